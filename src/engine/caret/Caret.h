@@ -1,0 +1,335 @@
+#pragma once
+
+#include "engine/caret/CaretMode.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/Object.h"
+#include "framework/core/String.h"
+#include "model/format/CharFormat.h"
+#include "model/frame/FrameType.h"
+#include "model/text/CharCell.h"
+#include "model/text/TextPos.h"
+
+class CCmdEngine;
+class CDC;
+class CFrame;
+class CLine;
+class CLineList;
+class CListDef;
+class CPage;
+class CParaFormat;
+class CTavoWordDoc;
+class CWnd;
+enum class DeleteDirection;
+
+// The cells [first, end) of one line.
+struct CellSpan
+{
+    int first = 0;
+    int end = 0;
+};
+
+struct LineAndColumn
+{
+    int line = 0; // both count from 1; 0 without a caret
+    int column = 0;
+};
+
+// What CCaret::SelectAt does at the start of a field.
+enum class FieldSelection
+{
+    CaretAtEnd,
+    CaretAtStart,
+    WholeField,
+};
+
+enum class ReplaceMode
+{
+    Compose,   // the character that the input method is composing changes
+    Overwrite, // what the next character replaces is deleted
+};
+
+enum class HanjaDirection
+{
+    Undecided,
+    ToHanja,
+    ToHangul,
+    Cancelled,
+};
+
+// The Hanja of one reading: consecutive codes of code page 949.
+struct HanjaRun
+{
+    std::uint16_t first = 0;
+    int count = 0;
+};
+
+// True while a key or an input-method message waits in the queue, so that a redraw may be cut short.
+bool HasPendingKeyInput();
+
+// The caret and the text selection of a document. It owns no text: its positions point into the model.
+// In a selection the anchor is the start and the caret the end, whichever of them the user moves
+// (g_bSelectionReversed). The highlight is drawn by inversion: whoever changes the selection or the text under it
+// erases it first.
+class CCaret : public CObject
+{
+public:
+    // State
+
+    CCmdEngine& GetEngine() const { return *m_engine; }
+    void SetEngine(CCmdEngine& engine) { m_engine = &engine; }
+
+    CaretMode GetMode() const { return m_mode; }
+    void SetMode(CaretMode mode) { m_mode = mode; }
+    bool IsActive() const { return m_mode != CaretMode::None; }
+    bool IsInsertionPoint() const { return m_mode == CaretMode::Caret; }
+    bool IsSelection() const { return m_mode == CaretMode::Selection; }
+    bool IsInText() const { return IsInsertionPoint() || IsSelection(); }
+
+    CLine* GetLine() const { return m_line; }
+    int GetOffset() const { return m_offset; }
+    CTextPos GetPosition() const { return CTextPos(m_line, m_offset); }
+    CLine* GetAnchorLine() const { return m_anchorLine; }
+    int GetAnchorOffset() const { return m_anchorOffset; }
+    CTextPos GetAnchor() const { return CTextPos(m_anchorLine, m_anchorOffset); }
+    // The anchor of a selection, else the caret.
+    CTextPos GetSelectionStart() const { return IsSelection() ? GetAnchor() : GetPosition(); }
+
+    // These store a position and nothing else: they are for code that moves cells under the caret.
+    void SetPosition(CLine* line, int offset) { m_line = line, m_offset = offset; }
+    void SetOffset(int offset) { m_offset = offset; }
+    void SetAnchorPosition(CLine* line, int offset) { m_anchorLine = line, m_anchorOffset = offset; }
+    void SetAnchorOffset(int offset) { m_anchorOffset = offset; }
+
+    // The frame, its type and id, and the line's number in it, as recorded by the last move.
+    CFrame* GetFrame() const { return m_frame; }
+    CFrameType GetFrameType() const { return m_frameType; }
+    int GetFrameId() const { return m_frameId; }
+    int GetLineNumber() const { return m_lineNumber; }
+
+    // A column selection lies between two edges, in twips along the lines of the frame.
+    bool IsBlockSelect() const { return m_blockSelect; }
+    void SetBlockSelect(bool on) { m_blockSelect = on; }
+    int GetBlockLeft() const { return m_blockLeft; }
+    int GetBlockRight() const { return m_blockRight; }
+    void SetBlockLeft(int x) { m_blockLeft = x; }
+    void SetBlockRight(int x) { m_blockRight = x; }
+
+    // The selection was started in the selection bar and takes whole lines.
+    bool IsMarginSelect() const { return m_marginSelect; }
+    void SetMarginSelect(bool on) { m_marginSelect = on; }
+
+    // The field that was entered last; 0 for none.
+    int GetActiveFieldId() const { return m_activeFieldId; }
+    void SetActiveFieldId(int id) { m_activeFieldId = id; }
+
+    // The note numbers from which renumbering is still to be laid out; 0 for none.
+    int GetPendingFootnoteRenumber() const { return m_pendingFootnoteRenumber; }
+    int GetPendingEndnoteRenumber() const { return m_pendingEndnoteRenumber; }
+    void SetPendingFootnoteRenumber(int number) { m_pendingFootnoteRenumber = number; }
+    void SetPendingEndnoteRenumber(int number) { m_pendingEndnoteRenumber = number; }
+
+    // The format that a typed character gets.
+    const CCharFormat& GetCurrentFormat() const { return m_format; }
+    CCharFormat& GetCurrentFormat() { return m_format; }
+    void SetCurrentFormat(const CCharFormat& format) { m_format = format; }
+    // Its index in the document's table, to which it is added when new.
+    std::uint16_t GetFormatIndex() const;
+
+    // Placing
+
+    // Forgets the position without touching the screen.
+    void Reset();
+    // Takes the caret, the highlight or the object selection away; returns the mode that it had.
+    CaretMode Deactivate();
+    // Brings the caret back where it was, if that line still lies on the current page.
+    void Reactivate();
+    // Neither shows the caret nor scrolls. A line that belongs to no frame resets the caret.
+    void MoveTo(CLine* line, int offset, std::optional<CaretMode> mode = CaretMode::Caret,
+                CaretSync sync = CaretSync::All);
+    void MoveTo(const CTextPos& position, std::optional<CaretMode> mode = CaretMode::Caret,
+                CaretSync sync = CaretSync::All);
+    // An insertion point at the start of a text frame; any other frame resets the caret.
+    void SetToFrame(CFrame* frame, bool syncTable = true);
+    void SetFrame(CFrame* frame);
+    // An invalid position clears the anchor and gives false.
+    bool SetAnchor(CLine* line, int offset);
+    // The position under a client point. With `show` it becomes a visible insertion point; without, it is only stored.
+    bool MoveToPoint(CFrame* frame, CPoint client, bool show);
+    bool MoveToXY(CFrame* frame, int x, int y, bool show) { return MoveToPoint(frame, CPoint(x, y), show); }
+    // There is one slot.
+    void SavePosition();
+    void RestorePosition();
+    void PickFormatAtCaret();
+    void SyncTableEditor();
+    // Moves every held position that stands behind the line's last cell; returns the line's cell count.
+    int MoveOffLineEnd(CLine& line);
+    // Moves a position beside the anchor of a continued table into the table's last cell.
+    bool SnapToTableEnd(CTextPos& position) const;
+
+    // Queries
+
+    CFrame* GetCurrentFrame() const;
+    CPage* GetCaretPage() const;
+    // The line counts within its frame. Nothing when the line is in no list.
+    std::optional<LineAndColumn> GetLineAndColumn();
+    // The format of the paragraph in which the selection starts; null outside text.
+    const CParaFormat* GetCaretParaFormat() const;
+    // 0 outside a field.
+    int GetFieldIdAtCaret() const;
+    // In a protected frame, or (for the user only) in a protected input field.
+    bool IsReadOnlyAtCaret() const;
+    bool HasNonEmptySelection() const;
+    bool IsAnchorFirst() const;
+    static bool IsHangulInputMode(const CWnd* window);
+
+    // Showing
+
+    void Show();
+    void Hide();
+    bool IsShown() const { return m_shown; }
+    // By mode: the caret, the highlight or the handles.
+    void ShowSelection();
+    void HideSelection();
+    void InvertSelection();
+    // Brings GetCaretRect up to date.
+    void ComputeCaretRect();
+    // The system caret in the view's logical pixels.
+    CRect GetCaretRect() const { return CRect(m_caretPoint, m_caretSize); }
+
+    // Keyboard navigation. A move with `show` collapses a selection, shows the caret and scrolls; without, it only
+    // changes the position.
+
+    void OnNavKey(UINT key, UINT repeatCount = 1);
+    void ExtendSelection(UINT key, bool ctrl);
+    void MoveToDocStart();
+    void MoveToDocEnd();
+    void WordLeft();
+    void WordRight();
+    void ParagraphUp();
+    void ParagraphDown();
+    void LineUp(bool show = true);
+    void LineDown(bool show = true);
+    void CharLeft(bool show = true);
+    void CharRight(bool show = true);
+    void PageUp();
+    void PageDown();
+    void LineHome();
+    void LineEnd();
+    bool StepLeftOnce();
+    bool StepRightOnce();
+    // One cell; with `loop`, on over bookmark markers.
+    void SkipForwardOverMarkers(bool loop);
+    void SkipBackwardOverMarkers(bool loop);
+    // The offset nearest to x, in twips along the line.
+    int OffsetFromX(CLine* line, int x);
+
+    // Typing
+
+    void OnChar(wchar_t code, bool recordUndo);
+    // False when the character was refused.
+    bool TypeChar(wchar_t code, CellKind kind = CellKind::Text, std::uint8_t flags = 0, bool recordUndo = true);
+    bool ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo = true);
+    // Deletes cells before the caret without undo.
+    void DeleteBack(int count);
+    bool InsertColumnBreak();
+    bool InsertPageBreak();
+    bool InsertHorizontalLine();
+    // Makes the word before the caret a hyperlink when it looks like an address.
+    bool AutoLinkWord();
+    // Joins the parts of a table again when the caret's cell no longer needs to be split over pages.
+    void RefitSplitCell();
+    // Whether VK_TAB or VK_BACK changes the list level here.
+    bool IsAtListItemStart(UINT key) const;
+    bool CanTypeHere() const;
+    bool IsImeComposing() const { return m_imeComposing; }
+    void SetImeComposing(bool composing);
+
+    // Deleting
+
+    // True when something was deleted, or selected so that the next key deletes it.
+    bool DeleteChar(DeleteDirection direction, bool recordUndo = true);
+    // Neither erases the highlight nor lays out; leaves an insertion point at the selection's start.
+    bool DeleteSelection(bool recordUndo = true);
+    // Without undo; lays out and scrolls.
+    bool DeleteRange(const CTextPos& first, const CTextPos& last);
+    bool CanReplaceSelection() const;
+    // True when the cell at the caret may simply be deleted; a field, a mark or an anchor is selected instead.
+    bool PrepareDeleteAtCaret();
+    bool SelectionHasCells(CellKind kind, std::uint8_t flags) const;
+    void ApplyPendingRenumber();
+
+    // Selecting
+
+    // Selects from `start` to `end`, which are in document order, in place of what is shown.
+    void SelectRange(const CTextPos& start, const CTextPos& end);
+    void OrderSelection();
+    // Cuts the selection back so that it does not mix note text with other text.
+    void ClampSelectionToNotes();
+    void SelectFlow();
+    // Selects the guide text at the caret; for a double click, any text of a field.
+    bool SelectGuideText(bool doubleClick = false);
+    bool KeepCaretInCellField();
+    void SelectAt(CLine& line, int offset, FieldSelection what);
+    bool TabToNextField();
+    // The index counts from 0.
+    bool SetAnchorToLine(CFrame& frame, int lineIndex, int offset);
+    void ExtendMarginSelection(CDC& dc);
+    // The cells between the block's edges; nothing for a line that is empty or not placed.
+    std::optional<CellSpan> GetColumnRange(CLine* line) const;
+    // The selected cells of a line that lies between the anchor and the caret.
+    CellSpan GetSelectedSpan(CLine& line) const;
+    // Calls visit(line, span) from the anchor line to the caret line until it returns false.
+    void ForEachSelectedSpan(const std::function<bool(CLine&, CellSpan)>& visit) const;
+    // Empty outside a text selection.
+    CString GetSelectedText() const;
+    void CopySelectedLines(CLineList& target) const;
+    bool CanDragSelection() const;
+
+    // Hanja. Codes are those of code page 949.
+
+    void ConvertHanja();
+    // Converts the cell before the position; Undecided when there was nothing to convert.
+    HanjaDirection ConvertCharAt(CLine& line, int position, HanjaDirection direction);
+    bool SelectCharBefore(CLine& line, int position);
+    static std::optional<HanjaRun> FindReading(std::uint16_t hangul);
+    static std::uint16_t ReadingOfHanja(std::uint16_t hanja);
+    // Nothing when the user cancelled.
+    std::optional<std::uint16_t> ChooseHanja(std::uint16_t hangul);
+
+private:
+    struct SavedPosition
+    {
+        CaretMode mode = CaretMode::None;
+        CTextPos caret;
+        CTextPos anchor;
+    };
+
+    CTavoWordDoc& GetDocument() const;
+
+    CCmdEngine* m_engine = nullptr;
+    CaretMode m_mode = CaretMode::None;
+    CLine* m_line = nullptr;
+    int m_offset = 0;
+    CLine* m_anchorLine = nullptr;
+    int m_anchorOffset = 0;
+    CFrame* m_frame = nullptr;
+    CFrameType m_frameType{};
+    int m_frameId = 0;
+    int m_lineNumber = 0;
+    CCharFormat m_format;
+
+    bool m_blockSelect = false;
+    bool m_marginSelect = false;
+    int m_blockLeft = 0;
+    int m_blockRight = 0;
+    int m_activeFieldId = 0;
+    int m_pendingFootnoteRenumber = 0;
+    int m_pendingEndnoteRenumber = 0;
+
+    CPoint m_caretPoint;
+    CSize m_caretSize;
+    bool m_shown = false;
+    bool m_imeComposing = false;
+    std::optional<CPoint> m_pageKeyPoint; // client pixels; kept through a run of PageUp and PageDown
+    SavedPosition m_saved;
+};
