@@ -1,0 +1,464 @@
+#pragma once
+
+#include "framework/core/Module.h"
+#include "framework/ole/OleControl.h"
+
+class CControlOptions;
+class CEventSink;
+class CMainFrame;
+class CObjectSafety;
+class CTavoView;
+class CTavoWordDoc;
+struct CFramedDocument;
+struct CHtmlSaveContext;
+struct IWebBrowser2;
+struct PrintRestore;
+
+// The ActiveX control: what a host embeds, configures and calls. While it has a window it also has an editor: a
+// document, the frame that fills the window, and the view. docs/automation.md describes the members for hosts.
+class CTavoXCtrl : public COleControl
+{
+public:
+    // Spans a call of the host that touches the editor: the control's document is current, and changes count as the
+    // host's, not the user's. It is false, and does nothing, when the control has no editor.
+    class [[nodiscard]] CApiCall
+    {
+    public:
+        explicit CApiCall(CTavoXCtrl& control);
+        CApiCall(const CApiCall&) = delete;
+        CApiCall& operator=(const CApiCall&) = delete;
+        ~CApiCall();
+
+        explicit operator bool() const { return m_entered; }
+
+    private:
+        CTavoXCtrl& m_control;
+        CTavoWordDoc* m_savedDoc;
+        bool m_entered;
+    };
+
+    CTavoXCtrl();
+    ~CTavoXCtrl() override;
+
+    static const CControlClass& Class();
+
+    // The editor
+
+    // All three are null while the control has no window.
+    CTavoWordDoc* GetDocument() const { return m_document; }
+    CMainFrame* GetFrame() const { return m_frame; }
+    CTavoView* GetView() const { return m_view; }
+    // Their constructors announce them.
+    void SetDocument(CTavoWordDoc* document) { m_document = document; }
+    void SetFrame(CMainFrame* frame) { m_frame = frame; }
+    void SetView(CTavoView* view) { m_view = view; }
+    void AdoptEditor(CFramedDocument editor);
+
+    // The values of the properties, as loaded and since assigned.
+    CControlOptions& GetOptions() const { return *m_options; }
+    // What the HTML and MIME writers need to know of the call in progress, and the files that the last export wrote.
+    CHtmlSaveContext& GetSaveContext() const { return *m_saveContext; }
+    // The password given to SetFTP.
+    const CString& GetFtpPassword() const { return m_ftpPassword; }
+    // Null when the host is not a web browser.
+    IWebBrowser2* GetWebBrowser() const { return m_webBrowser.Get(); }
+
+    bool IsInApiCall() const { return m_apiNesting > 0; }
+    // Gives the control the keyboard unless it is UI-active already; true when it was not.
+    bool ActivateIfInactive();
+    // Asks "Do you want to save the changes?", whatever EnableMsgBox says.
+    bool AskToSaveChanges();
+    bool PreTranslateMessage(MSG& message) override;
+
+    // The document as HTML, and the temporary path whose folder holds its pictures. Both are empty on failure.
+    struct HtmlText
+    {
+        CString text;
+        CString tempPath;
+    };
+    HtmlText GetHtmlText();
+
+    // A preview with extra HTML is showing, and the document is to be put back when it ends.
+    bool IsPrintRestorePending() const { return m_printRestore != nullptr; }
+    void RestoreAfterPrintPreview();
+    // The content that the restore would have worked on is being replaced.
+    void DropPrintRestore() { m_printRestore.reset(); }
+
+    // Events. The host's handler has run when these return, and may have called back.
+
+    void FireMenuSelect(int command);
+    void FireHyperLinkSelect(const CString& href);
+    void FireImageLoadComplete(const CString& fileName);
+    void FireDocLoadComplete(const CString& documentName);
+    // The origin is in twips, the zoom in percent.
+    void FireChangeDocPos(int originX, int originY, int zoom);
+    void FireScrollMaxHeightChanged(int pixels);
+    void FireFrameClick(int frameId, const CString& frameName);
+    void FireOnNewDocument();
+    void FireOnCaretPositionChange(int line, int column);
+
+    // Automation: documents and files
+
+    bool GetIsDirty();
+    void SetIsDirty(bool value);
+    CString GetCurrentFileName();
+    void SetCurrentFileName(const CString& value);
+    CString GetWorkDirectory();
+    void SetWorkDirectory(const CString& value);
+    CString GetFileName();
+    void SetFileName(const CString& value);
+    void QuitApp();
+    bool NewDocument();
+    bool SaveDocument();
+    bool OpenDocument();
+    bool OpenFileDirect(const CString& fileName);
+    bool OpenHtmlSite(const CString& siteName);
+    bool OpenHttpFile(const CString& address);
+    bool SaveFileDirect(const CString& fileName, const CString& fileType);
+    bool PBFileOpen(int folderId, int ownerId, int fileId, int fileSize, const CString& fileName, const CString& userId,
+                    const CString& passwordDigest, const CString& serverUrl, int serverPort,
+                    const CString& sharePasswordDigest, int where);
+    bool SaveFTPDirect(const CString& pathName, const CString& server, const CString& user, const CString& pass);
+    bool InsertMasterPage(const CString& fileName);
+    bool DeleteFile(const CString& fileName);
+    bool SBAccessLoadDirect(const CString& userId, const CString& passwordDigest, const CString& filePwd,
+                            const CString& remotePath, const CString& fileName);
+    void SetFTP(const CString& server, const CString& username, const CString& password, int port);
+    void SetDefaultFileFormat(const CString& open, const CString& save);
+
+    // Automation: HTML and MIME
+
+    CString GetBaseURL();
+    void SetBaseURL(const CString& value);
+    CString GetHtmlTitle();
+    void SetHtmlTitle(const CString& value);
+    CString GetHTMLText();
+    void SetHTMLText(const CString& value);
+    CString GetHTMLLocalText();
+    void SetHTMLLocalText(const CString& value);
+    CString GetHtmlCharset();
+    void SetHtmlCharset(const CString& value);
+    CString GetCharSet();
+    CString GetBGImage();
+    CString GetBGSound();
+    CString GetHtmlSrc();
+    void ViewInBrowser();
+    void SetBGImage(const CString& fileName);
+    CString GetHtmlHead();
+    CString GetHtmlBody();
+    void PutHtmlSrc(const CString& htmlSrc);
+    CString GetMimeValue();
+    bool PutMimeValue(const CString& mime);
+    bool AddMimeValue(const CString& mime, bool front);
+    CString GetMimeDocument();
+    bool PutMimeDocument(const CString& mime);
+    void SetServiceServer(const CString& servers);
+    void SetStyleHtmlSource(const CString& style);
+    CString EditHtmlSrc();
+    bool InsertHtml(const CString& htmlSrc);
+    CString MimeToHtml(const CString& mime);
+    void SetExternalJsUrl(const CString& jsUrl);
+
+    // Automation: text, caret and selection
+
+    short GetTabSize();
+    void SetTabSize(short value);
+    int GetLineSpace();
+    void SetLineSpace(int value);
+    CString GetFindKey();
+    void SetFindKey(const CString& value);
+    COLORREF GetTextColor();
+    void SetTextColor(COLORREF value);
+    bool PutString(const CString& string);
+    CString GetSelectString();
+    int GetTotalLine();
+    int GetTotalPage();
+    void GotoBookMark(const CString& markName);
+    void SetDefaultFont(const CString& fontName, short fontSize);
+    void SetSelection(int startRow, short startColumn, int endRow, short endColumn);
+    void SetCaretPosition(short page, short row, short column);
+    void SetDocPos(int originX, int originY, int zoom);
+    CString GetText();
+    bool DeleteLine(int startLine, int endLine);
+    void MoveCaret(bool start);
+    void InsertCR(bool before, bool after);
+    void InsertPageBreak();
+
+    // Automation: fields
+
+    bool FieldExist(const CString& fieldName);
+    CString GetCurFieldName();
+    CString GetFieldText(const CString& fieldName);
+    bool PutFieldText(const CString& fieldName, const CString& text);
+    void RenameField(const CString& oldName, const CString& newName);
+    bool CreateField(const CString& fieldName, const CString& direction, bool protect, bool show);
+    bool MoveToField(const CString& fieldName, bool start, bool select);
+    bool InsertPictureInField(const CString& fieldName, const CString& imageFileName, bool background);
+    CString GetFieldList();
+    bool PutFieldMime(const CString& fieldName, const CString& mimeData, bool text, bool background);
+    bool EditField(const CString& fieldName, const CString& direction, bool protectFlag, bool showFlag);
+    void SetFieldDeletable(const CString& fieldName, bool deletable);
+    void SetFieldInput(bool enable);
+    CString GetFieldImageMime(const CString& fieldName);
+    bool FieldDelete(const CString& fieldName);
+    bool SetFieldCellLock(const CString& fieldName, bool protect);
+
+    // Automation: frames, sections and tables
+
+    int GetCellHeight();
+    int GetCellWidth();
+    void SetCellSize(short width, short height);
+    bool GetSectionData(int frameId, const CString& outFilePath);
+    bool SetSectionData(int frameId, const CString& inFilePath);
+    int GetSelectedFrameId();
+    bool GoToFrame(int frameId);
+    bool DeleteFrameData(int frameId);
+    CString GetSectionStream(int frameId);
+    bool SetSectionStream(int frameId, const CString& data);
+    CString GetSectionText(int frameId);
+    bool SetSectionText(int frameId, const CString& text);
+    bool DeleteTableRow(int cellId);
+    bool DeleteTableCol(int cellId);
+    int GetFrameIdOfBookmark(const CString& bookmark);
+    CString GetFrameName(int frameId);
+    bool SetFrameName(int frameId, const CString& frameName);
+    bool GoToFrameName(const CString& frameName);
+    int GetFrameId(const CString& frameName);
+    CString GetFrameNameList();
+    bool SetKeepTable(int cellId, bool keepCaret);
+    bool SetFrameProtect(int frameId, bool protect, bool recursive);
+    void SetDefaultCellLineWidth(int lineWidth);
+
+    // Automation: bars, menus and view
+
+    bool GetIsEditMode();
+    void SetIsEditMode(bool value);
+    int GetZoomFactor();
+    void SetZoomFactor(int value);
+    bool GetIsDrawBar();
+    void SetIsDrawBar(bool value);
+    bool GetIsToolBar();
+    void SetIsToolBar(bool value);
+    bool GetIsStatusBar();
+    void SetIsStatusBar(bool value);
+    bool GetIsStyleBar();
+    void SetIsStyleBar(bool value);
+    COLORREF GetBackColor();
+    void SetBackColor(COLORREF value);
+    bool GetIsViewImage();
+    void SetIsViewImage(bool value);
+    bool GetIsMenuBar();
+    void SetIsMenuBar(bool value);
+    int GetControlWidth();
+    void SetControlWidth(int value);
+    int GetControlHeight();
+    void SetControlHeight(int value);
+    bool GetIsForceWeb();
+    void SetIsForceWeb(bool value);
+    bool GetIsBrowserBar();
+    void SetIsBrowserBar(bool value);
+    bool GetIsWebMode();
+    void SetIsWebMode(bool value);
+    COLORREF GetScrollBarColor();
+    void SetScrollBarColor(COLORREF value);
+    COLORREF GetToolBarColor();
+    void SetToolBarColor(COLORREF value);
+    COLORREF GetMenuTextColor();
+    void SetMenuTextColor(COLORREF value);
+    COLORREF GetMenuBackgroundColor();
+    void SetMenuBackgroundColor(COLORREF value);
+    bool GetIsSystemMenuColor();
+    void SetIsSystemMenuColor(bool value);
+    bool GetIsShowPopup();
+    void SetIsShowPopup(bool value);
+    bool GetIsMenuHook();
+    void SetIsMenuHook(bool value);
+    void ReDraw();
+    void SetViewSize(short fitMode);
+    void SetViewMultiPages(short pages);
+    bool IsMenuEnable(int command);
+    bool ExecuteMenu(int command);
+    bool IsMenuCheck(int command);
+    void CancelMenuSelection();
+    bool ShowBarIcon(int command, bool show);
+    bool ShowBarSeparator(int command, bool show);
+    bool ShowScrollBar(short bar, bool show);
+    bool ShowBarIconOfPreview(int command, bool show);
+    bool RemoveMenu(int commandOrPosition);
+    void ShowWhiteMark(bool show);
+    void ShowPrinterIcon(bool show);
+    int GetScrollMaxHeight();
+
+    // Automation: attachments, uploads and mail
+
+    CString GetLocalUploadPath();
+    void SetLocalUploadPath(const CString& value);
+    bool GetIsShowAttach();
+    void SetIsShowAttach(bool value);
+    CString GetMovieUploadPath();
+    void SetMovieUploadPath(const CString& value);
+    bool SendMail(const CString& smtpServer, uint16_t hostPort, const CString& userName, const CString& password,
+                  const CString& from, const CString& to, const CString& cc, const CString& bcc, const CString& subject,
+                  const CString& data);
+    CString GetAttachFiles();
+    void AddAttachFiles(const CString& fileNameStrings);
+    int GetAttachFilesCount();
+    bool UploadImageDomino(const CString& action, const CString& key);
+    bool UploadLocalImage(const CString& action, const CString& hiddenInputs, bool multi);
+    bool UploadLocalDocument(const CString& action, const CString& hiddenInputs, const CString& name,
+                             const CString& format);
+    void DeleteAttachFiles(const CString& paths);
+    CString GetLocalImagePaths();
+    bool UploadLocalFile(const CString& filePath, const CString& action, const CString& hiddenInputs);
+    CString GetUploadImageName(int index);
+    int GetUploadImageCount();
+    CString GetUploadImageLocalPath(int index);
+    int UploadAttachFile(const CString& action, const CString& hiddenInputs, bool multi);
+    int AddAttachFile(const CString& pathUrl);
+    CString GetAttachFile(int index);
+    int DeleteAttachFile(int index);
+    int GetAttachFileSize(int index);
+
+    // Automation: printing, page setup, page images and memos
+
+    short GetShowMemoType();
+    void SetShowMemoType(short value);
+    bool PrintDocument(bool direct);
+    void SetPageMargin(short top, short bottom, short left, short right);
+    void SetPaperType(short paperType);
+    void SetPageNumber(short position, short style, bool showTotal, int start, bool line, bool show);
+    void SetPaperLayout(short paperType, bool narrow, short bindType, int top, int bottom, int left, int right,
+                        int gutter, bool whole);
+    void SetHeaderFooter(bool add, bool header, bool footer, short scopeType, int start, int end);
+    void PrintWithHTML(bool preview, const CString& fieldName, const CString& htmlSrc, bool frontPageBreak,
+                       bool backPageBreak, bool delField);
+    CString GetEmfPage(short page);
+    bool SaveTiff(const CString& savePath);
+    CString GetMemoList();
+    void AddMemoPage();
+    void PrintWithHTML2(const CString& headHtmlSrc, const CString& tailHtmlSrc, bool preview);
+    bool SavePageToImageFile(int page, const CString& savePath, int zoom);
+    int SaveAllPageToImage(const CString& dirPath, const CString& prefix, int zoom);
+
+    // Automation: stored settings and status
+
+    CString GetVersion();
+    CString GetUserID();
+    void SetUserID(const CString& value);
+    CString GetUserPassword();
+    void SetUserPassword(const CString& value);
+    CString GetMD5Password();
+    void SetMD5Password(const CString& value);
+    bool GetIsLockSet();
+    void SetIsLockSet(bool value);
+    CString GetRecordFileName();
+    void SetRecordFileName(const CString& value);
+    CString GetInitFilePath();
+    void SetInitFilePath(const CString& value);
+    bool GetIsHoldEdit();
+    void SetIsHoldEdit(bool value);
+    bool GetIsMoveToEmptyCell();
+    void SetIsMoveToEmptyCell(bool value);
+    bool GetEnableMsgBox();
+    void SetEnableMsgBox(bool value);
+    CString GetCompany();
+    void SetCompany(const CString& value);
+    bool GetIsEventSink();
+    void SetIsEventSink(bool value);
+    bool GetIsResizeImage();
+    void SetIsResizeImage(bool value);
+    short GetIPopOpenInit();
+    void SetIPopOpenInit(short value);
+    bool GetIsViewerMode();
+    void SetIsViewerMode(bool value);
+    bool GetIsProtectUndo();
+    void SetIsProtectUndo(bool value);
+    int GetResourceCode();
+    void SetResourceCode(int value);
+    bool GetIsWithApp();
+    void SetIsWithApp(bool value);
+    short GetReserved04();
+    void SetReserved04(short value);
+    short GetReserved03();
+    void SetReserved03(short value);
+    short GetReserved02();
+    void SetReserved02(short value);
+    short GetReserved01();
+    void SetReserved01(short value);
+    bool IsOK();
+    void SetContainerLoadFlag();
+
+protected:
+    void DoPropExchange(CPropExchange& exchange) override;
+    Flags<ControlFlag> GetControlFlags() const override;
+    CSize OnGetViewExtent() const override;
+    bool OnQueryHitPoint(const CRect& bounds, CPoint point) override;
+    HRESULT OnActivateInPlace(bool uiActivate, MSG* message = nullptr) override;
+    IUnknown* FindInterface(REFIID id) override;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The window and the start
+
+    int OnCreate(CREATESTRUCTW& create);
+    void OnDestroy();
+    void OnSize(UINT type, int width, int height);
+    void OnPaint();
+    void OnSetFocus(HWND previous);
+    void OnKillFocus(HWND next);
+    int OnMouseActivate(HWND topLevel, UINT hitTest, UINT message);
+    void MakeDocumentCurrent();
+    void HideEditorCaret();
+    void ReleaseEditor();
+    void SwitchToNativeInput();
+    void ApplyInitialProperties();
+    void FireInitComplete();
+    // Enters web layout without marking the document modified.
+    void ForceWebLayout();
+
+    // Keys
+
+    bool OpenMenuByKey(const MSG& message);
+    bool SendKeyToView(const MSG& message);
+
+    // Properties
+
+    void ReadHostPage();
+    void ReadConfigurationFile();
+    void ExchangeSettings(CPropExchange& exchange);
+    static void SetResourceLocale(int codePage);
+
+    // The hosting browser
+
+    bool GetHostBrowser();
+    void HideBrowserBars();
+    void AdviseBrowserEvents();
+    void UnadviseBrowserEvents();
+
+    bool ApiEnter();
+    void ApiLeave(CTavoWordDoc* savedDoc);
+
+    std::unique_ptr<CObjectSafety> m_objectSafety;
+    std::unique_ptr<CControlOptions> m_options;
+    std::unique_ptr<CHtmlSaveContext> m_saveContext;
+    std::shared_ptr<PrintRestore> m_printRestore;
+    CString m_ftpPassword;
+    int m_loadedResourceCode = 1;
+
+    CComPtr<IWebBrowser2> m_webBrowser;
+    CComPtr<CEventSink> m_eventSink;
+    DWORD m_sinkCookie = 0;
+
+    // The last one is the present editor; any others lost their window while code of theirs was still running.
+    std::list<CFramedDocument> m_editors;
+    CTavoWordDoc* m_document = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CTavoView* m_view = nullptr;
+
+    int m_apiNesting = 0;
+    bool m_created = false;     // WM_CREATE has completed
+    bool m_initialized = false; // the initial properties were applied and InitComplete fired
+    bool m_firstPaint = true;
+    bool m_inActivate = false;
+};
