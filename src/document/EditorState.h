@@ -13,10 +13,10 @@ enum class ScriptClass
 // The steps of a ruler's scale, in twips.
 struct RulerUnit
 {
-    int unit; // a centimetre or an inch
-    int smallTick;
-    int mediumTick;
-    int numberStep;
+    int labelDivisor; // a centimetre or an inch
+    int fineStep;
+    int mediumStep;
+    int labelStep;
     int snapStep;
 };
 

@@ -6,6 +6,7 @@
 #include "framework/core/Handle.h"
 #include "framework/core/String.h"
 #include "framework/docview/Document.h"
+#include "imaging/codecs/Picture.h"
 #include "model/DocFlags.h"
 
 class CAttachFileList;
@@ -25,7 +26,6 @@ class CDownloadList;
 class CDrawContext;
 class CDrawDefaults;
 class CFieldList;
-class CFile;
 class CFontTable;
 class CFrame;
 class CFrameList;
@@ -40,6 +40,7 @@ class CPageNumbering;
 class CParaFormatTable;
 class CPictureFrame;
 class CPictureStore;
+class CStream;
 class CStyleSheet;
 class CTableEditor;
 class CTavoView;
@@ -263,7 +264,7 @@ public:
     bool SaveAsType(const CString& path, DocFileType type);
     bool ExportTextFile(const CString& path);
     // Writes the text from a line to the end of its flow as UTF-16, with the text boxes and tables anchored in it.
-    bool WriteLinesText(CFile& file, const CLine* firstLine) const;
+    bool WriteLinesText(CStream& file, const CLine* firstLine) const;
     bool SaveHtmlFile(const CString& path);
     bool SaveMhtFile(const CString& path);
 
@@ -311,8 +312,8 @@ public:
     // The names separated by "|&|".
     CString GetFrameNameList() const;
     int GetFrameIdOfBookmark(const CString& bookmarkName);
-    bool GetSectionData(int frameId, CFile& file);
-    bool SetSectionData(int frameId, CFile& file);
+    bool GetSectionData(int frameId, CStream& file);
+    bool SetSectionData(int frameId, CStream& file);
     CString GetSectionText(int frameId);
     bool SetSectionText(int frameId, const CString& text);
     // Deletes the frame's text but for the input fields that are not deletable.
@@ -362,7 +363,7 @@ public:
     void DrawPageBackgroundPicture(CDC& dc, const CDrawContext& context, const CRect& pageRect);
 
     // A picture frame with a fresh id. The store takes `decodedPicture`, which may be null, and the request's data.
-    std::unique_ptr<CPictureFrame> CreatePictureFrame(CGlobalMemory decodedPicture, CPictureRequest& request);
+    std::unique_ptr<CPictureFrame> CreatePictureFrame(CDecodedPicture decodedPicture, CPictureRequest& request);
     std::unique_ptr<CPictureFrame> NewPictureFrame();
     // Tells the picture store which pictures the document uses, so that only those are saved.
     void RecountPictureUses();

@@ -1,0 +1,248 @@
+#pragma once
+
+#include "control/view/ViewState.h"
+#include "engine/EngineModes.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/String.h"
+#include "framework/docview/View.h"
+
+class CCmdEngine;
+class CCmdUI;
+class CFrame;
+class CMainFrame;
+class CMenu;
+class CRulerBar;
+class CTavoWordDoc;
+class CTavoXCtrl;
+class CViewBuffer;
+struct CPictureRequest;
+
+enum class ScrollBars
+{
+    Horizontal,
+    Vertical,
+    Both
+};
+
+// The values are those of the automation method SetViewSize.
+enum class ZoomMode
+{
+    PageWidth = 0,
+    WholePage = 1,
+    TextWidth = 2,
+    ManyPages = 3
+};
+
+enum class ShowCaretMode
+{
+    No,
+    Yes
+};
+
+enum class SizeStep
+{
+    Smaller,
+    Larger
+};
+
+enum class ImeLanguage
+{
+    Other,
+    TraditionalChinese,
+    Japanese,
+    Korean,
+    SimplifiedChinese
+};
+
+// The window that shows the pages of a control's document and hands keys, mouse and commands to its engine.
+// "Doc" coordinates are the view's logical pixels; they differ from device pixels only by the viewport origin.
+class CTavoView : public CView
+{
+public:
+    static constexpr int kDefaultZoom = 100;
+    static constexpr int kMinZoom = 5;
+    static constexpr int kMaxZoom = 5000;
+    // The timer that animates a picture frame has the frame's id plus this.
+    static constexpr int kAnimationTimerBase = 10000;
+
+    // Links itself to the control that is being created, and to that control's document and frame.
+    CTavoView();
+    ~CTavoView() override;
+
+    // ---- The objects around the view; null outside a control ----
+
+    CTavoWordDoc* GetWordDoc() const { return m_pWordDoc; }
+    CCmdEngine* GetEngine() const { return m_pEngine; }
+    CTavoXCtrl* GetControl() const { return m_pControl; }
+    CMainFrame* GetMainFrame() const { return m_pFrame; }
+    // The frame owns the rulers.
+    void SetRulers(CRulerBar* horizontal, CRulerBar* vertical);
+    CRulerBar* GetHorzRuler() const { return m_pHorzRuler; }
+    CRulerBar* GetVertRuler() const { return m_pVertRuler; }
+    void PlaceRulers();
+
+    // ---- What the drawing is for ----
+
+    // Also set while HTML is exported.
+    bool IsPrinting() const { return m_bPrinting; }
+    void SetPrinting(bool printing) { m_bPrinting = printing; }
+    bool IsPreview() const { return m_bPreview; }
+    void SetPreview(bool preview) { m_bPreview = preview; }
+    bool IsMagnifier() const { return m_bMagnifier; }
+    void SetMagnifier(bool magnifier) { m_bMagnifier = magnifier; }
+    bool IsShowPrintArea() const { return m_bShowPrintArea; }
+    void SetShowPrintArea(bool show) { m_bShowPrintArea = show; }
+    // A page is being rendered for the host.
+    bool IsExportRender() const { return m_bExportRender; }
+    void SetExportRender(bool exporting) { m_bExportRender = exporting; }
+
+    // ---- Painting ----
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, const CUpdateHint& hint) override;
+    void OnActivateView(bool activate, CView* activatedView, CView* deactivatedView) override;
+    void OnPrepareDC(CDC& dc, CPrintInfo* printInfo = nullptr) override;
+    void OnDraw(CDC& dc) override;
+
+    // A prepared device context for use outside painting; one in memory while redrawing is suspended. May be null.
+    CDC* GetViewDC();
+    void ReleaseViewDC(CDC* dc);
+    // Null stands for the whole view.
+    void InvalidateDocRect(const CRect* rect = nullptr, bool erase = true);
+    void InvalidateDocRect(const CRect& rect, bool erase = true) { InvalidateDocRect(&rect, erase); }
+
+    CRect DocToDeviceRect(const CRect& rect);
+    CRect DeviceToDocRect(const CRect& rect);
+    CSize DocToDeviceSize(CSize size);
+    CSize DeviceToDocSize(CSize size);
+    CPoint DocToDevicePoint(CPoint point);
+    CPoint DeviceToDocPoint(CPoint point);
+
+    // ---- Scrolling and zoom; zoom values are percentages ----
+
+    void UpdateScrollBars(ScrollBars which = ScrollBars::Both);
+    // Applies the fit mode, if one is set, and brings the origin and both scroll bars up to date.
+    void RefreshZoomAndScrollBars();
+    bool OnScrollBy(CSize amount, bool doScroll = true) override;
+    // False when the rectangle was already in sight.
+    bool ScrollRectIntoView(const CRect& rect);
+    void SetScrollBarColour(COLORREF colour);
+    COLORREF GetScrollBarColour() const { return m_scrollBarColour; }
+
+    int GetZoom() const { return m_nZoom; }
+    int GetBaseZoom() const { return m_nBaseZoom; }
+    // Only stores the values.
+    void StoreZoom(int zoom, int baseZoom);
+    // Tells the engine and centres the view again; false when nothing changes. The caller updates the scroll bars.
+    bool SetZoom(int zoom, int baseZoom = kDefaultZoom);
+    void SetZoomPercent(int percent);
+    void SetZoomStep(int stepIndex);
+    void SetZoomMode(ZoomMode mode);
+    int GetPageWidthZoom();
+    int GetWholePageZoom(bool limitByWidth);
+    int GetTextWidthZoom();
+    void LayoutManyPages(int pagesAcross);
+    void RecentreAfterZoom();
+    // `point` is in document twips.
+    void CentreOn(CPoint point);
+
+    // ---- Editing modes ----
+
+    void EnterObjectMode();
+    void EnterTextMode(ShowCaretMode showCaret);
+    void SelectTextBoxTool();
+    // Without a tool, the last one used. `shape` is the command of an autoshape.
+    void SelectDrawTool(std::optional<ToolMode> tool, std::optional<int> shape = std::nullopt);
+    // Select Objects or Drawing Mode is latched.
+    bool IsStickyMode() const { return m_bStickyMode; }
+    void SetStickyMode(bool sticky) { m_bStickyMode = sticky; }
+    bool IsStickyObjectMode() const;
+    void OnEscape();
+
+    // ---- Keyboard and input method ----
+
+    // False when the engine is to have the key.
+    bool HandleShortcutKey(UINT key);
+    // Reports the command to the host and sends it to the view, unless the host cancels it.
+    void FireMenuSelectAndSend(UINT command);
+    void TableSelectionKey(UINT key, bool extend);
+    // Null stands for the current keyboard layout.
+    void RefreshImeLanguage(HKL layout = nullptr);
+    void PlaceImeWindows();
+    bool IsComposing() const { return m_bComposing; }
+
+    // ---- Commands that other classes run ----
+
+    void OnViewWebLayout();
+    void OnViewPrintLayout();
+    void ToggleWebLayout();
+    void OnInsertHyperlink();
+    void OnEditField();
+    // Shows or hides paragraph marks, spaces and tabs, here and in later documents.
+    void SetFormattingMarks(bool show);
+    void StepFontSize(SizeStep step);
+    void ApplyPaperType(int paperType);
+    void ApplyLineColour(COLORREF colour);
+    void ApplyFillColour(COLORREF colour);
+    void ApplyLineWidth(UINT command);
+    void ApplyLineStyle(UINT command);
+    void ApplyArrowStyle(UINT command);
+
+    // ---- Pictures ----
+
+    // These ask the user for a picture and put the answer into the request; false when the user cancels.
+    bool ChoosePictureFromHttp(CPictureRequest& request);
+    bool ChoosePictureFromFtp(CPictureRequest& request);
+    bool ChoosePictureFile(CPictureRequest& request);
+    void InsertPictureFile(const CString& path);
+    // Fills an autoshape or a table cell with a picture; an empty path removes the fill.
+    void SetFramePictureFill(CFrame& frame, const CString& path);
+    void StartAnimations();
+    void StopAnimations();
+
+    // ---- Printing ----
+
+    void OnFilePrint();
+    // Enters print preview, or leaves it.
+    void OnFilePrintPreview();
+    void OnUpdateFilePrintPreview(CCmdUI& command);
+    void PrintOrPreview(bool preview);
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    void OnBeginPrinting(CDC& dc, CPrintInfo& info) override;
+    void OnPrint(CDC& dc, CPrintInfo& info) override;
+    void OnEndPrinting(CDC& dc, CPrintInfo& info) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CTavoWordDoc* m_pWordDoc = nullptr;
+    CCmdEngine* m_pEngine = nullptr;
+    CTavoXCtrl* m_pControl = nullptr;
+    CMainFrame* m_pFrame = nullptr;
+    CRulerBar* m_pHorzRuler = nullptr;
+    CRulerBar* m_pVertRuler = nullptr;
+    std::unique_ptr<CViewBuffer> m_buffer;
+
+    int m_nZoom = kDefaultZoom;
+    int m_nBaseZoom = kDefaultZoom;
+    CPoint
+        m_ptViewportOffset; // device pixels: what centres a small document, or has been scrolled since the last update
+    CPoint m_ptPanAnchor;   // screen pixels
+    COLORREF m_scrollBarColour = CLR_DEFAULT;
+    bool m_bStickyMode = false;
+
+    bool m_bPrinting = false;
+    bool m_bPreview = false;
+    bool m_bMagnifier = false;
+    bool m_bShowPrintArea = false;
+    bool m_bExportRender = false;
+
+    ImeLanguage m_nImeLang = ImeLanguage::Other;
+    DWORD m_dwImeProperty = 0;
+    bool m_bComposing = false;
+    std::vector<uint8_t> m_compAttributes;
+    std::vector<DWORD> m_compClauses;
+    int m_nCompCursorPos = 0;
+    int m_nCompLength = 0; // the cells of the composition that stand in the document; not for Korean
+};
