@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/PagePosArray.h"
 #include "engine/EngineModes.h"
 #include "engine/EngineTypes.h"
 #include "engine/objects/HitZone.h"
@@ -37,6 +38,7 @@ class CUndoManager;
 struct CUndoDragData;
 struct PageSetupValues;
 enum class ClickState;
+enum class ObjectKind;
 
 struct ParagraphList
 {
@@ -143,7 +145,7 @@ public:
     int GetPageY(int number) const { return GetPagePos(number).y; }
     // Ignored for a page that has no position yet.
     void SetPagePos(int number, int x, int y);
-    int GetPagePosCount() const { return static_cast<int>(m_pagePositions.size()); }
+    int GetPagePosCount() const { return static_cast<int>(m_pagePositions.GetPoints().size()); }
     // The pages before `firstPage` stay where they are.
     void LayoutPagePositions(const CPageArray& pages, int firstPage = 1);
     void UpdateScrollExtent();
@@ -400,7 +402,7 @@ public:
     int FootnoteNumberOnPage(int number);
     void RelayoutFootnoteReference(CPage& page, int number);
 
-    // ---- Copying and dragging. The drop lands at g_dropMarker.
+    // ---- Copying and dragging. The drop lands at g_DragSourcePos.
 
     // Null when nothing is selected.
     std::unique_ptr<CClipboardData> CopySelection();
@@ -552,7 +554,7 @@ private:
     LayoutView m_shown;
     LayoutView m_savedLayout; // of the layout that is not shown
     CPoint m_paintOrigin;
-    std::vector<CPoint> m_pagePositions;
+    CPagePosArray m_pagePositions;
     std::vector<CPoint> m_backPositions;
     std::vector<CPoint> m_forwardPositions;
     bool m_clampOrigin = true;

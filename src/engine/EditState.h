@@ -3,7 +3,8 @@
 // Editing state that all controls of the process share: there is one keyboard and one mouse.
 
 #include "framework/core/Geometry.h"
-#include "model/text/TextPos.h"
+
+class CLine;
 
 // The x (twips in the line's frame) that a run of moves up and down keeps.
 inline std::optional<int> g_nStickyX;
@@ -24,14 +25,8 @@ inline int g_nLastEventOffset = 0;
 // Client pixels: the last press of the left button. During a resize, the corner that stays fixed.
 inline CPoint g_ptLastPress;
 
-// Where dragged text or an object would land. The layout keeps the position on its character as cells move between
-// lines; it is held across edits, so test it with IsValid before use.
-struct DropMarker
-{
-    CTextPos position;
-    bool shown = false;
-};
-inline DropMarker g_dropMarker;
+// The drop marker is on the screen, at g_DragSourcePos. That position is held across edits: test it with IsValid.
+inline bool g_bDropMarkerShown = false;
 
 // A column selection that is being dragged with Alt, and the corner at which it was last drawn.
 struct BlockDragState

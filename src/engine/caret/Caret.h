@@ -20,6 +20,7 @@ class CParaFormat;
 class CTavoWordDoc;
 class CWnd;
 enum class DeleteDirection;
+enum class FieldSelection;
 
 // The cells [first, end) of one line.
 struct CellSpan
@@ -32,14 +33,6 @@ struct LineAndColumn
 {
     int line = 0; // both count from 1; 0 without a caret
     int column = 0;
-};
-
-// What CCaret::SelectAt does at the start of a field.
-enum class FieldSelection
-{
-    CaretAtEnd,
-    CaretAtStart,
-    WholeField,
 };
 
 enum class ReplaceMode
