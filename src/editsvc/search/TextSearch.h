@@ -1,0 +1,83 @@
+#pragma once
+
+#include "framework/core/String.h"
+#include "model/text/TextRange.h"
+
+class CCaret;
+class CDlgFindReplace;
+class CTavoWordDoc;
+class CWnd;
+
+enum class SearchDirection
+{
+    Up,
+    Down,
+    All, // down; the dialog then starts once more at the top
+};
+
+struct SearchOptions
+{
+    bool wholeWord = false;
+    bool matchCase = false;
+    SearchDirection direction = SearchDirection::Down;
+};
+
+enum class FindMode
+{
+    Find,
+    Replace,
+};
+
+// Find and replace in one document. The texts and options stay between uses.
+class CTextSearch
+{
+public:
+    static constexpr int kMaxTextLength = 259;
+
+    explicit CTextSearch(CTavoWordDoc& doc);
+    ~CTextSearch();
+
+    // A longer text is cut to kMaxTextLength.
+    void SetFindText(std::wstring_view text);
+    void SetReplaceText(std::wstring_view text);
+    const CString& GetFindText() const { return m_findText; }
+    const CString& GetReplaceText() const { return m_replaceText; }
+    bool HasFindText() const { return !m_findText.IsEmpty(); }
+    const SearchOptions& GetOptions() const { return m_options; }
+    void SetOptions(const SearchOptions& options) { m_options = options; }
+
+    // The search goes on from the caret. A selection becomes the find text when there is none yet, and it is the
+    // pending match when it reads as the find text.
+    void InitRange(const CCaret& caret);
+    // Makes the next match in the search direction the pending one.
+    bool FindNext();
+    // Replaces the pending match; false without one.
+    bool ReplaceCurrent();
+    // Replaces every match of the document and gives their number.
+    int ReplaceAll();
+    // Selects the pending match and scrolls to it.
+    void ShowMatch(CCaret& caret);
+    // Selects the next match after the caret; without one the selection stays as it is.
+    bool SelectNextMatch(CCaret& caret);
+    // The Find Next command: SelectNextMatch, with a message when there is no match.
+    void FindNextAtCaret(CCaret& caret);
+    // Opens the modeless Find/Replace sheet, or brings it to the front.
+    void ShowDialog(CWnd& parent, FindMode mode);
+
+    CTavoWordDoc& GetDocument() const { return m_doc; }
+
+private:
+    bool MatchCell(const CCharCell& cell, int index) const;
+    std::optional<CTextRange> MatchAt(const CTextPos& anchor, bool forward) const;
+    bool IsWholeWord(const CTextRange& range) const;
+    bool Scan(bool forward);
+    bool ReplaceMatch();
+
+    CTavoWordDoc& m_doc;
+    CString m_findText;
+    CString m_replaceText;
+    SearchOptions m_options;
+    CTextRange m_range; // the pending match, or where the next search starts
+    bool m_matchPending = false;
+    std::unique_ptr<CDlgFindReplace> m_sheet;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "editsvc/undo/UndoData.h"
+#include "model/field/Bookmark.h"
+#include "model/frame/Frame.h"
+#include "model/page/NoteSettings.h"
+#include "model/page/PageSetup.h"
+#include "model/text/LineList.h"
+#include "model/text/TextLocation.h"
+
+// A new footnote or endnote.
+struct CUndoNote : CUndoData
+{
+    NoteKind kind{};
+    int number = 0;
+    CTextLocation reference;
+    CCharCell referenceCell; // while the note is out of the document,
+    CLineList lines;         // and its text
+};
+
+// Notes that were converted to the other kind.
+struct CUndoNoteSwapData : CUndoData
+{
+    NoteKind kind{}; // what they are now
+    int first = 0;   // the number of the first of them now
+    int count = 0;
+};
+
+// A bookmark that was inserted or removed.
+struct CUndoBookmark : CUndoData
+{
+    CTextLocation start; // of the two markers while both stand in the text
+    CTextLocation end;
+    CCharCell startCell;
+    CCharCell endCell;
+    std::unique_ptr<CBookmark> bookmark; // while it is out of the document
+};
+
+// The headers and footers that a command changes.
+struct HeaderFooterRange
+{
+    int firstPage = 1;
+    int lastPage = 1;
+    bool headers = false;
+    bool footers = false;
+    std::optional<bool> oddPages; // only odd (true) or even (false) pages, in a document that tells them apart
+};
+
+// The header or the footer of one page.
+struct CUndoPageHF
+{
+    int pageNumber = 0;
+    std::unique_ptr<CFrame> frame; // null for a page without one
+    int previousFrameId = 0;
+    CHDFTOptions options;
+};
+
+struct CUndoHeaderFooter : CUndoData
+{
+    void VisitFrames(const FrameVisitor& visit) const override;
+
+    HeaderFooterRange range;
+    std::vector<CUndoPageHF> headers;
+    std::vector<CUndoPageHF> footers;
+};

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "editsvc/undo/records/ObjectRecords.h"
+#include "tables/TableCell.h"
+
+class CCmdEngine;
+
+// What was selected in a table: cells, or else a place in the text of one cell.
+struct TableSelectionState
+{
+    bool cellSelectionMode = false;
+    CCellSelectionRecord cells;
+    std::optional<CCellPos> caretCell;
+    std::optional<CTextLocation> caret;
+};
+
+// The base of the payloads that concern one table, which is found again by its id.
+struct CUndoTableData : CUndoData
+{
+    int tableId = -1;
+    TableSelectionState selection; // what the next replay selects
+};
+
+// The size of one cell, relative to the top left corner of its table, as if the table were not broken over pages.
+struct CCellRectRecord
+{
+    CRect rect;
+    int setHeight = 0;
+};
+
+struct CCellGeometryRecord : CCellRectRecord
+{
+    int frameId = 0; // of the cell's frame; of its first piece for a cell broken over pages
+    CCellBorders borders;
+};
+
+// The rows of a table with their cells in order.
+struct TableGeometry
+{
+    CSize size;
+    std::vector<std::vector<CCellGeometryRecord>> rows;
+};
+
+// The base of the payloads of commands that add, remove, move or resize cells and rows. The capture keeps the geometry
+// of the whole table, and a replay exchanges it with the current one, so the command reports nothing about the cells
+// and rows that it adds or moves. It must only, after joining the table's parts,
+//   - call SaveText before it moves text into or out of a cell, and
+//   - hand each cell that it removes to Keep. (Emptied rows it simply deletes.)
+struct CUndoTableStructure : CUndoTableData
+{
+    // Keeps a copy of the cell's text; later calls for the same cell do nothing.
+    void SaveText(const CTableCell& cell);
+    // Takes over an unlinked cell, and takes the frames and bookmarks in the text that it still has out of the
+    // document.
+    void Keep(CTavoWordDoc& doc, std::unique_ptr<CTableCell> cell);
+
+    void VisitFrames(const FrameVisitor& visit) const override;
+
+    struct SavedText
+    {
+        int frameId = 0;
+        std::unique_ptr<CLineList> lines;
+    };
+
+    TableGeometry geometry;
+    std::vector<SavedText> texts;
+    std::vector<std::unique_ptr<CTableCell>> removedCells;
+    CDetachedObjects objects; // of the removed cells
+};
+
+struct CUndoDeleteCellsData : CUndoTableStructure
+{
+};
+
+struct CUndoInsertCellsData : CUndoTableStructure
+{
+};
+
+struct CUndoMergeCellsData : CUndoTableStructure
+{
+};
+
+struct CUndoSplitCellsData : CUndoTableStructure
+{
+};
+
+// Column widths and row heights.
+struct CUndoTableGeometry : CUndoTableStructure
+{
+};
+
+// The row that Tab adds after the last cell.
+struct CUndoAppendRow : CUndoTableStructure
+{
+};
+
+// A line stroke of the table pen.
+struct CUndoTableDraw : CUndoTableStructure
+{
+};
+
+// A line stroke of the eraser, or a diagonal stroke of either tool.
+struct CUndoTableErase : CUndoTableStructure
+{
+    std::optional<CCellPos> diagonalCell;
+    std::unique_ptr<CCellDiagonals> diagonals;
+};
+
+// A table that was split in two. Its own geometry is that of the whole table, or of the upper one after an undo.
+struct CUndoSplitTable : CUndoTableStructure
+{
+    void VisitFrames(const FrameVisitor& visit) const override;
+
+    CCellPos caretCell;
+    int newTableId = -1;      // of the lower table; the command sets it
+    TableGeometry lowerTable; // while the split is undone
+};
+
+// Two tables that were joined. The command fills in what the lower table loses.
+struct CUndoMergeTable : CUndoTableData
+{
+    int firstJoinedRow = 0; // set by the capture
+    int joinedTableId = -1;
+    int headerRows = 0;
+    bool fixedHeight = false;
+    std::vector<CCharCell> paragraphEnds; // that stood between the two tables, in text order
+};
+
+// The text of cells that were cleared or pasted over.
+struct CUndoCellContents : CUndoTableData
+{
+    void VisitFrames(const FrameVisitor& visit) const override { objects.VisitFrames(visit); }
+
+    std::vector<CUndoTableStructure::SavedText> contents;
+    CDetachedObjects objects;
+};
+
+struct CUndoDiagonalData : CUndoTableData
+{
+    struct Entry
+    {
+        CCellPos cell;
+        std::unique_ptr<CCellDiagonals> diagonals; // null for a cell that had none
+    };
+
+    std::vector<Entry> entries;
+};
+
+// The attributes of one cell.
+struct CUndoCellAttrEntry
+{
+    CCellPos cell;
+    CCellBorders borders;
+    std::unique_ptr<CCellDiagonals> diagonals;
+    std::unique_ptr<CFrame> frame; // a copy of the cell's frame without its text
+};
+
+struct CUndoCellAttrData : CUndoTableData
+{
+    void VisitFrames(const FrameVisitor& visit) const override;
+
+    std::vector<CUndoCellAttrEntry> entries;
+};
+
+// A new table in the text: one entry, or one for each of its parts while it is out of the document.
+struct CUndoTableInsert : CUndoFrameEntries
+{
+    CTextLocation anchor;
+    int frameId = 0;
+    bool addedParagraphEnd = false; // the command sets it when it put a paragraph end after the table
+};
+
+// The end marker of a bookmark that stands in the text in only one of the two states of a conversion.
+struct CUndoMarkerRecord
+{
+    int bookmarkId = 0;
+    CTextLocation location;
+};
+
+// A conversion between text and a table, which the command fills. It holds what the document lacks: `text` in the table
+// state, `frames` in the text state.
+struct CUndoTextTableData : CUndoData
+{
+    void VisitFrames(const FrameVisitor& visit) const override;
+
+    bool addedParagraphEnd = false; // the table state has an extra paragraph end after the table's anchors
+    bool floating = false;          // the states differ by one frame only: the floating table or its text box
+    CTextLocation start;            // of the text, or of the first anchor
+    CTextLocation end;              // of the text, in the text state
+    CLineList text;
+    std::vector<std::unique_ptr<CFrame>> frames; // the parts of the table in order, or the one floating frame
+    std::vector<CUndoMarkerRecord> textStateMarkers;
+    std::vector<CUndoMarkerRecord> tableStateMarkers;
+};
