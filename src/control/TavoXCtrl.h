@@ -3,7 +3,7 @@
 #include "framework/core/Module.h"
 #include "framework/ole/OleControl.h"
 
-class CControlOptions;
+struct CControlOptions;
 class CEventSink;
 class CMainFrame;
 class CObjectSafety;

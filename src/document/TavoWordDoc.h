@@ -8,6 +8,7 @@
 #include "framework/docview/Document.h"
 #include "imaging/codecs/Picture.h"
 #include "model/DocFlags.h"
+#include "net/Urls.h"
 
 class CAttachFileList;
 class CBlockArchive;
@@ -48,16 +49,6 @@ class CTavoXCtrl;
 class CTextSearch;
 class CUndoManager;
 struct CPictureRequest;
-
-// How a page was reached.
-enum class SourceService
-{
-    Unknown,
-    File,
-    Http,
-    Https,
-    Ftp
-};
 
 enum class OpenMode
 {
@@ -283,7 +274,7 @@ public:
     void SetBaseUrl(std::wstring_view pathOrAddress);
     // Ends in its separator.
     const CString& GetBaseUrl() const { return m_baseUrl; }
-    SourceService GetSourceService() const { return m_sourceService; }
+    UrlService GetSourceService() const { return m_sourceService; }
     // The base address that the page itself declared.
     const CString& GetDeclaredBase() const { return m_declaredBase; }
     void SetDeclaredBase(const CString& address) { m_declaredBase = address; }
@@ -466,7 +457,7 @@ private:
     DocFileType m_fileType = DocFileType::Native;
     CString m_source;
     CString m_masterSource;
-    SourceService m_sourceService = SourceService::Unknown;
+    UrlService m_sourceService = UrlService::Other;
     CString m_baseUrl;
     CString m_declaredBase;
     std::vector<CString> m_serviceServers;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+class CDocBody;
+class CProgressCtrl;
+class CTavoWordDoc;
+
+// Reads a ".docx" package into a staging body.
+class CDocxImporter
+{
+public:
+    // `progress` may be null; its range is 0 to 100.
+    CDocxImporter(CDocBody& body, CProgressCtrl* progress) : m_body(body), m_progress(progress) {}
+
+    bool Import(const CString& path, CTavoWordDoc& document);
+
+private:
+    CDocBody& m_body;
+    CProgressCtrl* m_progress;
+};

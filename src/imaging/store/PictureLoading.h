@@ -1,0 +1,47 @@
+#pragma once
+
+#include "framework/core/String.h"
+#include "imaging/codecs/Picture.h"
+
+enum class PictureSourceKind
+{
+    LocalFile = 0,
+    Http = 1,
+    Ftp = 2
+};
+
+// Names a picture to load or save, and holds its bytes.
+struct CPictureRequest
+{
+    PictureSourceKind sourceKind = PictureSourceKind::LocalFile;
+    PictureType type = PictureType::Unknown; // loading sets it by the name
+    CString path;                            // a local path or an address
+    CString userName;
+    CString password;
+    uint16_t port = 0; // 0 is the usual one
+    CGlobalMemory data;
+    int transparent = kNoTransparency; // the transparent colour value that the decoder found
+    CSize requestedSize;               // pixels; a hint for the decoder
+};
+
+enum class DecodeProgress
+{
+    Hidden,
+    Shown // on the current document's status bar
+};
+
+struct DecodeResult
+{
+    CDecodedPicture picture; // null when the data cannot be read
+    int transparent = kNoTransparency;
+};
+
+// The content wins over the hint. A JPEG may come out smaller, though not below `requestedSize`.
+DecodeResult DecodePicture(PictureType typeHint, HGLOBAL data, CSize requestedSize = {},
+                           DecodeProgress progress = DecodeProgress::Hidden);
+
+// Fetches the request's picture into its `data`, and decodes it.
+CDecodedPicture LoadPicture(CPictureRequest& request);
+PictureSourceKind GetPictureSourceKind(const CString& pathOrAddress);
+// Null for a file that is empty or cannot be read.
+CGlobalMemory ReadFileToGlobal(const CString& path);

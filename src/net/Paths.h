@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+// Temporary files and look-ups in the system. A folder has no closing backslash. Failures give an empty text.
+
+// Created when it is missing.
+CString GetTempFolder();
+// A file title, without folder and extension, that is free in `folder`; an empty folder means the temporary one.
+CString GetUniqueTempName(const CString& folder = {});
+// Such a title behind its folder.
+CString MakeTempFilePath(const CString& folder = {});
+// "tavotemp.htm" in a freshly emptied numbered folder.
+CString GetTempHtmlPath();
+// A freshly emptied numbered folder.
+CString GetTempHtmlFolder();
+
+// The web browser's proportional font for its default script.
+CString GetIeDefaultScriptFont();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+enum class UrlService
+{
+    Other,
+    File,
+    Http,
+    Https,
+    Ftp
+};
+
+struct UrlParts
+{
+    UrlService service = UrlService::Other;
+    CString server;
+    CString object; // the path, with the query
+    uint16_t port = 0;
+    CString user;
+    CString password;
+};
+
+// Splits an address. A local path has the service File.
+std::optional<UrlParts> ParseUrl(const CString& address);
+// The scheme and host, or the root of a path, with the closing separator; empty when there is none.
+CString GetUrlServerRoot(const CString& address);
+// Decodes the percent escapes; a malformed address comes back unchanged.
+CString UnescapeUrl(const CString& address);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+class CTavoWordDoc;
+
+// Turns a document, with its pictures and attachments, into a MIME message.
+class CMimeWriter
+{
+public:
+    explicit CMimeWriter(CTavoWordDoc& document) : m_document(document) {}
+
+    // Empty when there is no content.
+    CString ComposeMessage();
+
+private:
+    CTavoWordDoc& m_document;
+};
