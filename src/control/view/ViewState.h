@@ -1,11 +1,10 @@
 #pragma once
 
+#include "layout/LayoutState.h"
+
 class CTavoView;
 
 // What the views of all controls of the process share. Switch the flags with CScopedValue.
-
-// A document is being built: the views do not paint, update their scroll bars or react to the mouse.
-inline bool g_bRedrawSuspended = false;
 
 // A command, a key or a click is being handled: the bars' idle refresh waits.
 inline bool g_bInputBusy = false;

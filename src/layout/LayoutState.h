@@ -1,0 +1,24 @@
+#pragma once
+
+// The process-wide switches of layout. Set them with CScopedValue.
+
+// A bulk operation is under way: the views are sent no invalidation, do not paint and keep their scroll extent.
+inline bool g_bRedrawSuspended = false;
+
+// A redraw was cut short by waiting keys; the next complete one also repaints the lines that moved since.
+inline bool g_bRedrawPending = false;
+
+// A bulk relayout is under way: reflow neither stops at a stable line nor yields to the keyboard.
+inline bool g_bRelayoutRunning = false;
+
+// PageOverflow is laying footnote texts: text gets no new page and footnotes are not renumbered.
+inline bool g_bPageOverflowActive = false;
+
+// While g_bPageOverflowActive is set, the last footnote whose text belongs on the page.
+inline int g_nLimitNoteNumber = 0;
+
+// An edited table cell is only laid again; its row is neither grown nor shrunk.
+inline bool g_bRowFitSuspended = false;
+
+// The number of the page that is being laid, drawn or printed; page-number cells show it.
+inline int g_nLayoutPageNumber = 0;

@@ -1,0 +1,46 @@
+#pragma once
+
+// Moving lines between the frames of a flow, and removing the pages that this leaves empty.
+
+class CFrame;
+class CLine;
+class CPage;
+class CTavoWordDoc;
+
+// The break that a paragraph end carries in its cell flags.
+enum class LineBreakKind
+{
+    None = 0,
+    Column = 1,
+    Page = 2,
+};
+LineBreakKind GetLineBreakKind(const CTavoWordDoc& doc, const CLine& line);
+
+// Moves a line and those after it out of a full page body or table cell, adding a page when the flow ends there.
+bool MoveLinesToNextFrame(CTavoWordDoc& doc, CPage& page, CFrame& frame, CLine& line);
+
+// Moves a line and all later body text of its page to the next page, which is added when there is none.
+bool MoveLinesToNewPage(CTavoWordDoc& doc, CPage& page, CFrame& frame, CLine& line);
+
+// Moves a line and those after it in its frame to the front of `target`; they need layout afterwards.
+void MoveLinesToFrame(CLine& line, CFrame& target);
+
+// Moves the first line of `source` to the end of `target`. A page body that runs empty is refilled in turn.
+bool PullLinesFromFrame(CTavoWordDoc& doc, CFrame& target, CFrame& source);
+
+// The line that refills `source` after `moved` has left it for `target`; null when it needs none.
+CLine* NextLineToPull(const CTavoWordDoc& doc, const CFrame& target, const CLine& moved, const CFrame& source);
+
+// Marks a line and those after it in its frame as not placed.
+void UnplaceLinesFrom(CTavoWordDoc& doc, CLine& line);
+
+// The number of the first footnote reference from a line to the end of its frame (or of its page); 0 for none.
+int FindFirstFootnoteRef(CTavoWordDoc& doc, const CLine& line);
+int FindFootnoteRefInFrames(CTavoWordDoc& doc, const CFrame& frame, const CLine& line);
+
+// Move the text of a footnote, and of those after it, on to the next column or page. False when it is not here.
+bool MoveFootnoteForFullFrame(CTavoWordDoc& doc, CPage& page, CFrame& frame, int number);
+bool MoveFootnoteToNextPage(CTavoWordDoc& doc, CPage& page, int number);
+
+// Removes the empty pages from a page number on. True when one went.
+bool RemoveEmptyPagesFrom(CTavoWordDoc& doc, int pageNumber);

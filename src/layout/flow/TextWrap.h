@@ -1,0 +1,56 @@
+#pragma once
+
+// Text flows around objects: the band of a line, less what it must avoid, gives the segments that it may fill.
+
+#include "framework/core/Geometry.h"
+
+class CFrame;
+class CLine;
+class CPage;
+class CTavoWordDoc;
+
+// A free stretch of a line's band in page twips: x in horizontal text, y in vertical text.
+struct LineSegment
+{
+    int start = 0;
+    int end = 0;
+
+    int Width() const { return end - start; }
+    bool operator==(const LineSegment&) const = default;
+};
+using LineSegments = std::vector<LineSegment>;
+
+// The rectangles that a line must avoid, in page twips; no more than kMaxWrapExclusions.
+using WrapExclusions = std::vector<CRect>;
+constexpr int kMaxWrapExclusions = 50;
+
+// Lists anew the frames that the page's text wraps around.
+void RebuildPageWrapList(CPage& page);
+// Adds or updates the entry of one frame; a frame that text does not wrap around loses its entry.
+void AddPageWrapFrame(CPage& page, const CFrame& frame);
+void RemovePageWrapFrame(CPage& page, const CFrame& frame);
+
+// The free segments of a line's band, in order; empty when objects cover all of it.
+LineSegments ComputeLineSegments(CTavoWordDoc& doc, const CPage* page, const CFrame& frame, const CLine& line,
+                                 const CRect& band);
+// The whole band as one segment.
+LineSegments SetSingleSegment(int start, int end);
+// The index of the first segment from `index` on that has a width; -1 when there is none.
+int NextNonEmptySegment(const LineSegments& segments, int index);
+
+// The entries of the page's wrap list that reach into the band.
+WrapExclusions CollectWrapRects(const CPage& page, const CRect& band);
+// Adds the objects anchored in the text up to `line` that reach into the band.
+void CollectAnchoredWrapRects(CTavoWordDoc& doc, const CFrame& frame, const CLine& line, const CRect& band,
+                              WrapExclusions& exclusions);
+
+// Cut the exclusions out of a stretch along x (H) or y (V). Horizontal gaps too narrow for text are dropped.
+LineSegments SubtractExclusionsH(const WrapExclusions& exclusions, int start, int end);
+LineSegments SubtractExclusionsV(const WrapExclusions& exclusions, int start, int end);
+
+// The room for text from the frame-relative `y` to the frame's end or the next object that blocks whole lines.
+int GetFreeExtentBelow(const CPage& page, const CFrame& frame, int y);
+
+// How far the page's header or footer, with its margins, reaches into a body frame.
+int GetHeaderIntrusion(const CPage& page, const CFrame& frame);
+int GetFooterIntrusion(const CPage& page, const CFrame& frame);
