@@ -3,13 +3,13 @@
 // Inserting, cutting and deleting cells. The touched lines are marked for layout, which is left to the caller.
 // A call that fails changes nothing.
 
-class CCharCell;
 class CCharCellArray;
 class CFrame;
 class CFrameList;
 class CLine;
 class CLineList;
 class CTavoWordDoc;
+struct CCharCell;
 enum class DeleteDirection;
 
 // Records the cells as typing; without `recordUndo` the undo history is cleared. False when there are none.

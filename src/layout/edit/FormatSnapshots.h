@@ -5,7 +5,7 @@
 class CLine;
 class CLineList;
 class CTavoWordDoc;
-class CTextPos;
+struct CTextPos;
 
 enum class FormatTransfer
 {

@@ -2,11 +2,12 @@
 
 // Words, fields and hanging cells in the text.
 
-class CCharCellArray;
-class CTextPos;
+#include "model/text/CharCell.h"
 
-// Whether a code separates words. With `blanksOnly`, punctuation does not.
-bool IsWordSeparator(wchar_t code, uint8_t cellFlags, bool blanksOnly);
+struct CTextPos;
+
+// Whether a code separates words.
+bool IsWordSeparator(wchar_t code, CellFlags cellFlags, WordBreaks breaks);
 
 // Move a position to the start of the word before it, or of the next word; a field counts as one word.
 // False when there is nowhere to go.

@@ -6,7 +6,7 @@ class CFrame;
 class CLine;
 class CPage;
 class CTavoWordDoc;
-class CTextPos;
+struct CTextPos;
 
 // The frame in which the text of a page body, table cell or note area runs on (or from which it comes).
 // Headers and footers form a flow only when asked to.

@@ -12,7 +12,7 @@ class CPage;
 class CTavoWordDoc;
 
 // Where an anchor is looked for.
-enum class AnchorSearch
+enum class AnchorScope
 {
     Containers = 0x1,     // a group answers for its members with its own anchor
     BodyFrames = 0x2,     // the page's columns
@@ -25,14 +25,14 @@ enum class AnchorSearch
     WholePage = 511,
     WholeDocument = 2047,
 };
-DECLARE_FLAGS(AnchorSearch);
-using AnchorSearchFlags = Flags<AnchorSearch>;
+DECLARE_FLAGS(AnchorScope);
+using AnchorScopes = Flags<AnchorScope>;
 
 // The anchor cell of a frame, on any page or on one.
 std::optional<CTextPos> FindFrameAnchor(CTavoWordDoc& doc, int frameId,
-                                        AnchorSearchFlags search = AnchorSearch::WholeDocument);
+                                        AnchorScopes scope = AnchorScope::WholeDocument);
 std::optional<CTextPos> FindAnchorCellOfFrame(CTavoWordDoc& doc, const CPage& page, int frameId,
-                                              AnchorSearchFlags search = AnchorSearch::WholePage);
+                                              AnchorScopes scope = AnchorScope::WholePage);
 // Forgets the anchors that the searches remember.
 void ResetAnchorCache();
 

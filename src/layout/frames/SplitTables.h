@@ -2,11 +2,11 @@
 
 // A table that runs over pages is a chain of table frames with one table id, whose anchors follow one another.
 
-class CCharCell;
 class CFrame;
 class CLine;
 class CTavoWordDoc;
-class CTextPos;
+struct CCharCell;
+struct CTextPos;
 
 bool IsSameSplitTable(const CFrame* a, const CFrame* b);
 

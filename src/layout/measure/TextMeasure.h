@@ -3,13 +3,13 @@
 // Widths of characters, cells and strings, in twips.
 
 #include "framework/core/String.h"
+#include "model/format/CharFormat.h"
 
-class CCharCell;
 class CCharCellArray;
-class CCharFormat;
 class CDC;
 class CFont;
 class CTavoWordDoc;
+struct CCharCell;
 
 // A horizontal rule is so wide that nothing fits beside it.
 constexpr int kHorizontalRuleWidth = 100000;
@@ -18,9 +18,9 @@ constexpr int kHorizontalRuleWidth = 100000;
 struct FontRequest
 {
     int fontId = 0;
-    int size = 0;            // the font's height: twips for layout, pixels for drawing
-    uint16_t attributes = 0; // the attribute bits of a character format
-    int widthRatio = 0;      // percent; 0 means 100
+    int size = 0; // the font's height: twips for layout, pixels for drawing
+    CharAttrs attributes = {};
+    int widthRatio = 0; // percent; 0 means 100
 
     bool operator==(const FontRequest&) const = default;
 };
@@ -57,4 +57,4 @@ CString FormatRomanNumeral(int number);
 // The form that a comma or full stop takes in vertical text after the character `previous` (0 for none).
 wchar_t GetVerticalForm(wchar_t code, wchar_t previous);
 // Whether vertical text sets the character side by side with its neighbour.
-bool IsPairedInVertical(wchar_t code, uint8_t verticalFlags);
+bool IsPairedInVertical(wchar_t code, Flags<VerticalTextFlag> verticalFlags);

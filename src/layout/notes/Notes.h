@@ -4,6 +4,7 @@
 // line of a note's text carries its number. Endnote texts follow the last ordinary line of the body.
 
 #include "layout/notes/NoteKind.h"
+#include "model/text/CellKind.h"
 
 class CCharCellArray;
 class CFrame;
@@ -38,7 +39,7 @@ CLine* GetNoteLastLine(CLine& line);
 bool InsertFootnoteRef(CLine& line, int offset, int number);
 
 // Renumbers the note text that starts at `first`: its lines, and its marks with the given cell flags.
-void SetNoteNumber(uint8_t markFlags, int number, CLine& first);
+void SetNoteNumber(CellFlags markFlags, int number, CLine& first);
 
 // Number the references from a position through `last` (null: the end), and their texts, from `number` on.
 // For footnotes 0 keeps the number of the first one. They return the next free number.

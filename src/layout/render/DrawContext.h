@@ -2,11 +2,9 @@
 
 #include "framework/core/Geometry.h"
 #include "layout/render/ViewOptions.h"
+#include "model/Units.h"
 
 class CTavoWordDoc;
-
-// Twips in an inch, times 100 percent: device units = twips x zoom x dots per inch / kTwipsPerInchPercent.
-constexpr int kTwipsPerInchPercent = 144000;
 
 // What drawing needs beside the device context: how page twips map to the target, and what is shown.
 class CDrawContext
@@ -20,11 +18,11 @@ public:
     // A position on the page, or without `addOrigin` a length.
     int TwipsToDeviceX(int twips, bool addOrigin = true) const
     {
-        return MulDiv(twips, zoomPercent * dpiX, kTwipsPerInchPercent) + (addOrigin ? originX : 0);
+        return TwipsToPixels(twips, dpiX, zoomPercent) + (addOrigin ? originX : 0);
     }
     int TwipsToDeviceY(int twips, bool addOrigin = true) const
     {
-        return MulDiv(twips, zoomPercent * dpiY, kTwipsPerInchPercent) + (addOrigin ? originY : 0);
+        return TwipsToPixels(twips, dpiY, zoomPercent) + (addOrigin ? originY : 0);
     }
     int LengthToDeviceX(int twips) const { return TwipsToDeviceX(twips, false); }
     int LengthToDeviceY(int twips) const { return TwipsToDeviceY(twips, false); }
@@ -37,7 +35,7 @@ public:
 
     int dpiX = 300;
     int dpiY = 300;
-    int zoomPercent = 100;
+    int zoomPercent = kFullZoom;
     int originX = 0; // where the page's top-left corner lies on the target
     int originY = 0;
     CViewOptions viewOptions;
@@ -46,6 +44,5 @@ public:
 
 inline CPoint DeviceToTwips(CPoint point, int dpiX, int dpiY, int zoomPercent)
 {
-    return {MulDiv(point.x, kTwipsPerInchPercent, dpiX * zoomPercent),
-            MulDiv(point.y, kTwipsPerInchPercent, dpiY * zoomPercent)};
+    return {PixelsToTwips(point.x, dpiX, zoomPercent), PixelsToTwips(point.y, dpiY, zoomPercent)};
 }

@@ -3,10 +3,10 @@
 #include "framework/core/String.h"
 #include "layout/measure/TextMeasure.h"
 
-class CCharCell;
-class CCharFormat;
 class CDC;
 class CDrawContext;
+struct CCharCell;
+struct CCharFormat;
 
 // Which editing marks the frame that is being drawn shows; none on paper, in a preview or in an exported picture.
 inline bool showParagraphMarks = false;
