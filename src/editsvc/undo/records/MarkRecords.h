@@ -1,9 +1,10 @@
 #pragma once
 
 #include "editsvc/undo/UndoData.h"
+#include "engine/EngineTypes.h"
+#include "layout/notes/NoteKind.h"
 #include "model/field/Bookmark.h"
 #include "model/frame/Frame.h"
-#include "model/page/NoteSettings.h"
 #include "model/page/PageSetup.h"
 #include "model/text/LineList.h"
 #include "model/text/TextLocation.h"
@@ -41,9 +42,8 @@ struct HeaderFooterRange
 {
     int firstPage = 1;
     int lastPage = 1;
-    bool headers = false;
-    bool footers = false;
-    std::optional<bool> oddPages; // only odd (true) or even (false) pages, in a document that tells them apart
+    HeaderFooterParts parts;
+    PageParity parity = PageParity::Any; // counts only in a document that tells odd and even pages apart
 };
 
 // The header or the footer of one page.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "framework/docview/StatusBar.h"
+
+class CProgressCtrl;
+class CStream;
+
+// What a progress bar stands for.
+enum class ProgressKind
+{
+    OpenDocument,
+    SaveDocument,
+    OpenPicture,
+    Download,
+    ConvertDocument,
+};
+
+// Shows the zoom, the page, the caret's line and column, the frame's message or a progress bar, and the key states.
+class CMainStatusBar : public CStatusBar
+{
+public:
+    static constexpr int kProgressRange = 100;
+
+    CMainStatusBar();
+    ~CMainStatusBar() override;
+
+    void InitPanes();
+    void SetInsertMode(bool insert);
+
+    // Shows a progress bar from 0 to kProgressRange with a step of 1; any other total gives a thousand positions for
+    // each unit. False, with nothing changed, while one is shown or progress is suppressed.
+    bool BeginProgress(ProgressKind kind, int total = kProgressRange);
+    // Shows how much of the stream has been read.
+    void StepProgress(const CStream& stream);
+    void EndProgress();
+    // Null while none is shown.
+    CProgressCtrl* GetProgressCtrl() const { return m_progress.get(); }
+    // While set, BeginProgress and EndProgress do nothing, so that a nested load leaves the outer bar alone.
+    void SuppressProgress(bool suppress) { m_progressSuppressed = suppress; }
+    bool IsProgressSuppressed() const { return m_progressSuppressed; }
+
+private:
+    std::unique_ptr<CProgressCtrl> m_progress;
+    bool m_progressSuppressed = false;
+};
+
+// Shows a progress bar during its life, unless there is no status bar or another progress bar is shown already.
+class CProgressScope
+{
+public:
+    CProgressScope(CMainStatusBar* statusBar, ProgressKind kind, int total = CMainStatusBar::kProgressRange);
+    CProgressScope(const CProgressScope&) = delete;
+    CProgressScope& operator=(const CProgressScope&) = delete;
+    ~CProgressScope();
+
+private:
+    CMainStatusBar* m_statusBar; // null unless this scope began the progress
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "framework/gdi/GdiObject.h"
+#include "framework/window/Controls.h"
+
+// A button that looks like a combo box and shows its choice as a picture. A dialog paints the choice into GetImage
+// (with CColorPopup::PaintColorSample, CFillPopup::PaintSample or PaintBitmapCell), invalidates the button, and opens
+// the picker at GetPopupPoint when the button is clicked.
+class CColorButton : public CButton
+{
+public:
+    // The button's own picture. It is made on first use, so the button must have its window.
+    HBITMAP GetImage();
+    // The lower left corner on the screen.
+    CPoint GetPopupPoint() const;
+    // A disabled button shows its picture in grey.
+    void EnableWithImage(bool enable);
+
+    void DrawItem(DRAWITEMSTRUCT& item) override;
+
+protected:
+    void PreSubclassWindow() override;
+
+private:
+    CBitmap m_image;
+};
+
+// A bitmap like the screen, as large as the window's client area less `inset` on each side.
+CBitmap CreateClientBitmap(CWindow window, CSize inset);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/core/Object.h"
+#include "framework/window/Controls.h"
+
+// A list whose items each own an object, which goes when the item is deleted.
+class CItemDataListCtrl : public CListCtrl
+{
+public:
+    // A null list is left as it is.
+    void SetImageLists(HIMAGELIST normal, HIMAGELIST small);
+
+    void SetItemObject(int item, std::unique_ptr<CObject> object);
+    // Null for an item without one.
+    CObject* GetItemObject(int item) const;
+
+private:
+    void OnDeleteItem(NMLISTVIEW& notification);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/window/Controls.h"
+
+// A whole number with a unit behind it and an up-down control beside it. Every change of value, the program's too, is
+// reported to the parent as WM_NOTIFY with the code NM_RETURN.
+class CUnitSpinEdit : public CEdit
+{
+public:
+    CUnitSpinEdit();
+
+    // The first call creates the up-down control, so the edit must have its window.
+    void SetRange(double minimum, double maximum);
+    // The string that names the unit; millimetres at first.
+    void SetUnit(UINT stringId) { m_unitId = stringId; }
+    // A fraction is dropped, and the value is kept within the range.
+    void SetValue(double value);
+    double GetValue() const { return m_value; }
+    // Shows no value, as for a mixed selection. Nothing is reported until the user types or steps.
+    void ShowEmpty();
+    // Takes over what the user has typed; it happens by itself when the edit loses the focus.
+    void CommitText();
+
+    CString FormatValue(int value) const;
+    // The number at the start of the text, without its fraction.
+    static int ParseText(std::wstring_view text);
+
+private:
+    static constexpr int kNoValue = -1000;
+
+    int m_value = kNoValue;
+    int m_minimum = 1;
+    int m_maximum = 100;
+    UINT m_unitId;
+    std::unique_ptr<CSpinButtonCtrl> m_spin;
+};

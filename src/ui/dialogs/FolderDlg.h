@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/window/Dialog.h"
+
+class CFolderTreeCtrl;
+
+// Chooses a folder in a tree of the shell's namespace.
+class CFolderDlg : public CDialog
+{
+public:
+    CFolderDlg(CString initialFolder, CWnd* parent);
+    ~CFolderDlg() override;
+
+    // After OK; empty for a folder that is not part of the file system.
+    const CString& GetFolder() const { return m_selectedFolder; }
+
+private:
+    CString m_initialFolder;
+    CString m_selectedFolder;
+    std::unique_ptr<CFolderTreeCtrl> m_tree;
+};

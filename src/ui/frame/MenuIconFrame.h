@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/docview/FrameWnd.h"
+
+class CToolBar;
+
+// A frame that shows the pictures of its toolbars' buttons beside the items of the menus that its menu bar drops.
+class CMenuIconFrame : public CFrameWnd
+{
+public:
+    // The menu bar switches the pictures on before it drops a menu; the end of the menu loop switches them off.
+    void EnableMenuIcons(bool enable) { m_menuIcons = enable; }
+
+protected:
+    // The sources are searched in the order in which they were added.
+    void AddImageSource(CToolBar& bar) { m_imageSources.push_back(&bar); }
+
+private:
+    bool m_menuIcons = false;
+    std::vector<CToolBar*> m_imageSources;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "framework/gdi/GdiObject.h"
+#include "framework/window/Menu.h"
+
+// A bitmap resource that is a grid of pictures, counted across its rows.
+struct BitmapGrid
+{
+    UINT bitmapId = 0;
+    int columns = 1;
+    int rows = 1;
+};
+
+// A pop-up menu whose items are the pictures of a grid, with consecutive command ids. Magenta is transparent.
+class CBitmapMenu : public CMenu
+{
+public:
+    CBitmapMenu();
+
+    void LoadGrid(const BitmapGrid& grid, UINT firstCommandId);
+    void AddGridItems(CBitmap bitmap, int columns, int rows, UINT firstCommandId);
+
+    void MeasureItem(MEASUREITEMSTRUCT& item) override;
+    void DrawItem(DRAWITEMSTRUCT& item) override;
+
+private:
+    CBitmap m_bitmap;
+    int m_columns = 1;
+    int m_rows = 1;
+    UINT m_firstCommandId = 0;
+};
+
+// Paints one picture of a grid into the middle of a button's picture; a negative cell leaves it blank.
+void PaintBitmapCell(HBITMAP target, int cell, const BitmapGrid& grid);
+
+// Copies part of a bitmap, stretched to `target`, leaving out the pixels of one colour.
+void DrawTransparentBitmap(HDC targetDC, const CRect& target, HDC sourceDC, const CRect& source, COLORREF transparent);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/pickers/PopupPicker.h"
+
+// The palette of 40 colours, with "More Colors..." and perhaps "No Color". Make one where it is needed.
+class CColorPopup : public CPopupPicker
+{
+public:
+    enum class NoColor
+    {
+        Refused,
+        Offered,
+    };
+
+    explicit CColorPopup(NoColor noColor) : m_noColor(noColor) {}
+
+    // The colour, CLR_NONE for "No Color", or nothing when the pop-up closed without a choice.
+    std::optional<COLORREF> TrackPopup(CWindow parent, CPoint screenPoint, PopupCorner corner = PopupCorner::TopLeft);
+    CSize GetPopupSize() const override;
+
+    // Fills a button's picture with the colour, or with the words "No Color".
+    static void PaintColorSample(HBITMAP bitmap, COLORREF color);
+
+protected:
+    int GetCellCount() const override;
+    CRect GetCellRect(int cell) const override;
+
+private:
+    NoColor m_noColor;
+    std::optional<COLORREF> m_result;
+};
