@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/docview/ToolBar.h"
+#include "framework/window/ToolBar.h"
 
 // CLR_NONE gives the toolbars the system's background, any other value that of the colour scheme.
 inline COLORREF g_toolBarColor = ::GetSysColor(COLOR_BTNFACE);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/docview/StatusBar.h"
+#include "framework/window/StatusBar.h"
 
 class CProgressCtrl;
 class CStream;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/docview/ControlBar.h"
+#include "framework/window/ControlBar.h"
 
 class CTavoView;
 
