@@ -2,7 +2,6 @@
 
 #include "imaging/codecs/Picture.h"
 
-class CBlockArchive;
 class CRecordArchive;
 
 // Who holds a picture: a saved part of the document, or a cache. Only pictures of the first kind are saved.
@@ -81,8 +80,8 @@ public:
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     int CountSavedEntries() const;
 
-    // Takes the pictures without a use out of what is saved. They stay in memory, since Undo may bring their frames
-    // back. A decoded cache is never saved.
+    // Makes the uses the document counts, so that the other pictures are not saved. Those stay in memory, since Undo
+    // may bring their frames back.
     void RemoveUnused(const UseCounts& uses);
     // Replaces all entries by those of `other`, which keep their ids.
     void TakeAll(CPictureStore& other);
@@ -100,6 +99,8 @@ private:
 
     int Share(std::unique_ptr<CPictureEntry> entry, PictureUse use);
     void Append(std::unique_ptr<CPictureEntry> entry);
+    void Store(CRecordArchive& archive) const;
+    void Load(CRecordArchive& archive);
 
     Entries m_entries;
     std::map<int, Place> m_byId;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+class CRecordArchive;
+
+// The files attached to a document, as full paths or "http://" addresses.
+class CAttachFileList
+{
+public:
+    // The index of the new entry; -1 for a file that does not exist, an address that names no file, and a duplicate.
+    int AddFile(const CString& pathOrAddress);
+    void RemoveAt(int index);
+    void RemoveAll();
+
+    int GetCount() const { return static_cast<int>(m_paths.size()); }
+    bool IsEmpty() const { return m_paths.empty(); }
+    const CString& GetAt(int index) const { return m_paths.at(index); }
+    auto begin() const { return m_paths.begin(); }
+    auto end() const { return m_paths.end(); }
+
+    // Loading adds through AddFile, so files that have gone since are dropped.
+    void SerializeRecord(CRecordArchive& archive);
+
+private:
+    std::vector<CString> m_paths;
+    std::unordered_set<CString> m_lowerCasePaths;
+};
