@@ -22,6 +22,16 @@ std::wstring_view TrimmedLeft(std::wstring_view text, std::wstring_view units = 
 }
 } // namespace
 
+CString::CString(const wchar_t* text) : m_text(text ? text : L"") {}
+
+CString::CString(const wchar_t* text, int length) : m_text(text, std::max(length, 0)) {}
+
+CString::CString(std::wstring_view text) : m_text(text) {}
+
+CString::CString(std::wstring text) : m_text(std::move(text)) {}
+
+CString::CString(wchar_t unit, int count) : m_text(std::max(count, 0), unit) {}
+
 CString CString::Mid(int first, int count) const
 {
     return View().substr(std::clamp(first, 0, GetLength()), std::max(count, 0));

@@ -5,11 +5,11 @@ class CString
 {
 public:
     CString() = default;
-    CString(const wchar_t* text) : m_text(text ? text : L"") {}
-    CString(const wchar_t* text, int length) : m_text(text, static_cast<size_t>(std::max(length, 0))) {}
-    CString(std::wstring_view text) : m_text(text) {}
-    CString(std::wstring text) : m_text(std::move(text)) {}
-    explicit CString(wchar_t unit, int count = 1) : m_text(static_cast<size_t>(std::max(count, 0)), unit) {}
+    CString(const wchar_t* text);
+    CString(const wchar_t* text, int length);
+    CString(std::wstring_view text);
+    CString(std::wstring text);
+    explicit CString(wchar_t unit, int count = 1);
 
     // Formats as wprintf does: %s takes any of our string types, %hs a narrow string.
     template <typename... Arguments>

@@ -1,0 +1,58 @@
+# Cross-builds the libraries that Debian has no MinGW package of, once for all checkouts.
+
+LIBRARIES=$CACHE/libraries-1
+LIBRARY_SOURCES=$LIBRARIES/sources
+
+# An apt folder of our own, whose source entries are derived from the machine's Debian entries.
+private_apt() {
+    local apt=$LIBRARIES/apt
+    apt-get -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=- -o Dir::State::Lists="$apt/lists" \
+        -o Dir::Cache="$apt/cache" -o APT::Sandbox::User="$(id -un)" "$@"
+}
+
+fetch_library_sources() {
+    local apt=$LIBRARIES/apt suite package
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    rm -rf "$apt" "$LIBRARY_SOURCES"
+    mkdir -p "$apt/lists/partial" "$apt/cache" "$LIBRARY_SOURCES"
+    apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
+        grep -E " $suite(-updates|-security)? main\$" | sort -u |
+        sed 's|^|deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] |' >"$apt/sources.list"
+    private_apt update
+    cd "$LIBRARY_SOURCES"
+    for package in libjpeg-turbo libpng1.6 zlib; do
+        # A mirror may list a security update whose source files it does not hold.
+        private_apt source "$package" || private_apt source "$package/$suite"
+    done
+    touch "$LIBRARY_SOURCES/done"
+}
+
+# cross_build ARCHITECTURE NAME SOURCE [CMAKE OPTION...]
+cross_build() {
+    local arch=$1 work=$LIBRARIES/work/$1-$2 source=$3
+    shift 3
+    rm -rf "$work"
+    cmake -G Ninja -S "$source" -B "$work" --toolchain "$ROOT/cmake/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$LIBRARIES/$arch" -DCMAKE_INSTALL_LIBDIR:PATH=lib "$@"
+    cmake --build "$work" --target install
+    rm -rf "$work"
+}
+
+cross_build_libraries() {
+    local arch=$1
+    [ -e "$LIBRARY_SOURCES/done" ] || (fetch_library_sources)
+    cross_build "$arch" jpeg "$LIBRARY_SOURCES"/libjpeg-turbo-*/ -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
+    cross_build "$arch" png "$LIBRARY_SOURCES"/libpng1.6-*/ -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+    cross_build "$arch" minizip "$ROOT/cmake/minizip" -DZLIB_SOURCE="$(echo "$LIBRARY_SOURCES"/zlib-*/)"
+    cross_build "$arch" googletest /usr/src/googletest
+    touch "$LIBRARIES/$arch/done"
+}
+
+build_missing_libraries() {
+    [ -e "$LIBRARIES/$1/done" ] ||
+        logged "Building the libraries for $1" "$CACHE/libraries-$1.log" cross_build_libraries "$1"
+}
+
+build_libraries() {
+    [ -e "$LIBRARIES/$1/done" ] || locked "$CACHE/libraries.lock" build_missing_libraries "$1"
+}
