@@ -3,7 +3,7 @@
 #include "drawing/PagePosArray.h"
 #include "engine/EngineModes.h"
 #include "engine/EngineTypes.h"
-#include "engine/objects/HitZone.h"
+#include "engine/format/ParaBorder.h"
 #include "framework/core/Object.h"
 #include "framework/core/String.h"
 #include "layout/render/ViewOptions.h"
@@ -35,9 +35,9 @@ class CTableEditor;
 class CTavoView;
 class CTavoWordDoc;
 class CUndoManager;
-struct CUndoDragData;
+struct CUndoDragMoveData;
 struct PageSetupValues;
-enum class ClickState;
+enum class ClickState : std::uint8_t;
 enum class ObjectKind;
 
 struct ParagraphList
@@ -74,8 +74,7 @@ public:
     CParaFormatTable& GetParaFormats() const { return *m_paraFormats; }
     CStyleSheet& GetStyleSheet() const { return *m_styleSheet; }
     CListDefArray& GetListDefs() const { return *m_listDefs; }
-    // Points the table editor at this engine.
-    CTableEditor& GetTableEditor();
+    CTableEditor& GetTableEditor() const;
     CUndoManager& GetUndoManager() const;
     // Null without a view. Prefer CScopedViewDC.
     CDC* GetViewDC();
@@ -265,7 +264,7 @@ public:
     void ExtendSelectionToFields(CDC& dc, CTextPos& drawnEnd);
     // Notes the field at the caret; true when `activate` followed its hyperlink.
     bool HitFieldAtCaret(bool force, bool activate, UINT keys);
-    bool IsSameFlow(const CFrame* first, const CFrame* second);
+    bool IsSameFlow(const CFrame* first, const CFrame* second) const;
 
     // ---- Inserting and deleting. Text replaces the selection; CR is dropped and LF ends a paragraph.
 
@@ -280,7 +279,7 @@ public:
     bool InsertLines(CLineList& lines, InsertOptions options = {});
     // Anchors the frame as a character and hands it to the document. The caller lays out and records undo.
     CFrame& InsertAnchorCell(CLine& line, int index, std::unique_ptr<CFrame> frame, bool invalidate,
-                             int zOrder = kTopZOrder);
+                             int zOrder = kNoZOrder);
     // The Delete key: characters after the caret, or the selected text, cells or objects.
     void DeleteForward(int count = 1);
     void DeleteSelectedObjects(bool recordUndo);
@@ -288,26 +287,26 @@ public:
     // ---- Character formats
 
     // Twentieths of a point.
-    void SetFontSize(int size, FontScript script = FontScript::Both, FormatStep step = FormatStep::Set);
+    void SetFontSize(int size, FontScript script = FontScript::Both, FormatStep step = FormatStep::None);
     void SetFontFace(int fontId, FontScript script = FontScript::Both);
     // Without any bit the text becomes plain.
-    void SetStyleBits(CharAttributes bits, bool on);
-    CharAttributes GetStyleBits();
+    void SetStyleBits(CharAttrs bits, bool on);
+    CharAttrs GetStyleBits();
     // kNoColor removes a background colour, and leaves a text colour alone.
     void SetTextColor(COLORREF color, ColorTarget target);
     // The mask stays as the caller set it, less (for FormatScope::Selection) what differs within the selection.
     void GetCaretCharFormat(CMaskedCharFormat& format, FormatScope scope);
-    void ApplyCharFormat(const CMaskedCharFormat& format, FormatStep step = FormatStep::Set);
+    void ApplyCharFormat(const CMaskedCharFormat& format, FormatStep step = FormatStep::None);
 
     // ---- Paragraph formats
 
     void GetParaFormat(CMaskedParaFormat& format, FormatScope scope);
     // The step concerns the line spacing.
-    void ApplyParaFormat(const CMaskedParaFormat& format, FormatStep step = FormatStep::Set);
+    void ApplyParaFormat(const CMaskedParaFormat& format, FormatStep step = FormatStep::None);
     // For readers: the lines are marked for layout, and nothing is recorded.
     void ApplyParaFormatToParagraph(const CMaskedParaFormat& format, CLine& line);
     // The index of the format that results from applying the masked members to the one at `index`.
-    int ApplyMaskedParaFormat(const CMaskedParaFormat& format, int index, FormatStep step = FormatStep::Set);
+    int ApplyMaskedParaFormat(const CMaskedParaFormat& format, int index, FormatStep step = FormatStep::None);
     // Clears the mask bits of the members that differ; false when none is left.
     static bool MergeParaFormatMask(CMaskedParaFormat& format, const CParaFormat& other);
     // Nothing when the paragraphs differ.
@@ -317,11 +316,12 @@ public:
     void SetCaretParagraphAlign(ParaAlign align);
     // kMixedSpacing when the paragraphs differ.
     int GetLineSpacing();
-    void SetLineSpacing(int percent, FormatStep step = FormatStep::Set);
+    void SetLineSpacing(int percent, FormatStep step = FormatStep::None);
     // For readers: one line, without undo. A positive value is a gap in twips, any other a negated percentage.
     void SetLineSpacingAt(int value, bool previousLine);
     int GetCharacterSpacing();
-    void SetCharacterSpacing(int percent, FormatStep step = FormatStep::Set);
+    void SetCharacterSpacing(int percent, FormatStep step = FormatStep::None);
+    // Nothing outside text.
     std::optional<ParaBorder> GetParaBorder() const;
     void SetParaBorder(const ParaBorder& border);
     VerticalAlign GetVerticalAlign();
@@ -393,8 +393,9 @@ public:
     // The note's number in its new kind; 0 when there is no such note.
     int FootnoteToEndnote(int number);
     int EndnoteToFootnote(int number);
-    std::optional<CTextPos> FindNote(NoteMark mark, int number);
-    void GoToNote(NoteMark mark, int number);
+    // `mark` is the flag of the cell that is looked for: a reference, or the number in front of a note's text.
+    std::optional<CTextPos> FindNote(CellFlag mark, int number);
+    void GoToNote(CellFlag mark, int number);
     // From a reference to its text, or back.
     void GoToNoteCounterpart(CLine& line, int index);
     bool GoToNoteFromCaret();
@@ -409,21 +410,21 @@ public:
     std::unique_ptr<CClipboardData> BuildDragFragment();
     std::unique_ptr<CClipboardData> CutDragSelection();
     // A record that is being replayed is filled anew in place of a new one.
-    void DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragData* replayed = nullptr);
+    void DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragMoveData* replayed = nullptr);
     bool CanDropAt(const CTextPos& first, const CTextPos& last, const CTextPos& drop, DropEffect effect);
     bool InsertDraggedFragment(CClipboardData& fragment, DragContent content, DropEffect effect,
-                               CUndoDragData* replayed);
+                               CUndoDragMoveData* replayed);
 
     // ---- Placing frames. A frame that is passed with ownership goes to the document's floating frames.
 
-    CFrame* CreateTextBox(CPage& page, const CRect& rect, TextBoxSizing sizing, int zOrder = kTopZOrder);
+    CFrame* CreateTextBox(CPage& page, const CRect& rect, TextBoxSizing sizing, int zOrder = kNoZOrder);
     // Without a width it is as wide as the line's frame; without a height it grows with its text.
     CFrame* InsertTextBoxAt(CLine& line, int index, std::optional<int> width, std::optional<int> height,
-                            FramePlacement placement, CPoint offset, int zOrder = kTopZOrder);
+                            FramePlacement placement, CPoint offset, int zOrder = kNoZOrder);
     CFrame& PlaceFrame(CPage& page, std::unique_ptr<CFrame> frame, FramePlacement placement, PositionBase base,
-                       int zOrder = kTopZOrder);
+                       int zOrder = kNoZOrder);
     CFrame& AnchorFrameAtLineEnd(CLine& line, std::unique_ptr<CFrame> frame, FramePlacement placement,
-                                 PositionBase base, int zOrder = kTopZOrder);
+                                 PositionBase base, int zOrder = kNoZOrder);
     void ReanchorFrame(CLine& line, CFrame& frame, FramePlacement placement, PositionBase base);
     // As a character, without layout.
     CFrame& InsertAnchoredFrame(CLine& line, int offset, std::unique_ptr<CFrame> frame);
@@ -479,7 +480,7 @@ public:
     // The topmost object in front of the text or behind it.
     CFrame* FrameUnderPagePoint(CPage& page, CPoint point, bool behindText);
     CFrame* FindFrameInList(CPage& page, CFrameList& frames, CPoint point, FrameHitOptions options);
-    CFrame* FindFloatingFrameAt(CPage& page, CFrameList& frames, CPoint point, FrameLayer layer);
+    CFrame* FindFloatingFrameAt(CPage& page, CFrameList& frames, CPoint point, HitLayer layer);
     CFrame* FrameAtPoint(CPage& page, CFrame& frame, CPoint point, FrameHitOptions options);
 
     // ---- Handles and outlines. Drawing one twice removes it.
@@ -492,7 +493,7 @@ public:
     void DrawResizeOutline(CDC& dc, CPoint client, const CFrame& frame);
     void EraseResizeOutline(CDC& dc, const CFrame& frame);
     // The corner of its rectangle at which a line starts.
-    static HitZone LineCornerCode(CPoint start, const CRect& rect);
+    static FrameHandle LineCornerCode(CPoint start, const CRect& rect);
 
     // ---- Objects under the mouse. The loops run inside the press and end at the release.
 
@@ -514,12 +515,12 @@ public:
     [[nodiscard]] CPoint SnapToGrid(const CPage& page, CPoint point, SnapMode mode = SnapMode::Absolute);
 
     bool ResizeObject(CDC& dc, CObjectTracker& tracker);
-    [[nodiscard]] static CPoint ConstrainAspect(HitZone handle, CPoint opposite, CPoint client);
+    [[nodiscard]] static CPoint ConstrainAspect(FrameHandle handle, CPoint opposite, CPoint client);
     void ApplyResize(CFrame& frame, CPoint client);
     void ScaleObjects(CPage& page, CFramePtrList& frames, const ObjectScale& scale);
     bool ScaleGroup(CPage& page, CFrame& group, CPoint fixedCorner, const ObjectScale& scale);
-    static CPoint GetFixedCorner(HitZone handle, const CFrame& frame);
-    static CPoint GetMovingCorner(HitZone handle, const CFrame& frame);
+    static CPoint GetFixedCorner(FrameHandle handle, const CFrame& frame);
+    static CPoint GetMovingCorner(FrameHandle handle, const CFrame& frame);
     static CRect GetMembersBounds(const CFrameList& members);
 
     void ToggleVertexEdit(CDC& dc);

@@ -3,16 +3,13 @@
 // The records that the operations of CCmdEngine take and return.
 
 #include "framework/core/Geometry.h"
+#include "model/Units.h"
 
 // How a layout is shown. All but the zoom and the page numbers are twips in document space.
 struct LayoutView
 {
-    static constexpr int kDefaultZoom = 100;
-    static constexpr int kMinZoom = 5;
-    static constexpr int kMaxZoom = 5000;
-
-    int zoom = kDefaultZoom; // percent
-    int firstPage = 1;       // the pages that meet the client area
+    int zoom = kFullZoom; // percent
+    int firstPage = 1;    // the pages that meet the client area
     int lastPage = 1;
     CPoint origin;              // at the client's top-left; negative when a small document is centred
     CSize extent{11986, 16918}; // an A4 page and its border
@@ -138,6 +135,12 @@ struct InsertFrameOptions
     bool recordUndo = true;
 };
 
+enum class FramePlacement
+{
+    Floating,
+    Inline, // in the text, as a character
+};
+
 struct TextBoxSizing
 {
     bool fitHeight = false;
@@ -211,7 +214,7 @@ struct FrameHitOptions
 };
 
 // A layer of the frames on a page.
-enum class FrameLayer
+enum class HitLayer
 {
     InFront,
     InText,

@@ -16,9 +16,9 @@ class CLine;
 class CLineList;
 class CListDef;
 class CPage;
-class CParaFormat;
 class CTavoWordDoc;
 class CWnd;
+struct CParaFormat;
 enum class DeleteDirection;
 enum class FieldSelection;
 
@@ -220,7 +220,7 @@ public:
 
     void OnChar(wchar_t code, bool recordUndo);
     // False when the character was refused.
-    bool TypeChar(wchar_t code, CellKind kind = CellKind::Text, std::uint8_t flags = 0, bool recordUndo = true);
+    bool TypeChar(wchar_t code, CellKind kind = CellKind::Character, CellFlags flags = {}, bool recordUndo = true);
     bool ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo = true);
     // Deletes cells before the caret without undo.
     void DeleteBack(int count);
@@ -248,7 +248,7 @@ public:
     bool CanReplaceSelection() const;
     // True when the cell at the caret may simply be deleted; a field, a mark or an anchor is selected instead.
     bool PrepareDeleteAtCaret();
-    bool SelectionHasCells(CellKind kind, std::uint8_t flags) const;
+    bool SelectionHasCells(CellKind kind, CellFlags flags) const;
     void ApplyPendingRenumber();
 
     // Selecting

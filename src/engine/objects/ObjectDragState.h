@@ -1,19 +1,19 @@
 #pragma once
 
-#include "engine/objects/HitZone.h"
 #include "framework/core/Geometry.h"
+#include "model/frame/FrameType.h"
 
 class CPage;
 
 // The one drag of objects that can run in the process, in client pixels. It starts from g_ptLastPress.
 struct ObjectDragState
 {
-    CPoint current;                 // where the outline was drawn last
-    CPoint opposite;                // during a resize, the corner opposite the fixed one
-    HitZone handle = HitZone::None; // the dragged edge, or the corner that stays fixed
-    CRect frameRect;                // the frame under the mouse at the press
-    CRect selectionBox;             // around all selected frames
-    CPage* page = nullptr;          // under the last move outline
+    CPoint current;                         // where the outline was drawn last
+    CPoint opposite;                        // during a resize, the corner opposite the fixed one
+    FrameHandle handle = FrameHandle::None; // the dragged edge, or the corner that stays fixed
+    CRect frameRect;                        // the frame under the mouse at the press
+    CRect selectionBox;                     // around all selected frames
+    CPage* page = nullptr;                  // under the last move outline
     int handleSize = 0;
     int handleTolerance = 0; // the handle size in twips at the current zoom
 };
