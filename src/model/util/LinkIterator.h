@@ -2,7 +2,7 @@
 
 // Walks a chain of objects that know their successor. It looks one ahead,
 // so the current object may be taken out of the chain or deleted.
-template <class Node>
+template <class Node, auto Advance = &Node::GetNext>
 class CLinkIterator
 {
 public:
@@ -10,7 +10,7 @@ public:
     using difference_type = std::ptrdiff_t;
 
     CLinkIterator() = default;
-    explicit CLinkIterator(Node* node) : m_node(node), m_next(node ? node->GetNext() : nullptr) {}
+    explicit CLinkIterator(Node* node) : m_node(node), m_next(node ? (node->*Advance)() : nullptr) {}
 
     Node& operator*() const { return *m_node; }
     Node* operator->() const { return m_node; }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/dialogs/BaseDialog.h"
+
+// Asks for the corner diameter of rounded rectangles, in percent of the shorter side.
+class CDlgRoundRatio : public CBaseDialog
+{
+public:
+    explicit CDlgRoundRatio(int ratio, CWindow parent = nullptr);
+
+    int GetRatio() const { return m_ratio; }
+
+private:
+    int m_ratio;
+};

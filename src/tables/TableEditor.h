@@ -1,0 +1,309 @@
+#pragma once
+
+#include "tables/Table.h"
+#include "tables/TableFrames.h"
+#include "tables/TablePenStroke.h"
+#include "tables/editor/TableEditorTypes.h"
+
+class CCaret;
+class CCellSelectionRecord;
+class CClipboardData;
+class CCmdEngine;
+class CDC;
+class CFrameList;
+class CObjectProps;
+struct CCellProps;
+struct CUndoMergeTable;
+
+// A document's controller of tables: all table commands, keys and mouse actions go through it. It knows the current
+// table and the cell selection, and fits the rows to cells whose text changed. Row indexes count over all parts of a
+// table. Lengths are twips. An operation that lacks what it needs does nothing and gives false or null.
+class CTableEditor
+{
+public:
+    explicit CTableEditor(CTavoWordDoc& doc);
+    CTableEditor(const CTableEditor&) = delete;
+    CTableEditor& operator=(const CTableEditor&) = delete;
+    ~CTableEditor();
+
+    void Reset();
+    CTavoWordDoc& GetDocument() const { return m_doc; }
+    // Every editor lets go of a cell or a part that is being deleted.
+    static void ForgetCell(const CTableCell& cell);
+    static void ForgetTable(const CTable& table);
+
+    // ---- Ids
+
+    int NewTableId();
+    int GetIdCounter() const { return m_idCounter; }
+    void SetIdCounter(int counter) { m_idCounter = counter; }
+    void CopyIdCounter(const CTableEditor& other) { m_idCounter = other.m_idCounter; }
+    void Serialize(CRecordArchive& archive);
+    // The same record for a counter that is kept without an editor.
+    static void SerializeIdCounter(CRecordArchive& archive, int& counter);
+
+    // ---- The current table
+
+    CTable* GetCurrentTable() const { return m_table; }
+    int GetCurrentTableId() const { return m_table ? m_table->GetId() : kNoTableId; }
+    bool SetCurrentTable(CFrame& tableFrame);
+    // Makes the first part of that table current, after putting the caret away.
+    bool SelectTableById(int id);
+    // Makes the table of a cell frame current.
+    bool SyncToCaretCell(CFrame& cellFrame);
+    void LeaveTable();
+    // Turns to another part when `removed` is the current one.
+    void ReplaceCurrentPart(const CTable& removed, CTable* part);
+
+    // ---- Walking a table
+
+    CTable& GetFirstPart(CTable& part) const;
+    CTable& GetLastPart(CTable& part) const;
+    CTableRow* GetNextRow(const CTableRow& row) const;
+    CTableRow* GetPrevRow(const CTableRow& row) const;
+    int GetRowIndex(const CTableRow& row) const;
+    int GetRowCount(CTable& part) const;
+    CTableRow* GetRow(CTable& part, int index) const;
+    // Of the current table.
+    CTableCell* GetCell(CCellPos position) const;
+    // The first piece of the current table's cell with this piece key.
+    CTableCell* FindCellByKey(int key) const;
+    CCellPos GetCellPosition(const CTableCell& cell) const;
+    // The number of different left edges.
+    int CountGridColumns(CTable& part) const;
+    bool TableHasFormulas(CTable& part) const;
+    // Whether both frames are cells of one table.
+    static bool IsSameTable(const CFrame& first, const CFrame& second);
+    static bool IsCellOfTableFrame(const CFrame& tableFrame, const CFrame& cellFrame);
+
+    // The cells of the same part that touch a side of the cell. Those on the right lie within its height.
+    static std::vector<CTableCell*> CollectLeftNeighbours(const CTableCell& cell);
+    static std::vector<CTableCell*> CollectRightNeighbours(const CTableCell& cell);
+    static std::vector<CTableCell*> CollectUpperNeighbours(const CTableCell& cell);
+    // The nearest cell above or below, in any part, that holds the cell's left edge.
+    CTableCell* FindCellAboveInColumn(CTableCell& cell) const;
+    CTableCell* FindCellBelow(CTableCell& cell) const;
+
+    // ---- The grid: the different row tops and column lefts of the current table, its parts stacked
+
+    bool BuildGrid(ZeroWidthCells zeroWidth = ZeroWidthCells::Drop);
+    // Each ends with the table's height or width.
+    const std::vector<int>& GetRowTops() const { return m_rowTops; }
+    const std::vector<int>& GetColumnLefts() const { return m_columnLefts; }
+    std::optional<GridSpan> GetCellRowSpan(CTableCell& cell) const;
+    std::optional<GridSpan> GetCellColumnSpan(const CTableCell& cell) const;
+    std::optional<CCellPos> GetCellGridPos(CTableCell& cell) const;
+    CTableCell* GetCellAtGrid(CCellPos position) const;
+    // The grid positions of the first and the last selected cell; without a selection both are the caret's cell.
+    std::optional<std::pair<CCellPos, CCellPos>> GetSelectionGridPos() const;
+
+    // ---- The caret
+
+    // With a plain caret; with a caret in any state; and the latter after putting the caret away.
+    CTableCell* GetCaretCell() const;
+    CTableCell* GetCaretCellAnyState() const;
+    CTableCell* TakeCaretCell();
+    // Hides the caret or the text selection and leaves the caret without a state.
+    void PutCaretAway();
+    // Ends a cell selection and puts the caret at the start of the cell's text.
+    CTableCell* MoveCaretToCell(CCellPos position);
+    bool MoveCaretIntoCell(CTableCell& cell);
+    void RefreshCaret();
+    // Whether the character, or the virtual key, was consumed.
+    bool OnTabKey(wchar_t character);
+    bool OnKeyDown(UINT key);
+    // Adds a row when the caret is in the table's last cell.
+    bool AppendRow();
+
+    // ---- Changed cells
+
+    void AddChangedCell(CTableCell& cell);
+    bool HasChangedCells() const { return !m_changedIndex.empty(); }
+    // Fits the rows to the changed cells and forgets them.
+    void UpdateChangedCells(TableRelayout relayout = TableRelayout::Yes);
+    void UpdateCell(CTableCell& cell, TableRelayout relayout);
+    // Fits all tables on the pages after one up to another (0: the last), as is needed after opening a document.
+    void RemeasureTables(int afterPage = 0, int lastPage = 0);
+    // Fits the frames and cells around a table in the text, outwards.
+    void RemeasureAnchorChain(CFrame& tableFrame);
+    // Fits every row and drops the rows without cells.
+    void NormalizeRows(CTable& part);
+
+    // ---- Parts
+
+    // Makes the parts from `first` to `last` (null: the table's last) one, and that the current table. The next
+    // layout breaks it again.
+    bool JoinTableParts(CTable& first, CTable* last = nullptr);
+    // Joins all parts of the current table, which is returned.
+    CTable* JoinCurrentTable();
+    // Lays the text out from the table's first part to its last.
+    void RelayoutAllParts(CTable& part);
+    // The first part of the table in the page body that holds this one, or is this one.
+    CTable* GetOutermostFirstPart(CTable& part) const;
+    // The heights that a part may take where it is anchored, and in the body frame after that one.
+    std::optional<PartSpace> GetPartSpace(CTable& part) const;
+
+    // ---- The cell selection
+
+    bool IsCellSelectionMode() const { return m_cellSelectionMode; }
+    void SetCellSelectionMode(bool on);
+    // After a second F4 the navigation keys extend the selection.
+    bool IsExtendMode() const { return m_extendMode; }
+    void SetExtendMode(bool on);
+    // The pieces of cut cells are listed in the rows of their parts.
+    const CellRows& GetSelectedRows() const { return m_selection; }
+    std::vector<CTableCell*> GetSelectedCells() const;
+    CTableCell* GetAnchorCell() const { return m_anchorCell; }
+    CTableCell* GetActiveCell() const { return m_activeCell; }
+    bool IsCellSelected(const CFrame& cellFrame) const;
+    TableSelectionType GetSelectionType() const;
+    bool IsSelectionRectangular() const;
+    // Whether a selected cell is protected or holds a locked input field.
+    bool SelectionHasFlaggedContent() const;
+
+    // Null stands for the anchor of the present selection, or else the caret's cell.
+    void SelectOneCell(CTableCell* cell = nullptr);
+    void SelectColumns(CTableCell& cell, CTableCell* other = nullptr);
+    void SelectRows(CTableCell& cell, CTableCell* other = nullptr);
+    bool SelectAll();
+    // Enters cell-selection mode with these cells of the current table and all their pieces. It paints nothing.
+    void SetSelectedCells(const std::vector<CTableCell*>& cells);
+    // Selects the recorded cells again or, when they were not selected, puts the caret into the first.
+    bool RestoreCellSelection(const CCellSelectionRecord& record);
+    // After the table was broken anew: the selection holds all pieces of its cells again.
+    void ExtendSelectionToPieces();
+    // Forgets the selected cells; ClearCellSelection also erases their highlight and leaves the mode.
+    void ClearSelectionRanges();
+    void ClearCellSelection();
+    // Inverting twice leaves the screen as it was.
+    void InvertSelection(CDC& dc) const;
+    void InvalidateSelection() const;
+
+    // ---- Mouse and keys
+
+    // The point is in page twips; only the current table's parts on that page are tested.
+    TableHit HitTest(const CPage& page, CPoint point) const;
+    // The topmost object anchored in a cell's text under the point.
+    CFrame* FindObjectInCell(const CFrame& cellFrame, CPoint point) const;
+    // The point is in client pixels and the keys are MK_ bits. True when the engine is to handle the event too.
+    bool OnTableMouse(CDC& dc, TableMouseEvent event, CPoint point, UINT keys);
+    // Whether the mouse is moving a border.
+    bool IsDraggingBorder() const { return m_drag.has_value(); }
+    // F4, and the navigation keys in extend mode.
+    void OnSelectionKey(UINT key);
+    // Arrow keys with a cell selection: the border within the selection (left and right only); the border with all
+    // that follows it; the border with the columns right of it scaled.
+    void KeyResizeColumn(UINT key);
+    void KeyResizeSelection(UINT key);
+    void KeyResizeCellEdge(UINT key);
+    CTablePenStroke& GetPenStroke() { return m_penStroke; }
+
+    // ---- Moving the bottom or right border of a cell
+
+    // Without a device context no rubber band is drawn.
+    bool BeginBorderDrag(CDC* dc, CTableCell& cell, BorderMove move);
+    // The position is a page x or y; it is kept within the limits of the move.
+    void TrackBorderDrag(CDC* dc, int position);
+    bool EndBorderDrag(CDC* dc);
+
+    // ---- Sizes
+
+    // Gives the width that was set, 0 when nothing changed.
+    int SetCellWidth(CTableCell& cell, int width, CellWidthFit fit = CellWidthFit::Exact);
+    void SetCellHeight(CTableCell& cell, int height);
+    // Changes the cell's width, not below what its text needs, and moves the columns right of it.
+    void ResizeCellWidth(CTableCell& cell, int width);
+    void WidenCellForObject(CTableCell& cell, int objectWidth);
+    // The width that the cell's lines take unbroken or, when that exceeds the wanted one, its longest word takes.
+    int GetMinContentWidth(const CTableCell& cell, std::optional<int> wantedWidth = std::nullopt) const;
+    // The inner width beside the widest object anchored in the cell.
+    int GetCellFreeWidth(const CTableCell& cell) const;
+    bool Distribute(Flags<DistributeAxis> axes);
+    bool SizeToLargest();
+    bool SizeToSmallest();
+
+    // ---- Making tables
+
+    NewTableSettings& GetNewTableSettings() { return m_newTable; }
+    // Inserts the table of the settings at the caret, or lets the user draw it.
+    void OnInsertTable();
+    // Gives the new table's frame. The text is not laid out.
+    CFrame* InsertTable(TableInsertion& insertion);
+    // The frame belongs to the page but is in no frame list yet.
+    std::unique_ptr<CFrame> CreateFloatingTable(CPage& page, int tableId, CRect rect, TableSize size);
+    bool OnTextToTable(AskUser ask);
+    // Converts the selected text or, from the clipboard, pastes text and converts that.
+    bool TextToTable(TableSeparator separator, TableTextSource source);
+    bool TableToText(TableSeparator separator);
+
+    // ---- Whole tables
+
+    bool OnSplitTable();
+    bool OnMergeTable();
+    // The two without undo record and layout.
+    bool SplitTableAtCaret();
+    bool MergeWithNextTable(CUndoMergeTable* undo = nullptr);
+    bool DeleteTable();
+
+    // ---- Rows, columns and cells. The forms without arguments ask the user.
+
+    bool InsertCells();
+    bool InsertCells(CellInsertion where, int repeatCount);
+    bool DeleteCells();
+    bool DeleteCells(CellDeletion what);
+    bool MergeCells();
+    bool SplitCells();
+    bool SplitCells(TableSize size, bool mergeFirst = false);
+
+    // ---- Borders, diagonals and fill of the selected cells
+
+    bool TableProperties();
+    std::optional<CCellProps> GetSelectionProps() const;
+    // With undo and layout.
+    bool ApplyCellPropsWithUndo(const CCellProps& props);
+    // Without a selection, of the caret's cell.
+    bool SetDiagonals(Flags<Diagonal> shown);
+    std::optional<CObjectProps> GetFillProps() const;
+    // With undo.
+    bool ApplyFill(const CObjectProps& edited, const CObjectProps& old);
+    bool SetFillColor(COLORREF color);
+    bool SetBorderType(LineType type);
+    bool SetBorderWidth(int width);
+    bool SetBorderColor(COLORREF color);
+
+    // ---- Sums and averages
+
+    void InsertFormula(FormulaKind kind);
+    void Recalculate();
+    bool ClearSelectedFormulas();
+
+    // ---- Clipboard
+
+    // Adds a floating table made of copies of the selected cells to the fragment's frames.
+    bool CopySelectionAsTable(CFrameList& frames, CClipboardData& fragment);
+    // Fills the selected cells with the text of the block, repeated as often as needed. The block is left unchanged.
+    bool PasteIntoCells(const CTable& block);
+
+private:
+    CCmdEngine& GetEngine() const;
+    CCaret& GetCaret() const;
+
+    CTavoWordDoc& m_doc;
+    CTable* m_table = nullptr;
+    int m_idCounter = 0;
+    NewTableSettings m_newTable;
+    CTablePenStroke m_penStroke;
+    std::optional<BorderDrag> m_drag;
+
+    std::vector<CTableCell*> m_changedCells; // null where a cell was deleted
+    std::unordered_map<const CTableCell*, size_t> m_changedIndex;
+
+    bool m_cellSelectionMode = false;
+    bool m_extendMode = false;
+    CellRows m_selection;
+    CTableCell* m_anchorCell = nullptr;
+    CTableCell* m_activeCell = nullptr;
+
+    std::vector<int> m_rowTops;
+    std::vector<int> m_columnLefts;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+// Making, copying, finding, moving and measuring table frames. Coordinates are page twips.
+
+#include "framework/core/Geometry.h"
+#include "model/text/TextPos.h"
+
+class CFrame;
+class CLine;
+class CPage;
+class CTable;
+class CTableCell;
+class CTableRow;
+class CTavoWordDoc;
+
+struct TableSize
+{
+    int rows = 0;
+    int columns = 0;
+};
+
+// No command makes a column narrower than this.
+constexpr int kMinColumnWidth = 120;
+
+// ---- Making. The frames belong to the page, but are in no frame list yet.
+
+// A table frame with equal cells; its rectangle is cut to whole multiples of them. With a model it takes that frame's
+// text direction, outer margins and protection. Null when the document has too few frame ids left.
+std::unique_ptr<CFrame> CreateTableFrame(CTavoWordDoc& doc, CPage* page, const CFrame* model, int tableId, CRect rect,
+                                         TableSize size, int headerRows = 0);
+// A frame without rows that continues a part: same id, flags, header rows and sides, and no height.
+std::unique_ptr<CFrame> CreateContinuationFrame(CTavoWordDoc& doc, CPage* page, const CFrame& part);
+// The rows alone; the table's extent is the rectangle that they cover.
+std::unique_ptr<CTable> BuildTableRows(CTavoWordDoc& doc, CPage* page, const CRect& rect, TableSize size);
+// Appends `count` cells to the row, each as large as `first` and the first one there.
+void CreateRowCells(CTavoWordDoc& doc, CPage* page, CTableRow& row, CRect first, int count);
+// A cell frame of the default table format, with one empty paragraph.
+std::unique_ptr<CFrame> CreateCellFrame(CTavoWordDoc& doc, CPage* page, const CRect& rect);
+
+// ---- Copying
+
+using CellFrameCopier = std::function<std::unique_ptr<CFrame>(const CFrame& cellFrame)>;
+// A copy of a part with the given id, whose cell frames come from the copier; null when that gives null.
+std::unique_ptr<CTable> CloneTable(const CTable& source, int tableId, const CellFrameCopier& copyFrame);
+// Gives a frame a plain copy of another's table, with the same ids.
+bool CopyTableContent(CFrame& target, const CFrame& source);
+
+// ---- Finding. Null where there is none.
+
+CFrame* GetTableFrameOfCell(const CTableCell* cell);
+// The part that the cell at an index of the line anchors.
+CTable* GetTableAt(CTavoWordDoc& doc, const CLine& line, int index);
+
+struct AnchoredTable
+{
+    CTable* table = nullptr;
+    int index = 0; // of the anchor cell in its line
+};
+// The first table anchored in the line, from an index on.
+AnchoredTable FindTableInLine(CTavoWordDoc& doc, const CLine& line, int firstIndex = 0);
+// The parts anchored in a frame's own lines.
+std::vector<CTable*> CollectAnchoredTables(CTavoWordDoc& doc, const CFrame& textFrame);
+// The position before the anchor cell of a table frame; not valid when there is none.
+CTextPos FindTableFrameAnchor(CTavoWordDoc& doc, CFrame& tableFrame);
+// The frame of the first part of a table on the pages that are being edited.
+CFrame* FindTableFrameById(CTavoWordDoc& doc, int tableId);
+
+// ---- Removing a part. Its frame is deleted, and the table editor turns to `keep`, or else to the part before it.
+
+// Removes the anchor cell and leaves the line.
+void RemoveTableAnchor(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* keep = nullptr);
+// Removes the line too when the anchor was all it held.
+void RemoveTableLine(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* keep = nullptr);
+
+// ---- Moving. The cells are given to the page and what is anchored in them moves along; the table's frame stays.
+
+void OffsetTable(CTavoWordDoc& doc, CPage* page, CFrame& tableFrame, CSize by);
+// From a row to the end of its part, from a cell to the end of its row; nothing for null.
+void OffsetTableRows(CTavoWordDoc& doc, CPage* page, CTableRow* firstRow, CSize by);
+void OffsetCells(CTavoWordDoc& doc, CPage* page, CTableCell* firstCell, CSize by);
+void OffsetCell(CTavoWordDoc& doc, CPage* page, CTableCell& cell, CSize by);
+// Scales the cells and the frame into the rectangle and fits the rows; false for a table without width or height.
+bool ScaleTableToRect(CTavoWordDoc& doc, CFrame& tableFrame, const CRect& rect);
+void SetTableCellMargins(CTable& table, const CRect& margins);
+
+// ---- Measuring and repainting
+
+// Lays the cell's text out and gives the height that it needs, its set height included; nothing for a cell too tall to
+// measure.
+std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell);
+// The characters of a cell without its last paragraph end.
+int CountCellChars(const CTableCell& cell);
+// Lays out the text around a table in the text, or repaints a floating one.
+void RelayoutTable(CTavoWordDoc& doc, CTable& table);
+// The extent becomes the frame's rectangle with room for borders and shadow; extending never makes it smaller.
+void SetTableExtent(CTable& table);
+void ExtendTableExtent(CTable& table);
+void InvalidateFloatingTable(CTavoWordDoc& doc, CTable& table);
+void InvalidateTableBelowCell(CTavoWordDoc& doc, CTable& table, const CTableCell& cell);
+
+// The toolbar's grid: inserts a table at the caret or, without a caret, lets the user draw it.
+void InsertTableFromGrid(CTavoWordDoc& doc, TableSize size);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tables/LinkedRange.h"
+#include "tables/TableCell.h"
+
+// The cells that start at one height, left to right. A cell taller than the others spans the rows below.
+class CTableRow
+{
+public:
+    CTableRow() = default;
+    CTableRow(const CTableRow&) = delete;
+    CTableRow& operator=(const CTableRow&) = delete;
+    ~CTableRow();
+
+    // Neighbours in the part, and the part; null where there is none.
+    CTableRow* GetNext() const { return m_next; }
+    CTableRow* GetPrev() const { return m_prev; }
+    CTable* GetTable() const { return m_table; }
+    // Link a row into this one's part, and return it.
+    CTableRow& InsertAfter(std::unique_ptr<CTableRow> row);
+    CTableRow& InsertBefore(std::unique_ptr<CTableRow> row);
+
+    CLinkedRange<CTableCell> Cells() const { return CLinkedRange<CTableCell>(m_firstCell); }
+    bool IsEmpty() const { return m_firstCell == nullptr; }
+    CTableCell* GetFirstCell() const { return m_firstCell; }
+    CTableCell* GetLastCell() const { return m_lastCell; }
+    int GetCellCount() const;
+    // Null outside the row.
+    CTableCell* GetCellAt(int index) const;
+    // -1 for a cell of another row.
+    int IndexOfCell(const CTableCell& cell) const;
+
+    // Links the cell in front of `next`, or at the end when that is null.
+    CTableCell& InsertCell(std::unique_ptr<CTableCell> cell, CTableCell* next);
+    CTableCell& AppendCell(std::unique_ptr<CTableCell> cell) { return InsertCell(std::move(cell), nullptr); }
+    CTableCell& InsertCellByX(std::unique_ptr<CTableCell> cell);
+    std::unique_ptr<CTableCell> UnlinkCell(CTableCell& cell);
+    void DeleteCells();
+
+    // The smallest top and the smallest height of the cells, which are the row's own; 0 for a row without cells.
+    int GetTop() const;
+    int GetMinCellHeight() const;
+
+    // The other cell may be of any part of the table: sides are compared from the parts' left edges.
+    CTableCell* FindCellAtX(const CTableCell& other) const;
+    CTableCell* FindCellWithSameColumn(const CTableCell& other) const;
+    // The row's continuation pieces, each followed by those of the tables nested in it.
+    void CollectSplitPieces(CTavoWordDoc& doc, std::vector<CTableCell*>& pieces) const;
+    // The first piece with the key in this row, the rows after it and the tables nested in them.
+    CTableCell* FindPieceByFrameId(CTavoWordDoc& doc, int key) const;
+
+    void Serialize(CRecordArchive& archive);
+
+private:
+    friend class CTable;
+
+    CTableRow* m_prev = nullptr;
+    CTableRow* m_next = nullptr;
+    CTable* m_table = nullptr;
+    CTableCell* m_firstCell = nullptr;
+    CTableCell* m_lastCell = nullptr;
+};
+
+// Rows that are in no table, in order.
+using RowList = std::vector<std::unique_ptr<CTableRow>>;
