@@ -21,7 +21,7 @@ struct CCellBorder
 };
 
 // The sides of a cell, and the inner lines of a block of cells.
-enum class BorderSide : unsigned
+enum class CellEdge : unsigned
 {
     Left = 0x01,
     Top = 0x02,
@@ -30,30 +30,30 @@ enum class BorderSide : unsigned
     InsideVertical = 0x10,
     InsideHorizontal = 0x20,
 };
-DECLARE_FLAGS(BorderSide);
+DECLARE_FLAGS(CellEdge);
 
-constexpr Flags<BorderSide> kOuterSides = BorderSide::Left | BorderSide::Top | BorderSide::Right | BorderSide::Bottom;
-constexpr Flags<BorderSide> kInsideSides = BorderSide::InsideVertical | BorderSide::InsideHorizontal;
-constexpr Flags<BorderSide> kAllSides = kOuterSides | kInsideSides;
-constexpr std::array<BorderSide, 6> kBorderSides = {BorderSide::Left,           BorderSide::Top,
-                                                    BorderSide::Right,          BorderSide::Bottom,
-                                                    BorderSide::InsideVertical, BorderSide::InsideHorizontal};
+constexpr Flags<CellEdge> kOuterEdges = CellEdge::Left | CellEdge::Top | CellEdge::Right | CellEdge::Bottom;
+constexpr Flags<CellEdge> kInsideEdges = CellEdge::InsideVertical | CellEdge::InsideHorizontal;
+constexpr Flags<CellEdge> kAllEdges = kOuterEdges | kInsideEdges;
+constexpr std::array<CellEdge, 6> kCellEdges = {CellEdge::Left,           CellEdge::Top,
+                                                CellEdge::Right,          CellEdge::Bottom,
+                                                CellEdge::InsideVertical, CellEdge::InsideHorizontal};
 
 // One value for each of the six kinds of side.
 template <typename T>
-struct PerBorderSide
+struct PerCellEdge
 {
-    T& operator[](BorderSide side) { return values[std::countr_zero(ToNumber(side))]; }
-    const T& operator[](BorderSide side) const { return values[std::countr_zero(ToNumber(side))]; }
+    T& operator[](CellEdge side) { return values[std::countr_zero(ToNumber(side))]; }
+    const T& operator[](CellEdge side) const { return values[std::countr_zero(ToNumber(side))]; }
 
-    std::array<T, kBorderSides.size()> values;
+    std::array<T, kCellEdges.size()> values;
 };
 
 struct CCellBorders
 {
     // The side is one of the four outer ones.
-    CCellBorder& operator[](BorderSide side);
-    const CCellBorder& operator[](BorderSide side) const;
+    CCellBorder& operator[](CellEdge side);
+    const CCellBorder& operator[](CellEdge side) const;
     bool operator==(const CCellBorders&) const = default;
 
     CCellBorder left;

@@ -41,22 +41,22 @@ struct CCellProps
     // The line with which the dialog's pickers start.
     CCellBorder GetSampleLine() const;
     // Copies the attributes that are to be applied from one of the six borders.
-    void ApplyBorder(BorderSide side, CCellBorder& target) const;
+    void ApplyBorder(CellEdge side, CCellBorder& target) const;
 
     // What the cells have.
     bool singleCell = false;
     bool severalColumns = false;
     bool severalRows = false;
     bool diagonalsPresent = false;
-    PerBorderSide<BorderState> states{};
+    PerCellEdge<BorderState> states{};
 
-    PerBorderSide<CCellBorder> borders;
+    PerCellEdge<CCellBorder> borders;
     CRect margins; // twips inside each cell
     CCellDiagonals diagonals;
     CObjectProps fill;
 
     // What is to be applied.
-    Flags<BorderSide> whichBorders;
+    Flags<CellEdge> whichBorders;
     Flags<BorderAttribute> attributes;
     bool marginsSet = false;
     bool diagonalsSet = false;

@@ -19,7 +19,7 @@ struct CTableFormat
 
     CRect margins{kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin}; // twips inside each cell
     // Initialised in full, because a default border asks the options, of which this record is a part.
-    PerBorderSide<CCellBorder> borders{
+    PerCellEdge<CCellBorder> borders{
         {kDefaultLine, kDefaultLine, kDefaultLine, kDefaultLine, kDefaultLine, kDefaultLine}};
     std::optional<CObjectProps> fill;
     bool centerVertically = false;
