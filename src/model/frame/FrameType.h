@@ -99,6 +99,12 @@ enum class WrapSide : std::uint8_t
     Larger,
 };
 
+enum class FramePlacement : std::uint8_t
+{
+    Floating,
+    Inline, // laid as a character of its anchor line
+};
+
 // Where a frame that floats at a paragraph stands across the text frame.
 enum class FloatAlign : std::uint8_t
 {

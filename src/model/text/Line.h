@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Geometry.h"
+#include "model/format/StyleId.h"
 #include "model/text/CharCell.h"
 
 class CLineList;
@@ -43,7 +44,6 @@ DECLARE_FLAGS(TableContinuation);
 
 // The y of a line that layout has not placed.
 constexpr int kNotPlaced = -1;
-constexpr int kNormalStyleId = 1;
 
 // Whether a search for anchors trusts the line's flags to say that it has none.
 enum class AnchorSearch

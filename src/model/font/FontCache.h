@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/core/String.h"
+#include "framework/gdi/GdiObject.h"
+
+class CDC;
+
+// A GDI font, the description that it was asked for by, and the widths of its first 256 characters.
+struct CFontCacheEntry
+{
+    LOGFONTW key{};
+    CFont font;
+    std::vector<int> widths; // empty until measured
+};
+
+// The most recently made GDI fonts. A font stays valid until some twenty others have been made after it.
+class CFontCache
+{
+public:
+    static constexpr std::size_t kKeptFontCount = 20;
+
+    CFont* FindByLogFont(const LOGFONTW& logFont);
+    CFontCacheEntry* FindByFont(const CFont& font) const;
+    // Makes the font and puts it first; a face that is not installed gives the fallback. Null when GDI fails.
+    CFontCacheEntry* CreateEntry(const LOGFONTW& logFont);
+    // The cached font, or a new one.
+    CFont* GetFont(const LOGFONTW& logFont);
+    // The advance of a character below 256; 0 for the others, and for a font that is not cached.
+    int GetCharWidth(CDC& dc, const CFont& font, wchar_t character);
+
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    void RemoveAll();
+
+private:
+    std::vector<std::unique_ptr<CFontCacheEntry>> m_entries; // newest first
+    std::size_t m_lastHit = 0;
+};
+
+// The faces that font linking has chosen for the characters that a face lacks.
+class CFontLinkCache
+{
+public:
+    // Null when nothing is known.
+    const CString* Find(std::wstring_view faceName, DWORD codePages) const;
+    void Add(std::wstring_view faceName, DWORD codePages, std::wstring_view substitute);
+    void RemoveAll() { m_substitutes.clear(); }
+
+private:
+    std::map<std::pair<DWORD, CString>, CString> m_substitutes;
+};
+
+// The caches of the process.
+CFontCache& GetFontCache();
+CFontLinkCache& GetFontLinkCache();

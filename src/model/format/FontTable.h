@@ -1,0 +1,83 @@
+#pragma once
+
+#include "framework/core/String.h"
+#include "model/format/CharFormat.h"
+
+enum class FontEntryFlag : std::uint8_t
+{
+    DoubleByte = 0x1,
+    Enumerated = 0x2,
+};
+DECLARE_FLAGS(FontEntryFlag);
+
+// The entries that every new font table starts with.
+constexpr std::uint16_t kHangulFontIndex = 0;
+constexpr std::uint16_t kLatinFontIndex = 1;
+constexpr std::uint16_t kPlaceholderFontIndex = 2;
+// The font that stands for "whatever the default is".
+inline constexpr wchar_t kPlaceholderFaceName[] = L"DefaultFont";
+
+// The document's font that the placeholder stands for; the host's style source may change it.
+inline std::uint16_t g_nDefaultFontIndex = kHangulFontIndex;
+
+struct CFontEntry
+{
+    LOGFONTW logFont{};
+    std::uint8_t extraByte = 0; // only carried
+    Flags<FontEntryFlag> flags;
+
+    std::wstring_view GetFaceName() const;
+    // Cut to what a LOGFONTW holds.
+    void SetFaceName(std::wstring_view name);
+    void SetToSystemDefault();
+    void SerializeRecord(CRecordArchive& archive);
+};
+
+// What FillLogFont makes of a face.
+struct FontRequest
+{
+    int height = 0; // device units
+    CharAttrs attributes = {};
+    int widthPercent = 0; // 0 means 100
+    int angle = 0;        // tenths of a degree
+};
+
+// Subscript and superscript halve the height.
+void FillLogFont(LOGFONTW& logFont, const FontRequest& request);
+int ScaleFontWidth(int value, int percent);
+
+// The fonts that a document's character formats refer to; each face occurs once.
+class CFontTable
+{
+public:
+    CFontTable() { Reset(); }
+
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    // Entry 0 for an index out of range.
+    const CFontEntry& GetAt(int index) const;
+    // Empty for an index out of range.
+    CString GetFaceName(int index) const;
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+    LOGFONTW GetLogFont(int index, const FontRequest& request) const;
+
+    // By the exact face name. A full table answers a new face with entry 0.
+    std::uint16_t FindOrAdd(const CFontEntry& entry);
+    // A face that is not installed gives the fallback face.
+    std::uint16_t AddFont(std::wstring_view faceName);
+    // None when the face is not installed and entry 0 would stand in for it.
+    std::optional<std::uint16_t> AddFontChecked(std::wstring_view faceName);
+    void SetAt(int index, const CFontEntry& entry);
+    // Appends even a face that the table has, for those who dictate the indexes.
+    void Append(const CFontEntry& entry);
+
+    void Reset();
+    void RemoveAll();
+    // Takes the other table's entries and leaves it empty.
+    void TakeFrom(CFontTable& other);
+    void Serialize(CRecordArchive& archive);
+
+private:
+    std::vector<CFontEntry> m_entries;
+    std::unordered_map<CString, std::uint16_t> m_indexByFace;
+};

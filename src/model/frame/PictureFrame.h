@@ -1,0 +1,109 @@
+#pragma once
+
+#include "model/frame/Frame.h"
+
+class CGifFrameList;
+class CPictureEntry;
+class CPictureStore;
+class CTavoView;
+
+enum class PictureFlag : std::uint32_t
+{
+    HasSource = 0x1,
+    HasSourceRect = 0x2,
+    HasValueA = 0x4,
+    HasValueB = 0x8,
+    Tile = 0x20,
+    AnimationChecked = 0x40,
+    HasTransparentIndex = 0x80,
+};
+DECLARE_FLAGS(PictureFlag);
+
+// An animated picture runs on the view's timer of this id plus the frame's.
+constexpr UINT_PTR kAnimationTimerBase = 10000;
+
+// A frame that shows a picture of the document's store, inside the outline of its figure or shape.
+// It names two entries: the picture as it was loaded, and a cache decoded at the size last drawn.
+// The destructor does not release them. Sizes of pictures are in pixels; an HGLOBAL result belongs to the store.
+class CPictureFrame : public CFrame
+{
+public:
+    // The creator gives it its figure.
+    explicit CPictureFrame(int id = 0);
+    ~CPictureFrame() override;
+
+    int GetPictureId() const { return m_pictureId; }
+    void SetPictureId(int id) { m_pictureId = id; }
+    int GetCachedPictureId() const { return m_cachedPictureId; }
+    void SetCachedPictureId(int id) { m_cachedPictureId = id; }
+    const CString& GetSource() const { return m_source; }
+    // An empty path is not stored.
+    void SetSource(std::wstring_view path);
+    // From the last dot of the source on.
+    CString GetExtension() const;
+    // The part of the picture that is shown.
+    std::optional<CRect> GetSourceRect() const;
+    void SetSourceRect(const CRect& rect);
+    int GetTransparentIndex() const { return m_transparentIndex; }
+    void SetTransparentIndex(int index) { m_transparentIndex = index; }
+    bool IsTiled() const { return m_pictureFlags.Has(PictureFlag::Tile); }
+    void SetTiled(bool tile) { m_pictureFlags.Set(PictureFlag::Tile, tile); }
+    Flags<PictureFlag> GetPictureFlags() const { return m_pictureFlags; }
+    void SetPictureFlags(Flags<PictureFlag> flags) { m_pictureFlags = flags; }
+    bool HasLoadFailed() const { return m_loadFailed; }
+
+    // Loads the source on first use. An empty size stands for the picture's own. Null when there is no picture.
+    HGLOBAL GetSizedPicture(CPictureStore& store, CSize size = {}, bool tile = false);
+    // Makes the cache entry and returns its id.
+    int ScalePicture(CPictureStore& store, const CPictureEntry& stored, CSize size, bool tile);
+    HGLOBAL GetPictureHandle(const CPictureStore& store) const;
+    HGLOBAL GetCachedPictureHandle(const CPictureStore& store) const;
+    // False for a metafile, and without a picture.
+    bool IsBitmapPicture(const CPictureStore& store) const;
+    // Returns the new picture id.
+    int SetPictureData(CPictureStore& store, PictureType type, ByteSpan bytes);
+    // Nothing changes when the file cannot be loaded.
+    bool ReplacePicture(const CString& path, CPictureStore& store);
+    void ReleasePictures(CPictureStore& store);
+    void ReleaseCachedPicture(CPictureStore& store);
+    // A duplicate without the picture, for ReplaceFrame.
+    std::unique_ptr<CFrame> ToPlainFrame() const;
+
+    // Moves the frame to the area's corner, and shrinks it in proportion until it fits.
+    void FitInto(const CRect& area);
+    // At the screen's resolution, or at the picture's own.
+    void SetNaturalSize(CPictureStore& store, bool usePictureDpi);
+    static CSize GetPictureSize(HGLOBAL picture);
+    static CSize GetPictureDpi(HGLOBAL picture);
+
+    bool CanAnimate(CTavoWordDoc& document);
+    // Null for a picture that is no GIF.
+    CGifFrameList* EnsureAnimation(CPictureStore& store);
+    bool IsAnimationRunning() const;
+    void StartAnimation(CTavoView& view);
+    // False when the picture has no animation.
+    bool StopAnimation(CTavoView& view);
+    void OnAnimationTimer(CTavoView& view);
+
+    std::unique_ptr<CFrame> Clone() const override;
+    bool HitTest(CPoint point, int tolerance) const override;
+    void Draw(CDC& dc, const CDrawContext& context) override;
+    std::optional<CSize> SaveAsImage(CTavoWordDoc& document, const CString& path) override;
+    void SerializeRecord(CRecordArchive& archive) override;
+
+private:
+    HGLOBAL GetTransparencyMask(HGLOBAL bitmap, int key);
+
+    Flags<PictureFlag> m_pictureFlags = PictureFlag::HasTransparentIndex;
+    int m_pictureId = 0;
+    CString m_source;
+    std::uint16_t m_valueA = 0; // these two are only carried
+    std::uint16_t m_valueB = 0;
+    CRect m_sourceRect;
+    int m_transparentIndex = kNoTransparency;
+    int m_transparentKey = kNoTransparency; // the transparent colour of the cached picture
+    int m_cachedPictureId = 0;
+    CDecodedPicture m_transparencyMask;
+    bool m_loadFailed = false;
+    std::unique_ptr<CGifFrameList> m_animation;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+// A double-byte code has its lead byte in the high half; a single-byte character is its value.
+
+// Text in the ANSI code page, up to its first zero byte. CR LF gives one line feed.
+std::vector<std::uint16_t> MultiByteToCodes(std::string_view bytes);
+// These pass values below 255 on as they are, and give 0 for what does not convert.
+wchar_t Cp949CodeToUnicode(std::uint16_t code);
+wchar_t AnsiCodeToUnicode(std::uint16_t code);
+std::uint16_t UnicodeToAnsiCode(wchar_t unit);
+// The code some places further in a table whose trail bytes run from 0xA1 to 0xFE; at most into the next row.
+std::uint16_t KsCodeAdvance(std::uint16_t code, int count);
+
+inline CString CharToString(wchar_t code)
+{
+    return CString(code);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/core/Geometry.h"
+#include "framework/core/String.h"
+#include "model/format/CharFormat.h"
+
+class CDC;
+
+// These draw in device units and leave the context's objects as they found them.
+
+void DrawPenLine(CDC& dc, CPoint from, CPoint to, int width, COLORREF color);
+// With the current pen.
+void DrawHollowRect(CDC& dc, const CRect& rect);
+// The corners may be in any order.
+void FillRectNoBorder(CDC& dc, const CRect& rect, COLORREF color);
+
+struct TextAppearance
+{
+    CString faceName = {};
+    int height = 0;
+    CharAttrs attributes = {};
+    int widthPercent = 0;
+    COLORREF color = kBlack;
+    int backgroundMode = TRANSPARENT; // an opaque background has the window colour
+};
+
+// The format is that of DrawText. An empty rectangle is first given the size of the text.
+void DrawFormattedText(CDC& dc, CRect& rect, std::wstring_view text, UINT format, const TextAppearance& appearance);
+
+// The direction from one point to the other in degrees, 0 to 360, counter-clockwise on the screen.
+double GetLineAngle(CPoint from, CPoint to);
+// Counter-clockwise on the screen.
+CPoint RotatePoint(CPoint center, CPoint point, double degrees);
