@@ -38,6 +38,7 @@ class CUndoManager;
 struct CUndoDragMoveData;
 struct PageSetupValues;
 enum class ClickState : std::uint8_t;
+enum class NoteTarget;
 enum class ObjectKind;
 
 struct ParagraphList
@@ -379,7 +380,7 @@ public:
     bool HeaderFooterCommand();
     bool SetHeaderFooter(const HeaderFooterRequest& request);
     bool SetupHeaderFooterFrames(CPage& page, HeaderFooterParts parts);
-    bool ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, PageParity parity);
+    bool ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, ParityFilter parity);
 
     // ---- Footnotes and endnotes
 
@@ -393,9 +394,8 @@ public:
     // The note's number in its new kind; 0 when there is no such note.
     int FootnoteToEndnote(int number);
     int EndnoteToFootnote(int number);
-    // `mark` is the flag of the cell that is looked for: a reference, or the number in front of a note's text.
-    std::optional<CTextPos> FindNote(CellFlag mark, int number);
-    void GoToNote(CellFlag mark, int number);
+    std::optional<CTextPos> FindNote(NoteTarget target, int number);
+    void GoToNote(NoteTarget target, int number);
     // From a reference to its text, or back.
     void GoToNoteCounterpart(CLine& line, int index);
     bool GoToNoteFromCaret();

@@ -78,7 +78,7 @@ enum class PageScope
     Range = 2,
 };
 
-enum class PageParity
+enum class ParityFilter
 {
     Any,
     Odd,
@@ -133,12 +133,6 @@ struct InsertFrameOptions
     std::optional<CPoint> point;
     bool skipFieldMarker = false; // the anchor goes in front of a field marker that precedes the caret
     bool recordUndo = true;
-};
-
-enum class FramePlacement
-{
-    Floating,
-    Inline, // in the text, as a character
 };
 
 struct TextBoxSizing
