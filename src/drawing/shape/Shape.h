@@ -2,14 +2,12 @@
 
 #include "drawing/shape/ShapePathBase.h"
 #include "framework/core/Flags.h"
+#include "shapegeom/ShapeGeometry.h"
 
 class CShape3D;
 class CShape3DProps;
 class CShape3DStyle;
-class CShapeGeometry;
 class CShapePerspective;
-class CShapeSubPath;
-enum class ShapeType;
 
 // The effect blocks that a shape carries. The word is stored, unknown bits included.
 enum class ShapeEffect : uint32_t
@@ -22,15 +20,6 @@ using ShapeEffectFlags = Flags<ShapeEffect>;
 
 // Values that a shape only carries from one file to the next.
 using ShapeAuxiliaryBlock = std::array<int32_t, 29>;
-
-// The nodes of an open outline on which its arrowheads sit.
-struct ShapeLeaderData
-{
-    int startSubPath = 0;
-    int endSubPath = 0;
-    int startNode = 0;
-    int endNode = 0;
-};
 
 // How a shape is mirrored against the path that its builder makes.
 struct ShapeMirrors

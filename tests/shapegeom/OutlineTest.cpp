@@ -1,0 +1,154 @@
+#include "shapegeom/ShapeGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CShapeGeometry Build(ShapeType type, std::initializer_list<int32_t> adjust = {}, CSize size = {1000, 1000},
+                     ShapeDialect dialect = ShapeDialect::Editor)
+{
+    CShapeGeometry geometry(dialect);
+    for (size_t i = 0; const int32_t value : adjust)
+        geometry.GetAdjustValues()[i++] = {value, true};
+    geometry.BuildPath(type, size);
+    return geometry;
+}
+
+std::vector<ShapePoint> PointsOf(const CShapeGeometry& geometry, int subPath = 0)
+{
+    std::vector<ShapePoint> points;
+    for (const ShapePathNode& node : geometry.GetSubPaths().at(subPath).GetNodes())
+        points.push_back({std::round(node.x * 100) / 100, std::round(node.y * 100) / 100});
+    return points;
+}
+
+std::vector<ShapeType> GetAllTypes()
+{
+    std::vector<ShapeType> types;
+    for (int number = -5; number < 700; ++number)
+        if (CShapeGeometry::HasBuilder(static_cast<ShapeType>(number)))
+            types.push_back(static_cast<ShapeType>(number));
+    return types;
+}
+} // namespace
+
+TEST(Outline, EveryTypeStaysFiniteWhateverItsAdjustValues)
+{
+    const std::vector<ShapeType> types = GetAllTypes();
+    EXPECT_EQ(types.size(), 194u);
+    for (const ShapeType type : types)
+        for (const int32_t v : {0, 10800, 21600, 90 << 16, INT32_MIN, INT32_MAX})
+            for (const CSize size : {CSize(0, 0), CSize(300, 100)})
+            {
+                const CShapeGeometry geometry = Build(type, {v, v, v, v, v, v, v, v, v, v}, size);
+                ASSERT_FALSE(geometry.GetSubPaths().empty()) << static_cast<int>(type);
+                for (const CShapeSubPath& path : geometry.GetSubPaths())
+                    for (const ShapePathNode& node : path.GetNodes())
+                        ASSERT_TRUE(std::isfinite(node.x) && std::isfinite(node.y))
+                            << static_cast<int>(type) << " " << v;
+            }
+}
+
+TEST(Outline, DefaultTextRectangles)
+{
+    using enum ShapeType;
+    const std::pair<ShapeType, CRect> cases[] = {
+        {RoundRectangle, {41, 83, 958, 916}},
+        {Seal24, {231, 231, 769, 769}},
+        {Seal8, {245, 245, 755, 755}},
+        {CloudCallout, {162, 152, 784, 802}},
+        {Wave, {0, 316, 1000, 691}},
+        {DoubleWave, {0, 158, 1000, 840}},
+        {Sun, {323, 323, 677, 677}},
+        {Moon, {34, 371, 500, 629}},
+        {CurvedRightArrow, {72, 220, 835, 680}},
+        {CurvedDownArrow, {221, 70, 679, 830}},
+        {CurvedLeftArrow, {170, 205, 930, 679}},
+        {CurvedUpArrow, {221, 170, 679, 930}},
+        {EllipseRibbon, {240, 250, 760, 969}},
+        {EllipseRibbon2, {240, 23, 760, 750}},
+        {BentArrow, {575, 140, 850, 422}},
+        {LeftRightUpArrow, {70, 571, 930, 857}},
+        {BlockArc, {146, 146, 854, 500}},
+        {WedgeRRectCallout, {82, 82, 917, 917}},
+        {LeftBracket, {300, 41, 1000, 958}},
+        {Ribbon2, {240, 40, 760, 840}},
+    };
+    for (const auto& [type, text] : cases)
+    {
+        const CRect built = Build(type, {}, {200, 100}).GetWholeTextRect();
+        EXPECT_TRUE(built == text) << static_cast<int>(type) << ": " << built.left << " " << built.top << " "
+                                   << built.right << " " << built.bottom;
+    }
+}
+
+TEST(Outline, RasteredArcsHaveTheirNodeCounts)
+{
+    using enum ShapeType;
+    const struct
+    {
+        ShapeType type;
+        int subPath;
+        size_t count;
+        ShapePoint start;
+    } cases[] = {{CurvedRightArrow, 0, 1462, {0, 350}},
+                 {CurvedRightArrow, 1, 2121, {1000, 0}},
+                 {CurvedLeftArrow, 0, 1444, {958, 450}},
+                 {EllipseRibbon, 0, 2268, {0, -2}},
+                 {EllipseRibbon2, 0, 2132, {34, 237}}};
+    for (const auto& expected : cases)
+    {
+        const auto points = PointsOf(Build(expected.type), expected.subPath);
+        EXPECT_EQ(points.size(), expected.count);
+        EXPECT_EQ(points[0], expected.start);
+    }
+}
+
+TEST(Outline, TurnedArrowsRunClockwiseFromTheirEndNearestTheOrigin)
+{
+    using Points = std::vector<ShapePoint>;
+    EXPECT_EQ(PointsOf(Build(ShapeType::LeftArrow)),
+              (Points{{0, 500}, {250, 0}, {250, 250}, {1000, 250}, {1000, 750}, {250, 750}, {250, 1000}}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::DownArrow)),
+              (Points{{250, 0}, {750, 0}, {750, 750}, {1000, 750}, {500, 1000}, {0, 750}, {250, 750}}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::UpDownArrow)), (Points{{500, 0},
+                                                               {1000, 200},
+                                                               {750, 200},
+                                                               {750, 800},
+                                                               {1000, 800},
+                                                               {500, 1000},
+                                                               {0, 800},
+                                                               {250, 800},
+                                                               {250, 200},
+                                                               {0, 200}}));
+}
+
+TEST(Outline, InexactConstantsGiveTheKnownPoints)
+{
+    const auto arrow = PointsOf(Build(ShapeType::CircularArrow));
+    EXPECT_EQ(std::vector(arrow.end() - 3, arrow.end()),
+              (std::vector<ShapePoint>{{624, 499}, {874, 748}, {1124, 499}}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::Seal24))[1], (ShapePoint{877, 450}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::Seal24, {}, {1, 1}, ShapeDialect::Converter))[1], (ShapePoint{877, 454}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::Seal16, {10800}))[1], (ShapePoint{500, 500}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::Wave, {2743, 16200}))[7], (ShapePoint{500, 876}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::Star5Points, {0, 300}))[6], (ShapePoint{206, 905}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::Arc, {45 << 16, -45 * 65536}))[1], (ShapePoint{1171.57, 1000}));
+}
+
+TEST(Outline, WedgeGoesIntoTheSideThatFacesItsTip)
+{
+    EXPECT_EQ(PointsOf(Build(ShapeType::WedgeRectCallout, {-100, 5000}))[19], (ShapePoint{-4, 231}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::WedgeRRectCallout, {-10, 30000}))[11], (ShapePoint{0, 1388}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::WedgeRectCallout, {10800, 10800})).size(), 20u);
+    EXPECT_EQ(Build(ShapeType::WedgeEllipseCallout).GetAdjustValues()[0], (ShapeAdjust{1388, false}));
+}
+
+TEST(Outline, OwnTypesNeedTheirAdjustValues)
+{
+    EXPECT_TRUE(Build(ShapeType::PointerBoxLeft).GetSubPaths().empty());
+    EXPECT_EQ(PointsOf(Build(ShapeType::PointerBoxLeft, {999, 0, 0, 0, 0, 0, 0, 0, 2000, 1000}))[0].x, 499);
+    EXPECT_EQ(
+        PointsOf(Build(ShapeType::FirstRoutedArrow, {500, 0, 0, 1000, 700, 300, 0, 300})),
+        (std::vector<ShapePoint>{{500, 0}, {0, 300}, {300, 300}, {300, 1000}, {700, 1000}, {700, 300}, {1000, 300}}));
+}
