@@ -131,6 +131,9 @@ public:
     CRect GetRgnBox() const;
 };
 
+// Whether there are enough points for polygons of these sizes.
+bool CountsFitPoints(std::span<const CPoint> points, std::span<const int> counts);
+
 class CPalette : public CGdiObject<HPALETTE>
 {
 public:

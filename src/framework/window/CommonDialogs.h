@@ -58,6 +58,8 @@ protected:
 
 private:
     static UINT_PTR CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void AddCustomization(OPENFILENAMEW& request);
+    bool Show(OPENFILENAMEW& request) const;
     CString QueryText(UINT message) const;
     void TakePaths(const wchar_t* buffer);
 

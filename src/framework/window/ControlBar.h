@@ -49,6 +49,9 @@ protected:
     // Creates the window from a style with bar styles in its low word; controlStyle takes their place.
     bool CreateBar(const wchar_t* className, DWORD style, DWORD controlStyle, CWindow parent, int id);
 
+    // The size of the bar whose inside has this size.
+    CSize AddBorders(CSize inside) const;
+
     // Paints a bar that is not a common control; this one draws the border lines.
     virtual void DoPaint(CDC& dc);
     void DrawBorders(CDC& dc, const CRect& rect) const;

@@ -14,6 +14,7 @@ public:
     bool IsSaving() const { return m_saving; }
     // The control with this id, remembered as the one to blame. Throws when the window has none.
     CWindow PrepareCtrl(int id);
+    CWindow GetLastControl() const { return m_lastControl; }
     // Shows the message unless it is empty, gives the control prepared last the focus, and ends the pass.
     [[noreturn]] void Fail(const CString& message = {});
 

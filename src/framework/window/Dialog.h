@@ -3,6 +3,8 @@
 #include "framework/window/DataExchange.h"
 #include "framework/window/Wnd.h"
 
+class CDialogTemplate;
+
 // A dialog from a template in the module's resource language: modal, modeless, or a child page of another dialog.
 // The keyboard works in a modeless dialog whoever runs the message loop.
 class CDialog : public CWnd
@@ -40,23 +42,21 @@ protected:
     // The parent that was given to the constructor.
     CWindow GetRequestedParent() const { return m_parent; }
     // Gives a dialog the chance to change its copy of the template before the window is made.
-    virtual void AdjustTemplate(DLGTEMPLATE&) {}
+    virtual void AdjustTemplate(CDialogTemplate&) {}
+    // What WM_INITDIALOG does; the result is that of OnInitDialog.
+    bool Initialize();
 
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    bool Initialize();
-    std::vector<DWORD> LoadTemplate(UINT templateId);
+    CDialogTemplate LoadTemplate(UINT templateId);
+    bool PressFocusedButton(MSG& message) const;
 
     UINT m_templateId;
     CWindow m_parent;
     bool m_modal = false;
     bool m_centered = false;
+    bool m_initialized = false;
 
     DECLARE_MESSAGE_MAP()
 };
-
-// Sets and clears window styles in a dialog template of either layout.
-void ModifyTemplateStyle(DLGTEMPLATE& dialog, DWORD remove, DWORD add);
-// The caption in a dialog template of the module.
-CString LoadDialogCaption(UINT templateId);

@@ -50,7 +50,7 @@ protected:
 class CMenu : public CMenuHandle
 {
 public:
-    CMenu();
+    CMenu() = default;
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
     virtual ~CMenu() { DestroyMenu(); }
@@ -76,6 +76,7 @@ public:
     virtual void MeasureItem(MEASUREITEMSTRUCT&) {}
 
 private:
+    CMenu* m_older = nullptr; // the next in the list of live menus
     bool m_shared = false;
 };
 

@@ -25,7 +25,7 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
 
-    void AdjustTemplate(DLGTEMPLATE& dialog) override;
+    void AdjustTemplate(CDialogTemplate& dialog) override;
 
 private:
     friend class CPropertySheet;
@@ -41,7 +41,8 @@ private:
 };
 
 // A dialog of tabbed pages, as large as its largest page. A modal sheet has OK and Cancel and can be ended with any
-// code (EndDialog); a modeless one has no buttons, and OK or Cancel destroys its window. Ctrl+Tab changes the page.
+// code (EndDialog); a modeless one has no buttons: Enter presses the page's default button, and Escape destroys the
+// window. Ctrl+Tab changes the page.
 class CPropertySheet : public CDialog
 {
 public:
@@ -89,6 +90,7 @@ private:
     int LayOutButtons(int right, int top);
     bool ShowPage(int index);
     void FocusActivePage();
+    bool PressDefaultButtonOfPage() const;
     void Close(int result);
     void OnTabSelected();
 

@@ -19,6 +19,7 @@ public:
     CRect GetBandRect(int band) const;
 
     CSize CalcFixedLayout(bool stretch, bool horizontal) override;
+    void OnUpdateCmdUI(CCmdTarget& target, bool disableIfNoHandler) override;
 
 protected:
     void OnPaint() override { Default(); }
@@ -28,7 +29,7 @@ protected:
 
 private:
     REBARBANDINFOW GetBandInfo(int band) const;
-    void SynchronizeBands();
+    bool SynchronizeBands();
     void OnHeightChange();
 
     bool m_inLayout = false;

@@ -50,7 +50,10 @@ private:
 
     void LayOutPanes() const;
     void ShowPane(int index) const;
+    CString GetMessageText() const;
     LRESULT OnSetText(WPARAM, LPARAM text);
+    LRESULT OnGetText(WPARAM capacity, LPARAM buffer);
+    LRESULT OnGetTextLength();
 
     std::vector<Pane> m_panes;
 

@@ -56,6 +56,7 @@ public:
     void OnUpdateCmdUI(CCmdTarget& target, bool disableIfNoHandler) override;
 
 protected:
+    int OnCreate(CREATESTRUCTW& create) override;
     void OnPaint() override { Default(); }
     void OnNcCalcSize(RECT& rect) override { rect = CalcInsideRect(rect); }
     void OnNcPaint() override { PaintNonClientArea(); }

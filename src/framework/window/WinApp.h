@@ -24,7 +24,7 @@ public:
     int GetProfileInt(const CString& section, const CString& entry, int fallback) const;
     CString GetProfileString(const CString& section, const CString& entry, const CString& fallback = {}) const;
     // Empty when there is no such entry.
-    std::vector<uint8_t> GetProfileBinary(const CString& section, const CString& entry) const;
+    ByteVector GetProfileBinary(const CString& section, const CString& entry) const;
     bool WriteProfileInt(const CString& section, const CString& entry, int value);
     bool WriteProfileString(const CString& section, const CString& entry, const CString& value);
     bool WriteProfileBinary(const CString& section, const CString& entry, ByteSpan value);
@@ -52,7 +52,7 @@ public:
 
 private:
     CString GetSectionPath(const CString& section) const;
-    std::optional<std::vector<uint8_t>> ReadValue(const CString& section, const CString& entry, DWORD types) const;
+    std::optional<ByteVector> ReadValue(const CString& section, const CString& entry, DWORD types) const;
     bool WriteValue(const CString& section, const CString& entry, DWORD type, const void* data, size_t size);
     void SaveRecentFiles();
 
@@ -65,6 +65,9 @@ private:
 
 // The application object; a plain one when the module has made none.
 CWinApp& AfxGetApp();
+
+// Has the application report the exception that is being handled. For a catch block at a boundary.
+void ReportCurrentException() noexcept;
 
 // A message box with the application's name as its caption. A type without an icon gets the usual one for its buttons.
 int AfxMessageBox(const CString& text, UINT type = MB_OK);

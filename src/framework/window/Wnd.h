@@ -36,6 +36,8 @@ CString AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH ba
                             HICON icon = nullptr);
 // Removes those classes. The application object does so when it ends; no window of them may be left.
 void AfxUnregisterWndClasses();
+// For the constructor of a static object that deals with windows when it ends: the framework's records then outlive it.
+void KeepWindowRegistry();
 
 // A window whose messages come to this object. The object destroys a window that it created, and lets go of one that
 // it subclassed; a class whose OnDestroy must run then calls DestroyWindow in its own destructor. A handler may destroy
@@ -79,7 +81,8 @@ public:
     void EnableMessageFilter();
 
     // Moves data from the controls to the members (and validates it), or with false to the controls. False when the
-    // data is not valid; the user has then been told, and the control has the focus.
+    // data is not valid; the user has then been told, and the control has the focus. The WM_COMMAND notifications
+    // that the exchange causes are dropped.
     bool UpdateData(bool saveAndValidate = true);
 
     // Lets the children take their places (WM_SIZEPARENT) and gives the rest of the client area, which it returns, to
@@ -115,62 +118,65 @@ protected:
     virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
     virtual bool OnNotify(NMHDR& header, LRESULT& result);
 
-    // The standard messages. Override them: they need no entry in the message map. Unless noted, each does Default().
-    virtual int OnCreate(CREATESTRUCTW& create); // -1 refuses the creation
-    virtual void OnDestroy();
-    virtual void OnClose();
-    virtual void OnSize(UINT type, int width, int height);
-    virtual void OnMove(int x, int y);
-    virtual void OnWindowPosChanging(WINDOWPOS& position);
-    virtual void OnShowWindow(bool show, UINT status);
-    virtual void OnEnable(bool enabled);
-    virtual void OnActivate(UINT state, CWindow other, bool minimized);
-    virtual void OnSetFocus(CWindow previous);
-    virtual void OnKillFocus(CWindow next);
-    virtual void OnCancelMode();
-    virtual void OnCaptureChanged(CWindow next);
-    virtual void OnSysColorChange();
-    virtual void OnTimer(UINT_PTR id);
-    virtual void OnDropFiles(HDROP drop);
+    // The standard messages. Override them: they need no entry in the message map.
+    virtual int OnCreate(CREATESTRUCTW&) { return static_cast<int>(Default()); } // -1 refuses the creation
+    virtual void OnDestroy() { Default(); }
+    virtual void OnClose() { Default(); }
+    virtual void OnSize(UINT /*type*/, int /*width*/, int /*height*/) { Default(); }
+    virtual void OnMove(int /*x*/, int /*y*/) { Default(); }
+    virtual void OnWindowPosChanging(WINDOWPOS&) { Default(); }
+    virtual void OnShowWindow(bool /*show*/, UINT /*status*/) { Default(); }
+    virtual void OnEnable(bool /*enabled*/) { Default(); }
+    virtual void OnActivate(UINT /*state*/, CWindow /*other*/, bool /*minimized*/) { Default(); }
+    virtual void OnSetFocus(CWindow /*previous*/) { Default(); }
+    virtual void OnKillFocus(CWindow /*next*/) { Default(); }
+    virtual void OnCancelMode() { Default(); }
+    virtual void OnCaptureChanged(CWindow /*next*/) { Default(); }
+    virtual void OnSysColorChange() { Default(); }
+    virtual void OnTimer(UINT_PTR /*id*/) { Default(); }
+    virtual void OnDropFiles(HDROP) { Default(); }
 
-    virtual void OnPaint();
-    virtual bool OnEraseBkgnd(CDC& dc);
-    virtual void OnNcPaint();
-    virtual void OnNcCalcSize(RECT& rect); // from the window rectangle to the client rectangle
+    virtual void OnPaint() { Default(); }
+    virtual bool OnEraseBkgnd(CDC&) { return Default() != 0; }
+    virtual void OnNcPaint() { Default(); }
+    virtual void OnNcCalcSize(RECT&) { Default(); } // from the window rectangle to the client rectangle
     // For every WM_CTLCOLOR message; type is one of the CTLCOLOR_ values.
-    virtual HBRUSH OnCtlColor(CDC& dc, CWindow control, UINT type);
-    // These two also pass the item to the DrawItem or MeasureItem of its CWnd or CMenu.
+    virtual HBRUSH OnCtlColor(CDC&, CWindow /*control*/, UINT /*type*/) { return reinterpret_cast<HBRUSH>(Default()); }
+    // These two pass the item to the DrawItem or MeasureItem of its CWnd or CMenu.
     virtual void OnDrawItem(int id, DRAWITEMSTRUCT& item);
     virtual void OnMeasureItem(int id, MEASUREITEMSTRUCT& item);
 
-    virtual bool OnSetCursor(CWindow window, UINT hitTest, UINT message);
-    virtual int OnMouseActivate(CWindow topLevel, UINT hitTest, UINT message);
-    virtual void OnMouseMove(UINT flags, CPoint point);
-    virtual void OnMouseLeave();
-    virtual bool OnMouseWheel(UINT flags, int delta, CPoint screenPoint);
-    virtual void OnLButtonDown(UINT flags, CPoint point);
-    virtual void OnLButtonUp(UINT flags, CPoint point);
-    virtual void OnLButtonDblClk(UINT flags, CPoint point);
-    virtual void OnRButtonDown(UINT flags, CPoint point);
-    virtual void OnRButtonUp(UINT flags, CPoint point);
-    virtual void OnMButtonDown(UINT flags, CPoint point);
-    virtual void OnMButtonUp(UINT flags, CPoint point);
-    virtual void OnContextMenu(CWindow window, CPoint screenPoint);
+    virtual bool OnSetCursor(CWindow /*window*/, UINT /*hitTest*/, UINT /*message*/) { return Default() != 0; }
+    virtual int OnMouseActivate(CWindow /*topLevel*/, UINT /*hitTest*/, UINT /*message*/)
+    {
+        return static_cast<int>(Default());
+    }
+    virtual void OnMouseMove(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnMouseLeave() { Default(); }
+    virtual bool OnMouseWheel(UINT /*flags*/, int /*delta*/, CPoint /*screenPoint*/) { return Default() != 0; }
+    virtual void OnLButtonDown(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnLButtonUp(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnLButtonDblClk(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnRButtonDown(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnRButtonUp(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnMButtonDown(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnMButtonUp(UINT /*flags*/, CPoint) { Default(); }
+    virtual void OnContextMenu(CWindow /*window*/, CPoint /*screenPoint*/) { Default(); }
 
-    virtual UINT OnGetDlgCode();
-    virtual void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
-    virtual void OnKeyUp(UINT key, UINT repeatCount, UINT flags);
-    virtual void OnChar(UINT character, UINT repeatCount, UINT flags);
-    virtual void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags);
+    virtual UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
+    virtual void OnKeyDown(UINT /*key*/, UINT /*repeatCount*/, UINT /*flags*/) { Default(); }
+    virtual void OnKeyUp(UINT /*key*/, UINT /*repeatCount*/, UINT /*flags*/) { Default(); }
+    virtual void OnChar(UINT /*character*/, UINT /*repeatCount*/, UINT /*flags*/) { Default(); }
+    virtual void OnSysKeyDown(UINT /*key*/, UINT /*repeatCount*/, UINT /*flags*/) { Default(); }
 
     // The bar is null for the window's own scroll bars.
-    virtual void OnHScroll(UINT code, int position, CWindow bar);
-    virtual void OnVScroll(UINT code, int position, CWindow bar);
+    virtual void OnHScroll(UINT /*code*/, int /*position*/, CWindow /*bar*/) { Default(); }
+    virtual void OnVScroll(UINT /*code*/, int /*position*/, CWindow /*bar*/) { Default(); }
 
-    virtual void OnInitMenuPopup(HMENU menu, int index, bool systemMenu);
-    virtual void OnMenuSelect(UINT id, UINT flags, HMENU menu);
-    virtual void OnEnterMenuLoop(bool popup);
-    virtual void OnExitMenuLoop(bool popup);
+    virtual void OnInitMenuPopup(HMENU, int /*index*/, bool /*systemMenu*/) { Default(); }
+    virtual void OnMenuSelect(UINT /*id*/, UINT /*flags*/, HMENU) { Default(); }
+    virtual void OnEnterMenuLoop(bool /*popup*/) { Default(); }
+    virtual void OnExitMenuLoop(bool /*popup*/) { Default(); }
 
     // While it lives, the next window that the thread creates is joined to the given object before its first message.
     class CCreationHook
@@ -187,6 +193,8 @@ protected:
     private:
         static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
 
+        static thread_local CCreationHook* s_pending;
+
         CWnd* m_wnd;
         HHOOK m_hook;
         CCreationHook* m_outer;
@@ -197,13 +205,16 @@ private:
     static LRESULT CALLBACK MessageFilterProc(int code, WPARAM wParam, LPARAM lParam);
     void Join(HWND window);
     void Release();
-    bool DispatchStateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    bool DispatchPaintMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    bool DispatchMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    bool DispatchKeyOrMenuMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    static void FinishDestruction(HWND window);
+    static bool Reflect(HWND control, RoutedMessage message, MessageKind kind, LRESULT& result);
+    bool DispatchStateMessage(UINT message, WPARAM wParam, LPARAM lParam, std::optional<LRESULT>& result);
+    bool DispatchPaintMessage(UINT message, WPARAM wParam, LPARAM lParam, std::optional<LRESULT>& result);
+    bool DispatchMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, std::optional<LRESULT>& result);
+    bool DispatchKeyOrMenuMessage(UINT message, WPARAM wParam, LPARAM lParam, std::optional<LRESULT>& result);
 
     WNDPROC m_superProc = nullptr;
     HWND m_owner = nullptr;
     bool m_ownsWindow = false;
     bool m_filtersMessages = false;
+    bool m_exchangingData = false;
 };

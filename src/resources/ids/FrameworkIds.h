@@ -3,6 +3,7 @@
 #define IDD_PROPERTY_SHEET 30721
 #define IDC_SHEET_TABS 12320
 
+// The prompt when there is nothing to say. It has no text of its own.
 #define AFX_IDS_IDLEMESSAGE 57345
 
 // The key indicators of a status bar: ids of panes and of their texts.
@@ -30,6 +31,7 @@
 #define AFX_IDP_FAILED_TO_CREATE_DOC 61700
 #define AFX_IDP_FAILED_TO_START_PRINT 61702
 #define AFX_IDP_INTERNAL_FAILURE 61704
+#define AFX_IDP_MISSING_CONTROL 61705
 
 #define AFX_IDP_PARSE_INT 61712
 #define AFX_IDP_PARSE_REAL 61713
@@ -41,3 +43,6 @@
 #define AFX_IDP_FAILED_MAPI_LOAD 61840
 #define AFX_IDP_INVALID_MAPI_DLL 61841
 #define AFX_IDP_FAILED_MAPI_SEND 61842
+
+#define AFX_IDS_VERB_PROPERTIES 65101
+#define AFX_IDP_E_SETNOTSUPPORTED 65211
