@@ -68,5 +68,5 @@ function(add_folder_tests)
 endfunction()
 
 function(add_editor_tests)
-    add_folder_tests(LINKS editor editor_resources ${ARGN})
+    add_folder_tests(LINKS editor editor_resources control_resources test_manifest ${ARGN})
 endfunction()

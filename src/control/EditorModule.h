@@ -4,6 +4,16 @@
 
 class CDocTemplate;
 class CTavoXCtrl;
+struct IMLangFontLink2;
+struct IMultiLanguage2;
+
+// The system's code-page and font-link services. They are made with the first control and released with the last, and
+// are null outside that time or when the system has none. A font that the link service maps ends with the service.
+inline IMultiLanguage2* g_pMultiLanguage = nullptr;
+inline IMLangFontLink2* g_pFontLink = nullptr;
+
+// What the font lists call the default font, in the language of the user interface.
+CString GetDefaultFontLabel();
 
 // What the controls of a process share: the document template, the list of live controls and the code-page service.
 class CEditorModule : public COleControlModule
@@ -25,6 +35,8 @@ public:
 
     // Makes the pages of a native file the master pages of the current document.
     bool InsertMasterPageFile(const CString& path);
+
+    void EnableModeless(bool enable) override;
 
 protected:
     bool InitInstance() override;

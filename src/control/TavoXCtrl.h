@@ -9,6 +9,7 @@ class CMainFrame;
 class CObjectSafety;
 class CTavoView;
 class CTavoWordDoc;
+struct CControlOptions;
 struct CFramedDocument;
 struct CHtmlSaveContext;
 struct IWebBrowser2;
@@ -20,7 +21,9 @@ class CTavoXCtrl : public COleControl
 {
 public:
     // Spans a call of the host that touches the editor: the control's document is current, and changes count as the
-    // host's, not the user's. It is false, and does nothing, when the control has no editor.
+    // host's, not the user's. It is false, and does nothing, when the control has no editor:
+    //     const CApiCall call(*this);
+    //     return call && m_document->...;
     class [[nodiscard]] CApiCall
     {
     public:
@@ -34,6 +37,7 @@ public:
     private:
         CTavoXCtrl& m_control;
         CTavoWordDoc* m_savedDoc;
+        bool m_savedDocHadControl;
         bool m_entered;
     };
 
@@ -63,6 +67,7 @@ public:
     // Null when the host is not a web browser.
     IWebBrowser2* GetWebBrowser() const { return m_webBrowser.Get(); }
 
+    void MakeDocumentCurrent();
     bool IsInApiCall() const { return m_apiNesting > 0; }
     // Gives the control the keyboard unless it is UI-active already; true when it was not.
     bool ActivateIfInactive();
@@ -385,6 +390,7 @@ public:
     void SetReserved02(short value);
     short GetReserved01();
     void SetReserved01(short value);
+    int GetReadyState() { return COleControl::GetReadyState(); }
     bool IsOK();
     void SetContainerLoadFlag();
 
@@ -394,35 +400,34 @@ protected:
     CSize OnGetViewExtent() const override;
     bool OnQueryHitPoint(const CRect& bounds, CPoint point) override;
     HRESULT OnActivateInPlace(bool uiActivate, MSG* message = nullptr) override;
+    void OnDeactivatedInPlace() override;
     IUnknown* FindInterface(REFIID id) override;
-
-    DECLARE_MESSAGE_MAP()
 
 private:
     // The window and the start
 
-    int OnCreate(CREATESTRUCTW& create);
-    void OnDestroy();
-    void OnSize(UINT type, int width, int height);
-    void OnPaint();
-    void OnSetFocus(HWND previous);
-    void OnKillFocus(HWND next);
-    int OnMouseActivate(HWND topLevel, UINT hitTest, UINT message);
-    void MakeDocumentCurrent();
+    int OnCreate(CREATESTRUCTW& create) override;
+    void OnDestroy() override;
+    void OnSize(UINT type, int width, int height) override;
+    void OnPaint() override;
+    void OnSetFocus(CWindow previous) override;
+    void OnKillFocus(CWindow next) override;
+    int OnMouseActivate(CWindow topLevel, UINT hitTest, UINT message) override;
     void HideEditorCaret();
-    void ReleaseEditor();
+    void ForgetEditor();
     void SwitchToNativeInput();
     void ApplyInitialProperties();
     void FireInitComplete();
-    // Enters web layout without marking the document modified.
-    void ForceWebLayout();
 
     // Keys
 
     bool OpenMenuByKey(const MSG& message);
+    bool SendKeyToAttachList(const MSG& message);
     bool SendKeyToView(const MSG& message);
 
     // Properties
+
+    static constexpr int kNoResourceCode = 1;
 
     void ReadHostPage();
     void ReadConfigurationFile();
@@ -436,15 +441,16 @@ private:
     void AdviseBrowserEvents();
     void UnadviseBrowserEvents();
 
+    static std::span<const DispatchMember> GetMembers();
     bool ApiEnter();
-    void ApiLeave(CTavoWordDoc* savedDoc);
+    void ApiLeave();
 
     std::unique_ptr<CObjectSafety> m_objectSafety;
     std::unique_ptr<CControlOptions> m_options;
     std::unique_ptr<CHtmlSaveContext> m_saveContext;
     std::shared_ptr<PrintRestore> m_printRestore;
     CString m_ftpPassword;
-    int m_loadedResourceCode = 1;
+    int m_loadedResourceCode = kNoResourceCode;
 
     CComPtr<IWebBrowser2> m_webBrowser;
     CComPtr<CEventSink> m_eventSink;

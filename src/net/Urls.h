@@ -27,3 +27,13 @@ std::optional<UrlParts> ParseUrl(const CString& address);
 CString GetUrlServerRoot(const CString& address);
 // Decodes the percent escapes; a malformed address comes back unchanged.
 CString UnescapeUrl(const CString& address);
+
+// What relative addresses on a page are resolved against.
+struct BaseUrlParts
+{
+    CString root;
+    CString folder;
+};
+
+// For the address of a local or remote page; nothing when it has no "://".
+std::optional<BaseUrlParts> SplitLocalBaseUrl(const CString& address);

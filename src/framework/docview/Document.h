@@ -62,7 +62,12 @@ public:
     // Saves to `path`, or to a name asked of the user when it is empty. With `replace` the document takes that name.
     virtual bool DoSave(const CString& path, bool replace = true);
 
+    bool OnCmdMsg(RoutedMessage& message) override;
+
 protected:
+    // What ReportSaveLoadException tells the user.
+    static CString DescribeFailure(const CString& path, const CException& error, FileOperation operation);
+
     void OnFileSave();
     void OnFileSaveAs();
 

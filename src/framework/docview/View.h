@@ -38,11 +38,19 @@ public:
     virtual void OnPrint(CDC& dc, CPrintInfo& info);
     virtual void OnEndPrinting(CDC& dc, CPrintInfo& info);
 
+    bool OnCmdMsg(RoutedMessage& message) override;
+
 protected:
+    void OnPaint() override;
+    int OnMouseActivate(CWindow topLevel, UINT hitTest, UINT message) override;
+    void PostNcDestroy() override;
+
     DECLARE_MESSAGE_MAP()
 
 private:
     friend class CDocument;
+
+    void LeaveDocument();
 
     CDocument* m_document = nullptr;
 };

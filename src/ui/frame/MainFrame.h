@@ -66,6 +66,8 @@ public:
     void ShowMenuBar(bool show);
     // Never shows it while the control's IsShowAttach is off.
     void ShowAttachBar(bool show);
+    // The attachment bar's list while it is visible and has the keyboard; else null.
+    HWND GetFocusedAttachList() const;
     // Exchanges the bars for the preview bar, or back. The view calls it before it changes its preview state.
     void TogglePreviewBars();
 

@@ -1,0 +1,83 @@
+#include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
+#include "document/ControlOptions.h"
+#include "resources/ids/CommandIds.h"
+#include "ui/frame/MainFrame.h"
+
+// Hosts take many keys for themselves: to move between controls, to scroll the page, as accelerators.
+// These functions hand the editor's keys to it before the host can.
+
+namespace
+{
+struct AltKey
+{
+    UINT key;
+    UINT command;
+};
+
+constexpr AltKey kAltKeys[] = {
+    {'F', ID_MENU_FILE},   {'E', ID_MENU_EDIT},  {'V', ID_MENU_VIEW}, {'I', ID_MENU_INSERT},
+    {'O', ID_MENU_FORMAT}, {'A', ID_MENU_TABLE}, {'H', ID_MENU_HELP}, {VK_F4, ID_APP_EXIT},
+};
+
+bool IsEditingKey(WPARAM key)
+{
+    const bool movesCaret = key >= VK_PRIOR && key <= VK_DOWN;
+    const bool isFunctionKey = (key >= VK_F2 && key <= VK_F10) || key == VK_F12;
+    return movesCaret || isFunctionKey || key == VK_TAB || key == VK_DELETE;
+}
+
+// Ctrl together with Alt is the AltGr of many keyboards, and has to be translated into a character.
+bool IsCtrlHeld()
+{
+    return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+} // namespace
+
+bool CTavoXCtrl::PreTranslateMessage(MSG& message)
+{
+    if (m_document && m_view && (OpenMenuByKey(message) || SendKeyToAttachList(message) || SendKeyToView(message)))
+        return true;
+    return COleControl::PreTranslateMessage(message);
+}
+
+bool CTavoXCtrl::OpenMenuByKey(const MSG& message)
+{
+    if (message.message != WM_SYSKEYDOWN || !m_options->IsMenuHook || !m_frame->IsWindowVisible())
+        return false;
+    const auto* found = std::ranges::find(kAltKeys, message.wParam, &AltKey::key);
+    if (found == std::end(kAltKeys))
+        return false;
+    m_frame->PostMessage(WM_COMMAND, found->command);
+    SetFocus();
+    return true;
+}
+
+bool CTavoXCtrl::SendKeyToAttachList(const MSG& message)
+{
+    if (m_view->HasFocus() || (message.message != WM_KEYDOWN && message.message != WM_KEYUP))
+        return false;
+    const CWindow list = m_frame->GetFocusedAttachList();
+    if (list)
+        list.SendMessage(message.message, message.wParam, message.lParam);
+    return list.GetSafeHwnd() != nullptr;
+}
+
+bool CTavoXCtrl::SendKeyToView(const MSG& message)
+{
+    if (!m_view->HasFocus())
+        return false;
+    const bool isKey = message.message == WM_KEYDOWN || message.message == WM_KEYUP;
+    UINT sendAs = message.message;
+    if (isKey && message.wParam == VK_RETURN && m_options->IsWithApp)
+    {
+        if (message.message == WM_KEYUP)
+            return false;
+        sendAs = IsCtrlHeld() ? WM_KEYDOWN : WM_CHAR;
+    }
+    else if (isKey ? !IsEditingKey(message.wParam) && !IsCtrlHeld()
+                   : message.message != WM_CHAR || !m_options->IsWithApp)
+        return false;
+    m_view->SendMessage(sendAs, message.wParam, message.lParam);
+    return true;
+}

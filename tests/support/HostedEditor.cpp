@@ -1,0 +1,88 @@
+#include "support/HostedEditor.h"
+
+#include "control/EditorModule.h"
+#include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
+#include "document/EditorState.h"
+#include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "framework/core/File.h"
+#include "ui/frame/MainFrame.h"
+
+namespace
+{
+CComPtr<IUnknown> CreateEditorControl()
+{
+    CComPtr<IClassFactory> factory;
+    CComPtr<IUnknown> control;
+    ThrowIfFailed(DllGetClassObject(CTavoXCtrl::Class().classId, IID_IClassFactory, factory.ReceiveVoid()));
+    ThrowIfFailed(factory->CreateInstance(nullptr, IID_IUnknown, control.ReceiveVoid()));
+    return control;
+}
+
+template <class Object>
+Object& Existing(Object* object)
+{
+    if (!object)
+        throw std::logic_error("The control has no window, and so no document, frame or view.");
+    return *object;
+}
+
+CString GetProfileKey()
+{
+    return CString::Formatted(L"Skrivo2 test %lu", GetCurrentProcessId());
+}
+} // namespace
+
+CHostedEditor::CHostedEditor(const HostOptions& options) : CHostedControl(CreateEditorControl(), options) {}
+
+CTavoXCtrl& CHostedEditor::GetControl() const
+{
+    return dynamic_cast<CTavoXCtrl&>(*COleControl::FromUnknown(GetUnknown()));
+}
+
+CTavoWordDoc& CHostedEditor::GetDocument() const
+{
+    return Existing(GetControl().GetDocument());
+}
+
+CTavoView& CHostedEditor::GetView() const
+{
+    return Existing(GetControl().GetView());
+}
+
+CMainFrame& CHostedEditor::GetFrame() const
+{
+    return Existing(GetControl().GetFrame());
+}
+
+CWindow CHostedEditor::GetViewWindow() const
+{
+    return GetView().GetSafeHwnd();
+}
+
+void CHostedEditor::Command(UINT id)
+{
+    GetFrame().SendMessage(WM_COMMAND, id);
+    PumpMessages();
+}
+
+CEditorSandbox::CEditorSandbox() : m_currentFolder(GetFullPath(L"."))
+{
+    GetEditorModule().SetRegistryKey(GetProfileKey());
+    m_restoreState = [state = GetEditorState(), protectUndo = g_bProtectUndo, language = GetResourceLanguage()] {
+        const int lastDocumentSerial = GetEditorState().lastDocumentSerial;
+        GetEditorState() = state;
+        GetEditorState().lastDocumentSerial = lastDocumentSerial;
+        g_bProtectUndo = protectUndo;
+        SetResourceLanguage(language);
+    };
+}
+
+CEditorSandbox::~CEditorSandbox()
+{
+    m_restoreState();
+    SetCurrentDirectoryW(m_currentFolder.c_str());
+    GetEditorModule().DiscardRecentFileList();
+    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + GetProfileKey()).c_str());
+}
