@@ -9,6 +9,7 @@ class CLineList;
 class CTableCell;
 class CTavoWordDoc;
 class CTextPos;
+enum class DeleteDirection;
 enum class NoteKind;
 
 // The payloads are defined in records/; include the header of the family that you record.
