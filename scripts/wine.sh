@@ -50,11 +50,19 @@ start_server() {
     fi </dev/null >/dev/null 2>&1 9>&-
 }
 
+apply_display_settings() {
+    local settings=$ROOT/scripts/wine/display.reg
+    cmp -s "$settings" "$WINE_STATE/display.reg" && return
+    "$WINE" regedit /S "$(windows_path "$settings")" </dev/null >/dev/null 2>&1 9>&-
+    cp "$settings" "$WINE_STATE/display.reg"
+}
+
 prepare_wine() {
     [ -e "$WINE_STATE/done" ] || install_packages "${WINE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix
     [ -n "${DISPLAY:-}" ] || start_virtual_display
     [ -e "$WINE_STATE/done" ] || logged "Creating the Wine prefix" "$WINE_STATE/prefix.log" create_prefix 9>&-
     start_server
+    apply_display_settings
 }
 
 start_wine() {

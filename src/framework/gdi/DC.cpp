@@ -5,6 +5,18 @@
 // Spans of points are handed to GDI as they are.
 static_assert(sizeof(CPoint) == sizeof(POINT));
 
+namespace
+{
+// Calls a function of GDI that gives its result through a last parameter.
+template <class Result, class Function, class... Args>
+Result Receive(Function function, Args... args)
+{
+    Result result;
+    function(args..., &result);
+    return result;
+}
+} // namespace
+
 bool CDC::Attach(HDC dc)
 {
     DeleteDC();
@@ -43,72 +55,52 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object)
 
 CPoint CDC::SetBrushOrg(CPoint origin)
 {
-    CPoint previous;
-    SetBrushOrgEx(m_dc, origin.x, origin.y, &previous);
-    return previous;
+    return Receive<CPoint>(SetBrushOrgEx, m_dc, origin.x, origin.y);
 }
 
 CPoint CDC::GetViewportOrg() const
 {
-    CPoint origin;
-    GetViewportOrgEx(m_dc, &origin);
-    return origin;
+    return Receive<CPoint>(GetViewportOrgEx, m_dc);
 }
 
 CPoint CDC::SetViewportOrg(CPoint origin)
 {
-    CPoint previous;
-    SetViewportOrgEx(m_dc, origin.x, origin.y, &previous);
-    return previous;
+    return Receive<CPoint>(SetViewportOrgEx, m_dc, origin.x, origin.y);
 }
 
 CPoint CDC::OffsetViewportOrg(int dx, int dy)
 {
-    CPoint previous;
-    OffsetViewportOrgEx(m_dc, dx, dy, &previous);
-    return previous;
+    return Receive<CPoint>(OffsetViewportOrgEx, m_dc, dx, dy);
 }
 
 CPoint CDC::GetWindowOrg() const
 {
-    CPoint origin;
-    GetWindowOrgEx(m_dc, &origin);
-    return origin;
+    return Receive<CPoint>(GetWindowOrgEx, m_dc);
 }
 
 CPoint CDC::SetWindowOrg(CPoint origin)
 {
-    CPoint previous;
-    SetWindowOrgEx(m_dc, origin.x, origin.y, &previous);
-    return previous;
+    return Receive<CPoint>(SetWindowOrgEx, m_dc, origin.x, origin.y);
 }
 
 CSize CDC::GetViewportExt() const
 {
-    CSize extent;
-    GetViewportExtEx(m_dc, &extent);
-    return extent;
+    return Receive<CSize>(GetViewportExtEx, m_dc);
 }
 
 CSize CDC::SetViewportExt(CSize extent)
 {
-    CSize previous;
-    SetViewportExtEx(m_dc, extent.cx, extent.cy, &previous);
-    return previous;
+    return Receive<CSize>(SetViewportExtEx, m_dc, extent.cx, extent.cy);
 }
 
 CSize CDC::GetWindowExt() const
 {
-    CSize extent;
-    GetWindowExtEx(m_dc, &extent);
-    return extent;
+    return Receive<CSize>(GetWindowExtEx, m_dc);
 }
 
 CSize CDC::SetWindowExt(CSize extent)
 {
-    CSize previous;
-    SetWindowExtEx(m_dc, extent.cx, extent.cy, &previous);
-    return previous;
+    return Receive<CSize>(SetWindowExtEx, m_dc, extent.cx, extent.cy);
 }
 
 CPoint CDC::DPtoLP(CPoint point) const

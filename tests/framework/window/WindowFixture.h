@@ -71,6 +71,8 @@ protected:
     {
         if (id != kScriptTimer)
             return Dialog::OnTimer(id);
+        if (!this->IsWindowVisible())
+            return;
         this->KillTimer(id);
         this->RedrawWindow(RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         m_script();
