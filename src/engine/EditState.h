@@ -3,8 +3,7 @@
 // Editing state that all controls of the process share: there is one keyboard and one mouse.
 
 #include "framework/core/Geometry.h"
-
-class CLine;
+#include "model/text/TextPos.h"
 
 // The x (twips in the line's frame) that a run of moves up and down keeps.
 inline std::optional<int> g_nStickyX;
@@ -25,7 +24,10 @@ inline int g_nLastEventOffset = 0;
 // Client pixels: the last press of the left button. During a resize, the corner that stays fixed.
 inline CPoint g_ptLastPress;
 
-// The drop marker is on the screen, at g_DragSourcePos. That position is held across edits: test it with IsValid.
+// Where a drag would drop. The position is held across edits: test it with IsValid.
+inline CTextPos g_DragSourcePos;
+
+// The drop marker is on the screen, at g_DragSourcePos.
 inline bool g_bDropMarkerShown = false;
 
 // A column selection that is being dragged with Alt, and the corner at which it was last drawn.

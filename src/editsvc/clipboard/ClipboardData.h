@@ -4,7 +4,6 @@
 #include "framework/core/String.h"
 
 class CBookmarkList;
-class CCharCell;
 class CCharFormatTable;
 class CFieldList;
 class CFontTable;
@@ -19,6 +18,7 @@ class CPictureStore;
 class CRecordArchive;
 class CStyleSheet;
 class CTavoWordDoc;
+struct CCharCell;
 
 enum class FragmentKind
 {

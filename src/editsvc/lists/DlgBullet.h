@@ -11,7 +11,7 @@ class CTavoWordDoc;
 class CDlgBullet : public CDialog
 {
 public:
-    CDlgBullet(CTavoWordDoc& doc, CWnd* parent);
+    CDlgBullet(CTavoWordDoc& doc, CWindow parent);
 
     // Selects the bullet that equals the list of the caret's paragraph, if there is one.
     void Preselect(const CListDef& current);
@@ -22,11 +22,11 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnDrawItem(int id, DRAWITEMSTRUCT& item) override;
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    void OnDrawItem(int controlId, DRAWITEMSTRUCT& item);
     void OnChangeBullet();
     void OnReset();
     void InvalidateBullets();

@@ -17,7 +17,8 @@ public:
     static constexpr int kLastLatinNumberingTemplate = 12;
     static constexpr int kLastNumberingTemplate = 27;
     // The format mask of every template: both fonts, and plain attributes.
-    static constexpr CharFormatMask kTemplateMask = CharFormatMask::FromBits(0x13);
+    static constexpr CharMask kTemplateMask =
+        CharFormatMask::WideFont | CharFormatMask::LatinFont | CharFormatMask::Plain;
 
     // The current number of each level.
     using LevelCounters = std::array<int, kMaxLevels>;
@@ -51,8 +52,8 @@ public:
 
     int GetTemplateNumber() const { return m_templateNumber; }
     void SetTemplateNumber(int number) { m_templateNumber = static_cast<std::uint8_t>(number); }
-    CharFormatMask GetFormatMask() const { return m_formatMask; }
-    void SetFormatMask(CharFormatMask mask) { m_formatMask = mask; }
+    CharMask GetFormatMask() const { return m_formatMask; }
+    void SetFormatMask(CharMask mask) { m_formatMask = mask; }
     const CCharFormat& GetCharFormat() const { return m_charFormat; }
     CCharFormat& GetCharFormat() { return m_charFormat; }
     // The font of double-byte bullets and numbers.
@@ -74,7 +75,7 @@ private:
     std::uint8_t m_reserved = 0;
     std::uint8_t m_templateNumber = 0; // 0: made from none
     bool m_flag = false;               // only stored
-    CharFormatMask m_formatMask;
+    CharMask m_formatMask;
     CCharFormat m_charFormat;
     CString m_faceName;
     CString m_charFaceName;

@@ -4,6 +4,7 @@
 #include "model/util/NumberText.h"
 
 class CRecordArchive;
+class CRecordText;
 
 // Which of the texts around a number are wanted.
 struct ListAffixes
@@ -32,3 +33,6 @@ struct CListLevel
     CString prefix;
     CString suffix;
 };
+
+// A text of a list's record; these were kept in code page 949 longer than other texts.
+void ExchangeListText(CRecordArchive& archive, CRecordText& text);

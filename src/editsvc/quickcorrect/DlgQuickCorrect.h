@@ -1,20 +1,20 @@
 #pragma once
 
 #include "editsvc/quickcorrect/QuickCorrect.h"
-#include "framework/window/Controls.h"
+#include "framework/window/CommonControls.h"
 #include "framework/window/Dialog.h"
 
 // Lists, adds, changes and deletes the quick-correct rules. A "~" in front of both phrases marks a word ending.
 class CDlgQuickCorrect : public CDialog
 {
 public:
-    CDlgQuickCorrect(CQuickCorrect& rules, CWnd* parent);
+    CDlgQuickCorrect(CQuickCorrect& rules, CWindow parent);
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
+    void OnDestroy() override;
 
     DECLARE_MESSAGE_MAP()
 
@@ -30,7 +30,6 @@ private:
     std::optional<EnteredRule> ReadRule(std::wstring_view consonantMessage);
     int GetRowOfRule(const EnteredRule& entered) const;
 
-    void OnItemChanged(NMHDR& header, LRESULT& result);
     void OnPhraseChanged();
     void OnInsert();
     void OnDelete();

@@ -6,9 +6,9 @@
 class CCaret;
 class CDlgFindReplace;
 class CTavoWordDoc;
-class CWnd;
+class CWindow;
 
-enum class SearchDirection
+enum class FindDirection
 {
     Up,
     Down,
@@ -19,7 +19,7 @@ struct SearchOptions
 {
     bool wholeWord = false;
     bool matchCase = false;
-    SearchDirection direction = SearchDirection::Down;
+    FindDirection direction = FindDirection::Down;
 };
 
 enum class FindMode
@@ -56,22 +56,22 @@ public:
     // Replaces every match of the document and gives their number.
     int ReplaceAll();
     // Selects the pending match and scrolls to it.
-    void ShowMatch(CCaret& caret);
-    // Selects the next match after the caret; without one the selection stays as it is.
-    bool SelectNextMatch(CCaret& caret);
-    // The Find Next command: SelectNextMatch, with a message when there is no match.
+    void ShowMatch();
+    // The Find Next command: selects the next match after the caret, or says that there is none.
     void FindNextAtCaret(CCaret& caret);
+    // The same for the sheet, where FindDirection::All goes on once at the top.
+    bool SelectNextMatch();
     // Opens the modeless Find/Replace sheet, or brings it to the front.
-    void ShowDialog(CWnd& parent, FindMode mode);
+    void ShowDialog(CWindow parent, FindMode mode);
 
     CTavoWordDoc& GetDocument() const { return m_doc; }
 
 private:
     bool MatchCell(const CCharCell& cell, int index) const;
+    // The match that begins at `anchor`, or with `forward` off ends there.
     std::optional<CTextRange> MatchAt(const CTextPos& anchor, bool forward) const;
-    bool IsWholeWord(const CTextRange& range) const;
-    bool Scan(bool forward);
-    bool ReplaceMatch();
+    bool Scan(CTextPos from, bool forward);
+    bool CanReplaceMatch() const;
 
     CTavoWordDoc& m_doc;
     CString m_findText;

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "editsvc/undo/UndoStack.h"
-#include "engine/caret/CaretMode.h"
 
+class CCharCellArray;
 class CCmdEngine;
 class CFramePtrList;
 class CLineList;
-class CTableCell;
 class CTavoWordDoc;
-class CTextPos;
-enum class DeleteDirection;
-enum class NoteKind;
+struct CTextPos;
 
 // The payloads are defined in records/; include the header of the family that you record.
 struct CUndoAppendRow;
 struct CUndoBookmark;
 struct CUndoCellAttrData;
 struct CUndoCellContents;
+struct CUndoCellRun;
 struct CUndoCharFormats;
 struct CUndoDeleteCellsData;
 struct CUndoDiagonalData;
@@ -45,6 +43,13 @@ struct HeaderFooterRange;
 
 // While set, no operation of any document records undo information. It is the control's IsProtectUndo.
 inline bool g_bProtectUndo = false;
+
+// The side of the caret on which characters are deleted.
+enum class DeleteDirection
+{
+    Backward, // Backspace
+    Forward,  // Delete
+};
 
 // The undo and redo history of one document. An operation records itself like this:
 //
@@ -95,8 +100,8 @@ public:
     bool RecordInsertion(CTavoWordDoc& doc, const CTextPos& pos, const CLineList& lines);
     // Removes `count` cells from `pos` on and records them; false when it removed nothing.
     bool RecordDeletion(CTavoWordDoc& doc, const CTextPos& pos, int count, DeleteDirection direction);
-    // Before the `count` cells at `pos` are replaced by `newText` without a record of their own.
-    bool RecordReplace(CTavoWordDoc& doc, const CTextPos& pos, int count, std::wstring_view newText);
+    // After Find and Replace put `newCount` cells in the place of the `matched` ones.
+    bool RecordReplace(CTavoWordDoc& doc, const CTextPos& pos, CCharCellArray matched, int newCount);
     // Cuts the range, with its objects, bookmarks and notes, out of the document. The text is untouched after a null
     // result.
     static std::unique_ptr<CUndoTextData> CaptureDeletedText(CTavoWordDoc& doc, const CTextPos& start,
@@ -124,11 +129,10 @@ public:
     // The same for the inline object whose anchor cell follows `anchor`; a table goes with all its parts.
     static std::unique_ptr<CUndoInlineObject> CaptureInlineObject(CTavoWordDoc& doc, const CTextPos& anchor);
     // After floating objects were pasted and anchored.
-    static std::unique_ptr<CUndoObjectSet> CaptureObjectSelection(CTavoWordDoc& doc, const CFramePtrList& selection);
+    static std::unique_ptr<CUndoObjectSet> CaptureObjectSelection(const CFramePtrList& selection);
     // After new objects were placed and anchored.
-    static std::unique_ptr<CUndoPlacedObjects> CapturePlacedObject(CTavoWordDoc& doc, CFrame& frame);
-    static std::unique_ptr<CUndoPlacedObjects> CaptureSelectedObjects(CTavoWordDoc& doc,
-                                                                      const CFramePtrList& selection);
+    static std::unique_ptr<CUndoPlacedObjects> CapturePlacedObject(CFrame& frame);
+    static std::unique_ptr<CUndoPlacedObjects> CaptureSelectedObjects(const CFramePtrList& selection);
     // Before the objects move, while they are still anchored. It keeps where they are, so it needs no distance.
     static std::unique_ptr<CUndoMoveObjects> CaptureMove(CTavoWordDoc& doc, const CFramePtrList& selection);
     // Before the objects are resized or reshaped, while they are still anchored.
@@ -144,8 +148,7 @@ public:
     // ---- Notes, bookmarks, headers and footers: records/MarkRecords.h
 
     // After the note's reference (which follows `reference`) and its text were inserted.
-    static std::unique_ptr<CUndoNote> CaptureNote(CTavoWordDoc& doc, const CTextPos& reference, NoteKind kind,
-                                                  int number);
+    static std::unique_ptr<CUndoNote> CaptureNote(CTavoWordDoc& doc, const CTextPos& reference);
     // After a bookmark's markers were inserted; the positions stand before the two markers.
     static std::unique_ptr<CUndoBookmark> CaptureBookmarkRange(CTavoWordDoc& doc, const CTextPos& start,
                                                                const CTextPos& end);
@@ -169,9 +172,8 @@ public:
     static std::unique_ptr<CUndoTableGeometry> CaptureTableGeometry(CCmdEngine& engine);
     static std::unique_ptr<CUndoAppendRow> CaptureAppendRow(CCmdEngine& engine);
     static std::unique_ptr<CUndoTableDraw> CaptureTableDraw(CCmdEngine& engine);
-    // For an eraser stroke, and with `diagonalCell` for a diagonal stroke of either tool.
-    static std::unique_ptr<CUndoTableErase> CaptureTableErase(CCmdEngine& engine,
-                                                              const CTableCell* diagonalCell = nullptr);
+    // For an eraser stroke, and for a diagonal stroke of either tool.
+    static std::unique_ptr<CUndoTableErase> CaptureTableErase(CCmdEngine& engine);
     // With the caret in a cell of the table to split, or of the upper table to merge.
     static std::unique_ptr<CUndoSplitTable> CaptureSplitTable(CCmdEngine& engine);
     static std::unique_ptr<CUndoMergeTable> CaptureMergeTable(CCmdEngine& engine);
@@ -186,9 +188,9 @@ private:
     };
 
     bool ReplayTop(CCmdEngine& engine, Direction direction);
-    // The payload of the top record when it has this action and a new change may still be merged into it.
-    template <class Data>
-    Data* GetExtendableTop(UndoAction action);
+    // The run on top of the history when it has this action and a new change may still be merged into it.
+    CUndoCellRun* GetExtendableRun(UndoAction action);
+    void NoteTopExtended();
 
     CUndoStack m_undo;
     CUndoStack m_redo;

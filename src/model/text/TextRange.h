@@ -35,7 +35,7 @@ enum class CaseMode
     Toggle,
 };
 
-struct ReplaceOptions
+struct RangeReplaceOptions
 {
     CellCount count = CellCount::All;
     StepMode step = StepMode::InFlow;
@@ -94,7 +94,7 @@ struct CTextRange
 
     // Writes the text over the range's cells [from, to), each character in the format of the one it replaces;
     // other cells stay. The caret and the end come to stand behind the text. False when `from` is beyond the range.
-    bool ReplaceAt(std::wstring_view text, int from, int to, const ReplaceOptions& options = {});
+    bool ReplaceAt(std::wstring_view text, int from, int to, const RangeReplaceOptions& options = {});
     // The same for the whole range, with undo.
     bool ReplaceChars(std::wstring_view text, CellCount count = CellCount::All, StepMode mode = StepMode::InFlow);
     // Replaces all cells in one undo step; the text takes the format of the first.

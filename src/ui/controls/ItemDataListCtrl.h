@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/Object.h"
-#include "framework/window/Controls.h"
+#include "framework/window/CommonControls.h"
 
 // A list whose items each own an object, which goes when the item is deleted.
 class CItemDataListCtrl : public CListCtrl

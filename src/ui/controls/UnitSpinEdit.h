@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/window/CommonControls.h"
 #include "framework/window/Controls.h"
 
 // A whole number with a unit behind it and an up-down control beside it. Every change of value, the program's too, is

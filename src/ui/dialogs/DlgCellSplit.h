@@ -13,7 +13,7 @@ struct CellSplitChoice
 class CDlgCellSplit : public CDialog
 {
 public:
-    explicit CDlgCellSplit(CWnd* parent);
+    explicit CDlgCellSplit(CWindow parent);
 
     const CellSplitChoice& GetChoice() const { return m_choice; }
 

@@ -8,7 +8,7 @@ class CHtmlExtendTag;
 class CDlgExtTag : public CDialog
 {
 public:
-    CDlgExtTag(CHtmlExtendTag& tag, CWnd* parent);
+    CDlgExtTag(CHtmlExtendTag& tag, CWindow parent);
 
 private:
     CHtmlExtendTag& m_tag;

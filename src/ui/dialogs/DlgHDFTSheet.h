@@ -12,7 +12,7 @@ struct HeaderFooterChoice
     HeaderFooterParts parts;
     int firstPage = 1;
     int lastPage = 1;
-    PageParity parity = PageParity::Any;
+    ParityFilter parity = ParityFilter::Any;
     CHDFTOptions header;
     CHDFTOptions footer;
 };
@@ -24,7 +24,7 @@ public:
     // What DoModal gives for the "Delete" button.
     static constexpr int kResultDelete = 1280;
 
-    CDlgHDFTSheet(CTavoWordDoc& doc, CWnd* parent);
+    CDlgHDFTSheet(CTavoWordDoc& doc, CWindow parent);
     ~CDlgHDFTSheet() override;
 
     HeaderFooterChoice GetChoice() const;

@@ -7,7 +7,7 @@
 class CDlgMemo : public CDialog
 {
 public:
-    explicit CDlgMemo(CWnd* parent);
+    explicit CDlgMemo(CWindow parent);
 
     // An empty writer is shown as nameless; an empty text starts a new memo.
     void SetWriterAndMemo(const CString& writer, const CString& memoText);

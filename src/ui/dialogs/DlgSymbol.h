@@ -14,7 +14,7 @@ public:
         Pick,   // modal: a click ends the dialog with IDOK
     };
 
-    CDlgSymbol(CTavoWordDoc& doc, CWnd* parent, Mode mode = Mode::Insert);
+    CDlgSymbol(CTavoWordDoc& doc, CWindow parent, Mode mode = Mode::Insert);
 
     // Creates the modeless window when there is none, and shows it.
     void ShowModeless(CWindow parent);

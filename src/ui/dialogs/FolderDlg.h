@@ -8,7 +8,7 @@ class CFolderTreeCtrl;
 class CFolderDlg : public CDialog
 {
 public:
-    CFolderDlg(CString initialFolder, CWnd* parent);
+    CFolderDlg(CString initialFolder, CWindow parent);
     ~CFolderDlg() override;
 
     // After OK; empty for a folder that is not part of the file system.

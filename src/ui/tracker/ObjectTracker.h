@@ -8,7 +8,7 @@ class CFrame;
 class CPage;
 
 // How far a gesture with the left button has come.
-enum class ClickState : std::uint8_t
+enum class ClickState
 {
     Idle = 0,
     Pressed = 1,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editsvc/undo/UndoData.h"
-#include "model/text/CharCell.h"
+#include "model/text/LineList.h"
 #include "model/text/TextLocation.h"
 
 // The character formats of a range.
@@ -22,22 +22,12 @@ struct CUndoParaFormats : CUndoData
     std::vector<std::uint16_t> formats; // one index for each paragraph
 };
 
-// What makes one paragraph part of a list, or not.
-struct ParagraphListState
-{
-    int paraFormat = 0;
-    int listDef = 0;
-    int listImportFlag = 0;
-    int level = 0;
-    std::vector<CCharCell> numberCells; // the bullet or number in front of the text
-};
-
-// The bullets and numbering of the paragraphs of a range.
+// The bullets and numbering of the paragraphs of a range. The offsets of its locations leave the numbers out.
 struct CUndoListState : CUndoData
 {
     CTextLocation start;
     CTextLocation end;
-    std::vector<ParagraphListState> snapshot;
+    CLineList snapshot; // one line for each paragraph, with its list and the cells of its number
 };
 
 // The text direction was toggled.

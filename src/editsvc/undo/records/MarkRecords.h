@@ -1,22 +1,15 @@
 #pragma once
 
-#include "editsvc/undo/UndoData.h"
+#include "editsvc/undo/records/TextRecords.h"
 #include "engine/EngineTypes.h"
 #include "layout/notes/NoteKind.h"
 #include "model/field/Bookmark.h"
 #include "model/frame/Frame.h"
 #include "model/page/PageSetup.h"
-#include "model/text/LineList.h"
-#include "model/text/TextLocation.h"
 
-// A new footnote or endnote.
-struct CUndoNote : CUndoData
+// A new footnote or endnote: the range of its reference.
+struct CUndoNote : CUndoTextData
 {
-    NoteKind kind{};
-    int number = 0;
-    CTextLocation reference;
-    CCharCell referenceCell; // while the note is out of the document,
-    CLineList lines;         // and its text
 };
 
 // Notes that were converted to the other kind.
@@ -43,7 +36,7 @@ struct HeaderFooterRange
     int firstPage = 1;
     int lastPage = 1;
     HeaderFooterParts parts;
-    PageParity parity = PageParity::Any; // counts only in a document that tells odd and even pages apart
+    ParityFilter parity = ParityFilter::Any; // counts only in a document that tells odd and even pages apart
 };
 
 // The header or the footer of one page.

@@ -40,7 +40,7 @@ struct CUndoObjectSet : CUndoFrameEntries
 {
 };
 
-// An object in the text that was deleted: one entry, or one for each part of a table.
+// An object in the text that was deleted.
 struct CUndoInlineObject : CUndoFrameEntries
 {
 };
@@ -63,8 +63,7 @@ struct CUndoResizeObjects : CUndoObjectProps
 // Where a moved frame was.
 struct CUndoFrameRect
 {
-    CUndoFrameEntry place;
-    CRect rect;
+    CPoint topLeft;
     CPoint offset; // from its position base
 };
 
@@ -72,21 +71,22 @@ struct CUndoMoveObjects : CUndoData
 {
     bool Covers(const CUndoData& next) const override;
 
-    std::vector<CUndoFrameRect> entries;
+    std::vector<CUndoFrameEntry> entries;
+    std::vector<CUndoFrameRect> positions; // one for each entry
 };
 
-// One group and its members: where the group stands while it exists, and where they stand while it does not.
+// The members of one group.
 struct CUndoGroupMembers
 {
-    CUndoFrameEntry group; // holds the empty group frame while the group is dissolved
-    std::vector<CUndoFrameEntry> members;
+    std::vector<int> frameIds;
 };
 
-struct CUndoUngroup : CUndoData
+// Groups that were dissolved. The entries tell where the groups stand while they exist, and hold their empty frames
+// while they do not.
+struct CUndoUngroup : CUndoFrameEntries
 {
-    void VisitFrames(const FrameVisitor& visit) const override;
-
-    std::vector<CUndoGroupMembers> groups;
+    std::vector<CUndoGroupMembers> groups;     // one for each entry
+    std::vector<CUndoFrameEntry> looseMembers; // where the members stand without their groups
 };
 
 // The same with one group.

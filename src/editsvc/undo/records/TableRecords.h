@@ -1,16 +1,14 @@
 #pragma once
 
 #include "editsvc/undo/records/ObjectRecords.h"
+#include "editsvc/undo/records/TextRecords.h"
+#include "tables/CellSelectionRecord.h"
 #include "tables/TableCell.h"
-
-class CCmdEngine;
 
 // What was selected in a table: cells, or else a place in the text of one cell.
 struct TableSelectionState
 {
-    bool cellSelectionMode = false;
     CCellSelectionRecord cells;
-    std::optional<CCellPos> caretCell;
     std::optional<CTextLocation> caret;
 };
 
@@ -30,8 +28,10 @@ struct CCellRectRecord
 
 struct CCellGeometryRecord : CCellRectRecord
 {
-    int frameId = 0; // of the cell's frame; of its first piece for a cell broken over pages
+    int key = 0; // CTableCell::GetPieceKey, by which all table payloads name cells
     CCellBorders borders;
+    std::optional<CCellDiagonals> diagonals;
+    std::optional<CCellFormula> formula;
 };
 
 // The rows of a table with their cells in order.
@@ -58,7 +58,7 @@ struct CUndoTableStructure : CUndoTableData
 
     struct SavedText
     {
-        int frameId = 0;
+        int key = 0;
         std::unique_ptr<CLineList> lines;
     };
 
@@ -102,28 +102,28 @@ struct CUndoTableDraw : CUndoTableStructure
 // A line stroke of the eraser, or a diagonal stroke of either tool.
 struct CUndoTableErase : CUndoTableStructure
 {
-    std::optional<CCellPos> diagonalCell;
-    std::unique_ptr<CCellDiagonals> diagonals;
 };
 
-// A table that was split in two. Its own geometry is that of the whole table, or of the upper one after an undo.
+// A table that was split in two; the command adds nothing. The geometry is always that of the whole table, and the
+// removed cells are those that the split put under cells spanning its line.
 struct CUndoSplitTable : CUndoTableStructure
 {
-    void VisitFrames(const FrameVisitor& visit) const override;
-
-    CCellPos caretCell;
-    int newTableId = -1;      // of the lower table; the command sets it
+    int caretCellKey = 0;
+    int newTableId = -1;      // of the lower table
     TableGeometry lowerTable; // while the split is undone
 };
 
-// Two tables that were joined. The command fills in what the lower table loses.
+// Two tables that were joined.
 struct CUndoMergeTable : CUndoTableData
 {
-    int firstJoinedRow = 0; // set by the capture
+    int firstJoinedRow = 0;
+    std::vector<ParagraphAttributes> paragraphs; // of the upper table's last anchor line and the two lines after it
+
+    // The command fills in what the lower table loses.
     int joinedTableId = -1;
     int headerRows = 0;
     bool fixedHeight = false;
-    std::vector<CCharCell> paragraphEnds; // that stood between the two tables, in text order
+    CCharCellArray paragraphEnds; // that stood between the two tables, in text order
 };
 
 // The text of cells that were cleared or pasted over.
@@ -139,8 +139,8 @@ struct CUndoDiagonalData : CUndoTableData
 {
     struct Entry
     {
-        CCellPos cell;
-        std::unique_ptr<CCellDiagonals> diagonals; // null for a cell that had none
+        int key = 0;
+        std::optional<CCellDiagonals> diagonals;
     };
 
     std::vector<Entry> entries;
@@ -149,9 +149,9 @@ struct CUndoDiagonalData : CUndoTableData
 // The attributes of one cell.
 struct CUndoCellAttrEntry
 {
-    CCellPos cell;
+    int key = 0;
     CCellBorders borders;
-    std::unique_ptr<CCellDiagonals> diagonals;
+    std::optional<CCellDiagonals> diagonals;
     std::unique_ptr<CFrame> frame; // a copy of the cell's frame without its text
 };
 
@@ -162,33 +162,26 @@ struct CUndoCellAttrData : CUndoTableData
     std::vector<CUndoCellAttrEntry> entries;
 };
 
-// A new table in the text: one entry, or one for each of its parts while it is out of the document.
+// A new table in the text. Its one entry exists while it is out of the document.
 struct CUndoTableInsert : CUndoFrameEntries
 {
-    CTextLocation anchor;
-    int frameId = 0;
-    bool addedParagraphEnd = false; // the command sets it when it put a paragraph end after the table
-};
-
-// The end marker of a bookmark that stands in the text in only one of the two states of a conversion.
-struct CUndoMarkerRecord
-{
-    int bookmarkId = 0;
-    CTextLocation location;
+    int tableId = -1;
+    bool addedParagraphEnd = false; // the command sets it when it put a paragraph end behind the table
+    CCharCell paragraphEnd;         // that cell, while it is out
 };
 
 // A conversion between text and a table, which the command fills. It holds what the document lacks: `text` in the table
-// state, `frames` in the text state.
+// state, `frames` in the text state. The objects and bookmarks in the text belong to both states and stay where they
+// are.
 struct CUndoTextTableData : CUndoData
 {
     void VisitFrames(const FrameVisitor& visit) const override;
 
-    bool addedParagraphEnd = false; // the table state has an extra paragraph end after the table's anchors
+    bool addedParagraphEnd = false; // the table state has an extra paragraph end behind the table
     bool floating = false;          // the states differ by one frame only: the floating table or its text box
-    CTextLocation start;            // of the text, or of the first anchor
+    CTextLocation start;            // of the text, or of the (first) anchor
     CTextLocation end;              // of the text, in the text state
-    CLineList text;
+    CLineList text;                 // just as it stood in the document, with all its markers
     std::vector<std::unique_ptr<CFrame>> frames; // the parts of the table in order, or the one floating frame
-    std::vector<CUndoMarkerRecord> textStateMarkers;
-    std::vector<CUndoMarkerRecord> tableStateMarkers;
+    CCharCellArray markers; // bookmark ends that stand right in front of the anchor in the table state only
 };
