@@ -50,6 +50,13 @@ start_server() {
     fi </dev/null >/dev/null 2>&1 9>&-
 }
 
+# Started by its own path, the loader misses Wine's fonts: Tahoma for dialogs, Marlett for check marks and arrows.
+# Tahoma Bold stays out, since it would show boxes for Hangul in captions.
+link_wine_fonts() {
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    [ -e "$fonts/marlett.ttf" ] || ln -sf /usr/share/wine/fonts/{marlett,tahoma,symbol,wingding}.ttf "$fonts"
+}
+
 apply_display_settings() {
     local settings=$ROOT/scripts/wine/display.reg
     cmp -s "$settings" "$WINE_STATE/display.reg" && return
@@ -61,6 +68,7 @@ prepare_wine() {
     [ -e "$WINE_STATE/done" ] || install_packages "${WINE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix
     [ -n "${DISPLAY:-}" ] || start_virtual_display
     [ -e "$WINE_STATE/done" ] || logged "Creating the Wine prefix" "$WINE_STATE/prefix.log" create_prefix 9>&-
+    link_wine_fonts
     start_server
     apply_display_settings
 }
