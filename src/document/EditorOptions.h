@@ -9,6 +9,7 @@ class CPageNumbering;
 class CPageSetup;
 class CParaFormat;
 struct CControlOptions;
+struct CRect;
 struct CTableFormat;
 
 enum class BarTheme
@@ -71,11 +72,6 @@ struct EditorSettings
     {
         CString fileName; // opened when a control starts
     } document;
-
-    struct Print
-    {
-        int startPageNumber = 1;
-    } print;
 
     struct Table
     {
@@ -153,6 +149,8 @@ public:
     CColumnSet& GetDefaultColumnSet() const;
     // The default column set with its left and right margins exchanged, for facing pages.
     CColumnSet& GetAlternateColumnSet() const;
+    // Of both column sets.
+    void SetDefaultMargins(const CRect& margins) const;
     CListDefArray& GetDefaultListDefs() const;
     CTableFormat& GetDefaultTableFormat() const;
     // The face of the default character format.
@@ -167,7 +165,9 @@ public:
 private:
     struct Formats;
 
-    std::unique_ptr<Formats> m_formats;
+    Formats& GetFormats() const;
+
+    mutable std::unique_ptr<Formats> m_formats;
     CString m_defaultFaceName;
 };
 

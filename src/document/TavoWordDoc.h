@@ -3,11 +3,11 @@
 #include "document/CustomerCode.h"
 #include "document/DocFileType.h"
 #include "framework/core/Geometry.h"
-#include "framework/core/Handle.h"
 #include "framework/core/String.h"
 #include "framework/docview/Document.h"
 #include "imaging/codecs/Picture.h"
 #include "model/DocFlags.h"
+#include "model/Units.h"
 #include "net/Urls.h"
 
 class CAttachFileList;
@@ -27,13 +27,16 @@ class CDownloadList;
 class CDrawContext;
 class CDrawDefaults;
 class CFieldList;
+class CFieldRecord;
 class CFontTable;
 class CFrame;
 class CFrameList;
 class CFramePtrList;
+class CHtmlDoc;
 class CLine;
 class CListDefArray;
 class CMainFrame;
+class CMainStatusBar;
 class CNoteSettings;
 class CPage;
 class CPageArray;
@@ -41,6 +44,7 @@ class CPageNumbering;
 class CParaFormatTable;
 class CPictureFrame;
 class CPictureStore;
+class CRecordArchive;
 class CStream;
 class CStyleSheet;
 class CTableEditor;
@@ -49,6 +53,7 @@ class CTavoXCtrl;
 class CTextSearch;
 class CUndoManager;
 struct CPictureRequest;
+struct DocHeader;
 
 enum class OpenMode
 {
@@ -131,6 +136,7 @@ public:
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
     CTavoXCtrl* GetControl() const { return m_control; }
+    CMainStatusBar* GetStatusBar() const;
     // Whether the host, and not the user, is at work.
     bool IsInApiCall() const;
 
@@ -185,7 +191,7 @@ public:
     DocFlags GetFlags() const { return m_flags; }
     DocFlags& GetFlags() { return m_flags; }
     bool HasFlag(DocFlag flag) const { return m_flags.Has(flag); }
-    void SetFlag(DocFlag flag, bool on = true) { m_flags.Set(flag, on); }
+    void SetFlag(DocFlags flags, bool on = true) { m_flags.Set(flags, on); }
     bool IsWebLayout() const { return HasFlag(DF_WEB_LAYOUT); }
     bool IsMasterPageView() const { return HasFlag(DF_MASTER_PAGES); }
     bool IsEditLocked() const { return HasFlag(DF_EDIT_LOCKED); }
@@ -222,6 +228,8 @@ public:
 
     // Opens a path or an address by its type. A failure leaves an empty untitled document.
     bool OpenFile(const CString& path, OpenMode mode = OpenMode::Notify);
+    // The Open command: offers to save, asks for a file and opens it.
+    bool AskAndOpenFile();
     // Reads a file of a foreign type into the emptied document.
     bool OpenByType(const CString& path, DocFileType type);
     bool OpenHtml(const CString& pathOrAddress);
@@ -233,7 +241,7 @@ public:
     bool LoadFromMasterSource();
     // Moves the objects of the first page of a temporary document onto the first master page.
     bool InsertMasterPage(CTavoWordDoc& source);
-    // Switches to web layout, unmodified, when the control insists on it.
+    // Switches to web layout when the control insists on it; that is no modification.
     void ApplyForcedWebLayout();
 
     DocFileType GetFileType() const { return m_fileType; }
@@ -299,7 +307,7 @@ public:
     // Searches the objects of the body pages and the cells of their tables, but not inside groups.
     CFrame* FindFrameById(int id) const;
     CFrame* FindFrameByName(std::wstring_view name) const;
-    int GetSelectedFrameId() const;
+    int GetSelectedFrameId();
     // The names separated by "|&|".
     CString GetFrameNameList() const;
     int GetFrameIdOfBookmark(const CString& bookmarkName);
@@ -331,14 +339,14 @@ public:
 
     // ---- Fields of any kind, and memos ----
 
-    std::optional<FieldMarkerPlace> FindFieldStartById(int fieldId) const;
-    std::optional<FieldMarkerPlace> FindFieldEndById(int fieldId, CLine& line, int firstIndex) const;
+    std::optional<FieldMarkerPlace> FindFieldStartById(int fieldId);
+    std::optional<FieldMarkerPlace> FindFieldEndById(int fieldId, CLine& firstLine, int firstIndex) const;
     CString GetMemoList() const;
     bool AddMemoPage();
 
     // ---- Page background and pictures ----
 
-    // CLR_INVALID stands for the default page colour.
+    // kNoColor stands for the default page colour.
     COLORREF GetBackgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(COLORREF color) { m_backgroundColor = color; }
     // An id in the picture store; 0 for none.
@@ -362,7 +370,7 @@ public:
     // ---- Pages ----
 
     // A body page as a packed 24-bit DIB; null when there is no such page.
-    CGlobalMemory RenderPageToDib(int pageNumber, int zoomPercent);
+    CDecodedPicture RenderPageToDib(int pageNumber, int zoomPercent);
     bool SavePageToJpeg(int pageNumber, const CString& path, int zoomPercent);
     // The path of a new metafile in the temporary folder; empty on failure.
     CString SavePageToEmf(int pageNumber);
@@ -399,9 +407,70 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static constexpr std::wstring_view kNameSeparator = L"|&|";
+
+    // What the background tile was made for.
+    struct BackgroundTileKey
+    {
+        int pictureId = 0;
+        int zoom = 0;
+        bool isWashedOut = false;
+
+        bool operator==(const BackgroundTileKey&) const = default;
+    };
+
     void CreateMembers();
+    void AttachEngine();
+    void DeleteFramesAndHistory();
     void PrepareNewContent();
+    void PreparePages();
     void FocusView() const;
+    void FocusFrame() const;
+
+    bool IsAlreadyOpen(const CString& path, DocFileType type) const;
+    void StartOver();
+    bool ReadFile(const CString& path, DocFileType type);
+    void FinishOpen(const CString& path, DocFileType type, OpenMode mode);
+    void AdoptLocalSource(OpenMode mode);
+    void AdoptRemoteSource();
+    void ApplyEditLock();
+    void ShowDocumentStart();
+    bool OpenTextFile(const CString& path);
+    bool OpenMhtFile(const CString& path);
+    bool OpenWorkbook(const CString& path);
+    bool ConvertSpreadsheet(const CString& path);
+    bool ReadWordDocument(const CString& path);
+    bool ReadDocxDocument(const CString& path);
+    bool ReadHwpDocument(const CString& path);
+    bool ReadGulDocument(const CString& path);
+    bool ImportHtmlPage(CHtmlDoc& page);
+
+    bool NeedsNewName(const CString& path) const;
+    std::optional<CString> AskForSaveName(bool replace) const;
+    bool SaveAsWord(const CString& path);
+    bool SaveAsHwp(const CString& path);
+
+    DocHeader GetHeader() const;
+    void SetHeader(const DocHeader& header);
+    void Store(CBlockArchive& records);
+    void Load(CBlockArchive& records, const CStream& file);
+    void SerializeMembers(CRecordArchive& records);
+
+    // These change the fragment, and take what they paste out of it.
+    void PasteFragment(CClipboardData& fragment);
+    void PasteTextFragment(CClipboardData& fragment);
+    void PasteFrames(CClipboardData& fragment);
+    void PasteIntoCells(CClipboardData& fragment);
+    bool PreparePasteTarget();
+    void ShowPasted();
+
+    CFrame* GetSelectedFrame();
+    bool ReplaceSection(int frameId, const std::function<void()>& fill);
+    CFieldRecord* GoToInputField(const CString& name, FieldSelection selection);
+
+    void FillPageBackground(CDC& dc, const CDrawContext& context, const CRect& pageRect);
+    // The picture's id; 0 when it cannot be had.
+    int LoadIntoStore(const CString& pathOrAddress);
 
     void OnFileOpen();
     void OnUpdateFileOpen(CCmdUI& command);
@@ -439,6 +508,8 @@ private:
     std::unique_ptr<CDlgGoTo> m_goToDialog;
     std::unique_ptr<CDlgSymbol> m_symbolDialog;
 
+    mutable std::unordered_map<int, CFrame*> m_framesById;
+
     DocFlags m_flags;
     CRect m_textBoxMargins;
     int m_pendingPage = 0;
@@ -447,15 +518,16 @@ private:
     int m_serialNumber = 0;
     CustomerCode m_customerCode = CustomerCode::None;
 
-    COLORREF m_backgroundColor = CLR_INVALID;
+    COLORREF m_backgroundColor = kNoColor;
     int m_backgroundPictureId = 0;
     CString m_backgroundPath;
     CString m_backgroundSound;
-    CGlobalMemory m_backgroundTile; // the background picture, prepared for m_backgroundTileZoom
-    int m_backgroundTileZoom = 0;
+    CDecodedPicture m_backgroundTile;
+    BackgroundTileKey m_backgroundTileKey;
 
     DocFileType m_fileType = DocFileType::Native;
     CString m_source;
+    bool m_isSourceRemote = false; // the page was fetched over the network
     CString m_masterSource;
     UrlService m_sourceService = UrlService::Other;
     CString m_baseUrl;

@@ -13,7 +13,6 @@ class CArchive;
 class CDrawDefaults;
 class CListDefArray;
 class CPictureStore;
-class CTableEditor;
 
 // The values in the first record of a native stream.
 struct DocHeader
@@ -42,7 +41,9 @@ public:
 
     DocHeader& GetHeader() { return m_header; }
     DocFlags& GetFlags() { return m_header.flags; }
-    int NewFrameId() { return ++m_header.lastFrameId; }
+    int NewFrameId();
+    int NewTableId() { return m_nextTableId++; }
+    int GetNextTableId() const { return m_nextTableId; }
     // That of the stream last read; 0 before.
     int GetFormatVersion() const { return m_formatVersion; }
 
@@ -56,9 +57,8 @@ public:
     CFieldList& GetFields() { return m_fields; }
     CDrawDefaults& GetDrawDefaults() { return *m_drawDefaults; }
     CListDefArray& GetListDefs() { return *m_listDefs; }
-    // Only its view state counts, and of the table editor only its table ids.
+    // Only its view state counts.
     CCmdEngine& GetEngine() { return *m_engine; }
-    CTableEditor& GetTableEditor() { return *m_tableEditor; }
     CPageArray& GetMasterPages() { return m_masterPages; }
     CPageArray& GetBodyPages() { return m_bodyPages; }
     CPageArray& GetWebPages() { return m_webPages; }
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<CDrawDefaults> m_drawDefaults;
     std::unique_ptr<CListDefArray> m_listDefs;
     std::unique_ptr<CCmdEngine> m_engine;
-    std::unique_ptr<CTableEditor> m_tableEditor;
+    int m_nextTableId = 0;
     CPageArray m_masterPages;
     CPageArray m_bodyPages;
     CPageArray m_webPages;

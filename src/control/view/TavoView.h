@@ -188,6 +188,11 @@ public:
     void ApplyLineStyle(UINT command);
     void ApplyArrowStyle(UINT command);
 
+    // ---- Clipboard ----
+
+    // Renders what this view has only promised to the clipboard, while the document that it came from is still there.
+    void RenderPendingClipboardFormats();
+
     // ---- Pictures ----
 
     // These ask the user for a picture and put the answer into the request; false when the user cancels.

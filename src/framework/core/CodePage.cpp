@@ -68,3 +68,13 @@ CString FromLatin1(std::string_view bytes)
     const ByteSpan values = AsBytes(bytes);
     return std::wstring(values.begin(), values.end());
 }
+
+CString DecodeMarkedText(std::string_view bytes, UINT codePage)
+{
+    constexpr std::pair<std::string_view, UINT> kMarks[] = {
+        {"\xFF\xFE", kCodePageUtf16}, {"\xFE\xFF", kCodePageUtf16BigEndian}, {"\xEF\xBB\xBF", CP_UTF8}};
+    for (const auto& [mark, markedCodePage] : kMarks)
+        if (bytes.starts_with(mark))
+            return DecodeText(bytes.substr(mark.size()), markedCodePage);
+    return DecodeText(bytes, codePage);
+}

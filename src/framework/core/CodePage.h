@@ -24,3 +24,6 @@ inline std::string ToUtf8(std::wstring_view text)
 
 // Each byte becomes the unit of the same value.
 CString FromLatin1(std::string_view bytes);
+
+// The content of a text file: UTF-16 of either order or UTF-8 when a byte-order mark says so, else in `codePage`.
+CString DecodeMarkedText(std::string_view bytes, UINT codePage = CP_ACP);

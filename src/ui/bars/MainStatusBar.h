@@ -53,6 +53,9 @@ public:
     CProgressScope& operator=(const CProgressScope&) = delete;
     ~CProgressScope();
 
+    // Null unless this scope shows the bar.
+    CProgressCtrl* GetCtrl() const { return m_statusBar ? m_statusBar->GetProgressCtrl() : nullptr; }
+
 private:
     CMainStatusBar* m_statusBar; // null unless this scope began the progress
 };

@@ -1,0 +1,147 @@
+// Hands a file of a foreign type to its reader.
+
+#include "control/TavoXCtrl.h"
+#include "control/view/ViewState.h"
+#include "document/MessageBoxes.h"
+#include "document/TavoWordDoc.h"
+#include "drawing/DrawDefaults.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "filters/docx/DocxImporter.h"
+#include "filters/hwp/GulReader.h"
+#include "filters/hwp/Hwp3Reader.h"
+#include "filters/hwp/Hwp5Reader.h"
+#include "filters/word/WordFilter.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "html/tree/HtmlSaveContext.h"
+#include "imaging/store/PictureStore.h"
+#include "layout/flow/Relayout.h"
+#include "layout/frames/FrameAnchors.h"
+#include "model/DocBody.h"
+#include "resources/ids/DocumentIds.h"
+#include "tables/TableEditor.h"
+#include "ui/bars/MainStatusBar.h"
+
+namespace
+{
+using BodyReader = std::function<bool(CDocBody& body, CProgressCtrl* progress)>;
+
+// Each reader gets a body of its own, and the document is touched only by one that has succeeded.
+bool ImportBody(CTavoWordDoc& document, std::initializer_list<BodyReader> readers, DocFlags origin, UINT failureMessageId)
+{
+    const CProgressScope progress(document.GetStatusBar(), ProgressKind::ConvertDocument);
+    for (const BodyReader& read : readers)
+    {
+        CDocBody body;
+        if (!read(body, progress.GetCtrl()) || body.GetBodyPages().IsEmpty())
+            continue;
+        document.MergeImportedBody(body);
+        document.SetFlag(origin);
+        document.GetTableEditor().RemeasureTables();
+        RelayoutRange(document, document.GetFirstLine());
+        return true;
+    }
+    MessageBoxIdIfEnabled(failureMessageId);
+    return false;
+}
+} // namespace
+
+bool CTavoWordDoc::OpenByType(const CString& path, DocFileType type)
+{
+    constexpr std::pair<DocFileType, bool (CTavoWordDoc::*)(const CString&)> kReaders[] = {
+        {DocFileType::Hwp, &CTavoWordDoc::ReadHwpDocument},   {DocFileType::Word, &CTavoWordDoc::ReadWordDocument},
+        {DocFileType::Text, &CTavoWordDoc::OpenTextFile},     {DocFileType::Gul, &CTavoWordDoc::ReadGulDocument},
+        {DocFileType::Workbook, &CTavoWordDoc::OpenWorkbook}, {DocFileType::Mht, &CTavoWordDoc::OpenMhtFile},
+        {DocFileType::Docx, &CTavoWordDoc::ReadDocxDocument},
+    };
+
+    const CScopedValue busy(g_bInputBusy, true);
+    m_caret->SetMode(CaretMode::None);
+    if (type == DocFileType::Html)
+    {
+        // The source is set there: it may be a frame of the page that was asked for.
+        SetFlag(DF_FROM_HTML);
+        return OpenHtml(path);
+    }
+    for (const auto& [readType, read] : kReaders)
+    {
+        if (readType == type && (this->*read)(path))
+        {
+            m_source = path;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CTavoWordDoc::ReadWordDocument(const CString& path)
+{
+    const auto read = [&](CDocBody& body, CProgressCtrl* bar) { return CWordFilter(body, bar).Import(path, *this); };
+    return ImportBody(*this, {read}, DF_FROM_WORD, IDS_CANNOT_READ_WORD);
+}
+
+bool CTavoWordDoc::ReadDocxDocument(const CString& path)
+{
+    const auto read = [&](CDocBody& body, CProgressCtrl* bar) { return CDocxImporter(body, bar).Import(path, *this); };
+    return ImportBody(*this, {read}, DF_FROM_WORD, IDS_CANNOT_READ_WORD);
+}
+
+bool CTavoWordDoc::ReadHwpDocument(const CString& path)
+{
+    const auto readVersion3 = [&](CDocBody& body, CProgressCtrl* bar) { return CHwp3Reader(body, bar).Read(path); };
+    const auto readVersion5 = [&](CDocBody& body, CProgressCtrl* bar) { return CHwp5Reader(body, bar).Read(path); };
+    return ImportBody(*this, {readVersion3, readVersion5}, DF_FROM_HWP, IDS_CANNOT_READ_HWP);
+}
+
+bool CTavoWordDoc::ReadGulDocument(const CString& path)
+{
+    const auto read = [&](CDocBody& body, CProgressCtrl*) { return CGulReader::Read(path, body); };
+    return ImportBody(*this, {read}, {}, IDS_CANNOT_READ_GUL);
+}
+
+void CTavoWordDoc::MergeImportedBody(CDocBody& body)
+{
+    ResetContents();
+    InitDocument();
+    m_caret->Reset();
+
+    *m_summary = body.GetSummary();
+    *m_pageNumbering = body.GetPageNumbering();
+    m_noteSettings->CopyFrom(body.GetNoteSettings());
+    m_fonts->TakeFrom(body.GetFonts());
+    m_paraFormats->TakeFrom(body.GetParaFormats());
+    m_charFormats->MoveFrom(body.GetCharFormats());
+    m_styles->MoveFrom(body.GetStyles());
+    m_fields->MoveFrom(body.GetFields());
+    m_drawDefaults->CopyFrom(body.GetDrawDefaults());
+    // A document always has a master page; where the importer made none, the new document's own stays.
+    if (!body.GetMasterPages().IsEmpty())
+        m_masterPages->TakePagesFrom(body.GetMasterPages());
+    m_bodyPages->TakePagesFrom(body.GetBodyPages());
+    m_webPages->TakePagesFrom(body.GetWebPages());
+    m_masterFloatingFrames->AppendList(body.GetMasterFloatingFrames());
+    m_floatingFrames->AppendList(body.GetFloatingFrames());
+    m_listDefs->TakeOver(body.GetListDefs());
+    m_pictures->TakeAll(body.GetPictures());
+    m_engine->CopyViewState(body.GetEngine());
+    m_tableEditor->SetIdCounter(body.GetNextTableId());
+
+    body.NewFrameId();
+    SetHeader(body.GetHeader());
+    m_masterFloatingFrames->ResolveOwnerPages(*m_masterPages);
+    m_floatingFrames->ResolveOwnerPages(*m_bodyPages);
+    m_engine->FitViewStateToPages(GetActivePages());
+    ResetAnchorCache();
+}
+
+bool CTavoWordDoc::OpenMhtFile(const CString& path)
+{
+    const std::optional<ByteVector> message = ReadFileBytes(path);
+    if (!message || !m_control)
+        return false;
+    const CScopedValue withPageSetup(m_control->GetSaveContext().mhtDocument, true);
+    return m_control->PutMimeValue(DecodeText(AsChars(*message), CP_ACP));
+}

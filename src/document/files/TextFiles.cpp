@@ -1,0 +1,164 @@
+// Plain text, in and out.
+
+#include "document/FrameWalks.h"
+#include "document/TavoWordDoc.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
+#include "layout/flow/Relayout.h"
+#include "model/frame/FrameList.h"
+#include "model/text/LineList.h"
+#include "tables/Table.h"
+
+namespace
+{
+// A longer paragraph is handed to the layout in pieces, so that breaking a line never moves much text.
+constexpr int kMaxCellsOfUnlaidLine = 512;
+constexpr int kWriteChunkLength = 16384;
+
+// Lines may end with CR LF, LF or CR, and the last one need not end at all.
+CString ToParagraphs(CString text)
+{
+    text.Replace(L"\r\n", L"\n");
+    text.Replace(L'\r', kParagraphEndCode);
+    text.Remove(L'\0');
+    if (text.Last() != kParagraphEndCode)
+        text += kParagraphEndCode;
+    return text;
+}
+
+// The lines look like `model`, an empty paragraph.
+void AppendLines(CLineList& lines, const CLine& model, const CString& paragraphs)
+{
+    const uint16_t format = model.GetFirstCell()->formatIndex;
+    CLine* line = nullptr;
+    bool startsParagraph = true;
+    for (const wchar_t code : paragraphs)
+    {
+        if (startsParagraph || line->GetCellCount() == kMaxCellsOfUnlaidLine)
+        {
+            line = lines.AddTail(model.CloneWithoutCells());
+            line->SetFlags(LineFlag::NeedsLayout);
+            line->SetFlag(LineFlag::ParagraphStart, startsParagraph);
+        }
+        line->GetCells().AppendCell({format, code});
+        startsParagraph = code == kParagraphEndCode;
+        line->SetFlag(LineFlag::ParagraphEnd, startsParagraph);
+    }
+}
+
+class CTextWriter
+{
+public:
+    CTextWriter(const CTavoWordDoc& document, CStream& file) : m_document(document), m_file(file) {}
+
+    void WriteFlow(const CLine* firstLine)
+    {
+        for (const CLine* line = firstLine; line; line = CLineList::GetNextLine(line))
+        {
+            for (const CCharCell& cell : line->GetCells())
+                WriteCell(cell);
+            if (m_pending.GetLength() >= kWriteChunkLength)
+                Flush();
+        }
+    }
+
+    void Flush()
+    {
+        m_file.WriteBytes(AsBytes(m_pending.View()));
+        m_pending.Empty();
+    }
+
+private:
+    void WriteCell(const CCharCell& cell)
+    {
+        const CCharFormatTable& formats = m_document.GetCharFormats();
+        if (cell.GetKind(formats) == CellKind::Anchor)
+            WriteObject(m_document.GetActiveFloatingFrames().FindByIdDeep(cell.code));
+        else if (!cell.IsText(formats))
+            return;
+        else if (cell.code == kParagraphEndCode || cell.code == kLineBreakCode)
+            m_pending += L"\r\n";
+        else
+            m_pending += cell.code;
+    }
+
+    void WriteObject(const CFrame* frame)
+    {
+        if (!frame)
+            return;
+        const CFrameVisit visit(m_visits, *frame);
+        if (!visit)
+            return;
+        if (const CTable* table = frame->GetTable())
+            WriteTable(*table);
+        else if (frame->GetFirstLine())
+            WriteFlow(frame->GetFirstLine());
+        else
+            m_pending += L' ';
+    }
+
+    // The flow of a cell's first piece runs through the later ones.
+    void WriteTable(const CTable& table)
+    {
+        for (const CTableCell& cell : table.Cells())
+        {
+            if (!cell.IsContinuation())
+                WriteFlow(cell.GetFrame().GetFirstLine());
+        }
+    }
+
+    const CTavoWordDoc& m_document;
+    CStream& m_file;
+    CString m_pending;
+    FrameVisits m_visits;
+};
+} // namespace
+
+bool CTavoWordDoc::OpenTextFile(const CString& path)
+{
+    const std::optional<ByteVector> bytes = ReadFileBytes(path);
+    CLine* emptyParagraph = GetFirstLine();
+    if (!bytes || !emptyParagraph)
+        return false;
+
+    m_caret->Reset();
+    CLineList& lines = *emptyParagraph->GetList();
+    AppendLines(lines, *lines.Unlink(*emptyParagraph), ToParagraphs(DecodeMarkedText(AsChars(*bytes))));
+    RelayoutRange(*this, lines.GetHead());
+    return true;
+}
+
+bool CTavoWordDoc::ExportTextFile(const CString& path)
+{
+    try
+    {
+        CReplacementFile file(path);
+        file.WriteText("\xFF\xFE");
+        if (!WriteLinesText(file, GetFirstLine()))
+            return false;
+        file.Commit();
+        return true;
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+}
+
+bool CTavoWordDoc::WriteLinesText(CStream& file, const CLine* firstLine) const
+{
+    if (!firstLine)
+        return false;
+    try
+    {
+        CTextWriter writer(*this, file);
+        writer.WriteFlow(firstLine);
+        writer.Flush();
+        return true;
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+}

@@ -1,0 +1,169 @@
+// Opening an HTML page, and the addresses that its references are resolved against.
+
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "html/forms/SelectFrameDlg.h"
+#include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlLoader.h"
+#include "model/Units.h"
+#include "model/page/PageArray.h"
+
+namespace
+{
+constexpr CRect kPrintMarginsInMillimetres(30, 20, 30, 15);
+
+constexpr std::pair<std::wstring_view, UrlService> kSchemes[] = {
+    {L"http://", UrlService::Http}, {L"https://", UrlService::Https}, {L"ftp://", UrlService::Ftp}};
+
+bool IsRemote(UrlService service)
+{
+    return service == UrlService::Http || service == UrlService::Https || service == UrlService::Ftp;
+}
+
+// Up to and including the last separator from `firstIndex` on; without one, the whole text and a separator.
+CString CutAfterLast(const CString& text, wchar_t separator, int firstIndex)
+{
+    const int last = text.ReverseFind(separator);
+    return last >= firstIndex ? text.Left(last + 1) : text + separator;
+}
+
+CString GetFolderOfLocalPath(CString path)
+{
+    path.Replace(L'/', L'\\');
+    const bool beginsWithServerName = path.GetLength() > 2 && IsAsciiLetter(path[0]) && IsAsciiLetter(path[1]);
+    if (beginsWithServerName)
+        path.Insert(0, L"\\\\");
+    return CutAfterLast(path, L'\\', 0);
+}
+
+void SetPrintMargins(CPage& page)
+{
+    const CRect& wanted = kPrintMarginsInMillimetres;
+    const CRect margins(MillimetresToTwips(wanted.left), MillimetresToTwips(wanted.top), MillimetresToTwips(wanted.right),
+                        MillimetresToTwips(wanted.bottom));
+    page.GetColumns().SetMargins(page.GetSetup(), margins);
+    if (CFrame* body = page.GetBodyFrames().GetHead())
+    {
+        CRect rect(CPoint(), page.GetPaperSize());
+        rect.DeflateRect(margins);
+        body->SetRect(rect);
+    }
+}
+} // namespace
+
+bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
+{
+    if (pathOrAddress.IsEmpty())
+        return false;
+    CString address = FileExists(pathOrAddress) ? GetFullPath(pathOrAddress) : pathOrAddress;
+    std::optional<UrlParts> url = ParseUrl(address);
+    if (!url)
+    {
+        address.Insert(0, L"http://");
+        url = ParseUrl(address);
+    }
+    if (!url)
+        return false;
+
+    m_source = address;
+    m_isSourceRemote = IsRemote(url->service);
+    const CString file = m_isSourceRemote ? DownloadPageToTempFile(address) : address;
+    if (file.IsEmpty())
+        return false;
+    const CScopeGuard deleteDownload([&file, isDownload = m_isSourceRemote] {
+        if (isDownload)
+            DeleteFileW(file.c_str());
+    });
+    SetBaseUrl(address);
+
+    if (CSelectFrameDlg frames(m_view, file, m_baseUrl, address); frames.ReadFrameset())
+        return frames.DoModal() == IDOK && OpenHtml(frames.GetSelectedPath());
+
+    CHtmlLoader loader;
+    const std::unique_ptr<CHtmlDoc> page = loader.LoadFile(*this, file);
+    return page && ImportHtmlPage(*page);
+}
+
+bool CTavoWordDoc::ImportHtmlPage(CHtmlDoc& page)
+{
+    const bool wasPageLayout = !IsWebLayout();
+    EnterWebLayout();
+    const bool isImported = page.ImportIntoDocument(*this);
+    if (!isImported && wasPageLayout)
+        LeaveWebLayout();
+
+    WidenWebPageForFrames();
+    SetPrintMargins(*m_bodyPages->GetPage(1));
+    if (IsWebLayout())
+        m_engine->FitWebPageWidth(true);
+    return isImported;
+}
+
+void CTavoWordDoc::WidenWebPageForFrames()
+{
+    CPage* page = m_webPages->GetPage(1);
+    CFrame* body = page ? page->GetBodyFrames().GetHead() : nullptr;
+    if (!body)
+        return;
+
+    int missingWidth = 0;
+    for (const CFrame& frame : *m_floatingFrames)
+    {
+        if (frame.IsInline())
+            missingWidth = std::max(missingWidth, frame.GetWidth() - body->GetWidth());
+    }
+    if (missingWidth == 0)
+        return;
+
+    page->GetSetup().paperWidth += missingWidth;
+    page->GetColumns().SetMargins(page->GetSetup(), page->GetColumns().GetMargins());
+    CRect rect = body->GetRect();
+    rect.right += missingWidth;
+    body->SetRect(rect);
+}
+
+void CTavoWordDoc::SetBaseUrl(std::wstring_view pathOrAddress)
+{
+    const CString text = Trimmed(pathOrAddress);
+    for (const auto& [scheme, service] : kSchemes)
+    {
+        if (StartsWithNoCase(text, scheme))
+        {
+            m_sourceService = service;
+            m_baseUrl = CutAfterLast(text, L'/', static_cast<int>(scheme.size()));
+            return;
+        }
+    }
+    m_sourceService = UrlService::File;
+    m_baseUrl = GetFolderOfLocalPath(text);
+}
+
+CString CTavoWordDoc::GetDeclaredBaseRoot() const
+{
+    return m_declaredBase.IsEmpty() ? CString() : GetUrlServerRoot(m_declaredBase);
+}
+
+void CTavoWordDoc::SetServiceServers(std::wstring_view list)
+{
+    m_serviceServers.clear();
+    for (CString& server : Split(list, L','))
+    {
+        if (server.Trim().IsEmpty())
+            break;
+        m_serviceServers.push_back(std::move(server));
+    }
+}
+
+bool CTavoWordDoc::IsServiceServerAddress(std::wstring_view address) const
+{
+    if (m_serviceServers.empty())
+        return false;
+    CString host = address;
+    if (host.FindOneOf(L"/\\") >= 0)
+        host = ParseUrl(host).value_or(UrlParts()).server;
+    host.Trim();
+    return std::ranges::any_of(m_serviceServers, [&](const CString& server) { return EndsWithNoCase(host, server); });
+}

@@ -1,0 +1,305 @@
+// The named fields that a host fills, the look-up of any field's markers, and memos.
+
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/ScopeGuard.h"
+#include "imaging/store/PictureStore.h"
+#include "layout/flow/Navigation.h"
+#include "model/field/FieldList.h"
+#include "model/frame/PictureFrame.h"
+#include "model/page/PageArray.h"
+#include "model/text/LineList.h"
+#include "model/text/TextLocation.h"
+#include "model/text/TextRange.h"
+#include "net/Paths.h"
+
+namespace
+{
+constexpr int kNoField = -1;
+constexpr int kMaxPaletteBits = 8;
+// A field never stands empty, or the caret could not enter it.
+constexpr const wchar_t* kBlankFieldText = L" ";
+
+// Puts the caret back where it was when the scope is left. The caret has one slot for this, so these do not nest.
+class [[nodiscard]] CSavedCaret
+{
+public:
+    explicit CSavedCaret(CCaret& caret) : m_caret(caret) { m_caret.SavePosition(); }
+    CSavedCaret(const CSavedCaret&) = delete;
+    CSavedCaret& operator=(const CSavedCaret&) = delete;
+    ~CSavedCaret() { m_caret.RestorePosition(); }
+
+private:
+    CCaret& m_caret;
+};
+
+Flags<InputFieldFlag> ToFieldFlags(InputFieldOptions options)
+{
+    Flags<InputFieldFlag> flags;
+    flags.Set(InputFieldFlag::Protect, options.protect);
+    flags.Set(InputFieldFlag::Show, options.showBackground);
+    return flags;
+}
+
+// The body first, then the headers, footers and notes of each page.
+std::optional<int> FindInputField(const CTavoWordDoc& document, InputFieldSearch& search, FieldSelection selection)
+{
+    if (const CLine* firstLine = document.GetFirstLine())
+    {
+        if (const std::optional<int> id = firstLine->GetFrame()->FindFieldMarker(search, selection))
+            return id;
+    }
+    for (const auto& page : document.GetBodyPages())
+    {
+        for (CFrame& frame : page->GetPageFrames())
+        {
+            const bool isSearchedWithItsFlow = GetPrevFlowFrame(frame) != nullptr;
+            if (isSearchedWithItsFlow)
+                continue;
+            if (const std::optional<int> id = frame.FindFieldMarker(search, selection))
+                return id;
+        }
+    }
+    return std::nullopt;
+}
+
+// Writes the field's text over that of the field at the caret. The host may do so in a protected field too.
+bool ShowFieldText(CTavoWordDoc& document, CFieldRecord& field, FieldTextKind kind)
+{
+    const bool isProtected = field.IsProtected();
+    const CScopeGuard protectAgain([&] { field.SetFlag(InputFieldFlag::Protect, isProtected); });
+    if (document.IsInApiCall())
+        field.SetFlag(InputFieldFlag::Protect, false);
+    return field.AttachToEnclosingField(document, document.GetCaret().GetSelectionStart(), kind);
+}
+
+// The picture that fills the frame around the field, or else the first one in the field.
+CPictureFrame* FindFieldPicture(CTavoWordDoc& document, CTextPos position, int fieldId)
+{
+    if (CPictureFrame* around = position.GetFrame()->AsPicture())
+        return around;
+    for (; position.line; position = CTextPos(CLineList::GetNextLine(position.line), 0))
+    {
+        for (const CCharCell& cell : position.line->GetCells().GetRange(position.offset, INT_MAX))
+        {
+            if (cell.IsFieldEnd() && cell.code == fieldId)
+                return nullptr;
+            CFrame* frame = cell.IsAnchor() ? cell.GetObjectFrame(document) : nullptr;
+            if (frame && frame->AsPicture())
+                return frame->AsPicture();
+        }
+    }
+    return nullptr;
+}
+
+CString ChoosePictureExtension(const CPictureFrame& frame, const CPictureStore& store)
+{
+    const CPictureEntry* stored = store.FindById(frame.GetPictureId());
+    const PictureType type = stored ? stored->GetType() : PictureType::Unknown;
+    if (type == PictureType::Decoded)
+    {
+        const int bitCount = GetDibBitCount(stored->GetData());
+        return bitCount >= 1 && bitCount <= kMaxPaletteBits ? L".gif" : L".jpg";
+    }
+    // The source comes from the document, so only the extension of a picture may go into a path.
+    if (GetPictureTypeByName(frame.GetSource()) != PictureType::Unknown)
+        return frame.GetExtension();
+    return type == PictureType::Png ? L".png" : L".gif";
+}
+
+std::optional<FieldMarkerPlace> FindFieldInObject(CTavoWordDoc& document, CLine& line, int index, int fieldId)
+{
+    CFrame* frame = document.GetFloatingFrames().FindByIdDeep(line.GetCells()[index].code);
+    if (!frame)
+        return std::nullopt;
+    if (frame->HasFlag(FrameFlag::Hyperlink))
+        return frame->GetHyperlinkId() == fieldId ? std::optional(FieldMarkerPlace{&line, index, frame}) : std::nullopt;
+    if (const std::optional<HyperlinkPlace> place = frame->FindHyperlinkPlace(document, fieldId))
+        return FieldMarkerPlace{place->position.line, place->position.offset, place->frame};
+    return std::nullopt;
+}
+} // namespace
+
+int CTavoWordDoc::FindAndSelectField(const CString& name, FieldSelection selection)
+{
+    const std::optional<FieldSelector> selector = ParseFieldSelector(name);
+    if (!selector)
+        return kNoField;
+    InputFieldSearch search = {.name = selector->name, .occurrence = selector->occurrence};
+    return FindInputField(*this, search, selection).value_or(kNoField);
+}
+
+CFieldRecord* CTavoWordDoc::GoToInputField(const CString& name, FieldSelection selection)
+{
+    return m_fields->FindInputField(FindAndSelectField(name, selection));
+}
+
+bool CTavoWordDoc::CreateField(const CString& name, const CString& directionText, InputFieldOptions options)
+{
+    if (IsMasterPageView())
+        return false;
+    if (m_caret->IsSelection())
+    {
+        CTextRange selection;
+        selection.SetFromCaret(*m_caret);
+        selection.DeleteContents(*this);
+    }
+
+    m_caret->Hide();
+    const CScopeGuard showCaret([this] { m_caret->Show(); });
+    CTextLocation start;
+    start.Set(*this, m_caret->GetPosition());
+    auto record = std::make_unique<CFieldRecord>(name, directionText.IsEmpty() ? kBlankFieldText : directionText,
+                                                 ToFieldFlags(options));
+    const CField* field = m_fields->CreateField(*this, std::move(record), m_caret->GetPosition(), true);
+    if (!field)
+        return false;
+
+    const std::optional<CTextPos> position = start.Resolve(*this);
+    if (const auto end = position ? FindFieldEndById(field->GetId(), *position->line, position->offset) : std::nullopt)
+        CTextPos(end->line, end->index + 1).MoveCaretHere(*m_caret);
+    return true;
+}
+
+bool CTavoWordDoc::FieldExists(const CString& name)
+{
+    const CSavedCaret savedCaret(*m_caret);
+    return FindAndSelectField(name, FieldSelection::CaretAtStart) != kNoField;
+}
+
+CString CTavoWordDoc::GetCurrentFieldName() const
+{
+    const CFieldRecord* field = m_fields->FindInputField(m_caret->GetFieldIdAtCaret());
+    return field ? field->GetName() : CString();
+}
+
+CString CTavoWordDoc::GetFieldText(const CString& name)
+{
+    const CSavedCaret savedCaret(*m_caret);
+    const CFieldRecord* field = GoToInputField(name, FieldSelection::Text);
+    if (!field)
+        return {};
+    CTextRange selection;
+    selection.SetFromCaret(*m_caret);
+    const CString text = selection.GetText();
+    return text == kBlankFieldText || text == field->GetDirection() ? CString() : text;
+}
+
+bool CTavoWordDoc::PutFieldText(const CString& name, const CString& text)
+{
+    CFieldRecord* field = GoToInputField(name, FieldSelection::Text);
+    if (!field)
+        return false;
+    field->SetText(text);
+    return ShowFieldText(*this, *field, FieldTextKind::Entered);
+}
+
+bool CTavoWordDoc::InsertPictureInField(const CString& name, const CString& picturePath, PicturePlacement placement)
+{
+    const CSavedCaret savedCaret(*m_caret);
+    if (!m_view || !GoToInputField(name, FieldSelection::CaretAtStart))
+        return false;
+    if (placement == PicturePlacement::AsFrameFill)
+        m_view->SetFramePictureFill(*m_caret->GetLine()->GetFrame(), picturePath);
+    else
+        m_view->InsertPictureFile(picturePath);
+    return true;
+}
+
+CString CTavoWordDoc::SaveFieldPicture(const CString& name)
+{
+    const CSavedCaret savedCaret(*m_caret);
+    const CFieldRecord* field = GoToInputField(name, FieldSelection::Text);
+    CPictureFrame* picture = field ? FindFieldPicture(*this, m_caret->GetSelectionStart(), field->GetId()) : nullptr;
+    if (!picture)
+        return {};
+    const CString base = MakeTempFilePath(GetTempHtmlFolder());
+    const CString path = base + ChoosePictureExtension(*picture, *m_pictures);
+    return !base.IsEmpty() && picture->SaveAsImage(*this, path) ? path : CString();
+}
+
+void CTavoWordDoc::RenameField(const CString& oldName, const CString& newName)
+{
+    const CSavedCaret savedCaret(*m_caret);
+    if (CFieldRecord* field = GoToInputField(oldName, FieldSelection::CaretAtStart))
+        m_fields->Rename(*field, newName);
+}
+
+bool CTavoWordDoc::EditField(const CString& name, const CString& directionText, InputFieldOptions options)
+{
+    const CScopeGuard focusView([this] { FocusView(); });
+    const CSavedCaret savedCaret(*m_caret);
+    CFieldRecord* field = GoToInputField(name, FieldSelection::Text);
+    if (!field)
+        return false;
+    const CString direction = directionText.IsEmpty() ? field->GetDirection() : directionText;
+    field->SetValues(direction, ToFieldFlags(options), true);
+    return ShowFieldText(*this, *field, FieldTextKind::Prompt);
+}
+
+void CTavoWordDoc::SetFieldDeletable(const CString& name, bool deletable)
+{
+    const CScopeGuard focusView([this] { FocusView(); });
+    const CSavedCaret savedCaret(*m_caret);
+    if (CFieldRecord* field = GoToInputField(name, FieldSelection::CaretAtStart))
+        field->SetFlag(InputFieldFlag::Deletable, deletable);
+}
+
+CString CTavoWordDoc::GetFieldList() const
+{
+    const CLine* firstLine = GetFirstLine();
+    CString names = firstLine ? firstLine->GetFrame()->GetInputFieldNames() : CString();
+    if (names.EndsWith(kNameSeparator))
+        names.Truncate(names.GetLength() - static_cast<int>(kNameSeparator.size()));
+    return names;
+}
+
+std::optional<FieldMarkerPlace> CTavoWordDoc::FindFieldStartById(int fieldId)
+{
+    for (CLine* line = GetFirstLine(); line; line = CLineList::GetNextLine(line))
+    {
+        for (int index = 0; index < line->GetCellCount(); ++index)
+        {
+            const CCharCell& cell = line->GetCells()[index];
+            if (cell.code == fieldId && cell.IsFieldStart())
+                return FieldMarkerPlace{line, index};
+            if (const auto place = cell.IsAnchor() ? FindFieldInObject(*this, *line, index, fieldId) : std::nullopt)
+                return place;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldMarkerPlace> CTavoWordDoc::FindFieldEndById(int fieldId, CLine& firstLine, int firstIndex) const
+{
+    for (CLine* line = &firstLine; line; line = CLineList::GetNextLine(line))
+    {
+        for (int index = line == &firstLine ? std::max(firstIndex, 0) : 0; index < line->GetCellCount(); ++index)
+        {
+            const CCharCell& cell = line->GetCells()[index];
+            if (cell.code == fieldId && cell.IsFieldEnd())
+                return FieldMarkerPlace{line, index};
+        }
+    }
+    return std::nullopt;
+}
+
+CString CTavoWordDoc::GetMemoList() const
+{
+    const CLine* firstLine = GetFirstLine();
+    return firstLine ? firstLine->GetFrame()->GetMemoText().TrimRight() : CString();
+}
+
+bool CTavoWordDoc::AddMemoPage()
+{
+    const CString memos = GetMemoList();
+    if (memos.IsEmpty())
+        return false;
+    m_caret->MoveToDocEnd();
+    m_caret->InsertPageBreak();
+    m_engine->InsertTextQuick(memos, true);
+    m_caret->MoveToDocStart();
+    return true;
+}
