@@ -78,7 +78,8 @@ void CEditorOptions::SetDefaultMargins(const CRect& margins) const
 {
     Formats& formats = GetFormats();
     formats.columns.SetMargins(formats.pageSetup, margins);
-    formats.alternateColumns.SetMargins(formats.pageSetup, CRect(margins.right, margins.top, margins.left, margins.bottom));
+    formats.alternateColumns.SetMargins(formats.pageSetup,
+                                        CRect(margins.right, margins.top, margins.left, margins.bottom));
 }
 
 void CEditorOptions::ApplyTo(CControlOptions& properties) const

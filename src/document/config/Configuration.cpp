@@ -86,8 +86,10 @@ std::optional<ByteVector> FetchBytes(const CString& pathOrAddress, IUnknown* cal
 
 BarTheme ParseTheme(std::wstring_view name)
 {
-    constexpr std::pair<std::wstring_view, BarTheme> kThemes[] = {
-        {L"blue", BarTheme::Blue}, {L"silver", BarTheme::Silver}, {L"olive", BarTheme::Olive}, {L"none", BarTheme::None}};
+    constexpr std::pair<std::wstring_view, BarTheme> kThemes[] = {{L"blue", BarTheme::Blue},
+                                                                  {L"silver", BarTheme::Silver},
+                                                                  {L"olive", BarTheme::Olive},
+                                                                  {L"none", BarTheme::None}};
     for (const auto& [themeName, theme] : kThemes)
     {
         if (EqualsNoCase(name, themeName))

@@ -32,12 +32,14 @@ std::optional<int> FindEntryOf(std::wstring_view extension, const Entries& entri
 
 CString MakeAllDocumentsEntry(bool withTvs, bool withMht)
 {
-    std::vector<CString> extensions = {L".tvd", L".htm", L".html", L".txt", L".doc", L".docx", L".gul", L".hwp", L".xls"};
+    std::vector<CString> extensions = {L".tvd",  L".htm", L".html", L".txt", L".doc",
+                                       L".docx", L".gul", L".hwp",  L".xls"};
     if (withTvs)
         extensions.insert(extensions.begin() + 1, L".tvs");
     if (withMht)
         extensions.insert(extensions.end(), {L".mht", L".mhtml"});
-    return LoadText(IDS_FILTER_ALL_DOCUMENTS) + L" (" + Join(extensions, L";") + L")|*" + Join(extensions, L";*") + L';';
+    return LoadText(IDS_FILTER_ALL_DOCUMENTS) + L" (" + Join(extensions, L";") + L")|*" + Join(extensions, L";*") +
+           L';';
 }
 
 // The extension under which a document of this type is offered to be saved.
@@ -45,16 +47,11 @@ std::wstring_view GetSaveExtension(DocFileType type, bool withMht)
 {
     switch (type)
     {
-    case DocFileType::Native:
-        return L"tvd";
-    case DocFileType::Text:
-        return L"txt";
-    case DocFileType::Word:
-        return L"doc";
-    case DocFileType::Hwp:
-        return L"hwp";
-    default:
-        return type == DocFileType::Mht && withMht ? L"mht" : L"htm";
+    case DocFileType::Native: return L"tvd";
+    case DocFileType::Text: return L"txt";
+    case DocFileType::Word: return L"doc";
+    case DocFileType::Hwp: return L"hwp";
+    default: return type == DocFileType::Mht && withMht ? L"mht" : L"htm";
     }
 }
 } // namespace
@@ -64,8 +61,8 @@ FileFilter CTavoWordDoc::BuildOpenFilter(std::wstring_view defaultExtension) con
     const bool withTvs = m_customerCode == CustomerCode::Edition10;
     const bool withMht = GetEditorOptions().mime.mhtOpenFilter;
 
-    Entries entries = {MakeAllDocumentsEntry(withTvs, withMht), LoadText(IDS_FILTER_NATIVE) + (withTvs ? L";*.tvs" : L""),
-                       LoadText(IDS_FILTER_HTML)};
+    Entries entries = {MakeAllDocumentsEntry(withTvs, withMht),
+                       LoadText(IDS_FILTER_NATIVE) + (withTvs ? L";*.tvs" : L""), LoadText(IDS_FILTER_HTML)};
     if (withMht)
         entries.push_back(LoadText(IDS_FILTER_MHT));
     for (const UINT id : {IDS_FILTER_HWP, IDS_FILTER_WORD, IDS_FILTER_DOCX, IDS_FILTER_EXCEL, IDS_FILTER_GUL,

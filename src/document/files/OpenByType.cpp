@@ -30,7 +30,8 @@ namespace
 using BodyReader = std::function<bool(CDocBody& body, CProgressCtrl* progress)>;
 
 // Each reader gets a body of its own, and the document is touched only by one that has succeeded.
-bool ImportBody(CTavoWordDoc& document, std::initializer_list<BodyReader> readers, DocFlags origin, UINT failureMessageId)
+bool ImportBody(CTavoWordDoc& document, std::initializer_list<BodyReader> readers, DocFlags origin,
+                UINT failureMessageId)
 {
     const CProgressScope progress(document.GetStatusBar(), ProgressKind::ConvertDocument);
     for (const BodyReader& read : readers)

@@ -116,7 +116,8 @@ void COpenDocumentDlg::OnFavorites()
     if (!m_favoritesMenu.GetSafeHmenu())
         m_favorites = BuildFavoritesMenu(m_favoritesMenu);
     const CPoint place = GetDlgItem(IDC_OPEN_URL_FAVORITES).GetWindowRect().CenterPoint();
-    const UINT command = m_favoritesMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_VCENTERALIGN | TPM_RIGHTBUTTON, place, *this);
+    const UINT command =
+        m_favoritesMenu.TrackPopupMenu(TPM_RETURNCMD | TPM_VCENTERALIGN | TPM_RIGHTBUTTON, place, *this);
     if (const int64_t index = int64_t{command} - kFirstFavoriteCommand; IsValidIndex(m_favorites, index))
         m_addressBox.SetWindowText(m_favorites[static_cast<size_t>(index)]);
 }

@@ -63,7 +63,8 @@ CString ComposeWebArchive(CTavoWordDoc& document, const CTavoXCtrl& control)
     const CScopedValue asCid(context.picturesAsCid, true);
     const CScopedValue asLocalPaths(context.picturesAsLocalPaths, true);
     const CScopedValue withPageSetup(context.mhtDocument, !document.IsWebLayout());
-    const CScopedValue exportCharset(context.exportCharset, charset.IsEmpty() ? CHtmlSaveContext::kDefaultCharset : charset);
+    const CScopedValue exportCharset(context.exportCharset,
+                                     charset.IsEmpty() ? CHtmlSaveContext::kDefaultCharset : charset);
     context.Reset();
     return CMimeWriter(document).ComposeMessage();
 }
@@ -128,7 +129,8 @@ std::optional<CString> CTavoWordDoc::AskForSaveName(bool replace) const
     name = WithoutExtension(m_isFtpDocument ? GetFileNameOf(name) : name);
 
     const FileFilter filter = BuildSaveFilter(m_control ? m_control->GetOptions().defaultSaveFormat : CString());
-    CFileDialog dialog(CFileDialog::Mode::Save, L"tvd", name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter.text, m_view);
+    CFileDialog dialog(CFileDialog::Mode::Save, L"tvd", name, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter.text,
+                       m_view);
     dialog.SetFilterIndex(filter.preferredIndex.value_or(0) + 1);
     if (dialog.DoModal() != IDOK)
         return std::nullopt;

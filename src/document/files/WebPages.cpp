@@ -42,8 +42,8 @@ CString GetFolderOfLocalPath(CString path)
 void SetPrintMargins(CPage& page)
 {
     const CRect& wanted = kPrintMarginsInMillimetres;
-    const CRect margins(MillimetresToTwips(wanted.left), MillimetresToTwips(wanted.top), MillimetresToTwips(wanted.right),
-                        MillimetresToTwips(wanted.bottom));
+    const CRect margins(MillimetresToTwips(wanted.left), MillimetresToTwips(wanted.top),
+                        MillimetresToTwips(wanted.right), MillimetresToTwips(wanted.bottom));
     page.GetColumns().SetMargins(page.GetSetup(), margins);
     if (CFrame* body = page.GetBodyFrames().GetHead())
     {

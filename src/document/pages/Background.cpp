@@ -110,7 +110,8 @@ int CTavoWordDoc::LoadIntoStore(const CString& pathOrAddress)
 {
     CString file = pathOrAddress;
     if (file.Contains(L"://"))
-        file = DownloadUrlToCache(m_control ? &m_control->GetControllingUnknown() : nullptr, file, DownloadProgress::Hidden);
+        file = DownloadUrlToCache(m_control ? &m_control->GetControllingUnknown() : nullptr, file,
+                                  DownloadProgress::Hidden);
     CGlobalMemory data = ReadFileToGlobal(file);
     const PictureType type = GetTypeByNameOrData(file, data.Get());
     return m_pictures->AddPicture(std::move(data), type, PictureUse::Document);
@@ -123,7 +124,8 @@ std::unique_ptr<CPictureFrame> CTavoWordDoc::NewPictureFrame()
     return frame;
 }
 
-std::unique_ptr<CPictureFrame> CTavoWordDoc::CreatePictureFrame(CDecodedPicture decodedPicture, CPictureRequest& request)
+std::unique_ptr<CPictureFrame> CTavoWordDoc::CreatePictureFrame(CDecodedPicture decodedPicture,
+                                                                CPictureRequest& request)
 {
     std::unique_ptr<CPictureFrame> frame = NewPictureFrame();
     frame->SetCachedPictureId(m_pictures->AddPicture(std::move(decodedPicture)));

@@ -83,7 +83,9 @@ private:
     void ReplaceNoBreakSpaces(CLine& line)
     {
         CCharFormatTable& formats = m_document.GetCharFormats();
-        const auto isNoBreakSpace = [&](CCharCell cell) { return cell.code == kNoBreakSpaceCode && cell.IsText(formats); };
+        const auto isNoBreakSpace = [&](CCharCell cell) {
+            return cell.code == kNoBreakSpaceCode && cell.IsText(formats);
+        };
         CCharCellArray& cells = line.GetCells();
         if (std::ranges::none_of(cells, isNoBreakSpace))
             return;

@@ -112,7 +112,8 @@ void CTavoWordDoc::PasteFragment(CClipboardData& fragment)
         if (!m_tableEditor->SelectionHasFlaggedContent())
             PasteIntoCells(fragment);
     }
-    else if (fragment.kind == FragmentKind::Frames || (fragment.kind == FragmentKind::Table && !IsCaretInCell(*m_caret)))
+    else if (fragment.kind == FragmentKind::Frames ||
+             (fragment.kind == FragmentKind::Table && !IsCaretInCell(*m_caret)))
     {
         PasteFrames(fragment);
     }

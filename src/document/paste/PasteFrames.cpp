@@ -103,7 +103,7 @@ void PlaceFloating(CTavoWordDoc& document, CPage& page, CFrameList& pasted)
         view->ScrollRectIntoView(engine.PageToClientRect(page, selection.GetBoundingRect()));
     InvalidateFrames(document, selection);
     if (!g_bProtectUndo)
-        document.GetUndoManager().AddUndo(UndoAction::PasteObjects, CUndoManager::CaptureObjectSelection(document, selection));
+        document.GetUndoManager().AddUndo(UndoAction::PasteObjects, CUndoManager::CaptureObjectSelection(selection));
     RelayoutAroundObjects(document, selection);
 }
 } // namespace

@@ -140,7 +140,8 @@ public:
                 break;
             const std::unique_ptr<CLine> piece = m_block.Unlink(*m_block.GetHead());
             if (target->GetCellCount() > 0)
-                InsertPiece(*piece, CTextPos(target, target == start.line ? start.offset : caret.OffsetFromX(target, x)));
+                InsertPiece(*piece,
+                            CTextPos(target, target == start.line ? start.offset : caret.OffsetFromX(target, x)));
             last = target;
         }
         if (!m_block.IsEmpty())
@@ -198,7 +199,8 @@ private:
             if (m_notes.endnote == 0)
                 m_notes.endnote = notes.endnote;
         }
-        if (const int count = CountReferences(first, CellFlag::FootnoteRef); count > 0 && HasLines(m_fragment.footnotes))
+        if (const int count = CountReferences(first, CellFlag::FootnoteRef);
+            count > 0 && HasLines(m_fragment.footnotes))
         {
             notes.footnote = FindFootnoteRefBefore(*target.line, target.offset).number;
             InsertFootnoteBodies(*target.line, notes.footnote, count, *m_fragment.footnotes);

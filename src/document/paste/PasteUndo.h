@@ -3,7 +3,8 @@
 #include "model/text/TextLocation.h"
 #include "model/text/TextPos.h"
 
-// Records pasted text for Undo. It is made at the place of the paste beforehand, and keeps that place across the relayout.
+// Records pasted text for Undo. It is made at the place of the paste beforehand, and keeps that place across the
+// relayout.
 class CPasteUndo
 {
 public:

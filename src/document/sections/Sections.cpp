@@ -188,7 +188,8 @@ CFrame* CTavoWordDoc::FindFrameById(int id) const
     const auto lookUp = [&]() -> CFrame* {
         const auto found = m_framesById.find(id);
         CFrame* frame = found == m_framesById.end() ? nullptr : found->second;
-        const bool isRight = CFrame::IsLive(frame) && frame->GetId() == id && IsFrameOrCellOf(*m_floatingFrames, *frame);
+        const bool isRight =
+            CFrame::IsLive(frame) && frame->GetId() == id && IsFrameOrCellOf(*m_floatingFrames, *frame);
         return isRight ? frame : nullptr;
     };
     if (CFrame* frame = lookUp())
