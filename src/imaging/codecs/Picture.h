@@ -2,6 +2,7 @@
 
 #include "framework/core/Geometry.h"
 #include "framework/core/Handle.h"
+#include "framework/core/String.h"
 #include "imaging/codecs/PictureType.h"
 
 // Pictures travel in movable global memory, as the bytes of a file or decoded. A decoded picture is a PackedDib (a
@@ -26,6 +27,35 @@ using CDecodedPicture = CUniqueHandle<HGLOBAL, FreePicture>;
 
 // The transparent colour value of a picture that has none.
 constexpr int kNoTransparency = -1;
+
+// Any other negative value names a palette index; the rest are colours.
+constexpr int MakeTransparentIndex(int index)
+{
+    return INT32_MIN | index;
+}
+
+constexpr std::optional<uint8_t> GetTransparentIndex(int transparent)
+{
+    return transparent < kNoTransparency ? std::optional(static_cast<uint8_t>(transparent)) : std::nullopt;
+}
+
+struct DecodeResult
+{
+    CDecodedPicture picture; // null when the data cannot be read
+    int transparent = kNoTransparency;
+};
+
+// Set by a paste of office drawings: the next enhanced metafile to be decoded takes the bounds of its drawing.
+inline bool g_bUseDrawingBounds = false;
+
+// The content wins over the hint. A JPEG may come out smaller, though not below `requestedSize`.
+DecodeResult DecodePictureBytes(ByteSpan bytes, PictureType typeHint = PictureType::Unknown, CSize requestedSize = {},
+                                HWND progress = nullptr);
+
+// Takes over an HMETAFILE or an HENHMETAFILE; null for a null handle.
+CDecodedPicture WrapMetafile(HANDLE metafile, const RECT& bounds, int byteCount = 0);
+// Nothing for a picture of another kind.
+std::optional<MetafileDescriptor> GetMetafileDescriptor(HGLOBAL picture);
 
 PictureType DetectPictureType(ByteSpan bytes);
 PictureType GetPictureTypeOfData(HGLOBAL data);

@@ -30,12 +30,6 @@ enum class DecodeProgress
     Shown // on the current document's status bar
 };
 
-struct DecodeResult
-{
-    CDecodedPicture picture; // null when the data cannot be read
-    int transparent = kNoTransparency;
-};
-
 // The content wins over the hint. A JPEG may come out smaller, though not below `requestedSize`.
 DecodeResult DecodePicture(PictureType typeHint, HGLOBAL data, CSize requestedSize = {},
                            DecodeProgress progress = DecodeProgress::Hidden);

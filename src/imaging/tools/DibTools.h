@@ -8,5 +8,9 @@
 CDecodedPicture MakeColourMask(HGLOBAL dib, int transparent);
 // A depth of 0 is the bitmap's own.
 CDecodedPicture BitmapToDib(HBITMAP bitmap, int bitsPerPixel = 0);
+// From any depth; a transparent palette entry becomes white.
+CDecodedPicture ConvertDibTo24(HGLOBAL dib, int transparent = kNoTransparency);
+// Dithered to the fixed palette whose index bits are RRRGGGBB. Null for a picture of one bit.
+CDecodedPicture ConvertDibTo332(HGLOBAL dib);
 // 24 bits a pixel; null also when the picture has that size already.
 CDecodedPicture ResizeDib(HGLOBAL dib, CSize size, int transparent = kNoTransparency);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/core/ByteReader.h"
+#include "imaging/codecs/Dib.h"
+
+// What the decoders share.
+
+constexpr double kInchesPerMetre = 39.37;
+constexpr int kCentimetresPerMetre = 100;
+
+// Moves a progress bar, when there is one, in at most a hundred steps.
+class CDecodeProgress
+{
+public:
+    CDecodeProgress(HWND bar, int rows);
+    void Reach(int row);
+
+private:
+    HWND m_bar;
+    int m_rows;
+    int m_shown = 0;
+};
+
+// Runs a decoder that throws at data it cannot honour, and gives an empty result then.
+template <typename Decode>
+auto TryDecode(Decode decode) -> decltype(decode())
+{
+    try
+    {
+        return decode();
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+// The string table of the LZW coding that GIF and TIFF share.
+class CLzwTable
+{
+public:
+    static constexpr int kMostBits = 12;
+    static constexpr int kCapacity = 1 << kMostBits;
+
+    explicit CLzwTable(int literalBits) : m_clearCode(1 << literalBits) { Clear(); }
+
+    int GetClearCode() const { return m_clearCode; }
+    int GetEndCode() const { return m_clearCode + 1; }
+    int GetNextFreeCode() const { return m_nextFree; }
+    void Clear();
+    // Appends the code's string; false for a code that the table cannot have.
+    bool Expand(int code, ByteVector& output);
+
+private:
+    // Every string has stood in the output before.
+    struct Run
+    {
+        size_t start = 0;
+        size_t length = 0;
+    };
+
+    int m_clearCode;
+    int m_nextFree = 0;
+    Run m_previous;
+    std::vector<Run> m_runs = std::vector<Run>(kCapacity);
+};

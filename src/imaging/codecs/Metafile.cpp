@@ -1,0 +1,88 @@
+#include "imaging/codecs/Metafile.h"
+
+#include "framework/core/Numeric.h"
+#include "framework/gdi/DC.h"
+#include "imaging/codecs/Decoder.h"
+
+namespace
+{
+constexpr size_t kPlaceableHeaderSize = 22;
+constexpr CRect kUnplacedBounds{0, 0, 6000, 6000};
+
+CRect ReadPlaceableBounds(CByteReader header)
+{
+    header.Skip(sizeof(kPlaceableMetafileKey) + sizeof(uint16_t));
+    return {header.ReadI16(), header.ReadI16(), header.ReadI16(), header.ReadI16()};
+}
+
+CRect ToScreenPixels(const RECTL& frame)
+{
+    constexpr int kHundredthMillimetresPerInch = 2540;
+    const CClientDC screen;
+    const auto convert = [&](int64_t length, int axis) {
+        return SaturateTo<int>(length * screen.GetDeviceCaps(axis) / kHundredthMillimetresPerInch);
+    };
+    return {convert(frame.left, LOGPIXELSX), convert(frame.top, LOGPIXELSY), convert(frame.right, LOGPIXELSX),
+            convert(frame.bottom, LOGPIXELSY)};
+}
+
+// The system walks the records by their lengths without checking them.
+ByteSpan GetWholeRecords(ByteSpan metafile)
+{
+    constexpr uint64_t kLeastRecordSize = 6;
+    CByteReader records(metafile);
+    records.Skip(sizeof(METAHEADER));
+    while (records.CanRead(kLeastRecordSize))
+    {
+        const uint64_t size = uint64_t{records.Peek<uint32_t>()} * sizeof(WORD);
+        if (size < kLeastRecordSize || !records.CanRead(size))
+            break;
+        records.Skip(size);
+    }
+    return metafile.first(records.GetPosition());
+}
+} // namespace
+
+bool HasMetafileHeader(ByteSpan bytes)
+{
+    constexpr WORD kInMemory = 1, kOnDisk = 2, kVersion1 = 0x0100, kVersion3 = 0x0300;
+    METAHEADER header;
+    if (bytes.size() < sizeof header)
+        return false;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    return (header.mtType == kInMemory || header.mtType == kOnDisk) &&
+           header.mtHeaderSize == sizeof header / sizeof(WORD) &&
+           (header.mtVersion == kVersion1 || header.mtVersion == kVersion3);
+}
+
+CDecodedPicture LoadWmfPicture(ByteSpan bytes)
+{
+    return TryDecode([&] {
+        CByteReader data(bytes);
+        const bool isPlaceable = data.Peek<uint32_t>() == kPlaceableMetafileKey;
+        const CRect bounds =
+            isPlaceable ? ReadPlaceableBounds(data.ReadSection(kPlaceableHeaderSize)) : kUnplacedBounds;
+        if (!HasMetafileHeader(data.PeekRest()))
+            throw CArchiveException();
+        const uint64_t words = CByteReader(data.PeekRest().subspan(offsetof(METAHEADER, mtSize))).ReadU32();
+        const ByteSpan records = GetWholeRecords(data.ReadAtMost(words * sizeof(WORD)));
+
+        ByteVector metafile(records.begin(), records.end());
+        reinterpret_cast<METAHEADER*>(metafile.data())->mtSize = CountOf(metafile) / sizeof(WORD);
+        return WrapMetafile(SetMetaFileBitsEx(CountOf(metafile), metafile.data()), bounds, CountOf(metafile));
+    });
+}
+
+CDecodedPicture LoadEmfPicture(ByteSpan bytes, EmfBounds bounds)
+{
+    ENHMETAHEADER header{};
+    if (bytes.size() < offsetof(ENHMETAHEADER, cbPixelFormat))
+        return {};
+    std::memcpy(&header, bytes.data(), std::min(bytes.size(), sizeof header));
+    if (header.nBytes > bytes.size() || header.nSize > header.nBytes)
+        return {};
+    const RECTL& drawn = header.rclBounds;
+    const bool useDrawing = bounds == EmfBounds::Drawing && drawn.left == 0 && drawn.top == 0;
+    return WrapMetafile(SetEnhMetaFileBits(CountOf(bytes), bytes.data()),
+                        useDrawing ? CRect(0, 0, drawn.right, drawn.bottom) : ToScreenPixels(header.rclFrame));
+}

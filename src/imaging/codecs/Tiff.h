@@ -1,0 +1,7 @@
+#pragma once
+
+#include "imaging/codecs/Picture.h"
+
+// The first image of a file in strips or tiles: plain, PackBits, LZW, or one of the fax codings but two-dimensional
+// T.4.
+CDecodedPicture LoadTiffDib(ByteSpan bytes, HWND progress = nullptr);
