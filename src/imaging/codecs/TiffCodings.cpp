@@ -4,6 +4,13 @@
 
 namespace
 {
+uint8_t ReverseBits(uint8_t byte)
+{
+    byte = (byte & 0x0F) << 4 | byte >> 4;
+    byte = (byte & 0x33) << 2 | (byte >> 2 & 0x33);
+    return (byte & 0x55) << 1 | (byte >> 1 & 0x55);
+}
+
 // Reads the highest bit first. Past the end it gives zeros.
 class CBitReader
 {
@@ -30,14 +37,8 @@ public:
 private:
     uint32_t GetByte(size_t index) const
     {
-        uint32_t byte = index < m_data.size() ? m_data[index] : 0;
-        if (m_isLowBitFirst)
-        {
-            byte = (byte & 0x0F) << 4 | byte >> 4;
-            byte = (byte & 0x33) << 2 | (byte >> 2 & 0x33);
-            byte = (byte & 0x55) << 1 | (byte >> 1 & 0x55);
-        }
-        return byte;
+        const uint8_t byte = index < m_data.size() ? m_data[index] : 0;
+        return m_isLowBitFirst ? ReverseBits(byte) : byte;
     }
 
     ByteSpan m_data;
@@ -253,8 +254,11 @@ ByteVector DecodeTiffBlock(TiffCompression compression, const TiffBlock& block)
     {
     case TiffCompression::None:
     {
-        const ByteSpan bytes = CByteReader(block.data).ReadAtMost(size);
-        return {bytes.begin(), bytes.end()};
+        const ByteSpan stored = CByteReader(block.data).ReadAtMost(size);
+        ByteVector bytes(stored.begin(), stored.end());
+        if (block.isLowBitFirst)
+            std::ranges::transform(bytes, bytes.begin(), ReverseBits);
+        return bytes;
     }
     case TiffCompression::PackBits: return DecodePackBits(CByteReader(block.data), size);
     case TiffCompression::Lzw: return DecodeLzw(CBitReader(block), size);

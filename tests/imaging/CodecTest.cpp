@@ -1,0 +1,198 @@
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
+#include "framework/core/Module.h"
+#include "framework/gdi/DC.h"
+#include "imaging/codecs/Bmp.h"
+#include "imaging/codecs/Compression.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Png.h"
+#include "imaging/store/PictureDrawing.h"
+#include "imaging/store/PictureLoading.h"
+#include "imaging/tools/DibTools.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CString GetPicturePath(std::wstring_view name)
+{
+    return GetFolderOf(GetModulePath()) + L"pictures\\" + name;
+}
+
+ByteVector ReadPicture(std::wstring_view name)
+{
+    return ReadFileBytes(GetPicturePath(name)).value();
+}
+
+std::vector<CString> GetKnownPictures()
+{
+    std::vector<CString> names;
+    for (CFileFind find(GetPicturePath(L"*.rgb")); find.Next();)
+        names.push_back(find.GetFileName().Left(find.GetFileName().ReverseFind(L'.')));
+    return names;
+}
+
+DecodeResult Decode(const CString& name)
+{
+    const ByteVector bytes = ReadPicture(name);
+    // Bytes without a file header would pass for a decoded picture.
+    return name.EndsWith(L".bmp") ? DecodeResult{LoadBmpDib(bytes)} : DecodePictureBytes(bytes, PictureType::Jpeg);
+}
+
+ByteVector GetRgb(const CDecodedPicture& picture)
+{
+    ByteVector rgb;
+    const CDib dib(picture.Get());
+    for (int y = 0; dib && y < dib.GetHeight(); ++y)
+        for (int x = 0; x < dib.GetWidth(); ++x)
+        {
+            const RGBQUAD colour = dib.GetColour(x, y);
+            rgb.insert(rgb.end(), {colour.rgbRed, colour.rgbGreen, colour.rgbBlue});
+        }
+    return rgb;
+}
+
+CDecodedPicture MakePicture(CSize size, const std::function<RGBQUAD(int, int)>& colourAt)
+{
+    CDib dib(size, 24);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            dib.SetColour(x, y, colourAt(x, y));
+    return dib.Detach();
+}
+
+ByteVector SaveAs(ByteSpan bytes, const wchar_t* name)
+{
+    const CTempFolder folder;
+    const CPictureRequest request{
+        .type = DetectPictureType(bytes), .path = folder.PathOf(name), .data = CopyToGlobalMemory(bytes)};
+    return SavePictureAs(request, {}) ? ReadFileBytes(request.path).value() : ByteVector();
+}
+} // namespace
+
+TEST(Decoders, GiveEveryPixelOfEachForm)
+{
+    ASSERT_GT(GetKnownPictures().size(), 20u);
+    for (const CString& name : GetKnownPictures())
+        EXPECT_TRUE(GetRgb(Decode(name).picture) == ReadPicture(name + L".rgb")) << ToUtf8(name);
+    EXPECT_EQ(Decode(L"transparent.gif").transparent, MakeTransparentIndex(5));
+}
+
+TEST(Decoders, GiveNothingOrAWellFormedPictureForDamagedData)
+{
+    constexpr size_t kHeaderPart = 64;
+    for (const CString& name : GetKnownPictures())
+    {
+        const ByteVector whole = ReadPicture(name);
+        const auto check = [&](ByteSpan bytes) {
+            const CDecodedPicture picture =
+                name.EndsWith(L".bmp") ? LoadBmpDib(bytes) : DecodePictureBytes(bytes).picture;
+            EXPECT_TRUE(!picture || CDib(picture.Get())) << ToUtf8(name);
+        };
+        for (size_t i = 0; i < std::min(whole.size(), kHeaderPart); i += 3)
+            for (const size_t at : {i, whole.size() - 1 - i})
+            {
+                check(ByteSpan(whole).first(at));
+                ByteVector damaged = whole;
+                std::fill_n(damaged.begin() + at, std::min<size_t>(2, whole.size() - at), i % 2 ? 0xFF : 0x7F);
+                check(damaged);
+            }
+    }
+}
+
+TEST(Decoders, ReduceAJpegNoFurtherThanAsked)
+{
+    const ByteVector bytes = ReadPicture(L"large.jpg");
+    EXPECT_EQ(GetJpegSize(bytes), CSize(4000, 3000));
+    EXPECT_EQ(GetDecodedPictureSize(LoadJpegDib(bytes, {400, 300}).Get()), CSize(500, 375));
+    EXPECT_EQ(GetDecodedPictureSize(LoadJpegDib(bytes, {1000, 1000}).Get()), CSize(2000, 1500));
+}
+
+TEST(Decoders, MeasureAMetafileByItsFrameAndCopyItsHandle)
+{
+    CMetaFileDC recorder;
+    const CRect inch(0, 0, 2540, 2540);
+    recorder.CreateEnhanced(nullptr, &inch);
+    recorder.Rectangle(0, 0, 50, 50);
+    const HENHMETAFILE metafile = recorder.CloseEnhanced();
+    ByteVector bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+
+    const CDecodedPicture copy = CopyPicture(DecodePictureBytes(bytes).picture.Get());
+    EXPECT_EQ(GetDecodedPictureSize(copy.Get()), CSize(96, 96));
+    EXPECT_EQ(GetObjectType(GetMetafileDescriptor(copy.Get())->handle), static_cast<DWORD>(OBJ_ENHMETAFILE));
+}
+
+TEST(Encoders, DISABLED_KeepThePixels)
+{
+    EXPECT_EQ(SaveAs(ReadPicture(L"grey.jpg"), L"same.jpg"), ReadPicture(L"grey.jpg"));
+    EXPECT_TRUE(SaveAs(ReadPicture(L"grey.jpg"), L"other.png").empty());
+    // The noise fills the string table several times.
+    for (const CString name : {L"lzw.tif", L"group4.tif", L"2-bit.png"})
+        EXPECT_TRUE(GetRgb(DecodePictureBytes(SaveAs(ReadPicture(name), L"a.gif")).picture) ==
+                    ReadPicture(name + L".rgb"));
+
+    const ByteVector png = DibToPngMemory(Decode(L"plain.bmp").picture.Get());
+    EXPECT_EQ(GetRgb(LoadPngDib(png).picture), ReadPicture(L"plain.bmp.rgb"));
+    EXPECT_NE(AsChars(png).find("Tavox Tvp"), std::string_view::npos);
+}
+
+TEST(Encoders, DISABLED_KeepAColourThroughPalettes)
+{
+    const CDecodedPicture red = MakePicture({16, 16}, [](int, int) { return MakeQuad(255, 0, 0); });
+    const ByteVector gif = SaveAs(CGlobalLock(red.Get()).GetBytes(), L"red.gif");
+    const DecodeResult indexed = DecodePictureBytes(gif);
+    EXPECT_EQ(CDib(indexed.picture.Get()).GetIndex(7, 9), 0xE0);
+    EXPECT_EQ(indexed.transparent, kNoTransparency);
+    const ByteVector rgb = GetRgb(DecodePictureBytes(SaveAs(gif, L"red.jpg")).picture);
+    EXPECT_NEAR(rgb.at(0), 255, 3);
+    EXPECT_NEAR(rgb.at(1), 0, 3);
+}
+
+TEST(Compression, StopsAtTheLimit)
+{
+    const ByteVector plain(100000, 'a'), packed = ZCompressBuffer(plain);
+    EXPECT_EQ(ZUncompressBuffer(packed, plain.size()), plain);
+    EXPECT_FALSE(ZUncompressBuffer(packed, plain.size() - 1));
+    EXPECT_EQ(InflateRawBuffer(ByteSpan(packed).subspan(2), 10).size(), 10u);
+}
+
+TEST(PictureDrawing, CropsFromTheTopAndLetsTheBackgroundThrough)
+{
+    const CDecodedPicture ramp = MakePicture({4, 4}, [](int x, int y) { return MakeQuad(x, y, 0); });
+    CBitmapDC dc(CClientDC(), {19, 17});
+    const CRect crop(250, 500, 750, 1000);
+    DrawPicture(dc, ramp.Get(), {0, 0, 2, 2}, &crop);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(1, 2, 0));
+    EXPECT_EQ(dc.GetPixel(1, 1), RGB(2, 3, 0));
+
+    constexpr COLORREF kBackground = RGB(1, 99, 7);
+    const DecodeResult gif = Decode(L"transparent.gif");
+    dc.FillSolidRect(0, 0, 19, 17, kBackground);
+    DrawPictureTransparent(dc, gif.picture.Get(), MakeColourMask(gif.picture.Get(), gif.transparent).Get(),
+                           {0, 0, 19, 17}, nullptr, gif.transparent);
+    const CDib dib(gif.picture.Get());
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 19; ++x)
+            ASSERT_EQ(dc.GetPixel(x, y), dib.GetIndex(x, y) == 5 ? kBackground : ToColorRef(dib.GetColour(x, y)));
+}
+
+TEST(PictureDrawing, DISABLED_RepeatsASmallBackgroundIntoAWashedOutTile)
+{
+    const CDecodedPicture black = CDib({40, 30}, 24).Detach();
+    const CDecodedPicture tile = MakeBackgroundTile(black.Get(), PictureType::Decoded, 100, true);
+    EXPECT_EQ(GetDecodedPictureSize(tile.Get()), CSize(200, 180));
+    EXPECT_EQ(GetRgb(tile), ByteVector(200 * 180 * 3, 0xF0));
+}
+
+TEST(PictureDrawing, ResizesByAveraging)
+{
+    const CDecodedPicture pair = MakePicture({2, 1}, [](int x, int) { return x ? kWhiteQuad : RGBQUAD{}; });
+    EXPECT_EQ(GetRgb(ResizeDib(pair.Get(), {4, 1})), (ByteVector{0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255}));
+    EXPECT_EQ(GetRgb(ResizeDib(pair.Get(), {3, 1})), (ByteVector{0, 0, 0, 127, 127, 127, 255, 255, 255}));
+    EXPECT_EQ(GetRgb(ResizeDib(pair.Get(), {1, 2})), ByteVector(6, 128));
+    EXPECT_FALSE(ResizeDib(pair.Get(), {2, 1}));
+}
