@@ -165,7 +165,7 @@ public:
     // Hands the text to the web page or back. It ends with g_bRedrawSuspended clear.
     bool SetWebMode(bool web);
     // Makes the web page as wide as the window or, without `fit`, as an A4 page.
-    void FitWebPageWidth(bool fit, WebWidthCause cause = WebWidthCause::View);
+    void FitWebPageWidth(bool fit);
 
     // ---- Coordinates
 
@@ -198,6 +198,7 @@ public:
     [[nodiscard]] CSize ClampOffsetToPage(const CPage& page, CSize offset, const CRect& moved) const;
     // The view's client area in logical pixels; empty without a view.
     CRect GetClientArea() const;
+    CSize GetClientSizeInTwips() const;
     bool IsPointInClient(CPoint client, CSize inset = {}) const;
     RectVisibility GetRectVisibility(const CPage& page, const CRect& rect) const;
 
@@ -261,8 +262,8 @@ public:
     void FinishSelection(CDC& dc, CPoint client, UINT keys);
     void SelectParagraphAt(CDC& dc, CPoint client);
     void SelectWordAt(CDC& dc, CPoint client);
-    // Widens the selection that is being dragged to whole fields; `drawnEnd` is where its highlight ends.
-    void ExtendSelectionToFields(CDC& dc, CTextPos& drawnEnd);
+    // Widens the selection that is being dragged to whole fields; the highlight follows the anchor.
+    void ExtendSelectionToFields(CDC& dc);
     // Notes the field at the caret; true when `activate` followed its hyperlink.
     bool HitFieldAtCaret(bool force, bool activate, UINT keys);
     bool IsSameFlow(const CFrame* first, const CFrame* second) const;
@@ -541,6 +542,16 @@ public:
     bool TrackTablePen(CDC& dc, CObjectTracker& tracker);
 
 private:
+    void SwitchLayout(bool web);
+    void ApplyCharFormatToFrames(const CMaskedCharFormat& format, FormatStep step);
+    // False when the document has no more to show in that direction.
+    bool ScrollWithinDocument(CSize pixels);
+    void InsertTextAsLines(std::wstring_view text, InsertOptions options);
+    // Visits the page rectangle of each line's share of a range, or of the block, until `visit` returns false.
+    void ForEachVisibleSegment(const CTextPos& first, const CTextPos& last, bool block,
+                               const std::function<bool(CLine&, const CRect&)>& visit);
+    void InvertVisibleSegments(CDC& dc, const CTextPos& first, const CTextPos& last, bool block);
+
     CTavoWordDoc* m_doc = nullptr;
     CTavoView* m_view = nullptr;
     CCaret* m_caret = nullptr;

@@ -24,10 +24,9 @@ inline int g_nLastEventOffset = 0;
 // Client pixels: the last press of the left button. During a resize, the corner that stays fixed.
 inline CPoint g_ptLastPress;
 
-// Where a drag would drop. The position is held across edits: test it with IsValid.
+// Where dragged text or an object would land, and whether the drop marker shows there. The layout keeps the position on
+// its character as cells move between lines; it is held across edits, so test it with IsValid.
 inline CTextPos g_DragSourcePos;
-
-// The drop marker is on the screen, at g_DragSourcePos.
 inline bool g_bDropMarkerShown = false;
 
 // A column selection that is being dragged with Alt, and the corner at which it was last drawn.

@@ -27,6 +27,7 @@ struct InsertOptions
     bool relayout = true;
     bool inputField = false; // the cells become the text of an input field
     bool keepUndo = false;   // the history survives an insertion that is not recorded
+    bool replacesText = false; // text was removed here and not laid out since, so the whole may shrink
 };
 
 // Which of a character format's two fonts a command changes.
@@ -61,13 +62,6 @@ enum class ListMembership
 {
     Replace,
     Keep, // only the bullet or number is added
-};
-
-// Who asks for a new width of the web page. Only an edit marks the document modified.
-enum class WebWidthCause
-{
-    View, // a resize, a zoom, a change of layout
-    Edit,
 };
 
 // The pages of a header or footer command.

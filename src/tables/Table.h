@@ -11,6 +11,7 @@ constexpr int kNoTableId = -1;
 enum class TableFlag : uint32_t
 {
     BreakMode = 0x3, // a field; see CTable::IsNeverBroken
+    Continued = 0x4, // the caret does not rest beside its anchor
     FixedHeights = 0x8,
 };
 

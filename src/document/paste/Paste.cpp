@@ -132,7 +132,7 @@ void CTavoWordDoc::PasteHtml()
         ImportClipboardHtml(*this, html);
     }
     if (IsWebLayout())
-        m_engine->FitWebPageWidth(true, WebWidthCause::Edit);
+        m_engine->FitWebPageWidth(true);
     ShowPasted();
     FocusView();
 }

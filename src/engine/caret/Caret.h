@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineModes.h"
+#include "engine/EngineTypes.h"
 #include "engine/caret/CaretMode.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/Object.h"
@@ -19,8 +21,9 @@ class CPage;
 class CTavoWordDoc;
 class CWnd;
 struct CParaFormat;
-enum class DeleteDirection;
 enum class FieldSelection;
+enum class HeaderFlow;
+enum class RowFit;
 
 // The cells [first, end) of one line.
 struct CellSpan
@@ -89,12 +92,14 @@ public:
 
     // These store a position and nothing else: they are for code that moves cells under the caret.
     void SetPosition(CLine* line, int offset) { m_line = line, m_offset = offset; }
+    void SetPosition(const CTextPos& position) { SetPosition(position.line, position.offset); }
     void SetOffset(int offset) { m_offset = offset; }
     void SetAnchorPosition(CLine* line, int offset) { m_anchorLine = line, m_anchorOffset = offset; }
     void SetAnchorOffset(int offset) { m_anchorOffset = offset; }
 
-    // The frame, its type and id, and the line's number in it, as recorded by the last move.
-    CFrame* GetFrame() const { return m_frame; }
+    // The frame of the caret's line; without a caret, the one that it was last given, if that still exists.
+    CFrame* GetFrame() const;
+    // As recorded by the last move.
     CFrameType GetFrameType() const { return m_frameType; }
     int GetFrameId() const { return m_frameId; }
     int GetLineNumber() const { return m_lineNumber; }
@@ -213,6 +218,9 @@ public:
     // One cell; with `loop`, on over bookmark markers.
     void SkipForwardOverMarkers(bool loop);
     void SkipBackwardOverMarkers(bool loop);
+    // Whether the caret stands before a bookmark marker or, when asked, a field's marker or guide text. At the end of a
+    // line it looks that way.
+    bool IsAtMarker(SearchDirection direction, bool fieldMarkers) const;
     // The offset nearest to x, in twips along the line.
     int OffsetFromX(CLine* line, int x);
 
@@ -222,7 +230,7 @@ public:
     // False when the character was refused.
     bool TypeChar(wchar_t code, CellKind kind = CellKind::Character, CellFlags flags = {}, bool recordUndo = true);
     bool ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo = true);
-    // Deletes cells before the caret without undo.
+    // Takes back the cells that the input method inserted before the caret; the history forgets them too.
     void DeleteBack(int count);
     bool InsertColumnBreak();
     bool InsertPageBreak();
@@ -233,7 +241,7 @@ public:
     void RefitSplitCell();
     // Whether VK_TAB or VK_BACK changes the list level here.
     bool IsAtListItemStart(UINT key) const;
-    bool CanTypeHere() const;
+    bool CanTypeHere();
     bool IsImeComposing() const { return m_imeComposing; }
     void SetImeComposing(bool composing);
 
@@ -243,9 +251,11 @@ public:
     bool DeleteChar(DeleteDirection direction, bool recordUndo = true);
     // Neither erases the highlight nor lays out; leaves an insertion point at the selection's start.
     bool DeleteSelection(bool recordUndo = true);
+    // The same for a selection that is shown: it erases the highlight, and repaints where the text was.
+    bool RemoveSelectedText(bool recordUndo);
     // Without undo; lays out and scrolls.
     bool DeleteRange(const CTextPos& first, const CTextPos& last);
-    bool CanReplaceSelection() const;
+    bool CanReplaceSelection();
     // True when the cell at the caret may simply be deleted; a field, a mark or an anchor is selected instead.
     bool PrepareDeleteAtCaret();
     bool SelectionHasCells(CellKind kind, CellFlags flags) const;
@@ -256,12 +266,17 @@ public:
     // Selects from `start` to `end`, which are in document order, in place of what is shown.
     void SelectRange(const CTextPos& start, const CTextPos& end);
     void OrderSelection();
+    // Before the user moves an end: makes that end the caret and the other the anchor. A block is dropped.
+    void TakeMovingEnd();
+    // Afterwards: orders the ends again, or shows an insertion point where they met.
+    void SettleSelection();
     // Cuts the selection back so that it does not mix note text with other text.
     void ClampSelectionToNotes();
     void SelectFlow();
     // Selects the guide text at the caret; for a double click, any text of a field.
     bool SelectGuideText(bool doubleClick = false);
     bool KeepCaretInCellField();
+    // The offset lies just behind the field's start marker.
     void SelectAt(CLine& line, int offset, FieldSelection what);
     bool TabToNextField();
     // The index counts from 0.
@@ -273,6 +288,7 @@ public:
     CellSpan GetSelectedSpan(CLine& line) const;
     // Calls visit(line, span) from the anchor line to the caret line until it returns false.
     void ForEachSelectedSpan(const std::function<bool(CLine&, CellSpan)>& visit) const;
+    bool AnySelectedCell(const std::function<bool(const CCharCell&)>& matches) const;
     // Empty outside a text selection.
     CString GetSelectedText() const;
     void CopySelectedLines(CLineList& target) const;
@@ -298,6 +314,51 @@ private:
     };
 
     CTavoWordDoc& GetDocument() const;
+    void RecordFrame(CFrame* frame);
+    // Also records the frame. False when the line is in no list.
+    bool RecordLineNumber();
+    void CoverComposedCharacter(const CFrame& frame);
+    void InvertMarks(AnchorMarkers markers);
+
+    // The key that makes the same move in horizontal text.
+    UINT ToHorizontalKey(UINT key) const;
+    void MoveByKey(UINT key);
+    // Hides the caret, or collapses a selection to its end in that direction. False without a text caret.
+    bool BeginMove(SearchDirection direction);
+    void FinishMove(const CTextPos& position, ScrollPlacement placement = ScrollPlacement::Default);
+    void MoveToNeighbourLine(SearchDirection direction, bool show);
+    // One place at which the caret may stand; false at the end of the flow.
+    bool StepBack(HeaderFlow flow);
+    bool StepForward(HeaderFlow flow);
+    void CancelViewMode();
+    void MoveByHalfWindow(SearchDirection direction);
+    CPoint GetPageKeyPoint(SearchDirection direction) const;
+    CTextPos FindPageKeyTarget(SearchDirection direction);
+    void MoveSelectionEnd(UINT key, bool ctrl);
+    // Moves a selection's end that lies between the parts of a split table out of them, away from the anchor.
+    void LeaveSplitTable();
+
+    bool CanCompose();
+    bool IsInBodyText() const;
+    void EndOtherTools();
+    void RunTypingServices(wchar_t code);
+    // Returns the list that the paragraph after the caret continues; an item that is empty leaves its list instead.
+    const CListDef* PrepareNewParagraph();
+    void JoinWrappedLineAbove(wchar_t code);
+    void InsertTypedCell(wchar_t code, CellKind kind, CellFlags flags, bool recordUndo);
+    void RelayoutAfterTyping(RowFit fit);
+    bool DeleteOverwrittenText(wchar_t code, bool recordUndo);
+    bool InsertBreak(wchar_t code, CellFlags flags);
+
+    bool MoveToDoomedCell(DeleteDirection direction);
+    // Deleting into a bullet or number takes the paragraph out of its list.
+    bool RemoveListAtCaret();
+    bool DeleteCellAtCaret(DeleteDirection direction, bool recordUndo);
+    bool DeleteSelectionByKey(bool recordUndo);
+    void DeleteBlock(bool recordUndo);
+    // With `mayRejoin` the start of the caret's line may now fit on the line above.
+    void RelayoutAfterDeleting(bool mayRejoin, CLine* last, bool fullRedraw);
+    void CollapseTo(const CTextPos& position);
 
     CCmdEngine* m_engine = nullptr;
     CaretMode m_mode = CaretMode::None;
@@ -323,6 +384,6 @@ private:
     CSize m_caretSize;
     bool m_shown = false;
     bool m_imeComposing = false;
-    std::optional<CPoint> m_pageKeyPoint; // client pixels; kept through a run of PageUp and PageDown
+    std::optional<CPoint> m_pageKeyPoint; // device pixels; kept through a run of PageUp and PageDown
     SavedPosition m_saved;
 };

@@ -19,3 +19,9 @@ enum class CaretSync
     Table,  // the table editor learns the caret's cell
     All,
 };
+
+enum class DeleteDirection
+{
+    Backward, // Backspace
+    Forward,  // Delete
+};

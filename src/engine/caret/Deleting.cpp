@@ -1,0 +1,362 @@
+// Backspace, Delete, and the removal of a selection.
+
+#include "control/view/ViewState.h"
+#include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TextRecords.h"
+#include "engine/CmdEngine.h"
+#include "engine/EditState.h"
+#include "engine/caret/Caret.h"
+#include "engine/text/LineHelpers.h"
+#include "framework/core/ScopeGuard.h"
+#include "layout/LayoutState.h"
+#include "layout/edit/CellEdit.h"
+#include "layout/edit/SelectionChecks.h"
+#include "layout/flow/Navigation.h"
+#include "layout/flow/Redraw.h"
+#include "layout/flow/Relayout.h"
+#include "layout/frames/SplitTables.h"
+#include "layout/notes/Notes.h"
+#include "model/frame/Frame.h"
+#include "model/page/NoteSettings.h"
+#include "model/text/ListNumberCells.h"
+#include "model/text/TextRange.h"
+
+namespace
+{
+
+constexpr UINT kSimpleBeep = 0xFFFFFFFF;
+
+// Removes a range; once a record cannot be made, `recordUndo` is cleared and the history with it.
+bool CutRange(CTavoWordDoc& doc, const CTextPos& start, const CTextPos& end, bool& recordUndo)
+{
+    if (recordUndo)
+    {
+        recordUndo = doc.GetUndoManager().AddUndo(UndoAction::DeleteSelection, CUndoManager::CaptureDeletedText(doc, start, end));
+        if (recordUndo)
+            return true;
+    }
+    return DeleteRange(doc, *start.line, *end.line, start.offset, end.offset);
+}
+
+// The joined paragraph keeps the first one's format, unless nothing of the first is left.
+void JoinParagraphFormats(const CLine& line, int offset)
+{
+    CLine* next = line.GetNextInFlow();
+    if (!next)
+        return;
+    next->MarkForLayout();
+    if (line.StartsParagraph() && line.EndsParagraph() && offset <= 1)
+        return;
+    ForEachLine(next, next->GetParagraphEnd(), [&](CLine& joined) { joined.SetParaFormatIndex(line.GetParaFormatIndex()); });
+}
+
+// The bullet or number that a paragraph end at the position would join to the text before it.
+std::optional<CTextRange> FindJoinedListText(const CTextPos& position, CLine& next)
+{
+    CTextPos end(&next, CountLeadingMarkers(next));
+    const CCharCell* first = end.GetCell();
+    if (position.offset == 0 || !position.GetCell()->IsParagraphEnd() || !first || !first->IsListNumber())
+        return std::nullopt;
+    SkipListNumberCells(end);
+    return CTextRange(position, end);
+}
+
+std::optional<CTextRange> FindWholeField(CTextPos position)
+{
+    if (position.GetCell()->IsFieldStart())
+        ++position.offset;
+    CTextRange field(position);
+    if (!field.start.FindFieldStart(FieldEdge::Outside) || !field.end.FindFieldEnd(FieldEdge::Outside))
+        return std::nullopt;
+    return field;
+}
+
+// What goes when the cell at the position is deleted, for the cells that are not simply text.
+std::optional<CTextRange> FindWholeItem(CTavoWordDoc& doc, const CTextPos& position)
+{
+    const CTextPos behind(position.line, position.offset + 1);
+    switch (position.GetCell()->GetKind())
+    {
+    case CellKind::NoteMark:
+        return CTextRange(position, behind);
+    case CellKind::Anchor:
+        if (IsBetweenAnchorCells(doc, *position.line, position.offset) || IsBetweenAnchorCells(doc, *behind.line, behind.offset))
+            return std::nullopt;
+        return CTextRange(position, behind);
+    case CellKind::Field:
+        return FindWholeField(position);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsEditableText(const CCharCell& cell)
+{
+    return cell.GetKind() == CellKind::Character ||
+           (cell.GetKind() == CellKind::Field && cell.GetFlags().Has(CellFlag::FieldText | CellFlag::LinkOrInput));
+}
+
+} // namespace
+
+bool CCaret::DeleteChar(DeleteDirection direction, bool recordUndo)
+{
+    if (!IsInText() || !GetCurrentFrame() || IsReadOnlyAtCaret())
+        return false;
+    recordUndo = recordUndo && !g_bProtectUndo;
+    const CUndoGroupScope group(m_engine->GetUndoManager());
+
+    if (IsSelection())
+        return DeleteSelectionByKey(recordUndo);
+    if (direction == DeleteDirection::Backward && IsAtListItemStart(VK_BACK) && m_engine->DecreaseIndent())
+        return true;
+
+    const CTextPos origin = GetPosition();
+    if (MoveToDoomedCell(direction) && PrepareDeleteAtCaret())
+        return RemoveListAtCaret() || DeleteCellAtCaret(direction, recordUndo);
+    // A key only selects a field, a mark or an object; the next one deletes it.
+    if (IsSelection())
+        return g_bInKeyInput || DeleteSelectionByKey(recordUndo);
+    SetPosition(origin);
+    return false;
+}
+
+bool CCaret::MoveToDoomedCell(DeleteDirection direction)
+{
+    if (direction == DeleteDirection::Backward)
+    {
+        const CTextPos origin = GetPosition();
+        SkipBackwardOverMarkers(true);
+        return GetPosition() != origin;
+    }
+
+    if (IsAtMarker(SearchDirection::Forward, false))
+        SkipForwardOverMarkers(true);
+    if (m_offset < m_line->GetCellCount())
+        return true;
+    CLine* next = NextNonEmptyLine(*m_line);
+    if (next)
+        SetPosition(next, 0);
+    return next != nullptr;
+}
+
+bool CCaret::PrepareDeleteAtCaret()
+{
+    const CCharCell* cell = IsInsertionPoint() ? GetPosition().GetCell() : nullptr;
+    if (!cell)
+        return false;
+
+    std::optional<CTextRange> whole;
+    if (cell == m_line->GetLastCell())
+    {
+        // A flow keeps its last cell, and a note's text is never joined with other text.
+        CLine* next = m_line->GetNextInFlow();
+        if (!next || next->GetNoteNumber() != m_line->GetNoteNumber())
+            return false;
+        whole = FindJoinedListText(GetPosition(), *next);
+    }
+    if (!whole && IsEditableText(*cell))
+        return true;
+
+    if (!whole)
+        whole = FindWholeItem(GetDocument(), GetPosition());
+    if (whole)
+        SelectRange(whole->start, whole->end);
+    return false;
+}
+
+bool CCaret::RemoveListAtCaret()
+{
+    const CListDef* list = GetPosition().GetCell()->IsListNumber() ? GetLineListDef(GetDocument(), *m_line) : nullptr;
+    if (!list)
+        return false;
+    if (list->IsBulletList())
+        m_engine->RemoveBullets();
+    else
+        m_engine->RemoveNumbering();
+    return true;
+}
+
+bool CCaret::DeleteCellAtCaret(DeleteDirection direction, bool recordUndo)
+{
+    Hide();
+    const bool joins = GetPosition().GetCell()->IsParagraphEnd();
+    if (!DeleteCellsWithUndo(GetDocument(), *m_line, m_offset, 1, direction, recordUndo))
+    {
+        Show();
+        return false;
+    }
+    if (joins)
+        JoinParagraphFormats(*m_line, m_offset);
+
+    const bool mayRejoin = m_line->GetCellCount() == 0 ||
+                           (MayRejoinPreviousLine(GetDocument(), *m_line) && !HasWordBreakBefore(*m_line, m_offset));
+    RelayoutAfterDeleting(mayRejoin, m_line, joins || !HasPendingKeyInput());
+    return true;
+}
+
+bool CCaret::DeleteSelectionByKey(bool recordUndo)
+{
+    if (!CanReplaceSelection())
+        return false;
+
+    const bool empty = !HasNonEmptySelection();
+    CLine* lastOfBlock = m_blockSelect ? m_line : nullptr;
+    if (!RemoveSelectedText(recordUndo))
+        return false;
+
+    if (empty)
+    {
+        MessageBeep(kSimpleBeep);
+        Show();
+    }
+    else
+    {
+        RelayoutAfterDeleting(true, lastOfBlock ? lastOfBlock : m_line, true);
+    }
+    return true;
+}
+
+void CCaret::RelayoutAfterDeleting(bool mayRejoin, CLine* last, bool fullRedraw)
+{
+    CTavoWordDoc& doc = GetDocument();
+    CLine* previous = mayRejoin ? m_line->GetPrevInFlow() : nullptr;
+    CLine* first = previous && !previous->EndsParagraph() ? previous : m_line;
+    RedrawFlags redraw = RedrawFlag::YieldToKeys;
+    redraw.Set(RedrawFlag::Full, fullRedraw);
+    RelayoutEditedLines(doc, first, last, RowFit::Shrink, redraw);
+    doc.MarkModified();
+    if (!GetCurrentFrame())
+        return;
+
+    RelayoutIfTableShrank(doc, *m_line, RowFit::Shrink, redraw);
+    RecordFrame(GetFrame());
+    if (m_offset > 0)
+        PickFormatAtCaret();
+    if (!g_bDeleteRepeat)
+        Show();
+    ApplyPendingRenumber();
+    RefitSplitCell();
+    m_engine->ScrollToCaret();
+}
+
+bool CCaret::RemoveSelectedText(bool recordUndo)
+{
+    InvertSelection();
+    if (!HasNonEmptySelection())
+    {
+        CollapseTo(GetAnchor());
+        return true;
+    }
+
+    RedrawLineRange(GetDocument(), m_anchorLine, m_line);
+    if (DeleteSelection(recordUndo))
+        return true;
+    InvertSelection();
+    return false;
+}
+
+void CCaret::CollapseTo(const CTextPos& position)
+{
+    m_blockSelect = m_marginSelect = false;
+    MoveTo(position, CaretMode::Caret, CaretSync::None);
+}
+
+bool CCaret::DeleteSelection(bool recordUndo)
+{
+    CTavoWordDoc& doc = GetDocument();
+    if (!IsSelection() || !m_line || !m_anchorLine || !IsSelectionFieldBalanced(*this) || !IsSelectionEditable(doc, *this))
+        return false;
+    recordUndo = recordUndo && !g_bProtectUndo;
+
+    const CTextPos start(m_anchorLine, GetSelectedSpan(*m_anchorLine).first);
+    if (m_blockSelect)
+        DeleteBlock(recordUndo);
+    else if (!CutRange(doc, start, GetPosition(), recordUndo))
+        return false;
+    CollapseTo(start);
+    return true;
+}
+
+void CCaret::DeleteBlock(bool recordUndo)
+{
+    std::vector<CTextRange> ranges;
+    ForEachSelectedSpan([&](CLine& line, CellSpan span) {
+        if (span.first < span.end)
+            ranges.emplace_back(CTextPos(&line, span.first), CTextPos(&line, span.end));
+        return true;
+    });
+
+    const CUndoGroupScope group(m_engine->GetUndoManager());
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
+        CutRange(GetDocument(), range->start, range->end, recordUndo);
+}
+
+bool CCaret::DeleteRange(const CTextPos& first, const CTextPos& last)
+{
+    if (!first.IsValid() || !last.IsValid())
+        return false;
+
+    HideSelection();
+    ::DeleteRange(GetDocument(), *first.line, *last.line, first.offset, last.offset);
+    CollapseTo(first);
+    RelayoutRange(GetDocument(), first.line, last.line);
+    if (!GetCurrentFrame())
+        return false;
+    m_engine->ScrollToCaret();
+    return true;
+}
+
+bool CCaret::CanReplaceSelection()
+{
+    if (!IsSelection() || !IsSelectionFieldBalanced(*this))
+        return false;
+
+    if (const int note = m_anchorLine->GetNoteNumber(); note != 0)
+    {
+        const CFrame* frame = m_anchorLine->GetFrame();
+        if (note != m_line->GetNoteNumber() && frame && (frame->IsBody() || frame->IsNoteArea()))
+            return false;
+        if (SelectionHasCells(CellKind::NoteMark, CellFlag::EndnoteNumber) ||
+            SelectionHasCells(CellKind::NoteMark, CellFlag::FootnoteNumber))
+            return false;
+    }
+
+    std::optional<wchar_t> openField;
+    const bool strayEnd = AnySelectedCell([&](const CCharCell& cell) {
+        if (!openField && cell.IsFieldEnd())
+            return true;
+        if (!openField && cell.IsFieldStart())
+            openField = cell.code;
+        else if (openField == cell.code && cell.IsFieldEnd())
+            openField.reset();
+        return false;
+    });
+    return !strayEnd && !openField;
+}
+
+bool CCaret::SelectionHasCells(CellKind kind, CellFlags flags) const
+{
+    const auto matches = [&](const CCharCell& cell) { return cell.GetKind() == kind && cell.GetFlags() == flags; };
+    if (!IsInsertionPoint())
+        return AnySelectedCell(matches);
+    const CCharCell* cell = GetPosition().GetCell();
+    return cell && matches(*cell);
+}
+
+void CCaret::ApplyPendingRenumber()
+{
+    m_pendingFootnoteRenumber = 0;
+    const int number = std::exchange(m_pendingEndnoteRenumber, 0);
+    if (number == 0)
+        return;
+
+    CTavoWordDoc& doc = GetDocument();
+    const bool exists = number <= doc.GetNoteSettings().GetEndnotes().noteCount;
+    CLine* line = exists ? FindNoteLine(doc, NoteKind::Endnote, number) : GetLastDocLine(doc);
+    if (!line)
+        return;
+    const CScopedValue running(g_bRelayoutRunning, true);
+    RelayoutAndRedraw(doc, line->GetPrevInFlow() ? line->GetPrevInFlow() : line, nullptr, RedrawFlag::Full);
+}

@@ -1,0 +1,84 @@
+// The arrow keys go into the text boxes and tables that stand in the text, and out of them again.
+
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "engine/text/LineHelpers.h"
+#include "layout/frames/FrameAnchors.h"
+#include "layout/frames/SplitTables.h"
+#include "model/frame/Frame.h"
+#include "tables/Table.h"
+
+namespace
+{
+
+// The text frame in which a walk in that direction meets an object first: a table's corner cell, or the object itself.
+CFrame* GetEntryFrame(CFrame& object, SearchDirection direction)
+{
+    const CTable* table = object.GetTable();
+    if (!table)
+        return &object;
+    const CTableCell* cell = direction == SearchDirection::Forward ? table->GetFirstCell() : table->GetLastCell();
+    return cell ? &cell->GetFrame() : nullptr;
+}
+
+std::optional<CTextPos> FindWayIn(CTavoWordDoc& doc, const CCharCell* anchor, SearchDirection direction)
+{
+    CFrame* object = GetAnchoredFrame(doc, anchor);
+    const CFrame* entry = object && object->IsInline() ? GetEntryFrame(*object, direction) : nullptr;
+    if (!entry || !entry->GetFirstLine())
+        return std::nullopt;
+    return direction == SearchDirection::Forward ? CTextPos(entry->GetFirstLine(), 0) : BeforeLastCell(*entry->GetLastLine());
+}
+
+// The place beside the anchor of the object whose text ends, in that direction, with this frame.
+std::optional<CTextPos> FindWayOut(CTavoWordDoc& doc, CFrame& frame, SearchDirection direction)
+{
+    const bool forward = direction == SearchDirection::Forward;
+    CFrame* object = frame.GetTableCell() ? frame.GetTableCell()->GetTableFrame() : &frame;
+    if (!object || !object->IsInline())
+        return std::nullopt;
+    if (GetEntryFrame(*object, forward ? SearchDirection::Backward : SearchDirection::Forward) != &frame)
+        return std::nullopt;
+
+    std::optional<CTextPos> position = FindFrameAnchor(doc, object->GetId());
+    if (!position || !position->IsValid())
+        return std::nullopt;
+    if (forward)
+        ++position->offset;
+    return IsBetweenAnchorCells(doc, *position->line, position->offset) ? std::nullopt : position;
+}
+
+bool GoTo(CCmdEngine& engine, const std::optional<CTextPos>& position)
+{
+    if (!position)
+        return false;
+    engine.GetCaret().MoveTo(*position);
+    engine.GetCaret().Show();
+    engine.ScrollToCaret();
+    return true;
+}
+
+} // namespace
+
+bool CCmdEngine::EnterFrameForward(CLine* line, int offset)
+{
+    if (!line || !line->GetFrame())
+        return false;
+    if (const CCharCell* cell = line->GetCellAt(offset); cell && cell->IsAnchor())
+        return GoTo(*this, FindWayIn(*m_doc, cell, SearchDirection::Forward));
+
+    const bool atEnd = !line->GetNext() && offset >= line->GetCellCount() - 1;
+    return atEnd && GoTo(*this, FindWayOut(*m_doc, *line->GetFrame(), SearchDirection::Forward));
+}
+
+bool CCmdEngine::EnterFrameBackward(CLine* line, int offset)
+{
+    if (!line || !line->GetFrame())
+        return false;
+    if (const CCharCell* cell = CTextPos(line, offset).GetAdjacentCell(CellSide::Before); cell && cell->IsAnchor())
+        return GoTo(*this, FindWayIn(*m_doc, cell, SearchDirection::Backward));
+
+    const bool atStart = !line->GetPrev() && offset == 0;
+    return atStart && GoTo(*this, FindWayOut(*m_doc, *line->GetFrame(), SearchDirection::Backward));
+}

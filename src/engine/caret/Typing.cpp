@@ -1,0 +1,338 @@
+// Characters from the keyboard, the input method and the break commands.
+
+#include "control/view/TavoView.h"
+#include "control/view/ViewState.h"
+#include "document/EditorOptions.h"
+#include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/quickcorrect/QuickCorrect.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TextRecords.h"
+#include "engine/CmdEngine.h"
+#include "engine/EditState.h"
+#include "engine/caret/Caret.h"
+#include "engine/text/LineHelpers.h"
+#include "layout/edit/CellEdit.h"
+#include "layout/edit/LineEdit.h"
+#include "layout/edit/SelectionChecks.h"
+#include "layout/edit/Words.h"
+#include "layout/flow/Redraw.h"
+#include "layout/flow/Relayout.h"
+#include "layout/frames/SplitTables.h"
+#include "model/format/QuickStyle.h"
+#include "model/frame/Frame.h"
+#include "model/text/ListNumberCells.h"
+
+namespace
+{
+
+constexpr wchar_t kSelectAllCode = 1; // the character of Ctrl+A
+constexpr wchar_t kLastNarrowCode = 254;
+
+// A horizontal rule ends its line as a column break does.
+constexpr CellFlags kHorizontalRuleFlags = CellFlag::ColumnBreak;
+
+bool IsShiftDown()
+{
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+bool IsNarrowText(const CCharCell* cell)
+{
+    return cell && cell->IsText() && cell->code <= kLastNarrowCode && !cell->IsParagraphEnd();
+}
+
+// The flags of a character typed at a position inside a field; nothing outside one.
+std::optional<CellFlags> GetFieldTextFlags(const CTextPos& position)
+{
+    const CCharCell* before = position.GetAdjacentCell(CellSide::Before);
+    if (!before || !before->IsFieldCell() || before->IsFieldEnd())
+        return std::nullopt;
+    return before->GetFlags().Without(CellFlag::FieldStart | CellFlag::FieldPrompt) | CellFlag::FieldText;
+}
+
+// The paragraph consists of its bullet or number, and the position stands before its end.
+bool IsEmptyListItem(const CTextPos& position)
+{
+    const CCharCell* cell = position.GetCell();
+    const std::span<const CCharCell> before =
+        position.line->GetCells().GetRange(CountLeadingMarkers(*position.line), position.offset);
+    return cell && cell->IsParagraphEnd() && !before.empty() &&
+           std::all_of(before.begin(), before.end(), [](const CCharCell& text) { return text.IsListNumber(); });
+}
+
+void ContinueList(CCmdEngine& engine, const CListDef& list)
+{
+    if (list.IsBulletList())
+        engine.ApplyBulletList(list, ListMembership::Keep);
+    else
+        engine.ApplyNumberingList(list, 0, ListMembership::Keep);
+}
+
+// The composition that is taken back was recorded when it came; the history must lose it too.
+void ForgetInsertion(CUndoManager& undo, int count)
+{
+    const CUndoRecord* top = undo.GetUndoStack().GetTop();
+    const auto* run = top && top->action == UndoAction::InsertText ? dynamic_cast<CUndoCellRun*>(top->data.get()) : nullptr;
+    if (run && run->count == count)
+        undo.GetUndoStack().Pop();
+    else
+        undo.ClearUndo();
+}
+
+} // namespace
+
+void CCaret::OnChar(wchar_t code, bool recordUndo)
+{
+    if (GetDocument().IsEditLocked())
+        return;
+
+    if (code == VK_ESCAPE)
+    {
+        if (CTavoView* view = m_engine->GetView())
+            view->OnEscape();
+    }
+    else if (!IsInText())
+    {
+        if (code == VK_BACK)
+            m_engine->DeleteForward();
+    }
+    else if (code == VK_BACK)
+    {
+        m_imeComposing = false;
+        DeleteChar(DeleteDirection::Backward);
+    }
+    else
+    {
+        if (code == VK_RETURN || code == kParagraphEndCode)
+            code = IsShiftDown() ? kLineBreakCode : kParagraphEndCode;
+        TypeChar(code, CellKind::Character, {}, recordUndo);
+    }
+    g_nStickyX.reset();
+}
+
+bool CCaret::CanTypeHere()
+{
+    return IsInText() && GetCurrentFrame() && IsSelectionFieldBalanced(*this) &&
+           !IsBetweenAnchorCells(GetDocument(), *m_line, m_offset);
+}
+
+bool CCaret::CanCompose()
+{
+    return IsInsertionPoint() && !GetDocument().IsEditLocked() && !IsReadOnlyAtCaret() && CanTypeHere();
+}
+
+bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordUndo)
+{
+    CTavoWordDoc& doc = GetDocument();
+    if ((doc.IsEditLocked() && !doc.IsInApiCall()) || code == kSelectAllCode || IsReadOnlyAtCaret() || !CanTypeHere())
+        return false;
+    recordUndo = recordUndo && !g_bProtectUndo;
+
+    EndOtherTools();
+    if (code == kTabCode && IsAtListItemStart(VK_TAB) &&
+        (IsShiftDown() ? m_engine->DecreaseIndent() : m_engine->IncreaseIndent()))
+        return true;
+    if (g_bInKeyInput && IsInsertionPoint())
+        RunTypingServices(code);
+
+    // A character that does more than extend the text is one undo step with all that it does.
+    const bool replaces = IsSelection();
+    std::optional<CUndoGroupScope> group;
+    if (replaces || g_bOverwrite || (code == kParagraphEndCode && m_line->GetParagraphStart()->GetListDefNumber() != 0))
+        group.emplace(doc.GetUndoManager());
+
+    if (g_bOverwrite && !ReplaceChar(code, ReplaceMode::Overwrite, recordUndo))
+        return false;
+    if (replaces && !(CanReplaceSelection() && RemoveSelectedText(recordUndo)))
+        return false;
+
+    std::optional<CListDef> list;
+    if (const CListDef* continued = code == kParagraphEndCode ? PrepareNewParagraph() : nullptr)
+        list = *continued;
+    InsertTypedCell(code, kind, flags, recordUndo);
+    RelayoutAfterTyping(replaces ? RowFit::Auto : RowFit::Grow);
+    if (list)
+        ContinueList(*m_engine, *list);
+    m_engine->ScrollToCaret();
+    return true;
+}
+
+void CCaret::EndOtherTools()
+{
+    if (!m_engine->IsTextMode() && m_engine->GetSubMode() == ObjectSubMode::TablePen)
+    {
+        m_engine->SetToolMode(ToolMode::Text);
+        m_engine->SetSubMode(ObjectSubMode::None);
+    }
+    EndQuickStyle();
+}
+
+void CCaret::RunTypingServices(wchar_t code)
+{
+    if (GetEditorOptions().edit.quickCorrect && !CQuickCorrect::IsWordChar(code))
+        GetQuickCorrect().CorrectOnTyping(GetDocument());
+    if (IsWordSeparator(code, {}, true))
+        AutoLinkWord();
+}
+
+const CListDef* CCaret::PrepareNewParagraph()
+{
+    CLine* next = m_line->GetNextInFlow();
+    if (next && GetCaretParaFormat()->firstIndent != 0)
+        next->MarkForLayout();
+
+    const CCharCell* cell = m_line->GetCellAt(m_offset);
+    const bool atParagraphStart = m_offset == 0 && m_line->StartsParagraph();
+    if (!g_bInKeyInput || atParagraphStart || (cell && cell->IsListNumber()))
+        return nullptr;
+
+    const CListDef* list = GetLineListDef(GetDocument(), *m_line->GetParagraphStart());
+    if (!list || !IsEmptyListItem(GetPosition()))
+        return list;
+    DeleteChar(DeleteDirection::Backward);
+    return nullptr;
+}
+
+// The layout only pulls words up into a line that it reflows, so a change to the first word of a wrapped line is made
+// at the end of the line above.
+void CCaret::JoinWrappedLineAbove(wchar_t code)
+{
+    CLine* previous = m_line->GetPrev();
+    if (!previous || previous->EndsParagraph() || IsEndMark(previous->GetLastCell()))
+        return;
+
+    const bool endsFirstWord = m_offset > 0 && code != kParagraphEndCode && IsWordSeparator(code, {}, false) &&
+                               !HasWordBreakBefore(*m_line, m_offset) && MayRejoinPreviousLine(GetDocument(), *m_line);
+    if (m_offset == 0 || (endsFirstWord && MoveLeadingCells(*m_line, m_offset, *previous, this)))
+        SetPosition(previous, previous->GetCellCount());
+}
+
+void CCaret::InsertTypedCell(wchar_t code, CellKind kind, CellFlags flags, bool recordUndo)
+{
+    Hide();
+    if (const std::optional<CellFlags> fieldFlags = GetFieldTextFlags(GetPosition()))
+    {
+        kind = CellKind::Field;
+        flags = *fieldFlags;
+    }
+    JoinWrappedLineAbove(code);
+
+    const CCharCell cell = MakeCharCell(m_engine->GetCharFormats(), code, GetFormatIndex(), kind, flags);
+    InsertCell(GetDocument(), *m_line, m_offset, cell, recordUndo);
+    SkipForwardOverMarkers(false);
+}
+
+void CCaret::RelayoutAfterTyping(RowFit fit)
+{
+    if (m_line->IsPlaced())
+        RelayoutEditedLines(GetDocument(), m_line, m_line, fit, RedrawFlag::YieldToKeys | RedrawFlag::Full);
+    else
+        RelayoutFromLine(GetDocument(), m_line);
+    RecordFrame(GetFrame());
+    Show();
+    RefitSplitCell();
+}
+
+bool CCaret::ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo)
+{
+    if (mode == ReplaceMode::Overwrite)
+        return DeleteOverwrittenText(code, recordUndo && !g_bProtectUndo);
+    if (!CanCompose())
+        return false;
+
+    CTavoWordDoc& doc = GetDocument();
+    if (CLine* previous = m_offset == 0 ? m_line->GetPrevInFlow() : nullptr; previous && !previous->EndsParagraph())
+        MoveTo(previous, previous->GetCellCount(), kKeepCaretMode, CaretSync::None);
+
+    if (CCharCell* composed = m_line->GetCellAt(m_offset - 1); composed && composed->IsText() && composed->code > kLastNarrowCode)
+    {
+        Hide();
+        composed->code = code;
+        RedrawLineRangeEx(doc, m_line, m_line);
+        Show();
+    }
+
+    CLine* next = m_line->GetNextInFlow();
+    if (next && m_line->GetFrame()->IsBody() && doc.GetPendingPage() > 0 && !HasPendingKeyInput())
+        RelayoutAndRedraw(doc, next, next);
+    return true;
+}
+
+bool CCaret::DeleteOverwrittenText(wchar_t code, bool recordUndo)
+{
+    if (!IsInsertionPoint() || code == kParagraphEndCode || code == kTabCode)
+        return true;
+    if (CLine* next = m_offset >= m_line->GetCellCount() ? m_line->GetNextInFlow() : nullptr)
+        MoveTo(next, 0, kKeepCaretMode, CaretSync::None);
+
+    const CCharCell* cell = m_line->GetCellAt(m_offset);
+    if (!cell || !cell->IsText() || cell->IsParagraphEnd())
+        return true;
+
+    const bool takesTwo = code >= kFirstWideFontCode && IsNarrowText(cell) && IsNarrowText(m_line->GetCellAt(m_offset + 1));
+    return DeleteCellsWithUndo(GetDocument(), *m_line, m_offset, takesTwo ? 2 : 1, DeleteDirection::Forward, recordUndo);
+}
+
+void CCaret::DeleteBack(int count)
+{
+    if (count <= 0 || !CanCompose())
+        return;
+
+    CTextPos start = GetPosition();
+    for (int left = count; left > 0; --left)
+    {
+        if (start.StepBack() == StepResult::None)
+            return;
+    }
+    if (::DeleteRange(GetDocument(), *start.line, *m_line, start.offset, m_offset))
+    {
+        ForgetInsertion(m_engine->GetUndoManager(), count);
+        MoveTo(start, kKeepCaretMode, CaretSync::None);
+    }
+}
+
+bool CCaret::IsAtListItemStart(UINT key) const
+{
+    const CFrame* frame = IsInText() ? GetCurrentFrame() : nullptr;
+    if (!g_bInKeyInput || !frame || frame->IsHeaderOrFooter())
+        return false;
+    if (key == VK_BACK)
+    {
+        return IsInsertionPoint() && m_line->StartsParagraph() && m_line->GetListLevel() != 0 &&
+               m_offset <= CountLeadingMarkers(*m_line);
+    }
+
+    const CTextPos start = GetSelectionStart();
+    if (start.line != m_line)
+        return true;
+    CTextPos text(m_line, 0);
+    return m_line->StartsParagraph() && (start.offset == 0 || (SkipListNumberCells(text) && text.offset >= start.offset));
+}
+
+bool CCaret::IsInBodyText() const
+{
+    const CFrame* frame = IsInsertionPoint() ? GetCurrentFrame() : nullptr;
+    return frame && frame->IsBody() && frame->GetPage() && m_line->GetNoteNumber() == 0;
+}
+
+bool CCaret::InsertBreak(wchar_t code, CellFlags flags)
+{
+    RedrawLineRange(GetDocument(), m_line, m_line->GetList()->GetTail());
+    return TypeChar(code, CellKind::Character, flags);
+}
+
+bool CCaret::InsertColumnBreak()
+{
+    return IsInBodyText() && InsertBreak(kParagraphEndCode, CellFlag::ColumnBreak);
+}
+
+bool CCaret::InsertPageBreak()
+{
+    return IsInBodyText() && InsertBreak(kParagraphEndCode, CellFlag::PageBreak);
+}
+
+bool CCaret::InsertHorizontalLine()
+{
+    return IsInsertionPoint() && GetCurrentFrame() && InsertBreak(kHorizontalRuleCode, kHorizontalRuleFlags);
+}

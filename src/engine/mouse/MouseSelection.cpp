@@ -1,0 +1,327 @@
+// Selecting text with the mouse. While the button is down the anchor is where the selection began, whichever way it runs.
+
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/EditState.h"
+#include "engine/caret/Caret.h"
+#include "engine/mouse/TextMouseState.h"
+#include "engine/text/LineHelpers.h"
+#include "model/field/FieldList.h"
+#include "model/format/QuickStyle.h"
+#include "model/page/Page.h"
+#include "tables/TableEditor.h"
+
+namespace
+{
+
+int GetBlockEdge(const CCmdEngine& engine, const CFrame& frame, CPoint client)
+{
+    return frame.IsVertical() ? engine.ClientToFrameY(frame, client.y) : engine.ClientToFrameX(frame, client.x);
+}
+
+// Begins an empty selection at the press point, as the frame sees it.
+bool AnchorAtPress(CCmdEngine& engine, CFrame* frame)
+{
+    CCaret& caret = engine.GetCaret();
+    g_textMouse.drawnEnd.Clear();
+    g_blockDrag.drawnLine = nullptr;
+    const std::optional<CTextPos> position = frame ? engine.PositionFromPoint(*frame, g_ptLastPress, true) : std::nullopt;
+    if (!position)
+    {
+        caret.SetMode(CaretMode::None);
+        return false;
+    }
+
+    caret.SetAnchor(position->line, position->offset);
+    caret.MoveTo(*position, CaretMode::Selection, CaretSync::Table);
+    caret.SetBlockLeft(GetBlockEdge(engine, *frame, g_ptLastPress));
+    g_textMouse.drawnEnd = *position;
+    return true;
+}
+
+// A selection that begins in a box or a table goes on in the text around it while the pointer is there.
+// Returns the frame that must take the anchor over, if one must.
+CFrame* FindFrameTakingAnchor(CCmdEngine& engine, CPoint client)
+{
+    const TextMouseState& state = g_textMouse;
+    CFrame* other = state.anchorInPressFrame ? state.holderFrame : state.pressFrame;
+    return other && engine.IsSameFlow(engine.FrameUnderClientPoint(client), other) ? other : nullptr;
+}
+
+CFrame* FindFrameContaining(const CFrameList& frames, CFrameType type, CPoint point)
+{
+    for (CFrame& frame : frames)
+    {
+        if (frame.Is(type) && frame.GetFirstLine() && frame.GetFirstLine()->IsPlaced() && frame.HitTest(point, 0))
+            return &frame;
+    }
+    return nullptr;
+}
+
+// The selection follows the pointer into other columns and note areas; it stays inside any other frame.
+CFrame* FollowFlow(CCmdEngine& engine, CFrame* frame, CPage& page, CPoint point)
+{
+    CFrame* found = nullptr;
+    if (frame && frame->IsNoteArea())
+    {
+        found = FindFrameContaining(page.GetPageFrames(), CFrameType::NoteArea, point);
+    }
+    else if (frame && frame->IsBody())
+    {
+        found = FindFrameContaining(page.GetBodyFrames(), CFrameType::Body, point);
+        if (!found && frame->GetPage() != &page)
+            found = engine.FindFrameInList(page, page.GetBodyFrames(), point, {.bodyMode = true});
+    }
+    return found && found->Is(frame->GetType()) ? found : frame;
+}
+
+// Moves the selection's end to a point of the frame, and the highlight with it.
+void MoveEndTo(CCmdEngine& engine, CDC& dc, CFrame* frame, CPoint client)
+{
+    CCaret& caret = engine.GetCaret();
+    if (caret.MoveToPoint(frame, client, false) && g_blockDrag.active)
+        caret.SetBlockRight(GetBlockEdge(engine, *frame, client));
+    caret.SetMode(CaretMode::Selection);
+    caret.ClampSelectionToNotes();
+    if (!g_blockDrag.active)
+        engine.ExtendSelectionToFields(dc);
+    caret.ExtendMarginSelection(dc);
+
+    engine.InvertTextRange(dc, g_textMouse.drawnEnd, caret.GetPosition());
+    g_textMouse.drawnEnd = caret.GetPosition();
+    g_textMouse.lastDragPoint = client;
+}
+
+void ScrollWhileSelecting(CCmdEngine& engine, CDC& dc, CPoint client)
+{
+    CCaret& caret = engine.GetCaret();
+    if (!g_blockDrag.active)
+    {
+        engine.AutoScroll(dc, client);
+        return;
+    }
+
+    // Painting would take the block for one that moved, so it is off the screen meanwhile.
+    engine.InvertBlock(dc, caret.GetAnchorLine(), caret.GetLine());
+    caret.SetMode(CaretMode::None);
+    engine.AutoScroll(dc, client);
+    caret.SetMode(CaretMode::Selection);
+    engine.InvertBlock(dc, caret.GetAnchorLine(), caret.GetLine());
+}
+
+void ApplyQuickStyle(CTavoWordDoc& doc)
+{
+    if (const CQuickStyle* brush = GetQuickStyle())
+        brush->Apply(doc);
+}
+
+// An empty range gives a caret where the caret is.
+void SelectByDoubleClick(CCmdEngine& engine, CDC& dc, const CTextPos& start, const CTextPos& end)
+{
+    CCaret& caret = engine.GetCaret();
+    if (start == end)
+    {
+        caret.MoveTo(caret.GetPosition());
+        caret.Show();
+        return;
+    }
+
+    g_bSelectionReversed = false;
+    caret.SetAnchor(start.line, start.offset);
+    caret.MoveTo(end, CaretMode::Selection);
+    engine.InvertTextRange(dc, start, end);
+    ApplyQuickStyle(engine.GetDocument());
+}
+
+bool IsNoteMark(const CCharCell* cell)
+{
+    using enum CellFlag;
+    return cell && cell->GetKind() == CellKind::NoteMark &&
+           cell->GetFlags().HasAny(FootnoteRef | FootnoteNumber | EndnoteRef | EndnoteNumber);
+}
+
+// Just outside the field around the position, at its end or at its start.
+CTextPos OutsideField(const CTextPos& position, bool atEnd)
+{
+    CTextPos outside = position;
+    const bool found = atEnd ? outside.FindFieldEnd(FieldEdge::Outside) : outside.FindFieldStart(FieldEdge::Outside);
+    return found ? outside : position;
+}
+
+} // namespace
+
+void CCmdEngine::StartSelection(CDC& dc, CPoint client)
+{
+    CFrame* frame = g_textMouse.pressFrame;
+    if (CFrame* holder = FindFrameTakingAnchor(*this, client))
+    {
+        g_textMouse.anchorInPressFrame = false;
+        frame = holder;
+    }
+    if (AnchorAtPress(*this, frame))
+        MoveEndTo(*this, dc, frame, client);
+}
+
+void CCmdEngine::ExtendSelectionTo(CDC& dc, CPoint client)
+{
+    m_caret->TakeMovingEnd();
+    g_textMouse.drawnEnd = m_caret->GetPosition();
+    g_textMouse.holderFrame = nullptr;
+
+    // Text cannot be selected across the cells of a table.
+    CFrame* frame = g_textMouse.pressFrame;
+    MoveEndTo(*this, dc, frame && !frame->IsTableCell() ? frame : m_caret->GetFrame(), client);
+}
+
+void CCmdEngine::DragSelection(CDC& dc, CPoint client)
+{
+    if (!g_textMouse.drawnEnd.IsValid() || !m_caret->GetAnchor().IsValid())
+        return;
+    if (!IsPointInClient(client))
+        ScrollWhileSelecting(*this, dc, client);
+    else if (client == g_textMouse.lastDragPoint)
+        return;
+
+    CPage* page = PageFromPoint(client, true);
+    if (!page)
+        return;
+    if (CFrame* other = FindFrameTakingAnchor(*this, client))
+    {
+        if (g_blockDrag.active)
+            InvertBlock(dc, m_caret->GetAnchorLine(), m_caret->GetLine());
+        else
+            InvertTextRange(dc, m_caret->GetAnchor(), g_textMouse.drawnEnd);
+        g_textMouse.anchorInPressFrame = !g_textMouse.anchorInPressFrame;
+        if (!AnchorAtPress(*this, other))
+            return;
+    }
+    MoveEndTo(*this, dc, FollowFlow(*this, m_caret->GetFrame(), *page, ClientToPagePoint(*page, client)), client);
+}
+
+void CCmdEngine::FinishSelection(CDC& dc, CPoint client, UINT keys)
+{
+    if (!g_textMouse.drawnEnd.IsValid() || !m_caret->GetAnchor().IsValid())
+        return;
+    MoveEndTo(*this, dc, m_caret->GetFrame(), client);
+
+    const bool block = std::exchange(g_blockDrag, {}).active;
+    m_caret->SettleSelection();
+    m_caret->MoveTo(m_caret->GetPosition(), kKeepCaretMode);
+    if (m_caret->IsInsertionPoint())
+    {
+        m_caret->KeepCaretInCellField();
+        HitFieldAtCaret(true, true, keys);
+        ScrollToCaret();
+        return;
+    }
+
+    m_caret->SetBlockSelect(block);
+    if (const int left = m_caret->GetBlockLeft(); block && left > m_caret->GetBlockRight())
+    {
+        m_caret->SetBlockLeft(m_caret->GetBlockRight());
+        m_caret->SetBlockRight(left);
+    }
+    ApplyQuickStyle(*m_doc);
+}
+
+void CCmdEngine::ExtendSelectionToFields(CDC& dc)
+{
+    if (!m_caret->IsSelection())
+        return;
+    const CTextPos anchor = m_caret->GetAnchor();
+    const int anchorField = GetFieldIdAt(anchor);
+    const int endField = GetFieldIdAt(m_caret->GetPosition());
+    if (anchorField == endField)
+        return;
+
+    const bool forward = m_caret->IsAnchorFirst();
+    if (endField != 0)
+        m_caret->MoveTo(OutsideField(m_caret->GetPosition(), forward), kKeepCaretMode);
+    if (anchorField != 0)
+    {
+        const CTextPos outside = OutsideField(anchor, !forward);
+        InvertTextRange(dc, anchor, outside);
+        m_caret->SetAnchor(outside.line, outside.offset);
+    }
+}
+
+void CCmdEngine::OnTextDoubleClick(CDC& dc, CPoint client, bool shift)
+{
+    // In the selection bar, the first click has selected the line.
+    const bool inMargin = m_caret->IsMarginSelect();
+    if (!m_caret->IsInsertionPoint() && !(inMargin && m_caret->IsSelection()))
+        return;
+    g_blockDrag = {};
+
+    CLine& line = *m_caret->GetLine();
+    const CCharCell* before = line.GetCellAt(m_caret->GetOffset() - 1);
+    if (before && before->IsFieldCell() && m_caret->SelectGuideText(true))
+        return;
+
+    const bool wholeParagraph = inMargin || shift;
+    const int index = std::min(m_caret->GetOffset(), line.GetCellCount() - 1);
+    if (!wholeParagraph && IsNoteMark(line.GetCellAt(index)))
+    {
+        GoToNoteCounterpart(line, index);
+        return;
+    }
+
+    if (GetTableEditor().IsCellSelectionMode())
+        GetTableEditor().ClearCellSelection();
+    m_caret->SetFrame(inMargin ? m_caret->GetSelectionStart().GetFrame() : m_caret->GetFrame());
+    DeactivateCaret();
+    if (wholeParagraph)
+        SelectParagraphAt(dc, client);
+    else
+        SelectWordAt(dc, client);
+    RememberCaretPage();
+}
+
+void CCmdEngine::SelectParagraphAt(CDC& dc, CPoint client)
+{
+    if (!m_caret->MoveToPoint(m_caret->GetFrame(), client, false))
+        return;
+    const CLine& line = *m_caret->GetLine();
+    SelectByDoubleClick(*this, dc, {line.GetParagraphStart(), 0}, GetWholeLineEnd(*line.GetParagraphEnd()));
+}
+
+void CCmdEngine::SelectWordAt(CDC& dc, CPoint client)
+{
+    if (!m_caret->MoveToPoint(m_caret->GetFrame(), client, false))
+        return;
+
+    CLine* line = m_caret->GetLine();
+    const auto isInWord = [line](int index) { return line->GetCellAt(index) && !line->GetCellAt(index)->IsWordBreak(); };
+    int start = m_caret->GetOffset();
+    int end = start;
+    while (isInWord(start - 1))
+        --start;
+    while (isInWord(end))
+        ++end;
+    SelectByDoubleClick(*this, dc, {line, start}, {line, end});
+}
+
+bool CCmdEngine::HitFieldAtCaret(bool force, bool activate, UINT keys)
+{
+    if (!m_doc || (m_view && m_view->IsPreview()))
+        return false;
+
+    const bool looks = force || (IsTextMode() && m_caret->IsInsertionPoint());
+    const int id = looks ? m_caret->GetFieldIdAtCaret() : 0;
+    const CField* field = id != 0 ? m_doc->GetFields().FindById(id) : nullptr;
+    if (!field)
+    {
+        m_caret->SetActiveFieldId(0);
+        return false;
+    }
+    if (!force && id == m_caret->GetActiveFieldId())
+        return false;
+
+    m_caret->SetActiveFieldId(id);
+    const CFieldHyper* link = m_doc->GetFields().FindHyperlink(id);
+    if (!activate || !(m_doc->IsEditLocked() || (keys & MK_CONTROL) || (link && link->IsMemo())))
+        return false;
+    CFieldList::OpenFieldTarget(*m_doc, *field);
+    return true;
+}
