@@ -37,7 +37,7 @@ class CTavoWordDoc;
 class CUndoManager;
 struct CUndoDragMoveData;
 struct PageSetupValues;
-enum class ClickState : std::uint8_t;
+enum class ClickState;
 enum class NoteTarget;
 enum class ObjectKind;
 

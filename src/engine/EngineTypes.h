@@ -25,8 +25,8 @@ struct InsertOptions
 {
     bool recordUndo = false;
     bool relayout = true;
-    bool inputField = false; // the cells become the text of an input field
-    bool keepUndo = false;   // the history survives an insertion that is not recorded
+    bool inputField = false;   // the cells become the text of an input field
+    bool keepUndo = false;     // the history survives an insertion that is not recorded
     bool replacesText = false; // text was removed here and not laid out since, so the whole may shrink
 };
 

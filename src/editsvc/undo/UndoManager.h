@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editsvc/undo/UndoStack.h"
+#include "engine/caret/CaretMode.h"
 
 class CCharCellArray;
 class CCmdEngine;
@@ -43,13 +44,6 @@ struct HeaderFooterRange;
 
 // While set, no operation of any document records undo information. It is the control's IsProtectUndo.
 inline bool g_bProtectUndo = false;
-
-// The side of the caret on which characters are deleted.
-enum class DeleteDirection
-{
-    Backward, // Backspace
-    Forward,  // Delete
-};
 
 // The undo and redo history of one document. An operation records itself like this:
 //

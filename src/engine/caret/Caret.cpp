@@ -169,7 +169,8 @@ void CCaret::MoveTo(const CTextPos& position, std::optional<CaretMode> mode, Car
 
 void CCaret::SetToFrame(CFrame* frame, bool syncTable)
 {
-    MoveTo(frame ? frame->GetFirstLine() : nullptr, 0, CaretMode::Caret, syncTable ? CaretSync::All : CaretSync::Format);
+    MoveTo(frame ? frame->GetFirstLine() : nullptr, 0, CaretMode::Caret,
+           syncTable ? CaretSync::All : CaretSync::Format);
 }
 
 void CCaret::SetFrame(CFrame* frame)

@@ -33,7 +33,8 @@ bool CutRange(CTavoWordDoc& doc, const CTextPos& start, const CTextPos& end, boo
 {
     if (recordUndo)
     {
-        recordUndo = doc.GetUndoManager().AddUndo(UndoAction::DeleteSelection, CUndoManager::CaptureDeletedText(doc, start, end));
+        recordUndo = doc.GetUndoManager().AddUndo(UndoAction::DeleteSelection,
+                                                  CUndoManager::CaptureDeletedText(doc, start, end));
         if (recordUndo)
             return true;
     }
@@ -49,7 +50,8 @@ void JoinParagraphFormats(const CLine& line, int offset)
     next->MarkForLayout();
     if (line.StartsParagraph() && line.EndsParagraph() && offset <= 1)
         return;
-    ForEachLine(next, next->GetParagraphEnd(), [&](CLine& joined) { joined.SetParaFormatIndex(line.GetParaFormatIndex()); });
+    ForEachLine(next, next->GetParagraphEnd(),
+                [&](CLine& joined) { joined.SetParaFormatIndex(line.GetParaFormatIndex()); });
 }
 
 // The bullet or number that a paragraph end at the position would join to the text before it.
@@ -79,16 +81,14 @@ std::optional<CTextRange> FindWholeItem(CTavoWordDoc& doc, const CTextPos& posit
     const CTextPos behind(position.line, position.offset + 1);
     switch (position.GetCell()->GetKind())
     {
-    case CellKind::NoteMark:
-        return CTextRange(position, behind);
+    case CellKind::NoteMark: return CTextRange(position, behind);
     case CellKind::Anchor:
-        if (IsBetweenAnchorCells(doc, *position.line, position.offset) || IsBetweenAnchorCells(doc, *behind.line, behind.offset))
+        if (IsBetweenAnchorCells(doc, *position.line, position.offset) ||
+            IsBetweenAnchorCells(doc, *behind.line, behind.offset))
             return std::nullopt;
         return CTextRange(position, behind);
-    case CellKind::Field:
-        return FindWholeField(position);
-    default:
-        return std::nullopt;
+    case CellKind::Field: return FindWholeField(position);
+    default: return std::nullopt;
     }
 }
 
@@ -266,7 +266,8 @@ void CCaret::CollapseTo(const CTextPos& position)
 bool CCaret::DeleteSelection(bool recordUndo)
 {
     CTavoWordDoc& doc = GetDocument();
-    if (!IsSelection() || !m_line || !m_anchorLine || !IsSelectionFieldBalanced(*this) || !IsSelectionEditable(doc, *this))
+    if (!IsSelection() || !m_line || !m_anchorLine || !IsSelectionFieldBalanced(*this) ||
+        !IsSelectionEditable(doc, *this))
         return false;
     recordUndo = recordUndo && !g_bProtectUndo;
 

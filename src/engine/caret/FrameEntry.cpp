@@ -28,7 +28,8 @@ std::optional<CTextPos> FindWayIn(CTavoWordDoc& doc, const CCharCell* anchor, Se
     const CFrame* entry = object && object->IsInline() ? GetEntryFrame(*object, direction) : nullptr;
     if (!entry || !entry->GetFirstLine())
         return std::nullopt;
-    return direction == SearchDirection::Forward ? CTextPos(entry->GetFirstLine(), 0) : BeforeLastCell(*entry->GetLastLine());
+    return direction == SearchDirection::Forward ? CTextPos(entry->GetFirstLine(), 0)
+                                                 : BeforeLastCell(*entry->GetLastLine());
 }
 
 // The place beside the anchor of the object whose text ends, in that direction, with this frame.

@@ -43,20 +43,13 @@ std::optional<CTextPos> GetJumpTarget(const CTextPos& from, UINT key, bool ctrl)
     CTextPos word = from;
     switch (key)
     {
-    case VK_PRIOR:
-        return GetPageUpTarget(from);
-    case VK_NEXT:
-        return GetPageDownTarget(from);
-    case VK_HOME:
-        return CTextPos(ctrl ? from.line->GetFlowStart() : from.line, 0);
-    case VK_END:
-        return ctrl ? BeforeLastCell(*from.line->GetFlowEnd()) : GetLineEndTarget(*from.line);
-    case VK_LEFT:
-        return ctrl ? std::optional(MoveToWordStart(word) ? word : from) : std::nullopt;
-    case VK_RIGHT:
-        return ctrl ? std::optional(MoveToWordEnd(word) ? word : from) : std::nullopt;
-    default:
-        return std::nullopt;
+    case VK_PRIOR: return GetPageUpTarget(from);
+    case VK_NEXT: return GetPageDownTarget(from);
+    case VK_HOME: return CTextPos(ctrl ? from.line->GetFlowStart() : from.line, 0);
+    case VK_END: return ctrl ? BeforeLastCell(*from.line->GetFlowEnd()) : GetLineEndTarget(*from.line);
+    case VK_LEFT: return ctrl ? std::optional(MoveToWordStart(word) ? word : from) : std::nullopt;
+    case VK_RIGHT: return ctrl ? std::optional(MoveToWordEnd(word) ? word : from) : std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -118,16 +111,11 @@ void CCaret::MoveSelectionEnd(UINT key, bool ctrl)
 
     switch (ToHorizontalKey(key))
     {
-    case VK_LEFT:
-        return CharLeft(false);
-    case VK_RIGHT:
-        return CharRight(false);
-    case VK_UP:
-        return LineUp(false);
-    case VK_DOWN:
-        return LineDown(false);
-    default:
-        return;
+    case VK_LEFT: return CharLeft(false);
+    case VK_RIGHT: return CharRight(false);
+    case VK_UP: return LineUp(false);
+    case VK_DOWN: return LineDown(false);
+    default: return;
     }
 }
 

@@ -1,5 +1,6 @@
 // Moving the caret with the keyboard.
 
+#include "layout/flow/Navigation.h"
 #include "control/TavoXCtrl.h"
 #include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
@@ -8,7 +9,6 @@
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
 #include "framework/core/ScopeGuard.h"
-#include "layout/flow/Navigation.h"
 #include "layout/frames/SplitTables.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/page/PageArray.h"
@@ -96,16 +96,11 @@ UINT CCaret::ToHorizontalKey(UINT key) const
         return key;
     switch (key)
     {
-    case VK_LEFT:
-        return VK_DOWN;
-    case VK_RIGHT:
-        return VK_UP;
-    case VK_UP:
-        return VK_LEFT;
-    case VK_DOWN:
-        return VK_RIGHT;
-    default:
-        return key;
+    case VK_LEFT: return VK_DOWN;
+    case VK_RIGHT: return VK_UP;
+    case VK_UP: return VK_LEFT;
+    case VK_DOWN: return VK_RIGHT;
+    default: return key;
     }
 }
 
@@ -113,24 +108,15 @@ void CCaret::MoveByKey(UINT key)
 {
     switch (ToHorizontalKey(key))
     {
-    case VK_UP:
-        return LineUp();
-    case VK_DOWN:
-        return LineDown();
-    case VK_LEFT:
-        return CharLeft();
-    case VK_RIGHT:
-        return CharRight();
-    case VK_HOME:
-        return LineHome();
-    case VK_END:
-        return LineEnd();
-    case VK_PRIOR:
-        return PageUp();
-    case VK_NEXT:
-        return PageDown();
-    default:
-        return;
+    case VK_UP: return LineUp();
+    case VK_DOWN: return LineDown();
+    case VK_LEFT: return CharLeft();
+    case VK_RIGHT: return CharRight();
+    case VK_HOME: return LineHome();
+    case VK_END: return LineEnd();
+    case VK_PRIOR: return PageUp();
+    case VK_NEXT: return PageDown();
+    default: return;
     }
 }
 
@@ -294,8 +280,8 @@ bool CCaret::IsAtMarker(SearchDirection direction, bool fieldMarkers) const
         return false;
 
     // Guide text counts, since a caret that stops beside it selects it again.
-    return cell->IsBookmarkMarker() ||
-           (fieldMarkers && (cell->IsFieldStart() || cell->IsFieldEnd() || cell->Is(CellKind::Field, CellFlag::FieldPrompt)));
+    return cell->IsBookmarkMarker() || (fieldMarkers && (cell->IsFieldStart() || cell->IsFieldEnd() ||
+                                                         cell->Is(CellKind::Field, CellFlag::FieldPrompt)));
 }
 
 void CCaret::SkipForwardOverMarkers(bool loop)
@@ -310,7 +296,8 @@ void CCaret::SkipForwardOverMarkers(bool loop)
             return;
     } while (loop && IsAtMarker(SearchDirection::Forward, false));
 
-    if (const CCharCell* cell = m_line->GetCellAt(m_offset); loop && cell && (cell->IsFieldStart() || cell->IsFieldEnd()))
+    if (const CCharCell* cell = m_line->GetCellAt(m_offset);
+        loop && cell && (cell->IsFieldStart() || cell->IsFieldEnd()))
         m_activeFieldId = cell->code;
 }
 
@@ -457,8 +444,9 @@ CPoint CCaret::GetPageKeyPoint(SearchDirection direction) const
     const int along = GetCharXInLine(GetDocument(), *m_line, m_offset);
     const int lift = direction == SearchDirection::Backward ? m_line->GetAscent() : 0;
     const CFrame& frame = *m_line->GetFrame();
-    return m_engine->FrameToClientPoint(frame, frame.IsVertical() ? CPoint(frame.GetWidth() - m_line->GetY() + lift, along)
-                                                                  : CPoint(along, m_line->GetY() + lift));
+    return m_engine->FrameToClientPoint(frame, frame.IsVertical()
+                                                   ? CPoint(frame.GetWidth() - m_line->GetY() + lift, along)
+                                                   : CPoint(along, m_line->GetY() + lift));
 }
 
 CTextPos CCaret::FindPageKeyTarget(SearchDirection direction)

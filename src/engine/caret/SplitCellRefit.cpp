@@ -77,7 +77,9 @@ void CCaret::RefitSplitCell()
         }
     }
 
-    const auto canTake = [&](const CTableCell* piece, const CTableCell* next) { return CanTakeFrom(doc, *piece, *next); };
+    const auto canTake = [&](const CTableCell* piece, const CTableCell* next) {
+        return CanTakeFrom(doc, *piece, *next);
+    };
     if (std::adjacent_find(pieces.begin(), pieces.end(), canTake) == pieces.end())
         return;
 

@@ -73,7 +73,8 @@ void ContinueList(CCmdEngine& engine, const CListDef& list)
 void ForgetInsertion(CUndoManager& undo, int count)
 {
     const CUndoRecord* top = undo.GetUndoStack().GetTop();
-    const auto* run = top && top->action == UndoAction::InsertText ? dynamic_cast<CUndoCellRun*>(top->data.get()) : nullptr;
+    const auto* run =
+        top && top->action == UndoAction::InsertText ? dynamic_cast<CUndoCellRun*>(top->data.get()) : nullptr;
     if (run && run->count == count)
         undo.GetUndoStack().Pop();
     else
@@ -172,7 +173,7 @@ void CCaret::RunTypingServices(wchar_t code)
 {
     if (GetEditorOptions().edit.quickCorrect && !CQuickCorrect::IsWordChar(code))
         GetQuickCorrect().CorrectOnTyping(GetDocument());
-    if (IsWordSeparator(code, {}, true))
+    if (IsWordSeparator(code, {}, WordBreaks::BlanksOnly))
         AutoLinkWord();
 }
 
@@ -202,7 +203,8 @@ void CCaret::JoinWrappedLineAbove(wchar_t code)
     if (!previous || previous->EndsParagraph() || IsEndMark(previous->GetLastCell()))
         return;
 
-    const bool endsFirstWord = m_offset > 0 && code != kParagraphEndCode && IsWordSeparator(code, {}, false) &&
+    const bool endsFirstWord = m_offset > 0 && code != kParagraphEndCode &&
+                               IsWordSeparator(code, {}, WordBreaks::Separators) &&
                                !HasWordBreakBefore(*m_line, m_offset) && MayRejoinPreviousLine(GetDocument(), *m_line);
     if (m_offset == 0 || (endsFirstWord && MoveLeadingCells(*m_line, m_offset, *previous, this)))
         SetPosition(previous, previous->GetCellCount());
@@ -245,7 +247,8 @@ bool CCaret::ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo)
     if (CLine* previous = m_offset == 0 ? m_line->GetPrevInFlow() : nullptr; previous && !previous->EndsParagraph())
         MoveTo(previous, previous->GetCellCount(), kKeepCaretMode, CaretSync::None);
 
-    if (CCharCell* composed = m_line->GetCellAt(m_offset - 1); composed && composed->IsText() && composed->code > kLastNarrowCode)
+    if (CCharCell* composed = m_line->GetCellAt(m_offset - 1);
+        composed && composed->IsText() && composed->code > kLastNarrowCode)
     {
         Hide();
         composed->code = code;
@@ -270,8 +273,10 @@ bool CCaret::DeleteOverwrittenText(wchar_t code, bool recordUndo)
     if (!cell || !cell->IsText() || cell->IsParagraphEnd())
         return true;
 
-    const bool takesTwo = code >= kFirstWideFontCode && IsNarrowText(cell) && IsNarrowText(m_line->GetCellAt(m_offset + 1));
-    return DeleteCellsWithUndo(GetDocument(), *m_line, m_offset, takesTwo ? 2 : 1, DeleteDirection::Forward, recordUndo);
+    const bool takesTwo =
+        code >= kFirstWideFontCode && IsNarrowText(cell) && IsNarrowText(m_line->GetCellAt(m_offset + 1));
+    return DeleteCellsWithUndo(GetDocument(), *m_line, m_offset, takesTwo ? 2 : 1, DeleteDirection::Forward,
+                               recordUndo);
 }
 
 void CCaret::DeleteBack(int count)
@@ -307,7 +312,8 @@ bool CCaret::IsAtListItemStart(UINT key) const
     if (start.line != m_line)
         return true;
     CTextPos text(m_line, 0);
-    return m_line->StartsParagraph() && (start.offset == 0 || (SkipListNumberCells(text) && text.offset >= start.offset));
+    return m_line->StartsParagraph() &&
+           (start.offset == 0 || (SkipListNumberCells(text) && text.offset >= start.offset));
 }
 
 bool CCaret::IsInBodyText() const

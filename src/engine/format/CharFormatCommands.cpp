@@ -75,7 +75,8 @@ public:
             CCharFormat format = m_formats.GetAt(cell.formatIndex);
             // A bullet is a character of its own Latin font.
             const bool isListText = format.kind == CellKind::Character && format.flags.Has(CellFlag::ListNumber);
-            ApplyCharFormatMask(format, m_change, isListText ? m_change.mask.Without(LatinFont) : m_change.mask, m_step);
+            ApplyCharFormatMask(format, m_change, isListText ? m_change.mask.Without(LatinFont) : m_change.mask,
+                                m_step);
             m_newIndex = m_formats.FindOrAdd(format);
         }
         cell.formatIndex = m_newIndex;

@@ -34,7 +34,9 @@ template <ParaFlag flag>
 constexpr MaskedMember Flag(ParaFormatMask bit)
 {
     return {bit, [](CParaFormat& target, const CParaFormat& source) { target.flags.Set(flag, source.flags.Has(flag)); },
-            [](const CParaFormat& first, const CParaFormat& second) { return first.flags.Has(flag) == second.flags.Has(flag); }};
+            [](const CParaFormat& first, const CParaFormat& second) {
+                return first.flags.Has(flag) == second.flags.Has(flag);
+            }};
 }
 
 constexpr MaskedMember kMaskedMembers[] = {
@@ -130,8 +132,8 @@ void RecordParaFormats(CTavoWordDoc& doc, const LineRange& range)
 {
     if (!g_bProtectUndo)
     {
-        doc.GetUndoManager().AddUndo(UndoAction::ParaFormat,
-                                     CUndoManager::CaptureParaRange(doc, {range.first, 0}, BeforeLastCell(*range.last)));
+        doc.GetUndoManager().AddUndo(
+            UndoAction::ParaFormat, CUndoManager::CaptureParaRange(doc, {range.first, 0}, BeforeLastCell(*range.last)));
     }
 }
 

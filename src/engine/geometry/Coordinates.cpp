@@ -22,7 +22,8 @@ CRect GetPageClientRect(const CCmdEngine& engine, const CPage& page)
 // The edges count as inside. The rectangle may be upside down, as that of a cell narrower than its margins is.
 CPoint ClampToRect(CPoint point, const CRect& rect)
 {
-    return CPoint(std::max(rect.left, std::min(point.x, rect.right)), std::max(rect.top, std::min(point.y, rect.bottom)));
+    return CPoint(std::max(rect.left, std::min(point.x, rect.right)),
+                  std::max(rect.top, std::min(point.y, rect.bottom)));
 }
 
 int ClampShift(int shift, int low, int high, int lowLimit, int highLimit)

@@ -68,7 +68,8 @@ CSize FitExtentToWebPage(const CCmdEngine& engine, const CPage& page, CSize exte
     if (const CLine* last = page.GetLastLine())
     {
         const CColumnSet& columns = page.GetColumns();
-        extent.cy = std::max(last->GetY() + columns.topMargin, engine.GetMaxFloatingFrameBottom()) + columns.bottomMargin;
+        extent.cy =
+            std::max(last->GetY() + columns.topMargin, engine.GetMaxFloatingFrameBottom()) + columns.bottomMargin;
     }
     return extent;
 }
@@ -156,7 +157,8 @@ void CCmdEngine::ClampOrigin()
     const CSize extent = m_shown.extent;
     const bool centre = !m_doc->IsWebLayout();
     CPoint& origin = m_shown.origin;
-    origin = CPoint(ClampAxis(origin.x, extent.cx, client.cx, centre), ClampAxis(origin.y, extent.cy, client.cy, centre));
+    origin =
+        CPoint(ClampAxis(origin.x, extent.cx, client.cx, centre), ClampAxis(origin.y, extent.cy, client.cy, centre));
 
     // A page that is wider than the window shows its text rather than its left margin.
     const CPage* page = m_doc->GetActivePages().GetPage(m_shown.firstPage);

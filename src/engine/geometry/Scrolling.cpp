@@ -13,10 +13,10 @@
 namespace
 {
 
-constexpr int kScrollGrid = 8;         // pixels; the view scrolls by multiples of this
-constexpr int kJumpMargin = 20;        // millimetres that stay above a position that is jumped to
-constexpr int kContextShare = 3;       // scrolling along a line shows this part of the window beyond the position
-constexpr int kMaxResumedPages = 500;  // beyond this, a caret on the last page no longer forces a layout
+constexpr int kScrollGrid = 8;        // pixels; the view scrolls by multiples of this
+constexpr int kJumpMargin = 20;       // millimetres that stay above a position that is jumped to
+constexpr int kContextShare = 3;      // scrolling along a line shows this part of the window beyond the position
+constexpr int kMaxResumedPages = 500; // beyond this, a caret on the last page no longer forces a layout
 
 // A position's line in twips relative to its frame: `top` and `bottom` count across the lines, `along` in one.
 struct LinePlace
@@ -60,7 +60,8 @@ void LayOutCaretLine(CCmdEngine& engine)
     const CTavoWordDoc& doc = engine.GetDocument();
     const CCaret& caret = engine.GetCaret();
     // The reach doubles, since each round renumbers the pages and updates the views.
-    for (int reach = 1; caret.GetCaretPage() && !caret.GetLine()->IsPlaced(); reach = std::min(reach * 2, kMaxResumedPages))
+    for (int reach = 1; caret.GetCaretPage() && !caret.GetLine()->IsPlaced();
+         reach = std::min(reach * 2, kMaxResumedPages))
     {
         const int page = caret.GetCaretPage()->GetNumber();
         const int pending = doc.GetPendingPage();
@@ -233,7 +234,8 @@ void CCmdEngine::GoToPage(int number)
     if (!m_view || target == m_shown.origin)
         return;
 
-    m_shown.origin = CPoint(LimitToScrollRange(*m_view, SB_HORZ, target.x), LimitToScrollRange(*m_view, SB_VERT, target.y));
+    m_shown.origin =
+        CPoint(LimitToScrollRange(*m_view, SB_HORZ, target.x), LimitToScrollRange(*m_view, SB_VERT, target.y));
     ClampOrigin();
     m_view->UpdateScrollBars();
     RelayoutPendingPages(m_shown.lastPage);

@@ -1,4 +1,5 @@
-// Selecting text with the mouse. While the button is down the anchor is where the selection began, whichever way it runs.
+// Selecting text with the mouse. While the button is down the anchor is where the selection began, whichever way it
+// runs.
 
 #include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
@@ -26,7 +27,8 @@ bool AnchorAtPress(CCmdEngine& engine, CFrame* frame)
     CCaret& caret = engine.GetCaret();
     g_textMouse.drawnEnd.Clear();
     g_blockDrag.drawnLine = nullptr;
-    const std::optional<CTextPos> position = frame ? engine.PositionFromPoint(*frame, g_ptLastPress, true) : std::nullopt;
+    const std::optional<CTextPos> position =
+        frame ? engine.PositionFromPoint(*frame, g_ptLastPress, true) : std::nullopt;
     if (!position)
     {
         caret.SetMode(CaretMode::None);
@@ -292,7 +294,9 @@ void CCmdEngine::SelectWordAt(CDC& dc, CPoint client)
         return;
 
     CLine* line = m_caret->GetLine();
-    const auto isInWord = [line](int index) { return line->GetCellAt(index) && !line->GetCellAt(index)->IsWordBreak(); };
+    const auto isInWord = [line](int index) {
+        return line->GetCellAt(index) && !line->GetCellAt(index)->IsWordBreak();
+    };
     int start = m_caret->GetOffset();
     int end = start;
     while (isInWord(start - 1))

@@ -41,7 +41,10 @@ private:
     bool IsCtrlDown() const { return (m_keys & MK_CONTROL) != 0; }
     bool IsPressInCell() const { return m_state.pressFrame && m_state.pressFrame->IsTableCell(); }
     bool IsTableGesture() const { return IsPressInCell() && m_state.anchorInPressFrame; }
-    bool IsOverFlowOf(const CFrame* frame) const { return m_engine.IsSameFlow(m_engine.FrameUnderClientPoint(m_point), frame); }
+    bool IsOverFlowOf(const CFrame* frame) const
+    {
+        return m_engine.IsSameFlow(m_engine.FrameUnderClientPoint(m_point), frame);
+    }
     void OfferToTable(TableMouseEvent event) { m_state.passOn = m_tables.OnTableMouse(m_dc, event, m_point, m_keys); }
 
     bool BeginTableDrag(const CFrame* frame);
@@ -320,18 +323,11 @@ void CCmdEngine::OnTextMouse(CDC& dc, ClickState state, CPoint client, UINT keys
     CTextMouseEvent event(*this, dc, client, keys);
     switch (state)
     {
-    case ClickState::Pressed:
-        return event.Press();
-    case ClickState::Dragging:
-        return event.Move();
-    case ClickState::DragEnded:
-        event.ReleaseAfterDrag();
-        break;
-    case ClickState::Clicked:
-        event.ReleaseAfterClick();
-        break;
-    default:
-        return;
+    case ClickState::Pressed: return event.Press();
+    case ClickState::Dragging: return event.Move();
+    case ClickState::DragEnded: event.ReleaseAfterDrag(); break;
+    case ClickState::Clicked: event.ReleaseAfterClick(); break;
+    default: return;
     }
     g_textMouse = {};
     g_blockDrag = {};

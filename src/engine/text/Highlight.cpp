@@ -181,7 +181,8 @@ void CCmdEngine::DrawDropMarker(const CTextPos& position)
     const int foot = GetMarkerFoot(*m_doc, line);
     const CFrame& frame = *line.GetFrame();
     const auto toClient = [&](int across) {
-        return FrameToClientPoint(frame, frame.IsVertical() ? CPoint(frame.GetWidth() - across, along) : CPoint(along, across));
+        return FrameToClientPoint(frame, frame.IsVertical() ? CPoint(frame.GetWidth() - across, along)
+                                                            : CPoint(along, across));
     };
 
     const CScopedROP2 inverting(*dc, R2_XORPEN);
