@@ -3,8 +3,10 @@
 // Moving cells between lines. The caret (when given), its anchor and the drop marker stay on their characters;
 // the touched lines are marked for layout, which is left to the caller.
 
-class CCaret;
-class CLine;
+#include "model/text/TextPos.h"
+
+// The text position of a drag in progress, where it would drop; it has no line otherwise.
+inline CTextPos g_DragSourcePos;
 
 // Cuts the cells from `index` on off a line and puts them in front of `receiver`, or without one into a new line of
 // the same paragraph after it. Returns the line that got them; null when there is no cell at `index`.

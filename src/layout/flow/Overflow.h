@@ -14,7 +14,10 @@ enum class LineBreakKind
     Column = 1,
     Page = 2,
 };
-LineBreakKind GetLineBreakKind(const CTavoWordDoc& doc, const CLine& line);
+LineBreakKind GetLineBreakKind(const CLine& line);
+
+// More lines than this cannot stand in a frame.
+int GetLineCapacity(const CFrame& frame);
 
 // Moves a line and those after it out of a full page body or table cell, adding a page when the flow ends there.
 bool MoveLinesToNextFrame(CTavoWordDoc& doc, CPage& page, CFrame& frame, CLine& line);
@@ -26,10 +29,10 @@ bool MoveLinesToNewPage(CTavoWordDoc& doc, CPage& page, CFrame& frame, CLine& li
 void MoveLinesToFrame(CLine& line, CFrame& target);
 
 // Moves the first line of `source` to the end of `target`. A page body that runs empty is refilled in turn.
-bool PullLinesFromFrame(CTavoWordDoc& doc, CFrame& target, CFrame& source);
+bool PullLinesFromFrame(CFrame& target, CFrame& source);
 
 // The line that refills `source` after `moved` has left it for `target`; null when it needs none.
-CLine* NextLineToPull(const CTavoWordDoc& doc, const CFrame& target, const CLine& moved, const CFrame& source);
+CLine* NextLineToPull(const CFrame& target, const CLine& moved, const CFrame& source);
 
 // Marks a line and those after it in its frame as not placed.
 void UnplaceLinesFrom(CTavoWordDoc& doc, CLine& line);
@@ -41,6 +44,9 @@ int FindFootnoteRefInFrames(CTavoWordDoc& doc, const CFrame& frame, const CLine&
 // Move the text of a footnote, and of those after it, on to the next column or page. False when it is not here.
 bool MoveFootnoteForFullFrame(CTavoWordDoc& doc, CPage& page, CFrame& frame, int number);
 bool MoveFootnoteToNextPage(CTavoWordDoc& doc, CPage& page, int number);
+
+// The same for the footnotes that a line of a column, and those after it, reference.
+bool MoveFootnotesOfLines(CTavoWordDoc& doc, CFrame& frame, const CLine& line);
 
 // Removes the empty pages from a page number on. True when one went.
 bool RemoveEmptyPagesFrom(CTavoWordDoc& doc, int pageNumber);

@@ -3,6 +3,16 @@
 class CLine;
 class CTavoWordDoc;
 
+// How far ReflowFlow goes at least; without either end, until the rest is stable.
+struct FlowRun
+{
+    const CLine* through = nullptr;
+    bool toEnd = false;
+    bool paginate = false; // apply the keep rules on the way
+};
+// Reflows line after line. Returns the line where it stopped; null at the end of the flow.
+CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, const FlowRun& run);
+
 // Applies the keep and widow rules of the paragraphs from `first` to `stop` (null: the end of the flow).
 // Returns the line where it stopped.
 CLine* Paginate(CTavoWordDoc& doc, CLine* first, CLine* stop);

@@ -36,7 +36,9 @@ std::optional<CTextPos> FindAnchorCellOfFrame(CTavoWordDoc& doc, const CPage& pa
 // Forgets the anchors that the searches remember.
 void ResetAnchorCache();
 
-// Finds the anchor of an inline frame, first on its own page, and stores line and index in the frame.
+// The anchor of a frame: where the frame remembers it, else on its own page, else anywhere.
+std::optional<CTextPos> LocateAnchor(CTavoWordDoc& doc, const CFrame& frame);
+// Locates the anchor of an inline frame and stores line and index in the frame.
 bool UpdateFrameAnchor(CTavoWordDoc& doc, CFrame& frame);
 
 // The anchor in the body text that finally holds a frame, through any cells and boxes around it.

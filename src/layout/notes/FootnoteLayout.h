@@ -14,6 +14,8 @@ CFrame& EnsureNoteArea(CFrame& bodyFrame);
 CFrame* GetNoteArea(const CFrame& bodyFrame);
 // Unlinks a note area from its column, deletes it and rebuilds the page's wrap list.
 void DeleteNoteArea(CFrame& noteArea);
+// Shrinks an area to the lines that it has left, or deletes it when there are none.
+void FitNoteAreaToText(CFrame& noteArea);
 
 // Creates the first line of footnote `number` in its place among the lines of an area.
 CLine* InsertNoteText(CFrame& noteArea, int number);

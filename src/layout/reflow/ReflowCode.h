@@ -18,4 +18,5 @@ struct ReflowOptions
 {
     bool pullCells = true;    // cells of the next line, while there is room
     bool pullIntoCell = true; // in a table cell: the first line of the cell's next piece
+    bool mayDefer = true;     // false for callers that go on whatever the result
 };

@@ -1,50 +1,187 @@
 #pragma once
 
 #include "framework/core/Flags.h"
-#include "framework/core/Geometry.h"
 #include "layout/flow/TextWrap.h"
+#include "layout/reflow/CellMeasures.h"
 #include "layout/reflow/ReflowCode.h"
+#include "model/format/ParaFormat.h"
 
+class CCaret;
 class CCharCellArray;
-class CFrame;
-class CTable;
-class CTavoWordDoc;
 
-// How a table part that overflows its frame is broken.
-enum class TableBreakMode
-{
-    AtLimit = 1,       // at the bottom limit, through cells if need be
-    AfterFirstRow = 2, // the part keeps its first row alone
-};
-
-// What CReflowContext::FindOverflowingTable asks of the table that it finds.
-enum class TableOverflowTest
-{
-    None,            // nothing
-    FirstRowMinimum, // that it overflows, and the set height of its first row fits
-    FirstRowContent, // that it overflows, and the content that its first row needs fits
-};
-
-struct OverflowingTable
-{
-    CFrame* frame = nullptr;
-    int anchorIndex = 0;
-    int breakY = 0; // page twips
-};
-
-// The working state of the line breaker for one line.
+// The working state of the line breaker for one line. ReflowLines runs its steps in the order in which they stand here.
+// Lengths are twips in the flow coordinates of the line's frame (see FlowAxes.h).
 class CReflowContext
 {
 public:
-    // ---- Breaking a table part over frames. These use nothing but their arguments; heights are page twips ----
+    CReflowContext(CTavoWordDoc& doc, CLine& line, ReflowOptions options);
 
-    // The first table anchored in the cells, when it may be broken and passes the test against `bottomLimit`.
-    static std::optional<OverflowingTable> FindOverflowingTable(CTavoWordDoc& doc, const CCharCellArray& cells,
-                                                                int bottomLimit, TableOverflowTest test);
-    // Moves what lies below the break from `part` to the front of `nextPart`. `textFrame` anchors `part`.
-    static bool MoveOverflowRows(CTavoWordDoc& doc, CFrame& textFrame, CFrame& part, CFrame& nextPart, int breakY,
-                                 TableBreakMode mode);
-    // Breaks the tables that are nested in the cells which cross `breakY`, the deepest first.
-    static void SplitNestedTables(CTavoWordDoc& doc, CTable& table, int breakY);
-    static bool SplitNestedTable(CTavoWordDoc& doc, CTable& nested, int limit);
+    // Binds the context to the frame that the line is in now. False when the line cannot be laid there.
+    bool Prepare();
+    // Finds the line's indents and its top, and measures its cells.
+    void Start();
+    // Finds room for the line in the frame, beside or below what floats there.
+    ReflowCode LayLine();
+    // Records what the line was, to tell afterwards whether it has changed.
+    void BeginLine();
+    // Places the cells, taking more from the next line or giving the overflow to it.
+    ReflowCode BreakLine();
+    // Stores the result in the line, places its objects, and offers the room that is left to the next frame's text.
+    ReflowCode CommitLine();
+    // Lays the line's footnotes, and tells whether the lines after it need reflowing.
+    ReflowCode Finish();
+
+    // Sends the line, or the footnotes in its way, on from its full frame. Again: the line stayed and may fit now.
+    ReflowCode LeaveFullFrame();
+    // A second attempt keeps the cells and the table parts as the first one left them.
+    void ForbidRearranging();
+
+    // The lowest y that a line of the frame may reach.
+    static int ComputeBottomLimit(const CPage& page, const CFrame& frame);
+
+private:
+    // How a table that overflows the frame is broken.
+    enum class TableBreak
+    {
+        AtLimit,
+        AfterFirstRow,
+    };
+
+    enum class TableChange
+    {
+        None,
+        Resized,   // rows went to the next part or came back
+        Continues, // the next part stays as it is, and belongs in the next frame
+        Removed,   // the table had no rows and its anchor is gone
+    };
+
+    // The cells that one free segment of the line's band holds.
+    struct Stretch
+    {
+        int start = 0;
+        int width = 0;
+        int firstCell = 0;
+    };
+
+    // Where placing the cells of a stretch ended.
+    struct Scan
+    {
+        enum class End
+        {
+            HardBreak,
+            OutOfCells,
+            Full,
+        };
+        End end = End::OutOfCells;
+        int next = 0; // the first cell that is not placed
+        int used = 0; // of the stretch's width
+    };
+
+    // What the line, and the next one with cells, were before the reflow.
+    struct OldState
+    {
+        int y = 0;
+        int height = 0;
+        int objectReach = 0;
+        int cellCount = 0;
+        int firstNote = 0;
+        CLine* next = nullptr;
+        int nextCellCount = 0;
+        bool nextWasLaid = false;
+        bool nextNeededLayout = false;
+    };
+
+    CCharCellArray& Cells() const;
+    int CellCount() const;
+
+    // ---- Placement.cpp
+
+    int ComputeLineTop() const;
+    void MeasureCells();
+    void CheckIntrusions();
+    bool HasBottomLimit() const;
+    int GetFitHeight() const;
+    int GetLineGap() const;
+    bool FindSegments();
+    bool Fits() const;
+    bool OnlyHeaderFooterWrap() const;
+    ReflowCode RefuseLine(int entryTop);
+
+    // ---- InlineTables.cpp
+
+    bool IsTableTallerThanFrame() const;
+    TableChange SplitOverflowingTable();
+    TableChange SplitInlineTable(TableBreak mode);
+    int AlignTableForSplit(CFrame& part);
+    CLine& ProvideContinuation(CFrame& part, int index);
+    TableChange FitTrailingTable();
+    void RepaintPulledRows(const CFrame& part, const CFrame& nextPart, const CLine& nextLine) const;
+    bool SendContinuationOn();
+
+    // ---- Breaking.cpp
+
+    Scan PlaceCells();
+    Scan PlaceStretch(Stretch& stretch, bool isLast);
+    void Place(int index);
+    int PlaceTab(int index, const Stretch& stretch);
+    int CountTabRun(int tabIndex, TabKind kind, int limit, int& width);
+    int LayFieldRun(int startIndex);
+    int HangCells(int index);
+    std::optional<int> FindBreak(const Scan& scan, bool mayAskForMore);
+    bool IsHangingPunctuation(int index) const;
+    int ApplyLineBreakRules(int index) const;
+    int BackUpToWordStart(int index) const;
+    int KeepFieldWhole(int index);
+    CLine* FindLineToPullFrom(const Scan& scan) const;
+    int GetRemainingWidth(const Scan& scan) const;
+    int CountFittingCells(const CLine& line, int width) const;
+    ReflowCode PullCells(CLine& source, const Scan& scan);
+    ReflowCode EndLineAt(int index, CLine* pulledFrom);
+    void AdjustOverwideCell();
+
+    // ---- Alignment.cpp
+
+    void AlignSegments();
+    void AlignSegment(const Stretch& stretch, int end);
+    void ShareRoom(const Stretch& stretch, int end, int room, const std::vector<int>& gapsAfter);
+
+    // ---- Commit.cpp
+
+    void HandleParagraphEnd();
+    void RemovePagesAfterText() const;
+    void ClassifyCells();
+    void ClassifyTableContinuation();
+    void PlaceAnchoredFrames();
+    CPoint GetInlineCorner(const CFrame& object, int index) const;
+    ReflowCode PullNextFrameLine();
+    bool IsNextLineKept(const CLine& next) const;
+    ReflowCode DecideNext();
+    ReflowCode DecideAfterUnchangedLine();
+    bool ShouldDefer(const CLine& next) const;
+
+    CTavoWordDoc& m_doc;
+    CCaret& m_caret;
+    CLine& m_line;
+    ReflowOptions m_options;
+    CPage* m_page = nullptr;
+    CFrame* m_frame = nullptr;
+    CParaFormat m_format;
+
+    int m_indentStart = 0;
+    int m_availWidth = 0;
+    int m_lineTop = 0;
+    int m_bottomLimit = 0;
+    CCellMeasures m_measures;
+    LineHeight m_height;
+
+    std::vector<AnchoredObstacle> m_obstacles; // anchored objects that reach below the line's top
+    bool m_pageHasObstacles = false;
+    LineSegments m_segments;
+    std::vector<Stretch> m_stretches; // of the segments that the cells have reached
+    std::vector<int> m_positions;     // of the cells placed so far, and of the end of the last
+
+    OldState m_old;
+    bool m_tableSplitAllowed = true;
+    bool m_tableMoved = false;
+    bool m_indentOverridden = false; // the line continues a table at the x of its previous part
 };

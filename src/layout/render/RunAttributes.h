@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/String.h"
-#include "layout/measure/TextMeasure.h"
+#include "layout/measure/Fonts.h"
 
 class CDC;
 class CDrawContext;
@@ -18,7 +18,7 @@ constexpr int kMaxRunText = 256;
 // How one cell is drawn.
 struct RunAttributes
 {
-    FontRequest font; // its size is in device pixels, at least 2
+    FontChoice font; // its size is in device pixels, at least 2
     DWORD codePages = 0;
     COLORREF textColour = 0;
     COLORREF backgroundColour = 0;

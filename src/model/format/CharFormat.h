@@ -39,6 +39,7 @@ DECLARE_FLAGS(VerticalTextFlag);
 enum class BackgroundFlag : std::uint8_t
 {
     UseColor = 0x1,
+    UseFontSpace = 0x20, // in text from HWP: a space is as wide as the font has it, not half the size
 };
 
 // The set of names and patterns that a date cell uses.

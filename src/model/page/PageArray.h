@@ -42,8 +42,34 @@ public:
     void Serialize(CRecordArchive& archive);
 
 private:
+    friend class CPagePlacementHold;
+
     void Adopt(int from);
 
     std::vector<std::unique_ptr<CPage>> m_pages;
     CTavoWordDoc* m_document;
+    bool m_placementHeld = false;
+    std::optional<int> m_firstUnplacedPage;
+};
+
+// While it lives, the pages of an array are renumbered as they come and go, but placed only once, at its end.
+class CPagePlacementHold
+{
+public:
+    explicit CPagePlacementHold(CPageArray& pages)
+        : m_pages(pages), m_wasHeld(std::exchange(pages.m_placementHeld, true))
+    {
+    }
+    CPagePlacementHold(const CPagePlacementHold&) = delete;
+    CPagePlacementHold& operator=(const CPagePlacementHold&) = delete;
+    ~CPagePlacementHold()
+    {
+        m_pages.m_placementHeld = m_wasHeld;
+        if (const std::optional<int> first = std::exchange(m_pages.m_firstUnplacedPage, std::nullopt))
+            m_pages.Renumber(std::min(*first, m_pages.GetCount()));
+    }
+
+private:
+    CPageArray& m_pages;
+    bool m_wasHeld;
 };

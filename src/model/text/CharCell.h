@@ -103,6 +103,8 @@ public:
     // Removes those of the cells that exist.
     void RemoveAt(int index, int count = 1);
     void RemoveAll() { m_cells.clear(); }
+    // Moves the cells from `index` on to the front of the other array.
+    void MoveTailToFront(int index, CCharCellArray& target);
     // Makes the source's range the whole content; nothing for an empty range. Both return the number of cells copied.
     int CopyRange(const CCharCellArray& source, int first, int end);
     int AppendRange(const CCharCellArray& source, int first, int end);

@@ -140,6 +140,10 @@ public:
     // The height that line spacing starts from: for a line with anchors that of its largest font.
     int GetHeight() const;
 
+    // How far below the base line the objects anchored in this line, or in earlier ones of its frame, keep text away.
+    int GetObjectReach() const { return m_objectReach; }
+    void SetObjectReach(int reach) { m_objectReach = reach; }
+
     // Any of the flags.
     bool HasFlag(Flags<LineFlag> flags) const { return m_flags.HasAny(flags); }
     void SetFlag(Flags<LineFlag> flags, bool on = true) { m_flags.Set(flags, on); }
@@ -201,6 +205,7 @@ private:
     int m_y = 0;
     int m_ascent = 0;
     int m_descent = 0;
+    int m_objectReach = 0;
     Flags<LineFlag> m_flags = LineFlag::NeedsLayout;
     int m_noteNumber = 0;
     int m_listItemNumber = 0;

@@ -1,0 +1,156 @@
+// The GDI fonts of a document's character formats, and the widths that they give.
+
+#include "layout/measure/Fonts.h"
+
+#include "control/EditorModule.h"
+#include "document/TavoWordDoc.h"
+#include "framework/gdi/DC.h"
+#include "model/font/FontCache.h"
+#include "model/format/FontTable.h"
+
+#include <mlang.h>
+
+namespace
+{
+constexpr CharAttrs kFontAttributes =
+    CharAttr::Bold | CharAttr::Italic | CharAttr::Underline | CharAttr::StrikeThrough | CharAttr::Script;
+
+LOGFONTW Describe(const CTavoWordDoc& doc, const FontChoice& font)
+{
+    return doc.GetFonts().GetLogFont(
+        font.fontId,
+        {.height = font.size, .attributes = font.attributes & kFontAttributes, .widthPercent = font.widthRatio});
+}
+
+std::wstring_view GetFace(const LOGFONTW& logFont)
+{
+    return {logFont.lfFaceName, wcsnlen(logFont.lfFaceName, LF_FACESIZE)};
+}
+
+// The face in which the system shows the code pages when the font cannot; else, and on any failure, the font's own.
+CString FindSubstituteFace(const CFont& font, std::wstring_view face, DWORD codePages)
+{
+    CClientDC screen;
+    const CScopedSelect selected(screen, font.GetSafeHandle());
+    DWORD covered = 0;
+    g_pFontLink->GetFontCodePages(screen.GetSafeHdc(), font.GetSafeHandle(), &covered);
+    if (face != kPlaceholderFaceName && (covered == 0 || (covered & codePages) != 0))
+        return CString(face);
+
+    HFONT mapped = nullptr;
+    if (FAILED(g_pFontLink->MapFont(screen.GetSafeHdc(), codePages, 0, &mapped)) || !mapped)
+        return CString(face);
+    LOGFONTW substitute{};
+    const bool described = ::GetObjectW(mapped, sizeof substitute, &substitute) != 0;
+    g_pFontLink->ReleaseFont(mapped);
+    return CString(described ? GetFace(substitute) : face);
+}
+
+CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages)
+{
+    CFontCache& fonts = GetFontCache();
+    if (codePages == 0 || logFont.lfCharSet == SYMBOL_CHARSET)
+        return fonts.GetFont(logFont);
+
+    CFontLinkCache& links = GetFontLinkCache();
+    if (g_pFontLink && !links.Find(GetFace(logFont), codePages))
+    {
+        if (const CFont* own = fonts.GetFont(logFont))
+            links.Add(GetFace(logFont), codePages, FindSubstituteFace(*own, GetFace(logFont), codePages));
+    }
+    if (const CString* face = links.Find(GetFace(logFont), codePages);
+        face && std::wstring_view(*face) != GetFace(logFont))
+    {
+        std::fill(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), L'\0');
+        std::wstring_view(*face).copy(logFont.lfFaceName, LF_FACESIZE - 1);
+        logFont.lfCharSet = DEFAULT_CHARSET;
+    }
+    return fonts.GetFont(logFont);
+}
+
+// The advances measured so far, by font description and code, so that layout seldom has to ask GDI.
+class CAdvanceCache
+{
+public:
+    explicit CAdvanceCache(FontLinking linking) : m_linking(linking) {}
+
+    int GetAdvance(const LOGFONTW& logFont, wchar_t code)
+    {
+        Advances& advances = FindAdvances(logFont);
+        std::optional<int>& advance = code < kFirstWideFontCode ? advances.latin[code] : advances.wide[code];
+        if (!advance)
+            advance = Measure(logFont, code);
+        return *advance;
+    }
+
+private:
+    static constexpr size_t kMaxFonts = 256;
+
+    using Key = std::array<char, sizeof(LOGFONTW)>;
+    struct Advances
+    {
+        std::array<std::optional<int>, kFirstWideFontCode> latin;
+        std::unordered_map<wchar_t, std::optional<int>> wide;
+    };
+
+    Advances& FindAdvances(const LOGFONTW& logFont)
+    {
+        if (m_last && std::memcmp(m_last->first.data(), &logFont, sizeof logFont) == 0)
+            return m_last->second;
+        if (m_fonts.size() > kMaxFonts)
+            m_fonts.clear();
+        Key key;
+        std::memcpy(key.data(), &logFont, sizeof logFont);
+        m_last = &*m_fonts.try_emplace(key).first;
+        return m_last->second;
+    }
+
+    int Measure(const LOGFONTW& logFont, wchar_t code) const
+    {
+        const CFont* font = GetLinkedFont(logFont, m_linking == FontLinking::On ? GetCharCodePages(code) : 0);
+        if (!font)
+            return 0;
+        CClientDC screen;
+        if (code < kFirstWideFontCode)
+            return GetFontCache().GetCharWidth(screen, *font, code);
+        const CScopedSelect selected(screen, font->GetSafeHandle());
+        return GetDCCharWidth(screen, code);
+    }
+
+    FontLinking m_linking;
+    std::map<Key, Advances> m_fonts;
+    std::pair<const Key, Advances>* m_last = nullptr;
+};
+} // namespace
+
+int GetCharAdvance(const CTavoWordDoc& doc, const FontChoice& font, wchar_t code, FontLinking linking)
+{
+    static CAdvanceCache linked(FontLinking::On);
+    static CAdvanceCache plain(FontLinking::Off);
+    return (linking == FontLinking::On ? linked : plain).GetAdvance(Describe(doc, font), code);
+}
+
+int GetDCCharWidth(CDC& dc, wchar_t code)
+{
+    int width = 0;
+    if (!::GetCharWidthW(dc.GetSafeHdc(), code, code, &width) &&
+        !::GetCharWidth32W(dc.GetSafeHdc(), code, code, &width))
+        return 0;
+    return width - dc.GetTextMetrics().tmOverhang;
+}
+
+DWORD GetCharCodePages(wchar_t code)
+{
+    static std::unordered_map<wchar_t, DWORD> known;
+    if (!g_pFontLink)
+        return 0;
+    const auto [entry, isNew] = known.try_emplace(code, 0);
+    if (isNew && FAILED(g_pFontLink->GetCharCodePages(code, &entry->second)))
+        entry->second = 0;
+    return entry->second;
+}
+
+CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages)
+{
+    return GetLinkedFont(Describe(doc, font), codePages);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/format/CharFormat.h"
+
+class CDC;
+class CFont;
+class CTavoWordDoc;
+
+// A font of the document's font table at one size.
+struct FontChoice
+{
+    int fontId = 0;
+    int size = 0; // the font's height: twips for layout, pixels for drawing
+    CharAttrs attributes = {};
+    int widthRatio = 0; // percent; 0 means 100
+
+    bool operator==(const FontChoice&) const = default;
+};
+
+// Whether a character that a font lacks is taken from a substitute.
+enum class FontLinking
+{
+    Off,
+    On,
+};
+
+// The GDI font, or a substitute when it lacks the given code pages. The font cache owns it.
+CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages = 0);
+
+// The code pages that hold a character, as the font-link service tells them; 0 without the service.
+DWORD GetCharCodePages(wchar_t code);
+
+// The advance of a character on the screen, in the unit of the font's size.
+int GetCharAdvance(const CTavoWordDoc& doc, const FontChoice& font, wchar_t code, FontLinking linking);
+
+// The advance of a character in the font that is selected.
+int GetDCCharWidth(CDC& dc, wchar_t code);

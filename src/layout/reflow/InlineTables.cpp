@@ -1,0 +1,205 @@
+// A table at the end of a column: what does not fit goes to a continuation in the next line, and comes back from it.
+
+#include "layout/reflow/ReflowContext.h"
+
+#include "document/TavoWordDoc.h"
+#include "layout/edit/HeldPositions.h"
+#include "layout/edit/LineEdit.h"
+#include "layout/flow/LineTraits.h"
+#include "layout/flow/Navigation.h"
+#include "layout/flow/Overflow.h"
+#include "layout/flow/Redraw.h"
+#include "layout/frames/FrameMoves.h"
+#include "layout/frames/SplitTables.h"
+#include "model/page/Page.h"
+#include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "tables/TableFrames.h"
+#include "tables/paging/TableBreaking.h"
+
+namespace
+{
+// Repainted around rows that have moved, for their borders and shadow.
+constexpr int kTableRedrawMargin = 180;
+
+void AddContinuationState(CLine& line, TableContinuation state)
+{
+    line.SetTableContinuation(line.GetTableContinuation() | state);
+}
+} // namespace
+
+bool CReflowContext::IsTableTallerThanFrame() const
+{
+    return m_frame->IsBody() && m_frame->IsVertical() && m_height.inlineTable &&
+           m_height.inlineTable->GetHeight() > m_frame->GetHeight();
+}
+
+CReflowContext::TableChange CReflowContext::SplitOverflowingTable()
+{
+    if (!m_height.inlineTable || !m_tableSplitAllowed || !m_frame->IsBody() ||
+        (m_frame->IsVertical() && !IsTableTallerThanFrame()))
+        return TableChange::None;
+
+    m_tableSplitAllowed = false;
+    const TableChange change = m_segments.empty() ? TableChange::None : SplitInlineTable(TableBreak::AtLimit);
+    if (change != TableChange::None)
+        return change;
+    // With text above it, the table does better to begin in the next column.
+    return m_line.GetPrev() ? TableChange::None : SplitInlineTable(TableBreak::AfterFirstRow);
+}
+
+CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
+{
+    CFrame& part = *m_height.inlineTable;
+    CTable* table = part.GetTable();
+    int index = 0;
+    while (m_measures[index].object != &part)
+        ++index;
+    part.SetAnchor(&m_line, index);
+    if (!table || table->IsNeverBroken())
+        return TableChange::None;
+    if (table->GetRowCount() == 0)
+    {
+        RemoveTableAnchor(m_doc, m_line, *table);
+        return TableChange::Removed;
+    }
+
+    const int limit = AlignTableForSplit(part);
+    std::optional<int> breakY;
+    if (mode == TableBreak::AtLimit)
+    {
+        const TableOverflow overflow = FindOverflowingTable(m_doc, m_line, limit, FirstRowNeed::FirstLine);
+        if (overflow.frame != &part)
+            return TableChange::None;
+        breakY = overflow.breakY;
+    }
+    else if (part.GetRect().bottom <= limit || table->GetRowCount() < 2)
+    {
+        return TableChange::None;
+    }
+
+    CLine& nextLine = ProvideContinuation(part, index);
+    CFrame& nextPart = *nextLine.FindTableAnchor(m_doc, AnchorSearch::Always);
+    const bool moved = MoveOverflowRows(m_doc, *m_frame, part, nextPart, breakY);
+    nextLine.MarkForLayout();
+    if (!TablePartHasContent(m_doc, *nextPart.GetTable()))
+    {
+        RemoveTableLine(m_doc, nextLine, *nextPart.GetTable(), table);
+        return moved ? TableChange::Resized : TableChange::None;
+    }
+
+    AddContinuationState(m_line, TableContinuation::IntoNext);
+    AddContinuationState(nextLine, TableContinuation::FromPrevious);
+    nextPart.SetOwner(nextLine.GetPage());
+    m_tableMoved = true;
+    return TableChange::Resized;
+}
+
+// Moves the table to the top of the line, and returns the page y that it must not pass.
+int CReflowContext::AlignTableForSplit(CFrame& part)
+{
+    const CRect& frame = m_frame->GetRect();
+    const int top = frame.top + (m_frame->IsVertical() ? m_indentStart : m_lineTop);
+    MoveFrameTo(m_doc, *m_page, part, part.GetRect().left, top + part.GetMargins().top, false);
+    return (m_frame->IsVertical() ? top + m_availWidth : frame.top + m_bottomLimit) - part.GetMargins().bottom;
+}
+
+// Returns the line that begins with the table's next part, which is made when there is none.
+CLine& CReflowContext::ProvideContinuation(CFrame& part, int index)
+{
+    CLine* next = NextNonEmptyLine(m_line);
+    CFrame* nextPart = next ? GetAnchoredFrame(m_doc, next->GetFirstCell()) : nullptr;
+    const bool exists = IsSameSplitTable(&part, nextPart) && nextPart->GetTable();
+    if (exists)
+    {
+        CRect rect = nextPart->GetRect();
+        rect.right = rect.left + part.GetWidth();
+        nextPart->SetRect(rect);
+        nextPart->SetOwner(next->GetPage());
+        if (SplitLineAt(m_line, index + 1, next, &m_caret))
+            next->MoveTableAnchorToStart(m_doc, part.GetTableId());
+    }
+    else
+    {
+        next = &AnchorTablePart(m_doc, m_line, CreateContinuationFrame(m_doc, m_page, part), index + 1);
+    }
+
+    // What stood after the table stays after all of it.
+    MoveHeldPositions(&m_caret, [&](CTextPos pos) {
+        const bool afterTable = (pos.line == &m_line && pos.offset > index) || (!exists && pos == CTextPos(next, 0));
+        return afterTable ? CTextPos(next, 1) : pos;
+    });
+    return *next;
+}
+
+CReflowContext::TableChange CReflowContext::FitTrailingTable()
+{
+    if (!m_height.inlineTable || !m_tableSplitAllowed || !m_frame->IsBody())
+        return TableChange::None;
+    CFrame* part = GetInlineTable(m_doc, m_line.GetLastCell());
+    if (!part || !part->GetTable())
+        return TableChange::None;
+    part->SetOwner(m_page);
+    part->SetAnchor(&m_line, CellCount() - 1);
+    CFrame* nextPart = FindNextPartInLine(m_doc, *part, m_line);
+    if (!nextPart)
+        return TableChange::None;
+
+    const int limit = HasBottomLimit() ? m_bottomLimit : std::numeric_limits<int>::max();
+    const int room = limit - m_lineTop - std::min(part->GetHeight(), m_height.text);
+    const PullBack answer = TryPullBackTablePart(m_doc, *part->GetTable(), *nextPart->GetTable(), room);
+    if (answer != PullBack::Rows)
+        return answer == PullBack::Keep && HasBottomLimit() ? TableChange::Continues : TableChange::None;
+
+    CLine& nextLine = *NextNonEmptyLine(m_line);
+    AppendRowsFromPart(m_doc, *part->GetTable(), *nextPart->GetTable());
+    RepaintPulledRows(*part, *nextPart, nextLine);
+    nextLine.MarkForLayout();
+    if (nextPart->GetTable()->GetRowCount() == 0)
+        RemoveTableLine(m_doc, nextLine, *nextPart->GetTable(), part->GetTable());
+    else
+        m_tableSplitAllowed = false;
+    return TableChange::Resized;
+}
+
+void CReflowContext::RepaintPulledRows(const CFrame& part, const CFrame& nextPart, const CLine& nextLine) const
+{
+    if (!nextLine.GetNext() && nextPart.GetPage())
+    {
+        const CRect vacated = nextPart.GetRect().Inflated(kTableRedrawMargin, kTableRedrawMargin);
+        InvalidatePageRect(m_doc, *nextPart.GetPage(), vacated);
+    }
+    CRect grown = part.GetRect();
+    grown.bottom += kTableRedrawMargin;
+    InvalidatePageRect(m_doc, *m_page, grown);
+}
+
+// Makes the table's next part begin the next column. True when footnotes went along and left the table more room.
+bool CReflowContext::SendContinuationOn()
+{
+    CLine* next = NextNonEmptyLine(m_line);
+    if (!next || !IsSplitTableContinuation(m_doc, m_line, *next))
+        return false;
+
+    if (next->GetFrame() != m_frame)
+    {
+        CFrame* column = GetNextFlowFrame(*m_frame);
+        if (column && column != next->GetFrame())
+        {
+            CLineList& lines = *next->GetList();
+            for (CLine& line : lines)
+                line.MarkForLayout();
+            column->EnsureLines().AddTailList(lines);
+        }
+        return false;
+    }
+
+    const bool notesMoved = MoveFootnotesOfLines(m_doc, *m_frame, *next);
+    MoveLinesToNextFrame(m_doc, *m_page, *m_frame, *m_line.GetNext());
+    if (notesMoved)
+    {
+        m_tableSplitAllowed = true;
+        m_bottomLimit = ComputeBottomLimit(*m_page, *m_frame);
+    }
+    return notesMoved;
+}

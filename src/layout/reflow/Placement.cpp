@@ -1,0 +1,203 @@
+// Where a line stands across its frame, and whether it fits there.
+
+#include "layout/reflow/ReflowContext.h"
+
+#include "document/TavoWordDoc.h"
+#include "layout/flow/LineTraits.h"
+#include "layout/flow/Navigation.h"
+#include "layout/flow/Overflow.h"
+#include "layout/flow/Pagination.h"
+#include "layout/frames/SplitTables.h"
+#include "layout/measure/FlowAxes.h"
+#include "layout/measure/LineGeometry.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+
+namespace
+{
+// A line that objects leave no room goes down in steps of this size.
+constexpr int kWrapStep = 100;
+// In a frame without a bottom limit the steps end here.
+constexpr int kLowestTop = std::numeric_limits<int>::max() / 2;
+
+// The share of a line and its gap that must fit under PaginationFlag::FitEightyPercent.
+constexpr double kMostOfLine = 0.8;
+
+const CLine* FindLineAbove(const CLine& line)
+{
+    const CLine* above = line.GetPrev();
+    while (above && above->GetCellCount() == 0)
+        above = above->GetPrev();
+    return above;
+}
+} // namespace
+
+void CReflowContext::Start()
+{
+    const LineExtent extent = GetLineTextExtent(m_doc, *m_frame, m_line);
+    m_indentStart = extent.start;
+    m_availWidth = extent.width;
+    m_lineTop = std::max(ComputeLineTop(), 0);
+    m_bottomLimit = ComputeBottomLimit(*m_page, *m_frame);
+    if (m_frame->IsBody())
+        RefreshPageWrapList(*m_page);
+    MeasureCells();
+}
+
+int CReflowContext::ComputeLineTop() const
+{
+    if (const CLine* above = FindLineAbove(m_line))
+    {
+        const int depth = IsSplitTableContinuation(m_doc, *above, m_line) ? above->GetDescent() : 0;
+        return ComputeShiftedY(m_doc, *above, m_line) + depth;
+    }
+
+    int top = GetFlowInsets(*m_frame).top;
+    if (m_frame->IsBody())
+        top = std::max(top, GetHeaderIntrusion(*m_page, *m_frame));
+    const bool spaced = m_line.StartsParagraph() && !(m_doc.HasFlag(DF_FROM_WORD) && PrevNonEmptyLine(m_line));
+    return spaced ? top + m_format.spaceBefore : top;
+}
+
+int CReflowContext::ComputeBottomLimit(const CPage& page, const CFrame& frame)
+{
+    const int intrusion = frame.IsBody() ? GetFooterIntrusion(page, frame) : 0;
+    return std::max<int>(GetFlowHeight(frame) - GetFlowInsets(frame).bottom - intrusion, 0);
+}
+
+void CReflowContext::MeasureCells()
+{
+    m_measures.Measure(m_availWidth);
+    m_height = m_measures.GetHeight(m_measures.GetCount());
+    CheckIntrusions();
+}
+
+// The header, the footer and the notes are not among the obstacles: they set the top and the bottom limit.
+void CReflowContext::CheckIntrusions()
+{
+    m_pageHasObstacles = m_frame->IsBody() && m_page->GetWrapList().HasObjects();
+    m_obstacles =
+        FindAnchoredObstacles(m_doc, *m_frame, m_line, m_height.hasAnchors ? m_measures.GetCount() : 0, m_lineTop);
+}
+
+ReflowCode CReflowContext::LayLine()
+{
+    if (GetFitHeight() == 0 && HasBottomLimit() && m_lineTop >= m_bottomLimit)
+        m_lineTop = std::max(m_bottomLimit - 1, 0);
+
+    const int entryTop = m_lineTop;
+    m_segments.clear();
+    while (!HasBottomLimit() || m_lineTop < m_bottomLimit)
+    {
+        const bool hasRoom = FindSegments();
+        if (!hasRoom && m_lineTop + m_height.Total() < (HasBottomLimit() ? m_bottomLimit : kLowestTop))
+        {
+            m_lineTop += kWrapStep;
+            continue;
+        }
+
+        const bool fits = hasRoom && Fits();
+        const TableChange change = fits ? FitTrailingTable() : SplitOverflowingTable();
+        if (change == TableChange::Removed)
+            return ReflowCode::Again;
+        if (change == TableChange::Resized)
+        {
+            MeasureCells();
+            continue;
+        }
+        if (!fits)
+            break;
+
+        m_tableMoved |= change == TableChange::Continues;
+        if (!m_tableMoved || !SendContinuationOn())
+            return ReflowCode::Laid;
+    }
+    return RefuseLine(entryTop);
+}
+
+bool CReflowContext::HasBottomLimit() const
+{
+    return !m_frame->HasFlag(FrameFlag::NoBottomLimit);
+}
+
+// A word processor lets a line with nothing but a page or column break hang below the text.
+int CReflowContext::GetFitHeight() const
+{
+    const bool bareBreak =
+        m_doc.HasFlag(DF_FROM_WORD) && CellCount() == 1 && GetLineBreakKind(m_line) != LineBreakKind::None;
+    return bareBreak ? 0 : m_height.Total();
+}
+
+int CReflowContext::GetLineGap() const
+{
+    if (m_height.inlineTable)
+        return 0;
+    return m_format.GetLineGap(m_height.hasAnchors ? m_height.fontSize : m_height.Total());
+}
+
+bool CReflowContext::FindSegments()
+{
+    const bool tableWraps = m_doc.GetFlags().HasAny(DF_FROM_HWP | DF_FROM_WORD);
+    if ((!m_pageHasObstacles && m_obstacles.empty()) || (m_height.inlineTable && !tableWraps))
+    {
+        const int start = GetFlowOrigin(*m_frame) + m_indentStart;
+        m_segments = SetSingleSegment(start, start + m_availWidth);
+        return true;
+    }
+
+    const int bottom = m_lineTop + m_height.Total() + (m_doc.HasFlag(DF_FROM_HWP) ? 0 : GetLineGap());
+    const CRect band = FlowToPage(*m_frame, CRect(m_indentStart, m_lineTop, m_indentStart + m_availWidth, bottom));
+    m_segments = ComputeLineSegments(m_page, *m_frame, band, m_obstacles);
+    return !m_segments.empty();
+}
+
+bool CReflowContext::Fits() const
+{
+    if (IsTableTallerThanFrame())
+        return false;
+    if (!HasBottomLimit())
+        return true;
+
+    const int height = GetFitHeight();
+    int needed = height;
+    if (m_frame->IsBody())
+    {
+        if (height != 0 && m_doc.HasFlag(DF_FROM_WORD) && m_format.pagination.Has(PaginationFlag::FitEightyPercent))
+            needed = std::max(height, static_cast<int>(kMostOfLine * (height + GetLineGap())));
+    }
+    else if (!m_frame->IsTextBox() && !m_doc.HasFlag(DF_FROM_HWP))
+    {
+        const bool endsParagraph = m_measures.GetCount() == CellCount() && EndsWithParagraphEnd(m_line);
+        needed += GetLineGap() + (endsParagraph ? m_format.spaceAfter : 0);
+    }
+    return m_lineTop + needed <= m_bottomLimit;
+}
+
+// Whether any other page would have no more room for the line than this one.
+bool CReflowContext::OnlyHeaderFooterWrap() const
+{
+    if (m_page->GetNoteFrame())
+        return false;
+    return !m_pageHasObstacles || !m_obstacles.empty();
+}
+
+ReflowCode CReflowContext::RefuseLine(int entryTop)
+{
+    if (!m_frame->IsBody())
+    {
+        if (IsContinuedCell(*m_frame))
+            return ReflowCode::FrameFull;
+        UnplaceLinesFrom(m_doc, m_line);
+        return ReflowCode::Stop;
+    }
+    if (FindLineAbove(m_line) || !OnlyHeaderFooterWrap())
+        return ReflowCode::FrameFull;
+
+    m_lineTop = entryTop;
+    if (m_segments.empty())
+    {
+        const int start = GetFlowOrigin(*m_frame) + m_indentStart;
+        m_segments = SetSingleSegment(start, start + m_availWidth);
+    }
+    return ReflowCode::Laid;
+}

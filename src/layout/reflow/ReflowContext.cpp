@@ -1,0 +1,104 @@
+#include "layout/reflow/ReflowContext.h"
+
+#include "document/TavoWordDoc.h"
+#include "framework/core/ScopeGuard.h"
+#include "layout/LayoutState.h"
+#include "layout/flow/LineTraits.h"
+#include "layout/flow/Overflow.h"
+#include "layout/flow/Relayout.h"
+#include "model/CurrentDocument.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+
+namespace
+{
+// A line that so many columns have refused is left where it is.
+constexpr int kMaxFullFrames = 6;
+
+// Runs the steps once; FrameFull and Again ask for another attempt.
+ReflowCode Attempt(CReflowContext& context)
+{
+    if (!context.Prepare())
+        return ReflowCode::Stop;
+    context.Start();
+    if (const ReflowCode code = context.LayLine(); code != ReflowCode::Laid)
+        return code;
+
+    context.BeginLine();
+    if (const ReflowCode code = context.BreakLine(); code != ReflowCode::Laid)
+    {
+        if (code == ReflowCode::Again)
+            context.ForbidRearranging();
+        return code;
+    }
+    const ReflowCode code = context.CommitLine();
+    return code == ReflowCode::Laid ? context.Finish() : code;
+}
+} // namespace
+
+ReflowCode ReflowLines(CTavoWordDoc& doc, CLine& line, ReflowOptions options)
+{
+    const CScopedValue current(g_pCurrentDoc, &doc);
+    CReflowContext context(doc, line, options);
+    for (int fullFrames = 0; line.GetCellCount() > 0 && fullFrames < kMaxFullFrames;)
+    {
+        ReflowCode code = Attempt(context);
+        if (code == ReflowCode::FrameFull)
+            code = context.LeaveFullFrame();
+        if (code == ReflowCode::FrameFull)
+            fullFrames += line.GetFrame()->IsBody() ? 1 : 0;
+        else if (code != ReflowCode::Again)
+            return code;
+    }
+    return ReflowCode::Laid;
+}
+
+CReflowContext::CReflowContext(CTavoWordDoc& doc, CLine& line, ReflowOptions options)
+    : m_doc(doc), m_caret(doc.GetCaret()), m_line(line), m_options(options), m_measures(doc, line)
+{
+}
+
+bool CReflowContext::Prepare()
+{
+    m_frame = m_line.GetFrame();
+    m_page = m_line.GetPage();
+    if (!m_page)
+        return false;
+    if (m_line.GetPrev() && !m_line.GetPrev()->IsPlaced())
+    {
+        UnplaceLinesFrom(m_doc, m_line);
+        return false;
+    }
+
+    m_frame->SetRect(m_frame->GetRect().Normalized());
+    m_format = GetParaFormat(m_doc, m_line);
+    m_line.MarkForLayout();
+    m_line.SetFlag(LineFlag::ParagraphStart, BeginsParagraph(m_line));
+    g_nLayoutPageNumber = m_page->GetNumber();
+    return true;
+}
+
+ReflowCode CReflowContext::LeaveFullFrame()
+{
+    m_tableSplitAllowed = true;
+    m_tableMoved = false;
+    if (MoveFootnotesOfLines(m_doc, *m_frame, m_line))
+        return ReflowCode::Again;
+    return MoveLinesToNextFrame(m_doc, *m_page, *m_frame, m_line) ? ReflowCode::FrameFull : ReflowCode::Stop;
+}
+
+void CReflowContext::ForbidRearranging()
+{
+    m_options.pullCells = false;
+    m_tableSplitAllowed = false;
+}
+
+CCharCellArray& CReflowContext::Cells() const
+{
+    return m_line.GetCells();
+}
+
+int CReflowContext::CellCount() const
+{
+    return m_line.GetCellCount();
+}
