@@ -335,6 +335,11 @@ CPageArray& CTavoWordDoc::GetActivePages() const
     return IsMasterPageView() ? *m_masterPages : *m_bodyPages;
 }
 
+int CTavoWordDoc::NewFrameId()
+{
+    return m_lastFrameId = GetNextFrameId(m_lastFrameId, *m_floatingFrames, *m_masterFloatingFrames);
+}
+
 CFrameList& CTavoWordDoc::GetActiveFloatingFrames() const
 {
     return IsMasterPageView() ? *m_masterFloatingFrames : *m_floatingFrames;

@@ -210,7 +210,7 @@ public:
     // The page at which a deferred relayout goes on; 0 for none.
     int GetPendingPage() const { return m_pendingPage; }
     void SetPendingPage(int page) { m_pendingPage = page; }
-    int NewFrameId() { return ++m_lastFrameId; }
+    int NewFrameId();
     int GetLastFrameId() const { return m_lastFrameId; }
     void SetLastFrameId(int id) { m_lastFrameId = id; }
 

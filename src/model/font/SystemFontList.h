@@ -20,10 +20,13 @@ public:
     auto end() const { return m_entries.end(); }
 
     const CFontEntry* FindExact(std::wstring_view name) const;
-    // Also under the Korean or the romanised name of the face; else the fallback.
+    // Also under the Korean or the romanised name of the face.
+    const CFontEntry* FindInstalled(std::wstring_view name) const;
+    // The same, or else the fallback.
     const CFontEntry& FindByName(std::wstring_view name) const;
     const CFontEntry& GetFallback() const;
-    const CFontEntry& GetDefaultHangulFont() const;
+    // The configured default face, which the fallback tries first, serves both scripts.
+    const CFontEntry& GetDefaultHangulFont() const { return GetFallback(); }
     const CFontEntry& GetDefaultLatinFont() const { return GetFallback(); }
 
     // Both give 0 for a face that is not installed.

@@ -381,6 +381,7 @@ private:
     // The frames in any list whose ids have these low 16 bits.
     static std::vector<CFrame*> FindLinkedFrames(std::uint16_t anchorId);
     void SetList(CFrameList* list);
+    void PointContentTo(CFrame* frame);
     void PassOwnerOn(CPage* page, Flags<Propagate> propagate, int depth);
     void ExchangeShape(CRecordArchive& archive, int shapeType);
     void ExchangeContent(CRecordArchive& archive);
@@ -404,6 +405,3 @@ private:
 // The old frame must be in a list or a cell.
 std::unique_ptr<CFrame> ReplaceFrame(CFrame& oldFrame, std::unique_ptr<CFrame> newFrame,
                                      CFramePtrList* selection = nullptr);
-
-// Moves a rectangle on the page so that it counts from the frame's top-left corner.
-CRect RectToFrameRelative(const CFrame& frame, const CRect& rect);

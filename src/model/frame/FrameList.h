@@ -75,6 +75,10 @@ private:
     int m_count = 0;
 };
 
+// The id that follows the last one handed out. Ids that an anchor cell could not tell from
+// that of a frame in one of the two lists are passed over.
+int GetNextFrameId(int lastId, const CFrameList& floatingFrames, const CFrameList& masterFloatingFrames);
+
 // Draws those frames of a document's floating list that float on the page, in one layer.
 void DrawPageFloatingFrames(CFrameList& frames, CDC& dc, const CPage& page, const CDrawContext& context,
                             FrameLayer layer);

@@ -21,7 +21,5 @@ void FitHeaderFooterNoteFrame(CTavoWordDoc& document, CFrame& frame);
 // CPage::CreateBodyFrames, and new ids for all body frames of the page.
 CFrame* CreateAndNumberBodyFrames(CTavoWordDoc& document, CPage& page);
 
-// The smallest rectangle around both. Unlike a union it counts rectangles without an area, such as those of lines.
-CRect GetBoundsOfRects(const CRect& first, const CRect& second);
 // The area to repaint around an object with these margins that has been, or is, in both rectangles.
 CRect UnionAndInflateRect(const CRect& rect, const std::optional<CRect>& other, const CRect& margins);

@@ -60,7 +60,8 @@ public:
     }
 
     // From here on Exchange takes the fields out of the bytes, starting at the first.
-    void BeginUnpacking();
+    // Only the first `storedSize` of them came from the stream.
+    void BeginUnpacking(std::size_t storedSize);
     std::span<std::uint8_t> GetBytes() { return m_bytes; }
 
 private:
@@ -97,11 +98,12 @@ private:
     void Field(POINT& point) { Exchange(point.x, point.y); }
     void Field(SIZE& size) { Exchange(size.cx, size.cy); }
     void Field(RECT& rect) { Exchange(rect.left, rect.top, rect.right, rect.bottom); }
-    void Field(CRecordText& text) { Field(text.ByteCount()); }
+    void Field(CRecordText& text);
     void Field(ReservedBytes& reserved);
     void Bytes(void* value, std::size_t size);
 
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_position = 0;
+    std::size_t m_storedSize = 0;
     bool m_unpacking = false;
 };

@@ -146,10 +146,10 @@ public:
 
     // Any of the flags.
     bool HasFlag(Flags<LineFlag> flags) const { return m_flags.HasAny(flags); }
-    void SetFlag(Flags<LineFlag> flags, bool on = true) { m_flags.Set(flags, on); }
-    void ClearFlag(Flags<LineFlag> flags) { m_flags.Clear(flags); }
+    void SetFlag(Flags<LineFlag> flags, bool on = true) { SetFlags(on ? m_flags | flags : m_flags.Without(flags)); }
+    void ClearFlag(Flags<LineFlag> flags) { SetFlag(flags, false); }
     Flags<LineFlag> GetFlags() const { return m_flags; }
-    void SetFlags(Flags<LineFlag> flags) { m_flags = flags; }
+    void SetFlags(Flags<LineFlag> flags);
     Flags<TableContinuation> GetTableContinuation() const;
     void SetTableContinuation(Flags<TableContinuation> state);
     bool StartsParagraph() const { return HasFlag(LineFlag::ParagraphStart); }

@@ -32,6 +32,11 @@ public:
     // Counted from 1; 0 gives the first line too.
     CLine* GetLineByNumber(int number) const;
     std::optional<int> FindLineNumber(const CLine* line) const;
+    // The lines that end a paragraph: all of them, and those before a line of this list.
+    int CountParagraphEnds() const { return m_paragraphEndCount; }
+    int CountParagraphEndsBefore(const CLine& line) const;
+    // The first line that has this many paragraph ends before it; null when there is none.
+    CLine* FindLineAfterParagraphEnds(int count) const;
 
     // The neighbours in the flow: body columns, the pieces of a table cell and note areas go on in other frames.
     // Null at the ends, and for a null line.
@@ -59,10 +64,31 @@ public:
     void Serialize(CRecordArchive& archive);
 
 private:
+    friend class CLine;
+
+    // The line last asked about, and what lies before it. Counting starts from here, so that its cost
+    // depends on the distance between two questions and not on the length of the list.
+    struct Cursor
+    {
+        CLine* line = nullptr;
+        int index = 0;
+        int paragraphEnds = 0;
+
+        void Advance();
+        void Retreat();
+    };
+
+    Cursor& GetCursor() const;
+    bool SeekCursor(const CLine* line, int maxSteps) const;
+    // Keeps the cursor right across a change that comes after this line (null: at the head).
+    void PrepareChangeAfter(const CLine* line);
+    void NoteParagraphEndChange(const CLine& line, bool endsParagraph);
     CLine* Link(CLine* prev, std::unique_ptr<CLine> line);
 
     CFrame* m_frame;
     CLine* m_head = nullptr;
     CLine* m_tail = nullptr;
     int m_count = 0;
+    int m_paragraphEndCount = 0;
+    mutable Cursor m_cursor;
 };

@@ -7,9 +7,9 @@ class CListDef;
 // The generated numbers and bullets at the start of listed paragraphs.
 
 // Null for a paragraph that is not listed.
-CListDef* GetLineListDef(CTavoWordDoc& document, const CLine& line);
+const CListDef* GetLineListDef(CTavoWordDoc& document, const CLine& line);
 // Falls back to the current one of the default definitions.
-CListDef* GetLineListDefOrCurrent(CTavoWordDoc& document, const CLine& line);
+const CListDef* GetLineListDefOrCurrent(CTavoWordDoc& document, const CLine& line);
 
 // The bookmark markers at the start of the line.
 int CountLeadingMarkers(const CLine& line);

@@ -86,6 +86,8 @@ struct CTextRange
     bool SelectFrame(CFrame* frame = nullptr);
     bool SelectAll(CTavoWordDoc& document);
 
+    // Calls visit(position before the cell, cell) until it returns false. It may change cells, but not move them.
+    void ForEachCell(StepMode mode, const std::function<bool(const CTextPos&, CCharCell&)>& visit) const;
     int CountChars(CellCount count, StepMode mode = StepMode::InFlow) const;
     // At most maxLength codes. Cells that are not text give the marker code, or nothing when that is 0.
     CString GetText(int maxLength = INT_MAX, wchar_t markerCode = 0, StepMode mode = StepMode::InFlow) const;

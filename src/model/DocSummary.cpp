@@ -1,0 +1,26 @@
+#include "model/DocSummary.h"
+
+#include "framework/core/Module.h"
+#include "framework/core/Time.h"
+#include "model/record/RecordArchive.h"
+#include "resources/ids/ModelIds.h"
+
+void CDocSummary::Reset()
+{
+    numbers = {};
+    texts[kCreatedText] = texts[kRevisedText] = FormatCurrentTime();
+}
+
+void CDocSummary::SerializeRecord(CRecordArchive& archive)
+{
+    auto stored = std::apply([](auto&... text) { return std::array{CRecordText(text)...}; }, texts);
+    if (!archive.ExchangeRecord(RecordTag::DocSummary, numbers, stored))
+        return;
+    for (CRecordText& text : stored)
+        archive.ExchangeText(text);
+}
+
+CString FormatCurrentTime()
+{
+    return CTime::Now().Format(LoadText(IDS_SUMMARY_TIME_FORMAT));
+}

@@ -1,0 +1,164 @@
+#include "model/format/FontTable.h"
+
+#include "framework/core/Numeric.h"
+#include "framework/gdi/GdiObject.h"
+#include "model/font/SystemFontList.h"
+#include "model/record/RecordArchive.h"
+#include "model/util/Charset.h"
+
+namespace
+{
+constexpr int kMaxFontCount = 0x10000;
+constexpr int kNormalWidth = 100; // percent
+
+bool IsScaled(int widthPercent)
+{
+    return widthPercent != 0 && widthPercent != kNormalWidth;
+}
+} // namespace
+
+std::wstring_view CFontEntry::GetFaceName() const
+{
+    return {logFont.lfFaceName, wcsnlen(logFont.lfFaceName, LF_FACESIZE - 1)};
+}
+
+void CFontEntry::SetFaceName(std::wstring_view name)
+{
+    ::SetFaceName(logFont, name);
+}
+
+void CFontEntry::SetToSystemDefault()
+{
+    *this = GetSystemFontList().GetFallback();
+}
+
+void CFontEntry::SerializeRecord(CRecordArchive& archive)
+{
+    const auto exchange = [&](auto& faceName) {
+        LOGFONTW& font = logFont;
+        return archive.ExchangeRecord(RecordTag::FontEntry, font.lfHeight, font.lfWidth, font.lfEscapement,
+                                      font.lfOrientation, font.lfWeight, font.lfItalic, font.lfUnderline,
+                                      font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision, font.lfClipPrecision,
+                                      font.lfQuality, font.lfPitchAndFamily, faceName, extraByte, flags);
+    };
+    if (archive.IsStoring() || archive.GetVersion() >= kFirstUnicodeVersion)
+        exchange(logFont.lfFaceName);
+    else if (char oldName[LF_FACESIZE]{}; exchange(oldName))
+        SetFaceName(Cp949ToString({oldName, sizeof oldName}));
+    logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+}
+
+void FillLogFont(LOGFONTW& logFont, const FontRequest& request)
+{
+    const CharAttrs attributes = request.attributes;
+    if (attributes.Has(CharAttr::Bold))
+        logFont.lfWeight = FW_BOLD;
+    logFont.lfItalic |= attributes.Has(CharAttr::Italic);
+    logFont.lfUnderline |= attributes.Has(CharAttr::Underline);
+    logFont.lfStrikeOut |= attributes.Has(CharAttr::StrikeThrough);
+
+    const int height = std::max(attributes.HasAny(CharAttr::Script) ? request.height / 2 : request.height, 1);
+    logFont.lfHeight = -height;
+    logFont.lfWidth = IsScaled(request.widthPercent) ? ScaleFontWidth(height / 2, request.widthPercent) : 0;
+    logFont.lfEscapement = logFont.lfOrientation = request.angle;
+}
+
+int ScaleFontWidth(int value, int percent)
+{
+    return IsScaled(percent) ? SaturateTo<int>(std::int64_t{value} * percent / kNormalWidth) : value;
+}
+
+const CFontEntry& CFontTable::GetAt(int index) const
+{
+    if (m_entries.empty())
+        return GetSystemFontList().GetFallback();
+    return m_entries[IsValidIndex(m_entries, index) ? index : 0];
+}
+
+CString CFontTable::GetFaceName(int index) const
+{
+    return IsValidIndex(m_entries, index) ? CString(m_entries[index].GetFaceName()) : CString();
+}
+
+LOGFONTW CFontTable::GetLogFont(int index, const FontRequest& request) const
+{
+    LOGFONTW logFont = GetAt(index).logFont;
+    FillLogFont(logFont, request);
+    return logFont;
+}
+
+std::uint16_t CFontTable::FindOrAdd(const CFontEntry& entry)
+{
+    if (const auto found = m_indexByFace.find(entry.GetFaceName()); found != m_indexByFace.end())
+        return found->second;
+    if (GetCount() >= kMaxFontCount)
+        return 0;
+    Append(entry);
+    return static_cast<std::uint16_t>(GetCount() - 1);
+}
+
+std::uint16_t CFontTable::AddFont(std::wstring_view faceName)
+{
+    return FindOrAdd(GetSystemFontList().FindByName(faceName));
+}
+
+std::optional<std::uint16_t> CFontTable::AddFontChecked(std::wstring_view faceName)
+{
+    const std::uint16_t index = AddFont(faceName);
+    if (index == 0 && !EqualsNoCase(GetFaceName(0), faceName) && !GetSystemFontList().FindInstalled(faceName))
+        return std::nullopt;
+    return index;
+}
+
+void CFontTable::SetAt(int index, const CFontEntry& entry)
+{
+    if (!IsValidIndex(m_entries, index))
+        return;
+    m_entries[index] = entry;
+    m_indexByFace.clear();
+    for (const CFontEntry& kept : std::exchange(m_entries, {}))
+        Append(kept);
+}
+
+void CFontTable::Append(const CFontEntry& entry)
+{
+    if (GetCount() < kMaxFontCount)
+        m_indexByFace.try_emplace(entry.GetFaceName(), static_cast<std::uint16_t>(GetCount()));
+    m_entries.push_back(entry);
+}
+
+void CFontTable::Reset()
+{
+    const CSystemFontList& system = GetSystemFontList();
+    RemoveAll();
+    Append(system.GetDefaultHangulFont());
+    Append(system.GetDefaultLatinFont());
+    Append(system.FindByName(kPlaceholderFaceName));
+    g_nDefaultFontIndex = kHangulFontIndex;
+}
+
+void CFontTable::RemoveAll()
+{
+    m_entries.clear();
+    m_indexByFace.clear();
+}
+
+void CFontTable::TakeFrom(CFontTable& other)
+{
+    *this = std::move(other);
+    other.RemoveAll();
+}
+
+void CFontTable::Serialize(CRecordArchive& archive)
+{
+    const std::optional<int> count = archive.ExchangeCount(RecordTag::FontTable, m_entries.size());
+    if (count && archive.IsLoading())
+        RemoveAll();
+    for (int index = 0; index < count.value_or(0); ++index)
+    {
+        CFontEntry entry = archive.IsStoring() ? m_entries[index] : CFontEntry();
+        entry.SerializeRecord(archive);
+        if (archive.IsLoading())
+            Append(entry);
+    }
+}

@@ -1,0 +1,246 @@
+#include "model/frame/FrameList.h"
+
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "layout/measure/Coordinates.h"
+#include "model/page/Page.h"
+#include "model/record/RecordArchive.h"
+
+namespace
+{
+bool IsInLayer(const CFrame& frame, FrameLayer layer)
+{
+    return layer == FrameLayer::All || frame.IsBehindText() == (layer == FrameLayer::BehindText);
+}
+
+// The one page of web layout is so long that what is scrolled out of sight is not worth drawing.
+bool IsOutOfSight(const CPage& page, const CFrame& frame)
+{
+    const CTavoWordDoc* document = page.GetDocument();
+    const CTavoView* view = document ? document->GetView() : nullptr;
+    return view && document->IsWebLayout() && !view->IsPrinting() && !view->IsExportRender() &&
+           document->GetEngine().GetRectVisibility(page, frame.GetRect()) != RectVisibility::Visible;
+}
+} // namespace
+
+CFrame* CFrameList::InsertBefore(CFrame* before, std::unique_ptr<CFrame> frame)
+{
+    return before ? before->m_list->Link(before->m_prev, std::move(frame)) : Link(nullptr, std::move(frame));
+}
+
+CFrame* CFrameList::InsertAfter(CFrame* after, std::unique_ptr<CFrame> frame)
+{
+    return after ? after->m_list->Link(after, std::move(frame)) : Link(m_tail, std::move(frame));
+}
+
+CFrame* CFrameList::Link(CFrame* prev, std::unique_ptr<CFrame> owned)
+{
+    if (!owned)
+        return nullptr;
+    owned->SetList(this);
+    CFrame* frame = owned.release();
+    frame->m_prev = prev;
+    frame->m_next = std::exchange(prev ? prev->m_next : m_head, frame);
+    (frame->m_next ? frame->m_next->m_prev : m_tail) = frame;
+    ++m_count;
+    return frame;
+}
+
+std::unique_ptr<CFrame> CFrameList::Unlink(CFrame& frame)
+{
+    CFrameList* list = frame.m_list;
+    if (!list)
+        return nullptr;
+    (frame.m_prev ? frame.m_prev->m_next : list->m_head) = frame.m_next;
+    (frame.m_next ? frame.m_next->m_prev : list->m_tail) = frame.m_prev;
+    frame.m_prev = frame.m_next = nullptr;
+    frame.SetList(nullptr);
+    --list->m_count;
+    return std::unique_ptr<CFrame>(&frame);
+}
+
+CFrame* CFrameList::AddByZOrder(std::unique_ptr<CFrame> frame, int zOrder)
+{
+    if (frame && zOrder != kNoZOrder)
+    {
+        frame->SetZOrder(zOrder);
+        for (CFrame& other : *this)
+        {
+            if (other.GetZOrder() > zOrder)
+                return InsertBefore(&other, std::move(frame));
+        }
+    }
+    return AddTail(std::move(frame));
+}
+
+CFrame* CFrameList::InsertByImportOrder(std::unique_ptr<CFrame> frame, std::span<const int> keys)
+{
+    if (!frame)
+        return nullptr;
+    const auto own = std::ranges::find(keys, frame->GetImportKey());
+    const bool isKnown = own != keys.end();
+    std::unordered_map<int, CFrame*> frameByKey;
+    for (CFrame& other : *this)
+    {
+        if (isKnown && own != keys.begin() && other.GetImportKey() == own[-1])
+            return InsertAfter(&other, std::move(frame));
+        if (isKnown && own + 1 != keys.end() && other.GetImportKey() == own[1])
+            return InsertBefore(&other, std::move(frame));
+        frameByKey.try_emplace(other.GetImportKey(), &other);
+    }
+
+    for (auto key = keys.begin(); key != keys.end(); ++key)
+    {
+        if (const auto found = frameByKey.find(*key); found != frameByKey.end())
+            return isKnown && key < own ? InsertAfter(found->second, std::move(frame))
+                                        : InsertBefore(found->second, std::move(frame));
+    }
+    return AddTail(std::move(frame));
+}
+
+void CFrameList::PrependList(CFrameList& other)
+{
+    while (&other != this && other.m_tail)
+        AddHead(other.m_tail->Unlink());
+}
+
+void CFrameList::AppendList(CFrameList& other)
+{
+    while (&other != this && other.m_head)
+        AddTail(other.m_head->Unlink());
+}
+
+void CFrameList::ReplaceWithList(CFrameList& other)
+{
+    if (&other != this)
+        DeleteAll();
+    AppendList(other);
+}
+
+void CFrameList::DeleteAll()
+{
+    while (m_head)
+        RemoveAndDelete(*m_head);
+}
+
+CFrame* CFrameList::FindById(int id) const
+{
+    std::vector<CFrame*> matches = CFrame::FindLinkedFrames(ToAnchorId(id));
+    std::erase_if(matches, [&](const CFrame* frame) { return frame->m_list != this || frame->GetId() != id; });
+    if (matches.size() <= 1)
+        return matches.empty() ? nullptr : matches.front();
+    return &*std::ranges::find(*this, id, &CFrame::GetId);
+}
+
+// The index does not know which of several frames with one id comes first.
+CFrame* CFrameList::FindByIdDeep(int id) const
+{
+    std::vector<CFrame*> matches = CFrame::FindLinkedFrames(ToAnchorId(id));
+    std::erase_if(matches, [&](const CFrame* frame) { return !ContainsDeep(*frame); });
+    if (matches.size() <= 1)
+        return matches.empty() ? nullptr : matches.front();
+    return WalkToAnchorId(ToAnchorId(id));
+}
+
+bool CFrameList::ContainsDeep(const CFrame& frame) const
+{
+    const CFrameList* list = frame.m_list;
+    while (list && list != this)
+        list = list->m_group ? list->m_group->m_list : nullptr;
+    return list == this;
+}
+
+CFrame* CFrameList::WalkToAnchorId(std::uint16_t anchorId) const
+{
+    for (CFrame& frame : *this)
+    {
+        if (ToAnchorId(frame.GetId()) == anchorId)
+            return &frame;
+        if (CFrame* member = frame.GetMembers() ? frame.GetMembers()->WalkToAnchorId(anchorId) : nullptr)
+            return member;
+    }
+    return nullptr;
+}
+
+CFrame* CFrameList::FindByType(CFrameType type) const
+{
+    const auto found = std::ranges::find(*this, type, &CFrame::GetType);
+    return found != end() ? &*found : nullptr;
+}
+
+bool CFrameList::HasFrameOfClass(FrameClass frameClass) const
+{
+    return std::ranges::any_of(*this, [=](const CFrame& frame) {
+        if (frame.GetMembers())
+            return frame.GetMembers()->HasFrameOfClass(frameClass);
+        return frameClass == FrameClass::Figure ? frame.IsFigure() : frame.HasTextLines() || frame.IsTable();
+    });
+}
+
+void CFrameList::SetOwner(CPage* page, Flags<Propagate> propagate)
+{
+    for (CFrame& frame : *this)
+        frame.SetOwner(page, propagate);
+}
+
+void CFrameList::ResolveOwnerPages(const CPageArray& pages)
+{
+    for (CFrame& frame : *this)
+        frame.ResolveOwnerPage(pages);
+}
+
+CRect CFrameList::GetOuterRect(OuterRectMode mode) const
+{
+    std::optional<CRect> bounds;
+    for (const CFrame& frame : *this)
+    {
+        const CRect rect = frame.GetOuterRect(mode);
+        bounds = UnionRectValues(bounds.value_or(rect), rect);
+    }
+    return bounds.value_or(CRect());
+}
+
+void CFrameList::Draw(CDC& dc, const CDrawContext& context, FrameLayer layer)
+{
+    for (CFrame* frame = m_head; frame; frame = frame->m_next)
+    {
+        if (IsInLayer(*frame, layer))
+            frame->Draw(dc, context);
+    }
+}
+
+void CFrameList::Serialize(CRecordArchive& archive)
+{
+    const int count = archive.ExchangeCount(RecordTag::FrameList, m_count).value_or(0);
+    if (archive.IsStoring())
+    {
+        for (CFrame& frame : *this)
+            frame.SerializeRecord(archive);
+        return;
+    }
+    for (int index = 0; index < count; ++index)
+        AddTail(CFrame::ReadFrame(archive));
+}
+
+int GetNextFrameId(int lastId, const CFrameList& floatingFrames, const CFrameList& masterFloatingFrames)
+{
+    int id = std::max(lastId, 0);
+    for (int tries = 0; tries <= UINT16_MAX; ++tries)
+    {
+        id = id % INT_MAX + 1;
+        if (ToAnchorId(id) != 0 && !floatingFrames.FindByIdDeep(id) && !masterFloatingFrames.FindByIdDeep(id))
+            break;
+    }
+    return id;
+}
+
+void DrawPageFloatingFrames(CFrameList& frames, CDC& dc, const CPage& page, const CDrawContext& context,
+                            FrameLayer layer)
+{
+    for (CFrame* frame = frames.GetHead(); frame; frame = frame->GetNext())
+    {
+        if (frame->GetPage() == &page && frame->IsFloating() && IsInLayer(*frame, layer) && !IsOutOfSight(page, *frame))
+            frame->Draw(dc, context);
+    }
+}

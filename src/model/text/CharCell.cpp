@@ -1,0 +1,290 @@
+#include "model/text/CharCell.h"
+
+#include "document/TavoWordDoc.h"
+#include "layout/edit/Words.h"
+#include "model/CurrentDocument.h"
+#include "model/format/CharFormat.h"
+#include "model/frame/FrameList.h"
+#include "model/record/RecordArchive.h"
+#include "model/util/Charset.h"
+
+static_assert(sizeof(CCharCell) == 4, "cells are stored as they lie in memory");
+
+namespace
+{
+constexpr CCharFormat kPlainFormat;
+
+bool IsOrdinary(const CCharCell& cell)
+{
+    const CCharFormat& format = cell.GetFormat();
+    return format.kind == CellKind::Character && format.flags.IsEmpty();
+}
+
+bool IsCjk(const CCharCell& cell)
+{
+    const bool isSyllable = cell.code >= 0xAC00 && cell.code <= 0xD7A3;
+    const bool isIdeograph = cell.code >= 0x4E00 && cell.code <= 0x9FAF;
+    const bool isJamo = cell.code >= 0x3130 && cell.code <= 0x318F;
+    return (isSyllable || isIdeograph || isJamo) && IsOrdinary(cell);
+}
+
+bool IsLatin(const CCharCell& cell)
+{
+    constexpr wchar_t kLastLatinCode = 143;
+    return cell.code > kSpaceCode && cell.code <= kLastLatinCode && IsOrdinary(cell);
+}
+
+// Old files hold a code of code page 949 in each text cell, with the lead byte in its high half.
+void ConvertOldCell(CCharCell& cell, const CCharFormatTable* formats)
+{
+    if (!(formats ? cell.IsText(*formats) : cell.IsText()))
+        return;
+    const char bytes[] = {static_cast<char>(HIBYTE(cell.code)), static_cast<char>(LOBYTE(cell.code))};
+    cell.code = Cp949ToString(std::string_view(bytes, sizeof bytes).substr(bytes[0] ? 0 : 1))[0];
+}
+} // namespace
+
+const CCharFormat& CCharCell::GetFormat() const
+{
+    return g_pCurrentDoc ? g_pCurrentDoc->GetCharFormats().GetAt(formatIndex) : kPlainFormat;
+}
+
+CellKind CCharCell::GetKind() const
+{
+    return GetFormat().kind;
+}
+
+CellKind CCharCell::GetKind(const CCharFormatTable& formats) const
+{
+    return formats.GetAt(formatIndex).kind;
+}
+
+CellFlags CCharCell::GetFlags() const
+{
+    return GetFormat().flags;
+}
+
+CellFlags CCharCell::GetFlags(const CCharFormatTable& formats) const
+{
+    return formats.GetAt(formatIndex).flags;
+}
+
+int CCharCell::GetCharStyleId(const CCharFormatTable& formats) const
+{
+    return formats.GetAt(formatIndex).charStyle;
+}
+
+void CCharCell::SetKind(CellKind kind)
+{
+    SetKindAndFlags(kind, GetFlags());
+}
+
+void CCharCell::SetFlags(CellFlags flags)
+{
+    SetKindAndFlags(GetKind(), flags);
+}
+
+void CCharCell::SetKindAndFlags(CellKind kind, CellFlags flags)
+{
+    if (g_pCurrentDoc)
+        SetKindAndFlags(g_pCurrentDoc->GetCharFormats(), kind, flags);
+}
+
+void CCharCell::SetKindAndFlags(CCharFormatTable& formats, CellKind kind, CellFlags flags)
+{
+    CCharFormat format = formats.GetAt(formatIndex);
+    if (format.kind == kind && format.flags == flags)
+        return;
+    format.kind = kind;
+    format.flags = flags;
+    formatIndex = formats.FindOrAdd(format);
+}
+
+bool CCharCell::Is(CellKind kind, CellFlag flag) const
+{
+    const CCharFormat& format = GetFormat();
+    return format.kind == kind && format.flags.Has(flag);
+}
+
+bool CCharCell::IsText() const
+{
+    return GetFormat().IsText();
+}
+
+bool CCharCell::IsText(const CCharFormatTable& formats) const
+{
+    return formats.GetAt(formatIndex).IsText();
+}
+
+bool CCharCell::IsFieldCell() const
+{
+    return GetKind() == CellKind::Field && !GetFlags().IsEmpty();
+}
+
+bool CCharCell::IsBookmarkMarker() const
+{
+    return GetKind() == CellKind::Bookmark && !GetFlags().IsEmpty();
+}
+
+bool CCharCell::IsWordBreak(WordBreaks breaks) const
+{
+    if (!IsText())
+        return true;
+    if (breaks == WordBreaks::BlanksOnly)
+        return code == kTabCode || code == kParagraphEndCode || code == kLineBreakCode || code == kSpaceCode;
+    return IsWordSeparator(code, GetFlags(), breaks);
+}
+
+CFrame& CCharCell::SetObject(CTavoWordDoc& document, std::unique_ptr<CFrame> frame)
+{
+    code = ToAnchorId(frame->GetId());
+    return *document.GetActiveFloatingFrames().AddTail(std::move(frame));
+}
+
+CFrame* CCharCell::GetObjectFrame(CTavoWordDoc& document) const
+{
+    return document.GetActiveFloatingFrames().FindByIdDeep(code);
+}
+
+CCharCell MakeCharCell(int code, int formatIndex, CellKind kind, CellFlags flags)
+{
+    CCharCell cell{static_cast<std::uint16_t>(formatIndex), static_cast<wchar_t>(code)};
+    cell.SetKindAndFlags(kind, flags);
+    return cell;
+}
+
+CCharCell MakeCharCell(CCharFormatTable& formats, int code, int formatIndex, CellKind kind, CellFlags flags)
+{
+    CCharCell cell{static_cast<std::uint16_t>(formatIndex), static_cast<wchar_t>(code)};
+    cell.SetKindAndFlags(formats, kind, flags);
+    return cell;
+}
+
+std::span<const CCharCell> CCharCellArray::GetRange(int first, int end) const
+{
+    first = std::clamp(first, 0, GetCount());
+    return std::span(m_cells).subspan(first, std::clamp(end, first, GetCount()) - first);
+}
+
+void CCharCellArray::SetSize(int count)
+{
+    m_cells.resize(std::max(count, 0));
+}
+
+void CCharCellArray::InsertAt(int index, CCharCell cell, int count)
+{
+    m_cells.insert(m_cells.begin() + std::clamp(index, 0, GetCount()), std::max(count, 0), cell);
+}
+
+void CCharCellArray::InsertAt(int index, std::span<const CCharCell> cells)
+{
+    const std::vector<CCharCell> copy(cells.begin(), cells.end()); // they may be this array's own
+    m_cells.insert(m_cells.begin() + std::clamp(index, 0, GetCount()), copy.begin(), copy.end());
+}
+
+void CCharCellArray::RemoveAt(int index, int count)
+{
+    if (index >= 0 && index < GetCount() && count > 0)
+        m_cells.erase(m_cells.begin() + index, m_cells.begin() + index + std::min(count, GetCount() - index));
+}
+
+int CCharCellArray::CopyRange(const CCharCellArray& source, int first, int end)
+{
+    if (first >= end)
+        return 0;
+    *this = CCharCellArray(source.GetRange(first, end));
+    return GetCount();
+}
+
+int CCharCellArray::AppendRange(const CCharCellArray& source, int first, int end)
+{
+    const int before = GetCount();
+    Append(source.GetRange(first, end));
+    return GetCount() - before;
+}
+
+std::optional<int> CCharCellArray::FindKind(int first, int end, CellKind kind, CellFlags flags) const
+{
+    if (end > GetCount())
+        return std::nullopt;
+    for (int index = std::max(first, 0); index < end; ++index)
+    {
+        if (m_cells[index].GetKind() == kind && m_cells[index].GetFlags() == flags)
+            return index;
+    }
+    return std::nullopt;
+}
+
+wchar_t CCharCellArray::GetTextAfter(int index) const
+{
+    return index >= -1 && index < GetCount() - 1 && m_cells[index + 1].IsText() ? m_cells[index + 1].code : 0;
+}
+
+wchar_t CCharCellArray::GetTextBefore(int index) const
+{
+    return index > 0 && index <= GetCount() && m_cells[index - 1].IsText() ? m_cells[index - 1].code : 0;
+}
+
+FootnoteRefSummary CCharCellArray::CountFootnoteRefs() const
+{
+    FootnoteRefSummary summary;
+    for (const CCharCell& cell : m_cells)
+    {
+        if (cell.GetKind() != CellKind::NoteMark || cell.GetFlags() != CellFlag::FootnoteRef)
+            continue;
+        if (summary.count++ == 0)
+            summary.firstNumber = cell.code;
+        summary.lastNumber = cell.code;
+    }
+    return summary;
+}
+
+void CCharCellArray::AppendAsBytes(CString& text, int first, int end, bool keepTabs) const
+{
+    for (const CCharCell& cell : GetRange(first, end))
+    {
+        if (cell.IsAnchor() || (cell.IsText() && cell.code == kTabCode && !keepTabs))
+        {
+            text += kSpaceCode;
+        }
+        else if (cell.IsText())
+        {
+            if (HIBYTE(cell.code))
+                text += static_cast<wchar_t>(HIBYTE(cell.code));
+            text += static_cast<wchar_t>(LOBYTE(cell.code));
+        }
+    }
+}
+
+bool CCharCellArray::IsBetweenCjk(int index) const
+{
+    return index <= 0 || index >= GetCount() - 1 || IsCjk(m_cells[index - 1]) || IsCjk(m_cells[index + 1]);
+}
+
+bool CCharCellArray::IsBetweenLatin(int index) const
+{
+    return index > 0 && index < GetCount() - 1 && IsLatin(m_cells[index - 1]) && IsLatin(m_cells[index + 1]);
+}
+
+void CCharCellArray::Serialize(CRecordArchive& archive)
+{
+    const int count = archive.ExchangeCount(RecordTag::CharCellArray, m_cells.size()).value_or(0);
+    if (count == 0)
+        return;
+    if (archive.IsStoring())
+        return archive.Write(m_cells.data(), m_cells.size() * sizeof(CCharCell));
+
+    constexpr int kReadStep = 4096;
+    const std::size_t first = m_cells.size();
+    for (int left = count; left > 0; left -= std::min(left, kReadStep))
+    {
+        const std::size_t step = std::min(left, kReadStep);
+        m_cells.resize(m_cells.size() + step);
+        archive.ReadExactly(&m_cells[m_cells.size() - step], step * sizeof(CCharCell));
+    }
+    if (archive.GetVersion() < kFirstUnicodeVersion)
+    {
+        for (CCharCell& cell : std::span(m_cells).subspan(first))
+            ConvertOldCell(cell, archive.GetCharFormats());
+    }
+}

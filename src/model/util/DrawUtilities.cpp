@@ -1,0 +1,66 @@
+#include "model/util/DrawUtilities.h"
+
+#include "framework/core/Numeric.h"
+#include "framework/gdi/DC.h"
+#include "model/font/SystemFontList.h"
+
+namespace
+{
+constexpr int kFullTurn = 360;
+constexpr double kDegreesPerRadian = 57.29577951308;
+// Stored figures were turned with this value of pi.
+constexpr double kRadiansPerDegree = 3.14159 / 180;
+} // namespace
+
+void DrawPenLine(CDC& dc, CPoint from, CPoint to, int width, COLORREF color)
+{
+    const CScopedPen pen(dc, PS_SOLID, width, color);
+    dc.DrawLine(from, to);
+}
+
+void DrawHollowRect(CDC& dc, const CRect& rect)
+{
+    const CScopedSelect brush(dc, ::GetStockObject(HOLLOW_BRUSH));
+    dc.Rectangle(rect);
+}
+
+void FillRectNoBorder(CDC& dc, const CRect& rect, COLORREF color)
+{
+    const CScopedSelect pen(dc, ::GetStockObject(NULL_PEN));
+    const CScopedBrush brush(dc, color);
+    dc.Rectangle(rect.Normalized());
+}
+
+void DrawFormattedText(CDC& dc, CRect& rect, std::wstring_view text, UINT format, const TextAppearance& appearance)
+{
+    if (text.empty())
+        return;
+    LOGFONTW logFont = GetSystemFontList().FindByName(appearance.faceName).logFont;
+    FillLogFont(logFont, {appearance.height, appearance.attributes, appearance.widthPercent});
+    const CScopedFont font(dc, logFont);
+    const CScopedTextColor textColor(dc, appearance.color);
+    const CScopedBkColor backColor(dc, ::GetSysColor(COLOR_WINDOW));
+    const CScopedBkMode backMode(dc, appearance.backgroundMode);
+    if (rect.IsRectEmpty())
+        rect = dc.CalcTextRect(text, rect, format);
+    dc.DrawText(text, rect, format | DT_NOCLIP);
+}
+
+double GetLineAngle(CPoint from, CPoint to)
+{
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(from.y) - to.y;
+    if (dx == 0)
+        return dy == 0 ? 0 : dy > 0 ? kFullTurn / 4 : kFullTurn * 3 / 4;
+    return std::atan(dy / dx) * kDegreesPerRadian + (dx < 0 ? kFullTurn / 2 : dy < 0 ? kFullTurn : 0);
+}
+
+CPoint RotatePoint(CPoint center, CPoint point, double degrees)
+{
+    if (SaturateTo<int>(kFullTurn - degrees) % kFullTurn == 0)
+        return point;
+    const double angle = (kFullTurn - degrees) * kRadiansPerDegree;
+    const CSize arm = point - center;
+    return center + CSize(RoundToInt(arm.cx * std::cos(angle) - arm.cy * std::sin(angle)),
+                          RoundToInt(arm.cx * std::sin(angle) + arm.cy * std::cos(angle)));
+}
