@@ -99,7 +99,8 @@ bool CEditorModule::CreateEditorForControl(CTavoXCtrl& control)
     const CScopeGuard stopAfterFailure([this] { StopSharedServicesIfUnused(); });
     const CScopedValue creating(m_creatingControl, &control);
     std::optional<CFramedDocument> editor = m_template->OpenDocumentFile();
-    if (!editor)
+    // The host hears of the new document, and may close the control there and then.
+    if (!editor || !control.IsWindow())
         return false;
     const CFrameWnd& frame = *editor->frame;
     control.AdoptEditor(std::move(*editor));

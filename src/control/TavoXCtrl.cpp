@@ -59,7 +59,10 @@ CTavoXCtrl::CTavoXCtrl()
     SetInitialSize(kInitialSize);
 }
 
-CTavoXCtrl::~CTavoXCtrl() = default;
+CTavoXCtrl::~CTavoXCtrl()
+{
+    DeleteEditors();
+}
 
 IUnknown* CTavoXCtrl::FindInterface(REFIID id)
 {
@@ -207,7 +210,20 @@ void CTavoXCtrl::ForgetEditor()
 void CTavoXCtrl::OnDeactivatedInPlace()
 {
     if (!IsInCall() && !m_document)
-        m_editors.clear();
+        DeleteEditors();
+}
+
+void CTavoXCtrl::DeleteEditors()
+{
+    while (!m_editors.empty())
+    {
+        // A document is current while its content is taken apart.
+        auto* const document = static_cast<CTavoWordDoc*>(m_editors.back().document.get());
+        CTavoWordDoc* const previous = std::exchange(g_pCurrentDoc, document);
+        const bool wasCurrent = previous == document;
+        m_editors.pop_back();
+        g_pCurrentDoc = wasCurrent ? nullptr : previous;
+    }
 }
 
 // Window messages

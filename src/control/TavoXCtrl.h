@@ -415,6 +415,7 @@ private:
     int OnMouseActivate(CWindow topLevel, UINT hitTest, UINT message) override;
     void HideEditorCaret();
     void ForgetEditor();
+    void DeleteEditors();
     void SwitchToNativeInput();
     void ApplyInitialProperties();
     void FireInitComplete();

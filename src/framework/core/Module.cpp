@@ -1,6 +1,7 @@
 #include "framework/core/Module.h"
 
 #include "framework/core/ByteReader.h"
+#include "framework/core/Handle.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -20,6 +21,22 @@ ByteSpan FindResourceBytes(const wchar_t* type, UINT id, LANGID language)
         return {};
     return {static_cast<const uint8_t*>(LockResource(LoadResource(module, resource))),
             SizeofResource(module, resource)};
+}
+
+void ReleaseActivationContext(HANDLE context)
+{
+    ReleaseActCtx(context);
+}
+
+HANDLE CreateActivationContext()
+{
+    const CString path = GetModulePath();
+    ACTCTXW source{.cbSize = sizeof source,
+                   .dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID,
+                   .lpSource = path.c_str(),
+                   .lpResourceName = ISOLATIONAWARE_MANIFEST_RESOURCE_ID,
+                   .hModule = AfxGetInstanceHandle()};
+    return CreateActCtxW(&source);
 }
 } // namespace
 
@@ -64,4 +81,17 @@ CString LoadText(UINT id, LANGID language)
     for (UINT before = id % kStringsPerBlock; before > 0; --before)
         block.Skip(block.ReadU16() * sizeof(wchar_t));
     return block.ReadUtf16(block.ReadU16());
+}
+
+CManifestScope::CManifestScope()
+{
+    static const CUniqueHandle<HANDLE, ReleaseActivationContext> context(CreateActivationContext());
+    if (ULONG_PTR cookie = 0; context && ActivateActCtx(context.Get(), &cookie))
+        m_cookie = cookie;
+}
+
+CManifestScope::~CManifestScope()
+{
+    if (m_cookie)
+        DeactivateActCtx(0, *m_cookie);
 }

@@ -19,3 +19,17 @@ ByteSpan LoadResourceBytes(const wchar_t* type, UINT id);
 // Empty when there is no such string.
 CString LoadText(UINT id);
 CString LoadText(UINT id, LANGID language);
+
+// While it lives, windows are made from the assemblies that the library's own manifest names (version 6 of the common
+// controls), whatever the host's manifest says. It does nothing in a module without such a manifest.
+class [[nodiscard]] CManifestScope
+{
+public:
+    CManifestScope();
+    CManifestScope(const CManifestScope&) = delete;
+    CManifestScope& operator=(const CManifestScope&) = delete;
+    ~CManifestScope();
+
+private:
+    std::optional<ULONG_PTR> m_cookie;
+};

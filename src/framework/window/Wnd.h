@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Module.h"
 #include "framework/window/CmdTarget.h"
 #include "framework/window/Window.h"
 
@@ -195,6 +196,7 @@ protected:
 
         static thread_local CCreationHook* s_pending;
 
+        CManifestScope m_manifest;
         CWnd* m_wnd;
         HHOOK m_hook;
         CCreationHook* m_outer;
