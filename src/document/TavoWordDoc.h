@@ -280,6 +280,8 @@ public:
 
     // Takes the folder of a path or address as the base of relative addresses.
     void SetBaseUrl(std::wstring_view pathOrAddress);
+    // Puts back what GetBaseUrl and GetSourceService gave.
+    void RestoreBaseUrl(const CString& url, UrlService service) { m_baseUrl = url, m_sourceService = service; }
     // Ends in its separator.
     const CString& GetBaseUrl() const { return m_baseUrl; }
     UrlService GetSourceService() const { return m_sourceService; }

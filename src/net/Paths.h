@@ -12,6 +12,8 @@ CString GetUniqueTempName(const CString& folder = {});
 CString MakeTempFilePath(const CString& folder = {});
 // "tavotemp.htm" in a freshly emptied numbered folder.
 CString GetTempHtmlPath();
+// "tavoclip.htm" in a freshly emptied numbered folder of the clipboard's own.
+CString GetClipHtmlPath();
 // A freshly emptied numbered folder.
 CString GetTempHtmlFolder();
 

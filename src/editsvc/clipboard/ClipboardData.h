@@ -7,6 +7,7 @@ class CBookmarkList;
 class CCharFormatTable;
 class CFieldList;
 class CFontTable;
+class CFragmentBinder;
 class CFrame;
 class CFrameList;
 class CLine;
@@ -52,6 +53,7 @@ public:
     ~CClipboardData();
 
     bool IsText() const { return kind == FragmentKind::Text || kind == FragmentKind::ColumnText; }
+    bool HasTables() const { return paraFormats && charFormats && styles && fonts; }
 
     // ---- Building
 
@@ -81,7 +83,7 @@ public:
     // anchors are met; those that no anchor names stay behind and die with the fragment. The list must already have its
     // target frame as owner. False, with nothing done, when the fragment lacks its tables.
     bool RemapToDocument(CTavoWordDoc& doc, CLineList& fragmentLines);
-    // The same for a list of frames, which stay in that list.
+    // The same for a list of frames, which stay in that list. They must already be on their page.
     bool RemapFrames(CTavoWordDoc& doc, CFrameList& fragmentFrames);
 
     // ---- Rendering for other programs. Each gives a movable global block, or an empty handle.
@@ -118,13 +120,17 @@ public:
     std::shared_ptr<CPictureStore> pictures;
 
 private:
-    class CBinder;
+    void Store(CRecordArchive& archive);
+    void Load(CRecordArchive& archive);
+    void Clear();
+    CFragmentBinder& GetBinder(CTavoWordDoc& doc);
 
-    CBinder& GetBinder(CTavoWordDoc& doc);
-
-    std::uint32_t m_presenceMask = 0;  // as last read or written; its unknown bits are carried along
-    std::unique_ptr<CBinder> m_binder; // what the remapping has learnt so far
+    std::uint32_t m_presenceMask = 0;          // as last read or written; its unknown bits are carried along
+    std::unique_ptr<CFragmentBinder> m_binder; // what the remapping has learnt so far
 };
+
+// The "HTML Format" text for a page that was exported to `path`; empty when the page has no body.
+std::string WrapClipboardHtml(std::wstring_view page, const CString& path);
 
 // Whether the cell, read by the formats of `doc`, ends a paragraph.
 bool IsParagraphEndCell(const CTavoWordDoc& doc, const CCharCell& cell);

@@ -74,6 +74,14 @@ std::unique_ptr<CPictureEntry> CPictureEntry::Clone() const
     return copy;
 }
 
+std::unique_ptr<CPictureEntry> CPictureEntry::CloneUnused() const
+{
+    std::unique_ptr<CPictureEntry> copy = Clone();
+    copy->m_useCount = 0;
+    copy->m_documentCount = 0;
+    return copy;
+}
+
 bool CPictureEntry::HasDecodedSize(int width, int height) const
 {
     if (width == 0 || height == 0)

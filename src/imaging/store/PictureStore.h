@@ -31,6 +31,8 @@ public:
     bool DropUse(PictureUse use);
     // A copy with the same id and document count, and one use.
     std::unique_ptr<CPictureEntry> Clone() const;
+    // A copy without uses, for another store.
+    std::unique_ptr<CPictureEntry> CloneUnused() const;
     // Whether the entry can be drawn at this size in pixels without being decoded anew.
     bool HasDecodedSize(int width, int height) const;
 
