@@ -3,6 +3,7 @@
 // Editing state that all controls of the process share: there is one keyboard and one mouse.
 
 #include "framework/core/Geometry.h"
+#include "layout/edit/LineEdit.h"
 #include "model/text/TextPos.h"
 
 // The x (twips in the line's frame) that a run of moves up and down keeps.
@@ -24,9 +25,6 @@ inline int g_nLastEventOffset = 0;
 // Client pixels: the last press of the left button. During a resize, the corner that stays fixed.
 inline CPoint g_ptLastPress;
 
-// Where dragged text or an object would land, and whether the drop marker shows there. The layout keeps the position on
-// its character as cells move between lines; it is held across edits, so test it with IsValid.
-inline CTextPos g_DragSourcePos;
 inline bool g_bDropMarkerShown = false;
 
 // A column selection that is being dragged with Alt, and the corner at which it was last drawn.
