@@ -26,11 +26,6 @@ CTextPos GetWholeLineEnd(CLine& line)
     return line.GetNextInFlow() ? CTextPos(&line, line.GetCellCount()) : BeforeLastCell(line);
 }
 
-CFrame* GetAnchoredFrame(CTavoWordDoc& doc, const CCharCell* cell)
-{
-    return cell && cell->IsAnchor() ? cell->GetObjectFrame(doc) : nullptr;
-}
-
 int GetFieldIdAt(CTextPos position)
 {
     const CCharCell* before = position.GetAdjacentCell(CellSide::Before);

@@ -2,6 +2,7 @@
 
 // Small questions about lines and positions that all of the engine asks.
 
+#include "layout/flow/LineTraits.h"
 #include "model/text/LineList.h"
 #include "model/text/TextPos.h"
 
@@ -16,9 +17,6 @@ CTextPos BeforeLastCell(CLine& line);
 
 // Behind the line's cells; but the last cell of a flow stays out of every selection.
 CTextPos GetWholeLineEnd(CLine& line);
-
-// The frame that the cell anchors; null for any other cell.
-CFrame* GetAnchoredFrame(CTavoWordDoc& doc, const CCharCell* cell);
 
 // The id of the field whose markers enclose the position; 0 for none.
 int GetFieldIdAt(CTextPos position);
