@@ -40,7 +40,7 @@ struct CCellProps
     BorderPreset GetPreset() const;
     // The line with which the dialog's pickers start.
     CCellBorder GetSampleLine() const;
-    // Copies the attributes that are to be applied from one of the six borders.
+    // Copies the attributes that are to be applied from one of the six borders, provided it is among the chosen ones.
     void ApplyBorder(CellEdge side, CCellBorder& target) const;
 
     // What the cells have.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tables/CellPos.h"
+
+class CTableCell;
 class CTableEditor;
 
 // A cell selection in a form that outlives the cells, for undo.
@@ -28,6 +31,9 @@ public:
     bool WasCellSelectionMode() const { return m_cellSelectionMode; }
 
 private:
+    bool CaptureCells(const CTableEditor& editor, const std::unordered_set<const CTableCell*>& cells);
+    void Add(const CTableCell& cell, CCellPos position);
+
     std::vector<Entry> m_entries;
     std::vector<int> m_cellKeys;
     bool m_cellSelectionMode = false;

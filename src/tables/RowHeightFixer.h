@@ -12,6 +12,8 @@ class CRowHeightFixer
 public:
     // The cell must be in a table.
     CRowHeightFixer(CTavoWordDoc& doc, CTableCell& cell);
+    // Moves only the given cells, among which must be all that touch or cross the line.
+    CRowHeightFixer(CTavoWordDoc& doc, CTableCell& cell, std::vector<CTableCell*> cells);
 
     // How far the line must move down for the cell's text, cut at the page's bottom; nothing when the cell is high
     // enough, 0 when it cannot grow.
@@ -23,12 +25,12 @@ public:
         int rows = 0;     // together with the rows below it
         int lineOnly = 0; // and then further, on its own, while cells that span it keep their height
     };
-    enum class SetHeights
+    enum class Cause
     {
-        Respect,
-        Ignore,
+        Text, // set heights hold, and so does the last row that the cell spans
+        User, // only the text limits the move
     };
-    Slack ComputeSlack(SetHeights setHeights = SetHeights::Respect);
+    Slack ComputeSlack(Cause cause = Cause::Text);
     // The same, but nothing for a protected cell.
     Slack ComputeShrink();
 
@@ -36,7 +38,7 @@ public:
     {
         int delta = 0;           // the line and everything below it move down by this
         int lineShift = 0;       // then the line alone moves up by this
-        bool setHeights = false; // the cells that end on the line keep their new height as their set height
+        bool setHeights = false; // the cells that reach the line keep their new height as their set height
     };
     void Apply(const Change& change);
     void Grow(int growth) { Apply({.delta = growth}); }
@@ -46,6 +48,7 @@ public:
     bool FitTo(int neededHeight);
 
 private:
+    const std::vector<CTableCell*>& GetCells();
     void MoveRowLine(int y, int delta);
     void ShiftRowLine(int y, int shift);
     void StoreSetHeights(int y);
@@ -53,7 +56,11 @@ private:
     CTavoWordDoc& m_doc;
     CTableCell& m_cell;
     CTable& m_table;
+    std::vector<CTableCell*> m_cells;
 };
 
 // Brings the text of a cell frame into place after its height changed and its top moved by `dy`.
 void RealignCell(CTavoWordDoc& doc, CFrame& cellFrame, int dy = 0);
+
+// Measures the cells, all of one part, and fits their rows to them in one pass down the part.
+void FitRowsToCells(CTavoWordDoc& doc, CTable& part, std::span<CTableCell* const> cells);

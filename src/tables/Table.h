@@ -100,6 +100,11 @@ public:
     };
     BodyFrame FindBodyFrame(CTavoWordDoc& doc) const;
 
+    // As the cell's operations, over all parts of the table.
+    std::optional<CTextPos> FindNoteMark(CTavoWordDoc& doc, NoteKind kind, SearchDirection direction,
+                                         std::optional<int> number = std::nullopt);
+    int RenumberNoteMarks(CTavoWordDoc& doc, NoteKind kind, int number);
+
     // ---- Row heights
 
     // Whether the cell's row grows and shrinks with its text.
@@ -110,8 +115,9 @@ public:
     int GetMinSetHeight(CTavoWordDoc& doc) const;
     // Where to cut the part so that nothing lies below `limit`; not above `topLimit`.
     int FindBreakY(CTavoWordDoc& doc, int limit, int topLimit) const;
-    // After the rows of a later part were appended: merges the pieces that now lie in this one part.
-    void JoinSplitCells(CTavoWordDoc& doc);
+    // After rows of two parts came together: merges the continuation pieces of the row where they meet into their
+    // earlier pieces, which are returned. The row is deleted when nothing else is in it.
+    std::vector<CTableCell*> JoinSplitCells(CTavoWordDoc& doc, CTableRow& seam);
 
     // ---- Pen and eraser
 

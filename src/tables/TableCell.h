@@ -2,15 +2,19 @@
 
 #include "framework/core/Geometry.h"
 #include "framework/core/String.h"
+#include "model/text/TextPos.h"
 #include "tables/CellBorder.h"
 #include "tables/CellPos.h"
 
 class CFrame;
+class CLineList;
 class CPage;
 class CRecordArchive;
 class CTable;
 class CTableRow;
 class CTavoWordDoc;
+enum class NoteKind;
+enum class SearchDirection;
 
 // Which piece of a cell that page breaks have cut. The values are stored.
 enum class SplitState
@@ -63,7 +67,6 @@ constexpr Flags<CellFrameItem> kAllCellFrameItems =
 enum class MinHeightOf
 {
     FirstLine,
-    FirstLineEstimate, // from the font size, for a line that is not laid out yet
     AllLines,
 };
 
@@ -91,6 +94,8 @@ public:
 
     bool HasFrame() const { return m_frame != nullptr; }
     CFrame& GetFrame() const { return *m_frame; }
+    // A piece of a cut cell may have no lines.
+    CLineList& GetLines() const;
     // Links the frame and the cell both ways; returns the former frame.
     std::unique_ptr<CFrame> SetFrame(std::unique_ptr<CFrame> frame);
 
@@ -150,6 +155,12 @@ public:
     std::optional<CString> GetNumberText() const;
     // The height that the cell needs for its set height and its text; 0 without lines.
     int GetMinHeight(CTavoWordDoc& doc, MinHeightOf text) const;
+    // Before the first or last reference to a note (with that number) in all pieces and the tables nested in them.
+    std::optional<CTextPos> FindNoteMark(CTavoWordDoc& doc, NoteKind kind, SearchDirection direction,
+                                         std::optional<int> number = std::nullopt);
+    // Numbers those references and their texts from `number` on (0: as the first is); returns the next number.
+    // A continuation piece leaves this to the first.
+    int RenumberNoteMarks(CTavoWordDoc& doc, NoteKind kind, int number);
     // Has the view repaint the cell.
     void Invalidate(CTavoWordDoc& doc) const;
 

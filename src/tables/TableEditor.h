@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/caret/CaretMode.h"
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
 #include "tables/editor/TableEditorTypes.h"
+#include "tables/editor/TableGrid.h"
 
 class CCaret;
 class CCellSelectionRecord;
@@ -86,10 +88,11 @@ public:
 
     // ---- The grid: the different row tops and column lefts of the current table, its parts stacked
 
+    // Call it after cells were moved. Dropping also lowers set heights that their cells no longer have.
     bool BuildGrid(ZeroWidthCells zeroWidth = ZeroWidthCells::Drop);
     // Each ends with the table's height or width.
-    const std::vector<int>& GetRowTops() const { return m_rowTops; }
-    const std::vector<int>& GetColumnLefts() const { return m_columnLefts; }
+    const std::vector<int>& GetRowTops() const { return GetGrid().rowTops; }
+    const std::vector<int>& GetColumnLefts() const { return GetGrid().columnLefts; }
     std::optional<GridSpan> GetCellRowSpan(CTableCell& cell) const;
     std::optional<GridSpan> GetCellColumnSpan(const CTableCell& cell) const;
     std::optional<CCellPos> GetCellGridPos(CTableCell& cell) const;
@@ -134,12 +137,14 @@ public:
     // Makes the parts from `first` to `last` (null: the table's last) one, and that the current table. The next
     // layout breaks it again.
     bool JoinTableParts(CTable& first, CTable* last = nullptr);
-    // Joins all parts of the current table, which is returned.
+    // Joins all parts of the current table, which is returned, and of the tables around it.
     CTable* JoinCurrentTable();
+    // Fits the changed cells, then lays out and repaints the current table and the text around it.
+    void RelayoutCurrentTable();
     // Lays the text out from the table's first part to its last.
     void RelayoutAllParts(CTable& part);
-    // The first part of the table in the page body that holds this one, or is this one.
-    CTable* GetOutermostFirstPart(CTable& part) const;
+    // The first part of the outermost table around this one, or else of this one.
+    CTable& GetOutermostFirstPart(CTable& part) const;
     // The heights that a part may take where it is anchored, and in the body frame after that one.
     std::optional<PartSpace> GetPartSpace(CTable& part) const;
 
@@ -150,9 +155,14 @@ public:
     // After a second F4 the navigation keys extend the selection.
     bool IsExtendMode() const { return m_extendMode; }
     void SetExtendMode(bool on);
-    // The pieces of cut cells are listed in the rows of their parts.
-    const CellRows& GetSelectedRows() const { return m_selection; }
+    // In reading order, with all pieces of cut cells.
     std::vector<CTableCell*> GetSelectedCells() const;
+    // By rows, a cut cell once.
+    CellRows GetSelectedRows() const;
+    // As if the table were not broken and its corner were (0, 0): what was asked for, and what the selected cells
+    // cover. The two differ when cells span beyond the block.
+    std::optional<CRect> GetSelectionRect() const;
+    std::optional<CRect> GetSelectedBounds() const;
     CTableCell* GetAnchorCell() const { return m_anchorCell; }
     CTableCell* GetActiveCell() const { return m_activeCell; }
     bool IsCellSelected(const CFrame& cellFrame) const;
@@ -170,8 +180,6 @@ public:
     void SetSelectedCells(const std::vector<CTableCell*>& cells);
     // Selects the recorded cells again or, when they were not selected, puts the caret into the first.
     bool RestoreCellSelection(const CCellSelectionRecord& record);
-    // After the table was broken anew: the selection holds all pieces of its cells again.
-    void ExtendSelectionToPieces();
     // Forgets the selected cells; ClearCellSelection also erases their highlight and leaves the mode.
     void ClearSelectionRanges();
     void ClearCellSelection();
@@ -259,6 +267,8 @@ public:
 
     bool TableProperties();
     std::optional<CCellProps> GetSelectionProps() const;
+    // The cells join the changed ones. A border towards a cell outside the selection is set on both sides.
+    void ApplyCellProps(const CCellProps& props);
     // With undo and layout.
     bool ApplyCellPropsWithUndo(const CCellProps& props);
     // Without a selection, of the caret's cell.
@@ -285,8 +295,61 @@ public:
     bool PasteIntoCells(const CTable& block);
 
 private:
+    // What was asked for, from which the selection's rectangle follows.
+    enum class SelectionShape
+    {
+        Block, // between the anchor and the active cell
+        Columns,
+        Rows,
+        Listed, // just the selected cells
+    };
+
+    // The left button is down in a table, and not on a border.
+    struct CellDrag
+    {
+        SelectionShape shape = SelectionShape::Block;
+        bool inText = false;                   // it began in a cell's text, which is selected while it stays there
+        CaretMode caretMode = CaretMode::None; // put away while it is outside that cell
+    };
+
     CCmdEngine& GetEngine() const;
     CCaret& GetCaret() const;
+    const TableGrid& GetGrid() const;
+    bool IsLocked(const CTableCell& cell) const;
+    void DropZeroWidthCells();
+
+    void BuildSelection(SelectionShape shape, CTableCell& anchor, CTableCell& active);
+    void Select(SelectionShape shape, CTableCell& anchor, CTableCell& active);
+    void UpdateSelectionHighlight(CDC* dc, SelectionShape shape, CTableCell& anchor, CTableCell& active);
+    void InvertSelectedCells(CDC& dc, const std::unordered_set<const CTableCell*>& cells) const;
+    // What a command works on: the selected rows, or else the caret's cell, whose table becomes current.
+    CellRows GetTargetRows();
+
+    bool OnKeyInSelection(UINT key);
+    bool OnKeyAtCaret(CTableCell& cell, UINT key);
+    CTableCell* FindCellForKey(CTableCell& cell, UINT key) const;
+    void PlaceCaret(const CTextPos& position);
+    bool LeaveTableByKey(CTableCell& cell, UINT key);
+
+    bool OnButtonDown(CDC& dc, CPoint point, UINT keys);
+    CFrame* FindTableUnderPoint(const CPage& page, CPoint client) const;
+    BorderMove ChooseColumnMove(const CTableCell& cell, UINT keys) const;
+    bool IsOnSelectedCellEdge(const CTableCell& cell) const;
+    bool ExtendCellDrag(CDC& dc, CPoint point);
+    void TrackBorderAt(CDC& dc, CPoint point);
+
+    void DrawBorderTracker(CDC* dc) const;
+    void MoveBorderByKey(UINT key, BorderReach reach, BorderScope scope);
+    bool MoveRowBorder(CTableCell& cell, int change);
+    bool MoveColumnBorder(CTableCell& cell, BorderMove move, int change);
+    bool CanGrowRow(const CTableCell& cell, int growth) const;
+    bool SizeToExtreme(const int& (*choose)(const int&, const int&));
+
+    bool PasteTextForTable();
+    bool ConvertSelectionToTable(TableSeparator separator, TableTextSource source);
+
+    inline static CTableEditor* s_first = nullptr; // of all editors in the process
+    CTableEditor* m_nextEditor = nullptr;
 
     CTavoWordDoc& m_doc;
     CTable* m_table = nullptr;
@@ -294,16 +357,17 @@ private:
     NewTableSettings m_newTable;
     CTablePenStroke m_penStroke;
     std::optional<BorderDrag> m_drag;
+    std::optional<CellDrag> m_cellDrag;
+    mutable std::optional<TableGrid> m_grid; // made when it is asked for
 
     std::vector<CTableCell*> m_changedCells; // null where a cell was deleted
     std::unordered_map<const CTableCell*, size_t> m_changedIndex;
 
+    // A cut cell is named by its first piece, which lives as long as the cell, however the table breaks.
     bool m_cellSelectionMode = false;
     bool m_extendMode = false;
-    CellRows m_selection;
+    SelectionShape m_shape = SelectionShape::Listed;
+    std::unordered_set<const CTableCell*> m_selection;
     CTableCell* m_anchorCell = nullptr;
     CTableCell* m_activeCell = nullptr;
-
-    std::vector<int> m_rowTops;
-    std::vector<int> m_columnLefts;
 };

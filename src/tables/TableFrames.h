@@ -21,11 +21,14 @@ struct TableSize
 
 // No command makes a column narrower than this.
 constexpr int kMinColumnWidth = 120;
+constexpr int kMinCellHeight = 20;
+// Every cell takes a frame id, and those have 16 bits in the text and in files.
+constexpr int kMaxTableCells = 60000;
 
 // ---- Making. The frames belong to the page, but are in no frame list yet.
 
 // A table frame with equal cells; its rectangle is cut to whole multiples of them. With a model it takes that frame's
-// text direction, outer margins and protection. Null when the document has too few frame ids left.
+// text direction, outer margins and protection. Null for more than kMaxTableCells.
 std::unique_ptr<CFrame> CreateTableFrame(CTavoWordDoc& doc, CPage* page, const CFrame* model, int tableId, CRect rect,
                                          TableSize size, int headerRows = 0);
 // A frame without rows that continues a part: same id, flags, header rows and sides, and no height.
@@ -56,9 +59,9 @@ struct AnchoredTable
     CTable* table = nullptr;
     int index = 0; // of the anchor cell in its line
 };
-// The first table anchored in the line, from an index on.
+// The first table that stands in the line, from an index on; floating ones do not count.
 AnchoredTable FindTableInLine(CTavoWordDoc& doc, const CLine& line, int firstIndex = 0);
-// The parts anchored in a frame's own lines.
+// The parts that stand in a frame's own lines.
 std::vector<CTable*> CollectAnchoredTables(CTavoWordDoc& doc, const CFrame& textFrame);
 // The position before the anchor cell of a table frame; not valid when there is none.
 CTextPos FindTableFrameAnchor(CTavoWordDoc& doc, CFrame& tableFrame);
@@ -79,6 +82,8 @@ void OffsetTable(CTavoWordDoc& doc, CPage* page, CFrame& tableFrame, CSize by);
 void OffsetTableRows(CTavoWordDoc& doc, CPage* page, CTableRow* firstRow, CSize by);
 void OffsetCells(CTavoWordDoc& doc, CPage* page, CTableCell* firstCell, CSize by);
 void OffsetCell(CTavoWordDoc& doc, CPage* page, CTableCell& cell, CSize by);
+// Gives a cell another rectangle on its page; what is anchored in it follows its top-left corner.
+void MoveCellTo(CTavoWordDoc& doc, CTableCell& cell, const CRect& rect);
 // Scales the cells and the frame into the rectangle and fits the rows; false for a table without width or height.
 bool ScaleTableToRect(CTavoWordDoc& doc, CFrame& tableFrame, const CRect& rect);
 void SetTableCellMargins(CTable& table, const CRect& margins);
@@ -88,6 +93,10 @@ void SetTableCellMargins(CTable& table, const CRect& margins);
 // Lays the cell's text out and gives the height that it needs, its set height included; nothing for a cell too tall to
 // measure.
 std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell);
+// The height that the lines of a cell frame take as they are laid, with its inner margins.
+int GetCellTextHeight(CTavoWordDoc& doc, const CFrame& cellFrame);
+// After lines went from one frame to another: the caret learns the frame of its line.
+void FollowCaretLine(CTavoWordDoc& doc);
 // The characters of a cell without its last paragraph end.
 int CountCellChars(const CTableCell& cell);
 // Lays out the text around a table in the text, or repaints a floating one.

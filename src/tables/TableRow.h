@@ -43,11 +43,10 @@ public:
 
     // The other cell may be of any part of the table: sides are compared from the parts' left edges.
     CTableCell* FindCellAtX(const CTableCell& other) const;
-    CTableCell* FindCellWithSameColumn(const CTableCell& other) const;
-    // The row's continuation pieces, each followed by those of the tables nested in it.
-    void CollectSplitPieces(CTavoWordDoc& doc, std::vector<CTableCell*>& pieces) const;
-    // The first piece with the key in this row, the rows after it and the tables nested in them.
-    CTableCell* FindPieceByFrameId(CTavoWordDoc& doc, int key) const;
+    // The row's continuation pieces.
+    std::vector<CTableCell*> CollectSplitPieces() const;
+    // The row's piece of the cut cell with this piece key.
+    CTableCell* FindPieceByFrameId(int key) const;
 
     void Serialize(CRecordArchive& archive);
 

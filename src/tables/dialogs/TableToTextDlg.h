@@ -9,12 +9,15 @@ class CTableToTextDlg : public CDialog
 public:
     explicit CTableToTextDlg(CWindow parent = nullptr);
 
-    TableSeparator GetSeparator() const { return static_cast<TableSeparator>(m_separator); }
+    TableSeparator GetSeparator() const { return m_separator; }
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange& exchange) override;
+    void DoDataExchange(CDataExchange& dx) override;
 
 private:
-    int m_separator = 0;
+    TableSeparator m_separator = TableSeparator::Tabs;
 };
+
+// Fills the list of separators that both conversion dialogs have.
+void FillSeparatorList(CWindow dialog);

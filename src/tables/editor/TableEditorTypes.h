@@ -160,6 +160,7 @@ struct TableInsertion
 {
     NewTableSettings settings;
     CTextPos anchor;
+    bool recordUndo = true;
     // Asks for an empty paragraph after a table that would end its paragraph; then tells whether one was added.
     bool paragraphAfter = false;
 };

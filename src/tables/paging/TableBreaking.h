@@ -34,6 +34,9 @@ CFrame* FindNextPartInLine(CTavoWordDoc& doc, const CFrame& part, CLine& line);
 // the start of another line, which is returned.
 CLine& AnchorTablePart(CTavoWordDoc& doc, CLine& line, std::unique_ptr<CFrame> part, int index);
 
+// The same, but always in a new line of the same frame.
+CLine& AnchorTableInNewLine(CTavoWordDoc& doc, CLine& line, std::unique_ptr<CFrame> table, int index);
+
 // Moves what lies below `breakY` to the front of the next part, cutting the cells that cross it. Without a break the
 // part keeps only its first row. `holder` is the frame being laid out. False when nothing could be moved.
 bool MoveOverflowRows(CTavoWordDoc& doc, CFrame& holder, CFrame& part, CFrame& nextPart, std::optional<int> breakY);

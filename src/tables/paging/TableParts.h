@@ -5,6 +5,7 @@
 
 #include "framework/core/Geometry.h"
 
+class CFrame;
 class CLine;
 class CTable;
 class CTableCell;
@@ -43,5 +44,18 @@ CLine* GetCellLastLine(CTavoWordDoc& doc, CTableCell& cell);
 // The height in twips of the rows that later parts show again; 0 when there are none.
 int GetHeaderRowsHeight(CTavoWordDoc& doc, CTable& part);
 
+// The cells of all parts, a cut cell once, with their rectangles as if the table were not broken and its top-left
+// corner were (0, 0).
+struct StackedCell
+{
+    CTableCell* cell = nullptr; // its first piece
+    CRect rect;
+};
+std::vector<StackedCell> StackTableCells(CTavoWordDoc& doc, CTable& part);
+CRect GetStackedRect(CTavoWordDoc& doc, CTableCell& cell);
+CSize GetStackedSize(CTavoWordDoc& doc, CTable& part);
+
+// Joins the parts of each table that follow one another in the frame's own lines; true when there were any.
+bool JoinNestedTableParts(CTavoWordDoc& doc, CFrame& textFrame);
 // Makes the parts from `first` to `last` (null: the table's last) one, without telling the table editor.
 bool JoinTablePartsQuiet(CTavoWordDoc& doc, CTable& first, CTable* last = nullptr);

@@ -1,0 +1,147 @@
+// Sums and averages of rows and columns.
+
+#include "document/TavoWordDoc.h"
+#include "framework/core/Numeric.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "tables/editor/TableEdit.h"
+#include "tables/paging/TableParts.h"
+
+namespace
+{
+using Cells = std::vector<const CTableCell*>;
+
+// The rows of a table, listed once for all its formulas.
+using Rows = std::vector<CTableRow*>;
+
+// A cut cell counts once. Nothing when a row has no cell in the formula's column.
+Cells CollectColumn(const Rows& rows, const CTableCell& formulaCell, int firstRow)
+{
+    const int end = static_cast<int>(std::ranges::find(rows, formulaCell.GetRow()) - rows.begin());
+    Cells cells;
+    for (int index = firstRow; index >= 0 && index < end; ++index)
+    {
+        const CTableCell* cell = rows[index]->FindCellAtX(formulaCell);
+        if (!cell)
+            return {};
+        if (!cell->IsContinuation())
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+Cells CollectRow(const CTableCell& formulaCell, int firstCell)
+{
+    const CTableRow& row = *formulaCell.GetRow();
+    Cells cells;
+    if (firstCell < row.IndexOfCell(formulaCell))
+    {
+        for (const CTableCell* cell = row.GetCellAt(firstCell); cell && cell != &formulaCell; cell = cell->GetNext())
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+int64_t AddUp(const Cells& cells)
+{
+    // Unsigned, so that an overflow wraps around.
+    uint64_t sum = 0;
+    for (const CTableCell* cell : cells)
+    {
+        if (const std::optional<CString> text = cell->GetNumberText())
+            sum += static_cast<uint64_t>(std::wcstoll(text->c_str(), nullptr, 10));
+    }
+    return static_cast<int64_t>(sum);
+}
+
+bool SetCellNumberText(CTavoWordDoc& doc, CTableCell& cell, int64_t number)
+{
+    const CLine* model = GetCellFirstLine(doc, cell);
+    if (!model)
+        return false;
+    const int format = model->GetCellCount() > 0 ? model->GetFirstTextCell()->formatIndex : 0;
+    CCharCellArray cells;
+    for (const wchar_t code : std::to_wstring(number) + kParagraphEndCode)
+        cells.AppendCell(MakeCharCell(code, format, CellKind::Character));
+    CLineList lines;
+    AppendParagraphs(lines, *model, cells);
+    SetCellLines(doc, cell, lines);
+    return true;
+}
+
+bool ComputeFormula(CTavoWordDoc& doc, const Rows& rows, CTableCell& cell)
+{
+    const CCellFormula& formula = *cell.GetFormula();
+    const Cells cells =
+        formula.IsVertical() ? CollectColumn(rows, cell, formula.first.row) : CollectRow(cell, formula.first.column);
+    return !cells.empty() && SetCellNumberText(doc, cell, AddUp(cells) / (formula.IsAverage() ? CountOf(cells) : 1));
+}
+
+// The history names places in texts that are now gone, so it is emptied.
+void ComputeFormulas(CTableEditor& editor, std::span<CTableCell* const> cells)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    const Rows rows = GetAllTableRows(doc, *editor.GetCurrentTable());
+    bool changed = false;
+    for (CTableCell* cell : cells)
+        changed |= ComputeFormula(doc, rows, *cell);
+    if (!changed)
+        return;
+    doc.GetUndoManager().ClearUndo();
+    editor.RelayoutCurrentTable();
+    doc.MarkModified();
+}
+} // namespace
+
+void CTableEditor::InsertFormula(FormulaKind kind)
+{
+    const CellRows rows = m_cellSelectionMode ? GetSelectedRows() : CellRows();
+    if (rows.empty() || kind == FormulaKind::None)
+        return;
+    std::vector<CTableCell*> targets;
+    const auto give = [&](CTableCell* cell, CCellPos first) {
+        if (!cell || cell->IsContinuation())
+            return;
+        cell->SetFormula(CCellFormula{.kind = kind, .first = first});
+        targets.push_back(cell);
+    };
+
+    if (CCellFormula{.kind = kind}.IsVertical())
+    {
+        const int firstRow = GetRowIndex(*rows.front().front()->GetRow());
+        const int bottom = GetSelectionRect()->bottom;
+        for (const auto& [cell, rect] : StackTableCells(m_doc, *m_table))
+        {
+            if (rect.bottom >= bottom && m_selection.contains(cell))
+                give(FindCellBelow(*cell), {firstRow, -1});
+        }
+    }
+    else
+    {
+        for (const std::vector<CTableCell*>& row : rows)
+        {
+            CTableCell* next = row.back()->GetNext();
+            if (next && next->GetLeft() == row.back()->GetRight())
+                give(next, {-1, row.front()->GetRow()->IndexOfCell(*row.front())});
+        }
+    }
+    ComputeFormulas(*this, targets);
+}
+
+void CTableEditor::Recalculate()
+{
+    if (!m_table)
+        return;
+    std::vector<CTableCell*> cells = GetAllTableCells(m_doc, *m_table);
+    std::erase_if(cells, [](const CTableCell* cell) { return !cell->GetFormula(); });
+    ComputeFormulas(*this, cells);
+}
+
+bool CTableEditor::ClearSelectedFormulas()
+{
+    if (!m_cellSelectionMode)
+        return false;
+    for (CTableCell* cell : GetSelectedCells())
+        cell->SetFormula(std::nullopt);
+    return true;
+}

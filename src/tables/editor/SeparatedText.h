@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/text/CharCell.h"
+#include "tables/editor/TableEditorTypes.h"
+
+// A text cut into the texts of table cells, which have no closing paragraph end.
+struct SeparatedText
+{
+    std::vector<std::vector<CCharCellArray>> rows;
+    int columns = 0;
+    // The markers of bookmarks that reach outside the text; no cell can hold them.
+    CCharCellArray outerMarkers;
+};
+
+// Parts beyond the last column stay together in it, with their separators. Nothing for an empty text, one with note
+// references, or one whose brackets do not pair.
+std::optional<SeparatedText> SeparateText(std::span<const CCharCell> text, TableSeparator separator,
+                                          TableTextSource source, int maxColumns);
+
+// Appends a cell's text to that of its row, with the separator in place of its last paragraph end.
+void AppendSeparated(CCharCellArray& row, std::span<const CCharCell> cell, TableSeparator separator, bool endsRow);

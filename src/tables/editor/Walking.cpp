@@ -1,0 +1,275 @@
+// Finding rows and cells by index, by grid position and as neighbours.
+
+#include "framework/core/Numeric.h"
+#include "model/frame/Frame.h"
+#include "tables/TableEditor.h"
+#include "tables/paging/TableParts.h"
+
+namespace
+{
+template <class Test>
+std::vector<CTableCell*> CollectCells(const CTable* part, Test test)
+{
+    std::vector<CTableCell*> cells;
+    for (CTableCell& cell : CTable::CellRange(part ? part->GetFirstCell() : nullptr))
+    {
+        if (test(cell.GetRect()))
+            cells.push_back(&cell);
+    }
+    return cells;
+}
+
+void SortUnique(std::vector<int>& values)
+{
+    std::ranges::sort(values);
+    values.erase(std::ranges::unique(values).begin(), values.end());
+}
+
+TableGrid MakeGrid(CTavoWordDoc& doc, CTable& part)
+{
+    TableGrid grid;
+    for (const StackedCell& stacked : StackTableCells(doc, part))
+    {
+        grid.rowTops.push_back(stacked.rect.top);
+        grid.columnLefts.push_back(stacked.rect.left);
+    }
+    SortUnique(grid.rowTops);
+    SortUnique(grid.columnLefts);
+    const CSize size = GetStackedSize(doc, part);
+    grid.rowTops.push_back(size.cy);
+    grid.columnLefts.push_back(size.cx);
+    return grid;
+}
+
+std::optional<GridSpan> FindSpan(const std::vector<int>& lines, int from, int to)
+{
+    const auto first = std::ranges::find(lines, from);
+    const auto last = std::ranges::find(lines, to);
+    if (first == lines.end() || last == lines.end())
+        return std::nullopt;
+    return GridSpan{static_cast<int>(first - lines.begin()), static_cast<int>(last - lines.begin())};
+}
+
+// The index of the last line at or before the position.
+int FindBand(const std::vector<int>& lines, int position)
+{
+    return std::max(0, static_cast<int>(std::ranges::count_if(lines, [&](int line) { return line <= position; })) - 1);
+}
+
+bool IsCellOf(const CTable* table, const CTableCell& cell)
+{
+    return table && cell.GetTable() && cell.GetTable()->GetId() == table->GetId();
+}
+} // namespace
+
+CTable& CTableEditor::GetFirstPart(CTable& part) const
+{
+    return GetFirstTablePart(m_doc, part);
+}
+
+CTable& CTableEditor::GetLastPart(CTable& part) const
+{
+    return GetLastTablePart(m_doc, part);
+}
+
+CTableRow* CTableEditor::GetNextRow(const CTableRow& row) const
+{
+    CTableRow* next = row.GetNext();
+    for (const CTable* part = row.GetTable(); !next && part && (part = GetNextTablePart(m_doc, *part));)
+        next = part->GetFirstRow();
+    return next;
+}
+
+CTableRow* CTableEditor::GetPrevRow(const CTableRow& row) const
+{
+    CTableRow* previous = row.GetPrev();
+    for (const CTable* part = row.GetTable(); !previous && part && (part = GetPrevTablePart(m_doc, *part));)
+        previous = part->GetLastRow();
+    return previous;
+}
+
+int CTableEditor::GetRowIndex(const CTableRow& row) const
+{
+    if (!row.GetTable())
+        return -1;
+    int index = 0;
+    for (const CTableRow* before = row.GetPrev(); before; before = before->GetPrev())
+        ++index;
+    for (const CTable* part : GetTableParts(m_doc, *row.GetTable()))
+    {
+        if (part == row.GetTable())
+            break;
+        index += part->GetRowCount();
+    }
+    return index;
+}
+
+int CTableEditor::GetRowCount(CTable& part) const
+{
+    int count = 0;
+    for (const CTable* each : GetTableParts(m_doc, part))
+        count += each->GetRowCount();
+    return count;
+}
+
+CTableRow* CTableEditor::GetRow(CTable& part, int index) const
+{
+    for (const CTable* each : GetTableParts(m_doc, part))
+    {
+        if (index < each->GetRowCount())
+            return each->GetRowAt(index);
+        index -= each->GetRowCount();
+    }
+    return nullptr;
+}
+
+CTableCell* CTableEditor::GetCell(CCellPos position) const
+{
+    const CTableRow* row = m_table ? GetRow(*m_table, position.row) : nullptr;
+    return row ? row->GetCellAt(position.column) : nullptr;
+}
+
+CTableCell* CTableEditor::FindCellByKey(int key) const
+{
+    if (!m_table)
+        return nullptr;
+    const std::vector<CTableCell*> cells = GetAllTableCells(m_doc, *m_table);
+    const auto found = std::ranges::find(cells, key, &CTableCell::GetPieceKey);
+    return found != cells.end() ? *found : nullptr;
+}
+
+CCellPos CTableEditor::GetCellPosition(const CTableCell& cell) const
+{
+    const CTableRow* row = cell.GetRow();
+    return row ? CCellPos{GetRowIndex(*row), row->IndexOfCell(cell)} : CCellPos{-1, -1};
+}
+
+int CTableEditor::CountGridColumns(CTable& part) const
+{
+    return CountOf(MakeGrid(m_doc, part).columnLefts) - 1;
+}
+
+bool CTableEditor::TableHasFormulas(CTable& part) const
+{
+    return std::ranges::any_of(GetTableParts(m_doc, part), &CTable::HasFormula);
+}
+
+bool CTableEditor::IsSameTable(const CFrame& first, const CFrame& second)
+{
+    const CTableCell* cell = first.GetTableCell();
+    return cell && second.GetTableCell() && IsCellOf(cell->GetTable(), *second.GetTableCell());
+}
+
+bool CTableEditor::IsCellOfTableFrame(const CFrame& tableFrame, const CFrame& cellFrame)
+{
+    return GetTableFrameOfCell(cellFrame.GetTableCell()) == &tableFrame;
+}
+
+std::vector<CTableCell*> CTableEditor::CollectLeftNeighbours(const CTableCell& cell)
+{
+    const CRect own = cell.GetRect();
+    return CollectCells(cell.GetTable(), [&](const CRect& other) {
+        return other.right == own.left && other.top < own.bottom && own.top < other.bottom;
+    });
+}
+
+std::vector<CTableCell*> CTableEditor::CollectRightNeighbours(const CTableCell& cell)
+{
+    const CRect own = cell.GetRect();
+    return CollectCells(cell.GetTable(), [&](const CRect& other) {
+        return other.left == own.right && other.top >= own.top && other.bottom <= own.bottom;
+    });
+}
+
+std::vector<CTableCell*> CTableEditor::CollectUpperNeighbours(const CTableCell& cell)
+{
+    const CRect own = cell.GetRect();
+    return CollectCells(cell.GetTable(), [&](const CRect& other) {
+        return other.bottom == own.top && other.left < own.right && own.left < other.right;
+    });
+}
+
+CTableCell* CTableEditor::FindCellAboveInColumn(CTableCell& cell) const
+{
+    for (const CTableRow* row = GetFirstCellPiece(m_doc, cell).GetRow(); row && (row = GetPrevRow(*row));)
+    {
+        if (CTableCell* above = row->FindCellAtX(cell))
+            return &GetFirstCellPiece(m_doc, *above);
+    }
+    return nullptr;
+}
+
+CTableCell* CTableEditor::FindCellBelow(CTableCell& cell) const
+{
+    for (const CTableRow* row = GetLastCellPiece(m_doc, cell).GetRow(); row && (row = GetNextRow(*row));)
+    {
+        if (CTableCell* below = row->FindCellAtX(cell))
+            return &GetFirstCellPiece(m_doc, *below);
+    }
+    return nullptr;
+}
+
+bool CTableEditor::BuildGrid(ZeroWidthCells zeroWidth)
+{
+    m_grid.reset();
+    if (m_table && zeroWidth == ZeroWidthCells::Drop)
+        DropZeroWidthCells();
+    return m_table != nullptr;
+}
+
+const TableGrid& CTableEditor::GetGrid() const
+{
+    if (!m_grid)
+        m_grid = m_table ? MakeGrid(m_doc, *m_table) : TableGrid();
+    return *m_grid;
+}
+
+std::optional<GridSpan> CTableEditor::GetCellRowSpan(CTableCell& cell) const
+{
+    if (!IsCellOf(m_table, cell))
+        return std::nullopt;
+    const CRect rect = GetStackedRect(m_doc, cell);
+    return FindSpan(GetRowTops(), rect.top, rect.bottom);
+}
+
+std::optional<GridSpan> CTableEditor::GetCellColumnSpan(const CTableCell& cell) const
+{
+    const CRect rect = cell.GetRectInTable();
+    return IsCellOf(m_table, cell) ? FindSpan(GetColumnLefts(), rect.left, rect.right) : std::nullopt;
+}
+
+std::optional<CCellPos> CTableEditor::GetCellGridPos(CTableCell& cell) const
+{
+    if (!IsCellOf(m_table, cell) || cell.GetRect().IsRectEmpty())
+        return std::nullopt;
+    const CRect rect = GetStackedRect(m_doc, cell);
+    return CCellPos{FindBand(GetRowTops(), rect.top), FindBand(GetColumnLefts(), rect.left)};
+}
+
+CTableCell* CTableEditor::GetCellAtGrid(CCellPos position) const
+{
+    const TableGrid& grid = GetGrid();
+    if (position.row < 0 || position.row + 1 >= CountOf(grid.rowTops) || position.column < 0 ||
+        position.column + 1 >= CountOf(grid.columnLefts))
+    {
+        return nullptr;
+    }
+    const CPoint corner(grid.columnLefts[position.column], grid.rowTops[position.row]);
+    for (const auto& [cell, rect] : StackTableCells(m_doc, *m_table))
+    {
+        if (rect.TopLeft() == corner)
+            return cell;
+    }
+    return nullptr;
+}
+
+std::optional<std::pair<CCellPos, CCellPos>> CTableEditor::GetSelectionGridPos() const
+{
+    const CellRows rows = m_cellSelectionMode ? GetSelectedRows() : CellRows();
+    CTableCell* first = rows.empty() ? GetCaretCellAnyState() : rows.front().front();
+    if (!first)
+        return std::nullopt;
+    const std::optional<CCellPos> start = GetCellGridPos(*first);
+    const std::optional<CCellPos> end = rows.empty() ? start : GetCellGridPos(*rows.back().back());
+    return start && end ? std::optional(std::pair(*start, *end)) : std::nullopt;
+}
