@@ -1,6 +1,7 @@
 // The frames that are anchored in a line.
 
 #include "drawing/shape/Shape.h"
+#include "layout/flow/LineTraits.h"
 #include "layout/measure/Coordinates.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/page/Page.h"
@@ -9,11 +10,6 @@
 
 namespace
 {
-CFrame* GetAnchoredFrame(CTavoWordDoc& document, const CCharCell* cell)
-{
-    return cell && cell->IsAnchor() ? cell->GetObjectFrame(document) : nullptr;
-}
-
 CFrame* GetAnchoredTable(CTavoWordDoc& document, const CCharCell* cell)
 {
     CFrame* frame = GetAnchoredFrame(document, cell);

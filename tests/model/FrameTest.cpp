@@ -1,0 +1,128 @@
+#include "ModelTesting.h"
+
+#include "model/frame/FramePtrList.h"
+
+namespace
+{
+using Frames = CBareDocumentTest;
+
+std::vector<int> GetIds(const CFrameList& frames)
+{
+    std::vector<int> ids;
+    for (const CFrame& frame : frames)
+        ids.push_back(frame.GetId());
+    return ids;
+}
+} // namespace
+
+TEST(FrameList, OrdersByZOrderOrByImportKey)
+{
+    CFrameList frames;
+    for (const auto& [id, zOrder] : {std::pair{1, 5}, {2, 3}, {3, 5}, {4, kNoZOrder}, {5, 4}})
+        frames.AddByZOrder(MakeFrame(CFrameType::TextBox, id), zOrder);
+    EXPECT_EQ(GetIds(frames), (std::vector{2, 5, 1, 3, 4}));
+
+    frames.DeleteAll();
+    const std::vector keys{10, 20, 30, 40, 50};
+    for (const int key : {30, 10, 50, 20, 40})
+    {
+        std::unique_ptr<CFrame> frame = MakeFrame(CFrameType::TextBox, key);
+        frame->SetImportKey(key);
+        frames.InsertByImportOrder(std::move(frame), keys);
+    }
+    EXPECT_EQ(GetIds(frames), (std::vector{10, 20, 40, 50, 30}));
+}
+
+TEST(FrameList, FindsFramesByTheIdsOfAnchorsWhereverTheyMove)
+{
+    CFrameList frames, others;
+    CFrame* group = frames.AddTail(MakeFrame(CFrameType::Group, 1));
+    CFrame* member = group->GetMembers()->AddTail(MakeFrame(CFrameType::TextBox, 0x2345));
+    others.AddTail(MakeFrame(CFrameType::TextBox, 0x2345));
+    EXPECT_EQ(frames.FindByIdDeep(0x12345), member);
+    EXPECT_EQ(frames.FindById(0x2345), nullptr);
+    EXPECT_EQ(GetNextFrameId(0x12344, frames, others), 0x12346);
+    EXPECT_EQ(GetNextFrameId(0xFFFF, frames, others), 0x10002);
+
+    CFrame* twin = frames.AddTail(MakeFrame(CFrameType::TextBox, 0x22345));
+    EXPECT_EQ(frames.FindByIdDeep(0x2345), member);
+    member->SetId(9);
+    EXPECT_EQ(frames.FindByIdDeep(0x2345), twin);
+    others.AddTail(group->Unlink());
+    EXPECT_EQ(frames.FindByIdDeep(9), nullptr);
+    EXPECT_EQ(others.FindByIdDeep(9), member);
+}
+
+TEST(Frame, HandlesAndOuterRectangle)
+{
+    const std::unique_ptr<CFrame> box = MakeFrame(CFrameType::TextBox, 1, {1000, 1000, 3000, 2000});
+    using enum FrameHandle;
+    for (const auto& [point, handle] : {std::pair{CPoint(940, 1060), TopLeft},
+                                        {CPoint(939, 1000), None},
+                                        {CPoint(2000, 2000), Bottom},
+                                        {CPoint(3000, 1500), Right},
+                                        {CPoint(2000, 1500), None}})
+        EXPECT_EQ(box->HitTestHandle(point, 0), handle);
+    box->SetMargins({10, 0, 0, 0});
+    EXPECT_EQ(box->GetOuterRect(OuterRectMode::Redraw), CRect(538, 548, 3453, 2453));
+}
+
+TEST(Frame, DISABLED_GroupMovesAndMirrorsItsMembers)
+{
+    const std::unique_ptr<CFrame> group = MakeFrame(CFrameType::Group, 1, {0, 0, 1000, 500});
+    const CFrame* member = group->GetMembers()->AddTail(MakeFrame(CFrameType::Ellipse, 2, {100, 0, 300, 100}));
+    group->MoveTo({10, 20, 1010, 520});
+    EXPECT_TRUE(group->FlipHorizontal());
+    EXPECT_TRUE(group->FlipVertical());
+    EXPECT_EQ(member->GetRect(), CRect(710, 420, 910, 520));
+}
+
+TEST_F(Frames, ReplacementTakesPlaceTextAnchorAndSelection)
+{
+    SetText(L"a@\n");
+    CFrame& box = AnchorTextBox(At(0, 1), L"text\n");
+    box.SetAnchor(At(0, 1).line, 1);
+    CFramePtrList selection;
+    selection.AddTail(&box);
+    ReplaceFrame(box, box.Duplicate(), &selection);
+
+    EXPECT_FALSE(CFrame::IsLive(&box));
+    CFrame* successor = At(0, 1).GetCell()->GetObjectFrame(document);
+    ASSERT_EQ(successor, selection.GetHeadFrame());
+    EXPECT_EQ(successor->GetFirstLine()->GetFrame(), successor);
+    EXPECT_EQ(successor->GetAnchorLine(), At(0, 1).line);
+}
+
+TEST_F(Frames, AnchoredFramesFollowTheirTextToAnotherPageEvenInACircle)
+{
+    SetText(L"@\n");
+    CFrame& outer = AnchorTextBox(At(0, 0), L"@\n");
+    CFrame& inner = AnchorTextBox({outer.GetFirstLine(), 0}, L"@\n");
+    *inner.GetFirstLine()->GetFirstCell() = *At(0, 0).GetCell();
+    CPage* second = document.GetActivePages().AddPage(std::make_unique<CPage>());
+    outer.SetOwner(second);
+    EXPECT_EQ(inner.GetPage(), second);
+}
+
+TEST_F(Frames, GroupTakesTheListedFramesOfOneListAndGivesThemBack)
+{
+    CFrameList& floating = document.GetFloatingFrames();
+    CFrameList elsewhere;
+    CFramePtrList selection;
+    selection.AddTail(elsewhere.AddTail(MakeFrame(CFrameType::TextBox, 90)));
+    for (const int id : {91, 92, 93, 94})
+        floating.AddTail(MakeFrame(CFrameType::TextBox, id, {id, id, 2 * id, 2 * id}))->SetOwner(GetBody().GetPage());
+    selection.AddTail(floating.FindById(93));
+    selection.AddTail(floating.FindById(91));
+
+    CFrame* group = selection.BuildGroup(document);
+    EXPECT_EQ(GetIds(floating), (std::vector{group->GetId(), 92, 94}));
+    EXPECT_EQ(GetIds(*group->GetMembers()), (std::vector{91, 93}));
+    EXPECT_EQ(group->GetRect(), CRect(91, 91, 186, 186));
+
+    selection.RemoveAll();
+    selection.AddTail(group);
+    EXPECT_EQ(selection.UngroupFrames(), UngroupResult::Done);
+    EXPECT_EQ(GetIds(floating), (std::vector{91, 93, 92, 94}));
+    EXPECT_EQ(selection.GetFrames(), (std::vector{floating.FindById(91), floating.FindById(93)}));
+}

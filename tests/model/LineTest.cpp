@@ -1,0 +1,109 @@
+#include "ModelTesting.h"
+
+#include "model/format/ParaFormat.h"
+#include "model/text/ListNumberCells.h"
+
+#include <random>
+
+using Line = CBareDocumentTest;
+
+TEST(LineList, SplitsALineAroundInsertedLines)
+{
+    for (const auto& [offset, expected] : {std::pair{0, L"x|y|ab\n"}, {1, L"a|x|y|b\n"}, {9, L"ab\n|x|y"}})
+    {
+        CLineList lines, inserted;
+        FillLines(lines, L"ab\n");
+        FillLines(inserted, L"x|y");
+        lines.SplitLineAndInsert(lines.GetHead(), offset, inserted);
+        EXPECT_EQ(Describe(lines), expected);
+        EXPECT_EQ(lines.CountParagraphEnds(), 1);
+        EXPECT_TRUE(inserted.IsEmpty());
+    }
+}
+
+TEST(LineList, CountsStayRightThroughAnyChanges)
+{
+    std::minstd_rand random(1);
+    CLineList lines;
+    std::vector<CLine*> model;
+    for (int round = 0; round < 5000; ++round)
+    {
+        const std::size_t place = random() % (model.size() + 1);
+        CLine* before = place < model.size() ? model[place] : nullptr;
+        std::unique_ptr<CLine> line = MakeLine(random() % 2 ? L"a" : L"\n");
+        if (const int action = random() % 5; action == 0 && before)
+            before->UnlinkAndDelete(), model.erase(model.begin() + place);
+        else if (action == 1 && before)
+            before->SetFlag(LineFlag::ParagraphEnd, !before->EndsParagraph());
+        else
+            model.insert(model.begin() + place,
+                         before ? lines.InsertBefore(before, std::move(line)) : lines.AddTail(std::move(line)));
+        if (model.empty())
+            continue;
+
+        const int asked = std::min(round % 2 ? place + random() % 5 : random() % model.size(), model.size() - 1);
+        const int ends = std::count_if(model.begin(), model.begin() + asked, std::mem_fn(&CLine::EndsParagraph));
+        ASSERT_EQ(lines.FindLineNumber(model[asked]), asked + 1);
+        ASSERT_EQ(lines.CountParagraphEndsBefore(*model[asked]), ends);
+        ASSERT_EQ(lines.FindLineAfterParagraphEnds(ends) == model[asked],
+                  asked == 0 || model[asked - 1]->EndsParagraph());
+        ASSERT_EQ(lines.GetLineByNumber(asked + 1), model[asked]);
+    }
+}
+
+TEST_F(Line, ListNumberCellsFollowMarkersAndAnchors)
+{
+    SetText(L"@1.item|more\n|next\n");
+    CLine& first = *At(0, 0).line;
+    AnchorTextBox(At(0, 0), L"\n");
+    first.SetListDefNumber(1);
+    At(1, 0).line->MarkListNumberCells(2);
+    At(1, 0).line->SetListLevel(17);
+    EXPECT_EQ(first.CountListNumberCells(), 2);
+    EXPECT_EQ(first.GetListLevel(), 1);
+    EXPECT_EQ(At(2, 0).line->GetListLevel(), 0);
+    EXPECT_TRUE(IsInsideListNumber(first, 2));
+    EXPECT_FALSE(RangeHasListNumberCells(At(0, 3), At(2, 2)));
+
+    first.GetFirstCell()->SetKindAndFlags(CellKind::Bookmark, CellFlag::BookmarkStart);
+    CTextPos position = At(0, 0);
+    EXPECT_TRUE(SkipListNumberCells(position));
+    EXPECT_EQ(position.offset, 3);
+}
+
+TEST_F(Line, SearchForATableDropsAnchorsOfDeletedFrames)
+{
+    SetText(L"a@@b\n");
+    CFrameList::RemoveAndDelete(AnchorTextBox(At(0, 1), L"\n"));
+    CFrame& table = AnchorTextBox(At(0, 2), L"\n");
+    table.SetType(CFrameType::Table);
+    table.CreateContent();
+    EXPECT_EQ(At(0, 0).line->FindTableAnchor(document), &table);
+    EXPECT_EQ(table.GetAnchorIndex(), 1);
+    EXPECT_EQ(At(0, 0).line->GetCellCount(), 4);
+}
+
+TEST_F(Line, PlacesAFloatingFrameFromItsBase)
+{
+    SetText(L"a\n|b\n");
+    CLine& above = *At(0, 0).line;
+    above.SetY(200);
+    above.SetAscent(200);
+    const CLine& line = *At(1, 0).line;
+    const CRect area = GetBody().GetRect();
+    const int paragraphTop = area.top + 200 + document.GetParaFormats().GetAt(0).GetLineGap(200);
+
+    CFrame frame(CFrameType::Ellipse);
+    frame.SetRect({0, 0, 100, 50});
+    frame.SetOffset({10, -20});
+    EXPECT_EQ(line.GetAnchoredFrameRect(frame), CRect(10, -20, 110, 30));
+    frame.SetPositionBase(PositionBase::Margin);
+    EXPECT_EQ(line.GetAnchoredFrameRect(frame).TopLeft(), area.TopLeft() + CSize(10, -20));
+    frame.SetPositionBase(PositionBase::Paragraph);
+    EXPECT_EQ(line.GetAnchoredFrameRect(frame).TopLeft(), CPoint(area.left + 10, paragraphTop - 20));
+    frame.SetWrapMode(WrapMode::TopAndBottom);
+    frame.SetFloatAlign(FloatAlign::Right);
+    frame.SetMargins({1, 2, 3, 4});
+    EXPECT_EQ(line.GetAnchoredFrameRect(frame, {.withMargins = true}),
+              CRect(area.right - 101, paragraphTop - 2, area.right + 3, paragraphTop + 54));
+}
