@@ -85,7 +85,7 @@ bool CEditorModule::StartSharedServices()
 
 void CEditorModule::StopSharedServicesIfUnused()
 {
-    if (!m_controls.empty() || m_creatingControl || !std::exchange(m_servicesStarted, false))
+    if (!m_arrControls.empty() || m_pCreatingControl || !std::exchange(m_servicesStarted, false))
         return;
     CComPtr<IMLangFontLink2>::Adopt(std::exchange(g_pFontLink, nullptr)).Reset();
     CComPtr<IMultiLanguage2>::Adopt(std::exchange(g_pMultiLanguage, nullptr)).Reset();
@@ -97,14 +97,14 @@ bool CEditorModule::CreateEditorForControl(CTavoXCtrl& control)
     if (!m_template || !StartSharedServices())
         return false;
     const CScopeGuard stopAfterFailure([this] { StopSharedServicesIfUnused(); });
-    const CScopedValue creating(m_creatingControl, &control);
+    const CScopedValue creating(m_pCreatingControl, &control);
     std::optional<CFramedDocument> editor = m_template->OpenDocumentFile();
     // The host hears of the new document, and may close the control there and then.
     if (!editor || !control.IsWindow())
         return false;
     const CFrameWnd& frame = *editor->frame;
     control.AdoptEditor(std::move(*editor));
-    m_controls.push_back(&control);
+    m_arrControls.push_back(&control);
 
     frame.ShowWindow(SW_SHOWMAXIMIZED);
     frame.UpdateWindow();
@@ -115,7 +115,7 @@ bool CEditorModule::CreateEditorForControl(CTavoXCtrl& control)
 
 void CEditorModule::RemoveControl(CTavoXCtrl& control)
 {
-    std::erase(m_controls, &control);
+    std::erase(m_arrControls, &control);
     StopSharedServicesIfUnused();
 }
 
@@ -123,8 +123,8 @@ CTavoXCtrl* CEditorModule::FindControlOfFocus() const
 {
     for (CWindow window = GetFocus(); window; window = window.GetParent())
     {
-        const auto found = std::ranges::find(m_controls, window.GetSafeHwnd(), &CTavoXCtrl::GetSafeHwnd);
-        if (found != m_controls.end())
+        const auto found = std::ranges::find(m_arrControls, window.GetSafeHwnd(), &CTavoXCtrl::GetSafeHwnd);
+        if (found != m_arrControls.end())
             return *found;
     }
     return nullptr;
@@ -132,8 +132,8 @@ CTavoXCtrl* CEditorModule::FindControlOfFocus() const
 
 void CEditorModule::EnableModeless(bool enable)
 {
-    for (size_t index = 0; index < m_controls.size(); ++index)
-        m_controls[index]->EnableContainerModeless(enable);
+    for (size_t index = 0; index < m_arrControls.size(); ++index)
+        m_arrControls[index]->EnableContainerModeless(enable);
 }
 
 bool CEditorModule::InsertMasterPageFile(const CString& path)

@@ -23,9 +23,9 @@ public:
     ~CEditorModule() override;
 
     // The control whose document, frame and view are being constructed; null at any other time.
-    CTavoXCtrl* GetCreatingControl() const { return m_creatingControl; }
+    CTavoXCtrl* GetCreatingControl() const { return m_pCreatingControl; }
     // The controls that have a window, oldest first.
-    const std::vector<CTavoXCtrl*>& GetControls() const { return m_controls; }
+    const std::vector<CTavoXCtrl*>& GetControls() const { return m_arrControls; }
     // The control that holds the focus window, or null.
     CTavoXCtrl* FindControlOfFocus() const;
 
@@ -46,8 +46,8 @@ private:
     void StopSharedServicesIfUnused();
 
     std::unique_ptr<CDocTemplate> m_template;
-    CTavoXCtrl* m_creatingControl = nullptr;
-    std::vector<CTavoXCtrl*> m_controls;
+    CTavoXCtrl* m_pCreatingControl = nullptr;
+    std::vector<CTavoXCtrl*> m_arrControls;
     bool m_servicesStarted = false;
 };
 

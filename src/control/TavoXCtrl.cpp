@@ -87,8 +87,8 @@ bool CTavoXCtrl::OnQueryHitPoint(const CRect& bounds, CPoint point)
 
 void CTavoXCtrl::MakeDocumentCurrent()
 {
-    if (m_document)
-        g_pCurrentDoc = m_document;
+    if (m_pDoc)
+        g_pCurrentDoc = m_pDoc;
 }
 
 bool CTavoXCtrl::AskToSaveChanges()
@@ -109,12 +109,12 @@ int CTavoXCtrl::OnCreate(CREATESTRUCTW& create)
 
     EnableMessageFilter();
     AdviseBrowserEvents();
-    const CustomerCode customer = m_document->GetCustomerCode();
+    const CustomerCode customer = m_pDoc->GetCustomerCode();
     ActivateInPlace(true, nullptr);
     if (customer == CustomerCode::Edition9 || customer == CustomerCode::Edition10 || GetEditorOptions().edit.nativeIme)
         SwitchToNativeInput();
     SetDefaultCellLineWidth(GetEditorOptions().table.defaultCellLineWidth);
-    m_created = true;
+    m_bCreated = true;
     return 0;
 }
 
@@ -138,15 +138,15 @@ void CTavoXCtrl::SwitchToNativeInput()
 
 HRESULT CTavoXCtrl::OnActivateInPlace(bool uiActivate, MSG* message)
 {
-    if (m_inActivate)
+    if (m_bInActivate)
         return S_OK;
     const CCallScope call(*this);
-    const CScopedValue inActivate(m_inActivate, true);
+    const CScopedValue inActivate(m_bInActivate, true);
     const HRESULT result = ActivateInPlace(uiActivate, message);
-    if (!m_initialized && m_created && m_document)
+    if (!m_bInitialized && m_bCreated && m_pDoc)
     {
         ApplyInitialProperties();
-        m_initialized = true;
+        m_bInitialized = true;
         FireInitComplete();
         SetReadyState(READYSTATE_COMPLETE);
     }
@@ -164,21 +164,21 @@ bool CTavoXCtrl::ActivateIfInactive()
 void CTavoXCtrl::ApplyInitialProperties()
 {
     // Any step may fire an event in which the host closes the control; the objects outlive this call all the same.
-    CTavoWordDoc& document = *m_document;
+    CTavoWordDoc& document = *m_pDoc;
     MakeDocumentCurrent();
-    if (m_webBrowser && !m_options->IsBrowserBar)
+    if (m_pWebBrowser && !m_options->IsBrowserBar)
         HideBrowserBars();
     if (m_options->IsWebMode)
         document.EnterWebLayout();
     document.MarkModified(false);
     if (!m_options->FileName.IsEmpty())
         OpenHttpFile(m_options->FileName);
-    if (m_document && m_options->IsForceWeb && !document.IsWebLayout())
+    if (m_pDoc && m_options->IsForceWeb && !document.IsWebLayout())
         document.EnterWebLayout();
     document.SetFlag(DF_EDIT_LOCKED, !m_options->IsEditMode);
     document.MarkModified(false);
-    if (m_frame && document.GetCustomerCode() == CustomerCode::Edition6)
-        RenameHelpCommands(m_frame->GetMainMenu());
+    if (m_pFrame && document.GetCustomerCode() == CustomerCode::Edition6)
+        RenameHelpCommands(m_pFrame->GetMainMenu());
 }
 
 // Ending
@@ -186,30 +186,30 @@ void CTavoXCtrl::ApplyInitialProperties()
 void CTavoXCtrl::OnDestroy()
 {
     // First, while the editor is whole: the frame saves its lists and the view renders what it put on the clipboard.
-    if (m_document)
+    if (m_pDoc)
     {
-        const CScopedValue current(g_pCurrentDoc, m_document);
-        m_document->OnCloseDocument();
+        const CScopedValue current(g_pCurrentDoc, m_pDoc);
+        m_pDoc->OnCloseDocument();
     }
     GetEditorModule().RemoveControl(*this);
     UnadviseBrowserEvents();
-    m_webBrowser.Reset();
+    m_pWebBrowser.Reset();
     ForgetEditor();
     COleControl::OnDestroy();
 }
 
 void CTavoXCtrl::ForgetEditor()
 {
-    m_document = nullptr;
-    m_frame = nullptr;
-    m_view = nullptr;
-    m_created = false;
+    m_pDoc = nullptr;
+    m_pFrame = nullptr;
+    m_pView = nullptr;
+    m_bCreated = false;
     DropPrintRestore();
 }
 
 void CTavoXCtrl::OnDeactivatedInPlace()
 {
-    if (!IsInCall() && !m_document)
+    if (!IsInCall() && !m_pDoc)
         DeleteEditors();
 }
 
@@ -231,16 +231,16 @@ void CTavoXCtrl::DeleteEditors()
 void CTavoXCtrl::OnSize(UINT type, int width, int height)
 {
     COleControl::OnSize(type, width, height);
-    if (!m_view || !m_frame)
+    if (!m_pView || !m_pFrame)
         return;
-    const CScopedValue current(g_pCurrentDoc, m_document);
-    m_frame->MoveWindow(0, 0, width, height, false);
+    const CScopedValue current(g_pCurrentDoc, m_pDoc);
+    m_pFrame->MoveWindow(0, 0, width, height, false);
 }
 
 void CTavoXCtrl::OnPaint()
 {
     Validate();
-    if (std::exchange(m_firstPaint, false) && !IsUIActive())
+    if (std::exchange(m_bFirstPaint, false) && !IsUIActive())
         HideEditorCaret();
 }
 
@@ -248,8 +248,8 @@ void CTavoXCtrl::OnSetFocus(CWindow previous)
 {
     COleControl::OnSetFocus(previous);
     MakeDocumentCurrent();
-    if (m_frame && m_view)
-        m_frame->SetFocus();
+    if (m_pFrame && m_pView)
+        m_pFrame->SetFocus();
 }
 
 void CTavoXCtrl::OnKillFocus(CWindow next)
@@ -260,8 +260,8 @@ void CTavoXCtrl::OnKillFocus(CWindow next)
 
 void CTavoXCtrl::HideEditorCaret()
 {
-    if (m_document && m_view)
-        m_document->GetCaret().Hide();
+    if (m_pDoc && m_pView)
+        m_pDoc->GetCaret().Hide();
 }
 
 int CTavoXCtrl::OnMouseActivate(CWindow topLevel, UINT hitTest, UINT message)

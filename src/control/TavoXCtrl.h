@@ -23,7 +23,7 @@ public:
     // Spans a call of the host that touches the editor: the control's document is current, and changes count as the
     // host's, not the user's. It is false, and does nothing, when the control has no editor:
     //     const CApiCall call(*this);
-    //     return call && m_document->...;
+    //     return call && m_pDoc->...;
     class [[nodiscard]] CApiCall
     {
     public:
@@ -36,7 +36,7 @@ public:
 
     private:
         CTavoXCtrl& m_control;
-        CTavoWordDoc* m_savedDoc;
+        CTavoWordDoc* m_pSavedDoc;
         bool m_savedDocHadControl;
         bool m_entered;
     };
@@ -49,13 +49,13 @@ public:
     // The editor
 
     // All three are null while the control has no window.
-    CTavoWordDoc* GetDocument() const { return m_document; }
-    CMainFrame* GetFrame() const { return m_frame; }
-    CTavoView* GetView() const { return m_view; }
+    CTavoWordDoc* GetDocument() const { return m_pDoc; }
+    CMainFrame* GetFrame() const { return m_pFrame; }
+    CTavoView* GetView() const { return m_pView; }
     // Their constructors announce them.
-    void SetDocument(CTavoWordDoc* document) { m_document = document; }
-    void SetFrame(CMainFrame* frame) { m_frame = frame; }
-    void SetView(CTavoView* view) { m_view = view; }
+    void SetDocument(CTavoWordDoc* document) { m_pDoc = document; }
+    void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
+    void SetView(CTavoView* view) { m_pView = view; }
     void AdoptEditor(CFramedDocument editor);
 
     // The values of the properties, as loaded and since assigned.
@@ -65,10 +65,10 @@ public:
     // The password given to SetFTP.
     const CString& GetFtpPassword() const { return m_ftpPassword; }
     // Null when the host is not a web browser.
-    IWebBrowser2* GetWebBrowser() const { return m_webBrowser.Get(); }
+    IWebBrowser2* GetWebBrowser() const { return m_pWebBrowser.Get(); }
 
     void MakeDocumentCurrent();
-    bool IsInApiCall() const { return m_apiNesting > 0; }
+    bool IsInApiCall() const { return m_nApiNesting > 0; }
     // Gives the control the keyboard unless it is UI-active already; true when it was not.
     bool ActivateIfInactive();
     // Asks "Do you want to save the changes?", whatever EnableMsgBox says.
@@ -453,19 +453,19 @@ private:
     CString m_ftpPassword;
     int m_loadedResourceCode = kNoResourceCode;
 
-    CComPtr<IWebBrowser2> m_webBrowser;
-    CComPtr<CEventSink> m_eventSink;
-    DWORD m_sinkCookie = 0;
+    CComPtr<IWebBrowser2> m_pWebBrowser;
+    CComPtr<CEventSink> m_pEventSink;
+    DWORD m_dwSinkCookie = 0;
 
     // The last one is the present editor; any others lost their window while code of theirs was still running.
     std::list<CFramedDocument> m_editors;
-    CTavoWordDoc* m_document = nullptr;
-    CMainFrame* m_frame = nullptr;
-    CTavoView* m_view = nullptr;
+    CTavoWordDoc* m_pDoc = nullptr;
+    CMainFrame* m_pFrame = nullptr;
+    CTavoView* m_pView = nullptr;
 
-    int m_apiNesting = 0;
-    bool m_created = false;     // WM_CREATE has completed
-    bool m_initialized = false; // the initial properties were applied and InitComplete fired
-    bool m_firstPaint = true;
-    bool m_inActivate = false;
+    int m_nApiNesting = 0;
+    bool m_bCreated = false;     // WM_CREATE has completed
+    bool m_bInitialized = false; // the initial properties were applied and InitComplete fired
+    bool m_bFirstPaint = true;
+    bool m_bInActivate = false;
 };

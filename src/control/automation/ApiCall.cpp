@@ -13,7 +13,7 @@ bool IsDocumentOfLiveControl(const CTavoWordDoc* document)
 } // namespace
 
 CTavoXCtrl::CApiCall::CApiCall(CTavoXCtrl& control)
-    : m_control(control), m_savedDoc(g_pCurrentDoc), m_savedDocHadControl(IsDocumentOfLiveControl(m_savedDoc)),
+    : m_control(control), m_pSavedDoc(g_pCurrentDoc), m_savedDocHadControl(IsDocumentOfLiveControl(m_pSavedDoc)),
       m_entered(control.ApiEnter())
 {
 }
@@ -23,23 +23,23 @@ CTavoXCtrl::CApiCall::~CApiCall()
     if (!m_entered)
         return;
     // The host may have closed another control meanwhile. Any other document belongs to a caller, and so still lives.
-    const bool savedDocIsGone = m_savedDocHadControl && !IsDocumentOfLiveControl(m_savedDoc);
-    g_pCurrentDoc = savedDocIsGone ? nullptr : m_savedDoc;
+    const bool savedDocIsGone = m_savedDocHadControl && !IsDocumentOfLiveControl(m_pSavedDoc);
+    g_pCurrentDoc = savedDocIsGone ? nullptr : m_pSavedDoc;
     ComCall([&] { m_control.ApiLeave(); });
 }
 
 bool CTavoXCtrl::ApiEnter()
 {
-    if (!m_document || !m_view)
+    if (!m_pDoc || !m_pView)
         return false;
-    g_pCurrentDoc = m_document;
-    ++m_apiNesting;
+    g_pCurrentDoc = m_pDoc;
+    ++m_nApiNesting;
     return true;
 }
 
 void CTavoXCtrl::ApiLeave()
 {
-    if (--m_apiNesting > 0 || !m_view || !GetEditorOptions().ui.keepFocus)
+    if (--m_nApiNesting > 0 || !m_pView || !GetEditorOptions().ui.keepFocus)
         return;
     CTavoWordDoc* const callersDoc = g_pCurrentDoc;
     OnActivateInPlace(true);

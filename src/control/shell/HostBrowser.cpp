@@ -24,16 +24,16 @@ bool CTavoXCtrl::GetHostBrowser()
 {
     const auto services = CComPtr<IServiceProvider>::Query(GetClientSite());
     return services &&
-           SUCCEEDED(services->QueryService(IID_IWebBrowserApp, IID_IWebBrowser2, m_webBrowser.ReceiveVoid()));
+           SUCCEEDED(services->QueryService(IID_IWebBrowserApp, IID_IWebBrowser2, m_pWebBrowser.ReceiveVoid()));
 }
 
 void CTavoXCtrl::ReadHostPage()
 {
-    if (!m_webBrowser)
+    if (!m_pWebBrowser)
         return;
-    m_options->pageCharset = GetPageCharset(*m_webBrowser);
+    m_options->pageCharset = GetPageCharset(*m_pWebBrowser);
     CBstr address;
-    if (FAILED(m_webBrowser->get_LocationURL(address.Receive())))
+    if (FAILED(m_pWebBrowser->get_LocationURL(address.Receive())))
         return;
     m_options->pageAddress = address.View();
     if (const std::optional<BaseUrlParts> base = SplitLocalBaseUrl(m_options->pageAddress))
@@ -45,7 +45,7 @@ void CTavoXCtrl::ReadHostPage()
 
 void CTavoXCtrl::HideBrowserBars()
 {
-    const CComPtr<IWebBrowser2> browser = m_webBrowser;
+    const CComPtr<IWebBrowser2> browser = m_pWebBrowser;
     if (VARIANT_BOOL shown = VARIANT_FALSE; SUCCEEDED(browser->get_MenuBar(&shown)) && shown)
         browser->put_MenuBar(VARIANT_FALSE);
     if (VARIANT_BOOL shown = VARIANT_FALSE; SUCCEEDED(browser->get_StatusBar(&shown)) && shown)
@@ -56,22 +56,22 @@ void CTavoXCtrl::HideBrowserBars()
 
 void CTavoXCtrl::AdviseBrowserEvents()
 {
-    if (!m_options->IsEventSink || !m_webBrowser)
+    if (!m_options->IsEventSink || !m_pWebBrowser)
         return;
     const auto sink = MakeComObject<CEventSink>(*this);
-    if (const std::optional<DWORD> cookie = AfxConnectionAdvise(*m_webBrowser, DIID_DWebBrowserEvents2, *sink))
+    if (const std::optional<DWORD> cookie = AfxConnectionAdvise(*m_pWebBrowser, DIID_DWebBrowserEvents2, *sink))
     {
-        m_eventSink = sink;
-        m_sinkCookie = *cookie;
+        m_pEventSink = sink;
+        m_dwSinkCookie = *cookie;
     }
 }
 
 void CTavoXCtrl::UnadviseBrowserEvents()
 {
-    const CComPtr<CEventSink> sink = std::move(m_eventSink);
+    const CComPtr<CEventSink> sink = std::move(m_pEventSink);
     if (!sink)
         return;
     sink->ForgetControl();
-    if (m_webBrowser)
-        AfxConnectionUnadvise(*m_webBrowser, DIID_DWebBrowserEvents2, m_sinkCookie);
+    if (m_pWebBrowser)
+        AfxConnectionUnadvise(*m_pWebBrowser, DIID_DWebBrowserEvents2, m_dwSinkCookie);
 }

@@ -36,28 +36,28 @@ bool IsCtrlHeld()
 
 bool CTavoXCtrl::PreTranslateMessage(MSG& message)
 {
-    if (m_document && m_view && (OpenMenuByKey(message) || SendKeyToAttachList(message) || SendKeyToView(message)))
+    if (m_pDoc && m_pView && (OpenMenuByKey(message) || SendKeyToAttachList(message) || SendKeyToView(message)))
         return true;
     return COleControl::PreTranslateMessage(message);
 }
 
 bool CTavoXCtrl::OpenMenuByKey(const MSG& message)
 {
-    if (message.message != WM_SYSKEYDOWN || !m_options->IsMenuHook || !m_frame->IsWindowVisible())
+    if (message.message != WM_SYSKEYDOWN || !m_options->IsMenuHook || !m_pFrame->IsWindowVisible())
         return false;
     const auto* found = std::ranges::find(kAltKeys, message.wParam, &AltKey::key);
     if (found == std::end(kAltKeys))
         return false;
-    m_frame->PostMessage(WM_COMMAND, found->command);
+    m_pFrame->PostMessage(WM_COMMAND, found->command);
     SetFocus();
     return true;
 }
 
 bool CTavoXCtrl::SendKeyToAttachList(const MSG& message)
 {
-    if (m_view->HasFocus() || (message.message != WM_KEYDOWN && message.message != WM_KEYUP))
+    if (m_pView->HasFocus() || (message.message != WM_KEYDOWN && message.message != WM_KEYUP))
         return false;
-    const CWindow list = m_frame->GetFocusedAttachList();
+    const CWindow list = m_pFrame->GetFocusedAttachList();
     if (list)
         list.SendMessage(message.message, message.wParam, message.lParam);
     return list.GetSafeHwnd() != nullptr;
@@ -65,7 +65,7 @@ bool CTavoXCtrl::SendKeyToAttachList(const MSG& message)
 
 bool CTavoXCtrl::SendKeyToView(const MSG& message)
 {
-    if (!m_view->HasFocus())
+    if (!m_pView->HasFocus())
         return false;
     const bool isKey = message.message == WM_KEYDOWN || message.message == WM_KEYUP;
     UINT sendAs = message.message;
@@ -78,6 +78,6 @@ bool CTavoXCtrl::SendKeyToView(const MSG& message)
     else if (isKey ? !IsEditingKey(message.wParam) && !IsCtrlHeld()
                    : message.message != WM_CHAR || !m_options->IsWithApp)
         return false;
-    m_view->SendMessage(sendAs, message.wParam, message.lParam);
+    m_pView->SendMessage(sendAs, message.wParam, message.lParam);
     return true;
 }

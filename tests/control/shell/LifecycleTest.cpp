@@ -1,0 +1,140 @@
+#include "control/EditorModule.h"
+#include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "model/CurrentDocument.h"
+#include "resources/ids/CommandIds.h"
+#include "support/HostedEditor.h"
+#include "ui/frame/MainFrame.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using LifecycleTest = CEditorHostTest;
+
+TEST_F(LifecycleTest, ACallIsRefusedWhileThereIsNoEditor)
+{
+    CHostedEditor editor({.activate = false});
+    const CTavoXCtrl::CApiCall call(editor.GetControl());
+    EXPECT_FALSE(call);
+    EXPECT_FALSE(editor.GetControl().IsInApiCall());
+    EXPECT_EQ(editor.Get<int>(L"ReadyState"), READYSTATE_LOADING);
+    EXPECT_EQ(editor.TryInvoke(L"Version", DISPATCH_PROPERTYPUT, {L"3"}), CTL_E_SETNOTSUPPORTED);
+}
+
+TEST_F(LifecycleTest, DISABLED_TheFirstActivationAppliesThePropertiesAndTellsTheHostOnce)
+{
+    CHostedEditor editor({.properties = {{L"IsWebMode", true}, {L"IsEditMode", false}}});
+    editor.Activate();
+    std::vector<CString> events = editor.TakeEvents();
+    std::erase_if(events,
+                  [](const CString& event) { return !event.StartsWith(L"Init") && !event.StartsWith(L"Ready"); });
+    EXPECT_THAT(events, ElementsAre(L"InitComplete()", L"ReadyStateChange(4)"));
+    EXPECT_TRUE(editor.GetDocument().IsWebLayout());
+    EXPECT_TRUE(editor.GetDocument().IsEditLocked());
+    EXPECT_FALSE(editor.GetDocument().IsModified());
+    EXPECT_TRUE(editor.GetView().HasFocus());
+
+    EXPECT_EQ(editor.GetFrame().GetRectInParent(), CRect(0, 0, 800, 600));
+    editor.Resize({500, 400});
+    EXPECT_EQ(editor.GetFrame().GetRectInParent(), CRect(0, 0, 500, 400));
+}
+
+TEST_F(LifecycleTest, DISABLED_EveryCallWorksOnItsOwnDocumentAndRestoresOnlyALiveOne)
+{
+    CHostedEditor a, b;
+    EXPECT_EQ(GetEditorModule().FindControlOfFocus(), &b.GetControl());
+    {
+        const CTavoXCtrl::CApiCall outer(a.GetControl());
+        {
+            const CTavoXCtrl::CApiCall other(b.GetControl());
+            EXPECT_EQ(g_pCurrentDoc, &b.GetDocument());
+            const CTavoXCtrl::CApiCall inner(a.GetControl());
+            EXPECT_EQ(g_pCurrentDoc, &a.GetDocument());
+        }
+        EXPECT_EQ(g_pCurrentDoc, &a.GetDocument());
+        EXPECT_TRUE(a.GetControl().IsInApiCall());
+        b.Release();
+    }
+    EXPECT_EQ(g_pCurrentDoc, nullptr);
+    EXPECT_THAT(GetEditorModule().GetControls(), ElementsAre(&a.GetControl()));
+}
+
+TEST_F(LifecycleTest, DISABLED_AltKeysOpenTheMenusOnlyWithTheMenuHook)
+{
+    for (const bool hook : {true, false})
+    {
+        CHostedEditor editor({.properties = {{L"IsMenuHook", hook}}});
+        MSG key{editor.GetViewWindow(), WM_SYSKEYDOWN, 'O'};
+        EXPECT_EQ(editor.Query<IOleInPlaceActiveObject>()->TranslateAccelerator(&key), hook ? S_OK : S_FALSE);
+        MSG posted{};
+        PeekMessageW(&posted, editor.GetFrame(), WM_COMMAND, WM_COMMAND, PM_REMOVE);
+        EXPECT_EQ(posted.wParam, hook ? ID_MENU_FORMAT : 0u);
+    }
+}
+
+TEST_F(LifecycleTest, DISABLED_TheViewGetsItsKeysBeforeTheHostDoes)
+{
+    struct Case
+    {
+        UINT message;
+        WPARAM key;
+        bool takenInPage;
+        bool takenInApplication;
+    };
+    constexpr Case kCases[] = {{WM_KEYDOWN, VK_LEFT, true, true},   {WM_KEYUP, VK_TAB, true, true},
+                               {WM_KEYDOWN, VK_F11, false, false},  {WM_KEYDOWN, VK_RETURN, false, true},
+                               {WM_KEYUP, VK_RETURN, false, false}, {WM_CHAR, 'a', false, true}};
+    for (const bool withApp : {false, true})
+    {
+        CHostedEditor editor({.properties = {{L"IsWithApp", withApp}}});
+        for (const Case& each : kCases)
+        {
+            MSG message{editor.GetViewWindow(), each.message, each.key, 1};
+            EXPECT_EQ(editor.GetControl().PreTranslateMessage(message),
+                      withApp ? each.takenInApplication : each.takenInPage)
+                << each.message << ' ' << each.key;
+        }
+    }
+}
+
+TEST_F(LifecycleTest, DISABLED_AHostMayDropTheControlInAnEvent)
+{
+    for (const wchar_t* event : {L"OnNewDocument", L"InitComplete"})
+    {
+        CHostedEditor editor({.activate = false});
+        editor.OnEvent(event, [&](const RecordedEvent&) { editor.Release(); });
+        editor.Query<IOleObject>()->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr);
+        EXPECT_TRUE(GetEditorModule().GetControls().empty());
+    }
+    EXPECT_TRUE(PumpUntil([] { return DllCanUnloadNow() == S_OK; }));
+}
+
+TEST_F(LifecycleTest, DISABLED_TwoHundredControlsLeaveNothingBehind)
+{
+    const auto countWindows = [] {
+        int count = 0;
+        EnumThreadWindows(
+            GetCurrentThreadId(), [](HWND, LPARAM sum) WINAPI { return ++*reinterpret_cast<int*>(sum); },
+            reinterpret_cast<LPARAM>(&count));
+        return count;
+    };
+    // The system's own count of drawing objects is not kept everywhere, so the handles are tried one by one.
+    const auto countGdiObjects = [] {
+        int count = 0;
+        for (UINT_PTR handle = 1; handle <= USHRT_MAX; ++handle)
+            count += GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0;
+        return count;
+    };
+    const auto cycle = [] { const CHostedEditor first({.size = {300, 200}}), second({.size = {300, 200}}); };
+    cycle();
+    const int windows = countWindows();
+    const int gdiObjects = countGdiObjects();
+    ASSERT_GT(gdiObjects, 0);
+    for (int round = 1; round < 100; ++round)
+        cycle();
+    EXPECT_EQ(countWindows(), windows);
+    EXPECT_LE(countGdiObjects(), gdiObjects);
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);
+    EXPECT_EQ(g_pMultiLanguage, nullptr);
+}
