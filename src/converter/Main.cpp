@@ -1,0 +1,12 @@
+#include "converter/app/ConverterApp.h"
+#include "framework/core/Module.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+{
+    if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_KOREAN)
+        SetResourceLanguage(kLanguageKorean);
+    CConverterApp app({__wargv + 1, __wargv + __argc});
+    app.InitInstance();
+    app.ExitInstance();
+    return 0;
+}

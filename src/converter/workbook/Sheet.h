@@ -1,0 +1,57 @@
+#pragma once
+
+#include "converter/workbook/CellValue.h"
+#include "converter/workbook/ColumnRowInfo.h"
+
+// The cells that a row has, in the order of their columns.
+class CSheetRow
+{
+public:
+    struct Entry
+    {
+        int column = 0;
+        CCellValue cell;
+    };
+
+    const std::vector<Entry>& GetCells() const { return m_cells; }
+    const CCellValue* FindCell(int column) const;
+    // The reference holds until the row gets another cell.
+    CCellValue& GetOrCreateCell(int column);
+
+private:
+    std::vector<Entry> m_cells;
+};
+
+class CSheet
+{
+public:
+    CSheet(CString name, bool isHidden) : m_name(std::move(name)), m_isHidden(isHidden) {}
+
+    const CString& GetName() const { return m_name; }
+    bool IsHidden() const { return m_isHidden; }
+
+    // The rows that some record has named.
+    const std::map<int, CSheetRow>& GetRows() const { return m_rows; }
+    const CSheetRow* FindRow(int row) const;
+    const CCellValue* FindCell(int row, int column) const;
+    CSheetRow& GetOrCreateRow(int row);
+
+    CColumnRowInfo& GetRowInfo() { return m_rowInfo; }
+    const CColumnRowInfo& GetRowInfo() const { return m_rowInfo; }
+    CColumnRowInfo& GetColumnInfo() { return m_columnInfo; }
+    const CColumnRowInfo& GetColumnInfo() const { return m_columnInfo; }
+
+    const std::vector<CCellRect>& GetMergedRanges() const { return m_mergedRanges; }
+    void AddMergedRange(const CCellRect& range) { m_mergedRanges.push_back(range); }
+
+private:
+    static constexpr int kDefaultRowHeight = 270;
+    static constexpr int kDefaultColumnWidth = 1200;
+
+    CString m_name;
+    bool m_isHidden;
+    std::map<int, CSheetRow> m_rows;
+    CColumnRowInfo m_rowInfo{kSheetRows, kDefaultRowHeight};
+    CColumnRowInfo m_columnInfo{kSheetColumns, kDefaultColumnWidth};
+    std::vector<CCellRect> m_mergedRanges;
+};

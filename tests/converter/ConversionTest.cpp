@@ -1,0 +1,122 @@
+#include "converter/WorkbookBuilder.h"
+#include "framework/core/File.h"
+#include "framework/core/Module.h"
+#include "support/DialogWatcher.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+int CountIn(std::string_view html, std::string_view piece)
+{
+    int count = 0;
+    for (size_t at = 0; (at = html.find(piece, at)) != std::string_view::npos; at += piece.size())
+        ++count;
+    return count;
+}
+
+CWorkbookBuilder MakePlainSheet(BiffVersion version)
+{
+    CWorkbookBuilder book(version);
+    book.Record(BiffRecord::CodePage, 949).Xf(0).Xf(4).Sheet("One");
+    return book.Text(0, 0, L"이름").Number(2, 2, 1234.5, 1).Record(BiffRecord::BoolErr, 2, 0, 0, "\7\1");
+}
+} // namespace
+
+TEST(Conversion, TheProgramWritesAPlainSheet)
+{
+    const CTempFolder folder;
+    folder.Write(L"in put.xls", MakePlainSheet(BiffVersion::Biff8).GetFile());
+    CString command = L"\"" + GetFolderOf(GetModulePath()) + L"Gridcast.exe\" \"in put.xls\" -g out.htm";
+    STARTUPINFOW start{sizeof start};
+    PROCESS_INFORMATION started;
+    ASSERT_TRUE(CreateProcessW(nullptr, command.GetBuffer(0), nullptr, nullptr, FALSE, 0, nullptr,
+                               folder.GetPath().c_str(), &start, &started));
+    const CKernelHandle process(started.hProcess), thread(started.hThread);
+    WaitForSingleObject(process.Get(), INFINITE);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+
+    const std::string html = folder.Read(L"out.htm");
+    EXPECT_THAT(html, testing::StartsWith("\xEF\xBB\xBF<html xmlns:v="));
+    EXPECT_THAT(html, testing::EndsWith(std::string("</html>\r\n\0", 10)));
+    EXPECT_THAT(html, HasSubstr("bordercolorlight=#C0C0C0"));
+    EXPECT_EQ(CountIn(html, "<td "), 9);
+    EXPECT_EQ(CountIn(html, "<td width=76 height=18>\r\n\t\t\t\t\t<p>&nbsp;</p>"), 6);
+    EXPECT_THAT(
+        html,
+        HasSubstr("<p align=right><span style=\"font-size:10pt;\"><font face=\"돋움\" color=#000000>1,234.50</font>"));
+}
+
+TEST(Conversion, BothVersionsGiveTheSamePage)
+{
+    const std::optional<std::string> html = ConvertWorkbook(MakePlainSheet(BiffVersion::Biff8).GetFile());
+    EXPECT_THAT(html.value(), AllOf(HasSubstr("이름"), HasSubstr("#DIV/0!"), HasSubstr("bordercolorlight=white")));
+    EXPECT_EQ(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff5).GetFile()), html);
+    EXPECT_EQ(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff5).GetStream()), html);
+}
+
+TEST(Conversion, MergesOverflowsAndEscapes)
+{
+    CWorkbookBuilder book;
+    book.Sheet("One")
+        .Record(BiffRecord::ColInfo, 1, 1, 2000, 0, 1)
+        .Record(BiffRecord::MergedCells, 2, 1, 2, 1, 3, 4, 0xFFFF, 2, 0xFF);
+    book.Text(0, 0, CString(L'W', 60)).Number(0, 3, 1).Text(1, 1, L"a<b&\"c\"\n").Text(5, 0, L"end");
+    const std::string html = ConvertWorkbook(book.GetFile()).value();
+    EXPECT_EQ(CountIn(html, "rowspan=2 colspan=2>"), 2);
+    EXPECT_EQ(CountIn(html, "#ffffff colspan=2>"), 1);
+    EXPECT_THAT(html, HasSubstr(">a&lt;b&amp;&quot;c&quot;<br><"));
+    EXPECT_EQ(CountIn(html, "<td "), 2 + 2 + 1 + 3 + 2 + 1);
+}
+
+TEST(Conversion, ReadsAStringThatChangesWidthAtAContinuation)
+{
+    CWorkbookBuilder book;
+    book.Record(BiffRecord::SharedStrings, 1u, 0x7FFFFFFFu, 4, ByteVector{0}, "ab")
+        .Record(BiffRecord::Continue, "\1", AsBytes(L"한글"));
+    book.Record(BiffRecord::Palette, 1000, 0u).Sheet("One").Record(BiffRecord::Dimensions, 0u, 0x7FFFFFFFu);
+    EXPECT_THAT(ConvertWorkbook(book.Record(BiffRecord::LabelSst, 0, 0, 0, 0u).GetFile()).value(),
+                HasSubstr(">ab한글<"));
+}
+
+TEST(Conversion, AsksWhichOfTheVisibleSheets)
+{
+    CWorkbookBuilder book;
+    for (const char* name : {"Hidden", "First", "Second", "Third"})
+        book.Sheet(name, name[0] == 'H').Text(0, 0, CString::Formatted(L"in %hs", name));
+    CDialogWatcher dialogs;
+    dialogs.Expect([](CWindow dialog) {
+        const CWindow list = dialog.GetDlgItem(1000);
+        EXPECT_EQ(list.SendMessage(CB_GETCOUNT), 4);
+        EXPECT_EQ(list.GetWindowText(), L"All Sheets");
+        list.SendMessage(CB_SETCURSEL, 1);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    const std::string html = ConvertWorkbook(book.GetFile(), {L"-d"}).value();
+    EXPECT_THAT(html, AllOf(HasSubstr("in First"), Not(HasSubstr("in Second")), Not(HasSubstr("in Hidden"))));
+    dialogs.Answer(IDCANCEL);
+    EXPECT_FALSE(ConvertWorkbook(book.GetFile(), {L"-D"}));
+}
+
+TEST(Conversion, RefusesWhatItCannotReadWhole)
+{
+    for (const BiffVersion version : {BiffVersion::Biff8, BiffVersion::Biff5})
+        EXPECT_FALSE(ConvertWorkbook(CWorkbookBuilder(version).Record(BiffRecord::FilePass, 0).Sheet("One").GetFile()));
+    EXPECT_FALSE(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff8).GetStream()));
+    EXPECT_FALSE(ConvertWorkbook(AsBytes("a,b\r\n")));
+    const ByteVector stream = MakePlainSheet(BiffVersion::Biff5).GetStream();
+    EXPECT_FALSE(ConvertWorkbook(ByteSpan(stream).first(stream.size() - 7)));
+
+    // The stream's entry gets another name, and itself as its left sibling.
+    ByteVector looping = MakePlainSheet(BiffVersion::Biff8).GetFile();
+    uint8_t* entry = &looping[AsChars(looping).find(AsChars(AsBytes(L"Workbook")))];
+    entry[0] = 'X';
+    std::memcpy(entry + 68, "\1\0\0", 4);
+    EXPECT_FALSE(ConvertWorkbook(looping));
+}
