@@ -147,6 +147,23 @@ CSize CBitmap::GetSize() const
     return GetBitmapSize(*this);
 }
 
+void RecolorBitmap(HBITMAP bitmap, const std::function<COLORREF(COLORREF)>& recolor)
+{
+    const CSize size = GetBitmapSize(bitmap);
+    std::vector<RGBQUAD> pixels(static_cast<size_t>(size.cx) * size.cy);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const CClientDC screen;
+    if (pixels.empty() || !GetDIBits(screen, bitmap, 0, size.cy, pixels.data(), &format, DIB_RGB_COLORS))
+        return;
+    for (RGBQUAD& pixel : pixels)
+    {
+        const COLORREF color = recolor(RGB(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue));
+        pixel = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
+    }
+    SetDIBits(screen, bitmap, 0, size.cy, pixels.data(), &format, DIB_RGB_COLORS);
+}
+
 CSize GetBitmapSize(HBITMAP bitmap)
 {
     BITMAP description{};

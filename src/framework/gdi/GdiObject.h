@@ -108,6 +108,8 @@ public:
 
 // The size in pixels of any bitmap; 0 x 0 for a null handle.
 CSize GetBitmapSize(HBITMAP bitmap);
+// Passes every pixel of a bitmap, which must not be selected into a context, through a function.
+void RecolorBitmap(HBITMAP bitmap, const std::function<COLORREF(COLORREF)>& recolor);
 
 class CRgn : public CGdiObject<HRGN>
 {

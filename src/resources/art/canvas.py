@@ -65,3 +65,66 @@ def save_cursor(name, image, hot_spot):
     data += bytes([0, 0, 0, 0, 255, 255, 255, 0]) + white.tobytes() + clear.tobytes()
     header = struct.pack("<HHHBBBBHHII", 0, 2, 1, width, height, 0, 0, *hot_spot, len(data), 22)
     (OUTPUT / f"{name}.cur").write_bytes(header + data)
+
+
+def pixels(rows, colours):
+    """A picture from lines of text, one character a pixel. A character without a colour is transparent."""
+    rows = rows.split()
+    image, pen = new(len(rows[0]), len(rows))
+    for y, row in enumerate(rows):
+        for x, character in enumerate(row):
+            if character in colours:
+                pen.point((x, y), colours[character])
+    return image
+
+
+def save_masked_bitmap(name, image, matte):
+    """A 24-bit bitmap with MASK where the picture is mostly transparent. Soft edges are blended with the matte."""
+    flat, _ = new(*image.size, matte)
+    flat.alpha_composite(image)
+    flat.paste(MASK, mask=image.getchannel("A").point(lambda alpha: 255 * (alpha < 56)))
+    save_bitmap(name, flat)
+
+
+class Sketch:
+    """Smooth figures on a small picture. Coordinates name pixels, and may have fractions."""
+
+    SCALE = 8
+
+    def __init__(self, width, height):
+        self.size = (width, height)
+        self.image, self.pen = new(width * self.SCALE, height * self.SCALE)
+
+    def _centres(self, points):
+        return [((x + 0.5) * self.SCALE - 0.5, (y + 0.5) * self.SCALE - 0.5) for x, y in points]
+
+    def _box(self, box):
+        left, top, right, bottom = (round(value * self.SCALE) for value in box)
+        return left, top, right + self.SCALE - 1, bottom + self.SCALE - 1
+
+    def line(self, points, ink, width=1):
+        self.pen.line(self._centres(points), ink, round(width * self.SCALE), "curve")
+        return self
+
+    def polygon(self, points, fill, ink=None):
+        self.pen.polygon(self._centres(points), fill)
+        return self.line(points + points[:2], ink) if ink else self
+
+    def rectangle(self, box, fill, ink=None, radius=0):
+        self.pen.rounded_rectangle(self._box(box), radius * self.SCALE, fill, ink, self.SCALE)
+        return self
+
+    def ellipse(self, box, fill, ink=None):
+        self.pen.ellipse(self._box(box), fill, ink, self.SCALE)
+        return self
+
+    def arc(self, box, start, end, ink):
+        self.pen.arc(self._box(box), start, end, ink, self.SCALE)
+        return self
+
+    def pie(self, box, start, end, fill, ink):
+        self.pen.pieslice(self._box(box), start, end, fill, ink, self.SCALE)
+        return self
+
+    def finish(self):
+        return self.image.resize(self.size, Image.BOX)

@@ -9,12 +9,38 @@ inline COLORREF g_toolBarColor = ::GetSysColor(COLOR_BTNFACE);
 class CImageToolBar : public CToolBar
 {
 public:
+    CImageToolBar();
+    ~CImageToolBar() override;
+
     // Loads the buttons and the strip of pictures with this id; the strip's first pixel is its transparent colour.
     bool LoadToolBarImages(UINT resourceId);
-    void ReloadBitmap(UINT resourceId);
+    // Makes the pictures anew, for the present colours.
+    void ReloadBitmap();
     void SetDropDownStyle(UINT commandId);
 
-    // The colour shown under the font, line or fill colour button.
+    // The colour shown under the font, line or fill colour button; CLR_NONE for none, and for other commands.
     COLORREF GetIndicatorColor(UINT commandId) const;
-    void SetIndicatorColor(UINT commandId, COLORREF color);
+    // False for other commands.
+    bool SetIndicatorColor(UINT commandId, COLORREF color);
+
+    CSize CalcFixedLayout(bool stretch, bool horizontal) override;
+
+protected:
+    bool OnEraseBkgnd(CDC& dc) override;
+    virtual void PaintBackground(CDC& dc, const CRect& client) const;
+    // The result is that of the custom-draw notification.
+    virtual LRESULT DrawButton(CDC& dc, const NMCUSTOMDRAW& item) const;
+
+private:
+    bool LoadImages();
+    LRESULT OnCustomDraw(NMCUSTOMDRAW& draw);
+    void DrawContent(CDC& dc, const NMCUSTOMDRAW& item, int index) const;
+    void DrawIndicator(CDC& dc, UINT commandId, CPoint corner) const;
+
+    UINT m_stripId = 0;
+    CImageList m_normalImages;
+    CImageList m_disabledImages;
+    std::map<UINT, COLORREF> m_indicators;
+
+    DECLARE_MESSAGE_MAP()
 };

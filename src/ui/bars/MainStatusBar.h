@@ -2,8 +2,10 @@
 
 #include "framework/window/StatusBar.h"
 
+class CLine;
 class CProgressCtrl;
 class CStream;
+class CTavoWordDoc;
 
 // What a progress bar stands for.
 enum class ProgressKind
@@ -21,7 +23,8 @@ class CMainStatusBar : public CStatusBar
 public:
     static constexpr int kProgressRange = 100;
 
-    CMainStatusBar();
+    // Without a document the panes keep their first texts.
+    explicit CMainStatusBar(CTavoWordDoc* doc = nullptr);
     ~CMainStatusBar() override;
 
     void InitPanes();
@@ -40,8 +43,30 @@ public:
     bool IsProgressSuppressed() const { return m_progressSuppressed; }
 
 private:
+    // While none of this changes, the caret's line need not be counted again.
+    struct CaretPlace
+    {
+        const CLine* line = nullptr;
+        int offset = 0;
+        int y = 0;
+        int linesInFrame = 0;
+
+        bool operator==(const CaretPlace&) const = default;
+    };
+
+    bool CanReadDocument() const;
+    void UpdateZoomPane(CCmdUI& pane);
+    void UpdatePagePane(CCmdUI& pane);
+    void UpdateCaretPane(CCmdUI& pane);
+    void UpdateInsertPane(CCmdUI& pane);
+
+    CTavoWordDoc* m_doc;
     std::unique_ptr<CProgressCtrl> m_progress;
+    int m_progressRange = kProgressRange;
     bool m_progressSuppressed = false;
+    CaretPlace m_shownCaret;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // Shows a progress bar during its life, unless there is no status bar or another progress bar is shown already.

@@ -2,13 +2,50 @@
 
 #include "framework/window/Controls.h"
 
-class CFontEntry;
 class CTavoWordDoc;
+struct CFontEntry;
 
-// The boxes on the toolbars apply nothing themselves. Each reports a choice, or Enter in its edit field, to its owner
-// as WM_NOTIFY with the code NM_RETURN; the view then reads the box, and its update handlers set the current value.
+// A box on a toolbar. It applies nothing itself: it reports a choice, or Enter in its edit field, to its owner as
+// WM_NOTIFY with the code NM_RETURN; the view then reads the box, and its update handlers set the current value.
+class CToolBarCombo : public CComboBox
+{
+protected:
+    int OnCreate(CREATESTRUCTW& create) override;
+    void NotifyOwner() { SendNotification(GetOwner(), NM_RETURN); }
 
-class CStyleCombo : public CComboBox
+    DECLARE_MESSAGE_MAP()
+};
+
+// The edit field of a box, which tells the box of the Enter key.
+class CEnterNotifyEdit : public CEdit
+{
+protected:
+    UINT OnGetDlgCode() override;
+    void OnChar(UINT character, UINT repeatCount, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+};
+
+// A box into which a number can be typed.
+class CNumberCombo : public CToolBarCombo
+{
+public:
+    // While the user is typing, the value must not be overwritten.
+    bool IsEditing() const { return HasFocus() || m_edit.HasFocus(); }
+
+protected:
+    int OnCreate(CREATESTRUCTW& create) override;
+    // Never called with 0.
+    virtual void TakeTypedNumber(int number) = 0;
+
+private:
+    void OnEnter();
+
+    CEnterNotifyEdit m_edit;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CStyleCombo : public CToolBarCombo
 {
 public:
     // Lists the document's styles in the order of their ids.
@@ -16,35 +53,56 @@ public:
 };
 
 // The system's fonts, each drawn in itself, below the five that were chosen last.
-class CFontNameCombo : public CComboBox
+class CFontNameCombo : public CToolBarCombo
 {
 public:
     void Fill();
+    // A face that is not listed leaves the box empty.
     void SelectFace(std::wstring_view faceName);
     // Null without a selection.
-    const CFontEntry* GetSelectedFont() const;
+    const CFontEntry* GetSelectedFont() const { return GetFontAt(GetCurSel()); }
+
+    void MeasureItem(MEASUREITEMSTRUCT& item) override;
+    void DrawItem(DRAWITEMSTRUCT& item) override;
+
+protected:
+    void OnDestroy() override;
 
 private:
-    std::vector<const CFontEntry*> m_recentFonts;
+    const CFontEntry* GetFontAt(int index) const;
+    void InsertFont(int index, const CFontEntry& font) const;
+    void ReadRecentFonts();
+    void InsertRecentBlock() const;
+    void OnSelChange();
+
+    std::vector<const CFontEntry*> m_recentFonts; // the latest first
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // Font sizes in points: the standard ones and those that the user has typed.
-class CFontSizeCombo : public CComboBox
+class CFontSizeCombo : public CNumberCombo
 {
 public:
     // At least 7; nothing without a selection.
     std::optional<int> GetSelectedSize() const;
     // Nothing stands for mixed sizes.
     void SetSize(std::optional<int> points);
-    // While the user is typing, the size must not be overwritten.
-    bool IsEditing() const { return m_hasFocus; }
+
+protected:
+    int OnCreate(CREATESTRUCTW& create) override;
+    void OnDestroy() override;
+    void TakeTypedNumber(int number) override { SetSize(number); }
 
 private:
+    void Refill() const;
+    // The index of the size in the list; -1 for one that is not positive.
+    int AddUserSize(int points);
+
     std::vector<int> m_userSizes; // the oldest first
-    bool m_hasFocus = false;
 };
 
-class CZoomCombo : public CComboBox
+class CZoomCombo : public CNumberCombo
 {
 public:
     // The entries of the list, in order.
@@ -64,9 +122,11 @@ public:
     std::optional<Entry> GetSelectedEntry() const;
     // The percentage that was typed last, 10 to 600.
     int GetTypedZoom() const { return m_typedZoom; }
-    bool IsEditing() const { return m_hasFocus; }
+
+protected:
+    int OnCreate(CREATESTRUCTW& create) override;
+    void TakeTypedNumber(int number) override;
 
 private:
     int m_typedZoom = 100;
-    bool m_hasFocus = false;
 };

@@ -20,9 +20,16 @@ public:
 
 protected:
     void PreSubclassWindow() override;
+    // The mouse has come to the button, or has left it.
+    virtual void OnHoverChanged(bool /*hovering*/) {}
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
 
 private:
+    void DrawImage(CDC& dc, const CRect& rect, bool grey);
+
     CBitmap m_image;
+    bool m_hovering = false;
 };
 
 // A bitmap like the screen, as large as the window's client area less `inset` on each side.

@@ -14,6 +14,9 @@ public:
     // Null for an item without one.
     CObject* GetItemObject(int item) const;
 
+protected:
+    void OnDestroy() override;
+
 private:
     void OnDeleteItem(NMLISTVIEW& notification);
 

@@ -9,6 +9,7 @@ class CUnitSpinEdit : public CEdit
 {
 public:
     CUnitSpinEdit();
+    ~CUnitSpinEdit() override;
 
     // The first call creates the up-down control, so the edit must have its window.
     void SetRange(double minimum, double maximum);
@@ -26,12 +27,24 @@ public:
     // The number at the start of the text, without its fraction.
     static int ParseText(std::wstring_view text);
 
+protected:
+    void OnEnable(bool enabled) override;
+    void OnShowWindow(bool show, UINT status) override;
+
 private:
+    class CSpin;
+
     static constexpr int kNoValue = -1000;
+
+    void SetScaledValue(int value);
+    void Step(int delta);
 
     int m_value = kNoValue;
     int m_minimum = 1;
     int m_maximum = 100;
     UINT m_unitId;
-    std::unique_ptr<CSpinButtonCtrl> m_spin;
+    bool m_shownEmpty = true;
+    std::unique_ptr<CSpin> m_spin;
+
+    DECLARE_MESSAGE_MAP()
 };

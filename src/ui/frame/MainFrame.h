@@ -8,12 +8,12 @@ class CMainStatusBar;
 class CMainToolBar;
 class CMenu;
 class CMenuBar;
-class CReBar;
 class CRulerBar;
 class CStandardToolBar;
 class CTavoView;
 class CTavoWordDoc;
 class CTavoXCtrl;
+class CThemedReBar;
 class CTipToolBar;
 
 enum class FrameBar
@@ -51,6 +51,8 @@ public:
     CTavoWordDoc* GetDocument() const { return m_doc; }
     CTavoView* GetView() const { return m_view; }
     void SetView(CTavoView* view) { m_view = view; }
+    // Whether the frame was made with the viewer's menus and toolbar.
+    bool IsViewerMode() const { return m_viewerMode; }
 
     // ---- The bars. The objects live as long as the frame; they have windows while it has one.
 
@@ -103,7 +105,47 @@ public:
     bool IsContextMenuOpen() const { return m_contextMenuOpen; }
     void SetContextMenuOpen(bool open) { m_contextMenuOpen = open; }
 
+    CString GetMessageString(UINT id) const override;
+
+protected:
+    bool PreCreateWindow(CREATESTRUCTW& create) override;
+    int OnCreate(CREATESTRUCTW& create) override;
+    void OnDestroy() override;
+    void OnPaint() override { Validate(); }
+    void OnDropFiles(HDROP files) override { DragFinish(files); }
+    void OnTimer(UINT_PTR id) override;
+    void OnSetMessageString(UINT id, const wchar_t* text) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnMenuSelect(UINT id, UINT flags, HMENU menu) override;
+    void OnEnterMenuLoop(bool popup) override;
+    void OnExitMenuLoop(bool popup) override;
+
 private:
+    // Bars
+    bool CreateTopBars();
+    bool CreateBottomBars();
+    bool CreateRulers();
+    void ApplyBarSettings();
+    CControlBar& GetBar(FrameBar bar) const;
+    // The first of the standard, formatting and drawing toolbars that has the command; null when none has.
+    CMainToolBar* FindToolBar(UINT commandId) const;
+    bool IsPointingAtButton() const;
+    void OnToggleBar(UINT commandId);
+    void OnUpdateToggleBar(CCmdUI& command);
+
+    // Menus
+    void LoadMainMenu();
+    void ReadRecentFiles();
+    void WriteRecentFiles() const;
+    void OnRecentFile(UINT commandId);
+    void OnDropMenu(UINT commandId);
+    LRESULT OnToolbarDropDown(NMTOOLBARW& dropDown);
+    void DropRecentFiles();
+    void DropPictureSources();
+    void DropBullets();
+    void DropNumberingLists();
+    void TrackUnderButton(HMENU menu, UINT commandId);
+
     CTavoXCtrl* m_control = nullptr;
     CTavoWordDoc* m_doc = nullptr;
     CTavoView* m_view = nullptr;
@@ -115,8 +157,8 @@ private:
     std::unique_ptr<CFormatBar> m_formatBar;
     std::unique_ptr<CTipToolBar> m_previewBar;
     std::unique_ptr<CAttachBar> m_attachBar;
-    std::unique_ptr<CReBar> m_topRebar;
-    std::unique_ptr<CReBar> m_bottomRebar;
+    std::unique_ptr<CThemedReBar> m_topRebar;
+    std::unique_ptr<CThemedReBar> m_bottomRebar;
     std::unique_ptr<CRulerBar> m_horizontalRuler;
     std::unique_ptr<CRulerBar> m_verticalRuler;
 
@@ -124,7 +166,10 @@ private:
     std::vector<CString> m_recentFiles; // the latest first
     std::vector<FrameBar> m_barsBeforePreview;
     MenuColors m_menuColors;
+    bool m_viewerMode = false;
     bool m_inMenuLoop = false;
     bool m_cancelCommand = false;
     bool m_contextMenuOpen = false;
+
+    DECLARE_MESSAGE_MAP()
 };

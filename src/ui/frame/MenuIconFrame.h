@@ -15,7 +15,13 @@ protected:
     // The sources are searched in the order in which they were added.
     void AddImageSource(CToolBar& bar) { m_imageSources.push_back(&bar); }
 
+    void OnInitMenuPopup(HMENU menu, int index, bool systemMenu) override;
+    void OnMeasureItem(int id, MEASUREITEMSTRUCT& item) override;
+    void OnDrawItem(int id, DRAWITEMSTRUCT& item) override;
+
 private:
+    bool ShowsMenuIcons() const { return m_menuIcons && !m_imageSources.empty(); }
+
     bool m_menuIcons = false;
     std::vector<CToolBar*> m_imageSources;
 };

@@ -24,8 +24,10 @@ public:
 protected:
     int GetCellCount() const override;
     CRect GetCellRect(int cell) const override;
+    COLORREF GetBackgroundColor() const override { return GetSysColor(COLOR_MENU); }
+    void DrawCells(CDC& dc) const override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
     NoColor m_noColor;
-    std::optional<COLORREF> m_result;
 };

@@ -25,8 +25,12 @@ public:
 protected:
     int GetCellCount() const override;
     CRect GetCellRect(int cell) const override;
+    COLORREF GetBackgroundColor() const override { return GetSysColor(COLOR_WINDOW); }
+    void DrawCells(CDC& dc) const override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
+    std::optional<int> AskForFill(CWindow parent);
+
     CObjectProps* m_props;
-    std::optional<int> m_result;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/window/Wnd.h"
+#include "ui/pickers/PopupPicker.h"
 
 // The size of a grid.
 struct GridSize
@@ -12,16 +12,24 @@ struct GridSize
 };
 
 // The pop-up grid of the Insert Table button, which grows while the mouse is dragged. Make one where it is needed.
-class CTableCtrl : public CWnd
+class CTableCtrl : public CPopupWindow
 {
 public:
     // The size that was dragged out, or nothing.
     std::optional<GridSize> TrackPopup(CWindow parent, CPoint screenPoint, GridSize initial);
+    CSize GetPopupSize() const override;
+
+protected:
+    void OnPaint() override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
+    void Track(CPoint point);
+    void DrawCaption(CDC& dc) const;
+
     GridSize m_grid;
     GridSize m_selection;
     std::optional<GridSize> m_result;
-    bool m_running = false;
-    bool m_tracking = false;
 };

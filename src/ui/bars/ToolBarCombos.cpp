@@ -1,0 +1,321 @@
+#include "ui/bars/ToolBarCombos.h"
+
+#include "control/EditorModule.h"
+#include "document/TavoWordDoc.h"
+#include "framework/core/Module.h"
+#include "framework/core/Numeric.h"
+#include "framework/gdi/DC.h"
+#include "model/font/SystemFontList.h"
+#include "model/format/StyleSheet.h"
+#include "resources/ids/FrameIds.h"
+
+namespace
+{
+
+constexpr const wchar_t* kProfileSection = L"Font Cache";
+constexpr const wchar_t* kUserSizesEntry = L"User Font Size";
+
+constexpr int kRecentFontCount = 5;
+constexpr int kFontItemHeight = 18;
+constexpr int kFontSampleHeight = 16;
+constexpr COLORREF kRecentBlockLineColor = RGB(172, 168, 153);
+
+constexpr int kStandardSizes[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 127};
+constexpr int kUserSizeCount = 10;
+constexpr int kSizeDigits = 3;
+
+constexpr int kMinTypedZoom = 10;
+constexpr int kMaxTypedZoom = 600;
+
+CString GetRecentFontEntryName(int index)
+{
+    return CString::Formatted(L"Item%i", index);
+}
+
+bool IsPlaceholder(std::wstring_view faceName)
+{
+    return EqualsNoCase(faceName, kPlaceholderFaceName);
+}
+
+CString GetLabel(std::wstring_view faceName)
+{
+    return IsPlaceholder(faceName) ? GetDefaultFontLabel() : CString(faceName);
+}
+
+// None for a font in which its name could not be read.
+CFont CreateSampleFont(const CFontEntry& entry)
+{
+    if (entry.logFont.lfCharSet == SYMBOL_CHARSET || IsPlaceholder(entry.GetFaceName()))
+        return {};
+    LOGFONTW sample{};
+    sample.lfHeight = kFontSampleHeight;
+    sample.lfWeight = FW_NORMAL;
+    sample.lfCharSet = DEFAULT_CHARSET;
+    sample.lfQuality = ANTIALIASED_QUALITY;
+    SetFaceName(sample, entry.GetFaceName());
+    return CFont(sample);
+}
+
+void FitDroppedWidth(const CComboBox& combo)
+{
+    CClientDC dc(combo);
+    const CScopedSelect font(dc, combo.GetFont());
+    int widest = 0;
+    for (int index = 0; index < combo.GetCount(); ++index)
+        widest = std::max<int>(widest, dc.GetTextExtent(combo.GetLBText(index)).cx);
+    combo.SetDroppedWidth(widest + GetSystemMetrics(SM_CXVSCROLL));
+}
+
+} // namespace
+
+// The bases
+
+BEGIN_MESSAGE_MAP(CToolBarCombo, CComboBox)
+    ON_CONTROL_REFLECT(CBN_SELCHANGE, NotifyOwner)
+END_MESSAGE_MAP()
+
+int CToolBarCombo::OnCreate(CREATESTRUCTW& create)
+{
+    if (CComboBox::OnCreate(create) == -1)
+        return -1;
+    SetFont(GetParent().GetFont());
+    return 0;
+}
+
+// A host that is a dialog would take Enter for its default button.
+UINT CEnterNotifyEdit::OnGetDlgCode()
+{
+    const bool isEnter = GetCurrentMessage().wParam == VK_RETURN;
+    return CEdit::OnGetDlgCode() | (isEnter ? DLGC_WANTMESSAGE : 0);
+}
+
+// The field would beep at Enter.
+void CEnterNotifyEdit::OnChar(UINT character, UINT repeatCount, UINT flags)
+{
+    if (character != VK_RETURN)
+        CEdit::OnChar(character, repeatCount, flags);
+}
+
+void CEnterNotifyEdit::OnKeyUp(UINT key, UINT repeatCount, UINT flags)
+{
+    CEdit::OnKeyUp(key, repeatCount, flags);
+    if (key == VK_RETURN)
+        SendNotification(GetOwner(), NM_RETURN);
+}
+
+BEGIN_MESSAGE_MAP(CNumberCombo, CToolBarCombo)
+    ON_NOTIFY_RANGE(NM_RETURN, 0, UINT_MAX, OnEnter)
+END_MESSAGE_MAP()
+
+int CNumberCombo::OnCreate(CREATESTRUCTW& create)
+{
+    return CToolBarCombo::OnCreate(create) != -1 && m_edit.SubclassWindow(GetEditField()) ? 0 : -1;
+}
+
+void CNumberCombo::OnEnter()
+{
+    if (const int number = ParseInt(m_edit.GetWindowText()); number != 0)
+    {
+        TakeTypedNumber(number);
+        NotifyOwner();
+    }
+}
+
+// Styles
+
+void CStyleCombo::FillFromDocument(const CTavoWordDoc& doc)
+{
+    ResetContent();
+    for (const auto& style : doc.GetStyles())
+        AddString(style->name);
+    FitDroppedWidth(*this);
+}
+
+// Fonts
+
+BEGIN_MESSAGE_MAP(CFontNameCombo, CToolBarCombo)
+    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+END_MESSAGE_MAP()
+
+void CFontNameCombo::Fill()
+{
+    ResetContent();
+    for (const CFontEntry& font : GetSystemFontList())
+        InsertFont(GetCount(), font);
+    FitDroppedWidth(*this);
+    if (m_recentFonts.empty())
+        ReadRecentFonts();
+    InsertRecentBlock();
+}
+
+const CFontEntry* CFontNameCombo::GetFontAt(int index) const
+{
+    return index >= 0 && index < GetCount() ? reinterpret_cast<const CFontEntry*>(GetItemData(index)) : nullptr;
+}
+
+void CFontNameCombo::InsertFont(int index, const CFontEntry& font) const
+{
+    SetItemData(InsertString(index, GetLabel(font.GetFaceName())), reinterpret_cast<LPARAM>(&font));
+}
+
+void CFontNameCombo::ReadRecentFonts()
+{
+    for (int index = 0; index < kRecentFontCount; ++index)
+    {
+        const CString name = AfxGetApp().GetProfileString(kProfileSection, GetRecentFontEntryName(index));
+        const CFontEntry* font = name.IsEmpty() ? nullptr : GetFontAt(FindStringExact(-1, name));
+        if (font && std::ranges::count(m_recentFonts, font) == 0)
+            m_recentFonts.push_back(font);
+    }
+}
+
+void CFontNameCombo::InsertRecentBlock() const
+{
+    for (int index = 0; index < CountOf(m_recentFonts); ++index)
+        InsertFont(index, *m_recentFonts[index]);
+}
+
+void CFontNameCombo::SelectFace(std::wstring_view faceName)
+{
+    const int index = faceName.empty() ? -1 : FindStringExact(-1, GetLabel(faceName));
+    if (index != GetCurSel())
+        SetCurSel(index);
+}
+
+void CFontNameCombo::OnSelChange()
+{
+    const CFontEntry* const font = GetSelectedFont();
+    NotifyOwner();
+    if (!font || IsPlaceholder(font->GetFaceName()))
+        return;
+
+    for (int count = CountOf(m_recentFonts); count > 0; --count)
+        DeleteString(0);
+    std::erase(m_recentFonts, font);
+    m_recentFonts.insert(m_recentFonts.begin(), font);
+    m_recentFonts.resize(std::min(CountOf(m_recentFonts), kRecentFontCount));
+    InsertRecentBlock();
+    SetCurSel(0);
+}
+
+void CFontNameCombo::OnDestroy()
+{
+    for (int index = 0; index < CountOf(m_recentFonts); ++index)
+        AfxGetApp().WriteProfileString(kProfileSection, GetRecentFontEntryName(index),
+                                       m_recentFonts[index]->GetFaceName());
+    CToolBarCombo::OnDestroy();
+}
+
+void CFontNameCombo::MeasureItem(MEASUREITEMSTRUCT& item)
+{
+    item.itemHeight = kFontItemHeight;
+}
+
+void CFontNameCombo::DrawItem(DRAWITEMSTRUCT& item)
+{
+    const int index = static_cast<int>(item.itemID);
+    const CFontEntry* const entry = GetFontAt(index);
+    const bool inList = !(item.itemState & ODS_COMBOBOXEDIT);
+    const CRect rect = item.rcItem;
+    const CFont sample = entry && inList ? CreateSampleFont(*entry) : CFont();
+
+    CDC dc(item.hDC);
+    const CScopedDCState saved(dc);
+    const bool selected = item.itemState & ODS_SELECTED;
+    dc.FillSolidRect(rect, selected ? GetSysColor(COLOR_HIGHLIGHT) : dc.GetBkColor());
+    if (selected)
+        dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(sample ? sample.GetSafeHandle() : GetFont());
+    dc.DrawText(GetLBText(index), rect.Inflated(-2, 0), DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+
+    if (entry && inList && index == CountOf(m_recentFonts) - 1)
+    {
+        for (const int y : {rect.bottom - 3, rect.bottom - 1})
+            dc.FillSolidRect(rect.left, y, rect.Width(), 1, kRecentBlockLineColor);
+    }
+    if (item.itemState & ODS_FOCUS)
+        dc.DrawFocusRect(rect);
+}
+
+// Sizes
+
+int CFontSizeCombo::OnCreate(CREATESTRUCTW& create)
+{
+    if (CNumberCombo::OnCreate(create) == -1)
+        return -1;
+    Refill();
+    for (const CString& size : Split(AfxGetApp().GetProfileString(kProfileSection, kUserSizesEntry), L','))
+        AddUserSize(ParseInt(size));
+    LimitText(kSizeDigits);
+    return 0;
+}
+
+void CFontSizeCombo::OnDestroy()
+{
+    std::vector<CString> sizes;
+    for (const int size : m_userSizes)
+        sizes.push_back(CString::FromInt(size));
+    AfxGetApp().WriteProfileString(kProfileSection, kUserSizesEntry, ::Join(sizes, L","));
+    CNumberCombo::OnDestroy();
+}
+
+void CFontSizeCombo::Refill() const
+{
+    std::set<int> sizes(std::begin(kStandardSizes), std::end(kStandardSizes));
+    sizes.insert(m_userSizes.begin(), m_userSizes.end());
+    ResetContent();
+    for (const int size : sizes)
+        AddString(CString::FromInt(size));
+}
+
+int CFontSizeCombo::AddUserSize(int points)
+{
+    const CString text = CString::FromInt(points);
+    if (points > 0 && FindStringExact(-1, text) < 0)
+    {
+        m_userSizes.push_back(points);
+        if (CountOf(m_userSizes) > kUserSizeCount)
+            m_userSizes.erase(m_userSizes.begin());
+        Refill();
+    }
+    return FindStringExact(-1, text);
+}
+
+std::optional<int> CFontSizeCombo::GetSelectedSize() const
+{
+    const int index = GetCurSel();
+    return index < 0 ? std::nullopt : std::optional(std::max(ParseInt(GetLBText(index)), kStandardSizes[0]));
+}
+
+void CFontSizeCombo::SetSize(std::optional<int> points)
+{
+    const int index = AddUserSize(points.value_or(0));
+    if (index != GetCurSel() || GetLBText(index) != GetWindowText())
+        SetCurSel(index);
+}
+
+// Zoom
+
+int CZoomCombo::OnCreate(CREATESTRUCTW& create)
+{
+    if (CNumberCombo::OnCreate(create) == -1)
+        return -1;
+    for (UINT id = IDS_ZOOM_PAGE_WIDTH; id <= IDS_ZOOM_200; ++id)
+        AddString(LoadText(id));
+    FitDroppedWidth(*this);
+    return 0;
+}
+
+std::optional<CZoomCombo::Entry> CZoomCombo::GetSelectedEntry() const
+{
+    const int index = GetCurSel();
+    return index < 0 ? std::nullopt : std::optional(static_cast<Entry>(index));
+}
+
+void CZoomCombo::TakeTypedNumber(int number)
+{
+    m_typedZoom = std::clamp(number, kMinTypedZoom, kMaxTypedZoom);
+    SetCurSel(-1);
+    SetWindowText(CString::FromInt(m_typedZoom) + L'%');
+}

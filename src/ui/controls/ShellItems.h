@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/core/ComPtr.h"
+#include "framework/core/Handle.h"
+#include "framework/core/String.h"
+
+#include <shlobj.h>
+
+// Items of the shell's namespace are named by lists of identifiers.
+
+inline void PidlFree(LPITEMIDLIST list)
+{
+    CoTaskMemFree(list);
+}
+
+using CPidl = CUniqueHandle<LPITEMIDLIST, PidlFree>;
+
+// The first list may be null.
+CPidl PidlConcat(LPCITEMIDLIST first, LPCITEMIDLIST second);
+// Null when the folder has no such item.
+CPidl PidlFromPath(IShellFolder& folder, CString name);
+// Empty for an item outside the file system.
+CString GetShellPath(LPCITEMIDLIST absolute);
+CString GetShellDisplayName(IShellFolder& folder, LPCITEMIDLIST item);
+// In the system's list of small icons; the flags are further ones for SHGetFileInfoW.
+int GetShellIconIndex(LPCITEMIDLIST absolute, UINT flags = 0);
