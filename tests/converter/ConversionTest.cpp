@@ -75,6 +75,14 @@ TEST(Conversion, MergesOverflowsAndEscapes)
     EXPECT_EQ(CountIn(html, "<td "), 2 + 2 + 1 + 3 + 2 + 1);
 }
 
+TEST(Conversion, AValueInTheFarCornerDoesNotFillTheDisk)
+{
+    const std::string html =
+        ConvertWorkbook(CWorkbookBuilder().Sheet("One").Text(0, 0, L"near").Text(65535, 255, L"far").GetFile()).value();
+    EXPECT_THAT(html, AllOf(HasSubstr(">near<"), HasSubstr(">far<")));
+    EXPECT_LT(html.size(), 1'000'000u);
+}
+
 TEST(Conversion, ReadsAStringThatChangesWidthAtAContinuation)
 {
     CWorkbookBuilder book;

@@ -10,11 +10,11 @@ namespace
 // What the editor adds to a cell's width for its borders and padding, in pixels.
 constexpr int kCellFrameWidth = 4;
 
-std::vector<int> CountShown(const CColumnRowInfo& sizes, int last)
+std::vector<int> CountShown(int last, const std::function<bool(int)>& isShown)
 {
     std::vector<int> counts{0};
     for (int index = 0; index <= last; ++index)
-        counts.push_back(counts.back() + !sizes.IsHidden(index));
+        counts.push_back(counts.back() + isShown(index));
     return counts;
 }
 
@@ -41,8 +41,8 @@ void CSheetTable::Write(bool gridLines)
 {
     if (!FindUsedRange())
         return;
-    m_shownRows = CountShown(m_sheet.GetRowInfo(), m_lastRow);
-    m_shownColumns = CountShown(m_sheet.GetColumnInfo(), m_lastColumn);
+    m_shownRows = CountShown(m_lastRow, [&](int row) { return IsRowShown(row); });
+    m_shownColumns = CountShown(m_lastColumn, [&](int column) { return !m_sheet.GetColumnInfo().IsHidden(column); });
     PrepareMergedRanges();
 
     m_out << "\t\t<table border=1 cellspacing=0 bordercolordark=white bordercolorlight="
@@ -50,7 +50,7 @@ void CSheetTable::Write(bool gridLines)
     for (int row = 0; row <= m_lastRow; ++row)
     {
         UpdateMergedColumns(row);
-        if (!m_sheet.GetRowInfo().IsHidden(row))
+        if (IsRowShown(row))
             WriteRow(row);
     }
     m_out << "\t\t</table>\r\n\t\t<br><br>\r\n";
@@ -62,7 +62,6 @@ bool CSheetTable::FindUsedRange()
     const auto hasText = [&](const CSheetRow::Entry& entry) { return !m_workbook.GetText(entry.cell).IsEmpty(); };
     const std::map<int, CSheetRow>& rows = m_sheet.GetRows();
     const bool hasGap = !rows.empty() && rows.rbegin()->first >= CountOf(rows);
-    bool hasContent = false;
     for (const auto& [index, row] : rows)
     {
         const std::vector<CSheetRow::Entry>& cells = row.GetCells();
@@ -72,10 +71,21 @@ bool CSheetTable::FindUsedRange()
         {
             m_lastColumn = std::max(m_lastColumn, last->column);
             m_lastRow = index;
-            hasContent = true;
+            m_usedRows.insert(index);
         }
     }
-    return hasContent;
+    return !m_usedRows.empty();
+}
+
+// One value in the sheet's far corner must not make a gigabyte of empty cells, so a huge table has its long runs of
+// blank rows cut short.
+bool CSheetTable::IsRowShown(int row) const
+{
+    constexpr int kMostCells = 1'000'000;
+    constexpr int kLongestBlankRun = 20;
+    if (m_sheet.GetRowInfo().IsHidden(row))
+        return false;
+    return (m_lastRow + 1) * (m_lastColumn + 1) <= kMostCells || *m_usedRows.lower_bound(row - kLongestBlankRun) <= row;
 }
 
 void CSheetTable::PrepareMergedRanges()

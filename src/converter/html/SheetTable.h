@@ -29,6 +29,7 @@ private:
     };
 
     bool FindUsedRange();
+    bool IsRowShown(int row) const;
     void PrepareMergedRanges();
     void UpdateMergedColumns(int row);
 
@@ -47,6 +48,7 @@ private:
     const CSheet& m_sheet;
     int m_lastRow = 0;
     int m_lastColumn = 0;
+    std::set<int> m_usedRows; // those with something to show; the last row is one
     // How many of those before an index are shown.
     std::vector<int> m_shownRows;
     std::vector<int> m_shownColumns;
