@@ -14,9 +14,6 @@ inline bool g_bRelayoutRunning = false;
 // PageOverflow is laying footnote texts: text gets no new page and footnotes are not renumbered.
 inline bool g_bPageOverflowActive = false;
 
-// While g_bPageOverflowActive is set, the last footnote whose text belongs on the page.
-inline int g_nLimitNoteNumber = 0;
-
 // An edited table cell is only laid again; its row is neither grown nor shrunk.
 inline bool g_bRowFitSuspended = false;
 

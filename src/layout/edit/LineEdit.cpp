@@ -1,8 +1,8 @@
 #include "layout/edit/LineEdit.h"
 
-#include "layout/LayoutState.h"
 #include "layout/edit/HeldPositions.h"
 #include "layout/flow/Overflow.h"
+#include "layout/notes/FootnoteLayout.h"
 #include "model/frame/Frame.h"
 #include "model/text/LineList.h"
 
@@ -29,8 +29,8 @@ CLine* InsertContinuationLine(CLine& line)
 
 bool MayPullLine(const CFrame& frame, const CLine& next)
 {
-    if (frame.GetType() == CFrameType::NoteArea)
-        return g_bPageOverflowActive && next.GetNoteNumber() <= g_nLimitNoteNumber;
+    if (frame.IsNoteArea())
+        return IsNoteLineWanted(next);
     return frame.IsBody() || frame.IsTableCell();
 }
 } // namespace

@@ -12,7 +12,7 @@ const CLine* FindFlowStart(CTavoWordDoc& doc, const CFrame& frame)
 {
     if (frame.IsBody())
         return doc.GetFirstLine();
-    return frame.GetType() == CFrameType::NoteArea ? FindFirstNoteLine(doc) : frame.GetFirstLine();
+    return frame.IsNoteArea() ? FindFirstNoteLine(doc) : frame.GetFirstLine();
 }
 } // namespace
 

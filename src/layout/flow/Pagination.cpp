@@ -129,37 +129,47 @@ bool CanShift(const CLine& line)
 }
 } // namespace
 
-CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, const FlowRun& run)
+CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
 {
     std::optional<CKeepRuleChecker> keepRules;
     if (run.paginate)
         keepRules.emplace(doc, first);
 
-    bool reached = !run.toEnd && !run.through;
     for (CLine* line = &first; line;)
     {
-        reached = reached || line == run.through;
-        const ReflowCode code = ReflowLines(doc, *line, {.mayDefer = reached});
-        reached = reached || (run.through && !CLine::IsLive(run.through));
+        if (line == run.through)
+            run.through = nullptr;
+        const ReflowCode code = ReflowLines(doc, *line, {.mayDefer = !run.toEnd && !run.through});
+        if (run.through && !CLine::IsLive(run.through))
+            run.through = nullptr;
+        const bool mayStop = !run.toEnd && !run.through;
+
         if (line->GetCellCount() == 0)
         {
             line = SkipEmptyLines(doc, *line);
             continue;
         }
-        if (!line->IsPlaced() || (reached && code == ReflowCode::Deferred))
+        if (!line->IsPlaced() || (mayStop && code == ReflowCode::Deferred))
             return line;
 
-        const bool stops = reached && code == ReflowCode::Stop;
-        CLine* moved = nullptr;
-        if (keepRules)
-            moved = stops || !line->GetNextInFlow() ? keepRules->CheckThrough(*line) : keepRules->CheckUpTo(line);
-
-        if (moved)
+        const bool stops = mayStop && code == ReflowCode::Stop;
+        CLine* next = stops ? nullptr : line->GetNextInFlow();
+        if (CLine* moved = !keepRules ? nullptr : next ? keepRules->CheckUpTo(line) : keepRules->CheckThrough(*line))
+        {
+            // The reflow goes back, and must come to where it was.
+            if (next)
+                next->MarkForLayout();
+            run.through = run.through ? run.through : next;
             line = moved;
+        }
         else if (stops)
+        {
             return line;
+        }
         else
-            line = reached && code == ReflowCode::Stable ? ShiftStableLines(doc, *line) : line->GetNextInFlow();
+        {
+            line = mayStop && code == ReflowCode::Stable ? ShiftStableLines(doc, *line) : next;
+        }
     }
     return nullptr;
 }

@@ -11,7 +11,7 @@ struct FlowRun
     bool paginate = false; // apply the keep rules on the way
 };
 // Reflows line after line. Returns the line where it stopped; null at the end of the flow.
-CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, const FlowRun& run);
+CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run);
 
 // Applies the keep and widow rules of the paragraphs from `first` to `stop` (null: the end of the flow).
 // Returns the line where it stopped.

@@ -9,7 +9,7 @@
 #include "model/UpdateHints.h"
 #include "model/frame/FramePtrList.h"
 #include "model/page/PageArray.h"
-#include "model/text/Line.h"
+#include "model/text/LineList.h"
 
 namespace
 {
@@ -36,7 +36,9 @@ bool VisitStretches(CTavoWordDoc& doc, const CLine& first, const CLine& last,
 {
     for (const CLine* start = &first; start && start->GetY() > 0;)
     {
-        const CLine* end = start;
+        const CLine* end = last.GetList() == start->GetList() ? &last : start->GetList()->GetTail();
+        if (end->GetY() <= 0)
+            end = start;
         while (end != &last && end->GetNext() && end->GetNext()->GetY() > 0)
             end = end->GetNext();
 
@@ -153,6 +155,8 @@ CLine* LastLineOfRangeInFrame(CTavoWordDoc& doc, const CFrame& frame, CLine& fir
     CLine* line = &first;
     for (;;)
     {
+        if (line->GetList()->GetTail()->IsPlaced())
+            line = line->GetList()->GetTail();
         CLine* next = crossesFrames ? line->GetNextInFlow() : line->GetNext();
         if (!next || !next->IsPlaced() || (next->GetFrame() != &frame && !isVisible(next->GetPage())))
             return line;

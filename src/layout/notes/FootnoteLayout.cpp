@@ -58,13 +58,14 @@ class CFootnoteFlow
 {
 public:
     CFootnoteFlow(CTavoWordDoc& doc, CLine& line, int lastNote)
-        : m_doc(doc), m_line(line), m_column(*line.GetFrame()), m_lastNote(lastNote)
+        : m_doc(doc), m_line(line), m_column(*line.GetFrame()),
+          m_firstNote(line.GetCells().CountFootnoteRefs().firstNumber), m_lastNote(lastNote)
     {
     }
 
     bool Run()
     {
-        TakeFromEarlierAreas(m_line.GetCells().CountFootnoteRefs().firstNumber);
+        TakeFromEarlierAreas();
         if (!EnsureText())
             return false;
 
@@ -90,13 +91,13 @@ private:
     }
 
     // The texts of references that have come here from an earlier column follow them.
-    void TakeFromEarlierAreas(int firstNote)
+    void TakeFromEarlierAreas()
     {
         CFrame& area = EnsureNoteArea(m_column);
         for (CFrame* earlier = GetPrevFlowFrame(area); earlier; earlier = GetPrevFlowFrame(area))
         {
             CLine* first = earlier->GetFirstLine();
-            while (first && first->GetNoteNumber() < firstNote)
+            while (first && first->GetNoteNumber() < m_firstNote)
                 first = first->GetNext();
             if (!first && earlier->GetFirstLine())
                 return;
@@ -217,6 +218,7 @@ private:
     CTavoWordDoc& m_doc;
     CLine& m_line;
     CFrame& m_column;
+    int m_firstNote;
     int m_lastNote;
     // The next area that had text at the start, and its first line then.
     CFrame* m_laterArea = nullptr;
@@ -229,9 +231,16 @@ bool PageOverflow(CTavoWordDoc& doc, CFrame& frame, CLine& line, int lastNote)
     if (!frame.IsBody() || !frame.GetPage() || doc.IsWebLayout() || g_bPageOverflowActive)
         return true;
     const CScopedValue active(g_bPageOverflowActive, true);
-    const CScopedValue limit(g_nLimitNoteNumber, lastNote);
+    doc.GetNoteSettings().SetPlacedNoteLimit(lastNote);
+    const CScopeGuard clearLimit([&doc] { doc.GetNoteSettings().SetPlacedNoteLimit(0); });
     const CScopedValue pageNumber(g_nLayoutPageNumber, g_nLayoutPageNumber);
     return CFootnoteFlow(doc, line, lastNote).Run();
+}
+
+bool IsNoteLineWanted(const CLine& line)
+{
+    const CTavoWordDoc* doc = g_bPageOverflowActive ? line.GetDocument() : nullptr;
+    return doc && line.GetNoteNumber() <= doc->GetNoteSettings().GetPlacedNoteLimit();
 }
 
 CFrame& EnsureNoteArea(CFrame& bodyFrame)

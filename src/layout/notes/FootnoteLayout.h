@@ -8,6 +8,9 @@ class CTavoWordDoc;
 // What does not fit below that line, and the texts of later notes, move on to the next column or page.
 bool PageOverflow(CTavoWordDoc& doc, CFrame& frame, CLine& line, int lastNote);
 
+// Whether PageOverflow is under way and wants this line of a note area on the page that it is laying.
+bool IsNoteLineWanted(const CLine& line);
+
 // Gives a column its note area, empty and in its place among the page's frames, unless it has one. Returns the area.
 CFrame& EnsureNoteArea(CFrame& bodyFrame);
 // The note area linked to a column.

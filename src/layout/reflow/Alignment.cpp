@@ -37,15 +37,14 @@ void CReflowContext::AlignSegment(const Stretch& stretch, int end)
 
     if (m_format.alignment == ParaAlign::Right || m_format.alignment == ParaAlign::Center)
         return ShareRoom(stretch, end, m_format.alignment == ParaAlign::Right ? room : room / 2, {first - 1});
-    if (m_format.alignment == ParaAlign::Justify && end == CellCount() && EndsWithHardBreak(m_line))
+    if (m_format.alignment == ParaAlign::Justify && end == CellCount() && EndsWithHardBreak(*m_pLine))
         return;
 
     std::vector<int> gapsAfter;
     for (int index = first; index < last; ++index)
     {
-        const bool stretches =
-            IsSpace(cells[index]) && cells[index].GetFlags().IsEmpty() && m_measures[index].width > 0;
-        if (stretches || m_format.alignment == ParaAlign::Spread)
+        if (m_format.alignment == ParaAlign::Spread ||
+            std::binary_search(m_stretchSpaces.begin(), m_stretchSpaces.end(), index))
             gapsAfter.push_back(index);
     }
     if (!gapsAfter.empty())

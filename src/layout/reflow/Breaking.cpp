@@ -66,7 +66,7 @@ CReflowContext::Scan CReflowContext::PlaceCells()
     Scan scan;
     for (const LineSegment& segment : m_segments)
     {
-        m_stretches.push_back({segment.start - GetFlowOrigin(*m_frame), segment.Width(), scan.next});
+        m_stretches.push_back({segment.start - GetFlowOrigin(*m_pFrame), segment.Width(), scan.next});
         scan = PlaceStretch(m_stretches.back(), &segment == &m_segments.back());
         if (scan.end != Scan::End::Full)
             break;
@@ -76,9 +76,9 @@ CReflowContext::Scan CReflowContext::PlaceCells()
 
 CReflowContext::Scan CReflowContext::PlaceStretch(Stretch& stretch, bool isLast)
 {
-    if (stretch.firstCell == 0 && m_height.inlineTable && (m_frame->IsBody() || m_frame->IsTableCell()))
+    if (stretch.firstCell == 0 && m_height.inlineTable && (m_pFrame->IsBody() || m_pFrame->IsTableCell()))
     {
-        if (const std::optional<int> x = m_line.GetContinuedTableX(m_doc))
+        if (const std::optional<int> x = m_pLine->GetContinuedTableX(m_doc))
         {
             stretch.width += std::exchange(stretch.start, *x) - *x;
             m_indentOverridden = true;
@@ -127,7 +127,7 @@ void CReflowContext::Place(int index)
 // Places a tab and the text that its stop aligns; returns the index after them.
 int CReflowContext::PlaceTab(int index, const Stretch& stretch)
 {
-    const int inset = GetFlowInsets(*m_frame).left;
+    const int inset = GetFlowInsets(*m_pFrame).left;
     const int pen = m_positions[index];
     const int end = stretch.start + stretch.width;
     const TabStop tab = m_format.NextTabStop(pen - inset, end);
@@ -217,7 +217,7 @@ std::optional<int> CReflowContext::FindBreak(const Scan& scan, bool mayAskForMor
 
 bool CReflowContext::IsHangingPunctuation(int index) const
 {
-    const CCharCell* cell = m_line.GetCellAt(index);
+    const CCharCell* cell = m_pLine->GetCellAt(index);
     return m_doc.HasFlag(DF_HANGING_PUNCTUATION) && cell && cell->IsText() &&
            CEditorOptions::IsSentenceEndChar(cell->code) && Cells().GetTextBefore(index) != cell->code;
 }
@@ -269,7 +269,7 @@ int CReflowContext::KeepFieldWhole(int index)
 // The next line, when the paragraph goes on there with something that may join this one.
 CLine* CReflowContext::FindLineToPullFrom(const Scan& scan) const
 {
-    CLine* next = m_options.pullCells && !EndsWithHardBreak(m_line) ? NextNonEmptyLine(m_line) : nullptr;
+    CLine* next = m_options.pullCells && !EndsWithHardBreak(*m_pLine) ? NextNonEmptyLine(*m_pLine) : nullptr;
     if (!next)
         return nullptr;
 
@@ -300,7 +300,7 @@ int CReflowContext::CountFittingCells(const CLine& line, int width) const
         if (index > 0 && (beyond >= kLookAhead || GetInlineTable(m_doc, &cell)))
             return index;
         if (width >= 0)
-            width -= MeasureCellWidth(m_doc, cell, m_frame->IsVertical(), &cells, index);
+            width -= MeasureCellWidth(m_doc, cell, m_pFrame->IsVertical(), &cells, index);
         if (width < 0 && !IsSpace(cell) && !IsUnbreakableFieldCell(cell))
             ++beyond;
     }
@@ -309,10 +309,10 @@ int CReflowContext::CountFittingCells(const CLine& line, int width) const
 
 ReflowCode CReflowContext::PullCells(CLine& source, const Scan& scan)
 {
-    MoveLeadingCells(source, CountFittingCells(source, GetRemainingWidth(scan)), m_line, &m_caret);
+    MoveLeadingCells(source, CountFittingCells(source, GetRemainingWidth(scan)), *m_pLine, m_pCaret);
     const LineHeight before = m_height;
     MeasureCells();
-    if (m_height.Total() == before.Total() && !m_height.hasAnchors && m_frame->IsBody())
+    if (m_height.Total() == before.Total() && !m_height.hasAnchors && m_pFrame->IsBody())
         return ReflowCode::Laid;
 
     m_lineTop = std::max(ComputeLineTop(), 0);
@@ -322,27 +322,24 @@ ReflowCode CReflowContext::PullCells(CLine& source, const Scan& scan)
 
 ReflowCode CReflowContext::EndLineAt(int index, CLine* pulledFrom)
 {
-    const CLine* overflow = SplitLineAt(m_line, index, pulledFrom, &m_caret);
+    const CLine* overflow = SplitLineAt(*m_pLine, index, pulledFrom, m_pCaret);
     if (overflow && m_height.inlineTable && GetInlineTable(m_doc, overflow->GetFirstCell()))
         return ReflowCode::Again;
 
     // Cells that were only looked at leave the next line as it was.
-    if (pulledFrom && pulledFrom == m_old.next && CellCount() == m_old.cellCount &&
-        pulledFrom->GetCellCount() == m_old.nextCellCount)
-    {
-        pulledFrom->SetFlag(LineFlag::Laid, m_old.nextWasLaid);
-        pulledFrom->SetFlag(LineFlag::NeedsLayout, m_old.nextNeededLayout);
-    }
+    if (pulledFrom && pulledFrom == m_pNextLine && CellCount() == m_oldCellCount &&
+        pulledFrom->GetCellCount() == m_nextCellCount)
+        pulledFrom->SetFlags(m_nextFlags);
 
     while (m_stretches.size() > 1 && m_stretches.back().firstCell >= CellCount())
         m_stretches.pop_back();
     Place(CellCount() - 1);
     AdjustOverwideCell();
 
-    if (EndsWithHardBreak(m_line))
+    if (EndsWithHardBreak(*m_pLine))
     {
-        m_caret.MoveOffLineEnd(m_line);
-        if (m_frame->IsBody())
+        m_pCaret->MoveOffLineEnd(*m_pLine);
+        if (m_pFrame->IsBody())
             HandleParagraphEnd();
     }
     return ReflowCode::Laid;

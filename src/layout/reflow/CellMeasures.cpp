@@ -26,7 +26,7 @@ void CCellMeasures::Measure(int availWidth)
     m_availWidth = availWidth;
     m_wordSpacing = GetParaFormat(m_doc, m_line).wordSpacing;
     m_length = 0;
-    m_minHeight = 0;
+    m_minHeight = m_maxHeight = 0;
     m_inLeadingBlanks = previous && !EndsWithHardBreak(*previous);
     m_pairOpen = false;
 
@@ -97,6 +97,8 @@ void CCellMeasures::MeasureNext()
 
     if (measure.height > 0)
         m_minHeight = m_minHeight == 0 ? measure.height : std::min(m_minHeight, measure.height);
+    if (!measure.object || !measure.object->IsHanging())
+        m_maxHeight = std::max(m_maxHeight, measure.height);
     // A tab gets its width when it is placed; it counts here so that a run of them overflows in the end.
     m_length += cell.code == kTabCode ? std::max(measure.Advance(), 1) : measure.Advance();
     m_cells.push_back(measure);
@@ -145,7 +147,7 @@ void CCellMeasures::TurnText(CellMeasure& measure, int index, const CCharFormat&
     }
     else if (code == kTabCode || IsHardBreakCode(code))
     {
-        if (index > 0 && (code == kTabCode || m_minHeight > 0))
+        if (index > 0 && (code == kTabCode || m_maxHeight > 0))
             measure.height = 0;
     }
     else if (code == kSpaceCode)

@@ -65,6 +65,7 @@ private:
     int m_wordSpacing = 0;
     int64_t m_length = 0;
     int m_minHeight = 0; // the smallest so far that is not 0
+    int m_maxHeight = 0; // the largest so far of those that stand on the base line
     bool m_inLeadingBlanks = false;
     bool m_pairOpen = false; // the last cell waits for a partner
 };

@@ -64,84 +64,92 @@ CFrame* FindColumnAfterBreak(const CFrame& column, LineBreakKind kind)
 
 void CReflowContext::BeginLine()
 {
-    CLine* next = NextNonEmptyLine(m_line);
-    m_old = {.y = m_line.GetY(),
-             .height = m_line.GetAscent() + m_line.GetDescent(),
-             .objectReach = m_line.GetObjectReach(),
-             .cellCount = CellCount(),
-             .firstNote = m_line.HasFlag(LineFlag::HasFootnoteRefs) ? Cells().CountFootnoteRefs().firstNumber : 0,
-             .next = next,
-             .nextCellCount = next ? next->GetCellCount() : 0,
-             .nextWasLaid = next && next->HasFlag(LineFlag::Laid),
-             .nextNeededLayout = next && next->NeedsLayout()};
-    m_line.ClearFlag(LineFlag::Laid);
-    m_line.SetFlag(LineFlag::Touched);
+    m_oldTop = m_pLine->GetY();
+    m_oldHeight = m_pLine->GetAscent() + m_pLine->GetDescent();
+    m_oldReach = m_pLine->GetObjectReach();
+    m_oldCellCount = CellCount();
+    m_oldFirstNote = m_pLine->HasFlag(LineFlag::HasFootnoteRefs) ? Cells().CountFootnoteRefs().firstNumber : 0;
+    m_pNextLine = NextNonEmptyLine(*m_pLine);
+    m_nextCellCount = m_pNextLine ? m_pNextLine->GetCellCount() : 0;
+    m_nextFlags = m_pNextLine ? m_pNextLine->GetFlags() : Flags<LineFlag>();
+
+    m_pLine->ClearFlag(LineFlag::Laid);
+    m_pLine->SetFlag(LineFlag::Touched);
 }
 
 // Carries out the page or column break that ends the line, and drops the pages that the text no longer reaches.
 void CReflowContext::HandleParagraphEnd()
 {
-    RemoveEmptyLines(m_line, &m_caret, false);
-    CLine* next = m_line.GetNextInFlow();
+    RemoveEmptyLines(*m_pLine, m_pCaret, false);
+    CLine* next = m_pLine->GetNextInFlow();
     if (!next)
         return RemovePagesAfterText();
 
-    const LineBreakKind kind = m_doc.IsWebLayout() ? LineBreakKind::None : GetLineBreakKind(m_line);
-    if (kind == LineBreakKind::Page && next->GetPage() == m_page)
+    const LineBreakKind kind = m_doc.IsWebLayout() ? LineBreakKind::None : GetLineBreakKind(*m_pLine);
+    if (kind == LineBreakKind::Page && next->GetPage() == m_pPage)
     {
-        if (const int note = m_page->GetNoteFrame() ? FindFootnoteRefInFrames(m_doc, *next->GetFrame(), *next) : 0)
-            MoveFootnoteToNextPage(m_doc, *m_page, note);
-        MoveLinesToNewPage(m_doc, *m_page, *next->GetFrame(), *next);
+        if (const int note = m_pPage->GetNoteFrame() ? FindFootnoteRefInFrames(m_doc, *next->GetFrame(), *next) : 0)
+            MoveFootnoteToNextPage(m_doc, *m_pPage, note);
+        MoveLinesToNewPage(m_doc, *m_pPage, *next->GetFrame(), *next);
     }
-    else if (kind == LineBreakKind::Column && next->GetFrame() == m_frame)
+    else if (kind == LineBreakKind::Column && next->GetFrame() == m_pFrame)
     {
-        MoveFootnotesOfLines(m_doc, *m_frame, *next);
-        MoveLinesToNextFrame(m_doc, *m_page, *m_frame, *next);
+        MoveFootnotesOfLines(m_doc, *m_pFrame, *next);
+        MoveLinesToNextFrame(m_doc, *m_pPage, *m_pFrame, *next);
     }
 }
 
 // Lines of this page that are still to be laid may yet need the later pages.
 void CReflowContext::RemovePagesAfterText() const
 {
-    if (!m_page->GetNextPage())
+    if (!m_pPage->GetNextPage())
         return;
-    for (const CLine* line = m_line.GetPrevInFlow(); line && line->GetPage() == m_page; line = line->GetPrevInFlow())
+    for (const CLine* line = m_pLine->GetPrevInFlow(); line && line->GetPage() == m_pPage; line = line->GetPrevInFlow())
     {
         if (!line->HasValidPositions())
             return;
     }
-    RemoveEmptyPagesFrom(m_doc, m_page->GetNumber() + 1);
+    RemoveEmptyPagesFrom(m_doc, m_pPage->GetNumber() + 1);
 }
 
 ReflowCode CReflowContext::CommitLine()
 {
     ClassifyCells();
-    m_line.SetY(m_lineTop + m_height.text);
-    m_line.SetAscent(m_height.text);
-    m_line.SetDescent(m_height.depth);
-    m_line.ClearFlag(LineFlag::NeedsLayout);
+    m_pLine->SetY(m_lineTop + m_height.text);
+    m_pLine->SetAscent(m_height.text);
+    m_pLine->SetDescent(m_height.depth);
+    m_pLine->ClearFlag(LineFlag::NeedsLayout);
 
     AlignSegments();
-    m_line.GetCellPositions() = m_positions;
-    m_line.SetFlag(LineFlag::Laid);
-    if (m_height.hasAnchors)
-        PlaceAnchoredFrames();
-    m_line.SetObjectReach(ComputeObjectReach(m_doc, *m_frame, m_line));
+    m_pLine->GetCellPositions() = m_positions;
+    m_pLine->SetFlag(LineFlag::Laid);
+    PlaceAnchoredFrames();
+    m_pLine->SetObjectReach(ComputeObjectReach(m_doc, *m_pFrame, *m_pLine));
 
-    RemoveEmptyLines(m_line, &m_caret, false);
-    if (!m_line.GetNextInFlow() && m_frame->IsBody() && !EndsWithHardBreak(m_line))
+    RemoveEmptyLines(*m_pLine, m_pCaret, false);
+    if (!m_pLine->GetNextInFlow() && m_pFrame->IsBody() && !EndsWithHardBreak(*m_pLine))
         RemovePagesAfterText();
-    return m_line.GetNext() ? ReflowCode::Laid : PullNextFrameLine();
+    return m_pLine->GetNext() ? ReflowCode::Laid : PullNextFrameLine();
 }
 
 void CReflowContext::ClassifyCells()
 {
     m_height = m_measures.GetHeight(CellCount());
-    Flags<LineFlag> flags = m_line.GetFlags().Without(kContentFlags);
-    for (const CCharCell& cell : Cells())
-        flags |= GetContentFlags(m_doc.GetCharFormats().GetAt(cell.formatIndex), cell.code);
-    flags.Set(LineFlag::HasAnchors, m_height.hasAnchors);
-    m_line.SetFlags(flags);
+    Flags<LineFlag> flags = m_pLine->GetFlags().Without(kContentFlags);
+    m_anchorCells.clear();
+    m_stretchSpaces.clear();
+    for (int index = 0; index < CellCount(); ++index)
+    {
+        const CCharCell cell = Cells()[index];
+        const CCharFormat& format = m_doc.GetCharFormats().GetAt(cell.formatIndex);
+        flags |= GetContentFlags(format, cell.code);
+        if (m_measures[index].object)
+            m_anchorCells.push_back(index);
+        else if (cell.code == kSpaceCode && format.flags.IsEmpty() && m_measures[index].width > 0)
+            m_stretchSpaces.push_back(index);
+    }
+    flags.Set(LineFlag::HasAnchors, !m_anchorCells.empty());
+    m_pLine->SetFlags(flags);
     ClassifyTableContinuation();
 }
 
@@ -150,86 +158,85 @@ void CReflowContext::ClassifyTableContinuation()
     Flags<TableContinuation> state;
     if (m_height.inlineTable)
     {
-        const CLine* previous = PrevNonEmptyLine(m_line);
-        const CLine* next = NextNonEmptyLine(m_line);
+        const CLine* previous = PrevNonEmptyLine(*m_pLine);
+        const CLine* next = NextNonEmptyLine(*m_pLine);
         state = TableContinuation::HasTable;
-        state.Set(TableContinuation::FromPrevious, previous && IsSplitTableContinuation(m_doc, *previous, m_line));
-        state.Set(TableContinuation::IntoNext, next && IsSplitTableContinuation(m_doc, m_line, *next));
+        state.Set(TableContinuation::FromPrevious, previous && IsSplitTableContinuation(m_doc, *previous, *m_pLine));
+        state.Set(TableContinuation::IntoNext, next && IsSplitTableContinuation(m_doc, *m_pLine, *next));
     }
-    m_line.SetTableContinuation(state);
+    m_pLine->SetTableContinuation(state);
 }
 
 void CReflowContext::PlaceAnchoredFrames()
 {
-    for (int index = 0; index < CellCount(); ++index)
+    for (const int index : m_anchorCells)
     {
         CFrame* object = m_measures[index].object;
-        if (!object || object == m_frame)
+        if (object == m_pFrame)
             continue;
-        object->SetAnchor(&m_line, index);
+        object->SetAnchor(m_pLine, index);
         const CPoint corner =
-            object->IsInline() ? GetInlineCorner(*object, index) : m_line.GetAnchoredFrameRect(*object).TopLeft();
-        MoveFrameTo(m_doc, *m_page, *object, corner.x, corner.y, object->IsFloating());
+            object->IsInline() ? GetInlineCorner(*object, index) : m_pLine->GetAnchoredFrameRect(*object).TopLeft();
+        MoveFrameTo(m_doc, *m_pPage, *object, corner.x, corner.y, object->IsFloating());
         if (object->IsFloating())
-            AddPageWrapFrame(*m_page, *object);
+            AddPageWrapFrame(*m_pPage, *object);
     }
 }
 
 // An object stands on the base line; a hanging one that is higher than the text hangs from the text's top.
 CPoint CReflowContext::GetInlineCorner(const CFrame& object, int index) const
 {
-    const CRect& frame = m_frame->GetRect();
     const CRect& margins = object.GetMargins();
-    if (m_frame->IsVertical())
+    if (m_pFrame->IsVertical())
     {
         const int excess = object.IsHanging() ? object.GetWidth() - m_height.text : 0;
-        return CPoint(frame.right - m_line.GetY() + (excess > 0 ? -excess : margins.left),
-                      frame.top + m_positions[index] + margins.top);
+        return CPoint(m_rcFrame.right - m_pLine->GetY() + (excess > 0 ? -excess : margins.left),
+                      m_rcFrame.top + m_positions[index] + margins.top);
     }
 
-    const int baseLine = frame.top + m_line.GetY() + (m_doc.HasFlag(DF_FROM_HWP) ? 0 : GetLineGap() / 2);
+    const int baseLine = m_rcFrame.top + m_pLine->GetY() + (m_doc.HasFlag(DF_FROM_HWP) ? 0 : GetLineGap() / 2);
     const bool hangs = object.IsHanging() && object.GetHeight() > m_height.text;
-    return CPoint(frame.left + m_positions[index] + margins.left,
+    return CPoint(m_rcFrame.left + m_positions[index] + margins.left,
                   baseLine - (hangs ? m_height.text : object.GetHeight() + margins.bottom));
 }
 
 // The last line of a frame fetches the first one of the next, which goes back if it does not fit.
 ReflowCode CReflowContext::PullNextFrameLine()
 {
-    CLine* next = m_line.GetNextInFlow();
-    if (!next || (m_frame->IsNoteArea() && !(g_bPageOverflowActive && next->GetNoteNumber() <= g_nLimitNoteNumber)))
+    CLine* next = m_pLine->GetNextInFlow();
+    if (!next || (m_pFrame->IsNoteArea() && !IsNoteLineWanted(*next)))
         return ReflowCode::Laid;
 
     const LineBreakKind kind =
-        m_frame->IsBody() && m_line.EndsParagraph() ? GetLineBreakKind(m_line) : LineBreakKind::None;
+        m_pFrame->IsBody() && m_pLine->EndsParagraph() ? GetLineBreakKind(*m_pLine) : LineBreakKind::None;
     if (kind != LineBreakKind::None)
     {
-        if (CFrame* column = FindColumnAfterBreak(*m_frame, kind); column && !column->GetFirstLine())
+        if (CFrame* column = FindColumnAfterBreak(*m_pFrame, kind); column && !column->GetFirstLine())
             PullLinesFromFrame(*column, *next->GetFrame());
         return ReflowCode::Laid;
     }
-    if (std::exchange(m_tableMoved, false) || (m_frame->IsTableCell() && !m_options.pullIntoCell))
+    if (std::exchange(m_tableMoved, false) || (m_pFrame->IsTableCell() && !m_options.pullIntoCell))
         return ReflowCode::Laid;
 
-    PullLinesFromFrame(*m_frame, *next->GetFrame());
-    const bool tablePartsMeet =
-        m_frame->IsTableCell() && !m_line.GetTableContinuation().IsEmpty() && !next->GetTableContinuation().IsEmpty();
-    return tablePartsMeet && JoinTablePartsInLines(m_doc, m_line, next) ? ReflowCode::Again : ReflowCode::Laid;
+    PullLinesFromFrame(*m_pFrame, *next->GetFrame());
+    const bool tablePartsMeet = m_pFrame->IsTableCell() && !m_pLine->GetTableContinuation().IsEmpty() &&
+                                !next->GetTableContinuation().IsEmpty();
+    return tablePartsMeet && JoinTablePartsInLines(m_doc, *m_pLine, next) ? ReflowCode::Again : ReflowCode::Laid;
 }
 
 ReflowCode CReflowContext::Finish()
 {
-    if (m_line.HasFlag(LineFlag::HasFootnoteRefs))
+    if (m_pLine->HasFlag(LineFlag::HasFootnoteRefs))
     {
         const int lastNote = Cells().CountFootnoteRefs().lastNumber;
-        return PageOverflow(m_doc, *m_frame, m_line, lastNote) ? ReflowCode::Continue : ReflowCode::Failed;
+        return PageOverflow(m_doc, *m_pFrame, *m_pLine, lastNote) ? ReflowCode::Continue : ReflowCode::Failed;
     }
-    if (m_old.firstNote > 0 && m_frame->IsBody() && !m_line.GetNext())
-        MoveFootnoteForFullFrame(m_doc, *m_page, *m_frame, m_old.firstNote);
+    if (m_oldFirstNote > 0 && m_pFrame->IsBody() && !m_pLine->GetNext())
+        MoveFootnoteForFullFrame(m_doc, *m_pPage, *m_pFrame, m_oldFirstNote);
 
-    if (g_bRelayoutRunning && !m_frame->IsNoteArea())
+    if (g_bRelayoutRunning && !m_pFrame->IsNoteArea())
         return ReflowCode::Continue;
-    if (m_height.inlineTable || m_frame->GetVerticalAlign() != VerticalAlign::Top)
+    if (m_height.inlineTable || m_pFrame->GetVerticalAlign() != VerticalAlign::Top)
         return ReflowCode::Continue;
     return DecideNext();
 }
@@ -237,30 +244,30 @@ ReflowCode CReflowContext::Finish()
 // The next line has the cells that it was laid with, and they still begin what they began then.
 bool CReflowContext::IsNextLineKept(const CLine& next) const
 {
-    return &next == m_old.next && next.GetCellCount() == m_old.nextCellCount && next.HasFlag(LineFlag::Laid) &&
-           next.StartsParagraph() == m_line.EndsParagraph() && !IsSpace(*next.GetFirstCell());
+    return &next == m_pNextLine && next.GetCellCount() == m_nextCellCount && next.HasFlag(LineFlag::Laid) &&
+           next.StartsParagraph() == m_pLine->EndsParagraph() && !IsSpace(*next.GetFirstCell());
 }
 
 ReflowCode CReflowContext::DecideNext()
 {
-    CLine* next = m_line.GetNextInFlow();
+    CLine* next = m_pLine->GetNextInFlow();
     if (!next)
     {
-        if (m_frame->IsBody())
+        if (m_pFrame->IsBody())
             m_doc.SetPendingPage(0);
         return ReflowCode::Stop;
     }
-    if (g_bPageOverflowActive && m_frame->IsNoteArea())
-        return next->GetNoteNumber() <= g_nLimitNoteNumber ? ReflowCode::Continue : ReflowCode::Stop;
+    if (g_bPageOverflowActive && m_pFrame->IsNoteArea())
+        return IsNoteLineWanted(*next) ? ReflowCode::Continue : ReflowCode::Stop;
 
-    if (IsNextLineKept(*next) && CellCount() == m_old.cellCount && m_line.GetObjectReach() == m_old.objectReach)
+    if (IsNextLineKept(*next) && CellCount() == m_oldCellCount && m_pLine->GetObjectReach() == m_oldReach)
     {
-        const bool unobstructed = !m_pageHasObstacles && m_obstacles.empty();
-        const bool unmoved = m_line.GetY() == m_old.y && m_height.Total() == m_old.height && m_height.depth == 0;
+        const bool unobstructed = m_intrusions.IsEmpty();
+        const bool unmoved = m_pLine->GetY() == m_oldTop && m_height.Total() == m_oldHeight && m_height.depth == 0;
         const bool nextInPlace =
             !next->NeedsLayout() &&
-            (!m_line.GetNext() || ComputeShiftedY(m_doc, m_line, *next) + next->GetAscent() == next->GetY());
-        if (unmoved && nextInPlace && (m_line.EndsParagraph() || unobstructed))
+            (!m_pLine->GetNext() || ComputeShiftedY(m_doc, *m_pLine, *next) + next->GetAscent() == next->GetY());
+        if (unmoved && nextInPlace && (m_pLine->EndsParagraph() || unobstructed))
             return DecideAfterUnchangedLine();
         if (unobstructed)
             return ReflowCode::Stable;
@@ -269,7 +276,7 @@ ReflowCode CReflowContext::DecideNext()
     if (!ShouldDefer(*next))
         return ReflowCode::Continue;
     const int pending = m_doc.GetPendingPage();
-    m_doc.SetPendingPage(pending > 0 ? std::min(pending, m_page->GetNumber()) : m_page->GetNumber());
+    m_doc.SetPendingPage(pending > 0 ? std::min(pending, m_pPage->GetNumber()) : m_pPage->GetNumber());
     next->MarkForLayout();
     return ReflowCode::Deferred;
 }
@@ -277,8 +284,8 @@ ReflowCode CReflowContext::DecideNext()
 // The reflow may stop, unless an earlier one was put off on this page or a later one.
 ReflowCode CReflowContext::DecideAfterUnchangedLine()
 {
-    const int pending = m_frame->IsBody() ? m_doc.GetPendingPage() : 0;
-    if (pending >= m_page->GetNumber())
+    const int pending = m_pFrame->IsBody() ? m_doc.GetPendingPage() : 0;
+    if (pending >= m_pPage->GetNumber())
         return m_options.mayDefer && IsKeyInputPending() ? ReflowCode::Deferred : ReflowCode::Continue;
     if (pending > 0)
         m_doc.SetPendingPage(0);
@@ -288,12 +295,13 @@ ReflowCode CReflowContext::DecideAfterUnchangedLine()
 // While keys are waiting, the body text after the caret's line is left for later.
 bool CReflowContext::ShouldDefer(const CLine& next) const
 {
-    const CLine* caretLine = m_caret.GetLine();
-    if (!m_options.mayDefer || !m_frame->IsBody() || !m_caret.IsInText() || caretLine == &next || !IsKeyInputPending())
+    const CLine* caretLine = m_pCaret->GetLine();
+    if (!m_options.mayDefer || !m_pFrame->IsBody() || !m_pCaret->IsInText() || caretLine == &next ||
+        !IsKeyInputPending())
         return false;
     if (!CLine::IsLive(caretLine) || !caretLine->GetPage())
         return false;
-    if (caretLine->GetPage() != m_page)
-        return caretLine->GetPage()->GetNumber() < m_page->GetNumber();
-    return caretLine == &m_line || !IsPositionInOrder(&m_line, 0, caretLine, 0);
+    if (caretLine->GetPage() != m_pPage)
+        return caretLine->GetPage()->GetNumber() < m_pPage->GetNumber();
+    return caretLine == m_pLine || !IsPositionInOrder(m_pLine, 0, caretLine, 0);
 }

@@ -30,14 +30,14 @@ void AddContinuationState(CLine& line, TableContinuation state)
 
 bool CReflowContext::IsTableTallerThanFrame() const
 {
-    return m_frame->IsBody() && m_frame->IsVertical() && m_height.inlineTable &&
-           m_height.inlineTable->GetHeight() > m_frame->GetHeight();
+    return m_pFrame->IsBody() && m_pFrame->IsVertical() && m_height.inlineTable &&
+           m_height.inlineTable->GetHeight() > m_pFrame->GetHeight();
 }
 
 CReflowContext::TableChange CReflowContext::SplitOverflowingTable()
 {
-    if (!m_height.inlineTable || !m_tableSplitAllowed || !m_frame->IsBody() ||
-        (m_frame->IsVertical() && !IsTableTallerThanFrame()))
+    if (!m_height.inlineTable || !m_tableSplitAllowed || !m_pFrame->IsBody() ||
+        (m_pFrame->IsVertical() && !IsTableTallerThanFrame()))
         return TableChange::None;
 
     m_tableSplitAllowed = false;
@@ -45,7 +45,7 @@ CReflowContext::TableChange CReflowContext::SplitOverflowingTable()
     if (change != TableChange::None)
         return change;
     // With text above it, the table does better to begin in the next column.
-    return m_line.GetPrev() ? TableChange::None : SplitInlineTable(TableBreak::AfterFirstRow);
+    return m_pLine->GetPrev() ? TableChange::None : SplitInlineTable(TableBreak::AfterFirstRow);
 }
 
 CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
@@ -55,12 +55,12 @@ CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
     int index = 0;
     while (m_measures[index].object != &part)
         ++index;
-    part.SetAnchor(&m_line, index);
+    part.SetAnchor(m_pLine, index);
     if (!table || table->IsNeverBroken())
         return TableChange::None;
     if (table->GetRowCount() == 0)
     {
-        RemoveTableAnchor(m_doc, m_line, *table);
+        RemoveTableAnchor(m_doc, *m_pLine, *table);
         return TableChange::Removed;
     }
 
@@ -68,7 +68,7 @@ CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
     std::optional<int> breakY;
     if (mode == TableBreak::AtLimit)
     {
-        const TableOverflow overflow = FindOverflowingTable(m_doc, m_line, limit, FirstRowNeed::FirstLine);
+        const TableOverflow overflow = FindOverflowingTable(m_doc, *m_pLine, limit, FirstRowNeed::FirstLine);
         if (overflow.frame != &part)
             return TableChange::None;
         breakY = overflow.breakY;
@@ -80,7 +80,7 @@ CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
 
     CLine& nextLine = ProvideContinuation(part, index);
     CFrame& nextPart = *nextLine.FindTableAnchor(m_doc, AnchorSearch::Always);
-    const bool moved = MoveOverflowRows(m_doc, *m_frame, part, nextPart, breakY);
+    const bool moved = MoveOverflowRows(m_doc, *m_pFrame, part, nextPart, breakY);
     nextLine.MarkForLayout();
     if (!TablePartHasContent(m_doc, *nextPart.GetTable()))
     {
@@ -88,7 +88,7 @@ CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
         return moved ? TableChange::Resized : TableChange::None;
     }
 
-    AddContinuationState(m_line, TableContinuation::IntoNext);
+    AddContinuationState(*m_pLine, TableContinuation::IntoNext);
     AddContinuationState(nextLine, TableContinuation::FromPrevious);
     nextPart.SetOwner(nextLine.GetPage());
     m_tableMoved = true;
@@ -98,16 +98,15 @@ CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
 // Moves the table to the top of the line, and returns the page y that it must not pass.
 int CReflowContext::AlignTableForSplit(CFrame& part)
 {
-    const CRect& frame = m_frame->GetRect();
-    const int top = frame.top + (m_frame->IsVertical() ? m_indentStart : m_lineTop);
-    MoveFrameTo(m_doc, *m_page, part, part.GetRect().left, top + part.GetMargins().top, false);
-    return (m_frame->IsVertical() ? top + m_availWidth : frame.top + m_bottomLimit) - part.GetMargins().bottom;
+    const int top = m_rcFrame.top + (m_pFrame->IsVertical() ? m_indentStart : m_lineTop);
+    MoveFrameTo(m_doc, *m_pPage, part, part.GetRect().left, top + part.GetMargins().top, false);
+    return (m_pFrame->IsVertical() ? top + m_availWidth : m_rcFrame.top + m_bottomLimit) - part.GetMargins().bottom;
 }
 
 // Returns the line that begins with the table's next part, which is made when there is none.
 CLine& CReflowContext::ProvideContinuation(CFrame& part, int index)
 {
-    CLine* next = NextNonEmptyLine(m_line);
+    CLine* next = NextNonEmptyLine(*m_pLine);
     CFrame* nextPart = next ? GetAnchoredFrame(m_doc, next->GetFirstCell()) : nullptr;
     const bool exists = IsSameSplitTable(&part, nextPart) && nextPart->GetTable();
     if (exists)
@@ -116,17 +115,17 @@ CLine& CReflowContext::ProvideContinuation(CFrame& part, int index)
         rect.right = rect.left + part.GetWidth();
         nextPart->SetRect(rect);
         nextPart->SetOwner(next->GetPage());
-        if (SplitLineAt(m_line, index + 1, next, &m_caret))
+        if (SplitLineAt(*m_pLine, index + 1, next, m_pCaret))
             next->MoveTableAnchorToStart(m_doc, part.GetTableId());
     }
     else
     {
-        next = &AnchorTablePart(m_doc, m_line, CreateContinuationFrame(m_doc, m_page, part), index + 1);
+        next = &AnchorTablePart(m_doc, *m_pLine, CreateContinuationFrame(m_doc, m_pPage, part), index + 1);
     }
 
     // What stood after the table stays after all of it.
-    MoveHeldPositions(&m_caret, [&](CTextPos pos) {
-        const bool afterTable = (pos.line == &m_line && pos.offset > index) || (!exists && pos == CTextPos(next, 0));
+    MoveHeldPositions(m_pCaret, [&](CTextPos pos) {
+        const bool afterTable = (pos.line == m_pLine && pos.offset > index) || (!exists && pos == CTextPos(next, 0));
         return afterTable ? CTextPos(next, 1) : pos;
     });
     return *next;
@@ -134,14 +133,14 @@ CLine& CReflowContext::ProvideContinuation(CFrame& part, int index)
 
 CReflowContext::TableChange CReflowContext::FitTrailingTable()
 {
-    if (!m_height.inlineTable || !m_tableSplitAllowed || !m_frame->IsBody())
+    if (!m_height.inlineTable || !m_tableSplitAllowed || !m_pFrame->IsBody())
         return TableChange::None;
-    CFrame* part = GetInlineTable(m_doc, m_line.GetLastCell());
+    CFrame* part = GetInlineTable(m_doc, m_pLine->GetLastCell());
     if (!part || !part->GetTable())
         return TableChange::None;
-    part->SetOwner(m_page);
-    part->SetAnchor(&m_line, CellCount() - 1);
-    CFrame* nextPart = FindNextPartInLine(m_doc, *part, m_line);
+    part->SetOwner(m_pPage);
+    part->SetAnchor(m_pLine, CellCount() - 1);
+    CFrame* nextPart = FindNextPartInLine(m_doc, *part, *m_pLine);
     if (!nextPart)
         return TableChange::None;
 
@@ -151,7 +150,7 @@ CReflowContext::TableChange CReflowContext::FitTrailingTable()
     if (answer != PullBack::Rows)
         return answer == PullBack::Keep && HasBottomLimit() ? TableChange::Continues : TableChange::None;
 
-    CLine& nextLine = *NextNonEmptyLine(m_line);
+    CLine& nextLine = *NextNonEmptyLine(*m_pLine);
     AppendRowsFromPart(m_doc, *part->GetTable(), *nextPart->GetTable());
     RepaintPulledRows(*part, *nextPart, nextLine);
     nextLine.MarkForLayout();
@@ -171,19 +170,19 @@ void CReflowContext::RepaintPulledRows(const CFrame& part, const CFrame& nextPar
     }
     CRect grown = part.GetRect();
     grown.bottom += kTableRedrawMargin;
-    InvalidatePageRect(m_doc, *m_page, grown);
+    InvalidatePageRect(m_doc, *m_pPage, grown);
 }
 
 // Makes the table's next part begin the next column. True when footnotes went along and left the table more room.
 bool CReflowContext::SendContinuationOn()
 {
-    CLine* next = NextNonEmptyLine(m_line);
-    if (!next || !IsSplitTableContinuation(m_doc, m_line, *next))
+    CLine* next = NextNonEmptyLine(*m_pLine);
+    if (!next || !IsSplitTableContinuation(m_doc, *m_pLine, *next))
         return false;
 
-    if (next->GetFrame() != m_frame)
+    if (next->GetFrame() != m_pFrame)
     {
-        CFrame* column = GetNextFlowFrame(*m_frame);
+        CFrame* column = GetNextFlowFrame(*m_pFrame);
         if (column && column != next->GetFrame())
         {
             CLineList& lines = *next->GetList();
@@ -194,12 +193,12 @@ bool CReflowContext::SendContinuationOn()
         return false;
     }
 
-    const bool notesMoved = MoveFootnotesOfLines(m_doc, *m_frame, *next);
-    MoveLinesToNextFrame(m_doc, *m_page, *m_frame, *m_line.GetNext());
+    const bool notesMoved = MoveFootnotesOfLines(m_doc, *m_pFrame, *next);
+    MoveLinesToNextFrame(m_doc, *m_pPage, *m_pFrame, *m_pLine->GetNext());
     if (notesMoved)
     {
         m_tableSplitAllowed = true;
-        m_bottomLimit = ComputeBottomLimit(*m_page, *m_frame);
+        m_bottomLimit = ComputeBottomLimit(*m_pPage, *m_pFrame);
     }
     return notesMoved;
 }

@@ -34,28 +34,28 @@ const CLine* FindLineAbove(const CLine& line)
 
 void CReflowContext::Start()
 {
-    const LineExtent extent = GetLineTextExtent(m_doc, *m_frame, m_line);
+    const LineExtent extent = GetLineTextExtent(m_doc, *m_pFrame, *m_pLine);
     m_indentStart = extent.start;
     m_availWidth = extent.width;
     m_lineTop = std::max(ComputeLineTop(), 0);
-    m_bottomLimit = ComputeBottomLimit(*m_page, *m_frame);
-    if (m_frame->IsBody())
-        RefreshPageWrapList(*m_page);
+    m_bottomLimit = ComputeBottomLimit(*m_pPage, *m_pFrame);
+    if (m_pFrame->IsBody())
+        RefreshPageWrapList(*m_pPage);
     MeasureCells();
 }
 
 int CReflowContext::ComputeLineTop() const
 {
-    if (const CLine* above = FindLineAbove(m_line))
+    if (const CLine* above = FindLineAbove(*m_pLine))
     {
-        const int depth = IsSplitTableContinuation(m_doc, *above, m_line) ? above->GetDescent() : 0;
-        return ComputeShiftedY(m_doc, *above, m_line) + depth;
+        const int depth = IsSplitTableContinuation(m_doc, *above, *m_pLine) ? above->GetDescent() : 0;
+        return ComputeShiftedY(m_doc, *above, *m_pLine) + depth;
     }
 
-    int top = GetFlowInsets(*m_frame).top;
-    if (m_frame->IsBody())
-        top = std::max(top, GetHeaderIntrusion(*m_page, *m_frame));
-    const bool spaced = m_line.StartsParagraph() && !(m_doc.HasFlag(DF_FROM_WORD) && PrevNonEmptyLine(m_line));
+    int top = GetFlowInsets(*m_pFrame).top;
+    if (m_pFrame->IsBody())
+        top = std::max(top, GetHeaderIntrusion(*m_pPage, *m_pFrame));
+    const bool spaced = m_pLine->StartsParagraph() && !(m_doc.HasFlag(DF_FROM_WORD) && PrevNonEmptyLine(*m_pLine));
     return spaced ? top + m_format.spaceBefore : top;
 }
 
@@ -75,9 +75,10 @@ void CReflowContext::MeasureCells()
 // The header, the footer and the notes are not among the obstacles: they set the top and the bottom limit.
 void CReflowContext::CheckIntrusions()
 {
-    m_pageHasObstacles = m_frame->IsBody() && m_page->GetWrapList().HasObjects();
     m_obstacles =
-        FindAnchoredObstacles(m_doc, *m_frame, m_line, m_height.hasAnchors ? m_measures.GetCount() : 0, m_lineTop);
+        FindAnchoredObstacles(m_doc, *m_pFrame, *m_pLine, m_height.hasAnchors ? m_measures.GetCount() : 0, m_lineTop);
+    m_intrusions.Set(Intrusion::AnchoredObjects, !m_obstacles.empty());
+    m_intrusions.Set(Intrusion::PageObjects, m_pFrame->IsBody() && m_pPage->GetWrapList().HasObjects());
 }
 
 ReflowCode CReflowContext::LayLine()
@@ -117,14 +118,14 @@ ReflowCode CReflowContext::LayLine()
 
 bool CReflowContext::HasBottomLimit() const
 {
-    return !m_frame->HasFlag(FrameFlag::NoBottomLimit);
+    return !m_pFrame->HasFlag(FrameFlag::NoBottomLimit);
 }
 
 // A word processor lets a line with nothing but a page or column break hang below the text.
 int CReflowContext::GetFitHeight() const
 {
     const bool bareBreak =
-        m_doc.HasFlag(DF_FROM_WORD) && CellCount() == 1 && GetLineBreakKind(m_line) != LineBreakKind::None;
+        m_doc.HasFlag(DF_FROM_WORD) && CellCount() == 1 && GetLineBreakKind(*m_pLine) != LineBreakKind::None;
     return bareBreak ? 0 : m_height.Total();
 }
 
@@ -135,19 +136,24 @@ int CReflowContext::GetLineGap() const
     return m_format.GetLineGap(m_height.hasAnchors ? m_height.fontSize : m_height.Total());
 }
 
+void CReflowContext::UseWholeBand()
+{
+    const int start = GetFlowOrigin(*m_pFrame) + m_indentStart;
+    m_segments = SetSingleSegment(start, start + m_availWidth);
+}
+
 bool CReflowContext::FindSegments()
 {
     const bool tableWraps = m_doc.GetFlags().HasAny(DF_FROM_HWP | DF_FROM_WORD);
-    if ((!m_pageHasObstacles && m_obstacles.empty()) || (m_height.inlineTable && !tableWraps))
+    if (m_intrusions.IsEmpty() || (m_height.inlineTable && !tableWraps))
     {
-        const int start = GetFlowOrigin(*m_frame) + m_indentStart;
-        m_segments = SetSingleSegment(start, start + m_availWidth);
+        UseWholeBand();
         return true;
     }
 
     const int bottom = m_lineTop + m_height.Total() + (m_doc.HasFlag(DF_FROM_HWP) ? 0 : GetLineGap());
-    const CRect band = FlowToPage(*m_frame, CRect(m_indentStart, m_lineTop, m_indentStart + m_availWidth, bottom));
-    m_segments = ComputeLineSegments(m_page, *m_frame, band, m_obstacles);
+    const CRect band = FlowToPage(*m_pFrame, CRect(m_indentStart, m_lineTop, m_indentStart + m_availWidth, bottom));
+    m_segments = ComputeLineSegments(m_pPage, *m_pFrame, band, m_obstacles);
     return !m_segments.empty();
 }
 
@@ -160,14 +166,14 @@ bool CReflowContext::Fits() const
 
     const int height = GetFitHeight();
     int needed = height;
-    if (m_frame->IsBody())
+    if (m_pFrame->IsBody())
     {
         if (height != 0 && m_doc.HasFlag(DF_FROM_WORD) && m_format.pagination.Has(PaginationFlag::FitEightyPercent))
             needed = std::max(height, static_cast<int>(kMostOfLine * (height + GetLineGap())));
     }
-    else if (!m_frame->IsTextBox() && !m_doc.HasFlag(DF_FROM_HWP))
+    else if (!m_pFrame->IsTextBox() && !m_doc.HasFlag(DF_FROM_HWP))
     {
-        const bool endsParagraph = m_measures.GetCount() == CellCount() && EndsWithParagraphEnd(m_line);
+        const bool endsParagraph = m_measures.GetCount() == CellCount() && EndsWithParagraphEnd(*m_pLine);
         needed += GetLineGap() + (endsParagraph ? m_format.spaceAfter : 0);
     }
     return m_lineTop + needed <= m_bottomLimit;
@@ -176,28 +182,23 @@ bool CReflowContext::Fits() const
 // Whether any other page would have no more room for the line than this one.
 bool CReflowContext::OnlyHeaderFooterWrap() const
 {
-    if (m_page->GetNoteFrame())
-        return false;
-    return !m_pageHasObstacles || !m_obstacles.empty();
+    return !m_pPage->GetNoteFrame() && m_intrusions != Intrusion::PageObjects;
 }
 
 ReflowCode CReflowContext::RefuseLine(int entryTop)
 {
-    if (!m_frame->IsBody())
+    if (!m_pFrame->IsBody())
     {
-        if (IsContinuedCell(*m_frame))
+        if (IsContinuedCell(*m_pFrame))
             return ReflowCode::FrameFull;
-        UnplaceLinesFrom(m_doc, m_line);
+        UnplaceLinesFrom(m_doc, *m_pLine);
         return ReflowCode::Stop;
     }
-    if (FindLineAbove(m_line) || !OnlyHeaderFooterWrap())
+    if (FindLineAbove(*m_pLine) || !OnlyHeaderFooterWrap())
         return ReflowCode::FrameFull;
 
     m_lineTop = entryTop;
     if (m_segments.empty())
-    {
-        const int start = GetFlowOrigin(*m_frame) + m_indentStart;
-        m_segments = SetSingleSegment(start, start + m_availWidth);
-    }
+        UseWholeBand();
     return ReflowCode::Laid;
 }

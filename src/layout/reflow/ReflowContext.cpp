@@ -54,27 +54,29 @@ ReflowCode ReflowLines(CTavoWordDoc& doc, CLine& line, ReflowOptions options)
 }
 
 CReflowContext::CReflowContext(CTavoWordDoc& doc, CLine& line, ReflowOptions options)
-    : m_doc(doc), m_caret(doc.GetCaret()), m_line(line), m_options(options), m_measures(doc, line)
+    : m_doc(doc), m_pCaret(&doc.GetCaret()), m_pLine(&line), m_pCells(&line.GetCells()), m_options(options),
+      m_measures(doc, line)
 {
 }
 
 bool CReflowContext::Prepare()
 {
-    m_frame = m_line.GetFrame();
-    m_page = m_line.GetPage();
-    if (!m_page)
+    m_pFrame = m_pLine->GetFrame();
+    m_pPage = m_pLine->GetPage();
+    if (!m_pPage)
         return false;
-    if (m_line.GetPrev() && !m_line.GetPrev()->IsPlaced())
+    if (m_pLine->GetPrev() && !m_pLine->GetPrev()->IsPlaced())
     {
-        UnplaceLinesFrom(m_doc, m_line);
+        UnplaceLinesFrom(m_doc, *m_pLine);
         return false;
     }
 
-    m_frame->SetRect(m_frame->GetRect().Normalized());
-    m_format = GetParaFormat(m_doc, m_line);
-    m_line.MarkForLayout();
-    m_line.SetFlag(LineFlag::ParagraphStart, BeginsParagraph(m_line));
-    g_nLayoutPageNumber = m_page->GetNumber();
+    m_rcFrame = m_pFrame->GetRect().Normalized();
+    m_pFrame->SetRect(m_rcFrame);
+    m_format = GetParaFormat(m_doc, *m_pLine);
+    m_pLine->MarkForLayout();
+    m_pLine->SetFlag(LineFlag::ParagraphStart, BeginsParagraph(*m_pLine));
+    g_nLayoutPageNumber = m_pPage->GetNumber();
     return true;
 }
 
@@ -82,23 +84,13 @@ ReflowCode CReflowContext::LeaveFullFrame()
 {
     m_tableSplitAllowed = true;
     m_tableMoved = false;
-    if (MoveFootnotesOfLines(m_doc, *m_frame, m_line))
+    if (MoveFootnotesOfLines(m_doc, *m_pFrame, *m_pLine))
         return ReflowCode::Again;
-    return MoveLinesToNextFrame(m_doc, *m_page, *m_frame, m_line) ? ReflowCode::FrameFull : ReflowCode::Stop;
+    return MoveLinesToNextFrame(m_doc, *m_pPage, *m_pFrame, *m_pLine) ? ReflowCode::FrameFull : ReflowCode::Stop;
 }
 
 void CReflowContext::ForbidRearranging()
 {
     m_options.pullCells = false;
     m_tableSplitAllowed = false;
-}
-
-CCharCellArray& CReflowContext::Cells() const
-{
-    return m_line.GetCells();
-}
-
-int CReflowContext::CellCount() const
-{
-    return m_line.GetCellCount();
 }

@@ -5,9 +5,9 @@
 #include "layout/reflow/CellMeasures.h"
 #include "layout/reflow/ReflowCode.h"
 #include "model/format/ParaFormat.h"
+#include "model/text/Line.h"
 
 class CCaret;
-class CCharCellArray;
 
 // The working state of the line breaker for one line. ReflowLines runs its steps in the order in which they stand here.
 // Lengths are twips in the flow coordinates of the line's frame (see FlowAxes.h).
@@ -77,22 +77,15 @@ private:
         int used = 0; // of the stretch's width
     };
 
-    // What the line, and the next one with cells, were before the reflow.
-    struct OldState
+    // What may reach into the line's band.
+    enum class Intrusion
     {
-        int y = 0;
-        int height = 0;
-        int objectReach = 0;
-        int cellCount = 0;
-        int firstNote = 0;
-        CLine* next = nullptr;
-        int nextCellCount = 0;
-        bool nextWasLaid = false;
-        bool nextNeededLayout = false;
+        AnchoredObjects = 1,
+        PageObjects = 2,
     };
 
-    CCharCellArray& Cells() const;
-    int CellCount() const;
+    CCharCellArray& Cells() const { return *m_pCells; }
+    int CellCount() const { return m_pCells->GetCount(); }
 
     // ---- Placement.cpp
 
@@ -102,6 +95,7 @@ private:
     bool HasBottomLimit() const;
     int GetFitHeight() const;
     int GetLineGap() const;
+    void UseWholeBand();
     bool FindSegments();
     bool Fits() const;
     bool OnlyHeaderFooterWrap() const;
@@ -160,11 +154,13 @@ private:
     bool ShouldDefer(const CLine& next) const;
 
     CTavoWordDoc& m_doc;
-    CCaret& m_caret;
-    CLine& m_line;
+    CCaret* m_pCaret;
+    CLine* m_pLine;
+    CCharCellArray* m_pCells;
     ReflowOptions m_options;
-    CPage* m_page = nullptr;
-    CFrame* m_frame = nullptr;
+    CPage* m_pPage = nullptr;
+    CFrame* m_pFrame = nullptr;
+    CRect m_rcFrame;
     CParaFormat m_format;
 
     int m_indentStart = 0;
@@ -175,12 +171,24 @@ private:
     LineHeight m_height;
 
     std::vector<AnchoredObstacle> m_obstacles; // anchored objects that reach below the line's top
-    bool m_pageHasObstacles = false;
+    Flags<Intrusion> m_intrusions;
     LineSegments m_segments;
     std::vector<Stretch> m_stretches; // of the segments that the cells have reached
     std::vector<int> m_positions;     // of the cells placed so far, and of the end of the last
 
-    OldState m_old;
+    std::vector<int> m_anchorCells;
+    std::vector<int> m_stretchSpaces; // the spaces that justification may widen
+
+    // What the line, and the next one with cells, were before the reflow.
+    int m_oldTop = 0;
+    int m_oldHeight = 0;
+    int m_oldReach = 0;
+    int m_oldCellCount = 0;
+    int m_oldFirstNote = 0;
+    CLine* m_pNextLine = nullptr;
+    int m_nextCellCount = 0;
+    Flags<LineFlag> m_nextFlags;
+
     bool m_tableSplitAllowed = true;
     bool m_tableMoved = false;
     bool m_indentOverridden = false; // the line continues a table at the x of its previous part

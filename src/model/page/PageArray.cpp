@@ -56,6 +56,11 @@ void CPageArray::Renumber(int from)
     if (!GetPage(from))
         return;
     Adopt(from);
+    if (m_placementHeld)
+    {
+        m_firstUnplacedPage = std::min(from, m_firstUnplacedPage.value_or(from));
+        return;
+    }
     // The engine keeps the positions of the pages that are shown, and of no others.
     if (!m_document || &m_document->GetActivePages() != this)
         return;

@@ -163,29 +163,66 @@ CCharCell MakeCharCell(CCharFormatTable& formats, int code, int formatIndex, Cel
 std::span<const CCharCell> CCharCellArray::GetRange(int first, int end) const
 {
     first = std::clamp(first, 0, GetCount());
-    return std::span(m_cells).subspan(first, std::clamp(end, first, GetCount()) - first);
+    return std::span(begin(), this->end()).subspan(first, std::clamp(end, first, GetCount()) - first);
 }
 
 void CCharCellArray::SetSize(int count)
 {
-    m_cells.resize(std::max(count, 0));
+    m_cells.resize(m_first + std::max(count, 0));
 }
 
 void CCharCellArray::InsertAt(int index, CCharCell cell, int count)
 {
-    m_cells.insert(m_cells.begin() + std::clamp(index, 0, GetCount()), std::max(count, 0), cell);
+    m_cells.insert(m_cells.begin() + m_first + std::clamp(index, 0, GetCount()), std::max(count, 0), cell);
 }
 
 void CCharCellArray::InsertAt(int index, std::span<const CCharCell> cells)
 {
     const std::vector<CCharCell> copy(cells.begin(), cells.end()); // they may be this array's own
-    m_cells.insert(m_cells.begin() + std::clamp(index, 0, GetCount()), copy.begin(), copy.end());
+    m_cells.insert(m_cells.begin() + m_first + std::clamp(index, 0, GetCount()), copy.begin(), copy.end());
 }
 
 void CCharCellArray::RemoveAt(int index, int count)
 {
-    if (index >= 0 && index < GetCount() && count > 0)
-        m_cells.erase(m_cells.begin() + index, m_cells.begin() + index + std::min(count, GetCount() - index));
+    if (index < 0 || index >= GetCount() || count <= 0)
+        return;
+    count = std::min(count, GetCount() - index);
+    if (index == 0)
+        RemoveFront(count);
+    else
+        m_cells.erase(m_cells.begin() + m_first + index, m_cells.begin() + m_first + index + count);
+}
+
+// The room is given back once it outweighs the cells, which on the whole costs no more than their removal.
+void CCharCellArray::RemoveFront(int count)
+{
+    m_first += count;
+    if (m_first > GetCount())
+        *this = CCharCellArray(*this);
+}
+
+void CCharCellArray::MoveTailToFront(int index, CCharCellArray& target)
+{
+    const std::span<const CCharCell> tail = GetRange(index, GetCount());
+    const int count = static_cast<int>(tail.size());
+    const int kept = GetCount() - count;
+    if (target.IsEmpty() && count > kept)
+    {
+        target = std::exchange(*this, CCharCellArray(GetRange(0, kept)));
+        target.RemoveFront(kept);
+        return;
+    }
+
+    if (count <= target.m_first)
+    {
+        target.m_first -= count;
+        std::copy(tail.begin(), tail.end(), target.begin());
+    }
+    else
+    {
+        target.InsertAt(0, tail);
+    }
+    SetSize(kept);
 }
 
 int CCharCellArray::CopyRange(const CCharCellArray& source, int first, int end)
@@ -209,7 +246,7 @@ std::optional<int> CCharCellArray::FindKind(int first, int end, CellKind kind, C
         return std::nullopt;
     for (int index = std::max(first, 0); index < end; ++index)
     {
-        if (m_cells[index].GetKind() == kind && m_cells[index].GetFlags() == flags)
+        if ((*this)[index].GetKind() == kind && (*this)[index].GetFlags() == flags)
             return index;
     }
     return std::nullopt;
@@ -217,18 +254,18 @@ std::optional<int> CCharCellArray::FindKind(int first, int end, CellKind kind, C
 
 wchar_t CCharCellArray::GetTextAfter(int index) const
 {
-    return index >= -1 && index < GetCount() - 1 && m_cells[index + 1].IsText() ? m_cells[index + 1].code : 0;
+    return index >= -1 && index < GetCount() - 1 && (*this)[index + 1].IsText() ? (*this)[index + 1].code : 0;
 }
 
 wchar_t CCharCellArray::GetTextBefore(int index) const
 {
-    return index > 0 && index <= GetCount() && m_cells[index - 1].IsText() ? m_cells[index - 1].code : 0;
+    return index > 0 && index <= GetCount() && (*this)[index - 1].IsText() ? (*this)[index - 1].code : 0;
 }
 
 FootnoteRefSummary CCharCellArray::CountFootnoteRefs() const
 {
     FootnoteRefSummary summary;
-    for (const CCharCell& cell : m_cells)
+    for (const CCharCell& cell : *this)
     {
         if (cell.GetKind() != CellKind::NoteMark || cell.GetFlags() != CellFlag::FootnoteRef)
             continue;
@@ -258,21 +295,21 @@ void CCharCellArray::AppendAsBytes(CString& text, int first, int end, bool keepT
 
 bool CCharCellArray::IsBetweenCjk(int index) const
 {
-    return index <= 0 || index >= GetCount() - 1 || IsCjk(m_cells[index - 1]) || IsCjk(m_cells[index + 1]);
+    return index <= 0 || index >= GetCount() - 1 || IsCjk((*this)[index - 1]) || IsCjk((*this)[index + 1]);
 }
 
 bool CCharCellArray::IsBetweenLatin(int index) const
 {
-    return index > 0 && index < GetCount() - 1 && IsLatin(m_cells[index - 1]) && IsLatin(m_cells[index + 1]);
+    return index > 0 && index < GetCount() - 1 && IsLatin((*this)[index - 1]) && IsLatin((*this)[index + 1]);
 }
 
 void CCharCellArray::Serialize(CRecordArchive& archive)
 {
-    const int count = archive.ExchangeCount(RecordTag::CharCellArray, m_cells.size()).value_or(0);
+    const int count = archive.ExchangeCount(RecordTag::CharCellArray, GetCount()).value_or(0);
     if (count == 0)
         return;
     if (archive.IsStoring())
-        return archive.Write(m_cells.data(), m_cells.size() * sizeof(CCharCell));
+        return archive.Write(begin(), GetCount() * sizeof(CCharCell));
 
     constexpr int kReadStep = 4096;
     const std::size_t first = m_cells.size();

@@ -80,15 +80,26 @@ public:
     explicit CCharCellArray(int count) : m_cells(count) {}
     explicit CCharCellArray(std::span<const CCharCell> cells) : m_cells(cells.begin(), cells.end()) {}
 
-    bool operator==(const CCharCellArray&) const = default;
+    CCharCellArray(const CCharCellArray& other) : m_cells(other.begin(), other.end()) {}
+    CCharCellArray(CCharCellArray&& other) noexcept { Swap(other); }
+    CCharCellArray& operator=(CCharCellArray other) noexcept
+    {
+        Swap(other);
+        return *this;
+    }
 
-    int GetCount() const { return static_cast<int>(m_cells.size()); }
-    bool IsEmpty() const { return m_cells.empty(); }
-    CCharCell& operator[](int index) { return m_cells[index]; }
-    const CCharCell& operator[](int index) const { return m_cells[index]; }
-    CCharCell* begin() { return m_cells.data(); }
+    bool operator==(const CCharCellArray& other) const
+    {
+        return std::equal(begin(), end(), other.begin(), other.end());
+    }
+
+    int GetCount() const { return static_cast<int>(m_cells.size()) - m_first; }
+    bool IsEmpty() const { return GetCount() == 0; }
+    CCharCell& operator[](int index) { return m_cells[m_first + index]; }
+    const CCharCell& operator[](int index) const { return m_cells[m_first + index]; }
+    CCharCell* begin() { return m_cells.data() + m_first; }
     CCharCell* end() { return m_cells.data() + m_cells.size(); }
-    const CCharCell* begin() const { return m_cells.data(); }
+    const CCharCell* begin() const { return m_cells.data() + m_first; }
     const CCharCell* end() const { return m_cells.data() + m_cells.size(); }
     // The part of the range that exists.
     std::span<const CCharCell> GetRange(int first, int end) const;
@@ -102,7 +113,7 @@ public:
     void InsertAt(int index, std::span<const CCharCell> cells);
     // Removes those of the cells that exist.
     void RemoveAt(int index, int count = 1);
-    void RemoveAll() { m_cells.clear(); }
+    void RemoveAll() { *this = {}; }
     // Moves the cells from `index` on to the front of the other array.
     void MoveTailToFront(int index, CCharCellArray& target);
     // Makes the source's range the whole content; nothing for an empty range. Both return the number of cells copied.
@@ -124,5 +135,14 @@ public:
     void Serialize(CRecordArchive& archive);
 
 private:
+    void Swap(CCharCellArray& other) noexcept
+    {
+        m_cells.swap(other.m_cells);
+        std::swap(m_first, other.m_first);
+    }
+    void RemoveFront(int count);
+
+    // Cells that leave the front are skipped and not erased, so that breaking a long paragraph never moves its rest.
     std::vector<CCharCell> m_cells;
+    int m_first = 0;
 };
