@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr BitmapGrid kLineTypeGrid{IDB_LINE_TYPES, 1, kOfferedLineTypeCount};
-constexpr BitmapGrid kLineWidthGrid{IDB_LINE_WIDTHS, 1, CountOf(kLineWidths)};
 
 constexpr std::pair<int, CellEdge> kBorderToggles[] = {
     {IDC_CELL_BORDER_LEFT, CellEdge::Left},
