@@ -154,6 +154,8 @@ void CDialogWatcher::HandleMenu(CWindow window)
         command = m_expectedMenus.front()(menu);
         m_expectedMenus.pop_front();
     }
+    if (command == kLeaveMenuOpen)
+        return;
     const std::vector<UINT> keys = GetKeysTo(menu, command, HasSelectedItem(menu));
     EXPECT_TRUE(command == 0 || !keys.empty()) << "The menu does not offer the command " << command;
     if (command == 0 || keys.empty())

@@ -13,6 +13,9 @@ public:
         CString text; // of its static controls, one a line
     };
 
+    // What a menu's handler gives when it has seen to the closing of the menu itself.
+    static constexpr UINT kLeaveMenuOpen = UINT_MAX;
+
     CDialogWatcher();
     CDialogWatcher(const CDialogWatcher&) = delete;
     CDialogWatcher& operator=(const CDialogWatcher&) = delete;

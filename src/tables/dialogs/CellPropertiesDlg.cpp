@@ -26,16 +26,6 @@ constexpr std::pair<int, Diagonal> kDiagonalToggles[] = {
     {IDC_CELL_DIAGONAL_DOWN, Diagonal::Down},
 };
 
-// The index of the picture that the user chooses from a menu under the button.
-std::optional<int> PickFromGrid(const CColorButton& button, const BitmapGrid& grid, CWindow owner)
-{
-    CBitmapMenu menu;
-    menu.LoadGrid(grid, grid.bitmapId);
-    const CPoint at = button.GetPopupPoint();
-    const UINT command = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
-    return command ? std::optional<int>(command - grid.bitmapId) : std::nullopt;
-}
-
 std::optional<COLORREF> PickColor(const CColorButton& button, CWindow owner)
 {
     return CColorPopup(CColorPopup::NoColor::Offered).TrackPopup(owner, button.GetPopupPoint());
@@ -133,7 +123,7 @@ void CCellPropertiesDlg::OnToggle(UINT id)
 
 void CCellPropertiesDlg::OnLineType()
 {
-    if (const std::optional<int> index = PickFromGrid(m_lineType, kLineTypeGrid, *this))
+    if (const std::optional<int> index = m_lineType.PickFromGrid(kLineTypeGrid))
         m_edit.SetLineType(static_cast<LineType>(ToNumber(LineType::Solid) + *index));
     ShowChoices();
 }
@@ -147,7 +137,7 @@ void CCellPropertiesDlg::OnLineColor()
 
 void CCellPropertiesDlg::OnLineWidth()
 {
-    if (const std::optional<int> index = PickFromGrid(m_lineWidth, kLineWidthGrid, *this))
+    if (const std::optional<int> index = m_lineWidth.PickFromGrid(kLineWidthGrid))
         m_edit.SetLineWidth(kLineWidths[*index]);
     ShowChoices();
 }

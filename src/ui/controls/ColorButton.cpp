@@ -2,6 +2,7 @@
 
 #include "framework/gdi/DC.h"
 #include "model/Units.h"
+#include "ui/pickers/BitmapMenu.h"
 
 namespace
 {
@@ -68,6 +69,14 @@ CPoint CColorButton::GetPopupPoint() const
 {
     const CRect rect = GetWindowRect();
     return CPoint(rect.left, rect.bottom);
+}
+
+std::optional<int> CColorButton::PickFromGrid(const BitmapGrid& grid) const
+{
+    CBitmapMenu menu;
+    menu.LoadGrid(grid, grid.bitmapId);
+    const UINT command = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, GetPopupPoint(), GetParent());
+    return command ? std::optional<int>(command - grid.bitmapId) : std::nullopt;
 }
 
 void CColorButton::EnableWithImage(bool enable)

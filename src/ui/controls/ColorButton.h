@@ -3,6 +3,8 @@
 #include "framework/gdi/GdiObject.h"
 #include "framework/window/Controls.h"
 
+struct BitmapGrid;
+
 // A button that looks like a combo box and shows its choice as a picture. A dialog paints the choice into GetImage
 // (with CColorPopup::PaintColorSample, CFillPopup::PaintSample or PaintBitmapCell), invalidates the button, and opens
 // the picker at GetPopupPoint when the button is clicked.
@@ -13,6 +15,8 @@ public:
     HBITMAP GetImage();
     // The lower left corner on the screen.
     CPoint GetPopupPoint() const;
+    // Drops a menu of the pictures, and gives the number of the one that is chosen.
+    std::optional<int> PickFromGrid(const BitmapGrid& grid) const;
     // A disabled button shows its picture in grey.
     void EnableWithImage(bool enable);
 

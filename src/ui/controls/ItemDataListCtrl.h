@@ -7,6 +7,8 @@
 class CItemDataListCtrl : public CListCtrl
 {
 public:
+    ~CItemDataListCtrl() override { DeleteAllItems(); }
+
     // A null list is left as it is.
     void SetImageLists(HIMAGELIST normal, HIMAGELIST small);
 
