@@ -5,7 +5,9 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/String.h"
 #include "framework/docview/View.h"
+#include "layout/render/ViewOptions.h"
 
+class CCaret;
 class CCmdEngine;
 class CCmdUI;
 class CFrame;
@@ -15,6 +17,7 @@ class CRulerBar;
 class CTavoWordDoc;
 class CTavoXCtrl;
 class CViewBuffer;
+struct CPageArrayHint;
 struct CPictureRequest;
 
 enum class ScrollBars
@@ -128,6 +131,8 @@ public:
     bool ScrollRectIntoView(const CRect& rect);
     void SetScrollBarColour(COLORREF colour);
     COLORREF GetScrollBarColour() const { return m_scrollBarColour; }
+    // The height in pixels at which the control would show the whole document, as last reported to the host.
+    int GetScrollMaxHeight() const { return m_scrollMaxHeight; }
 
     int GetZoom() const { return m_nZoom; }
     int GetBaseZoom() const { return m_nBaseZoom; }
@@ -142,6 +147,8 @@ public:
     int GetWholePageZoom(bool limitByWidth);
     int GetTextWidthZoom();
     void LayoutManyPages(int pagesAcross);
+    // Turns the many-pages view on; the count is kept within what a document can store.
+    void ShowManyPages(int pagesAcross);
     void RecentreAfterZoom();
     // `point` is in document twips.
     void CentreOn(CPoint point);
@@ -218,9 +225,132 @@ public:
     void OnEndPrinting(CDC& dc, CPrintInfo& info) override;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    int OnCreate(CREATESTRUCTW& create) override;
+    void OnSize(UINT type, int width, int height) override;
+    void OnSetFocus(CWindow previous) override;
+    void OnKillFocus(CWindow next) override;
+    bool OnSetCursor(CWindow window, UINT hitTest, UINT message) override;
+    void OnPaint() override;
+    bool OnEraseBkgnd(CDC& dc) override;
+    void OnHScroll(UINT code, int position, CWindow bar) override;
+    void OnVScroll(UINT code, int position, CWindow bar) override;
+    bool OnMouseWheel(UINT flags, int delta, CPoint screenPoint) override;
+    UINT OnGetDlgCode() override;
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+    void OnChar(UINT character, UINT repeatCount, UINT flags) override;
+
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Posted by the view to itself.
+    static constexpr UINT kTakeFocusMessage = WM_USER + 1;
+
+    // What scrolling does along one axis.
+    struct AxisScroll
+    {
+        int pixels = 0;          // by which the window's content moves
+        bool repaint = false;    // the paint origin has moved instead
+        bool wasPastEnd = false; // the view stood beyond the end of the document
+    };
+
+    CCaret& GetCaret() const;
+    bool HasViewOption(ViewOption option) const;
+    void OnTakeFocus();
+
+    // ---- Update rules that many commands share ----
+
+    // The document is not locked, and the caret is in no protected frame.
+    bool HasEditableCaret() const;
+    void OnUpdateEditableCaret(CCmdUI& command);
+    void OnUpdateUnlockedPageLayout(CCmdUI& command);
+    // An insertion point in a document that is not locked.
+    void OnUpdateTextCaret(CCmdUI& command);
+
+    // ---- Painting ----
+
+    void CentreSmallDocument();
+    void PostponePaint();
+    void UpdateForPages(const CPageArrayHint& hint);
+
+    // ---- Scrolling; `bar` is SB_HORZ or SB_VERT ----
+
+    // For the edition that shows only the text body: the document rectangle that scrolling keeps to.
+    std::optional<CRect> GetConfiningRect() const;
+    CPoint ConfineOrigin();
+    void UpdateHorizontalBar(int minimum);
+    void UpdateVerticalBar(int minimum);
+    void ReportScrollMaxHeight(int range);
+    void ApplyScrollBarOverrides();
+    AxisScroll ScrollAxis(int bar, int pixels);
+    bool NeedsNewPaintOrigin(int bar) const;
+    void ScrollByCode(int bar, UINT code);
+    // False when the position is a window or more away.
+    bool ScrollToNearPosition(int bar, int position);
+    void JumpToVerticalPosition(int position, int page);
+    int GetPageAtPosition(int position) const;
+    void ShowPageTip(int page);
+    void HidePageTip();
+
+    // ---- Zoom ----
+
+    int GetFitZoom(ZoomFitMode mode);
+    void ApplyZoom(int percent, ZoomFitMode mode);
+    void LeaveManyPages();
+    std::optional<CPoint> GetPointOfInterest() const;
+    void OnZoomFit(UINT commandId);
+    void OnUpdateZoomFit(CCmdUI& command);
+    void OnZoomStep(UINT commandId);
+    void OnUpdateZoomStep(CCmdUI& command);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomManyPages();
+    void OnUpdateZoomManyPages(CCmdUI& command);
+    void OnZoomCombo();
+    void OnUpdateZoomCombo(CCmdUI& command);
+
+    // ---- Keyboard ----
+
+    void HandleShiftCtrlKey(UINT key);
+    bool HandleShiftKey(UINT key);
+    void HandleCtrlAltKey(UINT key);
+    void HandleCtrlKey(UINT key);
+    void HandleCtrlArrow(UINT key);
+    bool HandlePlainKey(UINT key);
+    // Runs a command without telling the host, if the update rule of `ruleCommand` allows it.
+    void RunUnreported(UINT commandId, UINT ruleCommand);
+    bool IsInTable() const;
+    void RecalculateAfterKey(UINT key);
+
+    // ---- Input method ----
+
+    // True when the system's own handling is not wanted.
+    bool HandleImeMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool ComposesAtCaret() const { return m_dwImeProperty & IME_PROP_AT_CARET; }
+    // Korean composes one syllable at a time; the other languages a whole string.
+    bool ComposesBySyllable() const { return m_nImeLang == ImeLanguage::Korean || m_nImeLang == ImeLanguage::Other; }
+    bool OnImeComposition(LPARAM changes);
+    void ShowComposition(std::wstring_view text);
+    void InsertImeResult(std::wstring_view text);
+    void PutSyllable(wchar_t syllable);
+    void InsertImeText(std::wstring_view text);
+    void RemoveComposition();
+    void CompleteComposition();
+    void PlaceCandidateWindow();
+    void DrawCompositionUnderlines(CDC& dc);
+    void UnderlineComposition(CDC& dc, int first, int end, uint8_t attribute);
+
+    // The part of a range of the composition that lies on one line, in logical pixels.
+    struct CompositionSegment
+    {
+        CPoint start;
+        CPoint end;
+        int next = 0; // the first cell that it does not cover
+    };
+    std::optional<CompositionSegment> GetCompositionSegment(int first, int end) const;
+
     CTavoWordDoc* m_pWordDoc = nullptr;
     CCmdEngine* m_pEngine = nullptr;
     CTavoXCtrl* m_pControl = nullptr;
@@ -231,9 +361,13 @@ private:
 
     int m_nZoom = kDefaultZoom;
     int m_nBaseZoom = kDefaultZoom;
-    CPoint
-        m_ptViewportOffset; // device pixels: what centres a small document, or has been scrolled since the last update
-    CPoint m_ptPanAnchor;   // screen pixels
+    // Device pixels: what centres a small document, or has been scrolled since the scroll bars were last updated.
+    CPoint m_ptViewportOffset;
+    CPoint m_ptPanAnchor; // screen pixels
+    int m_sizingDepth = 0;
+    CRect m_pageTipRect; // empty while no tip shows
+    int m_pageTipPage = 0;
+    int m_scrollMaxHeight = 0;
     COLORREF m_scrollBarColour = CLR_DEFAULT;
     bool m_bStickyMode = false;
 

@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDS_PAGE_TIP 11199

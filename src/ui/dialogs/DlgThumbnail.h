@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/dialogs/BaseDialog.h"
+
+// Asks how many pages the many-pages view shows side by side.
+class CDlgThumbnail : public CBaseDialog
+{
+public:
+    CDlgThumbnail(CWindow parent, int pagesAcross);
+
+    int GetPagesAcross() const { return m_pagesAcross; }
+
+private:
+    int m_pagesAcross;
+};
