@@ -79,6 +79,7 @@ LRESULT CMenuBar::DrawButton(CDC& dc, const NMCUSTOMDRAW& item) const
         FillGradient(dc, rect, kHotLeft, kHotRight, GradientAxis::Horizontal);
         dc.Draw3dRect(rect, kFrameColor, kFrameColor);
     }
+    const CScopedSelect font(dc, GetFont());
     const CScopedBkMode transparent(dc, TRANSPARENT);
     const CScopedTextColor color(dc, hot ? RGB(0, 0, 0) : ThemeColor(BarColor::Text));
     dc.DrawText(GetButtonText(index), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -111,7 +111,6 @@ protected:
     bool PreCreateWindow(CREATESTRUCTW& create) override;
     int OnCreate(CREATESTRUCTW& create) override;
     void OnDestroy() override;
-    void OnPaint() override { Validate(); }
     void OnDropFiles(HDROP files) override { DragFinish(files); }
     void OnTimer(UINT_PTR id) override;
     void OnSetMessageString(UINT id, const wchar_t* text) override;

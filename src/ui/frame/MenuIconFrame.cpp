@@ -10,25 +10,32 @@ namespace
 constexpr int kImageMargins = 2;
 constexpr int kExtraSpace = 3;
 
-// Has the menu ask its owner for the picture of each item, in the column of the check marks.
+void SetMenuStyle(HMENU menu, DWORD style)
+{
+    MENUINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_STYLE;
+    info.dwStyle = style;
+    SetMenuInfo(menu, &info);
+}
+
+// Has the menu ask its owner for the picture of each item. The column of the check marks is left out when it would be
+// empty; sharing one column (MNS_CHECKORBMP) makes some systems put the text over the pictures.
 void RequestItemPictures(CMenuHandle menu)
 {
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_BITMAP;
     item.hbmpItem = HBMMENU_CALLBACK;
+    bool hasChecks = false;
     for (int position = 0; position < menu.GetMenuItemCount(); ++position)
     {
+        hasChecks = hasChecks || (menu.GetMenuState(position, MF_BYPOSITION) & MF_CHECKED);
         if (!menu.IsSeparator(position))
             SetMenuItemInfoW(menu, position, TRUE, &item);
     }
 
-    MENUINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIM_STYLE;
-    GetMenuInfo(menu, &info);
-    info.dwStyle |= MNS_CHECKORBMP;
-    SetMenuInfo(menu, &info);
+    SetMenuStyle(menu, hasChecks ? 0 : MNS_NOCHECK);
 }
 
 } // namespace
@@ -38,6 +45,8 @@ void CMenuIconFrame::OnInitMenuPopup(HMENU menu, int index, bool systemMenu)
     CFrameWnd::OnInitMenuPopup(menu, index, systemMenu);
     if (ShowsMenuIcons())
         RequestItemPictures(menu);
+    else if (!systemMenu)
+        SetMenuStyle(menu, 0);
 }
 
 void CMenuIconFrame::OnMeasureItem(int id, MEASUREITEMSTRUCT& item)
