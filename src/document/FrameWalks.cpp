@@ -1,6 +1,6 @@
 #include "document/FrameWalks.h"
 
-CFrameVisit::CFrameVisit(FrameVisits& visits, const CFrame& frame)
+CFirstVisit::CFirstVisit(FrameVisits& visits, const CFrame& frame)
     : m_visits(visits), m_isAllowed(visits.depth < kMaxFrameNesting && visits.seen.insert(&frame).second)
 {
     ++m_visits.depth;

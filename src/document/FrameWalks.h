@@ -11,13 +11,13 @@ struct FrameVisits
 };
 
 // One step of a recursive walk. It is false for a frame that the walk has met before, or that lies too deep.
-class [[nodiscard]] CFrameVisit
+class [[nodiscard]] CFirstVisit
 {
 public:
-    CFrameVisit(FrameVisits& visits, const CFrame& frame);
-    CFrameVisit(const CFrameVisit&) = delete;
-    CFrameVisit& operator=(const CFrameVisit&) = delete;
-    ~CFrameVisit() { --m_visits.depth; }
+    CFirstVisit(FrameVisits& visits, const CFrame& frame);
+    CFirstVisit(const CFirstVisit&) = delete;
+    CFirstVisit& operator=(const CFirstVisit&) = delete;
+    ~CFirstVisit() { --m_visits.depth; }
 
     explicit operator bool() const { return m_isAllowed; }
 

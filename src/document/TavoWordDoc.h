@@ -123,6 +123,9 @@ struct FormatUseCounts
 class CTavoWordDoc : public CDocument
 {
 public:
+    // Between the names in the lists that the host gets.
+    static constexpr std::wstring_view kNameSeparator = L"|&|";
+
     // The document of the control that is being created. It becomes the current document.
     CTavoWordDoc();
     // A temporary document, for reading the native file that InsertMasterPage takes frames from.
@@ -409,8 +412,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static constexpr std::wstring_view kNameSeparator = L"|&|";
-
     // What the background tile was made for.
     struct BackgroundTileKey
     {

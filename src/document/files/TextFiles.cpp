@@ -87,7 +87,7 @@ private:
     {
         if (!frame)
             return;
-        const CFrameVisit visit(m_visits, *frame);
+        const CFirstVisit visit(m_visits, *frame);
         if (!visit)
             return;
         if (const CTable* table = frame->GetTable())

@@ -128,7 +128,7 @@ private:
 
     void FixFrame(CFrame& frame, const CFrame& container)
     {
-        const CFrameVisit visit(m_visits, frame);
+        const CFirstVisit visit(m_visits, frame);
         if (!visit)
             return;
         FitFrameToContainer(frame, container);

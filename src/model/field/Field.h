@@ -55,6 +55,12 @@ public:
     // The whole record, tag included.
     virtual void SerializeRecord(CRecordArchive& archive);
 
+protected:
+    // A start or an end marker of this field.
+    CCharCell MakeMarker(CTavoWordDoc& document, int formatIndex, CellFlag end) const;
+    // In the caret's format, without undo; the caret's offset moves behind it.
+    bool InsertLoneMarker(CTavoWordDoc& document, const CTextPos& position, CellFlag end) const;
+
 private:
     int m_id = 0;
     CString m_name;
@@ -74,6 +80,8 @@ enum class LinkKind : std::int32_t
 inline constexpr const wchar_t* kLinkSchemes[] = {L"",     L"file", L"ftp", L"gopher", L"http", L"https",
                                                   L"news", L"nntp", L"tel", L"telnet", L"wais", L"mms"};
 inline constexpr const wchar_t* kLinkTargets[] = {L"_blank", L"_parent", L"_self", L"_top"};
+// What the link to a mail address begins with.
+inline constexpr std::wstring_view kMailScheme = L"mailto:";
 // The name that the editor gives its hyperlinks and memos.
 inline constexpr wchar_t kHyperlinkFieldName[] = L"HyperLink";
 

@@ -61,7 +61,14 @@ public:
     void Serialize(CRecordArchive& archive);
 
 private:
-    std::vector<std::unique_ptr<CField>> m_fields;
+    using Fields = std::vector<std::unique_ptr<CField>>;
+
+    // The first field whose id is not below this one.
+    Fields::const_iterator FindPlace(int id) const;
+    void Insert(std::unique_ptr<CField> field);
+    void UnlistName(const CField& field);
+
+    Fields m_fields;
     std::unordered_map<CString, std::set<int>> m_idsByName;
 };
 

@@ -13,15 +13,10 @@ enum class QuickStyleMode
 };
 
 // The format brush: formats picked up at the caret, to be applied to what the user selects next.
-// While it lives, the views show its cursor over text.
+// While there is one, the views show its cursor over text.
 class CQuickStyle
 {
 public:
-    CQuickStyle();
-    CQuickStyle(const CQuickStyle&) = delete;
-    CQuickStyle& operator=(const CQuickStyle&) = delete;
-    ~CQuickStyle();
-
     void Capture(CTavoWordDoc& document, QuickStyleMode mode);
     // To the selection, which then ends.
     void Apply(CTavoWordDoc& document) const;
@@ -30,7 +25,6 @@ private:
     CMaskedCharFormat m_charFormat;
     CMaskedParaFormat m_paraFormat;
     QuickStyleMode m_mode = QuickStyleMode::Character;
-    std::array<HCURSOR, 2> m_savedCursors{};
 };
 
 // The one brush of the process; null while Quick Style is off.

@@ -314,7 +314,7 @@ public:
     // Shared by the parts of a split table; 0 for a frame that is no table.
     int GetTableId() const;
     // The cell frame of a table under a point.
-    CFrame* TableHitTest(CTavoWordDoc& document, CPoint point) const;
+    CFrame* TableHitTest(CPoint point) const;
     // The id of the hyperlink field that the frame carries, or 0.
     int GetHyperlinkId() const;
     std::optional<HyperlinkPlace> FindHyperlinkPlace(CTavoWordDoc& document, int fieldId) const;

@@ -2,7 +2,6 @@
 
 #include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
-#include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "drawing/style/LineStyle.h"
 #include "engine/CmdEngine.h"
@@ -161,16 +160,6 @@ void DrawPrintArea(CDC& dc, CSize paper, const CDrawContext& context)
     }
     const CRect area(offset, CPoint(std::min(paper.cx, offset.x + size.cx), std::min(paper.cy, offset.y + size.cy)));
     DrawHatchedRectBorder(dc, context.TwipsToDevice(area), 1, kOutlineBandPattern, kPrintAreaColor);
-}
-
-CDrawContext MakeExportContext(CTavoWordDoc& document, int zoom)
-{
-    CDrawContext context(&document);
-    context.viewOptions.SetForImageExport();
-    context.dpiX = GetEditorState().screenDpi.cx;
-    context.dpiY = GetEditorState().screenDpi.cy;
-    context.zoomPercent = zoom;
-    return context;
 }
 
 CRect GetPaperRect(const CPage& page, const CDrawContext& context)

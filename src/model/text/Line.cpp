@@ -131,6 +131,20 @@ bool CLine::EndsWithTextLineBreak() const
     return last && last->IsLineBreak();
 }
 
+void CLine::InsertZeroWidthCell(int index, CCharCell cell)
+{
+    m_cells.InsertAt(index, cell);
+    if (HasFlag(LineFlag::Laid) && IsValidIndex(m_cellPositions, index))
+        m_cellPositions.insert(m_cellPositions.begin() + index, m_cellPositions[index]);
+}
+
+void CLine::RemoveZeroWidthCell(int index)
+{
+    m_cells.RemoveAt(index);
+    if (HasFlag(LineFlag::Laid) && IsValidIndex(m_cellPositions, index))
+        m_cellPositions.erase(m_cellPositions.begin() + index);
+}
+
 int CLine::GetCellPosition(int index) const
 {
     return IsValidIndex(m_cellPositions, index) ? m_cellPositions[index] : 0;

@@ -110,6 +110,9 @@ public:
     const std::vector<int>& GetCellPositions() const { return m_cellPositions; }
     // 0 where there is none.
     int GetCellPosition(int index) const;
+    // For markers and floating anchors: the positions of the other cells stay valid.
+    void InsertZeroWidthCell(int index, CCharCell cell);
+    void RemoveZeroWidthCell(int index);
 
     int GetParaFormatIndex() const { return m_paraFormatIndex; }
     void SetParaFormatIndex(int index) { m_paraFormatIndex = index; }

@@ -1,7 +1,9 @@
 #include "model/util/DrawUtilities.h"
 
+#include "document/EditorState.h"
 #include "framework/core/Numeric.h"
 #include "framework/gdi/DC.h"
+#include "layout/render/DrawContext.h"
 #include "model/font/SystemFontList.h"
 
 namespace
@@ -63,4 +65,14 @@ CPoint RotatePoint(CPoint center, CPoint point, double degrees)
     const CSize arm = point - center;
     return center + CSize(RoundToInt(arm.cx * std::cos(angle) - arm.cy * std::sin(angle)),
                           RoundToInt(arm.cx * std::sin(angle) + arm.cy * std::cos(angle)));
+}
+
+CDrawContext MakeExportContext(CTavoWordDoc& document, int zoom)
+{
+    CDrawContext context(&document);
+    context.viewOptions.SetForImageExport();
+    context.dpiX = GetEditorState().screenDpi.cx;
+    context.dpiY = GetEditorState().screenDpi.cy;
+    context.zoomPercent = zoom;
+    return context;
 }

@@ -5,6 +5,8 @@
 #include "model/format/CharFormat.h"
 
 class CDC;
+class CDrawContext;
+class CTavoWordDoc;
 
 // These draw in device units and leave the context's objects as they found them.
 
@@ -31,3 +33,6 @@ void DrawFormattedText(CDC& dc, CRect& rect, std::wstring_view text, UINT format
 double GetLineAngle(CPoint from, CPoint to);
 // Counter-clockwise on the screen.
 CPoint RotatePoint(CPoint center, CPoint point, double degrees);
+
+// For drawing into a picture: at the screen's resolution, without editing marks.
+CDrawContext MakeExportContext(CTavoWordDoc& document, int zoom);

@@ -1,0 +1,235 @@
+// What the host and the engine ask about the text of a frame, and about the frames in it.
+
+#include "control/view/TavoView.h"
+#include "document/FrameWalks.h"
+#include "document/TavoWordDoc.h"
+#include "engine/caret/Caret.h"
+#include "layout/measure/LineGeometry.h"
+#include "model/UpdateHints.h"
+#include "model/field/FieldList.h"
+#include "model/frame/FrameList.h"
+#include "model/text/CellWalk.h"
+#include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "ui/dialogs/DlgExtTag.h"
+
+namespace
+{
+struct HyperlinkSearch
+{
+    CTavoWordDoc& document;
+    int fieldId;
+    FrameVisits visits = {};
+
+    std::optional<HyperlinkPlace> Inside(const CFrame& frame)
+    {
+        const CFirstVisit step(visits, frame);
+        if (!step)
+            return std::nullopt;
+        for (CFrame* inner : frame.GetInnerFrames(Propagate::GroupMembers | Propagate::TableCells))
+        {
+            if (const std::optional<HyperlinkPlace> place = AtOrInside(*inner, {}))
+                return place;
+        }
+        for (CLine* line = frame.GetFirstLine(); line; line = line->GetNext())
+        {
+            if (const std::optional<HyperlinkPlace> place = InLine(*line))
+                return place;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<HyperlinkPlace> AtOrInside(CFrame& frame, const CTextPos& anchor)
+    {
+        if (frame.HasFlag(FrameFlag::Hyperlink) && frame.GetHyperlinkId() == fieldId)
+            return HyperlinkPlace{anchor, &frame};
+        return Inside(frame);
+    }
+
+    std::optional<HyperlinkPlace> InLine(CLine& line)
+    {
+        for (int index = 0; index < line.GetCellCount(); ++index)
+        {
+            const CCharCell& cell = line.GetCells()[index];
+            if (cell.code == fieldId && cell.IsFieldStart())
+                return HyperlinkPlace{{&line, index}};
+            CFrame* object = cell.IsAnchor() ? cell.GetObjectFrame(document) : nullptr;
+            if (const auto place = object ? AtOrInside(*object, {&line, index}) : std::nullopt)
+                return place;
+        }
+        return std::nullopt;
+    }
+};
+
+void ProtectDeep(CFrame& frame, bool on, FrameVisits& visits)
+{
+    const CFirstVisit step(visits, frame);
+    if (!step)
+        return;
+    frame.SetFlag(FrameFlag::Protected, on);
+    for (CFrame* inner : frame.GetInnerFrames(Propagate::TableCells | Propagate::AnchoredFrames))
+        ProtectDeep(*inner, on, visits);
+}
+
+const CFieldRecord* GetInputFieldStartingAt(const CTavoWordDoc& document, const CCharCell& cell)
+{
+    return cell.IsFieldStart() ? document.GetFields().FindInputField(cell.code) : nullptr;
+}
+
+// Calls visit(position before the start marker, field) until it returns false.
+template <class Visitor>
+void WalkInputFields(CTavoWordDoc& document, CLine* first, Visitor visit)
+{
+    WalkCellsOfKind(document, first, CellKind::Field, LineFlag::HasFields,
+                    [&](const CTextPos& position, const CCharCell& cell) {
+                        const CFieldRecord* field = GetInputFieldStartingAt(document, cell);
+                        return !field || visit(position, *field);
+                    });
+}
+
+// Counts the field as passed.
+bool IsWanted(InputFieldSearch& search, const CField& field)
+{
+    if (!search.afterId)
+        return field.GetName() == search.name && search.seenCount++ == search.occurrence;
+    return std::exchange(search.passedAfterId, search.passedAfterId || field.GetId() == *search.afterId);
+}
+
+std::optional<CTextPos> FindInputField(CTavoWordDoc& document, CLine* first, InputFieldSearch& search)
+{
+    std::optional<CTextPos> found;
+    WalkInputFields(document, first, [&](const CTextPos& position, const CField& field) {
+        if (IsWanted(search, field))
+            found = position;
+        return !found;
+    });
+    return found;
+}
+} // namespace
+
+int CFrame::GetTableId() const
+{
+    return GetTable() ? GetTable()->GetId() : 0;
+}
+
+CFrame* CFrame::TableHitTest(CPoint point) const
+{
+    const CTableCell* cell = GetTable() ? GetTable()->HitTest(point) : nullptr;
+    return cell && cell->HasFrame() ? &cell->GetFrame() : nullptr;
+}
+
+int CFrame::GetHyperlinkId() const
+{
+    if (!HasFlag(FrameFlag::Hyperlink) || !GetDocument())
+        return 0;
+    for (const auto& field : GetDocument()->GetFields())
+    {
+        if (field->GetType() == FieldType::Hyperlink && static_cast<const CFieldHyper&>(*field).GetFrameId() == m_id)
+            return field->GetId();
+    }
+    return 0;
+}
+
+std::optional<HyperlinkPlace> CFrame::FindHyperlinkPlace(CTavoWordDoc& document, int fieldId) const
+{
+    return HyperlinkSearch{document, fieldId}.Inside(*this);
+}
+
+void CFrame::SetProtected(bool on)
+{
+    FrameVisits visits;
+    ProtectDeep(*this, on, visits);
+}
+
+bool CFrame::HasProtectedInputField() const
+{
+    const CTavoWordDoc* document = GetDocument();
+    const auto startsProtectedField = [document](const CCharCell& cell) {
+        const CFieldRecord* field = GetInputFieldStartingAt(*document, cell);
+        return field && (field->IsProtected() || !field->IsDeletable());
+    };
+    for (const CLine* line = document ? GetFirstLine() : nullptr; line; line = line->GetNext())
+    {
+        if (line->HasFlag(LineFlag::HasFields | LineFlag::NeedsLayout) &&
+            std::ranges::any_of(line->GetCells(), startsProtectedField))
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> CFrame::FindFieldMarker(InputFieldSearch& search, FieldSelection selection)
+{
+    CTavoWordDoc* document = GetDocument();
+    if (!document)
+        return std::nullopt;
+    std::optional<CTextPos> marker = FindInputField(*document, GetFirstLine(), search);
+    if (!marker && search.afterId && IsBody())
+        marker = FindInputField(*document, document->GetFirstLine(), search);
+    if (!marker)
+        return std::nullopt;
+
+    const int id = marker->GetCell()->code;
+    document->GetCaret().SelectAt(*marker->line, marker->offset + 1, selection);
+    document->GetCaret().SetActiveFieldId(id);
+    return id;
+}
+
+CString CFrame::GetInputFieldNames() const
+{
+    CString names;
+    if (CTavoWordDoc* document = GetDocument())
+    {
+        WalkInputFields(*document, GetFirstLine(), [&](const CTextPos&, const CField& field) {
+            names += field.GetName().IsEmpty() ? L"_no_name_" : field.GetName().c_str();
+            names += CTavoWordDoc::kNameSeparator;
+            return true;
+        });
+    }
+    return names;
+}
+
+LineIndexAndOffset CFrame::GetTextEndPosition() const
+{
+    const CLine* last = GetLastLine();
+    return last ? LineIndexAndOffset{GetLines()->GetCount() - 1, std::max(last->GetCellCount() - 1, 0)}
+                : LineIndexAndOffset();
+}
+
+int CFrame::GetLineIndex(const CLine* line) const
+{
+    if (!GetLines())
+        return 0;
+    const std::optional<int> number = GetLines()->FindLineNumber(line);
+    return number ? *number - 1 : GetLines()->GetCount();
+}
+
+bool CFrame::IsTextOverflowing() const
+{
+    const CLine* last = GetLastLine();
+    if (!last || !last->IsPlaced())
+        return last != nullptr;
+    const int room = IsVertical() ? GetWidth() - GetInsets().left : GetHeight() - GetInsets().bottom;
+    return GetLineBottom(*this, *last) > room;
+}
+
+int CFrame::GetZIndex() const
+{
+    const bool behind = IsBehindText();
+    const auto step = behind ? &CFrame::GetNext : &CFrame::GetPrev;
+    int others = 0;
+    for (const CFrame* frame = (this->*step)(); frame; frame = (frame->*step)())
+        others += frame->IsBehindText() == behind;
+    return behind ? -1 - others : others;
+}
+
+void CFrame::EditFormControl()
+{
+    CTavoWordDoc* document = GetDocument();
+    if (!document || !GetHtmlTag())
+        return;
+    if (CDlgExtTag(*GetHtmlTag(), document->GetView()).DoModal() == IDOK)
+    {
+        document->MarkModified();
+        document->UpdateAllViews(nullptr, CFrameHint(*this));
+    }
+}
