@@ -1,0 +1,200 @@
+#include "LayoutTest.h"
+
+#include "layout/LayoutState.h"
+#include "layout/measure/ContentWidths.h"
+#include "layout/measure/LineGeometry.h"
+#include "layout/measure/TextMeasure.h"
+
+namespace
+{
+using LineBreakingTest = CLayoutTest;
+
+CParaFormat Aligned(ParaAlign alignment)
+{
+    return {.alignment = alignment};
+}
+
+CParaFormat WithTab(int position, TabKind kind)
+{
+    CParaFormat format;
+    format.AddTab(position, 0, kind);
+    return format;
+}
+
+// A line of this format holds exactly 42 syllables.
+const CParaFormat kExactFit{.rightIndent = 104};
+} // namespace
+
+TEST_F(LineBreakingTest, AParagraphFillsLinesAtItsPitch)
+{
+    doc.LayOutText(Syllables(100));
+    EXPECT_EQ(doc.GetCellCounts(), (std::vector{42, 42, 17}));
+    for (int index = 0; index < 3; ++index)
+    {
+        const CLine& line = doc.Line(index);
+        EXPECT_EQ(line.GetY(), 200 + 300 * index);
+        EXPECT_EQ(line.StartsParagraph(), index == 0);
+        EXPECT_EQ(line.EndsParagraph(), index == 2);
+    }
+    EXPECT_EQ(GetCharXInLine(doc, doc.Line(2), 99), 3200);
+}
+
+TEST_F(LineBreakingTest, AlignmentIndentsAndTabsPlaceTheCells)
+{
+    const struct
+    {
+        const char* name;
+        std::wstring text;
+        CParaFormat format;
+        int line;
+        int cell;
+        int x;
+    } cases[] = {
+        {"centred", L"가", Aligned(ParaAlign::Center), 0, 0, 4152},
+        {"right", L"가", Aligned(ParaAlign::Right), 0, 0, 8304},
+        {"right, without the trailing blanks", L"가  ", Aligned(ParaAlign::Right), 0, 0, 8304},
+        {"distributed", L"가 가", Aligned(ParaAlign::Distribute), 0, 2, 8304},
+        {"spread", L"가가가", Aligned(ParaAlign::Spread), 0, 1, 4152},
+        {"justified", Repeat(L"가가가 ", 13), {}, 0, 46, 8304},
+        {"justified, last line", Repeat(L"가가가 ", 20), {}, 1, 4, 700},
+        {"default tab", L"가\t가", {}, 0, 2, 800},
+        {"right tab", L"\t가가", WithTab(4000, TabKind::Right), 0, 1, 3600},
+        {"right tab beyond the margin", L"\t가가", WithTab(9000, TabKind::Right), 0, 1, 8600},
+        {"centre tab", L"\t가가", WithTab(4000, TabKind::Center), 0, 1, 3800},
+        {"decimal tab", L"\t가가.가", WithTab(4000, TabKind::Decimal), 0, 3, 4000},
+        {"first-line indent", Syllables(50), {.firstIndent = 400, .leftIndent = 100}, 0, 0, 500},
+        {"after a first-line indent", Syllables(50), {.firstIndent = 400, .leftIndent = 100}, 1, 0, 100},
+        {"hanging indent", Syllables(50), {.firstIndent = -400, .leftIndent = 100}, 1, 0, 500},
+        {"word spacing", L"가 가", {.wordSpacing = 50}, 0, 2, 350},
+        {"blanks after a line break", L"가\v 가", {}, 1, 1, 100},
+        {"a rule spans the line", L"가\f", {}, 1, 1, kBodyWidth},
+    };
+    for (const auto& test : cases)
+    {
+        doc.LayOutText(test.text, test.format);
+        EXPECT_EQ(doc.Line(test.line).GetCellPosition(test.cell), test.x) << test.name;
+    }
+}
+
+TEST_F(LineBreakingTest, BreakRulesChooseTheEndOfTheLine)
+{
+    const CParaFormat koreanWords{.flags = ParaFlag::KeepKoreanWords};
+    const struct
+    {
+        const char* name;
+        std::wstring text;
+        CParaFormat format;
+        int firstLineCells;
+    } cases[] = {
+        {"a closing bracket takes a character along", Syllables(42) + L")가가", kExactFit, 41},
+        {"an opening bracket goes down", Syllables(41) + L"(가가", kExactFit, 41},
+        {"a full stop hangs", Syllables(42) + L".가가", kExactFit, 43},
+        {"blanks hang", Syllables(42) + L"   가", kExactFit, 45},
+        {"the paragraph end hangs", Syllables(42), kExactFit, 43},
+        {"an English word stays whole", Syllables(40) + L" international x", {}, 41},
+        {"but breaks after a hyphen", Syllables(40) + L"a-international x", {}, 42},
+        {"Korean words break anywhere", Syllables(39) + L" " + Syllables(9), {}, 43},
+        {"unless they are protected", Syllables(39) + L" " + Syllables(9), koreanWords, 40},
+        {"a word longer than the line is broken", Syllables(60), koreanWords, 42},
+    };
+    for (const auto& test : cases)
+    {
+        doc.LayOutText(test.text, test.format);
+        EXPECT_EQ(doc.Line(0).GetCellCount(), test.firstLineCells) << test.name;
+
+        // Laying the broken lines again must not move the break.
+        const std::vector<std::string> first = doc.DescribeLayout();
+        doc.LayOut();
+        EXPECT_EQ(doc.DescribeLayout(), first) << test.name;
+    }
+}
+
+TEST_F(LineBreakingTest, AFieldIsLaidAsOneUnitUnlessItMayBreak)
+{
+    const auto layOut = [&](int before, int inside, CellFlags flags) {
+        doc.SetText(Syllables(before) + L"가가가");
+        CCharCellArray& cells = doc.Line(0).GetCells();
+        cells.InsertAt(before, doc.MakeCell(1, CellKind::Field, flags | CellFlag::FieldEnd));
+        cells.InsertAt(before, doc.MakeCell(L'가', CellKind::Field, flags | CellFlag::FieldText), inside);
+        cells.InsertAt(before, doc.MakeCell(1, CellKind::Field, flags | CellFlag::FieldStart));
+        doc.LayOut();
+        return doc.GetCellCounts();
+    };
+    EXPECT_EQ(layOut(40, 5, {}), (std::vector{40, 11}));
+    EXPECT_EQ(layOut(0, 50, {}), (std::vector{52, 4}));
+    EXPECT_EQ(layOut(40, 5, CellFlag::FieldCanBreak), (std::vector{43, 8}));
+}
+
+TEST_F(LineBreakingTest, ParagraphSpacingSeparatesParagraphs)
+{
+    doc.LayOutText(L"가\n\n가", {.spaceBefore = 300, .spaceAfter = 50});
+    EXPECT_EQ(doc.Line(0).GetY(), 500);
+    EXPECT_EQ(doc.Line(1).GetY(), 1150);
+    EXPECT_EQ(doc.Line(1).GetAscent(), 200);
+    EXPECT_EQ(GetLineBoxRect(doc, *doc.Line(0).GetFrame(), doc.Line(0)),
+              CRect(kBodyLeft, kBodyTop + 300, kBodyLeft + kBodyWidth, kBodyTop + 650));
+}
+
+TEST_F(LineBreakingTest, VerticalLinesRunDownAndFollowLeftwards)
+{
+    CFrame& body = *doc.Page(1).GetBodyFrames().GetHead();
+    body.SetDirection(TextDirection::Vertical);
+    doc.SetText(L"abc" + Syllables(80));
+    CCharFormat paired;
+    paired.verticalFlags = VerticalTextFlag::PairLatin;
+    for (int index = 0; index < 3; ++index)
+        doc.Line(0).GetCells()[index].formatIndex = doc.GetCharFormats().FindOrAdd(paired);
+    doc.LayOut();
+
+    EXPECT_EQ(doc.Line(0).GetCellPosition(1), 0);
+    EXPECT_EQ(doc.Line(0).GetCellPosition(3), 400);
+    EXPECT_EQ(doc.GetCellCounts(), (std::vector{75, 9}));
+    const CRect first = *GetLineBoxRect(doc, body, doc.Line(0));
+    EXPECT_EQ(first.right, body.GetRect().right);
+    EXPECT_EQ(first.Height(), body.GetHeight());
+    EXPECT_EQ(GetLineBoxRect(doc, body, doc.Line(1))->right, first.left);
+}
+
+TEST_F(LineBreakingTest, WidthsFollowTheRulesOfEachLayout)
+{
+    CCharFormat format;
+    const CCharCellArray latin = doc.MakeCells(L"a b");
+    const CCharCellArray mixed = doc.MakeCells(L"가 b");
+    const int fontSpace = GetCharWidthTwips(doc, format, L' ', &latin, 1);
+    EXPECT_GT(fontSpace, 0);
+    EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &mixed, 1), 100);
+    doc.SetFlag(DF_FROM_WORD);
+    EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &mixed, 1), fontSpace);
+
+    format.attributes = CharAttr::Subscript;
+    format.widthRatio = 75;
+    EXPECT_EQ(GetCharWidthTwips(doc, format, L'漢'), 75);
+
+    doc.SetFlag(DF_WEB_LAYOUT);
+    doc.GetEngine().SetDpi(96, 96);
+    const int onScreen = GetCharWidthTwips(doc, {}, L'W');
+    EXPECT_GT(onScreen, 0);
+    EXPECT_EQ(onScreen % 15, 0);
+}
+
+TEST_F(LineBreakingTest, DISABLED_PageNumbersAreWrittenInTheirForm)
+{
+    doc.LayOutText(Repeat(std::wstring(1, kPageBreakSign), 4));
+    EXPECT_EQ(FormatPageNumberText(doc, 4, kUpperRomanPageCode), L"IV");
+    EXPECT_EQ(FormatPageNumberText(doc, 4, kLowerRomanPageCode), L"iv");
+    EXPECT_EQ(FormatPageNumberText(doc, 4, kPageCountCode), L"5");
+    EXPECT_EQ(FormatRomanNumeral(1999), L"MCMXCIX");
+    EXPECT_EQ(FormatRomanNumeral(5000), L"MMMCMXCIX");
+}
+
+TEST_F(LineBreakingTest, ContentWidthsAreTheLongestRunAndTheLongestLine)
+{
+    doc.SetText(Syllables(5) + L"\n" + Syllables(3), {.leftIndent = 30});
+    const CFrame& body = *doc.Line(0).GetFrame();
+    EXPECT_EQ(MeasureContentWidths(doc, body).minimum, 245);
+    EXPECT_EQ(MeasureContentWidths(doc, body).maximum, 1045);
+
+    doc.AddInlineObject({700, 100}, {&doc.Line(1), 1});
+    EXPECT_EQ(MeasureContentWidths(doc, body).minimum, 745);
+    EXPECT_EQ(MeasureContentWidths(doc, body).maximum, 1345);
+}
