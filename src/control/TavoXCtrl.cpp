@@ -11,6 +11,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/docview/DocTemplate.h"
+#include "framework/window/ImeContext.h"
 #include "framework/window/Menu.h"
 #include "html/tree/HtmlSaveContext.h"
 #include "model/CurrentDocument.h"
@@ -112,7 +113,7 @@ int CTavoXCtrl::OnCreate(CREATESTRUCTW& create)
     const CustomerCode customer = m_pDoc->GetCustomerCode();
     ActivateInPlace(true, nullptr);
     if (customer == CustomerCode::Edition9 || customer == CustomerCode::Edition10 || GetEditorOptions().edit.nativeIme)
-        SwitchToNativeInput();
+        CImeContext(*this).SwitchToNative();
     SetDefaultCellLineWidth(GetEditorOptions().table.defaultCellLineWidth);
     m_bCreated = true;
     return 0;
@@ -121,19 +122,6 @@ int CTavoXCtrl::OnCreate(CREATESTRUCTW& create)
 void CTavoXCtrl::AdoptEditor(CFramedDocument editor)
 {
     m_editors.push_back(std::move(editor));
-}
-
-void CTavoXCtrl::SwitchToNativeInput()
-{
-    const HIMC context = ImmGetContext(*this);
-    if (!context)
-        return;
-    DWORD conversion = 0;
-    DWORD sentence = 0;
-    ImmGetConversionStatus(context, &conversion, &sentence);
-    ImmSetConversionStatus(context, (conversion | IME_CMODE_NATIVE) & ~IME_CMODE_KATAKANA, sentence);
-    ImmSetOpenStatus(context, TRUE);
-    ImmReleaseContext(*this, context);
 }
 
 HRESULT CTavoXCtrl::OnActivateInPlace(bool uiActivate, MSG* message)

@@ -416,7 +416,6 @@ private:
     void HideEditorCaret();
     void ForgetEditor();
     void DeleteEditors();
-    void SwitchToNativeInput();
     void ApplyInitialProperties();
     void FireInitComplete();
 

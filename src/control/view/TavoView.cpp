@@ -146,6 +146,9 @@ void CTavoView::OnKillFocus(CWindow next)
 {
     if (GetCaret().IsInsertionPoint())
         GetCaret().Hide();
+    // The release of a key that is down goes elsewhere.
+    if (!g_bMouseCaptured)
+        g_bInputBusy = false;
     CView::OnKillFocus(next);
 }
 

@@ -8,6 +8,7 @@
 #include "layout/render/ViewOptions.h"
 
 class CCaret;
+class CClipboardData;
 class CCmdEngine;
 class CCmdUI;
 class CFrame;
@@ -180,6 +181,8 @@ public:
 
     // ---- Commands that other classes run ----
 
+    // The New command; false when the user keeps the document.
+    bool StartNewDocument();
     void OnViewWebLayout();
     void OnViewPrintLayout();
     void ToggleWebLayout();
@@ -228,6 +231,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(CREATESTRUCTW& create) override;
+    void OnDestroy() override;
     void OnSize(UINT type, int width, int height) override;
     void OnSetFocus(CWindow previous) override;
     void OnKillFocus(CWindow next) override;
@@ -237,6 +241,15 @@ protected:
     void OnHScroll(UINT code, int position, CWindow bar) override;
     void OnVScroll(UINT code, int position, CWindow bar) override;
     bool OnMouseWheel(UINT flags, int delta, CPoint screenPoint) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnCaptureChanged(CWindow next) override;
+    void OnContextMenu(CWindow window, CPoint screenPoint) override;
     UINT OnGetDlgCode() override;
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
     void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
@@ -311,6 +324,63 @@ private:
     void OnZoomCombo();
     void OnUpdateZoomCombo(CCmdUI& command);
 
+    // ---- Mouse ----
+
+    bool IsMagnifying() const { return m_bPreview && m_bMagnifier; }
+    void SwitchTool(ToolMode tool);
+    // False when Escape found nothing to end.
+    bool EndSelectionForEscape();
+    void FeedTracker(UINT message, UINT flags, CPoint point);
+    // Also sets the cursor.
+    void HitTestTracker();
+    void SendTextMouse();
+    void SwitchModeForClick();
+    void PressWithDrawingTool();
+    void EditSelectedObject();
+    void MagnifyAt(CPoint point);
+    void ZoomMagnifier(int zoom, std::optional<CPoint> centre);
+
+    // ---- Clipboard ----
+
+    bool HasSelection() const;
+    std::unique_ptr<CClipboardData> BuildFragment();
+    bool CopyToClipboard();
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI& command);
+    void OnEditCut();
+    void OnUpdateEditCut(CCmdUI& command);
+    void OnEditPaste();
+    void OnEditPasteSpecial();
+    void OnUpdateEditPaste(CCmdUI& command);
+    void OnRenderFormat(WPARAM format, LPARAM);
+    void OnDestroyClipboard();
+
+    // ---- New, the Edit menu and the View menu ----
+
+    void OnFileNew();
+    void OnEditUndoRedo(UINT commandId);
+    void OnUpdateEditUndoRedo(CCmdUI& command);
+    void OnEditClear();
+    void OnUpdateEditClear(CCmdUI& command);
+    void OnEditSelectAll();
+    void OnEditFindOrReplace(UINT commandId);
+    void OnEditFindNext();
+    void OnUpdateEditFindNext(CCmdUI& command);
+    void OnEditHanja();
+    void OnQuickStyle();
+    void OnUpdateQuickStyle(CCmdUI& command);
+    void OnQuickMenu();
+    void OnUpdateViewLayout(CCmdUI& command);
+    // For the options whose change modifies the document.
+    void OnToggleStoredOption(UINT commandId);
+    void OnUpdateViewOption(CCmdUI& command);
+    void OnViewRuler();
+    bool ShowsAllMarks() const;
+    void ShowAllMarks(bool show);
+    void OnViewAllMarks();
+    void OnUpdateViewAllMarks(CCmdUI& command);
+    void OnViewRedraw();
+
     // ---- Keyboard ----
 
     void HandleShiftCtrlKey(UINT key);
@@ -321,6 +391,7 @@ private:
     bool HandlePlainKey(UINT key);
     // Runs a command without telling the host, if the update rule of `ruleCommand` allows it.
     void RunUnreported(UINT commandId, UINT ruleCommand);
+    void StepFontSizeByKey(SizeStep step);
     bool IsInTable() const;
     void RecalculateAfterKey(UINT key);
 
@@ -334,7 +405,7 @@ private:
     bool OnImeComposition(LPARAM changes);
     void ShowComposition(std::wstring_view text);
     void InsertImeResult(std::wstring_view text);
-    void PutSyllable(wchar_t syllable);
+    bool PutSyllable(wchar_t syllable);
     void InsertImeText(std::wstring_view text);
     void RemoveComposition();
     void CompleteComposition();
@@ -370,6 +441,7 @@ private:
     int m_scrollMaxHeight = 0;
     COLORREF m_scrollBarColour = CLR_DEFAULT;
     bool m_bStickyMode = false;
+    std::vector<UINT> m_promisedFormats; // offered on the clipboard, and not rendered yet
 
     bool m_bPrinting = false;
     bool m_bPreview = false;

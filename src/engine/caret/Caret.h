@@ -211,6 +211,8 @@ public:
     void CharRight(bool show = true);
     void PageUp();
     void PageDown();
+    // Ends a run of PageUp and PageDown.
+    void ForgetPageKeyPoint() { m_pageKeyPoint.reset(); }
     void LineHome();
     void LineEnd();
     bool StepLeftOnce();
