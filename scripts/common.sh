@@ -31,6 +31,6 @@ locked() {
 
 # Lets all checkouts share their compiled files, the precompiled header included.
 use_ccache() {
-    export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1 CCACHE_INODECACHE=1
+    export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1 CCACHE_INODECACHE=1 CCACHE_DEPEND=1
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 }

@@ -3,22 +3,12 @@
 LIBRARIES=$CACHE/libraries-1
 LIBRARY_SOURCES=$LIBRARIES/sources
 
-# An apt folder of our own, whose source entries are derived from the machine's Debian entries.
-private_apt() {
-    local apt=$LIBRARIES/apt
-    apt-get -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=- -o Dir::State::Lists="$apt/lists" \
-        -o Dir::Cache="$apt/cache" -o APT::Sandbox::User="$(id -un)" "$@"
-}
-
 fetch_library_sources() {
-    local apt=$LIBRARIES/apt suite package
-    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    rm -rf "$apt" "$LIBRARY_SOURCES"
-    mkdir -p "$apt/lists/partial" "$apt/cache" "$LIBRARY_SOURCES"
-    apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
-        grep -E " $suite(-updates|-security)? main\$" | sort -u |
-        sed 's|^|deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] |' >"$apt/sources.list"
-    private_apt update
+    local suite package
+    suite=$(debian_suite)
+    rm -rf "$LIBRARY_SOURCES"
+    mkdir -p "$LIBRARY_SOURCES"
+    start_private_apt deb-src
     cd "$LIBRARY_SOURCES"
     for package in libjpeg-turbo libpng1.6 zlib; do
         # A mirror may list a security update whose source files it does not hold.

@@ -28,3 +28,27 @@ install_packages() {
     as_root true || fail "Installing packages needs root or sudo. These are missing:" $missing
     locked "$CACHE/packages.lock" logged "Installing $(echo $missing)" "$CACHE/packages.log" apt_install $missing
 }
+
+debian_suite() {
+    . /etc/os-release && echo "$VERSION_CODENAME"
+}
+
+# apt-get in a folder of our own, for what must not change the machine's own packages: sources and 32-bit libraries.
+private_apt() {
+    local apt=$CACHE/apt
+    apt-get -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=- -o Dir::State::Lists="$apt/lists" \
+        -o Dir::State::Status="$apt/status" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User="$(id -un)" \
+        -o APT::Architecture=i386 -o APT::Architectures=i386 -o Debug::NoLocking=true "$@"
+}
+
+# start_private_apt deb|deb-src: derives that folder's entries from the machine's Debian entries.
+start_private_apt() {
+    local apt=$CACHE/apt
+    rm -rf "$apt"
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
+    touch "$apt/status"
+    apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
+        grep -E " $(debian_suite)(-updates|-security)? main\$" | sort -u |
+        sed "s|^|$1 [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] |" >"$apt/sources.list"
+    private_apt update
+}

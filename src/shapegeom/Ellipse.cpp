@@ -6,6 +6,8 @@ namespace
 {
 constexpr int kFullTurn = 360;
 constexpr int kLargestRasterSide = 32767;
+// The angle factors are of single precision on purpose: the outlines' whole coordinates depend on it.
+constexpr float kTurnsPerDegree = 0.0027777778f;
 
 // The midpoint raster of one quadrant, from (0, b) to the x axis.
 std::vector<CPoint> RasterQuadrant(int a, int b)
@@ -41,12 +43,18 @@ int AddSaturated(int64_t a, int64_t b)
 
 CPoint EllipsePointAtAngle(const ShapeBox& box, float angle)
 {
-    // Single precision on purpose: the outlines' whole coordinates depend on it.
-    constexpr float kTurnsPerDegree = 0.0027777778f;
     constexpr float kRadiansPerTurn = 6.2831850f;
     const double radians = static_cast<double>(angle) * kTurnsPerDegree * kRadiansPerTurn;
     return {SaturateTo<int>(box.x + box.width * 0.5 + std::cos(radians) * box.width * 0.5 + 0.5),
             SaturateTo<int>(box.y + box.height * 0.5 - std::sin(radians) * box.height * 0.5 + 0.5)};
+}
+
+CPoint ArcPoint(const ShapeBox& box, double angle)
+{
+    constexpr float kRadiansPerTurn = 6.283184f;
+    const double radians = std::trunc(angle) * kTurnsPerDegree * kRadiansPerTurn;
+    return {SaturateTo<int>(box.x + box.width / 2 + box.width / 2 * std::cos(radians)),
+            SaturateTo<int>(box.y + box.height / 2 - box.height / 2 * std::sin(radians))};
 }
 
 std::vector<CPoint> RasterEllipseQuadrant(int x, int y, int width, int height)

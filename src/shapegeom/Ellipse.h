@@ -6,6 +6,9 @@
 // The nearest whole point on the ellipse inscribed in the box.
 CPoint EllipsePointAtAngle(const ShapeBox& box, float angle);
 
+// The converter's form: whole degrees, and coordinates cut towards zero.
+CPoint ArcPoint(const ShapeBox& box, double angle);
+
 // The whole ellipse in raster steps, counter-clockwise from 3 o'clock. None for an empty or a huge box.
 std::vector<CPoint> RasterEllipseQuadrant(int x, int y, int width, int height);
 

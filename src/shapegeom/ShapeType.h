@@ -143,6 +143,11 @@ enum class ShapeType
     DoubleWave = 188,
     TextBox = 202,
 
+    // The converter's names for what is no autoshape.
+    Chart = 201,
+    Freeform = 206,
+    Group = 209,
+
     // Our own types, whose adjust values are the coordinates of their points.
     PointerBoxLeft = 500,
     PointerBoxBottom = 501,

@@ -126,7 +126,7 @@ TEST(Decoders, MeasureAMetafileByItsFrameAndCopyItsHandle)
     EXPECT_EQ(GetObjectType(GetMetafileDescriptor(copy.Get())->handle), static_cast<DWORD>(OBJ_ENHMETAFILE));
 }
 
-TEST(Encoders, DISABLED_KeepThePixels)
+TEST(Encoders, KeepThePixels)
 {
     EXPECT_EQ(SaveAs(ReadPicture(L"grey.jpg"), L"same.jpg"), ReadPicture(L"grey.jpg"));
     EXPECT_TRUE(SaveAs(ReadPicture(L"grey.jpg"), L"other.png").empty());
@@ -140,7 +140,7 @@ TEST(Encoders, DISABLED_KeepThePixels)
     EXPECT_NE(AsChars(png).find("Tavox Tvp"), std::string_view::npos);
 }
 
-TEST(Encoders, DISABLED_KeepAColourThroughPalettes)
+TEST(Encoders, KeepAColourThroughPalettes)
 {
     const CDecodedPicture red = MakePicture({16, 16}, [](int, int) { return MakeQuad(255, 0, 0); });
     const ByteVector gif = SaveAs(CGlobalLock(red.Get()).GetBytes(), L"red.gif");
@@ -180,7 +180,7 @@ TEST(PictureDrawing, CropsFromTheTopAndLetsTheBackgroundThrough)
             ASSERT_EQ(dc.GetPixel(x, y), dib.GetIndex(x, y) == 5 ? kBackground : ToColorRef(dib.GetColour(x, y)));
 }
 
-TEST(PictureDrawing, DISABLED_RepeatsASmallBackgroundIntoAWashedOutTile)
+TEST(PictureDrawing, RepeatsASmallBackgroundIntoAWashedOutTile)
 {
     const CDecodedPicture black = CDib({40, 30}, 24).Detach();
     const CDecodedPicture tile = MakeBackgroundTile(black.Get(), PictureType::Decoded, 100, true);

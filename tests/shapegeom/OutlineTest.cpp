@@ -129,7 +129,7 @@ TEST(Outline, InexactConstantsGiveTheKnownPoints)
     EXPECT_EQ(std::vector(arrow.end() - 3, arrow.end()),
               (std::vector<ShapePoint>{{624, 499}, {874, 748}, {1124, 499}}));
     EXPECT_EQ(PointsOf(Build(ShapeType::Seal24))[1], (ShapePoint{877, 450}));
-    EXPECT_EQ(PointsOf(Build(ShapeType::Seal24, {}, {1, 1}, ShapeDialect::Converter))[1], (ShapePoint{877, 454}));
+    EXPECT_EQ(PointsOf(Build(ShapeType::Seal24, {}, {1, 1}, ShapeDialect::Converter))[1], (ShapePoint{877, 453}));
     EXPECT_EQ(PointsOf(Build(ShapeType::Seal16, {10800}))[1], (ShapePoint{500, 500}));
     EXPECT_EQ(PointsOf(Build(ShapeType::Wave, {2743, 16200}))[7], (ShapePoint{500, 876}));
     EXPECT_EQ(PointsOf(Build(ShapeType::Star5Points, {0, 300}))[6], (ShapePoint{206, 905}));

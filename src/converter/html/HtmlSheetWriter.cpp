@@ -4,6 +4,7 @@
 #include "converter/html/HtmlOutput.h"
 #include "converter/html/SheetTable.h"
 #include "converter/workbook/Workbook.h"
+#include "framework/core/Numeric.h"
 
 namespace
 {
@@ -28,13 +29,15 @@ void CHtmlSheetWriter::WriteHtml(const CString& path, const HtmlOptions& options
     CHtmlOutput out(path);
     CCellStyles styles(m_workbook);
     out << kDocumentStart;
-    for (int visibleIndex = 0; CSheet & sheet : m_workbook.GetSheets())
+    for (int index = 0, visibleCount = 0; index < CountOf(m_workbook.GetSheets()); ++index)
     {
+        CSheet& sheet = m_workbook.GetSheets()[index];
         if (sheet.IsHidden())
             continue;
-        if (options.onlySheet.value_or(visibleIndex) == visibleIndex)
-            CSheetTable(out, styles, m_workbook, sheet).Write(options.gridLines);
-        ++visibleIndex;
+        if (const int visibleIndex = visibleCount++; options.onlySheet.value_or(visibleIndex) != visibleIndex)
+            continue;
+        CSheetDrawings drawings(m_workbook, sheet, index);
+        CSheetTable(out, styles, m_workbook, sheet, drawings).Write(options.gridLines);
     }
     out << kDocumentEnd;
     out.Commit();

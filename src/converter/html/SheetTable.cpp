@@ -32,8 +32,9 @@ std::string_view GetAlignmentName(HorizontalAlignment alignment, CellType type)
 }
 } // namespace
 
-CSheetTable::CSheetTable(CHtmlOutput& out, CCellStyles& styles, const CWorkbook& workbook, const CSheet& sheet)
-    : m_out(out), m_styles(styles), m_workbook(workbook), m_sheet(sheet)
+CSheetTable::CSheetTable(CHtmlOutput& out, CCellStyles& styles, const CWorkbook& workbook, const CSheet& sheet,
+                         CSheetDrawings& drawings)
+    : m_out(out), m_styles(styles), m_workbook(workbook), m_sheet(sheet), m_drawings(drawings)
 {
 }
 
@@ -56,7 +57,8 @@ void CSheetTable::Write(bool gridLines)
     m_out << "\t\t</table>\r\n\t\t<br><br>\r\n";
 }
 
-// The range reaches the last text, and is as wide as the widest row when the rows have a gap.
+// The range reaches the last text and the last drawing object, and is as wide as the widest row when the rows have a
+// gap.
 bool CSheetTable::FindUsedRange()
 {
     const auto hasText = [&](const CSheetRow::Entry& entry) { return !m_workbook.GetText(entry.cell).IsEmpty(); };
@@ -73,6 +75,12 @@ bool CSheetTable::FindUsedRange()
             m_lastRow = index;
             m_usedRows.insert(index);
         }
+    }
+    for (const CCellRect& cells : m_drawings.GetUsedCells())
+    {
+        m_lastColumn = std::max(m_lastColumn, cells.lastColumn);
+        m_lastRow = std::max(m_lastRow, cells.lastRow);
+        m_usedRows.insert({cells.firstRow, cells.lastRow});
     }
     return !m_usedRows.empty();
 }
@@ -147,6 +155,7 @@ void CSheetTable::WriteMergedCell(const CCellRect& range)
     WriteTagStart(content);
     m_out << "rowspan=" << m_shownRows[range.lastRow + 1] - m_shownRows[range.firstRow]
           << " colspan=" << m_shownColumns[range.lastColumn + 1] - m_shownColumns[range.firstColumn] << ">\r\n";
+    m_drawings.WriteObjectsIn(m_out, range);
     WriteParagraph(content);
 }
 
@@ -160,6 +169,7 @@ int CSheetTable::WritePlainCell(int row, int column)
     else
         m_out << "width=" << m_sheet.GetColumnInfo().GetPixels(column) - kCellFrameWidth
               << " height=" << m_sheet.GetRowInfo().GetPixels(row) << ">\r\n";
+    m_drawings.WriteObjectsIn(m_out, {row, row, column, lastColumn});
     WriteParagraph(content);
     return lastColumn;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/workbook/ColumnRowInfo.h"
+#include "converter/html/SheetDrawings.h"
 #include "framework/core/String.h"
 
 class CCellStyles;
@@ -14,7 +14,8 @@ struct CellStyle;
 class CSheetTable
 {
 public:
-    CSheetTable(CHtmlOutput& out, CCellStyles& styles, const CWorkbook& workbook, const CSheet& sheet);
+    CSheetTable(CHtmlOutput& out, CCellStyles& styles, const CWorkbook& workbook, const CSheet& sheet,
+                CSheetDrawings& drawings);
 
     // Nothing for a sheet with nothing to show.
     void Write(bool gridLines);
@@ -46,6 +47,7 @@ private:
     CCellStyles& m_styles;
     const CWorkbook& m_workbook;
     const CSheet& m_sheet;
+    CSheetDrawings& m_drawings;
     int m_lastRow = 0;
     int m_lastColumn = 0;
     std::set<int> m_usedRows; // those with something to show; the last row is one

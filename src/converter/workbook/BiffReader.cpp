@@ -55,6 +55,15 @@ bool CBiffReader::HasMore()
     return !m_record.IsAtEnd();
 }
 
+void CBiffReader::ReadRest(ByteVector& bytes)
+{
+    while (HasMore())
+    {
+        const ByteSpan piece = m_record.ReadAtMost(UINT64_MAX);
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+}
+
 void CBiffReader::ReadBytes(std::span<uint8_t> bytes)
 {
     while (!bytes.empty() && HasMore())

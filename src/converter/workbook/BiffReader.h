@@ -26,11 +26,14 @@ public:
     // Reads records up to and including the EOF of the substream whose BOF was just read.
     void SkipSubstream();
 
+    size_t GetRecordLength() const { return m_record.GetSize(); }
     // What is left of the current record.
     ByteSpan PeekRest() const { return m_record.PeekRest(); }
     // Whether the record, or a CONTINUE record after it, has more.
     bool HasMore();
 
+    // Appends the rest of the record and its CONTINUE records.
+    void ReadRest(ByteVector& bytes);
     void ReadBytes(std::span<uint8_t> bytes);
     void Skip(uint64_t count);
     uint8_t ReadUInt8() { return Read<uint8_t>(); }

@@ -24,3 +24,24 @@ void CColorPalette::SetEntry(int index, int red, int green, int blue)
     if (index >= kFirstFileIndex && index <= kLastFileIndex)
         m_colors[index] = red << 16 | green << 8 | blue;
 }
+
+COLORREF CColorPalette::ToColorRef(int index) const
+{
+    const uint32_t color = GetColor(index);
+    return RGB(GetBValue(color), GetGValue(color), GetRValue(color));
+}
+
+int CColorPalette::FindNearestIndex(COLORREF color) const
+{
+    const auto getDistance = [&](int index) {
+        const COLORREF entry = ToColorRef(index);
+        const int red = GetRValue(entry) - GetRValue(color), green = GetGValue(entry) - GetGValue(color);
+        const int blue = GetBValue(entry) - GetBValue(color);
+        return red * red + green * green + blue * blue;
+    };
+    int nearest = kFirstFileIndex;
+    for (int index = nearest + 1; index <= kLastFileIndex; ++index)
+        if (getDistance(index) < getDistance(nearest))
+            nearest = index;
+    return nearest;
+}

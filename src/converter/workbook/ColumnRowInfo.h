@@ -16,6 +16,7 @@ class CColumnRowInfo
 public:
     CColumnRowInfo(int count, int defaultSize) : m_count(count), m_defaultSize(defaultSize) {}
 
+    int GetCount() const { return m_count; }
     int GetSize(int index) const;
     int GetPixels(int index) const { return TwipsToPixels(GetSize(index)); }
     bool IsHidden(int index) const { return GetSize(index) == 0; }

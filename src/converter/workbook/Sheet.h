@@ -1,5 +1,6 @@
 #pragma once
 
+#include "converter/shapes/DrawingObject.h"
 #include "converter/workbook/CellValue.h"
 #include "converter/workbook/ColumnRowInfo.h"
 
@@ -44,6 +45,12 @@ public:
     const std::vector<CCellRect>& GetMergedRanges() const { return m_mergedRanges; }
     void AddMergedRange(const CCellRect& range) { m_mergedRanges.push_back(range); }
 
+    // Without the groups, but with their members.
+    DrawingObjects& GetDrawingObjects() { return m_drawingObjects; }
+    const DrawingObjects& GetDrawingObjects() const { return m_drawingObjects; }
+    // Each comes before the groups inside it.
+    DrawingObjects& GetGroups() { return m_groups; }
+
 private:
     static constexpr int kDefaultRowHeight = 270;
     static constexpr int kDefaultColumnWidth = 1200;
@@ -54,4 +61,6 @@ private:
     CColumnRowInfo m_rowInfo{kSheetRows, kDefaultRowHeight};
     CColumnRowInfo m_columnInfo{kSheetColumns, kDefaultColumnWidth};
     std::vector<CCellRect> m_mergedRanges;
+    DrawingObjects m_drawingObjects;
+    DrawingObjects m_groups;
 };

@@ -22,6 +22,7 @@ public:
     CColorPalette& GetPalette() { return m_palette; }
     const CColorPalette& GetPalette() const { return m_palette; }
 
+    bool HasFont(int index) const { return index >= 0 && std::cmp_less(index, m_fonts.size()); }
     // The first font for an index that has none.
     const CFontRecord& GetFont(int index) const;
     // Null for an index that has none.

@@ -1,6 +1,7 @@
 #include "converter/workbook/WorkbookParser.h"
 
 #include "converter/workbook/BiffReader.h"
+#include "converter/workbook/DrawingRecords.h"
 #include "converter/workbook/Workbook.h"
 #include "framework/core/Numeric.h"
 #include "framework/gdi/DC.h"
@@ -23,7 +24,7 @@ class CWorkbookParser
 {
 public:
     CWorkbookParser(CWorkbook& workbook, ByteSpan stream, BiffVersion version)
-        : m_workbook(workbook), m_reader(stream, version), m_version(version)
+        : m_workbook(workbook), m_reader(stream, version), m_version(version), m_drawings(m_reader, workbook)
     {
     }
 
@@ -68,6 +69,7 @@ private:
             return ReportCorruptFile();
         m_reader.Skip(sizeof(BiffVersion));
         m_formulaCell.reset();
+        m_drawings.StartSheet();
         if (m_reader.Read<BiffSubstream>() == BiffSubstream::Worksheet)
             ReadSubstream(&CWorkbookParser::ReadSheetRecord);
         else if (position == 0)
@@ -90,6 +92,7 @@ private:
         case BiffRecord::Xf: return ReadXf();
         case BiffRecord::Palette: return ReadPalette();
         case BiffRecord::SharedStrings: return ReadSharedStrings();
+        case BiffRecord::DrawingGroup: return m_drawings.ReadDrawingGroup();
         default: return;
         }
     }
@@ -154,15 +157,13 @@ private:
 
     void ReadBiff5Look(CXfRecord& xf)
     {
-        constexpr int kFirstTwoColorPattern = 2, kLastTwoColorPattern = 49;
         const uint32_t fill = m_reader.ReadUInt32();
         const uint32_t borders = m_reader.ReadUInt32();
         xf.bottom = MakeBorder(GetBits(fill, 22, 3), fill, 25);
         xf.top = MakeBorder(GetBits(borders, 0, 3), borders, 9);
         xf.left = MakeBorder(GetBits(borders, 3, 3), borders, 16);
         xf.right = MakeBorder(GetBits(borders, 6, 3), borders, 23);
-        const int pattern = GetBits(fill, 16, 6);
-        const bool isSwapped = pattern >= kFirstTwoColorPattern && pattern <= kLastTwoColorPattern;
+        const bool isSwapped = IsTwoColorPattern(static_cast<FillPattern>(GetBits(fill, 16, 6)));
         xf.foreColor = GetBits(fill, isSwapped ? kColorBits : 0, kColorBits);
     }
 
@@ -207,7 +208,7 @@ private:
         case BiffRecord::MulBlank: return ReadCellRun(id == BiffRecord::MulRk);
         case BiffRecord::Formula: return ReadFormula();
         case BiffRecord::String: return m_formulaCell ? ReadText(GetCell(*m_formulaCell)) : ReportCorruptFile();
-        default: return;
+        default: return m_drawings.ReadSheetRecord(id, *m_sheet);
         }
     }
 
@@ -333,6 +334,7 @@ private:
     CWorkbook& m_workbook;
     CBiffReader m_reader;
     BiffVersion m_version;
+    CDrawingRecords m_drawings;
     std::vector<uint32_t> m_sheetPositions;
     std::vector<CCellValue::SharedText> m_sharedStrings;
     std::optional<int> m_digitWidth; // pixels

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shapegeom/ColorShade.h"
+
 // The colours of the colour pop-ups, in five rows of eight.
 constexpr std::array<COLORREF, 40> kStandardPalette = {
     0x000000, 0x993300, 0x333300, 0x003300, 0x003366, 0x000080, 0x333366, 0x333333, //
@@ -14,17 +16,3 @@ constexpr COLORREF kPaletteReference = 0x10000000;
 
 // The colour that a palette reference stands for (black beyond the palette); any other value unchanged.
 COLORREF ResolvePaletteColor(COLORREF color);
-
-// Brightness changes in HSV space, by a percentage: ShadeColor multiplies the value, DimColor divides it.
-COLORREF ShadeColor(COLORREF color, int percent);
-COLORREF DimColor(COLORREF color, int percent);
-
-struct HsvColor
-{
-    int hue = -1; // degrees; -1 for grey
-    int saturation = 0;
-    int value = 0;
-};
-
-HsvColor RgbToHsv(COLORREF color);
-COLORREF HsvToRgb(HsvColor color);

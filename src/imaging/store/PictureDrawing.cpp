@@ -1,32 +1,15 @@
 #include "imaging/store/PictureDrawing.h"
 
 #include "framework/core/File.h"
-#include "framework/core/Numeric.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Gif.h"
 #include "imaging/codecs/Jpeg.h"
 #include "imaging/store/PictureLoading.h"
-#include "imaging/tools/DibDrawing.h"
 #include "imaging/tools/DibTools.h"
 
 namespace
 {
 constexpr int kWholePercent = 100;
-
-void PlayEitherMetafile(CDC& dc, HANDLE metafile, const CRect& target)
-{
-    const CScopedDCState state(dc);
-    if (GetObjectType(metafile) == OBJ_ENHMETAFILE)
-    {
-        PlayEnhMetaFile(dc, static_cast<HENHMETAFILE>(metafile), &target);
-        return;
-    }
-    const CRect device = dc.LPtoDP(target);
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetViewportOrg(device.TopLeft());
-    dc.SetViewportExt(device.Size());
-    PlayMetaFile(dc, static_cast<HMETAFILE>(metafile));
-}
 
 CSize ScaleSize(CSize size, CSize numerator, CSize denominator)
 {
@@ -60,42 +43,18 @@ void DrawTiles(CDC& dc, const CRect& target, const CDib& dib, CPoint origin, CSi
                        CropRect(dib.GetSize(), nullptr));
 }
 
-CDecodedPicture Render(CSize size, int bitsPerPixel, const std::function<void(CDC&, const CRect&)>& draw)
-{
-    constexpr int64_t kMostPixels = 64 << 20;
-    if (size.cx <= 0 || size.cy <= 0 || int64_t{size.cx} * size.cy > kMostPixels)
-        return {};
-    CBitmapDC dc(CClientDC(), size);
-    if (!dc.IsValid())
-        return {};
-    const CRect whole(CPoint(), size);
-    dc.FillSolidRect(whole, ToColorRef(kWhiteQuad));
-    draw(dc, whole);
-    return BitmapToDib(dc.TakeBitmap(), bitsPerPixel);
-}
-
 // Few large tiles are drawn faster than many small ones.
 CDecodedPicture RepeatIntoTile(HGLOBAL picture, CSize scaled)
 {
     constexpr int kWantedSide = 200;
     const auto repeated = [](int side) { return side * std::max(kWantedSide / side, 1); };
-    return Render({repeated(scaled.cx), repeated(scaled.cy)}, 24, [&](CDC& dc, const CRect& whole) {
+    return RenderToDib({repeated(scaled.cx), repeated(scaled.cy)}, 24, [&](CDC& dc, const CRect& whole) {
         for (int y = 0; y < whole.bottom; y += scaled.cy)
             for (int x = 0; x < whole.right; x += scaled.cx)
                 DrawPicture(dc, picture, CRect(CPoint(x, y), scaled));
     });
 }
 } // namespace
-
-CRect CropRect(CSize size, const CRect* crop)
-{
-    if (!crop)
-        return {CPoint(), size};
-    const auto share = [](int64_t side, int thousandths) { return SaturateTo<int>(side * thousandths / 1000); };
-    const CRect kept(share(size.cx, crop->left), share(size.cy, crop->top), share(size.cx, crop->right),
-                     share(size.cy, crop->bottom));
-    return kept & CRect(CPoint(), size);
-}
 
 CRect FitRect(CSize size, const CRect& bounds)
 {
@@ -104,17 +63,6 @@ CRect FitRect(CSize size, const CRect& bounds)
     const double scale = std::min(1.0 * bounds.Width() / size.cx, 1.0 * bounds.Height() / size.cy);
     const CSize fitted(static_cast<int>(size.cx * scale), static_cast<int>(size.cy * scale));
     return {bounds.TopLeft() + CSize((bounds.Width() - fitted.cx) / 2, (bounds.Height() - fitted.cy) / 2), fitted};
-}
-
-bool DrawPicture(CDC& dc, HGLOBAL decodedPicture, const CRect& target, const CRect* crop)
-{
-    if (const CDib dib(decodedPicture); dib)
-        StretchDib(dc, dib, target, CropRect(dib.GetSize(), crop));
-    else if (const auto metafile = GetMetafileDescriptor(decodedPicture))
-        PlayEitherMetafile(dc, metafile->handle, target);
-    else
-        return false;
-    return true;
 }
 
 void DrawPictureTransparent(CDC& dc, HGLOBAL picture, HGLOBAL maskPicture, const CRect& target, const CRect* crop,
@@ -151,11 +99,6 @@ void DrawTiledScaled(CDC& dc, const CRect& target, HGLOBAL picture, int scalePer
     if (const CDib dib(picture); dib)
         DrawTiles(dc, target, dib, target.TopLeft(),
                   ScaleSize(ScaleSize(dib.GetSize(), scalePercent), GetDotsPerInch(dc), GetDotsPerInch(CClientDC())));
-}
-
-CDecodedPicture RenderPictureToDib(HGLOBAL decodedPicture, CSize size, int bitsPerPixel)
-{
-    return Render(size, bitsPerPixel, [&](CDC& dc, const CRect& whole) { DrawPicture(dc, decodedPicture, whole); });
 }
 
 void WashOut(HGLOBAL picture)

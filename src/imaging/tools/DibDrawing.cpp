@@ -1,7 +1,27 @@
 #include "imaging/tools/DibDrawing.h"
 
+#include "framework/core/Numeric.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
+#include "imaging/tools/DibTools.h"
+
+namespace
+{
+void PlayEitherMetafile(CDC& dc, HANDLE metafile, const CRect& target)
+{
+    const CScopedDCState state(dc);
+    if (GetObjectType(metafile) == OBJ_ENHMETAFILE)
+    {
+        PlayEnhMetaFile(dc, static_cast<HENHMETAFILE>(metafile), &target);
+        return;
+    }
+    const CRect device = dc.LPtoDP(target);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetViewportOrg(device.TopLeft());
+    dc.SetViewportExt(device.Size());
+    PlayMetaFile(dc, static_cast<HMETAFILE>(metafile));
+}
+} // namespace
 
 void StretchDib(CDC& dc, const CDib& dib, const CRect& target, const CRect& source, DWORD operation)
 {
@@ -20,4 +40,45 @@ void StretchDibMasked(CDC& dc, const CDib& dib, const CDib& mask, const CRect& t
         whitened.emplace(dib.GetPalette()[*clear], kWhiteQuad);
     StretchDib(dc, mask, target, source, SRCPAINT);
     StretchDib(dc, dib, target, source, SRCAND);
+}
+
+CRect CropRect(CSize size, const CRect* crop)
+{
+    if (!crop)
+        return {CPoint(), size};
+    const auto share = [](int64_t side, int thousandths) { return SaturateTo<int>(side * thousandths / 1000); };
+    const CRect kept(share(size.cx, crop->left), share(size.cy, crop->top), share(size.cx, crop->right),
+                     share(size.cy, crop->bottom));
+    return kept & CRect(CPoint(), size);
+}
+
+bool DrawPicture(CDC& dc, HGLOBAL decodedPicture, const CRect& target, const CRect* crop)
+{
+    if (const CDib dib(decodedPicture); dib)
+        StretchDib(dc, dib, target, CropRect(dib.GetSize(), crop));
+    else if (const auto metafile = GetMetafileDescriptor(decodedPicture))
+        PlayEitherMetafile(dc, metafile->handle, target);
+    else
+        return false;
+    return true;
+}
+
+CDecodedPicture RenderToDib(CSize size, int bitsPerPixel, const std::function<void(CDC&, const CRect&)>& draw)
+{
+    constexpr int64_t kMostPixels = 64 << 20;
+    if (size.cx <= 0 || size.cy <= 0 || int64_t{size.cx} * size.cy > kMostPixels)
+        return {};
+    CBitmapDC dc(CClientDC(), size);
+    if (!dc.IsValid())
+        return {};
+    const CRect whole(CPoint(), size);
+    dc.FillSolidRect(whole, ToColorRef(kWhiteQuad));
+    draw(dc, whole);
+    return BitmapToDib(dc.TakeBitmap(), bitsPerPixel);
+}
+
+CDecodedPicture RenderPictureToDib(HGLOBAL decodedPicture, CSize size, int bitsPerPixel)
+{
+    return RenderToDib(size, bitsPerPixel,
+                       [&](CDC& dc, const CRect& whole) { DrawPicture(dc, decodedPicture, whole); });
 }

@@ -20,7 +20,8 @@ ShapePoint CShapeBuilder::Squared(double length) const
 
 ShapePoint CShapeBuilder::PointAt(const ShapeBox& ellipse, double angle) const
 {
-    const CPoint point = EllipsePointAtAngle(ellipse, static_cast<float>(IsForConverter() ? std::trunc(angle) : angle));
+    const CPoint point =
+        IsForConverter() ? ArcPoint(ellipse, angle) : EllipsePointAtAngle(ellipse, static_cast<float>(angle));
     return {static_cast<double>(point.x), static_cast<double>(point.y)};
 }
 

@@ -1,0 +1,113 @@
+#include "converter/workbook/DrawingRecords.h"
+
+#include "converter/shapes/PictureObject.h"
+#include "converter/workbook/BiffReader.h"
+#include "converter/workbook/Workbook.h"
+
+// A large group runs on in records of its own kind as well as in CONTINUE records.
+void CDrawingRecords::ReadDrawingGroup()
+{
+    ByteVector records;
+    for (m_reader.ReadRest(records); m_reader.PeekRecord() == BiffRecord::DrawingGroup; m_reader.ReadRest(records))
+        m_reader.ReadRecord();
+    ReadDrawing(std::move(records));
+}
+
+void CDrawingRecords::StartSheet()
+{
+    m_current = nullptr;
+    m_openGroups.clear();
+}
+
+void CDrawingRecords::ReadSheetRecord(BiffRecord id, CSheet& sheet)
+{
+    switch (id)
+    {
+    case BiffRecord::Drawing: return ReadDrawing();
+    case BiffRecord::Obj: ReadObj(sheet); return ReadContinuedDrawing();
+    case BiffRecord::TextObject: ReadTextObject(); return ReadContinuedDrawing();
+    case BiffRecord::CoordList:
+        if (auto* freeform = dynamic_cast<CFreeformObject*>(m_current))
+            freeform->ReadCoordList(m_reader);
+        return;
+    default: return;
+    }
+}
+
+void CDrawingRecords::ReadDrawing(ByteVector records)
+{
+    if (!m_reader.IsBiff8())
+        return;
+    if (!m_art)
+        m_art.emplace(m_workbook.GetPalette());
+    m_reader.ReadRest(records);
+    m_art->ReadShape(records);
+}
+
+// In a long drawing, CONTINUE records take the place of the later drawing records.
+void CDrawingRecords::ReadContinuedDrawing()
+{
+    if (m_reader.PeekRecord() != BiffRecord::Continue)
+        return;
+    m_reader.ReadRecord();
+    ReadDrawing();
+}
+
+void CDrawingRecords::ReadObj(CSheet& sheet)
+{
+    m_current = nullptr;
+    m_reader.Skip(4);
+    const auto type = m_reader.Read<ObjType>();
+    std::unique_ptr<CDrawingObject> object =
+        m_art && type != ObjType::Chart ? CreateShapeGeometry(m_art->GetPlacement().type) : CreateDrawingObject(type);
+    if (!object || !object->Load(m_reader, m_art ? &*m_art : nullptr) || !ReadPictureData(*object))
+        return;
+
+    m_current = object.get();
+    if (m_art)
+        JoinGroup(*object);
+    (object->GetShapeType() == ShapeType::Group ? sheet.GetGroups() : sheet.GetDrawingObjects())
+        .push_back(std::move(object));
+}
+
+// False for a picture whose bitmap should follow and does not.
+bool CDrawingRecords::ReadPictureData(CDrawingObject& object)
+{
+    auto* picture = dynamic_cast<CPictureObject*>(&object);
+    if (!picture || m_art)
+        return true;
+    if (m_reader.PeekRecord() != BiffRecord::ImageData)
+        return false;
+    m_reader.ReadRecord();
+    return picture->ReadImageData(m_reader);
+}
+
+void CDrawingRecords::JoinGroup(CDrawingObject& object)
+{
+    m_openGroups.resize(std::min<size_t>(m_openGroups.size(), m_art->GetGroupDepth()));
+    if (!m_openGroups.empty())
+        m_openGroups.back()->AddMember(object);
+    if (object.GetShapeType() == ShapeType::Group)
+        m_openGroups.push_back(&object);
+}
+
+// The characters and the formatting runs follow in CONTINUE records. The first run's font serves for all.
+void CDrawingRecords::ReadTextObject()
+{
+    constexpr size_t kRunStartSize = 2 * sizeof(uint16_t);
+    ObjectText text;
+    text.SetTextAlignment(m_reader.ReadUInt16());
+    m_reader.Skip(8);
+    const int length = m_reader.ReadUInt16();
+    const size_t runsSize = m_reader.ReadUInt16();
+    if (length == 0)
+        return;
+
+    m_reader.Skip(m_reader.PeekRest().size());
+    text.text = m_reader.ReadString(length);
+    m_reader.Skip(m_reader.PeekRest().size() + sizeof(uint16_t));
+    text.fontIndex = m_reader.ReadUInt16();
+    m_reader.Skip(std::max(runsSize, kRunStartSize) - kRunStartSize);
+    if (auto* shape = dynamic_cast<CAutoShapeObject*>(m_current))
+        shape->SetText(std::move(text));
+}

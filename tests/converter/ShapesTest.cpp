@@ -1,0 +1,205 @@
+#include "converter/DrawingBuilder.h"
+#include "converter/shapes/AutoShapeObject.h"
+#include "converter/shapes/RenderContext.h"
+#include "converter/shapes/ShapeFill.h"
+#include "converter/workbook/Workbook.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
+#include "imaging/codecs/Compression.h"
+#include "imaging/codecs/Png.h"
+#include "imaging/tools/DibDrawing.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace
+{
+constexpr uint16_t kPicture = 0x104, kVertices = 0x8145, kFillColor = 0x181, kLineColor = 0x1C0, kDashing = 0x1CE,
+                   kEndArrow = 0x1D1;
+constexpr uint32_t kGroup = 0x01, kChild = 0x02, kFlipVertical = 0x80;
+
+CWorkbookBuilder MakeSheetWith(const TestShape& shape)
+{
+    CWorkbookBuilder book;
+    AddShape(book.Sheet("One"), shape.GetRecords());
+    return book;
+}
+
+std::string Convert(const CWorkbookBuilder& book)
+{
+    return ConvertWorkbook(book.GetFile()).value();
+}
+
+ByteVector WithTag(ByteSpan picture)
+{
+    ByteVector payload{0xFF};
+    payload.insert(payload.end(), picture.begin(), picture.end());
+    return payload;
+}
+
+ByteVector MakeCompressedMetafile(COLORREF color)
+{
+    CMetaFileDC recorder;
+    recorder.CreateEnhanced(nullptr);
+    recorder.FillSolidRect(0, 0, 50, 50, color);
+    const HENHMETAFILE metafile = recorder.CloseEnhanced();
+    ByteVector bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+    CByteWriter payload;
+    payload.WriteU32(static_cast<uint32_t>(bytes.size()));
+    payload.WriteZeros(30);
+    payload.WriteBytes(ZCompressBuffer(bytes));
+    return payload.TakeBytes();
+}
+
+// The object of a workbook, drawn twice over white.
+std::array<ByteVector, 2> DrawTwice(const TestShape& shape)
+{
+    CWorkbook workbook;
+    workbook.LoadStreams(MakeSheetWith(shape).GetFile());
+    const auto draw = [&] {
+        const CDecodedPicture picture = RenderToDib({60, 60}, 24, [&](CDC& dc, const CRect& rect) {
+            CRenderContext context(workbook, dc);
+            workbook.GetSheets()[0].GetDrawingObjects().at(0)->Draw(context, rect.Inflated(-10, -10));
+        });
+        const CDib dib(picture.Get());
+        return ByteVector(dib.GetBits(), dib.GetBits() + dib.GetHeader().biSizeImage);
+    };
+    return {draw(), draw()};
+}
+} // namespace
+
+TEST(SheetShapes, ARectangleWithTextStandsInItsCell)
+{
+    CWorkbookBuilder book = MakeSheetWith({.properties = {{kFillColor, 0x0000FF}, {kLineColor, 0}}});
+    book.Record(BiffRecord::TextObject, 2 << 1, ByteVector(8), 4, 16, 0u)
+        .Record(BiffRecord::Continue, ByteVector{0}, "a<");
+    book.Record(BiffRecord::Continue, "\1", AsBytes(L"한글"))
+        .Record(BiffRecord::Continue, ByteVector(16))
+        .Text(5, 0, L"after");
+    const std::string html = Convert(book);
+    EXPECT_THAT(html,
+                HasSubstr("<v:rect type=\"#_tavo_sheet_0_0\" style='position:absolute;margin-left:0px;margin-top:0px;"
+                          "width:100px;height:50px' fillcolor=#ff0000 strokecolor=#000000 strokeweight=1.000000>"
+                          "<v:textbox><div style='text-align:center'>"));
+    EXPECT_THAT(html, AllOf(HasSubstr(">a&lt;한글<"), HasSubstr(">after<"), Not(HasSubstr("shapetype"))));
+}
+
+TEST(SheetShapes, AnObjectInACoveredCellMovesToTheCoveringOne)
+{
+    EXPECT_THAT(Convert(MakeSheetWith({}).Record(BiffRecord::MergedCells, 1, 0, 2, 0, 1)),
+                HasSubstr("margin-left:80px;margin-top:18px;"));
+}
+
+TEST(SheetShapes, OutlinesBecomeVml)
+{
+    const std::pair<TestShape, const char*> cases[] = {
+        {{.type = 5}, R"(o:spt="5" path="m10800,0l21600,21600,0,21600,10800,0xe">)"},
+        {{.type = 34}, R"(21600" path="m0,0l10800,0,10800,21600,21600,21600nfe">)"},
+        {{.type = 38}, R"(path="m0,0c0,0,10800,0,10800,10800c10800,10800,10800,21600,21600,21600">)"},
+        {{.type = 20, .flags = kFlipVertical}, ";flip:y'"},
+        {{.type = 20, .properties = {{kDashing, 6}, {kEndArrow, 1}}}, R"(endarrowlength=medium dashstyle="dash"/>)"},
+        {{.type = 20, .properties = {{kLineColor, 0}, {kEndArrow, 5}}}, "<v:stroke endarrow=open "},
+        {{.type = 13, .properties = {{0x147, 100}, {0x148, 200}}}, R"( adj="100,200")"},
+        {{.type = 0,
+          .properties = {{kVertices, 18}},
+          .complexData = {3, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0x60, 0x54, 0, 0, 0, 0, 0x60, 0x54}},
+         R"(path="m0,0l21600,0,0,21600e">)"},
+    };
+    for (const auto& [shape, markup] : cases)
+        EXPECT_THAT(Convert(MakeSheetWith(shape)), HasSubstr(markup));
+    for (const int type : {14, 100, 129, 201, 500})
+        EXPECT_THAT(Convert(MakeSheetWith({.type = type})), Not(HasSubstr("<table")));
+}
+
+TEST(SheetShapes, EveryTypeConvertsAlsoWithoutASize)
+{
+    CWorkbookBuilder book;
+    book.Sheet("One");
+    for (int type = 0; type <= 209; ++type)
+    {
+        AddShape(book, TestShape{.type = type}.GetRecords());
+        AddShape(book, TestShape{.type = type, .properties = {{0x147, 0x7FFFFFFF}}, .anchor = {}}.GetRecords());
+    }
+    EXPECT_THAT(Convert(book), HasSubstr("o:spt=\"188\""));
+}
+
+TEST(SheetShapes, PicturesBecomeFilesWithNothingTransparent)
+{
+    CDib red({8, 8}, 24);
+    for (int i = 0; i < 64; ++i)
+        red.SetColour(i % 8, i / 8, MakeQuad(255, 0, 0));
+    const CDecodedPicture bitmap = red.Detach();
+    const std::tuple<int, ByteVector, COLORREF> cases[] = {
+        {0x6E0, WithTag(DibToPngMemory(CDib({8, 8}, 8).Detach().Get())), RGB(0, 0, 0)},
+        {0x7A8, WithTag(CGlobalLock(bitmap.Get()).GetBytes()), RGB(255, 0, 0)},
+        {0x3D4, MakeCompressedMetafile(RGB(0, 0, 255)), RGB(0, 0, 255)},
+    };
+    for (const auto& [kind, payload, color] : cases)
+    {
+        CWorkbookBuilder book;
+        AddPictures(book, {{kind, payload}});
+        AddShape(book.Sheet("One"), TestShape{.type = 75, .properties = {{kPicture, 1}}}.GetRecords());
+        const CString html = FromUtf8(Convert(book));
+        const CString rest = html.Mid(html.Find(L"file:///") + 8), path = rest.Left(rest.Find(L'"'));
+        const DecodeResult decoded = DecodePictureBytes(ReadFileBytes(path).value());
+        DeleteFileW(path.c_str());
+        const COLORREF found = ToColorRef(CDib(decoded.picture.Get()).GetColour(4, 4));
+        EXPECT_NEAR(GetRValue(found), GetRValue(color), 3);
+        EXPECT_NEAR(GetBValue(found), GetBValue(color), 3);
+        EXPECT_EQ(decoded.transparent, kNoTransparency);
+    }
+}
+
+TEST(SheetShapes, MembersFillTheirGroupWithoutALostPicture)
+{
+    CWorkbookBuilder book = MakeSheetWith({.type = 0, .flags = kGroup});
+    AddShape(book, TestShape{.type = 75, .flags = kChild, .childAnchor = {{0, 0, 9000, 9000}}}.GetRecords());
+    AddShape(book, TestShape{.flags = kChild, .childAnchor = {{1000, 1000, 1200, 2000}}}.GetRecords());
+    AddShape(book, TestShape{.flags = kChild, .childAnchor = {{1900, 1000, 2000, 1200}}}.GetRecords());
+    EXPECT_THAT(Convert(book),
+                AllOf(HasSubstr("margin-left:0px;margin-top:0px;width:20px;height:50px"),
+                      HasSubstr("margin-left:10px;margin-top:0px;width:10px;height:10px"), Not(HasSubstr("o:spt"))));
+}
+
+TEST(SheetShapes, AnOpenPolygonOfAnOldWorkbookKeepsItsLastVertex)
+{
+    CWorkbookBuilder book(BiffVersion::Biff5);
+    book.Sheet("One").Record(BiffRecord::Obj, 1u, 9, 1, 0, 1, 0, 1, 0, 2, 256, 3, 199, ByteVector(8),
+                             ByteVector{8, 9, 2, 0, 10, 2, 3, 0}, 0, 0, ByteVector(10), 3);
+    const std::string html = Convert(book.Record(BiffRecord::CoordList, 0, 0, 16384, 0, 0, 16384));
+    EXPECT_THAT(html, AllOf(HasSubstr("m0,0l21600,0,0,21600e"),
+                            HasSubstr("fillcolor=#000000 strokecolor=#ff0000 strokeweight=4.000000")));
+}
+
+TEST(ShapePainting, FillsPatternsAndGradients)
+{
+    const CWorkbook workbook;
+    CBitmapDC dc(CClientDC(), {16, 16});
+    CRenderContext context(workbook, dc);
+    const auto paint = [&](FillPattern pattern, int back) {
+        FillShape(context, {pattern, CColorPalette::kBlack, back},
+                  CAutoShapeObject(ShapeType::Rectangle).BuildGeometry({10, 10}), {0, 0, 10, 10});
+        std::vector<COLORREF> row;
+        for (int x = 0; x < 10; ++x)
+            row.push_back(dc.GetPixel(x, 4));
+        return row;
+    };
+    const std::vector<COLORREF> checkered = paint(FillPattern::FirstTwoColor, CColorPalette::kWhite);
+    EXPECT_EQ(checkered[2], RGB(0, 0, 0));
+    EXPECT_EQ(checkered[3], RGB(255, 255, 255));
+    const std::vector<COLORREF> bands = paint(FillPattern::Rightward, CColorPalette::kWhite);
+    EXPECT_EQ(std::set(bands.begin(), bands.end()).size(), 10u);
+    EXPECT_EQ(paint(FillPattern::Rightward, CColorPalette::kBlack), std::vector<COLORREF>(10));
+}
+
+TEST(ShapePainting, AnArrowDoesNotShrinkFromDrawingToDrawing)
+{
+    const auto arrow = DrawTwice({.type = 20, .properties = {{kLineColor, 0}, {0x1CB, 63500}, {kEndArrow, 1}}});
+    EXPECT_EQ(arrow[0], arrow[1]);
+    EXPECT_NE(arrow[0], DrawTwice({.type = 20, .properties = {{kLineColor, 0}, {0x1CB, 63500}}})[0]);
+    EXPECT_THAT(DrawTwice({.type = 3, .properties = {{kEndArrow, 1}}})[0], testing::Each(0xFF));
+}
