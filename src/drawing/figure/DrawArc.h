@@ -22,6 +22,9 @@ ArcEnds QuadrantEndPoints(Quadrant quadrant, const CRect& rect);
 ArcAngles QuadrantAngles(Quadrant quadrant);
 ArcAngles QuadrantAnglesFromPoints(CPoint from, CPoint to);
 
+// Draws the arc and a line on to the far corner of the whole ellipse's box: closed, that encloses the quarter.
+void TraceQuarter(CDC& dc, const CRect& rect, Quadrant quadrant);
+
 // A quarter of an ellipse that fills its frame.
 class CDrawArc : public CDrawFigure
 {

@@ -28,4 +28,12 @@ public:
     virtual bool IsAutoShape() const { return false; }
     // Null for an autoshape, which is cloned for a rectangle.
     virtual std::unique_ptr<CDrawFigure> Clone() const { return nullptr; }
+
+protected:
+    // Null unless the figure has a fill to cast it.
+    const CShadowStyle* FindCastShadow() const { return GetFill().IsPresent() ? FindShadow() : nullptr; }
+    // Whether a click inside the outline hits the figure.
+    bool IsInteriorHit(const CFrame& frame) const;
+    // Tests the interior or the edges of a flattened outline, as IsInteriorHit decides.
+    bool HitTestOutline(const FigureOutline& outline, CPoint point, const CFrame& frame) const;
 };

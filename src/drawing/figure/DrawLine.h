@@ -30,6 +30,9 @@ public:
     void FlipHorizontal(int extent) override;
 
 private:
+    // The points are twips with a context, device pixels without.
+    void Paint(CDC& dc, CPoint from, CPoint to, const CDrawContext* context);
+
     CPoint m_start;
     CPoint m_end;
 };

@@ -4,6 +4,7 @@
 #include "framework/core/Flags.h"
 #include "shapegeom/ShapeGeometry.h"
 
+class CRecordPayload;
 class CShape3D;
 class CShape3DProps;
 class CShape3DStyle;
@@ -16,6 +17,7 @@ enum class ShapeEffect : uint32_t
     EffectPerspective = 0x2,
     Effect3D = 0x4,
 };
+DECLARE_FLAGS(ShapeEffect);
 using ShapeEffectFlags = Flags<ShapeEffect>;
 
 // Values that a shape only carries from one file to the next.
@@ -108,7 +110,14 @@ public:
     void TraceOutline(CDC& dc, const CRect& rect);
 
 private:
+    // Mirrors the nodes and the text rectangle; the caller keeps the flags right.
     void MirrorPath(ShapeMirrors axes);
+    // Builds the path from the adjust values, when any is set, and mirrors it as the flags say.
+    void RebuildAdjustedPath(const CRect& rect);
+    void WriteRecord(CRecordArchive& archive);
+    bool ReadRecord(CRecordArchive& archive);
+    void ExchangeBlocks(CRecordPayload& payload);
+    void StrokeOutline(CDC& dc, const CLineStyle& line, const CRect& rect, const CRect& deviceRect, DcState state);
 
     ShapeType m_type;
     std::unique_ptr<CShapeGeometry> m_geometry;
@@ -121,6 +130,7 @@ private:
     std::unique_ptr<CShape3DProps> m_props3D;
     std::unique_ptr<CShape3DStyle> m_style3D;
     std::unique_ptr<CShape3D> m_renderer3D;
+    CSize m_modelSize; // that the 3-D model was built for
 };
 
 // A complete shape with default adjust values, built for the rectangle (twips); null for an unknown type.

@@ -59,6 +59,9 @@ public:
     RegionHit HitRegion(ArrowType type, int lineWidth, CPoint tip, int angle, CPoint point) const;
 
 private:
+    // Device pixels along the line and across it, with the line's width added.
+    CSize GetHeadSize(int lineWidth) const;
+
     ArrowType m_start = ArrowType::None;
     ArrowType m_end = ArrowType::None;
     int m_size = 0;

@@ -24,6 +24,8 @@ public:
     void PolyBezierTo(std::span<const CPoint, 3> points);
 
 private:
+    bool IsInDash() const { return m_index % 2 == 0; }
+    void Advance();
     void DashLine(CPoint point);
 
     CDC* m_dc = nullptr;

@@ -74,6 +74,9 @@ public:
     void PaintPolygonsWithMode(CDC& dc, std::span<const CPoint> points, std::span<const int> counts, int mode) const;
 
 private:
+    // Makes the outline the clip path and fills the rectangle.
+    void PaintClipped(CDC& dc, const CRect& rect, const Outline& outline) const;
+
     FillType m_type = FillType::Solid;
     int m_pattern = kNoFillPattern;
     COLORREF m_color = RGB(255, 255, 255);

@@ -62,5 +62,17 @@ struct GradientPreset
 // An unknown number gives the first preset.
 GradientPreset GradientPresets(int index);
 
+// The linear gradients that web pages name by an id, with the angle and the focus that they are written with.
+struct GradientStyle
+{
+    int angle = 0; // 0, -45, -90 or -135
+    int focus = 0;
+};
+std::span<const GradientStyle> GetGradientStyles();
+// The id of the style that a gradient has, or kNoGradientId.
+int FindGradientId(const GradientParams& gradient);
+// Gives a gradient without a type that of the id; without an id, it runs from top to bottom.
+GradientParams CompleteGradient(GradientParams gradient, int gradientId);
+
 // Brings an angle into 0..360; 360 itself stays.
 int NormalizeGradientAngle(int degrees);

@@ -88,6 +88,12 @@ public:
     static void StrokeGeometry(CDC& dc, const Outline& outline);
 
 private:
+    int GetPenWidth() const { return m_deviceWidthMode ? m_width : GetDeviceWidth(); }
+    bool DropEmptyArrows();
+    void StrokeSimple(CDC& dc, const Outline& outline, LineType type) const;
+    void StrokeCompoundLine(CDC& dc, Outline outline) const;
+    void StrokeCompoundFigure(CDC& dc, Outline outline) const;
+
     int m_width;
     LineType m_type = LineType::Solid;
     COLORREF m_color = RGB(0, 0, 0);

@@ -37,12 +37,12 @@ struct PolyForm
 struct Outline
 {
     OutlineKind kind = OutlineKind::Line;
-    CRect rect;                               // the box; for an arc that of the whole ellipse
-    CPoint from;                              // line, arc, pie
-    CPoint to;                                // line, arc, pie
+    CRect rect = {};                          // the box; for an arc that of the whole ellipse
+    CPoint from = {};                         // line, arc, pie
+    CPoint to = {};                           // line, arc, pie
     int cornerDiameter = 0;                   // rounded rectangle
     Quadrant quadrant = Quadrant::UpperRight; // arc
-    std::vector<CPoint> points;               // polygon
-    PolyForm form;                            // polygon
+    std::vector<CPoint> points = {};          // polygon
+    PolyForm form = {};                       // polygon
     CShape* shape = nullptr;                  // autoshape; arrowheads move its end nodes
 };

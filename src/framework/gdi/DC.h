@@ -339,5 +339,7 @@ using CScopedTextColor = CScopedDCSetting<COLORREF, &CDC::SetTextColor>;
 using CScopedBkColor = CScopedDCSetting<COLORREF, &CDC::SetBkColor>;
 using CScopedBkMode = CScopedDCSetting<int, &CDC::SetBkMode>;
 using CScopedROP2 = CScopedDCSetting<int, &CDC::SetROP2>;
+using CScopedArcDirection = CScopedDCSetting<int, &CDC::SetArcDirection>;
+using CScopedPolyFillMode = CScopedDCSetting<int, &CDC::SetPolyFillMode>;
 using CScopedTextAlign = CScopedDCSetting<UINT, &CDC::SetTextAlign>;
 using CScopedStretchMode = CScopedDCSetting<int, &CDC::SetStretchBltMode>;

@@ -97,7 +97,7 @@ void CFrame::ExchangeShape(CRecordArchive& archive, int shapeType)
     }
     m_shape = CreateShape(shapeType, GetRect());
     if (!m_shape)
-        CRecordArchive::FailLoad();
+        m_shape = CreateShape(ShapeType::Rectangle, GetRect());
     m_shape->SerializeRecord(archive);
     m_shape->Update3D(GetRect());
     if (HasFlag(FrameFlag::InsetsFromShape))

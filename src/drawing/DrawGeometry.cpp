@@ -1,0 +1,162 @@
+#include "drawing/DrawGeometry.h"
+
+#include "framework/core/Numeric.h"
+#include "framework/gdi/DC.h"
+#include "model/record/RecordArchive.h"
+
+namespace
+{
+// Two millimetres.
+constexpr int kLeastHitTolerance = 113;
+
+// Positive when the point lies on one side of the line, negative on the other.
+double SideOfLine(CPoint from, CPoint to, CPoint point)
+{
+    return (double(to.x) - from.x) * (double(point.y) - from.y) - (double(point.x) - from.x) * (double(to.y) - from.y);
+}
+} // namespace
+
+int ToCoordinate(double value)
+{
+    constexpr int kLimit = 1 << 26;
+    return std::clamp(SaturateTo<int>(value), -kLimit, kLimit);
+}
+
+double GetDistance(CPoint from, CPoint to)
+{
+    return std::hypot(double(to.x) - from.x, double(to.y) - from.y);
+}
+
+int GetCornerDiameter(const CRect& rect, int ratio)
+{
+    return ToCoordinate(double(std::min(rect.Width(), rect.Height())) * ratio / 100);
+}
+
+void ExchangePoints(CRecordArchive& archive, std::vector<CPoint>& points, int count)
+{
+    if (archive.IsStoring())
+    {
+        for (CPoint& point : points)
+            archive.ExchangeValues(point);
+        return;
+    }
+    points.clear();
+    for (int index = 0; index < count; ++index)
+        archive.ExchangeValues(points.emplace_back());
+}
+
+std::vector<CPoint> GetFlattenedPath(CDC& dc)
+{
+    const int count = FlattenPath(dc) ? GetPath(dc, nullptr, nullptr, 0) : 0;
+    if (count <= 0)
+        return {};
+    std::vector<CPoint> points(count);
+    std::vector<BYTE> types(count);
+    points.resize(std::max(GetPath(dc, points.data(), types.data(), count), 0));
+    return points;
+}
+
+std::vector<CPoint> TracePath(const std::function<void(CDC&)>& draw)
+{
+    CDC dc;
+    if (!dc.CreateCompatibleDC() || !dc.BeginPath())
+        return {};
+    draw(dc);
+    return dc.EndPath() ? GetFlattenedPath(dc) : std::vector<CPoint>();
+}
+
+CRect GetPointsBounds(std::span<const CPoint> points)
+{
+    CRect bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const CPoint& point : points)
+    {
+        bounds.SetRect(std::min(bounds.left, point.x), std::min(bounds.top, point.y), std::max(bounds.right, point.x),
+                       std::max(bounds.bottom, point.y));
+    }
+    return bounds;
+}
+
+double AngleOfVector(CPoint from, CPoint to)
+{
+    if (from.y == to.y)
+        return from.x < to.x ? 0 : kStraightAngle;
+    if (from.x == to.x)
+        return to.y < from.y ? kRightAngle : kStraightAngle + kRightAngle;
+    const double angle = std::atan2(double(from.y) - to.y, double(to.x) - from.x) * kFigureDegreesPerRadian;
+    return angle < 0 ? angle + kFullAngle : angle;
+}
+
+double AngleOfVectorRadians(CPoint from, CPoint to)
+{
+    return AngleOfVector(from, to) * kFigureRadiansPerDegree;
+}
+
+int GetLineHitTolerance(int lineWidth)
+{
+    return std::max(lineWidth / 2, kLeastHitTolerance);
+}
+
+bool HitTestSegment(CPoint from, CPoint to, CPoint point, int tolerance)
+{
+    const CRect bounds = CRect(from, to).Normalized();
+    if (from.x == to.x)
+        return bounds.Inflated(tolerance, 0).PtInRect(point);
+    if (from.y == to.y)
+        return bounds.Inflated(0, tolerance).PtInRect(point);
+
+    const double slope = (double(to.y) - from.y) / (double(to.x) - from.x);
+    const double intercept = from.y - slope * from.x;
+    const double footX = (point.y + point.x / slope - intercept) / (slope + 1 / slope);
+    const CPoint foot = ToPoint(footX, intercept + slope * footX);
+    return bounds.PtInRect(foot) && std::trunc(GetDistance(point, foot)) <= tolerance;
+}
+
+bool HitTestPathOutline(std::span<const CPoint> path, CPoint point, int tolerance)
+{
+    for (size_t index = 0; index < path.size(); ++index)
+    {
+        if (HitTestSegment(path[index], path[(index + 1) % path.size()], point, tolerance))
+            return true;
+    }
+    return false;
+}
+
+// Counts the windings directly: a GDI region in twips would cost a scan line for each twip of its height.
+bool HitTestPathRegion(std::span<const CPoint> path, CPoint point)
+{
+    int windings = 0;
+    for (size_t index = 0; index < path.size(); ++index)
+    {
+        const CPoint from = path[index];
+        const CPoint to = path[(index + 1) % path.size()];
+        if (from.y <= point.y && point.y < to.y && SideOfLine(from, to, point) > 0)
+            ++windings;
+        else if (to.y <= point.y && point.y < from.y && SideOfLine(from, to, point) < 0)
+            --windings;
+    }
+    return windings != 0;
+}
+
+std::vector<CPoint> EllipseArcPoints(CSize radii, double start, double end)
+{
+    constexpr double kHalfTurn = 3.1415926535;
+    constexpr double kWholeTurn = 6.283185307;
+    if (start >= end)
+        end += kWholeTurn;
+    const double a = std::abs(double(radii.cx));
+    const double b = std::abs(double(radii.cy));
+    if (a == 0 && b == 0)
+        return {};
+
+    std::vector<CPoint> points;
+    std::optional<CPoint> previous;
+    for (double angle = start; angle <= end; angle += kHalfTurn / (2 * std::max(a, b)))
+    {
+        const auto x = static_cast<float>(a * std::cos(angle));
+        const auto y = static_cast<float>(-b * std::sin(angle));
+        if (std::exchange(previous, ToPoint(x, y)) != ToPoint(x, y))
+            points.emplace_back(RoundToInt(x), RoundToInt(y));
+    }
+    points.emplace_back(0, 0);
+    return points;
+}

@@ -1,0 +1,109 @@
+#include "drawing/shape/Shape.h"
+#include "model/record/RecordArchive.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
+#include "shapegeom/extrusion/Shape3D.h"
+
+namespace
+{
+// The stored sizes of the blocks that follow the fixed part.
+constexpr size_t kAuxiliaryBytes = 116;
+constexpr size_t kPerspectiveBytes = 92;
+constexpr size_t k3DBytes = 60 + 176;
+
+void ExchangeFixedPart(CRecordPayload& payload, ShapeMirrors& mirrors, ShapeAdjustValues& adjustValues,
+                       ShapeEffectFlags& effects)
+{
+    payload.Exchange(mirrors.vertical, mirrors.horizontal);
+    for (ShapeAdjust& adjust : adjustValues)
+        payload.Exchange(adjust.isSet, adjust.value);
+    payload.Exchange(effects);
+}
+
+// Packs the fields, lays the stored bytes over them as far as those reach, and unpacks them. Returns the other bytes.
+template <class Exchange>
+std::span<const uint8_t> Unpack(std::span<const uint8_t> stored, const Exchange& exchange)
+{
+    CRecordPayload payload;
+    exchange(payload);
+    const size_t known = std::min(stored.size(), payload.GetBytes().size());
+    std::copy_n(stored.begin(), known, payload.GetBytes().begin());
+    payload.BeginUnpacking(known);
+    exchange(payload);
+    return stored.subspan(known);
+}
+
+template <class Block>
+std::unique_ptr<Block> NewBlockIf(bool present)
+{
+    return present ? std::make_unique<Block>() : nullptr;
+}
+} // namespace
+
+bool CShape::SerializeRecord(CRecordArchive& archive)
+{
+    if (archive.IsStoring())
+        WriteRecord(archive);
+    else if (!ReadRecord(archive))
+        return false;
+    return CDrawItem::SerializeRecord(archive);
+}
+
+void CShape::WriteRecord(CRecordArchive& archive)
+{
+    if (!m_auxiliaryBlock)
+        m_effectFlags.Clear(ShapeEffect::EffectAuxiliaryBlock);
+    if (!m_perspective)
+        m_effectFlags.Clear(ShapeEffect::EffectPerspective);
+    if (!m_props3D || !m_style3D)
+        m_effectFlags.Clear(ShapeEffect::Effect3D);
+
+    CRecordPayload payload;
+    ExchangeFixedPart(payload, m_mirrors, m_geometry->GetAdjustValues(), m_effectFlags);
+    ExchangeBlocks(payload);
+    archive.WriteWholeRecord({RecordTag::Shape, {payload.GetBytes().begin(), payload.GetBytes().end()}});
+}
+
+bool CShape::ReadRecord(CRecordArchive& archive)
+{
+    const int length = archive.ReadRecordTagAndLength(RecordTag::Shape);
+    if (length <= 0)
+        return false;
+    const std::vector<uint8_t> stored = archive.ReadBytes(length);
+
+    ShapeMirrors mirrors = m_mirrors;
+    const std::span<const uint8_t> blocks = Unpack(stored, [&](CRecordPayload& payload) {
+        ExchangeFixedPart(payload, mirrors, m_geometry->GetAdjustValues(), m_effectFlags);
+    });
+
+    // A block that the record announces but does not hold is taken as absent.
+    size_t needed = 0;
+    const auto holds = [&](ShapeEffect effect, size_t size) {
+        needed += m_effectFlags.Has(effect) ? size : 0;
+        if (needed > blocks.size())
+            m_effectFlags.Clear(effect);
+        return m_effectFlags.Has(effect);
+    };
+    m_renderer3D.reset();
+    m_auxiliaryBlock = NewBlockIf<ShapeAuxiliaryBlock>(holds(ShapeEffect::EffectAuxiliaryBlock, kAuxiliaryBytes));
+    m_perspective = NewBlockIf<CShapePerspective>(holds(ShapeEffect::EffectPerspective, kPerspectiveBytes));
+    m_props3D = NewBlockIf<CShape3DProps>(holds(ShapeEffect::Effect3D, k3DBytes));
+    m_style3D = NewBlockIf<CShape3DStyle>(Is3D());
+    Unpack(blocks, [this](CRecordPayload& payload) { ExchangeBlocks(payload); });
+
+    MirrorPath({mirrors.vertical != m_mirrors.vertical, mirrors.horizontal != m_mirrors.horizontal});
+    m_mirrors = mirrors;
+    return true;
+}
+
+void CShape::ExchangeBlocks(CRecordPayload& payload)
+{
+    if (m_effectFlags.Has(ShapeEffect::EffectAuxiliaryBlock))
+        payload.Exchange(*m_auxiliaryBlock);
+    if (m_effectFlags.Has(ShapeEffect::EffectPerspective))
+        m_perspective->Exchange(payload);
+    if (Is3D())
+    {
+        m_props3D->Exchange(payload);
+        m_style3D->Exchange(payload);
+    }
+}
