@@ -27,6 +27,11 @@ double GetDistance(CPoint from, CPoint to)
     return std::hypot(double(to.x) - from.x, double(to.y) - from.y);
 }
 
+std::vector<CPoint> GetCorners(const CRect& rect)
+{
+    return {rect.TopLeft(), CPoint(rect.right, rect.top), rect.BottomRight(), CPoint(rect.left, rect.bottom)};
+}
+
 int GetCornerDiameter(const CRect& rect, int ratio)
 {
     return ToCoordinate(double(std::min(rect.Width(), rect.Height())) * ratio / 100);
@@ -43,6 +48,14 @@ void ExchangePoints(CRecordArchive& archive, std::vector<CPoint>& points, int co
     points.clear();
     for (int index = 0; index < count; ++index)
         archive.ExchangeValues(points.emplace_back());
+}
+
+bool ClipToPath(CDC& dc, const std::function<void()>& draw)
+{
+    if (!dc.BeginPath())
+        return false;
+    draw();
+    return dc.EndPath() && dc.SelectClipPath(RGN_AND);
 }
 
 std::vector<CPoint> GetFlattenedPath(CDC& dc)

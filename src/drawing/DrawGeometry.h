@@ -19,12 +19,16 @@ inline CPoint ToPoint(double x, double y)
     return {ToCoordinate(x), ToCoordinate(y)};
 }
 double GetDistance(CPoint from, CPoint to);
+// Clockwise from the top-left one.
+std::vector<CPoint> GetCorners(const CRect& rect);
 // The ratio is in percent of the rectangle's shorter side.
 int GetCornerDiameter(const CRect& rect, int ratio);
 
 // Writes the points, or replaces them by `count` points of the stream. They stand outside any record's payload.
 void ExchangePoints(CRecordArchive& archive, std::vector<CPoint>& points, int count);
 
+// Narrows the clipping to what the function draws; false when that leaves nothing to paint.
+bool ClipToPath(CDC& dc, const std::function<void()>& draw);
 // Flattens the context's finished path and gives its points; none when there is no path.
 std::vector<CPoint> GetFlattenedPath(CDC& dc);
 // The flattened points of what the function draws.

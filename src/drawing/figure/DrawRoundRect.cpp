@@ -34,7 +34,7 @@ bool CDrawRoundRect::HitTest(CPoint point, const CFrame& frame) const
     const CRect& rect = frame.GetRect();
     FigureOutline outline = GetOutline(rect);
     if (outline.empty())
-        outline = {rect.TopLeft(), CPoint(rect.right, rect.top), rect.BottomRight(), CPoint(rect.left, rect.bottom)};
+        outline = GetCorners(rect);
     return HitTestOutline(outline, point, frame);
 }
 

@@ -7,16 +7,6 @@
 
 namespace
 {
-// Narrows the clipping to what the function draws; false when that leaves nothing to paint.
-template <class Draw>
-bool ClipToPath(CDC& dc, const Draw& draw)
-{
-    if (!dc.BeginPath())
-        return false;
-    draw();
-    return dc.EndPath() && dc.SelectClipPath(RGN_AND);
-}
-
 int GetBrightness(ShapeFillMode mode)
 {
     switch (mode)

@@ -1,5 +1,6 @@
 #include "drawing/style/ShadowStyle.h"
 
+#include "framework/core/Numeric.h"
 #include "layout/render/DrawContext.h"
 #include "model/record/RecordArchive.h"
 
@@ -21,11 +22,6 @@ CSize OffsetTowards(ShadowDirection direction, int distance)
     }
 }
 
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
 std::optional<ShadowDirection> GetPerspectiveDirection(const ImportedShadow& imported, CSize offset)
 {
     using enum ShadowDirection;
@@ -38,7 +34,7 @@ std::optional<ShadowDirection> GetPerspectiveDirection(const ImportedShadow& imp
         {{1, 0, -1}, DownLeft}, {{-1, 0, -1}, DownRight}, {{1, -1, -1}, DownLeft}, {{-1, -1, -1}, DownRight},
         {{0, 1, -1}, None},     {{0, -1, 0}, DownRight},
     };
-    const std::array signs = {Sign(imported.scaleYToX), Sign(imported.scaleYToY), Sign(imported.perspectiveY)};
+    const std::array signs = {SignOf(imported.scaleYToX), SignOf(imported.scaleYToY), SignOf(imported.perspectiveY)};
     for (const auto& [rowSigns, direction] : kDirections)
     {
         if (rowSigns == signs)
@@ -56,7 +52,7 @@ std::optional<ShadowDirection> GetImportedDirection(const ImportedShadow& import
     case ShadowType::Offset: return isDiagonal ? CShadowStyle::GetDirection(offset) : ShadowDirection::DownRight;
     case ShadowType::Double: return ShadowDirection::UpLeft;
     case ShadowType::Emboss:
-        if (isDiagonal && Sign(offset.cx) == Sign(offset.cy))
+        if (isDiagonal && SignOf(offset.cx) == SignOf(offset.cy))
             return CShadowStyle::GetDirection(offset);
         return std::nullopt;
     case ShadowType::Perspective: return GetPerspectiveDirection(imported, offset);

@@ -39,3 +39,10 @@ constexpr int RoundToInt(double value)
 {
     return SaturateTo<int>(value < 0 ? value - 0.5 : value + 0.5);
 }
+
+// -1, 0 or 1.
+template <typename Number>
+constexpr int SignOf(Number value)
+{
+    return (value > 0) - (value < 0);
+}
