@@ -11,6 +11,7 @@ class CCaret;
 class CClipboardData;
 class CCmdEngine;
 class CCmdUI;
+class CFieldHyper;
 class CFrame;
 class CMainFrame;
 class CMenu;
@@ -380,6 +381,44 @@ private:
     void OnViewAllMarks();
     void OnUpdateViewAllMarks(CCmdUI& command);
     void OnViewRedraw();
+
+    // ---- Breaks, lists, the format dialogs and the boxes of the format bar ----
+
+    void OnInsertBreak(UINT commandId);
+    void OnInsertHorizontalLine();
+    void OnInsertSymbol();
+    void OnViewGridSettings();
+    void OnFormatFont();
+    void OnUpdateFormatFont(CCmdUI& command);
+    void OnFormatParagraph();
+    void OnUpdateFormatStyle(CCmdUI& command);
+    void OnFontColorDropDown();
+    void OnVerticalText();
+    void OnUpdateVerticalText(CCmdUI& command);
+    void OnFormatColumns();
+    void OnFilePageSetup();
+    void OnToggleBullets();
+    void OnToggleNumbering();
+    void OnUpdateToggleList(CCmdUI& command);
+    void OnBulletStyle();
+    void OnIncreaseIndent();
+    void OnDecreaseIndent();
+    void OnIndentation();
+    void OnUpdateStyleCombo(CCmdUI& command);
+    void OnUpdateFontNameCombo(CCmdUI& command);
+    void OnUpdateFontSizeCombo(CCmdUI& command);
+
+    // ---- Fields, hyperlinks and memos ----
+
+    void OnInsertField();
+    void OnUpdateInsertField(CCmdUI& command);
+    // That of the one selected frame, or else the one at the caret.
+    CFieldHyper* GetSelectedHyperlink() const;
+    void OnUpdateInsertHyperlink(CCmdUI& command);
+    void OnInsertMemo();
+    void OnEditMemo();
+    void OnDeleteMemo();
+    void OnUpdateMemo(CCmdUI& command);
 
     // ---- Keyboard ----
 

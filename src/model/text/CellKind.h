@@ -57,6 +57,7 @@ constexpr wchar_t kSpaceCode = 32;
 constexpr wchar_t kNoBreakSpaceCode = 160;
 
 // Codes of page-number cells; any other gives the page number in decimal.
+constexpr wchar_t kArabicPageCode = 132;
 constexpr wchar_t kLowerRomanPageCode = 133;
 constexpr wchar_t kUpperRomanPageCode = 134;
 constexpr wchar_t kPageCountCode = 136;

@@ -1,6 +1,7 @@
 #pragma once
 
 #define IDS_PAGE_TIP 11199
+#define IDS_PICTURE_FILTER 11250
 
 // Context menus
 #define IDR_CONTEXT_SELECTED_TEXT 11126

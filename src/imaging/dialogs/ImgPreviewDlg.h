@@ -1,0 +1,13 @@
+#pragma once
+
+#include "framework/window/CommonDialogs.h"
+
+// The Open dialog for pictures, with a preview of the selected file.
+class CImgPreviewDlg : public CFileDialog
+{
+public:
+    CImgPreviewDlg(CString filter, CWindow parent);
+
+    // Stops the decoding of a preview. Call it after DoModal, whatever that gave.
+    void WaitForPreview();
+};
