@@ -18,12 +18,6 @@
 
 namespace
 {
-PictureType GetTypeByNameOrData(const CString& name, HGLOBAL data)
-{
-    const PictureType type = GetPictureTypeByName(name);
-    return type != PictureType::Unknown ? type : GetPictureTypeOfData(data);
-}
-
 // The decoded copy that a frame keeps for drawing is not counted, and so not saved.
 int GetStoredPictureId(const CFrame& frame)
 {
@@ -128,16 +122,8 @@ std::unique_ptr<CPictureFrame> CTavoWordDoc::CreatePictureFrame(CDecodedPicture 
                                                                 CPictureRequest& request)
 {
     std::unique_ptr<CPictureFrame> frame = NewPictureFrame();
-    frame->SetCachedPictureId(m_pictures->AddPicture(std::move(decodedPicture)));
     frame->SetSource(request.path);
-    if (request.transparent != kNoTransparency)
-        frame->SetTransparentIndex(request.transparent);
-    if (request.data)
-    {
-        const PictureType type =
-            request.type != PictureType::Unknown ? request.type : GetTypeByNameOrData(request.path, request.data.Get());
-        frame->SetPictureId(m_pictures->AddPicture(std::move(request.data), type, PictureUse::Document));
-    }
+    frame->TakeLoadedPicture(*m_pictures, std::move(decodedPicture), request);
     return frame;
 }
 

@@ -154,3 +154,9 @@ CDecodedPicture CopyPicture(HGLOBAL picture)
                             : HANDLE{CopyMetaFileW(static_cast<HMETAFILE>(metafile->handle), nullptr)};
     return WrapMetafile(copy, metafile->bounds, metafile->byteCount);
 }
+
+PictureType GetTypeByNameOrData(std::wstring_view name, HGLOBAL data)
+{
+    const PictureType type = GetPictureTypeByName(name);
+    return type != PictureType::Unknown ? type : GetPictureTypeOfData(data);
+}

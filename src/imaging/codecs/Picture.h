@@ -60,6 +60,7 @@ std::optional<MetafileDescriptor> GetMetafileDescriptor(HGLOBAL picture);
 PictureType DetectPictureType(ByteSpan bytes);
 PictureType GetPictureTypeOfData(HGLOBAL data);
 PictureType GetPictureTypeByName(std::wstring_view path);
+PictureType GetTypeByNameOrData(std::wstring_view name, HGLOBAL data);
 
 // Whether the bytes are a PackedDib whose header, colours and rows all fit.
 bool IsValidPackedDib(ByteSpan bytes);

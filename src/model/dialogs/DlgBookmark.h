@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/window/Controls.h"
 #include "framework/window/Dialog.h"
 
 class CTavoWordDoc;
@@ -19,6 +20,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FillList();
+    void FocusName(int defaultButton);
+    void OnOrder();
+    void OnSelectEntry();
+    void OnOpenEntry();
+    void OnGoTo();
+    void OnDelete();
+
     CTavoWordDoc& m_document;
     CString m_name;
+    CListBox m_list;
 };

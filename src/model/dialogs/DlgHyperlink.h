@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/window/Controls.h"
 #include "framework/window/Dialog.h"
 #include "model/field/Field.h"
 
@@ -30,18 +31,34 @@ public:
     // An index into kLinkSchemes; that of "http" for a link with none of them.
     static int SchemeIndex(std::wstring_view link);
     static CString ReplaceScheme(std::wstring_view link, std::wstring_view scheme, bool withSeparator);
+    // Without angle brackets, and with every "javascript" broken up.
+    static CString DefuseLink(CString link);
 
 protected:
+    void DoDataExchange(CDataExchange& exchange) override;
     bool OnInitDialog() override;
     void OnOK() override;
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    LinkKind GetChosenKind() const { return static_cast<LinkKind>(m_kind.GetCurSel()); }
+    void FillLists();
     void FillBookmarks();
+    void EnableFor(LinkKind kind);
+    // These tell the user what is wrong.
+    bool ReadDisplayText();
+    bool ReadLink();
+    void OnKindChanged();
+    void OnSchemeChanged();
+    void OnRemove();
 
     CTavoWordDoc& m_document;
     HyperlinkValues m_values;
     HyperlinkDialogOptions m_options;
     bool m_removeChosen = false;
+    CComboBox m_kind;
+    CComboBox m_link;
+    CComboBox m_scheme;
+    CComboBox m_target;
 };

@@ -28,7 +28,14 @@ private:
         int largest = 0;
         int limit = 0;
         SizeRequest request;
+
+        void Show();
+        void Choose(SizeMode mode);
+        void TakeTypedLength();
     };
+
+    void OnWidthMode(UINT id);
+    void OnHeightMode(UINT id);
 
     Axis m_width;
     Axis m_height;

@@ -80,6 +80,8 @@ class CFrame : public CObject
 public:
     static constexpr int kDefaultHitTolerance = 60;
     static constexpr CPoint kNoSavedOffset{-1, -1};
+    // Added around the outer rectangle when asking whether anything of the frame can be seen.
+    static constexpr int kBoundsMargin = 40;
 
     explicit CFrame(CFrameType type = CFrameType::None, int id = 0);
     CFrame(const CFrame&) = delete;

@@ -25,7 +25,6 @@
 
 namespace
 {
-constexpr int kBoundsMargin = 40;          // twips
 constexpr int kHandleRadius = 3;           // pixels
 constexpr CSize kShapeTextMargin{144, 72}; // twips between a shape's text area and the text
 constexpr int kTrueColorBits = 24;
@@ -37,7 +36,8 @@ bool IsOutOfSight(const CFrame& frame, const CTavoWordDoc& document)
     const CTavoView* view = document.GetView();
     if (!document.IsWebLayout() || !frame.GetPage() || !view || view->IsPrinting() || view->IsExportRender())
         return false;
-    const CRect bounds = frame.GetOuterRect(OuterRectMode::Redraw).Inflated(kBoundsMargin, kBoundsMargin);
+    const CRect bounds =
+        frame.GetOuterRect(OuterRectMode::Redraw).Inflated(CFrame::kBoundsMargin, CFrame::kBoundsMargin);
     return document.GetEngine().GetRectVisibility(*frame.GetPage(), bounds) != RectVisibility::Visible;
 }
 

@@ -149,5 +149,8 @@ public:
     void ApplyObjectProperties(CTavoWordDoc& document, const CFramePlacement& placement);
 
 private:
+    // Lays the first frame's page out again when text flows around any of the frames.
+    void RelayoutWrappedText(CTavoWordDoc& document) const;
+
     std::vector<CFrame*> m_frames;
 };

@@ -6,6 +6,7 @@ class CGifFrameList;
 class CPictureEntry;
 class CPictureStore;
 class CTavoView;
+struct CPictureRequest;
 
 enum class PictureFlag : std::uint32_t
 {
@@ -35,7 +36,8 @@ public:
     int GetPictureId() const { return m_pictureId; }
     void SetPictureId(int id) { m_pictureId = id; }
     int GetCachedPictureId() const { return m_cachedPictureId; }
-    void SetCachedPictureId(int id) { m_cachedPictureId = id; }
+    // For a picture that is decoded at its own size.
+    void SetCachedPictureId(int id);
     const CString& GetSource() const { return m_source; }
     // An empty path is not stored.
     void SetSource(std::wstring_view path);
@@ -45,7 +47,7 @@ public:
     std::optional<CRect> GetSourceRect() const;
     void SetSourceRect(const CRect& rect);
     int GetTransparentIndex() const { return m_transparentIndex; }
-    void SetTransparentIndex(int index) { m_transparentIndex = index; }
+    void SetTransparentIndex(int index) { m_transparentKey = m_transparentIndex = index; }
     bool IsTiled() const { return m_pictureFlags.Has(PictureFlag::Tile); }
     void SetTiled(bool tile) { m_pictureFlags.Set(PictureFlag::Tile, tile); }
     Flags<PictureFlag> GetPictureFlags() const { return m_pictureFlags; }
@@ -60,6 +62,8 @@ public:
     HGLOBAL GetCachedPictureHandle(const CPictureStore& store) const;
     // False for a metafile, and without a picture.
     bool IsBitmapPicture(const CPictureStore& store) const;
+    // Hands what LoadPicture gave to the store: the decoded picture, which may be null, and the request's data.
+    void TakeLoadedPicture(CPictureStore& store, CDecodedPicture decoded, CPictureRequest& request);
     // Returns the new picture id.
     int SetPictureData(CPictureStore& store, PictureType type, ByteSpan bytes);
     // Nothing changes when the file cannot be loaded.
@@ -85,6 +89,7 @@ public:
     bool StopAnimation(CTavoView& view);
     void OnAnimationTimer(CTavoView& view);
 
+    // The clone names the same stored picture, and makes a cache of its own.
     std::unique_ptr<CFrame> Clone() const override;
     bool HitTest(CPoint point, int tolerance) const override;
     void Draw(CDC& dc, const CDrawContext& context) override;
@@ -92,7 +97,14 @@ public:
     void SerializeRecord(CRecordArchive& archive) override;
 
 private:
+    bool LoadSource(CPictureStore& store, const CString& path, CSize size);
+    void ExchangeSource(CRecordArchive& archive, int recordLength, int byteCount);
     HGLOBAL GetTransparencyMask(HGLOBAL bitmap, int key);
+    // False when nothing more of the frame is to be drawn.
+    bool DrawPictureOrPlaceholder(CDC& dc, const CDrawContext& context, CTavoWordDoc& document);
+    void PaintPicture(CDC& dc, const CDrawContext& context, HGLOBAL picture, const CRect& target);
+    CSize GetAnimationScale(const CPictureStore& store, CSize target) const;
+    UINT_PTR GetTimerId() const { return kAnimationTimerBase + GetId(); }
 
     Flags<PictureFlag> m_pictureFlags = PictureFlag::HasTransparentIndex;
     int m_pictureId = 0;
@@ -103,7 +115,9 @@ private:
     int m_transparentIndex = kNoTransparency;
     int m_transparentKey = kNoTransparency; // the transparent colour of the cached picture
     int m_cachedPictureId = 0;
+    CSize m_cachedSize; // that the cached picture was made for; empty for its own
     CDecodedPicture m_transparencyMask;
     bool m_loadFailed = false;
     std::unique_ptr<CGifFrameList> m_animation;
+    HWND m_timerWindow = nullptr;
 };
