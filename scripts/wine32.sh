@@ -25,6 +25,14 @@ prepare_wine32() {
     [ -e "$WINE32_ROOT/done" ] || logged "Unpacking 32-bit Wine" "$CACHE/wine32.log" unpack_wine32
 }
 
+# A 32-bit program cannot start Wine's desktop, so a 64-bit one holds it open until this script ends.
+keep_desktop_open() {
+    start_wine
+    "$WINE" notepad >/dev/null 2>&1 &
+    trap "kill $! 2>/dev/null" EXIT
+    timeout 60 xdotool search --sync --name Notepad >/dev/null || fail "Wine's desktop did not open."
+}
+
 # wine32 PROGRAM [ARG...]: the program cannot start another 32-bit one.
 wine32() {
     local loader=("$WINE32_ROOT/lib/i386-linux-gnu/ld-linux.so.2" --library-path "$WINE32_LIBRARIES:$WINE32_ROOT/lib/i386-linux-gnu")

@@ -128,3 +128,10 @@ TEST(Conversion, RefusesWhatItCannotReadWhole)
     std::memcpy(entry + 68, "\1\0\0", 4);
     EXPECT_FALSE(ConvertWorkbook(looping));
 }
+
+TEST(Conversion, ReadsAWorkbookOfAnotherWriter)
+{
+    const ByteVector file = ReadFileBytes(L"tests\\converter\\fixtures\\Stock.xls").value();
+    EXPECT_THAT(ConvertWorkbook(file).value(), AllOf(HasSubstr("bgcolor=#ffff00 rowspan=1 colspan=2"),
+                                                     HasSubstr("재고 목록"), HasSubstr(">2,469.00<")));
+}
