@@ -11,6 +11,8 @@ class CRecordArchive;
 class CHtmlExtendTag : public CObject
 {
 public:
+    std::unique_ptr<CHtmlExtendTag> Clone() const { return std::make_unique<CHtmlExtendTag>(*this); }
+
     // The picture of an image input, in the document's store; 0 for none.
     int GetPictureId() const { return m_pictureId; }
     void SetPictureId(int id) { m_pictureId = id; }

@@ -30,6 +30,8 @@ CRect GetBodyExtent(const CPage& page);
 
 // With the numbering's odd/even filter on, only the pages whose parity test answers `parity` lose them.
 void DeleteHeaderFooterFrames(CTavoWordDoc& doc, int firstPage, int lastPage, HeaderFooterKind which, bool parity);
+// Copies them and their options, in place of those that the target has.
+void CopyHeaderFooter(CTavoWordDoc& doc, const CPage& source, CPage& target, HeaderFooterKind which);
 // Copies them from `source` to page `pageNumber` of the same array.
 bool CopyHeaderFooterToPage(CTavoWordDoc& doc, int pageNumber, CPage& source, HeaderFooterKind which);
 
