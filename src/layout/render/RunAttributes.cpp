@@ -12,7 +12,6 @@
 namespace
 {
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kInputFieldMarkColor = RGB(0, 192, 192);
 
 constexpr wchar_t kSpaceMark = 0x00B7;
@@ -25,12 +24,6 @@ constexpr int kMinBreakMarkHeight = 8;
 constexpr int kMaxBreakMarkHeight = 12;
 constexpr int kMarkStrokeLength = 9;
 constexpr int kMarkStrokeCount = 3;
-
-bool IsOnScreen(const CTavoWordDoc& doc)
-{
-    const CTavoView* view = doc.GetView();
-    return !view || !(view->IsPrinting() || view->IsPreview() || view->IsExportRender());
-}
 
 // False for the cells of a field that show nothing.
 bool ApplyFieldLook(RunAttributes& run, const CTavoWordDoc& doc, const CCharFormat& format)
@@ -45,7 +38,7 @@ bool ApplyFieldLook(RunAttributes& run, const CTavoWordDoc& doc, const CCharForm
     }
     else if (!format.flags.Has(CellFlag::InputField) && run.textColour == kBlack)
     {
-        run.textColour = kBlue;
+        run.textColour = kLinkBlue;
     }
     return true;
 }
@@ -80,7 +73,8 @@ bool SetCharacter(RunAttributes& run, const CTavoWordDoc& doc, const CCharFormat
         shown = showParagraphMarks;
         run.font.fontId = kHangulFontIndex;
         run.font.attributes = {};
-        run.textColour = format.flags == CellFlag::ColumnBreak || format.flags == CellFlag::PageBreak ? kBlue : kGray;
+        run.textColour =
+            format.flags == CellFlag::ColumnBreak || format.flags == CellFlag::PageBreak ? kLinkBlue : kGray;
     }
     else if (code >= kFirstWideFontCode)
     {
@@ -128,6 +122,12 @@ void DrawMarkStrokes(CDC& dc, int x, int y, bool horizontal, COLORREF colour)
 }
 } // namespace
 
+bool IsOnScreen(const CTavoWordDoc& doc)
+{
+    const CTavoView* view = doc.GetView();
+    return !view || !(view->IsPrinting() || view->IsPreview() || view->IsExportRender());
+}
+
 void ResetLastRun()
 {
     lastRunAttributes = {
@@ -165,5 +165,5 @@ void DrawAnchorMark(CDC& dc, int x, int y, bool horizontalStrokes)
 void DrawFieldMark(CDC& dc, const CCharCell& cell, int x, int y, bool horizontalStrokes)
 {
     DrawMarkStrokes(dc, x, y, horizontalStrokes,
-                    cell.GetFlags().Has(CellFlag::InputField) ? kInputFieldMarkColor : kBlue);
+                    cell.GetFlags().Has(CellFlag::InputField) ? kInputFieldMarkColor : kLinkBlue);
 }

@@ -5,12 +5,19 @@
 
 class CDC;
 class CDrawContext;
+class CTavoWordDoc;
 struct CCharCell;
 struct CCharFormat;
 
 // Which editing marks the frame that is being drawn shows; none on paper, in a preview or in an exported picture.
 inline bool showParagraphMarks = false;
 inline bool showSpaces = false;
+
+// False while the document is printed, previewed or exported.
+bool IsOnScreen(const CTavoWordDoc& doc);
+
+// Black hyperlinks are shown in this colour, and so are breaks and the ends of fields.
+constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
 
 // The longest text that one cell is drawn as.
 constexpr int kMaxRunText = 256;

@@ -48,6 +48,7 @@ enum class BorderSide : std::uint8_t
     Left = 0x4,
     Right = 0x8,
     Box = 0xF,
+    Rules = 0x10,  // under every line
     Shadow = 0x20, // only with a whole box
 };
 DECLARE_FLAGS(BorderSide);

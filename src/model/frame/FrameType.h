@@ -43,7 +43,7 @@ enum class FrameFlag : std::uint32_t
     AutoWidth = 0x2000,  // set and cleared with AutoHeight
     Picture = 0x8000,    // the object is a CPictureFrame
     Protected = 0x40000,
-    DrawPassMarker = 0x100000, // used by the text renderer within one drawing of the lines
+    DrawPassMarker = 0x100000, // only carried
     SizeLocked = 0x400000,
     Stretched = 0x800000, // enlarged for a relayout, shrunk to its text afterwards
     Hyperlink = 0x1000000,

@@ -1,0 +1,168 @@
+#include "layout/render/FrameDrawing.h"
+
+#include "document/TavoWordDoc.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/gdi/DC.h"
+#include "layout/LayoutState.h"
+#include "layout/flow/LineTraits.h"
+#include "layout/flow/Navigation.h"
+#include "layout/flow/Redraw.h"
+#include "layout/measure/FlowAxes.h"
+#include "layout/render/DrawContext.h"
+#include "layout/render/LinePainter.h"
+#include "layout/render/ParagraphPainting.h"
+#include "layout/render/RunAttributes.h"
+#include "model/format/ParaFormat.h"
+#include "model/page/NoteSettings.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "model/text/Line.h"
+
+namespace
+{
+// Twips by which raised glyphs, borders and the shadows of objects may reach out of their line.
+constexpr int kInkOverhang = 1440;
+
+// The lines from `first` up to `end`.
+struct LineRange
+{
+    CLine* first = nullptr;
+    CLine* end = nullptr;
+};
+
+// The lines that may leave ink inside the context's clip box. A metafile has none and takes them all.
+LineRange FindLinesInSight(CDC& dc, const CDrawContext& context, const CFrame& frame)
+{
+    LineRange range{frame.GetFirstLine(), nullptr};
+    if (const DWORD type = ::GetObjectType(dc); type != OBJ_DC && type != OBJ_MEMDC)
+        return range;
+    const CRect clip = dc.GetClipBox() - CSize(context.originX, context.originY);
+    const auto toTwips = [&](CPoint point) {
+        return DeviceToTwips(point, context.dpiX, context.dpiY, context.zoomPercent);
+    };
+    const CRect sight =
+        PageToFlow(frame, CRect(toTwips(clip.TopLeft()), toTwips(clip.BottomRight()))).Inflated(0, kInkOverhang);
+
+    const auto isAbove = [&](const CLine* line) { return line && line->GetY() - line->GetAscent() < sight.top; };
+    while (range.first->GetNext() && range.first->GetNext()->IsPlaced() && isAbove(range.first->GetNext()))
+        range.first = range.first->GetNext();
+    range.end = range.first;
+    while (range.end && range.end->GetY() - range.end->GetAscent() < sight.bottom)
+        range.end = range.end->GetNext();
+    return range;
+}
+
+void DrawEndnoteSeparator(CDC& dc, const CDrawContext& context, const CFrame& frame, const CLine& line)
+{
+    const CLine* previous = line.GetNoteNumber() == 1 ? line.GetPrevInFlow() : nullptr;
+    if (!previous || previous->GetNoteNumber() != 0)
+        return;
+    const bool startsAlignedBlock = !line.GetPrev() && frame.GetVerticalAlign() != VerticalAlign::Top;
+    const int spaceBefore =
+        startsAlignedBlock || frame.IsVertical() ? 0 : GetParaFormat(*context.document, line).spaceBefore;
+    const int top = line.GetY() - line.GetAscent() - spaceBefore;
+    DrawNoteSeparator(dc, context, frame, GetFlowBand(frame, top, top).TopLeft());
+}
+
+void DrawLaidLines(CDC& dc, const CDrawContext& context, const CFrame& frame)
+{
+    const bool onScreen = IsOnScreen(*context.document);
+    showParagraphMarks = onScreen && context.GetOption(ViewOption::ParagraphMarks) != 0;
+    showSpaces = onScreen && context.GetOption(ViewOption::Spaces) != 0;
+
+    const auto [first, end] = FindLinesInSight(dc, context, frame);
+    DrawParagraphShading(dc, context, frame, *first, end);
+    for (CLine* line = first; line != end && !(frame.IsVertical() && line->GetY() <= 0); line = line->GetNext())
+    {
+        if (!line->IsPlaced() || !line->HasValidPositions())
+            continue;
+        CLinePainter(dc, context, frame, *line).Draw();
+        DrawEndnoteSeparator(dc, context, frame, *line);
+        line->ClearFlag(LineFlag::Touched);
+    }
+    DrawParagraphBorders(dc, context, frame, *first, end);
+}
+
+// The page that is being drawn keeps its number, whichever pages the layout reaches.
+bool CompleteLayout(CTavoWordDoc& doc, CFrame& frame)
+{
+    const CScopedValue pageNumber(g_nLayoutPageNumber, g_nLayoutPageNumber);
+    if (!EnsureFrameLaidOut(doc, frame) || !CFrame::IsLive(&frame))
+        return false;
+    const CLine* first = frame.GetFirstLine();
+    return first && first->IsPlaced() && first->HasValidPositions();
+}
+
+// CNoteOptions and CHDFTOptions describe their separators alike.
+template <class Options>
+void DrawSeparator(CDC& dc, const CDrawContext& context, const CFrame& frame, const Options& options, int columnLength,
+                   int coordinate)
+{
+    if (!options.useSeparator)
+        return;
+    const int distance = options.lineDistance + options.separator.GetLine().GetWidth() / 2;
+    const int y = frame.Is(CFrameType::Header) ? GetFlowHeight(frame) + distance : -distance;
+    CRect span = FlowToPage(frame, CRect(0, y, options.followColumnWidth ? columnLength : options.separatorLength, y));
+    if (coordinate != 0)
+        span.MoveToXY(frame.IsVertical() ? coordinate : span.left, frame.IsVertical() ? span.top : coordinate);
+
+    CSeparatorLine line = options.separator;
+    line.SetPoints(span.TopLeft(), span.BottomRight());
+    line.DrawOnDC(dc, &context);
+}
+
+int GetTextLength(const CPage& page)
+{
+    const CColumnSet& columns = page.GetColumns();
+    return columns.IsVertical() ? page.GetPaperHeight() - columns.topMargin - columns.bottomMargin
+                                : page.GetPaperWidth() - columns.leftMargin - columns.rightMargin;
+}
+} // namespace
+
+void DrawFrameLines(CDC& dc, const CDrawContext& context, CFrame& frame)
+{
+    if (!context.document || frame.GetRect().IsRectEmpty())
+        return;
+    CTavoWordDoc& doc = *context.document;
+    const int pageCount = doc.GetActivePages().GetCount();
+    if (CompleteLayout(doc, frame))
+        DrawLaidLines(dc, context, frame);
+    NotifyIfPageCountChanged(doc, pageCount);
+}
+
+void DrawNoteSeparator(CDC& dc, const CDrawContext& context, const CFrame& frame, CPoint position)
+{
+    const CPage* page = frame.GetPage();
+    if (!context.document || !page)
+        return;
+    const CNoteSettings& notes = context.document->GetNoteSettings();
+    const int coordinate = frame.IsVertical() ? position.x : position.y;
+    if (frame.IsBody())
+        DrawSeparator(dc, context, frame, notes.GetEndnotes(), GetFlowWidth(frame), coordinate);
+    else if (frame.IsNoteArea())
+        DrawSeparator(dc, context, frame, notes.GetFootnotes(), GetFlowWidth(frame), coordinate);
+    else if (&frame == page->GetHeaderFrame())
+        DrawSeparator(dc, context, frame, page->GetHeaderOptions(), GetTextLength(*page), 0);
+    else if (&frame == page->GetFooterFrame())
+        DrawSeparator(dc, context, frame, page->GetFooterOptions(), GetTextLength(*page), 0);
+}
+
+void ExcludeFloatingFrames(const CFrame& frame, CRect& rect)
+{
+    if (!frame.GetPage())
+        return;
+    for (const CFrame& other : frame.GetPage()->GetPageFrames())
+    {
+        const CRect taken = other.GetMarginRect();
+        if (!(other.IsNoteArea() || other.IsHeaderOrFooter()) || !taken.Intersects(rect))
+            continue;
+        if (other.Is(CFrameType::Header) && other.IsVertical())
+            rect.right = taken.left - 1;
+        else if (other.Is(CFrameType::Header))
+            rect.top = taken.bottom + 1;
+        else if (other.IsVertical())
+            rect.left = taken.right + 1;
+        else
+            rect.bottom = taken.top - 1;
+    }
+}

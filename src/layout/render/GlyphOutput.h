@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/gdi/DC.h"
+#include "layout/render/RunAttributes.h"
+
+class CCharCellArray;
+
+// Which of two characters that stand side by side in vertical text a cell is.
+enum class PairHalf
+{
+    None,
+    First,
+    Second,
+};
+
+// Puts the glyphs of one line on a device context, in device units. It selects a font or a colour only when that
+// differs from the last glyph's, and leaves the context as it found it.
+class CGlyphOutput
+{
+public:
+    CGlyphOutput(CDC& dc, const CDrawContext& context);
+    CGlyphOutput(const CGlyphOutput&) = delete;
+    CGlyphOutput& operator=(const CGlyphOutput&) = delete;
+    ~CGlyphOutput() { ReleaseFont(); }
+
+    // Call it before something else draws on the context.
+    void ReleaseFont();
+
+    // Horizontal text: `at` is the cell's start on the base line.
+    void DrawCellGlyph(CPoint at, const CCharCell& cell, const CCharFormat& format);
+    // A page number or a date; returns the width of its text.
+    int DrawFieldText(CPoint at, const CCharCell& cell, const CCharFormat& format);
+    // Cells of one format in one call. `positions` are their layout positions, and that of the end of the last.
+    void DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, const CCharFormat& format,
+                      std::span<const int> positions);
+    // Vertical text: `at` is the cell's top on the left edge of its column.
+    void DrawCellGlyphV(CPoint at, int columnWidth, const CCharCell& cell, const CCharFormat& format, PairHalf half);
+
+private:
+    // Selects the cell's font and colour. None when there is no text to draw, as for a break, whose mark it draws.
+    std::optional<RunAttributes> BeginCell(CPoint at, const CCharCell& cell, const CCharFormat& format, bool vertical);
+    bool SelectRun(const RunAttributes& run);
+    int GetGlyphTop(int baseline, const RunAttributes& run, const CCharFormat& format) const;
+    void DrawWithEffects(CPoint at, const RunAttributes& run, const CCharFormat& format, bool vertical);
+    void DrawRunText(CPoint at, const RunAttributes& run, const CCharFormat& format);
+    void DrawSpreadText(CPoint at, const RunAttributes& run, const CCharFormat& format);
+
+    CDC& m_dc;
+    const CDrawContext& m_context;
+    CScopedBkMode m_backgroundMode;
+    CScopedTextColor m_textColour;
+    HGDIOBJ m_replacedFont = nullptr;
+    int m_leading = 0; // of the selected font
+};
+
+// The attributes for which a glyph is drawn more than once.
+constexpr CharAttrs kGlyphEffects = CharAttr::Shadow | CharAttr::Outline | CharAttr::Emboss | CharAttr::Engrave;
+
+// How many cells from `index` on can be drawn as one run: printable ASCII text in one format.
+int CountAsciiRun(const CCharCellArray& cells, int index);
+// The device advances between layout positions; they add up to those positions within a pixel.
+std::vector<int> ComputeRunAdvances(const CDrawContext& context, std::span<const int> positions);
+
+// The sign of a paragraph end or of a line break.
+void DrawBreakMark(CDC& dc, wchar_t code, CPoint at, bool vertical, COLORREF colour);
+// A sunken rule through the middle of a line that is `thickness` high.
+void DrawHorizontalRule(CDC& dc, CPoint at, int length, int thickness, bool vertical);

@@ -1,0 +1,297 @@
+#include "layout/render/LinePainter.h"
+
+#include "document/TavoWordDoc.h"
+#include "layout/flow/LineTraits.h"
+#include "layout/frames/FrameVisit.h"
+#include "layout/measure/FlowAxes.h"
+#include "layout/measure/LineGeometry.h"
+#include "layout/measure/TextMeasure.h"
+#include "layout/render/DrawContext.h"
+#include "layout/render/GlyphOutput.h"
+#include "model/field/FieldList.h"
+#include "model/format/ParaFormat.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+#include "model/util/DrawUtilities.h"
+
+namespace
+{
+// A list number is centred in a line that is higher than it by more than this (twips).
+constexpr int kListNumberTolerance = 2;
+// In vertical text the underline runs this many pixels inside the column's right edge.
+constexpr int kVerticalUnderlineInset = 2;
+
+bool IsNoteMark(const CCharFormat& format)
+{
+    return format.kind == CellKind::NoteMark && !format.flags.IsEmpty();
+}
+
+bool IsLinkText(const CCharFormat& format)
+{
+    return format.kind == CellKind::Field && format.IsText() && !format.flags.Has(CellFlag::InputField);
+}
+
+bool IsDecorated(const CCharCell& cell, const CCharFormat& format)
+{
+    if (!IsNoteMark(format) && (!format.IsText() || cell.code == kParagraphEndCode || cell.code == kLineBreakCode))
+        return false;
+    return IsLinkText(format) || format.attributes.HasAny(CharAttr::Underline | CharAttr::StrikeThrough);
+}
+} // namespace
+
+CLinePainter::CLinePainter(CDC& dc, const CDrawContext& context, const CFrame& frame, CLine& line)
+    : m_dc(dc), m_context(context), m_doc(*context.document), m_frame(frame), m_line(line),
+      m_vertical(frame.IsVertical())
+{
+    // The text stands in the middle of the line's pitch.
+    const int drop = m_doc.HasFlag(DF_FROM_HWP) ? 0 : GetLineSpacingBelow(m_doc, line, SpaceAfter::Omit) / 2;
+    const int y = line.GetY() + drop;
+    const CPoint start = context.TwipsToDevice(GetFlowBand(frame, y, y).TopLeft());
+    m_origin = m_vertical ? start.y : start.x;
+    m_baseline = m_vertical ? start.x : start.y;
+    m_ascent = m_vertical ? context.LengthToDeviceX(line.GetAscent()) : context.LengthToDeviceY(line.GetAscent());
+}
+
+void CLinePainter::Draw()
+{
+    if (m_ascent < 1 || CountOf(m_line.GetCellPositions()) <= m_line.GetCellCount())
+        return;
+    DrawLineBackground();
+    DrawLineText();
+    DrawLineDecorations();
+}
+
+const CCharFormat& CLinePainter::GetFormat(int index) const
+{
+    return m_doc.GetCharFormats().GetAt(m_line.GetCells()[index].formatIndex);
+}
+
+int CLinePainter::ToDevice(int position) const
+{
+    return m_origin + (m_vertical ? m_context.LengthToDeviceY(position) : m_context.LengthToDeviceX(position));
+}
+
+CPoint CLinePainter::ToPoint(int along, int rise) const
+{
+    return m_vertical ? CPoint(m_baseline + rise, along) : CPoint(along, m_baseline - rise);
+}
+
+CPoint CLinePainter::GetCellPoint(int index) const
+{
+    return ToPoint(ToDevice(m_line.GetCellPosition(index)));
+}
+
+void CLinePainter::ForEachSpan(int first, int end, const SpanPainter& paint)
+{
+    if (m_segments.empty())
+    {
+        const CRect box = *GetLineBoxRect(m_doc, m_frame, m_line);
+        m_segments = ComputeLineSegments(m_doc, m_frame.GetPage(), m_frame, m_line, box);
+        if (m_segments.empty())
+            m_segments = m_vertical ? SetSingleSegment(box.top, box.bottom) : SetSingleSegment(box.left, box.right);
+    }
+    for (const LineSegment& segment : m_segments)
+    {
+        const int from = std::max(m_line.GetCellPosition(first), segment.start - GetFlowOrigin(m_frame));
+        const int to = std::min(m_line.GetCellPosition(end), segment.end - GetFlowOrigin(m_frame));
+        if (from < to)
+            paint(ToDevice(from), ToDevice(to));
+    }
+}
+
+void CLinePainter::DrawLineBackground()
+{
+    int first = 0;
+    COLORREF colour = kNoColor;
+    for (int index = 0; index <= m_line.GetCellCount(); ++index)
+    {
+        const COLORREF next = index < m_line.GetCellCount() ? GetBackground(index) : kNoColor;
+        if (next == colour)
+            continue;
+        if (colour != kNoColor)
+        {
+            ForEachSpan(first, index, [&](int start, int end) {
+                m_dc.FillSolidRect(CRect(ToPoint(start), ToPoint(end, m_ascent)).Normalized(), colour);
+            });
+        }
+        first = index;
+        colour = next;
+    }
+}
+
+COLORREF CLinePainter::GetBackground(int index)
+{
+    const CCharFormat& format = GetFormat(index);
+    const bool isField = format.kind == CellKind::Field;
+    if (isField && format.flags.Has(CellFlag::FieldStart))
+        m_fieldId = m_line.GetCells()[index].code;
+    if (format.kind == CellKind::Anchor)
+        return kNoColor;
+    if (format.Has(CharAttr::Reverse))
+        return format.textColor;
+    if (format.HasBackColor())
+        return format.backColor;
+    if (!isField || !format.flags.Has(CellFlag::InputField) || !IsOnScreen(m_doc))
+        return kNoColor;
+
+    if (!m_fieldId)
+        m_fieldId = CTextPos(&m_line, index).GetEnclosingFieldId(CellSide::Before);
+    const CFieldRecord* field = m_doc.GetFields().FindInputField(*m_fieldId);
+    return field && field->IsShown() ? kLightGray : kNoColor;
+}
+
+void CLinePainter::DrawLineText()
+{
+    CGlyphOutput output(m_dc, m_context);
+    for (int index = 0; index < m_line.GetCellCount(); ++index)
+    {
+        const CCharFormat& format = GetFormat(index);
+        const CCharCell& cell = m_line.GetCells()[index];
+        if (format.IsText())
+            index += DrawTextCell(output, index) - 1;
+        else if (format.kind == CellKind::Anchor)
+            DrawAnchor(output, index);
+        else if (IsNoteMark(format))
+            DrawGlyph(output, GetCellPoint(index), cell);
+        else if (format.kind == CellKind::Field && format.flags.HasAny(CellFlag::FieldStart | CellFlag::FieldEnd))
+            DrawFieldMark(m_dc, cell, GetCellPoint(index).x, GetCellPoint(index).y, !m_vertical);
+    }
+}
+
+int CLinePainter::DrawTextCell(CGlyphOutput& output, int index)
+{
+    const wchar_t code = m_line.GetCells()[index].code;
+    const CCharFormat& format = GetFormat(index);
+    const int position = m_line.GetCellPosition(index);
+    const int along = ToDevice(position);
+    if (code == kHorizontalRuleCode)
+    {
+        const int length = ToDevice(m_line.GetCellPosition(index + 1)) - along;
+        DrawHorizontalRule(m_dc, ToPoint(along), length, m_ascent, m_vertical);
+        return 1;
+    }
+    if (const int leader = code == kTabCode ? GetParaFormat(m_doc, m_line).GetTabLeaderAt(position) : 0; leader != 0)
+    {
+        DrawLeader(output, index, static_cast<wchar_t>(leader));
+        return 1;
+    }
+
+    const int spare = m_line.GetAscent() - format.wideSize;
+    const bool centred =
+        format.kind == CellKind::Character && format.flags.Has(CellFlag::ListNumber) && spare > kListNumberTolerance;
+    if (!m_vertical)
+        return DrawHorizontalText(output, index, ToPoint(along, centred ? m_context.LengthToDeviceY(spare) / 2 : 0));
+    if (!IsSpecialChar(format))
+        DrawVerticalText(output, index, ToPoint(along, centred ? m_context.LengthToDeviceX(spare) / 2 : 0));
+    return 1;
+}
+
+int CLinePainter::DrawHorizontalText(CGlyphOutput& output, int index, CPoint at)
+{
+    const CCharCellArray& cells = m_line.GetCells();
+    const CCharFormat& format = GetFormat(index);
+    if (IsSpecialChar(format))
+    {
+        // On a master page the number was laid as one sign; the rest of the line makes room for its digits.
+        const int excess = at.x + output.DrawFieldText(at, cells[index], format) - GetCellPoint(index + 1).x;
+        if (g_bDrawingMasterObjects && format.flags.Has(CellFlag::PageNumber) && excess > 0)
+            m_origin += excess;
+        return 1;
+    }
+
+    const bool plain = format.letterSpacing == 0 && !format.attributes.HasAny(kGlyphEffects);
+    const int count = plain && IsAsciiLetter(cells[index].code) ? CountAsciiRun(cells, index) : 1;
+    if (count > 1)
+    {
+        output.DrawAsciiRun(at, cells.GetRange(index, index + count), format,
+                            std::span(m_line.GetCellPositions()).subspan(index, count + 1));
+    }
+    else
+    {
+        output.DrawCellGlyph(at, cells[index], format);
+    }
+    return count;
+}
+
+void CLinePainter::DrawVerticalText(CGlyphOutput& output, int index, CPoint at)
+{
+    CCharCell cell = m_line.GetCells()[index];
+    const CCharFormat& format = GetFormat(index);
+    const auto sharesPlaceWith = [&](int other) {
+        const CCharCell* partner = m_line.GetCellAt(other);
+        return partner && m_line.GetCellPosition(other) == m_line.GetCellPosition(index) &&
+               IsPairedInVertical(partner->code, GetFormat(other).verticalFlags);
+    };
+    PairHalf half = PairHalf::None;
+    if (IsPairedInVertical(cell.code, format.verticalFlags))
+        half = sharesPlaceWith(index + 1)   ? PairHalf::First
+               : sharesPlaceWith(index - 1) ? PairHalf::Second
+                                            : PairHalf::None;
+    if (!format.verticalFlags.Has(VerticalTextFlag::Sideways))
+        cell.code = GetVerticalForm(cell.code, m_line.GetCells().GetTextBefore(index));
+    output.DrawCellGlyphV(at, m_ascent, cell, format, half);
+}
+
+void CLinePainter::DrawGlyph(CGlyphOutput& output, CPoint at, const CCharCell& cell)
+{
+    const CCharFormat& format = m_doc.GetCharFormats().GetAt(cell.formatIndex);
+    if (m_vertical)
+        output.DrawCellGlyphV(at, m_ascent, cell, format, PairHalf::None);
+    else
+        output.DrawCellGlyph(at, cell, format);
+}
+
+void CLinePainter::DrawLeader(CGlyphOutput& output, int index, wchar_t leader)
+{
+    const CCharCell substituteCell{m_line.GetCells()[index].formatIndex, leader};
+    const int width = GetCharWidthTwips(m_doc, GetFormat(index), leader);
+    const int end = std::min(m_line.GetCellPosition(index + 1), kHorizontalRuleWidth);
+    for (int position = m_line.GetCellPosition(index); width > 0 && position <= end - width; position += width)
+        DrawGlyph(output, ToPoint(ToDevice(position)), substituteCell);
+}
+
+void CLinePainter::DrawAnchor(CGlyphOutput& output, int index)
+{
+    CFrame* object = m_line.GetCells()[index].GetObjectFrame(m_doc);
+    if (!object)
+        return;
+    if (object->IsFloating())
+        return DrawAnchorMark(m_dc, GetCellPoint(index).x, GetCellPoint(index).y, !m_vertical);
+
+    static CFrameVisit::Path path;
+    if (const CFrameVisit visit{path, *object})
+    {
+        output.ReleaseFont();
+        object->Draw(m_dc, m_context);
+        ResetLastRun();
+        m_dc.SetBkMode(TRANSPARENT);
+    }
+}
+
+void CLinePainter::DrawLineDecorations()
+{
+    const CCharCellArray& cells = m_line.GetCells();
+    for (int first = 0, end = 1; first < cells.GetCount(); first = end++)
+    {
+        const CCharFormat& format = GetFormat(first);
+        if (!IsDecorated(cells[first], format))
+            continue;
+        while (end < cells.GetCount() && cells[end].formatIndex == cells[first].formatIndex &&
+               IsDecorated(cells[end], format))
+            ++end;
+        ForEachSpan(first, end, [&](int from, int to) { Decorate(format, from, to + 1); });
+    }
+}
+
+void CLinePainter::Decorate(const CCharFormat& format, int start, int end)
+{
+    const COLORREF colour = format.Has(CharAttr::Reverse) ? format.backColor : format.textColor;
+    const auto drawLine = [&](int rise, COLORREF lineColour) {
+        DrawPenLine(m_dc, ToPoint(start, rise), ToPoint(end, rise), 1, lineColour);
+    };
+    if (IsLinkText(format) || format.Has(CharAttr::Underline))
+        drawLine(m_vertical ? m_ascent - kVerticalUnderlineInset : 0,
+                 IsLinkText(format) && colour == kBlack ? kLinkBlue : colour);
+    if (format.Has(CharAttr::StrikeThrough))
+        drawLine(m_ascent / 2, colour);
+}
