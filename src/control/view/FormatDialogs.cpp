@@ -281,13 +281,5 @@ bool CTavoView::ChoosePictureFromFtp(CPictureRequest& request)
 
 bool CTavoView::ChoosePictureFile(CPictureRequest& request)
 {
-    CImgPreviewDlg dialog(LoadText(IDS_PICTURE_FILTER), this);
-    const bool chosen = dialog.DoModal() == IDOK;
-    dialog.WaitForPreview();
-    if (chosen)
-    {
-        request.path = dialog.GetPathName();
-        request.sourceKind = PictureSourceKind::LocalFile;
-    }
-    return chosen;
+    return PromptForPictureFile(request, this);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "framework/window/Dialog.h"
+#include "drawing/ObjectProps.h"
+#include "drawing/dialogs/TabbedDialog.h"
 
-class CObjectProps;
+class CDlgPageBase;
 
 // Which fills the Fill dialog offers.
 enum class FillChoices
@@ -12,13 +13,24 @@ enum class FillChoices
 };
 
 // Edits the fill of the caller's properties, which the caller applies after OK.
-class CDlgFill : public CDialog
+class CDlgFill : public CTabbedDialog
 {
 public:
     CDlgFill(CObjectProps& props, FillChoices choices, CWindow parent = nullptr);
     ~CDlgFill() override;
 
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnPageEntered(int index) override;
+    void OnPageLeft(int index) override;
+
 private:
+    // Returns the page's index.
+    int AddFillPage(std::unique_ptr<CDlgPageBase> page, UINT titleId);
+
     CObjectProps& m_props;
+    CObjectProps m_edited;
     FillChoices m_choices;
+    std::vector<std::unique_ptr<CDlgPageBase>> m_pages;
 };

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "framework/window/Dialog.h"
+#include "drawing/dialogs/TabbedDialog.h"
 
+class CDlgLineFillPage;
+class CDlgOuterMarginsPage;
+class CObjectMarginPage;
+class CObjectPosPage;
 class CObjectProps;
 struct CFramePlacement;
 
@@ -14,13 +18,20 @@ struct ModifyFramesPages
 };
 
 // Edits the placement (in millimetres) and the properties of the selected frames; the caller applies them after OK.
-class CDlgModifyFrames : public CDialog
+class CDlgModifyFrames : public CTabbedDialog
 {
 public:
     CDlgModifyFrames(CFramePlacement& placement, const ModifyFramesPages& pages, CWindow parent = nullptr);
     ~CDlgModifyFrames() override;
 
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
 private:
-    CFramePlacement& m_placement;
-    ModifyFramesPages m_pages;
+    std::unique_ptr<CObjectPosPage> m_positionPage;
+    std::unique_ptr<CDlgLineFillPage> m_lineFillPage; // may be null
+    std::unique_ptr<CDlgOuterMarginsPage> m_marginsPage;
+    std::unique_ptr<CObjectMarginPage> m_textBoxPage; // may be null
+    bool m_startOnFirstTab;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/UnitSpinEdit.h"
 #include "ui/dialogs/BaseDialog.h"
 
 // Asks for the corner diameter of rounded rectangles, in percent of the shorter side.
@@ -10,6 +11,11 @@ public:
 
     int GetRatio() const { return m_ratio; }
 
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
 private:
+    CUnitSpinEdit m_edit;
     int m_ratio;
 };

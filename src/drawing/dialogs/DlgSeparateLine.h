@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing/ObjectProps.h"
+#include "drawing/dialogs/LinePickers.h"
 #include "drawing/figure/DrawLine.h"
 #include "ui/dialogs/BaseDialog.h"
 
@@ -12,6 +14,16 @@ public:
 
     const CDrawLine& GetLine() const { return m_line; }
 
+protected:
+    bool OnInitDialog() override;
+    void OnDrawItem(int id, DRAWITEMSTRUCT& item) override;
+
 private:
+    void OnPick(UINT id);
+
     CDrawLine m_line;
+    CObjectProps m_values;
+    CLinePickers m_pickers;
+
+    DECLARE_MESSAGE_MAP()
 };

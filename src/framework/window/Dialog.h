@@ -20,6 +20,7 @@ public:
     // Ends a modal dialog; hides a modeless one.
     void EndDialog(int result);
     bool IsModal() const { return m_modal; }
+    UINT GetTemplateId() const { return m_templateId; }
 
     // Moves the focus as the Tab key would: an edit's text is selected, and the default button follows.
     void GotoDlgCtrl(CWindow control) const;
@@ -38,7 +39,6 @@ protected:
     virtual void OnOK();
     virtual void OnCancel();
 
-    UINT GetTemplateId() const { return m_templateId; }
     // The parent that was given to the constructor.
     CWindow GetRequestedParent() const { return m_parent; }
     // Gives a dialog the chance to change its copy of the template before the window is made.

@@ -2,6 +2,8 @@
 
 #include "framework/window/CommonDialogs.h"
 
+struct CPictureRequest;
+
 // The Open dialog for pictures, with a preview of the selected file.
 class CImgPreviewDlg : public CFileDialog
 {
@@ -11,3 +13,6 @@ public:
     // Stops the decoding of a preview. Call it after DoModal, whatever that gave.
     void WaitForPreview();
 };
+
+// Runs that dialog and puts the chosen file into the request; false when the user cancels.
+bool PromptForPictureFile(CPictureRequest& request, CWindow parent);

@@ -38,6 +38,15 @@ def strip(images):
     return result
 
 
+def grid(cells, columns):
+    """Pictures of one size, row by row."""
+    width, height = cells[0].size
+    image, _ = new(width * columns, height * ((len(cells) + columns - 1) // columns))
+    for index, cell in enumerate(cells):
+        image.paste(cell, (index % columns * width, index // columns * height))
+    return image
+
+
 def save_bitmap(name, image, background=WHITE):
     """A 24-bit bitmap, with the background showing where the picture is transparent."""
     flat, _ = new(*image.size, background)

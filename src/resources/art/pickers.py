@@ -10,14 +10,6 @@ LEFT, RIGHT, MIDDLE = 5, 90, 8
 SHAPE_CELL = 26
 
 
-def grid(cells, columns):
-    width, height = cells[0].size
-    image, _ = canvas.new(width * columns, height * math.ceil(len(cells) / columns))
-    for index, cell in enumerate(cells):
-        image.paste(cell, (index % columns * width, index // columns * height))
-    return image
-
-
 def line_width(twips):
     """The label is in the middle, which is what a narrow button shows of the cell."""
     image, pen = canvas.new(*LINE_CELL)
@@ -78,10 +70,10 @@ LINE_TYPES = [
     line_type("#.###.#"),
 ]
 GRIDS = {
-    "basic_shapes": grid([figure.finish() for figure in BASIC_SHAPES], 5),
-    "line_widths": grid([line_width(twips) for twips in (0, 5, 10, 15, 20, 30, 40, 50, 60, 90, 120)], 1),
-    "line_types": grid(LINE_TYPES, 1),
-    "arrow_styles": grid([arrow_style(ends & 1, ends & 2) for ends in range(4)], 1),
+    "basic_shapes": canvas.grid([figure.finish() for figure in BASIC_SHAPES], 5),
+    "line_widths": canvas.grid([line_width(twips) for twips in (0, 5, 10, 15, 20, 30, 40, 50, 60, 90, 120)], 1),
+    "line_types": canvas.grid(LINE_TYPES, 1),
+    "arrow_styles": canvas.grid([arrow_style(ends & 1, ends & 2) for ends in range(4)], 1),
 }
 
 for name, image in GRIDS.items():

@@ -87,6 +87,7 @@ std::optional<int> CFillPopup::AskForFill(CWindow parent)
     if (CDlgFill(edited, FillChoices::All, parent).DoModal() != IDOK)
         return std::nullopt;
     m_props->CopyFrom(edited);
+    m_usedFillDialog = true;
     return m_props->pattern;
 }
 

@@ -15,6 +15,8 @@ public:
 
     // The pattern, kNoPattern, or nothing when the pop-up closed without a choice.
     std::optional<int> TrackPopup(CWindow parent, CPoint screenPoint, PopupCorner corner = PopupCorner::TopLeft);
+    // Whether the choice was made in the Fill dialog, which has then set the whole fill.
+    bool UsedFillDialog() const { return m_usedFillDialog; }
     CSize GetPopupSize() const override;
 
     // Fills a button's picture with a pattern in `color` on white, or with the words "No Color".
@@ -33,4 +35,5 @@ private:
     std::optional<int> AskForFill(CWindow parent);
 
     CObjectProps* m_props;
+    bool m_usedFillDialog = false;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "drawing/dialogs/DlgPageBase.h"
+#include "drawing/style/FillType.h"
+#include "imaging/dialogs/PicturePreview.h"
+
+// The page of the Fill dialog that fills with a picture, tiled or stretched.
+class CBackgroundPictureDlg : public CDlgPageBase
+{
+public:
+    CBackgroundPictureDlg();
+
+    void LoadValues() override;
+    void SaveValues() override;
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    // Returns whether the picture could be decoded.
+    bool UpdatePreview(const CString& path);
+    void UpdateControls();
+    void OnSelectPicture();
+    void OnTile() { m_tile = true; }
+    void OnStretch() { m_tile = false; }
+
+    CPicturePreview m_preview;
+    FillType m_fillType = FillType::None;
+    CString m_path;
+    bool m_tile = false;
+
+    DECLARE_MESSAGE_MAP()
+};

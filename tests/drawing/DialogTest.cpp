@@ -1,0 +1,160 @@
+#include "drawing/DrawingTesting.h"
+#include "drawing/dialogs/DlgFill.h"
+#include "drawing/dialogs/DlgModifyFrames.h"
+#include "drawing/dialogs/DlgRoundRatio.h"
+#include "drawing/dialogs/DlgSeparateLine.h"
+#include "drawing/dialogs/GradientCtrl.h"
+#include "model/frame/FramePlacement.h"
+#include "resources/ids/DrawingIds.h"
+#include "ui/controls/UnitSpinEdit.h"
+
+namespace
+{
+using DrawingDialogTest = CEditorHostTest;
+
+// A control of the page that is shown.
+CWindow OnPage(CWindow sheet, int id)
+{
+    for (CWindow page = sheet.GetWindow(GW_CHILD); page; page = page.GetWindow(GW_HWNDNEXT))
+    {
+        if (page.IsWindowVisible() && page.GetDlgItem(id))
+            return page.GetDlgItem(id);
+    }
+    ADD_FAILURE() << "no control " << id;
+    return nullptr;
+}
+
+void ShowTab(CWindow sheet, int tabsId, int index)
+{
+    sheet.SendDlgItemMessage(tabsId, TCM_SETCURFOCUS, index);
+}
+
+void Press(CWindow button)
+{
+    button.SendMessage(BM_CLICK);
+}
+
+void Enter(CWindow edit, int value)
+{
+    CWnd::FromHandleAs<CUnitSpinEdit>(edit)->SetValue(value);
+}
+
+void PickCell(CDialogWatcher& dialogs, CWindow button, int cell)
+{
+    dialogs.ExpectMenu([cell](HMENU menu) { return GetMenuItemID(menu, cell); });
+    Press(button);
+}
+} // namespace
+
+TEST_F(DrawingDialogTest, ModifyFramesMarksOnlyWhatWasChanged)
+{
+    CFramePlacement placement{.wrapMargins = {2, 2, 2, 2}, .size = {30, 600}, .textMargins = {1, 2, 3, 4}};
+    CObjectProps props;
+    props.lineColor = kBlack;
+    props.takesNoArrows = true;
+    const auto edit = [&](CWindow sheet) {
+        EXPECT_FALSE(OnPage(sheet, IDC_LINE_END_ARROW).IsWindowEnabled());
+        PickCell(dialogs, OnPage(sheet, IDC_LINE_WIDTH), 8);
+        PickCell(dialogs, OnPage(sheet, IDC_OBJECT_SHADOW_TYPE), 3);
+        ShowTab(sheet, IDC_MODIFY_FRAMES_TABS, 0);
+        Press(OnPage(sheet, IDC_OBJECT_WRAP_BEHIND));
+        Press(OnPage(sheet, IDC_OBJECT_LOCK_SIZE));
+        EXPECT_FALSE(OnPage(sheet, IDC_OBJECT_WIDTH).IsWindowEnabled());
+        ShowTab(sheet, IDC_MODIFY_FRAMES_TABS, 2);
+        Enter(OnPage(sheet, IDC_OBJECT_MARGIN_LEFT), 7);
+        ShowTab(sheet, IDC_MODIFY_FRAMES_TABS, 3);
+        Enter(OnPage(sheet, IDC_OBJECT_MARGIN_TOP), 9);
+    };
+    for (const int answer : {IDCANCEL, IDOK})
+    {
+        EXPECT_TRUE(placement.changes.IsEmpty());
+        EXPECT_EQ(props.lineWidth, 0);
+        dialogs.Expect([&](CWindow sheet) {
+            edit(sheet);
+            CDialogWatcher::PressButton(sheet, answer);
+        });
+        CDlgModifyFrames(placement, {&props, true, false}).DoModal();
+    }
+
+    using enum PlacementChange;
+    EXPECT_EQ(placement.changes, SizeLock | Wrapping | WrapMargins | TextMargins);
+    EXPECT_TRUE(placement.behindText);
+    EXPECT_EQ(placement.wrapMargins, CRect(7, 7, 7, 7));
+    EXPECT_EQ(placement.textMargins, CRect(1, 9, 3, 4));
+    EXPECT_EQ(props.lineWidth, 60);
+    EXPECT_EQ(props.shadowDirection, ShadowDirection::UpRight);
+}
+
+TEST_F(DrawingDialogTest, TheGradientPageStoresTheChosenVariant)
+{
+    CObjectProps props;
+    dialogs.Expect([&](CWindow sheet) {
+        EXPECT_EQ(sheet.SendDlgItemMessage(IDC_FILL_TABS, TCM_GETITEMCOUNT), 3);
+        ShowTab(sheet, IDC_FILL_TABS, 1);
+        for (const auto& [id, cell] : {std::pair(IDC_GRADIENT_TYPES, 4), {IDC_GRADIENT_VARIANTS, 2}})
+        {
+            const auto& picker = *CWnd::FromHandleAs<CGradientCtrl>(OnPage(sheet, id));
+            const CPoint point = picker.GetCellRect(cell).CenterPoint();
+            picker.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
+        }
+        OnPage(sheet, IDC_GRADIENT_SHADE).GetParent().SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 300));
+        CDialogWatcher::PressButton(sheet, IDOK);
+    });
+    CDlgFill(props, FillChoices::All).DoModal();
+    EXPECT_EQ(props.fillType, FillType::Gradient);
+    EXPECT_EQ(props.gradient.angle, 135);
+    EXPECT_EQ(props.gradient.shade, MAKEWORD(kShadeLighten, 211));
+    EXPECT_EQ(props.gradientId, 11);
+
+    // It opens on that page now, and the page shown last decides.
+    dialogs.Expect([&](CWindow sheet) {
+        EXPECT_EQ(CWnd::FromHandleAs<CGradientCtrl>(OnPage(sheet, IDC_GRADIENT_TYPES))->GetSelection(), 4);
+        ShowTab(sheet, IDC_FILL_TABS, 0);
+        Press(OnPage(sheet, IDC_FILL_SOLID));
+        CDialogWatcher::PressButton(sheet, IDOK);
+    });
+    CDlgFill(props, FillChoices::All).DoModal();
+    EXPECT_EQ(props.fillType, FillType::Solid);
+}
+
+TEST_F(DrawingDialogTest, CellsAreOfferedNeitherPatternsNorGradients)
+{
+    CObjectProps props;
+    dialogs.Expect([&](CWindow sheet) {
+        EXPECT_EQ(sheet.SendDlgItemMessage(IDC_FILL_TABS, TCM_GETITEMCOUNT), 2);
+        EXPECT_FALSE(OnPage(sheet, IDC_FILL_PATTERN).IsWindowVisible());
+        Press(OnPage(sheet, IDC_FILL_SOLID));
+        ShowTab(sheet, IDC_FILL_TABS, 1);
+        EXPECT_FALSE(OnPage(sheet, IDC_FILL_PICTURE_TILE).IsWindowEnabled());
+        CDialogWatcher::PressButton(sheet, IDCANCEL);
+    });
+    CDlgFill(props, FillChoices::SolidAndPicture).DoModal();
+    EXPECT_EQ(props.fillType, FillType::None);
+}
+
+TEST_F(DrawingDialogTest, SeparateLineEditsItsCopy)
+{
+    CDrawLine line;
+    line.GetLine().SetStartArrow(ArrowType::Oval);
+    dialogs.Expect([&](CWindow dialog) {
+        PickCell(dialogs, dialog.GetDlgItem(IDC_LINE_TYPE), 8);
+        PickCell(dialogs, dialog.GetDlgItem(IDC_LINE_START_ARROW), 0);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    CDlgSeparateLine dialog(line);
+    dialog.DoModal();
+    line.CopyFrom(dialog.GetLine());
+    EXPECT_EQ(line.GetLine().GetLineType(), LineType::Triple);
+    EXPECT_FALSE(line.GetLine().HasArrows());
+}
+
+TEST_F(DrawingDialogTest, TheRoundRatioIsAPercentage)
+{
+    dialogs.Expect([](CWindow dialog) {
+        dialog.SetDlgItemText(IDC_ROUND_RATIO, L"250");
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    CDlgRoundRatio dialog(30);
+    dialog.DoModal();
+    EXPECT_EQ(dialog.GetRatio(), 100);
+}

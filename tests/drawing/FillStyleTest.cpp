@@ -1,0 +1,179 @@
+#include "drawing/DrawingTesting.h"
+#include "drawing/figure/DrawEllipse.h"
+#include "drawing/style/Palette.h"
+
+namespace
+{
+constexpr CRect kBox(50, 50, 150, 150);
+
+void MakeGradient(CFillStyle& fill, GradientType type, int angle = 0)
+{
+    fill.SetColor(kRed);
+    fill.SetBackColor(kBlue);
+    fill.SetType(FillType::Gradient);
+    fill.GetGradient() = {.type = type, .angle = angle};
+}
+
+bool IsNear(COLORREF color, COLORREF wanted)
+{
+    return std::abs(GetRValue(color) - GetRValue(wanted)) + std::abs(GetGValue(color) - GetGValue(wanted)) +
+               std::abs(GetBValue(color) - GetBValue(wanted)) <
+           80;
+}
+} // namespace
+
+TEST(FillStyleTest, AFillAndItsShadowKeepToTheOutline)
+{
+    CDrawEllipse ellipse;
+    ellipse.SetFillColor(kRed);
+    ellipse.GetLine().SetColor(kNoColor);
+    ellipse.GetShadow().SetOffset(CShadowStyle::OffsetsForDirection(ShadowDirection::DownRight));
+    CCanvas canvas;
+    canvas.Draw(ellipse);
+    EXPECT_EQ(canvas.At(100, 100), kRed);
+    EXPECT_EQ(canvas.At(52, 52), kWhite);
+    EXPECT_EQ(canvas.At(153, 107), kLightGray);
+    EXPECT_NEAR(canvas.GetInkBounds().bottom, 157, 1);
+
+    ellipse.SetFillColor(kNoColor);
+    EXPECT_TRUE(CCanvas().Draw(ellipse).GetInkBounds().IsRectEmpty());
+}
+
+TEST(FillStyleTest, AnOutlineWithoutAreaFillsNothing)
+{
+    CFillStyle fill;
+    fill.SetColor(kRed);
+    CCanvas canvas;
+    fill.PaintCurve(canvas, std::array<CPoint, 2>{{{10, 10}, {100, 100}}});
+    fill.PaintPolygon(canvas, {});
+    EXPECT_TRUE(canvas.GetInkBounds().IsRectEmpty());
+}
+
+TEST(FillStyleTest, PatternsArePaintedAndRecognised)
+{
+    CCanvas canvas;
+    PaintFilledRect(canvas, {0, 0, 16, 16}, 19, kRed);
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(canvas.At(3, y), y % 4 == 0 ? kRed : kWhite) << y;
+
+    struct
+    {
+        BITMAPINFOHEADER header{sizeof header, 8, 8, 1, 1};
+        RGBQUAD colors[2]{};
+        uint32_t rows[8]{0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0};
+    } dib;
+    const auto bytes = std::as_bytes(std::span(&dib, 1));
+    EXPECT_EQ(FindPatternIndex(bytes), 19);
+    EXPECT_EQ(FindPatternIndex(bytes.first(bytes.size() - 1)), kNoFillPattern);
+    dib.header.biBitCount = 8;
+    EXPECT_EQ(FindPatternIndex(bytes), kNoFillPattern);
+}
+
+TEST(FillStyleTest, ShadesAndPaletteReferences)
+{
+    EXPECT_EQ(ShadeColor(kGreen, 87), RGB(0, 223, 0));
+    EXPECT_EQ(ShadeColor(RGB(0, 0, 240), 130), RGB(57, 57, 255));
+    EXPECT_EQ(ShadeColor(RGB(200, 0, 100), 50), RGB(100, 0, 50));
+    EXPECT_EQ(ResolvePaletteColor(kPaletteReference | 5), 0x000080u);
+    EXPECT_EQ(ResolvePaletteColor(kPaletteReference | 40), kBlack);
+}
+
+TEST(FillStyleTest, ImportedShadowsFallToOneOfFourSides)
+{
+    const std::tuple<ImportedShadow, CSize, CSize> cases[] = {
+        {{ShadowType::Offset}, {-5, 9}, {-120, 120}},
+        {{ShadowType::Offset}, {0, -9}, {120, 120}},
+        {{ShadowType::Double}, {5, 5}, {-120, -120}},
+        {{ShadowType::Emboss}, {5, -5}, {5, -5}},
+        {{.type = ShadowType::Perspective, .scaleYToX = -1, .scaleYToY = 1}, {0, 7}, {120, -120}},
+        {{.type = ShadowType::Perspective, .scaleYToY = 1, .perspectiveY = -1}, {0, 7}, {0, 0}},
+    };
+    for (const auto& [imported, offset, wanted] : cases)
+    {
+        CShadowStyle shadow;
+        shadow.GetImported() = imported;
+        shadow.SetOffset(offset);
+        shadow.ApplyImportType();
+        EXPECT_EQ(shadow.GetOffset(), wanted);
+    }
+}
+
+TEST(GradientTest, RunsFromTheFirstColourToTheSecond)
+{
+    using enum GradientType;
+    constexpr CPoint kTopLeft(50, 50), kTopRight(149, 50), kBottomLeft(50, 149), kBottomRight(149, 149);
+    const std::tuple<GradientType, int, CPoint, CPoint> cases[] = {
+        {Linear, 0, kTopRight, kBottomRight},      {Linear, 45, kTopLeft, kBottomRight},
+        {Linear, 90, kBottomLeft, kBottomRight},   {Linear, 120, kBottomLeft, kTopRight},
+        {Linear, 150, kBottomLeft, kTopRight},     {Linear, 200, kBottomRight, kTopLeft},
+        {Linear, 240, kBottomRight, kTopLeft},     {Linear, 300, kTopRight, kBottomLeft},
+        {Linear, 330, kTopRight, kBottomLeft},     {LinearByFocus, 0, kBottomLeft, kTopLeft},
+        {LinearMirrored, 0, kTopLeft, {100, 100}}, {Rectangular, 0, kTopLeft, {100, 100}},
+        {RadialReversed, 0, {100, 100}, kTopLeft}, {Sweep, 0, {149, 100}, {50, 100}},
+        {None, 0, kTopLeft, kBottomLeft},
+    };
+    for (const auto& [type, angle, first, second] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << ToNumber(type) << " at " << angle);
+        CFillStyle fill;
+        MakeGradient(fill, type, angle);
+        CCanvas canvas;
+        fill.PaintRect(canvas, kBox);
+        EXPECT_TRUE(IsNear(canvas.At(first.x, first.y), kRed));
+        EXPECT_TRUE(IsNear(canvas.At(second.x, second.y), kBlue));
+        EXPECT_EQ(canvas.GetInkBounds(), kBox);
+    }
+}
+
+TEST(GradientTest, EveryKindStaysInsideItsOutlineAndSurvivesSaving)
+{
+    for (int type = 1; type <= 12; ++type)
+    {
+        for (const bool usesPreset : {false, true})
+        {
+            CDrawEllipse ellipse;
+            MakeGradient(ellipse.GetFill(), static_cast<GradientType>(type), 30);
+            ellipse.GetFill().GetGradient().focusX = 25;
+            ellipse.GetFill().GetGradient().options |= kGradientOneColor;
+            SetFillPreset(ellipse.GetFill(), 16);
+            ellipse.GetFill().SetUsesStops(usesPreset);
+            CDrawEllipse reopened;
+            Load(reopened, Store(ellipse));
+
+            CCanvas canvas;
+            EXPECT_TRUE(canvas.Draw(ellipse) == CCanvas().Draw(reopened)) << type;
+            EXPECT_EQ(canvas.At(55, 55), kWhite);
+            EXPECT_NE(canvas.At(120, 120), kWhite);
+            EXPECT_EQ(GetHeaders(Store(ellipse)).back(), std::pair(46, 92));
+        }
+    }
+}
+
+TEST(GradientTest, AnIdAloneNamesALinearGradient)
+{
+    for (int id = 0; id < 16; ++id)
+        EXPECT_EQ(FindGradientId(CompleteGradient({}, id)), id);
+    EXPECT_EQ(CompleteGradient({}, 8).angle, 45);
+    EXPECT_EQ(NormalizeGradientAngle(-30), 330);
+    EXPECT_EQ(NormalizeGradientAngle(725), 5);
+    EXPECT_EQ(NormalizeGradientAngle(360), 360);
+}
+
+TEST(GradientTest, AWindowsMetafileMasksTheBands)
+{
+    for (const GradientType type : {GradientType::Linear, GradientType::Radial})
+    {
+        CFillStyle fill;
+        MakeGradient(fill, type);
+        CMetaFileDC recorder;
+        ASSERT_TRUE(recorder.Create());
+        fill.PaintFill(recorder, std::array<CPoint, 3>{{{100, 50}, {150, 150}, {50, 150}}}, std::array{3});
+        const HMETAFILE metafile = recorder.Close();
+        CCanvas canvas;
+        PlayMetaFile(static_cast<CDC&>(canvas), metafile);
+        DeleteMetaFile(metafile);
+        EXPECT_EQ(canvas.At(60, 60), kWhite);
+        EXPECT_TRUE(IsNear(canvas.At(100, 53), kRed));
+        EXPECT_TRUE(IsNear(canvas.At(100, type == GradientType::Linear ? 148 : 100), kBlue));
+    }
+}

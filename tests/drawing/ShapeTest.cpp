@@ -1,0 +1,204 @@
+#include "drawing/DrawingTesting.h"
+#include "shapegeom/extrusion/Shape3D.h"
+
+namespace
+{
+constexpr CRect kRect(750, 750, 2250, 2250);
+
+std::vector<ShapeType> GetAllTypes()
+{
+    std::vector<ShapeType> types;
+    for (int type = 0; type < 1000; ++type)
+    {
+        if (CreateShape(type, kRect))
+            types.push_back(static_cast<ShapeType>(type));
+    }
+    return types;
+}
+
+void Adjust(CShape& shape, std::initializer_list<int> values, const CRect& rect = kRect)
+{
+    std::ranges::transform(values, shape.GetGeometry().GetAdjustValues().begin(), [](int value) {
+        return ShapeAdjust{value, true};
+    });
+    shape.Update3D(rect);
+}
+
+std::unique_ptr<CShape> MakeSolid(ShapeType type, const CRect& rect)
+{
+    std::unique_ptr<CShape> shape = CreateShape(type, rect);
+    shape->SetFillColor(kRed);
+    shape->Create3DProps().flags = kShape3DOn;
+    shape->Update3D(rect);
+    return shape;
+}
+} // namespace
+
+TEST(ShapeTest, TheFactoryKnowsTypesAndCommands)
+{
+    EXPECT_EQ(GetAllTypes().size(), 194u);
+    EXPECT_EQ(CreateShape(10216, kRect)->GetType(), ShapeType::Rectangle);
+    EXPECT_EQ(CreateShape(10339, kRect)->GetType(), ShapeType::AccentBorderCallout3);
+    for (const int unknown : {10340, 0, 75, -2})
+        EXPECT_FALSE(CreateShape(unknown, kRect));
+    EXPECT_TRUE(CCanvas().Draw(*CreateShape(ShapeType::ShapeNone, kRect)).GetInkBounds().IsRectEmpty());
+    EXPECT_EQ(GetHeaders(Store(*CreateShape(1, kRect))), (RecordHeaders{{57, 56}, {44, 1}, {45, 13}, {46, 20}}));
+}
+
+TEST(ShapeTest, EveryTypePaintsAndMirrorsItsPicture)
+{
+    for (const ShapeType type : GetAllTypes())
+    {
+        const std::unique_ptr<CShape> shape = CreateShape(type, kRect);
+        shape->SetFillColor(kRed);
+        if (type >= ShapeType::PointerBoxLeft)
+            Adjust(*shape, {200, 300, 400, 500, 600, 700, 800, 900, 1000, 1000});
+        const CRect plain = CCanvas().Draw(*shape).GetInkBounds();
+        EXPECT_FALSE(plain.IsRectEmpty()) << ToNumber(type);
+        shape->MirrorHorizontal();
+        EXPECT_NEAR(CCanvas().Draw(*shape).GetInkBounds().Width(), plain.Width(), 2) << ToNumber(type);
+    }
+}
+
+TEST(ShapeTest, HolesStayEmptyAndSidesAreShaded)
+{
+    const std::unique_ptr<CShape> donut = CreateShape(ShapeType::Donut, kRect);
+    donut->SetFillColor(kGreen);
+    CCanvas canvas;
+    EXPECT_EQ(canvas.Draw(*donut).At(100, 100), kWhite);
+    EXPECT_EQ(canvas.At(60, 100), kGreen);
+
+    const std::unique_ptr<CShape> cube = CreateShape(ShapeType::Cube, kRect);
+    cube->CopyStyle(*donut);
+    EXPECT_EQ(canvas.Draw(*cube).At(140, 100), RGB(0, 223, 0));
+}
+
+TEST(ShapeTest, AMirroredCalloutKeepsItsLookAndItsTextArea)
+{
+    for (const ShapeType type : {ShapeType::BorderCallout2, ShapeType::WedgeRectCallout, ShapeType::LeftBrace})
+    {
+        const std::unique_ptr<CShape> shape = CreateShape(type, kRect, {.vertical = true, .horizontal = true});
+        shape->GetLine().SetArrows(ArrowType::Triangle, ArrowType::Notched);
+        Adjust(*shape, {-100, 5000});
+        CCanvas first;
+        first.Draw(*shape);
+        for (int repaint = 0; repaint < 10; ++repaint)
+            EXPECT_TRUE(CCanvas().Draw(*shape) == first);
+
+        const std::unique_ptr<CShape> reopened = Reopen(*shape, kRect);
+        EXPECT_TRUE(CCanvas().Draw(*reopened) == first);
+        EXPECT_TRUE(CCanvas().Draw(*shape->CloneShape(kRect)) == first);
+        const CRect box(CPoint(), kRect.Size());
+        EXPECT_EQ(reopened->GetTextRect(box), shape->GetTextRect(box));
+    }
+}
+
+TEST(ShapeTest, TheTextAreaIsGivenAsDistancesFromTheSides)
+{
+    const std::unique_ptr<CShape> shape = CreateShape(ShapeType::Rectangle, kRect);
+    shape->GetGeometry().SetTextRect({100, 50, 800, 950});
+    EXPECT_EQ(shape->GetTextRect({0, 0, 2000, 1000}), CRect(200, 50, 400, 50));
+    shape->MirrorHorizontal();
+    EXPECT_EQ(shape->GetTextRect({0, 0, 2000, 1000}), CRect(400, 50, 200, 50));
+}
+
+TEST(ShapeTest, TheInteriorIsHitOnlyWhenAskedFor)
+{
+    const std::unique_ptr<CFrame> frame = MakeFrame(CFrameType::TextBox, 1, kRect);
+    const std::unique_ptr<CShape> shape = CreateShape(ShapeType::Diamond, kRect);
+    EXPECT_TRUE(shape->HitTestPath({750, 750}, ShapeHitArea::FilledInterior, *frame));
+    EXPECT_FALSE(shape->HitTestPath({750, 750}, ShapeHitArea::EdgesOnly, *frame));
+    EXPECT_TRUE(shape->HitTestPath({400, 400}, ShapeHitArea::EdgesOnly, *frame));
+    EXPECT_FALSE(shape->HitTestPath({50, 50}, ShapeHitArea::FilledInterior, *frame));
+}
+
+TEST(ShapeTest, BlocksThatTheRecordOnlyAnnouncesAreAbsent)
+{
+    const std::unique_ptr<CShape> shape = CreateShape(ShapeType::Rectangle, kRect);
+    ByteVector bytes = Store(*shape);
+    SetInt(bytes, 8 + 52, 0x107);
+    Load(*shape, bytes);
+    EXPECT_EQ(shape->GetEffectFlags().Bits(), 0x100u);
+    shape->CreatePerspective().weight = 7;
+    EXPECT_EQ(GetHeaders(Store(*shape)).front(), std::pair(57, 56 + 92));
+    EXPECT_EQ(Reopen(*shape, kRect)->GetPerspective()->weight, 7);
+}
+
+TEST(ExtrusionTest, ARectangleBecomesALitBox)
+{
+    const CRect pixels(20, 40, 212, 136);
+    const CRect rect = CCanvas::ToTwips(pixels);
+    const std::unique_ptr<CShape> shape = MakeSolid(ShapeType::Rectangle, rect);
+    CCanvas canvas({300, 200});
+    canvas.Draw(*shape, pixels);
+    EXPECT_EQ(shape->GetRenderer3D()->GetProjectedSides().size(), 2u);
+    EXPECT_EQ(canvas.At(100, 90), RGB(200, 0, 0));
+    EXPECT_EQ(canvas.At(120, 34), RGB(160, 0, 0));
+    EXPECT_EQ(canvas.At(217, 80), RGB(237, 0, 0));
+    const int lineWidth = shape->GetLine().GetWidth();
+    EXPECT_NEAR(shape->Get3DBounds()->right - lineWidth, 3096, 2);
+    EXPECT_NEAR(shape->Get3DBounds()->top + lineWidth, -241, 2);
+
+    EXPECT_EQ(GetHeaders(Store(*shape)).front(), std::pair(57, 292));
+    EXPECT_TRUE(CCanvas({300, 200}).Draw(*Reopen(*shape, rect), pixels) == canvas);
+    EXPECT_TRUE(CCanvas({300, 200}).Draw(*shape->CloneShape(rect), pixels) == canvas);
+    shape->Resize3D({0, 0, 1440, 1440});
+    EXPECT_LT(shape->Get3DBounds()->right, 1800);
+}
+
+TEST(ExtrusionTest, TheSolidFollowsMirrorsPatternsAndTheRenderMode)
+{
+    const std::unique_ptr<CShape> shape = MakeSolid(ShapeType::RightTriangle, kRect);
+    EXPECT_NE(CCanvas().Draw(*shape).At(60, 75), kWhite);
+    shape->MirrorHorizontal();
+    EXPECT_EQ(CCanvas().Draw(*shape).At(60, 75), kWhite);
+
+    shape->GetFill().SetPattern(19);
+    EXPECT_EQ(CCanvas().Draw(*shape).At(125, 128), kRed);
+    shape->Create3DStyle().renderMode = Shape3DRenderMode::WireFrame;
+    shape->Update3D(kRect);
+    CCanvas wires;
+    EXPECT_EQ(wires.Draw(*shape).At(125, 128), kWhite);
+    EXPECT_FALSE(wires.GetInkBounds().IsRectEmpty());
+}
+
+TEST(ExtrusionTest, PerspectiveKeepsTheFrontInPlaceAndNoViewLeavesTheShapeFlat)
+{
+    const std::unique_ptr<CShape> shape = MakeSolid(ShapeType::Rectangle, kRect);
+    shape->Create3DStyle().flags = kShape3DPerspective;
+    shape->Update3D(kRect);
+    EXPECT_NEAR(shape->Get3DBounds()->left, 0, 10);
+    EXPECT_NEAR(shape->Get3DBounds()->bottom, 1500, 10);
+    EXPECT_GT(shape->Get3DBounds()->right, 1550);
+
+    shape->Create3DStyle().viewpoint = {};
+    shape->Update3D(kRect);
+    EXPECT_EQ(CCanvas().Draw(*shape).At(100, 100), kRed);
+}
+
+TEST(ExtrusionTest, ExtremeAdjustValuesAreDrawnPromptly)
+{
+    CCanvas canvas;
+    for (const ShapeType type : GetAllTypes())
+    {
+        const DWORD start = GetTickCount();
+        for (const int value : {0, 21600, INT_MIN, INT_MAX})
+        {
+            for (const CRect& rect : {CRect(), kRect})
+            {
+                const std::unique_ptr<CShape> shape = CreateShape(type, rect);
+                shape->GetGeometry().GetAdjustValues().fill({value, true});
+                const auto draw = [&] {
+                    shape->Update3D(rect);
+                    shape->Draw(canvas, rect, canvas.GetContext(), false);
+                };
+                draw();
+                shape->Create3DProps().flags = kShape3DOn;
+                draw();
+                shape->Create3DStyle().viewpoint = {};
+                draw();
+            }
+        }
+        EXPECT_LT(GetTickCount() - start, 5000u) << ToNumber(type);
+    }
+}
