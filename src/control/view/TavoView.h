@@ -325,6 +325,19 @@ private:
     void OnZoomCombo();
     void OnUpdateZoomCombo(CCmdUI& command);
 
+    // ---- Printing ----
+    // What print preview changes, to be put back when it ends.
+    struct StateBeforePreview
+    {
+        bool webLayout = false;
+        int zoom = kDefaultZoom;
+        ZoomFitMode zoomFit{};
+    };
+    // False when the printer would not start the job.
+    bool PrintDocument(CPrintInfo& info, const CString& outputFile);
+    void EnterPreview();
+    void LeavePreview();
+
     // ---- Mouse ----
 
     bool IsMagnifying() const { return m_bPreview && m_bMagnifier; }
@@ -484,6 +497,7 @@ private:
 
     bool m_bPrinting = false;
     bool m_bPreview = false;
+    StateBeforePreview m_beforePreview;
     bool m_bMagnifier = false;
     bool m_bShowPrintArea = false;
     bool m_bExportRender = false;

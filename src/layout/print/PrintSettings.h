@@ -19,6 +19,9 @@ enum class PrintInclude
 };
 DECLARE_FLAGS(PrintInclude);
 
+constexpr int kMinPagesPerSheet = 2;
+constexpr int kMaxPagesPerSheet = 25;
+
 // The choices of the print sheet. All but copies and zoom carry over to later prints.
 struct CPrintSettings
 {
