@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control/CurrentDocScope.h"
 #include "framework/core/Module.h"
 #include "framework/ole/OleControl.h"
 
@@ -32,13 +33,11 @@ public:
         CApiCall& operator=(const CApiCall&) = delete;
         ~CApiCall();
 
-        explicit operator bool() const { return m_entered; }
+        explicit operator bool() const { return m_current.has_value(); }
 
     private:
         CTavoXCtrl& m_control;
-        CTavoWordDoc* m_pSavedDoc;
-        bool m_savedDocHadControl;
-        bool m_entered;
+        std::optional<CCurrentDocScope> m_current;
     };
 
     CTavoXCtrl();

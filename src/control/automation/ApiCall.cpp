@@ -3,28 +3,17 @@
 #include "document/EditorOptions.h"
 #include "model/CurrentDocument.h"
 
-namespace
+CTavoXCtrl::CApiCall::CApiCall(CTavoXCtrl& control) : m_control(control)
 {
-bool IsDocumentOfLiveControl(const CTavoWordDoc* document)
-{
-    return std::ranges::any_of(GetEditorModule().GetControls(),
-                               [&](const CTavoXCtrl* control) { return control->GetDocument() == document; });
-}
-} // namespace
-
-CTavoXCtrl::CApiCall::CApiCall(CTavoXCtrl& control)
-    : m_control(control), m_pSavedDoc(g_pCurrentDoc), m_savedDocHadControl(IsDocumentOfLiveControl(m_pSavedDoc)),
-      m_entered(control.ApiEnter())
-{
+    if (control.ApiEnter())
+        m_current.emplace(control.m_pDoc);
 }
 
 CTavoXCtrl::CApiCall::~CApiCall()
 {
-    if (!m_entered)
+    if (!m_current)
         return;
-    // The host may have closed another control meanwhile. Any other document belongs to a caller, and so still lives.
-    const bool savedDocIsGone = m_savedDocHadControl && !IsDocumentOfLiveControl(m_pSavedDoc);
-    g_pCurrentDoc = savedDocIsGone ? nullptr : m_pSavedDoc;
+    m_current.reset();
     ComCall([&] { m_control.ApiLeave(); });
 }
 
@@ -32,7 +21,6 @@ bool CTavoXCtrl::ApiEnter()
 {
     if (!m_pDoc || !m_pView)
         return false;
-    g_pCurrentDoc = m_pDoc;
     ++m_nApiNesting;
     return true;
 }

@@ -86,13 +86,13 @@ TEST_F(BrowserTest, TheControlTakesItsBaseAddressAndCharsetFromThePage)
     }
 }
 
-TEST_F(BrowserTest, DISABLED_TheBrowsersBarsAreHiddenOnRequest)
+TEST_F(BrowserTest, TheBrowsersBarsAreHiddenOnRequest)
 {
     const CHostedEditor editor(browser.Host({.properties = {{L"IsBrowserBar", false}}}));
     EXPECT_FALSE(browser.showsMenuBar || browser.showsStatusBar || browser.showsToolBar);
 }
 
-TEST_F(BrowserTest, DISABLED_LeavingThePageOffersToSaveButScriptLinksNeverLeaveIt)
+TEST_F(BrowserTest, LeavingThePageOffersToSaveButScriptLinksNeverLeaveIt)
 {
     CHostedEditor editor(browser.Host({.properties = {{L"IsEventSink", true}}}));
     editor.GetDocument().SetModifiedFlag();

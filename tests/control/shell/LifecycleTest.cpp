@@ -22,7 +22,7 @@ TEST_F(LifecycleTest, ACallIsRefusedWhileThereIsNoEditor)
     EXPECT_EQ(editor.TryInvoke(L"Version", DISPATCH_PROPERTYPUT, {L"3"}), CTL_E_SETNOTSUPPORTED);
 }
 
-TEST_F(LifecycleTest, DISABLED_TheFirstActivationAppliesThePropertiesAndTellsTheHostOnce)
+TEST_F(LifecycleTest, TheFirstActivationAppliesThePropertiesAndTellsTheHostOnce)
 {
     CHostedEditor editor({.properties = {{L"IsWebMode", true}, {L"IsEditMode", false}}});
     editor.Activate();
@@ -40,7 +40,7 @@ TEST_F(LifecycleTest, DISABLED_TheFirstActivationAppliesThePropertiesAndTellsThe
     EXPECT_EQ(editor.GetFrame().GetRectInParent(), CRect(0, 0, 500, 400));
 }
 
-TEST_F(LifecycleTest, DISABLED_EveryCallWorksOnItsOwnDocumentAndRestoresOnlyALiveOne)
+TEST_F(LifecycleTest, EveryCallWorksOnItsOwnDocumentAndRestoresOnlyALiveOne)
 {
     CHostedEditor a, b;
     EXPECT_EQ(GetEditorModule().FindControlOfFocus(), &b.GetControl());
@@ -60,7 +60,7 @@ TEST_F(LifecycleTest, DISABLED_EveryCallWorksOnItsOwnDocumentAndRestoresOnlyALiv
     EXPECT_THAT(GetEditorModule().GetControls(), ElementsAre(&a.GetControl()));
 }
 
-TEST_F(LifecycleTest, DISABLED_AltKeysOpenTheMenusOnlyWithTheMenuHook)
+TEST_F(LifecycleTest, AltKeysOpenTheMenusOnlyWithTheMenuHook)
 {
     for (const bool hook : {true, false})
     {
@@ -73,7 +73,7 @@ TEST_F(LifecycleTest, DISABLED_AltKeysOpenTheMenusOnlyWithTheMenuHook)
     }
 }
 
-TEST_F(LifecycleTest, DISABLED_TheViewGetsItsKeysBeforeTheHostDoes)
+TEST_F(LifecycleTest, TheViewGetsItsKeysBeforeTheHostDoes)
 {
     struct Case
     {
@@ -98,7 +98,7 @@ TEST_F(LifecycleTest, DISABLED_TheViewGetsItsKeysBeforeTheHostDoes)
     }
 }
 
-TEST_F(LifecycleTest, DISABLED_AHostMayDropTheControlInAnEvent)
+TEST_F(LifecycleTest, AHostMayDropTheControlInAnEvent)
 {
     for (const wchar_t* event : {L"OnNewDocument", L"InitComplete"})
     {
@@ -110,7 +110,7 @@ TEST_F(LifecycleTest, DISABLED_AHostMayDropTheControlInAnEvent)
     EXPECT_TRUE(PumpUntil([] { return DllCanUnloadNow() == S_OK; }));
 }
 
-TEST_F(LifecycleTest, DISABLED_TwoHundredControlsLeaveNothingBehind)
+TEST_F(LifecycleTest, TwoHundredControlsLeaveNothingBehind)
 {
     const auto countWindows = [] {
         int count = 0;

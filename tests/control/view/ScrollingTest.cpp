@@ -1,0 +1,151 @@
+#include "ViewFixture.h"
+#include "framework/core/ScopeGuard.h"
+#include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
+
+namespace
+{
+constexpr int kTwipsPerPixel = 15;
+
+class ScrollingTest : public CViewTest
+{
+protected:
+    void MakeThreePages()
+    {
+        for (const wchar_t* text : {L"one", L"two"})
+        {
+            editor.Type(text);
+            editor.Command(ID_INSERT_PAGE_BREAK);
+        }
+        editor.Type(L"three");
+        ASSERT_EQ(editor.GetDocument().GetActivePages().GetCount(), 3);
+        view.OnScrollBy({0, -100000});
+    }
+};
+
+TEST_F(ScrollingTest, ANarrowPageIsCentredOnTheDeskAndAWebPageFillsTheView)
+{
+    editor.Command(ID_ZOOM_50);
+    const CScreenshot empty = editor.CaptureView();
+    const CRect bounds = empty.GetBounds();
+    const CPoint leftEdge(1, bounds.CenterPoint().y);
+    EXPECT_EQ(empty.At(leftEdge), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(empty.At({bounds.right - 2, leftEdge.y}), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(empty.At(bounds.CenterPoint()), kWhite);
+
+    editor.Type(L"Hello 한글 WWWWWWWW");
+    EXPECT_GT(editor.CaptureView().GetDifference(empty).Width(), 50);
+
+    editor.Command(ID_VIEW_WEB_LAYOUT);
+    EXPECT_EQ(editor.CaptureView().At(leftEdge), kWhite);
+}
+
+TEST_F(ScrollingTest, APaintDuringABulkOperationIsMadeUpForAfterwards)
+{
+    PumpMessages();
+    {
+        const CScopedValue suspended(g_bRedrawSuspended, true);
+        view.RedrawWindow();
+        EXPECT_FALSE(GetUpdateRect(view, nullptr, FALSE));
+    }
+    bool painted = false;
+    for (const DWORD start = GetTickCount(); !painted && GetTickCount() - start < 5000; Sleep(10))
+    {
+        PumpMessages([&](MSG& message) {
+            painted = painted || (message.message == WM_PAINT && message.hwnd == view.GetSafeHwnd());
+            return false;
+        });
+    }
+    EXPECT_TRUE(painted);
+}
+
+TEST_F(ScrollingTest, ScrollsSnapToTheGridAndAreReportedToTheHost)
+{
+    MakeThreePages();
+    editor.TakeEvents();
+    CMouseScript(view).Wheel(-1).Run();
+    EXPECT_EQ(editor.GetEvents(L"ChangeDocPos").back().IntAt(1), 1800);
+
+    for (const auto& [asked, moved] : {std::pair{3, 8}, {-3, -8}, {10, 8}, {-10, -16}, {16, 16}})
+    {
+        const int before = engine.GetOrigin().y;
+        view.OnScrollBy({0, asked});
+        EXPECT_EQ(engine.GetOrigin().y - before, moved * kTwipsPerPixel) << asked;
+    }
+}
+
+TEST_F(ScrollingTest, MovedPixelsAgreeWithARepaintUpToBothEnds)
+{
+    MakeThreePages();
+    for (const int pixels : {40, 400, 500, 200, 100000, -300, -100000})
+    {
+        view.OnScrollBy({0, pixels});
+        const CScreenshot scrolled = editor.CaptureView();
+        view.RedrawWindow();
+        EXPECT_LE(editor.CaptureView().GetDifference(scrolled).Width(), 2) << pixels; // the caret blinks
+        const int shownTop = engine.GetPaintOrigin().y + engine.PixelsToTwipsY(view.DeviceToDocPoint({}).y);
+        EXPECT_NEAR(shownTop, view.GetScrollPos(SB_VERT), kTwipsPerPixel) << pixels;
+    }
+    EXPECT_EQ(engine.GetOrigin().y, 0);
+}
+
+TEST_F(ScrollingTest, AThumbReleasedFarAwayLandsOnTheTopOfItsPage)
+{
+    MakeThreePages();
+    view.SetScrollPos(SB_VERT, engine.GetPageY(2) + 3000);
+    view.SendMessage(WM_VSCROLL, SB_THUMBTRACK);
+    EXPECT_EQ(engine.GetOrigin().y, 0);
+    view.SendMessage(WM_VSCROLL, SB_THUMBPOSITION);
+    EXPECT_EQ(engine.GetOrigin().y, engine.GetPageY(2) - kPageBorder);
+    EXPECT_EQ(engine.GetBackPositions().back().y, 0);
+}
+
+TEST_F(ScrollingTest, TheWheelZoomsToTheNextStep)
+{
+    for (const auto& [from, notches, to] : {std::tuple{110, 1, 120}, {110, -1, 100}, {200, 1, 200}, {50, -1, 50}})
+    {
+        view.SetZoomPercent(from);
+        CMouseScript(view, Modifier::Ctrl).Wheel(notches).Run();
+        EXPECT_EQ(engine.GetZoom(), to) << from;
+    }
+}
+
+TEST_F(ScrollingTest, AFitModeFollowsTheWindowUntilAPercentageIsChosen)
+{
+    editor.Command(ID_ZOOM_PAGE_WIDTH);
+    editor.Resize({500, 600});
+    EXPECT_NEAR(engine.TwipsToPixelsX(engine.GetExtent().cx), view.GetClientRect().Width(), 5);
+
+    editor.Command(ID_ZOOM_WHOLE_PAGE);
+    EXPECT_NEAR(engine.TwipsToPixelsY(engine.GetExtent().cy), view.GetClientRect().Height(), 7);
+
+    editor.Command(ID_ZOOM_150);
+    editor.Resize({800, 600});
+    EXPECT_EQ(view.GetZoom(), 150);
+}
+
+TEST_F(ScrollingTest, ManyPagesStandInRowsOfAStorableLength)
+{
+    MakeThreePages();
+    view.ShowManyPages(2);
+    EXPECT_EQ(engine.GetPagePos(2), CPoint(120 + 11906 + 240, 120));
+    EXPECT_EQ(engine.GetPagePos(3), CPoint(120, 120 + 16838 + 240));
+
+    view.ShowManyPages(16);
+    EXPECT_EQ(engine.GetViewOptions().GetOptionBit(ViewOption::PagesAcross), 15);
+    EXPECT_EQ(view.GetZoom(), 10);
+
+    editor.Command(ID_ZOOM_100);
+    EXPECT_EQ(engine.GetPageX(2), kPageBorder);
+}
+
+TEST_F(ScrollingTest, OnlyAWebPageReportsItsHeight)
+{
+    editor.Type(L"\n\n");
+    EXPECT_TRUE(editor.TakeEvents(L"ScrollMaxHeightChanged").empty());
+    editor.Command(ID_VIEW_WEB_LAYOUT);
+    const int height = editor.GetEvents(L"ScrollMaxHeightChanged").back().IntAt(0);
+    editor.Type(L"\n\n");
+    EXPECT_GT(editor.GetEvents(L"ScrollMaxHeightChanged").back().IntAt(0), height);
+}
+} // namespace
