@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int kTwipsPerPoint = 20;
 
 std::string GetTagStart(const CXfRecord& xf, const CColorPalette& palette)
 {

@@ -1,5 +1,6 @@
 #include "converter/shapes/DrawingObject.h"
 
+#include "converter/charts/ChartObject.h"
 #include "converter/shapes/Outlines.h"
 #include "converter/shapes/PictureObject.h"
 #include "converter/workbook/BiffReader.h"
@@ -29,7 +30,7 @@ bool CDrawingObject::Load(CBiffReader& reader, const COfficeArtReader* art)
     return true;
 }
 
-std::unique_ptr<CDrawingObject> CreateDrawingObject(ObjType type)
+std::unique_ptr<CDrawingObject> CreateDrawingObject(ObjType type, const CWorkbook& workbook)
 {
     switch (type)
     {
@@ -37,7 +38,7 @@ std::unique_ptr<CDrawingObject> CreateDrawingObject(ObjType type)
     case ObjType::Rectangle: return CreateShapeGeometry(ShapeType::Rectangle);
     case ObjType::Oval: return CreateShapeGeometry(ShapeType::Ellipse);
     case ObjType::Arc: return CreateShapeGeometry(ShapeType::Arc);
-    case ObjType::Chart: return std::make_unique<CDrawingObject>(ShapeType::Chart);
+    case ObjType::Chart: return std::make_unique<CChartObject>(workbook);
     case ObjType::TextBox: return std::make_unique<CTextBoxObject>();
     case ObjType::Picture: return CreateShapeGeometry(ShapeType::PictureFrame);
     case ObjType::Polygon: return CreateShapeGeometry(ShapeType::Freeform);

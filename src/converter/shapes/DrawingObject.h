@@ -4,6 +4,7 @@
 
 class CBiffReader;
 class CRenderContext;
+class CWorkbook;
 
 // The kinds of object that an OBJ record names.
 enum class ObjType : uint16_t
@@ -68,5 +69,5 @@ private:
 using DrawingObjects = std::vector<std::unique_ptr<CDrawingObject>>;
 
 // Both give null for a type that cannot be shown.
-std::unique_ptr<CDrawingObject> CreateDrawingObject(ObjType type);
+std::unique_ptr<CDrawingObject> CreateDrawingObject(ObjType type, const CWorkbook& workbook);
 std::unique_ptr<CDrawingObject> CreateShapeGeometry(ShapeType type);

@@ -282,14 +282,14 @@ std::shared_ptr<const BlipStoreEntry> COfficeArtReader::GetBlip() const
 
 int COfficeArtReader::ResolveColor(uint32_t value, int defaultIndex, int depth) const
 {
-    constexpr uint32_t kFromPalette = 0x03, kSystemRgb = 0x04, kSchemeIndex = 0x08, kSystemIndex = 0x10;
+    constexpr uint32_t kPaletteIndex = 0x01, kAnyRgb = 0x06, kSchemeIndex = 0x08, kSystemIndex = 0x10;
     constexpr int kDarken = 1, kLighten = 2;
     // Two colours may each be defined by the other.
     constexpr int kDeepest = 4;
     const uint32_t flags = value >> 24, color = value & 0xFFFFFF;
-    if (flags & kFromPalette)
+    if (flags & kPaletteIndex)
         return CColorPalette::kBlack;
-    if (flags == 0 || flags & kSystemRgb)
+    if (flags == 0 || flags & kAnyRgb)
         return m_palette.FindNearestIndex(color);
     if (flags & kSchemeIndex)
         return ColorOrDefault(color, defaultIndex);

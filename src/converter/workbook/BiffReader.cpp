@@ -103,6 +103,11 @@ int CBiffReader::ReadXfIndex()
     return index;
 }
 
+std::optional<CArea3DToken> CBiffReader::DecodeReference(size_t length) const
+{
+    return length <= PeekRest().size() ? m_formulas.DecodeRef3D(PeekRest().first(length)) : std::nullopt;
+}
+
 CString CBiffReader::ReadString(int length)
 {
     if (IsBiff8())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter/workbook/BiffRecord.h"
+#include "converter/workbook/FormulaReferences.h"
 #include "framework/core/ByteReader.h"
 
 // Prints the converter's one diagnostic. Reading goes on.
@@ -12,7 +13,7 @@ class CBiffReader
 {
 public:
     // The bytes must outlive the reader.
-    CBiffReader(ByteSpan stream, BiffVersion version) : m_stream(stream), m_version(version) {}
+    CBiffReader(ByteSpan stream, BiffVersion version) : m_stream(stream), m_version(version), m_formulas(version) {}
 
     bool IsBiff8() const { return m_version == BiffVersion::Biff8; }
     // Of the texts of BIFF5; one that the system lacks is ignored.
@@ -48,6 +49,10 @@ public:
     // With its length: 16 bits in BIFF8, 8 in BIFF5.
     CString ReadShortString() { return ReadString(IsBiff8() ? ReadUInt16() : ReadUInt8()); }
 
+    CFormulaDecoder& GetFormulaDecoder() { return m_formulas; }
+    // The reference that the next so many bytes, a formula, start with. The bytes are not consumed.
+    std::optional<CArea3DToken> DecodeReference(size_t length) const;
+
     template <StoredValue T>
     T Read()
     {
@@ -65,4 +70,5 @@ private:
     CByteReader m_record;
     BiffVersion m_version;
     UINT m_codePage = CP_ACP;
+    CFormulaDecoder m_formulas;
 };

@@ -5,6 +5,7 @@ enum class BiffRecord : uint16_t
 {
     Formula = 0x0006,
     Eof = 0x000A,
+    ExternSheet = 0x0017,
     DateMode = 0x0022,
     FilePass = 0x002F,
     Font = 0x0031,
@@ -26,6 +27,7 @@ enum class BiffRecord : uint16_t
     Drawing = 0x00EC,
     SharedStrings = 0x00FC,
     LabelSst = 0x00FD,
+    SupportingBook = 0x01AE,
     TextObject = 0x01B6,
     Dimensions = 0x0200,
     Blank = 0x0201,

@@ -2,6 +2,7 @@
 
 constexpr int kSheetRows = 65536;
 constexpr int kSheetColumns = 256;
+constexpr int kTwipsPerPoint = 20;
 constexpr int kTwipsPerPixel = 15;
 
 // At 96 dots per inch, halves rounded up.

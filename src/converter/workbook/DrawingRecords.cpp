@@ -58,8 +58,9 @@ void CDrawingRecords::ReadObj(CSheet& sheet)
     m_current = nullptr;
     m_reader.Skip(4);
     const auto type = m_reader.Read<ObjType>();
-    std::unique_ptr<CDrawingObject> object =
-        m_art && type != ObjType::Chart ? CreateShapeGeometry(m_art->GetPlacement().type) : CreateDrawingObject(type);
+    std::unique_ptr<CDrawingObject> object = m_art && type != ObjType::Chart
+                                                 ? CreateShapeGeometry(m_art->GetPlacement().type)
+                                                 : CreateDrawingObject(type, m_workbook);
     if (!object || !object->Load(m_reader, m_art ? &*m_art : nullptr) || !ReadPictureData(*object))
         return;
 

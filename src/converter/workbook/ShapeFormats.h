@@ -104,6 +104,7 @@ struct CLineEnds
 struct CLineFormat
 {
     bool HasLineEnds() const { return ends.start.style != ArrowStyle::None || ends.end.style != ArrowStyle::None; }
+    bool IsVisible() const { return style != LineStyle::None; }
 
     LineStyle style = LineStyle::Solid;
     int color = CColorPalette::kBlack;

@@ -92,6 +92,8 @@ private:
         case BiffRecord::Xf: return ReadXf();
         case BiffRecord::Palette: return ReadPalette();
         case BiffRecord::SharedStrings: return ReadSharedStrings();
+        case BiffRecord::SupportingBook: return ReadSupportingBook();
+        case BiffRecord::ExternSheet: return ReadExternalSheets();
         case BiffRecord::DrawingGroup: return m_drawings.ReadDrawingGroup();
         default: return;
         }
@@ -184,6 +186,26 @@ private:
         m_sharedStrings.clear();
         for (auto left = m_reader.Read<int32_t>(); left > 0 && m_reader.HasMore(); --left)
             m_sharedStrings.push_back(std::make_shared<const CString>(m_reader.ReadShortString()));
+    }
+
+    void ReadSupportingBook()
+    {
+        constexpr std::string_view kOwnBook = "\x01\x04";
+        m_reader.Skip(2); // the number of sheets
+        m_reader.GetFormulaDecoder().AddSupportingBook(AsChars(m_reader.PeekRest()) == kOwnBook);
+    }
+
+    // A reference of BIFF5 names its sheets itself.
+    void ReadExternalSheets()
+    {
+        if (!m_reader.IsBiff8())
+            return;
+        for (int left = m_reader.ReadUInt16(); left > 0 && m_reader.HasMore(); --left)
+        {
+            const int book = m_reader.ReadUInt16();
+            const int firstSheet = m_reader.Read<int16_t>();
+            m_reader.GetFormulaDecoder().AddXti(book, firstSheet, m_reader.Read<int16_t>());
+        }
     }
 
     // A worksheet

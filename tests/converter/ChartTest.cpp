@@ -1,0 +1,258 @@
+#include "converter/DrawingBuilder.h"
+#include "converter/charts/ChartObject.h"
+#include "converter/charts/ChartRecord.h"
+#include "converter/charts/model/ElementStyle.h"
+#include "converter/shapes/TextMeasurer.h"
+#include "converter/workbook/Workbook.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace
+{
+constexpr COLORREF kSeriesColors[] = {RGB(0x99, 0x99, 0xFF), RGB(0x99, 0x33, 0x66), RGB(0xFF, 0xFF, 0xCC)};
+constexpr CSize kSize{600, 400};
+constexpr int kWholeSeries = 0xFFFF;
+
+using Columns = std::vector<std::vector<double>>;
+using enum ChartRecord;
+using AddRecords = std::function<void(CWorkbookBuilder&)>;
+
+const Columns kSales = {{20, 40, 60, 80}, {87, 10, 10, 10}, {5, 5, 5, 5}};
+
+void AddReference(CWorkbookBuilder& book, CSeriesDataLink::Slot slot, int column, int rows)
+{
+    constexpr uint8_t kToCells = 2, kArea = 0x3B;
+    book.Record(DataLink, static_cast<uint8_t>(slot), kToCells, 0, 0, 11, kArea, 0, 1, rows, column, column);
+}
+
+void AddColumnGroup(CWorkbookBuilder& book)
+{
+    book.Record(Bar, 0, 150, 0);
+}
+
+// A sheet with the columns from B2 on and a chart that has a series for each, then a second sheet.
+ByteVector MakeChartBook(const Columns& columns, const AddRecords& addGroups)
+{
+    CWorkbookBuilder book;
+    book.Record(BiffRecord::SupportingBook, 2, 0x0401).Record(BiffRecord::ExternSheet, 1, 0, 0, 0).Sheet("One");
+    for (int column = 1; const std::vector<double>& values : columns)
+    {
+        for (int row = 1; const double value : values)
+            book.Number(row++, column, value);
+        ++column;
+    }
+    AddShape(book, TestShape{.type = 201}.GetRecords(), static_cast<int>(ObjType::Chart));
+    book.Record(BiffRecord::Bof, BiffVersion::Biff8, 0x20);
+    for (int index = 0; const std::vector<double>& values : columns)
+    {
+        book.Record(Series).Record(SeriesText, 0, uint8_t{1}, uint8_t{0}, static_cast<uint8_t>('A' + index));
+        for (const auto slot : {CSeriesDataLink::Values, CSeriesDataLink::BubbleSizes})
+            AddReference(book, slot, index + 1, static_cast<int>(values.size()));
+        book.Record(DataFormat, kWholeSeries, index, index).Record(End).Record(SeriesToChartGroup, 0);
+        ++index;
+    }
+    addGroups(book);
+    return book.Record(BiffRecord::Eof).Sheet("Two").Text(0, 0, L"next").GetFile();
+}
+
+class CDrawnChart
+{
+public:
+    explicit CDrawnChart(const ByteVector& file, CSize size = kSize) : m_dc(CClientDC(), kSize)
+    {
+        EXPECT_TRUE(m_workbook.LoadStreams(file));
+        m_dc.FillSolidRect(CRect(CPoint(), kSize), RGB(255, 255, 255));
+        CRenderContext context(m_workbook, m_dc);
+        GetChart().Draw(context, {CPoint(), size});
+    }
+
+    CChartModel& GetModel() const { return GetChart().GetModel(); }
+    CSeries& GetSeries(int index) const { return *GetModel().GetSeries().GetAll().at(index); }
+    COLORREF GetPixel(int x, int y) const { return m_dc.GetPixel(x, y); }
+
+    // The heights of the stretches of that colour, from left to right.
+    std::vector<int> MeasureBars(COLORREF color) const
+    {
+        BITMAPINFO info{{sizeof(BITMAPINFOHEADER), kSize.cx, kSize.cy, 1, 32}};
+        std::vector<uint32_t> pixels(kSize.cx * kSize.cy);
+        GetDIBits(m_dc, static_cast<HBITMAP>(GetCurrentObject(m_dc, OBJ_BITMAP)), 0, kSize.cy, pixels.data(), &info,
+                  DIB_RGB_COLORS);
+        std::vector<int> heights;
+        for (int x = 0, previous = 0; x < kSize.cx; ++x)
+        {
+            int height = 0;
+            for (int y = 0; y < kSize.cy; ++y)
+                height += (pixels[y * kSize.cx + x] & 0xFFFFFF) == __builtin_bswap32(color) >> 8;
+            if (std::exchange(previous, height) == 0 && height > 0)
+                heights.push_back(height);
+        }
+        return heights;
+    }
+
+private:
+    const CChartObject& GetChart() const
+    {
+        return dynamic_cast<const CChartObject&>(*m_workbook.GetSheets()[0].GetDrawingObjects().at(0));
+    }
+
+    CWorkbook m_workbook;
+    CBitmapDC m_dc;
+};
+
+void AddText(CWorkbookBuilder& book, int options = 0)
+{
+    book.Record(Text, uint8_t{2}, uint8_t{2}, ByteVector(22), options, 8, 0);
+}
+} // namespace
+
+TEST(Charts, AColumnChartIsReadAndDrawnButNotWritten)
+{
+    const ByteVector file = MakeChartBook(kSales, [](CWorkbookBuilder& book) {
+        AddColumnGroup(book);
+        book.Record(Legend, ByteVector(16), uint8_t{3}).Record(End);
+        AddText(book);
+        book.Record(SeriesText, 0, uint8_t{5}, uint8_t{0}, "Sales").Record(ObjectLink, 1);
+    });
+    EXPECT_THAT(ConvertWorkbook(file).value(), AllOf(HasSubstr(">87<"), HasSubstr(">next<"), Not(HasSubstr("<v:"))));
+
+    const CDrawnChart chart(file);
+    const CChartModel& model = chart.GetModel();
+    EXPECT_EQ(model.GetChartType(), ChartType::Column);
+    EXPECT_EQ(model.title.text, L"Sales");
+    EXPECT_TRUE(model.legend.isVisible);
+    EXPECT_EQ(chart.GetSeries(2).GetNameText(), L"C");
+    EXPECT_EQ(chart.GetSeries(1).GetPoints().size(), 4u);
+    EXPECT_EQ(chart.GetSeries(1).GetPoint(0).GetValue(), 87);
+    EXPECT_THAT(model.GetSeries().GetValueAxis(0).GetValueScale()->GetMajorValues(),
+                ElementsAre(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100));
+
+    for (const COLORREF color : kSeriesColors)
+        ASSERT_EQ(chart.MeasureBars(color).size(), 5u) << "four bars and the legend's key";
+    const std::vector<int> heights = chart.MeasureBars(kSeriesColors[0]);
+    for (int index = 0; index < 4; ++index)
+        EXPECT_NEAR(heights[index], heights[3] * (index + 1) / 4, 2);
+}
+
+TEST(Charts, APieRunsClockwiseFromTwelveAndShowsPercentages)
+{
+    const CDrawnChart chart(MakeChartBook({{1, 3}}, [](CWorkbookBuilder& book) {
+        book.Record(ChartFormat, ByteVector(16), 1, 0).Record(ChartRecord::Pie, 0, 0, 0);
+        book.Record(DataFormat, 0, 0, 0xFFFD).Record(AttachedLabel, 2).Record(End);
+    }));
+    EXPECT_EQ(chart.GetPixel(310, 100), kSeriesColors[0]);
+    EXPECT_EQ(chart.GetPixel(290, 100), kSeriesColors[1]);
+    EXPECT_EQ(chart.GetPixel(400, 210), kSeriesColors[1]);
+    EXPECT_EQ(chart.GetSeries(0).GetPoint(0).BuildLabelText(), L"25%");
+    EXPECT_EQ(chart.GetSeries(0).GetPoint(1).BuildLabelText(), L"75%");
+}
+
+TEST(Charts, EveryTypePaintsEachSeriesAndSurvivesZerosAndNoRoom)
+{
+    const std::pair<ChartType, AddRecords> kTypes[] = {
+        {ChartType::Bar, [](auto& book) { book.Record(Bar, -100, 150, 7); }},
+        {ChartType::Line, [](auto& book) { book.Record(Line, 0).Record(ChartLine, 1).Record(DropBar, 150); }},
+        {ChartType::Area, [](auto& book) { book.Record(Area, 1); }},
+        {ChartType::Combination, [](auto& book) { book.Record(Bar, 0, 0, 1).Record(AxisParent, 1).Record(Line, 0); }},
+        {ChartType::Doughnut, [](auto& book) { book.Record(ChartRecord::Pie, 0, 50, 2); }},
+        {ChartType::Scatter, [](auto& book) { book.Record(Scatter, 100, 1, 0); }},
+        {ChartType::Bubble, [](auto& book) { book.Record(Scatter, 100, 1, 1); }}};
+    for (const auto& [type, addGroup] : kTypes)
+    {
+        SCOPED_TRACE(static_cast<int>(type));
+        const CDrawnChart chart(MakeChartBook(kSales, addGroup));
+        EXPECT_EQ(chart.GetModel().GetChartType(), type);
+        for (const COLORREF color : kSeriesColors)
+            EXPECT_FALSE(chart.MeasureBars(color).empty());
+        CDrawnChart(MakeChartBook({{0, 0}, {0, 0}}, addGroup));
+        CDrawnChart(MakeChartBook({{1e308, -1e308}, {1e308, 1e-320}}, addGroup));
+        CDrawnChart(MakeChartBook(kSales, addGroup), {0, 0});
+    }
+}
+
+TEST(Charts, AChartWithoutSeriesSaysSo)
+{
+    const CDrawnChart chart(MakeChartBook({}, AddColumnGroup));
+    EXPECT_FALSE(chart.GetModel().IsDataValid());
+    EXPECT_FALSE(chart.MeasureBars(RGB(255, 255, 255)).empty());
+    std::set<COLORREF> middle;
+    for (int x = 270; x < 330; ++x)
+        middle.insert(chart.GetPixel(x, 200));
+    EXPECT_GT(middle.size(), 1u);
+}
+
+TEST(Charts, TheLabelOfAPointOutlastsThatOfItsSeries)
+{
+    const CDrawnChart chart(MakeChartBook(kSales, [](CWorkbookBuilder& book) {
+        AddColumnGroup(book);
+        AddText(book, 0x4000);
+        book.Record(ObjectLink, 4, 0, 2);
+        AddText(book, 0x0004);
+        book.Record(ObjectLink, 4, 0, kWholeSeries);
+    }));
+    EXPECT_EQ(chart.GetSeries(0).GetPoint(2).BuildLabelText(), L"3");
+    EXPECT_EQ(chart.GetSeries(0).GetPoint(3).BuildLabelText(), L"80");
+    EXPECT_FALSE(CreateStyle(chart.GetModel(), chart.GetSeries(0)).label->hasSameKind);
+    const CChartElementStyle other = CreateStyle(chart.GetModel(), chart.GetSeries(1));
+    EXPECT_TRUE(other.label->hasSameKind);
+    EXPECT_EQ(other.marker->fillColor, kSeriesColors[1]);
+}
+
+TEST(Charts, ADrawingFillGivesTheSeriesItsColour)
+{
+    const CDrawnChart chart(MakeChartBook({{1, 2}}, [](CWorkbookBuilder& book) {
+        constexpr uint8_t kSolidRed[] = {0x80, 1, 0, 0, 0, 0, 0x81, 1, 0xFF, 0, 0, 2};
+        AddColumnGroup(book);
+        book.Record(DataFormat, 0, 0, 0xFFFD).Record(GelFrame, ArtRecord(0xF00B, 2, {kSolidRed}));
+    }));
+    EXPECT_EQ(chart.MeasureBars(RGB(255, 0, 0)).size(), 2u);
+}
+
+TEST(Charts, RecordsInAnyOrderDoNoHarm)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round)
+        CDrawnChart(MakeChartBook(kSales, [&](CWorkbookBuilder& book) {
+            for (int record = 0; record < 150; ++record)
+            {
+                ByteVector fields(44);
+                std::ranges::generate(fields, [&] { return random() % 4 ? random() % 8 == 0 : random() % 256; });
+                book.Record(static_cast<int>(Chart) + random() % 0x66, fields);
+            }
+        }));
+}
+
+TEST(ValueScale, ChoosesItsDivisions)
+{
+    const auto getMajors = [](double low, double high, const std::function<void(CValueScale&)>& prepare) {
+        CValueScale scale;
+        prepare(scale);
+        scale.SetDataRange(low, high, true);
+        return scale.GetMajorValues();
+    };
+    EXPECT_THAT(getMajors(-12, 30, [](auto&) {}), ElementsAre(-15, -10, -5, 0, 5, 10, 15, 20, 25, 30, 35));
+    EXPECT_THAT(getMajors(3, 2000, [](auto& scale) { scale.isLogarithmic = true; }),
+                ElementsAre(1, 10, 100, 1000, 10000));
+    EXPECT_THAT(getMajors(0, 87, [](auto& scale) { scale.SetManual(20, 80, 30, 10); }), ElementsAre(20, 50, 80));
+}
+
+TEST(ChartText, BreaksAtWordsAndInsideOneThatIsTooLong)
+{
+    const CWorkbook workbook;
+    CClientDC dc;
+    const CRenderContext context(workbook, dc);
+    const CTextMeasurer measurer(context, 0);
+    const auto getLines = [&](std::wstring_view text) {
+        std::vector<std::wstring_view> lines;
+        for (const TextLine& line : measurer.Layout(text, measurer.RunWidth(L"가나 다")).lines)
+            lines.push_back(line.text);
+        return lines;
+    };
+    EXPECT_THAT(getLines(L"가나 다라"), ElementsAre(L"가나", L"다라"));
+    EXPECT_THAT(getLines(L"가나다라\r\n마"), ElementsAre(L"가나다", L"라", L"마"));
+    EXPECT_THAT(getLines(L""), ElementsAre(L""));
+}
