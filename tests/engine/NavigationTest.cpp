@@ -1,0 +1,152 @@
+#include "EngineFixture.h"
+#include "model/frame/FrameList.h"
+#include "tables/TableEditor.h"
+
+using NavigationTest = CEngineTest;
+using HostedNavigationTest = CHostedEngineTest;
+
+TEST_F(NavigationTest, KeysMoveTheCaret)
+{
+    struct Move
+    {
+        int row;
+        int offset;
+        UINT key;
+        Modifiers modifiers;
+        const wchar_t* result;
+    };
+    const Move moves[] = {
+        {0, 0, VK_LEFT, {}, L"|one two\nx, y\n"},
+        {0, 7, VK_RIGHT, {}, L"one two\n|x, y\n"},
+        {1, 0, VK_LEFT, {}, L"one two|\nx, y\n"},
+        {1, 4, VK_RIGHT, {}, L"one two\nx, y|\n"},
+        {0, 2, VK_END, {}, L"one two|\nx, y\n"},
+        {1, 2, VK_HOME, {}, L"one two\n|x, y\n"},
+        {0, 2, VK_UP, {}, L"|one two\nx, y\n"},
+        {1, 1, VK_DOWN, {}, L"one two\nx, y|\n"},
+        {0, 1, VK_RIGHT, Modifier::Ctrl, L"one |two\nx, y\n"},
+        {0, 3, VK_RIGHT, Modifier::Ctrl, L"one |two\nx, y\n"},
+        {0, 4, VK_RIGHT, Modifier::Ctrl, L"one two|\nx, y\n"},
+        {0, 7, VK_RIGHT, Modifier::Ctrl, L"one two\n|x, y\n"},
+        {1, 3, VK_LEFT, Modifier::Ctrl, L"one two\n|x, y\n"},
+        {1, 0, VK_LEFT, Modifier::Ctrl, L"one |two\nx, y\n"},
+        {1, 0, VK_UP, Modifier::Ctrl, L"|one two\nx, y\n"},
+        {0, 2, VK_DOWN, Modifier::Ctrl, L"one two\n|x, y\n"},
+        {1, 1, VK_DOWN, Modifier::Ctrl, L"one two\nx, y|\n"},
+        {0, 2, VK_END, Modifier::Ctrl, L"one two\nx, y|\n"},
+    };
+    Put(L"one two\nx, y");
+    for (const Move& move : moves)
+    {
+        Place(move.row, move.offset);
+        Press(move.key, move.modifiers);
+        EXPECT_EQ(Marked(), move.result) << "key " << move.key << " from " << move.row << "," << move.offset;
+    }
+}
+
+TEST_F(NavigationTest, UpAndDownKeepTheColumnThroughAShortLine)
+{
+    Put(L"가나다라\n마\n바사아자");
+    Place(0, 3);
+    Press(VK_DOWN);
+    EXPECT_EQ(caret.GetPosition(), At(1, 1));
+    Press(VK_DOWN);
+    EXPECT_EQ(caret.GetPosition(), At(2, 3));
+
+    Press(VK_UP);
+    Press(VK_LEFT);
+    Press(VK_UP);
+    EXPECT_EQ(caret.GetPosition(), At(0, 0));
+}
+
+TEST_F(NavigationTest, ShiftMovesOneEndWhileTheOtherStays)
+{
+    Put(L"one two\nthree");
+    Place(0, 4);
+    Press(VK_END, Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectedText(), L"two");
+    Press(VK_HOME, Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectedText(), L"one ");
+    Press(VK_RIGHT, Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectedText(), L"ne ");
+    Press(VK_END, Modifier::Shift | Modifier::Ctrl);
+    EXPECT_EQ(caret.GetSelectedText(), L"two\r\nthree");
+
+    Press(VK_LEFT);
+    EXPECT_EQ(Marked(), L"one |two\nthree\n");
+}
+
+TEST_F(HostedNavigationTest, TheHostHearsOfAPositionWhenTheNextKeyComes)
+{
+    Put(L"abcdef");
+    Place(0, 5);
+    editor.Press(VK_LEFT);
+    editor.TakeEvents();
+    editor.Press(VK_HOME);
+    editor.Press(VK_HOME);
+    editor.Press(VK_HOME);
+    EXPECT_EQ(editor.TakeEvents(L"OnCaretPositionChange"),
+              (std::vector<CString>{L"OnCaretPositionChange(1, 4)", L"OnCaretPositionChange(1, 0)"}));
+}
+
+TEST_F(HostedNavigationTest, TheViewFollowsTheCaretNearAndFar)
+{
+    PutParagraphs(300);
+    const auto caretShows = [&] { return engine.GetClientArea().Contains(caret.GetCaretRect()); };
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    EXPECT_TRUE(caretShows());
+
+    const CPoint top = engine.GetOrigin();
+    editor.Press(VK_DOWN);
+    EXPECT_EQ(engine.GetOrigin(), top);
+    for (int count = 0; count < 60; ++count)
+    {
+        editor.Press(VK_DOWN);
+        ASSERT_TRUE(caretShows()) << count;
+    }
+
+    editor.Press(VK_END, Modifier::Ctrl);
+    EXPECT_TRUE(caretShows());
+    EXPECT_EQ(engine.GetLastVisiblePage(), engine.GetPagePosCount());
+}
+
+TEST_F(HostedNavigationTest, PageKeysEndAtTheEndsOfTheText)
+{
+    PutParagraphs(60);
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    const int top = engine.GetOrigin().y;
+    editor.Press(VK_NEXT);
+    EXPECT_NEAR(engine.GetOrigin().y - top, engine.GetClientSizeInTwips().cy / 2, engine.PixelsToTwipsY(8));
+
+    for (int count = 0; count < 20; ++count)
+        editor.Press(VK_NEXT);
+    EXPECT_EQ(caret.GetPosition(), At(60, 0));
+    for (int count = 0; count < 20; ++count)
+        editor.Press(VK_PRIOR);
+    EXPECT_EQ(caret.GetPosition(), At(0, 0));
+}
+
+TEST_F(NavigationTest, ArrowsGoThroughATableInTheText)
+{
+    InsertTableFromGrid(doc, {1, 2});
+    const CTable& table = *doc.GetFloatingFrames().GetHead()->GetTable();
+    const CTextPos anchor = FindTableFrameAnchor(doc, table.GetFrame());
+    Select(anchor, anchor);
+
+    Press(VK_RIGHT);
+    EXPECT_EQ(caret.GetFrame(), &table.GetFirstCell()->GetFrame());
+    Press(VK_RIGHT);
+    Press(VK_RIGHT);
+    EXPECT_EQ(caret.GetPosition(), CTextPos(anchor.line, anchor.offset + 1));
+    EXPECT_EQ(doc.GetTableEditor().GetCurrentTable(), nullptr);
+    Press(VK_LEFT);
+    EXPECT_EQ(caret.GetFrame(), &table.GetLastCell()->GetFrame());
+}
+
+TEST_F(NavigationTest, LineNumbersSelectInEitherOrderAndNeverTheLastParagraphEnd)
+{
+    Put(L"one\ntwo");
+    ASSERT_TRUE(engine.SelectByLineNumbers(9, 99, 0, 1));
+    EXPECT_EQ(caret.GetSelectedText(), L"ne\r\ntwo");
+    EXPECT_TRUE(g_bSelectionReversed);
+}

@@ -1,0 +1,122 @@
+#include "EngineFixture.h"
+#include "control/view/TavoView.h"
+
+namespace
+{
+
+using PointToTextTest = CEngineTest;
+
+class TextMouseTest : public CHostedEngineTest
+{
+protected:
+    CPoint Mouse(int row, int offset, int shift = 0) const
+    {
+        return editor.GetView().DocToDevicePoint(PointAt(row, offset) + CSize(shift, 0));
+    }
+
+    // What differs from the picture, leaving out a caret.
+    bool LooksLike(const CScreenshot& picture)
+    {
+        caret.Hide();
+        return editor.CaptureView().GetDifference(picture).IsRectEmpty();
+    }
+
+    CScreenshot CaptureWithoutCaret()
+    {
+        caret.Hide();
+        return editor.CaptureView();
+    }
+
+    CWindow view = editor.GetViewWindow();
+};
+
+} // namespace
+
+TEST_F(PointToTextTest, APointGivesTheNearestPlaceBeforeTheParagraphEnd)
+{
+    Put(L"가나다\n라");
+    CFrame& frame = *Line(0).GetFrame();
+    EXPECT_EQ(engine.PositionFromPoint(frame, PointAt(0, 1) + CSize(5, 0)), At(0, 1));
+    EXPECT_EQ(engine.PositionFromPoint(frame, PointAt(0, 1) + CSize(9, 0)), At(0, 2));
+    EXPECT_EQ(engine.PositionFromPoint(frame, PointAt(0, 3) + CSize(200, 0)), At(0, 3));
+    EXPECT_EQ(engine.PositionFromPoint(frame, PointAt(0, 0) + CSize(0, 300)), At(1, 0));
+}
+
+TEST_F(TextMouseTest, DISABLED_ADoubleClickInvertsAWordAndAClickRestoresIt)
+{
+    editor.Type(L"alpha beta gamma");
+    const CScreenshot plain = CaptureWithoutCaret();
+    DoubleClick(view, Mouse(0, 8));
+    EXPECT_EQ(caret.GetSelectedText(), L"beta");
+    const CRect inverted = editor.CaptureView().GetDifference(plain);
+    EXPECT_EQ(inverted.left, Mouse(0, 6).x);
+    EXPECT_EQ(inverted.right, Mouse(0, 10).x);
+
+    Click(view, Mouse(0, 2));
+    EXPECT_EQ(Marked(), L"al|pha beta gamma\n");
+    EXPECT_TRUE(LooksLike(plain));
+}
+
+TEST_F(TextMouseTest, DISABLED_DragsSelectAndLeaveNothingBehind)
+{
+    editor.Type(L"가나다라\n마바사아\n자차카타");
+    const CScreenshot plain = CaptureWithoutCaret();
+    const auto drag = [&](CPoint from, CPoint over, CPoint to, Modifiers modifiers = {}) {
+        CMouseScript(view, modifiers).Press(from).MoveTo(over).MoveTo(to).Release().Run();
+        const CString selected = caret.GetSelectedText();
+        engine.DeactivateCaret();
+        EXPECT_TRUE(LooksLike(plain));
+        return selected;
+    };
+
+    EXPECT_EQ(drag(Mouse(1, 2), Mouse(2, 3), Mouse(0, 1)), L"나다라\r\n마바");
+    EXPECT_EQ(drag(Mouse(0, 3), Mouse(2, 4), Mouse(1, 1), Modifier::Alt), L"나다\r\n바사\r\n");
+    EXPECT_EQ(drag(Mouse(1, 0, -20), Mouse(2, 0, -20), Mouse(0, 0, -20)), L"가나다라\r\n마바사아\r\n");
+}
+
+TEST_F(TextMouseTest, DISABLED_ShiftClicksExtendFromTheAnchorAndCtrlSelectsAll)
+{
+    editor.Type(L"가나다라마");
+    Click(view, Mouse(0, 3));
+    Click(view, Mouse(0, 1), Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectedText(), L"나다");
+    Click(view, Mouse(0, 5, 3), Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectedText(), L"라마");
+    Click(view, Mouse(0, 1), Modifier::Ctrl);
+    EXPECT_EQ(caret.GetSelectedText(), L"가나다라마");
+}
+
+TEST_F(TextMouseTest, DISABLED_TheSelectionBarSelectsALineAndTwiceItsParagraph)
+{
+    Put(L"one\vtwo\nthree");
+    Click(view, Mouse(1, 0, -20));
+    EXPECT_EQ(caret.GetSelectedText(), L"two\r\n");
+    DoubleClick(view, Mouse(0, 0, -20));
+    EXPECT_EQ(caret.GetSelectedText(), L"one\r\ntwo\r\n");
+}
+
+TEST_F(TextMouseTest, DISABLED_ADragIntoAFieldTakesAllOfIt)
+{
+    editor.Type(L"see www.a.org now");
+    Drag(view, Mouse(0, 1), Mouse(0, 8));
+    EXPECT_EQ(caret.GetSelectedText(), L"ee www.a.org");
+}
+
+TEST_F(TextMouseTest, DISABLED_TheDropMarkerShowsWhileTheSelectionIsDragged)
+{
+    // Clear of the window's edge, where a drag scrolls.
+    editor.Type(L"\nalpha beta gamma");
+    Select(At(1, 6), At(1, 10));
+    const CScreenshot selected = editor.CaptureView();
+    CRect marker;
+    CMouseScript(view)
+        .Press(Mouse(1, 8))
+        .MoveTo(Mouse(1, 2))
+        .MoveTo(Mouse(1, 16))
+        .Then([&] { marker = editor.CaptureView().GetDifference(selected); })
+        .Release()
+        .Run();
+    EXPECT_NEAR(marker.left, Mouse(1, 16).x, 2);
+    EXPECT_EQ(marker.Width(), 3);
+    EXPECT_FALSE(g_bDropMarkerShown);
+}
