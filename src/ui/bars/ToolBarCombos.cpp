@@ -227,7 +227,7 @@ void CFontNameCombo::DrawItem(DRAWITEMSTRUCT& item)
         dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
     dc.SetBkMode(TRANSPARENT);
     dc.SelectObject(sample ? sample.GetSafeHandle() : GetFont());
-    dc.DrawText(GetLBText(index), rect.Inflated(-2, 0), DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    dc.DrawText(GetLBText(index), rect.Inflated(-2, 0), DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 
     if (entry && inList && index == CountOf(m_recentFonts) - 1)
     {

@@ -32,6 +32,8 @@ void DrawShape(CDC& dc, UINT commandId, const CRect& box)
         shape->DrawSubPath(dc, subPath, box);
         dc.EndPath();
         const bool stroked = subPath.GetStrokeMode() == ShapeStrokeMode::StrokeNormal;
+        // An area without an outline would not show in white.
+        const CScopedBrush brush(dc, stroked ? GetSysColor(COLOR_WINDOW) : kLightGray);
         if (subPath.GetFillMode() != ShapeFillMode::FillOpen)
             stroked ? dc.StrokeAndFillPath() : dc.FillPath();
         else if (stroked)
@@ -84,7 +86,6 @@ ShapeGallery DrawShapeGallery(UINT firstCommandId, COLORREF background)
     CBitmapDC large(screen, enlarged.Size());
     large.FillSolidRect(enlarged, menu);
     const CScopedPen pen(large, PS_SOLID, kEnlargement, GetSysColor(COLOR_MENUTEXT));
-    const CScopedBrush brush(large, GetSysColor(COLOR_WINDOW));
     for (int cell = 0; cell < count; ++cell)
     {
         constexpr int kSide = kCellSide * kEnlargement;

@@ -1,0 +1,155 @@
+#include "framework/gdi/DC.h"
+#include "resources/ids/PickerIds.h"
+#include "support/HostedEditor.h"
+#include "ui/controls/ColorButton.h"
+#include "ui/controls/FlatComboBox.h"
+#include "ui/controls/FolderTreeCtrl.h"
+#include "ui/controls/ItemDataListCtrl.h"
+#include "ui/controls/UnitSpinEdit.h"
+#include "ui/dialogs/FolderDlg.h"
+#include "ui/pickers/ColorPopup.h"
+
+namespace
+{
+
+class CReportCounter : public CWnd
+{
+public:
+    int reports = 0;
+
+protected:
+    bool OnNotify(NMHDR& header, LRESULT& result) override
+    {
+        reports += header.code == NM_RETURN;
+        return CWnd::OnNotify(header, result);
+    }
+};
+
+class DialogControlsTest : public CEditorHostTest
+{
+protected:
+    static constexpr CRect kPlace{10, 10, 110, 32};
+
+    DialogControlsTest()
+    {
+        parent.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr);
+        edit.Create(WS_VISIBLE, kPlace + CSize(0, 150), parent, 1);
+        edit.SetRange(-5, 100);
+    }
+
+    void TypeAndLeave(const CString& text)
+    {
+        edit.SetFocus();
+        edit.SetWindowText(text);
+        parent.SetFocus();
+    }
+
+    CReportCounter parent;
+    CUnitSpinEdit edit;
+};
+
+} // namespace
+
+TEST_F(DialogControlsTest, ASpinEditTakesTheNumberWithinItsRange)
+{
+    for (const auto& [typed, shown] : {std::pair{L"250", L"100 mm"},
+                                       {L"12.5", L"12 mm"},
+                                       {L"12", L"12 mm"},
+                                       {L"-3cm", L"-3 mm"},
+                                       {L"99999999999", L"100 mm"},
+                                       {L"abc", L"0 mm"}})
+    {
+        parent.reports = 0;
+        TypeAndLeave(typed);
+        EXPECT_EQ(edit.GetWindowText(), shown);
+        EXPECT_EQ(parent.reports, 1) << ToUtf8(typed);
+    }
+}
+
+TEST_F(DialogControlsTest, ASpinEditReportsNothingThatTheUserDidNotChange)
+{
+    edit.SetValue(7);
+    parent.reports = 0;
+    TypeAndLeave(L"7 mm");
+    TypeAndLeave(L"-");
+    edit.ShowEmpty();
+    TypeAndLeave(L"");
+    EXPECT_EQ(parent.reports, 0);
+    EXPECT_EQ(edit.GetWindowText(), L"");
+}
+
+TEST_F(DialogControlsTest, TheArrowsStepFromWhatWasTyped)
+{
+    edit.SetValue(7);
+    edit.SetFocus();
+    edit.SetWindowText(L"99");
+    for (const auto& [key, value] : {std::pair{VK_UP, 100}, {VK_UP, 100}, {VK_DOWN, 99}})
+    {
+        PressKey(edit, key);
+        EXPECT_EQ(edit.GetValue(), value);
+    }
+}
+
+TEST_F(DialogControlsTest, AColorButtonIsGreyOnlyWhileDisabled)
+{
+    CColorButton button;
+    button.Create({}, WS_VISIBLE | BS_OWNERDRAW, kPlace, parent, 2);
+    CColorPopup::PaintColorSample(button.GetImage(), RGB(255, 0, 0));
+    button.EnableWithImage(false);
+    button.EnableWithImage(false);
+    EXPECT_EQ(CScreenshot(button).At({30, 11}), RGB(192, 192, 192));
+    button.EnableWithImage(true);
+    EXPECT_EQ(CScreenshot(button).At({30, 11}), RGB(255, 0, 0));
+}
+
+TEST_F(DialogControlsTest, AListFreesTheObjectsOfItsItems)
+{
+    struct Holder : CObject
+    {
+        explicit Holder(std::shared_ptr<int> held) : token(std::move(held)) {}
+        std::shared_ptr<int> token;
+    };
+    const auto token = std::make_shared<int>();
+    {
+        CItemDataListCtrl list;
+        list.Create(LVS_LIST, kPlace, parent, 2);
+        for (int item = 0; item < 3; ++item)
+            list.SetItemObject(list.InsertItem(item, L"item"), std::make_unique<Holder>(token));
+        list.DeleteItem(1);
+        EXPECT_EQ(token.use_count(), 3);
+    }
+    EXPECT_EQ(token.use_count(), 1);
+}
+
+TEST_F(DialogControlsTest, AFlatComboBoxCompletesWhatIsTyped)
+{
+    CFlatComboBox combo;
+    combo.Create(WS_VISIBLE | CBS_DROPDOWN, CRect(10, 10, 110, 100), parent, 2);
+    combo.AddString(L"Batang");
+    combo.AddString(L"Bookman");
+    combo.EnableAutoComplete(true);
+    combo.SetFocus();
+    TypeText(combo.GetEditField(), L"Bo");
+    EXPECT_EQ(combo.GetWindowText(), L"Bookman");
+    TypeText(combo.GetEditField(), L"x");
+    EXPECT_EQ(combo.GetWindowText(), L"Box");
+}
+
+TEST_F(DialogControlsTest, TheFolderDialogStartsAtAFolderAndAcceptsAnother)
+{
+    const CString first = folder.PathOf(L"first");
+    const CString second = folder.PathOf(L"Second");
+    CreateDirectoryW(second.c_str(), nullptr);
+    CreateDirectoryW(first.c_str(), nullptr);
+    dialogs.Expect([&](CWindow dialog) {
+        const auto& tree = *CWnd::FromHandleAs<CFolderTreeCtrl>(dialog.GetDlgItem(IDC_FOLDER_TREE));
+        EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), L"first");
+        EXPECT_FALSE(dialog.GetDlgItem(IDOK).IsWindowEnabled());
+        tree.SelectItem(tree.GetNextSiblingItem(tree.GetSelectedItem()));
+        EXPECT_TRUE(dialog.GetDlgItem(IDOK).IsWindowEnabled());
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    CFolderDlg dialog(first, parent);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetFolder(), second);
+}

@@ -1,0 +1,82 @@
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "framework/window/WinApp.h"
+#include "model/font/SystemFontList.h"
+#include "support/HostedEditor.h"
+#include "ui/bars/ToolBars.h"
+#include "ui/frame/MainFrame.h"
+
+namespace
+{
+
+void TypeInto(const CComboBox& combo, const CString& text)
+{
+    const CWindow field = combo.GetEditField();
+    field.SetFocus();
+    field.SetWindowText(text);
+    field.SendMessage(WM_KEYDOWN, VK_RETURN);
+    field.SendMessage(WM_KEYUP, VK_RETURN);
+}
+
+void Choose(const CComboBox& combo, int index)
+{
+    combo.SetCurSel(index);
+    combo.GetParent().SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE), combo.GetSafeHwnd());
+}
+
+using ToolBarCombosTest = CEditorTest;
+
+} // namespace
+
+TEST_F(ToolBarCombosTest, ATypedZoomIsLimitedAndApplied)
+{
+    const CZoomCombo& zoom = editor.GetFrame().GetStandardBar().GetZoomCombo();
+    const CCmdEngine& engine = editor.GetDocument().GetEngine();
+    Choose(zoom, ToNumber(CZoomCombo::Entry::Percent150));
+    EXPECT_EQ(engine.GetZoom(), 150);
+    for (const auto& [typed, percent] : {std::pair{L"1000", 600}, {L"5%", 10}})
+    {
+        TypeInto(zoom, typed);
+        EXPECT_EQ(zoom.GetWindowText(), CString::FromInt(percent) + L'%');
+        EXPECT_EQ(engine.GetZoom(), percent);
+    }
+    TypeInto(zoom, L"wide");
+    EXPECT_EQ(engine.GetZoom(), 10);
+}
+
+TEST_F(ToolBarCombosTest, TheLastTenTypedSizesAreRemembered)
+{
+    CFontSizeCombo& sizes = editor.GetFrame().GetFormatBar().GetFontSizeCombo();
+    TypeInto(sizes, L"5");
+    EXPECT_EQ(sizes.GetLBText(0), L"5");
+    EXPECT_EQ(sizes.GetSelectedSize(), 7);
+    for (int size = 50; size < 60; ++size)
+        sizes.SetSize(size);
+    EXPECT_EQ(sizes.GetLBText(0), L"7");
+    EXPECT_EQ(sizes.GetSelectedSize(), 59);
+    sizes.SetSize(std::nullopt);
+    EXPECT_EQ(sizes.GetWindowText(), L"");
+
+    editor.Close();
+    EXPECT_EQ(AfxGetApp().GetProfileString(L"Font Cache", L"User Font Size"), L"50,51,52,53,54,55,56,57,58,59");
+}
+
+TEST_F(ToolBarCombosTest, RecentFontsStandOnTopAlsoAfterARefill)
+{
+    const CSystemFontList& installed = GetSystemFontList();
+    ASSERT_GT(installed.GetCount(), 6);
+    CFontNameCombo& fonts = editor.GetFrame().GetFormatBar().GetFontNameCombo();
+    const auto choose = [&](int font) { Choose(fonts, fonts.GetCount() - installed.GetCount() + font); };
+    for (const int font : {1, 2, 3, 4, 5, 0})
+        choose(font);
+    fonts.Fill();
+    choose(6);
+    choose(3);
+
+    ASSERT_EQ(fonts.GetCount(), installed.GetCount() + 5);
+    for (int index = 0; const int font : {3, 6, 5, 4, 2})
+        EXPECT_EQ(fonts.GetLBText(index++), installed.GetAt(font).GetFaceName());
+    EXPECT_EQ(fonts.GetLBText(5), L"(Default Font)");
+    editor.Close();
+    EXPECT_EQ(AfxGetApp().GetProfileString(L"Font Cache", L"Item0"), installed.GetAt(3).GetFaceName());
+}
