@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+TEST(WordWarmup, Runs)
+{
+    SUCCEED();
+}
