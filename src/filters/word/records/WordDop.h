@@ -72,15 +72,17 @@ public:
 
     uint8_t ilvlLastBulletMain = 0, ilvlLastNumberMain = 0;
     uint16_t istdClickParaType = 0;
-    // The flag words, one member per flag byte or word as stored.
-    uint16_t flagsA = 0; // fLADAllDone ... fAcetateShowAtn
-    uint16_t flagsB = 0; // fDntULTrlSpc, fDntBlnSbDbWid, ...
-    uint16_t istdTableDflt = 0;
+    uint8_t layoutFlags = 0; // fLADAllDone, fEnvelopeVis, fMaybeTentativeListInDoc, fMaybeFitText
+    uint8_t webFlags = 0;    // fFCCAllDone, fRelyOnCSS, fRelyOnVML, fAllowPNG, screenSize
+    uint16_t webOptions = 0; // fOrganizeInFolder, fUseLongFileNames, iPixelsPerInch, ...
+    uint16_t copts60 = 0;    // the compatibility options of the Copts that follows
+    uint16_t copts80High = 0;
+    uint32_t coptsFlags = 0;
     uint16_t verCompatPre10 = 0;
-    uint16_t flagsC = 0;
+    uint16_t laterFlags = 0;
 
     // "Do not balance single-byte and double-byte characters".
-    bool DontBalanceWidths() const { return (flagsB & 0x0002) != 0; }
+    bool DontBalanceWidths() const { return (copts60 & 0x8000) != 0; }
 };
 
 // The document properties.

@@ -49,5 +49,5 @@ public:
     uint16_t storedLength = 0;
 
 private:
-    void ReadUpxs(ByteSpan bytes, size_t position, const CWordStdArray& earlier);
+    void ReadUpxs(ByteSpan bytes, size_t position);
 };
