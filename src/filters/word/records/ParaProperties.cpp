@@ -271,12 +271,22 @@ void CWordPap::Apply(const CSprm& sprm)
     case kAutoSpaceDN: return byte(fAutoSpaceDN);
     case kAlignFont: wAlignFont = sprm.Word(); return;
     case kFrameTextFlow: frameTextFlow = sprm.Word(); return;
-    case kAnld80: anld.Parse(sprm.operand, 1); return;
+    case kAnld80: {
+        CWordAnld parsed; // a short one changes nothing
+        parsed.Parse(sprm.operand, 1);
+        anld = parsed;
+        return;
+    }
     case kPropRMark: fPropRMark = sprm.Byte(1); return;
     case kOutlineLevel: return byte(lvl);
     case kBiDi: return byte(fBiDi);
     case kNumRMIns: return byte(fNumRMIns);
-    case kNumRM: numrm.Parse(sprm.operand, 1); return;
+    case kNumRM: {
+        CWordNumrm parsed;
+        parsed.Parse(sprm.operand, 1);
+        numrm = parsed;
+        return;
+    }
     case kUsePgsuSettings: return byte(fUsePgsuSettings);
     case kAdjustRight: return byte(fAdjustRight);
     case kItap: itap = static_cast<uint8_t>(std::clamp<uint32_t>(sprm.Long(), 0, kMaxItap)); return;
