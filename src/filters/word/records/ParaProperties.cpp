@@ -271,7 +271,8 @@ void CWordPap::Apply(const CSprm& sprm)
     case kAutoSpaceDN: return byte(fAutoSpaceDN);
     case kAlignFont: wAlignFont = sprm.Word(); return;
     case kFrameTextFlow: frameTextFlow = sprm.Word(); return;
-    case kAnld80: {
+    case kAnld80:
+    {
         CWordAnld parsed; // a short one changes nothing
         parsed.Parse(sprm.operand, 1);
         anld = parsed;
@@ -281,7 +282,8 @@ void CWordPap::Apply(const CSprm& sprm)
     case kOutlineLevel: return byte(lvl);
     case kBiDi: return byte(fBiDi);
     case kNumRMIns: return byte(fNumRMIns);
-    case kNumRM: {
+    case kNumRM:
+    {
         CWordNumrm parsed;
         parsed.Parse(sprm.operand, 1);
         numrm = parsed;

@@ -1,0 +1,308 @@
+#include "WordTesting.h"
+#include "filters/word/parser/WordParser.h"
+#include "filters/word/records/WordUnits.h"
+#include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
+#include "framework/ole/StreamFile.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+using StreamMap = std::map<std::wstring, ByteVector>;
+
+const wchar_t* const kStreamNames[] = {L"WordDocument", L"1Table", L"0Table", L"Data"};
+
+CString FixturePath(std::wstring_view name)
+{
+    return CString(L"tests\\filters\\word\\fixtures\\") + name;
+}
+
+CComPtr<IStorage> OpenStorage(const CString& path)
+{
+    CComPtr<IStorage> storage;
+    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())))
+        storage.Reset();
+    return storage;
+}
+
+StreamMap ReadStreams(const CString& path)
+{
+    StreamMap streams;
+    CComPtr<IStorage> storage = OpenStorage(path);
+    EXPECT_TRUE(storage);
+    for (const wchar_t* name : kStreamNames)
+    {
+        if (std::optional<COleStreamFile> stream = COleStreamFile::OpenStream(*storage, name))
+            streams[name] = stream->ReadToEnd();
+    }
+    return streams;
+}
+
+CString WriteCompoundFile(const CString& path, const StreamMap& streams)
+{
+    CComPtr<IStorage> storage;
+    EXPECT_TRUE(SUCCEEDED(
+        StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.Receive())));
+    for (const auto& [name, bytes] : streams)
+        COleStreamFile::CreateStream(*storage, name.c_str()).WriteBytes(bytes);
+    return path;
+}
+
+class CRecordingClient : public IWordParserClient
+{
+public:
+    int StyleIdFromIstd(int istd) override { return istd + 1; }
+    int CharFormatIndexFromChp(const CWordChp& chp) override
+    {
+        lastChp = chp;
+        return 7;
+    }
+    int ParaFormatIndexFromPap(const CWordPap& pap) override
+    {
+        lastPap = pap;
+        return 9;
+    }
+    int GetCurrentPageNumber() override { return 3; }
+
+    CWordChp lastChp;
+    CWordPap lastPap;
+};
+
+// A parser over a file, with the text of its pieces and the file position of each character.
+struct ParsedDocument
+{
+    CWordPropertySet properties;
+    CRecordingClient client;
+    std::unique_ptr<CWordParser> parser;
+    std::wstring text;
+    std::vector<uint32_t> positions;
+    std::vector<int> pieceOf;
+
+    bool Open(const CString& path)
+    {
+        CComPtr<IStorage> storage = OpenStorage(path);
+        if (!storage)
+            return false;
+        parser = std::make_unique<CWordParser>(*storage, properties);
+        parser->SetClient(&client);
+        if (!parser->Open())
+            return false;
+        ReadText();
+        return true;
+    }
+
+    void ReadText()
+    {
+        for (size_t i = 0; i + 1 < parser->pieceCps.size(); ++i)
+        {
+            const CWordPcd& piece = parser->pieces[i];
+            const size_t count = parser->pieceCps[i + 1] - parser->pieceCps[i];
+            const size_t width = piece.IsCompressed() ? 1 : 2;
+            const ByteVector bytes = parser->ReadMain(piece.GetTextOffset(), count * width);
+            for (size_t c = 0; c < count && (c + 1) * width <= bytes.size(); ++c)
+            {
+                text += width == 1 ? static_cast<wchar_t>(bytes[c])
+                                   : static_cast<wchar_t>(bytes[2 * c] | bytes[2 * c + 1] << 8);
+                positions.push_back(static_cast<uint32_t>(piece.GetTextOffset() + c * width));
+                pieceOf.push_back(static_cast<int>(i));
+            }
+        }
+    }
+
+    uint32_t PositionOf(std::wstring_view what) const
+    {
+        const size_t at = text.find(what);
+        EXPECT_NE(at, std::wstring::npos) << CString(what).c_str();
+        return at == std::wstring::npos ? 0 : positions[at];
+    }
+
+    const CWordChp& CharacterAt(std::wstring_view what)
+    {
+        const size_t at = text.find(what);
+        parser->currentPiece = pieceOf.at(at);
+        EXPECT_GT(parser->FindCharacterRun(static_cast<int32_t>(positions[at])), static_cast<int32_t>(positions[at]));
+        EXPECT_EQ(parser->ApplyCharacterRun(), 7);
+        return client.lastChp;
+    }
+
+    const CWordPap& ParagraphAt(std::wstring_view what) { return ParagraphAt(text.find(what)); }
+
+    const CWordPap& ParagraphAt(size_t at)
+    {
+        parser->currentPiece = pieceOf.at(at);
+        EXPECT_GT(parser->FindParagraphRun(static_cast<int32_t>(positions[at]), parser->currentPiece),
+                  static_cast<int32_t>(positions[at]));
+        EXPECT_EQ(parser->ApplyParagraphRun(false), 0);
+        EXPECT_EQ(parser->ApplyParagraphRun(true), 9);
+        return client.lastPap;
+    }
+
+    // Asks for the properties of every character, as the converter does.
+    void WalkAllRuns()
+    {
+        for (size_t at = 0; at < positions.size(); ++at)
+        {
+            parser->currentPiece = pieceOf[at];
+            if (parser->FindParagraphRun(static_cast<int32_t>(positions[at]), pieceOf[at]) != kNoRun)
+                parser->ApplyParagraphRun(false);
+            if (parser->FindCharacterRun(static_cast<int32_t>(positions[at])) != kNoRun)
+                parser->ApplyCharacterRun();
+        }
+    }
+};
+
+void Put32(ByteVector& bytes, size_t offset, uint32_t value)
+{
+    if (offset + 4 <= bytes.size())
+        PutUInt32LE(bytes.data() + offset, value);
+}
+} // namespace
+
+TEST(WordParserTest, ReadsRunsParagraphsAndTables)
+{
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(FixturePath(L"basic.doc")));
+    CWordParser& parser = *document.parser;
+    EXPECT_EQ(parser.sections.size(), 1u);
+    EXPECT_FALSE(parser.styles.empty());
+    EXPECT_NE(document.text.find(L"한글 right"), std::wstring::npos);
+
+    std::vector<CString> faces;
+    for (int i = 0; i < static_cast<int>(parser.fonts.size()); ++i)
+    {
+        if (const LOGFONTW* font = parser.GetFontDesc(i))
+            faces.emplace_back(font->lfFaceName);
+    }
+    EXPECT_NE(std::ranges::find(faces, CString(L"Batang")), faces.end());
+
+    EXPECT_EQ(document.CharacterAt(L"Bold title").fBold, 1);
+    EXPECT_EQ(document.CharacterAt(L"Hanging").fBold, 0);
+    EXPECT_EQ(document.CharacterAt(L"italic").fItalic, 1);
+    EXPECT_EQ(document.ParagraphAt(L"Bold title").jc, 1);
+    EXPECT_EQ(document.ParagraphAt(L"한글").jc, 2);
+    const CWordPap& hanging = document.ParagraphAt(L"Hanging");
+    EXPECT_EQ(hanging.dxaLeft, 720);
+    EXPECT_EQ(hanging.dxaLeft1, -360);
+
+    const auto mark = std::ranges::find(parser.bookmarkNames, CString(L"mark1"));
+    ASSERT_NE(mark, parser.bookmarkNames.end());
+    const size_t index = mark - parser.bookmarkNames.begin();
+    // The writer makes a point of the anchor.
+    EXPECT_EQ(parser.bookmarkStarts[index], static_cast<int32_t>(document.text.find(L"bookmarked")));
+    EXPECT_EQ(parser.bookmarkEnds[index], parser.bookmarkStarts[index]);
+}
+
+TEST(WordParserTest, ReadsNotesListsAndRows)
+{
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(FixturePath(L"rich.doc")));
+    CWordParser& parser = *document.parser;
+    EXPECT_EQ(parser.footnoteRefs.GetCount(), 1u);
+    EXPECT_EQ(parser.GetStoryLength(WordStory::Footnotes) > 0, true);
+    EXPECT_FALSE(parser.lists.empty());
+    EXPECT_FALSE(parser.levels.empty());
+    EXPECT_FALSE(parser.overrides.empty());
+    EXPECT_NE(document.ParagraphAt(L"second").ilfo, 0);
+
+    // The row's properties come with the mark that ends it.
+    document.ParagraphAt(document.text.find(L"black\x07") + 6);
+    const CWordTap& tap = document.properties.tap;
+    EXPECT_EQ(document.client.lastPap.fTtp, 1);
+    EXPECT_EQ(tap.itcMac, 3);
+    EXPECT_EQ(tap.rgtc[0].verticalRestart, 1);
+    EXPECT_EQ(tap.rgtc[1].verticalRestart, 0);
+}
+
+TEST(WordParserTest, NestedBookmarksKeepTheirEnds)
+{
+    const CTempFolder folder;
+    StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+    ByteVector& table = streams[L"1Table"];
+    ByteVector& fib = streams[L"WordDocument"];
+    const auto append = [&](FibTable which, const ByteVector& bytes) {
+        Put32(fib, FibFcOffset(which), static_cast<uint32_t>(table.size()));
+        Put32(fib, FibLcbOffset(which), static_cast<uint32_t>(bytes.size()));
+        table.insert(table.end(), bytes.begin(), bytes.end());
+    };
+    // "outer" covers 0 to 20 and "inner" 5 to 10; the ends are sorted, so each start names its end.
+    append(FibTable::SttbfBkmk, Hex("FFFF 0200 0000 0500 6F00750074006500 7200 0500 69006E006E006500 7200"));
+    append(FibTable::PlcfBkf, Hex("00000000 05000000 28000000 0100 0000 0000 0000"));
+    append(FibTable::PlcfBkl, Hex("0A000000 14000000 28000000"));
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(WriteCompoundFile(folder.PathOf(L"nested.doc"), streams)));
+    const CWordParser& parser = *document.parser;
+    EXPECT_EQ(parser.bookmarkNames, std::vector<CString>({L"outer", L"inner"}));
+    EXPECT_EQ(parser.bookmarkStarts, std::vector<int32_t>({0, 5}));
+    EXPECT_EQ(parser.bookmarkEnds, std::vector<int32_t>({20, 10}));
+}
+
+TEST(WordParserTest, SwitchesSections)
+{
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(FixturePath(L"basic.doc")));
+    CWordParser& parser = *document.parser;
+    const int32_t last = parser.sectionCps.back();
+    // A break at the last CP starts no section after it.
+    EXPECT_FALSE(parser.SwitchSection(last - 1));
+    EXPECT_EQ(parser.sectionPages.back(), 3);
+}
+
+TEST(WordParserTest, RefusesWhatItCannotRead)
+{
+    const CTempFolder folder;
+    const StreamMap good = ReadStreams(FixturePath(L"basic.doc"));
+    const auto variant = [&](const wchar_t* name, auto change) {
+        StreamMap streams = good;
+        change(streams);
+        return WriteCompoundFile(folder.PathOf(name), streams);
+    };
+    const CString cases[] = {
+        folder.Write(L"text.doc", "not a compound file"),
+        variant(L"notable.doc", [](StreamMap& streams) { streams.erase(L"1Table"); }),
+        variant(L"othertable.doc",
+                [](StreamMap& streams) {
+                    streams[L"0Table"] = streams[L"1Table"];
+                    streams.erase(L"1Table");
+                }),
+        variant(L"encrypted.doc", [](StreamMap& streams) { streams[L"WordDocument"][11] |= 0x01; }),
+        variant(L"ident.doc", [](StreamMap& streams) { streams[L"WordDocument"][0] = 0; }),
+        variant(L"shortfib.doc", [](StreamMap& streams) { streams[L"WordDocument"].resize(600); }),
+        variant(L"shorttable.doc", [](StreamMap& streams) { streams[L"1Table"].resize(100); }),
+        variant(L"nosections.doc", [](StreamMap& streams) { Put32(streams[L"WordDocument"], 206, 0); }),
+    };
+    for (const CString& path : cases)
+    {
+        ParsedDocument document;
+        EXPECT_FALSE(document.Open(path)) << path.c_str();
+    }
+    // Without a data stream a document still opens, and a good file opens after the bad ones.
+    ParsedDocument noData;
+    EXPECT_TRUE(noData.Open(variant(L"nodata.doc", [](StreamMap& streams) { streams.erase(L"Data"); })));
+    ParsedDocument again;
+    EXPECT_TRUE(again.Open(FixturePath(L"basic.doc")));
+}
+
+TEST(WordParserTest, DamageNeverReadsOutside)
+{
+    const CTempFolder folder;
+    const StreamMap good = ReadStreams(FixturePath(L"rich.doc"));
+    const size_t tableSize = good.at(L"1Table").size();
+    int opened = 0;
+    for (size_t offset = kFibFcLcbOffset; offset < kFibSize; offset += 12)
+    {
+        for (const uint32_t value : {0xFFFFFFF0u, static_cast<uint32_t>(tableSize - 2), 1u})
+        {
+            StreamMap streams = good;
+            Put32(streams[L"WordDocument"], offset, value);
+            // Counts and lengths inside the tables too.
+            Put32(streams[L"1Table"], (offset * 7) % tableSize, value);
+            ParsedDocument document;
+            if (document.Open(WriteCompoundFile(folder.PathOf(L"damaged.doc"), streams)))
+            {
+                ++opened;
+                document.WalkAllRuns();
+            }
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
