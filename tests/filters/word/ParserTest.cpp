@@ -173,7 +173,7 @@ TEST(WordParserTest, ReadsRunsParagraphsAndTables)
         if (const LOGFONTW* font = parser.GetFontDesc(i))
             faces.emplace_back(font->lfFaceName);
     }
-    EXPECT_NE(std::ranges::find(faces, CString(L"Batang")), faces.end());
+    EXPECT_NE(std::ranges::find(faces, CString(L"바탕")), faces.end());
 
     EXPECT_EQ(document.CharacterAt(L"Bold title").fBold, 1);
     EXPECT_EQ(document.CharacterAt(L"Hanging").fBold, 0);
