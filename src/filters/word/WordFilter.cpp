@@ -70,6 +70,7 @@ bool CWordFilter::Import(const CString& path, CTavoWordDoc& document)
         m_converter = std::make_unique<CWordConverter>(m_body, *m_properties);
         m_converter->SetProgress(m_progress);
         m_converter->SetParser(m_parser.get());
+        m_converter->SetDocumentProperties(&m_parser->dop);
         m_parser->SetClient(m_converter.get());
         return m_converter->Import(document);
     });

@@ -306,3 +306,77 @@ TEST(WordParserTest, DamageNeverReadsOutside)
     }
     EXPECT_GT(opened, 0);
 }
+
+TEST(WordParserTest, PieceModifiers)
+{
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(FixturePath(L"basic.doc")));
+    CWordParser& parser = *document.parser;
+    CWordChp& chp = document.properties.chp;
+    const auto applyPrm0 = [&](int isprm, uint8_t value) {
+        parser.pieces[0].modifier = static_cast<int16_t>(isprm << 1 | value << 8);
+        parser.currentPiece = 0;
+        parser.ApplyPieceModifier();
+    };
+    // 0 is off and 1 on, whatever the run had.
+    const std::tuple<int16_t, uint8_t, int16_t> toggles[] = {{1, 0, 0}, {1, 1, 1}, {0, 1, 1}, {1, 0x81, 0}};
+    for (const auto& [before, value, after] : toggles)
+    {
+        chp.fBold = before;
+        applyPrm0(85, value);
+        EXPECT_EQ(chp.fBold, after);
+    }
+    applyPrm0(5, 2);
+    EXPECT_EQ(document.properties.pap.jc, 2);
+
+    parser.propertyGroups.push_back(std::make_unique<CWordBlob>(Hex("0324 03  3608 01")));
+    parser.pieces[0].modifier = static_cast<int16_t>((parser.propertyGroups.size() - 1) << 1 | 1);
+    parser.ApplyPieceModifier();
+    EXPECT_EQ(document.properties.pap.jc, 3);
+    EXPECT_EQ(chp.fItalic, 1);
+
+    parser.pieces[0].modifier = 0x7FFF; // a group that is not there
+    parser.ApplyPieceModifier();
+    EXPECT_EQ(document.properties.pap.jc, 3);
+}
+
+TEST(WordParserTest, PageEntriesWithoutProperties)
+{
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(FixturePath(L"basic.doc")));
+    CWordParser& parser = *document.parser;
+    parser.currentPiece = 99;
+    // One paragraph entry: offset 0 means the Normal style without modifiers.
+    parser.papxPage = {};
+    PutUInt32LE(parser.papxPage.data(), 0x400);
+    PutUInt32LE(parser.papxPage.data() + 4, 0x500);
+    parser.papxPage[511] = 1;
+    parser.papxEntry = 0;
+    document.properties.pap.jc = 3;
+    EXPECT_EQ(parser.ApplyParagraphRun(false), 0);
+    EXPECT_EQ(document.properties.pap.istd, 0);
+    EXPECT_NE(document.properties.pap.jc, 3);
+    // A PAPX of length 0 is refused and changes nothing.
+    parser.papxPage[8] = 0x20;
+    document.properties.pap.jc = 3;
+    EXPECT_EQ(parser.ApplyParagraphRun(false), kNoRun);
+    EXPECT_EQ(document.properties.pap.jc, 3);
+    // A count that does not fit the page gives no entry.
+    parser.papxPage[511] = 200;
+    EXPECT_EQ(parser.ApplyParagraphRun(false), kNoRun);
+
+    parser.chpxPage = {};
+    PutUInt32LE(parser.chpxPage.data(), 0x400);
+    PutUInt32LE(parser.chpxPage.data() + 4, 0x500);
+    parser.chpxPage[511] = 1;
+    parser.chpxPage[0x100] = 3;
+    parser.chpxPage[0x101] = 0x35; // bold, at the page's FCs if the offset were taken as one
+    parser.chpxEntry = 0;
+    parser.ApplyCharacterRun();
+    EXPECT_EQ(document.client.lastChp.fBold, 0);
+    parser.chpxPage[8] = 0x80;
+    parser.chpxPage[0x102] = 0x08;
+    parser.chpxPage[0x103] = 0x01;
+    parser.ApplyCharacterRun();
+    EXPECT_EQ(document.client.lastChp.fBold, 1);
+}

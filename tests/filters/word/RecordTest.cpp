@@ -450,6 +450,16 @@ TEST(WordFieldTest, Classifies)
         EXPECT_EQ(found.bookmarkLink, test.bookmark);
     }
 
+    const std::tuple<std::wstring_view, bool, WordLinkKind> links[] = {
+        {L"http://example.test/", false, WordLinkKind::Web},
+        {L"https://example.test/a_b.html", false, WordLinkKind::Web},
+        {L"MAILTO:someone@example.test", false, WordLinkKind::Mail},
+        {L"mark", true, WordLinkKind::Bookmark},
+        {L"_top", false, WordLinkKind::Bookmark},
+    };
+    for (const auto& [argument, bookmark, kind] : links)
+        EXPECT_EQ(GetLinkKind(argument, bookmark), kind) << CString(argument).c_str();
+
     CWordOpenField field;
     field.instruction = L"PAGE ";
     EXPECT_EQ(field.ClassifyField(), static_cast<int>(WordFieldKind::Page));

@@ -13,6 +13,7 @@ constexpr size_t kFfnFaceAt = 40;
 constexpr size_t kFfnWeightAt = 2;
 constexpr size_t kFfnCharsetAt = 4;
 constexpr size_t kFfnFamilyAt = 1;
+constexpr uint16_t kSprmCIstd = 0x4A30;
 
 uint32_t PageFc(const std::array<uint8_t, kFkpSize>& page, size_t index)
 {
@@ -323,6 +324,17 @@ int32_t CWordParser::FindCharacterRun(int32_t fc)
     return static_cast<int32_t>(PageFc(chpxPage, chpxEntry + 1));
 }
 
+void CWordParser::ApplyCharacterStyle(int istd)
+{
+    constexpr int16_t kCharacterStyle = 2;
+    if (istd < 0 || istd >= static_cast<int>(styles.size()) || !styles[istd] || styles[istd]->sgc != kCharacterStyle ||
+        !styles[istd]->props || !styles[istd]->props->chpxGrpprl)
+        return;
+    // The style's own modifiers, over the paragraph's.
+    m_properties.chp.ApplyGrpprl(styles[istd]->props->chpxGrpprl->GetBytes());
+    m_properties.chp.istd = static_cast<uint16_t>(istd);
+}
+
 int CWordParser::ApplyCharacterRun()
 {
     const CWordChp style = StyleChp(paragraphStyle);
@@ -339,6 +351,8 @@ int CWordParser::ApplyCharacterRun()
                 if (sprm.GetGroup() != SprmGroup::Character)
                     return false;
                 m_properties.chp.Apply(sprm, &style);
+                if (sprm.opcode == kSprmCIstd)
+                    ApplyCharacterStyle(m_properties.chp.istd);
                 return true;
             });
         }

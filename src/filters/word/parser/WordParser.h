@@ -165,6 +165,8 @@ private:
     void ReadShapeContainer(ByteSpan bytes, CEscherShapeRecord*& parent, bool& parentIsGroup);
     CEscherShapeRecord* AddShape(const CEscherRecordHeader& header, ByteSpan body, CEscherShapeRecord* parent);
     CWordPap StylePap(int istd) const;
+    // A character style named in a run's modifiers.
+    void ApplyCharacterStyle(int istd);
     CWordChp StyleChp(int istd) const;
 
     CComPtr<IStorage> m_storage;

@@ -138,3 +138,19 @@ int CWordOpenField::ClassifyField()
     bookmarkLink = found.bookmarkLink;
     return kind;
 }
+
+WordLinkKind GetLinkKind(std::wstring_view argument, bool bookmarkLink)
+{
+    if (bookmarkLink)
+        return WordLinkKind::Bookmark;
+    const std::wstring_view text = TrimLeft(argument);
+    constexpr std::wstring_view kMail = L"mailto:";
+    if (text.size() >= kMail.size() && EqualsNoCase(text.substr(0, kMail.size()), kMail))
+        return WordLinkKind::Mail;
+    return text.find(L"://") != std::wstring_view::npos ? WordLinkKind::Web : WordLinkKind::Bookmark;
+}
+
+WordLinkKind CWordOpenField::GetLinkKind() const
+{
+    return ::GetLinkKind(argument, bookmarkLink);
+}

@@ -16,6 +16,14 @@ enum class WordFieldKind
     Toc = 67,
 };
 
+// What a link field points at.
+enum class WordLinkKind
+{
+    Bookmark = 1,
+    Web = 2,
+    Mail = 3,
+};
+
 // A field of the text being imported, from its begin mark to its end mark.
 struct CWordOpenField
 {
@@ -31,6 +39,8 @@ struct CWordOpenField
 
     // Classifies once; an unknown keyword is tried again at the next call.
     int ClassifyField();
+    // Of a classified HYPERLINK or INCLUDEPICTURE field.
+    WordLinkKind GetLinkKind() const;
 };
 
 struct WordFieldClass
@@ -41,3 +51,6 @@ struct WordFieldClass
 };
 
 WordFieldClass ClassifyFieldInstruction(std::wstring_view instruction);
+// A web address has a scheme ("http://", "https://", "ftp://" and the like), a mail address "mailto:"; the rest of
+// the arguments of a link name bookmarks.
+WordLinkKind GetLinkKind(std::wstring_view argument, bool bookmarkLink);
