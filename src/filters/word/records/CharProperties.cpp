@@ -180,7 +180,7 @@ void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
     case kData: return flag(fData);
     case kIdslRMark:
     case kIdslRMarkDel: idslRMReason = sprm.SignedWord(); return;
-    case kChse: chse = sprm.Byte(1); return;
+    case kChse: chse = sprm.Byte(); return;
     case kSymbol:
         ftcSym = sprm.Word(0);
         xchSym = sprm.Word(2);
