@@ -24,6 +24,7 @@ constexpr COLORREF kAutomaticColor = 0xFF000000; // cvAuto
 constexpr int kIstdNil = 4095;
 constexpr int kCharacterStyleKind = 2;
 constexpr int kNoBorderWidthHundredths = 20;
+constexpr int kSmallestLeftIndent = 57; // twips, a millimetre: less is taken for none
 
 bool IsDark(COLORREF color)
 {
@@ -110,6 +111,15 @@ std::optional<uint8_t> PatternOf(int ipat)
 
 constexpr int kClearPattern = 0;
 constexpr int kSolidPattern = 1;
+
+// Percentages and heights of damaged files stay within what a format can hold.
+constexpr double kLargestPercent = 10000;
+constexpr double kLargestHeight = 1 << 24;
+
+int Percent(double value)
+{
+    return static_cast<int>(std::clamp(value, 0.0, kLargestPercent));
+}
 
 struct GridLine
 {
@@ -466,7 +476,7 @@ void CWordFormatMapper::ConvertPap(CParaFormat& format, const CWordPap& pap) con
     {
         // Word indents the following lines; the editor indents the paragraph and lets the first line stand out.
         format.leftIndent = pap.dxaLeft + pap.dxaLeft1;
-        if (format.leftIndent > 0 && format.leftIndent < 57)
+        if (format.leftIndent > 0 && format.leftIndent < kSmallestLeftIndent)
             format.leftIndent = 0;
     }
     format.rightIndent = pap.dxaRight;
@@ -532,15 +542,16 @@ GridLine ComputeGridLine(int height, const CWordSep& sep, bool inTable, int perc
     if (inTable || sep.dyaLinePitch <= 0)
         return {height * kSingleLinePercent / 100, 1};
     const int pitch = sep.dyaLinePitch;
-    const int lines =
-        std::max(1, static_cast<int>((static_cast<int64_t>(sep.yaPage) - sep.dyaTop - sep.dyaBottom) / pitch));
+    const int64_t body = static_cast<int64_t>(sep.yaPage) - sep.dyaTop - sep.dyaBottom;
+    const int lines = static_cast<int>(std::clamp<int64_t>(body / pitch, 1, INT16_MAX));
     GridLine line{pitch, 1};
     // A line takes as many pitches as its font needs.
     while (line.pitches < kMaxGridSteps && 2.0 * height / line.height * 100 >= kGridStepLimit &&
            lines / (line.pitches + 1) > 0)
     {
         ++line.pitches;
-        line.height = static_cast<int>(static_cast<double>(pitch) * lines / (lines / line.pitches));
+        line.height =
+            static_cast<int>(std::min(kLargestHeight, static_cast<double>(pitch) * lines / (lines / line.pitches)));
     }
     if (line.pitches == 1 && height * percent / 100 > line.height)
         line.height = height * percent / 100;
@@ -567,12 +578,12 @@ int CWordFormatMapper::LineSpacingValue(const CWordPap& pap) const
             const bool plainRatio = ratio == 1.0 || ratio == 1.5 || ratio == 2.0;
             if (!plainRatio && line.pitches > 1)
                 return MulDiv(line.height, 100, height);
-            return static_cast<int>(line.height * ratio * 100 / height);
+            return Percent(line.height * ratio * 100 / height);
         }
         if (pap.dyaLine % kSingleLine == 0)
-            return static_cast<int>(kSingleLinePercent * ratio);
+            return Percent(kSingleLinePercent * ratio);
         const int line = height * kSingleLinePercent / 100;
-        return static_cast<int>(line * ratio * 100 / height);
+        return Percent(line * ratio * 100 / height);
     }
     if (pap.dyaLine < 0)
         return -pap.dyaLine * 100 / height;

@@ -79,17 +79,12 @@ const LOGFONTW* CWordParser::GetFontDesc(int index)
     if (index < 0 || index >= static_cast<int>(fonts.size()) || !fonts[index] || fonts[index]->bytes.empty())
         return nullptr;
     const ByteSpan ffn = fonts[index]->GetBytes();
-    m_fontDesc = {};
-    try
-    {
-        m_fontDesc.lfWeight = ReadLE16Signed(ffn, kFfnWeightAt);
-        m_fontDesc.lfCharSet = ffn[kFfnCharsetAt];
-        m_fontDesc.lfPitchAndFamily = ffn[kFfnFamilyAt];
-    }
-    catch (const CArchiveException&)
-    {
+    if (ffn.size() <= kFfnCharsetAt)
         return nullptr;
-    }
+    m_fontDesc = {};
+    m_fontDesc.lfWeight = ReadLE16Signed(ffn, kFfnWeightAt);
+    m_fontDesc.lfCharSet = ffn[kFfnCharsetAt];
+    m_fontDesc.lfPitchAndFamily = ffn[kFfnFamilyAt];
     // The name stays UTF-16, as stored.
     for (size_t at = kFfnFaceAt, i = 0; at + 1 < ffn.size() && i < kMaxFaceNameLength; at += 2, ++i)
     {

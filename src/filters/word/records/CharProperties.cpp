@@ -77,6 +77,10 @@ enum CharSprm : int
 };
 
 constexpr int kDefaultHps = 20;
+// Half-points: odd sizes below the limit are drawn a half-point smaller.
+constexpr int kOddSizeLimit = 21;
+constexpr int kSmallestHps = 2;
+constexpr int kLargestHps = 3276;
 constexpr size_t kDispFldRMarkLength = 39;
 } // namespace
 
@@ -147,9 +151,9 @@ void CWordChp::ApplyToggleTo(int16_t CWordChp::*field, uint8_t operand, const CW
 void CWordChp::SetSize(int size)
 {
     // Odd small sizes are drawn a half-point smaller.
-    if (size < 21 && size % 2 != 0)
+    if (size < kOddSizeLimit && size % 2 != 0)
         --size;
-    hps = static_cast<int16_t>(std::clamp(size, 2, 3276));
+    hps = static_cast<int16_t>(std::clamp(size, kSmallestHps, kLargestHps));
 }
 
 void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
