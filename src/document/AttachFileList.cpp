@@ -2,7 +2,6 @@
 
 #include "framework/core/File.h"
 #include "model/record/RecordArchive.h"
-#include "net/Paths.h"
 
 namespace
 {
@@ -39,33 +38,23 @@ std::optional<CString> Locate(const CString& pathOrAddress)
 }
 } // namespace
 
-// A listed file in a numbered temporary folder, such as the attachment of an opened message, keeps its folder.
-CAttachFileList::~CAttachFileList()
-{
-    RemoveAll();
-}
-
 int CAttachFileList::AddFile(const CString& pathOrAddress)
 {
     const std::optional<CString> path = Locate(pathOrAddress);
     if (!path || !m_lowerCasePaths.insert(ToLower(*path)).second)
         return kRefused;
     m_paths.push_back(*path);
-    HoldTempFile(*path);
     return GetCount() - 1;
 }
 
 void CAttachFileList::RemoveAt(int index)
 {
     m_lowerCasePaths.erase(ToLower(GetAt(index)));
-    ReleaseTempFile(GetAt(index));
     m_paths.erase(m_paths.begin() + index);
 }
 
 void CAttachFileList::RemoveAll()
 {
-    for (const CString& path : m_paths)
-        ReleaseTempFile(path);
     m_paths.clear();
     m_lowerCasePaths.clear();
 }

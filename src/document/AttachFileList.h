@@ -8,11 +8,6 @@ class CRecordArchive;
 class CAttachFileList
 {
 public:
-    CAttachFileList() = default;
-    CAttachFileList(const CAttachFileList&) = delete;
-    CAttachFileList& operator=(const CAttachFileList&) = delete;
-    ~CAttachFileList();
-
     // The index of the new entry; -1 for a file that does not exist, an address that names no file, and a duplicate.
     int AddFile(const CString& pathOrAddress);
     void RemoveAt(int index);

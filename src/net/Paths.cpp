@@ -113,19 +113,6 @@ std::map<CString, CKernelHandle>& GetFolderLocks()
     return locks;
 }
 
-// Lower-case paths and the number of their holds.
-std::unordered_map<CString, int>& GetHeldFiles()
-{
-    static std::unordered_map<CString, int> held;
-    return held;
-}
-
-bool HoldsKeptFile(const CString& folder)
-{
-    const CString prefix = ToLower(folder) + L'\\';
-    return std::ranges::any_of(GetHeldFiles(), [&](const auto& entry) { return entry.first.StartsWith(prefix); });
-}
-
 // False when another process has the folder.
 bool LockFolder(const CString& folder)
 {
@@ -168,7 +155,7 @@ CString ClaimNumberedFolder(const NumberedFolders& kind)
         const CString numbered = CString::Formatted(L"%s\\%02d", folder, number);
         if (!EnsureFolder(numbered))
             return {};
-        if (HoldsKeptFile(numbered) || !LockFolder(numbered))
+        if ((g_isTempFolderInUse && g_isTempFolderInUse(numbered)) || !LockFolder(numbered))
             continue;
         DeleteFolderContentsExcept(numbered, false, kLockFileName);
         return numbered;
@@ -263,19 +250,6 @@ CString GetClipHtmlPath()
 CString GetTempHtmlFolder()
 {
     return ClaimNumberedFolder(kHtmlFolders);
-}
-
-void HoldTempFile(const CString& path)
-{
-    if (!path.IsEmpty())
-        ++GetHeldFiles()[ToLower(path)];
-}
-
-void ReleaseTempFile(const CString& path)
-{
-    auto& held = GetHeldFiles();
-    if (const auto entry = held.find(ToLower(path)); entry != held.end() && --entry->second <= 0)
-        held.erase(entry);
 }
 
 bool DeleteFolderContents(const CString& folder, bool removeFolder)

@@ -11,16 +11,15 @@ CString GetUniqueTempName(const CString& folder = {});
 // Such a title behind its folder.
 CString MakeTempFilePath(const CString& folder = {});
 // "tavotemp.htm" in a freshly emptied numbered folder. The numbers come in turn; a folder that another running
-// process uses, or that holds a file kept by HoldTempFile, is passed over.
+// process uses, or that g_isTempFolderInUse names, is passed over.
 CString GetTempHtmlPath();
 // "tavoclip.htm" in a freshly emptied numbered folder of the clipboard's own.
 CString GetClipHtmlPath();
 // A freshly emptied numbered folder.
 CString GetTempHtmlFolder();
-// A file that a document still needs, such as the attachment of an opened message: its numbered folder is not
-// emptied until every hold is released.
-void HoldTempFile(const CString& path);
-void ReleaseTempFile(const CString& path);
+// Whether files in a numbered folder are still in use, so that the folder must not be emptied for reuse. Set by the
+// control while documents refer to such files; unset, every folder may be reused.
+inline std::function<bool(const CString& folder)> g_isTempFolderInUse;
 
 // True when every file below the folder could be deleted; the folder itself goes too on request.
 bool DeleteFolderContents(const CString& folder, bool removeFolder);

@@ -144,7 +144,7 @@ std::optional<UrlParts> ParseUrl(const CString& address)
     return parts;
 }
 
-CString ComposeUrl(const CString& reference, const CString& base)
+CString ComposeUrl(const CString& base, const CString& reference)
 {
     const CString folder = GetBaseFolder(base);
     const CString target = Trimmed(reference);

@@ -27,9 +27,9 @@ struct UrlParts
 std::optional<UrlParts> ParseUrlEx(const CString& address);
 // The same without the login.
 std::optional<UrlParts> ParseUrl(const CString& address);
-// A reference made absolute against a base address or folder; a base that names a page stands for its folder.
-// Empty when it cannot be made.
-CString ComposeUrl(const CString& reference, const CString& base);
+// An absolute address from a base address or folder and a reference that may be relative to it; a base that names a
+// page stands for its folder. Empty when it cannot be made.
+CString ComposeUrl(const CString& base, const CString& reference);
 // The scheme and host, or the root of a path, with the closing separator; empty when there is none.
 CString GetUrlServerRoot(const CString& address);
 // Decodes the percent escapes; a malformed address comes back unchanged.
@@ -50,10 +50,9 @@ struct BaseUrlParts
 // For the address of a local or remote page; nothing when it has no "://".
 std::optional<BaseUrlParts> SplitLocalBaseUrl(const CString& address);
 
-struct WebBaseUrlParts
+// The root is "http://server/", with a port that is not the usual one; the folder ends with its last separator.
+struct WebBaseUrlParts : BaseUrlParts
 {
-    CString root;   // "http://server/", with a port that is not the usual one
-    CString folder; // up to its last slash
     CString file;
 };
 

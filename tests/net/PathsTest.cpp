@@ -1,5 +1,6 @@
 #include "net/Paths.h"
 #include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
@@ -62,17 +63,18 @@ TEST(PathsTest, NumberedFoldersComeInTurnAndAreEmptiedBeforeUse)
     EXPECT_EQ(NumberOf(FolderOf(GetClipHtmlPath())), clipNumber);
 }
 
-TEST(PathsTest, AFolderThatHoldsAKeptFileIsPassedOver)
+TEST(PathsTest, AFolderInUseIsPassedOver)
 {
     const CString kept = GetTempHtmlFolder();
     const CString attachment = kept + L"\\a.txt";
     ASSERT_TRUE(WriteFileBytes(attachment, AsBytes(std::string_view("kept"))));
-    HoldTempFile(attachment);
+    g_isTempFolderInUse = [&](const CString& folder) { return EqualsNoCase(folder, kept) && FileExists(attachment); };
+    const CScopeGuard reset([] { g_isTempFolderInUse = nullptr; });
     for (int call = 0; call < 40; ++call)
         EXPECT_NE(GetTempHtmlFolder(), kept);
     EXPECT_TRUE(FileExists(attachment));
 
-    ReleaseTempFile(attachment);
+    g_isTempFolderInUse = nullptr;
     bool reused = false;
     for (int call = 0; call < 29 && !reused; ++call)
         reused = GetTempHtmlFolder() == kept;

@@ -71,7 +71,7 @@ TEST(UrlsTest, ComposesReferencesAgainstTheirBase)
         {L"a.gif", L"docs/", L""},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(ComposeUrl(test.reference, test.base), test.expected)
+        EXPECT_EQ(ComposeUrl(test.base, test.reference), test.expected)
             << ToUtf8(test.reference) << " against " << ToUtf8(test.base);
 }
 
