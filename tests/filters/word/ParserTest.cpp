@@ -236,6 +236,31 @@ TEST(WordParserTest, NestedBookmarksKeepTheirEnds)
     EXPECT_EQ(parser.bookmarkEnds, std::vector<int32_t>({20, 10}));
 }
 
+TEST(WordParserTest, ReadsSectionProperties)
+{
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(FixturePath(L"sections.doc")));
+    CWordParser& parser = *document.parser;
+    ASSERT_EQ(parser.sections.size(), 2u);
+    const CWordSep& first = *parser.sections[0];
+    EXPECT_EQ(first.xaPage, 11906u);
+    EXPECT_EQ(first.yaPage, 16838u);
+    EXPECT_EQ(first.dxaLeft, 1800);
+    EXPECT_EQ(first.dyaTop, 1440);
+    EXPECT_EQ(first.ccolM1, 1);
+    EXPECT_EQ(first.dxaColumns, 720);
+    const CWordSep& second = *parser.sections[1];
+    EXPECT_EQ(second.dmOrientPage, 2);
+    EXPECT_EQ(second.xaPage, 16838u);
+    EXPECT_EQ(second.ccolM1, 0);
+    // The default record starts as the first section, and the break into the second switches to it.
+    EXPECT_EQ(document.properties.sep.ccolM1, 1);
+    EXPECT_TRUE(parser.SwitchSection(parser.sectionCps[1] - 1));
+    EXPECT_EQ(document.properties.sep.dmOrientPage, 2);
+    EXPECT_EQ(parser.sectionPages[1], 3);
+    EXPECT_FALSE(parser.SwitchSection(parser.sectionCps[1] - 1));
+}
+
 TEST(WordParserTest, SwitchesSections)
 {
     ParsedDocument document;
@@ -302,6 +327,20 @@ TEST(WordParserTest, DamageNeverReadsOutside)
                 ++opened;
                 document.WalkAllRuns();
             }
+        }
+    }
+    // The formatted pages and the property groups in the main stream.
+    const size_t mainSize = good.at(L"WordDocument").size();
+    for (size_t offset = kFibSize; offset < mainSize; offset += 61)
+    {
+        StreamMap streams = good;
+        Put32(streams[L"WordDocument"], offset, 0xFFFFFFFF);
+        streams[L"WordDocument"][(offset & ~size_t{511}) + 511] = static_cast<uint8_t>(offset);
+        ParsedDocument document;
+        if (document.Open(WriteCompoundFile(folder.PathOf(L"damaged.doc"), streams)))
+        {
+            ++opened;
+            document.WalkAllRuns();
         }
     }
     EXPECT_GT(opened, 0);
