@@ -61,7 +61,7 @@ public:
     ByteVector ReadMain(uint64_t position, size_t count) const;
     ByteVector ReadData(uint64_t position, size_t count) const;
     bool HasDataStream() const { return m_data.has_value(); }
-    const CWordFibView GetFib() const { return CWordFibView(fibBytes); }
+    CWordFibView GetFib() const { return CWordFibView(fibBytes); }
 
     // Runs and paragraphs of the text.
     const LOGFONTW* GetFontDesc(int index);
@@ -69,7 +69,7 @@ public:
     // Where the paragraph run that holds the file position ends; kNoRun when no page covers it.
     int32_t FindParagraphRun(int32_t fc, int pieceIndex);
     // With `onlyReport`, gives the converter's index of the current paragraph record. Otherwise loads the record
-    // of the run that the last FindParagraphRun found: 0, or kNoRun when the entry has no properties.
+    // of the run that the last FindParagraphRun found: 0, or kNoRun when its properties cannot be read.
     int ApplyParagraphRun(bool onlyReport);
     void ApplyPieceModifier();
     int32_t FindCharacterRun(int32_t fc);
