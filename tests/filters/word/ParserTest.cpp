@@ -419,3 +419,52 @@ TEST(WordParserTest, PageEntriesWithoutProperties)
     parser.ApplyCharacterRun();
     EXPECT_EQ(document.client.lastChp.fBold, 1);
 }
+
+TEST(WordParserTest, ReadsDrawingShapes)
+{
+    const CTempFolder folder;
+    const ByteVector drawingGroup = Hex("0F00 00F0 18000000  0000 06F0 10000000 00000000 00000000 00000000 00000000");
+    const ByteVector drawing = Hex("0F00 02F0 80000000"
+                                   "  1000 08F0 08000000 00000000 00000000"
+                                   "  0F00 03F0 68000000"
+                                   "    0F00 04F0 10000000  0200 0AF0 08000000 00040000 05000000"
+                                   "    0F00 03F0 48000000"
+                                   "      0F00 04F0 10000000  0200 0AF0 08000000 01040000 03000000"
+                                   "      0F00 04F0 28000000  1200 0AF0 08000000 02040000 02000000"
+                                   "                          0000 0FF0 10000000 01000000 02000000 03000000 04000000");
+    const auto withDrawing = [&](const ByteVector& content, const wchar_t* name) {
+        StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+        ByteVector& table = streams[L"1Table"];
+        Put32(streams[L"WordDocument"], FibFcOffset(FibTable::DggInfo), static_cast<uint32_t>(table.size()));
+        Put32(streams[L"WordDocument"], FibLcbOffset(FibTable::DggInfo), static_cast<uint32_t>(content.size()));
+        table.insert(table.end(), content.begin(), content.end());
+        return WriteCompoundFile(folder.PathOf(name), streams);
+    };
+
+    // A drawing group without drawings.
+    ParsedDocument empty;
+    ASSERT_TRUE(empty.Open(withDrawing(drawingGroup, L"group.doc")));
+    EXPECT_TRUE(empty.parser->shapes.empty());
+
+    ByteVector content = drawingGroup;
+    content.push_back(0); // the drawing's label
+    content.insert(content.end(), drawing.begin(), drawing.end());
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(withDrawing(content, L"shapes.doc")));
+    const auto& shapes = document.parser->shapes;
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0]->patriarch, 1);
+    const CEscherShapeRecord& group = *shapes[1];
+    EXPECT_EQ(group.shapeId, 0x401);
+    ASSERT_TRUE(group.children);
+    ASSERT_EQ(group.children->size(), 1u);
+    const CEscherShapeRecord& member = *group.children->front();
+    EXPECT_EQ(member.shapeType, 1);
+    EXPECT_EQ(member.childAnchor, (std::array<int32_t, 4>{1, 2, 3, 4}));
+
+    // Records that do not fill their container exactly make the drawing unreadable.
+    ByteVector uneven = content;
+    uneven[drawingGroup.size() + 1 + 4] = 0x81;
+    ParsedDocument damaged;
+    EXPECT_FALSE(damaged.Open(withDrawing(uneven, L"uneven.doc")));
+}

@@ -39,7 +39,7 @@ struct EscherRecordView
 // The record at the position; it must lie inside the bytes.
 EscherRecordView ReadRecord(ByteSpan bytes, size_t position)
 {
-    if (bytes.size() - position < CEscherRecordHeader::kSize)
+    if (position > bytes.size() || bytes.size() - position < CEscherRecordHeader::kSize)
         Fail();
     EscherRecordView record;
     record.header.Parse(bytes, position);
@@ -141,7 +141,7 @@ void CWordParser::ReadDrawing()
 {
     const ByteSpan drawing = GetTable(FibTable::DggInfo);
     size_t position = 0;
-    while (drawing.size() - position >= CEscherRecordHeader::kSize)
+    while (position < drawing.size() && drawing.size() - position >= CEscherRecordHeader::kSize)
     {
         const EscherRecordView record = ReadRecord(drawing, position);
         const size_t next = position + CEscherRecordHeader::kSize + record.body.size();
