@@ -17,10 +17,11 @@ CString FixturePath(std::wstring_view name)
     return CString(L"tests\\filters\\word\\fixtures\\") + name;
 }
 
+// As the filter opens documents.
 CComPtr<IStorage> OpenStorage(const CString& path)
 {
     CComPtr<IStorage> storage;
-    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())))
+    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_PRIORITY, nullptr, 0, storage.Receive())))
         storage.Reset();
     return storage;
 }
