@@ -469,3 +469,27 @@ TEST(WordParserTest, ReadsDrawingShapes)
     ParsedDocument damaged;
     EXPECT_FALSE(damaged.Open(withDrawing(uneven, L"uneven.doc")));
 }
+
+TEST(WordParserTest, PieceTableWithPropertyGroups)
+{
+    const CTempFolder folder;
+    StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+    ByteVector& table = streams[L"1Table"];
+    ByteVector& fib = streams[L"WordDocument"];
+    const CWordFibView view(fib);
+    const ByteVector plain(table.begin() + view.GetFc(FibTable::Clx),
+                           table.begin() + view.GetFc(FibTable::Clx) + view.GetLcb(FibTable::Clx));
+    ASSERT_EQ(plain.front(), 2); // no groups
+    ByteVector grouped = Hex("01 0000  01 0300 032401");
+    grouped.insert(grouped.end(), plain.begin(), plain.end());
+    Put32(fib, FibFcOffset(FibTable::Clx), static_cast<uint32_t>(table.size()));
+    Put32(fib, FibLcbOffset(FibTable::Clx), static_cast<uint32_t>(grouped.size()));
+    table.insert(table.end(), grouped.begin(), grouped.end());
+    ParsedDocument document;
+    ASSERT_TRUE(document.Open(WriteCompoundFile(folder.PathOf(L"groups.doc"), streams)));
+    const CWordParser& parser = *document.parser;
+    ASSERT_EQ(parser.propertyGroups.size(), 2u);
+    EXPECT_EQ(parser.propertyGroups[0]->GetLength(), 0u);
+    EXPECT_EQ(parser.propertyGroups[1]->bytes, Hex("032401"));
+    EXPECT_EQ(parser.pieces.size(), 1u);
+}

@@ -275,16 +275,17 @@ void CWordParser::ReadPieceTable()
 {
     const ByteSpan clx = GetTable(FibTable::Clx);
     CByteReader reader(clx);
-    for (;;)
+    // Property groups come first when the first byte says so; the piece table follows the byte 2.
+    if (reader.Peek<uint8_t>() == kClxPropertyGroup)
     {
-        const uint8_t clxt = reader.ReadU8();
-        if (clxt == kClxPieceTable)
-            break;
-        if (clxt != kClxPropertyGroup)
-            Fail();
-        const uint16_t length = reader.ReadU16();
-        propertyGroups.push_back(std::make_unique<CWordBlob>(reader.ReadBytes(length)));
+        while (reader.ReadU8() != kClxPieceTable)
+        {
+            const uint16_t length = reader.ReadU16();
+            propertyGroups.push_back(std::make_unique<CWordBlob>(reader.ReadBytes(length)));
+        }
     }
+    else
+        reader.Skip(1);
     const uint32_t length = reader.ReadU32();
     if (length < kCpSize || length > reader.GetRemaining())
         Fail();
