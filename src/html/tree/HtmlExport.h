@@ -31,6 +31,3 @@ void WriteEndTag(CHtmlMemFile& out, HtmlTagId tag);
 
 // The text that the host gave to SetStyleHtmlSource; it replaces the default rules of the page head.
 CString& HostDefaultStyleText();
-
-// The file version of the control, such as "2.0.0.0".
-CString GetControlVersionText();

@@ -22,6 +22,7 @@
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "net/Paths.h"
 
 namespace
 {
@@ -219,7 +220,7 @@ void CHtmlDoc::WriteHead(CHtmlMemFile& out, CTavoWordDoc& document)
                   L"http-equiv=Content-Type content=" + QuoteValue(L"text/html;charset=" + exportCharset));
     WriteStartTag(out, HtmlTagId::Meta,
                   L"name=Generator content=\"Kestrane SkrivAx Unicode " +
-                      GetControlVersionText().Left(kVersionPrefixLength) + L"\"");
+                      GetFileVersionString().Left(kVersionPrefixLength) + L"\"");
     if (!document.GetBackgroundSound().IsEmpty())
         out.WriteString(L"\r\n<bgsound src=" + QuoteValue(document.GetBackgroundSound()) + L">");
     if (context.mhtDocument)

@@ -13,6 +13,3 @@ public:
     // A failure leaves an existing file at `path` as it was.
     static bool SaveHtmlFile(const CString& path, CTavoWordDoc& document, CLineList* lines = nullptr);
 };
-
-// The text in the code page; what the code page cannot hold becomes decimal character references.
-std::string EncodeHtmlText(std::wstring_view text, UINT codePage);

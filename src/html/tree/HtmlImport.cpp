@@ -462,38 +462,6 @@ void RemoveClassStyles(CTavoWordDoc& document, CHtmlDoc& page)
 }
 } // namespace
 
-CString ComposeHtmlAddress(std::wstring_view reference, std::wstring_view base)
-{
-    const bool absolute = reference.find(L"://") != std::wstring_view::npos ||
-                          (reference.size() > 2 && reference[1] == L':') || reference.starts_with(L"\\\\");
-    if (base.empty() || absolute)
-        return CString(reference);
-    CString folder(base);
-    const wchar_t separator = folder.Contains(L'/') ? L'/' : L'\\';
-    if (folder.Last() != L'/' && folder.Last() != L'\\')
-        folder.Truncate(std::max(folder.ReverseFind(L'/'), folder.ReverseFind(L'\\')) + 1);
-    if (folder.IsEmpty())
-        return CString(reference);
-    if (reference.starts_with(L"/") && separator == L'/')
-        return GetUrlServerRoot(folder) + CString(reference.substr(1));
-    while (true)
-    {
-        if (reference.starts_with(L"./") || reference.starts_with(L".\\"))
-            reference.remove_prefix(2);
-        else if (reference.starts_with(L"../") || reference.starts_with(L"..\\"))
-        {
-            reference.remove_prefix(3);
-            const CString above = folder.Left(folder.GetLength() - 1);
-            const int end = std::max(above.ReverseFind(L'/'), above.ReverseFind(L'\\'));
-            if (end >= 0 && !above.EndsWith(L"/"))
-                folder.Truncate(end + 1);
-        }
-        else
-            break;
-    }
-    return folder + CString(reference);
-}
-
 // ---- The import
 
 bool CHtmlDoc::ImportIntoDocument(CTavoWordDoc& document)

@@ -17,6 +17,3 @@ inline int g_nHtmlDefaultStyleId = 0;
 inline bool g_bHtmlAppendMode = false;
 inline bool g_bHtmlPrependMode = false;
 inline CLine* g_pHtmlStartLine = nullptr;
-
-// The absolute form of an address of the page against the base folder or address; "./" and "../" are folded.
-CString ComposeHtmlAddress(std::wstring_view reference, std::wstring_view base);

@@ -2,6 +2,7 @@
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
 #include "model/format/FontTable.h"
+#include "net/Paths.h"
 
 namespace
 {
@@ -89,23 +90,4 @@ void WriteClosingStartTag(CHtmlMemFile& out, HtmlTagId tag, std::wstring_view at
 void WriteEndTag(CHtmlMemFile& out, HtmlTagId tag)
 {
     out.WriteString(EndTagText(tag));
-}
-
-CString GetControlVersionText()
-{
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&GetControlVersionText), &module);
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(module, path, MAX_PATH);
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
-    std::vector<BYTE> info(size);
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    if (size == 0 || !GetFileVersionInfoW(path, 0, size, info.data()) ||
-        !VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
-        return L"2.0.0.0";
-    return CString::Formatted(L"%u.%u.%u.%u", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                              HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
 }

@@ -17,6 +17,8 @@
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
+#include "net/Paths.h"
+#include "net/Urls.h"
 #include "ui/dialogs/MemoList.h"
 
 namespace
@@ -37,39 +39,6 @@ bool HasListedScheme(std::wstring_view address)
     const std::wstring_view scheme = address.substr(0, separator);
     return std::ranges::any_of(kLinkSchemes,
                                [&](const wchar_t* listed) { return *listed && EqualsNoCase(scheme, listed); });
-}
-
-bool IsAbsoluteAddress(std::wstring_view address)
-{
-    return address.find(L"://") != std::wstring_view::npos || (address.size() > 2 && address[1] == L':') ||
-           address.starts_with(L"\\\\");
-}
-
-// Folds "./" and "../" of a relative address into the base folder.
-CString ResolveAgainstBase(std::wstring_view base, std::wstring_view address)
-{
-    if (base.empty() || IsAbsoluteAddress(address))
-        return CString(address);
-    CString folder(base);
-    const wchar_t separator = folder.Contains(L'/') ? L'/' : L'\\';
-    if (folder.Last() != L'/' && folder.Last() != L'\\')
-        folder += separator;
-    while (true)
-    {
-        if (address.starts_with(L"./") || address.starts_with(L".\\"))
-            address.remove_prefix(2);
-        else if (address.starts_with(L"../") || address.starts_with(L"..\\"))
-        {
-            address.remove_prefix(3);
-            const int end = std::max(folder.Left(folder.GetLength() - 1).ReverseFind(L'/'),
-                                     folder.Left(folder.GetLength() - 1).ReverseFind(L'\\'));
-            if (end >= 0)
-                folder.Truncate(end + 1);
-        }
-        else
-            break;
-    }
-    return folder + address;
 }
 
 struct LinkTarget
@@ -96,7 +65,10 @@ LinkTarget ClassifyAddress(const CTavoWordDoc& document, const CString& address,
         text.Replace(L"&quot;", L"\"");
         return {LinkKind::Memo, CMemoList::ParseMemos(CMemoList::XmlToText(text)).ToXml()};
     }
-    return {LinkKind::WebAddress, ResolveAgainstBase(document.GetBaseUrl(), address)};
+    CString absolute = ComposeUrl(document.GetBaseUrl(), address);
+    if (absolute.IsEmpty())
+        absolute = ResolveRelativePath(document.GetBaseUrl(), address);
+    return {LinkKind::WebAddress, absolute.IsEmpty() ? address : absolute};
 }
 
 std::unique_ptr<CFieldHyper> MakeLinkField(const LinkTarget& link, const CString& target)

@@ -10,6 +10,7 @@
 #include "imaging/store/PictureLoading.h"
 #include "imaging/store/PictureStore.h"
 #include "model/frame/PictureFrame.h"
+#include "net/Paths.h"
 
 namespace
 {
@@ -21,12 +22,6 @@ constexpr int kMaxPaletteBits = 8;
 constexpr size_t kSignatureBytes = 64;
 constexpr std::wstring_view kContentIdScheme = L"cid:";
 constexpr COLORREF kWhiteTransparency = RGB(255, 255, 255);
-
-bool IsInternetAddress(std::wstring_view text)
-{
-    return StartsWithNoCase(text, L"http://") || StartsWithNoCase(text, L"https://") ||
-           StartsWithNoCase(text, L"ftp://");
-}
 
 bool UsesNamePrefix(const CTavoWordDoc& document)
 {
@@ -84,12 +79,12 @@ bool IsPictureFile(const CString& path)
 
 const CLocalFileEntry* EntryWithKey(const CLocalFileList& list, std::wstring_view key)
 {
-    return key.empty() ? nullptr : list.GetAt(list.FindByName(key));
+    return key.empty() ? nullptr : list.GetAt(list.FindByName(CString(key)));
 }
 
 CString ContentIdOf(const CLocalFileEntry* entry)
 {
-    return entry ? CString(kContentIdScheme) + entry->contentId : CString();
+    return entry ? CString(kContentIdScheme) + entry->GetContentId() : CString();
 }
 
 // How the page names a file of its resource folder.
@@ -108,7 +103,7 @@ CString ReferenceToListed(const CHtmlSaveContext& context, const CString& pageNa
     const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
     if (!entry)
         return {};
-    return ReferenceTo(context, pageName, GetFileNameOf(entry->localPath), entry);
+    return ReferenceTo(context, pageName, entry->GetFileName(), entry);
 }
 
 // A local picture file is copied into the resource folder once.
@@ -118,7 +113,7 @@ CString CopyLocalPicture(CTavoWordDoc& document, const CString& pageName, const 
     CLocalFileList& files = context.writtenFiles;
     if (context.picturesAsLocalPaths)
     {
-        const int index = files.AddFile(source, source);
+        const int index = files.AddFile(source, source, false);
         return context.picturesAsCid ? ContentIdOf(files.GetAt(index)) : source;
     }
     if (const int index = files.FindByName(source); index >= 0)
@@ -128,13 +123,13 @@ CString CopyLocalPicture(CTavoWordDoc& document, const CString& pageName, const 
     const CString name = FindFreeName(folder, GetFileNameOf(source));
     if (!EnsureFolder(folder) || !CopyFileW(source.c_str(), InFolder(folder, name).c_str(), TRUE))
         return {};
-    return ReferenceToListed(context, pageName, files.AddFile(source, InFolder(folder, name)));
+    return ReferenceToListed(context, pageName, files.AddFile(source, InFolder(folder, name), false));
 }
 
 CString ReferenceToEncoded(CHtmlSaveContext& context, const CString& pageName, const CString& source,
                            const CString& path)
 {
-    const int index = context.writtenFiles.AddFile(source, path);
+    const int index = context.writtenFiles.AddFile(source, path, false);
     const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
     if (context.picturesAsCid)
         return ContentIdOf(entry);
@@ -148,7 +143,7 @@ CString EncodePictureFrame(CTavoWordDoc& document, const CString& pageName, cons
 {
     CHtmlSaveContext& context = GetHtmlSaveContext(document);
     if (const CLocalFileEntry* entry = EntryWithKey(context.writtenFiles, source))
-        return ReferenceToEncoded(context, pageName, source, entry->localPath);
+        return ReferenceToEncoded(context, pageName, source, entry->GetLocalPath());
 
     CPictureFrame* picture = const_cast<CFrame&>(frame).AsPicture();
     HGLOBAL decoded = picture ? picture->GetSizedPicture(document.GetPictures()) : nullptr;
@@ -190,7 +185,7 @@ CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, co
         document.GetCustomerCode() == CustomerCode::Edition5 && EndsWithNoCase(source, L"bmp");
     if (!source.IsEmpty() && !bitmapInEdition5)
     {
-        if (IsInternetAddress(source))
+        if (IsInternetUrl(source))
         {
             if (!IsServicePicture(document, source))
                 return source;
@@ -211,15 +206,15 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
     const CString pageName = GetExportBaseName();
     const CString source = document.GetBackgroundPath();
     CHtmlSaveContext& context = GetHtmlSaveContext(document);
-    if (!force && !source.IsEmpty() && IsInternetAddress(source) && !IsServicePicture(document, source))
+    if (!force && !source.IsEmpty() && IsInternetUrl(source) && !IsServicePicture(document, source))
         return source;
-    if (context.picturesAsLocalPaths && !source.IsEmpty() && !IsInternetAddress(source) && FileExists(source))
+    if (context.picturesAsLocalPaths && !source.IsEmpty() && !IsInternetUrl(source) && FileExists(source))
     {
-        const int index = context.writtenFiles.AddFile(source, source);
+        const int index = context.writtenFiles.AddFile(source, source, false);
         return context.picturesAsCid ? ContentIdOf(context.writtenFiles.GetAt(index)) : source;
     }
     if (const CLocalFileEntry* entry = EntryWithKey(context.writtenFiles, source))
-        return ReferenceToEncoded(context, pageName, source, entry->localPath);
+        return ReferenceToEncoded(context, pageName, source, entry->GetLocalPath());
     if (!picture)
         return source;
 
