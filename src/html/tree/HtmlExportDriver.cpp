@@ -3,7 +3,6 @@
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
-#include "engine/pages/PageSetupValues.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/reader/HtmlTextRun.h"
@@ -95,17 +94,11 @@ bool CHtmlDoc::BuildFromDocument(CTavoWordDoc& document, const CString& path, CL
     }
     SetExportBaseName(BaseNameOfPath(path));
 
-    if (GetHtmlSaveContext(document).mhtDocument && document.GetBodyPages().GetPage(1))
+    // The margins of the first page are those of the document's page setup.
+    if (const CPage* page = document.GetBodyPages().GetPage(1))
     {
-        const CColumnSet& columns = document.GetBodyPages().GetPage(1)->GetColumns();
-        bodyLeftMargin = TwipsToPixels(columns.leftMargin);
-        bodyTopMargin = TwipsToPixels(columns.topMargin);
-    }
-    else
-    {
-        const PageSetupValues values = document.GetEngine().GetPageSetup();
-        bodyLeftMargin = TwipsToPixels(values.otherColumns.leftMargin);
-        bodyTopMargin = TwipsToPixels(values.otherColumns.topMargin);
+        bodyLeftMargin = TwipsToPixels(page->GetColumns().leftMargin);
+        bodyTopMargin = TwipsToPixels(page->GetColumns().topMargin);
     }
 
     if (document.GetBackgroundPictureId() != 0)

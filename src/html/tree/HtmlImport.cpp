@@ -49,18 +49,24 @@ constexpr int kFullLineSpacing = -100; // percent, as SetLineSpacingAt takes it
 
 // ---- The page as a whole
 
-void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& page)
+void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& html)
 {
     const CHtmlSaveContext& context = GetHtmlSaveContext(document);
     const bool archive = context.mhtDocument;
     const bool mimeCall = context.mimeCall;
     CCmdEngine& engine = document.GetEngine();
-    PageSetupValues values = engine.GetPageSetup();
+    CPage* page = document.GetBodyPages().GetPage(1);
+    if (!page)
+        return;
+    PageSetupValues values;
+    values.setup = page->GetSetup();
+    values.otherColumns = values.matchingColumns = page->GetColumns();
+    values.pageNumber = 1;
     if (archive || (!document.IsInApiCall() && document.IsWebLayout()))
     {
         CColumnSet& columns = values.otherColumns;
-        columns.topMargin = columns.bottomMargin = PixelsToTwips(page.bodyTopMargin);
-        columns.leftMargin = columns.rightMargin = PixelsToTwips(page.bodyLeftMargin);
+        columns.topMargin = columns.bottomMargin = PixelsToTwips(html.bodyTopMargin);
+        columns.leftMargin = columns.rightMargin = PixelsToTwips(html.bodyLeftMargin);
     }
     if (archive || !mimeCall)
         values.otherColumns.Distribute(values.setup.GetSize());
