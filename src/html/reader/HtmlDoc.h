@@ -73,8 +73,7 @@ public:
     virtual void OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
     virtual void OnEndTag(CTavoWordDoc* document, HtmlTagId tag);
     // `tagText` is the text of the tag after its name.
-    virtual void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent,
-                          bool isEnd);
+    virtual void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent, bool isEnd);
     // The gathered content of a raw container or script, for the open kept tag.
     virtual void SetRawContent(std::wstring_view content);
     // Appends a text run of the characters to the current element, which stays current.
@@ -207,6 +206,8 @@ public:
     void ApplyClassStyles(CTavoWordDoc* document, CHtmlElement* target, const wchar_t* classText, const wchar_t* idText,
                           const wchar_t* tagName);
     int CreateCombinedRule(CTavoWordDoc* document, int idRule, int classRule, int tagRule);
+    // The document style of a style entry; -1 when there is none.
+    int GetRuleStyleId(int styleEntry) const;
     // The stores, made when first asked for.
     CCssRuleArray& GetCssRules();
     CCssBoxArray& GetCssBoxes();

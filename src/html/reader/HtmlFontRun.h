@@ -20,6 +20,7 @@ public:
     static constexpr int kNoAlignment = 255;
 
     CHtmlFontRun() : CHtmlElement(HtmlElementKind::FontRun) {}
+    ~CHtmlFontRun() override;
 
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 

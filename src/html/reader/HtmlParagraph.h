@@ -18,6 +18,7 @@ public:
     static constexpr int kMarginUnset = -1;
 
     CHtmlParagraph();
+    ~CHtmlParagraph() override;
 
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 
