@@ -69,20 +69,20 @@ public:
 
     // ---- Parse events, from the tokenizer. `document` is passed on to the handlers; it may be null.
 
-    void OnText(wchar_t unit);
-    void OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
-    void OnEndTag(CTavoWordDoc* document, HtmlTagId tag);
+    virtual void OnText(wchar_t unit);
+    virtual void OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    virtual void OnEndTag(CTavoWordDoc* document, HtmlTagId tag);
     // `tagText` is the text of the tag after its name.
-    void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent, bool isEnd);
+    virtual void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent, bool isEnd);
     // The gathered content of a raw container or script, for the open kept tag.
-    void SetRawContent(std::wstring_view content);
+    virtual void SetRawContent(std::wstring_view content);
     // Appends a text run of the characters to the current element, which stays current.
-    void AddTextElement(CTavoWordDoc* document, const CHtmlTextBuffer& text);
+    virtual void AddTextElement(CTavoWordDoc* document, const CHtmlTextBuffer& text);
     void FlushText(CTavoWordDoc* document);
     // At the end of the text: every element still open receives its end tag.
     void CloseOpenElements(CTavoWordDoc* document);
     // Text that the tokenizer gives back whole, such as an end tag inside literal content.
-    void AppendPendingText(std::wstring_view text) { m_pendingText.AppendString(text); }
+    virtual void AppendPendingText(std::wstring_view text) { m_pendingText.AppendString(text); }
     const CHtmlTextBuffer& GetPendingText() const { return m_pendingText; }
 
     // ---- Tree building
@@ -206,6 +206,8 @@ public:
     void ApplyClassStyles(CTavoWordDoc* document, CHtmlElement* target, const wchar_t* classText, const wchar_t* idText,
                           const wchar_t* tagName);
     int CreateCombinedRule(CTavoWordDoc* document, int idRule, int classRule, int tagRule);
+    // The document style of a style entry; -1 when there is none.
+    int GetRuleStyleId(int styleEntry) const;
     // The stores, made when first asked for.
     CCssRuleArray& GetCssRules();
     CCssBoxArray& GetCssBoxes();
