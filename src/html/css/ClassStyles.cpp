@@ -16,9 +16,9 @@ struct CharAttrBits
     std::uint16_t bits;
 };
 constexpr CharAttrBits kCharAttrBits[] = {
-    {CF::Bold, 0x8000},        {CF::Italic, 0x4000},     {CF::Underline, 0x2000}, {CF::StrikeThrough, 0x1000},
-    {CF::Outline, 0x80},       {CF::Reverse, 0x40},      {CF::Shadow, 0x800},     {CF::DarkShadow, 0x400},
-    {CF::ShadowDistance, 0x300}, {CF::Script, 0x3},      {CF::Emboss, 0x8},       {CF::Engrave, 0x4},
+    {CF::Bold, 0x8000},          {CF::Italic, 0x4000}, {CF::Underline, 0x2000}, {CF::StrikeThrough, 0x1000},
+    {CF::Outline, 0x80},         {CF::Reverse, 0x40},  {CF::Shadow, 0x800},     {CF::DarkShadow, 0x400},
+    {CF::ShadowDistance, 0x300}, {CF::Script, 0x3},    {CF::Emboss, 0x8},       {CF::Engrave, 0x4},
 };
 
 void TakeAttributeBits(CCharFormat& out, const CCharFormat& source, std::uint16_t bits)
@@ -68,7 +68,8 @@ void MergeParaFormats(const CMaskedParaFormat& first, const CMaskedParaFormat& s
         out.alignment = second.alignment;
         out.flags = second.flags;
     });
-    take(PF::KeepKoreanWords, [&] { out.flags.Set(ParaFlag::KeepKoreanWords, second.flags.Has(ParaFlag::KeepKoreanWords)); });
+    take(PF::KeepKoreanWords,
+         [&] { out.flags.Set(ParaFlag::KeepKoreanWords, second.flags.Has(ParaFlag::KeepKoreanWords)); });
     take(PF::KeepEnglishWords,
          [&] { out.flags.Set(ParaFlag::KeepEnglishWords, second.flags.Has(ParaFlag::KeepEnglishWords)); });
     take(PF::WordSpacing, [&] { out.wordSpacing = second.wordSpacing; });

@@ -12,12 +12,8 @@ void ApplyDefaultDeclaration(CssPropertyId id, const CString& value)
     switch (id)
     {
     case CssPropertyId::FontFamily:
-    case CssPropertyId::MsoHansiFontFamily:
-        state.defaultFontName = value;
-        break;
-    case CssPropertyId::FontSize:
-        state.defaultFontSize = MulDiv(CssFontSizeToTwips(value), 1, kTwipsPerPoint);
-        break;
+    case CssPropertyId::MsoHansiFontFamily: state.defaultFontName = value; break;
+    case CssPropertyId::FontSize: state.defaultFontSize = MulDiv(CssFontSizeToTwips(value), 1, kTwipsPerPoint); break;
     case CssPropertyId::LineHeight:
     {
         const CssLength length = ParseCssLengthUnit(value);
@@ -55,14 +51,11 @@ void ApplyDefaultDeclaration(CssPropertyId id, const CString& value)
         DefaultParagraphSpacing().below = sides.bottom / kCssTwipsPerPixel;
         break;
     }
-    case CssPropertyId::MarginTop:
-        DefaultParagraphSpacing().above = CssLengthToTwips(value) / kCssTwipsPerPixel;
-        break;
+    case CssPropertyId::MarginTop: DefaultParagraphSpacing().above = CssLengthToTwips(value) / kCssTwipsPerPixel; break;
     case CssPropertyId::MarginBottom:
         DefaultParagraphSpacing().below = CssLengthToTwips(value) / kCssTwipsPerPixel;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 } // namespace

@@ -80,10 +80,10 @@ public:
     int uniformBorderWidth = -1;
     int uniformBorderType = -1;
     std::unique_ptr<CCellProps> borderProps;
-    CTable* editorTable = nullptr;         // made by the import; not owned
-    CFrame* backgroundFrame = nullptr;     // export: the frame whose picture is the background; not owned
-    std::vector<int> columnWidths;         // declared by COL tags; 0 hides a column
-    CRect margins;                         // outer, twips
+    CTable* editorTable = nullptr;     // made by the import; not owned
+    CFrame* backgroundFrame = nullptr; // export: the frame whose picture is the background; not owned
+    std::vector<int> columnWidths;     // declared by COL tags; 0 hides a column
+    CRect margins;                     // outer, twips
     CHtmlTableGrid grid;
     CCssBox box;
     CHtmlTableRow* currentRow = nullptr;   // while parsing; not owned
@@ -99,12 +99,13 @@ class CHtmlTableRow : public CHtmlElement
 public:
     CHtmlTableRow() : CHtmlElement(HtmlElementKind::TableRow) {}
 
-    // Takes only cells.
+    // Takes cells, and what stands between them unless it follows a dropped cell: the end of the row moves that
+    // before the table.
     bool AddChild(std::unique_ptr<CHtmlElement>& child) override;
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 
-    void SetAttributes(const wchar_t* align, const wchar_t* bgcolor, const wchar_t* bordercolor,
-                       const wchar_t* valign, const wchar_t* height);
+    void SetAttributes(const wchar_t* align, const wchar_t* bgcolor, const wchar_t* bordercolor, const wchar_t* valign,
+                       const wchar_t* height);
     void PassAttributesToCells();
     CString BuildAttributes() const;
 
@@ -113,6 +114,8 @@ public:
     CString bgcolorText;
     CString bordercolorText;
     int height = kHtmlLengthUnset;
+    // A cell of a hidden column was dropped: what follows it until the next cell goes with it.
+    bool droppingContent = false;
 };
 
 // A TD or TH element.
@@ -170,10 +173,10 @@ public:
     int valign = static_cast<int>(HtmlVAlign::Middle);
     CString background;
     COLORREF bordercolor = kNoColor;
-    std::array<COLORREF, 4> borderColors{};  // left, right, bottom, top
-    std::array<int, 4> borderWidths{};       // twips
-    std::array<int, 4> borderTypes{};        // left, right, top, bottom, as the editor's line types
-    std::array<int, 4> paddings{};           // left, right, top, bottom, twips
+    std::array<COLORREF, 4> borderColors{}; // left, right, bottom, top
+    std::array<int, 4> borderWidths{};      // twips
+    std::array<int, 4> borderTypes{};       // left, right, top, bottom, as the editor's line types
+    std::array<int, 4> paddings{};          // left, right, top, bottom, twips
     bool paddingGiven = false;
     COLORREF bgcolor = kNoColor;
     bool nowrap = false;

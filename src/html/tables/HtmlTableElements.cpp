@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
 #include "model/format/StyleSheet.h"
 #include "tables/CellProps.h"
@@ -24,7 +25,6 @@ COLORREF ColorOf(const wchar_t* text)
 {
     return ParseHtmlColor(text);
 }
-
 
 // Merges the boxes stored for the names into the target, later names over earlier ones.
 void MergeSelectorBoxes(CHtmlDoc* html, CCssBox& target, const wchar_t* tag, const wchar_t* classText,
@@ -124,7 +124,10 @@ CHtmlGridCell* CHtmlTable::FindGridCell(const CTableCell* cell) const
 
 bool CHtmlTableRow::AddChild(std::unique_ptr<CHtmlElement>& child)
 {
-    if (!child || !child->IsKind(HtmlElementKind::TableCell))
+    if (!child || child->IsKind(HtmlElementKind::TableRow) || child->IsKind(HtmlElementKind::Document) ||
+        child->IsKind(HtmlElementKind::Table))
+        return false;
+    if (!child->IsKind(HtmlElementKind::TableCell) && droppingContent)
         return false;
     return CHtmlElement::AddChild(child);
 }
@@ -143,8 +146,8 @@ void CHtmlTableRow::PassAttributesToCells()
 {
     for (int i = 0; i < GetChildCount(); ++i)
         if (GetChild(i)->IsKind(HtmlElementKind::TableCell))
-            static_cast<CHtmlTableCell*>(GetChild(i))->InheritFromRow(alignText, valignText, bgcolorText,
-                                                                      bordercolorText);
+            static_cast<CHtmlTableCell*>(GetChild(i))
+                ->InheritFromRow(alignText, valignText, bgcolorText, bordercolorText);
 }
 
 // ---- Cell

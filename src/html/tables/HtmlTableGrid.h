@@ -39,9 +39,9 @@ public:
     CRect borderWidths{-1, -1, -1, -1};
     CRect borderTypes{-1, -1, -1, -1};
     CRect borderColors{-1, -1, -1, -1};
-    CTableCell* editorCell = nullptr;       // the import's cell; not owned
-    CHtmlTableCell* cellElement = nullptr;  // null for a filler; not owned
-    CHtmlGridRow* gridRow = nullptr;        // the owner
+    CTableCell* editorCell = nullptr;      // the import's cell; not owned
+    CHtmlTableCell* cellElement = nullptr; // null for a filler; not owned
+    CHtmlGridRow* gridRow = nullptr;       // the owner
     int nowrap = 0;
     int minWidth = 0; // twips, of the content
     int maxWidth = 0;
