@@ -1,6 +1,6 @@
+#include "html/vml/VmlElement.h"
 #include "html/reader/HtmlAttributes.h"
 #include "html/reader/HtmlDoc.h"
-#include "html/vml/VmlElement.h"
 #include "html/vml/VmlGroup.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 
@@ -95,9 +95,8 @@ TEST(VmlElementTest, ReadsShapeAttributes)
 
 TEST(VmlElementTest, ReadsShapeTypesShadowsFillsAndImageData)
 {
-    const auto shapeType = Create<CVmlShapeTypeElement>(HtmlTagId::VShapetype, {{L"id", L"_x0000_t19"},
-                                                                                {L"o:spt", L"19"},
-                                                                                {L"path", L"m0,0qx21600,21600e"}});
+    const auto shapeType = Create<CVmlShapeTypeElement>(
+        HtmlTagId::VShapetype, {{L"id", L"_x0000_t19"}, {L"o:spt", L"19"}, {L"path", L"m0,0qx21600,21600e"}});
     EXPECT_EQ(shapeType->shapeType, 19);
     EXPECT_EQ(shapeType->coordWidth, 1000);
     EXPECT_EQ(shapeType->coordHeight, 1000);
@@ -178,7 +177,8 @@ TEST(VmlElementTest, ReadsGroupAttributes)
 
     // Inside the group, bare numbers are its coordinates.
     const CVmlGroupScope scope(group);
-    const auto member = Create<CVmlElement>(HtmlTagId::VRect, {{L"style", L"left:10800;top:0;width:10800;height:5400"}});
+    const auto member =
+        Create<CVmlElement>(HtmlTagId::VRect, {{L"style", L"left:10800;top:0;width:10800;height:5400"}});
     EXPECT_EQ(member->givenLeft, 1500 + 1500);
     EXPECT_EQ(member->width, 1500);
     EXPECT_EQ(member->height, 375);
@@ -194,7 +194,8 @@ TEST(VmlElementTest, WritesGroupStyles)
                                          L"height:100; z-index:2\" coordsize=\"3000,1500\" t:ra=no"));
     group.wrapMode = 2;
     group.rect = CRect(1500, 3000, 4500, 4500);
-    EXPECT_EQ(group.StyleText().Left(62), CString(L"style=\"position:relative;margin-left:100; margin-top:200; width:"));
+    EXPECT_EQ(group.StyleText().Left(62),
+              CString(L"style=\"position:relative;margin-left:100; margin-top:200; width:"));
     group.nested = true;
     group.wrapMode = 1;
     EXPECT_EQ(group.StyleText(), CString(L"style=\"position:absolute;left:1500;top:3000;width:3000;height:1500; "
