@@ -214,7 +214,7 @@ void CHtmlExtendTag::ApplyStyleAttribute()
         const int colon = declaration.Find(L':');
         if (colon < 0)
             continue;
-        const std::wstring_view property = Trimmed(declaration.Left(colon));
+        const CString property(Trimmed(declaration.Left(colon)));
         const CString value(Trimmed(declaration.Mid(colon + 1)));
         if (EqualsNoCase(property, L"color"))
         {

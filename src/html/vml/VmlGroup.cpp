@@ -60,7 +60,7 @@ void CVmlGroupElement::SetAttributes(const wchar_t* /*id*/, const wchar_t* coord
         const int colon = declaration.Find(L':');
         if (colon < 0)
             continue;
-        const std::wstring_view name = Trimmed(declaration.Left(colon));
+        const CString name(Trimmed(declaration.Left(colon)));
         const CString value(Trimmed(declaration.Mid(colon + 1)));
         switch (const CssPropertyId property = FindCssProperty(name))
         {
