@@ -69,20 +69,21 @@ public:
 
     // ---- Parse events, from the tokenizer. `document` is passed on to the handlers; it may be null.
 
-    void OnText(wchar_t unit);
-    void OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
-    void OnEndTag(CTavoWordDoc* document, HtmlTagId tag);
+    virtual void OnText(wchar_t unit);
+    virtual void OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    virtual void OnEndTag(CTavoWordDoc* document, HtmlTagId tag);
     // `tagText` is the text of the tag after its name.
-    void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent, bool isEnd);
+    virtual void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent,
+                          bool isEnd);
     // The gathered content of a raw container or script, for the open kept tag.
-    void SetRawContent(std::wstring_view content);
+    virtual void SetRawContent(std::wstring_view content);
     // Appends a text run of the characters to the current element, which stays current.
-    void AddTextElement(CTavoWordDoc* document, const CHtmlTextBuffer& text);
+    virtual void AddTextElement(CTavoWordDoc* document, const CHtmlTextBuffer& text);
     void FlushText(CTavoWordDoc* document);
     // At the end of the text: every element still open receives its end tag.
     void CloseOpenElements(CTavoWordDoc* document);
     // Text that the tokenizer gives back whole, such as an end tag inside literal content.
-    void AppendPendingText(std::wstring_view text) { m_pendingText.AppendString(text); }
+    virtual void AppendPendingText(std::wstring_view text) { m_pendingText.AppendString(text); }
     const CHtmlTextBuffer& GetPendingText() const { return m_pendingText; }
 
     // ---- Tree building
@@ -98,15 +99,58 @@ public:
     bool CloseKind(CTavoWordDoc* document, HtmlElementKind kind);
     CHtmlElement* GetCurrent() const { return m_current; }
     void SetCurrent(CHtmlElement* element) { m_current = element; }
-    // The shape type with the id, a leading "#" left out; null when none has it.
+    // The shape type with the id, a leading "#" left out; null when none has it. Defined with the shape type.
     CVmlShapeTypeElement* FindShapeType(std::wstring_view id) const;
     void AddShapeType(CVmlShapeTypeElement* shapeType) { m_shapeTypes.push_back(shapeType); }
+    const std::vector<CVmlShapeTypeElement*>& GetShapeTypes() const { return m_shapeTypes; }
 
     HtmlTagId GetTextMode() const { return m_textMode; }
     void SetTextMode(HtmlTagId mode) { m_textMode = mode; }
     HtmlTagId GetSavedTextMode() const { return m_savedTextMode; }
     void SetSavedTextMode(HtmlTagId mode) { m_savedTextMode = mode; }
     wchar_t GetPreviousTextChar() const { return m_previousTextChar; }
+
+    // Gives the caller an element of the tree, or one kept aside, taking it out; null when the context has no such
+    // element.
+    std::unique_ptr<CHtmlElement> TakeElement(CHtmlElement* element);
+    // The current element or its nearest ancestor of the kind; null when none is open.
+    CHtmlElement* FindOpen(HtmlElementKind kind) const;
+
+    // ---- Handlers of the elements that other parts of the reader make. Each creates and opens or appends its
+    // element; the texts are attribute values, null when absent.
+
+    // A: the hyperlink record and its start marker; the end appends the end marker.
+    void OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, const wchar_t* name, const wchar_t* rel,
+                          const wchar_t* rev, const wchar_t* target, const wchar_t* title, const wchar_t* classText,
+                          const wchar_t* idText);
+    void OnHyperlinkEnd(CTavoWordDoc* document);
+    // B, CITE, DFN, EM, I, STRONG, U and BLOCKQUOTE switched on or off.
+    void OnFormatToggle(CTavoWordDoc* document, HtmlTagId tag, bool on);
+    void OnCenterStart(CTavoWordDoc* document);
+    // DIV and SPAN.
+    void OnLayerStart(CTavoWordDoc* document, HtmlTagId tag, const wchar_t* align, const wchar_t* classText,
+                      const wchar_t* idText, const wchar_t* style);
+    void OnHorzRule(CTavoWordDoc* document, const wchar_t* align, const wchar_t* color, bool noshade,
+                    const wchar_t* size, const wchar_t* width);
+    // IMG and IMAGE, with the attributes of the img list.
+    void OnImage(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    void OnOptionStart(CTavoWordDoc* document, bool selected);
+    // Opens the style sheet element; at its end the sheet is read into the rules.
+    void OnStyleStart(CTavoWordDoc* document);
+    void ParseStyleSheetElement(CTavoWordDoc* document, CHtmlElement& styleElement);
+    // Opens a kept form control or embedded object made from the text of its tag; `isEnd` marks the end of a form or
+    // another tag whose end is kept too.
+    void OnExtendTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool isEnd);
+    // The gathered content of a kept tag.
+    void SetExtendContent(CHtmlElement& element, std::wstring_view content);
+    // VML: a group (pushed on the group stack), a shape of the tag's kind, a shape type, a shadow, fill or picture of
+    // the current shape, and the o:extrusion and w:wrap that change the current shape. The attributes are the tag's.
+    void OnVmlGroupStart(CTavoWordDoc* document, const CHtmlAttributes& attributes);
+    void OnVmlGroupEnd(CTavoWordDoc* document);
+    void OnVmlShapeStart(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    void OnVmlShapeTypeStart(CTavoWordDoc* document, const CHtmlAttributes& attributes);
+    void OnVmlChild(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    void OnVmlModifier(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
 
     // ---- Tables while parsing. The texts are attribute values, null when absent.
 
@@ -217,9 +261,19 @@ public:
     std::array<int, 8> defaultCellBorders{-1, -1, -1, -1, -1, -1, -1, -1};
 
 private:
-    void ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag);
+    void ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag, bool isEnd);
     void StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
     void EndTagAction(CTavoWordDoc* document, HtmlTagId tag);
+    void RawTagAction(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool isEnd);
+    void StartParagraph(CTavoWordDoc* document, const CHtmlAttributes& attributes);
+    void StartAddress(CTavoWordDoc* document, const CHtmlAttributes& attributes);
+    void StartFontRun(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    void StartHeading(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    void EndHeading(CTavoWordDoc* document);
+    void StartTableTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
+    void ReadBody(const CHtmlAttributes& attributes);
+    void ReadMeta(const CHtmlAttributes& attributes);
+    void EndStyle(CTavoWordDoc* document);
     // The element that receives a new child: the current one, or, past the depth limit, its nearest ancestor within it.
     CHtmlElement* GetInsertionParent() const;
 
@@ -232,6 +286,8 @@ private:
     std::vector<std::unique_ptr<CHtmlElement>> m_refused;
     CHtmlElement* m_current = this;
     wchar_t m_previousTextChar = 0;
+    // A line break came since the pending text was last flushed.
+    bool m_pendingLineBreak = false;
     HtmlTagId m_textMode = kNormalText;
     HtmlTagId m_savedTextMode = kNormalText;
     CHtmlTextBuffer m_pendingText;

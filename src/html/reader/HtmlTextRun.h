@@ -41,6 +41,10 @@ public:
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 };
 
+// The last frame of the last page that has one, in the pages of the current layout; where text at the end of the
+// document goes. Null when no page has a frame.
+CFrame* GetLastPageFrame(CTavoWordDoc* document);
+
 // Puts the caret before the final cell of the frame's text; a page body stands for the last frame of the last page.
 // Nothing happens inside a field, or for a frame that holds no text.
 void MoveCaretToFrameEnd(CTavoWordDoc* document, CFrame* frame);

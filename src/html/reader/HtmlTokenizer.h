@@ -40,6 +40,8 @@ public:
     int GetPosition() const { return m_position; }
     void SetPosition(int position) { m_position = position; }
     void FreeAttributeValues() { m_attributes.Clear(); }
+    // At the end of the text: delivers what an unclosed raw container gathered, and a "<" held back in literal content.
+    void Finish(CTavoWordDoc* document);
 
     int GetState() const { return m_state; }
 
@@ -88,15 +90,17 @@ private:
     void LookupTag(CTavoWordDoc* document, wchar_t unit, std::wstring_view text);
     void SetAttributeName();
     void SetAttributeValue(std::wstring_view value);
+    void BeginValueReference();
     // True when the reference was replaced by its character.
     bool DecodeAttributeEntity();
-    void DecodeQuotedQuotes();
     void SkipComment(std::wstring_view text);
     void ReadScriptContent(CTavoWordDoc* document, std::wstring_view text);
     void ReadStyleContent(CTavoWordDoc* document, std::wstring_view text);
-    // The content of a script or style element up to its end tag; the position moves past that tag.
-    void ReadRawElementContent(std::wstring_view text, std::wstring_view endTag);
+    // Gathers the content of a script or style element into the token, from the current character up to its end tag,
+    // and gives the position after that tag.
+    std::size_t ReadRawElementContent(std::wstring_view text, std::wstring_view endTag);
     void EndRawContainer(CTavoWordDoc* document, std::wstring_view text);
+    // A line feed goes in with a carriage return before it.
     void PutRawUnit(wchar_t unit);
 
     void DeliverStartTag(CTavoWordDoc* document, bool isEndTag = false);
@@ -105,6 +109,8 @@ private:
     void ChooseStateAfterStartTag();
     void ClearTagAttributes();
     void GiveText(wchar_t unit);
+    // Inside listing, plaintext or xmp.
+    bool IsLiteral() const;
 
     CHtmlDoc& m_html;
     int m_position = 0;
@@ -119,5 +125,9 @@ private:
     wchar_t m_previous = 0;
     CHtmlAttributes m_attributes;
     // The text position from which "-->" is known to be missing, so that the search is not repeated.
-    int m_noCommentEndFrom = -1;
+    std::size_t m_noCommentEndFrom = std::wstring_view::npos;
+    // In literal content, a "<" waits for the character after it.
+    bool m_heldLessThan = false;
+    // The attribute value was quoted.
+    bool m_valueQuoted = false;
 };
