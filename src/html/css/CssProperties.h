@@ -135,6 +135,9 @@ private:
 // The length that the page does not give.
 constexpr int kCssNoLength = -999999;
 
+// An HTML or CSS pixel.
+constexpr int kCssTwipsPerPixel = 15;
+
 // Cuts a scaled length toward zero. The allowance keeps products such as 1.15 x 20 from falling a twip short.
 inline int CutToTwips(double twips)
 {

@@ -2,7 +2,9 @@
 
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
-#include "html/css/TreeServices.h"
+#include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlTagTable.h"
+#include "html/tree/HtmlUnits.h"
 #include "model/format/FontTable.h"
 #include "model/format/StyleSheet.h"
 
@@ -186,19 +188,19 @@ void ApplyWordSpacing(RuleState& state, std::wstring_view value)
     ++state.count;
 }
 
+COLORREF HtmlColor(std::wstring_view text)
+{
+    return ParseHtmlColor(std::wstring(text).c_str());
+}
+
 void ApplyDefaultCellBorder(CCssStore& store, CssSide side, std::wstring_view value)
 {
-    const int index = CDefaultCellBorders::IndexOf(side);
     for (std::wstring_view word : Words(value))
     {
         if (word[0] == L'#')
-        {
-            COLORREF color = 0;
-            if (ParseCssColor(word, color))
-                store.cellBorders.colors[index] = color;
-        }
+            store.cellBorders[CellBorderColorIndex(side)] = static_cast<int>(HtmlColor(word));
         else if (IsAsciiDigit(word[0]))
-            store.cellBorders.widths[index] = CssLengthToTwips(word);
+            store.cellBorders[CellBorderWidthIndex(side)] = CssLengthToTwips(word);
     }
 }
 
@@ -243,11 +245,6 @@ void ApplyFontShorthand(CTavoWordDoc& document, CCssStore& store, RuleState& sta
         ApplyFontStyle(state, parts.style);
     if (!parts.weight.IsEmpty())
         ApplyFontWeight(state, parts.weight);
-}
-
-COLORREF HtmlColor(std::wstring_view text)
-{
-    return ParseHtmlColor(std::wstring(text).c_str());
 }
 
 void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state, CssPropertyId id,
@@ -449,7 +446,7 @@ void ClassifySelector(const CString& selector, CssSelectorKind& kind, CString& k
         }
         return;
     }
-    if (FindHtmlTag(selector) >= 0)
+    if (FindHtmlTag(selector) != HtmlTagId::None)
         kind = CssSelectorKind::Tag;
 }
 
@@ -547,7 +544,7 @@ CString ComposeSelectorKey(const wchar_t* id, const wchar_t* classText, const wc
     return key;
 }
 
-int CDefaultCellBorders::IndexOf(CssSide side)
+int CellBorderColorIndex(CssSide side)
 {
     switch (side)
     {
@@ -558,25 +555,72 @@ int CDefaultCellBorders::IndexOf(CssSide side)
     }
 }
 
-bool CCssStore::IsOwnStyle(int id) const
+bool CCssRuleArray::IsOwnStyle(int id) const
 {
-    return std::find(madeStyleIds.begin(), madeStyleIds.end(), id) != madeStyleIds.end();
+    return std::find(m_madeStyleIds.begin(), m_madeStyleIds.end(), id) != m_madeStyleIds.end();
 }
 
-void CCssStore::RemoveStyles(CTavoWordDoc& document)
+void CCssRuleArray::AddOwnStyle(int id, const CString& name)
 {
-    for (int id : madeStyleIds)
+    m_madeStyleIds.push_back(id);
+    m_madeStyleByName[name] = id;
+}
+
+void CCssRuleArray::DropOwnStyle(int id, const CString& name)
+{
+    std::erase(m_madeStyleIds, id);
+    m_madeStyleByName.erase(name);
+}
+
+int CCssRuleArray::FindOwnStyle(const CString& name) const
+{
+    const auto found = m_madeStyleByName.find(name);
+    return found == m_madeStyleByName.end() ? 0 : found->second;
+}
+
+void CCssRuleArray::RemoveStyles(CTavoWordDoc& document)
+{
+    for (int id : m_madeStyleIds)
         document.GetStyles().RemoveById(id);
-    madeStyleIds.clear();
-    madeStyleByName.clear();
+    m_madeStyleIds.clear();
+    m_madeStyleByName.clear();
+}
+
+CCssStore GetCssStore(CHtmlDoc& html)
+{
+    return {html.GetCssRules(), html.GetCssBoxes(), html.defaultCellBorders};
+}
+
+void CCssRuleArrayDeleter::operator()(CCssRuleArray* rules) const
+{
+    delete rules;
+}
+
+void CCssBoxArrayDeleter::operator()(CCssBoxArray* boxes) const
+{
+    delete boxes;
+}
+
+CCssRuleArray& CHtmlDoc::GetCssRules()
+{
+    if (!m_cssRules)
+        m_cssRules.reset(new CCssRuleArray);
+    return *m_cssRules;
+}
+
+CCssBoxArray& CHtmlDoc::GetCssBoxes()
+{
+    if (!m_cssBoxes)
+        m_cssBoxes.reset(new CCssBoxArray);
+    return *m_cssBoxes;
 }
 
 int MakeRuleStyle(CTavoWordDoc& document, CCssStore& store, std::wstring_view name, CStyle& working)
 {
     CStyleSheet& styles = document.GetStyles();
     const CString key(name);
-    if (const auto made = store.madeStyleByName.find(key); made != store.madeStyleByName.end())
-        if (const CStyle* existing = styles.FindById(made->second))
+    if (const int made = store.rules.FindOwnStyle(key); made != 0)
+        if (const CStyle* existing = styles.FindById(made))
         {
             working = *existing;
             return existing->id;
@@ -595,8 +639,7 @@ int MakeRuleStyle(CTavoWordDoc& document, CCssStore& store, std::wstring_view na
     const CStyle* stored = styles.FindById(id);
     if (!stored)
         return 0;
-    store.madeStyleIds.push_back(id);
-    store.madeStyleByName[key] = id;
+    store.rules.AddOwnStyle(id, key);
     working = *stored;
     working.nextId = id;
     working.charFormat.mask = {};
@@ -641,11 +684,11 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
     ClassifySelector(selectorText, state.rule.kind, state.rule.key);
     state.box = CCssBox(selector ? selector : L"");
 
-    const int ownedBefore = static_cast<int>(store.madeStyleIds.size());
+    const bool existed = store.rules.FindOwnStyle(state.rule.key) != 0;
     const int styleId = MakeRuleStyle(document, store, state.rule.key, state.style);
     if (styleId == 0)
         return;
-    const bool added = static_cast<int>(store.madeStyleIds.size()) > ownedBefore;
+    const bool added = !existed;
 
     for (std::wstring_view part : SplitCssList(declarations, L';'))
     {
@@ -669,8 +712,7 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
         if (added)
         {
             document.GetStyles().RemoveById(styleId);
-            store.madeStyleIds.pop_back();
-            store.madeStyleByName.erase(state.rule.key);
+            store.rules.DropOwnStyle(styleId, state.rule.key);
         }
         return;
     }

@@ -81,41 +81,47 @@ public:
     CString ComposeKey(int idRule, int classRule, int tagRule) const;
     void RemoveAll();
 
+    // The document styles that the rules made; the import removes them when it ends.
+    bool IsOwnStyle(int id) const;
+    void AddOwnStyle(int id, const CString& name);
+    void DropOwnStyle(int id, const CString& name);
+    // Null when the rules made no style of that name.
+    int FindOwnStyle(const CString& name) const;
+    const std::vector<int>& GetOwnStyles() const { return m_madeStyleIds; }
+    // Removes every style that the rules made from the document.
+    void RemoveStyles(CTavoWordDoc& document);
+
 private:
     static CString IndexKey(CssSelectorKind kind, std::wstring_view key);
 
     std::vector<std::unique_ptr<CCssRule>> m_rules;
     std::unordered_map<CString, int> m_firstByKey;
+    std::vector<int> m_madeStyleIds;
+    std::unordered_map<CString, int> m_madeStyleByName;
 };
 
 int FindCssRule(const CCssRuleArray& rules, CssSelectorKind kind, std::wstring_view key);
 // The tag, then "." and the class, then "#" and the id, for those that are given.
 CString ComposeSelectorKey(const wchar_t* id, const wchar_t* classText, const wchar_t* tag);
 
-// The borders that a "td" rule gives every cell, twips and colours; -1 where not given.
-struct CDefaultCellBorders
+// The borders that a "td" rule gives every cell: the colours of the left, right, bottom and top sides, then their
+// widths in twips; -1 where not given.
+using CssCellBorderDefaults = std::array<int, 8>;
+int CellBorderColorIndex(CssSide side);
+inline int CellBorderWidthIndex(CssSide side)
 {
-    // Left, right, bottom, top.
-    std::array<COLORREF, 4> colors{kNoColor, kNoColor, kNoColor, kNoColor};
-    std::array<int, 4> widths{-1, -1, -1, -1};
+    return CellBorderColorIndex(side) + 4;
+}
 
-    static int IndexOf(CssSide side);
-};
-
-// What the style sheets of one page leave behind for its import.
+// Where the style sheets of one page go: the stores of its HTML document.
 struct CCssStore
 {
-    CCssRuleArray rules;
-    CCssBoxArray boxes;
-    CDefaultCellBorders cellBorders;
-    // The document styles that this page's rules made; the import removes them when it ends.
-    std::vector<int> madeStyleIds;
-    std::unordered_map<CString, int> madeStyleByName;
-
-    bool IsOwnStyle(int id) const;
-    // Removes every style that the rules made from the document.
-    void RemoveStyles(CTavoWordDoc& document);
+    CCssRuleArray& rules;
+    CCssBoxArray& boxes;
+    CssCellBorderDefaults& cellBorders;
 };
+class CHtmlDoc;
+CCssStore GetCssStore(CHtmlDoc& html);
 
 // Reads a whole sheet into the document's styles and the store. The last rule it stored, when asked.
 void ParseStyleSheet(CTavoWordDoc& document, CCssStore& store, std::wstring_view text, CCssRule** lastRule = nullptr);

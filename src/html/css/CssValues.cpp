@@ -1,7 +1,7 @@
 #include "html/css/CssValues.h"
 
 #include "document/EditorState.h"
-#include "html/css/TreeServices.h"
+#include "html/tree/HtmlUnits.h"
 
 #include <cmath>
 #include <cwchar>
