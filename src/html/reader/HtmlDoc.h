@@ -73,8 +73,7 @@ public:
     virtual void OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
     virtual void OnEndTag(CTavoWordDoc* document, HtmlTagId tag);
     // `tagText` is the text of the tag after its name.
-    virtual void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent,
-                          bool isEnd);
+    virtual void OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool endEvent, bool isEnd);
     // The gathered content of a raw container or script, for the open kept tag.
     virtual void SetRawContent(std::wstring_view content);
     // Appends a text run of the characters to the current element, which stays current.

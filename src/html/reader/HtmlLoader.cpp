@@ -120,17 +120,14 @@ void SetBaseFromSourceUrl(CTavoWordDoc& document, const CString& sourceUrl)
     {
     case UrlService::Ftp:
     case UrlService::Http:
-    case UrlService::Https:
-        document.SetBaseUrl(sourceUrl);
-        break;
+    case UrlService::Https: document.SetBaseUrl(sourceUrl); break;
     case UrlService::File:
         if (StartsWithNoCase(sourceUrl, L"file:///"))
             document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kFileUrlPrefix.size())));
         else
             document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kPlainFilePrefixLength)));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -264,8 +261,8 @@ std::string CHtmlLoader::CutClipboardFragment(std::string_view data, const Clipb
         return {};
     const std::string_view body = data.substr(static_cast<std::size_t>(header.headerLength));
     const auto toBody = [&](std::int64_t offset) {
-        return static_cast<std::size_t>(std::clamp<std::int64_t>(offset - header.headerLength, 0,
-                                                                 static_cast<std::int64_t>(body.size())));
+        return static_cast<std::size_t>(
+            std::clamp<std::int64_t>(offset - header.headerLength, 0, static_cast<std::int64_t>(body.size())));
     };
     std::size_t start = toBody(chosen->start);
     std::size_t end = std::max(toBody(chosen->end), start);

@@ -36,12 +36,8 @@ CString DecodeUtf8Bytes(std::span<const std::uint8_t> bytes)
             break;
         switch (length)
         {
-        case 1:
-            text += static_cast<wchar_t>(lead);
-            break;
-        case 2:
-            text += static_cast<wchar_t>(((lead & 0x1F) << 6) | Continuation(bytes[index + 1]));
-            break;
+        case 1: text += static_cast<wchar_t>(lead); break;
+        case 2: text += static_cast<wchar_t>(((lead & 0x1F) << 6) | Continuation(bytes[index + 1])); break;
         case 3:
             text += static_cast<wchar_t>(((lead & 0x0F) << 12) | (Continuation(bytes[index + 1]) << 6) |
                                          Continuation(bytes[index + 2]));
