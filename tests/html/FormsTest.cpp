@@ -160,3 +160,78 @@ TEST(FormsTest, ClonesKeepTheLook)
     EXPECT_EQ(copy->GetPictureId(), 4);
     EXPECT_EQ(copy->GetAttributes().size(), 1u);
 }
+
+#include "html/forms/HtmlExtendElement.h"
+#include "html/tree/HtmlMemFile.h"
+
+namespace
+{
+std::vector<std::pair<CString, CString>> Attributes(const CHtmlExtendElement& element)
+{
+    std::vector<std::pair<CString, CString>> pairs;
+    for (size_t i = 0; i < element.attributeNames.size(); ++i)
+        pairs.emplace_back(element.attributeNames[i], element.attributeValues[i]);
+    return pairs;
+}
+
+using Pairs = std::vector<std::pair<CString, CString>>;
+} // namespace
+
+TEST(FormsTest, SplitsTheRawAttributesOfATag)
+{
+    struct Case
+    {
+        std::wstring_view text;
+        Pairs pairs;
+    };
+    const Case cases[] = {
+        {L"  type=text name=\"a b\" disabled", {{L"type", L"text"}, {L"name", L"a b"}, {L"disabled", L""}}},
+        {L"value='it''s' size = 4", {{L"value", L"it"}, {L"size", L"4"}}},
+        {L"checked", {{L"checked", L""}}},
+        {L"a b", {{L"a", L""}, {L"b", L""}}},
+        {L"title=\"open", {{L"title", L"open"}}},
+        {L"", {}},
+    };
+    for (const Case& test : cases)
+    {
+        CHtmlExtendElement element(HtmlTagId::Input);
+        element.SetRawAttributes(test.text);
+        EXPECT_EQ(Attributes(element), test.pairs) << test.text.data();
+    }
+
+    CHtmlExtendElement object(HtmlTagId::Object);
+    EXPECT_EQ(object.width, 100);
+    object.SetRawAttributes(L"WIDTH=50% Height=\"70\"");
+    EXPECT_EQ(object.width, -50);
+    EXPECT_EQ(object.height, 70);
+    EXPECT_EQ(object.GetAttrValue(5), CString());
+}
+
+TEST(FormsTest, WritesKeptTagsBackAsTheyCame)
+{
+    CHtmlExtendElement area(HtmlTagId::Textarea);
+    area.SetRawAttributes(L"cols=0 rows=0 title='say \"hi\"' readonly");
+    area.content = L"x</b>y";
+    EXPECT_STREQ(area.BuildAttributeText(nullptr).c_str(), L" cols=\"0\" rows=\"0\" title='say \"hi' readonly");
+    CHtmlMemFile out;
+    area.WriteHtml(out, nullptr, nullptr, 0);
+    const int content = out.GetText().Find(L">x</b>y");
+    EXPECT_NE(content, -1) << out.GetText().c_str();
+    EXPECT_GT(out.GetText().Find(L"</textarea>"), content) << out.GetText().c_str();
+
+    CHtmlExtendElement embed(HtmlTagId::Embed);
+    embed.SetRawAttributes(L"src=a.swf");
+    EXPECT_EQ(embed.BuildAttributeText(nullptr), CString(L" src=\"a.swf\""));
+    embed.width = 32;
+    EXPECT_EQ(embed.BuildAttributeText(nullptr), CString(L" src=\"a.swf\" width=32"));
+    embed.SetRawAttributes(L"WIDTH=16");
+    EXPECT_EQ(embed.BuildAttributeText(nullptr), CString(L" src=\"a.swf\" WIDTH=\"16\""));
+
+    CHtmlExtendElement form(HtmlTagId::Form);
+    EXPECT_TRUE(form.IsFormTag());
+    form.SetRawAttributes(L"action=x");
+    form.endTag = true;
+    CHtmlMemFile formOut;
+    form.WriteHtml(formOut, nullptr, nullptr, 0);
+    EXPECT_NE(formOut.GetText().Find(L"</form action=\"x\">"), -1) << formOut.GetText().c_str();
+}
