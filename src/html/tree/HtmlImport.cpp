@@ -10,6 +10,7 @@
 #include "engine/pages/PageSetupValues.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "html/HtmlState.h"
 #include "html/css/CssRules.h"
 #include "html/forms/HtmlExtendElement.h"
 #include "html/reader/HtmlDoc.h"
@@ -611,8 +612,11 @@ bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
 
         if (!g_bPastingHtml && frame->IsBody())
             RemoveBlankLastPageLine(*document, start);
-        if ((g_bHtmlAppendMode || g_bHtmlPrependMode) && g_pHtmlStartLine && CLine::IsLive(start))
-            MoveBeforeStartLine(*document, *start, *g_pHtmlStartLine);
+        // Every block ends with a paragraph break; the empty paragraph after the last one is not the page's.
+        if (!g_bPastingHtml && !g_bHtmlAppend && !g_bHtmlFront && frame->IsBody())
+            RemoveTrailingEmptyParagraph(*document, *frame);
+        if ((g_bHtmlAppend || g_bHtmlFront) && g_pHtmlInsertLine && CLine::IsLive(start))
+            MoveBeforeStartLine(*document, *start, *g_pHtmlInsertLine);
         MoveCaretToFrameEnd(document, frame);
     }
     HtmlCellWidthLimit() = 0;

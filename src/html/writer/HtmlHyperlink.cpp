@@ -305,3 +305,34 @@ void CHtmlCenterBlock::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* 
         engine.SetCaretParagraphAlign(ParaAlign::Left);
     }
 }
+
+// ---- The reader's handlers of links and format toggles
+
+void CHtmlDoc::OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, const wchar_t* name, const wchar_t*,
+                                const wchar_t*, const wchar_t* target, const wchar_t* title, const wchar_t* classText,
+                                const wchar_t* idText)
+{
+    auto record = std::make_unique<CHtmlHyperlink>();
+    record->SetAttributes(href, name, target, title);
+    if (classText || idText)
+        ApplyClassStyles(document, record.get(), classText, idText, L"HYPERLINK");
+    const int index = AddHyperlink(std::move(record));
+    auto marker = std::make_unique<CHtmlHyperlinkMarker>(true, index);
+    marker->handlerValue = static_cast<int>(HtmlTagId::A);
+    marker->closed = true;
+    Append(std::move(marker));
+}
+
+void CHtmlDoc::OnHyperlinkEnd(CTavoWordDoc*)
+{
+    if (GetHyperlinkCount() == 0)
+        return;
+    Append(std::make_unique<CHtmlHyperlinkMarker>(false, GetLastHyperlinkIndex()));
+}
+
+void CHtmlDoc::OnFormatToggle(CTavoWordDoc*, HtmlTagId tag, bool on)
+{
+    auto toggle = std::make_unique<CHtmlFormatToggle>(tag, on);
+    toggle->closed = true;
+    Append(std::move(toggle));
+}
