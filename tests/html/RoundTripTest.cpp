@@ -44,3 +44,20 @@ TEST_F(RoundTripTest, APageOfTextFormatsAndLinksComesBackWhole)
     EXPECT_STREQ(second.Text().c_str(), Text().c_str());
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
 }
+
+TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
+{
+    ASSERT_TRUE(PutHtml(L"<p>\ud55c\uae00 <i>\ubb38\uc11c</i>\tand <font>a </font><font>b</font></p>"
+                        L"<ul><li>one<li>two</ul><p>x<br>y</p>"));
+    EXPECT_STREQ(Text().c_str(), L"\ud55c\uae00 \ubb38\uc11c and a b\none\ntwo\nx\x000By\n");
+    EXPECT_TRUE(FormatOf(L'\ubb38').Has(CharAttr::Italic));
+    EXPECT_FALSE(FormatOf(L'a').Has(CharAttr::Italic));
+
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"font-style:italic\">\ubb38\uc11c</font>")) << body.c_str();
+    EXPECT_TRUE(Contains(body, L"x<br>")) << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
