@@ -5,6 +5,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/EngineTypes.h"
 #include "engine/caret/Caret.h"
+#include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlImport.h"
@@ -100,12 +101,18 @@ void CHtmlHyperlink::SetAttributes(const wchar_t* href, const wchar_t* nameText,
         address = href ? href : L"";
 }
 
-void CHtmlHyperlink::StartConversion(CTavoWordDoc* document, CFrame*, CHtmlDoc*)
+void CHtmlHyperlink::StartConversion(CTavoWordDoc* document, CFrame*, CHtmlDoc* html)
 {
     if (!document)
         return;
     document->GetEngine().SetTextColor(kBlack, ColorTarget::Text);
     savedFormat = -1;
+    const CCssRuleArray* rules = html ? html->FindCssRules() : nullptr;
+    if (const CCssRule* rule = rules ? rules->GetAt(styleEntry) : nullptr; rule && rule->styleId != 0)
+    {
+        savedFormat = document->GetCaret().GetFormatIndex();
+        document->GetEngine().ApplyParagraphStyle(rule->styleId);
+    }
     if (address.IsEmpty() && !name.IsEmpty())
         InsertBookmark(document);
 }
