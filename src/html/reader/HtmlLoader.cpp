@@ -8,7 +8,6 @@
 #include "html/reader/Utf8Text.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
-#include "net/Urls.h"
 
 #include <urlmon.h>
 
@@ -111,24 +110,19 @@ std::optional<ByteRange> ChooseRange(const CHtmlLoader::ClipboardHeader& header,
 
 void SetBaseFromSourceUrl(CTavoWordDoc& document, const CString& sourceUrl)
 {
-    if (sourceUrl.IsEmpty())
-        return;
-    const std::optional<UrlParts> parts = ParseUrl(sourceUrl);
-    if (!parts)
-        return;
-    switch (parts->service)
+    // Addresses of the web and of FTP are the base as they are; a file address gives its local path.
+    for (const wchar_t* scheme : {L"ftp://", L"http://", L"https://"})
     {
-    case UrlService::Ftp:
-    case UrlService::Http:
-    case UrlService::Https: document.SetBaseUrl(sourceUrl); break;
-    case UrlService::File:
-        if (StartsWithNoCase(sourceUrl, L"file:///"))
-            document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kFileUrlPrefix.size())));
-        else
-            document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kPlainFilePrefixLength)));
-        break;
-    default: break;
+        if (StartsWithNoCase(sourceUrl, scheme))
+        {
+            document.SetBaseUrl(sourceUrl);
+            return;
+        }
     }
+    if (StartsWithNoCase(sourceUrl, L"file:///"))
+        document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kFileUrlPrefix.size())));
+    else if (StartsWithNoCase(sourceUrl, L"file:"))
+        document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kPlainFilePrefixLength)));
 }
 
 // Non-ASCII characters of an address as percent escapes of their UTF-8 bytes.
