@@ -229,6 +229,12 @@ public:
     void ExportLineList(CTavoWordDoc* document, CLine* first);
     bool AppendLineBreak();
     CString BodyAttributes(CTavoWordDoc* document);
+    // The page head: META elements and the style block.
+    void WriteHead(CHtmlMemFile& out, CTavoWordDoc& document);
+    // The rules of edition 4 for the most used formats.
+    void WriteDefaultRules(CHtmlMemFile& out, CTavoWordDoc& document);
+    // The frames of a selection; a lone table goes directly under the body.
+    bool ExportFrames(CTavoWordDoc& document, CFrameList& frames);
 
     // ---- The page
 

@@ -23,6 +23,8 @@ public:
     ~CHtmlFontRun() override;
 
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
+    // The style attribute that the export writes on FONT, with its leading blank; empty when nothing is to be said.
+    CString StyleText(CTavoWordDoc* document, CHtmlDoc* html) const;
 
     // A null colour, face or size is not given. The face falls back on the configured default font.
     void SetFont(const wchar_t* colorText, const wchar_t* faceText, const wchar_t* sizeText, bool keepFormat,

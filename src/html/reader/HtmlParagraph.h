@@ -1,10 +1,15 @@
 #pragma once
 
+#include "framework/core/Geometry.h"
 #include "html/tree/HtmlElement.h"
 #include "model/Units.h"
 
 class CCaret;
+class CFieldHyper;
 class CFrame;
+class CFrameList;
+class CHtmlTextBuffer;
+class CLine;
 
 // The block element: a P or ADDRESS on reading, a paragraph of the document on writing. On import it converts its
 // children at the end of the target frame, gives the paragraph that holds them its format and ends it.
@@ -44,6 +49,7 @@ public:
     int lineSpacingKind = 1; // 1 percent, 2 fixed, 0 other
     int spaceAbove = 0;      // pixels: t:sa, the space before on import
     int spaceBelow = 0;      // pixels: t:sb, the space after on import
+    int wordSpacing = 0;     // percent, from CSS
     int listNumber = 0;
     int listIndex = 0;
     int listLevel = 0;
@@ -58,4 +64,35 @@ public:
 
     // The export's state.
     CString exportText;
+
+    // ---- Export: the element of one paragraph of the document, filled from its lines
+
+    void FillFromParagraph(CTavoWordDoc* document, CLine* first);
+    // Two neighbouring boxed paragraphs make one box: the sides that a neighbour's border already draws go.
+    std::uint8_t MergeBorderSides(CTavoWordDoc* document, CLine* line, std::uint8_t sides) const;
+    // Appends the paragraph's content; returns the first line of the next paragraph, null at the end.
+    CLine* ExportParagraph(CHtmlDoc* html, CTavoWordDoc* document, CLine* first);
+    void ExportLine(CTavoWordDoc* document, CHtmlDoc* html, CLine* line);
+    // A run of cells of one format from `start`; returns how many further cells it took.
+    int ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& line, int start);
+    bool ExportHyperlinkStart(CTavoWordDoc* document, CHtmlDoc* html, const CFieldHyper& field);
+    // A character with a reference name, or from 128 to 255, is written as a reference: true then.
+    static bool AppendCharEntity(CHtmlTextBuffer& text, wchar_t code);
+    CString BuildAttributes(CTavoWordDoc* document, CHtmlDoc* html) const;
+    CString FormatBorder() const;
+
+    // The objects of the text.
+    void ExportFrameList(CTavoWordDoc* document, CHtmlDoc* html, CFrameList& frames);
+    void ExportFrame(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
+    // A floating frame of the paragraph, or with `groupOrigin` a member of a group.
+    void ExportAnchoredFrame(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin);
+    void ExportGroup(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
+    void ExportShape(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin);
+    void ExportExtendTag(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
+    void ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
+    void ExportPicture(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
+
+    bool spanOpen = false;             // a span reaches over a line end into the next line
+    std::uint16_t lastFormat = 0xFFFF; // of the last cell of the previous line
+    bool noLineHeight = false;         // an inline object was exported into the paragraph
 };
