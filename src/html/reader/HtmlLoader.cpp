@@ -8,6 +8,7 @@
 #include "html/reader/Utf8Text.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
+#include "net/Urls.h"
 
 #include <urlmon.h>
 
@@ -125,21 +126,6 @@ void SetBaseFromSourceUrl(CTavoWordDoc& document, const CString& sourceUrl)
         document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kPlainFilePrefixLength)));
 }
 
-// Non-ASCII characters of an address as percent escapes of their UTF-8 bytes.
-CString EscapeNonAscii(const CString& address)
-{
-    const std::string bytes = ToUtf8(address);
-    CString result;
-    for (const char byte : bytes)
-    {
-        const auto value = static_cast<std::uint8_t>(byte);
-        if (value < 0x80)
-            result += static_cast<wchar_t>(value);
-        else
-            result += CString::Formatted(L"%%%02X", value);
-    }
-    return result;
-}
 } // namespace
 
 std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc& document, std::wstring_view text)
@@ -316,7 +302,7 @@ CString DownloadPageToTempFile(const CString& address)
     const CString path = MakeTempFilePath(GetTempHtmlFolder());
     if (path.IsEmpty())
         return {};
-    const CString escaped = EscapeNonAscii(address);
+    const CString escaped = IsUrlEncodingUtf8() ? EscapeUrlUtf8(address) : address;
     if (FAILED(URLDownloadToFileW(nullptr, escaped.c_str(), path.c_str(), 0, nullptr)))
         return {};
     return path;
