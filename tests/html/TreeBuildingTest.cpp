@@ -3,6 +3,7 @@
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/tree/HtmlUnits.h"
+#include "html/vml/VmlElement.h"
 
 // Kinds in the dumps: 7 font run, 8 paragraph.
 
@@ -153,4 +154,16 @@ TEST(HtmlTreeBuilding, ImpliedClosingStopsAtTables)
     EXPECT_TRUE(openCell->closed);
     EXPECT_TRUE(html.CloseKind(nullptr, HtmlElementKind::FontRun));
     EXPECT_EQ(html.GetCurrent(), &html);
+}
+
+TEST(HtmlTreeBuilding, ShapeTypesAreFoundByTheirId)
+{
+    CHtmlDoc html;
+    auto* shapeType = static_cast<CVmlShapeTypeElement*>(html.Append(std::make_unique<CVmlShapeTypeElement>()));
+    shapeType->id = L"_x0000_t202";
+    html.AddShapeType(shapeType);
+    EXPECT_EQ(html.FindShapeType(L"#_x0000_t202"), shapeType);
+    EXPECT_EQ(html.FindShapeType(L"_x0000_t202"), shapeType);
+    EXPECT_EQ(html.FindShapeType(L"#_X0000_T202"), nullptr);
+    EXPECT_EQ(html.FindShapeType(L"#"), nullptr);
 }
