@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Geometry.h"
 #include "html/reader/HtmlTagTable.h"
 #include "html/tree/HtmlElement.h"
 

@@ -23,6 +23,7 @@ public:
     static constexpr int kMarginUnset = -1;
 
     CHtmlParagraph();
+    ~CHtmlParagraph() override;
 
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 

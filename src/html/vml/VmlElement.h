@@ -4,6 +4,7 @@
 #include "html/reader/HtmlTagTable.h"
 #include "html/tree/HtmlElement.h"
 #include "html/vml/VmlVocabulary.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
 
 class CHtmlAttributes;
 class CShape;
@@ -89,6 +90,8 @@ public:
     // w:wrap: "square" and "topAndBottom" make the shape float.
     void ReadWrap(const wchar_t* type);
     static int ParseArrowHead(const wchar_t* text);
+    // The 3-D blocks that o:extrusion made, for the autoshape; empty when the element has none of its own.
+    std::pair<std::unique_ptr<CShape3DProps>, std::unique_ptr<CShape3DStyle>> Take3D();
 
     // ---- Import
 
@@ -271,5 +274,6 @@ private:
 // The start tags of VML, for the reader.
 // The element that a VML tag makes, with its attributes read; null for the tags that make none (v:group included).
 std::unique_ptr<CHtmlElement> CreateVmlElement(HtmlTagId tag, const CHtmlAttributes& attributes);
-// o:extrusion and w:wrap change the page's current VML element; other tags and other elements are left alone.
+// o:extrusion and w:wrap change the page's current VML element; other tags are left alone. The reader leaves no current
+// element while a shapetype or a group is the latest VML tag, as neither takes 3-D or a wrap.
 void ApplyVmlTagToCurrent(CHtmlDoc& html, HtmlTagId tag, const CHtmlAttributes& attributes);

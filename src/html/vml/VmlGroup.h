@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Geometry.h"
+#include "html/css/CssValues.h"
 #include "html/tree/HtmlElement.h"
 #include "html/vml/VmlElement.h"
 
@@ -25,6 +26,8 @@ public:
     CString StyleText() const;
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 
+    // What the lengths of the members are measured in.
+    CssCoordSpace GetCoordSpace() const;
     // The frames that the members made, to be grouped; not owned.
     std::vector<CFrame*>& GetFrames() { return m_frames; }
 
