@@ -560,17 +560,18 @@ void CHtmlDoc::StartParagraph(CTavoWordDoc* document, const CHtmlAttributes& att
     paragraph->ApplyStyleAttribute(document, attributes.Get(HtmlAttr(P, L"style")));
     ApplyClassStyles(document, paragraph.get(), attributes.Get(HtmlAttr(P, L"class")),
                      attributes.Get(HtmlAttr(P, L"id")), L"P");
+    // Without margins of its own a paragraph keeps the usual gap, unless its own spacing attributes give it.
     const bool styled = paragraph->styleEntry >= 0;
     if (paragraph->topMargin == CHtmlParagraph::kMarginUnset)
     {
         paragraph->topMargin = 0;
-        if (!styled)
+        if (!styled && !attributes.IsPresent(HtmlAttr(P, L"t:sa")))
             paragraph->spaceBelow = CHtmlParagraph::kDefaultParagraphGap;
     }
     if (paragraph->bottomMargin == CHtmlParagraph::kMarginUnset)
     {
         paragraph->bottomMargin = 0;
-        if (!styled)
+        if (!styled && !attributes.IsPresent(HtmlAttr(P, L"t:sb")))
             paragraph->spaceAbove = CHtmlParagraph::kDefaultParagraphGap;
     }
     Open(std::move(paragraph));

@@ -206,6 +206,8 @@ public:
     void ApplyClassStyles(CTavoWordDoc* document, CHtmlElement* target, const wchar_t* classText, const wchar_t* idText,
                           const wchar_t* tagName);
     int CreateCombinedRule(CTavoWordDoc* document, int idRule, int classRule, int tagRule);
+    // The document style of a style entry; -1 when there is none.
+    int GetRuleStyleId(int styleEntry) const;
     // The stores, made when first asked for.
     CCssRuleArray& GetCssRules();
     CCssBoxArray& GetCssBoxes();

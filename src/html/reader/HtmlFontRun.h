@@ -20,6 +20,7 @@ public:
     static constexpr int kNoAlignment = 255;
 
     CHtmlFontRun() : CHtmlElement(HtmlElementKind::FontRun) {}
+    ~CHtmlFontRun() override;
 
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
     // The style attribute that the export writes on FONT, with its leading blank; empty when nothing is to be said.

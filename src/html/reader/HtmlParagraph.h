@@ -23,6 +23,7 @@ public:
     static constexpr int kMarginUnset = -1;
 
     CHtmlParagraph();
+    ~CHtmlParagraph() override;
 
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 
@@ -48,6 +49,7 @@ public:
     int lineSpacingKind = 1; // 1 percent, 2 fixed, 0 other
     int spaceAbove = 0;      // pixels: t:sa, the space before on import
     int spaceBelow = 0;      // pixels: t:sb, the space after on import
+    int wordSpacing = 0;     // percent, from CSS
     int listNumber = 0;
     int listIndex = 0;
     int listLevel = 0;

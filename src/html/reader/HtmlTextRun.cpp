@@ -20,6 +20,10 @@ CHtmlTextRun::CHtmlTextRun(std::wstring_view source) : CHtmlElement(HtmlElementK
     m_text.AppendString(source);
 }
 
+CHtmlTextRun::~CHtmlTextRun() = default;
+
+CHtmlLineBreak::~CHtmlLineBreak() = default;
+
 void CHtmlTextRun::WriteHtml(CHtmlMemFile& out, CTavoWordDoc*, CHtmlDoc*, int)
 {
     out.WriteString(m_text.View());

@@ -15,6 +15,7 @@ public:
 
     explicit CHtmlTextRun(const CHtmlTextBuffer* source = nullptr);
     explicit CHtmlTextRun(std::wstring_view source);
+    ~CHtmlTextRun() override;
 
     // The characters unchanged: whoever filled the run escaped them.
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
@@ -37,6 +38,7 @@ class CHtmlLineBreak : public CHtmlElement
 {
 public:
     CHtmlLineBreak() : CHtmlElement(HtmlElementKind::LineBreak) {}
+    ~CHtmlLineBreak() override;
 
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 };

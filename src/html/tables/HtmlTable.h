@@ -99,7 +99,8 @@ class CHtmlTableRow : public CHtmlElement
 public:
     CHtmlTableRow() : CHtmlElement(HtmlElementKind::TableRow) {}
 
-    // Takes only cells.
+    // Takes cells, and what stands between them unless it follows a dropped cell: the end of the row moves that
+    // before the table.
     bool AddChild(std::unique_ptr<CHtmlElement>& child) override;
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
 
@@ -113,6 +114,8 @@ public:
     CString bgcolorText;
     CString bordercolorText;
     int height = kHtmlLengthUnset;
+    // A cell of a hidden column was dropped: what follows it until the next cell goes with it.
+    bool droppingContent = false;
 };
 
 // A TD or TH element.

@@ -124,7 +124,10 @@ CHtmlGridCell* CHtmlTable::FindGridCell(const CTableCell* cell) const
 
 bool CHtmlTableRow::AddChild(std::unique_ptr<CHtmlElement>& child)
 {
-    if (!child || !child->IsKind(HtmlElementKind::TableCell))
+    if (!child || child->IsKind(HtmlElementKind::TableRow) || child->IsKind(HtmlElementKind::Document) ||
+        child->IsKind(HtmlElementKind::Table))
+        return false;
+    if (!child->IsKind(HtmlElementKind::TableCell) && droppingContent)
         return false;
     return CHtmlElement::AddChild(child);
 }

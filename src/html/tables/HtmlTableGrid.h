@@ -86,6 +86,7 @@ public:
     int GetColumnCount() const { return m_columnCount; }
     int GetRowLength(int row) const;
     void UpdateColumnCount();
+    void Clear();
     // Null outside the matrix.
     CHtmlGridSlot* GetSlot(int column, int row) const;
     CHtmlGridCell* GetCellAt(int column, int row) const;

@@ -1,5 +1,6 @@
 #include "html/tree/HtmlElement.h"
 
+#include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
 
 CHtmlElement::CHtmlElement(HtmlElementKind kind) : m_kind(kind) {}
@@ -130,4 +131,10 @@ void CHtmlElement::SetChildExtents(int width, int height)
             pending.push_back({child.get(), child->availableWidth, child->availableHeight});
         }
     }
+}
+
+CHtmlImportState& GetHtmlImportState()
+{
+    static CHtmlImportState state;
+    return state;
 }

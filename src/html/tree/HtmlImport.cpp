@@ -8,16 +8,24 @@
 #include "engine/EngineTypes.h"
 #include "engine/caret/Caret.h"
 #include "engine/pages/PageSetupValues.h"
+#include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "html/css/CssRules.h"
+#include "html/forms/HtmlExtendElement.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlEntities.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/reader/HtmlTextRun.h"
+#include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlSaveContext.h"
 #include "html/tree/HtmlUnits.h"
+#include "html/vml/VmlElement.h"
+#include "html/vml/VmlGroup.h"
 #include "html/writer/HtmlFrameset.h"
 #include "html/writer/HtmlHyperlink.h"
+#include "html/writer/HtmlImage.h"
+#include "html/writer/HtmlLayer.h"
 #include "html/writer/HtmlList.h"
 #include "layout/LayoutState.h"
 #include "layout/flow/Relayout.h"
@@ -31,6 +39,8 @@
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "net/CodePages.h"
+#include "net/Paths.h"
 #include "net/Urls.h"
 #include "net/download/DownloadList.h"
 #include "ui/bars/ToolBarCombos.h"
@@ -450,21 +460,88 @@ void StartEmptyFrameInCaretFormat(CTavoWordDoc& document, CFrame& frame)
     first->GetCellAt(0)->formatIndex = index;
     caret.SetCurrentFormat(formats.GetAt(index));
 }
+void ConvertTable(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlElement& parent, int index)
+{
+    CHtmlElement* table = parent.GetChild(index);
+    if (g_bPastingHtml && parent.GetChildCount() == 1)
+        table = parent.UnwrapSingleTable(table);
+    auto* element = dynamic_cast<CHtmlTable*>(table);
+    if (!element || !frame)
+        return;
+    const auto* paragraph = dynamic_cast<const CHtmlParagraph*>(&parent);
+    if (index == 0 && paragraph && paragraph->textIndent != 0)
+        element->margins.OffsetRect(-kTwipsPerHtmlPixel * paragraph->textIndent, 0);
+    const bool isLast = index == parent.GetChildCount() - 1;
+    const bool endsParagraph =
+        !(isLast && (frame->IsTableCell() || parent.IsKind(HtmlElementKind::Paragraph) || parent.lastInBlock));
+
+    CCaret& caret = document->GetCaret();
+    const CCharFormat kept = caret.GetCurrentFormat();
+    const CStyle* style = document->GetStyles().FindById(g_nHtmlDefaultStyleId);
+    caret.SetCurrentFormat(style ? static_cast<const CCharFormat&>(style->charFormat) : CCharFormat());
+    CLine* line = caret.GetLine();
+    const int paragraphFormat = line ? line->GetParaFormatIndex() : 0;
+    element->ImportIntoDocument(document, frame, html, frame->GetZOrder(), endsParagraph);
+    MoveCaretToFrameEnd(document, frame);
+    caret.SetCurrentFormat(kept);
+    if (endsParagraph)
+        if (CLine* after = caret.GetLine())
+            after->SetParaFormatIndex(paragraphFormat);
+}
+
+void ConvertImage(CTavoWordDoc* document, CFrame* frame, CHtmlElement& parent, CHtmlImage& image)
+{
+    if (parent.GetChildCount() == 1 && parent.IsKind(HtmlElementKind::TableCell) && frame)
+    {
+        document->GetEngine().SetLineSpacingAt(kFullLineSpacing, false);
+        frame->SetInsets(CRect());
+    }
+    CFrame* inserted = image.InsertIntoDocument(document, frame);
+    if (CHtmlHyperlink* link = LinkOf(image); link && inserted)
+        link->InsertLinked(document, nullptr, inserted, false);
+}
+
 // Tables, pictures, layers, drawings and kept tags convert themselves.
 void ConvertObjectChild(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlElement& parent, int index)
 {
     CHtmlElement& child = *parent.GetChild(index);
     switch (child.GetKind())
     {
+    case HtmlElementKind::Image: ConvertImage(document, frame, parent, static_cast<CHtmlImage&>(child)); break;
+    case HtmlElementKind::Table: ConvertTable(document, frame, html, parent, index); break;
+    case HtmlElementKind::HorzRule: static_cast<CHtmlHorzRule&>(child).ImportIntoDocument(document); break;
+    case HtmlElementKind::DivLayer:
+    case HtmlElementKind::SpanLayer:
+        if (auto* layer = dynamic_cast<CHtmlLayer*>(&child))
+            layer->InsertIntoDocument(document, frame, html);
+        break;
+    case HtmlElementKind::VmlShadow: static_cast<CVmlShadowElement&>(child).ApplyToFrame(document, frame); break;
+    case HtmlElementKind::VmlFill: static_cast<CVmlFillElement&>(child).ApplyToFrame(document, frame); break;
+    case HtmlElementKind::ExtendTag:
+        static_cast<CHtmlExtendElement&>(child).ImportIntoDocument(document, frame);
+        MoveCaretToFrameEnd(document, frame);
+        break;
+    case HtmlElementKind::VmlGroup:
+        static_cast<CVmlGroupElement&>(child).Convert(document, frame, html, &parent);
+        break;
+    case HtmlElementKind::VmlShape:
+    {
+        auto& shape = static_cast<CVmlElement&>(child);
+        if (parent.IsKind(HtmlElementKind::TableCell) && !shape.isInline && shape.wrapMode == 0 &&
+            shape.shapeKind != VmlShapeKind::Shape)
+            shape.isInline = true;
+        shape.ImportShape(document, frame, html, &parent);
+        break;
+    }
     default: break;
     }
-    (void)document, (void)frame, (void)html;
 }
 
 // The styles made for CSS classes live only while the page is converted: their formats are in the cells now.
 void RemoveClassStyles(CTavoWordDoc& document, CHtmlDoc& page)
 {
-    (void)document, (void)page;
+    if (CCssRuleArray* rules = page.FindCssRules())
+        rules->RemoveStyles(document);
 }
 } // namespace
 
@@ -538,6 +615,7 @@ bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
             MoveBeforeStartLine(*document, *start, *g_pHtmlStartLine);
         MoveCaretToFrameEnd(document, frame);
     }
+    HtmlCellWidthLimit() = 0;
     return true;
 }
 
@@ -606,6 +684,100 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
 
     if (hasOverrides)
         RestoreOverrides(*this, caret.GetCurrentFormat(), kept);
+}
+
+namespace
+{
+// The address that an element of the page refers to, for the download list.
+CString ResourceAddressOf(const CHtmlElement& element)
+{
+    switch (element.GetKind())
+    {
+    case HtmlElementKind::Image: return static_cast<const CHtmlImage&>(element).source;
+    case HtmlElementKind::Table: return static_cast<const CHtmlTable&>(element).background;
+    case HtmlElementKind::TableCell: return static_cast<const CHtmlTableCell&>(element).background;
+    case HtmlElementKind::Link:
+    {
+        const auto& link = static_cast<const CHtmlLinkElement&>(element);
+        return EqualsNoCase(link.relation, L"stylesheet") ? link.address : CString();
+    }
+    case HtmlElementKind::ExtendTag:
+    {
+        const auto& kept = static_cast<const CHtmlExtendElement&>(element);
+        const int type = kept.FindAttr(L"type");
+        const int source = kept.FindAttr(L"src");
+        return type >= 0 && source >= 0 && EqualsNoCase(kept.GetAttrValue(type), L"image") ? kept.GetAttrValue(source)
+                                                                                           : CString();
+    }
+    case HtmlElementKind::Document: return static_cast<const CHtmlDoc&>(element).backgroundAddress;
+    default: return {};
+    }
+}
+
+const CHtmlTextRun* FirstText(const CHtmlElement& element)
+{
+    return element.GetChildCount() > 0 ? dynamic_cast<const CHtmlTextRun*>(element.GetChild(0)) : nullptr;
+}
+} // namespace
+
+void CHtmlElement::CollectResourceUrls(CTavoWordDoc* document, CDownloadList* list)
+{
+    if (!document || !list)
+        return;
+    // An explicit stack: the tree may be as deep as a page can make it.
+    std::vector<CHtmlElement*> pending{this};
+    while (!pending.empty())
+    {
+        CHtmlElement* element = pending.back();
+        pending.pop_back();
+        if (const CString text = ResourceAddressOf(*element); !text.IsEmpty())
+        {
+            CString address = ComposeUrl(document->GetBaseUrl(), text);
+            address.Replace(L"&amp;", L"&");
+            if (!address.IsEmpty())
+                list->AddAddress(address);
+        }
+        for (int index = element->GetChildCount() - 1; index >= 0; --index)
+            pending.push_back(element->GetChild(index));
+    }
+}
+
+void CHtmlElement::LoadLinkedStyles(CTavoWordDoc* document, CHtmlDoc* html)
+{
+    if (!document || !html)
+        return;
+    std::vector<CHtmlElement*> pending{this};
+    while (!pending.empty())
+    {
+        CHtmlElement* element = pending.back();
+        pending.pop_back();
+        if (element->IsKind(HtmlElementKind::StyleSheet))
+        {
+            if (const CHtmlTextRun* text = FirstText(*element))
+            {
+                CCssStore store = GetCssStore(*html);
+                ParseStyleSheet(*document, store, text->GetText().View());
+            }
+            continue;
+        }
+        if (element->IsKind(HtmlElementKind::Link))
+        {
+            const auto& link = static_cast<const CHtmlLinkElement&>(*element);
+            if (EqualsNoCase(link.relation, L"stylesheet") && !link.address.IsEmpty())
+            {
+                const CString address = ComposeUrl(document->GetBaseUrl(), link.address);
+                const CString path =
+                    IsInternetUrl(address) ? document->GetDownloadList().GetLocalPath(address) : address;
+                if (!path.IsEmpty() && FileExists(path))
+                {
+                    CCssStore store = GetCssStore(*html);
+                    ParseStyleSheet(*document, store, ReadTextFile(path));
+                }
+            }
+        }
+        for (int index = element->GetChildCount() - 1; index >= 0; --index)
+            pending.push_back(element->GetChild(index));
+    }
 }
 
 CHtmlElement* CHtmlElement::UnwrapSingleTable(CHtmlElement* table)
