@@ -127,6 +127,11 @@ CCssStore GetCssStore(CHtmlDoc& html);
 // document only the boxes, the default cell borders and the layout values of the rules are kept.
 void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstring_view text,
                      CCssRule** lastRule = nullptr);
+inline void ParseStyleSheet(CTavoWordDoc& document, const CCssStore& store, std::wstring_view text,
+                            CCssRule** lastRule = nullptr)
+{
+    ParseStyleSheet(&document, store, text, lastRule);
+}
 // One selector (null: "STYLE") with its declarations.
 void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t* selector,
                   std::wstring_view declarations, CCssRule** lastRule = nullptr);
