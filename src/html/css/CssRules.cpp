@@ -484,15 +484,15 @@ void CCssRule::Merge(const CCssRule& other)
             texts[i] = other.texts[i];
 }
 
-CString CCssRuleArray::IndexKey(CssSelectorKind kind, std::wstring_view key)
+CString CCssRuleArray::IndexKey(CssSelectorKind kind, std::wstring_view key, bool combined)
 {
-    return CString::FromInt(static_cast<int>(kind)) + L":" + ToLower(key);
+    return CString::FromInt(static_cast<int>(kind)) + (combined ? L"+" : L":") + ToLower(key);
 }
 
 int CCssRuleArray::Add(std::unique_ptr<CCssRule> rule)
 {
     const int index = GetCount();
-    m_firstByKey.emplace(IndexKey(rule->kind, rule->key), index);
+    m_firstByKey.emplace(IndexKey(rule->kind, rule->key, rule->combined), index);
     m_rules.push_back(std::move(rule));
     return index;
 }
@@ -500,6 +500,12 @@ int CCssRuleArray::Add(std::unique_ptr<CCssRule> rule)
 int CCssRuleArray::Find(CssSelectorKind kind, std::wstring_view key) const
 {
     const auto found = m_firstByKey.find(IndexKey(kind, key));
+    return found == m_firstByKey.end() ? -1 : found->second;
+}
+
+int CCssRuleArray::FindCombined(std::wstring_view key) const
+{
+    const auto found = m_firstByKey.find(IndexKey(CssSelectorKind::Other, key, true));
     return found == m_firstByKey.end() ? -1 : found->second;
 }
 
