@@ -82,3 +82,16 @@ TEST_F(TableRoundTripTest, SheetRulesColourParagraphsByTagClassAndIdAndLeaveNoSt
     for (const wchar_t* name : {L"p", L"n", L"x", L"p.n", L"p.n#x"})
         EXPECT_EQ(document.GetStyles().FindByName(name), nullptr) << name;
 }
+
+TEST_F(TableRoundTripTest, HugeSpansAreHeldToTheCapAndTheTextAroundStays)
+{
+    ASSERT_TRUE(Load(L"<p>before</p><table border=1><tr><td colspan=2000000000 rowspan=2000000000>x<td>y</table>"
+                     L"<p>after</p>"));
+    std::vector<CTable*> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->GetRowCount(), 1);
+    EXPECT_EQ(tables[0]->GetFirstRow()->GetCellCount(), 2);
+    const CString text = Text();
+    EXPECT_NE(text.Find(L"before"), -1);
+    EXPECT_NE(text.Find(L"after"), -1);
+}
