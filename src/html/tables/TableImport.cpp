@@ -477,17 +477,15 @@ void CHtmlTable::SetRowHeights(CTavoWordDoc& document, CTable&)
             continue;
         CTableCell& cell = *row->cells.front()->editorCell;
         int twips = PixelsToTwips(row->heightAttribute);
-        if (row->heightAttribute == kHtmlLengthUnset)
-            continue;
-        if (row->heightAttribute == 0)
+        if (row->heightKind == HtmlSizeKind::None)
             twips = kCollapsedFontSize;
-        else if (row->heightAttribute > 0 && twips < kShortRow && cell.HasFrame())
+        else if (row->heightKind == HtmlSizeKind::Absolute && twips < kShortRow && cell.HasFrame())
         {
             CLine* only = cell.GetFrame().GetFirstLine();
             if (only && !only->GetNext() && only->GetCellCount() == 1 && IsPlainParagraphEnd(only->GetCellAt(0)))
                 ResizeCell(document, *only->GetCellAt(0), std::max(twips - 10, 10));
         }
-        if (row->heightAttribute >= 0)
+        if (row->heightKind != HtmlSizeKind::Percent)
             tables.UpdateCell(cell, TableRelayout::No);
         if (twips >= cell.GetHeight())
             cell.SetSetHeight(twips);
