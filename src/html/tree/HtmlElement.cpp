@@ -2,6 +2,8 @@
 
 #include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
 
 CHtmlElement::CHtmlElement(HtmlElementKind kind) : m_kind(kind) {}
 
@@ -137,4 +139,31 @@ CHtmlImportState& GetHtmlImportState()
 {
     static CHtmlImportState state;
     return state;
+}
+
+bool CHtmlElement::IsBlankLine(const CLine* line)
+{
+    if (!line)
+        return false;
+    const int count = line->GetCellCount();
+    if (count >= 2)
+    {
+        bool allBlank = true;
+        for (int index = 0; index < count - 1 && allBlank; ++index)
+        {
+            const CCharCell& cell = *line->GetCellAt(index);
+            allBlank = cell.code == L' ' && cell.IsText();
+        }
+        if (allBlank)
+            return true;
+        const CCharCell& beforeLast = *line->GetCellAt(count - 2);
+        return beforeLast.code == kParagraphEndCode && beforeLast.IsText();
+    }
+    if (!line->GetList())
+        return true;
+    const CLine* previous = CLineList::GetPrevLine(line);
+    if (!previous || previous->GetCellCount() <= 1)
+        return true;
+    const CCharCell& last = *previous->GetLastCell();
+    return (last.code == kParagraphEndCode || last.code == kLineBreakCode) && last.IsText();
 }
