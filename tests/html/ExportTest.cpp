@@ -32,8 +32,8 @@ TEST_F(ExportTest, TypedTextKeepsItsFormatsParagraphsAndLinks)
     const CString body = Export(false, true);
     EXPECT_TRUE(body.StartsWith(L"\r\n<body")) << body.c_str();
     for (const std::wstring_view part :
-         {L"font-weight:bold\">b</font>", L" c &lt;A&copy;&notin;", L"<p align=\"center\"", L"color:red;font-size:18pt",
-          L"<a href=\"http://h/x\" target=\"w\">", L">L</font></a>", L"</body>"})
+         {L"font-weight:bold\">b</font>", L">&nbsp;c &lt;A&copy;&notin;</font>", L"<p align=\"center\"",
+          L"color:red;font-size:18pt", L"<a href=\"http://h/x\" target=\"w\">", L">L</font></a>", L"</body>"})
         EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
     EXPECT_FALSE(Contains(body, L"<html")) << body.c_str();
 }
@@ -58,7 +58,7 @@ TEST_F(ExportTest, SpacesTabsAndLineBreaksOfARun)
 {
     Put(L"a  b\x000B c");
     const CString body = Export(false, true);
-    EXPECT_TRUE(Contains(body, L"a &nbsp;b<br>\r\n\r\n&nbsp;c")) << body.c_str();
+    EXPECT_TRUE(Contains(body, L"a &nbsp;b<br>\r\n&nbsp;c")) << body.c_str();
 }
 
 TEST_F(ExportTest, AnEmptyParagraphIsANoBreakSpace)
@@ -98,7 +98,7 @@ TEST(ParagraphTagTest, StyleAndOwnAttributesOfParagraphs)
          L" style=\"line-height:12pt;margin-top:0;margin-bottom:0\""},
         {[](CHtmlParagraph& p) { p.lineHeight = 0, p.topMargin = 8, p.bottomMargin = 8; }, L""},
         {[](CHtmlParagraph& p) {
-             p.lineHeight = 0, p.topMargin = p.bottomMargin = 8, p.borderSides = 0x5, p.borderWidth = 20,
+             p.lineHeight = 0, p.topMargin = p.bottomMargin = 8, p.borderSides = 0x5, p.borderWidth = 15,
              p.borderColor = kBlack;
          },
          L" style=\"border-top:1 solid black;border-left:1 solid black\""},

@@ -65,10 +65,10 @@ void ApplyFontSize(RuleState& state, std::wstring_view value)
     ++state.count;
 }
 
-void ApplyFamily(CTavoWordDoc& document, RuleState& state, std::wstring_view value)
+void ApplyFamily(CTavoWordDoc* document, RuleState& state, std::wstring_view value)
 {
     CString name;
-    const std::optional<int> font = ChooseCssFontFamily(document, value, &name);
+    const std::optional<int> font = document ? ChooseCssFontFamily(*document, value, &name) : std::nullopt;
     if (!font || state.familyApplied)
         return;
     state.familyApplied = true;
@@ -193,7 +193,7 @@ COLORREF HtmlColor(std::wstring_view text)
     return ParseHtmlColor(std::wstring(text).c_str());
 }
 
-void ApplyDefaultCellBorder(CCssStore& store, CssSide side, std::wstring_view value)
+void ApplyDefaultCellBorder(const CCssStore& store, CssSide side, std::wstring_view value)
 {
     for (std::wstring_view word : Words(value))
     {
@@ -227,10 +227,10 @@ CssSide SideOf(CssPropertyId id)
     }
 }
 
-void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state, CssPropertyId id,
+void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState& state, CssPropertyId id,
                       const CString& value);
 
-void ApplyFontShorthand(CTavoWordDoc& document, CCssStore& store, RuleState& state, const CString& value)
+void ApplyFontShorthand(CTavoWordDoc* document, const CCssStore& store, RuleState& state, const CString& value)
 {
     CssFontShorthand parts;
     if (!SplitCssFontShorthand(value, parts))
@@ -247,7 +247,7 @@ void ApplyFontShorthand(CTavoWordDoc& document, CCssStore& store, RuleState& sta
         ApplyFontWeight(state, parts.weight);
 }
 
-void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state, CssPropertyId id,
+void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState& state, CssPropertyId id,
                       const CString& value)
 {
     CMaskedCharFormat& cf = Chars(state);
@@ -615,7 +615,7 @@ CCssBoxArray& CHtmlDoc::GetCssBoxes()
     return *m_cssBoxes;
 }
 
-int MakeRuleStyle(CTavoWordDoc& document, CCssStore& store, std::wstring_view name, CStyle& working)
+int MakeRuleStyle(CTavoWordDoc& document, const CCssStore& store, std::wstring_view name, CStyle& working)
 {
     CStyleSheet& styles = document.GetStyles();
     const CString key(name);
@@ -676,8 +676,8 @@ std::optional<int> ChooseCssFontFamily(CTavoWordDoc& document, std::wstring_view
     return usable(name);
 }
 
-void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selector, std::wstring_view declarations,
-                  CCssRule** lastRule)
+void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t* selector,
+                  std::wstring_view declarations, CCssRule** lastRule)
 {
     const CString selectorText = selector ? selector : L"STYLE";
     RuleState state;
@@ -685,10 +685,14 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
     state.box = CCssBox(selector ? selector : L"");
 
     const bool existed = store.rules.FindOwnStyle(state.rule.key) != 0;
-    const int styleId = MakeRuleStyle(document, store, state.rule.key, state.style);
-    if (styleId == 0)
-        return;
-    const bool added = !existed;
+    int styleId = 0;
+    if (document)
+    {
+        styleId = MakeRuleStyle(*document, store, state.rule.key, state.style);
+        if (styleId == 0)
+            return;
+    }
+    const bool added = document && !existed;
 
     for (std::wstring_view part : SplitCssList(declarations, L';'))
     {
@@ -711,7 +715,7 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
     {
         if (added)
         {
-            document.GetStyles().RemoveById(styleId);
+            document->GetStyles().RemoveById(styleId);
             store.rules.DropOwnStyle(styleId, state.rule.key);
         }
         return;
@@ -727,7 +731,7 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
         pf.lineSpacingKind = LineSpacingKind::Percent;
         pf.lineSpacing = pf.lineSpacing * kPercent / size;
     }
-    if (CStyle* stored = document.GetStyles().FindById(styleId))
+    if (CStyle* stored = document ? document->GetStyles().FindById(styleId) : nullptr)
     {
         state.style.id = styleId;
         *stored = state.style;
@@ -753,7 +757,7 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
         *lastRule = rule;
 }
 
-void ParseStyleSheet(CTavoWordDoc& document, CCssStore& store, std::wstring_view text, CCssRule** lastRule)
+void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstring_view text, CCssRule** lastRule)
 {
     const CString sheet = RemoveComments(text);
     std::wstring_view rest = sheet.View();

@@ -123,15 +123,22 @@ struct CCssStore
 class CHtmlDoc;
 CCssStore GetCssStore(CHtmlDoc& html);
 
-// Reads a whole sheet into the document's styles and the store. The last rule it stored, when asked.
-void ParseStyleSheet(CTavoWordDoc& document, CCssStore& store, std::wstring_view text, CCssRule** lastRule = nullptr);
+// Reads a whole sheet into the document's styles and the store. The last rule it stored, when asked. Without a
+// document only the boxes, the default cell borders and the layout values of the rules are kept.
+void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstring_view text,
+                     CCssRule** lastRule = nullptr);
+inline void ParseStyleSheet(CTavoWordDoc& document, const CCssStore& store, std::wstring_view text,
+                            CCssRule** lastRule = nullptr)
+{
+    ParseStyleSheet(&document, store, text, lastRule);
+}
 // One selector (null: "STYLE") with its declarations.
-void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selector, std::wstring_view declarations,
-                  CCssRule** lastRule = nullptr);
+void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t* selector,
+                  std::wstring_view declarations, CCssRule** lastRule = nullptr);
 
 // The font of a font-family value: the first listed face that the document can have. None when no face serves.
 std::optional<int> ChooseCssFontFamily(CTavoWordDoc& document, std::wstring_view value, CString* chosenName = nullptr);
 
 // Offers a style of that name to the document: the id of a new style, or of one that this page's rules made. A style
 // that the document had before the page gets a namesake of its own, so that the import leaves it alone. 0 on failure.
-int MakeRuleStyle(CTavoWordDoc& document, CCssStore& store, std::wstring_view name, CStyle& working);
+int MakeRuleStyle(CTavoWordDoc& document, const CCssStore& store, std::wstring_view name, CStyle& working);

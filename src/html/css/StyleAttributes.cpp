@@ -6,6 +6,7 @@
 #include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlElement.h"
 #include "html/tree/HtmlUnits.h"
+#include "html/writer/HtmlImage.h"
 #include "model/format/CharFormat.h"
 
 namespace
@@ -143,6 +144,28 @@ void ReadParagraphBorder(CHtmlParagraph& paragraph, std::wstring_view value)
         }
         else
             paragraph.borderColor = HtmlColor(word);
+    }
+}
+
+// The same words for a picture, whose border width is in pixels.
+void ReadImageBorder(CHtmlImage& image, std::wstring_view value)
+{
+    bool styleSeen = false;
+    bool widthSeen = false;
+    for (std::wstring_view word : Words(value))
+    {
+        if (!styleSeen && IsCssBorderStyle(word))
+        {
+            image.borderStyle = static_cast<std::uint8_t>(CssBorderStyleToLineStyle(word));
+            styleSeen = true;
+        }
+        else if (!widthSeen && IsAsciiDigit(word[0]))
+        {
+            image.border = TwipsToPixels(CssLengthToTwips(word));
+            widthSeen = true;
+        }
+        else
+            image.borderColor = HtmlColor(word);
     }
 }
 
@@ -326,6 +349,7 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
     CHtmlParagraph* paragraph = AsParagraph(element);
     CHtmlTable* table = AsTable(element);
     CHtmlTableCell* cell = AsCell(element);
+    CHtmlImage* image = element.IsKind(Kind::Image) ? static_cast<CHtmlImage*>(&element) : nullptr;
     switch (id)
     {
     case CssPropertyId::Background:
@@ -454,6 +478,8 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
             paragraph->borderSides = 0xF;
             ReadParagraphBorder(*paragraph, value);
         }
+        else if (image)
+            ReadImageBorder(*image, value);
         else if (table)
             table->box.SetBorder(value);
         else if (cell)
@@ -467,6 +493,11 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
         {
             paragraph->borderSides |= ParagraphSideBit(SideOf(id));
             ReadParagraphBorder(*paragraph, value);
+        }
+        else if (image)
+        {
+            if (id == CssPropertyId::BorderTop)
+                ReadImageBorder(*image, value);
         }
         else if (table)
             table->box.SetBorderSide(SideOf(id), value);

@@ -91,3 +91,30 @@ void WriteEndTag(CHtmlMemFile& out, HtmlTagId tag)
 {
     out.WriteString(EndTagText(tag));
 }
+
+// ---- The same by tag number
+
+CString StartTagText(int tag, const wchar_t* attributes, bool closing)
+{
+    return StartTagText(static_cast<HtmlTagId>(tag), attributes ? attributes : L"", closing);
+}
+
+CString EndTagText(int tag)
+{
+    return EndTagText(static_cast<HtmlTagId>(tag));
+}
+
+void WriteStartTag(CHtmlMemFile& out, int tag, const wchar_t* attributes)
+{
+    WriteStartTag(out, static_cast<HtmlTagId>(tag), attributes ? attributes : L"");
+}
+
+void WriteClosingStartTag(CHtmlMemFile& out, int tag, const wchar_t* attributes)
+{
+    WriteClosingStartTag(out, static_cast<HtmlTagId>(tag), attributes ? attributes : L"");
+}
+
+void WriteEndTag(CHtmlMemFile& out, int tag)
+{
+    WriteEndTag(out, static_cast<HtmlTagId>(tag));
+}
