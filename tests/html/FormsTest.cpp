@@ -235,3 +235,13 @@ TEST(FormsTest, WritesKeptTagsBackAsTheyCame)
     form.WriteHtml(formOut, nullptr, nullptr, 0);
     EXPECT_NE(formOut.GetText().Find(L"</form action=\"x\">"), -1) << formOut.GetText().c_str();
 }
+
+TEST(FormsTest, WritesANameOutsideTheTagTableAsItWasKept)
+{
+    const auto tag = MakeTag(L"my-widget", {{L"a", L"1"}}, L"inner");
+    CHtmlExtendElement element(HtmlTagId::None);
+    element.FillFromTag(*tag, CSize(10, 10));
+    CHtmlMemFile out;
+    element.WriteHtml(out, nullptr, nullptr, 0);
+    EXPECT_EQ(out.GetText(), CString(L"\r\n<my-widget a=\"1\">inner</my-widget>"));
+}

@@ -488,6 +488,9 @@ void CHtmlExtendElement::FillFromTag(const CHtmlExtendTag& tag, CSize pixels)
     }
     content = tag.GetContent().value_or(CString());
     endTag = tag.IsEndTag();
+    // A name that the user gave and the tag table lacks is written as it was kept.
+    if (!IsKnownHtmlTag(m_tagId))
+        m_tagName = tag.GetTagName().value_or(CString());
     width = pixels.cx;
     height = pixels.cy;
 }
@@ -520,6 +523,12 @@ CString CHtmlExtendElement::BuildAttributeText(CTavoWordDoc* /*document*/) const
 void CHtmlExtendElement::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* /*html*/, int /*reserved*/)
 {
     const CString attributes = BuildAttributeText(document);
+    if (!IsKnownHtmlTag(m_tagId))
+    {
+        if (!m_tagName.IsEmpty())
+            out.WriteString(L"\r\n<" + m_tagName + attributes + L">" + content + L"</" + m_tagName + L">");
+        return;
+    }
     if (formTag)
     {
         if (endTag)
