@@ -311,6 +311,8 @@ void CHtmlExtendTag::ReadRecord(CRecordArchive& archive)
     const int length = archive.ReadRecordTagAndLength(RecordTag::HtmlExtendTag);
     if (length <= 0)
         return;
+    if (!m_document)
+        m_document = archive.GetDocument();
     std::vector<uint8_t> fixed = BuildRecord(false);
     const std::vector<uint8_t> stored = archive.ReadBytes(static_cast<size_t>(length));
     std::copy_n(stored.begin(), std::min(stored.size(), fixed.size()), fixed.begin());
