@@ -68,37 +68,18 @@ struct ControlStyle
 
 void ReadBorder(const CString& value, ControlStyle& style)
 {
-    if (EqualsNoCase(value, L"none"))
+    const BorderWords border = ReadBorderWords(value);
+    if (border.none)
     {
         style.borderStyle = 0;
         style.borderWidth = 0;
         style.borderColor = kUnset;
         return;
     }
-    bool hasStyle = false;
-    bool hasWidth = false;
-    bool hasColor = false;
-    for (const CString& word : Split(value, L' '))
-    {
-        if (word.IsEmpty())
-            continue;
-        if (!hasStyle && IsCssBorderStyle(word))
-        {
-            style.borderStyle = static_cast<int>(CssBorderStyleToLineStyle(word));
-            hasStyle = true;
-        }
-        else if (!hasWidth && IsAsciiDigit(word[0]))
-        {
-            style.borderWidth = static_cast<int>(std::lround(CssLengthToTwips(word) / double(kTwipsPerHtmlPixel)));
-            hasWidth = true;
-        }
-        else if (!hasColor)
-        {
-            const COLORREF color = ParseHtmlColor(word.c_str());
-            style.borderColor = color == kNoColor ? kUnset : static_cast<int>(color);
-            hasColor = true;
-        }
-    }
+    style.borderStyle = border.style.value_or(style.borderStyle);
+    style.borderWidth = border.width.value_or(style.borderWidth);
+    if (border.color)
+        style.borderColor = *border.color == kNoColor ? kUnset : static_cast<int>(*border.color);
 }
 
 ControlStyle ReadStyleAttribute(const CString& text)
