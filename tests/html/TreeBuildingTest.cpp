@@ -15,7 +15,7 @@ TEST(HtmlTreeBuilding, WhiteSpaceCollapsesAndSeparatesWords)
         // A blank after an inline tag still separates the words.
         {L"<font>a</font> b", L"7['a'] ' b'"},
         {L"<font>a </font><font>b</font>", L"7['a '] 7['b']"},
-        {L"<p><font>R</font> <a href=x>L</a></p>", L"8[7['R'] ' ' 'L']"},
+        {L"<p><font>R</font> <a href=x>L</a></p>", L"8[7['R'] ' ' 15 'L' 15]"},
         {L"a\tb", L"'a b'"},
         {L"<sub>a</sub>\nb", L"7['a'] ' b'"},
         // Blanks between two tags across a line break say nothing; after a block tag and a line break neither.
