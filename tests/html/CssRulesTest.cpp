@@ -13,7 +13,7 @@ namespace
 class CssRulesTest : public CEditorHostTest
 {
 protected:
-    void Parse(std::wstring_view sheet) { ParseStyleSheet(document, store, sheet); }
+    void Parse(std::wstring_view sheet) { ParseStyleSheet(&document, store, sheet); }
 
     const CCssRule* Rule(CssSelectorKind kind, std::wstring_view key) const
     {

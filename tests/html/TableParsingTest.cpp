@@ -95,21 +95,24 @@ TEST(TableParsing, ReadsTableRowAndCellAttributes)
     EXPECT_EQ(second.align, 0);
 }
 
-TEST(TableParsing, TheCellBoxOfAllCellsOutweighsTheBoxOfTheClass)
+TEST(TableParsing, TheStyleAttributeOutweighsTheIdTheClassAndTheTagBoxes)
 {
-    std::unique_ptr<CHtmlDoc> page = ParseHtml(L"<style>td.x { border-top: 1px solid red; border-left: 3px dotted "
-                                               L"blue } td { border-top: 2px dashed green }</style>"
-                                               L"<table><tr><td class=x>a</table>");
+    std::unique_ptr<CHtmlDoc> page = ParseHtml(
+        L"<style>td { border-top: 2px dashed green; border-right: 1px solid black; border-bottom: 4px solid black }"
+        L" td.x { border-top: 1px solid red; border-left: 3px dotted blue } #y { border-left: 5px solid yellow }"
+        L"</style><table><tr><td class=x id=y style=\"border-bottom: 6px double aqua\">a</table>");
     const CHtmlTable* table = FirstTable(*page);
     ASSERT_NE(table, nullptr);
     const auto& cell = static_cast<const CHtmlTableCell&>(*table->GetChild(0)->GetChild(0));
-    EXPECT_EQ(cell.box.GetColor(CssSide::Top), RGB(0, 128, 0));
-    EXPECT_EQ(cell.box.GetBorderWidth(CssSide::Top), 30);
-    EXPECT_EQ(cell.box.GetColor(CssSide::Left), RGB(0, 0, 255));
+    EXPECT_EQ(cell.box.GetColor(CssSide::Top), RGB(255, 0, 0));
+    EXPECT_EQ(cell.box.GetBorderWidth(CssSide::Left), 75);
+    EXPECT_EQ(cell.box.GetBorderWidth(CssSide::Right), 15);
+    EXPECT_EQ(cell.box.GetBorderWidth(CssSide::Bottom), 90);
+    // A "td" rule's side also sets the default border of every cell.
     EXPECT_EQ(cell.borderWidths[CHtmlTableCell::Top], 30);
 }
 
-TEST(StyleAttributes, WriteDeclarationsIntoTheFieldsOfEachKind)
+TEST(StyleAttributes, GiveAParagraphOneBorderItsLineHeightAndVisibility)
 {
     CHtmlParagraph paragraph;
     ParseStyleDeclarations(nullptr, &paragraph,
@@ -126,7 +129,10 @@ TEST(StyleAttributes, WriteDeclarationsIntoTheFieldsOfEachKind)
     EXPECT_EQ(paragraph.hidden, 0);
     ParseStyleDeclarations(nullptr, &paragraph, L"line-height: 18px");
     EXPECT_EQ(paragraph.lineHeight, 14);
+}
 
+TEST(StyleAttributes, WriteCellTableAndSpanDeclarationsIntoTheirFields)
+{
     CHtmlTableCell cell(1, 1, nullptr);
     ParseStyleDeclarations(nullptr, &cell, L"border: 1px solid red; border-top: none; font-weight: normal");
     EXPECT_EQ(cell.box.GetColor(CssSide::Right), RGB(255, 0, 0));

@@ -48,15 +48,6 @@ bool IsTdTagRule(const RuleState& state)
     return state.rule.kind == CssSelectorKind::Tag && EqualsNoCase(state.rule.key, L"TD");
 }
 
-std::vector<std::wstring_view> Words(std::wstring_view value)
-{
-    std::vector<std::wstring_view> words;
-    for (std::wstring_view word : SplitCssList(value, L' '))
-        if (!word.empty())
-            words.push_back(word);
-    return words;
-}
-
 void ApplyFontSize(RuleState& state, std::wstring_view value)
 {
     Chars(state).SetSize(CssFontSizeToTwips(value));
@@ -65,10 +56,10 @@ void ApplyFontSize(RuleState& state, std::wstring_view value)
     ++state.count;
 }
 
-void ApplyFamily(CTavoWordDoc& document, RuleState& state, std::wstring_view value)
+void ApplyFamily(CTavoWordDoc* document, RuleState& state, std::wstring_view value)
 {
     CString name;
-    const std::optional<int> font = ChooseCssFontFamily(document, value, &name);
+    const std::optional<int> font = document ? ChooseCssFontFamily(*document, value, &name) : std::nullopt;
     if (!font || state.familyApplied)
         return;
     state.familyApplied = true;
@@ -188,49 +179,21 @@ void ApplyWordSpacing(RuleState& state, std::wstring_view value)
     ++state.count;
 }
 
-COLORREF HtmlColor(std::wstring_view text)
+void ApplyDefaultCellBorder(const CCssStore& store, CssSide side, std::wstring_view value)
 {
-    return ParseHtmlColor(std::wstring(text).c_str());
-}
-
-void ApplyDefaultCellBorder(CCssStore& store, CssSide side, std::wstring_view value)
-{
-    for (std::wstring_view word : Words(value))
+    for (std::wstring_view word : CssWords(value))
     {
         if (word[0] == L'#')
-            store.cellBorders[CellBorderColorIndex(side)] = static_cast<int>(HtmlColor(word));
+            store.cellBorders[CellBorderColorIndex(side)] = static_cast<int>(HtmlColorOf(word));
         else if (IsAsciiDigit(word[0]))
             store.cellBorders[CellBorderWidthIndex(side)] = CssLengthToTwips(word);
     }
 }
 
-CssSide SideOf(CssPropertyId id)
-{
-    switch (id)
-    {
-    case CssPropertyId::BorderTop:
-    case CssPropertyId::BorderTopColor:
-    case CssPropertyId::BorderTopStyle:
-    case CssPropertyId::BorderTopWidth:
-    case CssPropertyId::PaddingTop: return CssSide::Top;
-    case CssPropertyId::BorderRight:
-    case CssPropertyId::BorderRightColor:
-    case CssPropertyId::BorderRightStyle:
-    case CssPropertyId::BorderRightWidth:
-    case CssPropertyId::PaddingRight: return CssSide::Right;
-    case CssPropertyId::BorderBottom:
-    case CssPropertyId::BorderBottomColor:
-    case CssPropertyId::BorderBottomStyle:
-    case CssPropertyId::BorderBottomWidth:
-    case CssPropertyId::PaddingBottom: return CssSide::Bottom;
-    default: return CssSide::Left;
-    }
-}
-
-void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state, CssPropertyId id,
+void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState& state, CssPropertyId id,
                       const CString& value);
 
-void ApplyFontShorthand(CTavoWordDoc& document, CCssStore& store, RuleState& state, const CString& value)
+void ApplyFontShorthand(CTavoWordDoc* document, const CCssStore& store, RuleState& state, const CString& value)
 {
     CssFontShorthand parts;
     if (!SplitCssFontShorthand(value, parts))
@@ -247,7 +210,7 @@ void ApplyFontShorthand(CTavoWordDoc& document, CCssStore& store, RuleState& sta
         ApplyFontWeight(state, parts.weight);
 }
 
-void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state, CssPropertyId id,
+void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState& state, CssPropertyId id,
                       const CString& value)
 {
     CMaskedCharFormat& cf = Chars(state);
@@ -255,8 +218,8 @@ void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state
     switch (id)
     {
     case CssPropertyId::Background:
-        for (std::wstring_view word : Words(value))
-            if (const COLORREF color = HtmlColor(word); color != kNoColor)
+        for (std::wstring_view word : CssWords(value))
+            if (const COLORREF color = HtmlColorOf(word); color != kNoColor)
             {
                 cf.backColor = color;
                 cf.UseBackColor(true);
@@ -267,14 +230,14 @@ void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state
             }
         break;
     case CssPropertyId::BackgroundColor:
-        cf.backColor = HtmlColor(value);
+        cf.backColor = HtmlColorOf(value);
         cf.UseBackColor(true);
         SetCharMask(state, CharFormatMask::BackColor);
         SetCharMask(state, CharFormatMask::UseBackColor);
         ++state.count;
         break;
     case CssPropertyId::Color:
-        if (const COLORREF color = HtmlColor(value); color != kNoColor)
+        if (const COLORREF color = HtmlColorOf(value); color != kNoColor)
         {
             cf.textColor = color;
             SetCharMask(state, CharFormatMask::TextColor);
@@ -345,7 +308,7 @@ void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state
     case CssPropertyId::WordSpacing: ApplyWordSpacing(state, value); break;
     case CssPropertyId::BorderColor:
         state.box.SetBorderColors(value);
-        pf.borderColor = HtmlColor(value);
+        pf.borderColor = HtmlColorOf(value);
         SetParaMask(state, ParaFormatMask::BorderColor);
         ++state.count;
         break;
@@ -366,27 +329,27 @@ void ApplyDeclaration(CTavoWordDoc& document, CCssStore& store, RuleState& state
     case CssPropertyId::BorderRight:
     case CssPropertyId::BorderBottom:
     case CssPropertyId::BorderLeft:
-        state.box.SetBorderSide(SideOf(id), value);
+        state.box.SetBorderSide(CssSideOf(id), value);
         if (IsTdTagRule(state))
-            ApplyDefaultCellBorder(store, SideOf(id), value);
+            ApplyDefaultCellBorder(store, CssSideOf(id), value);
         break;
     case CssPropertyId::BorderTopColor:
     case CssPropertyId::BorderRightColor:
     case CssPropertyId::BorderBottomColor:
-    case CssPropertyId::BorderLeftColor: state.box.SetSideColor(SideOf(id), value); break;
+    case CssPropertyId::BorderLeftColor: state.box.SetSideColor(CssSideOf(id), value); break;
     case CssPropertyId::BorderTopStyle:
     case CssPropertyId::BorderRightStyle:
     case CssPropertyId::BorderBottomStyle:
-    case CssPropertyId::BorderLeftStyle: state.box.SetSideStyle(SideOf(id), value); break;
+    case CssPropertyId::BorderLeftStyle: state.box.SetSideStyle(CssSideOf(id), value); break;
     case CssPropertyId::BorderTopWidth:
     case CssPropertyId::BorderRightWidth:
     case CssPropertyId::BorderBottomWidth:
-    case CssPropertyId::BorderLeftWidth: state.box.SetSideWidth(SideOf(id), value); break;
+    case CssPropertyId::BorderLeftWidth: state.box.SetSideWidth(CssSideOf(id), value); break;
     case CssPropertyId::Padding: state.box.SetPadding(value); break;
     case CssPropertyId::PaddingTop:
     case CssPropertyId::PaddingRight:
     case CssPropertyId::PaddingBottom:
-    case CssPropertyId::PaddingLeft: state.box.SetSidePadding(SideOf(id), value); break;
+    case CssPropertyId::PaddingLeft: state.box.SetSidePadding(CssSideOf(id), value); break;
     case CssPropertyId::Position:
         state.rule.position = value == L"static"     ? CssPosition::Static
                               : value == L"absolute" ? CssPosition::Absolute
@@ -484,15 +447,15 @@ void CCssRule::Merge(const CCssRule& other)
             texts[i] = other.texts[i];
 }
 
-CString CCssRuleArray::IndexKey(CssSelectorKind kind, std::wstring_view key)
+CString CCssRuleArray::IndexKey(CssSelectorKind kind, std::wstring_view key, bool combined)
 {
-    return CString::FromInt(static_cast<int>(kind)) + L":" + ToLower(key);
+    return CString::FromInt(static_cast<int>(kind)) + (combined ? L"+" : L":") + ToLower(key);
 }
 
 int CCssRuleArray::Add(std::unique_ptr<CCssRule> rule)
 {
     const int index = GetCount();
-    m_firstByKey.emplace(IndexKey(rule->kind, rule->key), index);
+    m_firstByKey.emplace(IndexKey(rule->kind, rule->key, rule->combined), index);
     m_rules.push_back(std::move(rule));
     return index;
 }
@@ -500,6 +463,12 @@ int CCssRuleArray::Add(std::unique_ptr<CCssRule> rule)
 int CCssRuleArray::Find(CssSelectorKind kind, std::wstring_view key) const
 {
     const auto found = m_firstByKey.find(IndexKey(kind, key));
+    return found == m_firstByKey.end() ? -1 : found->second;
+}
+
+int CCssRuleArray::FindCombined(std::wstring_view key) const
+{
+    const auto found = m_firstByKey.find(IndexKey(CssSelectorKind::Other, key, true));
     return found == m_firstByKey.end() ? -1 : found->second;
 }
 
@@ -615,7 +584,7 @@ CCssBoxArray& CHtmlDoc::GetCssBoxes()
     return *m_cssBoxes;
 }
 
-int MakeRuleStyle(CTavoWordDoc& document, CCssStore& store, std::wstring_view name, CStyle& working)
+int MakeRuleStyle(CTavoWordDoc& document, const CCssStore& store, std::wstring_view name, CStyle& working)
 {
     CStyleSheet& styles = document.GetStyles();
     const CString key(name);
@@ -676,8 +645,8 @@ std::optional<int> ChooseCssFontFamily(CTavoWordDoc& document, std::wstring_view
     return usable(name);
 }
 
-void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selector, std::wstring_view declarations,
-                  CCssRule** lastRule)
+void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t* selector,
+                  std::wstring_view declarations, CCssRule** lastRule)
 {
     const CString selectorText = selector ? selector : L"STYLE";
     RuleState state;
@@ -685,10 +654,14 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
     state.box = CCssBox(selector ? selector : L"");
 
     const bool existed = store.rules.FindOwnStyle(state.rule.key) != 0;
-    const int styleId = MakeRuleStyle(document, store, state.rule.key, state.style);
-    if (styleId == 0)
-        return;
-    const bool added = !existed;
+    int styleId = 0;
+    if (document)
+    {
+        styleId = MakeRuleStyle(*document, store, state.rule.key, state.style);
+        if (styleId == 0)
+            return;
+    }
+    const bool added = document && !existed;
 
     for (std::wstring_view part : SplitCssList(declarations, L';'))
     {
@@ -711,7 +684,7 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
     {
         if (added)
         {
-            document.GetStyles().RemoveById(styleId);
+            document->GetStyles().RemoveById(styleId);
             store.rules.DropOwnStyle(styleId, state.rule.key);
         }
         return;
@@ -727,7 +700,7 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
         pf.lineSpacingKind = LineSpacingKind::Percent;
         pf.lineSpacing = pf.lineSpacing * kPercent / size;
     }
-    if (CStyle* stored = document.GetStyles().FindById(styleId))
+    if (CStyle* stored = document ? document->GetStyles().FindById(styleId) : nullptr)
     {
         state.style.id = styleId;
         *stored = state.style;
@@ -753,7 +726,7 @@ void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selec
         *lastRule = rule;
 }
 
-void ParseStyleSheet(CTavoWordDoc& document, CCssStore& store, std::wstring_view text, CCssRule** lastRule)
+void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstring_view text, CCssRule** lastRule)
 {
     const CString sheet = RemoveComments(text);
     std::wstring_view rest = sheet.View();

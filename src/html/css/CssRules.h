@@ -63,6 +63,8 @@ public:
     CssPosition position = CssPosition::None;
     CssFloat floating = CssFloat::None;
     std::array<CString, kCssLayoutTextCount> texts;
+    // Made by combining the rules of an element's tag, class and id, not written in a sheet.
+    bool combined = false;
 };
 
 // The rules of a page, in the order they were stored. The first rule of a kind and key is found through an index.
@@ -75,8 +77,10 @@ public:
     auto begin() const { return m_rules.begin(); }
     auto end() const { return m_rules.end(); }
     int Add(std::unique_ptr<CCssRule> rule);
-    // -1 when there is none.
+    // The first rule that a sheet wrote; -1 when there is none.
     int Find(CssSelectorKind kind, std::wstring_view key) const;
+    // The rule made by combining others under that key; -1 when there is none.
+    int FindCombined(std::wstring_view key) const;
     // A key of the Other kind from up to three stored rules (-1 for none): tag, then ".class", then "#id".
     CString ComposeKey(int idRule, int classRule, int tagRule) const;
     void RemoveAll();
@@ -92,7 +96,7 @@ public:
     void RemoveStyles(CTavoWordDoc& document);
 
 private:
-    static CString IndexKey(CssSelectorKind kind, std::wstring_view key);
+    static CString IndexKey(CssSelectorKind kind, std::wstring_view key, bool combined = false);
 
     std::vector<std::unique_ptr<CCssRule>> m_rules;
     std::unordered_map<CString, int> m_firstByKey;
@@ -123,15 +127,22 @@ struct CCssStore
 class CHtmlDoc;
 CCssStore GetCssStore(CHtmlDoc& html);
 
-// Reads a whole sheet into the document's styles and the store. The last rule it stored, when asked.
-void ParseStyleSheet(CTavoWordDoc& document, CCssStore& store, std::wstring_view text, CCssRule** lastRule = nullptr);
+// Reads a whole sheet into the document's styles and the store. The last rule it stored, when asked. Without a
+// document only the boxes, the default cell borders and the layout values of the rules are kept.
+void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstring_view text,
+                     CCssRule** lastRule = nullptr);
+inline void ParseStyleSheet(CTavoWordDoc& document, const CCssStore& store, std::wstring_view text,
+                            CCssRule** lastRule = nullptr)
+{
+    ParseStyleSheet(&document, store, text, lastRule);
+}
 // One selector (null: "STYLE") with its declarations.
-void ApplyCssRule(CTavoWordDoc& document, CCssStore& store, const wchar_t* selector, std::wstring_view declarations,
-                  CCssRule** lastRule = nullptr);
+void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t* selector,
+                  std::wstring_view declarations, CCssRule** lastRule = nullptr);
 
 // The font of a font-family value: the first listed face that the document can have. None when no face serves.
 std::optional<int> ChooseCssFontFamily(CTavoWordDoc& document, std::wstring_view value, CString* chosenName = nullptr);
 
 // Offers a style of that name to the document: the id of a new style, or of one that this page's rules made. A style
 // that the document had before the page gets a namesake of its own, so that the import leaves it alone. 0 on failure.
-int MakeRuleStyle(CTavoWordDoc& document, CCssStore& store, std::wstring_view name, CStyle& working);
+int MakeRuleStyle(CTavoWordDoc& document, const CCssStore& store, std::wstring_view name, CStyle& working);

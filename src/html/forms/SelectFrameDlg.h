@@ -23,6 +23,7 @@ public:
     CString ResolveSource(const CString& source) const;
 
 protected:
+    void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
     void OnOK() override;
 
@@ -35,4 +36,5 @@ private:
     CString m_selectedPath;
     std::vector<CString> m_frameSources;
     std::vector<CString> m_frameNames;
+    std::vector<CString> m_resolvedPaths; // by list item; empty for a frame without a source
 };

@@ -26,7 +26,8 @@ COLORREF ColorOf(const wchar_t* text)
     return ParseHtmlColor(text);
 }
 
-// Merges the boxes stored for the names into the target, later names over earlier ones.
+// Completes the target from the boxes stored for the element's selectors. What the target has (its style attribute)
+// wins, then the id's boxes, the class's and the tag's.
 void MergeSelectorBoxes(CHtmlDoc* html, CCssBox& target, const wchar_t* tag, const wchar_t* classText,
                         const wchar_t* idText)
 {
@@ -47,7 +48,7 @@ void MergeSelectorBoxes(CHtmlDoc* html, CCssBox& target, const wchar_t* tag, con
     names.push_back(tag);
     for (const CString& name : names)
         if (const CCssBox* box = boxes.GetAt(boxes.Find(name)))
-            target.Merge(*box, true);
+            target.Merge(*box, false);
 }
 
 // The background colour of the element's CSS style, when the style gives one.
