@@ -235,3 +235,59 @@ TEST(FormsTest, WritesKeptTagsBackAsTheyCame)
     form.WriteHtml(formOut, nullptr, nullptr, 0);
     EXPECT_NE(formOut.GetText().Find(L"</form action=\"x\">"), -1) << formOut.GetText().c_str();
 }
+
+TEST(FormsTest, WritesANameOutsideTheTagTableAsItWasKept)
+{
+    const auto tag = MakeTag(L"my-widget", {{L"a", L"1"}}, L"inner");
+    CHtmlExtendElement element(HtmlTagId::None);
+    element.FillFromTag(*tag, CSize(10, 10));
+    CHtmlMemFile out;
+    element.WriteHtml(out, nullptr, nullptr, 0);
+    EXPECT_EQ(out.GetText(), CString(L"\r\n<my-widget a=\"1\">inner</my-widget>"));
+}
+
+#include "framework/gdi/DC.h"
+#include "layout/render/DrawContext.h"
+
+namespace
+{
+// Draws the tag over white at full zoom on a screen of 96 dots per inch; the rectangle is in pixels.
+class CDrawnTag
+{
+public:
+    CDrawnTag(CHtmlExtendTag& tag, const CRect& pixels) : m_dc(CClientDC().GetSafeHdc(), CSize(100, 100))
+    {
+        m_dc.FillSolidRect(CRect(0, 0, 100, 100), kWhite);
+        CDrawContext context;
+        context.dpiX = context.dpiY = 96;
+        const int twips = 15;
+        tag.Draw(m_dc, CRect(pixels.left * twips, pixels.top * twips, pixels.right * twips, pixels.bottom * twips),
+                 context);
+    }
+    COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
+
+private:
+    CBitmapDC m_dc;
+};
+} // namespace
+
+TEST(FormsTest, DrawsCheckBoxesAndPlainBoxes)
+{
+    const auto box = MakeTag(L"input", {{L"type", L"checkbox"}, {L"checked", L""}});
+    const CDrawnTag drawn(*box, CRect(0, 0, 20, 20));
+    // The 13-pixel picture stands 4 pixels in, and shows its mark.
+    EXPECT_EQ(drawn.At(3, 3), kWhite);
+    EXPECT_NE(drawn.At(4, 4), kWhite);
+    EXPECT_NE(drawn.At(16, 16), kWhite);
+    EXPECT_EQ(drawn.At(17, 17), kWhite);
+
+    const auto form = MakeTag(L"form", {});
+    const CDrawnTag plain(*form, CRect(10, 10, 60, 40));
+    EXPECT_EQ(plain.At(10, 10), RGB(192, 192, 192));
+    EXPECT_EQ(plain.At(12, 12), RGB(224, 224, 224));
+    EXPECT_EQ(plain.At(9, 9), kWhite);
+
+    const auto hidden = MakeTag(L"input", {{L"type", L"hidden"}});
+    const CDrawnTag nothing(*hidden, CRect(0, 0, 50, 50));
+    EXPECT_EQ(nothing.At(0, 0), kWhite);
+}

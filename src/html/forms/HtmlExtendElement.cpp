@@ -68,37 +68,18 @@ struct ControlStyle
 
 void ReadBorder(const CString& value, ControlStyle& style)
 {
-    if (EqualsNoCase(value, L"none"))
+    const BorderWords border = ReadBorderWords(value);
+    if (border.none)
     {
         style.borderStyle = 0;
         style.borderWidth = 0;
         style.borderColor = kUnset;
         return;
     }
-    bool hasStyle = false;
-    bool hasWidth = false;
-    bool hasColor = false;
-    for (const CString& word : Split(value, L' '))
-    {
-        if (word.IsEmpty())
-            continue;
-        if (!hasStyle && IsCssBorderStyle(word))
-        {
-            style.borderStyle = static_cast<int>(CssBorderStyleToLineStyle(word));
-            hasStyle = true;
-        }
-        else if (!hasWidth && IsAsciiDigit(word[0]))
-        {
-            style.borderWidth = static_cast<int>(std::lround(CssLengthToTwips(word) / double(kTwipsPerHtmlPixel)));
-            hasWidth = true;
-        }
-        else if (!hasColor)
-        {
-            const COLORREF color = ParseHtmlColor(word.c_str());
-            style.borderColor = color == kNoColor ? kUnset : static_cast<int>(color);
-            hasColor = true;
-        }
-    }
+    style.borderStyle = border.style.value_or(style.borderStyle);
+    style.borderWidth = border.width.value_or(style.borderWidth);
+    if (border.color)
+        style.borderColor = *border.color == kNoColor ? kUnset : static_cast<int>(*border.color);
 }
 
 ControlStyle ReadStyleAttribute(const CString& text)
@@ -488,6 +469,9 @@ void CHtmlExtendElement::FillFromTag(const CHtmlExtendTag& tag, CSize pixels)
     }
     content = tag.GetContent().value_or(CString());
     endTag = tag.IsEndTag();
+    // A name that the user gave and the tag table lacks is written as it was kept.
+    if (!IsKnownHtmlTag(m_tagId))
+        m_tagName = tag.GetTagName().value_or(CString());
     width = pixels.cx;
     height = pixels.cy;
 }
@@ -520,6 +504,12 @@ CString CHtmlExtendElement::BuildAttributeText(CTavoWordDoc* /*document*/) const
 void CHtmlExtendElement::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* /*html*/, int /*reserved*/)
 {
     const CString attributes = BuildAttributeText(document);
+    if (!IsKnownHtmlTag(m_tagId))
+    {
+        if (!m_tagName.IsEmpty())
+            out.WriteString(L"\r\n<" + m_tagName + attributes + L">" + content + L"</" + m_tagName + L">");
+        return;
+    }
     if (formTag)
     {
         if (endTag)

@@ -225,39 +225,42 @@ void CHtmlExtendTag::ApplyStyleAttribute()
             textAlign = ParseAlign(value.c_str(), 0);
         else if (EqualsNoCase(property, L"border"))
         {
-            if (EqualsNoCase(value, L"none"))
+            const BorderWords border = ReadBorderWords(value);
+            if (border.none)
             {
                 borderStyle = static_cast<int>(ExtendBorderStyle::None);
                 borderWidth = 0;
                 borderColor = kDefaultBorderColor;
                 continue;
             }
-            bool hasStyle = false;
-            bool hasWidth = false;
-            bool hasColor = false;
-            for (const CString& word : Split(value, L' '))
-            {
-                if (word.IsEmpty())
-                    continue;
-                if (!hasStyle && IsCssBorderStyle(word))
-                {
-                    borderStyle = static_cast<int>(CssBorderStyleToLineStyle(word));
-                    hasStyle = true;
-                }
-                else if (!hasWidth && IsAsciiDigit(word[0]))
-                {
-                    borderWidth = static_cast<int>(std::lround(CssLengthToTwips(word) / 15.0));
-                    hasWidth = true;
-                }
-                else if (!hasColor)
-                {
-                    const COLORREF color = ParseHtmlColor(word.c_str());
-                    borderColor = color == kNoColor ? kDefaultBorderColor : color;
-                    hasColor = true;
-                }
-            }
+            borderStyle = border.style.value_or(borderStyle);
+            borderWidth = border.width.value_or(borderWidth);
+            if (border.color)
+                borderColor = *border.color == kNoColor ? kDefaultBorderColor : *border.color;
         }
     }
+}
+
+BorderWords ReadBorderWords(std::wstring_view value)
+{
+    BorderWords border;
+    if (EqualsNoCase(value, L"none"))
+    {
+        border.none = true;
+        return border;
+    }
+    for (const CString& word : Split(value, L' '))
+    {
+        if (word.IsEmpty())
+            continue;
+        if (!border.style && IsCssBorderStyle(word))
+            border.style = static_cast<int>(CssBorderStyleToLineStyle(word));
+        else if (!border.width && IsAsciiDigit(word[0]))
+            border.width = static_cast<int>(std::lround(CssLengthToTwips(word) / double(kTwipsPerHtmlPixel)));
+        else if (!border.color)
+            border.color = ParseHtmlColor(word.c_str());
+    }
+    return border;
 }
 
 std::vector<uint8_t> CHtmlExtendTag::BuildRecord(bool withHeader) const
@@ -311,6 +314,8 @@ void CHtmlExtendTag::ReadRecord(CRecordArchive& archive)
     const int length = archive.ReadRecordTagAndLength(RecordTag::HtmlExtendTag);
     if (length <= 0)
         return;
+    if (!m_document)
+        m_document = archive.GetDocument();
     std::vector<uint8_t> fixed = BuildRecord(false);
     const std::vector<uint8_t> stored = archive.ReadBytes(static_cast<size_t>(length));
     std::copy_n(stored.begin(), std::min(stored.size(), fixed.size()), fixed.begin());

@@ -127,6 +127,17 @@ private:
     std::vector<bool> m_optionSelected;
 };
 
+// The words of a CSS "border" value: the first style word, the first that begins with a digit as the width, and the
+// first other word as the colour.
+struct BorderWords
+{
+    bool none = false;
+    std::optional<int> style;      // BorderLineStyle
+    std::optional<int> width;      // CSS pixels
+    std::optional<COLORREF> color; // kNoColor when the word names no colour
+};
+BorderWords ReadBorderWords(std::wstring_view value);
+
 // The texts of the options of a selection list's markup: each option's label, else the text after it.
 struct SelectOption
 {

@@ -2,6 +2,8 @@
 
 #include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
 
 CHtmlElement::CHtmlElement(HtmlElementKind kind) : m_kind(kind) {}
 
@@ -86,13 +88,14 @@ void CHtmlElement::SetLink(CHtmlElement* marker)
 
 namespace
 {
-int ResolveExtent(int declared, int available, int unsetValue)
+// A layer's own extent is in twips already; those of tables and cells are pixels.
+int ResolveExtent(int declared, int available, int unsetValue, bool inTwips)
 {
     if (declared == kHtmlLengthUnset || declared == 0)
         return unsetValue;
     if (declared < 0)
         return MulDiv(available, declared, -100);
-    return PixelsToTwips(declared);
+    return inTwips ? declared : PixelsToTwips(declared);
 }
 
 bool DeclaresExtent(HtmlElementKind kind)
@@ -125,9 +128,10 @@ void CHtmlElement::SetChildExtents(int width, int height)
                 pending.push_back({child.get(), walk.width, walk.height});
                 continue;
             }
-            child->availableWidth = ResolveExtent(child->GetDeclaredWidth(), walk.width, walk.width);
-            child->availableHeight =
-                ResolveExtent(child->GetDeclaredHeight(), walk.height, isRoot ? kRootUnsetHeight : walk.height);
+            const bool inTwips = child->IsKind(HtmlElementKind::DivLayer);
+            child->availableWidth = ResolveExtent(child->GetDeclaredWidth(), walk.width, walk.width, inTwips);
+            child->availableHeight = ResolveExtent(child->GetDeclaredHeight(), walk.height,
+                                                   isRoot ? kRootUnsetHeight : walk.height, inTwips);
             pending.push_back({child.get(), child->availableWidth, child->availableHeight});
         }
     }
@@ -137,4 +141,31 @@ CHtmlImportState& GetHtmlImportState()
 {
     static CHtmlImportState state;
     return state;
+}
+
+bool CHtmlElement::IsBlankLine(const CLine* line)
+{
+    if (!line)
+        return false;
+    const int count = line->GetCellCount();
+    if (count >= 2)
+    {
+        bool allBlank = true;
+        for (int index = 0; index < count - 1 && allBlank; ++index)
+        {
+            const CCharCell& cell = *line->GetCellAt(index);
+            allBlank = cell.code == L' ' && cell.IsText();
+        }
+        if (allBlank)
+            return true;
+        const CCharCell& beforeLast = *line->GetCellAt(count - 2);
+        return beforeLast.code == kParagraphEndCode && beforeLast.IsText();
+    }
+    if (!line->GetList())
+        return true;
+    const CLine* previous = CLineList::GetPrevLine(line);
+    if (!previous || previous->GetCellCount() <= 1)
+        return true;
+    const CCharCell& last = *previous->GetLastCell();
+    return (last.code == kParagraphEndCode || last.code == kLineBreakCode) && last.IsText();
 }

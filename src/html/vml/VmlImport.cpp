@@ -78,6 +78,63 @@ void InsertLineFeedsForMargin(CCmdEngine& engine, CLine& caretLine, int height, 
         engine.InsertTextA("\n");
 }
 
+// What a shape or a group gives for its place: lengths in twips, -1 where not given.
+struct PlacementRequest
+{
+    VmlPosition position = VmlPosition::None;
+    int left = -1;
+    int top = -1;
+    int marginLeft = -1;
+    int marginTop = -1;
+    int height = 0;
+    // Without a left, an absolute group stands where the caret is in its line; a shape at the line's frame.
+    bool leftFromCaret = false;
+};
+
+struct Placement
+{
+    CPoint topLeft;
+    bool isInline = false;
+    bool leftGiven = false;
+    bool clearsWrap = false;
+};
+
+// The place at the caret, with the line feeds that a relative top margin asks for. The layout is brought up to date
+// first, so that the caret line's position holds.
+Placement PlaceAtCaret(CTavoWordDoc& document, CCaret& caret, const PlacementRequest& request)
+{
+    CLine& caretLine = *caret.GetLine();
+    const CFrame* anchor = caretLine.GetFrame();
+    RelayoutFromLine(document, &caretLine);
+    const CRect anchorRect = anchor ? anchor->GetRect() : CRect();
+    const auto given = [](int value) { return value != -1 ? value : 0; };
+    Placement place;
+    switch (request.position)
+    {
+    case VmlPosition::Absolute:
+        place.leftGiven = request.left != -1;
+        place.topLeft.x = place.leftGiven         ? request.left
+                          : request.leftFromCaret ? anchorRect.left + caretLine.GetCellPosition(caret.GetOffset())
+                                                  : anchorRect.left;
+        place.topLeft.y = request.top != -1 ? request.top : anchorRect.top + LineTop(caretLine);
+        place.topLeft.Offset(given(request.marginLeft), given(request.marginTop));
+        break;
+    case VmlPosition::Relative:
+        place.topLeft.x = anchorRect.left + given(request.left) + given(request.marginLeft);
+        place.topLeft.y = given(request.top) + given(request.marginTop) + LineTop(caretLine);
+        place.clearsWrap = true;
+        if (request.marginTop != -1)
+            InsertLineFeedsForMargin(caret.GetEngine(), caretLine, request.height, request.marginTop);
+        break;
+    default:
+        place.topLeft.x = anchorRect.left + given(request.marginLeft);
+        place.topLeft.y = caretLine.GetY() + given(request.marginTop);
+        place.isInline = request.marginLeft == -1 && request.marginTop == -1;
+        break;
+    }
+    return place;
+}
+
 // Two corner points, mirrored as the flip says.
 std::pair<CPoint, CPoint> FlipPoints(const CRect& box, const CString& flip)
 {
@@ -147,7 +204,20 @@ int ClampLineType(int type)
     return std::clamp(type, static_cast<int>(LineType::Solid), static_cast<int>(LineType::Invisible));
 }
 
-std::string_view kLineFeed = "\n";
+// An arc from its start to its end; a start right of the end turns it over, and "qy" in the shapetype's path
+// makes it a lower one.
+std::unique_ptr<CFrame> CreateArcFromPath(CCmdEngine& engine, CPage& page, const CVmlElement::PathPoints& path,
+                                          const CVmlShapeTypeElement* shapeType, const CDrawDefaults& defaults)
+{
+    auto frame = engine.CreateArcFrame(page, path.points[0], path.points[1], defaults);
+    if (auto* arc = frame ? dynamic_cast<CDrawArc*>(frame->GetFigure()) : nullptr)
+    {
+        const int quadrant =
+            (path.points[0].x > path.points[1].x ? 1 : 0) + (shapeType && shapeType->path.Contains(L"qy") ? 2 : 0);
+        arc->SetQuadrant(static_cast<Quadrant>(quadrant));
+    }
+    return frame;
+}
 } // namespace
 
 void CVmlElement::ComputeShapeBox(CTavoWordDoc* document, CFrame* currentFrame)
@@ -159,37 +229,19 @@ void CVmlElement::ComputeShapeBox(CTavoWordDoc* document, CFrame* currentFrame)
         return;
 
     width = ResolveWidth(width, ReferenceWidth(engine, *currentFrame));
-    CFrame* anchor = caretLine->GetFrame();
-    RelayoutFromLine(*document, caretLine);
-    const CRect anchorRect = anchor ? anchor->GetRect() : CRect();
-    int left = 0;
-    int top = 0;
-    switch (position)
-    {
-    case VmlPosition::Absolute:
-        leftGiven = givenLeft != -1;
-        left = leftGiven ? givenLeft : anchorRect.left;
-        top = givenTop != -1 ? givenTop : anchorRect.top + LineTop(*caretLine);
-        if (marginLeft != -1)
-            left += marginLeft;
-        if (marginTop != -1)
-            top += marginTop;
-        isInline = false;
-        break;
-    case VmlPosition::Relative:
-        left = anchorRect.left + (givenLeft != -1 ? givenLeft : 0) + (marginLeft != -1 ? marginLeft : 0);
-        top = (givenTop != -1 ? givenTop : 0) + (marginTop != -1 ? marginTop : 0) + LineTop(*caretLine);
+    const Placement place = PlaceAtCaret(*document, caret,
+                                         {.position = position,
+                                          .left = givenLeft,
+                                          .top = givenTop,
+                                          .marginLeft = marginLeft,
+                                          .marginTop = marginTop,
+                                          .height = height});
+    isInline = place.isInline;
+    leftGiven = place.leftGiven;
+    if (place.clearsWrap)
         wrapMode = 0;
-        if (marginTop != -1)
-            InsertLineFeedsForMargin(engine, *caretLine, height, marginTop);
-        isInline = false;
-        break;
-    default:
-        left = anchorRect.left + (marginLeft != -1 ? marginLeft : 0);
-        top = caretLine->GetY() + (marginTop != -1 ? marginTop : 0);
-        isInline = marginLeft == -1 && marginTop == -1;
-        break;
-    }
+    const int left = place.topLeft.x;
+    const int top = place.topLeft.y;
     if (shapeKind == VmlShapeKind::Line)
         box = CRect(left + from.x, top + from.y, left + to.x, top + to.y);
     else
@@ -304,15 +356,7 @@ std::unique_ptr<CFrame> CVmlElement::CreateShapeFrame(CTavoWordDoc* document, CF
         const PathPoints path = PathToPoints(shapeTypeElement ? shapeTypeElement->path : pathText, shapeTypeElement);
         if (path.ellipticArc)
         {
-            auto frame = engine.CreateArcFrame(*page, path.points[0], path.points[1], defaults);
-            if (auto* arc = frame ? dynamic_cast<CDrawArc*>(frame->GetFigure()) : nullptr)
-            {
-                int quadrant = path.points[0].x > path.points[1].x ? 1 : 0;
-                if (shapeTypeElement && shapeTypeElement->path.Contains(L"qy"))
-                    quadrant += 2;
-                arc->SetQuadrant(static_cast<Quadrant>(quadrant));
-            }
-            return frame;
+            return CreateArcFromPath(engine, *page, path, shapeTypeElement, defaults);
         }
         if (path.arArc)
         {
@@ -335,14 +379,7 @@ std::unique_ptr<CFrame> CVmlElement::CreateShapeFrame(CTavoWordDoc* document, CF
             const PathPoints path = PathToPoints(shapeTypeElement->path, shapeTypeElement);
             if (path.ellipticArc)
             {
-                auto frame = engine.CreateArcFrame(*page, path.points[0], path.points[1], defaults);
-                if (auto* arc = frame ? dynamic_cast<CDrawArc*>(frame->GetFigure()) : nullptr)
-                {
-                    const int quadrant = (path.points[0].x > path.points[1].x ? 1 : 0) +
-                                         (shapeTypeElement->path.Contains(L"qy") ? 2 : 0);
-                    arc->SetQuadrant(static_cast<Quadrant>(quadrant));
-                }
-                return frame;
+                return CreateArcFromPath(engine, *page, path, shapeTypeElement, defaults);
             }
         }
         // Without a shapetype the arc spans the box.
@@ -545,39 +582,20 @@ void CVmlGroupElement::ComputePlacement(CTavoWordDoc* document, CFrame* frame, C
         return;
 
     width = ResolveWidth(width, ReferenceWidth(engine, *frame));
-    const CFrame* anchor = caretLine->GetFrame();
-    const CRect anchorRect = anchor ? anchor->GetRect() : CRect();
-    RelayoutFromLine(*document, caretLine);
-    const int givenLeft = rect.left;
-    const int givenTop = rect.top;
-    int left = 0;
-    int top = 0;
-    switch (position)
-    {
-    case VmlPosition::Absolute:
-        leftGiven = givenLeft != -1;
-        left = leftGiven ? givenLeft : anchorRect.left + caretLine->GetCellPosition(caret.GetOffset());
-        top = givenTop != -1 ? givenTop : anchorRect.top + LineTop(*caretLine);
-        if (marginLeft != -1)
-            left += marginLeft;
-        if (marginTop != -1)
-            top += marginTop;
-        isInline = false;
-        break;
-    case VmlPosition::Relative:
-        left = anchorRect.left + (givenLeft != -1 ? givenLeft : 0) + (marginLeft != -1 ? marginLeft : 0);
+    const Placement place = PlaceAtCaret(*document, caret,
+                                         {.position = position,
+                                          .left = rect.left,
+                                          .top = rect.top,
+                                          .marginLeft = marginLeft,
+                                          .marginTop = marginTop,
+                                          .height = height,
+                                          .leftFromCaret = true});
+    isInline = place.isInline;
+    leftGiven = place.leftGiven;
+    if (place.clearsWrap)
         wrapMode = 0;
-        top = (givenTop != -1 ? givenTop : 0) + (marginTop != -1 ? marginTop : 0) + LineTop(*caretLine);
-        if (marginTop != -1)
-            InsertLineFeedsForMargin(engine, *caretLine, height, marginTop);
-        isInline = false;
-        break;
-    default:
-        left = anchorRect.left + (marginLeft != -1 ? marginLeft : 0);
-        top = caretLine->GetY() + (marginTop != -1 ? marginTop : 0);
-        isInline = marginLeft == -1 && marginTop == -1;
-        break;
-    }
+    const int left = place.topLeft.x;
+    const int top = place.topLeft.y;
     rect = CRect(left, top, left + width, top + std::max(height, 0));
 }
 

@@ -124,6 +124,8 @@ void CVmlElement::TakeDrawingAttributes(CTavoWordDoc* document, const CDrawItem&
 
 void CVmlElement::BuildFromFrame(CTavoWordDoc* document, CFrame* frame, const POINT* origin)
 {
+    // Only an autoshape's text has an alignment to write.
+    textAlign = kNoTextAlign;
     underBasic = frame->IsBehindText();
     verticalAlign = static_cast<int>(frame->GetVerticalAlign());
     zIndex = frame->GetZIndex();
