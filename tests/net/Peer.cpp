@@ -12,8 +12,14 @@ std::string GetScriptFolder()
     return source.substr(0, source.find_last_of("/\\") + 1) + "peers/";
 }
 
+std::string Quoted(const std::string& argument)
+{
+    return '"' + argument + '"';
+}
+} // namespace
+
 // A program of the host system sees files by their host names.
-std::string GetHostPath(const CString& path)
+std::string CPeer::GetHostPath(const CString& path)
 {
     using ToHostName = char*(CDECL*)(const wchar_t*);
     const auto convert = reinterpret_cast<ToHostName>(
@@ -24,12 +30,6 @@ std::string GetHostPath(const CString& path)
         HeapFree(GetProcessHeap(), 0, name);
     return hostPath;
 }
-
-std::string Quoted(const std::string& argument)
-{
-    return '"' + argument + '"';
-}
-} // namespace
 
 CPeer::CPeer(std::string_view script, std::vector<std::string> arguments)
 {
@@ -80,5 +80,21 @@ std::vector<std::string> CPeer::ReadLines(size_t count, DWORD timeoutMs)
         if (lines.size() >= count || GetTickCount() - start >= timeoutMs)
             return lines;
         Sleep(20);
+    }
+}
+
+std::vector<std::string> CPeer::ReadUntil(std::string_view last, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (size_t count = 1;; ++count)
+    {
+        std::vector<std::string> lines = ReadLines(count, timeoutMs - std::min(timeoutMs, GetTickCount() - start));
+        if (const auto found = std::ranges::find(lines, last); found != lines.end())
+        {
+            lines.erase(found, lines.end());
+            return lines;
+        }
+        if (lines.size() < count)
+            return lines;
     }
 }

@@ -18,6 +18,11 @@ public:
     uint16_t GetPort() const { return m_port; }
     // The lines it has printed since the port, waiting up to `timeoutMs` for at least `count` of them.
     std::vector<std::string> ReadLines(size_t count = 0, DWORD timeoutMs = 5000);
+    // The lines up to `last`, which is left out, waiting up to `timeoutMs` for it.
+    std::vector<std::string> ReadUntil(std::string_view last, DWORD timeoutMs = 10000);
+
+    // How the servers see a file of ours.
+    static std::string GetHostPath(const CString& path);
 
 private:
     CString m_reportPath;
