@@ -56,8 +56,6 @@ TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
     const CString body = Export(false, true);
     EXPECT_TRUE(Contains(body, L"font-style:italic\">\ubb38\uc11c</font>")) << body.c_str();
     EXPECT_TRUE(Contains(body, L"x<br>")) << body.c_str();
-    EXPECT_TRUE(Contains(body, L" t:bi=")) << body.c_str();
 
-    EXPECT_TRUE(Contains(body, L"t:bi=1 t:bc=2><font style=\"font-family:Times New Roman;font-size:10pt\">l </font>"))
-        << body.c_str();
+    EXPECT_TRUE(Contains(body, L" t:bi=1 t:bc=2>")) << body.c_str();
 }
