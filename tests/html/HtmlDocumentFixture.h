@@ -5,6 +5,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlLoader.h"
 #include "html/tree/HtmlMemFile.h"
 #include "html/tree/HtmlSaveContext.h"
 #include "layout/flow/Relayout.h"
@@ -19,12 +20,12 @@
 #include "model/text/LineList.h"
 #include "support/HostedEditor.h"
 
-// A document of one empty paragraph outside any control, in web layout, with the means to type into it and to export
-// it. The save context is the shared one of documents outside a control, put back after each test.
-class CHtmlDocumentTest : public CEditorHostTest
+// A document of one empty paragraph outside any control, with the means to type into it, to put a page into it and to
+// export it. The save context is the shared one of documents outside a control, put back at the end.
+class CHtmlTestDocument
 {
-protected:
-    CHtmlDocumentTest() : context(GetHtmlSaveContext(document)), savedContext(context)
+public:
+    CHtmlTestDocument() : context(GetHtmlSaveContext(document)), savedContext(context)
     {
         CFrame& column = *document.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead();
         column.EnsureLines().RemoveAll();
@@ -34,7 +35,7 @@ protected:
         document.GetCaret().SetToFrame(&column);
         RelayoutFromLine(document, line);
     }
-    ~CHtmlDocumentTest() override { context = savedContext; }
+    ~CHtmlTestDocument() { context = savedContext; }
 
     void Put(std::wstring_view text) { engine.InsertText(text); }
     void PutLink(std::wstring_view text, std::wstring_view address, std::wstring_view target)
@@ -60,6 +61,14 @@ protected:
         return out.GetText();
     }
 
+    // As the host's PutHtmlSrc puts a page into an empty document.
+    bool PutHtml(std::wstring_view html)
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        const std::unique_ptr<CHtmlDoc> tree = CHtmlLoader().ParseText(document, html);
+        return tree && tree->ImportIntoDocument(document);
+    }
+
     // The text of the body frame's lines, paragraphs ended by "\n".
     CString Text() const
     {
@@ -76,4 +85,8 @@ protected:
     CCaret& caret = document.GetCaret();
     CHtmlSaveContext& context;
     CHtmlSaveContext savedContext;
+};
+
+class CHtmlDocumentTest : public CEditorHostTest, public CHtmlTestDocument
+{
 };

@@ -138,3 +138,17 @@ TEST(HtmlTokenizer, LiteralContentKeepsItsMarkup)
         {L"<plaintext>\"a</b>", L"[plaintext||00]\"a</b>"},
     });
 }
+
+TEST(HtmlTokenizer, EveryCutOfAPageParses)
+{
+    const std::wstring page =
+        L"<!DOCTYPE html><html><head><meta charset=utf-8><style>p{color:red}</style><script>var a='</div>';"
+        L"</script></head><body bgcolor=#fff><!--[if !vml]><img src=x><![endif]--><p class=a&amp;b title=\"q\">"
+        L"x &amp; y<br/><textarea>t</b></textarea><select><option>o</select><xmp><b></xmp><table><tr><td colspan=2>"
+        L"c</td></tr></table><!-- c --><object><!-- o --></object><font size=+1>f</font></body></html>";
+    for (std::size_t length = 0; length <= page.size(); ++length)
+    {
+        const auto tree = ParseHtml(std::wstring_view(page).substr(0, length));
+        ASSERT_TRUE(tree) << length;
+    }
+}

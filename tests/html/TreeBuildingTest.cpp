@@ -3,6 +3,7 @@
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/tree/HtmlUnits.h"
+#include "html/vml/VmlElement.h"
 
 // Kinds in the dumps: 7 font run, 8 paragraph.
 
@@ -14,6 +15,7 @@ TEST(HtmlTreeBuilding, WhiteSpaceCollapsesAndSeparatesWords)
         // A blank after an inline tag still separates the words.
         {L"<font>a</font> b", L"7['a'] ' b'"},
         {L"<font>a </font><font>b</font>", L"7['a '] 7['b']"},
+        {L"<p><font>R</font> <a href=x>L</a></p>", L"8[7['R'] ' ' 15 'L' 15]"},
         {L"a\tb", L"'a b'"},
         {L"<sub>a</sub>\nb", L"7['a'] ' b'"},
         // Blanks between two tags across a line break say nothing; after a block tag and a line break neither.
@@ -152,4 +154,16 @@ TEST(HtmlTreeBuilding, ImpliedClosingStopsAtTables)
     EXPECT_TRUE(openCell->closed);
     EXPECT_TRUE(html.CloseKind(nullptr, HtmlElementKind::FontRun));
     EXPECT_EQ(html.GetCurrent(), &html);
+}
+
+TEST(HtmlTreeBuilding, ShapeTypesAreFoundByTheirId)
+{
+    CHtmlDoc html;
+    auto* shapeType = static_cast<CVmlShapeTypeElement*>(html.Append(std::make_unique<CVmlShapeTypeElement>()));
+    shapeType->id = L"_x0000_t202";
+    html.AddShapeType(shapeType);
+    EXPECT_EQ(html.FindShapeType(L"#_x0000_t202"), shapeType);
+    EXPECT_EQ(html.FindShapeType(L"_x0000_t202"), shapeType);
+    EXPECT_EQ(html.FindShapeType(L"#_X0000_T202"), nullptr);
+    EXPECT_EQ(html.FindShapeType(L"#"), nullptr);
 }

@@ -124,6 +124,8 @@ int CreateCombinedCssRule(CTavoWordDoc* document, CCssRuleArray& rules, int idRu
     if (given == 1)
         return idRule >= 0 ? idRule : (classRule >= 0 ? classRule : tagRule);
     const CString key = rules.ComposeKey(idRule, classRule, tagRule);
+    if (const int found = rules.FindCombined(key); found >= 0)
+        return found;
     if (const int found = FindCssRule(rules, CssSelectorKind::Other, key); found >= 0)
         return found;
     if (key.IsEmpty() || !document)
@@ -180,6 +182,7 @@ int CreateCombinedCssRule(CTavoWordDoc* document, CCssRuleArray& rules, int idRu
     combined->key = key;
     combined->keyCopy = key;
     combined->styleId = id;
+    combined->combined = true;
     return rules.Add(std::move(combined));
 }
 
@@ -188,7 +191,9 @@ int ResolveClassStyle(CTavoWordDoc* document, CCssRuleArray& rules, const wchar_
 {
     if (rules.IsEmpty())
         return -1;
-    // A rule written for the selector itself wins; a tag that is no HTML tag, such as HYPERLINK, is found so too.
+    // A rule that a sheet wrote for the selector itself wins; a tag that is no HTML tag, such as HYPERLINK, is found so
+    // too. A combination made for another element is no such rule: "p.n" made for a P of class n must not stand for
+    // one that also has an id.
     if (const int found = FindCssRule(rules, CssSelectorKind::Other, ComposeSelectorKey(nullptr, classText, tagName));
         found >= 0)
         return found;
@@ -215,4 +220,10 @@ void CHtmlDoc::ApplyClassStyles(CTavoWordDoc* document, CHtmlElement* target, co
 int CHtmlDoc::CreateCombinedRule(CTavoWordDoc* document, int idRule, int classRule, int tagRule)
 {
     return CreateCombinedCssRule(document, GetCssRules(), idRule, classRule, tagRule);
+}
+
+int CHtmlDoc::GetRuleStyleId(int styleEntry) const
+{
+    const CCssRule* rule = FindCssRules() ? FindCssRules()->GetAt(styleEntry) : nullptr;
+    return rule && rule->styleId > 0 ? rule->styleId : -1;
 }

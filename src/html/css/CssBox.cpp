@@ -4,15 +4,6 @@ namespace
 {
 constexpr std::array<CssSide, kCssSideCount> kAllSides = {CssSide::Top, CssSide::Right, CssSide::Bottom, CssSide::Left};
 
-std::vector<std::wstring_view> SplitWords(std::wstring_view value)
-{
-    std::vector<std::wstring_view> words;
-    for (std::wstring_view word : SplitCssList(value, L' '))
-        if (!word.empty())
-            words.push_back(word);
-    return words;
-}
-
 // Twips per unit of a length item; 0 for an item that is no length.
 double TwipsPerUnit(CssBoxUnit unit)
 {
@@ -31,6 +22,32 @@ double TwipsPerUnit(CssBoxUnit unit)
     }
 }
 } // namespace
+
+CssSide CssSideOf(CssPropertyId id)
+{
+    switch (id)
+    {
+    case CssPropertyId::BorderTop:
+    case CssPropertyId::BorderTopColor:
+    case CssPropertyId::BorderTopStyle:
+    case CssPropertyId::BorderTopWidth:
+    case CssPropertyId::PaddingTop:
+    case CssPropertyId::MarginTop: return CssSide::Top;
+    case CssPropertyId::BorderRight:
+    case CssPropertyId::BorderRightColor:
+    case CssPropertyId::BorderRightStyle:
+    case CssPropertyId::BorderRightWidth:
+    case CssPropertyId::PaddingRight:
+    case CssPropertyId::MarginRight: return CssSide::Right;
+    case CssPropertyId::BorderBottom:
+    case CssPropertyId::BorderBottomColor:
+    case CssPropertyId::BorderBottomStyle:
+    case CssPropertyId::BorderBottomWidth:
+    case CssPropertyId::PaddingBottom:
+    case CssPropertyId::MarginBottom: return CssSide::Bottom;
+    default: return CssSide::Left;
+    }
+}
 
 CssBoxUnit ParseCssBoxLength(std::wstring_view text, double& value)
 {
@@ -107,7 +124,7 @@ CssBoxUnit ParseCssBoxColor(std::wstring_view text, COLORREF& color)
 bool CCssBox::ReadBorderWords(std::wstring_view value, std::span<const CssSide> sides)
 {
     bool taken = false;
-    for (std::wstring_view word : SplitWords(value))
+    for (std::wstring_view word : CssWords(value))
     {
         COLORREF color = 0;
         double width = 0;
@@ -205,7 +222,7 @@ bool CCssBox::SetFourValues(std::wstring_view value, Reader read)
     // Which word each side takes, by the number of words.
     static constexpr int kWordOfSide[4][kCssSideCount] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
     std::vector<std::wstring_view> words;
-    for (std::wstring_view word : SplitWords(value))
+    for (std::wstring_view word : CssWords(value))
     {
         if (words.size() == kCssSideCount)
             break;
@@ -243,7 +260,7 @@ bool CCssBox::SetBorderWidths(std::wstring_view value)
         return true;
     };
     std::vector<std::wstring_view> words;
-    for (std::wstring_view word : SplitWords(value))
+    for (std::wstring_view word : CssWords(value))
     {
         CCssBox probe;
         if (words.size() == kCssSideCount || !setWidth(probe, CssSide::Top, word))

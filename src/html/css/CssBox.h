@@ -44,6 +44,9 @@ enum class CssSide : int
 };
 constexpr int kCssSideCount = 4;
 
+// The side that a side property (border-top, padding-left, margin-right and the like) names; left for any other.
+CssSide CssSideOf(CssPropertyId id);
+
 CssBoxUnit ParseCssBoxLength(std::wstring_view text, double& value);
 CssBoxUnit ParseCssBorderWidth(std::wstring_view text, double& value);
 CssBoxUnit ParseCssBorderStyle(std::wstring_view text);

@@ -48,15 +48,6 @@ bool IsTdTagRule(const RuleState& state)
     return state.rule.kind == CssSelectorKind::Tag && EqualsNoCase(state.rule.key, L"TD");
 }
 
-std::vector<std::wstring_view> Words(std::wstring_view value)
-{
-    std::vector<std::wstring_view> words;
-    for (std::wstring_view word : SplitCssList(value, L' '))
-        if (!word.empty())
-            words.push_back(word);
-    return words;
-}
-
 void ApplyFontSize(RuleState& state, std::wstring_view value)
 {
     Chars(state).SetSize(CssFontSizeToTwips(value));
@@ -188,42 +179,14 @@ void ApplyWordSpacing(RuleState& state, std::wstring_view value)
     ++state.count;
 }
 
-COLORREF HtmlColor(std::wstring_view text)
-{
-    return ParseHtmlColor(std::wstring(text).c_str());
-}
-
 void ApplyDefaultCellBorder(const CCssStore& store, CssSide side, std::wstring_view value)
 {
-    for (std::wstring_view word : Words(value))
+    for (std::wstring_view word : CssWords(value))
     {
         if (word[0] == L'#')
-            store.cellBorders[CellBorderColorIndex(side)] = static_cast<int>(HtmlColor(word));
+            store.cellBorders[CellBorderColorIndex(side)] = static_cast<int>(HtmlColorOf(word));
         else if (IsAsciiDigit(word[0]))
             store.cellBorders[CellBorderWidthIndex(side)] = CssLengthToTwips(word);
-    }
-}
-
-CssSide SideOf(CssPropertyId id)
-{
-    switch (id)
-    {
-    case CssPropertyId::BorderTop:
-    case CssPropertyId::BorderTopColor:
-    case CssPropertyId::BorderTopStyle:
-    case CssPropertyId::BorderTopWidth:
-    case CssPropertyId::PaddingTop: return CssSide::Top;
-    case CssPropertyId::BorderRight:
-    case CssPropertyId::BorderRightColor:
-    case CssPropertyId::BorderRightStyle:
-    case CssPropertyId::BorderRightWidth:
-    case CssPropertyId::PaddingRight: return CssSide::Right;
-    case CssPropertyId::BorderBottom:
-    case CssPropertyId::BorderBottomColor:
-    case CssPropertyId::BorderBottomStyle:
-    case CssPropertyId::BorderBottomWidth:
-    case CssPropertyId::PaddingBottom: return CssSide::Bottom;
-    default: return CssSide::Left;
     }
 }
 
@@ -255,8 +218,8 @@ void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState&
     switch (id)
     {
     case CssPropertyId::Background:
-        for (std::wstring_view word : Words(value))
-            if (const COLORREF color = HtmlColor(word); color != kNoColor)
+        for (std::wstring_view word : CssWords(value))
+            if (const COLORREF color = HtmlColorOf(word); color != kNoColor)
             {
                 cf.backColor = color;
                 cf.UseBackColor(true);
@@ -267,14 +230,14 @@ void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState&
             }
         break;
     case CssPropertyId::BackgroundColor:
-        cf.backColor = HtmlColor(value);
+        cf.backColor = HtmlColorOf(value);
         cf.UseBackColor(true);
         SetCharMask(state, CharFormatMask::BackColor);
         SetCharMask(state, CharFormatMask::UseBackColor);
         ++state.count;
         break;
     case CssPropertyId::Color:
-        if (const COLORREF color = HtmlColor(value); color != kNoColor)
+        if (const COLORREF color = HtmlColorOf(value); color != kNoColor)
         {
             cf.textColor = color;
             SetCharMask(state, CharFormatMask::TextColor);
@@ -345,7 +308,7 @@ void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState&
     case CssPropertyId::WordSpacing: ApplyWordSpacing(state, value); break;
     case CssPropertyId::BorderColor:
         state.box.SetBorderColors(value);
-        pf.borderColor = HtmlColor(value);
+        pf.borderColor = HtmlColorOf(value);
         SetParaMask(state, ParaFormatMask::BorderColor);
         ++state.count;
         break;
@@ -366,27 +329,27 @@ void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState&
     case CssPropertyId::BorderRight:
     case CssPropertyId::BorderBottom:
     case CssPropertyId::BorderLeft:
-        state.box.SetBorderSide(SideOf(id), value);
+        state.box.SetBorderSide(CssSideOf(id), value);
         if (IsTdTagRule(state))
-            ApplyDefaultCellBorder(store, SideOf(id), value);
+            ApplyDefaultCellBorder(store, CssSideOf(id), value);
         break;
     case CssPropertyId::BorderTopColor:
     case CssPropertyId::BorderRightColor:
     case CssPropertyId::BorderBottomColor:
-    case CssPropertyId::BorderLeftColor: state.box.SetSideColor(SideOf(id), value); break;
+    case CssPropertyId::BorderLeftColor: state.box.SetSideColor(CssSideOf(id), value); break;
     case CssPropertyId::BorderTopStyle:
     case CssPropertyId::BorderRightStyle:
     case CssPropertyId::BorderBottomStyle:
-    case CssPropertyId::BorderLeftStyle: state.box.SetSideStyle(SideOf(id), value); break;
+    case CssPropertyId::BorderLeftStyle: state.box.SetSideStyle(CssSideOf(id), value); break;
     case CssPropertyId::BorderTopWidth:
     case CssPropertyId::BorderRightWidth:
     case CssPropertyId::BorderBottomWidth:
-    case CssPropertyId::BorderLeftWidth: state.box.SetSideWidth(SideOf(id), value); break;
+    case CssPropertyId::BorderLeftWidth: state.box.SetSideWidth(CssSideOf(id), value); break;
     case CssPropertyId::Padding: state.box.SetPadding(value); break;
     case CssPropertyId::PaddingTop:
     case CssPropertyId::PaddingRight:
     case CssPropertyId::PaddingBottom:
-    case CssPropertyId::PaddingLeft: state.box.SetSidePadding(SideOf(id), value); break;
+    case CssPropertyId::PaddingLeft: state.box.SetSidePadding(CssSideOf(id), value); break;
     case CssPropertyId::Position:
         state.rule.position = value == L"static"     ? CssPosition::Static
                               : value == L"absolute" ? CssPosition::Absolute
@@ -484,15 +447,15 @@ void CCssRule::Merge(const CCssRule& other)
             texts[i] = other.texts[i];
 }
 
-CString CCssRuleArray::IndexKey(CssSelectorKind kind, std::wstring_view key)
+CString CCssRuleArray::IndexKey(CssSelectorKind kind, std::wstring_view key, bool combined)
 {
-    return CString::FromInt(static_cast<int>(kind)) + L":" + ToLower(key);
+    return CString::FromInt(static_cast<int>(kind)) + (combined ? L"+" : L":") + ToLower(key);
 }
 
 int CCssRuleArray::Add(std::unique_ptr<CCssRule> rule)
 {
     const int index = GetCount();
-    m_firstByKey.emplace(IndexKey(rule->kind, rule->key), index);
+    m_firstByKey.emplace(IndexKey(rule->kind, rule->key, rule->combined), index);
     m_rules.push_back(std::move(rule));
     return index;
 }
@@ -500,6 +463,12 @@ int CCssRuleArray::Add(std::unique_ptr<CCssRule> rule)
 int CCssRuleArray::Find(CssSelectorKind kind, std::wstring_view key) const
 {
     const auto found = m_firstByKey.find(IndexKey(kind, key));
+    return found == m_firstByKey.end() ? -1 : found->second;
+}
+
+int CCssRuleArray::FindCombined(std::wstring_view key) const
+{
+    const auto found = m_firstByKey.find(IndexKey(CssSelectorKind::Other, key, true));
     return found == m_firstByKey.end() ? -1 : found->second;
 }
 

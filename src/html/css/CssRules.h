@@ -63,6 +63,8 @@ public:
     CssPosition position = CssPosition::None;
     CssFloat floating = CssFloat::None;
     std::array<CString, kCssLayoutTextCount> texts;
+    // Made by combining the rules of an element's tag, class and id, not written in a sheet.
+    bool combined = false;
 };
 
 // The rules of a page, in the order they were stored. The first rule of a kind and key is found through an index.
@@ -75,8 +77,10 @@ public:
     auto begin() const { return m_rules.begin(); }
     auto end() const { return m_rules.end(); }
     int Add(std::unique_ptr<CCssRule> rule);
-    // -1 when there is none.
+    // The first rule that a sheet wrote; -1 when there is none.
     int Find(CssSelectorKind kind, std::wstring_view key) const;
+    // The rule made by combining others under that key; -1 when there is none.
+    int FindCombined(std::wstring_view key) const;
     // A key of the Other kind from up to three stored rules (-1 for none): tag, then ".class", then "#id".
     CString ComposeKey(int idRule, int classRule, int tagRule) const;
     void RemoveAll();
@@ -92,7 +96,7 @@ public:
     void RemoveStyles(CTavoWordDoc& document);
 
 private:
-    static CString IndexKey(CssSelectorKind kind, std::wstring_view key);
+    static CString IndexKey(CssSelectorKind kind, std::wstring_view key, bool combined = false);
 
     std::vector<std::unique_ptr<CCssRule>> m_rules;
     std::unordered_map<CString, int> m_firstByKey;

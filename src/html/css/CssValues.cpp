@@ -465,6 +465,20 @@ std::vector<std::wstring_view> SplitCssList(std::wstring_view text, wchar_t sepa
     return parts;
 }
 
+std::vector<std::wstring_view> CssWords(std::wstring_view value)
+{
+    std::vector<std::wstring_view> words;
+    for (std::wstring_view word : SplitCssList(value, L' '))
+        if (!word.empty())
+            words.push_back(word);
+    return words;
+}
+
+COLORREF HtmlColorOf(std::wstring_view text)
+{
+    return ParseHtmlColor(std::wstring(text).c_str());
+}
+
 bool SplitCssDeclaration(std::wstring_view part, CString& name, CString& value)
 {
     const size_t colon = part.find(L':');

@@ -95,5 +95,9 @@ bool IsCssBoldWeight(std::wstring_view weight);
 
 // Lower-cases and trims a declaration's name and value. False for a part without ":".
 bool SplitCssDeclaration(std::wstring_view part, CString& name, CString& value);
+// The words of a value, at runs of spaces.
+std::vector<std::wstring_view> CssWords(std::wstring_view value);
+// ParseHtmlColor of a part of a value.
+COLORREF HtmlColorOf(std::wstring_view text);
 // The parts of a declaration list between semicolons.
 std::vector<std::wstring_view> SplitCssList(std::wstring_view text, wchar_t separator);

@@ -22,24 +22,10 @@ bool IsOneOf(const CHtmlElement& element, std::initializer_list<Kind> kinds)
     return std::any_of(kinds.begin(), kinds.end(), [&](Kind kind) { return element.IsKind(kind); });
 }
 
-std::vector<std::wstring_view> Words(std::wstring_view value)
-{
-    std::vector<std::wstring_view> words;
-    for (std::wstring_view word : SplitCssList(value, L' '))
-        if (!word.empty())
-            words.push_back(word);
-    return words;
-}
-
-COLORREF HtmlColor(std::wstring_view text)
-{
-    return ParseHtmlColor(std::wstring(text).c_str());
-}
-
 COLORREF FirstColorWord(std::wstring_view value)
 {
-    for (std::wstring_view word : Words(value))
-        if (const COLORREF color = HtmlColor(word); color != kNoColor)
+    for (std::wstring_view word : CssWords(value))
+        if (const COLORREF color = HtmlColorOf(word); color != kNoColor)
             return color;
     return kNoColor;
 }
@@ -68,32 +54,6 @@ CHtmlTable* AsTable(CHtmlElement& element)
 CHtmlTableCell* AsCell(CHtmlElement& element)
 {
     return element.IsKind(Kind::TableCell) ? static_cast<CHtmlTableCell*>(&element) : nullptr;
-}
-
-CssSide SideOf(CssPropertyId id)
-{
-    switch (id)
-    {
-    case CssPropertyId::BorderTop:
-    case CssPropertyId::BorderTopColor:
-    case CssPropertyId::BorderTopStyle:
-    case CssPropertyId::BorderTopWidth:
-    case CssPropertyId::PaddingTop:
-    case CssPropertyId::MarginTop: return CssSide::Top;
-    case CssPropertyId::BorderRight:
-    case CssPropertyId::BorderRightColor:
-    case CssPropertyId::BorderRightStyle:
-    case CssPropertyId::BorderRightWidth:
-    case CssPropertyId::PaddingRight:
-    case CssPropertyId::MarginRight: return CssSide::Right;
-    case CssPropertyId::BorderBottom:
-    case CssPropertyId::BorderBottomColor:
-    case CssPropertyId::BorderBottomStyle:
-    case CssPropertyId::BorderBottomWidth:
-    case CssPropertyId::PaddingBottom:
-    case CssPropertyId::MarginBottom: return CssSide::Bottom;
-    default: return CssSide::Left;
-    }
 }
 
 // The cell's own border fields go left, right, bottom, top.
@@ -130,7 +90,7 @@ void ReadParagraphBorder(CHtmlParagraph& paragraph, std::wstring_view value)
 {
     bool styleSeen = false;
     bool widthSeen = false;
-    for (std::wstring_view word : Words(value))
+    for (std::wstring_view word : CssWords(value))
     {
         if (!styleSeen && IsCssBorderStyle(word))
         {
@@ -143,7 +103,7 @@ void ReadParagraphBorder(CHtmlParagraph& paragraph, std::wstring_view value)
             widthSeen = true;
         }
         else
-            paragraph.borderColor = HtmlColor(word);
+            paragraph.borderColor = HtmlColorOf(word);
     }
 }
 
@@ -152,7 +112,7 @@ void ReadImageBorder(CHtmlImage& image, std::wstring_view value)
 {
     bool styleSeen = false;
     bool widthSeen = false;
-    for (std::wstring_view word : Words(value))
+    for (std::wstring_view word : CssWords(value))
     {
         if (!styleSeen && IsCssBorderStyle(word))
         {
@@ -165,7 +125,7 @@ void ReadImageBorder(CHtmlImage& image, std::wstring_view value)
             widthSeen = true;
         }
         else
-            image.borderColor = HtmlColor(word);
+            image.borderColor = HtmlColorOf(word);
     }
 }
 
@@ -178,7 +138,7 @@ void ReadCellSideBorder(CHtmlTableCell& cell, CssSide side, std::wstring_view va
         cell.borderColors[index] = kNoColor;
         return;
     }
-    for (std::wstring_view word : Words(value))
+    for (std::wstring_view word : CssWords(value))
     {
         if (word == L"none")
         {
@@ -186,7 +146,7 @@ void ReadCellSideBorder(CHtmlTableCell& cell, CssSide side, std::wstring_view va
             break;
         }
         if (word[0] == L'#')
-            cell.borderColors[index] = HtmlColor(word);
+            cell.borderColors[index] = HtmlColorOf(word);
         else if (IsAsciiDigit(word[0]))
             cell.borderWidths[index] = CssLengthToTwips(word);
     }
@@ -356,13 +316,13 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
         if (const COLORREF color = FirstColorWord(value); color != kNoColor)
             ApplyBackground(element, color);
         break;
-    case CssPropertyId::BackgroundColor: ApplyBackground(element, HtmlColor(value)); break;
+    case CssPropertyId::BackgroundColor: ApplyBackground(element, HtmlColorOf(value)); break;
     case CssPropertyId::Color:
         if (run)
-            run->textColor = HtmlColor(value);
+            run->textColor = HtmlColorOf(value);
         else if (IsOneOf(element, {Kind::TableCell, Kind::Paragraph, Kind::DivLayer, Kind::SpanLayer}))
         {
-            element.color = static_cast<int>(HtmlColor(value));
+            element.color = static_cast<int>(HtmlColorOf(value));
             Override(element, CharFormatMask::TextColor);
         }
         break;
@@ -414,9 +374,9 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
     case CssPropertyId::MarginLeft:
     case CssPropertyId::MarginRight:
         if (paragraph)
-            SetParagraphMargin(*paragraph, SideOf(id), CssLengthToTwips(value));
+            SetParagraphMargin(*paragraph, CssSideOf(id), CssLengthToTwips(value));
         else if (table)
-            SetTableMargin(*table, SideOf(id), CssLengthToTwips(value));
+            SetTableMargin(*table, CssSideOf(id), CssLengthToTwips(value));
         break;
     case CssPropertyId::Padding:
         if (cell)
@@ -434,7 +394,7 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
         if (cell)
         {
             const CssLength length = ParseCssLengthUnit(value);
-            cell->paddings[CellPaddingIndex(SideOf(id))] = CssUnitToTwips(length.value, length.unit);
+            cell->paddings[CellPaddingIndex(CssSideOf(id))] = CssUnitToTwips(length.value, length.unit);
             cell->paddingGiven = true;
         }
         break;
@@ -491,7 +451,7 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
     case CssPropertyId::BorderLeft:
         if (paragraph)
         {
-            paragraph->borderSides |= ParagraphSideBit(SideOf(id));
+            paragraph->borderSides |= ParagraphSideBit(CssSideOf(id));
             ReadParagraphBorder(*paragraph, value);
         }
         else if (image)
@@ -500,20 +460,20 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
                 ReadImageBorder(*image, value);
         }
         else if (table)
-            table->box.SetBorderSide(SideOf(id), value);
+            table->box.SetBorderSide(CssSideOf(id), value);
         else if (cell)
-            ReadCellSideBorder(*cell, SideOf(id), value);
+            ReadCellSideBorder(*cell, CssSideOf(id), value);
         break;
     case CssPropertyId::BorderTopColor:
     case CssPropertyId::BorderRightColor:
     case CssPropertyId::BorderBottomColor:
     case CssPropertyId::BorderLeftColor:
         if (table)
-            table->box.SetSideColor(SideOf(id), value);
+            table->box.SetSideColor(CssSideOf(id), value);
         else if (cell)
         {
-            cell->box.SetSideColor(SideOf(id), value);
-            cell->borderColors[CellBorderIndex(SideOf(id))] = HtmlColor(value);
+            cell->box.SetSideColor(CssSideOf(id), value);
+            cell->borderColors[CellBorderIndex(CssSideOf(id))] = HtmlColorOf(value);
         }
         break;
     case CssPropertyId::BorderTopStyle:
@@ -539,9 +499,9 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
             box->SetBorderWidths(value);
         else if (id == CssPropertyId::BorderTopStyle || id == CssPropertyId::BorderRightStyle ||
                  id == CssPropertyId::BorderBottomStyle || id == CssPropertyId::BorderLeftStyle)
-            box->SetSideStyle(SideOf(id), value);
+            box->SetSideStyle(CssSideOf(id), value);
         else
-            box->SetSideWidth(SideOf(id), value);
+            box->SetSideWidth(CssSideOf(id), value);
         break;
     }
     default: break; // bottom, float, left, list-style-type, position, right, top, underbasic, vertical-align, z-index

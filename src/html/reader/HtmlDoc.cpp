@@ -5,6 +5,7 @@
 #include "html/reader/HtmlParagraph.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tree/HtmlUnits.h"
+#include "html/vml/VmlElement.h"
 
 namespace
 {
@@ -235,6 +236,17 @@ std::unique_ptr<CHtmlElement> CHtmlDoc::TakeElement(CHtmlElement* element)
     std::unique_ptr<CHtmlElement> taken = std::move(*kept);
     m_refused.erase(kept);
     return taken;
+}
+
+CVmlShapeTypeElement* CHtmlDoc::FindShapeType(std::wstring_view id) const
+{
+    if (id.starts_with(L'#'))
+        id.remove_prefix(1);
+    if (id.empty())
+        return nullptr;
+    const auto found = std::ranges::find_if(
+        m_shapeTypes, [&](const CVmlShapeTypeElement* shapeType) { return shapeType && shapeType->id == id; });
+    return found == m_shapeTypes.end() ? nullptr : *found;
 }
 
 int CHtmlDoc::AddHyperlink(std::unique_ptr<CHtmlElement> record)

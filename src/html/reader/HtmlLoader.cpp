@@ -111,41 +111,21 @@ std::optional<ByteRange> ChooseRange(const CHtmlLoader::ClipboardHeader& header,
 
 void SetBaseFromSourceUrl(CTavoWordDoc& document, const CString& sourceUrl)
 {
-    if (sourceUrl.IsEmpty())
-        return;
-    const std::optional<UrlParts> parts = ParseUrl(sourceUrl);
-    if (!parts)
-        return;
-    switch (parts->service)
+    // Addresses of the web and of FTP are the base as they are; a file address gives its local path.
+    for (const wchar_t* scheme : {L"ftp://", L"http://", L"https://"})
     {
-    case UrlService::Ftp:
-    case UrlService::Http:
-    case UrlService::Https: document.SetBaseUrl(sourceUrl); break;
-    case UrlService::File:
-        if (StartsWithNoCase(sourceUrl, L"file:///"))
-            document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kFileUrlPrefix.size())));
-        else
-            document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kPlainFilePrefixLength)));
-        break;
-    default: break;
+        if (StartsWithNoCase(sourceUrl, scheme))
+        {
+            document.SetBaseUrl(sourceUrl);
+            return;
+        }
     }
+    if (StartsWithNoCase(sourceUrl, L"file:///"))
+        document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kFileUrlPrefix.size())));
+    else if (StartsWithNoCase(sourceUrl, L"file:"))
+        document.SetBaseUrl(sourceUrl.Mid(static_cast<int>(kPlainFilePrefixLength)));
 }
 
-// Non-ASCII characters of an address as percent escapes of their UTF-8 bytes.
-CString EscapeNonAscii(const CString& address)
-{
-    const std::string bytes = ToUtf8(address);
-    CString result;
-    for (const char byte : bytes)
-    {
-        const auto value = static_cast<std::uint8_t>(byte);
-        if (value < 0x80)
-            result += static_cast<wchar_t>(value);
-        else
-            result += CString::Formatted(L"%%%02X", value);
-    }
-    return result;
-}
 } // namespace
 
 std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc& document, std::wstring_view text)
@@ -322,7 +302,7 @@ CString DownloadPageToTempFile(const CString& address)
     const CString path = MakeTempFilePath(GetTempHtmlFolder());
     if (path.IsEmpty())
         return {};
-    const CString escaped = EscapeNonAscii(address);
+    const CString escaped = IsUrlEncodingUtf8() ? EscapeUrlUtf8(address) : address;
     if (FAILED(URLDownloadToFileW(nullptr, escaped.c_str(), path.c_str(), 0, nullptr)))
         return {};
     return path;

@@ -579,7 +579,13 @@ void CHtmlTokenizer::FeedRawContainer(CTavoWordDoc* document, wchar_t unit, std:
     case AfterCommentOpen:
     {
         const std::size_t current = static_cast<std::size_t>(m_position - 1);
-        const std::size_t end = text.find(L"-->", current);
+        std::size_t end = std::wstring_view::npos;
+        if (m_noCommentEndFrom == std::wstring_view::npos || current < m_noCommentEndFrom)
+        {
+            end = text.find(L"-->", current);
+            if (end == std::wstring_view::npos)
+                m_noCommentEndFrom = current;
+        }
         if (end == std::wstring_view::npos)
         {
             PutRawUnit(unit);

@@ -48,16 +48,26 @@ void CHtmlTableGrid::ComputeRowTargets()
     const int gridHeight = declared == kHtmlLengthUnset || declared < 0 ? available : PixelsToTwips(declared);
     tableHeight = gridHeight;
     const int rowCount = GetRowCount();
-    std::vector<int> edges(rowCount, 0);
+    // The row edges; pushing one moves it and every later edge, so they are kept as sums of growths (a Fenwick tree).
+    std::vector<long long> growth(rowCount + 1, 0);
+    auto edgeAt = [&](int row) {
+        long long sum = 0;
+        for (int i = row + 1; i > 0; i -= i & -i)
+            sum += growth[i];
+        return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    };
+    auto grow = [&](int row, int amount) {
+        for (int i = row + 1; i <= rowCount; i += i & -i)
+            growth[i] += amount;
+    };
     std::vector<HtmlSizeKind> kinds(rowCount, HtmlSizeKind::None);
     auto push = [&](int row, int length, int baseRow) {
         if (row < 0 || row >= rowCount)
             return;
-        const int base = baseRow >= 0 && baseRow < rowCount ? edges[baseRow] : 0;
-        const int grow = base + length - edges[row];
-        if (grow > 0)
-            for (int r = row; r < rowCount; ++r)
-                edges[r] += grow;
+        const long long base = baseRow >= 0 && baseRow < rowCount ? edgeAt(baseRow) : 0;
+        const long long amount = base + length - edgeAt(row);
+        if (amount > 0)
+            grow(row, static_cast<int>(std::min<long long>(amount, INT_MAX)));
     };
     // The records beyond the grid's rows (fillers of one row) have no target of their own.
     for (int i = 0; i < static_cast<int>(rows.size()) && i < rowCount; ++i)
@@ -100,9 +110,12 @@ void CHtmlTableGrid::ComputeRowTargets()
     });
     slots.rowHeights.assign(rowCount, 0);
     slots.rowHeightKinds.assign(rowCount, 0);
+    int previous = 0;
     for (int r = 0; r < rowCount; ++r)
     {
-        slots.rowHeights[r] = static_cast<unsigned>(std::max(edges[r] - (r > 0 ? edges[r - 1] : 0), 0));
+        const int edge = edgeAt(r);
+        slots.rowHeights[r] = static_cast<unsigned>(std::max(edge - previous, 0));
+        previous = edge;
         slots.rowHeightKinds[r] = static_cast<unsigned>(kinds[r]);
     }
 }

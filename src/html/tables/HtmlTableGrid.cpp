@@ -203,6 +203,27 @@ void CHtmlTableGrid::Place()
 
 void CHtmlTableGrid::FillHoles()
 {
+    // The grid row that takes a filler of a grid row r is the first record in list order that starts at r, unless a
+    // record starting below r comes before it. The records made from the page start in increasing rows; those made
+    // for fillers are appended.
+    const size_t pageRecords = rows.size();
+    int lastPageStart = -1;
+    std::unordered_map<int, size_t> firstByStart;
+    for (size_t i = 0; i < pageRecords; ++i)
+    {
+        const int start = rows[i]->cells.empty() ? -1 : rows[i]->cells.front()->firstRow;
+        firstByStart.try_emplace(start, i);
+        lastPageStart = std::max(lastPageStart, start);
+    }
+    auto ownerOf = [&](int r) -> CHtmlGridRow* {
+        const auto found = firstByStart.find(r);
+        if (found != firstByStart.end() && (found->second < pageRecords || r > lastPageStart))
+            return rows[found->second].get();
+        rows.push_back(std::make_unique<CHtmlGridRow>());
+        firstByStart.try_emplace(r, rows.size() - 1);
+        return rows.back().get();
+    };
+
     const int columnCount = slots.GetColumnCount();
     for (int r = 0; r < slots.GetRowCount(); ++r)
         for (int c = 0; c < columnCount; ++c)
@@ -222,24 +243,7 @@ void CHtmlTableGrid::FillHoles()
             filler->lastRow = lastRow;
             filler->colspan = lastColumn - c + 1;
             filler->rowspan = lastRow - r + 1;
-
-            CHtmlGridRow* owner = nullptr;
-            for (const auto& row : rows)
-            {
-                const int start = row->cells.empty() ? -1 : row->cells.front()->firstRow;
-                if (start == r)
-                {
-                    owner = row.get();
-                    break;
-                }
-                if (start > r)
-                    break;
-            }
-            if (!owner)
-            {
-                rows.push_back(std::make_unique<CHtmlGridRow>());
-                owner = rows.back().get();
-            }
+            CHtmlGridRow* owner = ownerOf(r);
             CHtmlGridCell* placed = filler.get();
             owner->cells.push_back(std::move(filler));
             for (int y = r; y <= lastRow; ++y)

@@ -1,5 +1,6 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/ObjectProps.h"
 #include "drawing/shape/Shape.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
@@ -14,6 +15,7 @@
 #include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/text/LineList.h"
 #include "net/Urls.h"
@@ -203,6 +205,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
     editorTable = frame.GetTable();
     frame.SetFlag(FrameFlag::Fixed, target->HasFlag(FrameFlag::Fixed));
     frame.SetFlag(FrameFlag::BehindText, target->HasFlag(FrameFlag::BehindText));
+    frame.SetWrapMode(static_cast<WrapMode>(doc.GetFlags().GetField(DF_OBJECT_WRAP)));
     if (!margins.IsRectNull())
         frame.SetMargins(margins);
 
@@ -282,6 +285,17 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
         }
     frame.SetRect(placed);
     frame.SetHtmlSize(CSize(width, height));
+    // The frame may be replaced by one that carries the picture.
+    if (!background.IsEmpty())
+    {
+        CFramePtrList list;
+        list.AddTail(&frame);
+        CObjectProps props = list.GetProperties();
+        props.fillType = FillType::Picture;
+        props.pictureSource = ComposeUrl(doc.GetBaseUrl(), background);
+        props.tilePicture = true;
+        list.ApplyProperties(props, nullptr);
+    }
 
     for (CTableCell& cell : editorTable->Cells())
         tables.AddChangedCell(cell);
@@ -386,10 +400,14 @@ void CHtmlTableCell::ImportContent(CTavoWordDoc* document, CHtmlTable& table, CH
 
     if (!background.IsEmpty())
     {
-        const CString path = ComposeUrl(doc.GetBaseUrl(), background);
         CFrame& old = cell->GetFrame();
         EnsureFill(old);
-        if (std::unique_ptr<CFrame> picture = old.CreatePictureReplacement(path, true))
+        CObjectProps props;
+        props.ReadFromFrame(old);
+        props.fillType = FillType::Picture;
+        props.pictureSource = ComposeUrl(doc.GetBaseUrl(), background);
+        props.tilePicture = true;
+        if (std::unique_ptr<CFrame> picture = props.ApplyToFrame(old, nullptr))
             ReplaceFrame(old, std::move(picture));
     }
     CFrame* frame = &cell->GetFrame();
@@ -459,17 +477,15 @@ void CHtmlTable::SetRowHeights(CTavoWordDoc& document, CTable&)
             continue;
         CTableCell& cell = *row->cells.front()->editorCell;
         int twips = PixelsToTwips(row->heightAttribute);
-        if (row->heightAttribute == kHtmlLengthUnset)
-            continue;
-        if (row->heightAttribute == 0)
+        if (row->heightKind == HtmlSizeKind::None)
             twips = kCollapsedFontSize;
-        else if (row->heightAttribute > 0 && twips < kShortRow && cell.HasFrame())
+        else if (row->heightKind == HtmlSizeKind::Absolute && twips < kShortRow && cell.HasFrame())
         {
             CLine* only = cell.GetFrame().GetFirstLine();
             if (only && !only->GetNext() && only->GetCellCount() == 1 && IsPlainParagraphEnd(only->GetCellAt(0)))
                 ResizeCell(document, *only->GetCellAt(0), std::max(twips - 10, 10));
         }
-        if (row->heightAttribute >= 0)
+        if (row->heightKind != HtmlSizeKind::Percent)
             tables.UpdateCell(cell, TableRelayout::No);
         if (twips >= cell.GetHeight())
             cell.SetSetHeight(twips);

@@ -88,13 +88,14 @@ void CHtmlElement::SetLink(CHtmlElement* marker)
 
 namespace
 {
-int ResolveExtent(int declared, int available, int unsetValue)
+// A layer's own extent is in twips already; those of tables and cells are pixels.
+int ResolveExtent(int declared, int available, int unsetValue, bool inTwips)
 {
     if (declared == kHtmlLengthUnset || declared == 0)
         return unsetValue;
     if (declared < 0)
         return MulDiv(available, declared, -100);
-    return PixelsToTwips(declared);
+    return inTwips ? declared : PixelsToTwips(declared);
 }
 
 bool DeclaresExtent(HtmlElementKind kind)
@@ -127,9 +128,10 @@ void CHtmlElement::SetChildExtents(int width, int height)
                 pending.push_back({child.get(), walk.width, walk.height});
                 continue;
             }
-            child->availableWidth = ResolveExtent(child->GetDeclaredWidth(), walk.width, walk.width);
-            child->availableHeight =
-                ResolveExtent(child->GetDeclaredHeight(), walk.height, isRoot ? kRootUnsetHeight : walk.height);
+            const bool inTwips = child->IsKind(HtmlElementKind::DivLayer);
+            child->availableWidth = ResolveExtent(child->GetDeclaredWidth(), walk.width, walk.width, inTwips);
+            child->availableHeight = ResolveExtent(child->GetDeclaredHeight(), walk.height,
+                                                   isRoot ? kRootUnsetHeight : walk.height, inTwips);
             pending.push_back({child.get(), child->availableWidth, child->availableHeight});
         }
     }

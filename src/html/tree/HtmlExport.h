@@ -28,6 +28,3 @@ void WriteStartTag(CHtmlMemFile& out, HtmlTagId tag, std::wstring_view attribute
 // The end tag of a kept form tag, with its attributes.
 void WriteClosingStartTag(CHtmlMemFile& out, HtmlTagId tag, std::wstring_view attributes);
 void WriteEndTag(CHtmlMemFile& out, HtmlTagId tag);
-
-// The text that the host gave to SetStyleHtmlSource; it replaces the default rules of the page head.
-CString& HostDefaultStyleText();

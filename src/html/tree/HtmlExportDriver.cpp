@@ -3,6 +3,7 @@
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "html/HtmlState.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/reader/HtmlTextRun.h"
@@ -72,12 +73,6 @@ CString PointsOrPercent(int value)
     return CString::FromInt(std::abs(value)) + (value < 0 ? L"%" : L"pt");
 }
 } // namespace
-
-CString& HostDefaultStyleText()
-{
-    static CString text;
-    return text;
-}
 
 // ---- Building the tree
 
@@ -220,8 +215,8 @@ void CHtmlDoc::WriteHead(CHtmlMemFile& out, CTavoWordDoc& document)
         out.WriteString(kWordViewBlock);
     WriteStartTag(out, HtmlTagId::Style);
     out.WriteString(kVmlBehaviours);
-    if (!HostDefaultStyleText().IsEmpty())
-        out.WriteString(kLineEnd + HostDefaultStyleText());
+    if (!g_strDefaultStyleSource.IsEmpty())
+        out.WriteString(kLineEnd + g_strDefaultStyleSource);
     else if (document.GetCustomerCode() == CustomerCode::Edition4)
         WriteDefaultRules(out, document);
     WriteEndTag(out, HtmlTagId::Style);

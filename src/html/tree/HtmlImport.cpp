@@ -10,7 +10,9 @@
 #include "engine/pages/PageSetupValues.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "html/HtmlState.h"
 #include "html/css/CssRules.h"
+#include "html/css/DefaultStyleSource.h"
 #include "html/forms/HtmlExtendElement.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlEntities.h"
@@ -28,6 +30,7 @@
 #include "html/writer/HtmlLayer.h"
 #include "html/writer/HtmlList.h"
 #include "layout/LayoutState.h"
+#include "layout/edit/LineEdit.h"
 #include "layout/flow/Relayout.h"
 #include "model/CurrentDocument.h"
 #include "model/format/CharFormat.h"
@@ -175,6 +178,59 @@ void RefreshStyleBox(CTavoWordDoc& document)
 }
 
 // ---- Around the conversion
+
+// Where a pasted fragment goes: at the caret when that is the end of the text; otherwise it is converted at the end of
+// the frame and then moved to the caret, in front of the text that followed it.
+struct PastePlacement
+{
+    CFrame* frame = nullptr;
+    bool atEnd = true;
+    LineIndexAndOffset caret{-1, -1};
+    LineIndexAndOffset oldEnd{-1, -1};
+};
+
+CTextPos PositionAt(const CFrame& frame, LineIndexAndOffset place)
+{
+    CLineList* lines = frame.GetLines();
+    return {lines ? lines->GetLineByNumber(place.lineIndex + 1) : nullptr, place.offset};
+}
+
+PastePlacement BeginPaste(CTavoWordDoc& document)
+{
+    PastePlacement paste;
+    CCaret& caret = document.GetCaret();
+    CLine* line = caret.GetLine();
+    paste.frame = line ? line->GetFrame() : nullptr;
+    if (!paste.frame || (!CLineList::GetNextLine(line) && caret.GetOffset() == line->GetCellCount() - 1))
+        return paste;
+    paste.atEnd = false;
+    paste.caret = {paste.frame->GetLineIndex(line), caret.GetOffset()};
+    paste.oldEnd = paste.frame->GetTextEndPosition();
+    MoveCaretToFrameEnd(&document, paste.frame);
+    return paste;
+}
+
+void EndPaste(CTavoWordDoc& document, const PastePlacement& paste, CLine* firstConverted)
+{
+    if (firstConverted && CLine::IsLive(firstConverted) && firstConverted->GetFrame())
+        document.FixImportedFrames(*firstConverted->GetFrame(), firstConverted);
+    if (paste.atEnd || !paste.frame || paste.caret.lineIndex < 0 || paste.oldEnd.lineIndex < 0)
+        return;
+
+    CCaret& caret = document.GetCaret();
+    const CTextPos drop = PositionAt(*paste.frame, paste.caret);
+    const CTextPos oldEnd = PositionAt(*paste.frame, paste.oldEnd);
+    if (!drop.line || !oldEnd.line)
+        return;
+    MoveCaretToFrameEnd(&document, paste.frame);
+    caret.SelectRange(oldEnd, caret.GetPosition());
+    {
+        const CScopedValue dropPoint(g_DragSourcePos, drop);
+        const CScopedValue undo(g_bProtectUndo, true);
+        document.GetEngine().DropDraggedText(nullptr, DropEffect::Move, DragContent::Text);
+    }
+    caret.SetMode(CaretMode::Caret);
+}
 
 bool IsBlankLine(const CLine& line)
 {
@@ -559,10 +615,11 @@ bool CHtmlDoc::ImportIntoDocument(CTavoWordDoc& document)
     PrepareCaret(document);
     ApplyBackground(document, *this);
 
+    const PastePlacement paste = g_bPastingHtml ? BeginPaste(document) : PastePlacement();
     CLine* startLine = document.GetCaret().GetLine();
     const bool converted = ConvertToDocument(&document);
-    if (g_bPastingHtml && startLine && CLine::IsLive(startLine) && startLine->GetFrame())
-        document.FixImportedFrames(*startLine->GetFrame(), startLine);
+    if (g_bPastingHtml)
+        EndPaste(document, paste, startLine);
 
     if (CLine* first = document.GetFirstLine())
     {
@@ -611,8 +668,11 @@ bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
 
         if (!g_bPastingHtml && frame->IsBody())
             RemoveBlankLastPageLine(*document, start);
-        if ((g_bHtmlAppendMode || g_bHtmlPrependMode) && g_pHtmlStartLine && CLine::IsLive(start))
-            MoveBeforeStartLine(*document, *start, *g_pHtmlStartLine);
+        // Every block ends with a paragraph break; the empty paragraph after the last one is not the page's.
+        if (!g_bPastingHtml && !g_bHtmlAppend && !g_bHtmlFront && frame->IsBody())
+            RemoveTrailingEmptyParagraph(*document, *frame);
+        if ((g_bHtmlAppend || g_bHtmlFront) && g_pHtmlInsertLine && CLine::IsLive(start))
+            MoveBeforeStartLine(*document, *start, *g_pHtmlInsertLine);
         MoveCaretToFrameEnd(document, frame);
     }
     HtmlCellWidthLimit() = 0;

@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "html/HtmlState.h"
 #include "html/forms/HtmlExtendTag.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlEntities.h"
@@ -25,12 +26,6 @@ int ParseLeadingNumber(std::wstring_view item)
     return static_cast<int>(wcstol(CString(item).c_str(), nullptr, 10));
 }
 } // namespace
-
-CString& HtmlPageTitle()
-{
-    static CString title;
-    return title;
-}
 
 bool CHtmlTitleElement::AddChild(std::unique_ptr<CHtmlElement>& child)
 {
@@ -173,7 +168,7 @@ void CHtmlDoc::OnTitleEnd(CTavoWordDoc* document)
 
     if (title->GetChildCount() > 0)
         if (const auto* text = dynamic_cast<const CHtmlTextRun*>(title->GetChild(0)))
-            HtmlPageTitle() = DecodeTextEntities(text->GetText().View());
+            g_strHtmlTitle = DecodeTextEntities(text->GetText().View());
     title->RemoveAllChildren();
     if (outer)
         if (const int index = outer->FindChild(title); index >= 0)

@@ -58,6 +58,3 @@ public:
     CRect rect;
     int placedCount = 0;
 };
-
-// The text of the last TITLE read; the control's HtmlTitle property gives and sets it.
-CString& HtmlPageTitle();

@@ -5,6 +5,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/EngineTypes.h"
 #include "engine/caret/Caret.h"
+#include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlImport.h"
@@ -100,12 +101,18 @@ void CHtmlHyperlink::SetAttributes(const wchar_t* href, const wchar_t* nameText,
         address = href ? href : L"";
 }
 
-void CHtmlHyperlink::StartConversion(CTavoWordDoc* document, CFrame*, CHtmlDoc*)
+void CHtmlHyperlink::StartConversion(CTavoWordDoc* document, CFrame*, CHtmlDoc* html)
 {
     if (!document)
         return;
     document->GetEngine().SetTextColor(kBlack, ColorTarget::Text);
     savedFormat = -1;
+    const CCssRuleArray* rules = html ? html->FindCssRules() : nullptr;
+    if (const CCssRule* rule = rules ? rules->GetAt(styleEntry) : nullptr; rule && rule->styleId != 0)
+    {
+        savedFormat = document->GetCaret().GetFormatIndex();
+        document->GetEngine().ApplyParagraphStyle(rule->styleId);
+    }
     if (address.IsEmpty() && !name.IsEmpty())
         InsertBookmark(document);
 }
@@ -304,4 +311,35 @@ void CHtmlCenterBlock::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* 
         engine.InsertTextA("\n");
         engine.SetCaretParagraphAlign(ParaAlign::Left);
     }
+}
+
+// ---- The reader's handlers of links and format toggles
+
+void CHtmlDoc::OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, const wchar_t* name, const wchar_t*,
+                                const wchar_t*, const wchar_t* target, const wchar_t* title, const wchar_t* classText,
+                                const wchar_t* idText)
+{
+    auto record = std::make_unique<CHtmlHyperlink>();
+    record->SetAttributes(href, name, target, title);
+    if (classText || idText)
+        ApplyClassStyles(document, record.get(), classText, idText, L"HYPERLINK");
+    const int index = AddHyperlink(std::move(record));
+    auto marker = std::make_unique<CHtmlHyperlinkMarker>(true, index);
+    marker->handlerValue = static_cast<int>(HtmlTagId::A);
+    marker->closed = true;
+    Append(std::move(marker));
+}
+
+void CHtmlDoc::OnHyperlinkEnd(CTavoWordDoc*)
+{
+    if (GetHyperlinkCount() == 0)
+        return;
+    Append(std::make_unique<CHtmlHyperlinkMarker>(false, GetLastHyperlinkIndex()));
+}
+
+void CHtmlDoc::OnFormatToggle(CTavoWordDoc*, HtmlTagId tag, bool on)
+{
+    auto toggle = std::make_unique<CHtmlFormatToggle>(tag, on);
+    toggle->closed = true;
+    Append(std::move(toggle));
 }

@@ -65,6 +65,17 @@ void CloseElement(CTavoWordDoc* document, CHtmlDoc& html, HtmlElementKind kind)
     html.CloseKind(document, kind);
 }
 
+CString KeptMarkup(const CHtmlExtendTag& tag, const CString& name)
+{
+    CString text = L"<" + name;
+    for (const HtmlTagAttribute& attribute : tag.GetAttributes())
+        text += L" " + attribute.name + L"=" + QuoteValue(attribute.value);
+    text += L">";
+    if (const std::optional<CString>& content = tag.GetContent())
+        text += *content + L"</" + name + L">";
+    return text;
+}
+
 int ToPixels(int twips)
 {
     return TwipsToPixels(twips);
@@ -209,7 +220,15 @@ void CHtmlParagraph::ExportExtendTag(CTavoWordDoc* document, CHtmlDoc* html, CFr
     if (!tag || !document)
         return;
     const CString name = tag->GetTagName().value_or(CString());
-    auto element = std::make_unique<CHtmlExtendElement>(FindHtmlTag(ToLower(name)));
+    const HtmlTagId id = FindHtmlTag(ToLower(name));
+    if (id == HtmlTagId::None)
+    {
+        // A name that the tag table does not know is written as it was kept.
+        if (!name.IsEmpty())
+            html->Append(std::make_unique<CHtmlTextRun>(std::wstring_view(KeptMarkup(*tag, name))));
+        return;
+    }
+    auto element = std::make_unique<CHtmlExtendElement>(id);
     const CRect outer = frame.GetMarginRect();
     element->FillFromTag(*tag, CSize(ToPixels(outer.Width()), ToPixels(outer.Height())));
     html->Append(std::move(element));

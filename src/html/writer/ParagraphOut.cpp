@@ -90,6 +90,13 @@ bool IsFieldMarkerWith(const CTavoWordDoc& document, const CCharCell* cell, Cell
     return format.kind == CellKind::Field && !format.flags.IsEmpty() && !format.flags.Has(excluded);
 }
 
+// Whether a cell belongs to the run: a space that came from a no-break space looks like any other.
+bool IsSameRunFormat(CCharFormat format, const CCharFormat& run)
+{
+    format.attributes.Set(CharAttr::NoBreakSpace, run.Has(CharAttr::NoBreakSpace));
+    return format == run;
+}
+
 void FlushText(CHtmlDoc& html, CTavoWordDoc* document, CHtmlTextBuffer& text)
 {
     if (text.IsEmpty())
@@ -351,7 +358,7 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
     CHtmlTextBuffer text;
     int spaces = 0;
     int index = start;
-    for (; index < cells.GetCount() && FormatOf(*document, cells[index]) == format; ++index)
+    for (; index < cells.GetCount() && IsSameRunFormat(FormatOf(*document, cells[index]), format); ++index)
     {
         const wchar_t code = cells[index].code;
         if (AppendCharEntity(text, code))
