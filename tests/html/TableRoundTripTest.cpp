@@ -95,3 +95,20 @@ TEST_F(TableRoundTripTest, HugeSpansAreHeldToTheCapAndTheTextAroundStays)
     EXPECT_NE(text.Find(L"before"), -1);
     EXPECT_NE(text.Find(L"after"), -1);
 }
+
+TEST_F(TableRoundTripTest, DeeplyNestedTablesKeepTheirText)
+{
+    std::wstring html;
+    for (int i = 0; i < 60; ++i)
+        html += L"<table><tr><td>";
+    html += L"deep";
+    ASSERT_TRUE(Load(html));
+    std::wstring text;
+    for (CTable* table : Tables())
+        for (const CTableCell& cell : table->Cells())
+            for (CLine* line = cell.GetFrame().GetFirstLine(); line; line = line->GetNext())
+                for (const CCharCell& unit : line->GetCells())
+                    if (unit.IsText())
+                        text += unit.code;
+    EXPECT_NE(text.find(L"deep"), std::wstring::npos);
+}

@@ -2,6 +2,7 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "drawing/shape/Shape.h"
+#include "drawing/style/FillType.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlExport.h"
@@ -95,8 +96,10 @@ bool CHtmlTableCell::FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTable
         return false;
     if (frame.IsPicture())
         backgroundFrame = &frame;
+    // A fill that is not a plain colour has no HTML form.
     if (const CShape* shape = frame.GetShape(); shape && !shape->IsPlaceholder())
-        bgcolor = frame.IsPicture() ? kNoColor : shape->GetFill().GetColor();
+        bgcolor =
+            frame.IsPicture() || shape->GetFill().GetType() != FillType::Solid ? kNoColor : shape->GetFill().GetColor();
 
     const int minimum = GetEditorOptions().table.minimumCellLineWidth;
     const CCellBorders& borders = cell->GetBorders();

@@ -30,6 +30,8 @@ constexpr int kTableFontSize = 200;  // 10 pt, for the text of cells
 constexpr int kCollapsedFontSize = 20;
 constexpr int kShortCellHeight = 200;
 constexpr int kDefaultBorderWidth = 15;
+// Tables nested deeper than this give their text to the table around them, so that no page exhausts the stack.
+constexpr int kMaxTableNesting = 32;
 constexpr wchar_t kHtmlDefaultStyleName[] = L"HTML_DEFAULT_STYLE";
 
 // Raises the nesting depth of tables while one is imported.
@@ -177,6 +179,14 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
         return true;
     columnCount = grid.GetColumnCount();
     rowCount = grid.GetRowCount();
+    if (HtmlTableDepth() >= kMaxTableNesting)
+    {
+        grid.ForEachCell([&](CHtmlGridCell& cell) {
+            if (cell.cellElement)
+                cell.cellElement->ConvertChildren(document, target, html);
+        });
+        return true;
+    }
     const CTableDepthScope depth;
 
     CTavoWordDoc& doc = *document;

@@ -113,7 +113,8 @@ void CHtmlHyperlink::StartConversion(CTavoWordDoc* document, CFrame*, CHtmlDoc* 
         savedFormat = document->GetCaret().GetFormatIndex();
         document->GetEngine().ApplyParagraphStyle(rule->styleId);
     }
-    if (address.IsEmpty() && !name.IsEmpty())
+    // A named anchor is a bookmark, with or without an address.
+    if (!name.IsEmpty())
         InsertBookmark(document);
 }
 

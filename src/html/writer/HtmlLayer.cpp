@@ -107,11 +107,11 @@ CLineList* CHtmlLayer::FillFromFrame(CTavoWordDoc*, CFrame& frame, const CPoint*
     }
 
     CLineList* lines = frame.HasTextLines() ? frame.GetLines() : nullptr;
-    if (lines && lines->GetHead())
+    if (lines)
     {
-        const CLine& first = *lines->GetHead();
-        if (frame.GetVerticalAlign() != VerticalAlign{} || frame.GetInsets().top > 0)
-            paddingTop = first.GetY() - first.GetAscent() - first.GetDescent();
+        const CLine* first = lines->GetHead();
+        if (first && (frame.GetVerticalAlign() != VerticalAlign{} || frame.GetInsets().top > 0))
+            paddingTop = first->GetY() - first->GetAscent() - first->GetDescent();
         if (frame.GetInsets().left > 0)
             paddingLeft = frame.GetInsets().left;
     }
