@@ -1,6 +1,7 @@
 #include "HtmlTesting.h"
 
 #include "document/DocumentFixture.h"
+#include "model/util/Charset.h"
 
 namespace
 {
@@ -46,6 +47,9 @@ TEST(HtmlLoader, PageBytesByTheirMarkOrCharset)
                      "\xB0\xA1"),
               L"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\"></head>\uAC00");
     EXPECT_EQ(decode("\xEF\xBB\xBF"), L"");
+    // Without a mark or a named charset the page is in the OEM code page, even when it passes for UTF-8.
+    EXPECT_EQ(decode("<p>\xC3\xA9</p>"), OemToString("<p>\xC3\xA9</p>"));
+    EXPECT_EQ(decode("<head><meta charset=\"utf-8\"></head>\xC3\xA9"), L"<head><meta charset=\"utf-8\"></head>\u00E9");
     EXPECT_EQ(decode("x"), L"x");
 }
 

@@ -4,6 +4,8 @@
 #include "html/reader/HtmlParagraph.h"
 #include "html/tree/HtmlUnits.h"
 #include "html/vml/VmlElement.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
 
 // Kinds in the dumps: 7 font run, 8 paragraph.
 
@@ -166,4 +168,48 @@ TEST(HtmlTreeBuilding, ShapeTypesAreFoundByTheirId)
     EXPECT_EQ(html.FindShapeType(L"_x0000_t202"), shapeType);
     EXPECT_EQ(html.FindShapeType(L"#_X0000_T202"), nullptr);
     EXPECT_EQ(html.FindShapeType(L"#"), nullptr);
+}
+
+TEST(HtmlElementBase, BlankLinesLetATableBegin)
+{
+    const auto makeLine = [](std::wstring_view codes) {
+        auto line = std::make_unique<CLine>();
+        for (const wchar_t code : codes)
+            line->GetCells().AppendCell({0, code});
+        return line;
+    };
+    EXPECT_FALSE(CHtmlElement::IsBlankLine(nullptr));
+    EXPECT_TRUE(CHtmlElement::IsBlankLine(makeLine(L"  \n").get()));
+    EXPECT_FALSE(CHtmlElement::IsBlankLine(makeLine(L"a\n").get()));
+    EXPECT_TRUE(CHtmlElement::IsBlankLine(makeLine(L"a\nx").get()));
+    EXPECT_TRUE(CHtmlElement::IsBlankLine(makeLine(L"\n").get()));
+    CLineList lines;
+    lines.AddTail(makeLine(L"ab"));
+    const CLine* afterText = lines.AddTail(makeLine(L"\n"));
+    EXPECT_FALSE(CHtmlElement::IsBlankLine(afterText));
+    lines.AddTail(makeLine(L"a\x0B"));
+    EXPECT_TRUE(CHtmlElement::IsBlankLine(lines.AddTail(makeLine(L""))));
+}
+
+TEST(HtmlElementBase, ChildExtentsResolvePercentages)
+{
+    struct CSized : CHtmlElement
+    {
+        CSized(HtmlElementKind kind, int width, int height) : CHtmlElement(kind), width(width), height(height) {}
+        int GetDeclaredWidth() const override { return width; }
+        int GetDeclaredHeight() const override { return height; }
+        int width, height;
+    };
+    CHtmlDoc html;
+    auto* table = html.Open(std::make_unique<CSized>(HtmlElementKind::Table, -50, kHtmlLengthUnset));
+    auto* cell = html.Open(std::make_unique<CSized>(HtmlElementKind::TableCell, 100, -10));
+    auto* text = html.Append(std::make_unique<CHtmlTextRun>(L"x"));
+    html.SetCurrent(&html);
+    // A layer's own extent is in twips.
+    auto* layer = html.Append(std::make_unique<CSized>(HtmlElementKind::DivLayer, 3000, 0));
+    html.SetChildExtents(CHtmlDoc::kPageWidth, CHtmlDoc::kPageHeight);
+    EXPECT_EQ(std::pair(table->availableWidth, table->availableHeight), std::pair(5953, 240));
+    EXPECT_EQ(std::pair(cell->availableWidth, cell->availableHeight), std::pair(1500, 24));
+    EXPECT_EQ(std::pair(text->availableWidth, text->availableHeight), std::pair(0, 0));
+    EXPECT_EQ(std::pair(layer->availableWidth, layer->availableHeight), std::pair(3000, 240));
 }

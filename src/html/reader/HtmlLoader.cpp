@@ -20,6 +20,19 @@ constexpr std::string_view kFileUrlPrefix = "file:///";
 constexpr std::size_t kPlainFilePrefixLength = 7; // "file://"
 constexpr std::size_t kTableEndLength = 8;        // "</table" and one more
 
+// Whether a META tag of the page names its charset: with every byte above ASCII made a stray continuation byte, the
+// bytes cannot pass for UTF-8, so only a named charset is found.
+bool DeclaresCharset(std::string_view page)
+{
+    std::string masked(page.substr(0, page.find('\0')));
+    for (char& byte : masked)
+    {
+        if (static_cast<std::uint8_t>(byte) >= 0x80)
+            byte = '\x80';
+    }
+    return DetectMetaCharset(masked) != 0;
+}
+
 std::string_view Bytes(std::span<const std::uint8_t> bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -178,6 +191,8 @@ CString CHtmlLoader::DecodePageBytes(std::span<const std::uint8_t> bytes)
     if (data.size() >= 3 && data.starts_with("\xEF\xBB\xBF"))
         return Utf8ToString(data.substr(3));
     UINT codePage = DetectMetaCharset(data);
+    if (codePage == CP_UTF8 && !DeclaresCharset(data))
+        codePage = 0; // a page that names no charset is read in the OEM code page, even when it passes for UTF-8
     if (codePage == 0)
         return OemToString(data);
     if (codePage == kCodePageEucKrAlias)
