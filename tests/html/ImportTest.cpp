@@ -130,3 +130,18 @@ TEST(FramesetTest, SizeLists)
     cut.ParseSizes(L"10,,20");
     EXPECT_EQ(cut.sizeCount, 1);
 }
+
+TEST_F(ImportTest, CentredBlocksAndLayersInTheFlow)
+{
+    ASSERT_TRUE(PutHtml(L"<center>x</center>y<div>z</div><blockquote><p>q</p></blockquote>"));
+    EXPECT_STREQ(Text().c_str(), L"x\ny\nz\nq\n");
+    const auto formatOf = [&](int row) {
+        CLine* line = document.GetFirstLine();
+        for (; row > 0; --row)
+            line = line->GetNextInFlow();
+        return document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+    };
+    EXPECT_EQ(formatOf(0).alignment, ParaAlign::Center);
+    EXPECT_NE(formatOf(1).alignment, ParaAlign::Center);
+    EXPECT_EQ(formatOf(3).leftIndent, formatOf(2).leftIndent + 600);
+}

@@ -344,3 +344,8 @@ void CHtmlDoc::OnFormatToggle(CTavoWordDoc*, HtmlTagId tag, bool on)
     toggle->closed = true;
     Append(std::move(toggle));
 }
+
+void CHtmlDoc::OnCenterStart(CTavoWordDoc*)
+{
+    Open(std::make_unique<CHtmlCenterBlock>());
+}

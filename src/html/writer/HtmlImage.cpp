@@ -7,6 +7,8 @@
 #include "engine/CmdEngine.h"
 #include "engine/EngineTypes.h"
 #include "engine/caret/Caret.h"
+#include "html/reader/HtmlAttributes.h"
+#include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
@@ -244,4 +246,21 @@ CString CHtmlImage::BuildAttributes(CTavoWordDoc* document) const
 CString CHtmlImage::FormatBorder() const
 {
     return CString::FromInt(border) + L" " + StyleKeyword(borderStyle) + ColorToHtml(borderColor);
+}
+
+// ---- The reader's handler of IMG
+
+void CHtmlDoc::OnImage(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes)
+{
+    const auto value = [&](std::wstring_view name) { return attributes.Get(FindHtmlAttribute(HtmlTagId::Img, name)); };
+    auto image = std::make_unique<CHtmlImage>();
+    image->handlerValue = static_cast<int>(tag);
+    image->SetAttributes(value(L"align"), value(L"border"), value(L"height"), value(L"hspace"), value(L"src"),
+                         value(L"vspace"), value(L"width"));
+    if (const wchar_t* style = value(L"style"))
+        image->ApplyStyleAttribute(document, style);
+    if (value(L"class") || value(L"id"))
+        ApplyClassStyles(document, image.get(), value(L"class"), value(L"id"), L"IMG");
+    image->closed = true;
+    Append(std::move(image));
 }

@@ -6,6 +6,7 @@
 #include "drawing/style/LineStyle.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "html/css/CssRules.h"
 #include "html/css/CssValues.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
@@ -233,6 +234,31 @@ void CHtmlLayer::ReadStyle(CTavoWordDoc* document, CHtmlDoc*, const wchar_t* ali
     }
 }
 
+void CHtmlLayer::ApplyClassRule(CTavoWordDoc*, CHtmlDoc* html)
+{
+    const CCssRuleArray* rules = html ? html->FindCssRules() : nullptr;
+    const CCssRule* rule = rules ? rules->GetAt(styleEntry) : nullptr;
+    if (!rule)
+        return;
+    if (rule->position != CssPosition::None)
+        position = static_cast<int>(rule->position);
+    if (rule->floating != CssFloat::None)
+        floatSide = static_cast<int>(rule->floating);
+    const auto take = [&](CssLayoutText which, int& value, bool asOffset) {
+        const CString& text = rule->GetText(which);
+        if (!text.IsEmpty() && (IsAsciiDigit(text[0]) || text[0] == L'-' || text[0] == L'.'))
+            value = ParsePercentOrLength(text, asOffset);
+    };
+    take(CssLayoutText::Width, width, false);
+    take(CssLayoutText::Height, height, false);
+    take(CssLayoutText::Left, cssLeft, true);
+    take(CssLayoutText::Top, cssTop, true);
+    take(CssLayoutText::Right, cssRight, true);
+    take(CssLayoutText::Bottom, cssBottom, true);
+    if (EqualsNoCase(rule->GetText(CssLayoutText::Display), L"none"))
+        hidden = 1;
+}
+
 void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
 {
     if (!document || !frame)
@@ -313,4 +339,20 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     MoveCaretToFrameEnd(document, frame);
     if (placement == Placement::InFlow && isDiv && caret.GetOffset() > 0)
         engine.InsertTextA("\n");
+}
+
+// ---- The reader's handler of DIV and SPAN
+
+void CHtmlDoc::OnLayerStart(CTavoWordDoc* document, HtmlTagId tag, const wchar_t* align, const wchar_t* classText,
+                            const wchar_t* idText, const wchar_t* style)
+{
+    auto layer = std::make_unique<CHtmlLayer>(tag == HtmlTagId::Div);
+    layer->handlerValue = static_cast<int>(tag);
+    layer->ReadStyle(document, this, align, idText, style);
+    if (classText || idText)
+    {
+        ApplyClassStyles(document, layer.get(), classText, idText, tag == HtmlTagId::Div ? L"DIV" : L"SPAN");
+        layer->ApplyClassRule(document, this);
+    }
+    Open(std::move(layer));
 }

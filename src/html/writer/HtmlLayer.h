@@ -38,6 +38,8 @@ public:
     // The import.
     void ReadStyle(CTavoWordDoc* document, CHtmlDoc* html, const wchar_t* alignText, const wchar_t* nameText,
                    const wchar_t* styleText);
+    // The position, float, size, offsets and display of the element's CSS class rule, where it gives them.
+    void ApplyClassRule(CTavoWordDoc* document, CHtmlDoc* html);
     void InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
 
     // The number of the next layer that the export writes; it keeps rising for the life of the process.
