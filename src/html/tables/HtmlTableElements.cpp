@@ -154,7 +154,8 @@ void CHtmlTableRow::PassAttributesToCells()
 // ---- Cell
 
 CHtmlTableCell::CHtmlTableCell(int colspanValue, int rowspanValue, CHtmlDoc* html)
-    : CHtmlElement(HtmlElementKind::TableCell), colspan(std::max(colspanValue, 1)), rowspan(std::max(rowspanValue, 1))
+    : CHtmlElement(HtmlElementKind::TableCell), colspan(std::clamp(colspanValue, 1, CHtmlTableGrid::kMaxColumnSpan)),
+      rowspan(std::max(rowspanValue, 1))
 {
     borderColors.fill(kNoColor);
     borderWidths.fill(-1);

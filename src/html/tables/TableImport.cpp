@@ -481,6 +481,8 @@ void CHtmlTable::SetRowHeights(CTavoWordDoc& document, CTable&)
 {
     CTableEditor& tables = document.GetTableEditor();
     constexpr int kShortRow = 250;
+    // The cells are measured together, once: a row fit for each cell alone would cost the whole table each time.
+    std::vector<std::pair<CTableCell*, int>> wanted;
     for (const auto& row : grid.rows)
     {
         if (row->cells.empty() || !row->cells.front()->editorCell)
@@ -496,10 +498,13 @@ void CHtmlTable::SetRowHeights(CTavoWordDoc& document, CTable&)
                 ResizeCell(document, *only->GetCellAt(0), std::max(twips - 10, 10));
         }
         if (row->heightKind != HtmlSizeKind::Percent)
-            tables.UpdateCell(cell, TableRelayout::No);
-        if (twips >= cell.GetHeight())
-            cell.SetSetHeight(twips);
+            tables.AddChangedCell(cell);
+        wanted.emplace_back(&cell, twips);
     }
+    tables.UpdateChangedCells(TableRelayout::No);
+    for (const auto& [cell, twips] : wanted)
+        if (twips >= cell->GetHeight())
+            cell->SetSetHeight(twips);
 }
 
 void CHtmlTable::InheritTableBox()
@@ -655,15 +660,20 @@ void CHtmlTable::LayoutColumns(CTavoWordDoc& document, CTable& table)
     });
     const auto& kinds = grid.slots.rowHeightKinds;
     const auto& heights = grid.slots.rowHeights;
+    // Measured together, as in SetRowHeights: first without set heights, then with the row targets.
+    grid.ForEachCell([&](CHtmlGridCell& gridCell) {
+        if (!gridCell.editorCell)
+            return;
+        gridCell.editorCell->SetSetHeight(0);
+        tables.AddChangedCell(*gridCell.editorCell);
+    });
+    tables.UpdateChangedCells(TableRelayout::No);
     grid.ForEachCell([&](CHtmlGridCell& gridCell) {
         if (!gridCell.editorCell)
             return;
         CTableCell& cell = *gridCell.editorCell;
         const int last = gridCell.lastRow;
-        const bool targeted = last >= 0 && last < static_cast<int>(kinds.size()) && kinds[last] != 0;
-        cell.SetSetHeight(0);
-        tables.UpdateCell(cell, TableRelayout::No);
-        if (!targeted)
+        if (last < 0 || last >= static_cast<int>(kinds.size()) || kinds[last] == 0)
             return;
         int total = 0;
         for (int r = std::max(gridCell.firstRow, 0); r <= last; ++r)
@@ -673,6 +683,7 @@ void CHtmlTable::LayoutColumns(CTavoWordDoc& document, CTable& table)
     });
     grid.ForEachCell([&](CHtmlGridCell& gridCell) {
         if (gridCell.editorCell)
-            tables.UpdateCell(*gridCell.editorCell, TableRelayout::No);
+            tables.AddChangedCell(*gridCell.editorCell);
     });
+    tables.UpdateChangedCells(TableRelayout::No);
 }
