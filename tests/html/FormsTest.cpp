@@ -332,3 +332,29 @@ TEST(FormsTest, SizesControlsAsABrowserDoes)
     CHtmlExtendElement::InputPicture picture;
     EXPECT_GT(list.MeasureControl(document, picture).cx, 26);
 }
+
+#include "framework/core/Exception.h"
+
+TEST(FormsTest, DamagedRecordsFailTheLoadOrReadWhatIsThere)
+{
+    auto tag = MakeTag(L"select", {{L"name", L"n"}, {L"size", L"2"}}, L"<option>a<option>b");
+    const std::vector<uint8_t> whole = Store(*tag);
+    for (size_t size = 0; size < whole.size(); ++size)
+    {
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_THROW(Load(cut), CArchiveException) << size;
+    }
+    for (size_t offset = 8; offset < 20; ++offset)
+    {
+        std::vector<uint8_t> damaged = whole;
+        damaged[offset] = 0xFF;
+        // A length that outgrows the bytes fails the load; any other value reads no more pairs than the block holds.
+        try
+        {
+            EXPECT_LE(Load(damaged)->GetAttributes().size(), 2u) << offset;
+        }
+        catch (const CArchiveException&)
+        {
+        }
+    }
+}
