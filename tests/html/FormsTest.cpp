@@ -291,3 +291,70 @@ TEST(FormsTest, DrawsCheckBoxesAndPlainBoxes)
     const CDrawnTag nothing(*hidden, CRect(0, 0, 50, 50));
     EXPECT_EQ(nothing.At(0, 0), kWhite);
 }
+
+#include "document/TavoWordDoc.h"
+
+TEST(FormsTest, SizesControlsAsABrowserDoes)
+{
+    CTavoWordDoc document;
+    struct Case
+    {
+        HtmlTagId tag;
+        std::wstring_view attributes;
+        const wchar_t* content;
+        CSize size;
+    };
+    const Case cases[] = {
+        {HtmlTagId::Input, L"", nullptr, {151, 20}},
+        {HtmlTagId::Input, L"type=hidden", nullptr, {0, 0}},
+        {HtmlTagId::Input, L"type=checkbox", nullptr, {20, 20}},
+        {HtmlTagId::Input, L"type=button", nullptr, {14, 22}},
+        {HtmlTagId::Input, L"size=3", nullptr, {32, 20}},
+        {HtmlTagId::Input, L"type=image", nullptr, {28, 30}},
+        {HtmlTagId::Select, L"size=4", L"", {26, 65}},
+        {HtmlTagId::Textarea, L"cols=0 rows=0", L"x</b>y", {160, 33}},
+        {HtmlTagId::Object, L"", nullptr, {100, 50}},
+        {HtmlTagId::Iframe, L"width=10", nullptr, {10, 150}},
+    };
+    for (const Case& test : cases)
+    {
+        CHtmlExtendElement element(test.tag);
+        element.SetRawAttributes(test.attributes);
+        if (test.content)
+            element.content = test.content;
+        CHtmlExtendElement::InputPicture picture;
+        EXPECT_EQ(element.MeasureControl(document, picture), test.size) << test.attributes.data();
+    }
+
+    // Options widen a list by their longest text.
+    CHtmlExtendElement list(HtmlTagId::Select);
+    list.content = L"<option>a<option>a much longer option";
+    CHtmlExtendElement::InputPicture picture;
+    EXPECT_GT(list.MeasureControl(document, picture).cx, 26);
+}
+
+#include "framework/core/Exception.h"
+
+TEST(FormsTest, DamagedRecordsFailTheLoadOrReadWhatIsThere)
+{
+    auto tag = MakeTag(L"select", {{L"name", L"n"}, {L"size", L"2"}}, L"<option>a<option>b");
+    const std::vector<uint8_t> whole = Store(*tag);
+    for (size_t size = 0; size < whole.size(); ++size)
+    {
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_THROW(Load(cut), CArchiveException) << size;
+    }
+    for (size_t offset = 8; offset < 20; ++offset)
+    {
+        std::vector<uint8_t> damaged = whole;
+        damaged[offset] = 0xFF;
+        // A length that outgrows the bytes fails the load; any other value reads no more pairs than the block holds.
+        try
+        {
+            EXPECT_LE(Load(damaged)->GetAttributes().size(), 2u) << offset;
+        }
+        catch (const CArchiveException&)
+        {
+        }
+    }
+}

@@ -142,3 +142,24 @@ TEST(VmlPathTest, WritesTheSimpleObjects)
     EXPECT_TRUE(Parsed(curve).IsCurved());
     EXPECT_EQ(Parsed(curve).GetPoints(), wave);
 }
+
+TEST(VmlPathTest, AnyTextReadsWithoutHarm)
+{
+    uint32_t seed = 7;
+    const std::wstring_view alphabet = L"mlcxetrvahnqwfsbyi0123456789-+,. \t";
+    for (int round = 0; round < 2000; ++round)
+    {
+        std::wstring text;
+        for (int i = 0; i < 40; ++i)
+        {
+            seed = seed * 1103515245 + 12345;
+            text += alphabet[(seed >> 16) % alphabet.size()];
+        }
+        CVmlPathParser parser;
+        parser.Parse(text);
+        parser.MapToBox(1000, 1000, 0, 0, (seed >> 8) % 3, 21600);
+        EXPECT_LE(parser.GetPoints().size(), text.size());
+        ParsePointList(text);
+        ParseLengthList(text, L',');
+    }
+}

@@ -30,7 +30,6 @@ namespace
 {
 constexpr int kUnset = CHtmlExtendElement::kUnset;
 constexpr int kControlFontSize = 13;
-constexpr CSize kMissingPicture{28, 30};
 
 bool IsEmbeddedObject(std::wstring_view name)
 {
@@ -53,18 +52,7 @@ int MeasureLabel(CTavoWordDoc& document, std::wstring_view text)
     return text.empty() ? 0 : MeasureStringWidth(document, text, FontChoice{.fontId = 0, .size = kControlFontSize});
 }
 
-// The visible part of a control's style.
-struct ControlStyle
-{
-    int width = kUnset;
-    int height = kUnset;
-    int visible = kUnset;
-    int textColor = kUnset;
-    int borderStyle = kUnset;
-    int borderWidth = kUnset;
-    int borderColor = kUnset;
-    int align = kUnset;
-};
+using ControlStyle = CHtmlExtendElement::ControlLook;
 
 void ReadBorder(const CString& value, ControlStyle& style)
 {
@@ -309,122 +297,142 @@ void CHtmlExtendElement::ApplyClassStyle(CTavoWordDoc* document, CHtmlDoc* html)
         hidden = 1;
 }
 
-bool CHtmlExtendElement::ImportIntoDocument(CTavoWordDoc* document, CFrame* target)
+namespace
+{
+// The pixel metrics of the controls that a browser shows, at 100 percent.
+constexpr int kCharWidth = 7; // one character of a text box, a file box or a text area
+constexpr int kDefaultInputChars = 20;
+constexpr int kTextBoxPadding = 11;
+constexpr int kTextBoxHeight = 20;
+constexpr int kButtonHeight = 22;
+constexpr int kEmptyButtonWidth = 14;
+constexpr int kNarrowLabel = 16;
+constexpr int kNarrowButtonPadding = 7;
+constexpr double kButtonLabelScale = 1.5;
+constexpr int kCheckBoxSide = 20;
+constexpr int kFileBoxHeight = 18;
+constexpr int kFileBoxPadding = 11;
+constexpr int kListRowHeight = 15;
+constexpr int kListPadding = 5;
+constexpr int kListArrowWidth = 26;
+constexpr int kDefaultAreaColumns = 20;
+constexpr int kDefaultAreaRows = 2;
+constexpr int kAreaWidthPadding = 20;
+constexpr int kAreaHeightPadding = 3;
+
+int ScaledLabel(int labelWidth)
+{
+    return static_cast<int>(kButtonLabelScale * labelWidth + 0.5);
+}
+
+// A size whose side is a percentage (negative) of the target frame's, in pixels.
+int ResolvePercentage(int value, int extent)
+{
+    return value < 0 ? TwipsToPixels(static_cast<int>(0.5 + double(extent) * -value / 100)) : value;
+}
+} // namespace
+
+bool CHtmlExtendElement::IsPlaced(CTavoWordDoc* document, CFrame* target) const
 {
     if (!target || !document)
         return false;
     if (g_bPastingHtml && (m_tagName == L"script" || m_tagName == L"form"))
         return false;
+    // The script of the hidden areas belongs to the host's page, not to the document.
     if (m_tagName == L"script" && GetAttrValue(FindAttr(L"src")).Contains(kDummyAreaScript))
         return false;
-    CCmdEngine& engine = document->GetEngine();
-    CCaret& caret = engine.GetCaret();
-    CLine* caretLine = caret.GetLine();
-    if (!caret.IsActive() || !caretLine)
-        return false;
+    const CCaret& caret = document->GetEngine().GetCaret();
+    return caret.IsActive() && caret.GetLine();
+}
 
-    // The style attribute, then the class.
-    ControlStyle style;
+CHtmlExtendElement::ControlLook CHtmlExtendElement::ReadLook() const
+{
+    ControlLook look;
     if (const int index = FindAttr(L"style"); index >= 0 && !GetAttrValue(index).IsEmpty())
-        style = ReadStyleAttribute(GetAttrValue(index));
+        look = ReadStyleAttribute(GetAttrValue(index));
     const auto takeClass = [](int& value, int classValue) {
         if (value == kUnset)
             value = classValue;
     };
-    takeClass(style.width, classWidth);
-    takeClass(style.height, classHeight);
-    takeClass(style.textColor, classColor);
-    takeClass(style.align, classAlign);
-    takeClass(style.borderStyle, classBorderStyle);
-    takeClass(style.borderWidth, classBorderWidth);
-    takeClass(style.borderColor, classBorderColor);
-    if (style.visible == kUnset && hidden)
-        style.visible = 0;
+    takeClass(look.width, classWidth);
+    takeClass(look.height, classHeight);
+    takeClass(look.textColor, classColor);
+    takeClass(look.align, classAlign);
+    takeClass(look.borderStyle, classBorderStyle);
+    takeClass(look.borderWidth, classBorderWidth);
+    takeClass(look.borderColor, classBorderColor);
+    if (look.visible == kUnset && hidden)
+        look.visible = 0;
+    return look;
+}
 
-    CSize size(width, height);
-    CSize pictureSize = kMissingPicture;
-    int pictureId = 0;
-    const CString type = ToLower(GetAttrValue(FindAttr(L"type")));
-    const bool isImageInput = m_tagName == L"input" && type == L"image";
-    const auto number = [this](std::wstring_view name, int fallback) {
-        const int index = FindAttr(name);
-        const int value = index < 0 ? 0 : ParseInt(GetAttrValue(index));
-        return value == 0 ? fallback : value;
-    };
-    if (style.visible == 0)
-        size = CSize();
-    else if (m_tagName == L"input")
+int CHtmlExtendElement::NumberAttr(std::wstring_view name, int fallback) const
+{
+    const int index = FindAttr(name);
+    const int value = index < 0 ? 0 : ParseInt(GetAttrValue(index));
+    return value == 0 ? fallback : value;
+}
+
+CSize CHtmlExtendElement::MeasureInput(CTavoWordDoc& document, const CString& type, InputPicture& picture) const
+{
+    if (type == L"button" || type == L"reset" || type == L"submit")
     {
-        if (type == L"button" || type == L"reset" || type == L"submit")
-        {
-            CString label;
-            if (const int value = FindAttr(L"value"); value >= 0)
-                label = GetAttrValue(value);
-            else if (type == L"reset")
-                label = LoadText(IDS_FORM_RESET);
-            else if (type == L"submit")
-                label = LoadText(IDS_FORM_SUBMIT);
-            const int labelWidth = MeasureLabel(*document, label);
-            const int buttonWidth = labelWidth == 0   ? 14
-                                    : labelWidth < 16 ? labelWidth + 7
-                                                      : static_cast<int>(1.5 * labelWidth + 0.5) - 1;
-            size = CSize(buttonWidth, 22);
-        }
-        else if (type == L"checkbox" || type == L"radio")
-            size = CSize(20, 20);
-        else if (type == L"file")
-        {
-            const int labelWidth = MeasureLabel(*document, LoadText(IDS_FORM_BROWSE));
-            size = CSize(7 * number(L"size", 20) + static_cast<int>(1.5 * labelWidth + 0.5) + 11, 18);
-        }
-        else if (type == L"hidden")
-            size = CSize();
-        else if (isImageInput)
-        {
-            if (const int source = FindAttr(L"src"); source >= 0)
-                pictureId = LoadInputPicture(*document, GetAttrValue(source), pictureSize);
-            size = pictureId > 0 ? pictureSize : kMissingPicture;
-        }
-        else
-            size = CSize(7 * number(L"size", 20) + 11, 20);
+        CString label;
+        if (const int value = FindAttr(L"value"); value >= 0)
+            label = GetAttrValue(value);
+        else if (type == L"reset")
+            label = LoadText(IDS_FORM_RESET);
+        else if (type == L"submit")
+            label = LoadText(IDS_FORM_SUBMIT);
+        const int labelWidth = MeasureLabel(document, label);
+        const int buttonWidth = labelWidth == 0             ? kEmptyButtonWidth
+                                : labelWidth < kNarrowLabel ? labelWidth + kNarrowButtonPadding
+                                                            : ScaledLabel(labelWidth) - 1;
+        return {buttonWidth, kButtonHeight};
     }
-    else if (m_tagName == L"select")
+    if (type == L"checkbox" || type == L"radio")
+        return {kCheckBoxSide, kCheckBoxSide};
+    if (type == L"file")
     {
-        const int rows = std::max(number(L"size", 1), 1);
+        const int labelWidth = MeasureLabel(document, LoadText(IDS_FORM_BROWSE));
+        return {kCharWidth * NumberAttr(L"size", kDefaultInputChars) + ScaledLabel(labelWidth) + kFileBoxPadding,
+                kFileBoxHeight};
+    }
+    if (type == L"hidden")
+        return {};
+    if (type == L"image")
+    {
+        if (const int source = FindAttr(L"src"); source >= 0)
+            picture.id = LoadInputPicture(document, GetAttrValue(source), picture.size);
+        return picture.id > 0 ? picture.size : kMissingPictureSize;
+    }
+    return {kCharWidth * NumberAttr(L"size", kDefaultInputChars) + kTextBoxPadding, kTextBoxHeight};
+}
+
+CSize CHtmlExtendElement::MeasureControl(CTavoWordDoc& document, InputPicture& picture) const
+{
+    if (m_tagName == L"input")
+        return MeasureInput(document, ToLower(GetAttrValue(FindAttr(L"type"))), picture);
+    if (m_tagName == L"select")
+    {
+        const int rows = std::max(NumberAttr(L"size", 1), 1);
         int widest = 0;
         for (const SelectOption& option : ReadSelectOptions(content))
-            widest = std::max(widest, MeasureLabel(*document, option.text));
-        size = CSize(26 + widest, 15 * rows + 5);
+            widest = std::max(widest, MeasureLabel(document, option.text));
+        return {kListArrowWidth + widest, kListRowHeight * rows + kListPadding};
     }
-    else if (m_tagName == L"textarea")
+    if (m_tagName == L"textarea")
     {
-        const int cols = FindAttr(L"cols") < 0 || number(L"cols", 0) < 1 ? 20 : number(L"cols", 20);
-        const int rows = FindAttr(L"rows") < 0 || number(L"rows", 0) < 1 ? 2 : number(L"rows", 2);
-        size = CSize(7 * cols + 20, 15 * rows + 3);
+        const int cols = NumberAttr(L"cols", 0) < 1 ? kDefaultAreaColumns : NumberAttr(L"cols", 0);
+        const int rows = NumberAttr(L"rows", 0) < 1 ? kDefaultAreaRows : NumberAttr(L"rows", 0);
+        return {kCharWidth * cols + kAreaWidthPadding, kListRowHeight * rows + kAreaHeightPadding};
     }
+    return {width, height};
+}
 
-    const CSize specified(style.width != kUnset ? style.width : size.cx,
-                          style.height != kUnset ? style.height : size.cy);
-    if (style.visible != 0)
-    {
-        if (style.width != kUnset)
-            size.cx = style.width;
-        if (style.height != kUnset)
-            size.cy = style.height;
-        // The proportions of the picture decide the side that the style leaves out.
-        if (isImageInput && (style.width != kUnset) != (style.height != kUnset))
-        {
-            if (style.width != kUnset && pictureSize.cx > 0)
-                size.cy = MulDiv(style.width, pictureSize.cy, pictureSize.cx);
-            else if (style.height != kUnset && pictureSize.cy > 0)
-                size.cx = MulDiv(style.height, pictureSize.cx, pictureSize.cy);
-        }
-        const auto resolve = [](int value, int extent) {
-            return value < 0 ? TwipsToPixels(static_cast<int>(0.5 + double(extent) * -value / 100)) : value;
-        };
-        size = CSize(resolve(size.cx, target->GetWidth()), resolve(size.cy, target->GetHeight()));
-    }
-
+std::unique_ptr<CHtmlExtendTag> CHtmlExtendElement::MakeTag(CTavoWordDoc* document, const ControlLook& look,
+                                                            int pictureId) const
+{
     auto tag = std::make_unique<CHtmlExtendTag>();
     tag->SetTagName(m_tagName.c_str());
     std::vector<HtmlTagAttribute> attributes;
@@ -435,26 +443,57 @@ bool CHtmlExtendElement::ImportIntoDocument(CTavoWordDoc* document, CFrame* targ
     tag->SetFlags(formTag ? (endTag ? kExtendTagForm | kExtendTagEnd : kExtendTagForm) : 0);
     tag->SetDocument(document);
     tag->SetPictureId(pictureId);
-    if (style.textColor != kUnset)
-        tag->textColor = static_cast<COLORREF>(style.textColor);
-    if (style.borderColor != kUnset)
-        tag->borderColor = static_cast<COLORREF>(style.borderColor);
-    if (style.borderStyle != kUnset)
-        tag->borderStyle = style.borderStyle;
-    if (style.borderWidth != kUnset)
-        tag->borderWidth = style.borderWidth;
-    if (style.align != kUnset)
-        tag->textAlign = style.align;
+    if (look.textColor != kUnset)
+        tag->textColor = static_cast<COLORREF>(look.textColor);
+    if (look.borderColor != kUnset)
+        tag->borderColor = static_cast<COLORREF>(look.borderColor);
+    if (look.borderStyle != kUnset)
+        tag->borderStyle = look.borderStyle;
+    if (look.borderWidth != kUnset)
+        tag->borderWidth = look.borderWidth;
+    if (look.align != kUnset)
+        tag->textAlign = look.align;
+    return tag;
+}
 
-    CPage* page = caretLine->GetPage();
+bool CHtmlExtendElement::ImportIntoDocument(CTavoWordDoc* document, CFrame* target)
+{
+    if (!IsPlaced(document, target))
+        return false;
+    const ControlLook look = ReadLook();
+    InputPicture picture;
+    CSize size = look.visible == 0 ? CSize() : MeasureControl(*document, picture);
+    // The frame keeps the sizes that the page asked for, percentages included.
+    const CSize specified(look.width != kUnset ? look.width : size.cx, look.height != kUnset ? look.height : size.cy);
+    if (look.visible != 0)
+    {
+        if (look.width != kUnset)
+            size.cx = look.width;
+        if (look.height != kUnset)
+            size.cy = look.height;
+        // The picture's proportions decide the side that the style leaves out.
+        const bool isImageInput = m_tagName == L"input" && EqualsNoCase(GetAttrValue(FindAttr(L"type")), L"image");
+        if (isImageInput && (look.width != kUnset) != (look.height != kUnset))
+        {
+            if (look.width != kUnset && picture.size.cx > 0)
+                size.cy = MulDiv(look.width, picture.size.cy, picture.size.cx);
+            else if (look.height != kUnset && picture.size.cy > 0)
+                size.cx = MulDiv(look.height, picture.size.cx, picture.size.cy);
+        }
+        size = CSize(ResolvePercentage(size.cx, target->GetWidth()), ResolvePercentage(size.cy, target->GetHeight()));
+    }
+
+    CCmdEngine& engine = document->GetEngine();
+    CLine& caretLine = *engine.GetCaret().GetLine();
+    CPage* page = caretLine.GetPage();
     if (!page)
         return false;
-    std::unique_ptr<CFrame> frame = engine.CreateHtmlTagFrame(*page, size, std::move(tag));
+    std::unique_ptr<CFrame> frame = engine.CreateHtmlTagFrame(*page, size, MakeTag(document, look, picture.id));
     if (!frame)
         return false;
     frame->SetHtmlSize(specified);
-    engine.InsertAnchoredFrame(*caretLine, caret.GetOffset(), std::move(frame));
-    RelayoutFromLine(*document, caretLine);
+    engine.InsertAnchoredFrame(caretLine, engine.GetCaret().GetOffset(), std::move(frame));
+    RelayoutFromLine(*document, &caretLine);
     return true;
 }
 

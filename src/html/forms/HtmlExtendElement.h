@@ -13,6 +13,8 @@ class CHtmlExtendElement : public CHtmlElement
 {
 public:
     static constexpr int kUnset = -999999;
+    // An image input whose picture does not load, in pixels.
+    static constexpr CSize kMissingPictureSize{28, 30};
 
     explicit CHtmlExtendElement(HtmlTagId tag);
 
@@ -53,8 +55,37 @@ public:
     int classWidth = kUnset;
     int classHeight = kUnset;
 
+    // What the style attribute and the class give; kUnset where neither does.
+    struct ControlLook
+    {
+        int width = kUnset;
+        int height = kUnset;
+        int visible = kUnset;
+        int textColor = kUnset;
+        int borderStyle = kUnset;
+        int borderWidth = kUnset;
+        int borderColor = kUnset;
+        int align = kUnset;
+    };
+
+    // The picture of an image input, and its size in pixels; the placeholder's while none is loaded.
+    struct InputPicture
+    {
+        int id = 0;
+        CSize size = kMissingPictureSize;
+    };
+    // The size in pixels that a browser gives the control, before the style has its say. An image input loads its
+    // picture into the document's store.
+    CSize MeasureControl(CTavoWordDoc& document, InputPicture& picture) const;
+
 private:
     CSize InitialSize() const;
+    bool IsPlaced(CTavoWordDoc* document, CFrame* target) const;
+    ControlLook ReadLook() const;
+    // The decimal value of the attribute; `fallback` when it is absent or 0.
+    int NumberAttr(std::wstring_view name, int fallback) const;
+    CSize MeasureInput(CTavoWordDoc& document, const CString& type, InputPicture& picture) const;
+    std::unique_ptr<CHtmlExtendTag> MakeTag(CTavoWordDoc* document, const ControlLook& look, int pictureId) const;
 
     HtmlTagId m_tagId;
     CString m_tagName;

@@ -25,6 +25,41 @@ constexpr int kControlFontHeight = 13;
 constexpr int kScaleTwips = 1500;
 constexpr int kScaleDivisor = 144000;
 
+// The pixel metrics of the still pictures at full scale.
+constexpr int kScrollBarWidth = 17; // the track stands this far in from the right
+constexpr int kArrowWidth = 16;     // the scroll arrows stand this far in from the right
+constexpr int kArrowInset = 2;      // of the top arrow from the top
+constexpr int kSmallArrowHeight = 8;
+constexpr int kArrowHeight = 16;
+constexpr int kListArrowBottom = 17;  // the lower arrow of a list box, from the bottom
+constexpr int kSmallArrowsBelow = 33; // a text area lower than this takes the small arrows
+constexpr int kDropDownHeight = 20;   // a list no higher than this is a drop-down list
+constexpr int kButtonPartWidth = 7;
+constexpr int kButtonFaceHeight = 21;
+constexpr int kFileButtonHeight = 18;
+constexpr int kCharWidth = 7; // of a file box's text field
+constexpr int kFileFieldPadding = 9;
+constexpr int kFileButtonGap = 12;
+constexpr int kDefaultFileChars = 20;
+constexpr int kLabelInset = 2;
+constexpr int kAreaTextInset = 3;
+constexpr int kAreaTextRight = 18;
+constexpr int kListTextLeft = 5;
+constexpr int kListTextTop = 3;
+constexpr int kListRowHeight = 15;
+constexpr int kListRowTop = 2;
+constexpr int kListSelectionHeight = 16;
+constexpr int kCheckBoxMargin = 7; // the picture is this much smaller than the shorter side
+constexpr double kCheckBoxInset = 4;
+// An object box narrower than this shows nothing, and the picture needs the second size on both sides.
+constexpr int kMinObjectWidth = 10;
+constexpr int kMinObjectPictureSide = 15;
+// The picture is cut when the box is smaller than its own size plus these margins.
+constexpr CSize kObjectPictureRoom{28, 30};
+constexpr CSize kObjectPictureCut{34, 36};
+constexpr CSize kObjectPicture{26, 28};
+constexpr CRect kObjectLabelInsets{10, 23, 10, 10}; // fixed pixels
+
 int Nearest(double value)
 {
     return static_cast<int>(value + 0.5);
@@ -82,7 +117,7 @@ public:
     {
         CPen pen(PS_SOLID, m_unit, kScrollTrack);
         const CScopedSelect select(m_dc, pen.GetSafeHandle());
-        const int x = m_rect.right - Scaled(17);
+        const int x = m_rect.right - Scaled(kScrollBarWidth);
         m_dc.MoveTo(x, m_rect.top + m_unit);
         m_dc.LineTo(x, m_rect.bottom - m_unit);
         m_dc.MoveTo(m_rect.right - m_unit, m_rect.bottom - m_unit);
@@ -155,7 +190,7 @@ std::optional<CString> AttributeValue(const CHtmlExtendTag& tag, std::wstring_vi
 void DrawButtonFace(CControlPainter& painter, int x0, int height)
 {
     const CRect& rect = painter.Rect();
-    const int part = painter.Scaled(7);
+    const int part = painter.Scaled(kButtonPartWidth);
     if (part <= 0)
         return;
     painter.DrawBitmap(IDB_FORM_BUTTON_LEFT, CPoint(x0, rect.top), CSize(part, height));
@@ -189,16 +224,15 @@ void DrawObjectBox(CControlPainter& painter, const CHtmlExtendTag& tag)
     const double f = painter.Scale();
     const int w = rect.Width();
     const int h = rect.Height();
-    if (w < 2 || h < 2 || w < 10 * f)
+    if (w < 2 || h < 2 || w < kMinObjectWidth * f)
         return;
-    if (w >= 15 * f && h >= 15 * f && f > 0)
+    if (w >= kMinObjectPictureSide * f && h >= kMinObjectPictureSide * f && f > 0)
     {
-        const int cutX = w < 28 * f ? 34 - Nearest(w / f) : 0;
-        const int cutY = h < 30 * f ? 36 - Nearest(h / f) : 0;
-        constexpr CSize kPicture(26, 28);
-        if (cutX < kPicture.cx && cutY < kPicture.cy)
+        const int cutX = w < kObjectPictureRoom.cx * f ? kObjectPictureCut.cx - Nearest(w / f) : 0;
+        const int cutY = h < kObjectPictureRoom.cy * f ? kObjectPictureCut.cy - Nearest(h / f) : 0;
+        if (cutX < kObjectPicture.cx && cutY < kObjectPicture.cy)
         {
-            const CRect part(0, 0, kPicture.cx - std::max(cutX, 0), kPicture.cy - std::max(cutY, 0));
+            const CRect part(0, 0, kObjectPicture.cx - std::max(cutX, 0), kObjectPicture.cy - std::max(cutY, 0));
             painter.DrawBitmap(IDB_FORM_OBJECT, rect.TopLeft() + CSize(painter.Unit(), painter.Unit()),
                                CSize(painter.Scaled(part.Width()), painter.Scaled(part.Height())), part);
         }
@@ -206,14 +240,16 @@ void DrawObjectBox(CControlPainter& painter, const CHtmlExtendTag& tag)
     painter.DrawSunkenFrame();
     const CString label = tag.GetSrcFileName();
     if (!label.IsEmpty())
-        painter.DrawLabel(label, CRect(rect.left + 10, rect.top + 23, rect.right - 10, rect.bottom - 10),
+        painter.DrawLabel(label,
+                          CRect(rect.left + kObjectLabelInsets.left, rect.top + kObjectLabelInsets.top,
+                                rect.right - kObjectLabelInsets.right, rect.bottom - kObjectLabelInsets.bottom),
                           DT_WORDBREAK | DT_EDITCONTROL, kLabelColor, kControlFontHeight);
 }
 
 void DrawPushButton(CControlPainter& painter, const CHtmlExtendTag& tag)
 {
     const CRect& rect = painter.Rect();
-    DrawButtonFace(painter, rect.left, painter.Scaled(21));
+    DrawButtonFace(painter, rect.left, painter.Scaled(kButtonFaceHeight));
     CString label;
     if (const std::optional<CString> value = AttributeValue(tag, L"value"))
         label = *value;
@@ -223,9 +259,10 @@ void DrawPushButton(CControlPainter& painter, const CHtmlExtendTag& tag)
         label = LoadText(IDS_FORM_SUBMIT);
     if (label.IsEmpty())
         return;
-    painter.DrawLabel(label,
-                      CRect(rect.left + painter.Scaled(2), rect.top, rect.right - painter.Scaled(2), rect.bottom),
-                      DT_SINGLELINE | DT_VCENTER | AlignButton(tag), tag.textColor, painter.Scaled(13));
+    painter.DrawLabel(
+        label,
+        CRect(rect.left + painter.Scaled(kLabelInset), rect.top, rect.right - painter.Scaled(kLabelInset), rect.bottom),
+        DT_SINGLELINE | DT_VCENTER | AlignButton(tag), tag.textColor, painter.Scaled(kControlFontHeight));
 }
 
 void DrawCheckOrRadio(CControlPainter& painter, const CHtmlExtendTag& tag)
@@ -237,8 +274,8 @@ void DrawCheckOrRadio(CControlPainter& painter, const CHtmlExtendTag& tag)
         isCheckBox ? (marked ? IDB_FORM_CHECK_ON : IDB_FORM_CHECK) : (marked ? IDB_FORM_RADIO_ON : IDB_FORM_RADIO);
     const int w = rect.Width();
     const int h = rect.Height();
-    const int side = std::min(w, h) - painter.Scaled(7);
-    const double edge = 4 * painter.Scale();
+    const int side = std::min(w, h) - painter.Scaled(kCheckBoxMargin);
+    const double edge = kCheckBoxInset * painter.Scale();
     CPoint at;
     if (w < h)
         at = CPoint(rect.left + Nearest(edge), rect.top + static_cast<int>(edge + (h - w + 1) * 0.5));
@@ -257,9 +294,10 @@ void DrawTextBox(CControlPainter& painter, const CHtmlExtendTag& tag)
         return;
     if (tag.GetKind() == HtmlControlKind::Password)
         *value = CString(L'*', value->GetLength());
-    painter.DrawLabel(*value,
-                      CRect(rect.left + painter.Scaled(2), rect.top, rect.right - painter.Scaled(2), rect.bottom),
-                      DT_SINGLELINE | DT_VCENTER | AlignTextOrArea(tag), tag.textColor, painter.Scaled(13));
+    painter.DrawLabel(
+        *value,
+        CRect(rect.left + painter.Scaled(kLabelInset), rect.top, rect.right - painter.Scaled(kLabelInset), rect.bottom),
+        DT_SINGLELINE | DT_VCENTER | AlignTextOrArea(tag), tag.textColor, painter.Scaled(kControlFontHeight));
 }
 
 void DrawFileBox(CControlPainter& painter, const CHtmlExtendTag& tag)
@@ -267,13 +305,15 @@ void DrawFileBox(CControlPainter& painter, const CHtmlExtendTag& tag)
     const CRect& rect = painter.Rect();
     int size = ParseInt(AttributeValue(tag, L"size").value_or(CString()));
     if (size <= 0)
-        size = 20;
-    painter.DrawBorder(CRect(rect.left, rect.top, rect.left + painter.Scaled(7.0 * size + 9), rect.bottom));
-    const int x0 = rect.left + painter.Scaled(7.0 * size + 12);
-    DrawButtonFace(painter, x0, painter.Scaled(18));
-    painter.DrawLabel(LoadText(IDS_FORM_BROWSE),
-                      CRect(x0 + painter.Scaled(2), rect.top, rect.right - painter.Scaled(2), rect.bottom),
-                      DT_SINGLELINE | DT_VCENTER | DT_CENTER, kBlack, painter.Scaled(13));
+        size = kDefaultFileChars;
+    painter.DrawBorder(CRect(rect.left, rect.top,
+                             rect.left + painter.Scaled(double(kCharWidth) * size + kFileFieldPadding), rect.bottom));
+    const int x0 = rect.left + painter.Scaled(double(kCharWidth) * size + kFileButtonGap);
+    DrawButtonFace(painter, x0, painter.Scaled(kFileButtonHeight));
+    painter.DrawLabel(
+        LoadText(IDS_FORM_BROWSE),
+        CRect(x0 + painter.Scaled(kLabelInset), rect.top, rect.right - painter.Scaled(kLabelInset), rect.bottom),
+        DT_SINGLELINE | DT_VCENTER | DT_CENTER, kBlack, painter.Scaled(kControlFontHeight));
 }
 
 void DrawImageButton(CControlPainter& painter, const CHtmlExtendTag& tag, const CDrawContext& context)
@@ -299,16 +339,16 @@ void DrawTextArea(CControlPainter& painter, const CHtmlExtendTag& tag)
     const CRect& rect = painter.Rect();
     painter.DrawBorder(rect);
     painter.DrawScrollTrack();
-    const int arrowX = rect.right - painter.Scaled(16);
-    if (33 * painter.Scale() > rect.Height())
+    const int arrowX = rect.right - painter.Scaled(kArrowWidth);
+    if (kSmallArrowsBelow * painter.Scale() > rect.Height())
     {
-        painter.DrawBitmap(IDB_FORM_SMALL_ARROW_UP, CPoint(arrowX, rect.top + painter.Scaled(2)));
-        painter.DrawBitmap(IDB_FORM_SMALL_ARROW_DOWN, CPoint(arrowX, rect.bottom - painter.Scaled(8)));
+        painter.DrawBitmap(IDB_FORM_SMALL_ARROW_UP, CPoint(arrowX, rect.top + painter.Scaled(kArrowInset)));
+        painter.DrawBitmap(IDB_FORM_SMALL_ARROW_DOWN, CPoint(arrowX, rect.bottom - painter.Scaled(kSmallArrowHeight)));
     }
     else
     {
-        painter.DrawBitmap(IDB_FORM_ARROW_UP, CPoint(arrowX, rect.top + painter.Scaled(2)));
-        painter.DrawBitmap(IDB_FORM_ARROW_DOWN, CPoint(arrowX, rect.bottom - painter.Scaled(16)));
+        painter.DrawBitmap(IDB_FORM_ARROW_UP, CPoint(arrowX, rect.top + painter.Scaled(kArrowInset)));
+        painter.DrawBitmap(IDB_FORM_ARROW_DOWN, CPoint(arrowX, rect.bottom - painter.Scaled(kArrowHeight)));
     }
     if (!tag.GetContent())
         return;
@@ -326,9 +366,10 @@ void DrawTextArea(CControlPainter& painter, const CHtmlExtendTag& tag)
         }
     }
     painter.DrawLabel(text,
-                      CRect(rect.left + painter.Scaled(3), rect.top + painter.Scaled(3),
-                            rect.right - painter.Scaled(18), rect.bottom),
-                      DT_WORDBREAK | DT_EDITCONTROL | AlignTextOrArea(tag), tag.textColor, painter.Scaled(13));
+                      CRect(rect.left + painter.Scaled(kAreaTextInset), rect.top + painter.Scaled(kAreaTextInset),
+                            rect.right - painter.Scaled(kAreaTextRight), rect.bottom),
+                      DT_WORDBREAK | DT_EDITCONTROL | AlignTextOrArea(tag), tag.textColor,
+                      painter.Scaled(kControlFontHeight));
 }
 
 void DrawSelectList(CControlPainter& painter, const CHtmlExtendTag& tag)
@@ -337,13 +378,13 @@ void DrawSelectList(CControlPainter& painter, const CHtmlExtendTag& tag)
     const double f = painter.Scale();
     painter.DrawBorder(rect);
     painter.DrawScrollTrack();
-    const int arrowX = rect.right - painter.Scaled(16);
-    if (rect.Height() <= 20 * f)
-        painter.DrawBitmap(IDB_FORM_ARROW_DOWN, CPoint(arrowX, rect.top + painter.Scaled(2)));
+    const int arrowX = rect.right - painter.Scaled(kArrowWidth);
+    if (rect.Height() <= kDropDownHeight * f)
+        painter.DrawBitmap(IDB_FORM_ARROW_DOWN, CPoint(arrowX, rect.top + painter.Scaled(kArrowInset)));
     else
     {
-        painter.DrawBitmap(IDB_FORM_ARROW_UP, CPoint(arrowX, rect.top + painter.Scaled(2)));
-        painter.DrawBitmap(IDB_FORM_ARROW_DOWN, CPoint(arrowX, rect.bottom - painter.Scaled(17)));
+        painter.DrawBitmap(IDB_FORM_ARROW_UP, CPoint(arrowX, rect.top + painter.Scaled(kArrowInset)));
+        painter.DrawBitmap(IDB_FORM_ARROW_DOWN, CPoint(arrowX, rect.bottom - painter.Scaled(kListArrowBottom)));
     }
 
     const std::vector<CString>& texts = tag.GetOptionTexts();
@@ -357,31 +398,31 @@ void DrawSelectList(CControlPainter& painter, const CHtmlExtendTag& tag)
     const int first = rows == 1 ? chosen : rows >= count ? 0 : std::min(chosen, count - rows);
 
     CDC& dc = painter.DC();
-    CFont font(CControlPainter::ControlFont(painter.Scaled(13)));
+    CFont font(CControlPainter::ControlFont(painter.Scaled(kControlFontHeight)));
     const CScopedSelect selectFont(dc, font.GetSafeHandle());
     const CScopedBkMode mode(dc, TRANSPARENT);
-    const int textX = rect.left + painter.Scaled(5);
+    const int textX = rect.left + painter.Scaled(kListTextLeft);
     if (rows == 1)
     {
         const CScopedTextColor color(dc, tag.textColor);
-        dc.TextOut(textX, rect.top + painter.Scaled(3), texts[first]);
+        dc.TextOut(textX, rect.top + painter.Scaled(kListTextTop), texts[first]);
         return;
     }
     for (int row = 0; row < rows && first + row < count; ++row)
     {
         const int option = first + row;
-        const int rowTop = rect.top + painter.Scaled(2.0 + 15 * row);
+        const int rowTop = rect.top + painter.Scaled(kListRowTop + double(kListRowHeight) * row);
         if (selected[option])
         {
             CPen pen(PS_SOLID, painter.Unit(), kSelectionColor);
             CBrush brush(kSelectionColor);
             const CScopedSelect selectPen(dc, pen.GetSafeHandle());
             const CScopedSelect selectBrush(dc, brush.GetSafeHandle());
-            dc.Rectangle(rect.left + painter.Scaled(2), rowTop, rect.right - painter.Scaled(17),
-                         rowTop + painter.Scaled(16));
+            dc.Rectangle(rect.left + painter.Scaled(kListRowTop), rowTop, rect.right - painter.Scaled(kScrollBarWidth),
+                         rowTop + painter.Scaled(kListSelectionHeight));
         }
         const CScopedTextColor color(dc, selected[option] ? kWhite : tag.textColor);
-        dc.TextOut(textX, rect.top + painter.Scaled(3.0 + 15 * row), texts[option]);
+        dc.TextOut(textX, rect.top + painter.Scaled(kListTextTop + double(kListRowHeight) * row), texts[option]);
     }
 }
 } // namespace

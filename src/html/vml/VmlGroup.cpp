@@ -28,8 +28,8 @@ CssCoordSpace CVmlGroupElement::GetCoordSpace() const
             .originY = coordOrigin.y,
             .coordWidth = coordSize.cx,
             .coordHeight = coordSize.cy,
-            .left = rect.left,
-            .top = rect.top,
+            .left = rect.left == -1 ? 0 : static_cast<int>(rect.left),
+            .top = rect.top == -1 ? 0 : static_cast<int>(rect.top),
             .width = width,
             .height = height};
 }
