@@ -12,3 +12,12 @@ public:
 private:
     CString m_text;
 };
+
+// The writer's tags. Before a tag outside a paragraph a line break is written; a P start or end tag changes the depth
+// of paragraphs that decides it.
+CString StartTagText(int tag, const wchar_t* attributes, bool closing);
+CString EndTagText(int tag);
+void WriteStartTag(CHtmlMemFile& out, int tag, const wchar_t* attributes);
+// "</" with the attributes, for the end tags of kept form tags.
+void WriteClosingStartTag(CHtmlMemFile& out, int tag, const wchar_t* attributes);
+void WriteEndTag(CHtmlMemFile& out, int tag);
