@@ -1,0 +1,735 @@
+#include "filters/hwp/Hwp5Reader.h"
+
+#include "filters/hwp/HwpBuilder.h"
+#include "framework/core/ByteReader.h"
+#include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
+#include "framework/window/CommonControls.h"
+#include "imaging/codecs/Compression.h"
+#include "model/text/CellKind.h"
+
+namespace
+{
+constexpr std::array<std::uint8_t, 8> kCompoundSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+constexpr std::string_view kHeaderSignature = "HWP Document File";
+
+enum HeaderFlag : std::uint32_t
+{
+    kCompressed = 0x1,
+    kPassword = 0x2,
+    kDistribution = 0x4,
+    kEncrypted = 0x10 | 0x100 | 0x400, // DRM and certificate encryption
+};
+
+// Record tags.
+enum Tag : std::uint32_t
+{
+    kTagIdMappings = 17,
+    kTagBinData = 18,
+    kTagFaceName = 19,
+    kTagCharShape = 21,
+    kTagParaShape = 25,
+    kTagParaHeader = 66,
+    kTagParaText = 67,
+    kTagParaCharShape = 68,
+    kTagCtrlHeader = 71,
+    kTagListHeader = 72,
+    kTagPageDef = 73,
+    kTagShapeComponent = 76,
+    kTagTable = 77,
+    kTagPicture = 85,
+};
+
+constexpr std::uint32_t kLongSize = 4095;
+constexpr int kFontSlots = 7;
+constexpr int kLastSection = 9999;
+// 1/7200 inch in twips.
+constexpr int kUnitsPerTwip = 5;
+// Paragraph shapes store lengths doubled.
+constexpr int kDoubledUnitsPerTwip = 10;
+constexpr std::uint32_t kNoColour = 0xFFFFFFFF;
+constexpr int kLargestGrid = 1000;
+
+constexpr std::uint32_t MakeId(const char (&letters)[5])
+{
+    return std::uint32_t(std::uint8_t(letters[0])) << 24 | std::uint32_t(std::uint8_t(letters[1])) << 16 |
+           std::uint32_t(std::uint8_t(letters[2])) << 8 | std::uint32_t(std::uint8_t(letters[3]));
+}
+
+constexpr std::uint32_t kIdSection = MakeId("secd");
+constexpr std::uint32_t kIdTable = MakeId("tbl ");
+constexpr std::uint32_t kIdDrawing = MakeId("gso ");
+constexpr std::uint32_t kIdHeader = MakeId("head");
+constexpr std::uint32_t kIdFooter = MakeId("foot");
+constexpr std::uint32_t kIdFootnote = MakeId("fn  ");
+constexpr std::uint32_t kIdEndnote = MakeId("en  ");
+constexpr std::uint32_t kIdPicture = MakeId("$pic");
+
+// Character codes of the text record.
+constexpr std::uint16_t kCodeLineBreak = 10;
+constexpr std::uint16_t kCodeParagraphEnd = 13;
+constexpr std::uint16_t kCodeHyphen = 24;
+constexpr std::uint16_t kCodeNoBreakSpace = 30;
+constexpr std::uint16_t kCodeFixedSpace = 31;
+constexpr std::uint16_t kCodeTab = 9;
+constexpr int kControlUnits = 8;
+constexpr wchar_t kFirstControlCode = 32;
+
+bool IsSingleUnitCode(std::uint16_t code)
+{
+    return code == 0 || code == 10 || code == 13 || (code >= 24 && code <= 31);
+}
+
+bool IsInlineCode(std::uint16_t code)
+{
+    return (code >= 4 && code <= 9) || code == 19 || code == 20;
+}
+
+struct Record
+{
+    std::uint32_t tag = 0;
+    std::uint32_t level = 0;
+    ByteSpan body;
+};
+
+std::vector<Record> SplitRecords(ByteSpan bytes)
+{
+    std::vector<Record> records;
+    CByteReader reader(bytes);
+    while (reader.CanRead(sizeof(std::uint32_t)))
+    {
+        const std::uint32_t head = reader.ReadU32();
+        std::uint32_t size = head >> 20;
+        if (size == kLongSize)
+            size = reader.ReadU32();
+        records.push_back({head & 0x3FF, head >> 10 & 0x3FF, reader.ReadBytes(size)});
+    }
+    return records;
+}
+
+// A field of a record body; absent beyond its end.
+template <typename T>
+std::optional<T> Field(ByteSpan body, size_t offset)
+{
+    if (offset > body.size() || body.size() - offset < sizeof(T))
+        return std::nullopt;
+    CByteReader reader(body);
+    reader.Seek(offset);
+    return reader.Read<T>();
+}
+
+template <typename T>
+T FieldOr(ByteSpan body, size_t offset, T fallback)
+{
+    return Field<T>(body, offset).value_or(fallback);
+}
+
+int ToTwips(std::int64_t units, int perTwip = kUnitsPerTwip)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(units / perTwip, -(1 << 24), 1 << 24));
+}
+
+COLORREF ToColour(std::uint32_t value)
+{
+    return value == kNoColour ? 0 : value & 0xFFFFFF;
+}
+
+ByteVector ReadStream(IStorage& storage, const CString& name)
+{
+    CComPtr<IStream> stream;
+    if (FAILED(storage.OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Receive())))
+        throw CArchiveException();
+    ByteVector bytes;
+    std::array<std::uint8_t, 64 * 1024> chunk;
+    for (;;)
+    {
+        ULONG got = 0;
+        if (FAILED(stream->Read(chunk.data(), static_cast<ULONG>(chunk.size()), &got)) || got == 0)
+            break;
+        if (bytes.size() + got > kLargestInflatedSize)
+            throw CArchiveException();
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+    return bytes;
+}
+
+CComPtr<IStorage> OpenSubStorage(IStorage& storage, const wchar_t* name)
+{
+    CComPtr<IStorage> sub;
+    if (FAILED(storage.OpenStorage(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, sub.Receive())))
+        sub.Reset();
+    return sub;
+}
+
+bool HasStream(IStorage& storage, const CString& name)
+{
+    CComPtr<IStream> stream;
+    return SUCCEEDED(storage.OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Receive()));
+}
+
+// The names of the streams of a storage, in upper case.
+std::vector<CString> ListStreams(IStorage& storage)
+{
+    std::vector<CString> names;
+    CComPtr<IEnumSTATSTG> elements;
+    if (FAILED(storage.EnumElements(0, nullptr, 0, elements.Receive())))
+        return names;
+    STATSTG entry{};
+    while (elements->Next(1, &entry, nullptr) == S_OK)
+    {
+        if (entry.pwcsName)
+        {
+            if (entry.type == STGTY_STREAM)
+                names.push_back(CString(entry.pwcsName).MakeUpper());
+            CoTaskMemFree(entry.pwcsName);
+        }
+        entry = {};
+    }
+    return names;
+}
+
+CComPtr<IStorage> OpenCompoundFile(const CString& path)
+{
+    for (const DWORD mode : {DWORD{STGM_PRIORITY}, DWORD{STGM_READ | STGM_SHARE_DENY_WRITE}})
+    {
+        CComPtr<IStorage> storage;
+        if (SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, mode, nullptr, 0, storage.Receive())))
+            return storage;
+    }
+    return {};
+}
+
+bool StartsWithCompoundSignature(const CString& path)
+{
+    try
+    {
+        CFile file(path, FileMode::Read);
+        std::array<std::uint8_t, kCompoundSignature.size()> start{};
+        return file.Read(start.data(), start.size()) == start.size() && start == kCompoundSignature;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+struct BinItem
+{
+    bool embedded = false;
+    int stream = 0;
+    CString extension;
+    int compression = 0; // 0 as the file, 1 always, 2 never
+};
+
+// Walks the records of a file's DocInfo and sections into the content.
+class CHwp5Parser
+{
+public:
+    CHwp5Parser(HwpContent& content, bool compressed) : m_content(content), m_compressed(compressed) {}
+
+    void SetPictureSource(IStorage* binData)
+    {
+        m_binData = binData;
+        if (binData)
+            m_binNames = ListStreams(*binData);
+    }
+    ByteVector Unpack(ByteSpan bytes, bool compressed) const;
+    void ReadDocInfo(ByteSpan bytes);
+    void ReadSection(ByteSpan bytes);
+
+private:
+    using Records = std::vector<Record>;
+
+    void ReadFaceNames(const Records& records);
+    HwpCharShape ToCharShape(ByteSpan body) const;
+    static HwpParaShape ToParaShape(ByteSpan body);
+    size_t SubtreeEnd(size_t index) const;
+    size_t ReadParagraphs(size_t index, size_t end, std::uint32_t level, size_t count, HwpParagraphs& out, int depth);
+    size_t ReadList(size_t index, size_t end, HwpParagraphs& out, int depth);
+    size_t ReadParagraph(size_t index, HwpParagraph& out, int depth);
+    void ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth);
+    void ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth);
+    void ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth);
+    void ReadPageSetup(size_t index);
+    void ReadMarginList(size_t index, HwpParagraphs& target, bool once, int depth);
+    std::optional<ByteVector> LoadPicture(int item) const;
+    int MapCharShape(std::uint32_t id) const;
+
+    HwpContent& m_content;
+    bool m_compressed;
+    IStorage* m_binData = nullptr;
+    std::vector<CString> m_binNames;
+    std::array<std::vector<CString>, kFontSlots> m_faces;
+    std::vector<int> m_charShapes; // content index of each shape of the file
+    std::vector<HwpParaShape> m_paraShapes;
+    std::vector<BinItem> m_binItems;
+    Records m_records; // of the section being read
+    bool m_pageRead = false;
+    bool m_headerRead = false;
+    bool m_footerRead = false;
+};
+
+ByteVector CHwp5Parser::Unpack(ByteSpan bytes, bool compressed) const
+{
+    if (!compressed)
+        return {bytes.begin(), bytes.end()};
+    return InflateRawBuffer(bytes);
+}
+
+void CHwp5Parser::ReadDocInfo(ByteSpan bytes)
+{
+    const Records records = SplitRecords(bytes);
+    ReadFaceNames(records);
+    for (const Record& record : records)
+        switch (record.tag)
+        {
+        case kTagCharShape: m_charShapes.push_back(m_content.AddCharShape(ToCharShape(record.body))); break;
+        case kTagParaShape: m_paraShapes.push_back(ToParaShape(record.body)); break;
+        case kTagBinData:
+        {
+            BinItem item;
+            const std::uint16_t properties = FieldOr<std::uint16_t>(record.body, 0, 0);
+            item.embedded = (properties & 0xF) == 1;
+            item.compression = properties >> 4 & 0x3;
+            if (item.embedded)
+            {
+                CByteReader reader(record.body);
+                reader.Skip(2);
+                item.stream = reader.ReadU16();
+                item.extension = reader.ReadUtf16(reader.ReadU16());
+            }
+            m_binItems.push_back(item);
+            break;
+        }
+        default: break;
+        }
+}
+
+void CHwp5Parser::ReadFaceNames(const Records& records)
+{
+    // The counts say where one slot's fonts end and the next slot's begin.
+    std::array<int, kFontSlots> counts{};
+    for (const Record& record : records)
+        if (record.tag == kTagIdMappings)
+        {
+            for (int slot = 0; slot < kFontSlots; ++slot)
+                counts[slot] = std::max(FieldOr<std::int32_t>(record.body, 4 + 4 * slot, 0), 0);
+            break;
+        }
+    int slot = 0;
+    for (const Record& record : records)
+    {
+        if (record.tag != kTagFaceName)
+            continue;
+        while (slot < kFontSlots - 1 && static_cast<int>(m_faces[slot].size()) >= counts[slot])
+            ++slot;
+        CByteReader reader(record.body);
+        reader.Skip(1);
+        m_faces[slot].push_back(reader.ReadUtf16(reader.ReadU16()));
+    }
+}
+
+HwpCharShape CHwp5Parser::ToCharShape(ByteSpan body) const
+{
+    constexpr size_t kRelativeSizes = 28;
+    constexpr size_t kSize = 42;
+    constexpr size_t kAttributes = 46;
+    constexpr size_t kColour = 52;
+    HwpCharShape shape;
+    const std::uint16_t font = FieldOr<std::uint16_t>(body, 0, 0);
+    if (font < m_faces[0].size())
+        shape.face = m_faces[0][font];
+    const int relative = FieldOr<std::uint8_t>(body, kRelativeSizes, 100);
+    const std::int64_t size = FieldOr<std::int32_t>(body, kSize, 1000);
+    shape.size = static_cast<int>(std::clamp<std::int64_t>(size * (relative ? relative : 100) / 100 / 5, 20, 0x7FFF));
+    const std::uint32_t attributes = FieldOr<std::uint32_t>(body, kAttributes, 0);
+    shape.italic = attributes & 0x1;
+    shape.bold = attributes & 0x2;
+    const std::uint32_t line = attributes >> 2 & 0x3;
+    shape.underline = line == 1;
+    shape.strikeThrough = line == 2;
+    shape.superscript = attributes & 0x8000;
+    shape.subscript = attributes & 0x10000;
+    shape.color = ToColour(FieldOr<std::uint32_t>(body, kColour, 0));
+    return shape;
+}
+
+HwpParaShape CHwp5Parser::ToParaShape(ByteSpan body)
+{
+    constexpr size_t kNewSpacing = 46;
+    HwpParaShape shape;
+    const std::uint32_t properties = FieldOr<std::uint32_t>(body, 0, 0);
+    static constexpr std::array<HwpAlign, 8> kAligns = {HwpAlign::Justify, HwpAlign::Left,       HwpAlign::Right,
+                                                        HwpAlign::Center,  HwpAlign::Distribute, HwpAlign::Distribute,
+                                                        HwpAlign::Justify, HwpAlign::Justify};
+    shape.align = kAligns[properties >> 2 & 0x7];
+    shape.leftMargin = ToTwips(FieldOr<std::int32_t>(body, 4, 0), kDoubledUnitsPerTwip);
+    shape.rightMargin = ToTwips(FieldOr<std::int32_t>(body, 8, 0), kDoubledUnitsPerTwip);
+    shape.indent = ToTwips(FieldOr<std::int32_t>(body, 12, 0), kDoubledUnitsPerTwip);
+    shape.spaceBefore = ToTwips(FieldOr<std::int32_t>(body, 16, 0), kDoubledUnitsPerTwip);
+    shape.spaceAfter = ToTwips(FieldOr<std::int32_t>(body, 20, 0), kDoubledUnitsPerTwip);
+    std::uint32_t kind = properties & 0x3;
+    std::int64_t spacing = FieldOr<std::int32_t>(body, 24, 160);
+    if (const auto newKind = Field<std::uint32_t>(body, kNewSpacing); newKind && Field<std::uint32_t>(body, 50))
+    {
+        kind = *newKind & 0x1F;
+        spacing = *Field<std::uint32_t>(body, 50);
+    }
+    static constexpr std::array<HwpSpacing, 4> kKinds = {HwpSpacing::Percent, HwpSpacing::Fixed, HwpSpacing::Gap,
+                                                         HwpSpacing::AtLeast};
+    shape.spacingKind = kind < kKinds.size() ? kKinds[kind] : HwpSpacing::Percent;
+    shape.spacing = shape.spacingKind == HwpSpacing::Percent
+                        ? static_cast<int>(std::clamp<std::int64_t>(spacing, 0, 1000))
+                        : ToTwips(spacing, kDoubledUnitsPerTwip);
+    return shape;
+}
+
+int CHwp5Parser::MapCharShape(std::uint32_t id) const
+{
+    if (id < m_charShapes.size())
+        return m_charShapes[id];
+    return m_charShapes.empty() ? m_content.AddCharShape({}) : m_charShapes.front();
+}
+
+void CHwp5Parser::ReadSection(ByteSpan bytes)
+{
+    m_records = SplitRecords(bytes);
+    size_t index = 0;
+    while (index < m_records.size())
+    {
+        if (m_records[index].tag != kTagParaHeader)
+        {
+            index = SubtreeEnd(index);
+            continue;
+        }
+        HwpParagraph paragraph;
+        index = ReadParagraph(index, paragraph, 0);
+        m_content.body.push_back(std::move(paragraph));
+    }
+}
+
+size_t CHwp5Parser::SubtreeEnd(size_t index) const
+{
+    const std::uint32_t level = m_records[index].level;
+    size_t end = index + 1;
+    while (end < m_records.size() && m_records[end].level > level)
+        ++end;
+    return end;
+}
+
+size_t CHwp5Parser::ReadParagraphs(size_t index, size_t end, std::uint32_t level, size_t count, HwpParagraphs& out,
+                                   int depth)
+{
+    while (count > 0 && index < end && m_records[index].level == level && m_records[index].tag == kTagParaHeader)
+    {
+        HwpParagraph paragraph;
+        index = ReadParagraph(index, paragraph, depth);
+        out.push_back(std::move(paragraph));
+        --count;
+    }
+    return index;
+}
+
+// A list header at `index`, whose paragraphs follow it at its level.
+size_t CHwp5Parser::ReadList(size_t index, size_t end, HwpParagraphs& out, int depth)
+{
+    const Record& header = m_records[index];
+    const size_t count = FieldOr<std::uint16_t>(header.body, 0, 0);
+    return ReadParagraphs(SubtreeEnd(index), end, header.level, count, out, depth + 1);
+}
+
+size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
+{
+    constexpr size_t kParaShapeField = 8;
+    const Record& header = m_records[index];
+    const size_t end = SubtreeEnd(index);
+    const std::uint16_t paraShape = FieldOr<std::uint16_t>(header.body, kParaShapeField, 0);
+    if (paraShape < m_paraShapes.size())
+        out.paraShape = m_paraShapes[paraShape];
+
+    ByteSpan text;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+    std::vector<size_t> controls;
+    for (size_t child = index + 1; child < end; child = SubtreeEnd(child))
+    {
+        const Record& record = m_records[child];
+        if (record.tag == kTagParaText)
+            text = record.body;
+        else if (record.tag == kTagParaCharShape)
+        {
+            CByteReader reader(record.body);
+            while (reader.CanRead(8))
+            {
+                const std::uint32_t position = reader.ReadU32();
+                runs.emplace_back(position, reader.ReadU32());
+            }
+        }
+        else if (record.tag == kTagCtrlHeader)
+            controls.push_back(child);
+    }
+
+    size_t run = 0;
+    int shape = MapCharShape(runs.empty() ? 0 : runs.front().second);
+    size_t control = 0;
+    CByteReader reader(text);
+    for (std::uint32_t unit = 0; reader.CanRead(2);)
+    {
+        while (run < runs.size() && runs[run].first <= unit)
+            shape = MapCharShape(runs[run++].second);
+        const std::uint16_t code = reader.ReadU16();
+        if (code >= kFirstControlCode)
+        {
+            out.Append(static_cast<wchar_t>(code), shape);
+            ++unit;
+            continue;
+        }
+        if (IsSingleUnitCode(code))
+        {
+            ++unit;
+            if (code == kCodeParagraphEnd)
+                break;
+            if (code == kCodeLineBreak)
+                out.Append(kLineBreakCode, shape);
+            else if (code == kCodeHyphen)
+                out.Append(L'-', shape);
+            else if (code == kCodeNoBreakSpace)
+                out.Append(kNoBreakSpaceCode, shape);
+            else if (code == kCodeFixedSpace)
+                out.Append(kSpaceCode, shape);
+            continue;
+        }
+        reader.ReadAtMost(2 * (kControlUnits - 1));
+        unit += kControlUnits;
+        if (IsInlineCode(code))
+        {
+            if (code == kCodeTab)
+                out.Append(kTabCode, shape);
+            continue;
+        }
+        if (control < controls.size())
+            ReadControl(controls[control++], out, static_cast<int>(out.text.size()), depth);
+    }
+    return end;
+}
+
+void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth)
+{
+    if (depth >= kMaxHwpNesting)
+        return;
+    const std::uint32_t id = FieldOr<std::uint32_t>(m_records[index].body, 0, 0);
+    switch (id)
+    {
+    case kIdSection: ReadPageSetup(index); break;
+    case kIdTable: ReadTable(index, paragraph, position, depth); break;
+    case kIdDrawing: ReadDrawing(index, paragraph, position, depth); break;
+    case kIdHeader: ReadMarginList(index, m_content.headers, !std::exchange(m_headerRead, true), depth); break;
+    case kIdFooter: ReadMarginList(index, m_content.footers, !std::exchange(m_footerRead, true), depth); break;
+    case kIdFootnote:
+    case kIdEndnote: ReadMarginList(index, m_content.notes, true, depth); break;
+    default: break; // hidden comments, fields, numbers and the rest are stepped over
+    }
+}
+
+void CHwp5Parser::ReadPageSetup(size_t index)
+{
+    const size_t end = SubtreeEnd(index);
+    for (size_t child = index + 1; child < end && !m_pageRead; child = SubtreeEnd(child))
+    {
+        const Record& record = m_records[child];
+        if (record.tag != kTagPageDef || record.body.size() < 40)
+            continue;
+        CByteReader reader(record.body);
+        HwpPageSetup& page = m_content.page;
+        int* fields[] = {&page.width, &page.height, &page.left,   &page.right,
+                         &page.top,   &page.bottom, &page.header, &page.footer};
+        for (int* field : fields)
+            *field = ToTwips(reader.ReadU32());
+        reader.Skip(4); // gutter
+        page.landscape = reader.ReadU32() & 0x1;
+        m_pageRead = true;
+    }
+}
+
+void CHwp5Parser::ReadMarginList(size_t index, HwpParagraphs& target, bool keep, int depth)
+{
+    const size_t end = SubtreeEnd(index);
+    for (size_t child = index + 1; child < end; child = SubtreeEnd(child))
+        if (m_records[child].tag == kTagListHeader)
+        {
+            HwpParagraphs paragraphs;
+            ReadList(child, end, paragraphs, depth);
+            if (keep)
+                std::ranges::move(paragraphs, std::back_inserter(target));
+            return;
+        }
+}
+
+void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth)
+{
+    const size_t end = SubtreeEnd(index);
+    const std::uint32_t level = m_records[index].level + 1;
+    HwpObject table;
+    table.kind = HwpObjectKind::Table;
+    table.position = position;
+    int rows = 0;
+    int columns = 0;
+    bool seenTable = false;
+    HwpParagraphs caption;
+    for (size_t child = index + 1; child < end;)
+    {
+        const Record& record = m_records[child];
+        if (record.level != level)
+        {
+            child = SubtreeEnd(child);
+            continue;
+        }
+        if (record.tag == kTagTable)
+        {
+            seenTable = true;
+            rows = std::min<int>(FieldOr<std::uint16_t>(record.body, 4, 0), kLargestGrid);
+            columns = std::min<int>(FieldOr<std::uint16_t>(record.body, 6, 0), kLargestGrid);
+            child = SubtreeEnd(child);
+            continue;
+        }
+        if (record.tag != kTagListHeader)
+        {
+            child = SubtreeEnd(child);
+            continue;
+        }
+        if (!seenTable)
+        {
+            child = ReadList(child, end, caption, depth);
+            continue;
+        }
+        HwpCell cell;
+        const ByteSpan body = record.body;
+        cell.centred = (FieldOr<std::uint32_t>(body, 4, 0) >> 5 & 0x3) == 1;
+        cell.column = FieldOr<std::uint16_t>(body, 8, 0);
+        cell.row = FieldOr<std::uint16_t>(body, 10, 0);
+        cell.columnSpan = std::max<int>(FieldOr<std::uint16_t>(body, 12, 1), 1);
+        cell.rowSpan = std::max<int>(FieldOr<std::uint16_t>(body, 14, 1), 1);
+        cell.width = ToTwips(FieldOr<std::uint32_t>(body, 16, 0));
+        cell.height = ToTwips(FieldOr<std::uint32_t>(body, 20, 0));
+        child = ReadList(child, end, cell.paragraphs, depth);
+        if (cell.column >= columns || cell.row >= rows)
+            continue; // outside the grid it declared
+        cell.columnSpan = std::min(cell.columnSpan, columns - cell.column);
+        cell.rowSpan = std::min(cell.rowSpan, rows - cell.row);
+        table.cells.push_back(std::move(cell));
+    }
+    if (!table.cells.empty())
+        paragraph.objects.push_back(std::move(table));
+    if (!caption.empty())
+        paragraph.objects.push_back({HwpObjectKind::TextBox, position, 0, 0, {}, {}, std::move(caption)});
+}
+
+void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth)
+{
+    constexpr size_t kPictureItem = 71;
+    const Record& control = m_records[index];
+    const int width = ToTwips(FieldOr<std::uint32_t>(control.body, 16, 0));
+    const int height = ToTwips(FieldOr<std::uint32_t>(control.body, 20, 0));
+    const size_t end = SubtreeEnd(index);
+    bool seenShape = false;
+    for (size_t child = index + 1; child < end;)
+    {
+        const Record& record = m_records[child];
+        if (record.tag == kTagShapeComponent)
+            seenShape = true;
+        if (record.tag == kTagListHeader)
+        {
+            HwpObject box{HwpObjectKind::TextBox, position, seenShape ? width : 0, seenShape ? height : 0, {}, {}, {}};
+            child = ReadList(child, end, box.text, depth);
+            if (!box.text.empty())
+                paragraph.objects.push_back(std::move(box));
+            continue;
+        }
+        if (record.tag == kTagPicture)
+            if (const auto item = Field<std::uint16_t>(record.body, kPictureItem))
+                if (std::optional<ByteVector> bytes = LoadPicture(*item))
+                    paragraph.objects.push_back(
+                        {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}});
+        ++child;
+    }
+}
+
+std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
+{
+    if (item < 1 || item > static_cast<int>(m_binItems.size()) || !m_binData)
+        return std::nullopt;
+    const BinItem& bin = m_binItems[item - 1];
+    if (!bin.embedded)
+        return std::nullopt;
+    CString name;
+    name.Format(L"BIN%04X.%s", bin.stream, bin.extension);
+    name.MakeUpper();
+    if (std::ranges::find(m_binNames, name) == m_binNames.end())
+        return std::nullopt;
+    const ByteVector stored = ReadStream(*m_binData, name);
+    const bool compressed = bin.compression == 1 || (bin.compression == 0 && m_compressed);
+    ByteVector bytes = Unpack(stored, compressed);
+    if (bytes.empty())
+        bytes = stored; // some writers leave pictures as they are
+    return bytes;
+}
+
+std::optional<HwpContent> ReadCompoundFile(IStorage& storage, CProgressCtrl* progress)
+{
+    const ByteVector header = ReadStream(storage, L"FileHeader");
+    if (header.size() < 40 || !std::equal(kHeaderSignature.begin(), kHeaderSignature.end(), header.begin()))
+        return std::nullopt;
+    const std::uint32_t flags = CByteReader(header).GetSection(36, 4).ReadU32();
+    if (flags & (kPassword | kDistribution | kEncrypted))
+        return std::nullopt;
+
+    HwpContent content;
+    CHwp5Parser parser(content, flags & kCompressed);
+    CComPtr<IStorage> binData = OpenSubStorage(storage, L"BinData");
+    parser.SetPictureSource(binData.Get());
+    parser.ReadDocInfo(parser.Unpack(ReadStream(storage, L"DocInfo"), flags & kCompressed));
+
+    CComPtr<IStorage> bodyText = OpenSubStorage(storage, L"BodyText");
+    if (!bodyText)
+        return std::nullopt;
+    int section = 0;
+    for (; section <= kLastSection; ++section)
+    {
+        CString name;
+        name.Format(L"Section%d", section);
+        if (!HasStream(*bodyText, name))
+            break;
+        const ByteVector bytes = parser.Unpack(ReadStream(*bodyText, name), flags & kCompressed);
+        if (bytes.empty())
+            return std::nullopt;
+        parser.ReadSection(bytes);
+        if (progress)
+            progress->SetPos(std::min(90, 10 + section * 10));
+    }
+    if (section == 0 || content.body.empty())
+        return std::nullopt;
+    return content;
+}
+} // namespace
+
+bool CHwp5Reader::Read(const CString& path)
+{
+    if (!StartsWithCompoundSignature(path))
+        return false;
+    try
+    {
+        CComPtr<IStorage> storage = OpenCompoundFile(path);
+        if (!storage)
+            return false;
+        std::optional<HwpContent> content = ReadCompoundFile(*storage, m_progress);
+        if (!content)
+            return false;
+        CHwpBuilder(m_body).Build(*content);
+        if (m_progress)
+            m_progress->SetPos(100);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
