@@ -43,6 +43,11 @@ TEST_F(RoundTripTest, APageOfTextFormatsAndLinksComesBackWhole)
     ASSERT_TRUE(second.PutHtml(body));
     EXPECT_STREQ(second.Text().c_str(), Text().c_str());
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+
+    // The whole page, head and all, comes back the same.
+    CHtmlTestDocument third;
+    ASSERT_TRUE(third.PutHtml(Export()));
+    EXPECT_STREQ(third.Export().c_str(), Export().c_str());
 }
 
 TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
