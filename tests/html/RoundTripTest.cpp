@@ -75,3 +75,16 @@ TEST_F(RoundTripTest, QuotesInAddressesStayInsideTheirAttribute)
     ASSERT_TRUE(second.PutHtml(body));
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
 }
+
+TEST_F(RoundTripTest, TablesKeepTheirColumnsAndMergedCells)
+{
+    ASSERT_TRUE(PutHtml(L"<table width=400 border=1><tbody><tr><td width=25%>a<td>b<tr><td colspan=2>c</table>"));
+    const CString body = Export(false, true);
+    for (const std::wstring_view part : {L"width=\"100\"", L"width=\"300\"", L"colspan=\"2\"",
+                                         L"border-top:solid black 0.75pt;", L"border-collapse:collapse;border:none"})
+        EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
