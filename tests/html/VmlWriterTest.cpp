@@ -121,3 +121,29 @@ TEST(VmlWriterTest, WritesTextBoxesWithoutStrokeOrStyle)
     const CString text = Written(box);
     EXPECT_EQ(text, CString(L"\r\n\t<v:textbox filled=\"f\" inset=\"7.20pt,3.60pt,7.20pt,3.60pt\"></v:textbox>"));
 }
+
+TEST(VmlWriterTest, WritesGradientsShadowsAndStrokes)
+{
+    auto frame = MakeFigureFrame(CFrameType::RoundRect, 6, CRect(0, 0, 1500, 1500));
+    CDrawFigure& figure = *frame->GetFigure();
+    figure.GetFill().SetColor(RGB(255, 0, 0));
+    figure.GetFill().SetBackColor(RGB(0, 0, 255));
+    figure.GetFill().SetType(FillType::Gradient);
+    figure.GetFill().SetGradientId(12);
+    figure.GetShadow().SetColor(RGB(128, 128, 128));
+    figure.GetShadow().SetOffset(CSize(60, 40));
+    figure.GetLine().SetLineType(LineType::Dot);
+    figure.GetLine().SetArrows(ArrowType::None, ArrowType::Notched);
+    figure.GetLine().SetArrowSize(4);
+
+    CVmlElement element;
+    element.BuildFromFrame(nullptr, frame.get(), nullptr);
+    const CString text = Written(element);
+    EXPECT_TRUE(Has(text, L"<v:stroke  endarrow=classic startarrowwidth=medium endarrowwidth=medium "
+                          L"startarrowlength=medium endarrowlength=medium t:arrowsize=4 dashstyle=dot></v:stroke>"))
+        << WideToUtf8(text);
+    EXPECT_TRUE(Has(text, L"<v:shadow on=\"t\" color=\"gray\" offset=\"3pt,2pt\"/>")) << WideToUtf8(text);
+    EXPECT_TRUE(Has(text, L"<v:fill t:gradid=\"12\" type=gradient color2=\"blue\" angle=\"-135\" focus=\"-50%\" "
+                          L"method=\"none\"/>"))
+        << WideToUtf8(text);
+}

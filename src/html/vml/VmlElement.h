@@ -204,6 +204,11 @@ private:
     void ImportTextBox(CTavoWordDoc* document, CFrame* currentFrame, CHtmlDoc* html, CHtmlElement* parent);
     void ImportStroke(CTavoWordDoc* document, CFrame* currentFrame, CHtmlDoc* html);
     // Export steps.
+    CString StrokeAttributes() const;
+    CString LineAttributes() const;
+    CString PlaceAttributes() const;
+    CString ShapeTypeText() const;
+    CString FillText() const;
     void TakeDrawingAttributes(CTavoWordDoc* document, const class CDrawItem& item);
 
     bool m_owns3D = false;

@@ -269,6 +269,64 @@ CString ArcSizeText(int ratio)
 }
 } // namespace
 
+CString CVmlElement::StrokeAttributes() const
+{
+    if (strokeColor == 0)
+        return strokeWeight > 0 ? L" strokeweight=" + Quoted(Points(strokeWeight)) : CString(L" stroked=\"f\"");
+    if (strokeColor == kNoColorValue || strokeWeight <= 0)
+        return L" stroked=\"f\"";
+    return L" strokecolor=" + Quoted(ColorToHtml(strokeColor)) + L" strokeweight=" + Quoted(Points(strokeWeight));
+}
+
+// The ends and the position of a line; the style attribute stays open.
+CString CVmlElement::LineAttributes() const
+{
+    const auto point = [this](CPoint offset) {
+        const CPoint at = box.TopLeft() + offset;
+        if (absoluteCoordinates)
+            return Quoted(CString::Formatted(L"%d %d", at.x, at.y));
+        return Quoted(CString::Formatted(L"%d %d", TwipsToPixels(at.x), TwipsToPixels(at.y)));
+    };
+    CString text = L" from=" + point(from) + L" to=" + point(to) + L" style=\"";
+    if (absoluteCoordinates || !isInline)
+        text.AppendFormat(L"position:absolute;z-index:%d", zIndex);
+    else
+        text.AppendFormat(L"position:static;left:0;z-index:%d", zIndex);
+    return text;
+}
+
+// The place, size, stacking and text alignment of any other shape; the style attribute stays open.
+CString CVmlElement::PlaceAttributes() const
+{
+    CString text = L" style=\"";
+    const int shapeWidth = box.Width();
+    const int shapeHeight = box.Height();
+    // A group member is always written at its place in the group.
+    if (absoluteCoordinates)
+        text.AppendFormat(L"position:absolute;left:%d;top:%d;width:%d;height:%d", box.left, box.top, shapeWidth,
+                          shapeHeight);
+    else
+    {
+        const int x = box.left / kTwipsPerHtmlPixel;
+        const int y = box.top / kTwipsPerHtmlPixel;
+        if (isInline)
+            text += L"position:static";
+        else if (wrapMode == static_cast<uint8_t>(WrapMode::None))
+            text.AppendFormat(L"position:absolute;margin-left:%d;margin-top:%d", x, y);
+        else if (wrapMode == static_cast<uint8_t>(WrapMode::TopAndBottom))
+            text.AppendFormat(L"position:relative;left:0;margin-left:%d;margin-top:%d", x, y);
+        else
+            text.AppendFormat(L"position:absolute;left:0;margin-left:%d;margin-top:%d", x, y);
+        text.AppendFormat(L";width:%d;height:%d", shapeWidth / kTwipsPerHtmlPixel, shapeHeight / kTwipsPerHtmlPixel);
+    }
+    text.AppendFormat(L";z-index:%d", zIndex);
+    static constexpr std::wstring_view kAlignTexts[] = {L";text-align:left", L";text-align:right",
+                                                        L";text-align:center", L";text-align:justify"};
+    if (textAlign < std::size(kAlignTexts))
+        text += kAlignTexts[textAlign];
+    return text;
+}
+
 CString CVmlElement::WriteVmlShape() const
 {
     CString text = L"v:" + GetTagName();
@@ -279,86 +337,70 @@ CString CVmlElement::WriteVmlShape() const
     else if (fillColor != kWhite)
         text += L" fillcolor=" + ColorToHtml(fillColor);
 
-    const int shapeWidth = box.Width();
-    const int shapeHeight = box.Height();
     if (shapeKind == VmlShapeKind::TextBox)
         text += L" inset=" + Quoted(Points(inset.left) + L"," + Points(inset.top) + L"," + Points(inset.right) + L"," +
                                     Points(inset.bottom));
     else
     {
-        if (strokeColor == 0)
-        {
-            if (strokeWeight > 0)
-                text += L" strokeweight=" + Quoted(Points(strokeWeight));
-            else
-                text += L" stroked=\"f\"";
-        }
-        else if (strokeColor == kNoColorValue || strokeWeight <= 0)
-            text += L" stroked=\"f\"";
-        else
-            text +=
-                L" strokecolor=" + Quoted(ColorToHtml(strokeColor)) + L" strokeweight=" + Quoted(Points(strokeWeight));
-
-        if (shapeKind == VmlShapeKind::Line)
-        {
-            const auto point = [this](CPoint offset) {
-                const CPoint at = box.TopLeft() + offset;
-                if (absoluteCoordinates)
-                    return Quoted(CString::Formatted(L"%d %d", at.x, at.y));
-                return Quoted(CString::Formatted(L"%d %d", TwipsToPixels(at.x), TwipsToPixels(at.y)));
-            };
-            text += L" from=" + point(from) + L" to=" + point(to);
-            text += L" style=\"";
-            if (absoluteCoordinates || !isInline)
-                text.AppendFormat(L"position:absolute;z-index:%d", zIndex);
-            else
-                text.AppendFormat(L"position:static;left:0;z-index:%d", zIndex);
-        }
-        else
-        {
-            text += L" style=\"";
-            // A group member is always written at its place in the group.
-            if (absoluteCoordinates)
-                text.AppendFormat(L"position:absolute;left:%d;top:%d;width:%d;height:%d", box.left, box.top, shapeWidth,
-                                  shapeHeight);
-            else
-            {
-                const int x = box.left / kTwipsPerHtmlPixel;
-                const int y = box.top / kTwipsPerHtmlPixel;
-                if (isInline)
-                    text += L"position:static";
-                else if (wrapMode == static_cast<uint8_t>(WrapMode::None))
-                    text.AppendFormat(L"position:absolute;margin-left:%d;margin-top:%d", x, y);
-                else if (wrapMode == static_cast<uint8_t>(WrapMode::TopAndBottom))
-                    text.AppendFormat(L"position:relative;left:0;margin-left:%d;margin-top:%d", x, y);
-                else
-                    text.AppendFormat(L"position:absolute;left:0;margin-left:%d;margin-top:%d", x, y);
-                text.AppendFormat(L";width:%d;height:%d", shapeWidth / kTwipsPerHtmlPixel,
-                                  shapeHeight / kTwipsPerHtmlPixel);
-            }
-            text.AppendFormat(L";z-index:%d", zIndex);
-            static constexpr std::wstring_view kAlignTexts[] = {L";text-align:left", L";text-align:right",
-                                                                L";text-align:center", L";text-align:justify"};
-            if (textAlign < std::size(kAlignTexts))
-                text += kAlignTexts[textAlign];
-        }
+        text += StrokeAttributes();
+        text += shapeKind == VmlShapeKind::Line ? LineAttributes() : PlaceAttributes();
         if (underBasic)
             text += L";underbasic:on";
         text += L"\"";
     }
 
+    const CString coordSize = Quoted(CString::Formatted(L"%d,%d", coordWidth, coordHeight));
     if (shapeKind == VmlShapeKind::Polyline)
-        text += L" points=" + Quoted(pathText) + L" coordsize=" +
-                Quoted(CString::Formatted(L"%d,%d", coordWidth, coordHeight));
+        text += L" points=" + Quoted(pathText) + L" coordsize=" + coordSize;
     else if (shapeKind == VmlShapeKind::Polygon)
-        text += L" coordsize=" + Quoted(CString::Formatted(L"%d,%d", coordWidth, coordHeight)) + L" path=" +
-                Quoted(pathText);
+        text += L" coordsize=" + coordSize + L" path=" + Quoted(pathText);
     else if (shapeKind == VmlShapeKind::RoundRect)
         text += L" arcsize=" + Quoted(ArcSizeText(arcSize));
 
     if (props3D && style3D)
         text += WriteVmlExtrusion(*props3D, *style3D);
     return text;
+}
+
+CString CVmlElement::ShapeTypeText() const
+{
+    CString text =
+        CString::Formatted(L"<v:shapetype id=\"_tavo%d\" coordsize=\"%d,%d\"", frameId, coordWidth, coordHeight);
+    if (shapeType != -1)
+        text.AppendFormat(L" o:spt=\"%d\"", shapeType);
+    if (!pathText.IsEmpty())
+        text += L" path=" + Quoted(pathText);
+    if (shapeType == kPictureShapeType)
+        text += L" filled=\"f\" stroked=\"f\"";
+    text += L">";
+    if (shapeType != -1 && shapeType != kPictureShapeType && shapeType != kArcShapeType)
+        text.AppendFormat(L"<v:path textboxrect=\"%d,%d,%d,%d\"/>", textBoxRect.left, textBoxRect.top,
+                          textBoxRect.right, textBoxRect.bottom);
+    return text + L"</v:shapetype>";
+}
+
+// The gradient or the pattern; empty for any other fill.
+CString CVmlElement::FillText() const
+{
+    if (!gradientWritten && !patternWritten)
+        return {};
+    CString text = L"<v:fill";
+    const CString color2 =
+        fillColor2 != kWhite && fillColor2 != kNoColorValue ? L" color2=" + Quoted(ColorToHtml(fillColor2)) : CString();
+    if (gradientWritten)
+    {
+        text.AppendFormat(L" t:gradid=\"%d\" type=gradient", gradientId);
+        text += color2;
+        if (gradientAngle != 0)
+            text.AppendFormat(L" angle=\"%d\"", gradientAngle);
+        if (gradientFocus != 0)
+            text.AppendFormat(L" focus=\"%d%%\"", gradientFocus);
+        text += L" method=\"none\"";
+    }
+    else
+        text += L" type=pattern src=" + Quoted(patternSource) + color2 + L" o:title=" +
+                Quoted(CString(VmlPatternName(patternIndex)));
+    return text + L"/>";
 }
 
 void CVmlElement::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int /*reserved*/)
@@ -368,52 +410,15 @@ void CVmlElement::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc*
     if (conditional)
         text += L"<!--[if gte vml 1]>";
     if (IsAutoShapeType())
-    {
-        text.AppendFormat(L"<v:shapetype id=\"_tavo%d\" coordsize=\"%d,%d\"", frameId, coordWidth, coordHeight);
-        if (shapeType != -1)
-            text.AppendFormat(L" o:spt=\"%d\"", shapeType);
-        if (!pathText.IsEmpty())
-            text += L" path=" + Quoted(pathText);
-        if (shapeType == kPictureShapeType)
-            text += L" filled=\"f\" stroked=\"f\"";
-        text += L">";
-        if (shapeType != -1 && shapeType != kPictureShapeType && shapeType != kArcShapeType)
-            text.AppendFormat(L"<v:path textboxrect=\"%d,%d,%d,%d\"/>", textBoxRect.left, textBoxRect.top,
-                              textBoxRect.right, textBoxRect.bottom);
-        text += L"</v:shapetype>";
-    }
+        text += ShapeTypeText();
     text += L"<" + WriteVmlShape() + L">";
     if (shapeType == kPictureShapeType)
         text += L" <v:imagedata src=" + Quoted(pictureSource) + L"/>";
-
     text += WriteVmlStroke(lineStyle, startArrow, endArrow, arrowSize);
     if (shadowOn)
         text += L"<v:shadow on=\"t\" color=" + Quoted(ColorToHtml(shadowColor)) + L" offset=" +
                 Quoted(CString::Formatted(L"%dpt,%dpt", shadowOffset.x, shadowOffset.y)) + L"/>";
-    if (gradientWritten || patternWritten)
-    {
-        text += L"<v:fill";
-        const CString color2 = fillColor2 != kWhite && fillColor2 != kNoColorValue
-                                   ? L" color2=" + Quoted(ColorToHtml(fillColor2))
-                                   : CString();
-        if (gradientWritten)
-        {
-            text.AppendFormat(L" t:gradid=\"%d\" type=gradient", gradientId);
-            text += color2;
-            if (gradientAngle != 0)
-                text.AppendFormat(L" angle=\"%d\"", gradientAngle);
-            if (gradientFocus != 0)
-                text.AppendFormat(L" focus=\"%d%%\"", gradientFocus);
-            text += L" method=\"none\"";
-        }
-        else
-        {
-            text += L" type=pattern src=" + Quoted(patternSource);
-            text += color2;
-            text += L" o:title=" + Quoted(CString(VmlPatternName(patternIndex)));
-        }
-        text += L"/>";
-    }
+    text += FillText();
     out.WriteString(text);
 
     for (int index = 0; index < GetChildCount(); ++index)
