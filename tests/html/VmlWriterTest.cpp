@@ -147,3 +147,38 @@ TEST(VmlWriterTest, WritesGradientsShadowsAndStrokes)
                           L"method=\"none\"/>"))
         << WideToUtf8(text);
 }
+
+#include "document/TavoWordDoc.h"
+#include "html/tree/HtmlExport.h"
+#include "html/tree/HtmlSaveContext.h"
+#include "support/HostedEditor.h"
+
+using VmlPatternTest = CEditorHostTest;
+
+TEST_F(VmlPatternTest, SavesPatternsBesideThePage)
+{
+    CTavoWordDoc document;
+    document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    SetExportBaseName(L"a");
+    GetHtmlSaveContext(document).Reset();
+    ASSERT_TRUE(CreateDirectoryW(folder.PathOf(L"a.files").c_str(), nullptr));
+    folder.Write(L"a.files\\img0001.gif", "taken");
+
+    auto frame = MakeFigureFrame(CFrameType::Ellipse, 8, CRect(0, 0, 1500, 1500));
+    frame->GetFigure()->GetFill().SetPattern(6);
+    frame->GetFigure()->GetFill().SetBackColor(RGB(0, 128, 0));
+    CVmlElement element;
+    element.BuildFromFrame(&document, frame.get(), nullptr);
+    const CString text = Written(element);
+    EXPECT_TRUE(Has(text, L"<v:fill type=pattern src=\"./a.files/img0002.bmp\" color2=\"green\" o:title=\"50%\"/>"))
+        << WideToUtf8(text);
+
+    // An 8 x 8 monochrome bitmap file.
+    const std::string bitmap = folder.Read(L"a.files\\img0002.bmp");
+    ASSERT_GE(bitmap.size(), 62u);
+    EXPECT_EQ(bitmap.substr(0, 2), "BM");
+    EXPECT_EQ(bitmap[18], 8);
+    EXPECT_EQ(bitmap[22], 8);
+    EXPECT_EQ(bitmap[28], 1);
+    EXPECT_EQ(GetHtmlSaveContext(document).writtenFiles.GetCount(), 1);
+}
