@@ -182,3 +182,39 @@ TEST_F(VmlPatternTest, SavesPatternsBesideThePage)
     EXPECT_EQ(bitmap[28], 1);
     EXPECT_EQ(GetHtmlSaveContext(document).writtenFiles.GetCount(), 1);
 }
+
+#include "html/vml/VmlGroup.h"
+
+TEST(VmlWriterTest, WritesGroupsWithTheirMembersInside)
+{
+    auto groupFrame = std::make_unique<CFrame>(CFrameType::Group, 20);
+    groupFrame->SetRect(CRect(1500, 750, 4500, 2250));
+    groupFrame->SetOffset(CPoint(1500, 750));
+    auto group = std::make_unique<CVmlGroupElement>();
+    group->FromFrame(nullptr, groupFrame.get(), nullptr);
+    EXPECT_EQ(group->coordSize, CSize(3000, 1500));
+
+    auto triangleFrame = std::make_unique<CFrame>(CFrameType::TextBox, 21);
+    triangleFrame->SetRect(CRect(1500, 750, 3000, 2250));
+    triangleFrame->SetShape(CreateShape(ShapeType::IsoscelesTriangle, CRect(0, 0, 1500, 1500)));
+    const POINT corner{1500, 750};
+    auto triangle = std::make_unique<CVmlElement>();
+    triangle->BuildFromFrame(nullptr, triangleFrame.get(), &corner);
+    std::unique_ptr<CHtmlElement> member(triangle.release());
+    group->AddChild(member);
+
+    CHtmlMemFile out;
+    group->WriteHtml(out, nullptr, nullptr, 0);
+    const CString text = out.GetText();
+    EXPECT_TRUE(text.StartsWith(L"\r\n\t<!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100; "
+                                L"margin-top:50; width:200; height:100; z-index:0\" coordsize=\"3000,1500\" t:ra=no>"))
+        << WideToUtf8(text);
+    EXPECT_TRUE(Has(text,
+                    L"<v:shapetype id=\"_tavo21\" coordsize=\"21600,21600\" o:spt=\"5\" path=\"m10800,0l21600,21600,"
+                    L"0,21600xe\">"))
+        << WideToUtf8(text);
+    EXPECT_TRUE(Has(text, L"style=\"position:absolute;left:0;top:0;width:1500;height:1500;z-index:0\">"))
+        << WideToUtf8(text);
+    EXPECT_TRUE(text.EndsWith(L"</v:shape></v:group><![endif]-->")) << WideToUtf8(text);
+    EXPECT_EQ(text.Find(L"<!--", 5), -1) << WideToUtf8(text);
+}
