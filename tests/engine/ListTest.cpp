@@ -5,17 +5,7 @@
 #include "resources/ids/CommandIds.h"
 
 using ListTest = CEngineTest;
-
-class HostedListTest : public CHostedEngineTest
-{
-protected:
-    CString Text() const
-    {
-        CString text = Marked();
-        text.Remove(L'|');
-        return text;
-    }
-};
+using HostedListTest = CHostedEngineTest;
 
 TEST_F(HostedListTest, NumberingASelectionNumbersEachParagraphAndEnterRenumbers)
 {

@@ -69,13 +69,13 @@ public:
         return tree && tree->ImportIntoDocument(document);
     }
 
-    // The text of the body frame's lines, paragraphs ended by "\n".
+    // The text of the body frame's lines without bullets and numbers, paragraphs ended by "\n".
     CString Text() const
     {
         CString text;
         for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
             for (const CCharCell& cell : line->GetCells())
-                if (cell.IsText())
+                if (cell.IsText() && !cell.IsListNumber())
                     text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
         return text;
     }

@@ -57,6 +57,15 @@ TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
     EXPECT_TRUE(Contains(body, L"font-style:italic\">\ubb38\uc11c</font>")) << body.c_str();
     EXPECT_TRUE(Contains(body, L"x<br>")) << body.c_str();
 
+    EXPECT_TRUE(Contains(body, L" t:bi=1 t:bc=2>")) << body.c_str();
+}
+
+TEST_F(RoundTripTest, QuotesInAddressesStayInsideTheirAttribute)
+{
+    ASSERT_TRUE(PutHtml(L"<p><a href='http://h/?q=\"x\" onclick=y'>L</a></p>"));
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"href=\"http://h/?q=&quot;x&quot; onclick=y\"")) << body.c_str();
+
     CHtmlTestDocument second;
     ASSERT_TRUE(second.PutHtml(body));
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());

@@ -141,3 +141,35 @@ TEST_F(TableImportTest, ATableOfEmptyRowsMakesNothingAndSucceeds)
     EXPECT_EQ(table->editorTable, nullptr);
     EXPECT_FALSE(table->ImportIntoDocument(&document, nullptr, page.get(), 0, true));
 }
+
+TEST_F(TableImportTest, ALeftOrRightTableFloatsAndACentredOneCentresItsParagraph)
+{
+    CTable* right = Import(L"<table align=right><tr><td>a</table>");
+    ASSERT_NE(right, nullptr);
+    const CFrame& floating = right->GetFrame();
+    EXPECT_TRUE(floating.IsFloating());
+    EXPECT_EQ(floating.GetPositionBase(), PositionBase::Paragraph);
+    EXPECT_EQ(floating.GetFloatAlign(), FloatAlign::Right);
+
+    CTable* centred = Import(L"<table align=center><tr><td>a</table>");
+    ASSERT_NE(centred, nullptr);
+    EXPECT_TRUE(centred->GetFrame().IsInline());
+    const CLine* anchor = centred->GetFrame().GetAnchorLine();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(document.GetParaFormats().GetAt(anchor->GetParaFormatIndex()).alignment, ParaAlign::Center);
+}
+
+TEST_F(TableImportTest, EmptyCellsCollapseOrTakeTheirHeight)
+{
+    CTable* editor = Import(L"<table><tr><td></td><td height=5></td></tr></table>");
+    ASSERT_NE(editor, nullptr);
+    const CTableCell* collapsed = editor->GetFirstCell();
+    const CTableCell* low = collapsed->GetNext();
+    ASSERT_NE(low, nullptr);
+    const CCharCell* mark = collapsed->GetFrame().GetFirstLine()->GetCellAt(0);
+    EXPECT_EQ(document.GetCharFormats().GetAt(mark->formatIndex).wideSize, 20);
+    const CLine* line = low->GetFrame().GetFirstLine();
+    ASSERT_GE(line->GetCellCount(), 2);
+    EXPECT_EQ(line->GetCellAt(0)->code, L' ');
+    EXPECT_EQ(document.GetCharFormats().GetAt(line->GetCellAt(0)->formatIndex).wideSize, 75);
+}

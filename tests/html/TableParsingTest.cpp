@@ -51,6 +51,8 @@ TEST(TableParsing, SuppliesMissingTablesRowsAndCellEnds)
 TEST(TableParsing, MovesContentThatStandsInARowBeforeTheTable)
 {
     EXPECT_EQ(ParseAndDump(L"<table><tr><td>a</td>stray<td>b</td></tr></table>"), L"'stray' 3[5[4['a'] 4['b']]]");
+    EXPECT_EQ(ParseAndDump(L"<table><tr><td>a</td>one<tr><td>b</td>two</table>"),
+              L"'one' 'two' 3[5[4['a']] 5[4['b']]]");
     // What follows a dropped cell goes with it.
     EXPECT_EQ(ParseAndDump(L"<table><tr><td width=0>gone</td><td>b</td></tr></table>"), L"3[5[4['b']]]");
 }

@@ -112,3 +112,44 @@ TEST_F(TableRoundTripTest, DeeplyNestedTablesKeepTheirText)
                         text += unit.code;
     EXPECT_NE(text.find(L"deep"), std::wstring::npos);
 }
+
+TEST_F(TableRoundTripTest, TagSoupOfTablesNeverBreaksTheImport)
+{
+    static constexpr const wchar_t* kPieces[] = {
+        L"<table>",
+        L"</table>",
+        L"<tr>",
+        L"</tr>",
+        L"<td>",
+        L"</td>",
+        L"<th colspan=3>",
+        L"<td rowspan=4>",
+        L"<td colspan=0 rowspan=-2>",
+        L"<col width=0>",
+        L"<col span=2 width=20>",
+        L"<tbody>",
+        L"<form>",
+        L"</form>",
+        L"<tr height=0>",
+        L"<td width=0>",
+        L"<td width=50% height=5>",
+        L"text ",
+        L"<p>para",
+        L"<table align=right>",
+        L"<table width=0 border=3 cellspacing=0>",
+        L"<td style=\"border:1px solid red;padding:2px\">",
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 60; ++round)
+    {
+        std::wstring html;
+        const int count = 5 + static_cast<int>(next() % 40);
+        for (int i = 0; i < count; ++i)
+            html += kPieces[next() % std::size(kPieces)];
+        // Text may go with dropped cells and hidden rows; the import must only come through whole.
+        EXPECT_TRUE(Load(html)) << std::string(html.begin(), html.end());
+        for (CTable* table : Tables())
+            EXPECT_GT(table->GetRowCount(), 0);
+    }
+}

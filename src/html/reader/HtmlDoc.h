@@ -258,9 +258,6 @@ public:
     int paragraphBottomMargin = 0;
     int blockCount = 0;
     CString defaultFontFamily;
-    std::array<int, 8> exportValues{-1, -1, -1, -1, -1, -1, -1, -1};
-    bool importFlag = false;
-    int importValue = 0;
 
     // The VML element that o:extrusion and w:wrap change; not owned.
     CVmlElement* currentVmlElement = nullptr;

@@ -62,9 +62,6 @@ public:
     bool lineHeightGiven = false;  // by a CSS line-height
     bool lineSpacingGiven = false; // by t:ls
 
-    // The export's state.
-    CString exportText;
-
     // ---- Export: the element of one paragraph of the document, filled from its lines
 
     void FillFromParagraph(CTavoWordDoc* document, CLine* first);

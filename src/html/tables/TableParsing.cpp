@@ -39,6 +39,9 @@ void MoveStrayChildrenBefore(CHtmlElement& container, HtmlElementKind keep)
     CHtmlElement* parent = container.parent;
     if (!parent)
         return;
+    // Taken from the last to the first, each goes in front of the one moved before it: the order stays.
+    const int found = parent->FindChild(&container);
+    const int at = found < 0 ? parent->GetChildCount() : found;
     for (int i = container.GetChildCount() - 1; i >= 0; --i)
     {
         if (container.GetChild(i)->IsKind(keep))
@@ -46,8 +49,7 @@ void MoveStrayChildrenBefore(CHtmlElement& container, HtmlElementKind keep)
         std::unique_ptr<CHtmlElement> child = container.RemoveChildAt(i);
         if (IsFormMark(*child) || IsBlankTextRun(*child))
             continue;
-        const int at = parent->FindChild(&container);
-        parent->InsertChildAt(at < 0 ? parent->GetChildCount() : at, std::move(child));
+        parent->InsertChildAt(at, std::move(child));
     }
 }
 
@@ -118,6 +120,10 @@ void CHtmlDoc::EndTable(CTavoWordDoc* document)
             return;
         CloseDownTo(*this, document, table);
     }
+    // Rows that closed without their end tag still hold what stood between their cells.
+    for (int i = table->GetChildCount() - 1; i >= 0; --i)
+        if (CHtmlElement* row = table->GetChild(i); row->IsKind(HtmlElementKind::TableRow))
+            MoveStrayChildrenBefore(*row, HtmlElementKind::TableCell);
     MoveStrayChildrenBefore(*table, HtmlElementKind::TableRow);
     CloseKind(document, HtmlElementKind::Table);
     PopTable();
@@ -164,25 +170,9 @@ void CHtmlDoc::EndRow(CTavoWordDoc* document)
         CloseDownTo(*this, document, row);
     }
     // What stood in the row outside its cells goes before the table.
-    CHtmlElement* table = row->parent;
-    if (table && IsTableKind(table) && table->parent)
-    {
-        MoveStrayChildrenBefore(*row, HtmlElementKind::TableCell);
-        std::vector<std::unique_ptr<CHtmlElement>> moved;
-        for (int i = table->GetChildCount() - 1; i >= 0; --i)
-            if (!table->GetChild(i)->IsKind(HtmlElementKind::TableRow))
-                moved.push_back(table->RemoveChildAt(i));
-        CHtmlElement* outer = table->parent;
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-        {
-            if (IsFormMark(**it))
-                continue;
-            const int at = outer->FindChild(table);
-            outer->InsertChildAt(at < 0 ? outer->GetChildCount() : at, std::move(*it));
-        }
-    }
-    else
-        MoveStrayChildrenBefore(*row, HtmlElementKind::TableCell);
+    MoveStrayChildrenBefore(*row, HtmlElementKind::TableCell);
+    if (CHtmlElement* table = row->parent; table && IsTableKind(table))
+        MoveStrayChildrenBefore(*table, HtmlElementKind::TableRow);
     CloseKind(document, HtmlElementKind::TableRow);
     if (CHtmlTable* top = TopTable())
         top->currentRow = nullptr;

@@ -312,8 +312,34 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     CLine* line = caret.GetLine();
     if (!line)
         return;
+    // Where the box is anchored, and its offset from there.
+    constexpr int kBodyEdge = 113;
+    CLine* anchor = line;
+    int index = caret.GetOffset();
+    const int edge = pageBody ? kBodyEdge : frame->GetInsets().left;
+    switch (placement)
+    {
+    case Placement::PositionedOnly:
+    case Placement::TopOnly:
+        x += line->GetCellPosition(index);
+        if (CLine* start = line->GetParagraphStart(); start && start != line)
+            y += line->GetY() - start->GetY();
+        break;
+    case Placement::LeftOnly:
+        anchor = line->GetParagraphStart() ? line->GetParagraphStart() : line;
+        index = 0;
+        x -= edge;
+        break;
+    case Placement::LeftAndTop:
+        anchor = frame->GetFirstLine() ? frame->GetFirstLine() : line;
+        index = 0;
+        x -= edge;
+        y = pageBody ? y - kBodyEdge : y + anchor->GetY() - anchor->GetAscent();
+        break;
+    default: break;
+    }
     const FramePlacement where = placement == Placement::InFlow ? FramePlacement::Inline : FramePlacement::Floating;
-    CFrame* box = engine.InsertTextBoxAt(*line, caret.GetOffset(), boxWidth, boxHeight, where, CPoint(x, y),
+    CFrame* box = engine.InsertTextBoxAt(*anchor, index, boxWidth, boxHeight, where, CPoint(x, y),
                                          zIndex == kUnset ? kNoZOrder : zIndex);
     if (!box)
         return;
@@ -334,6 +360,8 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
 
     caret.SetToFrame(box);
     ConvertChildren(document, box, html);
+    if (!box->IsBody())
+        RemoveTrailingEmptyParagraph(*document, *box);
     if (CLine* first = box->GetFirstLine())
         RelayoutRange(*document, first);
     MoveCaretToFrameEnd(document, frame);

@@ -266,12 +266,18 @@ CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& page
     // The host's prefix is plain text, never part of the pattern.
     const bool prefixed = UsesNamePrefix(document) && !context.pictureNamePrefix.IsEmpty();
     const CString pattern(prefixed ? kPrefixNumberPattern : kPictureNamePattern);
-    for (int number = 1;; ++number)
+    // The search goes on from the number found last in the same folder, so that many pictures cost no more each.
+    static std::unordered_map<CString, int> lastNumbers;
+    int& last = lastNumbers[ToLower(folder) + L"|" + (prefixed ? context.pictureNamePrefix : CString())];
+    for (int number = last + 1;; ++number)
     {
         CString numbered = CString::Formatted(pattern, number);
         if (prefixed)
             numbered = context.pictureNamePrefix + numbered;
         if (!CFileFind(InFolder(folder, numbered) + L".*").Next())
+        {
+            last = number;
             return numbered + extension;
+        }
     }
 }
