@@ -173,3 +173,20 @@ TEST_F(TableImportTest, EmptyCellsCollapseOrTakeTheirHeight)
     EXPECT_EQ(line->GetCellAt(0)->code, L' ');
     EXPECT_EQ(document.GetCharFormats().GetAt(line->GetCellAt(0)->formatIndex).wideSize, 75);
 }
+
+TEST_F(TableImportTest, FindsABorderThatEveryCellShares)
+{
+    CTable* editor = Import(L"<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>");
+    ASSERT_NE(editor, nullptr);
+    CHtmlTable uniform;
+    uniform.FindUniformBorder(*editor);
+    EXPECT_EQ(uniform.uniformBorderColor, kBlack);
+    EXPECT_EQ(uniform.uniformBorderWidth, 15);
+    EXPECT_EQ(uniform.uniformBorderType, 1);
+
+    editor->GetLastCell()->GetBorders().bottom.width = 30;
+    CHtmlTable mixed;
+    mixed.FindUniformBorder(*editor);
+    EXPECT_EQ(mixed.uniformBorderWidth, -1);
+    EXPECT_EQ(mixed.uniformBorderColor, kNoColor);
+}

@@ -12,6 +12,7 @@ namespace
 {
 constexpr int kDefaultRuleFontSize = 200; // twips, when a rule sets a size of 0
 constexpr int kPercent = 100;
+constexpr int kExPercent = 50; // an ex is half an em
 
 struct RuleState
 {
@@ -118,7 +119,7 @@ void ApplyLineHeight(RuleState& state, std::wstring_view value)
     case CssLengthUnit::Percent:
     {
         const double percent = length.unit == CssLengthUnit::Em   ? length.value * 100
-                               : length.unit == CssLengthUnit::Ex ? length.value * 50
+                               : length.unit == CssLengthUnit::Ex ? length.value * kExPercent
                                                                   : length.value;
         pf.lineSpacingKind = LineSpacingKind::Exact;
         pf.lineSpacing = CutToTwips(percent * size * 0.01);
@@ -145,9 +146,9 @@ void ApplyLetterSpacing(RuleState& state, std::wstring_view value)
     double percent = 0;
     switch (length.unit)
     {
-    case CssLengthUnit::Number: percent = length.value * 1500 / size; break;
+    case CssLengthUnit::Number: percent = length.value * kCssTwipsPerPixel * kPercent / size; break;
     case CssLengthUnit::Em:
-    case CssLengthUnit::Ex: percent = length.value * 50; break;
+    case CssLengthUnit::Ex: percent = length.value * kExPercent; break;
     case CssLengthUnit::Percent: percent = length.value; break;
     default: percent = static_cast<double>(CssUnitToTwips(length.value, length.unit)) * kPercent / size; break;
     }
@@ -167,7 +168,7 @@ void ApplyWordSpacing(RuleState& state, std::wstring_view value)
     double spacing = 0;
     switch (length.unit)
     {
-    case CssLengthUnit::Number: spacing = length.value * 15; break;
+    case CssLengthUnit::Number: spacing = length.value * kCssTwipsPerPixel; break;
     case CssLengthUnit::Em:
     case CssLengthUnit::Ex: spacing = length.value * size; break;
     case CssLengthUnit::Percent: spacing = space; break;

@@ -16,6 +16,7 @@ constexpr double kTwipsPerMillimetre = 56.69291338582677;
 constexpr double kTwipsPerCentimetre = 566.9291338582676;
 constexpr double kTwipsPerEm = 240; // 12 pt
 constexpr double kTwipsPerEx = 120;
+constexpr double kPixelsPerFontPercent = 0.16; // 100% is 16 pixels
 constexpr int kFirstHangulSyllable = 0xAC00;
 constexpr int kLastHangulSyllable = 0xD7A3;
 
@@ -140,7 +141,7 @@ int CssFontSizeToTwips(std::wstring_view text)
             return CutToTwips(v * kTwipsPerEx);
     }
     if (!text.empty() && text.back() == L'%')
-        return CutToTwips(ReadNumber(text.substr(0, text.size() - 1)) * 0.16 * kTwipsPerPixel);
+        return CutToTwips(ReadNumber(text.substr(0, text.size() - 1)) * kPixelsPerFontPercent * kTwipsPerPixel);
     struct Keyword
     {
         const wchar_t* name;

@@ -13,6 +13,7 @@ namespace
 {
 constexpr int kMediumTwips = 240;
 constexpr int kPercent = 100;
+constexpr int kExPercent = 50; // an ex is half an em
 constexpr double kPointsPerHundredthEm = 0.12;
 
 using Kind = HtmlElementKind;
@@ -183,7 +184,7 @@ void SetLineHeight(CHtmlParagraph& paragraph, std::wstring_view value)
     {
     case CssLengthUnit::Number: paragraph.lineHeight = CutToTwips(length.value * -kPercent); break;
     case CssLengthUnit::Em: paragraph.lineHeight = CutToTwips(length.value * kPercent * kPointsPerHundredthEm); break;
-    case CssLengthUnit::Ex: paragraph.lineHeight = CutToTwips(length.value * 50 * kPointsPerHundredthEm); break;
+    case CssLengthUnit::Ex: paragraph.lineHeight = CutToTwips(length.value * kExPercent * kPointsPerHundredthEm); break;
     case CssLengthUnit::Percent: paragraph.lineHeight = CutToTwips(length.value * kPointsPerHundredthEm); break;
     default: paragraph.lineHeight = MulDiv(CssUnitToTwips(length.value, length.unit), 1, kTwipsPerPoint); break;
     }
@@ -203,7 +204,7 @@ void SetLetterSpacing(CHtmlFontRun& run, std::wstring_view value)
     double percent = 0;
     switch (length.unit)
     {
-    case CssLengthUnit::Number: percent = length.value * 1500 / size; break;
+    case CssLengthUnit::Number: percent = length.value * kCssTwipsPerPixel * kPercent / size; break;
     case CssLengthUnit::Em:
     case CssLengthUnit::Ex: percent = length.value * kPercent; break;
     case CssLengthUnit::Percent: percent = length.value; break;
@@ -223,7 +224,7 @@ void SetWordSpacing(CHtmlParagraph& paragraph, std::wstring_view value)
     double spacing = 0;
     switch (length.unit)
     {
-    case CssLengthUnit::Number: spacing = length.value * 15; break;
+    case CssLengthUnit::Number: spacing = length.value * kCssTwipsPerPixel; break;
     case CssLengthUnit::Em:
     case CssLengthUnit::Ex: spacing = CutToTwips(size * length.value); break;
     case CssLengthUnit::Percent: spacing = space; break;
