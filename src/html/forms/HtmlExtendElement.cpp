@@ -165,6 +165,7 @@ void CHtmlExtendElement::SetRawAttributes(std::wstring_view source)
     };
     State state = State::Name;
     CString pendingName;
+    std::optional<size_t> nextEquals; // in the source; its size when there is none
     const auto append = [this](const CString& name, const CString& value) {
         attributeNames.push_back(name);
         attributeValues.push_back(value);
@@ -212,7 +213,11 @@ void CHtmlExtendElement::SetRawAttributes(std::wstring_view source)
         if (state == State::AfterName)
             append(pendingName, CString());
         const size_t blank = text.find_first_of(kWhiteSpace);
-        const size_t equals = text.find(L'=');
+        // The next "=" is searched again only once the reading has passed it, so that many bare names stay cheap.
+        const size_t position = static_cast<size_t>(text.data() - source.data());
+        if (!nextEquals || *nextEquals < position)
+            nextEquals = std::min(source.find(L'=', position), source.size());
+        const size_t equals = *nextEquals == source.size() ? std::wstring_view::npos : *nextEquals - position;
         if (blank != std::wstring_view::npos && (equals == std::wstring_view::npos || blank < equals))
         {
             pendingName = CString(text.substr(0, blank));
