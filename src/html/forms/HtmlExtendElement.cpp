@@ -1,6 +1,7 @@
 #include "html/forms/HtmlExtendElement.h"
 
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/ControlOptions.h"
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
@@ -345,6 +346,9 @@ bool CHtmlExtendElement::IsPlaced(CTavoWordDoc* document, CFrame* target) const
         return false;
     // The script of the hidden areas belongs to the host's page, not to the document.
     if (m_tagName == L"script" && GetAttrValue(FindAttr(L"src")).Contains(kDummyAreaScript))
+        return false;
+    // Pages rendered for the host run no scripts.
+    if (m_tagName == L"script" && document->GetView() && document->GetView()->IsExportRender())
         return false;
     const CCaret& caret = document->GetEngine().GetCaret();
     return caret.IsActive() && caret.GetLine();
