@@ -440,6 +440,24 @@ private:
     void AdviseBrowserEvents();
     void UnadviseBrowserEvents();
 
+    // HTML and MIME
+
+    enum class AttachmentMerge
+    {
+        Replace,
+        Add
+    };
+    // Puts files of a message into the document's attachments and shows them.
+    void ShowMessageAttachments(const std::vector<CString>& paths, AttachmentMerge merge);
+    // Keeps the temporary folders that hold files of live documents from being emptied.
+    static void KeepTemporaryFilesOfDocuments();
+    static bool IsTempFolderInUse(const CString& folder);
+
+    // Printing
+
+    // The saved copy of the document that a pending restore opens; empty for none.
+    CString GetPrintRestoreCopy() const;
+
     static std::span<const DispatchMember> GetMembers();
     bool ApiEnter();
     void ApiLeave();

@@ -19,3 +19,7 @@ CString GetTempHtmlFolder();
 
 // The web browser's proportional font for its default script.
 CString GetIeDefaultScriptFont();
+
+// Whether files in a numbered folder are still in use, so that the folder must not be emptied for reuse. Set by the
+// control while documents refer to such files; unset, every folder may be reused.
+inline std::function<bool(const CString& folder)> g_isTempFolderInUse;

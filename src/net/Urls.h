@@ -37,3 +37,8 @@ struct BaseUrlParts
 
 // For the address of a local or remote page; nothing when it has no "://".
 std::optional<BaseUrlParts> SplitLocalBaseUrl(const CString& address);
+
+// For an internet address; nothing for a local path or when it has no "://".
+std::optional<BaseUrlParts> SplitWebBaseUrl(const CString& address);
+// An absolute address from a base address or folder and a reference that may be relative to it.
+CString ComposeUrl(const CString& base, const CString& reference);

@@ -16,3 +16,6 @@ public:
 private:
     CTavoWordDoc& m_document;
 };
+
+// The MIME part of one file: its content type, a name parameter and a base64 body.
+CString BuildAttachmentPart(const CString& path);
