@@ -6,6 +6,7 @@
 
 struct CControlOptions;
 class CEventSink;
+class CFrame;
 class CMainFrame;
 class CObjectSafety;
 class CTavoView;
@@ -452,6 +453,11 @@ private:
     // Keeps the temporary folders that hold files of live documents from being emptied.
     static void KeepTemporaryFilesOfDocuments();
     static bool IsTempFolderInUse(const CString& folder);
+
+    // Frames
+
+    // False for a frame that holds no text.
+    bool MoveCaretToFrame(CFrame* frame);
 
     // Printing
 
