@@ -16,6 +16,7 @@ struct CFramedDocument;
 struct CHtmlSaveContext;
 struct IWebBrowser2;
 struct PrintRestore;
+enum class FrameBar;
 
 // The ActiveX control: what a host embeds, configures and calls. While it has a window it also has an editor: a
 // document, the frame that fills the window, and the view. docs/automation.md describes the members for hosts.
@@ -453,6 +454,11 @@ private:
     // Keeps the temporary folders that hold files of live documents from being emptied.
     static void KeepTemporaryFilesOfDocuments();
     static bool IsTempFolderInUse(const CString& folder);
+
+    // Bars
+
+    bool IsBarShown(FrameBar bar);
+    void ShowFrameBar(FrameBar bar, bool show);
 
     // Frames
 
