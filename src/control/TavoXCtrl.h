@@ -7,6 +7,7 @@
 struct CControlOptions;
 class CEventSink;
 class CFrame;
+class CLocalFileList;
 class CMainFrame;
 class CObjectSafety;
 class CTavoView;
@@ -455,6 +456,22 @@ private:
     static void KeepTemporaryFilesOfDocuments();
     static bool IsTempFolderInUse(const CString& folder);
 
+    // Attachments and uploads
+
+    enum class UploadNaming
+    {
+        Plain,
+        Domino
+    };
+    // Shows the attachments from this index on in the bar.
+    void ShowAddedAttachments(int firstNew);
+    void ShowRemainingAttachments();
+    // Of the hosting page's charset.
+    UINT GetUploadCodePage() const;
+    CString GetUploadCookie() const;
+    bool RunFilesUpload(const CString& action, const CString& hiddenInputs, const CLocalFileList& files,
+                        UploadNaming naming, bool severalPerRequest);
+
     // Bars
 
     bool IsBarShown(FrameBar bar);
@@ -496,4 +513,5 @@ private:
     bool m_bInitialized = false; // the initial properties were applied and InitComplete fired
     bool m_bFirstPaint = true;
     bool m_bInActivate = false;
+    bool m_bSendingMail = false;
 };

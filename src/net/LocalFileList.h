@@ -16,7 +16,15 @@ struct CLocalFileEntry
 class CLocalFileList
 {
 public:
+    // -1 when the file does not exist; the index of an entry of the same name, compared without case; else the index
+    // of the new entry.
+    int AddFile(const CString& name, const CString& localPath, bool isAttachment = false);
     int GetCount() const { return static_cast<int>(m_entries.size()); }
+    // Null outside the list.
+    const CLocalFileEntry* GetAt(int index) const
+    {
+        return index >= 0 && index < GetCount() ? &m_entries[static_cast<size_t>(index)] : nullptr;
+    }
     void RemoveAll() { m_entries.clear(); }
 
 private:

@@ -23,3 +23,6 @@ CString GetIeDefaultScriptFont();
 // Whether files in a numbered folder are still in use, so that the folder must not be emptied for reuse. Set by the
 // control while documents refer to such files; unset, every folder may be reused.
 inline std::function<bool(const CString& folder)> g_isTempFolderInUse;
+
+// The FileVersion of this module's own version resource, with "," turned into "." and no blanks.
+CString GetFileVersionString();
