@@ -21,8 +21,11 @@ public:
     // The first selected attachment, after the user agreed.
     void OpenSelected();
 
-    // A new, empty image list for the small icons.
+    std::vector<CString> GetSelectedPaths() const;
+
+    // A new, empty image list for the small icons; and none.
     void ResetImages();
+    void ReleaseImages();
 
 protected:
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
