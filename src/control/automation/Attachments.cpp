@@ -310,18 +310,15 @@ bool CTavoXCtrl::UploadLocalImage(const CString& action, const CString& hiddenIn
 bool CTavoXCtrl::UploadLocalDocument(const CString& action, const CString& hiddenInputs, const CString& name,
                                      const CString& format)
 {
-    // The name comes from the page: it names a file in our own folder and nowhere else.
-    const CString safeName = ToSafeFileName(name);
-    const CString folder = safeName.IsEmpty() ? CString() : GetTempHtmlFolder();
-    if (folder.IsEmpty())
-        return false;
-    const CString copy = folder + L"\\" + safeName;
-
     bool uploaded = false;
     {
         const CApiCall call(*this);
-        if (!call)
+        // The name comes from the page: it names a file in our own folder and nowhere else.
+        const CString safeName = call ? ToSafeFileName(name) : CString();
+        const CString folder = safeName.IsEmpty() ? CString() : GetTempHtmlFolder();
+        if (folder.IsEmpty())
             return false;
+        const CString copy = folder + L"\\" + safeName;
         CCaret& caret = m_pDoc->GetCaret();
         caret.SavePosition();
         if (!SaveFileDirect(copy, format))

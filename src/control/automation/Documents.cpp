@@ -293,9 +293,10 @@ bool CTavoXCtrl::SaveFileDirect(const CString& fileName, const CString& fileType
 
 bool CTavoXCtrl::SaveFTPDirect(const CString& pathName, const CString& server, const CString& user, const CString& pass)
 {
+    const CApiCall call(*this);
     const bool hasDrive = pathName.GetLength() >= 2 && pathName[1] == L':';
     const CString name = GetFileNameOf(pathName);
-    if (pathName.IsEmpty() || hasDrive || name.IsEmpty())
+    if (!call || pathName.IsEmpty() || hasDrive || name.IsEmpty())
         return false;
     const int dot = name.ReverseFind(L'.');
     const CString extension = dot < 0 ? CString() : name.Mid(dot);
@@ -305,8 +306,7 @@ bool CTavoXCtrl::SaveFTPDirect(const CString& pathName, const CString& server, c
         return false;
     const CString local = isHtml ? folder + L"\\" + name : MakeTempFilePath(folder);
 
-    const CApiCall call(*this);
-    if (!call || !SaveFileDirect(local, extension.Mid(1)) || !m_pDoc)
+    if (!SaveFileDirect(local, extension.Mid(1)) || !m_pDoc)
         return false;
     m_pDoc->SetFtpLocation({L"ftp://" + server + FtpObjectPath(pathName), user, pass});
     bool uploaded = false;

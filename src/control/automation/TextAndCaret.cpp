@@ -176,8 +176,7 @@ CString CTavoXCtrl::GetSelectString()
 CString CTavoXCtrl::GetText()
 {
     const CApiCall call(*this);
-    const CString folder = call ? GetTempHtmlFolder() : CString();
-    const CString name = folder.IsEmpty() ? CString() : MakeTempFilePath(folder);
+    const CString name = call ? MakeTempFilePath() : CString();
     if (name.IsEmpty())
         return {};
     const CString path = name + L".txt";
