@@ -341,7 +341,7 @@ bool CTavoXCtrl::UploadLocalFile(const CString& filePath, const CString& action,
     if (!m_pDoc || !IsPlainFile(filePath))
         return false;
     CLocalFileList files;
-    const bool uploaded = files.AddFile(filePath, filePath) >= 0 &&
+    const bool uploaded = files.AddFile(filePath, filePath, false) >= 0 &&
                           RunFilesUpload(action, hiddenInputs, files, UploadNaming::Plain, false);
     files.RemoveAll();
     SetFocus();

@@ -127,8 +127,7 @@ bool CTavoXCtrl::SetSectionStream(int frameId, const CString& data)
     const CApiCall call(*this);
     if (!call)
         return false;
-    ByteVector bytes(static_cast<size_t>(text.GetLength()));
-    bytes.resize(Base64Decode(text, bytes));
+    ByteVector bytes = Base64Decode(text);
     if (bytes.empty())
         return false;
     CMemFile section(std::move(bytes));
