@@ -113,12 +113,8 @@ TEST(Base64Test, EncodesWholeFiles)
 TEST(QuotedPrintableTest, DecodesEscapesAndSoftBreaks)
 {
     const std::pair<const wchar_t*, std::string_view> cases[] = {
-        {L"a=3Db", "a=b"},
-        {L"a=3db_c", "a=b_c"},
-        {L"ab=\r\ncd", "abcd"},
-        {L"ab=\r\n\r\n\ncd", "abcd"},
-        {L"a\uac00b", "ab"},
-        {L"=B0=A1", "\xB0\xA1"},
+        {L"a=3Db", "a=b"},   {L"a=3db_c", "a=b_c"},   {L"ab=\r\ncd", "abcd"}, {L"ab=\r\n\r\n\ncd", "abcd"},
+        {L"a\uac00b", "ab"}, {L"=B0=A1", "\xB0\xA1"},
     };
     for (const auto& [text, bytes] : cases)
     {

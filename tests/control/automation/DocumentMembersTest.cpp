@@ -40,6 +40,24 @@ TEST_F(DocumentMembersTest, AFileSavedByOneControlOpensInAnother)
     EXPECT_EQ(editor.GetText(), L"one\r\ntwo\r\n");
 }
 
+TEST_F(DocumentMembersTest, ANativeFileKeepsTextAndFieldsForAnotherControl)
+{
+    editor.Type(L"one\n");
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"to"), CString(L"name"), true, true));
+    ASSERT_TRUE(editor.Call<bool>(L"PutFieldText", CString(L"to"), CString(L"Kim")));
+    const CString path = folder.PathOf(L"fields.tvd");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"TVD")));
+
+    CHostedEditor other;
+    other.TakeEvents();
+    ASSERT_TRUE(other.Call<bool>(L"OpenFileDirect", path));
+    EXPECT_EQ(other.TakeEvents(L"DocLoadComplete").size(), 1u);
+    EXPECT_EQ(other.GetText(), editor.GetText());
+    EXPECT_EQ(other.Call<CString>(L"GetFieldList"), L"to");
+    EXPECT_EQ(other.Call<CString>(L"GetFieldText", CString(L"to")), L"Kim");
+    EXPECT_EQ(other.Get<CString>(L"CurrentFileName"), path);
+}
+
 TEST_F(DocumentMembersTest, CurrentFileNameTakesOnlySafeNamesInFoldersThatExist)
 {
     const CString path = folder.PathOf(L"named.tvd");
