@@ -85,6 +85,21 @@ void ChangeDefaultParagraphs(CTavoWordDoc& document, ParaMask mask, Change chang
     masked.mask = mask;
     document.GetEngine().ApplyParaFormatToParagraph(masked, *caret.GetLine());
 }
+// A message from the host, parsed, and the folder that its parts are saved in.
+struct ReceivedMessage
+{
+    explicit ReceivedMessage(const CString& text)
+        : parser(text), root(parser.IsParsed() ? parser.GetRootPart() : nullptr),
+          folder(root ? GetTempHtmlFolder() : CString())
+    {
+    }
+
+    bool IsUsable() const { return root && !folder.IsEmpty(); }
+
+    CMimeParser parser;
+    CMimePart* root;
+    CString folder;
+};
 } // namespace
 
 // ---- Export
@@ -444,15 +459,14 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
         return false;
     KeepTemporaryFilesOfDocuments();
     const CWaitCursor wait;
-    CMimeParser message(mime);
-    CMimePart* root = message.IsParsed() ? message.GetRootPart() : nullptr;
-    const CString folder = GetTempHtmlFolder();
-    if (!root || folder.IsEmpty())
+    ReceivedMessage received(mime);
+    if (!received.IsUsable())
         return false;
+    CMimeParser& message = received.parser;
     bool opened = false;
     {
         const CScopedValue cid(m_saveContext->picturesAsCid, true);
-        if (!message.SaveParts(folder) || !message.WriteHtmlPart())
+        if (!message.SaveParts(received.folder) || !message.WriteHtmlPart())
             return false;
         const CString currentFolder = CTavoWordDoc::GetWorkDirectory();
         opened = OpenFileDirect(message.GetHtmlPartPath());
@@ -463,9 +477,9 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
 
     ShowMessageAttachments(message.GetAttachmentPaths(), AttachmentMerge::Replace);
     // A name from the message is no place to save to: the first Save asks for one.
-    CString name = ToSafeFileName(root->GetParameter(L"filename"));
+    CString name = ToSafeFileName(received.root->GetParameter(L"filename"));
     if (name.IsEmpty())
-        name = ToSafeFileName(root->GetParameter(L"name"));
+        name = ToSafeFileName(received.root->GetParameter(L"name"));
     m_pDoc->ClearPathName();
     if (!name.IsEmpty())
         m_pDoc->SetTitle(name);
@@ -479,13 +493,13 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
         return false;
     KeepTemporaryFilesOfDocuments();
     const CWaitCursor wait;
-    CMimeParser message(mime);
-    CMimePart* root = message.IsParsed() ? message.GetRootPart() : nullptr;
-    const CString folder = GetTempHtmlFolder();
-    if (!root || folder.IsEmpty())
+    ReceivedMessage received(mime);
+    if (!received.IsUsable())
         return false;
+    CMimeParser& message = received.parser;
+    const CMimePart* root = received.root;
     const CScopedValue cid(m_saveContext->picturesAsCid, true);
-    if (!message.SaveParts(folder))
+    if (!message.SaveParts(received.folder))
         return false;
     const bool isHtml = root->GetContentType() == L"text/html";
     if (isHtml && !message.WriteHtmlPart())
@@ -533,15 +547,13 @@ CString CTavoXCtrl::MimeToHtml(const CString& mime)
     if (!call || mime.IsEmpty())
         return {};
     const CWaitCursor wait;
-    CMimeParser message(mime);
-    CMimePart* root = message.IsParsed() ? message.GetRootPart() : nullptr;
-    const CString folder = GetTempHtmlFolder();
-    if (!root || folder.IsEmpty())
+    ReceivedMessage received(mime);
+    if (!received.IsUsable())
         return {};
     const CScopedValue cid(m_saveContext->picturesAsCid, true);
-    if (!message.SaveParts(folder) || !message.WriteHtmlPart())
+    if (!received.parser.SaveParts(received.folder) || !received.parser.WriteHtmlPart())
         return {};
-    return ReadHostTextFile(message.GetHtmlPartPath()).value_or(CString());
+    return ReadHostTextFile(received.parser.GetHtmlPartPath()).value_or(CString());
 }
 
 CString CTavoXCtrl::GetMimeDocument()
@@ -555,6 +567,8 @@ CString CTavoXCtrl::GetMimeDocument()
     const CString currentFolder = CTavoWordDoc::GetWorkDirectory();
     const CString pathName = m_pDoc->GetPathName();
     const CString path = folder + L"\\" + MimeDocumentName(pathName);
+    // The copy is no save of the document: its name and its unsaved changes stay.
+    const bool wasModified = m_pDoc->IsModified();
     CString part;
     if (SaveFileDirect(path, CString(kNativeExtension)))
         part = BuildAttachmentPart(path) + L"\r\n\r\n";
@@ -563,6 +577,8 @@ CString CTavoXCtrl::GetMimeDocument()
         SetCurrentDirectoryW(currentFolder.c_str());
     if (m_pDoc && !pathName.IsEmpty())
         m_pDoc->SetPathName(pathName, false);
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag(wasModified);
     return part;
 }
 
