@@ -34,6 +34,9 @@ TEST_F(AttachmentMembersTest, TheListKeepsEachFileOnceAndTheBarShowsIt)
     EXPECT_EQ(editor.Call<int>(L"GetAttachFileSize", 7), 0);
     EXPECT_EQ(ShownCount(editor), 2);
     EXPECT_TRUE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
+    CAttachListCtrl& list = editor.GetFrame().GetAttachBar().GetList();
+    EXPECT_EQ(list.GetItemText(1), L"b.bin");
+    EXPECT_EQ(list.GetPathAt(1), b);
     EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
 
     DeleteFileW(a.c_str());
@@ -73,6 +76,19 @@ TEST_F(AttachmentMembersTest, TheDeleteKeyRemovesTheSelectedAttachmentsAsAChange
     EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 0);
     EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
     EXPECT_FALSE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
+}
+
+TEST_F(AttachmentMembersTest, FilesOfOneTypeShareTheirIcon)
+{
+    editor.Call(L"AddAttachFiles", L"<" + folder.Write(L"a.txt", "1") + L"><" + folder.Write(L"b.txt", "2") + L">");
+    const CAttachListCtrl& list = editor.GetFrame().GetAttachBar().GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    const HIMAGELIST icons = ListView_GetImageList(list.GetSafeHwnd(), LVSIL_SMALL);
+    ASSERT_NE(icons, nullptr);
+    EXPECT_LE(ImageList_GetImageCount(icons), 1);
+    // The bar shows the document's list anew when that is replaced.
+    editor.Call(L"NewDocument");
+    EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 TEST_F(AttachmentMembersTest, UploadsWithNothingToSend)
