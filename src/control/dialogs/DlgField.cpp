@@ -125,7 +125,7 @@ void CDlgField::OnOptions()
         if (dialog.DoModal() != IDOK)
             return;
         m_recordField = dialog.GetValues();
-        OnNameChange();
+        ShowDescription();
     }
 }
 
