@@ -1,7 +1,11 @@
 // Every member answers with its failure value, and touches nothing, while the control has no editor: before the first
 // activation and after its window has gone. Arguments are empty, huge or negative.
 
+#include "control/view/ViewState.h"
+#include "document/EditorOptions.h"
+#include "html/HtmlState.h"
 #include "support/HostedEditor.h"
+#include "tables/TableFormat.h"
 
 namespace
 {
@@ -173,4 +177,110 @@ TEST_F(RefusedCallsTest, AfterTheWindowHasGone)
     CHostedEditor editor;
     editor.Close();
     ExpectRefused(editor);
+}
+
+namespace
+{
+// Empty, huge and negative values for an argument of each type.
+std::vector<CVariant> OddValuesOf(VARTYPE type)
+{
+    switch (type)
+    {
+    case VT_BSTR: return {CString(), kHuge, CString(L"..\\..\\x.tvd")};
+    case VT_I2: return {short{-1}, short{SHRT_MAX}, short{SHRT_MIN}};
+    case VT_UI2: return {0, USHRT_MAX};
+    case VT_BOOL: return {true, false};
+    default: return {-1, INT_MAX, INT_MIN};
+    }
+}
+
+// Calls every member of the type library with each odd value in each argument; none may fail or crash. QuitApp is
+// left out, since it ends the host's message loop whatever the state of the control.
+void CallEveryMemberOddly(CHostedEditor& editor)
+{
+    CComPtr<ITypeInfo> members;
+    ASSERT_EQ(editor.Query<IDispatch>()->GetTypeInfo(0, LOCALE_USER_DEFAULT, members.Receive()), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(members->GetTypeAttr(&attributes), S_OK);
+    const int functions = attributes->cFuncs;
+    const int variables = attributes->cVars;
+    members->ReleaseTypeAttr(attributes);
+    ASSERT_EQ(functions + variables, 198);
+
+    for (int index = 0; index < functions; ++index)
+    {
+        FUNCDESC* function = nullptr;
+        ASSERT_EQ(members->GetFuncDesc(index, &function), S_OK);
+        CBstr name;
+        members->GetDocumentation(function->memid, name.Receive(), nullptr, nullptr, nullptr);
+        std::vector<VARTYPE> types;
+        for (int parameter = 0; parameter < function->cParams; ++parameter)
+            types.push_back(function->lprgelemdescParam[parameter].tdesc.vt);
+        members->ReleaseFuncDesc(function);
+        if (name.View() == L"QuitApp")
+            continue;
+        for (size_t odd = 0; odd < 3; ++odd)
+        {
+            std::vector<CVariant> arguments;
+            for (const VARTYPE type : types)
+            {
+                const std::vector<CVariant> values = OddValuesOf(type);
+                arguments.push_back(values[std::min(odd, values.size() - 1)]);
+            }
+            EXPECT_EQ(editor.TryInvoke(CString(name.View()), DISPATCH_METHOD, arguments), S_OK) << ToUtf8(name.View());
+        }
+    }
+    for (int index = 0; index < variables; ++index)
+    {
+        VARDESC* variable = nullptr;
+        ASSERT_EQ(members->GetVarDesc(index, &variable), S_OK);
+        CBstr name;
+        members->GetDocumentation(variable->memid, name.Receive(), nullptr, nullptr, nullptr);
+        const VARTYPE type = variable->elemdescVar.tdesc.vt;
+        const bool readOnly = variable->wVarFlags & VARFLAG_FREADONLY;
+        members->ReleaseVarDesc(variable);
+        const CString member(name.View());
+        EXPECT_EQ(editor.TryInvoke(member, DISPATCH_PROPERTYGET), S_OK) << ToUtf8(member);
+        for (const CVariant& value : OddValuesOf(type))
+        {
+            const HRESULT result = editor.TryInvoke(member, DISPATCH_PROPERTYPUT, {value});
+            if (readOnly)
+                EXPECT_NE(result, S_OK) << ToUtf8(member);
+            else
+                EXPECT_EQ(result, S_OK) << ToUtf8(member);
+        }
+    }
+}
+
+// The shared settings that such calls may change.
+class CSharedSettingsGuard
+{
+public:
+    CSharedSettingsGuard() : m_options(GetEditorOptions().field), m_table(GetEditorOptions().table) {}
+    ~CSharedSettingsGuard()
+    {
+        GetEditorOptions().field = m_options;
+        GetEditorOptions().table = m_table;
+        GetEditorOptions().GetDefaultTableFormat().SetLineWidth(m_table.defaultCellLineWidth);
+        g_strDefaultStyleSource.Empty();
+        g_strHtmlTitle.Empty();
+        g_scrollBarOverrides = {};
+    }
+
+private:
+    EditorSettings::Field m_options;
+    EditorSettings::Table m_table;
+};
+} // namespace
+
+TEST_F(RefusedCallsTest, EveryMemberTakesOddArgumentsBeforeActivationAndAfterTheWindowHasGone)
+{
+    const CSharedSettingsGuard shared;
+    {
+        CHostedEditor editor({.activate = false});
+        CallEveryMemberOddly(editor);
+    }
+    CHostedEditor editor;
+    editor.Close();
+    CallEveryMemberOddly(editor);
 }

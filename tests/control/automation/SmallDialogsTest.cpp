@@ -18,7 +18,8 @@ void SelectCategory(CDialog& dialog, int index)
 {
     const CWindow list = dialog.GetDlgItem(IDC_SMALL_LIST);
     list.SendMessage(LB_SETCURSEL, index);
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SMALL_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SMALL_LIST, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
 }
 } // namespace
 
