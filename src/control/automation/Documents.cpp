@@ -1,6 +1,7 @@
 #include "control/TavoXCtrl.h"
 
 #include "control/EditorModule.h"
+#include "control/automation/HostText.h"
 #include "control/view/TavoView.h"
 #include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
@@ -232,11 +233,11 @@ bool CTavoXCtrl::OpenHttpFile(const CString& address)
     if (isHtml && !StartsWithNoCase(absolute, L"file://"))
         return OpenHtmlSite(absolute);
 
-    const int separator =
-        absolute.FindOneOf(L"\\/") < 0 ? -1 : std::max(absolute.ReverseFind(L'\\'), absolute.ReverseFind(L'/'));
-    const CString name = absolute.Mid(separator + 1);
-    const CString folder = GetTempHtmlFolder();
-    if (name.IsEmpty() || name.FindOneOf(kUnsafeNameChars) >= 0 || folder.IsEmpty())
+    const int separator = std::max(absolute.ReverseFind(L'\\'), absolute.ReverseFind(L'/'));
+    // The server's name for the file becomes a name in a folder of ours.
+    const CString name = ToSafeFileName(absolute.Mid(separator + 1));
+    const CString folder = name.IsEmpty() || name.FindOneOf(kUnsafeNameChars) >= 0 ? CString() : GetTempHtmlFolder();
+    if (folder.IsEmpty())
         return false;
     const CString local = folder + L"\\" + name;
     if (!DownloadUrlToFile(&GetControllingUnknown(), absolute, local, DownloadProgress::Shown))
