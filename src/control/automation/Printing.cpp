@@ -17,14 +17,6 @@
 #include "net/Paths.h"
 #include "resources/ids/CommandIds.h"
 
-// How the view showed the document before the print.
-struct PrintViewSettings
-{
-    bool webLayout = false;
-    int zoom = CTavoView::kDefaultZoom;
-    ZoomFitMode fit = ZoomFitMode::Fixed;
-};
-
 // What a print with extra HTML changed, so that it can be taken back when the preview ends. Places are kept as
 // paragraphs of their flow, which survive relayout; they are dropped with the content that they refer to.
 struct PrintRestore
@@ -33,6 +25,14 @@ struct PrintRestore
     {
         RemoveInserted, // PrintWithHTML
         RemoveHeadAndTail,
+    };
+
+    // How the view showed the document before the print.
+    struct ViewSettings
+    {
+        bool webLayout = false;
+        int zoom = CTavoView::kDefaultZoom;
+        ZoomFitMode fit = ZoomFitMode::Fixed;
     };
 
     // The state of the document that the saved copy stands in for.
@@ -50,7 +50,7 @@ struct PrintRestore
     bool wasEmpty = false;
     CString copyPath;
     DocumentState document;
-    PrintViewSettings view;
+    ViewSettings view;
 };
 
 namespace
@@ -133,9 +133,9 @@ PageNumberVertical VerticalOfPosition(int position)
     return position < kFirstBottom || position == kOutsideTop ? PageNumberVertical::Top : PageNumberVertical::Bottom;
 }
 
-PrintViewSettings SaveViewSettings(CTavoXCtrl& control)
+PrintRestore::ViewSettings SaveViewSettings(CTavoXCtrl& control)
 {
-    PrintViewSettings settings;
+    PrintRestore::ViewSettings settings;
     settings.webLayout = control.GetDocument()->IsWebLayout();
     settings.zoom = control.GetZoomFactor();
     if (CCmdEngine* engine = control.GetView()->GetEngine())
@@ -143,7 +143,7 @@ PrintViewSettings SaveViewSettings(CTavoXCtrl& control)
     return settings;
 }
 
-void RestoreViewSettings(CTavoXCtrl& control, const PrintViewSettings& settings)
+void RestoreViewSettings(CTavoXCtrl& control, const PrintRestore::ViewSettings& settings)
 {
     control.SetIsWebMode(settings.webLayout);
     if (settings.webLayout)
