@@ -31,6 +31,7 @@
 #include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
+#include "model/text/LineList.h"
 #include "net/Paths.h"
 #include "net/Urls.h"
 #include "net/mime/MimeParser.h"
@@ -85,6 +86,27 @@ void ChangeDefaultParagraphs(CTavoWordDoc& document, ParaMask mask, Change chang
     masked.mask = mask;
     document.GetEngine().ApplyParaFormatToParagraph(masked, *caret.GetLine());
 }
+// How many cells follow a position up to the end of its flow, paragraph marks included.
+int CountCellsToFlowEnd(const CTextPos& position)
+{
+    int count = position.line->GetCellCount() - position.offset;
+    for (const CLine* line = CLineList::GetNextLine(position.line); line; line = CLineList::GetNextLine(line))
+        count += line->GetCellCount();
+    return count;
+}
+
+// The position that many cells before the end of the flow that holds `line`.
+std::optional<CTextPos> PositionBeforeFlowEnd(CLine& line, int cells)
+{
+    for (CLine* current = line.GetFlowEnd(); current; current = CLineList::GetPrevLine(current))
+    {
+        if (cells <= current->GetCellCount())
+            return CTextPos(current, current->GetCellCount() - cells);
+        cells -= current->GetCellCount();
+    }
+    return std::nullopt;
+}
+
 // A message from the host, parsed, and the folder that its parts are saved in.
 struct ReceivedMessage
 {
@@ -244,7 +266,9 @@ bool CTavoXCtrl::InsertHtml(const CString& htmlSrc)
 
     CCaret& caret = document.GetCaret();
     CTextLocation start;
-    const bool recordUndo = !g_bProtectUndo && start.Set(document, caret.GetPosition());
+    const bool recordUndo = caret.GetLine() && start.Set(document, caret.GetPosition()) && !g_bProtectUndo;
+    // The import leaves the caret where it likes; what came in ends where the text that followed the caret begins.
+    const int following = caret.GetLine() ? CountCellsToFlowEnd(caret.GetPosition()) : 0;
     if (!tree->ImportIntoDocument(document))
         return false;
     if (CFrame* frame = caret.GetFrame(); frame && frame->IsTableCell() && frame->GetTableCell())
@@ -253,12 +277,18 @@ bool CTavoXCtrl::InsertHtml(const CString& htmlSrc)
         tables.AddChangedCell(*frame->GetTableCell());
         tables.UpdateChangedCells();
     }
+    const std::optional<CTextPos> startPosition = start.IsSet() ? start.Resolve(document) : std::nullopt;
+    const std::optional<CTextPos> end =
+        startPosition ? PositionBeforeFlowEnd(*startPosition->line, following) : std::nullopt;
+    // The caret follows what came in.
+    if (end)
+        caret.MoveTo(*end);
     m_pView->UpdateScrollBars();
     if (caret.IsInsertionPoint() && caret.GetLine())
         document.GetEngine().ScrollToPosition(caret.GetLine(), caret.GetOffset());
 
     auto data = std::make_unique<CUndoTextData>();
-    if (recordUndo && data->end.Set(document, caret.GetPosition()))
+    if (recordUndo && end && data->end.Set(document, *end))
     {
         data->start = start;
         document.GetUndoManager().AddUndo(UndoAction::Paste, std::move(data));
