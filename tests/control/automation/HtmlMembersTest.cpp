@@ -64,3 +64,18 @@ TEST_F(HtmlMembersTest, TheDocumentGoesOutAsAMimeMessage)
     EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
     EXPECT_EQ(editor.GetText(), L"mail body\r\n");
 }
+
+TEST_F(HtmlMembersTest, TheNativeMimePartIsACopyThatChangesNothing)
+{
+    editor.Type(L"unsaved");
+    const CString part = editor.Call<CString>(L"GetMimeDocument");
+    EXPECT_TRUE(part.Contains(L"noname.tvd")) << ToUtf8(part.Left(300));
+    EXPECT_TRUE(part.EndsWith(L"\r\n\r\n"));
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), L"");
+
+    editor.Set(L"CurrentFileName", folder.PathOf(L"report.doc"));
+    EXPECT_TRUE(editor.Call<CString>(L"GetMimeDocument").Contains(L"report.tvd"));
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), folder.PathOf(L"report.doc"));
+    EXPECT_TRUE(folder.List().empty());
+}
