@@ -145,3 +145,17 @@ TEST_F(ImportTest, CentredBlocksAndLayersInTheFlow)
     EXPECT_NE(formatOf(1).alignment, ParaAlign::Center);
     EXPECT_EQ(formatOf(3).leftIndent, formatOf(2).leftIndent + 600);
 }
+
+TEST_F(ImportTest, HostilePagesReturnAndKeepTheTextAroundThem)
+{
+    CString deep = L"a";
+    for (int count = 0; count < 50000; ++count)
+        deep += L"<font>";
+    deep += L"b";
+    ASSERT_TRUE(PutHtml(deep));
+    EXPECT_STREQ(Text().c_str(), L"ab\n");
+
+    CHtmlTestDocument stray;
+    ASSERT_TRUE(stray.PutHtml(L"c</title></style></v:group><p>d</p>"));
+    EXPECT_STREQ(stray.Text().c_str(), L"c\nd\n");
+}

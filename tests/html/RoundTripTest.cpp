@@ -43,6 +43,11 @@ TEST_F(RoundTripTest, APageOfTextFormatsAndLinksComesBackWhole)
     ASSERT_TRUE(second.PutHtml(body));
     EXPECT_STREQ(second.Text().c_str(), Text().c_str());
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+
+    // The whole page, head and all, comes back the same.
+    CHtmlTestDocument third;
+    ASSERT_TRUE(third.PutHtml(Export()));
+    EXPECT_STREQ(third.Export().c_str(), Export().c_str());
 }
 
 TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
@@ -65,6 +70,19 @@ TEST_F(RoundTripTest, QuotesInAddressesStayInsideTheirAttribute)
     ASSERT_TRUE(PutHtml(L"<p><a href='http://h/?q=\"x\" onclick=y'>L</a></p>"));
     const CString body = Export(false, true);
     EXPECT_TRUE(Contains(body, L"href=\"http://h/?q=&quot;x&quot; onclick=y\"")) << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
+TEST_F(RoundTripTest, TablesKeepTheirColumnsAndMergedCells)
+{
+    ASSERT_TRUE(PutHtml(L"<table width=400 border=1><tbody><tr><td width=25%>a<td>b<tr><td colspan=2>c</table>"));
+    const CString body = Export(false, true);
+    for (const std::wstring_view part : {L"width=\"100\"", L"width=\"300\"", L"colspan=\"2\"",
+                                         L"border-top:solid black 0.75pt;", L"border-collapse:collapse;border:none"})
+        EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
 
     CHtmlTestDocument second;
     ASSERT_TRUE(second.PutHtml(body));

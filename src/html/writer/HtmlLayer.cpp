@@ -56,6 +56,32 @@ int ResolveOffset(int value, int reference)
         return MulDiv(reference, value - CHtmlLayer::kPercentBase, 100);
     return value;
 }
+// A box that holds nothing but one inline object gives way to the object, which takes the box's place and placement.
+void DissolveBoxAroundObject(CTavoWordDoc& document, CFrame& box)
+{
+    CLineList* lines = box.GetLines();
+    CLine* only = lines && lines->GetCount() == 1 ? lines->GetHead() : nullptr;
+    if (!only || only->GetCellCount() != 2 || !only->GetCellAt(0)->IsAnchor() || !only->GetCellAt(1)->IsParagraphEnd())
+        return;
+    CFrame* inner = only->GetCellAt(0)->GetObjectFrame(document);
+    CLine* anchorLine = box.GetAnchorLine();
+    CCharCell* anchor = anchorLine ? anchorLine->GetCellAt(box.GetAnchorIndex()) : nullptr;
+    if (!inner || !inner->IsInline() || !anchor || anchor->code != ToAnchorId(box.GetId()))
+        return;
+
+    only->GetCells().RemoveAt(0);
+    inner->SetWrapMode(box.GetWrapMode());
+    inner->SetPlacement(box.GetPlacement());
+    inner->SetFloatAlign(box.GetFloatAlign());
+    inner->SetPositionBase(box.GetPositionBase());
+    inner->SetOffset(box.GetOffset());
+    CRect rect = inner->GetRect();
+    rect.MoveToXY(box.GetRect().left, box.GetRect().top);
+    inner->SetRect(rect);
+    inner->SetAnchor(anchorLine, box.GetAnchorIndex());
+    anchor->code = ToAnchorId(inner->GetId());
+    box.Unlink();
+}
 } // namespace
 
 CHtmlLayer::CHtmlLayer(bool div)
@@ -365,6 +391,7 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     if (CLine* first = box->GetFirstLine())
         RelayoutRange(*document, first);
     MoveCaretToFrameEnd(document, frame);
+    DissolveBoxAroundObject(*document, *box);
     if (placement == Placement::InFlow && isDiv && caret.GetOffset() > 0)
         engine.InsertTextA("\n");
 }
