@@ -1,8 +1,8 @@
 #include "filters/hwp/Hwp5Reader.h"
 
 #include "filters/hwp/HwpBuilder.h"
+#include "filters/hwp/HwpStorage.h"
 #include "framework/core/ByteReader.h"
-#include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
 #include "imaging/codecs/Compression.h"
@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr std::array<std::uint8_t, 8> kCompoundSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 constexpr std::string_view kHeaderSignature = "HWP Document File";
 
 enum HeaderFlag : std::uint32_t
@@ -134,83 +133,13 @@ COLORREF ToColour(std::uint32_t value)
     return value == kNoColour ? 0 : value & 0xFFFFFF;
 }
 
-ByteVector ReadStream(IStorage& storage, const CString& name)
+// The stream of that name in a storage; CArchiveException when there is none.
+ByteVector ReadNamedStream(const CHwpStorage& file, std::uint32_t storage, std::wstring_view name)
 {
-    CComPtr<IStream> stream;
-    if (FAILED(storage.OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Receive())))
+    const std::optional<std::uint32_t> entry = file.Find(storage, name);
+    if (!entry)
         throw CArchiveException();
-    ByteVector bytes;
-    std::array<std::uint8_t, 64 * 1024> chunk;
-    for (;;)
-    {
-        ULONG got = 0;
-        if (FAILED(stream->Read(chunk.data(), static_cast<ULONG>(chunk.size()), &got)) || got == 0)
-            break;
-        if (bytes.size() + got > kLargestInflatedSize)
-            throw CArchiveException();
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-    }
-    return bytes;
-}
-
-CComPtr<IStorage> OpenSubStorage(IStorage& storage, const wchar_t* name)
-{
-    CComPtr<IStorage> sub;
-    if (FAILED(storage.OpenStorage(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, sub.Receive())))
-        sub.Reset();
-    return sub;
-}
-
-bool HasStream(IStorage& storage, const CString& name)
-{
-    CComPtr<IStream> stream;
-    return SUCCEEDED(storage.OpenStream(name.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Receive()));
-}
-
-// The names of the streams of a storage, in upper case.
-std::vector<CString> ListStreams(IStorage& storage)
-{
-    std::vector<CString> names;
-    CComPtr<IEnumSTATSTG> elements;
-    if (FAILED(storage.EnumElements(0, nullptr, 0, elements.Receive())))
-        return names;
-    STATSTG entry{};
-    while (elements->Next(1, &entry, nullptr) == S_OK)
-    {
-        if (entry.pwcsName)
-        {
-            if (entry.type == STGTY_STREAM)
-                names.push_back(CString(entry.pwcsName).MakeUpper());
-            CoTaskMemFree(entry.pwcsName);
-        }
-        entry = {};
-    }
-    return names;
-}
-
-CComPtr<IStorage> OpenCompoundFile(const CString& path)
-{
-    for (const DWORD mode : {DWORD{STGM_PRIORITY}, DWORD{STGM_READ | STGM_SHARE_DENY_WRITE}})
-    {
-        CComPtr<IStorage> storage;
-        if (SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, mode, nullptr, 0, storage.Receive())))
-            return storage;
-    }
-    return {};
-}
-
-bool StartsWithCompoundSignature(const CString& path)
-{
-    try
-    {
-        CFile file(path, FileMode::Read);
-        std::array<std::uint8_t, kCompoundSignature.size()> start{};
-        return file.Read(start.data(), start.size()) == start.size() && start == kCompoundSignature;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return file.ReadStream(*entry);
 }
 
 struct BinItem
@@ -227,11 +156,12 @@ class CHwp5Parser
 public:
     CHwp5Parser(HwpContent& content, bool compressed) : m_content(content), m_compressed(compressed) {}
 
-    void SetPictureSource(IStorage* binData)
+    void SetPictureSource(const CHwpStorage& file, std::uint32_t binData)
     {
+        m_file = &file;
         m_binData = binData;
-        if (binData)
-            m_binNames = ListStreams(*binData);
+        for (const CString& name : file.ListStreams(binData))
+            m_binNames.push_back(CString(name).MakeUpper());
     }
     ByteVector Unpack(ByteSpan bytes, bool compressed) const;
     void ReadDocInfo(ByteSpan bytes);
@@ -257,7 +187,8 @@ private:
 
     HwpContent& m_content;
     bool m_compressed;
-    IStorage* m_binData = nullptr;
+    const CHwpStorage* m_file = nullptr;
+    std::uint32_t m_binData = 0;
     std::vector<CString> m_binNames;
     std::array<std::vector<CString>, kFontSlots> m_faces;
     std::vector<int> m_charShapes; // content index of each shape of the file
@@ -655,7 +586,7 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
 
 std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
 {
-    if (item < 1 || item > static_cast<int>(m_binItems.size()) || !m_binData)
+    if (item < 1 || item > static_cast<int>(m_binItems.size()) || !m_file)
         return std::nullopt;
     const BinItem& bin = m_binItems[item - 1];
     if (!bin.embedded)
@@ -665,7 +596,7 @@ std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
     name.MakeUpper();
     if (std::ranges::find(m_binNames, name) == m_binNames.end())
         return std::nullopt;
-    const ByteVector stored = ReadStream(*m_binData, name);
+    const ByteVector stored = ReadNamedStream(*m_file, m_binData, name.c_str());
     const bool compressed = bin.compression == 1 || (bin.compression == 0 && m_compressed);
     ByteVector bytes = Unpack(stored, compressed);
     if (bytes.empty())
@@ -673,9 +604,9 @@ std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
     return bytes;
 }
 
-std::optional<HwpContent> ReadCompoundFile(IStorage& storage, CProgressCtrl* progress)
+std::optional<HwpContent> ReadCompoundFile(const CHwpStorage& file, CProgressCtrl* progress)
 {
-    const ByteVector header = ReadStream(storage, L"FileHeader");
+    const ByteVector header = ReadNamedStream(file, CHwpStorage::kRoot, L"FileHeader");
     if (header.size() < 40 || !std::equal(kHeaderSignature.begin(), kHeaderSignature.end(), header.begin()))
         return std::nullopt;
     const std::uint32_t flags = CByteReader(header).GetSection(36, 4).ReadU32();
@@ -683,22 +614,22 @@ std::optional<HwpContent> ReadCompoundFile(IStorage& storage, CProgressCtrl* pro
         return std::nullopt;
 
     HwpContent content;
-    CHwp5Parser parser(content, flags & kCompressed);
-    CComPtr<IStorage> binData = OpenSubStorage(storage, L"BinData");
-    parser.SetPictureSource(binData.Get());
-    parser.ReadDocInfo(parser.Unpack(ReadStream(storage, L"DocInfo"), flags & kCompressed));
+    const bool compressed = flags & kCompressed;
+    CHwp5Parser parser(content, compressed);
+    if (const std::optional<std::uint32_t> binData = file.Find(CHwpStorage::kRoot, L"BinData"))
+        parser.SetPictureSource(file, *binData);
+    parser.ReadDocInfo(parser.Unpack(ReadNamedStream(file, CHwpStorage::kRoot, L"DocInfo"), compressed));
 
-    CComPtr<IStorage> bodyText = OpenSubStorage(storage, L"BodyText");
+    const std::optional<std::uint32_t> bodyText = file.Find(CHwpStorage::kRoot, L"BodyText");
     if (!bodyText)
         return std::nullopt;
     int section = 0;
     for (; section <= kLastSection; ++section)
     {
-        CString name;
-        name.Format(L"Section%d", section);
-        if (!HasStream(*bodyText, name))
+        const std::optional<std::uint32_t> stream = file.Find(*bodyText, CString::Formatted(L"Section%d", section));
+        if (!stream)
             break;
-        const ByteVector bytes = parser.Unpack(ReadStream(*bodyText, name), flags & kCompressed);
+        const ByteVector bytes = parser.Unpack(file.ReadStream(*stream), compressed);
         if (bytes.empty())
             return std::nullopt;
         parser.ReadSection(bytes);
@@ -713,14 +644,12 @@ std::optional<HwpContent> ReadCompoundFile(IStorage& storage, CProgressCtrl* pro
 
 bool CHwp5Reader::Read(const CString& path)
 {
-    if (!StartsWithCompoundSignature(path))
-        return false;
     try
     {
-        CComPtr<IStorage> storage = OpenCompoundFile(path);
-        if (!storage)
+        const std::optional<ByteVector> bytes = ReadFileBytes(path);
+        if (!bytes || !CHwpStorage::HasSignature(*bytes))
             return false;
-        std::optional<HwpContent> content = ReadCompoundFile(*storage, m_progress);
+        std::optional<HwpContent> content = ReadCompoundFile(CHwpStorage(*bytes), m_progress);
         if (!content)
             return false;
         CHwpBuilder(m_body).Build(*content);
