@@ -133,15 +133,22 @@ constexpr size_t kPictureBlockNameSize = 16;
 constexpr std::uint32_t kPictureBlock = 1;
 constexpr std::array<std::uint8_t, 12> kTrailer = {0, 0, 0, 0x80, 4, 0, 0, 0, 0, 0, 0, 0};
 
-// Twips from file units and back.
+// Twips from file units and back, rounded to the nearest, so that a length comes back from a file as it went in.
+constexpr int RoundedRatio(int value, int numerator, int denominator)
+{
+    const long long scaled = static_cast<long long>(value) * numerator * 2;
+    const long long halves = scaled >= 0 ? scaled + denominator : scaled - denominator;
+    return static_cast<int>(halves / (2LL * denominator));
+}
 constexpr int ToTwips(int units)
 {
-    return units * 4 / 5;
+    return RoundedRatio(units, 4, 5);
 }
 constexpr int FromTwips(int twips)
 {
-    return twips * 5 / 4;
+    return RoundedRatio(twips, 5, 4);
 }
+static_assert(ToTwips(FromTwips(165)) == 165 && ToTwips(FromTwips(570)) == 570 && ToTwips(FromTwips(-7)) == -7);
 
 // The eight colours of the format.
 constexpr std::array<std::uint32_t, 8> kColours = {0x000000, 0xFF0000, 0x00FF00, 0xFFFF00,

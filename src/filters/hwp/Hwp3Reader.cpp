@@ -44,7 +44,7 @@ private:
     void ReadOpenControl(CByteReader& reader, std::uint16_t code, HwpParagraph& out, int depth);
     void ReadTable(CByteReader& reader, HwpParagraph& out, int depth);
     void ReadPicture(CByteReader& reader, HwpParagraph& out, int depth);
-    void ReadCaption(CByteReader& reader, HwpParagraph& out, int position, int depth);
+    void ReadCaption(CByteReader& reader, HwpParagraph& out, int depth);
     void ReadExtraBlocks(CByteReader& reader);
     void ResolvePictures(HwpParagraphs& paragraphs, int depth);
 
@@ -298,8 +298,9 @@ void CHwp3Parser::ReadTable(CByteReader& reader, HwpParagraph& out, int depth)
             cell.row = indexOf(ys, place.y);
             cell.columnSpan = std::max(indexOf(xs, place.x + std::max(place.width, 0)) - cell.column, 1);
             cell.rowSpan = std::max(indexOf(ys, place.y + std::max(place.height, 0)) - cell.row, 1);
-            cell.width = ToTwips(std::max(place.width, 0));
-            cell.height = ToTwips(std::max(place.height, 0));
+            // From the edges, so that cells that share one meet in the editor too.
+            cell.width = ToTwips(place.x + std::max(place.width, 0)) - ToTwips(place.x);
+            cell.height = ToTwips(place.y + std::max(place.height, 0)) - ToTwips(place.y);
             cell.centred = place.centred;
             cell.paragraphs = std::move(lists[index]);
             table.cells.push_back(std::move(cell));
@@ -315,7 +316,7 @@ void CHwp3Parser::ReadTable(CByteReader& reader, HwpParagraph& out, int depth)
                                {},
                                std::move(lists[0]),
                                {}});
-    ReadCaption(reader, out, position, depth);
+    ReadCaption(reader, out, depth);
 }
 
 void CHwp3Parser::ReadPicture(CByteReader& reader, HwpParagraph& out, int depth)
@@ -332,15 +333,15 @@ void CHwp3Parser::ReadPicture(CByteReader& reader, HwpParagraph& out, int depth)
     const int position = static_cast<int>(out.text.size());
     if (kind == kEmbeddedPicture && !name.empty())
         out.objects.push_back({HwpObjectKind::Picture, position, width, height, {}, {}, {}, std::string(name)});
-    ReadCaption(reader, out, position, depth);
+    ReadCaption(reader, out, depth);
 }
 
-void CHwp3Parser::ReadCaption(CByteReader& reader, HwpParagraph& out, int position, int depth)
+void CHwp3Parser::ReadCaption(CByteReader& reader, HwpParagraph& out, int depth)
 {
     HwpParagraphs caption;
     ReadList(reader, caption, depth + 1);
-    if (!caption.empty())
-        out.objects.push_back({HwpObjectKind::TextBox, position, 0, 0, {}, {}, std::move(caption), {}});
+    if (!IsBlank(caption))
+        std::ranges::move(caption, std::back_inserter(out.captions));
 }
 
 void CHwp3Parser::ReadExtraBlocks(CByteReader& reader)
@@ -377,6 +378,7 @@ void CHwp3Parser::ResolvePictures(HwpParagraphs& paragraphs, int depth)
                 ResolvePictures(cell.paragraphs, depth + 1);
             ResolvePictures(object.text, depth + 1);
         }
+        ResolvePictures(paragraph.captions, depth + 1);
         std::erase_if(paragraph.objects, [](const HwpObject& object) {
             return object.kind == HwpObjectKind::Picture && object.picture.empty();
         });

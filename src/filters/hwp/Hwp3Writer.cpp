@@ -437,6 +437,8 @@ void CHwp3Encoder::PutParagraph(const HwpParagraph& paragraph, int depth)
     }
     if (!units.empty() || !wroteAny)
         PutText(units, paragraph.paraShape, fallback);
+    for (const HwpParagraph& caption : paragraph.captions)
+        PutParagraph(caption, depth);
 }
 
 void CHwp3Encoder::PutText(const std::vector<std::pair<wchar_t, int>>& units, const HwpParaShape& paraShape,

@@ -550,8 +550,8 @@ void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position,
     }
     if (!table.cells.empty())
         paragraph.objects.push_back(std::move(table));
-    if (!caption.empty())
-        paragraph.objects.push_back({HwpObjectKind::TextBox, position, 0, 0, {}, {}, std::move(caption)});
+    if (!IsBlank(caption))
+        std::ranges::move(caption, std::back_inserter(paragraph.captions));
 }
 
 void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth)
@@ -569,10 +569,15 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
             seenShape = true;
         if (record.tag == kTagListHeader)
         {
-            HwpObject box{HwpObjectKind::TextBox, position, seenShape ? width : 0, seenShape ? height : 0, {}, {}, {}};
-            child = ReadList(child, end, box.text, depth);
-            if (!box.text.empty())
-                paragraph.objects.push_back(std::move(box));
+            // Ahead of the shape the list is the caption; below it, the shape's text.
+            HwpParagraphs text;
+            child = ReadList(child, end, text, depth);
+            if (IsBlank(text))
+                continue;
+            if (seenShape)
+                paragraph.objects.push_back({HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text)});
+            else
+                std::ranges::move(text, std::back_inserter(paragraph.captions));
             continue;
         }
         if (record.tag == kTagPicture)

@@ -8,9 +8,6 @@
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
 
-const wchar_t kHwpAcknowledgement[] =
-    L"본 제품은 한글과컴퓨터의 한글 문서 파일(.hwp) 공개 문서를 참고하여 개발하였습니다.";
-
 namespace
 {
 // Room that a table, text box or picture without a size of its own is given until layout measures it.
@@ -65,6 +62,21 @@ std::vector<int> SolveEdges(const std::vector<HwpCell>& cells, bool columns)
         edges[edge] = at;
     }
     return edges;
+}
+
+HwpParagraph::HwpParagraph() = default;
+HwpParagraph::HwpParagraph(const HwpParagraph&) = default;
+HwpParagraph::HwpParagraph(HwpParagraph&&) noexcept = default;
+HwpParagraph& HwpParagraph::operator=(const HwpParagraph&) = default;
+HwpParagraph& HwpParagraph::operator=(HwpParagraph&&) noexcept = default;
+HwpParagraph::~HwpParagraph() = default;
+
+bool IsBlank(const HwpParagraphs& paragraphs)
+{
+    return std::ranges::all_of(paragraphs, [](const HwpParagraph& paragraph) {
+        return paragraph.objects.empty() && IsBlank(paragraph.captions) &&
+               std::ranges::all_of(paragraph.text, [](wchar_t code) { return code == kSpaceCode; });
+    });
 }
 
 int HwpContent::AddCharShape(const HwpCharShape& shape)
@@ -213,6 +225,7 @@ void CHwpBuilder::AddParagraph(CLineList& lines, const HwpParagraph& paragraph, 
         else
             for (const HwpCell& cell : object->cells)
                 FillLines(lines, cell.paragraphs, kMaxHwpNesting); // too deep for a frame: keep the text
+    FillLines(lines, paragraph.captions, depth);
 }
 
 std::unique_ptr<CFrame> CHwpBuilder::MakeObject(const HwpObject& object, int depth)
@@ -251,7 +264,9 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTable(const HwpObject& object, int dept
         FillLines(lines, source.paragraphs, depth);
         if (lines.IsEmpty())
             AddParagraph(lines, {}, depth);
-        table->PlaceCell(std::make_unique<CTableCell>(std::move(frame)));
+        // A cell is as high as the file says, or higher when its text needs it.
+        CTableCell& cell = table->PlaceCell(std::make_unique<CTableCell>(std::move(frame)));
+        cell.SetSetHeight(rect.Height());
     }
     const CRect extent(origin, CSize(columns.back(), rows.back()));
     table->SetExtent(extent);

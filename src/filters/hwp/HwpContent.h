@@ -3,6 +3,9 @@
 #include "framework/core/Bytes.h"
 #include "framework/core/String.h"
 
+// The publisher of the HWP formats asks every product that draws on its public documents to carry this sentence:
+// 본 제품은 한글과컴퓨터의 한글 문서 파일(.hwp) 공개 문서를 참고하여 개발하였습니다.
+
 // What the two HWP readers find in a file, in the editor's units (twips), before it becomes a document body.
 // Both readers fill it and one builder turns it into the body.
 
@@ -89,12 +92,20 @@ struct HwpObject
 
 struct HwpParagraph
 {
+    HwpParagraph();
+    HwpParagraph(const HwpParagraph&);
+    HwpParagraph(HwpParagraph&&) noexcept;
+    HwpParagraph& operator=(const HwpParagraph&);
+    HwpParagraph& operator=(HwpParagraph&&) noexcept;
+    ~HwpParagraph();
+
     // Text in the editor's codes; a line break is kLineBreakCode, a tab kTabCode.
     std::wstring text;
     // The index into HwpContent::charShapes of each unit of the text.
     std::vector<int> shapes;
     HwpParaShape paraShape;
     std::vector<HwpObject> objects;
+    HwpParagraphs captions; // of its objects, which follow it
 
     void Append(wchar_t code, int shape)
     {
@@ -130,15 +141,15 @@ struct HwpContent
     int AddCharShape(const HwpCharShape& shape);
 };
 
+// Whether the paragraphs hold no text and no object.
+bool IsBlank(const HwpParagraphs& paragraphs);
+
 // The edges of a table's columns (or rows) from its first, in twips: an edge lies where the widest cell that ends there
 // ends, and never closer to the previous edge than the editor allows.
 std::vector<int> SolveEdges(const std::vector<HwpCell>& cells, bool columns);
 
 // How deep tables and text boxes may nest in a file.
 constexpr int kMaxHwpNesting = 16;
-
-// The sentence that the publisher of the formats asks products drawing on its public documents to carry.
-extern const wchar_t kHwpAcknowledgement[];
 
 // The content of a whole HWP 3.0 file; none for another kind of file or a protected one. Throws CArchiveException for a
 // damaged one.
