@@ -5,6 +5,7 @@
 #include "filters/hwp/HwpContent.h"
 #include "framework/core/ComPtr.h"
 #include "imaging/codecs/Compression.h"
+#include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
@@ -159,7 +160,28 @@ ByteVector DocInfo()
     SetU32(para, 4, 2000);   // 10 pt, doubled
     SetU32(para, 24, 160);
     PutRecord(stream, 25, 0, para);
+    ByteVector picture;
+    PutU16(picture, 0x1); // embedded, compressed as the file is
+    PutU16(picture, 1);
+    PutU16(picture, 3);
+    const ByteVector extension = Utf16(L"bmp");
+    picture.insert(picture.end(), extension.begin(), extension.end());
+    PutRecord(stream, 18, 0, picture);
     return stream;
+}
+
+// A picture of one white pixel.
+ByteVector Bitmap()
+{
+    ByteVector bytes = {'B', 'M'};
+    for (const std::uint32_t value : {58u, 0u, 54u, 40u, 1u, 1u})
+        PutU32(bytes, value);
+    PutU16(bytes, 1);
+    PutU16(bytes, 24);
+    for (const std::uint32_t value : {0u, 4u, 2835u, 2835u, 0u, 0u})
+        PutU32(bytes, value);
+    bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0});
+    return bytes;
 }
 
 // A paragraph at the level with that text; extended controls own the records that `controls` adds below it.
@@ -250,6 +272,26 @@ ByteVector Section()
         PutParagraph(out, 2, Units(L"one\r"), {{0, 1}});
         PutParagraph(out, 2, Units(L"two\r"), {{0, 0}});
     });
+    // A picture of 1 by 0.5 inch, and a header.
+    std::vector<std::uint16_t> third = ExtendedControl(11, "gso ");
+    const std::vector<std::uint16_t> header = ExtendedControl(16, "head");
+    third.insert(third.end(), header.begin(), header.end());
+    third.push_back(13);
+    PutParagraph(stream, 0, third, {{0, 0}}, [](ByteVector& out) {
+        ByteVector drawing = ControlHeader("gso ");
+        SetU32(drawing, 16, 7200);
+        SetU32(drawing, 20, 3600);
+        PutRecord(out, 71, 1, drawing);
+        PutRecord(out, 76, 2, ControlHeader("$pic"));
+        ByteVector picture = Sized(73);
+        SetU16(picture, 71, 1);
+        PutRecord(out, 85, 3, picture);
+        PutRecord(out, 71, 1, ControlHeader("head"));
+        ByteVector list = Sized(34);
+        SetU16(list, 0, 1);
+        PutRecord(out, 72, 2, list);
+        PutParagraph(out, 2, Units(L"머리말\r"), {{0, 0}});
+    });
     PutParagraph(stream, 0, Units(L"끝\r"), {{0, 0}});
     return stream;
 }
@@ -282,6 +324,10 @@ CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const Byte
     EXPECT_TRUE(SUCCEEDED(root->CreateStorage(L"BodyText", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
                                               bodyText.Receive())));
     WriteStream(*bodyText, L"Section0", compressed ? Deflate(section) : section);
+    CComPtr<IStorage> binData;
+    EXPECT_TRUE(SUCCEEDED(
+        root->CreateStorage(L"BinData", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, binData.Receive())));
+    WriteStream(*binData, L"BIN0001.bmp", compressed ? Deflate(Bitmap()) : Bitmap());
     return path;
 }
 } // namespace
@@ -403,7 +449,7 @@ TEST(Hwp5Reader, ReadsTextFormatsPageAndTables)
         const CTempFolder folder;
         CDocBody body;
         ASSERT_TRUE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, flags))) << flags;
-        EXPECT_EQ(TextOf(body, BodyLines(body)), L"가나 Bold|#|끝|");
+        EXPECT_EQ(TextOf(body, BodyLines(body)), L"가나 Bold|#|#|끝|");
         const CLine& first = *BodyLines(body).GetHead();
         const CParaFormat& para = body.GetParaFormats().GetAt(first.GetParaFormatIndex());
         EXPECT_EQ(para.alignment, ParaAlign::Center);
@@ -428,6 +474,14 @@ TEST(Hwp5Reader, ReadsTextFormatsPageAndTables)
         EXPECT_EQ(TextOf(body, wide.GetLines()), L"wide|");
         ASSERT_NE(wide.GetNext(), nullptr);
         EXPECT_EQ(TextOf(body, wide.GetNext()->GetLines()), L"one|two|");
+
+        const CFrame* header = page.GetHeaderFrame();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(TextOf(body, *header->GetLines()), L"머리말|");
+        const auto picture = std::ranges::find_if(body.GetFloatingFrames(), &CFrame::IsPicture);
+        ASSERT_NE(picture, body.GetFloatingFrames().end());
+        EXPECT_EQ(picture->GetRect().Size(), CSize(1440, 720));
+        EXPECT_EQ(body.GetPictures().GetCount(), 1);
     }
 }
 

@@ -136,3 +136,26 @@ TEST_F(HwpSaveTest, AFailedSaveLeavesTheOldFile)
     EXPECT_EQ(folder.Read(L"old.hwp"), "old content");
     EXPECT_EQ(folder.List(), std::vector<CString>{L"old.hwp"});
 }
+
+TEST_F(HwpSaveTest, RefusedFilesLeaveTheEditorUsable)
+{
+    HwpContent content;
+    HwpParagraph paragraph;
+    for (const wchar_t code : std::wstring_view(L"비밀"))
+        paragraph.Append(code, content.AddCharShape({}));
+    content.body.push_back(paragraph);
+    ByteVector protectedFile = WriteHwp3File(content);
+    protectedFile.at(30 + 96) = 1; // the password field of the settings
+    const ByteVector whole = WriteHwp3File(content);
+    const ByteSpan cut = ByteSpan(whole).first(whole.size() / 2 + 300);
+
+    editor.Set(L"EnableMsgBox", false);
+    for (const CString& path : {folder.Write(L"protected.hwp", protectedFile), folder.Write(L"cut.hwp", cut),
+                                folder.Write(L"text.hwp", "plain text in a file named as a document"),
+                                folder.Write(L"old.gul", "GUL document")})
+    {
+        EXPECT_FALSE(editor.Call<bool>(L"OpenFileDirect", path)) << ToUtf8(path);
+        editor.PutHtml(L"<p>still here</p>");
+        EXPECT_EQ(editor.GetText(), L"still here\r\n") << ToUtf8(path);
+    }
+}
