@@ -101,6 +101,19 @@ constexpr size_t kOpenerSize = 8;
 constexpr int kOpenerUnits = 4;
 constexpr size_t kTabSize = 8;
 
+// What follows the opener of the controls that hold a list, before it.
+constexpr size_t kHiddenDataSize = 8;
+constexpr size_t kHeaderFooterDataSize = 10;
+constexpr size_t kHeaderFooterKind = 8;
+constexpr std::uint8_t kFooterKind = 1;
+constexpr size_t kNoteDataSize = 14;
+
+// Values of the settings that a new file carries.
+constexpr std::array<std::uint16_t, 3> kFootnoteGapValues = {213, 142, 71};
+constexpr std::uint8_t kNoteNumberSuffix = 41; // ')'
+constexpr std::uint16_t kPageBorderGap = 354;
+constexpr int kPageBorderGapCount = 4;
+
 // The frame of a table or picture, and a cell.
 constexpr size_t kTableFrameSize = 84;
 constexpr size_t kPictureFrameSize = 348;

@@ -221,21 +221,21 @@ void CHwp3Parser::ReadOpenControl(CByteReader& reader, std::uint16_t code, HwpPa
     case kCodePicture: ReadPicture(reader, out, depth); break;
     case kCodeLine: reader.Skip(kTableFrameSize); break;
     case kCodeHidden:
-        reader.Skip(8);
+        reader.Skip(kHiddenDataSize);
         ReadList(reader, dropped, depth + 1);
         break;
     case kCodeHeaderFooter:
     {
-        CByteReader data = reader.ReadSection(10);
-        data.Seek(8);
-        const bool footer = data.ReadU8() == 1;
+        CByteReader data = reader.ReadSection(kHeaderFooterDataSize);
+        data.Seek(kHeaderFooterKind);
+        const bool footer = data.ReadU8() == kFooterKind;
         ReadList(reader, dropped, depth + 1);
         if (!std::exchange(footer ? m_footerRead : m_headerRead, true))
             std::ranges::move(dropped, std::back_inserter(footer ? m_content.footers : m_content.headers));
         break;
     }
     case kCodeNote:
-        reader.Skip(14);
+        reader.Skip(kNoteDataSize);
         ReadList(reader, m_content.notes, depth + 1);
         break;
     default: reader.Skip(size); break;

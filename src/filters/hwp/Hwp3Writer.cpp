@@ -33,6 +33,10 @@ constexpr std::array<std::uint16_t, 4> kTablePadding = {128, 128, 35, 35};
 constexpr int kTableOuterGrowth = 142;
 constexpr std::array<size_t, 3> kTableSerialFields = {60, 72, 76};
 constexpr std::uint16_t kSixteenBitLimit = 32767;
+constexpr int kUsualSpacing = 160; // percent
+constexpr std::uint8_t kFullWidth = 100;
+constexpr size_t kColumnFieldsSize = 7;
+constexpr size_t kShadingFieldsSize = 3;
 
 // ---- From the document to the content
 
@@ -101,7 +105,7 @@ HwpParaShape CContentExtractor::ToParaShape(const CParaFormat& format)
     shape.spaceBefore = format.spaceBefore;
     shape.spaceAfter = format.spaceAfter;
     // The format holds percent spacing only; the others become the usual spacing.
-    shape.spacing = format.lineSpacingKind == LineSpacingKind::Percent ? format.lineSpacing : 160;
+    shape.spacing = format.lineSpacingKind == LineSpacingKind::Percent ? format.lineSpacing : kUsualSpacing;
     return shape;
 }
 
@@ -293,12 +297,11 @@ void CHwp3Encoder::PutSettings()
     PutAt16(start + kFromConverter, 1);
     PutAt16(start + kFirstPageNumber, 1);
     PutAt16(start + kFirstFootnoteNumber, 1);
-    const std::array<std::uint16_t, 3> footnoteGaps = {213, 142, 71};
-    for (size_t index = 0; index < footnoteGaps.size(); ++index)
-        PutAt16(start + kFootnoteGaps + 2 * index, footnoteGaps[index]);
-    m_bytes[start + kFootnoteGaps + 6] = 41; // the character after a note's number
-    for (size_t index = 0; index < 4; ++index)
-        PutAt16(start + kPageBorderGaps + 2 * index, 354);
+    for (size_t index = 0; index < kFootnoteGapValues.size(); ++index)
+        PutAt16(start + kFootnoteGaps + 2 * index, kFootnoteGapValues[index]);
+    m_bytes[start + kFootnoteGaps + 2 * kFootnoteGapValues.size()] = kNoteNumberSuffix;
+    for (int index = 0; index < kPageBorderGapCount; ++index)
+        PutAt16(start + kPageBorderGaps + 2 * index, kPageBorderGap);
     m_bytes[start + kRevision] = 1;
 }
 
@@ -332,7 +335,7 @@ void CHwp3Encoder::PutCharShape(const HwpCharShape& shape)
     for (int slot = 0; slot < kFontSlots; ++slot)
         Put8(static_cast<std::uint8_t>(FontOf(shape)));
     for (int slot = 0; slot < kFontSlots; ++slot)
-        Put8(100);
+        Put8(kFullWidth);
     PutZeros(kFontSlots);
     const auto distance = [&](std::uint32_t colour) {
         const auto channel = [](std::uint32_t value, int shift) { return static_cast<int>(value >> shift & 0xFF); };
@@ -366,7 +369,7 @@ void CHwp3Encoder::PutParaShape(const HwpParaShape& shape)
     Put16(length(shape.rightMargin));
     Put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(indent)));
     Put16(static_cast<std::uint16_t>(
-        std::clamp(shape.spacingKind == HwpSpacing::Percent ? shape.spacing : 160, 1, 0x7FFF)));
+        std::clamp(shape.spacingKind == HwpSpacing::Percent ? shape.spacing : kUsualSpacing, 1, 0x7FFF)));
     Put16(length(shape.spaceAfter));
     Put8(0);
     switch (shape.align)
@@ -383,7 +386,7 @@ void CHwp3Encoder::PutParaShape(const HwpParaShape& shape)
         Put16(static_cast<std::uint16_t>(tab * kDefaultTabStep));
     }
     Put8(1); // one column
-    PutZeros(7 + 3);
+    PutZeros(kColumnFieldsSize + kShadingFieldsSize);
     Put16(length(shape.spaceBefore));
     PutZeros(2);
 }

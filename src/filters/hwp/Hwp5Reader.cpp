@@ -49,6 +49,66 @@ constexpr int kDoubledUnitsPerTwip = 10;
 constexpr std::uint32_t kNoColour = 0xFFFFFFFF;
 constexpr int kLargestGrid = 1000;
 
+// Offsets in record bodies.
+namespace Offset
+{
+constexpr size_t kFontCounts = 4; // of the counts, one i32 for each slot
+constexpr size_t kBinStream = 2;
+constexpr size_t kCharRelativeSizes = 28;
+constexpr size_t kCharSize = 42;
+constexpr size_t kCharAttributes = 46;
+constexpr size_t kCharColour = 52;
+constexpr size_t kParaLeft = 4;
+constexpr size_t kParaRight = 8;
+constexpr size_t kParaIndent = 12;
+constexpr size_t kParaSpaceBefore = 16;
+constexpr size_t kParaSpaceAfter = 20;
+constexpr size_t kParaSpacing = 24;
+constexpr size_t kParaNewSpacingKind = 46;
+constexpr size_t kParaNewSpacing = 50;
+constexpr size_t kParagraphShape = 8;
+constexpr size_t kControlWidth = 16;
+constexpr size_t kControlHeight = 20;
+constexpr size_t kListProperties = 4;
+constexpr size_t kTableRows = 4;
+constexpr size_t kTableColumns = 6;
+constexpr size_t kCellColumn = 8;
+constexpr size_t kCellRow = 10;
+constexpr size_t kCellColumnSpan = 12;
+constexpr size_t kCellRowSpan = 14;
+constexpr size_t kCellWidth = 16;
+constexpr size_t kCellHeight = 20;
+constexpr size_t kPictureItem = 71;
+constexpr size_t kFlags = 36; // of the file header
+} // namespace Offset
+
+constexpr size_t kPageDefSize = 40;
+constexpr std::uint32_t kVerticalAlignShift = 5;
+constexpr std::uint32_t kVerticalAlignMiddle = 1;
+constexpr std::uint32_t kAlignShift = 2;
+constexpr std::uint32_t kLineShift = 2;
+constexpr std::uint32_t kUnderline = 1;
+constexpr std::uint32_t kStrikeThrough = 2;
+constexpr int kDefaultRelativeSize = 100;
+constexpr std::int32_t kDefaultSize = 1000; // 10 pt
+constexpr int kDefaultSpacing = 160;        // percent
+constexpr int kLargestSpacing = 1000;
+
+enum CharShapeBit : std::uint32_t
+{
+    kItalic = 0x1,
+    kBold = 0x2,
+    kSuperscript = 0x8000,
+    kSubscript = 0x10000,
+};
+
+enum BinItemBits : std::uint16_t
+{
+    kBinKindBits = 0xF,
+    kBinEmbedded = 1,
+    kBinCompressionShift = 4,
+};
+
 constexpr std::uint32_t MakeId(const char (&letters)[5])
 {
     return std::uint32_t(std::uint8_t(letters[0])) << 24 | std::uint32_t(std::uint8_t(letters[1])) << 16 |
@@ -220,12 +280,12 @@ void CHwp5Parser::ReadDocInfo(ByteSpan bytes)
         {
             BinItem item;
             const std::uint16_t properties = FieldOr<std::uint16_t>(record.body, 0, 0);
-            item.embedded = (properties & 0xF) == 1;
-            item.compression = properties >> 4 & 0x3;
+            item.embedded = (properties & kBinKindBits) == kBinEmbedded;
+            item.compression = properties >> kBinCompressionShift & 0x3;
             if (item.embedded)
             {
                 CByteReader reader(record.body);
-                reader.Skip(2);
+                reader.Skip(Offset::kBinStream);
                 item.stream = reader.ReadU16();
                 item.extension = reader.ReadUtf16(reader.ReadU16());
             }
@@ -244,7 +304,7 @@ void CHwp5Parser::ReadFaceNames(const Records& records)
         if (record.tag == kTagIdMappings)
         {
             for (int slot = 0; slot < kFontSlots; ++slot)
-                counts[slot] = std::max(FieldOr<std::int32_t>(record.body, 4 + 4 * slot, 0), 0);
+                counts[slot] = std::max(FieldOr<std::int32_t>(record.body, Offset::kFontCounts + 4 * slot, 0), 0);
             break;
         }
     int slot = 0;
@@ -262,55 +322,56 @@ void CHwp5Parser::ReadFaceNames(const Records& records)
 
 HwpCharShape CHwp5Parser::ToCharShape(ByteSpan body) const
 {
-    constexpr size_t kRelativeSizes = 28;
-    constexpr size_t kSize = 42;
-    constexpr size_t kAttributes = 46;
-    constexpr size_t kColour = 52;
     HwpCharShape shape;
     const std::uint16_t font = FieldOr<std::uint16_t>(body, 0, 0);
     if (font < m_faces[0].size())
         shape.face = m_faces[0][font];
-    const int relative = FieldOr<std::uint8_t>(body, kRelativeSizes, 100);
-    const std::int64_t size = FieldOr<std::int32_t>(body, kSize, 1000);
-    shape.size = static_cast<int>(std::clamp<std::int64_t>(size * (relative ? relative : 100) / 100 / 5, 20, 0x7FFF));
-    const std::uint32_t attributes = FieldOr<std::uint32_t>(body, kAttributes, 0);
-    shape.italic = attributes & 0x1;
-    shape.bold = attributes & 0x2;
-    const std::uint32_t line = attributes >> 2 & 0x3;
-    shape.underline = line == 1;
-    shape.strikeThrough = line == 2;
-    shape.superscript = attributes & 0x8000;
-    shape.subscript = attributes & 0x10000;
-    shape.color = ToColour(FieldOr<std::uint32_t>(body, kColour, 0));
+    const int relative = FieldOr<std::uint8_t>(body, Offset::kCharRelativeSizes, kDefaultRelativeSize);
+    const std::int64_t size = FieldOr<std::int32_t>(body, Offset::kCharSize, kDefaultSize);
+    // The size is in the same unit as lengths, and scaled by the slot's relative size.
+    shape.size = static_cast<int>(std::clamp<std::int64_t>(
+        size * (relative ? relative : kDefaultRelativeSize) / kDefaultRelativeSize / kUnitsPerTwip, 20, 0x7FFF));
+    const std::uint32_t attributes = FieldOr<std::uint32_t>(body, Offset::kCharAttributes, 0);
+    shape.italic = attributes & kItalic;
+    shape.bold = attributes & kBold;
+    const std::uint32_t line = attributes >> kLineShift & 0x3;
+    shape.underline = line == kUnderline;
+    shape.strikeThrough = line == kStrikeThrough;
+    shape.superscript = attributes & kSuperscript;
+    shape.subscript = attributes & kSubscript;
+    shape.color = ToColour(FieldOr<std::uint32_t>(body, Offset::kCharColour, 0));
     return shape;
 }
 
 HwpParaShape CHwp5Parser::ToParaShape(ByteSpan body)
 {
-    constexpr size_t kNewSpacing = 46;
     HwpParaShape shape;
     const std::uint32_t properties = FieldOr<std::uint32_t>(body, 0, 0);
     static constexpr std::array<HwpAlign, 8> kAligns = {HwpAlign::Justify, HwpAlign::Left,       HwpAlign::Right,
                                                         HwpAlign::Center,  HwpAlign::Distribute, HwpAlign::Distribute,
                                                         HwpAlign::Justify, HwpAlign::Justify};
-    shape.align = kAligns[properties >> 2 & 0x7];
-    shape.leftMargin = ToTwips(FieldOr<std::int32_t>(body, 4, 0), kDoubledUnitsPerTwip);
-    shape.rightMargin = ToTwips(FieldOr<std::int32_t>(body, 8, 0), kDoubledUnitsPerTwip);
-    shape.indent = ToTwips(FieldOr<std::int32_t>(body, 12, 0), kDoubledUnitsPerTwip);
-    shape.spaceBefore = ToTwips(FieldOr<std::int32_t>(body, 16, 0), kDoubledUnitsPerTwip);
-    shape.spaceAfter = ToTwips(FieldOr<std::int32_t>(body, 20, 0), kDoubledUnitsPerTwip);
+    shape.align = kAligns[properties >> kAlignShift & 0x7];
+    const auto length = [&](size_t offset) {
+        return ToTwips(FieldOr<std::int32_t>(body, offset, 0), kDoubledUnitsPerTwip);
+    };
+    shape.leftMargin = length(Offset::kParaLeft);
+    shape.rightMargin = length(Offset::kParaRight);
+    shape.indent = length(Offset::kParaIndent);
+    shape.spaceBefore = length(Offset::kParaSpaceBefore);
+    shape.spaceAfter = length(Offset::kParaSpaceAfter);
     std::uint32_t kind = properties & 0x3;
-    std::int64_t spacing = FieldOr<std::int32_t>(body, 24, 160);
-    if (const auto newKind = Field<std::uint32_t>(body, kNewSpacing); newKind && Field<std::uint32_t>(body, 50))
+    std::int64_t spacing = FieldOr<std::int32_t>(body, Offset::kParaSpacing, kDefaultSpacing);
+    const auto newKind = Field<std::uint32_t>(body, Offset::kParaNewSpacingKind);
+    if (const auto newSpacing = Field<std::uint32_t>(body, Offset::kParaNewSpacing); newKind && newSpacing)
     {
         kind = *newKind & 0x1F;
-        spacing = *Field<std::uint32_t>(body, 50);
+        spacing = *newSpacing;
     }
     static constexpr std::array<HwpSpacing, 4> kKinds = {HwpSpacing::Percent, HwpSpacing::Fixed, HwpSpacing::Gap,
                                                          HwpSpacing::AtLeast};
     shape.spacingKind = kind < kKinds.size() ? kKinds[kind] : HwpSpacing::Percent;
     shape.spacing = shape.spacingKind == HwpSpacing::Percent
-                        ? static_cast<int>(std::clamp<std::int64_t>(spacing, 0, 1000))
+                        ? static_cast<int>(std::clamp<std::int64_t>(spacing, 0, kLargestSpacing))
                         : ToTwips(spacing, kDoubledUnitsPerTwip);
     return shape;
 }
@@ -371,10 +432,9 @@ size_t CHwp5Parser::ReadList(size_t index, size_t end, HwpParagraphs& out, int d
 
 size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
 {
-    constexpr size_t kParaShapeField = 8;
     const Record& header = m_records[index];
     const size_t end = SubtreeEnd(index);
-    const std::uint16_t paraShape = FieldOr<std::uint16_t>(header.body, kParaShapeField, 0);
+    const std::uint16_t paraShape = FieldOr<std::uint16_t>(header.body, Offset::kParagraphShape, 0);
     if (paraShape < m_paraShapes.size())
         out.paraShape = m_paraShapes[paraShape];
 
@@ -467,7 +527,7 @@ void CHwp5Parser::ReadPageSetup(size_t index)
     for (size_t child = index + 1; child < end && !m_pageRead; child = SubtreeEnd(child))
     {
         const Record& record = m_records[child];
-        if (record.tag != kTagPageDef || record.body.size() < 40)
+        if (record.tag != kTagPageDef || record.body.size() < kPageDefSize)
             continue;
         CByteReader reader(record.body);
         HwpPageSetup& page = m_content.page;
@@ -517,8 +577,8 @@ void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position,
         if (record.tag == kTagTable)
         {
             seenTable = true;
-            rows = std::min<int>(FieldOr<std::uint16_t>(record.body, 4, 0), kLargestGrid);
-            columns = std::min<int>(FieldOr<std::uint16_t>(record.body, 6, 0), kLargestGrid);
+            rows = std::min<int>(FieldOr<std::uint16_t>(record.body, Offset::kTableRows, 0), kLargestGrid);
+            columns = std::min<int>(FieldOr<std::uint16_t>(record.body, Offset::kTableColumns, 0), kLargestGrid);
             child = SubtreeEnd(child);
             continue;
         }
@@ -534,13 +594,14 @@ void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position,
         }
         HwpCell cell;
         const ByteSpan body = record.body;
-        cell.centred = (FieldOr<std::uint32_t>(body, 4, 0) >> 5 & 0x3) == 1;
-        cell.column = FieldOr<std::uint16_t>(body, 8, 0);
-        cell.row = FieldOr<std::uint16_t>(body, 10, 0);
-        cell.columnSpan = std::max<int>(FieldOr<std::uint16_t>(body, 12, 1), 1);
-        cell.rowSpan = std::max<int>(FieldOr<std::uint16_t>(body, 14, 1), 1);
-        cell.width = ToTwips(FieldOr<std::uint32_t>(body, 16, 0));
-        cell.height = ToTwips(FieldOr<std::uint32_t>(body, 20, 0));
+        cell.centred = (FieldOr<std::uint32_t>(body, Offset::kListProperties, 0) >> kVerticalAlignShift & 0x3) ==
+                       kVerticalAlignMiddle;
+        cell.column = FieldOr<std::uint16_t>(body, Offset::kCellColumn, 0);
+        cell.row = FieldOr<std::uint16_t>(body, Offset::kCellRow, 0);
+        cell.columnSpan = std::max<int>(FieldOr<std::uint16_t>(body, Offset::kCellColumnSpan, 1), 1);
+        cell.rowSpan = std::max<int>(FieldOr<std::uint16_t>(body, Offset::kCellRowSpan, 1), 1);
+        cell.width = ToTwips(FieldOr<std::uint32_t>(body, Offset::kCellWidth, 0));
+        cell.height = ToTwips(FieldOr<std::uint32_t>(body, Offset::kCellHeight, 0));
         child = ReadList(child, end, cell.paragraphs, depth);
         if (cell.column >= columns || cell.row >= rows)
             continue; // outside the grid it declared
@@ -556,10 +617,9 @@ void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position,
 
 void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth)
 {
-    constexpr size_t kPictureItem = 71;
     const Record& control = m_records[index];
-    const int width = ToTwips(FieldOr<std::uint32_t>(control.body, 16, 0));
-    const int height = ToTwips(FieldOr<std::uint32_t>(control.body, 20, 0));
+    const int width = ToTwips(FieldOr<std::uint32_t>(control.body, Offset::kControlWidth, 0));
+    const int height = ToTwips(FieldOr<std::uint32_t>(control.body, Offset::kControlHeight, 0));
     const size_t end = SubtreeEnd(index);
     bool seenShape = false;
     for (size_t child = index + 1; child < end;)
@@ -581,7 +641,7 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
             continue;
         }
         if (record.tag == kTagPicture)
-            if (const auto item = Field<std::uint16_t>(record.body, kPictureItem))
+            if (const auto item = Field<std::uint16_t>(record.body, Offset::kPictureItem))
                 if (std::optional<ByteVector> bytes = LoadPicture(*item))
                     paragraph.objects.push_back(
                         {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}});
@@ -612,9 +672,10 @@ std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
 std::optional<HwpContent> ReadCompoundFile(const CHwpStorage& file, CProgressCtrl* progress)
 {
     const ByteVector header = ReadNamedStream(file, CHwpStorage::kRoot, L"FileHeader");
-    if (header.size() < 40 || !std::equal(kHeaderSignature.begin(), kHeaderSignature.end(), header.begin()))
+    if (header.size() < Offset::kFlags + sizeof(std::uint32_t) ||
+        !std::equal(kHeaderSignature.begin(), kHeaderSignature.end(), header.begin()))
         return std::nullopt;
-    const std::uint32_t flags = CByteReader(header).GetSection(36, 4).ReadU32();
+    const std::uint32_t flags = CByteReader(header).GetSection(Offset::kFlags, 4).ReadU32();
     if (flags & (kPassword | kDistribution | kEncrypted))
         return std::nullopt;
 
