@@ -56,6 +56,7 @@ private:
 
     CTavoWordDoc& m_document;
     HwpContent* m_content = nullptr;
+    std::unordered_map<std::uint16_t, int> m_shapeOfFormat;
 };
 
 HwpContent CContentExtractor::Extract()
@@ -111,6 +112,8 @@ HwpParaShape CContentExtractor::ToParaShape(const CParaFormat& format)
 
 int CContentExtractor::ShapeOf(const CCharCell& cell)
 {
+    if (const auto known = m_shapeOfFormat.find(cell.formatIndex); known != m_shapeOfFormat.end())
+        return known->second;
     const CCharFormat& format = m_document.GetCharFormats().GetAt(cell.formatIndex);
     HwpCharShape shape;
     shape.face = m_document.GetFonts().GetFaceName(format.wideFont);
@@ -121,7 +124,7 @@ int CContentExtractor::ShapeOf(const CCharCell& cell)
     shape.superscript = format.Has(CharAttr::Superscript);
     shape.subscript = format.Has(CharAttr::Subscript);
     shape.color = format.textColor;
-    return m_content->AddCharShape(shape);
+    return m_shapeOfFormat[cell.formatIndex] = m_content->AddCharShape(shape);
 }
 
 void CContentExtractor::ReadLines(const CLineList& lines, HwpParagraphs& out, int depth)
