@@ -499,3 +499,62 @@ TEST(Hwp5Reader, RefusesProtectedDistributedAndDamagedFiles)
     EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, cut)));
     EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(folder.Write(L"three.hwp", WriteHwp3File(MakeMixedContent()))));
 }
+
+TEST(Hwp3Reader, ReadsAnEmbeddedPicture)
+{
+    // A file written without a body, into which a picture paragraph and its block go.
+    HwpContent empty;
+    ByteVector bytes = WriteHwp3File(empty);
+    const std::size_t trailerSize = 12;
+    const std::size_t blocksEnd = bytes.size() - trailerSize;
+    const std::size_t listEnd = blocksEnd - 8 - 43; // the end marker of the main list
+
+    ByteVector paragraph = Sized(43);
+    SetU16(paragraph, 1, 5); // the opener's four units and the paragraph end
+    SetU16(paragraph, 3, 1);
+    paragraph[5] = 1;
+    SetU32(paragraph, 7, 1u << 11);
+    SetU16(paragraph, 12, 250);
+    ByteVector shape = Sized(187);
+    shape[11] = 6;
+    paragraph.insert(paragraph.end(), shape.begin(), shape.end());
+    paragraph.resize(paragraph.size() + 14); // the line
+    paragraph.push_back(0);
+    ByteVector charShape = Sized(31);
+    SetU16(charShape, 0, 250);
+    paragraph.insert(paragraph.end(), charShape.begin(), charShape.end());
+    paragraph.insert(paragraph.end(), {1, 1, 1, 1});
+    PutU16(paragraph, 11);
+    PutU32(paragraph, 0);
+    PutU16(paragraph, 11);
+    ByteVector frame = Sized(348);
+    SetU16(frame, 42, 1800); // 1 inch
+    SetU16(frame, 44, 900);
+    frame[74] = 2; // embedded
+    std::ranges::copy(std::string_view("picture1"), frame.begin() + 83);
+    paragraph.insert(paragraph.end(), frame.begin(), frame.end());
+    paragraph.push_back(1);
+    paragraph.resize(paragraph.size() + 42); // no caption
+    PutU16(paragraph, 13);
+
+    ByteVector block;
+    PutU32(block, 1);
+    const ByteVector image = Bitmap();
+    PutU32(block, static_cast<std::uint32_t>(32 + image.size()));
+    ByteVector names = Sized(32);
+    std::ranges::copy(std::string_view("picture1"), names.begin());
+    std::ranges::copy(std::string_view("bmp"), names.begin() + 16);
+    block.insert(block.end(), names.begin(), names.end());
+    block.insert(block.end(), image.begin(), image.end());
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(blocksEnd - 8), block.begin(), block.end());
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(listEnd), paragraph.begin(), paragraph.end());
+
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp3Reader(body, nullptr).Read(folder.Write(L"picture.hwp", bytes)));
+    EXPECT_EQ(TextOf(body, BodyLines(body)), L"#|");
+    const auto picture = std::ranges::find_if(body.GetFloatingFrames(), &CFrame::IsPicture);
+    ASSERT_NE(picture, body.GetFloatingFrames().end());
+    EXPECT_EQ(picture->GetRect().Size(), CSize(1440, 720));
+    EXPECT_EQ(body.GetPictures().GetCount(), 1);
+}
