@@ -4,6 +4,7 @@
 #include "filters/hwp/Hwp5Reader.h"
 #include "filters/hwp/HwpContent.h"
 #include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
 #include "imaging/codecs/Compression.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
@@ -15,6 +16,8 @@
 #include "tables/Table.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace
 {
@@ -557,4 +560,29 @@ TEST(Hwp3Reader, ReadsAnEmbeddedPicture)
     ASSERT_NE(picture, body.GetFloatingFrames().end());
     EXPECT_EQ(picture->GetRect().Size(), CSize(1440, 720));
     EXPECT_EQ(body.GetPictures().GetCount(), 1);
+}
+
+// Damaged copies either read or fail; none may crash or hang.
+TEST(HwpReaders, SurviveDamagedCopies)
+{
+    const CTempFolder folder;
+    const ByteVector three = WriteHwp3File(MakeMixedContent());
+    const std::optional<ByteVector> five = ReadFileBytes(WriteHwp5File(folder, 1));
+    ASSERT_TRUE(five.has_value());
+    std::mt19937 random(20);
+    for (int copy = 0; copy < 100; ++copy)
+        for (const ByteVector* original : {&three, &*five})
+        {
+            ByteVector damaged = *original;
+            for (int change = 0; change < 4; ++change)
+            {
+                const std::size_t at = random() % (damaged.size() - 4);
+                const std::uint32_t value = random() % 2 ? 0xFFFFFFFF : static_cast<std::uint32_t>(random());
+                std::memcpy(&damaged[at], &value, sizeof value);
+            }
+            const CString path = folder.Write(L"damaged.hwp", damaged);
+            CDocBody body;
+            if (!CHwp3Reader(body, nullptr).Read(path))
+                CHwp5Reader(body, nullptr).Read(path);
+        }
 }
