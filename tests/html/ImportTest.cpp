@@ -181,3 +181,18 @@ TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)
                 numbers += cell.code;
     EXPECT_TRUE(numbers.Contains(L'a') && numbers.Contains(L'b')) << numbers.c_str();
 }
+
+TEST_F(ImportTest, APageAddedToTextGoesBeforeTheCaretsLine)
+{
+    Put(L"old");
+    caret.MoveTo(document.GetFirstLine(), 0);
+    {
+        // What the host's PutHtmlSrc does for a document that holds text.
+        const CScopedValue insertLine(g_pHtmlInsertLine, caret.GetLine());
+        const CScopedValue append(g_bHtmlAppend, true);
+        caret.MoveToDocEnd();
+        Put(L"\n");
+        ASSERT_TRUE(PutHtml(L"<p>new</p>"));
+    }
+    EXPECT_STREQ(Text().c_str(), L"new\nold\n");
+}

@@ -669,7 +669,7 @@ bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
         if (!g_bPastingHtml && frame->IsBody())
             RemoveBlankLastPageLine(*document, start);
         // Every block ends with a paragraph break; the empty paragraph after the last one is not the page's.
-        if (!g_bPastingHtml && !g_bHtmlAppend && !g_bHtmlFront && frame->IsBody())
+        if (!g_bPastingHtml && frame->IsBody())
             RemoveTrailingEmptyParagraph(*document, *frame);
         if ((g_bHtmlAppend || g_bHtmlFront) && g_pHtmlInsertLine && CLine::IsLive(start))
             MoveBeforeStartLine(*document, *start, *g_pHtmlInsertLine);
