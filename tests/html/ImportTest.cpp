@@ -174,10 +174,11 @@ TEST_F(ImportTest, ClassStylesLeaveNoStyleBehindAndColourTheirText)
 TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)
 {
     ASSERT_TRUE(PutHtml(L"<ol type=a><li>x<li>y</ol>"));
+    const CCharFormatTable& formats = document.GetCharFormats();
     CString numbers;
     for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
         for (const CCharCell& cell : line->GetCells())
-            if (cell.IsListNumber())
+            if (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
                 numbers += cell.code;
     EXPECT_TRUE(numbers.Contains(L'a') && numbers.Contains(L'b')) << numbers.c_str();
 }

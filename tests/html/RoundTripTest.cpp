@@ -17,10 +17,11 @@ class RoundTripTest : public CHtmlDocumentTest
 protected:
     const CCharFormat& FormatOf(wchar_t code) const
     {
+        const CCharFormatTable& formats = document.GetCharFormats();
         for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
             for (const CCharCell& cell : line->GetCells())
-                if (cell.code == code && cell.IsText())
-                    return cell.GetFormat();
+                if (cell.code == code && cell.IsText(formats))
+                    return formats.GetAt(cell.formatIndex);
         static const CCharFormat none;
         return none;
     }
@@ -63,6 +64,11 @@ TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
     EXPECT_TRUE(Contains(body, L"x<br>")) << body.c_str();
 
     EXPECT_TRUE(Contains(body, L" t:bi=1 t:bc=2>")) << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Text().c_str(), Text().c_str());
+    EXPECT_EQ(second.document.GetFirstLine()->GetNextInFlow()->GetListDefNumber(), 1);
 }
 
 TEST_F(RoundTripTest, QuotesInAddressesStayInsideTheirAttribute)
