@@ -94,3 +94,12 @@ TEST_F(RoundTripTest, TablesKeepTheirColumnsAndMergedCells)
     ASSERT_TRUE(second.PutHtml(body));
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
 }
+
+TEST_F(RoundTripTest, ThePageColourGoesOnTheBody)
+{
+    ASSERT_TRUE(PutHtml(L"<body bgcolor=yellow><p>x</p></body>"));
+    EXPECT_EQ(document.GetBackgroundColor(), RGB(255, 255, 0));
+    const CString body = Export(false, true);
+    EXPECT_TRUE(body.StartsWith(L"\r\n<body bgcolor=\"yellow\"")) << body.c_str();
+    EXPECT_FALSE(Contains(body, L" text=")) << body.c_str();
+}
