@@ -657,6 +657,8 @@ bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
         frame->SetRect(widened);
         {
             const CScopeGuard restoreRect([frame, rect, isCell] {
+                if (!CFrame::IsLive(frame))
+                    return;
                 CRect restored = frame->GetRect();
                 restored.right = rect.right;
                 if (!isCell)
