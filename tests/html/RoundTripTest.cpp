@@ -103,3 +103,18 @@ TEST_F(RoundTripTest, ThePageColourGoesOnTheBody)
     EXPECT_TRUE(body.StartsWith(L"\r\n<body bgcolor=\"yellow\"")) << body.c_str();
     EXPECT_FALSE(Contains(body, L" text=")) << body.c_str();
 }
+
+TEST_F(RoundTripTest, WhatTheEditorWritesItReadsBackTheSame)
+{
+    for (const std::wstring_view page : {L"a<br>", L"<br>b", L"<p>x <b>y</b> z</p><p></p>", L"<center>c</center>d",
+                                         L"<p align=right>r<a name=m></a></p>"})
+    {
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(page));
+        const CString written = first.Export(false, true);
+        CHtmlTestDocument second;
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_STREQ(second.Text().c_str(), first.Text().c_str()) << CString(page).c_str();
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << CString(page).c_str();
+    }
+}
