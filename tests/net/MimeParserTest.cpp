@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace
 {
 std::string ReadText(const CString& path)
@@ -242,4 +244,28 @@ TEST(MimeParserTest, ReadsHeaderParameters)
     EXPECT_EQ(unnamed->GetParameter(L"filename"), L"unnamed_message.eml");
     EXPECT_EQ(unnamed->GetNext()->GetParameter(L"filename"), L"re_ a_b.eml");
     EXPECT_EQ(unnamed->GetNext()->GetNext()->GetParameter(L"name"), L"\ud55c\uae00");
+}
+
+TEST(MimeParserTest, SurvivesDamagedMessages)
+{
+    const CTempFolder folder;
+    CLocalFileList pictures;
+    pictures.AddFile(L"a", folder.Write(L"a.gif", "GIF-a"), false);
+    const std::vector<CString> attachments = {folder.Write(L"b.txt", "attached")};
+    CMimeWriter writer(L"<img src=\"cid:" + pictures.GetAt(0)->GetContentId() + L"\">", pictures, attachments,
+                       L"utf-8");
+    const CString message = writer.ComposeMessage();
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round)
+    {
+        std::wstring damaged(message.View());
+        for (int hit = 0; hit < 12; ++hit)
+            damaged[random() % damaged.size()] = static_cast<wchar_t>(random() % 128);
+        if (round % 3 == 0)
+            damaged.resize(random() % damaged.size());
+        CMimeParser parser(damaged);
+        CString html;
+        if (parser.IsParsed() && parser.SaveParts())
+            parser.WriteHtmlPart(html);
+    }
 }
