@@ -146,6 +146,8 @@ TEST(SmtpTest, DatesCarryTheOffsetInForce)
     const LONG magnitude = std::abs(bias);
     EXPECT_EQ(date.Right(5),
               CString::Formatted(L"%c%02d%02d", bias <= 0 ? L'+' : L'-', magnitude / 60, magnitude % 60));
+    EXPECT_EQ(EncodeSubject(L"caf\u00e9"), L"=?utf-8?B?Y2Fmw6k=?=");
+    EXPECT_EQ(EncodeSubject(L"plain"), L"plain");
     EXPECT_EQ(CSmtpSocket::WinsockErrorText(10054), L"The virtual circuit was reset by the remote side. ");
     EXPECT_EQ(CSmtpSocket::WinsockErrorText(1), L"알 수 없는 에러 발생");
 }

@@ -477,5 +477,7 @@ CString EncodeSubject(const CString& subject)
     CString text = subject;
     text.Replace(L'\r', L' ');
     text.Replace(L'\n', L' ');
-    return HasNonCp1252Chars(text) ? L"=?utf-8?B?" + Base64EncodeUtf8(text) + L"?=" : text;
+    // Any letter beyond ASCII, for the mail goes out in code page 949.
+    const bool isAscii = std::ranges::all_of(text, [](wchar_t unit) { return unit < 0x80; });
+    return isAscii ? text : L"=?utf-8?B?" + Base64EncodeUtf8(text) + L"?=";
 }

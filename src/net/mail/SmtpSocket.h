@@ -92,5 +92,5 @@ private:
 
 // "Mon, 02 Jan 2006 15:04:05 +0900", in the local time and the offset in force.
 CString MakeMailDate();
-// An encoded word of UTF-8 when the subject has a character outside code page 1252; CR and LF become blanks.
+// One encoded word of UTF-8 when the subject is not ASCII; CR and LF become blanks.
 CString EncodeSubject(const CString& subject);
