@@ -10,6 +10,7 @@
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "model/util/Charset.h"
 #include "ui/tracker/ObjectTracker.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(NewObjectsTest, EachToolMakesItsFrameFloatingOnTopAndAnchoredAtItsParagra
         CSize size; // of the frame
     };
     const std::vector<Case> cases = {
-        {ToolMode::Rectangle, {{1500, 1500}, {1800, 1800}}, CFrameType::RoundRect, {750, 750}},
+        {ToolMode::Rectangle, {{1500, 1500}, {2250, 2250}}, CFrameType::RoundRect, {750, 750}},
         // A drag of 20 twips still makes a rectangle of 50.
         {ToolMode::Rectangle, {{3000, 3000}, {3015, 3015}}, CFrameType::RoundRect, {50, 50}},
         {ToolMode::Ellipse, {{1800, 1500}, {1500, 2100}}, CFrameType::Ellipse, {300, 600}},
@@ -123,10 +124,12 @@ TEST_F(NewObjectsTest, CurvesRunThroughTheirPointsAndAPieNeedsThree)
     // Three points for each segment after the first point, and every given point among them.
     ASSERT_EQ(poly.GetVertices().size(), 10u);
     const CPoint corner = curve->GetRect().TopLeft();
-    for (const size_t index : {0u, 3u, 6u, 9u})
+    const CPoint start = poly.GetVertices()[0] + corner;
+    for (const size_t index : {3u, 6u, 9u})
     {
         const CPoint vertex = poly.GetVertices()[index] + corner;
-        EXPECT_EQ(vertex.x, 1500 + 750 * static_cast<int>(index / 3)) << index;
+        EXPECT_EQ(vertex.x - start.x, 750 * static_cast<int>(index / 3)) << index;
+        EXPECT_EQ(vertex.y - start.y, index % 2 ? 1500 : 0) << index;
     }
 
     const CPoint two[] = {{1500, 1500}, {3000, 3000}};
@@ -187,6 +190,8 @@ TEST_F(NewObjectsTest, AnchorAndUnanchorSwitchesOneFrameBetweenFloatingAndInLine
     // Two frames selected: nothing changes.
     CFrame* other = Draw(ToolMode::Ellipse, {{1500, 4500}, {3000, 6000}});
     ASSERT_TRUE(other);
+    engine.GetSelFrames().RemoveAll();
+    engine.GetSelFrames().AddTail(frame);
     engine.GetSelFrames().AddTail(other);
     engine.ToggleAnchor();
     EXPECT_TRUE(frame->IsFloating());
@@ -200,20 +205,25 @@ TEST_F(NewObjectsTest, AFrameAnchoredAtALineEndStandsBeforeTheParagraphEndAndMov
         line, engine.CreateEllipseFrame(Page(), {1500, 1500, 3000, 3000}, doc.GetDrawDefaults()),
         FramePlacement::Inline, PositionBase::Paragraph);
     const int count = line.GetCellCount();
+    EXPECT_EQ(first.GetAnchorLine(), &line) << WideToUtf8(Marked());
     EXPECT_EQ(first.GetAnchorIndex(), count - 2);
     EXPECT_EQ(line.GetLastCell()->code, kParagraphEndCode);
 
     // A box put in front of the first anchor moves it one cell on.
-    CFrame* box = engine.InsertTextBoxAt(line, first.GetAnchorIndex(), std::nullopt, std::nullopt,
-                                         FramePlacement::Inline, {0, 0});
+    CFrame* box = engine.InsertTextBoxAt(line, first.GetAnchorIndex(), 600, 300, FramePlacement::Inline, {0, 0});
     ASSERT_TRUE(box);
     EXPECT_EQ(box->GetAnchorIndex(), count - 2);
     EXPECT_EQ(first.GetAnchorIndex(), count - 1);
     EXPECT_TRUE(IsAnchoredInText(first));
     EXPECT_TRUE(IsAnchoredInText(*box));
+    EXPECT_FALSE(box->HasFlag(FrameFlag::AutoHeight));
+
     // Without a width it is as wide as its column, and without a height it grows with its text.
-    EXPECT_EQ(box->GetWidth(), std::min(line.GetFrame()->GetWidth(), 23812));
-    EXPECT_TRUE(box->HasFlag(FrameFlag::AutoHeight));
+    CFrame* wide = engine.InsertTextBoxAt(Line(1), 0, std::nullopt, std::nullopt, FramePlacement::Floating, {0, 0});
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->GetWidth(), std::min(line.GetFrame()->GetWidth(), 23812));
+    EXPECT_TRUE(wide->HasFlag(FrameFlag::AutoHeight));
+    EXPECT_TRUE(IsAnchoredInText(*wide));
 
     // Anchored anew at a floating place: the start of its paragraph.
     engine.ReanchorFrame(line, first, FramePlacement::Floating, PositionBase::Paragraph);

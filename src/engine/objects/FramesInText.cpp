@@ -41,8 +41,8 @@ int FormatIndexAt(const CLine& line, int index)
 void InsertAnchorCellAt(CTavoWordDoc& doc, CLine& line, int index, CFrame& frame, int formatIndex)
 {
     index = std::clamp(index, 0, line.GetCellCount());
-    line.InsertZeroWidthCell(index,
-                             MakeCharCell(doc.GetCharFormats(), ToAnchorId(frame.GetId()), formatIndex, CellKind::Anchor));
+    line.InsertZeroWidthCell(
+        index, MakeCharCell(doc.GetCharFormats(), ToAnchorId(frame.GetId()), formatIndex, CellKind::Anchor));
     line.SetFlag(LineFlag::HasAnchors);
     line.MarkForLayout();
     frame.SetAnchor(&line, index);
@@ -201,8 +201,8 @@ CFrame* CCmdEngine::InsertTextBoxAt(CLine& line, int index, std::optional<int> w
     created->SetFlag(FrameFlag::AutoHeight, !height.has_value());
     CFrame& frame = *m_doc->GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
 
-    const int formatIndex = placement != FramePlacement::Floating ? FormatIndexAt(line, std::max(index - 1, 0))
-                                                                   : FormatIndexAt(line, 0);
+    const int formatIndex =
+        placement != FramePlacement::Floating ? FormatIndexAt(line, std::max(index - 1, 0)) : FormatIndexAt(line, 0);
     InsertAnchorCellAt(*m_doc, line, index, frame, formatIndex);
     if (m_caret->IsInsertionPoint() && m_caret->GetLine() == &line)
         m_caret->SetOffset(IndexBeforeLastCell(line));

@@ -68,7 +68,8 @@ std::vector<CPoint> SmoothThrough(std::span<const CPoint> points)
     chain.push_back(first.lead);
     for (size_t index = 1; index < last; ++index)
     {
-        const CDrawPoly::Controls controls = CDrawPoly::CurveControls(points[index - 1], points[index], points[index + 1]);
+        const CDrawPoly::Controls controls =
+            CDrawPoly::CurveControls(points[index - 1], points[index], points[index + 1]);
         chain.push_back(controls.before);
         chain.push_back(points[index]);
         chain.push_back(controls.after);
@@ -142,7 +143,8 @@ std::unique_ptr<CFrame> CCmdEngine::CreatePolyFrame(CPage& page, std::span<const
     if (points.empty())
         return nullptr;
     const bool buildCurve = options.smooth && !options.pointsAreBezier && points.size() > 2;
-    std::vector<CPoint> vertices = buildCurve ? SmoothThrough(points) : std::vector<CPoint>(points.begin(), points.end());
+    std::vector<CPoint> vertices =
+        buildCurve ? SmoothThrough(points) : std::vector<CPoint>(points.begin(), points.end());
     // The vertices are scaled from their own extent to the frame's, so the frame is their bounding box.
     const CRect bounds = GetPointsBounds(vertices);
     for (CPoint& vertex : vertices)
@@ -246,8 +248,8 @@ CFrame* CCmdEngine::CreateObjectForTool(CObjectTracker& tracker)
 
     created->SetWrapMode(static_cast<WrapMode>(m_doc->GetFlags().GetField(DF_OBJECT_WRAP)));
     created->SetMargins(m_doc->GetTextBoxMargins());
-    const FramePlacement placement = m_doc->GetCustomerCode() == kInlineObjectsEdition ? FramePlacement::Inline
-                                                                                        : FramePlacement::Floating;
+    const FramePlacement placement =
+        m_doc->GetCustomerCode() == kInlineObjectsEdition ? FramePlacement::Inline : FramePlacement::Floating;
     CFrame& frame = PlaceFrame(page, std::move(created), placement, PositionBase::Paragraph, kNoZOrder);
     if (frame.GetWrapMode() != WrapMode::None)
     {
