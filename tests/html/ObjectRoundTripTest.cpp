@@ -4,6 +4,7 @@
 #include "drawing/figure/DrawFigure.h"
 #include "drawing/shape/Shape.h"
 #include "html/forms/HtmlExtendTag.h"
+#include "html/writer/HtmlLayer.h"
 #include "model/frame/FrameList.h"
 #include "model/util/Charset.h"
 
@@ -186,4 +187,18 @@ TEST_F(ObjectRoundTripTest, FormControlsBecomeFramesOfTheirBrowserSizeAndGoOutAs
     CHtmlTestDocument third;
     ASSERT_TRUE(third.document.OpenFile(path));
     EXPECT_STREQ(third.Export(false, true).c_str(), body.c_str());
+}
+
+TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
+{
+    CHtmlDoc html;
+    auto sized = std::make_unique<CHtmlLayer>(true);
+    sized->ReadStyle(&document, &html, nullptr, nullptr, L"position:absolute;width:50%;height:100px");
+    CHtmlElement* half = html.Append(std::move(sized));
+    CHtmlElement* plain = html.Append(std::make_unique<CHtmlLayer>(true));
+    html.SetChildExtents(CHtmlDoc::kPageWidth, CHtmlDoc::kPageHeight);
+    EXPECT_EQ(std::pair(half->availableWidth, half->availableHeight),
+              std::pair(CHtmlDoc::kPageWidth / 2, 100 * kTwipsPerPixel));
+    // Without a size of its own a layer passes on what it has.
+    EXPECT_EQ(plain->availableWidth, CHtmlDoc::kPageWidth);
 }
