@@ -1,0 +1,48 @@
+#include "EngineFixture.h"
+#include "control/view/TavoView.h"
+#include "model/frame/FramePtrList.h"
+#include "model/frame/PictureFrame.h"
+#include "model/page/PageArray.h"
+#include "ui/tracker/ObjectTracker.h"
+
+using PictureInsertTest = CHostedEngineTest;
+
+namespace
+{
+std::unique_ptr<CFrame> MakeEllipse(CTavoWordDoc& doc)
+{
+    auto frame = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+    frame->SetRect({0, 0, 600, 300});
+    frame->CreateContent();
+    return frame;
+}
+} // namespace
+
+TEST_F(PictureInsertTest, AnObjectReplacesTheSelectionAsACharacterOrFloatsWithoutACaret)
+{
+    Put(L"abcd");
+    Select(At(0, 1), At(0, 3));
+    CFrame* placed = engine.InsertFrame(MakeEllipse(doc));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Marked(), L"a#|d\n");
+    EXPECT_EQ(Line(0).GetCells()[1].GetObjectFrame(doc), placed);
+    EXPECT_TRUE(placed->IsInline());
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"abcd\n"); // one step: the object and the selection it replaced
+
+    caret.Deactivate();
+    CFrame* floating = engine.InsertFrame(MakeEllipse(doc));
+    ASSERT_NE(floating, nullptr);
+    ASSERT_EQ(engine.GetSelFrames().GetCount(), 1);
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), floating);
+    EXPECT_TRUE(floating->IsFloating());
+    EXPECT_EQ(floating->GetRect().Size(), CSize(600, 300));
+    EXPECT_EQ(floating->GetPage(), doc.GetActivePages().GetPage(1));
+
+    // The floating one is now under the pointer.
+    CObjectTracker tracker;
+    tracker.docPoint = engine.PageToClientPoint(*floating->GetPage(), floating->GetRect().CenterPoint());
+    ASSERT_TRUE(engine.HitTest(tracker));
+    EXPECT_EQ(tracker.frame, floating);
+}
