@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "control/view/TavoView.h"
+#include "framework/gdi/DC.h"
 #include "model/frame/FramePtrList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/PageArray.h"
@@ -45,4 +46,27 @@ TEST_F(PictureInsertTest, AnObjectReplacesTheSelectionAsACharacterOrFloatsWithou
     tracker.docPoint = engine.PageToClientPoint(*floating->GetPage(), floating->GetRect().CenterPoint());
     ASSERT_TRUE(engine.HitTest(tracker));
     EXPECT_EQ(tracker.frame, floating);
+}
+
+TEST_F(PictureInsertTest, HandlesDrawnTwiceLeaveTheScreenAsItWas)
+{
+    caret.Deactivate();
+    CFrame* floating = engine.InsertFrame(MakeEllipse(doc));
+    ASSERT_NE(floating, nullptr);
+    CWindowDC screen(nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(screen, 800, 600));
+    const CScopedSelect selected(dc, bitmap);
+    dc.FillSolidRect(CRect(0, 0, 800, 600), RGB(255, 255, 255));
+    const auto pixelAtHandle = [&] {
+        const CRect rect = engine.PageToClientRect(*floating->GetPage(), floating->GetRect());
+        return dc.GetPixel(rect.left, rect.top);
+    };
+    engine.DrawObjectTracker(dc, engine.GetSelFrames(), AnchorMarkers::Draw);
+    EXPECT_NE(pixelAtHandle(), RGB(255, 255, 255));
+    engine.DrawObjectTracker(dc, engine.GetSelFrames(), AnchorMarkers::Draw);
+    EXPECT_EQ(pixelAtHandle(), RGB(255, 255, 255));
+    EXPECT_EQ(CCmdEngine::LineCornerCode({0, 10}, {0, 0, 10, 10}), FrameHandle::BottomLeft);
 }
