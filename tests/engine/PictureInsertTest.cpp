@@ -70,3 +70,21 @@ TEST_F(PictureInsertTest, HandlesDrawnTwiceLeaveTheScreenAsItWas)
     EXPECT_EQ(pixelAtHandle(), RGB(255, 255, 255));
     EXPECT_EQ(CCmdEngine::LineCornerCode({0, 10}, {0, 0, 10, 10}), FrameHandle::BottomLeft);
 }
+
+TEST_F(PictureInsertTest, ArrowsNudgeByAPixelAsOneUndoStepAndTheGridSnapsEdges)
+{
+    caret.Deactivate();
+    CFrame* floating = engine.InsertFrame(MakeEllipse(doc));
+    ASSERT_NE(floating, nullptr);
+    const CRect before = floating->GetRect();
+    for (int press = 0; press < 3; ++press)
+        engine.NudgeObjects(VK_RIGHT);
+    EXPECT_EQ(floating->GetRect(), before + CPoint(45, 0));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(floating->GetRect(), before);
+
+    // A 2 mm grid is 113 twips; ties go down.
+    const CPage& page = *floating->GetPage();
+    EXPECT_EQ(engine.SnapToGrid(page, {170, 169}), CPoint(226, 113));
+    EXPECT_EQ(engine.SnapToGrid(page, {-5, 0}), CPoint(-5, 0));
+}
