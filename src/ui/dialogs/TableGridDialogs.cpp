@@ -177,6 +177,8 @@ void CDlgInsertTable::OnCountChanged()
 void CDlgInsertTable::OnOK()
 {
     ReleaseFocus();
+    m_widthValue.CommitText();
+    m_heightValue.CommitText();
     if (!UpdateData(true))
         return;
     g_insertTableCounts = {m_rows, m_columns};
