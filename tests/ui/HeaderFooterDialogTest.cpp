@@ -3,7 +3,7 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/page/PageNumbering.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/FrameworkIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgHDFTSheet.h"

@@ -1,5 +1,5 @@
 #include "html/forms/HtmlExtendTag.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
 #include "ui/dialogs/DlgExtTag.h"

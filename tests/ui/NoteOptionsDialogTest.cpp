@@ -1,5 +1,5 @@
 #include "document/TavoWordDoc.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/FrameworkIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgNoteSheet.h"

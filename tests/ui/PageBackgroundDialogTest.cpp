@@ -1,6 +1,6 @@
 #include "document/TavoWordDoc.h"
 #include "model/Units.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgPageBackground.h"
 

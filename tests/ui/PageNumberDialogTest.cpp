@@ -1,6 +1,6 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/ScopeGuard.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
 #include "ui/dialogs/DlgPageNumber.h"

@@ -1,7 +1,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "model/format/StyleSheet.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgStyle.h"
 

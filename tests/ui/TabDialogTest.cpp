@@ -1,4 +1,4 @@
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgTab.h"
 

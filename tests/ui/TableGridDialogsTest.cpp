@@ -1,7 +1,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
 #include "model/frame/Frame.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgCellSplit.h"

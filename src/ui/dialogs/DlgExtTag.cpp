@@ -2,7 +2,7 @@
 
 #include "framework/core/Module.h"
 #include "html/forms/HtmlExtendTag.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 
 namespace
 {

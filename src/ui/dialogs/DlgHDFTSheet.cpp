@@ -7,7 +7,7 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/page/PageNumbering.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 
 namespace

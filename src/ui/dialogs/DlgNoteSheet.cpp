@@ -6,7 +6,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
 #include "layout/flow/Relayout.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 
 namespace

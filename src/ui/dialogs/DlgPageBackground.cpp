@@ -4,7 +4,7 @@
 #include "framework/core/Module.h"
 #include "framework/window/CommonDialogs.h"
 #include "model/Units.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/ViewIds.h"
 #include "ui/pickers/ColorPopup.h"
 

@@ -7,7 +7,7 @@
 #include "framework/gdi/GdiObject.h"
 #include "model/format/FontTable.h"
 #include "model/page/Page.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "ui/dialogs/DlgFont.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "framework/core/Module.h"
 #include "framework/window/WinApp.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/FrameworkIds.h"
 
 namespace

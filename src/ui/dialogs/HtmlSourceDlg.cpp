@@ -1,6 +1,6 @@
 #include "ui/dialogs/HtmlSourceDlg.h"
 
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "framework/gdi/GdiObject.h"
 #include "model/CurrentDocument.h"
 #include "model/frame/Frame.h"
-#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 #include "tables/TableEditor.h"
 #include "ui/dialogs/DlgCellSplit.h"
