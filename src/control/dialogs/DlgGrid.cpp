@@ -30,7 +30,7 @@ void CDlgGrid::OnOK()
     ReleaseFocus();
     m_spacing.CommitText();
     m_settings.spacing = static_cast<int>(m_spacing.GetValue());
-    m_settings.snap = IsDlgButtonChecked(IDC_GRID_SNAP) == BST_CHECKED;
-    m_settings.display = IsDlgButtonChecked(IDC_GRID_DISPLAY) == BST_CHECKED;
+    m_settings.snap = IsDlgButtonChecked(IDC_GRID_SNAP);
+    m_settings.display = IsDlgButtonChecked(IDC_GRID_DISPLAY);
     CBaseDialog::OnOK();
 }

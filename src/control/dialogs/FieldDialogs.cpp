@@ -278,7 +278,7 @@ void CDlgRecordField::OnOK()
 {
     m_values.name = GetDlgItemText(IDC_RECORD_NAME);
     m_values.initialText = GetDlgItemText(IDC_RECORD_INITIAL_TEXT);
-    m_values.protect = IsDlgButtonChecked(IDC_RECORD_PROTECT) == BST_CHECKED;
-    m_values.showBackground = IsDlgButtonChecked(IDC_RECORD_BACKGROUND) == BST_CHECKED;
+    m_values.protect = IsDlgButtonChecked(IDC_RECORD_PROTECT);
+    m_values.showBackground = IsDlgButtonChecked(IDC_RECORD_BACKGROUND);
     CDialog::OnOK();
 }
