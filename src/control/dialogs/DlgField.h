@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/dialogs/DlgRecordField.h"
+#include "framework/window/Controls.h"
 #include "model/format/CharFormat.h"
 
 enum class FieldCategory
@@ -32,9 +33,23 @@ public:
     DatePatternChoice GetDatePattern() const;
     const RecordFieldValues& GetRecordField() const { return m_recordField; }
 
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    DECLARE_MESSAGE_MAP()
+
 private:
+    void OnCategoryChange();
+    void OnNameChange();
+    void OnOptions();
+    void ReadControls();
+    void ShowDescription();
+
     CTavoWordDoc& m_doc;
     FieldCategory m_category = FieldCategory::PageNumber;
     int m_nameIndex = 0;
     RecordFieldValues m_recordField;
+    CListBox m_categories;
+    CListBox m_names;
 };
