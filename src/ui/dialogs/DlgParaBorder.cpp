@@ -5,6 +5,7 @@
 #include "drawing/style/LineType.h"
 #include "framework/gdi/DC.h"
 #include "model/Units.h"
+#include "resources/ids/DialogIds.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 #include "ui/pickers/BitmapMenu.h"
@@ -70,9 +71,12 @@ bool CDlgParaBorder::OnInitDialog()
         SendDlgItemMessage(IDC_PARA_BORDER_FIRST_SETTING + index, BM_SETIMAGE, IMAGE_BITMAP,
                            reinterpret_cast<LPARAM>(HBITMAP(m_settingImages[index])));
     }
-    for (auto [button, id] : {std::pair{&m_shadeColor, IDC_PARA_SHADE_COLOR}, {&m_fillColor, IDC_PARA_FILL_COLOR},
-                              {&m_lineWidth, IDC_PARA_BORDER_WIDTH}, {&m_lineType, IDC_PARA_BORDER_TYPE},
-                              {&m_borderColor, IDC_PARA_BORDER_COLOR}, {&m_pattern, IDC_PARA_FILL_PATTERN}})
+    for (auto [button, id] : {std::pair{&m_shadeColor, IDC_PARA_SHADE_COLOR},
+                              {&m_fillColor, IDC_PARA_FILL_COLOR},
+                              {&m_lineWidth, IDC_PARA_BORDER_WIDTH},
+                              {&m_lineType, IDC_PARA_BORDER_TYPE},
+                              {&m_borderColor, IDC_PARA_BORDER_COLOR},
+                              {&m_pattern, IDC_PARA_FILL_PATTERN}})
         button->SubclassDlgItem(id, this);
     PaintButtons();
     EnableLineButtons();
@@ -248,7 +252,9 @@ void CDlgParaBorder::DrawPreview(CDC& dc, const CRect& item) const
     }
     if (!HasBorder(m_border))
         return;
-    const auto line = [&](CPoint from, CPoint to) { PaintStyledLine(dc, from, to, type, penWidth, m_border.borderColor); };
+    const auto line = [&](CPoint from, CPoint to) {
+        PaintStyledLine(dc, from, to, type, penWidth, m_border.borderColor);
+    };
     if (sides.Has(BorderSide::Top))
         line({box.left, box.top}, {box.right, box.top});
     if (sides.Has(BorderSide::Bottom))

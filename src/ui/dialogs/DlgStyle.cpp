@@ -8,6 +8,7 @@
 #include "framework/window/WinApp.h"
 #include "model/format/FontTable.h"
 #include "model/text/TextRange.h"
+#include "resources/ids/DialogIds.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 #include "ui/dialogs/DlgFont.h"
