@@ -34,7 +34,7 @@ bool CDlgExtTag::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    const int width = m_list.GetWindowRect().Width();
+    const int width = m_list.GetClientRect().Width();
     m_list.InsertColumn(kNameColumn, LoadText(IDS_ATTRIBUTE_NAME), LVCFMT_LEFT, width / 3);
     m_list.InsertColumn(kValueColumn, LoadText(IDS_ATTRIBUTE_VALUE), LVCFMT_LEFT, width * 2 / 3);
 

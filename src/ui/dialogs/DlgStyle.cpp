@@ -20,7 +20,7 @@ constexpr int kTwipsPerTenInches = 14400;
 constexpr int kMmPerTenInches = 254;
 constexpr int kTenthsPerPoint = 10;
 constexpr int kAlignmentTexts = 5;
-constexpr std::wstring_view kPreviewText = L"AaBbCc 가나다라";
+constexpr std::wstring_view kPreviewText = L"AaBbYyZz 123";
 
 CString WithUnit(int value, const wchar_t* unit)
 {
