@@ -1,4 +1,7 @@
 #include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "layout/notes/Notes.h"
+#include "model/text/Line.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/FrameworkIds.h"
 #include "support/HostedEditor.h"
@@ -87,4 +90,47 @@ TEST_F(NoteOptionsDialogTest, ChangesAreSortedIntoLayoutAndNumbering)
     EXPECT_EQ(compare([](CNoteOptions& o) { o.useSeparator = !o.useSeparator; }), Result(true, false));
     // A length alone only repaints.
     EXPECT_EQ(compare([](CNoteOptions& o) { o.separatorLength += 567; }), Result(false, false));
+}
+
+namespace
+{
+void ChooseEndnotePosition(CDialogWatcher& dialogs, int radio)
+{
+    dialogs.Expect([radio](CWindow sheet) {
+        const CWindow tabs = sheet.GetDlgItem(IDC_SHEET_TABS);
+        tabs.SendMessage(TCM_SETCURSEL, 1);
+        NMHDR change{tabs, static_cast<UINT_PTR>(IDC_SHEET_TABS), TCN_SELCHANGE};
+        sheet.SendMessage(WM_NOTIFY, IDC_SHEET_TABS, reinterpret_cast<LPARAM>(&change));
+        const CWindow page = FindPage(sheet);
+        ASSERT_TRUE(page);
+        page.CheckRadioButton(IDC_NOTE_POSITION_0, IDC_NOTE_POSITION_1, radio);
+        CDialogWatcher::PressButton(sheet, IDOK);
+    });
+}
+
+bool BreaksBeforeEndnotes(CTavoWordDoc& document)
+{
+    const CLine* first = FindNoteLine(document, NoteKind::Endnote, 1);
+    const CLine* previous = first ? first->GetPrevInFlow() : nullptr;
+    return previous && previous->GetLastCell()->GetFlags() == CellFlags(CellFlag::PageBreak);
+}
+} // namespace
+
+TEST_F(NoteOptionsDialogTest, EndnotesAtANewPageGetOnePageBreak)
+{
+    CTavoWordDoc& document = editor.GetDocument();
+    editor.Type(L"text");
+    ASSERT_NE(document.GetEngine().InsertEndnote(), 0);
+    editor.Type(L"note");
+    ASSERT_GT(document.GetNoteSettings().GetEndnotes().noteCount, 0);
+    ASSERT_FALSE(BreaksBeforeEndnotes(document));
+
+    ChooseEndnotePosition(dialogs, IDC_NOTE_POSITION_1);
+    EditNoteOptions(document, nullptr);
+    EXPECT_EQ(document.GetNoteSettings().GetEndnotes().position, NotePosition::NewPage);
+    EXPECT_TRUE(BreaksBeforeEndnotes(document));
+
+    ChooseEndnotePosition(dialogs, IDC_NOTE_POSITION_0);
+    EditNoteOptions(document, nullptr);
+    EXPECT_FALSE(BreaksBeforeEndnotes(document));
 }

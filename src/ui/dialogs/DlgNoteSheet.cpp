@@ -6,6 +6,12 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
 #include "layout/flow/Relayout.h"
+#include "layout/flow/TextWrap.h"
+#include "layout/notes/Notes.h"
+#include "model/frame/Frame.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "model/text/Line.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 
@@ -49,6 +55,56 @@ int SeparatorWidth(const CNoteOptions& options)
 bool HasNotes(const CNoteSettings& settings)
 {
     return settings.GetFootnotes().noteCount > 0 || settings.GetEndnotes().noteCount > 0;
+}
+
+// The space above the notes: to the separator and from it, or to the notes alone.
+int GetNoteTopOffset(const CNoteOptions& options)
+{
+    return options.useSeparator ? options.lineDistance + SeparatorWidth(options) + options.bodyDistance
+                                : options.bodyDistance;
+}
+
+// The note areas that exist keep the offset that they were made with.
+void SetNoteAreaOffsets(CTavoWordDoc& document, int offset)
+{
+    const CPageArray& pages = document.GetBodyPages();
+    for (int number = 1; number <= pages.GetCount(); ++number)
+    {
+        CPage* page = pages.GetPage(number);
+        if (!page || !page->GetNoteFrame())
+            continue;
+        for (CFrame& frame : page->GetPageFrames())
+        {
+            if (frame.GetType() == CFrameType::NoteArea)
+                frame.SetMargins(frame.IsVertical() ? CRect(0, 0, offset, 0) : CRect(0, offset, 0, 0));
+        }
+        RebuildPageWrapList(*page);
+    }
+}
+
+// The endnotes start below the text by their offset and, at a new page, after a page break.
+void PlaceEndnotes(CTavoWordDoc& document, const CNoteOptions& before, const CNoteOptions& after, bool layoutChanged)
+{
+    CLine* first = FindNoteLine(document, NoteKind::Endnote, 1);
+    if (!first)
+        return;
+    if (layoutChanged)
+    {
+        CParaFormatTable& formats = document.GetParaFormats();
+        CParaFormat format = formats.GetAt(first->GetParaFormatIndex());
+        format.spaceBefore = GetNoteTopOffset(after);
+        first->SetParaFormatIndex(formats.FindOrAdd(format));
+    }
+    CLine* previous = first->GetPrevInFlow();
+    CCharCell* mark = previous ? previous->GetLastCell() : nullptr;
+    if (before.position == after.position || !mark || mark->GetKind() != CellKind::Character || !mark->IsParagraphEnd())
+        return;
+    // A mark that carries other flags is left alone.
+    const CellFlags flags = mark->GetFlags();
+    if (after.position == NotePosition::NewPage && flags.IsEmpty())
+        mark->SetFlags(CellFlag::PageBreak);
+    else if (after.position == NotePosition::EndOfDocument && flags == CellFlags(CellFlag::PageBreak))
+        mark->SetFlags(CellFlag::None);
 }
 } // namespace
 
@@ -178,6 +234,7 @@ void EditNoteOptions(CTavoWordDoc& document, CWindow parent)
         target.separator.CopyFrom(separator);
     };
     const bool hadNotes = HasNotes(settings);
+    const CNoteOptions endnotesBefore = settings.GetEndnotes();
     const NoteOptionChanges footnotes =
         CompareNoteOptions(settings.GetFootnotes(), sheet.GetFootnotePage().GetOptions());
     // A separator length only needs a repaint.
@@ -199,6 +256,10 @@ void EditNoteOptions(CTavoWordDoc& document, CWindow parent)
     {
         CCaret& caret = document.GetCaret();
         caret.HideSelection();
+        if (footnotes.layout && settings.GetFootnotes().noteCount > 0)
+            SetNoteAreaOffsets(document, GetNoteTopOffset(settings.GetFootnotes()));
+        if (settings.GetEndnotes().noteCount > 0)
+            PlaceEndnotes(document, endnotesBefore, settings.GetEndnotes(), endnotes.layout);
         if (CLine* first = document.GetFirstLine())
             RelayoutRange(document, first);
         caret.ShowSelection();
