@@ -14,7 +14,19 @@
 
 namespace
 {
-constexpr std::array<std::uint8_t, CDlgParaBorder::kSettingCount> kSettings{0, 1, 2, 4, 8, 3, 12, 16, 15, 47};
+using Sides = Flags<BorderSide>;
+constexpr std::array<Sides, CDlgParaBorder::kSettingCount> kSettings{
+    Sides(),
+    BorderSide::Top,
+    BorderSide::Bottom,
+    BorderSide::Left,
+    BorderSide::Right,
+    Sides(BorderSide::Top) | BorderSide::Bottom,
+    Sides(BorderSide::Left) | BorderSide::Right,
+    BorderSide::Rules,
+    BorderSide::Box,
+    Sides(BorderSide::Box) | BorderSide::Shadow,
+};
 constexpr int kMaxShadowPoints = 40;
 constexpr int kPreviewInset = 20;
 constexpr int kBarSlots = 17;
@@ -22,10 +34,9 @@ constexpr int kBarCount = 7;
 constexpr COLORREF kBarColor = RGB(128, 128, 128);
 constexpr Flags<BorderSide> kBoxSides = BorderSide::Box;
 
-int FindSetting(Flags<BorderSide> sides)
+int FindSetting(Sides sides)
 {
-    const auto code = sides.Bits();
-    const auto found = std::ranges::find(kSettings, code);
+    const auto found = std::ranges::find(kSettings, sides);
     return found == kSettings.end() ? 0 : static_cast<int>(found - kSettings.begin());
 }
 
@@ -59,7 +70,7 @@ CDlgParaBorder::~CDlgParaBorder() = default;
 
 Flags<BorderSide> CDlgParaBorder::GetSettingSides(int index)
 {
-    return Flags<BorderSide>::FromBits(kSettings.at(index));
+    return kSettings.at(index);
 }
 
 bool CDlgParaBorder::OnInitDialog()
