@@ -402,7 +402,7 @@ HwpPageSetup ReadPageSetup(CByteReader settings)
 }
 } // namespace
 
-// Exposed for the tests and the writer's own check: the content of a whole file.
+// The reader's first step, which the tests call alone.
 std::optional<HwpContent> ParseHwp3File(ByteSpan bytes)
 {
     CByteReader reader(bytes);
