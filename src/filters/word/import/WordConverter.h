@@ -2,10 +2,23 @@
 
 #include "filters/word/import/FormatMapping.h"
 #include "filters/word/parser/WordParser.h"
+#include "filters/word/records/FieldClassifier.h"
+#include "model/text/CharCell.h"
 
+class CBookmark;
+class CLine;
+class CFrame;
+class CLineList;
+class CPage;
 class CProgressCtrl;
 class CTavoWordDoc;
 class CWordWriter;
+struct CColumnSet;
+
+enum class NumberingStyle : std::uint8_t;
+
+// The editor's numbering style of a Word number format (nfc).
+NumberingStyle NfcToNumberStyle(int nfc);
 
 // Converts between a parsed Word document and the editor's model, one per import or export.
 class CWordConverter : public CWordFormatMapper, public IWordParserClient
@@ -33,9 +46,179 @@ public:
     int ParaFormatIndexFromPap(const CWordPap& pap) override { return CWordFormatMapper::ParaFormatIndexFromPap(pap); }
     int GetCurrentPageNumber() override;
 
-protected:
+    // ---- The text walk
+
+    // False when it stopped before the end of the text.
+    bool ImportText();
+    // That of the current frame, created when it has none.
+    CLineList& CurrentLineList();
+    // `count` codes of the main stream at `fc`; 8-bit text is read as Windows-1252. Fewer at the end of the stream.
+    std::vector<wchar_t> ReadChars(uint32_t fc, int count, bool unicode) const;
+    // Converts the characters of one stretch, which starts at `cp` and at the file position `fc`, run by run.
+    // False when a character could not be placed.
+    bool ImportRun(int32_t cp, uint32_t fc, bool unicode, std::span<const wchar_t> codes);
+    // The cell that the character becomes, or none.
+    std::optional<CCharCell> ImportChar(int32_t cp, wchar_t code);
+    void EndParagraph(const CCharCell& lastCell, int32_t cp);
+    // Gives the cell a format of this kind and flags, added beside the cell's own one.
+    int SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags);
+    // Twips that a paragraph of the format takes on a line of this size (half-points), and its gap above the text.
+    int ParagraphExtent(int paraFormat, int halfPoints) const;
+    int ParagraphGap(int paraFormat, int halfPoints) const;
+
+    // ---- Pages and sections
+
+    // A page of the current section, appended to the body pages or to the header and footer pages.
+    CPage* AddPage(bool body);
+    void SetColumnSet(CColumnSet& columns) const;
+    void AddBodyFrames(CPage& page);
+
+private:
+    // Where a CP lies in the document's text.
+    enum class StoryPlace
+    {
+        Main,
+        Footnotes,
+        Headers,
+        Macros,
+        Annotations,
+        Endnotes,
+        TextBoxes,
+        HeaderTextBoxes,
+        Beyond,
+    };
+
+    // A field being read, and where its start marker is.
+    struct OpenField
+    {
+        CWordOpenField field;
+        CLine* startLine = nullptr;
+        bool startPlaced = false;
+    };
+
+    // Where a list paragraph's level is in the parser's flat array of levels.
+    struct ListLocation
+    {
+        size_t base = 0; // of the list's level 0
+        int level = 0;
+        int levelCount = 1;
+    };
+
+    // The counters of one list override (ilfo) that paragraphs have used.
+    struct ListInstance
+    {
+        int ilfo = 0;
+        std::array<int, 9> counters{};
+        std::array<bool, 9> restarted{}; // the next paragraph of the level keeps the counter
+        std::array<bool, 9> created{};   // no paragraph of the level has been numbered yet
+    };
+
+    struct ListText
+    {
+        CString text; // the cells
+        CString prefix, suffix;
+        wchar_t bullet = 0;
+    };
+
+    struct PendingBookmark
+    {
+        int id = 0;
+        int32_t end = 0;
+    };
+
+    // The story of a CP, and the CP at which that story ends.
+    std::pair<StoryPlace, int32_t> LocateCp(int32_t cp) const;
+    bool ImportPiece(int pieceIndex);
+    // The number of characters of the stretch at `cp`: to the end of its paragraph run or of the piece.
+    int StretchLength(uint32_t fc, int pieceIndex, int remaining, int bytesPerChar);
+    bool EnterStory(StoryPlace place, int32_t cp);
+    void ReportProgress(int32_t cp);
+
+    bool ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun);
+    CLine& LineForChar(wchar_t code);
+    void AppendCell(CLine& line, const CCharCell& cell);
+    int MeasureChar(wchar_t code);
+    void SelectMeasureFont(int formatIndex);
+    int CharWidth(wchar_t code, int formatIndex);
+    wchar_t MapCode(wchar_t code, bool& latinFont) const;
+    std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
+    void StartNewPage();
+    void AddOverflowPages();
+    void FinishParagraph(const CCharCell& lastCell, int32_t cp);
+
+    // Fields: every character from a field's begin to its end passes here.
+    std::optional<CCharCell> ImportFieldChar(int32_t cp, wchar_t code);
+    void SeparateField(OpenField& state);
+    std::optional<CCharCell> ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code);
+    void EndField(OpenField& state);
+    void FinishLinkField(OpenField& state, CLine& line);
+    // The id of the hyperlink field made for a link field; none when it makes none.
+    std::optional<int> ImportLinkField(const CWordOpenField& field);
+
+    // Lists: the number of a list paragraph, in front of its first line.
+    bool InsertListNumber(CLineList& lines);
+    std::optional<ListLocation> LocateListLevel(int ilfo, int ilvl) const;
+    ListInstance& FindListInstance(int ilfo, const ListLocation& where);
+    void CountListParagraph(ListInstance& instance, int level, int ilfo);
+    int ListNumberFormat(const CWordLvl& lvl);
+    CWordPap ListParagraphPap(const CWordLvl& lvl) const;
+    ListText ComposeListText(const ListInstance& instance, const ListLocation& where);
+    int MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap);
+
+    void PlaceBookmarkEnds(CLine& line, int32_t cp);
+    void PlaceBookmarkStarts(CLine& line, int32_t cp);
+    void CloseBookmarks();
+
     CWordParser* m_parser = nullptr;
     CProgressCtrl* m_progress = nullptr;
     CTavoWordDoc* m_document = nullptr;
     CWordWriter* m_writer = nullptr;
+
+    // The page and frame that receive the text, and how much of the page is used (twips).
+    CPage* m_currentPage = nullptr;
+    CFrame* m_currentFrame = nullptr;
+    int m_columnWidth = 0;
+    int m_pageBodyHeight = 0;
+    int m_usedHeight = 0;
+
+    // The paragraph and line being built.
+    int m_paragraphFirstLine = 0; // lines of the current frame before the paragraph
+    int m_paraFormat = 0;
+    int m_linePosition = 0;
+    int m_inlineHeight = 0;
+    bool m_paragraphStart = true;
+    bool m_pageBreak = false;
+    bool m_latinFont = false;
+    int m_charFormat = -1;
+    int m_measuredFormat = -1;
+    bool m_upperCase = false; // the run is in capitals or small capitals
+    bool m_special = false;   // the run's characters are special (fSpec)
+    wchar_t m_symbol = 0;     // the run's symbol character
+
+    StoryPlace m_story = StoryPlace::Main;
+    bool m_annotationInRun = false;
+
+    // Lists: the last numbered level and override; this while positioned paragraphs are collected.
+    static constexpr int kCollectingFramedParagraphs = -2;
+    std::vector<ListInstance> m_listInstances;
+    int m_lastListLevel = -1;
+    int m_lastListIlfo = -1;
+    bool m_pageBreakPending = false; // a page is to be started at the paragraph end
+
+    // Fields and header text.
+    std::vector<std::unique_ptr<OpenField>> m_fieldStack;
+    bool m_inField = false;
+    bool m_pageNumberState = false;
+    bool m_suppressState = false;
+    bool m_stopState = false;
+    int m_tabCount = 0;
+
+    // Bookmarks: the next start not yet reached, and those started and not yet ended.
+    size_t m_nextBookmark = 0;
+    std::vector<PendingBookmark> m_pendingBookmarks;
+    std::vector<size_t> m_bookmarkOrder; // by start CP
+
+    // The screen context that characters are measured in, and its font.
+    struct MeasureContext;
+    std::unique_ptr<MeasureContext> m_measure;
 };
