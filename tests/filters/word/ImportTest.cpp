@@ -1,6 +1,10 @@
+#include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "filters/word/WordFilter.h"
 #include "model/DocBody.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/Frame.h"
 #include "model/page/Page.h"
@@ -56,14 +60,156 @@ protected:
         return text;
     }
 
+    // The cells of the body, in order.
+    std::vector<CCharCell> BodyCells()
+    {
+        std::vector<CCharCell> cells;
+        for (const CLine* line : BodyLines())
+            cells.insert(cells.end(), line->GetCells().begin(), line->GetCells().end());
+        return cells;
+    }
+
+    // The text between the markers of a kind that carry this code.
+    std::wstring MarkedText(CellKind kind, int code)
+    {
+        std::wstring text;
+        bool inside = false;
+        for (const CCharCell& cell : BodyCells())
+        {
+            const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+            if (format.kind == kind && cell.code == code)
+                inside = format.flags.Has(CellFlag::BookmarkStart);
+            else if (inside && cell.IsText(body.GetCharFormats()))
+                text += cell.code;
+        }
+        return text;
+    }
+
+    // The text in front of the first marker of a kind with this code.
+    std::wstring TextBefore(CellKind kind, int code)
+    {
+        std::wstring text;
+        for (const CCharCell& cell : BodyCells())
+        {
+            if (body.GetCharFormats().GetAt(cell.formatIndex).kind == kind && cell.code == code)
+                break;
+            if (cell.IsText(body.GetCharFormats()))
+                text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
+        }
+        return text;
+    }
+
+    const CLine* LineStartingWith(std::wstring_view text)
+    {
+        for (const CLine* line : BodyLines())
+        {
+            std::wstring start;
+            for (const CCharCell& cell : line->GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()))
+                    start += cell.code;
+            }
+            if (start.starts_with(text))
+                return line;
+        }
+        return nullptr;
+    }
+
+    const CParaFormat& ParagraphFormat(std::wstring_view text)
+    {
+        const CLine* line = LineStartingWith(text);
+        EXPECT_TRUE(line) << std::string(text.begin(), text.end());
+        return body.GetParaFormats().GetAt(line ? line->GetParaFormatIndex() : -1);
+    }
+
     CTavoWordDoc document;
     CDocBody body;
 };
 } // namespace
 
-TEST_F(WordImportTest, ReadsTheTextOfParagraphs)
+TEST_F(WordImportTest, ReadsParagraphsWithTheirOwnFormats)
 {
     ASSERT_TRUE(Read(L"basic.doc"));
+    EXPECT_EQ(BodyText(), L"Bold title\n한글 right\nHanging italic text\n바탕 font and red\nlink bookmarked\n");
+    EXPECT_EQ(ParagraphFormat(L"Bold").alignment, ParaAlign::Center);
+    EXPECT_EQ(ParagraphFormat(L"한글").alignment, ParaAlign::Right);
+    const CParaFormat& hanging = ParagraphFormat(L"Hanging");
+    EXPECT_EQ(hanging.leftIndent, 360);
+    EXPECT_EQ(hanging.firstIndent, -360);
+    for (const CLine* line : BodyLines())
+    {
+        EXPECT_TRUE(line->StartsParagraph());
+        EXPECT_TRUE(line->EndsParagraph());
+    }
+}
+
+TEST_F(WordImportTest, MarksBookmarksAndLinksOverTheirText)
+{
+    ASSERT_TRUE(Read(L"basic.doc"));
+    ASSERT_EQ(body.GetBookmarks().GetCount(), 1);
+    const CBookmark& bookmark = *body.GetBookmarks().GetAt(0);
+    EXPECT_EQ(bookmark.name, L"mark1");
+    // The writer made it a point in front of the word.
     const std::wstring text = BodyText();
-    EXPECT_EQ(text, L"Bold title\n한글 right\nHanging italic text\n바탕 font and red\nlink bookmarked\n");
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, bookmark.id), L"");
+    EXPECT_EQ(TextBefore(CellKind::Bookmark, bookmark.id), text.substr(0, text.find(L"bookmarked")));
+
+    const CFieldHyper* link = nullptr;
+    for (const auto& field : body.GetFields())
+        link = link ? link : dynamic_cast<const CFieldHyper*>(field.get());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->GetLinkKind(), LinkKind::WebAddress);
+    EXPECT_EQ(link->GetLink(), L"https://example.test/a_b.html");
+    EXPECT_EQ(MarkedText(CellKind::Field, link->GetId()), L"link");
+}
+
+TEST_F(WordImportTest, NumbersListParagraphs)
+{
+    ASSERT_TRUE(Read(L"rich.doc"));
+    std::vector<std::wstring> numbers;
+    for (const CLine* line : BodyLines())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.GetKind(body.GetCharFormats()) == CellKind::Character &&
+                cell.GetFlags(body.GetCharFormats()).Has(CellFlag::ListNumber))
+                number += cell.code;
+        }
+        if (!number.empty())
+        {
+            numbers.push_back(number);
+            EXPECT_GT(line->GetListDefNumber(), 0);
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"1.\t", L"2.\t", L"3.\t"}));
+    EXPECT_EQ(body.GetListDefs().GetSize(), 1);
+}
+
+TEST_F(WordImportTest, GivesEachSectionItsPages)
+{
+    ASSERT_TRUE(Read(L"sections.doc"));
+    CPageArray& pages = body.GetBodyPages();
+    ASSERT_GE(pages.GetCount(), 2);
+    const CPage& first = *pages.GetPage(1);
+    EXPECT_EQ(first.GetSetup().orientation, PaperOrientation::Portrait);
+    ASSERT_EQ(first.GetBodyFrames().GetCount(), 2);
+    EXPECT_EQ(first.GetBodyFrames().GetHead()->GetRect().Width(), 3793);
+    const CPage& last = *pages.GetLastPage();
+    EXPECT_EQ(last.GetSetup().orientation, PaperOrientation::Landscape);
+    EXPECT_GT(last.GetPaperWidth(), last.GetPaperHeight());
+    EXPECT_EQ(last.GetBodyFrames().GetCount(), 1);
+    EXPECT_NE(BodyText().find(L"A landscape page."), std::wstring::npos);
+}
+
+TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
+{
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"sections.doc"})
+    {
+        ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
+        const CLine* first = document.GetFirstLine();
+        ASSERT_TRUE(first) << name;
+        EXPECT_TRUE(first->HasValidPositions()) << name;
+    }
+    EXPECT_EQ(document.GetBodyPages().GetLastPage()->GetSetup().orientation, PaperOrientation::Landscape);
 }

@@ -492,7 +492,8 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t /*cp*/)
     const int savedFormat = m_paraFormat;
     m_paraFormat = m_parser->ApplyParagraphRun(true);
     CLineList& lines = CurrentLineList();
-    const bool pageBreakCell = lastCell.Is(CellKind::Character, CellFlag::PageBreak);
+    const bool pageBreakCell = lastCell.GetKind(m_body.GetCharFormats()) == CellKind::Character &&
+                               lastCell.GetFlags(m_body.GetCharFormats()).Has(CellFlag::PageBreak);
     if (m_properties.pap.ilfo != 0 && !m_pageBreak && !pageBreakCell)
         InsertListNumber(lines);
     if (m_pageBreak)
