@@ -12,6 +12,9 @@
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/HostedEditor.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableRow.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,31 @@ protected:
         return body.GetParaFormats().GetAt(line ? line->GetParaFormatIndex() : -1);
     }
 
+    // The text of a cell's paragraphs, without their ends.
+    std::wstring CellText(const CTableCell& cell)
+    {
+        std::wstring text;
+        for (const CLine& line : cell.GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                    text += cell.code;
+            }
+        }
+        return text;
+    }
+
+    const CTable* FirstTable()
+    {
+        for (const CFrame& frame : body.GetFloatingFrames())
+        {
+            if (frame.GetTable())
+                return frame.GetTable();
+        }
+        return nullptr;
+    }
+
     CTavoWordDoc document;
     CDocBody body;
 };
@@ -212,4 +240,29 @@ TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
         EXPECT_TRUE(first->HasValidPositions()) << name;
     }
     EXPECT_EQ(document.GetBodyPages().GetLastPage()->GetSetup().orientation, PaperOrientation::Landscape);
+}
+
+TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
+{
+    ASSERT_TRUE(Read(L"rich.doc"));
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const CTableRow& first = *table->GetRowAt(0);
+    ASSERT_EQ(first.GetCellCount(), 3);
+    EXPECT_EQ(CellText(*first.GetCellAt(0)), L"merged");
+    EXPECT_EQ(CellText(*first.GetCellAt(1)), L"a");
+    EXPECT_EQ(CellText(*first.GetCellAt(2)), L"black");
+    // The merged cell reaches over the three rows; the later rows have only their own two.
+    EXPECT_EQ(first.GetCellAt(0)->GetBottom(), table->GetRowAt(2)->GetCellAt(0)->GetBottom());
+    EXPECT_EQ(table->GetRowAt(1)->GetCellCount(), 2);
+    EXPECT_EQ(CellText(*table->GetRowAt(2)->GetCellAt(1)), L"e");
+    // Automatic text on the black cell is white.
+    const CCharCell& dark = *first.GetCellAt(2)->GetLines().GetHead()->GetCellAt(0);
+    EXPECT_EQ(body.GetCharFormats().GetAt(dark.formatIndex).textColor, kWhite);
+    // The table stands in the text where it was, and the text goes on after it.
+    const std::wstring text = BodyText();
+    EXPECT_NE(text.find(L"third\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"After the table."), std::wstring::npos);
+    EXPECT_EQ(text.find(L"merged"), std::wstring::npos);
 }

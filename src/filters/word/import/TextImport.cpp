@@ -2,6 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "filters/word/import/PendingTable.h"
 #include "filters/word/import/WordText.h"
 #include "filters/word/records/WordUnits.h"
 #include "framework/core/CodePage.h"
@@ -105,6 +106,8 @@ bool CWordConverter::Import(CTavoWordDoc& document)
 
 CLineList& CWordConverter::CurrentLineList()
 {
+    if (m_table)
+        return *m_table->current;
     return m_currentFrame->EnsureLines();
 }
 
@@ -150,6 +153,8 @@ bool CWordConverter::ImportText()
         if (!ImportPiece(piece))
             return false;
     }
+    if (m_table)
+        FinishTable();
     CloseBookmarks();
     return true;
 }
@@ -161,6 +166,11 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
     {
         m_parser->ApplyParagraphRun(false);
         m_paraFormat = m_parser->ApplyParagraphRun(true);
+        const bool tableText = IsTableParagraph();
+        if (tableText && !m_table)
+            StartTable();
+        else if (!tableText && m_table)
+            FinishTable();
     }
     if (paragraphEnd == kNoRun || static_cast<uint32_t>(paragraphEnd) <= fc)
         return remaining;
@@ -224,7 +234,7 @@ void CWordConverter::ReportProgress(int32_t cp)
 
 void CWordConverter::AddOverflowPages()
 {
-    if (m_pageBodyHeight <= 0 || m_usedHeight < m_pageBodyHeight || m_story != StoryPlace::Main)
+    if (m_pageBodyHeight <= 0 || m_usedHeight < m_pageBodyHeight || m_story != StoryPlace::Main || m_table)
         return;
     const int pages = (m_usedHeight - m_pageBodyHeight) / m_pageBodyHeight + 1;
     for (int i = 0; i < pages; ++i)
@@ -288,6 +298,8 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     {
         if (m_upperCase && code >= L'a' && code <= L'z')
             code = static_cast<wchar_t>(code - L'a' + L'A');
+        if (m_table && ImportTableMark(code))
+            return true;
         if (firstOfRun && m_annotationInRun)
             AppendCell(line, MakeCharCell(m_body.GetCharFormats(), m_body.GetFields().GetCount(), m_charFormat,
                                           CellKind::Field, kMarkerStartFlags));
@@ -311,7 +323,11 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
         m_linePosition += CharWidth(cell->code, cell->formatIndex);
     // Every paragraph end of the editor's text ends a paragraph here, column breaks included.
     if (cell->code == kParagraphEndCode && cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
+    {
         FinishParagraph(*cell, cp);
+        if (m_table && code == kCellMark)
+            EndTableCell();
+    }
     return true;
 }
 

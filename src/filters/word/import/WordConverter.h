@@ -3,6 +3,7 @@
 #include "filters/word/import/FormatMapping.h"
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/FieldClassifier.h"
+#include "framework/core/Geometry.h"
 #include "model/text/CharCell.h"
 
 class CBookmark;
@@ -11,6 +12,7 @@ class CFrame;
 class CLineList;
 class CPage;
 class CProgressCtrl;
+class CTableCell;
 class CTavoWordDoc;
 class CWordWriter;
 struct CColumnSet;
@@ -165,6 +167,22 @@ private:
     ListText ComposeListText(const ListInstance& instance, const ListLocation& where);
     int MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap);
 
+    // Tables: rows are collected while in-table paragraphs go on, then built into a table frame.
+    struct PendingTable;
+    bool IsTableParagraph() const;
+    bool IsRowEnd() const;
+    void StartTable();
+    // True when the character was a mark that ends a row, and nothing else is to be made of it.
+    bool ImportTableMark(wchar_t code);
+    void EndTableCell();
+    void EndTableRow();
+    void FinishTable();
+    int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const;
+    CFrame* BuildTableFrame(PendingTable& pending);
+    std::unique_ptr<CTableCell> MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect);
+    void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index);
+    void AppendTableAnchor(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
+
     void PlaceBookmarkEnds(CLine& line, int32_t cp);
     void PlaceBookmarkStarts(CLine& line, int32_t cp);
     void CloseBookmarks();
@@ -217,6 +235,8 @@ private:
     size_t m_nextBookmark = 0;
     std::vector<PendingBookmark> m_pendingBookmarks;
     std::vector<size_t> m_bookmarkOrder; // by start CP
+
+    std::unique_ptr<PendingTable> m_table;
 
     // The screen context that characters are measured in, and its font.
     struct MeasureContext;
