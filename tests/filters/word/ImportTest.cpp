@@ -266,3 +266,37 @@ TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
     EXPECT_NE(text.find(L"After the table."), std::wstring::npos);
     EXPECT_EQ(text.find(L"merged"), std::wstring::npos);
 }
+
+TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
+{
+    ASSERT_TRUE(Read(L"rich.doc"));
+    const auto isMarker = [&](const CCharCell& cell, CellFlag kind) {
+        const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+        return format.kind == CellKind::NoteMark && format.flags == kind;
+    };
+    const std::vector<CCharCell> cells = BodyCells();
+    ASSERT_EQ(
+        std::ranges::count_if(cells, [&](const CCharCell& cell) { return isMarker(cell, CellFlag::FootnoteRef); }), 1);
+    EXPECT_EQ(
+        std::ranges::find_if(cells, [&](const CCharCell& cell) { return isMarker(cell, CellFlag::FootnoteRef); })->code,
+        1);
+    EXPECT_EQ(body.GetNoteSettings().GetFootnotes().noteCount, 1);
+    EXPECT_EQ(BodyText().find(L"The note text."), std::wstring::npos);
+
+    const CFrame* area = body.GetBodyPages().GetLastPage()->GetNoteFrame();
+    ASSERT_TRUE(area);
+    std::wstring text;
+    bool marked = false;
+    for (const CLine& line : *area->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            marked = marked || (isMarker(cell, CellFlag::FootnoteNumber) && cell.code == 1);
+            if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+        EXPECT_EQ(line.GetNoteNumber(), 1);
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_NE(text.find(L"The note text."), std::wstring::npos);
+}

@@ -220,6 +220,17 @@ bool CWordConverter::EnterStory(StoryPlace place, int32_t cp)
     {
     case StoryPlace::Main:
     case StoryPlace::Macros: m_story = place; return true;
+    case StoryPlace::Footnotes:
+        // Without a note area the notes are left out.
+        if (m_story != StoryPlace::Footnotes && !StartFootnotes())
+            return false;
+        m_story = place;
+        return true;
+    case StoryPlace::Endnotes:
+        if (m_story != StoryPlace::Endnotes)
+            StartEndnotes();
+        m_story = place;
+        return true;
     default: (void)cp; return false;
     }
 }
@@ -301,8 +312,7 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
         if (m_table && ImportTableMark(code))
             return true;
         if (firstOfRun && m_annotationInRun)
-            AppendCell(line, MakeCharCell(m_body.GetCharFormats(), m_body.GetFields().GetCount(), m_charFormat,
-                                          CellKind::Field, kMarkerStartFlags));
+            StartMemo(line);
         cell = ImportChar(cp, code);
     }
     if (!cell)
@@ -359,6 +369,12 @@ void CWordConverter::AppendCell(CLine& line, const CCharCell& cell)
 
 std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
 {
+    if (code == kNoteReference ||
+        (m_parser->footnoteRefStyle >= 0 && m_properties.chp.istd == static_cast<uint16_t>(m_parser->footnoteRefStyle)))
+    {
+        if (std::optional<CCharCell> marker = ImportNoteReference(cp))
+            return marker;
+    }
     if (m_suppressState)
         return std::nullopt;
     CCharCell cell{static_cast<uint16_t>(m_charFormat), code};
@@ -378,7 +394,7 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
         if (headerTextMode)
             m_suppressState = code == kNoteSeparator;
         return std::nullopt;
-    case kAnnotationReference: return std::nullopt;
+    case kAnnotationReference: return ImportAnnotationMark();
     case kCellMark:
     case kParagraphMark: cell.code = kParagraphEndCode; break;
     case kTab:
@@ -405,9 +421,9 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
         break;
     }
     if (m_annotationInRun)
-        cell.formatIndex = static_cast<uint16_t>(
-            MakeCharCell(m_body.GetCharFormats(), cell.code, cell.formatIndex, CellKind::Field, kMarkedTextFlags)
-                .formatIndex);
+        cell.formatIndex = static_cast<uint16_t>(MakeCharCell(m_body.GetCharFormats(), cell.code, cell.formatIndex,
+                                                              CellKind::Field, kMarkedTextFlags | CellFlag::MemoLink)
+                                                     .formatIndex);
     return cell;
 }
 
@@ -503,7 +519,7 @@ void CWordConverter::FinishParagraph(const CCharCell& lastCell, int32_t cp)
     }
 }
 
-void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t /*cp*/)
+void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
 {
     const int savedFormat = m_paraFormat;
     m_paraFormat = m_parser->ApplyParagraphRun(true);
@@ -544,6 +560,8 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t /*cp*/)
         if (!m_pageBreak)
             m_usedHeight += extent;
         line->SetY(m_usedHeight - gap);
+        line->SetNoteNumber(NoteNumberAt(cp));
+        line->SetFlag(LineFlag::HasEndnoteNumbers, m_story == StoryPlace::Endnotes);
         first = first ? first : line;
         last = line;
         line = next;

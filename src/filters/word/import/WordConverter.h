@@ -183,6 +183,21 @@ private:
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index);
     void AppendTableAnchor(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
+    // Notes and comments.
+    int32_t StoryStart(WordStory story) const;
+    // The marker of a note reference or of the start of a note's text at the CP; none when there is none.
+    std::optional<CCharCell> ImportNoteReference(int32_t cp);
+    // The number of the note whose text holds the CP; 0 outside note text.
+    int NoteNumberAt(int32_t cp) const;
+    // A note area on the current page receives the footnotes; false when there is no body frame for it.
+    bool StartFootnotes();
+    void StartEndnotes();
+    void StartMemo(CLine& line);
+    std::optional<CCharCell> ImportAnnotationMark();
+    // The id of the memo field made of the next comment.
+    int ImportMemo();
+    std::wstring ReadStoryText(int32_t first, int32_t limit) const;
+
     void PlaceBookmarkEnds(CLine& line, int32_t cp);
     void PlaceBookmarkStarts(CLine& line, int32_t cp);
     void CloseBookmarks();
@@ -215,6 +230,7 @@ private:
 
     StoryPlace m_story = StoryPlace::Main;
     bool m_annotationInRun = false;
+    int m_annotationCount = 0;
 
     // Lists: the last numbered level and override; this while positioned paragraphs are collected.
     static constexpr int kCollectingFramedParagraphs = -2;
