@@ -232,7 +232,7 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
-    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"sections.doc"})
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -299,4 +299,34 @@ TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
     }
     EXPECT_TRUE(marked);
     EXPECT_NE(text.find(L"The note text."), std::wstring::npos);
+}
+
+TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
+{
+    ASSERT_TRUE(Read(L"headers.doc"));
+    CPageArray& pages = body.GetBodyPages();
+    ASSERT_EQ(pages.GetCount(), 3);
+    const auto frameText = [&](const CFrame* frame) {
+        std::wstring text;
+        if (!frame || !frame->GetLines())
+            return text;
+        for (const CLine& line : *frame->GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+                if (format.kind == CellKind::Character && format.flags.Has(CellFlag::PageNumber))
+                    text += L'#';
+                else if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                    text += cell.code;
+            }
+        }
+        return text;
+    };
+    EXPECT_EQ(frameText(pages.GetPage(1)->GetHeaderFrame()), L"Odd head");
+    EXPECT_EQ(frameText(pages.GetPage(2)->GetHeaderFrame()), L"Even head");
+    EXPECT_EQ(frameText(pages.GetPage(3)->GetHeaderFrame()), L"Odd head");
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(frameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
+    EXPECT_EQ(BodyText(), L"First page.\nSecond page.\nThird page.\n");
 }

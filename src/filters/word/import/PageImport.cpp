@@ -155,6 +155,7 @@ std::optional<CCharCell> CWordConverter::ImportBreak(int32_t cp, wchar_t code)
         return cell;
     }
     m_paragraphStart = true;
+    m_sectionStartPending = true;
     const uint8_t kind = m_properties.sep.bkc;
     if (kind == kContinuousBreak)
     {

@@ -101,7 +101,10 @@ bool CWordConverter::Import(CTavoWordDoc& document)
     AddPage(false);
     AddPage(true);
     // A text whose walk stopped early is not the document.
-    return ImportText();
+    if (!ImportText())
+        return false;
+    ImportHeadersAndFooters();
+    return true;
 }
 
 CLineList& CWordConverter::CurrentLineList()
@@ -180,18 +183,25 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
 
 bool CWordConverter::ImportPiece(int pieceIndex)
 {
+    return ImportPieceRange(pieceIndex, m_parser->pieceCps[pieceIndex], m_parser->pieceCps[pieceIndex + 1], true);
+}
+
+bool CWordConverter::ImportPieceRange(int pieceIndex, int32_t from, int32_t to, bool byStory)
+{
     const CWordPcd& piece = m_parser->pieces[pieceIndex];
     const int32_t first = m_parser->pieceCps[pieceIndex];
-    const int32_t limit = m_parser->pieceCps[pieceIndex + 1];
+    const int32_t limit = std::min(m_parser->pieceCps[pieceIndex + 1], to);
     const bool unicode = !piece.IsCompressed();
     const int bytesPerChar = unicode ? 2 : 1;
     m_parser->currentPiece = pieceIndex;
-    int32_t cp = first;
+    int32_t cp = std::max(from, first);
     while (cp < limit)
     {
-        const auto [place, storyEnd] = LocateCp(cp);
+        auto [place, storyEnd] = LocateCp(cp);
+        if (!byStory)
+            storyEnd = limit;
         const int32_t stretchLimit = std::min(limit, storyEnd);
-        if (!EnterStory(place, cp))
+        if (byStory && !EnterStory(place, cp))
         {
             // Read elsewhere, or not at all.
             cp = stretchLimit;
@@ -203,13 +213,27 @@ bool CWordConverter::ImportPiece(int pieceIndex)
         if (codes.empty())
             return false;
         const bool lastOfStory =
-            cp + 1 == storyEnd && (place == StoryPlace::Footnotes || place == StoryPlace::Endnotes);
+            byStory && cp + 1 == storyEnd && (place == StoryPlace::Footnotes || place == StoryPlace::Endnotes);
         if (!lastOfStory && !ImportRun(cp, fc, unicode, codes))
             return false;
         cp += static_cast<int32_t>(codes.size());
         if (m_paragraphStart)
             AddOverflowPages();
         ReportProgress(cp);
+    }
+    return true;
+}
+
+bool CWordConverter::ImportCpRange(int32_t from, int32_t to)
+{
+    for (int32_t cp = from; cp < to;)
+    {
+        const int piece = m_parser->FindPiece(cp);
+        if (piece < 0)
+            return false;
+        if (!ImportPieceRange(piece, cp, to, false))
+            return false;
+        cp = std::min(m_parser->pieceCps[piece + 1], to);
     }
     return true;
 }
@@ -298,6 +322,11 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     if (code == kFieldBegin)
         m_inField = true;
 
+    if (m_sectionStartPending && m_story == StoryPlace::Main)
+    {
+        m_sectionFirstPages.push_back(GetCurrentPageNumber());
+        m_sectionStartPending = false;
+    }
     CLine& line = LineForChar(code);
     PlaceBookmarkEnds(line, cp);
     PlaceBookmarkStarts(line, cp);

@@ -70,6 +70,9 @@ public:
 
     // ---- Pages and sections
 
+    // Header and footer frames on the pages of each section, from the header stories.
+    void ImportHeadersAndFooters();
+
     // A page of the current section, appended to the body pages or to the header and footer pages.
     CPage* AddPage(bool body);
     void SetColumnSet(CColumnSet& columns) const;
@@ -131,6 +134,10 @@ private:
     // The story of a CP, and the CP at which that story ends.
     std::pair<StoryPlace, int32_t> LocateCp(int32_t cp) const;
     bool ImportPiece(int pieceIndex);
+    // The characters [from, to) of the piece; by story, those of stories that are read elsewhere are passed over.
+    bool ImportPieceRange(int pieceIndex, int32_t from, int32_t to, bool byStory);
+    // The characters [from, to) of the text, into the current frame.
+    bool ImportCpRange(int32_t from, int32_t to);
     // The number of characters of the stretch at `cp`: to the end of its paragraph run or of the piece.
     int StretchLength(uint32_t fc, int pieceIndex, int remaining, int bytesPerChar);
     bool EnterStory(StoryPlace place, int32_t cp);
@@ -198,6 +205,28 @@ private:
     int ImportMemo();
     std::wstring ReadStoryText(int32_t first, int32_t limit) const;
 
+    // Headers and footers: kinds of the stories of a section, in their order.
+    enum HeaderKind : unsigned
+    {
+        kEvenHeader = 0x1,
+        kOddHeader = 0x2,
+        kEvenFooter = 0x4,
+        kOddFooter = 0x8,
+        kFirstHeader = 0x10,
+        kFirstFooter = 0x20,
+    };
+    struct HeaderStory
+    {
+        int32_t cp = 0;
+        int32_t length = 0;
+        int section = 0;
+        bool met = false;
+    };
+    // Converts a story into a header or footer frame on each page of [firstPage, endPage) that it serves.
+    void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
+    void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
+    void KeepOnePageNumberCell(CLineList& lines);
+
     void PlaceBookmarkEnds(CLine& line, int32_t cp);
     void PlaceBookmarkStarts(CLine& line, int32_t cp);
     void CloseBookmarks();
@@ -253,6 +282,10 @@ private:
     std::vector<size_t> m_bookmarkOrder; // by start CP
 
     std::unique_ptr<PendingTable> m_table;
+
+    // The body page on which each section's text begins.
+    std::vector<int> m_sectionFirstPages{1};
+    bool m_sectionStartPending = false;
 
     // The screen context that characters are measured in, and its font.
     struct MeasureContext;
