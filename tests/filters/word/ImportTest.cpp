@@ -2,11 +2,15 @@
 #include "document/TavoWordDoc.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/WordFilter.h"
+#include "framework/core/File.h"
+#include "framework/core/Handle.h"
+#include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/Frame.h"
+#include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
@@ -232,7 +236,7 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
-    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"sections.doc"})
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -329,4 +333,28 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
     for (int number = 1; number <= 3; ++number)
         EXPECT_EQ(frameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
     EXPECT_EQ(BodyText(), L"First page.\nSecond page.\nThird page.\n");
+}
+
+TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)
+{
+    ASSERT_TRUE(Read(L"picture.doc"));
+    const CPictureFrame* picture = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        picture = picture ? picture : frame.AsPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsInline());
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_NE(std::ranges::find_if(cells,
+                                   [&](const CCharCell& cell) {
+                                       return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor &&
+                                              cell.code == ToAnchorId(picture->GetId());
+                                   }),
+              cells.end());
+    const CPictureEntry* entry = body.GetPictures().FindById(picture->GetPictureId());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetType(), PictureType::Png);
+    const std::optional<ByteVector> source = ReadFileBytes(FixturePath(L"dot.png"));
+    ASSERT_TRUE(source);
+    const CGlobalLock stored(entry->GetData());
+    EXPECT_TRUE(std::ranges::equal(stored.GetBytes(), *source));
 }

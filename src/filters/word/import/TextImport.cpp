@@ -413,7 +413,7 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
     case kDrawnObjectAnchor:
         if (!m_special && code == kPictureAnchor)
             return std::nullopt;
-        return std::nullopt;
+        return ImportObjectAnchor(code);
     case kNoteReference: return std::nullopt;
     case kFieldBegin:
     case kFieldSeparator:

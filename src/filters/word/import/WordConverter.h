@@ -4,6 +4,7 @@
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/FieldClassifier.h"
 #include "framework/core/Geometry.h"
+#include "imaging/codecs/PictureType.h"
 #include "model/text/CharCell.h"
 
 class CBookmark;
@@ -226,6 +227,20 @@ private:
     void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
     void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
     void KeepOnePageNumberCell(CLineList& lines);
+
+    // Pictures: the bytes of a picture and the kind that the picture store keeps them as.
+    struct PictureData
+    {
+        ByteVector bytes;
+        PictureType type = PictureType::Unknown;
+    };
+    // The BLIP of a picture store entry, at a position of the data stream.
+    std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position) const;
+    std::optional<PictureData> ReadOfficeArtPicture(uint64_t position, uint64_t end) const;
+    // The picture frame of the current inline picture character; null when there is none.
+    CFrame* ImportInlinePicture();
+    // The anchor cell of a picture or drawn object at the character; none when no frame is made.
+    std::optional<CCharCell> ImportObjectAnchor(wchar_t code);
 
     void PlaceBookmarkEnds(CLine& line, int32_t cp);
     void PlaceBookmarkStarts(CLine& line, int32_t cp);
