@@ -2,8 +2,10 @@
 #include "document/TavoWordDoc.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/WordFilter.h"
+#include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
+#include "framework/ole/StreamFile.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
 #include "model/field/Field.h"
@@ -16,17 +18,61 @@
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/HostedEditor.h"
+#include "support/TempFolder.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableRow.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace
 {
 CString FixturePath(std::wstring_view name)
 {
     return CString(L"tests\\filters\\word\\fixtures\\") + name;
+}
+
+using StreamMap = std::map<std::wstring, ByteVector>;
+
+StreamMap ReadStreams(const CString& path)
+{
+    StreamMap streams;
+    CComPtr<IStorage> storage;
+    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())))
+        return streams;
+    for (const wchar_t* name : {L"WordDocument", L"1Table", L"0Table", L"Data"})
+    {
+        if (std::optional<COleStreamFile> stream = COleStreamFile::OpenStream(*storage, name))
+            streams[name] = stream->ReadToEnd();
+    }
+    return streams;
+}
+
+void WriteCompoundFile(const CString& path, const StreamMap& streams)
+{
+    CComPtr<IStorage> storage;
+    ASSERT_TRUE(SUCCEEDED(
+        StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.Receive())));
+    for (const auto& [name, bytes] : streams)
+        COleStreamFile::CreateStream(*storage, name.c_str()).WriteBytes(bytes);
+}
+
+// Overwrites a few words of the stream, or cuts it short, as a damaged copy would.
+void Damage(ByteVector& bytes, std::mt19937& random)
+{
+    if (bytes.empty())
+        return;
+    if (random() % 6 == 0)
+        return bytes.resize(random() % bytes.size());
+    const uint32_t values[] = {0xFFFFFFFF, 0x7FFFFFFF, 0, static_cast<uint32_t>(random())};
+    for (int count = 1 << (random() % 4 * 2); count > 0; --count)
+    {
+        const size_t at = random() % bytes.size();
+        const uint32_t value = values[random() % 4];
+        for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
 }
 
 // A Word document read into a staging body.
@@ -357,4 +403,45 @@ TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)
     ASSERT_TRUE(source);
     const CGlobalLock stored(entry->GetData());
     EXPECT_TRUE(std::ranges::equal(stored.GetBytes(), *source));
+}
+
+TEST_F(WordImportTest, SurvivesDamagedDocuments)
+{
+    // A copy that cannot be read is reported.
+    dialogs.AllowUnexpected();
+    std::mt19937 random(1234);
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"sections.doc"})
+    {
+        const StreamMap streams = ReadStreams(FixturePath(name));
+        ASSERT_FALSE(streams.empty()) << name;
+        for (int copy = 0; copy < 40; ++copy)
+        {
+            StreamMap damaged = streams;
+            auto stream = damaged.begin();
+            std::advance(stream, random() % damaged.size());
+            Damage(stream->second, random);
+            const CString path = folder.PathOf(L"damaged.doc");
+            WriteCompoundFile(path, damaged);
+            CDocBody scratch;
+            CWordFilter(scratch, nullptr).Import(path, document);
+            if (copy % 8 == 0)
+                document.OpenByType(path, DocFileType::Word);
+        }
+    }
+    // What a damaged file left behind does not touch the next one.
+    ASSERT_TRUE(Read(L"basic.doc"));
+    EXPECT_EQ(BodyText(), L"Bold title\n한글 right\nHanging italic text\n바탕 font and red\nlink bookmarked\n");
+}
+
+TEST_F(WordImportTest, RefusesWhatIsNotAWordDocument)
+{
+    EXPECT_FALSE(CWordFilter(body, nullptr)
+                     .Import(folder.Write(L"plain.doc", std::string_view("not a compound file")), document));
+    StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+    streams.erase(L"1Table");
+    streams.erase(L"0Table");
+    const CString noTable = folder.PathOf(L"notable.doc");
+    WriteCompoundFile(noTable, streams);
+    CDocBody other;
+    EXPECT_FALSE(CWordFilter(other, nullptr).Import(noTable, document));
 }

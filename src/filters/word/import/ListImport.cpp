@@ -76,6 +76,12 @@ std::optional<CWordConverter::ListLocation> CWordConverter::LocateListLevel(int 
     return std::nullopt;
 }
 
+CWordLvl* CWordConverter::ListLevelAt(const ListLocation& where, int level) const
+{
+    const size_t index = where.base + static_cast<size_t>(std::max(level, 0));
+    return level < where.levelCount && index < m_parser->levels.size() ? m_parser->levels[index].get() : nullptr;
+}
+
 CWordConverter::ListInstance& CWordConverter::FindListInstance(int ilfo, const ListLocation& where)
 {
     for (ListInstance& instance : m_listInstances)
@@ -87,7 +93,8 @@ CWordConverter::ListInstance& CWordConverter::FindListInstance(int ilfo, const L
     instance.ilfo = ilfo;
     for (int level = 0; level < where.levelCount; ++level)
     {
-        instance.counters[level] = m_parser->levels[where.base + level]->start;
+        const CWordLvl* lvl = ListLevelAt(where, level);
+        instance.counters[level] = lvl ? lvl->start : 1;
         instance.restarted[level] = true;
         instance.created[level] = true;
     }
@@ -167,12 +174,12 @@ CWordConverter::ListText CWordConverter::ComposeListText(const ListInstance& ins
             break;
         // A placeholder names the level whose number stands there.
         const int named = std::min<int>(code, where.levelCount - 1);
-        const CWordLvl& source = *levels[where.base + named];
+        const CWordLvl* source = ListLevelAt(where, named);
         const bool multiLevel = lvl.numberPositions[1] != 0;
         const int counter =
             multiLevel ? instance.counters[std::min(placeholders, kLevelCount - 1)] : instance.counters[where.level];
         ++placeholders;
-        result.text += FormatNumberText(counter, NfcToNumberStyle(source.numberFormat)).View();
+        result.text += FormatNumberText(counter, NfcToNumberStyle(source ? source->numberFormat : 0)).View();
     }
     if (result.bullet)
         result.text = CString(result.bullet);
@@ -198,9 +205,9 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
     def.GetCharFormat() = format;
     def.SetTemplateNumber(kImportedListStyleFlags);
     const int count = bullet ? 1 : where.levelCount;
-    for (int level = 0; level < count && where.base + level < levels.size(); ++level)
+    for (int level = 0; level < count && ListLevelAt(where, level); ++level)
     {
-        const CWordLvl& source = *levels[where.base + level];
+        const CWordLvl& source = *ListLevelAt(where, level);
         CListLevel entry;
         entry.firstIndent = pap.dxaLeft1;
         entry.leftIndent = pap.dxaLeft;
@@ -257,9 +264,9 @@ bool CWordConverter::InsertListNumber(CLineList& lines)
         const int id = MakeListDef(*where, text, numberFormat, levelPap);
         for (int level = 0; level < where->levelCount; ++level)
         {
-            CWordLvl& other = *m_parser->levels[where->base + level];
-            if (other.listDefId == 0 && (!bullet || level == where->level))
-                other.listDefId = id;
+            CWordLvl* other = ListLevelAt(*where, level);
+            if (other && other->listDefId == 0 && (!bullet || level == where->level))
+                other->listDefId = id;
         }
     }
     first->SetListDefNumber(lvl.listDefId);

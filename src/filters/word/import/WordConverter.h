@@ -168,6 +168,8 @@ private:
     // Lists: the number of a list paragraph, in front of its first line.
     bool InsertListNumber(CLineList& lines);
     std::optional<ListLocation> LocateListLevel(int ilfo, int ilvl) const;
+    // Null for a level that the file does not hold.
+    CWordLvl* ListLevelAt(const ListLocation& where, int level) const;
     ListInstance& FindListInstance(int ilfo, const ListLocation& where);
     void CountListParagraph(ListInstance& instance, int level, int ilfo);
     int ListNumberFormat(const CWordLvl& lvl);
