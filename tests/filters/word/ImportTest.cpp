@@ -282,7 +282,8 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
-    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"sections.doc"})
+    for (const wchar_t* name :
+         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -410,7 +411,8 @@ TEST_F(WordImportTest, SurvivesDamagedDocuments)
     // A copy that cannot be read is reported.
     dialogs.AllowUnexpected();
     std::mt19937 random(1234);
-    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"sections.doc"})
+    for (const wchar_t* name :
+         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"sections.doc"})
     {
         const StreamMap streams = ReadStreams(FixturePath(name));
         ASSERT_FALSE(streams.empty()) << name;
@@ -444,4 +446,41 @@ TEST_F(WordImportTest, RefusesWhatIsNotAWordDocument)
     WriteCompoundFile(noTable, streams);
     CDocBody other;
     EXPECT_FALSE(CWordFilter(other, nullptr).Import(noTable, document));
+}
+
+TEST_F(WordImportTest, PlacesFloatingPicturesAndTextBoxes)
+{
+    ASSERT_TRUE(Read(L"shapes.doc"));
+    const CPictureFrame* picture = nullptr;
+    const CFrame* box = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        picture = picture ? picture : frame.AsPicture();
+        box = box || !frame.IsTextBox() ? box : &frame;
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsFloating());
+    EXPECT_NEAR(picture->GetRect().Width(), 1134, 20); // 2 cm
+    const CPictureEntry* entry = body.GetPictures().FindById(picture->GetPictureId());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetType(), PictureType::Png);
+
+    ASSERT_TRUE(box);
+    std::wstring text;
+    for (const CLine& line : *box->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+    }
+    EXPECT_EQ(text, L"Inside the box");
+    // The text of the box is not in the body, which holds the anchors of both.
+    EXPECT_EQ(BodyText(), L"Text with a floating picture.\nAnd a box.\n");
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_EQ(
+        std::ranges::count_if(
+            cells, [&](const CCharCell& cell) { return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor; }),
+        2);
 }

@@ -104,9 +104,13 @@ PictureType StoreTypeOf(uint8_t blipKind)
 }
 } // namespace
 
-std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEscherBse& entry, uint64_t position) const
+std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEscherBse& entry, uint64_t position,
+                                                                    BlipStream stream) const
 {
-    const ByteVector headerBytes = m_parser->ReadData(position, CEscherRecordHeader::kSize);
+    const auto read = [&](uint64_t at, size_t count) {
+        return stream == BlipStream::Data ? m_parser->ReadData(at, count) : m_parser->ReadMain(at, count);
+    };
+    const ByteVector headerBytes = read(position, CEscherRecordHeader::kSize);
     if (headerBytes.size() < CEscherRecordHeader::kSize)
         return std::nullopt;
     CEscherRecordHeader header;
@@ -122,12 +126,12 @@ std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEsche
         return std::nullopt;
     const uint64_t body = position + CEscherRecordHeader::kSize;
     const size_t length = static_cast<size_t>(header.length) - prefix;
-    ByteVector bytes = m_parser->ReadData(body + prefix, length);
+    ByteVector bytes = read(body + prefix, length);
     if (bytes.size() != length)
         return std::nullopt;
     if (metafile)
     {
-        const ByteVector metafileHeader = m_parser->ReadData(body + uids * kUidSize, kMetafileHeaderSize);
+        const ByteVector metafileHeader = read(body + uids * kUidSize, kMetafileHeaderSize);
         if (metafileHeader.size() < kMetafileHeaderSize || ReadLE32(metafileHeader, kMetafileSavedSizeAt) != length)
             return std::nullopt;
         if (metafileHeader[kMetafileCompressionAt] == kDeflated)
@@ -169,7 +173,7 @@ std::optional<CWordConverter::PictureData> CWordConverter::ReadOfficeArtPicture(
                 return std::nullopt;
             CEscherBse entry;
             entry.Parse(entryBytes, 0);
-            return ReadBlip(entry, body + CEscherBse::kSize + entry.nameLength);
+            return ReadBlip(entry, body + CEscherBse::kSize + entry.nameLength, BlipStream::Data);
         }
         if (header.type != kShapeContainer && !header.IsContainer())
             return std::nullopt;
@@ -239,9 +243,11 @@ CFrame* CWordConverter::ImportInlinePicture()
 
 std::optional<CCharCell> CWordConverter::ImportObjectAnchor(wchar_t code)
 {
-    CFrame* frame = code == 1 ? ImportInlinePicture() : nullptr;
+    CFrame* frame = code == 1 ? ImportInlinePicture() : ImportShapeAtAnchor(m_anchorCp);
     if (!frame)
         return std::nullopt;
+    if (frame->IsFloating())
+        return MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame->GetId()), m_charFormat, CellKind::Anchor);
     const int frameHeight = frame->GetRect().Height();
     const int frameWidth = frame->GetRect().Width();
     m_usedHeight += frameHeight;

@@ -413,6 +413,7 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
     case kDrawnObjectAnchor:
         if (!m_special && code == kPictureAnchor)
             return std::nullopt;
+        m_anchorCp = cp;
         return ImportObjectAnchor(code);
     case kNoteReference: return std::nullopt;
     case kFieldBegin:

@@ -236,13 +236,35 @@ private:
         ByteVector bytes;
         PictureType type = PictureType::Unknown;
     };
-    // The BLIP of a picture store entry, at a position of the data stream.
-    std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position) const;
+    // Where a BLIP is: after an inline picture's descriptor, or at the delay offset of a store entry.
+    enum class BlipStream
+    {
+        Data,
+        Main,
+    };
+    // The BLIP of a picture store entry, at a position of its stream.
+    std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position, BlipStream stream) const;
     std::optional<PictureData> ReadOfficeArtPicture(uint64_t position, uint64_t end) const;
     // The picture frame of the current inline picture character; null when there is none.
     CFrame* ImportInlinePicture();
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
     std::optional<CCharCell> ImportObjectAnchor(wchar_t code);
+
+    // Drawn objects anchored in the text: floating pictures and text boxes.
+    struct ShapeAnchor
+    {
+        int32_t spid = 0;
+        CRect rect; // xaLeft, yaTop, xaRight, yaBottom
+        int bx = 0, by = 0, wr = 0;
+        bool belowText = false;
+    };
+    std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp) const;
+    CFrame* ImportShapeAtAnchor(int32_t cp);
+    std::unique_ptr<CFrame> ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect);
+    std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
+    // The text box story of the shape into the frame; false when the shape has none.
+    bool ImportTextBoxStory(int32_t spid, CFrame& frame);
+    void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor);
 
     void PlaceBookmarkEnds(CLine& line, int32_t cp);
     void PlaceBookmarkStarts(CLine& line, int32_t cp);
@@ -299,6 +321,7 @@ private:
     std::vector<size_t> m_bookmarkOrder; // by start CP
 
     std::unique_ptr<PendingTable> m_table;
+    int32_t m_anchorCp = 0; // of the object anchor being converted
 
     // The body page on which each section's text begins.
     std::vector<int> m_sectionFirstPages{1};
