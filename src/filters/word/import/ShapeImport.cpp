@@ -3,7 +3,7 @@
 #include "filters/word/import/WordConverter.h"
 
 #include "drawing/shape/Shape.h"
-#include "filters/word/import/PendingTable.h"
+#include "filters/word/import/CollectedText.h"
 #include "filters/word/records/WordUnits.h"
 #include "framework/core/ByteReader.h"
 #include "framework/core/Handle.h"
@@ -189,6 +189,7 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
     const bool savedLatin = latinOnly;
     const std::optional<CCharFormat> savedCharFormat = paragraphCharFormat;
     std::unique_ptr<PendingTable> table = std::move(m_table);
+    std::unique_ptr<FramedParagraphs> framed = std::move(m_framed);
     const bool savedInTable = std::exchange(inTable, false);
     {
         const CScopedValue frameScope(m_currentFrame, &frame);
@@ -204,10 +205,13 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
         ImportCpRange(first, limit);
         if (m_table)
             FinishTable();
+        if (m_framed)
+            FinishFramedParagraphs();
         m_fieldStack.clear();
         m_inField = false;
     }
     m_table = std::move(table);
+    m_framed = std::move(framed);
     inTable = savedInTable;
     m_properties.pap = pap;
     m_properties.chp = chp;

@@ -2,7 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
-#include "filters/word/import/PendingTable.h"
+#include "filters/word/import/CollectedText.h"
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
 #include "model/format/CharFormat.h"

@@ -2,7 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
-#include "filters/word/import/PendingTable.h"
+#include "filters/word/import/CollectedText.h"
 #include "filters/word/import/WordText.h"
 #include "filters/word/records/WordUnits.h"
 #include "framework/core/CodePage.h"
@@ -111,6 +111,8 @@ CLineList& CWordConverter::CurrentLineList()
 {
     if (m_table)
         return *m_table->current;
+    if (m_framed)
+        return *m_framed->lines;
     return m_currentFrame->EnsureLines();
 }
 
@@ -158,6 +160,8 @@ bool CWordConverter::ImportText()
     }
     if (m_table)
         FinishTable();
+    if (m_framed)
+        FinishFramedParagraphs();
     CloseBookmarks();
     return true;
 }
@@ -170,10 +174,14 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
         m_parser->ApplyParagraphRun(false);
         m_paraFormat = m_parser->ApplyParagraphRun(true);
         const bool tableText = IsTableParagraph();
+        if (tableText && m_framed)
+            FinishFramedParagraphs();
         if (tableText && !m_table)
             StartTable();
         else if (!tableText && m_table)
             FinishTable();
+        if (!m_table)
+            FollowPositionedParagraphs();
     }
     if (paragraphEnd == kNoRun || static_cast<uint32_t>(paragraphEnd) <= fc)
         return remaining;
@@ -269,7 +277,7 @@ void CWordConverter::ReportProgress(int32_t cp)
 
 void CWordConverter::AddOverflowPages()
 {
-    if (m_pageBodyHeight <= 0 || m_usedHeight < m_pageBodyHeight || m_story != StoryPlace::Main || m_table)
+    if (m_pageBodyHeight <= 0 || m_usedHeight < m_pageBodyHeight || m_story != StoryPlace::Main || m_table || m_framed)
         return;
     const int pages = (m_usedHeight - m_pageBodyHeight) / m_pageBodyHeight + 1;
     for (int i = 0; i < pages; ++i)
@@ -359,7 +367,10 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
         AppendCell(target, *cell);
     if (cell->code != kParagraphEndCode && cell->code != kLineBreakCode &&
         cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
+    {
         m_linePosition += CharWidth(cell->code, cell->formatIndex);
+        NoteFramedLineWidth();
+    }
     // Every paragraph end of the editor's text ends a paragraph here, column breaks included.
     if (cell->code == kParagraphEndCode && cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
     {

@@ -266,6 +266,16 @@ private:
     bool ImportTextBoxStory(int32_t spid, CFrame& frame);
     void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor);
 
+    // Positioned paragraphs: collected into a line list of their own while they share a frame.
+    struct FramedParagraphs;
+    bool IsPositionedParagraph() const;
+    // At each paragraph start: ends a collection that this paragraph does not continue, and starts one.
+    void FollowPositionedParagraphs();
+    void StartFramedParagraphs();
+    void NoteFramedLineWidth();
+    void FinishFramedParagraphs();
+    void PlaceFramedParagraph(CFrame& frame, const CWordPap& pap);
+
     void PlaceBookmarkEnds(CLine& line, int32_t cp);
     void PlaceBookmarkStarts(CLine& line, int32_t cp);
     void CloseBookmarks();
@@ -321,6 +331,7 @@ private:
     std::vector<size_t> m_bookmarkOrder; // by start CP
 
     std::unique_ptr<PendingTable> m_table;
+    std::unique_ptr<FramedParagraphs> m_framed;
     int32_t m_anchorCp = 0; // of the object anchor being converted
 
     // The body page on which each section's text begins.

@@ -3,6 +3,8 @@
 #include "filters/word/import/WordConverter.h"
 #include "model/text/LineList.h"
 
+// Text that the walk collects before it knows where it goes.
+
 // The rows of a table whose text is being read, each with its row properties and the text of its cells.
 struct CWordConverter::PendingTable
 {
@@ -19,4 +21,17 @@ struct CWordConverter::PendingTable
     int usedHeight = 0;
     int paragraphFirstLine = 0;
     int paraFormat = 0;
+};
+
+// Positioned paragraphs that share a frame, with what the walk had before them.
+struct CWordConverter::FramedParagraphs
+{
+    CWordPap pap;
+    std::unique_ptr<CLineList> lines = std::make_unique<CLineList>();
+    int usedHeight = 0;
+    int paragraphFirstLine = 0;
+    int columnWidth = 0;
+    int widest = 0; // of the lines measured
+    int lastListIlfo = -1;
+    int lastListLevel = -1;
 };
