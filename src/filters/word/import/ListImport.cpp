@@ -22,12 +22,10 @@ constexpr wchar_t kLastSymbolCode = 0xF0FF;
 // The two settings of an imported list definition after its level count.
 constexpr int kImportedListStyleFlags = 11;
 
-// Text that the editor's lists keep in single units: a unit above 255 is stored as its two bytes.
+// The texts around a number stay UTF-16, so that Korean ones survive.
 void AppendListText(CString& text, wchar_t code)
 {
-    if (code > 0xFF)
-        text += static_cast<wchar_t>(code >> 8);
-    text += static_cast<wchar_t>(code & 0xFF);
+    text += code;
 }
 } // namespace
 

@@ -103,7 +103,13 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     if (!frame)
         return nullptr;
     frame->SetImportKey(anchor->spid);
-    PlaceShapeFrame(*frame, *anchor);
+    CRect wrap = kWrapDistances;
+    CRect insets = kTextInsets;
+    if (CShape* autoShape = frame->GetShape())
+        ApplyShapeProperties(**shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
+    if (frame->IsTextBox())
+        frame->SetInsets(insets);
+    PlaceShapeFrame(*frame, *anchor, wrap);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }
 
@@ -226,7 +232,7 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
     return !frame.GetLines()->IsEmpty();
 }
 
-void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor)
+void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap)
 {
     frame.SetPlacement(FramePlacement::Floating);
     frame.SetFlag(FrameFlag::BehindText, anchor.belowText);
@@ -264,5 +270,5 @@ void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor)
         break;
     }
     frame.SetOffset(offset);
-    frame.SetMargins(kWrapDistances);
+    frame.SetMargins(wrap);
 }

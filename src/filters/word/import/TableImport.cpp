@@ -212,7 +212,11 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
                 row.AppendCell(MakeTableCell(std::move(text), CRect(cellLeft, y, cellRight, y + height)));
             if (tap.dyaRowHeight != 0)
                 cell.SetSetHeight(std::abs(tap.dyaRowHeight));
-            FormatTableCell(cell, tap, j);
+            const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
+                                                                  [](const CWordTc& later) { return later.merged; });
+            FormatTableCell(
+                cell, tap, j,
+                {&pendingRow == &pending.rows.front(), &pendingRow == &pending.rows.back(), j == 0, lastColumn});
             if (tc.verticalMerge && tc.verticalRestart)
                 mergeStarts[cellLeft] = &cell;
             else
@@ -243,15 +247,28 @@ std::unique_ptr<CTableCell> CWordConverter::MakeTableCell(std::unique_ptr<CLineL
     return std::make_unique<CTableCell>(std::move(frame));
 }
 
-void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int index)
+void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place)
 {
-    // Top, left, bottom, right, as the row gives them.
+    // Top, left, bottom, right, as the row gives them; a side that the cell leaves open takes the table's border:
+    // that of the same side at the table's edge, the inside one within it.
+    enum TableBorder
+    {
+        kTop,
+        kLeft,
+        kBottom,
+        kRight,
+        kInsideHorizontal,
+        kInsideVertical,
+    };
     const std::array<CWordBrc, 4>& sides = tap.cellBorders[index];
+    const auto side = [&](int own, bool atEdge, int inside) {
+        return ToCellBorder(sides[own].IsPresent() ? sides[own] : tap.rgbrcTable[atEdge ? own : inside]);
+    };
     CCellBorders& borders = cell.GetBorders();
-    borders.top = ToCellBorder(sides[0]);
-    borders.left = ToCellBorder(sides[1]);
-    borders.bottom = ToCellBorder(sides[2]);
-    borders.right = ToCellBorder(sides[3]);
+    borders.top = side(kTop, place.firstRow, kInsideHorizontal);
+    borders.left = side(kLeft, place.firstColumn, kInsideVertical);
+    borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
+    borders.right = side(kRight, place.lastColumn, kInsideVertical);
 
     // Automatic text on a dark cell is white.
     const CWordShd& shading = tap.rgshd[index];

@@ -8,6 +8,7 @@
 #include "model/text/CharCell.h"
 
 class CBookmark;
+class CDrawItem;
 class CLine;
 class CFrame;
 class CLineList;
@@ -190,7 +191,12 @@ private:
     int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const;
     CFrame* BuildTableFrame(PendingTable& pending);
     std::unique_ptr<CTableCell> MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect);
-    void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index);
+    // Which edges of the table a cell stands at.
+    struct CellPlace
+    {
+        bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
+    };
+    void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
     void AppendTableAnchor(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
@@ -264,7 +270,10 @@ private:
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
     // The text box story of the shape into the frame; false when the shape has none.
     bool ImportTextBoxStory(int32_t spid, CFrame& frame);
-    void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor);
+    // Wrap distances default to 180 twips at the sides; `wrap` is set by the shape's properties.
+    void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap);
+    // The shape's line, fill, text insets (when asked for) and wrap distances.
+    void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap) const;
 
     // Positioned paragraphs: collected into a line list of their own while they share a frame.
     struct FramedParagraphs;
