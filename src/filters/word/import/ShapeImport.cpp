@@ -39,9 +39,12 @@ bool IsSkippedType(int type)
 }
 } // namespace
 
-std::optional<CWordConverter::ShapeAnchor> CWordConverter::FindShapeAnchor(int32_t cp) const
+const CWordConverter::ShapeAnchorIndex& CWordConverter::GetShapeAnchors(bool header)
 {
-    const bool header = headerTextMode;
+    std::optional<ShapeAnchorIndex>& index = header ? m_headerShapeAnchors : m_mainShapeAnchors;
+    if (index)
+        return *index;
+    index.emplace();
     ByteSpan table;
     try
     {
@@ -49,37 +52,48 @@ std::optional<CWordConverter::ShapeAnchor> CWordConverter::FindShapeAnchor(int32
     }
     catch (const CArchiveException&)
     {
-        return std::nullopt;
+        return *index;
     }
+    const size_t count = table.size() / kFspaEntrySize;
+    for (size_t i = 0; i < count; ++i)
+    {
+        CByteReader reader(table.subspan(4 * (count + 1) + kFspaSize * i, kFspaSize));
+        ShapeAnchor anchor;
+        anchor.spid = reader.ReadI32();
+        anchor.rect.left = reader.ReadI32();
+        anchor.rect.top = reader.ReadI32();
+        anchor.rect.right = reader.ReadI32();
+        anchor.rect.bottom = reader.ReadI32();
+        const uint16_t flags = reader.ReadU16();
+        anchor.bx = (flags >> 1) & 0x3;
+        anchor.by = (flags >> 3) & 0x3;
+        anchor.wr = (flags >> 5) & 0xF;
+        anchor.belowText = (flags & 0x4000) != 0;
+        // A damaged rectangle is left out rather than drawn across the page.
+        constexpr int kLimit = 31680 * 4;
+        const CRect& r = anchor.rect;
+        if (r.left < -kLimit || r.right > kLimit || r.top < -kLimit || r.bottom > kLimit || r.right < r.left ||
+            r.bottom < r.top)
+            continue;
+        // The first entry of a CP is the one that counts.
+        index->anchors.try_emplace(static_cast<int32_t>(ReadLE32(table, i * 4)), anchor);
+    }
+    for (const auto& shape : m_parser->shapes)
+    {
+        if (shape)
+            index->shapes.try_emplace(shape->shapeId, shape.get());
+    }
+    return *index;
+}
+
+std::optional<CWordConverter::ShapeAnchor> CWordConverter::FindShapeAnchor(int32_t cp)
+{
+    const bool header = headerTextMode;
     if (header)
         cp -= StoryStart(WordStory::Headers);
-    const size_t count = table.size() / kFspaEntrySize;
-    if (count == 0)
-        return std::nullopt;
-    size_t index = 0;
-    while (index < count && ReadLE32(table, index * 4) != static_cast<uint32_t>(cp))
-        ++index;
-    if (index == count)
-        return std::nullopt;
-    CByteReader reader(table.subspan(4 * (count + 1) + kFspaSize * index, kFspaSize));
-    ShapeAnchor anchor;
-    anchor.spid = reader.ReadI32();
-    anchor.rect.left = reader.ReadI32();
-    anchor.rect.top = reader.ReadI32();
-    anchor.rect.right = reader.ReadI32();
-    anchor.rect.bottom = reader.ReadI32();
-    const uint16_t flags = reader.ReadU16();
-    anchor.bx = (flags >> 1) & 0x3;
-    anchor.by = (flags >> 3) & 0x3;
-    anchor.wr = (flags >> 5) & 0xF;
-    anchor.belowText = (flags & 0x4000) != 0;
-    // A damaged rectangle is left out rather than drawn across the page.
-    constexpr int kLimit = 31680 * 4;
-    const CRect& r = anchor.rect;
-    if (r.left < -kLimit || r.right > kLimit || r.top < -kLimit || r.bottom > kLimit || r.right < r.left ||
-        r.bottom < r.top)
-        return std::nullopt;
-    return anchor;
+    const ShapeAnchorIndex& index = GetShapeAnchors(header);
+    const auto found = index.anchors.find(cp);
+    return found == index.anchors.end() ? std::nullopt : std::optional(found->second);
 }
 
 CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)

@@ -264,7 +264,14 @@ private:
         int bx = 0, by = 0, wr = 0;
         bool belowText = false;
     };
-    std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp) const;
+    // The anchors of a drawing by CP, and its top-level shapes by spid.
+    struct ShapeAnchorIndex
+    {
+        std::unordered_map<int32_t, ShapeAnchor> anchors;
+        std::unordered_map<int32_t, const CEscherShapeRecord*> shapes;
+    };
+    const ShapeAnchorIndex& GetShapeAnchors(bool header);
+    std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
     std::unique_ptr<CFrame> ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
@@ -342,6 +349,8 @@ private:
     std::unique_ptr<PendingTable> m_table;
     std::unique_ptr<FramedParagraphs> m_framed;
     int32_t m_anchorCp = 0; // of the object anchor being converted
+    std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
+    std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
 
     // The body page on which each section's text begins.
     std::vector<int> m_sectionFirstPages{1};
