@@ -283,7 +283,7 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
     for (const wchar_t* name :
-         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"sections.doc"})
+         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -412,7 +412,7 @@ TEST_F(WordImportTest, SurvivesDamagedDocuments)
     dialogs.AllowUnexpected();
     std::mt19937 random(1234);
     for (const wchar_t* name :
-         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"sections.doc"})
+         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc", L"sections.doc"})
     {
         const StreamMap streams = ReadStreams(FixturePath(name));
         ASSERT_FALSE(streams.empty()) << name;
@@ -483,4 +483,33 @@ TEST_F(WordImportTest, PlacesFloatingPicturesAndTextBoxes)
         std::ranges::count_if(
             cells, [&](const CCharCell& cell) { return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor; }),
         2);
+}
+
+TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
+{
+    ASSERT_TRUE(Read(L"bands.doc"));
+    ASSERT_EQ(body.GetBodyPages().GetCount(), 1);
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    EXPECT_EQ(page.GetColumns().GetBandCount(), 3);
+    EXPECT_EQ(page.GetColumns().GetColumnCount(1), 2);
+    ASSERT_EQ(page.GetBodyFrames().GetCount(), 4);
+    std::vector<std::wstring> texts;
+    for (const CFrame& frame : page.GetBodyFrames())
+    {
+        std::wstring text;
+        for (const CLine& line : *frame.GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()))
+                    text += cell.code == kParagraphEndCode ? L'|' : cell.code;
+            }
+        }
+        texts.push_back(text);
+    }
+    EXPECT_EQ(texts.front(), L"A title across the page.|");
+    EXPECT_EQ(texts[1], L"Left column text.|More text in columns.|");
+    EXPECT_EQ(texts.back(), L"Across the page again.|");
+    const CFrame& title = *page.GetBodyFrames().GetHead();
+    EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
 }

@@ -553,6 +553,8 @@ void CWordConverter::FinishParagraph(const CCharCell& lastCell, int32_t cp)
     StartParagraph();
     m_paragraphStart = true;
     m_linePosition = 0;
+    if (const std::optional<CWordSep> previous = std::exchange(m_pendingBand, std::nullopt))
+        AddColumnBand(*previous);
     if (m_pageBreakPending)
     {
         m_pageBreakPending = false;

@@ -79,6 +79,11 @@ public:
     CPage* AddPage(bool body);
     void SetColumnSet(CColumnSet& columns) const;
     void AddBodyFrames(CPage& page);
+    // The columns of a section in one band of a column set.
+    static void FillBandColumns(CColumnSet& columns, int band, const CWordSep& sep, int paperWidth);
+    // At a continuous break to other columns: the page's last band ends below its text, and the new section's
+    // columns fill a band below it. False when the page has no room for it.
+    bool AddColumnBand(const CWordSep& previous);
 
 private:
     // Where a CP lies in the document's text.
@@ -355,6 +360,10 @@ private:
     // The body page on which each section's text begins.
     std::vector<int> m_sectionFirstPages{1};
     bool m_sectionStartPending = false;
+    // Column bands: the used height at which the page's last band begins, and the section whose band is to end at
+    // the paragraph end.
+    int m_bandTop = 0;
+    std::optional<CWordSep> m_pendingBand;
 
     // The screen context that characters are measured in, and its font.
     struct MeasureContext;
