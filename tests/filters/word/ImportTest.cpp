@@ -1,5 +1,6 @@
 #include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/shape/Shape.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/WordFilter.h"
 #include "framework/core/ComPtr.h"
@@ -308,7 +309,11 @@ TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
     EXPECT_EQ(first.GetCellAt(0)->GetBottom(), table->GetRowAt(2)->GetCellAt(0)->GetBottom());
     EXPECT_EQ(table->GetRowAt(1)->GetCellCount(), 2);
     EXPECT_EQ(CellText(*table->GetRowAt(2)->GetCellAt(1)), L"e");
-    // Automatic text on the black cell is white.
+    // The black cell is filled black, and its automatic text is white.
+    const CShape* fill = first.GetCellAt(2)->GetFrame().GetShape();
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->GetFill().GetColor(), kBlack);
+    EXPECT_FALSE(first.GetCellAt(1)->GetFrame().GetShape());
     const CCharCell& dark = *first.GetCellAt(2)->GetLines().GetHead()->GetCellAt(0);
     EXPECT_EQ(body.GetCharFormats().GetAt(dark.formatIndex).textColor, kWhite);
     // The table stands in the text where it was, and the text goes on after it.

@@ -2,6 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "drawing/shape/Shape.h"
 #include "filters/word/import/CollectedText.h"
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
@@ -47,6 +48,45 @@ std::unique_ptr<CLineList> EmptyParagraph(uint16_t format)
     line.GetCells().AppendCell({format, kParagraphEndCode});
     line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
     return lines;
+}
+
+// Tenths of a percent of the foreground in each shading pattern (ipat); the hatches (14 to 25) show the background.
+constexpr int kSolidPattern = 1;
+constexpr int kFirstHatch = 14;
+constexpr int kLastHatch = 25;
+constexpr int kFirstFinePattern = 35;
+constexpr std::array<int, 14> kShadingShares = {0, 1000, 50, 100, 200, 250, 300, 400, 500, 600, 700, 750, 800, 900};
+constexpr std::array<int, 28> kFineShadingShares = {25,  75,  125, 150, 175, 225, 275, 325, 350, 375,
+                                                    425, 450, 475, 525, 550, 575, 625, 650, 675, 725,
+                                                    775, 825, 850, 875, 925, 950, 975, 970};
+
+int ShadingShare(int pattern)
+{
+    if (pattern >= 0 && pattern < static_cast<int>(kShadingShares.size()))
+        return kShadingShares[pattern];
+    if (pattern >= kFirstFinePattern && pattern < kFirstFinePattern + static_cast<int>(kFineShadingShares.size()))
+        return kFineShadingShares[pattern - kFirstFinePattern];
+    return 0;
+}
+
+std::optional<COLORREF> ShadingPart(const CWordShd& shading, uint32_t value)
+{
+    if (value == kAutomaticShadingColor || (shading.rgb && (value & 0xFF000000) != 0))
+        return std::nullopt;
+    return shading.rgb ? static_cast<COLORREF>(value) : IcoToColor(static_cast<int>(value));
+}
+
+// The colour that a cell's shading gives: its foreground over its background by the pattern's share.
+COLORREF CellShadingColor(const CWordShd& shading)
+{
+    const COLORREF fore = ShadingPart(shading, shading.foreground).value_or(kBlack);
+    const COLORREF back = ShadingPart(shading, shading.background).value_or(kWhite);
+    const int share = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch ? 0
+                      : shading.pattern == kSolidPattern                              ? 1000
+                                                                                      : ShadingShare(shading.pattern);
+    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share)) / 1000; };
+    return RGB(mix(GetRValue(fore), GetRValue(back)), mix(GetGValue(fore), GetGValue(back)),
+               mix(GetBValue(fore), GetBValue(back)));
 }
 
 bool IsDarkColor(COLORREF color)
@@ -270,11 +310,21 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
     borders.right = side(kRight, place.lastColumn, kInsideVertical);
 
-    // Automatic text on a dark cell is white.
     const CWordShd& shading = tap.rgshd[index];
     if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
         return;
-    const COLORREF fill = ShdToBackground(shading);
+    const COLORREF fill = CellShadingColor(shading);
+    // A cell's fill is that of a rectangle without an outline.
+    CFrame& frame = cell.GetFrame();
+    frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
+    if (CShape* shape = frame.GetShape())
+    {
+        shape->GetLine().SetWidth(0);
+        shape->GetLine().SetColor(kNoColor);
+        shape->GetFill().SetType(FillType::Solid);
+        shape->GetFill().SetColor(fill);
+    }
+    // Automatic text on a dark cell is white.
     if (!IsDarkColor(fill))
         return;
     for (CLine& line : cell.GetLines())
