@@ -106,7 +106,7 @@ int CWordConverter::NoteNumberAt(int32_t cp) const
     return 0;
 }
 
-bool CWordConverter::StartFootnotes()
+bool CWordConverter::MakeNoteArea()
 {
     if (!m_currentPage || !m_currentFrame || !m_currentFrame->IsBody())
         return false;

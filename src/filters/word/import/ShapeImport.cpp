@@ -224,7 +224,7 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
         StartParagraph();
         ImportCpRange(first, limit);
         if (m_table)
-            FinishTable();
+            BuildPendingTable();
         if (m_framed)
             FinishFramedParagraphs();
         m_fieldStack.clear();
@@ -285,4 +285,62 @@ void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, c
     }
     frame.SetOffset(offset);
     frame.SetMargins(wrap);
+}
+
+void CWordConverter::RestoreDrawingOrder()
+{
+    // The floating frames that came from drawn objects, by their shape's spid.
+    CFrameList& frames = m_body.GetFloatingFrames();
+    std::unordered_map<int32_t, CFrame*> bySpid;
+    for (CFrame& frame : frames)
+    {
+        if (frame.GetImportKey() != 0)
+            bySpid.try_emplace(frame.GetImportKey(), &frame);
+    }
+    if (bySpid.empty())
+        return;
+    // The drawing's order, over the frames that stand where shapes of the drawing do.
+    std::vector<CFrame*> slots;
+    for (CFrame& frame : frames)
+    {
+        if (frame.GetImportKey() != 0)
+            slots.push_back(&frame);
+    }
+    std::vector<CFrame*> ordered;
+    for (const auto& shape : m_parser->shapes)
+    {
+        if (!shape)
+            continue;
+        const auto found = bySpid.find(shape->shapeId);
+        if (found != bySpid.end() && found->second)
+        {
+            ordered.push_back(found->second);
+            found->second = nullptr;
+        }
+    }
+    if (ordered.size() != slots.size())
+        return;
+    // Each slot takes the next frame of the drawing's order; the other frames keep their places.
+    std::vector<std::unique_ptr<CFrame>> unlinked;
+    std::vector<CFrame*> markers;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i] == ordered[i])
+            continue;
+        auto marker = std::make_unique<CFrame>();
+        markers.push_back(frames.InsertBefore(slots[i], std::move(marker)));
+        unlinked.push_back(CFrameList::Unlink(*slots[i]));
+    }
+    std::unordered_map<CFrame*, std::unique_ptr<CFrame>> byAddress;
+    for (std::unique_ptr<CFrame>& frame : unlinked)
+        byAddress.emplace(frame.get(), std::move(frame));
+    size_t marker = 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i] == ordered[i])
+            continue;
+        CFrame* place = markers[marker++];
+        frames.InsertBefore(place, std::move(byAddress.at(ordered[i])));
+        CFrameList::RemoveAndDelete(*place);
+    }
 }

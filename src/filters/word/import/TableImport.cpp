@@ -149,7 +149,7 @@ void CWordConverter::EndTableRow()
     m_linePosition = 0;
 }
 
-void CWordConverter::FinishTable()
+void CWordConverter::BuildPendingTable()
 {
     std::unique_ptr<PendingTable> table = std::move(m_table);
     inTable = false;
@@ -177,7 +177,7 @@ void CWordConverter::FinishTable()
         m_paragraphFirstLine = lines.GetCount();
         return;
     }
-    AppendTableAnchor(lines, *frame, table->rows.front().tap, table->paraFormat);
+    MakeAnchorLine(lines, *frame, table->rows.front().tap, table->paraFormat);
     m_usedHeight += frame->GetRect().Height();
     m_paragraphFirstLine = lines.GetCount();
 }
@@ -340,7 +340,7 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     }
 }
 
-void CWordConverter::AppendTableAnchor(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)
+void CWordConverter::MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)
 {
     CParaFormat format = m_body.GetParaFormats().GetAt(paraFormat);
     format.alignment = tap.jc == 1 ? ParaAlign::Center : tap.jc == 2 ? ParaAlign::Right : ParaAlign::Left;

@@ -104,6 +104,7 @@ bool CWordConverter::Import(CTavoWordDoc& document)
     if (!ImportText())
         return false;
     ImportHeadersAndFooters();
+    RestoreDrawingOrder();
     return true;
 }
 
@@ -159,7 +160,7 @@ bool CWordConverter::ImportText()
             return false;
     }
     if (m_table)
-        FinishTable();
+        BuildPendingTable();
     if (m_framed)
         FinishFramedParagraphs();
     CloseBookmarks();
@@ -179,7 +180,7 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
         if (tableText && !m_table)
             StartTable();
         else if (!tableText && m_table)
-            FinishTable();
+            BuildPendingTable();
         if (!m_table)
             FollowPositionedParagraphs();
     }
@@ -254,7 +255,7 @@ bool CWordConverter::EnterStory(StoryPlace place, int32_t cp)
     case StoryPlace::Macros: m_story = place; return true;
     case StoryPlace::Footnotes:
         // Without a note area the notes are left out.
-        if (m_story != StoryPlace::Footnotes && !StartFootnotes())
+        if (m_story != StoryPlace::Footnotes && !MakeNoteArea())
             return false;
         m_story = place;
         return true;
@@ -341,7 +342,7 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
 
     std::optional<CCharCell> cell;
     if (m_inField)
-        cell = ImportFieldChar(cp, code);
+        cell = ImportField(cp, code);
     else
     {
         if (m_upperCase && code >= L'a' && code <= L'z')
@@ -482,7 +483,7 @@ int CWordConverter::SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags)
     return cell.formatIndex;
 }
 
-void CWordConverter::SelectMeasureFont(int formatIndex)
+void CWordConverter::CreateMeasureFont(int formatIndex)
 {
     if (formatIndex == m_measuredFormat)
         return;
@@ -523,7 +524,7 @@ int CWordConverter::CharWidth(wchar_t code, int formatIndex)
     const uint32_t key = static_cast<uint32_t>(formatIndex) << 16 | code;
     if (const auto known = m_measure->widths.find(key); known != m_measure->widths.end())
         return known->second;
-    SelectMeasureFont(formatIndex);
+    CreateMeasureFont(formatIndex);
     const int width = MeasureChar(code);
     m_measure->widths.emplace(key, width);
     return width;
@@ -570,7 +571,7 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     const bool pageBreakCell = lastCell.GetKind(m_body.GetCharFormats()) == CellKind::Character &&
                                lastCell.GetFlags(m_body.GetCharFormats()).Has(CellFlag::PageBreak);
     if (m_properties.pap.ilfo != 0 && !m_pageBreak && !pageBreakCell)
-        InsertListNumber(lines);
+        ImportListNumber(lines);
     if (m_pageBreak)
     {
         CParaFormat format = m_body.GetParaFormats().GetAt(m_paraFormat);

@@ -154,7 +154,7 @@ private:
     CLine& LineForChar(wchar_t code);
     void AppendCell(CLine& line, const CCharCell& cell);
     int MeasureChar(wchar_t code);
-    void SelectMeasureFont(int formatIndex);
+    void CreateMeasureFont(int formatIndex);
     int CharWidth(wchar_t code, int formatIndex);
     wchar_t MapCode(wchar_t code, bool& latinFont) const;
     std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
@@ -163,7 +163,7 @@ private:
     void FinishParagraph(const CCharCell& lastCell, int32_t cp);
 
     // Fields: every character from a field's begin to its end passes here.
-    std::optional<CCharCell> ImportFieldChar(int32_t cp, wchar_t code);
+    std::optional<CCharCell> ImportField(int32_t cp, wchar_t code);
     void SeparateField(OpenField& state);
     std::optional<CCharCell> ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code);
     void EndField(OpenField& state);
@@ -172,11 +172,13 @@ private:
     std::optional<int> ImportLinkField(const CWordOpenField& field);
 
     // Lists: the number of a list paragraph, in front of its first line.
-    bool InsertListNumber(CLineList& lines);
+    bool ImportListNumber(CLineList& lines);
     std::optional<ListLocation> LocateListLevel(int ilfo, int ilvl) const;
     // Null for a level that the file does not hold.
     CWordLvl* ListLevelAt(const ListLocation& where, int level) const;
     ListInstance& FindListInstance(int ilfo, const ListLocation& where);
+    // The counters of an override at their start values.
+    ListInstance& AddListInstance(int ilfo, const ListLocation& where);
     void CountListParagraph(ListInstance& instance, int level, int ilfo);
     int ListNumberFormat(const CWordLvl& lvl);
     CWordPap ListParagraphPap(const CWordLvl& lvl) const;
@@ -192,7 +194,7 @@ private:
     bool ImportTableMark(wchar_t code);
     void EndTableCell();
     void EndTableRow();
-    void FinishTable();
+    void BuildPendingTable();
     int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const;
     CFrame* BuildTableFrame(PendingTable& pending);
     std::unique_ptr<CTableCell> MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect);
@@ -202,7 +204,7 @@ private:
         bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
     };
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
-    void AppendTableAnchor(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
+    void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
     int32_t StoryStart(WordStory story) const;
@@ -211,7 +213,7 @@ private:
     // The number of the note whose text holds the CP; 0 outside note text.
     int NoteNumberAt(int32_t cp) const;
     // A note area on the current page receives the footnotes; false when there is no body frame for it.
-    bool StartFootnotes();
+    bool MakeNoteArea();
     void StartEndnotes();
     void StartMemo(CLine& line);
     std::optional<CCharCell> ImportAnnotationMark();
@@ -284,6 +286,8 @@ private:
     bool ImportTextBoxStory(int32_t spid, CFrame& frame);
     // Wrap distances default to 180 twips at the sides; `wrap` is set by the shape's properties.
     void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap);
+    // Puts the floating frames made from drawn objects into the order of the drawing's shapes.
+    void RestoreDrawingOrder();
     // The shape's line, fill, text insets (when asked for) and wrap distances.
     void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap) const;
 
