@@ -1,5 +1,6 @@
 #include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawLine.h"
 #include "drawing/shape/Shape.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/WordFilter.h"
@@ -283,8 +284,8 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
-    for (const wchar_t* name :
-         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc", L"sections.doc"})
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
+                                L"line.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -416,8 +417,8 @@ TEST_F(WordImportTest, SurvivesDamagedDocuments)
     // A copy that cannot be read is reported.
     dialogs.AllowUnexpected();
     std::mt19937 random(1234);
-    for (const wchar_t* name :
-         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc", L"sections.doc"})
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
+                                L"line.doc", L"sections.doc"})
     {
         const StreamMap streams = ReadStreams(FixturePath(name));
         ASSERT_FALSE(streams.empty()) << name;
@@ -517,4 +518,22 @@ TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
     EXPECT_EQ(texts.back(), L"Across the page again.|");
     const CFrame& title = *page.GetBodyFrames().GetHead();
     EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
+}
+
+TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
+{
+    ASSERT_TRUE(Read(L"line.doc"));
+    const CFrame* frame = nullptr;
+    for (const CFrame& candidate : body.GetFloatingFrames())
+        frame = frame || !candidate.Is(CFrameType::Line) ? frame : &candidate;
+    ASSERT_TRUE(frame);
+    const auto* line = dynamic_cast<const CDrawLine*>(frame->GetFigure());
+    ASSERT_TRUE(line);
+    const CRect rect = frame->GetRect();
+    EXPECT_NEAR(rect.Width(), 2268, 30); // 4 cm
+    // From bottom left up to top right.
+    EXPECT_EQ(line->GetStart(), CPoint(0, rect.Height()));
+    EXPECT_EQ(line->GetEnd(), CPoint(rect.Width(), 0));
+    EXPECT_EQ(line->GetLine().GetColor(), RGB(255, 0, 0));
+    EXPECT_NEAR(line->GetLine().GetWidth(), 57, 3); // 1 mm
 }

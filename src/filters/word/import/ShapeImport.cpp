@@ -2,6 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "drawing/figure/DrawLine.h"
 #include "drawing/shape/Shape.h"
 #include "filters/word/import/CollectedText.h"
 #include "filters/word/records/WordUnits.h"
@@ -23,6 +24,7 @@ constexpr size_t kFspaEntrySize = kFspaSize + 4;
 constexpr int kPictureShapeType = 75;
 constexpr int kTextBoxShapeType = 202;
 constexpr int kRectangleShapeType = 1;
+constexpr int kLineShapeType = 20;
 constexpr int kPictureIndexProperty = 260; // pib: 1-based index into the picture store
 // Types that are not imported: connectors, action buttons and the host control.
 constexpr std::pair<int, int> kSkippedShapeTypes[] = {{14, 14}, {17, 18}, {32, 40}, {100, 100}, {129, 129}, {189, 201}};
@@ -112,8 +114,13 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     const int y0 = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
     CRect rect = anchor->rect;
     rect.OffsetRect(x0, y0);
-    std::unique_ptr<CFrame> frame =
-        (*shape)->shapeType == kPictureShapeType ? ImportPictureShape(**shape, rect) : ImportTextShape(**shape, rect);
+    std::unique_ptr<CFrame> frame;
+    switch ((*shape)->shapeType)
+    {
+    case kPictureShapeType: frame = ImportPictureShape(**shape, rect); break;
+    case kLineShapeType: frame = ImportLineShape(**shape, rect); break;
+    default: frame = ImportTextShape(**shape, rect); break;
+    }
     if (!frame)
         return nullptr;
     frame->SetImportKey(anchor->spid);
@@ -121,6 +128,8 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     CRect insets = kTextInsets;
     if (CShape* autoShape = frame->GetShape())
         ApplyShapeProperties(**shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
+    else if (CDrawFigure* figure = frame->GetFigure(); figure && frame->Is(CFrameType::Line))
+        ApplyShapeProperties(**shape, *figure, nullptr, wrap);
     if (frame->IsTextBox())
         frame->SetInsets(insets);
     PlaceShapeFrame(*frame, *anchor, wrap);
@@ -148,6 +157,23 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRec
     frame->SetPictureId(id);
     frame->SetOwner(m_currentPage, Propagate::None);
     frame->SetRect(rect);
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* line = dynamic_cast<CDrawLine*>(frame->GetFigure());
+    if (!line)
+        return nullptr;
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    // The flips say which corners the line joins, and its arrowheads stay with its ends.
+    const int width = rect.Width();
+    const int height = rect.Height();
+    line->SetPoints(CPoint(shape.flipH ? width : 0, shape.flipV ? height : 0),
+                    CPoint(shape.flipH ? 0 : width, shape.flipV ? 0 : height));
     return frame;
 }
 

@@ -154,7 +154,9 @@ bool CWordConverter::ImportText()
     m_bookmarkOrder.resize(m_parser->bookmarkStarts.size());
     std::iota(m_bookmarkOrder.begin(), m_bookmarkOrder.end(), size_t{0});
     std::ranges::stable_sort(m_bookmarkOrder, {}, [&](size_t i) { return m_parser->bookmarkStarts[i]; });
-    for (int piece = 0; piece + 1 < static_cast<int>(m_parser->pieceCps.size()); ++piece)
+    const int pieceCount =
+        std::min(static_cast<int>(m_parser->pieceCps.size()) - 1, static_cast<int>(m_parser->pieces.size()));
+    for (int piece = 0; piece < pieceCount; ++piece)
     {
         if (!ImportPiece(piece))
             return false;
@@ -238,7 +240,7 @@ bool CWordConverter::ImportCpRange(int32_t from, int32_t to)
     for (int32_t cp = from; cp < to;)
     {
         const int piece = m_parser->FindPiece(cp);
-        if (piece < 0)
+        if (piece < 0 || piece >= static_cast<int>(m_parser->pieces.size()))
             return false;
         if (!ImportPieceRange(piece, cp, to, false))
             return false;
