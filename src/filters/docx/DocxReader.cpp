@@ -1,5 +1,6 @@
 #include "filters/docx/DocxReader.h"
 
+#include "filters/docx/DocxVmlStyle.h"
 #include "model/text/CellKind.h"
 
 namespace
@@ -71,6 +72,21 @@ CString FormatNumber(int number, const CString& format)
     if (format == L"none")
         return {};
     return CString::FromInt(number);
+}
+
+// The children of that name, also those wrapped in content controls and custom markup.
+void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector<CXmlNode>& into, int depth = 0)
+{
+    for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
+    {
+        const CString nodeName = node.Name();
+        if (nodeName == name)
+            into.push_back(node);
+        else if (depth < kMaxDocxNesting && nodeName == L"w:sdt")
+            CollectChildren(node.Child(L"w:sdtContent"), name, into, depth + 1);
+        else if (depth < kMaxDocxNesting && nodeName == L"w:customXml")
+            CollectChildren(node, name, into, depth + 1);
+    }
 }
 
 } // namespace
@@ -644,16 +660,16 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
     int row = 0;
-    for (CXmlNode tr = tbl.FirstChild(); tr; tr = tr.Next())
+    std::vector<CXmlNode> rows;
+    CollectChildren(tbl, L"w:tr", rows);
+    for (const CXmlNode& tr : rows)
     {
-        if (tr.Name() != L"w:tr")
-            continue;
         const int height = std::abs(TwipsValue(tr.Child(L"w:trPr").Child(L"w:trHeight").AttributeOr(L"w:val")));
         int column = 0;
-        for (CXmlNode tc = tr.FirstChild(); tc; tc = tc.Next())
+        std::vector<CXmlNode> cells;
+        CollectChildren(tr, L"w:tc", cells);
+        for (const CXmlNode& tc : cells)
         {
-            if (tc.Name() != L"w:tc")
-                continue;
             const CXmlNode tcPr = tc.Child(L"w:tcPr");
             const int span = std::clamp(IntAttribute(tcPr.Child(L"w:gridSpan"), L"w:val").value_or(1), 1, 64);
             const CXmlNode merge = tcPr.Child(L"w:vMerge");
@@ -732,15 +748,19 @@ void CDocxReader::ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int de
 {
     if (depth >= kMaxDocxNesting)
         return;
-    // The text of a VML text box; its shape and place are not kept.
+    // The text of a VML text box, in a box of the shape's size; its outline and place are not kept.
     for (CXmlNode shape = pict.FirstChild(); shape; shape = shape.Next())
     {
         const CXmlNode content = shape.Child(L"v:textbox").Child(L"w:txbxContent");
         if (!content)
             continue;
+        CDocxVmlStyle style;
+        style.Parse(shape.AttributeOr(L"style").View());
         HwpObject box;
         box.kind = HwpObjectKind::TextBox;
         box.position = static_cast<int>(paragraph.text.size());
+        box.width = std::clamp(style.width, 0, kMaxTwips);
+        box.height = std::clamp(style.height, 0, kMaxTwips);
         ReadBlocks(content, box.text, depth + 1);
         paragraph.objects.push_back(std::move(box));
     }
