@@ -285,7 +285,7 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
     for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
-                                L"line.doc", L"sections.doc"})
+                                L"line.doc", L"group.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -418,7 +418,7 @@ TEST_F(WordImportTest, SurvivesDamagedDocuments)
     dialogs.AllowUnexpected();
     std::mt19937 random(1234);
     for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
-                                L"line.doc", L"sections.doc"})
+                                L"line.doc", L"group.doc", L"sections.doc"})
     {
         const StreamMap streams = ReadStreams(FixturePath(name));
         ASSERT_FALSE(streams.empty()) << name;
@@ -536,4 +536,23 @@ TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
     EXPECT_EQ(line->GetEnd(), CPoint(rect.Width(), 0));
     EXPECT_EQ(line->GetLine().GetColor(), RGB(255, 0, 0));
     EXPECT_NEAR(line->GetLine().GetWidth(), 57, 3); // 1 mm
+}
+
+TEST_F(WordImportTest, MapsTheMembersOfAGroupOntoItsRectangle)
+{
+    ASSERT_TRUE(Read(L"group.doc"));
+    const CFrame* group = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        group = group || !frame.IsGroup() ? group : &frame;
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetMembers()->GetCount(), 2);
+    const CFrame& rect = *group->GetMembers()->GetHead();
+    const CFrame& ellipse = *group->GetMembers()->GetTail();
+    // 2 cm and 1 cm wide, 1 cm apart, spanning the group.
+    EXPECT_EQ(rect.GetRect().left, group->GetRect().left);
+    EXPECT_EQ(ellipse.GetRect().right, group->GetRect().right);
+    EXPECT_NEAR(rect.GetRect().Width(), 1134, 20);
+    EXPECT_NEAR(ellipse.GetRect().left - rect.GetRect().right, 567, 20);
+    ASSERT_TRUE(rect.GetShape());
+    EXPECT_EQ(rect.GetShape()->GetFill().GetColor(), RGB(0, 255, 0));
 }
