@@ -2,6 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "document/TavoWordDoc.h"
 #include "drawing/shape/Shape.h"
 #include "filters/word/import/CollectedText.h"
 #include "filters/word/import/WordText.h"
@@ -19,6 +20,9 @@
 namespace
 {
 constexpr int kEmptyRowHeight = 360;
+// The side margins of a cell that sets none; one edition of the control uses narrower ones.
+constexpr int kDefaultCellMargin = 99;
+constexpr int kNarrowCellMargin = 50;
 constexpr int kAnchorLineSpacing = 115; // percent
 constexpr int kNoBorderWidth = 255;     // eighths of a point: a border that is not there
 constexpr int kEighthsPerTwentieths = 8;
@@ -305,6 +309,7 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
         return ToCellBorder(sides[own].IsPresent() ? sides[own] : tap.rgbrcTable[atEdge ? own : inside]);
     };
     CCellBorders& borders = cell.GetBorders();
+    ApplyCellLayout(cell, tap, index);
     borders.top = side(kTop, place.firstRow, kInsideHorizontal);
     borders.left = side(kLeft, place.firstColumn, kInsideVertical);
     borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
@@ -338,6 +343,28 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
             charCell.formatIndex = static_cast<uint16_t>(CharFormatIndex(format));
         }
     }
+}
+
+void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const
+{
+    CFrame& frame = cell.GetFrame();
+    switch (tap.rgtc[index].verticalAlign)
+    {
+    case 1: frame.SetVerticalAlign(VerticalAlign::Center); break;
+    case 2: frame.SetVerticalAlign(VerticalAlign::Bottom); break;
+    default: frame.SetVerticalAlign(VerticalAlign::Top); break;
+    }
+    // Paddings by side: top, left, bottom, right; the row's defaults stand in for those the cell leaves unset.
+    std::array<int, 4> padding{};
+    for (size_t side = 0; side < padding.size(); ++side)
+    {
+        const int32_t own = tap.cellPadding[index][side];
+        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
+    }
+    const bool narrow = m_document && m_document->GetCustomerCode() == CustomerCode::Edition8;
+    const int fallback = narrow ? kNarrowCellMargin : kDefaultCellMargin;
+    frame.SetInsets(
+        CRect(padding[1] ? padding[1] : fallback, padding[0], padding[3] ? padding[3] : fallback, padding[2]));
 }
 
 void CWordConverter::MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)

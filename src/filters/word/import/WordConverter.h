@@ -204,6 +204,8 @@ private:
         bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
     };
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
+    // The cell's vertical alignment and its margins, from its paddings.
+    void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
     void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
