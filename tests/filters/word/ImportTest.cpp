@@ -285,7 +285,7 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
     for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
-                                L"line.doc", L"group.doc", L"sections.doc"})
+                                L"line.doc", L"group.doc", L"notes.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -418,7 +418,7 @@ TEST_F(WordImportTest, SurvivesDamagedDocuments)
     dialogs.AllowUnexpected();
     std::mt19937 random(1234);
     for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
-                                L"line.doc", L"group.doc", L"sections.doc"})
+                                L"line.doc", L"group.doc", L"notes.doc", L"sections.doc"})
     {
         const StreamMap streams = ReadStreams(FixturePath(name));
         ASSERT_FALSE(streams.empty()) << name;
@@ -555,4 +555,51 @@ TEST_F(WordImportTest, MapsTheMembersOfAGroupOntoItsRectangle)
     EXPECT_NEAR(ellipse.GetRect().left - rect.GetRect().right, 567, 20);
     ASSERT_TRUE(rect.GetShape());
     EXPECT_EQ(rect.GetShape()->GetFill().GetColor(), RGB(0, 255, 0));
+}
+
+TEST_F(WordImportTest, NumbersNotesAndMakesCommentsMemos)
+{
+    ASSERT_TRUE(Read(L"notes.doc"));
+    const CFrame* area = body.GetBodyPages().GetLastPage()->GetNoteFrame();
+    ASSERT_TRUE(area);
+    std::map<int, std::wstring> notes;
+    for (const CLine& line : *area->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                notes[line.GetNoteNumber()] += cell.code;
+        }
+    }
+    // The writer puts a tab after each note's number.
+    EXPECT_EQ(notes, (std::map<int, std::wstring>{{1, L"\tFirst note."}, {2, L"\tSecond note."}}));
+    EXPECT_EQ(body.GetNoteSettings().GetFootnotes().noteCount, 2);
+
+    const CFieldHyper* memo = nullptr;
+    for (const auto& field : body.GetFields())
+    {
+        const auto* link = dynamic_cast<const CFieldHyper*>(field.get());
+        memo = memo || !link || link->GetLinkKind() != LinkKind::Memo ? memo : link;
+    }
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->GetName(), L"Memo");
+    EXPECT_NE(memo->GetLink().Find(L"Look here."), -1);
+    // Both markers of the memo carry its id.
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_EQ(std::ranges::count_if(cells,
+                                    [&](const CCharCell& cell) {
+                                        return cell.GetKind(body.GetCharFormats()) == CellKind::Field &&
+                                               !cell.IsText(body.GetCharFormats()) && cell.code == memo->GetId();
+                                    }),
+              2);
+}
+
+TEST_F(WordImportTest, KeepsNestedBookmarksOverTheirOwnText)
+{
+    ASSERT_TRUE(Read(L"notes.doc"));
+    const CBookmark* outer = body.GetBookmarks().FindByName(L"outer");
+    const CBookmark* inner = body.GetBookmarks().FindByName(L"inner");
+    ASSERT_TRUE(outer && inner);
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, outer->id), L"Outer inner text");
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, inner->id), L"inner");
 }
