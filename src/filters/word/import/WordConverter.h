@@ -338,6 +338,8 @@ private:
     wchar_t m_symbol = 0;     // the run's symbol character
 
     StoryPlace m_story = StoryPlace::Main;
+    int m_progressStep = 1; // characters
+    int m_progressShown = -1;
     bool m_annotationInRun = false;
     int m_annotationCount = 0;
 
