@@ -14,6 +14,102 @@ double SideOfLine(CPoint from, CPoint to, CPoint point)
 {
     return (double(to.x) - from.x) * (double(point.y) - from.y) - (double(point.x) - from.x) * (double(to.y) - from.y);
 }
+// GDI turns a clip path into a region scan line by scan line, whatever part of it the device shows, so the figures
+// of a path far larger than the device (as extreme adjust values give) are cut to the device's clip box first, with
+// a margin. The part inside the box keeps its coverage.
+constexpr int kClipPathMargin = 1 << 12;
+
+struct PathFigures
+{
+    std::vector<POINT> points;
+    std::vector<int> counts;
+};
+
+std::vector<POINT> ClipFigureToSide(const std::vector<POINT>& figure, const auto& isInside, const auto& crossing)
+{
+    std::vector<POINT> result;
+    result.reserve(figure.size() + 4);
+    for (size_t index = 0; index < figure.size(); ++index)
+    {
+        const POINT from = figure[(index + figure.size() - 1) % figure.size()];
+        const POINT to = figure[index];
+        if (isInside(to))
+        {
+            if (!isInside(from))
+                result.push_back(crossing(from, to));
+            result.push_back(to);
+        }
+        else if (isInside(from))
+        {
+            result.push_back(crossing(from, to));
+        }
+    }
+    return result;
+}
+
+LONG Interpolate(LONG fromA, LONG toA, LONG fromB, LONG toB, LONG atA)
+{
+    const double share = (double(atA) - fromA) / (double(toA) - fromA);
+    return static_cast<LONG>(std::lround(fromB + share * (double(toB) - fromB)));
+}
+
+std::vector<POINT> ClipFigure(std::vector<POINT> figure, const CRect& box)
+{
+    const auto clipX = [&](LONG edge, bool keepsGreater) {
+        figure = ClipFigureToSide(
+            figure, [&](POINT point) { return keepsGreater ? point.x >= edge : point.x <= edge; },
+            [&](POINT from, POINT to) {
+                return POINT{edge, Interpolate(from.x, to.x, from.y, to.y, edge)};
+            });
+    };
+    const auto clipY = [&](LONG edge, bool keepsGreater) {
+        figure = ClipFigureToSide(
+            figure, [&](POINT point) { return keepsGreater ? point.y >= edge : point.y <= edge; },
+            [&](POINT from, POINT to) {
+                return POINT{Interpolate(from.y, to.y, from.x, to.x, edge), edge};
+            });
+    };
+    clipX(box.left, true);
+    clipX(box.right, false);
+    clipY(box.top, true);
+    clipY(box.bottom, false);
+    return figure;
+}
+
+// The closed figures of the flattened path, or nothing when the path already fits in the box.
+std::optional<PathFigures> CutPathToBox(CDC& dc, const CRect& box)
+{
+    const int count = FlattenPath(dc) ? GetPath(dc, nullptr, nullptr, 0) : 0;
+    if (count <= 0)
+        return std::nullopt;
+    std::vector<POINT> points(count);
+    std::vector<BYTE> types(count);
+    points.resize(std::max(GetPath(dc, points.data(), types.data(), count), 0));
+    const bool fits = std::ranges::all_of(points, [&](POINT point) {
+        return point.x >= box.left && point.x <= box.right && point.y >= box.top && point.y <= box.bottom;
+    });
+    if (fits)
+        return std::nullopt;
+
+    PathFigures cut;
+    const auto addFigure = [&](std::vector<POINT> figure) {
+        figure = ClipFigure(std::move(figure), box);
+        if (figure.size() >= 3)
+        {
+            cut.points.insert(cut.points.end(), figure.begin(), figure.end());
+            cut.counts.push_back(CountOf(figure));
+        }
+    };
+    std::vector<POINT> figure;
+    for (size_t index = 0; index < points.size(); ++index)
+    {
+        if ((types[index] & ~PT_CLOSEFIGURE) == PT_MOVETO && !figure.empty())
+            addFigure(std::exchange(figure, {}));
+        figure.push_back(points[index]);
+    }
+    addFigure(std::move(figure));
+    return cut;
+}
 } // namespace
 
 int ToCoordinate(double value)
@@ -55,7 +151,19 @@ bool ClipToPath(CDC& dc, const std::function<void()>& draw)
     if (!dc.BeginPath())
         return false;
     draw();
-    return dc.EndPath() && dc.SelectClipPath(RGN_AND);
+    if (!dc.EndPath())
+        return false;
+    CRect box = dc.GetClipBox();
+    box.InflateRect(kClipPathMargin, kClipPathMargin);
+    if (const std::optional<PathFigures> cut = CutPathToBox(dc, box))
+    {
+        if (cut->counts.empty() || !dc.BeginPath())
+            return false;
+        ::PolyPolygon(dc, cut->points.data(), cut->counts.data(), CountOf(cut->counts));
+        if (!dc.EndPath())
+            return false;
+    }
+    return dc.SelectClipPath(RGN_AND);
 }
 
 std::vector<CPoint> GetFlattenedPath(CDC& dc)

@@ -123,3 +123,38 @@ TEST(LineStyleTest, StoredValuesOutOfRangeAreLimited)
     EXPECT_EQ(style.GetArrowSize(), 8);
     EXPECT_THROW(Load(style, FromHex("2D000000 FFFFFF7F 0A000000")), CArchiveException);
 }
+
+// Ellipses millions of pixels across, as extreme adjust values and zooms give, still reach the device where they cross
+// it.
+TEST(LineStyleTest, HugeCurvesAreDrawnWhereTheyCrossTheDevice)
+{
+    constexpr int kRadius = 1 << 22;
+    constexpr COLORREF kBlack = RGB(0, 0, 0);
+    const CPrimitiveTable& draw = GetPrimitives();
+
+    CCanvas filled;
+    {
+        CDC& dc = filled;
+        const CScopedSelect brush(dc, ::GetStockObject(BLACK_BRUSH));
+        // The top of the circle runs along y = 100; so does the top of the rounded box, whose corners are huge.
+        draw.Ellipse(dc, 50 - kRadius, 100, 50 + kRadius, 100 + 2 * kRadius);
+        draw.RoundRect(dc, 150 - kRadius, 100, 150 + kRadius, 100 + 2 * kRadius, 2 * kRadius, 2 * kRadius);
+    }
+    for (const int x : {50, 150})
+    {
+        EXPECT_EQ(filled.At(x, 97), kWhite) << x;
+        EXPECT_EQ(filled.At(x, 103), kBlack) << x;
+    }
+
+    CCanvas stroked;
+    CDC& dc = stroked;
+    draw.MoveTo(dc, 100, 20, nullptr);
+    // The arc runs counter-clockwise from the right of the circle over its top, which lies along y = 150.
+    draw.ArcTo(dc, 100 - kRadius, 150, 100 + kRadius, 150 + 2 * kRadius, 0, 180, 100 + kRadius, 150 + kRadius,
+               100 - kRadius, 150 + kRadius);
+    EXPECT_EQ(stroked.At(100, 150), kBlack);
+    EXPECT_EQ(stroked.At(100, 140), kWhite);
+    POINT end{};
+    ::GetCurrentPositionEx(dc, &end);
+    EXPECT_EQ(CPoint(end), CPoint(100 - kRadius, 150 + kRadius));
+}

@@ -40,10 +40,3 @@ void CEngineTest::Press(UINT key, Modifiers modifiers)
     else
         engine.OnKeyDown(key);
 }
-
-CString CEngineTest::Text() const
-{
-    CString text = Marked();
-    text.Remove(L'|');
-    return text;
-}

@@ -62,6 +62,14 @@ protected:
         return text;
     }
 
+    // Without the caret's mark.
+    CString Text() const
+    {
+        CString text = Marked();
+        text.Remove(L'|');
+        return text;
+    }
+
     // In the view's logical pixels, half way up the characters.
     CPoint PointAt(int row, int offset) const
     {
@@ -91,8 +99,6 @@ protected:
 
     void Type(std::wstring_view text);
     void Press(UINT key, Modifiers modifiers = {});
-    // Without the caret's mark.
-    CString Text() const;
 };
 
 // For what the user sees, in an editor of 800 x 600 pixels.

@@ -2,6 +2,7 @@
 
 #include "drawing/figure/DrawArc.h"
 #include "drawing/style/DashStroker.h"
+#include "framework/core/Numeric.h"
 #include "model/util/DrawUtilities.h"
 
 namespace
@@ -21,9 +22,139 @@ CPoint GetCentre(const RECT& bounds)
     return CPoint(bounds.left + (bounds.right - bounds.left) / 2, bounds.top + (bounds.bottom - bounds.top) / 2);
 }
 
+// The platform's ellipse rasteriser keeps error terms that grow with the cube of the size, and they overflow on
+// ellipses more than about a million pixels across. Larger curves, which extreme adjust values and zooms give, are
+// handed to it as short lines instead; they are mostly outside the device, so the lines cost little.
+constexpr double kLargestNativeCurve = 1 << 20; // device units
+constexpr double kCurveSag = 0.25;              // device units between a curve and its lines
+constexpr int kMostLinesPerTurn = 16384;
+constexpr double kTurnRadians = 6.283185307179586;
+constexpr double kLargestFlatCoordinate = 1 << 26;
+
+bool IsBeyondNativeCurves(HDC dc, int left, int top, int right, int bottom)
+{
+    POINT corners[] = {{left, top}, {right, bottom}};
+    if (!::LPtoDP(dc, corners, 2))
+        return false;
+    return std::abs(double(corners[1].x) - corners[0].x) > kLargestNativeCurve ||
+           std::abs(double(corners[1].y) - corners[0].y) > kLargestNativeCurve;
+}
+
+// An ellipse given by its bounding box, in logical units, with angles counter-clockwise as seen on the device.
+class CFlatEllipse
+{
+public:
+    CFlatEllipse(int left, int top, int right, int bottom)
+        : m_centreX((double(left) + right) / 2), m_centreY((double(top) + bottom) / 2),
+          m_radiusX(std::abs(double(right) - left) / 2), m_radiusY(std::abs(double(bottom) - top) / 2)
+    {
+    }
+
+    // The parameter of the point where the ray from the centre through (x, y) meets the ellipse.
+    double AngleOfRay(int x, int y) const
+    {
+        return std::atan2(-(y - m_centreY) * m_radiusX, (x - m_centreX) * m_radiusY);
+    }
+
+    // The sweep from one ray to the other in the context's arc direction; equal rays make a whole turn.
+    static double SweepBetween(HDC dc, double from, double to)
+    {
+        double sweep = std::fmod(to - from, kTurnRadians);
+        if (::GetArcDirection(dc) == AD_COUNTERCLOCKWISE)
+            return sweep <= 0 ? sweep + kTurnRadians : sweep;
+        return sweep >= 0 ? sweep - kTurnRadians : sweep;
+    }
+
+    void AppendArc(std::vector<POINT>& points, double from, double sweep) const
+    {
+        const double radius = std::max(m_radiusX, m_radiusY);
+        const double finest = kTurnRadians / kMostLinesPerTurn;
+        const double step = radius > kCurveSag ? std::max(2 * std::acos(1 - kCurveSag / radius), finest) : kTurnRadians;
+        const int count = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / step)));
+        for (int index = 0; index <= count; ++index)
+            points.push_back(PointAt(from + sweep * index / count));
+    }
+
+    POINT PointAt(double angle) const
+    {
+        return {ToFlatCoordinate(m_centreX + m_radiusX * std::cos(angle)),
+                ToFlatCoordinate(m_centreY - m_radiusY * std::sin(angle))};
+    }
+
+    POINT Centre() const { return {ToFlatCoordinate(m_centreX), ToFlatCoordinate(m_centreY)}; }
+
+private:
+    static LONG ToFlatCoordinate(double value)
+    {
+        return static_cast<LONG>(std::lround(std::clamp(value, -kLargestFlatCoordinate, kLargestFlatCoordinate)));
+    }
+
+    double m_centreX, m_centreY, m_radiusX, m_radiusY;
+};
+
+std::vector<POINT> FlattenArc(HDC dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    const CFlatEllipse ellipse(left, top, right, bottom);
+    const double from = ellipse.AngleOfRay(x1, y1);
+    std::vector<POINT> points;
+    ellipse.AppendArc(points, from, CFlatEllipse::SweepBetween(dc, from, ellipse.AngleOfRay(x2, y2)));
+    return points;
+}
+
+BOOL WINAPI NativeArc(HDC dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    if (!IsBeyondNativeCurves(dc, left, top, right, bottom))
+        return ::Arc(dc, left, top, right, bottom, x1, y1, x2, y2);
+    const std::vector<POINT> points = FlattenArc(dc, left, top, right, bottom, x1, y1, x2, y2);
+    return ::Polyline(dc, points.data(), CountOf(points));
+}
+
 BOOL WINAPI NativeArcTo(HDC dc, int left, int top, int right, int bottom, float, float, int x1, int y1, int x2, int y2)
 {
-    return ::ArcTo(dc, left, top, right, bottom, x1, y1, x2, y2);
+    if (!IsBeyondNativeCurves(dc, left, top, right, bottom))
+        return ::ArcTo(dc, left, top, right, bottom, x1, y1, x2, y2);
+    const std::vector<POINT> points = FlattenArc(dc, left, top, right, bottom, x1, y1, x2, y2);
+    return ::PolylineTo(dc, points.data(), static_cast<DWORD>(points.size()));
+}
+
+BOOL WINAPI NativeEllipse(HDC dc, int left, int top, int right, int bottom)
+{
+    if (!IsBeyondNativeCurves(dc, left, top, right, bottom))
+        return ::Ellipse(dc, left, top, right, bottom);
+    std::vector<POINT> points;
+    CFlatEllipse(left, top, right, bottom).AppendArc(points, 0, kTurnRadians);
+    return ::Polygon(dc, points.data(), CountOf(points));
+}
+
+BOOL WINAPI NativePie(HDC dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    if (!IsBeyondNativeCurves(dc, left, top, right, bottom))
+        return ::Pie(dc, left, top, right, bottom, x1, y1, x2, y2);
+    std::vector<POINT> points = FlattenArc(dc, left, top, right, bottom, x1, y1, x2, y2);
+    points.push_back(CFlatEllipse(left, top, right, bottom).Centre());
+    return ::Polygon(dc, points.data(), CountOf(points));
+}
+
+BOOL WINAPI NativeRoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height)
+{
+    const CRect bounds = CRect(left, top, right, bottom).Normalized();
+    width = std::min(std::abs(width), bounds.Width());
+    height = std::min(std::abs(height), bounds.Height());
+    if (!IsBeyondNativeCurves(dc, 0, 0, width, height))
+        return ::RoundRect(dc, left, top, right, bottom, width, height);
+    constexpr double kQuarter = kTurnRadians / 4;
+    const CPoint corners[] = {{bounds.right - width, bounds.top},
+                              {bounds.left, bounds.top},
+                              {bounds.left, bounds.bottom - height},
+                              {bounds.right - width, bounds.bottom - height}};
+    std::vector<POINT> points;
+    double from = 0;
+    for (const CPoint corner : corners)
+    {
+        CFlatEllipse(corner.x, corner.y, corner.x + width, corner.y + height).AppendArc(points, from, kQuarter);
+        from += kQuarter;
+    }
+    return ::Polygon(dc, points.data(), CountOf(points));
 }
 
 BOOL WINAPI EmulatedMoveTo(HDC dc, int x, int y, POINT* previous)
@@ -142,8 +273,8 @@ const CPlatformInfo& GetPlatformInfo()
 
 const CPrimitiveTable& GetPrimitives()
 {
-    static const CPrimitiveTable native{::Arc,    NativeArcTo, ::Ellipse,  ::RoundRect,    ::Pie,      ::MoveToEx,
-                                        ::LineTo, ::Polygon,   ::Polyline, ::PolyBezierTo, ::Rectangle};
+    static const CPrimitiveTable native{NativeArc, NativeArcTo, NativeEllipse, NativeRoundRect, NativePie,  ::MoveToEx,
+                                        ::LineTo,  ::Polygon,   ::Polyline,    ::PolyBezierTo,  ::Rectangle};
     static const CPrimitiveTable emulated{EmulatedArc,      EmulatedArcTo,        EmulatedEllipse,  EmulatedRoundRect,
                                           EmulatedPie,      EmulatedMoveTo,       EmulatedLineTo,   EmulatedPolygon,
                                           EmulatedPolyline, EmulatedPolyBezierTo, EmulatedRectangle};

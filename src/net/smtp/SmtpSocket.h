@@ -35,12 +35,12 @@ public:
     // How long a reply may take.
     static constexpr DWORD kReplyTimeoutMs = 60000;
 
-    // The port is the low 16 bits of the value given.
+    // The port is the low 16 bits of the value given. An empty user name sends without logging in.
     void SetServer(const CString& server, const CString& user, const CString& password, int port);
-    // Addresses are separated by ";".
+    // Addresses are separated by ";". `message` is the message text, with or without its own headers.
     void SetMessage(const CString& from, const CString& to, const CString& cc, const CString& bcc,
                     const CString& subject, const CString& message);
-    // True once the server has taken the mail.
+    // True once the server has taken the mail. Tells the user why it failed.
     bool Send();
 
     // Why the last dialogue failed; empty when no reason is known.

@@ -1,4 +1,4 @@
-#include "net/mail/SmtpSocket.h"
+#include "net/smtp/SmtpSocket.h"
 
 #include "document/MessageBoxes.h"
 #include "framework/core/Module.h"
@@ -325,6 +325,12 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
         if (code != kOk)
             return Fail(L"서버가 이 컴퓨터의 연결을 거부합니다.");
         m_authKind = ReadAuthKind(reply);
+        // A relay without accounts is used as it is.
+        if (m_user.IsEmpty())
+        {
+            m_state = State::MailFrom;
+            return mailFrom;
+        }
         if (m_authKind == SmtpAuthKind::Unusable)
             return Fail(LoadText(IDS_SMTP_AUTH_NOT_SUPPORTED));
         m_state = State::AuthLogin;

@@ -1,0 +1,463 @@
+#include "document/EditorOptions.h"
+#include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/FormatRecords.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "engine/text/LineHelpers.h"
+#include "framework/core/ScopeGuard.h"
+#include "layout/LayoutState.h"
+#include "layout/edit/CellEdit.h"
+#include "layout/flow/Redraw.h"
+#include "layout/flow/Relayout.h"
+#include "layout/measure/FlowAxes.h"
+#include "layout/measure/LineGeometry.h"
+#include "model/format/CharFormat.h"
+#include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
+#include "model/text/ListNumberCells.h"
+
+namespace
+{
+constexpr int kMaxListLevel = CListDef::kMaxLevels - 1;
+constexpr int kMaxListTextCells = 256;
+constexpr wchar_t kListTextSpace = L' ';
+constexpr RedrawFlags kListRedraw = RedrawFlag::YieldToKeys | RedrawFlag::Full;
+
+bool IsValidLevel(int level)
+{
+    return level >= 0 && level <= kMaxListLevel;
+}
+
+// An empty paragraph gets no list text.
+bool IsEmptyParagraph(const CLine& start)
+{
+    const CCharCell* cell = start.GetFirstTextCell();
+    return !cell || cell->IsParagraphEnd();
+}
+
+// The paragraph starts that a list command works on: the caret's paragraph, or those of the selection.
+std::vector<CLine*> GetTargetParagraphs(const CCaret& caret, bool skipEmpty)
+{
+    std::vector<CLine*> starts;
+    if (caret.IsInsertionPoint())
+    {
+        starts.push_back(caret.GetLine()->GetParagraphStart());
+        return starts;
+    }
+    ForEachLine(caret.GetAnchorLine()->GetParagraphStart(), caret.GetLine(), [&](CLine& line) {
+        if (line.StartsParagraph() && !(skipEmpty && IsEmptyParagraph(line)))
+            starts.push_back(&line);
+    });
+    return starts;
+}
+
+void RecordListState(CCmdEngine& engine)
+{
+    if (g_bProtectUndo)
+        return;
+    const CCaret& caret = engine.GetCaret();
+    CTavoWordDoc& doc = engine.GetDocument();
+    doc.GetUndoManager().AddUndo(UndoAction::ListState,
+                                 CUndoManager::CaptureListState(doc, caret.GetSelectionStart(), caret.GetPosition()));
+}
+
+// Moves the caret and the anchor along when cells are inserted in front of them.
+void ShiftHeldPositions(CCaret& caret, const CLine& line, int index, int count)
+{
+    if (caret.GetLine() == &line && caret.GetOffset() >= index)
+        caret.SetOffset(std::max(caret.GetOffset() + count, 0));
+    if (caret.GetAnchorLine() == &line && caret.GetAnchorOffset() >= index)
+        caret.SetAnchorOffset(std::max(caret.GetAnchorOffset() + count, 0));
+}
+
+// Sets the paragraph format of every line of the paragraph.
+template <class Change>
+void ChangeParagraphFormat(CTavoWordDoc& doc, CLine& start, Change change)
+{
+    CParaFormatTable& formats = doc.GetParaFormats();
+    CParaFormat format = formats.GetAt(start.GetParaFormatIndex());
+    change(format);
+    const int index = formats.FindOrAdd(format);
+    ForEachLine(&start, start.GetParagraphEnd(), [&](CLine& line) {
+        line.SetParaFormatIndex(index);
+        line.MarkForLayout();
+    });
+}
+
+// Inserts the list text and its space behind the leading markers; returns the number of cells inserted.
+int InsertListText(CTavoWordDoc& doc, CLine& start, const CString& text, int formatIndex)
+{
+    CCharFormatTable& formats = doc.GetCharFormats();
+    const int at = CountLeadingMarkers(start);
+    const int length = std::min(text.GetLength(), kMaxListTextCells);
+    CCharCellArray cells;
+    for (int index = 0; index < length; ++index)
+        cells.AppendCell(MakeCharCell(formats, text[index], formatIndex, CellKind::Character, CellFlag::ListNumber));
+    cells.AppendCell(MakeCharCell(formats, kListTextSpace, 0, CellKind::Character, CellFlag::ListNumber));
+    start.GetCells().InsertAt(at, cells);
+    start.MarkForLayout();
+    doc.MarkModified();
+    return cells.GetCount();
+}
+
+const CListDef* GetBuiltInNumbering()
+{
+    return GetEditorOptions().GetDefaultListDefs().GetCurrentDef();
+}
+} // namespace
+
+// ---- Queries
+
+ParagraphList CCmdEngine::GetParagraphListDef()
+{
+    CCaret& caret = GetCaret();
+    if (!caret.IsInText() || !caret.GetLine())
+        return {};
+    for (CLine* start : GetTargetParagraphs(caret, false))
+    {
+        if (start->GetListDefNumber() > 0)
+        {
+            if (CListDef* definition = GetDocument().GetListDefs().GetDef(start->GetListDefNumber() - 1))
+                return {definition, start->GetListLevel()};
+        }
+        if (caret.IsInsertionPoint())
+            break;
+    }
+    return {};
+}
+
+bool CCmdEngine::IsBulletParagraph()
+{
+    const CCaret& caret = GetCaret();
+    if (!caret.IsInText() || !caret.GetLine())
+        return false;
+    const CListDef* definition = GetLineListDef(GetDocument(), *caret.GetLine()->GetParagraphStart());
+    return definition && definition->IsBulletList();
+}
+
+bool CCmdEngine::IsNumberedParagraph()
+{
+    const CCaret& caret = GetCaret();
+    if (!caret.IsInText() || !caret.GetLine())
+        return false;
+    const CListDef* definition = GetLineListDef(GetDocument(), *caret.GetLine()->GetParagraphStart());
+    return definition && !definition->IsBulletList();
+}
+
+// ---- Putting paragraphs into lists
+
+void CCmdEngine::ApplyUserBullet(int number)
+{
+    CListDefArray& builtIn = GetEditorOptions().GetDefaultListDefs();
+    int index = number == 0 ? builtIn.GetLastUserBullet() : number - 1;
+    if (index < 0 || index >= CListDefArray::kUserBulletCount)
+        index = 0;
+    builtIn.SetLastUserBullet(index);
+    if (const CListDef* definition = builtIn.GetDef(index))
+        ApplyBulletList(*definition, ListMembership::Replace);
+}
+
+void CCmdEngine::ApplyBulletList(const CListDef& definition, ListMembership membership)
+{
+    CCaret& caret = GetCaret();
+    if (!caret.IsInText() || !caret.GetLine())
+        return;
+    CTavoWordDoc& doc = GetDocument();
+    const CListDef bullet = definition; // the argument may live in the array that grows
+    const bool isCaret = caret.IsInsertionPoint();
+    if (!isCaret)
+        caret.InvertSelection();
+    const std::vector<CLine*> starts = GetTargetParagraphs(caret, true);
+    RecordListState(*this);
+
+    for (CLine* start : starts)
+    {
+        CCharFormat format = doc.GetCharFormats().GetAt(start->GetFirstTextCell()->formatIndex);
+        bullet.ApplyToCharFormat(doc, format);
+        if (membership == ListMembership::Replace)
+        {
+            RemoveListText(*start);
+            SetParagraphList(*start, bullet, IsValidLevel(start->GetListLevel()) ? start->GetListLevel() : 0);
+        }
+        const CListLevel* level = bullet.GetLevel(0);
+        const CString text = level ? level->FormatText(0) : CString();
+        if (text.IsEmpty())
+            continue;
+        const int at = CountLeadingMarkers(*start);
+        const int inserted = InsertListText(doc, *start, text, doc.GetCharFormats().FindOrAdd(format));
+        ShiftHeldPositions(caret, *start, at, inserted);
+        SetListHangingIndent(*start, at + inserted);
+    }
+
+    if (starts.empty())
+    {
+        if (!isCaret)
+            caret.InvertSelection();
+        return;
+    }
+    CLine* last = starts.back();
+    if (!(isCaret && membership == ListMembership::Keep))
+        last = RenumberFollowing(*last);
+    {
+        const CScopedValue running(g_bRelayoutRunning, true);
+        RelayoutAndRedraw(doc, starts.front(), last->GetParagraphEnd(), kListRedraw);
+    }
+    if (isCaret)
+        caret.Show();
+}
+
+void CCmdEngine::ApplyNumbering(int startNumber)
+{
+    const ParagraphList own = GetParagraphListDef();
+    const CListDef* definition = own.definition && !own.definition->IsBulletList() ? own.definition : nullptr;
+    if (!definition)
+        definition = GetBuiltInNumbering();
+    if (definition)
+        ApplyNumberingList(*definition, startNumber, ListMembership::Replace);
+}
+
+void CCmdEngine::ApplyNumberingList(const CListDef& definition, int startNumber, ListMembership membership)
+{
+    CCaret& caret = GetCaret();
+    if (!caret.IsInText() || !caret.GetLine())
+        return;
+    CTavoWordDoc& doc = GetDocument();
+    const CListDef numbering = definition; // the argument may live in the array that grows
+    const bool isCaret = caret.IsInsertionPoint();
+    if (!isCaret)
+        caret.InvertSelection();
+    const std::vector<CLine*> starts = GetTargetParagraphs(caret, true);
+    RecordListState(*this);
+
+    int number = startNumber;
+    for (CLine* start : starts)
+    {
+        CCharFormat format = doc.GetCharFormats().GetAt(start->GetFirstTextCell()->formatIndex);
+        format.latinFont = 0;
+        if (membership == ListMembership::Replace)
+        {
+            RemoveListText(*start);
+            SetParagraphList(*start, numbering, IsValidLevel(start->GetListLevel()) ? start->GetListLevel() : 0);
+        }
+        const CString text = BuildListText(*start, numbering, std::exchange(number, 0));
+        if (text.IsEmpty())
+            continue;
+        const int at = CountLeadingMarkers(*start);
+        const int inserted = InsertListText(doc, *start, text, doc.GetCharFormats().FindOrAdd(format));
+        ShiftHeldPositions(caret, *start, at, inserted);
+        SetListHangingIndent(*start, at + inserted);
+    }
+
+    if (starts.empty())
+    {
+        if (!isCaret)
+            caret.InvertSelection();
+        return;
+    }
+    CLine* last = RenumberFollowing(*starts.back());
+    {
+        const CScopedValue running(g_bRelayoutRunning, true);
+        RelayoutAndRedraw(doc, starts.front(), last->GetParagraphEnd(), kListRedraw);
+    }
+    if (isCaret)
+        caret.Show();
+}
+
+// ---- Taking paragraphs out of lists
+
+namespace
+{
+void RemoveListsOfKind(CCmdEngine& engine, bool bullets)
+{
+    CCaret& caret = engine.GetCaret();
+    if (!caret.IsInText() || !caret.GetLine())
+        return;
+    CTavoWordDoc& doc = engine.GetDocument();
+    const bool isCaret = caret.IsInsertionPoint();
+    if (!isCaret)
+        caret.InvertSelection();
+    const std::vector<CLine*> starts = GetTargetParagraphs(caret, false);
+    RecordListState(engine);
+
+    CLine* first = nullptr;
+    CLine* last = nullptr;
+    for (CLine* start : starts)
+    {
+        const CListDef* definition = GetLineListDef(doc, *start);
+        if (!definition || definition->IsBulletList() != bullets)
+            continue;
+        engine.RemoveListText(*start);
+        const int fallback = bullets && isCaret ? 0 : 1;
+        engine.ClearParagraphList(*start, IsValidLevel(start->GetListLevel()) ? start->GetListLevel() : fallback);
+        first = first ? first : start;
+        last = start;
+    }
+    if (!first)
+    {
+        if (!isCaret)
+            caret.InvertSelection();
+        return;
+    }
+    if (!bullets)
+        last = engine.RenumberFollowing(*last);
+    {
+        const CScopedValue running(g_bRelayoutRunning, true);
+        RelayoutAndRedraw(doc, first, last->GetParagraphEnd(), kListRedraw);
+    }
+    if (isCaret)
+        caret.Show();
+}
+} // namespace
+
+void CCmdEngine::RemoveBullets()
+{
+    RemoveListsOfKind(*this, true);
+}
+
+void CCmdEngine::RemoveNumbering()
+{
+    RemoveListsOfKind(*this, false);
+}
+
+void CCmdEngine::RemoveListText(CLine& line)
+{
+    CCharCellArray& cells = line.GetCells();
+    int start = CountLeadingMarkers(line);
+    while (start < cells.GetCount() && !cells[start].IsListNumber())
+    {
+        if (cells[start].IsText() && !cells[start].IsListNumber())
+            return; // the paragraph's own text comes first: it has no list text
+        ++start;
+    }
+    int end = start;
+    while (end < cells.GetCount() && cells[end].IsListNumber())
+        ++end;
+    const int count = end - start;
+    if (count == 0)
+        return;
+    // The snapshot of the list command restores these cells, so the removal itself records nothing.
+    cells.RemoveAt(start, count);
+    line.MarkForLayout();
+    GetDocument().MarkModified();
+
+    CCaret& caret = GetCaret();
+    const auto pullBack = [&](int offset) { return offset >= end ? offset - count : std::min(offset, start); };
+    if (caret.GetLine() == &line)
+        caret.SetOffset(pullBack(caret.GetOffset()));
+    if (caret.GetAnchorLine() == &line)
+        caret.SetAnchorOffset(pullBack(caret.GetAnchorOffset()));
+}
+
+// ---- The list membership of a paragraph
+
+int CCmdEngine::SetParagraphList(CLine& line, const CListDef& definition, int level)
+{
+    if (!IsValidLevel(level) || !line.GetFrame())
+        return 0;
+    CTavoWordDoc& doc = GetDocument();
+    CLine& start = *line.GetParagraphStart();
+    const int number = doc.GetListDefs().FindOrAdd(definition) + 1;
+    const int leftIndent = definition.GetLeftIndent(level);
+    const bool keepsLeft = definition.IsBulletList() && leftIndent == 0;
+    ChangeParagraphFormat(doc, start, [&](CParaFormat& format) {
+        if (!keepsLeft)
+            format.leftIndent = leftIndent;
+        format.firstIndent = definition.GetFirstIndent(level);
+    });
+    ForEachLine(&start, start.GetParagraphEnd(), [&](CLine& each) {
+        each.SetOwnListLevel(level);
+        each.SetListDefNumber(number);
+    });
+    return leftIndent;
+}
+
+void CCmdEngine::ClearParagraphList(CLine& line, int level)
+{
+    CLine& start = *line.GetParagraphStart();
+    ChangeParagraphFormat(GetDocument(), start, [](CParaFormat& format) { format.firstIndent = 0; });
+    ForEachLine(&start, start.GetParagraphEnd(), [&](CLine& each) {
+        each.SetListItemNumber(0);
+        each.SetListDefNumber(0);
+        each.SetOwnListLevel(level);
+    });
+}
+
+CString CCmdEngine::BuildListText(CLine& line, const CListDef& definition, int startNumber)
+{
+    CLine& start = *line.GetParagraphStart();
+    const int level = std::clamp(start.GetListLevel(), 0, kMaxListLevel);
+    CListDef::LevelCounters counters;
+    counters.fill(1);
+    for (int shown = definition.GetChainStart(level); shown <= level; ++shown)
+    {
+        counters[shown] = shown == level && startNumber > 0 ? startNumber : GetPreviousNumber(start, shown, level);
+    }
+    if (counters[level] == 0)
+        return {};
+    const int number = counters[level] & 0xFFFF;
+    ForEachLine(&start, start.GetParagraphEnd(), [&](CLine& each) { each.SetListItemNumber(number); });
+    return definition.FormatLevelText(level, counters);
+}
+
+int CCmdEngine::GetPreviousNumber(CLine& line, int level, int ownLevel)
+{
+    CTavoWordDoc& doc = GetDocument();
+    const int ownDefinition = line.GetParagraphStart()->GetListDefNumber();
+    for (CLine* previous = line.GetParagraphStart()->GetPrevInFlow(); previous; previous = previous->GetPrevInFlow())
+    {
+        if (!previous->StartsParagraph())
+            continue;
+        const CListDef* definition = GetLineListDef(doc, *previous);
+        if (!definition || definition->IsBulletList())
+            continue;
+        if (previous->GetListDefNumber() != ownDefinition || previous->GetListLevel() < level)
+            return 1;
+        if (previous->GetListLevel() == level)
+            return level == ownLevel ? previous->GetListItemNumber() + 1 : previous->GetListItemNumber();
+    }
+    return 1;
+}
+
+void CCmdEngine::SetListHangingIndent(CLine& line, int textIndex)
+{
+    CTavoWordDoc& doc = GetDocument();
+    CLine& start = *line.GetParagraphStart();
+    const CFrame* frame = start.GetFrame();
+    if (!frame)
+        return;
+    int x = GetCharXInLine(doc, start, textIndex);
+    if (frame->IsTextBox() || frame->IsTableCell())
+        x -= GetFlowInsets(*frame).left;
+    ChangeParagraphFormat(doc, start, [&](CParaFormat& format) { format.firstIndent = format.leftIndent - x; });
+}
+
+CLine* CCmdEngine::RenumberFollowing(CLine& line)
+{
+    CTavoWordDoc& doc = GetDocument();
+    CLine* changed = &line;
+    for (CLine* next = line.GetParagraphEnd()->GetNextInFlow(); next; next = next->GetNextInFlow())
+    {
+        if (!next->StartsParagraph())
+            continue;
+        const CListDef* found = GetLineListDef(doc, *next);
+        if (!found || found->IsBulletList())
+            continue;
+        const CListDef definition = *found;
+        RemoveListText(*next);
+        const CCharFormat format = doc.GetCharFormats().GetAt(next->GetFirstTextCell()->formatIndex);
+        SetParagraphList(*next, definition, std::clamp(next->GetListLevel(), 0, kMaxListLevel));
+        const CString text = BuildListText(*next, definition, 0);
+        if (!text.IsEmpty())
+        {
+            const int at = CountLeadingMarkers(*next);
+            const int inserted = InsertListText(doc, *next, text, doc.GetCharFormats().FindOrAdd(format));
+            ShiftHeldPositions(GetCaret(), *next, at, inserted);
+            SetListHangingIndent(*next, at + inserted);
+        }
+        changed = next;
+    }
+    return changed;
+}

@@ -1,0 +1,117 @@
+#include "EngineFixture.h"
+#include "document/EditorOptions.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "resources/ids/CommandIds.h"
+
+using ListTest = CEngineTest;
+using HostedListTest = CHostedEngineTest;
+
+TEST_F(HostedListTest, NumberingASelectionNumbersEachParagraphAndEnterRenumbers)
+{
+    editor.Type(L"a\nb\nc");
+    editor.Press('A', Modifier::Ctrl);
+    editor.Command(ID_NUMBERING_TOGGLE);
+    EXPECT_EQ(Text(), L"1. a\n2. b\n3. c\n");
+
+    // A new numbered paragraph after the first renumbers the rest.
+    Place(0, Line(0).GetCellCount() - 1);
+    editor.Command(ID_NUMBERING_TOGGLE);
+    EXPECT_EQ(Text(), L"a\n1. b\n2. c\n");
+    editor.Command(ID_NUMBERING_TOGGLE);
+    EXPECT_EQ(Text(), L"1. a\n2. b\n3. c\n");
+    editor.Type(L"\nx");
+    EXPECT_EQ(Text(), L"1. a\n2. x\n3. b\n4. c\n");
+}
+
+TEST_F(HostedListTest, RemovingTheMiddleNumberRenumbersTheRestAndUndoBringsItBack)
+{
+    editor.Type(L"a\nb\nc");
+    editor.Press('A', Modifier::Ctrl);
+    editor.Command(ID_NUMBERING_TOGGLE);
+    Place(1, 4);
+    editor.Command(ID_NUMBERING_TOGGLE);
+    EXPECT_EQ(Text(), L"1. a\nb\n2. c\n");
+    EXPECT_EQ(caret.GetPosition(), At(1, 1));
+    EXPECT_TRUE(editor.GetDocument().IsModified());
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"1. a\n2. b\n3. c\n");
+}
+
+TEST_F(ListTest, TheNumberHangsAndTheCaretStaysOnItsCharacter)
+{
+    Put(L"abc\n");
+    Place(0, 1);
+    engine.ApplyNumbering();
+    EXPECT_EQ(Marked(), L"1. a|bc\n\n");
+    EXPECT_TRUE(engine.IsNumberedParagraph());
+    EXPECT_FALSE(engine.IsBulletParagraph());
+    // The following lines start where the text behind the number does.
+    const CParaFormat& format = ParagraphAt(0);
+    EXPECT_EQ(format.leftIndent - format.firstIndent, GetCharXInLine(doc, Line(0), 3));
+    EXPECT_EQ(engine.GetParagraphListDef().level, 0);
+
+    engine.RemoveNumbering();
+    EXPECT_EQ(Marked(), L"a|bc\n\n");
+    EXPECT_EQ(ParagraphAt(0).firstIndent, 0);
+    EXPECT_EQ(engine.GetParagraphListDef().definition, nullptr);
+}
+
+TEST_F(ListTest, BulletsSkipEmptyParagraphsAndAnUnknownBulletIsTheFirst)
+{
+    Put(L"a\n\nb");
+    Select(At(0, 0), At(2, 1));
+    engine.ApplyUserBullet(9);
+    EXPECT_TRUE(Line(0).GetCells()[0].IsListNumber());
+    EXPECT_FALSE(Line(1).GetCells()[0].IsListNumber());
+    EXPECT_TRUE(Line(2).GetCells()[0].IsListNumber());
+    EXPECT_EQ(Line(0).GetCellCount(), 4); // bullet, space, letter, paragraph end
+    Place(0, 3);
+    EXPECT_TRUE(engine.IsBulletParagraph());
+
+    Select(At(0, 0), At(2, 3));
+    engine.RemoveBullets();
+    EXPECT_EQ(Text(), L"a\n\nb\n");
+}
+
+TEST_F(ListTest, LevelsNestNumbersAndAnotherListRestartsThem)
+{
+    Put(L"a\nb\nc\n");
+    Select(At(0, 0), At(2, 1));
+    engine.ApplyNumbering();
+    Place(1, 3);
+    ASSERT_TRUE(engine.IncreaseIndent());
+    EXPECT_EQ(Line(1).GetListLevel(), 1);
+    EXPECT_EQ(Line(2).GetListItemNumber(), 2);
+    EXPECT_EQ(Line(1).GetListItemNumber(), 1);
+    EXPECT_TRUE(engine.DecreaseIndent());
+    EXPECT_EQ(Text(), L"1. a\n2. b\n3. c\n\n");
+}
+
+TEST_F(ListTest, IndentsMoveByTheStepAndOutdentingAtLevelZeroTakesItAll)
+{
+    Put(L"a\n");
+    Place(0, 0);
+    // The list's first indent, or the tab step where the list has none.
+    const int listStep = GetEditorOptions().GetDefaultListDefs().GetCurrentDef()->GetLeftIndent(0);
+    const int step = listStep >= 1 ? listStep : ParagraphAt(0).defaultTabStep;
+    ASSERT_TRUE(engine.IncreaseIndent());
+    EXPECT_EQ(ParagraphAt(0).leftIndent, step);
+    EXPECT_EQ(Line(0).GetListLevel(), 1);
+    ASSERT_TRUE(engine.IncreaseIndent(IndentStep::TabStep));
+    EXPECT_EQ(ParagraphAt(0).leftIndent, step + ParagraphAt(0).defaultTabStep);
+    EXPECT_TRUE(doc.IsModified());
+
+    ASSERT_TRUE(engine.DecreaseIndent());
+    ASSERT_TRUE(engine.DecreaseIndent());
+    EXPECT_EQ(Line(0).GetListLevel(), 0);
+    EXPECT_EQ(ParagraphAt(0).leftIndent, 0);
+    EXPECT_FALSE(engine.DecreaseIndent());
+
+    // No step takes a paragraph to the frame's width.
+    for (int count = 0; count < 40; ++count)
+        engine.IncreaseIndent(IndentStep::TabStep);
+    EXPECT_LE(Line(0).GetListLevel(), 8);
+    EXPECT_LT(ParagraphAt(0).leftIndent, Line(0).GetFrame()->GetWidth());
+}

@@ -1,0 +1,84 @@
+#include "EngineFixture.h"
+#include "editsvc/clipboard/ClipboardData.h"
+#include "engine/pages/PageSetupValues.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+
+using PagesAndCopyTest = CEngineTest;
+using HostedPagesAndCopyTest = CHostedEngineTest;
+
+namespace
+{
+int CountLines(const CPage& page)
+{
+    int count = 0;
+    for (CLine* line = page.GetFirstLine(); line && line->GetPage() == &page; line = line->GetNextInFlow())
+        ++count;
+    return count;
+}
+} // namespace
+
+TEST_F(HostedPagesAndCopyTest, ChangingColumnsKeepsTheTextAndTheFirstFramesId)
+{
+    PutParagraphs(5);
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    const int firstId = page.GetBodyFrames().GetHead()->GetId();
+    PageSetupValues values = engine.GetPageSetup();
+    EXPECT_EQ(values.pageNumber, 1);
+    EXPECT_EQ(values.matchingColumns.GetMargins(), values.otherColumns.GetMargins());
+    EXPECT_TRUE(values.otherColumns.otherParity);
+
+    values.otherColumns.SetColumns(page.GetPaperSize(), 0, 2, 400);
+    engine.ApplyPageSetup(values, PageSetupScope::CurrentPage);
+    ASSERT_EQ(page.GetBodyFrames().GetCount(), 2);
+    EXPECT_EQ(page.GetBodyFrames().GetHead()->GetId(), firstId);
+    EXPECT_NE(page.GetBodyFrames().GetTail()->GetId(), firstId);
+    EXPECT_EQ(Text(), L"1\n2\n3\n4\n5\n\n");
+    EXPECT_TRUE(doc.IsModified());
+
+    values.otherColumns.SetColumns(page.GetPaperSize(), 0, 1, 0);
+    values.otherColumns.leftMargin = 3000;
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    ASSERT_EQ(page.GetBodyFrames().GetCount(), 1);
+    EXPECT_EQ(page.GetBodyFrames().GetHead()->GetId(), firstId);
+    EXPECT_EQ(page.GetColumns().leftMargin, 3000);
+    EXPECT_EQ(page.GetBodyFrames().GetHead()->GetRect().left, 3000);
+    EXPECT_EQ(CountLines(page), 6);
+}
+
+TEST_F(HostedPagesAndCopyTest, VerticalTextTurnsTheWholePageBodyOrOnlyTheDefault)
+{
+    Put(L"abc");
+    Place(0, 1);
+    engine.SetTextDirection(TextDirection::Vertical);
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    EXPECT_TRUE(page.GetColumns().IsVertical());
+    EXPECT_TRUE(page.GetBodyFrames().GetHead()->IsVertical());
+    EXPECT_EQ(engine.GetTextDirection(), TextDirection::Vertical);
+    EXPECT_EQ(Text(), L"abc\n");
+
+    caret.Deactivate();
+    engine.SetTextDirection(TextDirection::Vertical);
+    EXPECT_EQ(doc.GetFlags().GetField(DF_TEXT_DIRECTION), static_cast<int>(TextDirection::Vertical));
+}
+
+TEST_F(PagesAndCopyTest, CopyingTakesTheSelectedTextAndNothingWithoutASelection)
+{
+    Put(L"abc\ndef");
+    Place(0, 1);
+    EXPECT_EQ(engine.CopySelection(), nullptr);
+
+    Select(At(0, 1), At(1, 2));
+    const std::unique_ptr<CClipboardData> fragment = engine.CopySelection();
+    ASSERT_NE(fragment, nullptr);
+    EXPECT_EQ(fragment->kind, FragmentKind::Text);
+    EXPECT_EQ(fragment->sourceStamp, doc.GetSerialNumber());
+    EXPECT_EQ(fragment->GetPlainText(), L"bc\r\nde");
+    EXPECT_TRUE(fragment->HasTables());
+    EXPECT_EQ(fragment->footnotes, nullptr);
+
+    const std::unique_ptr<CClipboardData> drag = engine.BuildDragFragment();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->isMove);
+    EXPECT_FALSE(drag->HasTables());
+}
