@@ -1,0 +1,79 @@
+#include "control/TavoXCtrl.h"
+#include "document/AttachFileList.h"
+#include "document/TavoWordDoc.h"
+#include "framework/core/CodePage.h"
+#include "net/Peer.h"
+#include "net/mime/TextCodecs.h"
+#include "support/HostedEditor.h"
+#include "support/Printers.h"
+
+namespace
+{
+using ControlMailTest = CEditorTest;
+} // namespace
+
+// Pictures as related parts are shown with the writer and the reader themselves.
+TEST_F(ControlMailTest, TheDocumentGoesOutAsAMessageAndComesBack)
+{
+    editor.PutHtml(L"<p>\ud55c\uae00\U0001F600</p>");
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"a;b.txt", "same bytes"));
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"\ud55c\uae00.txt", "same bytes"));
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+
+    const CString saved = folder.Write(L"message.eml", ToUtf8(message));
+    CPeer parser("mime_check.py", {CPeer::GetHostPath(saved)});
+    const std::vector<std::string> tree = parser.ReadUntil("end");
+    ASSERT_EQ(tree.size(), 7u) << testing::PrintToString(tree);
+    EXPECT_TRUE(tree[0].starts_with("part 0 multipart/mixed"));
+    EXPECT_TRUE(tree[1].starts_with("part 1 text/html utf-8"));
+    EXPECT_EQ(tree[2], "html-start efbbbf");
+    EXPECT_TRUE(tree[4].starts_with("part 1 text/plain - a;b.txt"));
+    EXPECT_TRUE(tree[5].starts_with("part 1 text/plain - \xED\x95\x9C\xEA\xB8\x80.txt"));
+    EXPECT_EQ(tree[4].substr(tree[4].rfind(' ')), tree[5].substr(tree[5].rfind(' ')));
+    EXPECT_EQ(tree[6], "defects 0");
+
+    CHostedEditor second;
+    ASSERT_TRUE(second.Call<bool>(L"PutMimeValue", message));
+    EXPECT_TRUE(second.GetText().Contains(L"\ud55c\uae00\U0001F600")) << ToUtf8(second.GetText());
+    const CAttachFileList& attached = second.GetDocument().GetAttachments();
+    ASSERT_EQ(attached.GetCount(), 2);
+    // The attachments stay while the numbered folders come round again.
+    for (int call = 0; call < 40; ++call)
+        second.Call<CString>(L"GetHtmlSrc");
+    const CString again = second.Call<CString>(L"GetMimeValue");
+    EXPECT_TRUE(again.Contains(L"filename=\"a;b.txt\""));
+    EXPECT_TRUE(again.Contains(L"filename=\"=?utf-8?B?7ZWc6riALnR4dA==?=\""));
+}
+
+TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
+{
+    editor.PutHtml(L"<p>mail body</p>");
+    CPeer server("smtp_peer.py", {"login"});
+    ASSERT_NE(server.GetPort(), 0);
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+    editor.Call<bool>(L"SendMail", CString(L"127.0.0.1"), static_cast<short>(server.GetPort()), CString(L"user"),
+                      CString(L"secret"), CString(L"a@example.test"), CString(L"b@example.test;c@example.test;"),
+                      CString(), CString(L"d@example.test"), CString(L"\ud55c\uae00"), message);
+    ASSERT_FALSE(dialogs.GetSeen().empty());
+    EXPECT_TRUE(dialogs.GetSeen().back().text.Contains(L"Sending mail finished."));
+    std::vector<std::string> commands;
+    std::string mail;
+    for (const std::string& line : server.ReadLines(11))
+    {
+        if (line.starts_with("C "))
+            commands.push_back(line.substr(2));
+        else if (line.starts_with("MAIL "))
+            mail = std::string(AsChars(Base64Decode(FromUtf8(line.substr(5)))));
+    }
+    ASSERT_EQ(commands.size(), 10u) << testing::PrintToString(commands);
+    EXPECT_TRUE(commands[0].starts_with("ehlo "));
+    EXPECT_EQ(commands[2], "dXNlcg==");
+    EXPECT_EQ(commands[7], "RCPT TO: d@example.test");
+    EXPECT_NE(mail.find("Subject: =?utf-8?B?7ZWc6riA?=\r\n"), std::string::npos);
+    EXPECT_EQ(mail.find("Bcc"), std::string::npos);
+    const size_t body = mail.find("\r\n\r\n");
+    ASSERT_NE(body, std::string::npos);
+    const std::string html(AsChars(Base64Decode(FromUtf8(mail.substr(body + 4)))));
+    EXPECT_NE(html.find("mail body"), std::string::npos) << html;
+}
