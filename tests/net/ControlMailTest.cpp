@@ -2,6 +2,7 @@
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/File.h"
 #include "net/Peer.h"
 #include "net/mime/TextCodecs.h"
 #include "support/HostedEditor.h"
@@ -76,4 +77,30 @@ TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
     ASSERT_NE(body, std::string::npos);
     const std::string html(AsChars(Base64Decode(FromUtf8(mail.substr(body + 4)))));
     EXPECT_NE(html.find("mail body"), std::string::npos) << html;
+}
+
+TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
+{
+    const CString message = L"Received: from elsewhere\nContent-Type: multipart/related;\n\tboundary=\"rel\"\n\n--rel\n"
+                            L"Content-Type: text/html; charset=euc-kr\nContent-Transfer-Encoding: quoted-printable\n\n"
+                            L"<p>=C7=D1</p><img src=3D\"cid:img1\"><img src=3D\"cid:img10\">\n"
+                            L"--rel\nContent-Type: image/gif; name=\"a.gif\"\nContent-ID: <img1>\n\nGIF1\n"
+                            L"--rel\nContent-Type: image/gif; name=\"a.gif\"\nContent-ID: <img10>\n\nGIF10\n"
+                            L"--rel\nContent-Type: text/plain; name=\"../../x.txt\"\n\nx\n--rel--\n";
+    const CString html = editor.Call<CString>(L"MimeToHtml", message);
+    const int first = html.Find(L"src=\"") + 5;
+    const CString one = html.Mid(first, html.Find(L'"', first) - first);
+    const int second = html.Find(L"src=\"", first) + 5;
+    const CString ten = html.Mid(second, html.Find(L'"', second) - second);
+    EXPECT_TRUE(html.StartsWith(L"<p>\ud55c</p>")) << ToUtf8(html);
+    EXPECT_EQ(GetFileNameOf(one), L"a.gif");
+    EXPECT_EQ(GetFileNameOf(ten), L"a(1).gif");
+    EXPECT_EQ(ReadFileBytes(one).value_or(ByteVector()), (ByteVector{'G', 'I', 'F', '1'}));
+    EXPECT_EQ(ReadFileBytes(ten).value_or(ByteVector()), (ByteVector{'G', 'I', 'F', '1', '0'}));
+    EXPECT_TRUE(FileExists(GetFolderOf(one) + L"x.txt"));
+
+    editor.PutHtml(L"<p>kept</p>");
+    EXPECT_EQ(editor.Call<CString>(L"MimeToHtml", CString(L"Content-Type: text/html")), L"");
+    EXPECT_FALSE(editor.Call<bool>(L"PutMimeValue", CString(L"Content-Type: text/html")));
+    EXPECT_EQ(editor.GetText(), L"kept\r\n");
 }
