@@ -104,3 +104,24 @@ TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
     EXPECT_FALSE(editor.Call<bool>(L"PutMimeValue", CString(L"Content-Type: text/html")));
     EXPECT_EQ(editor.GetText(), L"kept\r\n");
 }
+
+TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNothingUp)
+{
+    CPeer server("http_peer.py");
+    ASSERT_NE(server.GetPort(), 0);
+    editor.Set(L"BaseURL", CString::Formatted(L"http://127.0.0.1:%d/ok/page.htm", server.GetPort()));
+    CString html = L"<p>pictures</p>";
+    for (int index = 0; index < 130; ++index)
+        html += L"<img src=\"p" + CString::FromInt(index) + L".gif\">";
+    html += L"<img src=\"p7.gif\"><img src=\"/silent/s.gif\">";
+    const DWORD start = GetTickCount();
+    editor.PutHtml(html);
+    EXPECT_LT(GetTickCount() - start, 30000u);
+    EXPECT_TRUE(editor.GetText().StartsWith(L"pictures"));
+
+    const std::vector<std::string> requests = server.ReadLines(131);
+    EXPECT_EQ(std::ranges::count(requests, "GET /ok/p7.gif"), 1);
+    EXPECT_EQ(std::ranges::count(requests, "GET /ok/p129.gif"), 1);
+    EXPECT_EQ(std::ranges::count(requests, "GET /silent/s.gif"), 1);
+    EXPECT_EQ(requests.size(), 131u);
+}
