@@ -231,12 +231,15 @@ bool CSmtpSocket::HasUnsafeAddress() const
 
 bool CSmtpSocket::Send()
 {
-    if (m_recipients.empty())
-        return MessageBoxIdIfEnabled(IDS_SMTP_NO_MESSAGE), false;
-    if (m_server.IsEmpty())
-        return MessageBoxIdIfEnabled(IDS_SMTP_NO_SERVER), false;
-    if (m_from.IsEmpty())
-        return MessageBoxIdIfEnabled(IDS_SMTP_NO_SENDER), false;
+    const UINT missing = m_recipients.empty() ? IDS_SMTP_NO_MESSAGE
+                         : m_server.IsEmpty() ? IDS_SMTP_NO_SERVER
+                         : m_from.IsEmpty()   ? IDS_SMTP_NO_SENDER
+                                              : 0;
+    if (missing)
+    {
+        MessageBoxIdIfEnabled(missing);
+        return false;
+    }
     if (HasUnsafeAddress())
     {
         m_errorText = LoadText(IDS_SMTP_BAD_ADDRESS);
