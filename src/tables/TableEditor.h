@@ -8,6 +8,7 @@
 #include "tables/editor/TableGrid.h"
 
 class CCaret;
+class CCharCellArray;
 class CCellSelectionRecord;
 class CClipboardData;
 class CCmdEngine;
@@ -16,6 +17,7 @@ class CFrameList;
 class CObjectProps;
 struct CCellProps;
 struct CUndoMergeTable;
+struct SeparatedText;
 
 // A document's controller of tables: all table commands, keys and mouse actions go through it. It knows the current
 // table and the cell selection, and fits the rows to cells whose text changed. Row indexes count over all parts of a
@@ -70,7 +72,10 @@ public:
     CTableCell* GetCell(CCellPos position) const;
     // The first piece of the current table's cell with this piece key.
     CTableCell* FindCellByKey(int key) const;
-    CCellPos GetCellPosition(const CTableCell& cell) const;
+    // The index in its row, -1 outside one.
+    int GetCellIndex(const CTableCell& cell) const;
+    // The row index over all parts and the index in the row; {0, 0} for no cell.
+    CCellPos GetCellIndexPos(const CTableCell* cell) const;
     // The number of different left edges.
     int CountGridColumns(CTable& part) const;
     bool TableHasFormulas(CTable& part) const;
@@ -167,6 +172,10 @@ public:
     CTableCell* GetActiveCell() const { return m_activeCell; }
     bool IsCellSelected(const CFrame& cellFrame) const;
     TableSelectionType GetSelectionType() const;
+    // The tests behind the types of whole tables, rows and columns.
+    bool IsWholeTableSelected() const;
+    bool IsWholeRowsSelected() const;
+    bool IsWholeColumnsSelected() const;
     bool IsSelectionRectangular() const;
     // Whether a selected cell is protected or holds a locked input field.
     bool SelectionHasFlaggedContent() const;
@@ -235,6 +244,8 @@ public:
     NewTableSettings& GetNewTableSettings() { return m_newTable; }
     // Inserts the table of the settings at the caret, or lets the user draw it.
     void OnInsertTable();
+    // An inline table of the paragraph's width at the caret, with a new id; no column is narrower than the minimum.
+    bool InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags = {});
     // Gives the new table's frame. The text is not laid out.
     CFrame* InsertTable(TableInsertion& insertion);
     // The frame belongs to the page but is in no frame list yet.
@@ -319,6 +330,16 @@ private:
     void DropZeroWidthCells();
 
     void BuildSelection(SelectionShape shape, CTableCell& anchor, CTableCell& active);
+    // A cut cell is selected by its first piece.
+    void SetSelectionAnchor(CTableCell& cell);
+    void SetSelectionEnd(CTableCell& cell);
+    // The block widened to whole columns or whole rows of the stacked table.
+    CRect SetColumnSelectionRect(const CRect& block) const;
+    CRect SetRowSelectionRect(const CRect& block) const;
+    // The selected cells with every piece of the cut ones.
+    std::vector<CTableCell*> ExtendSelectionToPieces() const;
+    // Leaves out the continuation pieces and the rows that are then empty.
+    static void DropSelectedPieces(CellRows& rows);
     void Select(SelectionShape shape, CTableCell& anchor, CTableCell& active);
     void UpdateSelectionHighlight(CDC* dc, SelectionShape shape, CTableCell& anchor, CTableCell& active);
     void InvertSelectedCells(CDC& dc, const std::unordered_set<const CTableCell*>& cells) const;
@@ -328,6 +349,22 @@ private:
     bool OnKeyInSelection(UINT key);
     bool OnKeyAtCaret(CTableCell& cell, UINT key);
     CTableCell* FindCellForKey(CTableCell& cell, UINT key) const;
+    // The neighbours that the keys move to, without leaving the table; null where the key leaves it. Each goes on
+    // from the cell's first piece.
+    enum class RowEnd
+    {
+        First,
+        Last,
+    };
+    CTableCell* MoveToPrevCell(CTableCell& cell) const;
+    CTableCell* MoveToNextCell(CTableCell& cell) const;
+    CTableCell* MoveToCellAbove(CTableCell& cell) const;
+    CTableCell* MoveToCellBelow(CTableCell& cell) const;
+    // Null when that is the cell itself.
+    CTableCell* MoveToRowStart(CTableCell& cell, RowEnd end) const;
+    CTableCell* MoveToColumnTop(CTableCell& cell, RowEnd end) const;
+    // Whether the table has a cell, row or part in the key's direction.
+    bool CanMoveFromCell(CTableCell& cell, UINT key) const;
     void PlaceCaret(const CTextPos& position);
     bool LeaveTableByKey(CTableCell& cell, UINT key);
 
@@ -344,8 +381,16 @@ private:
     bool MoveColumnBorder(CTableCell& cell, BorderMove move, int change);
     bool CanGrowRow(const CTableCell& cell, int growth) const;
     bool SizeToExtreme(const int& (*choose)(const int&, const int&));
+    bool DistributeSelection(const CellRows& rows, Flags<DistributeAxis> axes);
 
+    // An inline table in the text at the caret, which is then put into its first cell.
+    bool InsertInlineTable(const NewTableSettings& settings);
     bool PasteTextForTable();
+    // Inserts the text at the caret and selects it.
+    bool InsertTextLines(const CString& text);
+    // The cells' text cut into rows and columns; nothing when it makes no table.
+    std::optional<SeparatedText> MeasureTextForTable(TableSeparator separator, TableTextSource source,
+                                                     const CCharCellArray& cells, const CLine& firstLine) const;
     bool ConvertSelectionToTable(TableSeparator separator, TableTextSource source);
 
     inline static CTableEditor* s_first = nullptr; // of all editors in the process

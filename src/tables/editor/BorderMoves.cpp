@@ -166,10 +166,36 @@ void MoveSelectedCellsBoundary(CTableEdit& edit, std::span<CTableCell* const> ce
         edit.PlaceCell(*cell, CRect(map(cell->GetLeft()), cell->GetTop(), map(cell->GetRight()), cell->GetBottom()));
 }
 
+// Only the side between the dragged cell and the neighbour that starts at its right, with the same top and bottom.
+void MoveCellPairBoundary(CTableEdit& edit, std::span<CTableCell* const> pair, int x, int change)
+{
+    MoveSelectedCellsBoundary(edit, pair, x, change);
+}
+
+// Every edge at or right of x moves, and the table grows.
+void ShiftColumnsRightOf(CTableEdit& edit, int x, int change)
+{
+    edit.MapColumnLines(GetColumnMap(BorderScope::Shift, edit.GetTable().GetFrameRect().right, x, change));
+}
+
+// The edges right of x share the change, and the table's right edge stays.
+void ScaleColumnsRightOf(CTableEdit& edit, int x, int change)
+{
+    edit.MapColumnLines(GetColumnMap(BorderScope::Scale, edit.GetTable().GetFrameRect().right, x, change));
+}
+
 // Moves the cell's right side, and with it the whole column line.
 void MoveColumnBoundary(CTableEdit& edit, const CTableCell& cell, BorderScope scope, int change)
 {
-    edit.MapColumnLines(GetColumnMap(scope, edit.GetTable().GetFrameRect().right, cell.GetRight(), change));
+    const int x = cell.GetRight();
+    switch (scope)
+    {
+    case BorderScope::Shift: return ShiftColumnsRightOf(edit, x, change);
+    case BorderScope::Scale: return ScaleColumnsRightOf(edit, x, change);
+    case BorderScope::LineOnly:
+        edit.MapColumnLines(GetColumnMap(scope, edit.GetTable().GetFrameRect().right, x, change));
+        return;
+    }
 }
 
 // The row shrinks no further than its text allows.
@@ -344,7 +370,9 @@ bool CTableEditor::MoveColumnBorder(CTableCell& cell, BorderMove move, int chang
             return false;
     }
     CTableEdit edit(*this, UndoAction::TableGeometry, CUndoManager::CaptureTableGeometry);
-    if (isPartial)
+    if (isPartial && move.reach == BorderReach::CellPair)
+        MoveCellPairBoundary(edit, cells, cell.GetRight(), change);
+    else if (isPartial)
         MoveSelectedCellsBoundary(edit, cells, cell.GetRight(), change);
     else
         MoveColumnBoundary(edit, cell, move.scope, change);

@@ -138,10 +138,16 @@ CTableCell* CTableEditor::FindCellByKey(int key) const
     return found != cells.end() ? *found : nullptr;
 }
 
-CCellPos CTableEditor::GetCellPosition(const CTableCell& cell) const
+int CTableEditor::GetCellIndex(const CTableCell& cell) const
 {
     const CTableRow* row = cell.GetRow();
-    return row ? CCellPos{GetRowIndex(*row), row->IndexOfCell(cell)} : CCellPos{-1, -1};
+    return row ? row->IndexOfCell(cell) : -1;
+}
+
+CCellPos CTableEditor::GetCellIndexPos(const CTableCell* cell) const
+{
+    const CTableRow* row = cell ? cell->GetRow() : nullptr;
+    return row ? CCellPos{GetRowIndex(*row), GetCellIndex(*cell)} : CCellPos{0, 0};
 }
 
 int CTableEditor::CountGridColumns(CTable& part) const
