@@ -74,8 +74,15 @@ public:
     CTableCell* FindCellByKey(int key) const;
     // The index in its row, -1 outside one.
     int GetCellIndex(const CTableCell& cell) const;
-    // The row index over all parts and the index in the row; {0, 0} for no cell.
+    // The row index over all parts and the index in the row: {-1, -1} for a cell in no row, and in the second form
+    // {0, 0} for that and for no cell.
+    CCellPos GetCellPosition(const CTableCell& cell) const;
     CCellPos GetCellIndexPos(const CTableCell* cell) const;
+    // Cuts the part's rows before `row`, which is given back; the part's frame then ends at its top unless it was
+    // the first row.
+    CTableRow* DetachRowsFrom(CTable& part, CTableRow& row, RowList& detached) const;
+    // The piece key and bottom of every cell of the rows above the cell's (over all parts) that reaches its top.
+    std::vector<std::pair<int, int>> CollectSpanningCells(const CTableCell& cell) const;
     // The number of different left edges.
     int CountGridColumns(CTable& part) const;
     bool TableHasFormulas(CTable& part) const;
