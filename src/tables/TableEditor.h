@@ -8,12 +8,14 @@
 #include "tables/editor/TableGrid.h"
 
 class CCaret;
+enum class BorderAttribute;
 class CCharCellArray;
 class CCellSelectionRecord;
 class CClipboardData;
 class CCmdEngine;
 class CDC;
 class CFrameList;
+class CTableEdit;
 class CObjectProps;
 struct CCellProps;
 struct CUndoMergeTable;
@@ -295,6 +297,9 @@ public:
     // With undo.
     bool ApplyFill(const CObjectProps& edited, const CObjectProps& old);
     bool SetFillColor(COLORREF color);
+    // The toolbar's line type, width or colour, taken from the value, for all borders of the selected cells (and, for
+    // the colour, their diagonals).
+    bool SetBorderAttribute(BorderAttribute attribute, const CCellBorder& value);
     bool SetBorderType(LineType type);
     bool SetBorderWidth(int width);
     bool SetBorderColor(COLORREF color);
@@ -309,6 +314,9 @@ public:
 
     // Adds a floating table made of copies of the selected cells to the fragment's frames.
     bool CopySelectionAsTable(CFrameList& frames, CClipboardData& fragment);
+    // Copies of the selected cells, filled out to a rectangle, in page twips within `bounds`; null without a cell
+    // selection.
+    std::unique_ptr<CTable> BuildTableFromSelection(CRect& bounds, CClipboardData& fragment);
     // Fills the selected cells with the text of the block, repeated as often as needed. The block is left unchanged.
     bool PasteIntoCells(const CTable& block);
 
@@ -379,7 +387,11 @@ private:
     CFrame* FindTableUnderPoint(const CPage& page, CPoint client) const;
     BorderMove ChooseColumnMove(const CTableCell& cell, UINT keys) const;
     bool IsOnSelectedCellEdge(const CTableCell& cell) const;
+    // Without a shape the drag begins in the cell's text; else it selects from the cell. Ending tells whether a drag
+    // was on.
+    void BeginCellDrag(CDC& dc, CTableCell& cell, std::optional<SelectionShape> shape);
     bool ExtendCellDrag(CDC& dc, CPoint point);
+    bool EndCellDrag();
     void TrackBorderAt(CDC& dc, CPoint point);
 
     void DrawBorderTracker(CDC* dc) const;
@@ -389,6 +401,11 @@ private:
     bool CanGrowRow(const CTableCell& cell, int growth) const;
     bool SizeToExtreme(const int& (*choose)(const int&, const int&));
     bool DistributeSelection(const CellRows& rows, Flags<DistributeAxis> axes);
+    // Take out exactly the band; a cell that reaches beyond it keeps its text and shrinks by the overlap.
+    static void DeleteSelectedRows(CTableEdit& edit, const CRect& band);
+    // The first cell takes the text of the others and their place; it is returned.
+    static CTableCell& MergeSelectedCells(CTableEdit& edit, std::span<CTableCell* const> cells, const CRect& block);
+    static void DeleteSelectedColumns(CTableEdit& edit, const CRect& band);
 
     // An inline table in the text at the caret, which is then put into its first cell.
     bool InsertInlineTable(const NewTableSettings& settings);

@@ -198,6 +198,13 @@ void MoveColumnBoundary(CTableEdit& edit, const CTableCell& cell, BorderScope sc
     }
 }
 
+// The moved line may have passed or met a line of other columns: the rows are put back in top order, and rows that now
+// start at one height become one.
+void NormalizeRowsAfterMove(CTableCell& moved)
+{
+    moved.GetTable()->SortCellsIntoRows();
+}
+
 // The row shrinks no further than its text allows.
 void ResizeRow(CTavoWordDoc& doc, CTableCell& cell, int change)
 {
@@ -210,8 +217,7 @@ void ResizeRow(CTavoWordDoc& doc, CTableCell& cell, int change)
         move.lineShift = std::min(move.delta - change, slack.lineOnly);
     }
     fixer.Apply(move);
-    // The line may have passed or met a line of other columns.
-    cell.GetTable()->SortCellsIntoRows();
+    NormalizeRowsAfterMove(cell);
 }
 
 int GetNaturalWidth(CTavoWordDoc& doc, CLine& line)
