@@ -20,23 +20,7 @@ protected:
         tables.SetSelectedCells(cells);
     }
 
-    // Every cell lies inside the part's frame and no two overlap, and together they cover it.
-    void ExpectCellsTileTheTable() const
-    {
-        const CRect frame = Table().GetFrameRect();
-        int64_t area = 0;
-        std::vector<CRect> rects;
-        for (const CTableCell& cell : Table().Cells())
-        {
-            const CRect rect = cell.GetRect();
-            EXPECT_TRUE(frame.Contains(rect)) << rect.left << "," << rect.top;
-            for (const CRect& other : rects)
-                EXPECT_FALSE(other.Intersects(rect)) << rect.left << "," << rect.top;
-            rects.push_back(rect);
-            area += int64_t{rect.Width()} * rect.Height();
-        }
-        EXPECT_EQ(area, int64_t{frame.Width()} * (frame.Height() - Table().GetHeaderSpace()));
-    }
+    void ExpectCellsTileTheTable() const { ExpectCellsTileThePart(Table()); }
 
     void Undo() { editor.Press('Z', Modifier::Ctrl); }
 };

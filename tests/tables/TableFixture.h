@@ -48,6 +48,25 @@ protected:
     }
     CString CellText(int row, int column) const { return CellText(Cell(row, column), doc); }
 
+    // In every part: the cells lie inside the frame below its header room, no two overlap, and together they cover
+    // it.
+    static void ExpectCellsTileThePart(const CTable& part)
+    {
+        const CRect frame = part.GetFrameRect();
+        int64_t area = 0;
+        std::vector<CRect> rects;
+        for (const CTableCell& cell : part.Cells())
+        {
+            const CRect rect = cell.GetRect();
+            EXPECT_TRUE(frame.Contains(rect)) << rect.left << "," << rect.top;
+            for (const CRect& other : rects)
+                EXPECT_FALSE(other.Intersects(rect)) << rect.left << "," << rect.top;
+            rects.push_back(rect);
+            area += int64_t{rect.Width()} * rect.Height();
+        }
+        EXPECT_EQ(area, int64_t{frame.Width()} * (frame.Height() - part.GetHeaderSpace()));
+    }
+
     CTavoWordDoc& doc = editor.GetDocument();
     CCmdEngine& engine = doc.GetEngine();
     CCaret& caret = doc.GetCaret();
