@@ -90,9 +90,10 @@ std::optional<Leeway> GetColumnLeeway(const CTableEditor& editor, const CTableCe
     const bool isTableEdge = cell.GetRight() == part.GetFrameRect().right;
     if (move.reach != BorderReach::AllRows && (isTableEdge || move.scope == BorderScope::Shift))
         return std::nullopt;
-    if (move.scope == BorderScope::Scale && (isTableEdge || move.reach == BorderReach::CellPair))
+    if (move.scope == BorderScope::Scale && isTableEdge)
         return std::nullopt;
-    if (move.reach == BorderReach::CellPair)
+    // A scaled move takes the whole line, whatever began it, and so the limits of one.
+    if (move.reach == BorderReach::CellPair && move.scope == BorderScope::LineOnly)
         return Leeway{-GetRoomToTake(editor, cell), cell.GetNext() ? GetRoomToGive(editor, *cell.GetNext()) : 0};
     return Leeway{GetBorderDragMin(editor, cell, move.scope), isTableEdge
                                                                   ? GetRoomRightOfTable(editor.GetDocument(), part)
