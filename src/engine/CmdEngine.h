@@ -28,6 +28,7 @@ class CListDefArray;
 class CObjectTracker;
 class CPage;
 class CPageArray;
+class CPictureFrame;
 class CRecordArchive;
 class CStyleSheet;
 class CTableCell;
@@ -576,6 +577,11 @@ private:
 
     ToolMode m_toolMode = ToolMode::SelectObjects;
     int m_toolShape = 0;
+    // The two ways of InsertFrame.
+    CFrame* InsertFrameInText(std::unique_ptr<CFrame> frame, const InsertFrameOptions& options, CPictureFrame* picture);
+    CFrame* InsertFloatingFrame(std::unique_ptr<CFrame> frame, const InsertFrameOptions& options,
+                                CPictureFrame* picture);
+
     // The steps of HitTest.
     bool IsOverBodyText(CPage& page, const CObjectTracker& tracker);
     bool HitTextFrame(CObjectTracker& tracker, CFrame& frame);

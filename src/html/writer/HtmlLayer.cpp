@@ -434,3 +434,13 @@ void CHtmlDoc::OnLayerStart(CTavoWordDoc* document, HtmlTagId tag, const wchar_t
     }
     Open(std::move(layer));
 }
+
+int CHtmlLayer::GetDeclaredWidth() const
+{
+    return width == kSizeUnset ? kHtmlLengthUnset : width;
+}
+
+int CHtmlLayer::GetDeclaredHeight() const
+{
+    return height == kSizeUnset ? kHtmlLengthUnset : height;
+}
