@@ -137,6 +137,19 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     EXPECT_EQ(CellText(0, 3), L"269\n");
 }
 
+TEST_F(CellEditingTest, AFormulaWhoseStartIsNotBeforeItsCellWritesNothing)
+{
+    InsertTable(1, 3);
+    TypeInto(0, 0, L"4");
+    TypeInto(0, 2, L"kept");
+    for (const int first : {2, 5, -1})
+    {
+        Cell(0, 2).SetFormula(CCellFormula{.kind = FormulaKind::HorizontalSum, .first = {-1, first}});
+        tables.Recalculate();
+        EXPECT_EQ(CellText(0, 2), L"kept\n") << first;
+    }
+}
+
 TEST_F(CellEditingTest, SplittingACellMakesColumnsOfTheMinimumWidth)
 {
     InsertTable(1, 2);

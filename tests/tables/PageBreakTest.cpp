@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "model/page/PageArray.h"
+#include "tables/TableFrames.h"
 #include "tables/paging/TableParts.h"
 
 namespace
@@ -18,6 +19,17 @@ protected:
         for (const CTableCell* piece : Pieces(cell))
             text += CellText(*piece, doc);
         return text;
+    }
+
+    // A table of three rows whose last row has a cell over three pages; its first piece.
+    CTableCell& BreakOverThreePages()
+    {
+        InsertTable(3, 2);
+        CTableCell& first = Cell(2, 0);
+        EXPECT_TRUE(tables.MoveCaretIntoCell(first));
+        editor.Type(Lines(kLines).c_str());
+        EXPECT_EQ(Pieces(first).size(), 3U);
+        return first;
     }
 
     static CString Lines(int count)
@@ -73,5 +85,36 @@ TEST_F(PageBreakTest, ACellOverThreePagesIsCutIntoPiecesAndJoinedWhenItsTextGoes
         EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
     EXPECT_EQ(doc.GetActivePages().GetCount(), 1);
     EXPECT_EQ(CellText(first, doc), L"\n");
+}
+
+TEST_F(PageBreakTest, DeleteAtTheEndOfAPieceGoesOnInTheSameCell)
+{
+    CTableCell& first = BreakOverThreePages();
+    const std::vector<CTableCell*> pieces = Pieces(first);
+    CLine* last = pieces[0]->GetLines().GetTail();
+    caret.MoveTo(CTextPos(last, last->GetCellCount() - 1));
+    const CString before = PiecesText(first);
+    const CString right = CellText(0, 1);
+    editor.Press(VK_DELETE);
+    EXPECT_EQ(tables.GetCaretCellAnyState()->GetPieceKey(), first.GetPieceKey());
+    EXPECT_EQ(PiecesText(first).GetLength(), before.GetLength() - 1);
+    EXPECT_EQ(CellText(0, 1), right);
+}
+
+TEST_F(PageBreakTest, TableToTextRemovesEveryPart)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    const int id = Table().GetId();
+    ASSERT_TRUE(tables.TableToText(TableSeparator::Tabs));
+    EXPECT_EQ(FindTableFrameById(doc, id), nullptr);
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 3);
+    int letters = 0;
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (const CCharCell& cell : line->GetCells())
+            letters += cell.IsText(doc.GetCharFormats()) && cell.code >= L'a' && cell.code <= L'z';
+    }
+    EXPECT_EQ(letters, kLines);
 }
 } // namespace
