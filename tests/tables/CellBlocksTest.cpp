@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "tables/CellProps.h"
 
 namespace
 {
@@ -44,5 +45,26 @@ TEST_F(CellBlocksTest, APastedBlockRepeatsOverTheSelectionAndUndoRestoresTheCell
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(RowText(1), L"\n\n\n\n");
     EXPECT_EQ(RowText(0), L"x\ny\nold\n\n");
+}
+
+TEST_F(CellBlocksTest, ABorderOfTheSelectionIsSetOnTheFacingCellsTooAndUndoneInOneStep)
+{
+    InsertTable(3, 2);
+    const CCellBorder old = Cell(0, 0).GetBorders().bottom;
+    SelectBlock({1, 0}, {1, 1});
+    CCellProps props;
+    props.borders[CellEdge::Top] = CCellBorder(RGB(255, 0, 0), LineType::Solid, 20);
+    props.whichBorders = CellEdge::Top;
+    props.attributes = kAllBorderAttributes;
+    ASSERT_TRUE(tables.ApplyCellPropsWithUndo(props));
+    for (int column = 0; column < 2; ++column)
+    {
+        EXPECT_EQ(Cell(1, column).GetBorders().top.color, RGB(255, 0, 0)) << column;
+        EXPECT_EQ(Cell(0, column).GetBorders().bottom.color, RGB(255, 0, 0)) << column;
+        EXPECT_EQ(Cell(2, column).GetBorders().top, old) << column;
+    }
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Cell(0, 0).GetBorders().bottom, old);
+    EXPECT_EQ(Cell(1, 0).GetBorders().top, old);
 }
 } // namespace
