@@ -40,7 +40,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PasteTest, DISABLED_RunningTextJoinsTheTextOnBothSidesAndCanBeUndone)
+TEST_F(PasteTest, RunningTextJoinsTheTextOnBothSidesAndCanBeUndone)
 {
     Insert(L"one\ntwo\n[]");
     Copy(At(0, 1), At(1, 2));
@@ -54,7 +54,7 @@ TEST_F(PasteTest, DISABLED_RunningTextJoinsTheTextOnBothSidesAndCanBeUndone)
     EXPECT_EQ(GetText(), L"one\r\ntwo\r\n[]\r\n");
 }
 
-TEST_F(PasteTest, DISABLED_AColumnBlockGoesLineByLineAndItsRestBelow)
+TEST_F(PasteTest, AColumnBlockGoesLineByLineAndItsRestBelow)
 {
     Insert(L"가\n나\n다\n하하하\n하하");
     Copy(At(0, 0), At(3, 0), FragmentKind::ColumnText);
@@ -63,7 +63,7 @@ TEST_F(PasteTest, DISABLED_AColumnBlockGoesLineByLineAndItsRestBelow)
     EXPECT_TRUE(GetText().StartsWith(L"가\r\n나\r\n다\r\n하가하하\r\n하나하\r\n다\r\n")) << ToUtf8(GetText());
 }
 
-TEST_F(PasteTest, DISABLED_AFloatingCopyLiesBesideItsSource)
+TEST_F(PasteTest, AFloatingCopyLiesBesideItsSource)
 {
     CFrame& box = AddTextBox(L"box");
     document.EnterWebLayout();
@@ -78,7 +78,7 @@ TEST_F(PasteTest, DISABLED_AFloatingCopyLiesBesideItsSource)
     EXPECT_EQ(document.GetSectionText(copy->GetId()), L"box");
 }
 
-TEST_F(PasteTest, DISABLED_ForeignDataIsCutAtItsTerminatorOrRefused)
+TEST_F(PasteTest, ForeignDataIsCutAtItsTerminatorOrRefused)
 {
     PasteFromClipboard(CF_UNICODETEXT, AsBytes(std::wstring_view(L"text\0rest\0", 10)),
                        &CTavoWordDoc::PasteUnicodeText);

@@ -358,3 +358,15 @@ TEST(FormsTest, DamagedRecordsFailTheLoadOrReadWhatIsThere)
         }
     }
 }
+
+TEST(FormsTest, ManyBareAttributesSplitInLinearTime)
+{
+    std::wstring text;
+    for (int i = 0; i < 50000; ++i)
+        text += L"a ";
+    text += L"b=1";
+    CHtmlExtendElement element(HtmlTagId::Input);
+    element.SetRawAttributes(text);
+    ASSERT_EQ(element.attributeNames.size(), 50001u);
+    EXPECT_EQ(element.attributeValues.back(), CString(L"1"));
+}

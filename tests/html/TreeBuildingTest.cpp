@@ -213,3 +213,15 @@ TEST(HtmlElementBase, ChildExtentsResolvePercentages)
     EXPECT_EQ(std::pair(text->availableWidth, text->availableHeight), std::pair(0, 0));
     EXPECT_EQ(std::pair(layer->availableWidth, layer->availableHeight), std::pair(3000, 240));
 }
+
+TEST(HtmlTreeBuilding, VmlRulesAndOptionsBecomeTheirElements)
+{
+    // Kinds: 9 rule, 24 option, 27 shape, 28 shape type, 35 shadow, 36 fill, 37 group.
+    const auto tree = ParseHtml(L"<v:shapetype id=t1 o:spt=5></v:shapetype><v:group coordsize=\"100,100\">"
+                                L"<v:oval fillcolor=red><v:fill color2=blue/><v:shadow/></v:oval></v:group></v:group>"
+                                L"<v:fill/><hr noshade><option selected>x</option>");
+    EXPECT_EQ(DumpTree(*tree), L"28 37[27[36 35]] 9 24['x']");
+    EXPECT_EQ(g_vmlGroupTop, nullptr);
+    EXPECT_TRUE(tree->FindShapeType(L"#t1"));
+    EXPECT_EQ(tree->currentVmlElement, nullptr);
+}

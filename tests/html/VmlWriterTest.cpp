@@ -147,3 +147,74 @@ TEST(VmlWriterTest, WritesGradientsShadowsAndStrokes)
                           L"method=\"none\"/>"))
         << WideToUtf8(text);
 }
+
+#include "document/TavoWordDoc.h"
+#include "html/tree/HtmlExport.h"
+#include "html/tree/HtmlSaveContext.h"
+#include "support/HostedEditor.h"
+
+using VmlPatternTest = CEditorHostTest;
+
+TEST_F(VmlPatternTest, SavesPatternsBesideThePage)
+{
+    CTavoWordDoc document;
+    document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    SetExportBaseName(L"a");
+    GetHtmlSaveContext(document).Reset();
+    ASSERT_TRUE(CreateDirectoryW(folder.PathOf(L"a.files").c_str(), nullptr));
+    folder.Write(L"a.files\\img0001.gif", "taken");
+
+    auto frame = MakeFigureFrame(CFrameType::Ellipse, 8, CRect(0, 0, 1500, 1500));
+    frame->GetFigure()->GetFill().SetPattern(6);
+    frame->GetFigure()->GetFill().SetBackColor(RGB(0, 128, 0));
+    CVmlElement element;
+    element.BuildFromFrame(&document, frame.get(), nullptr);
+    const CString text = Written(element);
+    EXPECT_TRUE(Has(text, L"<v:fill type=pattern src=\"./a.files/img0002.bmp\" color2=\"green\" o:title=\"50%\"/>"))
+        << WideToUtf8(text);
+
+    // An 8 x 8 monochrome bitmap file.
+    const std::string bitmap = folder.Read(L"a.files\\img0002.bmp");
+    ASSERT_GE(bitmap.size(), 62u);
+    EXPECT_EQ(bitmap.substr(0, 2), "BM");
+    EXPECT_EQ(bitmap[18], 8);
+    EXPECT_EQ(bitmap[22], 8);
+    EXPECT_EQ(bitmap[28], 1);
+    EXPECT_EQ(GetHtmlSaveContext(document).writtenFiles.GetCount(), 1);
+}
+
+#include "html/vml/VmlGroup.h"
+
+TEST(VmlWriterTest, WritesGroupsWithTheirMembersInside)
+{
+    auto groupFrame = std::make_unique<CFrame>(CFrameType::Group, 20);
+    groupFrame->SetRect(CRect(1500, 750, 4500, 2250));
+    groupFrame->SetOffset(CPoint(1500, 750));
+    auto group = std::make_unique<CVmlGroupElement>();
+    group->FromFrame(nullptr, groupFrame.get(), nullptr);
+    EXPECT_EQ(group->coordSize, CSize(3000, 1500));
+
+    auto triangleFrame = std::make_unique<CFrame>(CFrameType::TextBox, 21);
+    triangleFrame->SetRect(CRect(1500, 750, 3000, 2250));
+    triangleFrame->SetShape(CreateShape(ShapeType::IsoscelesTriangle, CRect(0, 0, 1500, 1500)));
+    const POINT corner{1500, 750};
+    auto triangle = std::make_unique<CVmlElement>();
+    triangle->BuildFromFrame(nullptr, triangleFrame.get(), &corner);
+    std::unique_ptr<CHtmlElement> member(triangle.release());
+    group->AddChild(member);
+
+    CHtmlMemFile out;
+    group->WriteHtml(out, nullptr, nullptr, 0);
+    const CString text = out.GetText();
+    EXPECT_TRUE(text.StartsWith(L"\r\n\t<!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100; "
+                                L"margin-top:50; width:200; height:100; z-index:0\" coordsize=\"3000,1500\" t:ra=no>"))
+        << WideToUtf8(text);
+    EXPECT_TRUE(Has(text,
+                    L"<v:shapetype id=\"_tavo21\" coordsize=\"21600,21600\" o:spt=\"5\" path=\"m10800,0l21600,21600,"
+                    L"0,21600xe\">"))
+        << WideToUtf8(text);
+    EXPECT_TRUE(Has(text, L"style=\"position:absolute;left:0;top:0;width:1500;height:1500;z-index:0\">"))
+        << WideToUtf8(text);
+    EXPECT_TRUE(text.EndsWith(L"</v:shape></v:group><![endif]-->")) << WideToUtf8(text);
+    EXPECT_EQ(text.Find(L"<!--", 5), -1) << WideToUtf8(text);
+}

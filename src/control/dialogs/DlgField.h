@@ -1,6 +1,7 @@
 #pragma once
 
 #include "control/dialogs/DlgRecordField.h"
+#include "framework/window/Controls.h"
 #include "model/format/CharFormat.h"
 
 enum class FieldCategory
@@ -29,12 +30,27 @@ public:
 
     FieldCategory GetCategory() const { return m_category; }
     int GetNameIndex() const { return m_nameIndex; }
+    // The language and pattern that the Date and Time dialog last kept, for all documents of the process.
     DatePatternChoice GetDatePattern() const;
     const RecordFieldValues& GetRecordField() const { return m_recordField; }
 
+protected:
+    void DoDataExchange(CDataExchange& exchange) override;
+    bool OnInitDialog() override;
+
 private:
+    void OnCategoryChange();
+    void OnNameChange();
+    void OnOptions();
+    void FillNames();
+    void ShowDescription();
+
     CTavoWordDoc& m_doc;
+    CListBox m_categories;
+    CListBox m_names;
     FieldCategory m_category = FieldCategory::PageNumber;
     int m_nameIndex = 0;
     RecordFieldValues m_recordField;
+
+    DECLARE_MESSAGE_MAP()
 };

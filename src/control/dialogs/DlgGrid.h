@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/UnitSpinEdit.h"
 #include "ui/dialogs/BaseDialog.h"
 
 struct GridSettings
@@ -16,6 +17,12 @@ public:
 
     const GridSettings& GetSettings() const { return m_settings; }
 
+protected:
+    void DoDataExchange(CDataExchange& exchange) override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+
 private:
     GridSettings m_settings;
+    CUnitSpinEdit m_spacing;
 };

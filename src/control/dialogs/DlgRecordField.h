@@ -20,6 +20,10 @@ public:
 
     const RecordFieldValues& GetValues() const { return m_values; }
 
+protected:
+    void DoDataExchange(CDataExchange& exchange) override;
+    bool OnInitDialog() override;
+
 private:
     CTavoWordDoc& m_doc;
     RecordFieldValues m_values;

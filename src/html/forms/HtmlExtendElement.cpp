@@ -1,6 +1,7 @@
 #include "html/forms/HtmlExtendElement.h"
 
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/ControlOptions.h"
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
@@ -165,6 +166,7 @@ void CHtmlExtendElement::SetRawAttributes(std::wstring_view source)
     };
     State state = State::Name;
     CString pendingName;
+    std::optional<size_t> nextEquals; // in the source; its size when there is none
     const auto append = [this](const CString& name, const CString& value) {
         attributeNames.push_back(name);
         attributeValues.push_back(value);
@@ -212,7 +214,11 @@ void CHtmlExtendElement::SetRawAttributes(std::wstring_view source)
         if (state == State::AfterName)
             append(pendingName, CString());
         const size_t blank = text.find_first_of(kWhiteSpace);
-        const size_t equals = text.find(L'=');
+        // The next "=" is searched again only once the reading has passed it, so that many bare names stay cheap.
+        const size_t position = static_cast<size_t>(text.data() - source.data());
+        if (!nextEquals || *nextEquals < position)
+            nextEquals = std::min(source.find(L'=', position), source.size());
+        const size_t equals = *nextEquals == source.size() ? std::wstring_view::npos : *nextEquals - position;
         if (blank != std::wstring_view::npos && (equals == std::wstring_view::npos || blank < equals))
         {
             pendingName = CString(text.substr(0, blank));
@@ -340,6 +346,9 @@ bool CHtmlExtendElement::IsPlaced(CTavoWordDoc* document, CFrame* target) const
         return false;
     // The script of the hidden areas belongs to the host's page, not to the document.
     if (m_tagName == L"script" && GetAttrValue(FindAttr(L"src")).Contains(kDummyAreaScript))
+        return false;
+    // Pages rendered for the host run no scripts.
+    if (m_tagName == L"script" && document->GetView() && document->GetView()->IsExportRender())
         return false;
     const CCaret& caret = document->GetEngine().GetCaret();
     return caret.IsActive() && caret.GetLine();

@@ -7,6 +7,8 @@ class CHtmlMemFile
 {
 public:
     void WriteString(std::wstring_view text) { m_text += text; }
+    // Text in the system's ANSI code page.
+    void WriteAnsi(std::string_view text);
     const CString& GetText() const { return m_text; }
 
 private:

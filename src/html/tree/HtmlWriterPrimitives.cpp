@@ -1,4 +1,5 @@
 #include "document/TavoWordDoc.h"
+#include "framework/core/CodePage.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
 #include "model/format/FontTable.h"
@@ -19,6 +20,11 @@ bool IsOutsideParagraph()
     return g_nHtmlInlineDepth < 1;
 }
 } // namespace
+
+void CHtmlMemFile::WriteAnsi(std::string_view text)
+{
+    WriteString(DecodeText(text, CP_ACP));
+}
 
 CString GetExportBaseName()
 {

@@ -29,6 +29,9 @@ enum class VmlShapeKind : int
     PictureShape = 111, // written, never read
 };
 
+// The kind that a VML tag makes; None for v:shapetype, v:shadow, v:fill, v:imagedata, v:group and the rest.
+VmlShapeKind FindVmlShapeKind(HtmlTagId tag);
+
 // The CSS "position" of a VML shape or group.
 enum class VmlPosition : int
 {
@@ -81,6 +84,7 @@ public:
 
     // The shape type and its text, with its stroke, shadow, fill, children and wrap, inside a conditional comment.
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;
+    void WriteVmlShapeType(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html);
 
     // ---- Reading
 
@@ -279,6 +283,6 @@ private:
 // The start tags of VML, for the reader.
 // The element that a VML tag makes, with its attributes read; null for the tags that make none (v:group included).
 std::unique_ptr<CHtmlElement> CreateVmlElement(HtmlTagId tag, const CHtmlAttributes& attributes);
-// o:extrusion and w:wrap change the page's current VML element; other tags are left alone. The reader leaves no current
-// element while a shapetype or a group is the latest VML tag, as neither takes 3-D or a wrap.
+// The o:extrusion and w:wrap tags change the page's current VML element; other tags are left alone. The reader leaves
+// no current element while a shapetype or a group is the latest VML tag, as neither takes 3-D or a wrap.
 void ApplyVmlTagToCurrent(CHtmlDoc& html, HtmlTagId tag, const CHtmlAttributes& attributes);

@@ -90,7 +90,7 @@ void AppendNumber(CString& text, int value)
 void AppendPoint(CString& text, CPoint point)
 {
     AppendNumber(text, point.x);
-    text += L",";
+    AppendComma(text);
     AppendNumber(text, point.y);
 }
 
@@ -408,6 +408,11 @@ std::vector<int> ParseLengthList(std::wstring_view text, wchar_t separator)
     return lengths;
 }
 
+void AppendComma(CString& text)
+{
+    text += L',';
+}
+
 int ToPathUnits(double value)
 {
     return SaturateTo<int>(value * kPathUnitsPerShapeUnit);
@@ -512,7 +517,7 @@ private:
             for (size_t i = 0; i < kBezierNodes; ++i)
             {
                 if (i > 0)
-                    m_text += L",";
+                    AppendComma(m_text);
                 AppendPoint(m_text, ToPathPoint(m_nodes[index + i]));
             }
             m_last = ToPathPoint(m_nodes[index + kBezierNodes - 1]);
@@ -549,11 +554,11 @@ private:
         const CPoint farCorner = corner + CSize(size.x, size.y);
         m_text += L"at";
         AppendPoint(m_text, corner);
-        m_text += L",";
+        AppendComma(m_text);
         AppendPoint(m_text, farCorner);
-        m_text += L",";
+        AppendComma(m_text);
         AppendPoint(m_text, corner);
-        m_text += L",";
+        AppendComma(m_text);
         AppendPoint(m_text, corner);
         EndFigure(L"xe");
     }
@@ -581,11 +586,11 @@ private:
         const CPoint corner = ToPathPoint(m_nodes[index]);
         const CPoint size = ToPathPoint(m_nodes[index + 1]);
         AppendPoint(m_text, corner);
-        m_text += L",";
+        AppendComma(m_text);
         AppendPoint(m_text, corner + CSize(size.x, size.y));
-        m_text += L",";
+        AppendComma(m_text);
         AppendPoint(m_text, start);
-        m_text += L",";
+        AppendComma(m_text);
         AppendPoint(m_text, end);
         AppendPaintMarkers(m_fillMode, m_strokeMode, m_text);
         m_last = end;
@@ -636,9 +641,9 @@ CString PiePathText(CSize box, CPoint start, CPoint end)
 {
     CString text = L"ar0,0,";
     AppendPoint(text, CPoint(box));
-    text += L",";
+    AppendComma(text);
     AppendPoint(text, start);
-    text += L",";
+    AppendComma(text);
     AppendPoint(text, end);
     text += L"l";
     AppendPoint(text, CPoint(box.cx / 2, box.cy / 2));
@@ -669,7 +674,7 @@ CString PolylinePointsText(std::span<const CPoint> vertices, CSize box)
     for (const CPoint& point : ScaleVertices(vertices, box))
     {
         if (!text.IsEmpty())
-            text += L",";
+            AppendComma(text);
         text.AppendFormat(L"%dpt,%dpt", point.x / kTwipsPerPoint, point.y / kTwipsPerPoint);
     }
     return text;
@@ -687,7 +692,7 @@ CString PolygonPathText(std::span<const CPoint> vertices, CSize box, bool closed
     for (size_t i = 1; i < points.size(); ++i)
     {
         if (i > 1)
-            text += L",";
+            AppendComma(text);
         AppendPoint(text, points[i]);
     }
     if (closed)

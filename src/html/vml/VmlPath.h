@@ -80,6 +80,8 @@ int ToPathUnits(double value);
 // "nf" for an unfilled sub-path, then "ns" for a guide.
 void AppendPaintMarkers(int fillMode, int strokeMode, CString& text);
 
+void AppendComma(CString& text);
+
 // The path text of an autoshape's outline, in 21600 units.
 void AppendShapePath(const CShape& shape, CString& text);
 

@@ -68,6 +68,24 @@ VmlPosition ParseVmlPosition(std::wstring_view text)
     return VmlPosition::None;
 }
 
+VmlShapeKind FindVmlShapeKind(HtmlTagId tag)
+{
+    static constexpr std::pair<std::wstring_view, VmlShapeKind> kShapeTags[] = {
+        {L"v:line", VmlShapeKind::Line},           {L"v:oval", VmlShapeKind::Oval},
+        {L"v:polyline", VmlShapeKind::Polyline},   {L"v:rect", VmlShapeKind::Rect},
+        {L"v:roundrect", VmlShapeKind::RoundRect}, {L"v:shape", VmlShapeKind::Shape},
+        {L"v:textbox", VmlShapeKind::TextBox},     {L"v:image", VmlShapeKind::Image},
+        {L"v:stroke", VmlShapeKind::Stroke},
+    };
+    const std::wstring_view name = GetHtmlTagName(tag);
+    for (const auto& [tagName, kind] : kShapeTags)
+    {
+        if (name == tagName)
+            return kind;
+    }
+    return VmlShapeKind::None;
+}
+
 VmlShapeAttributes VmlShapeAttributes::FromTag(HtmlTagId tag, const CHtmlAttributes& attributes)
 {
     const auto get = [&](std::wstring_view name) { return Value(tag, attributes, name); };
@@ -323,18 +341,9 @@ void CVmlFillElement::ReadAttributes(const wchar_t* gradId, const wchar_t* title
 std::unique_ptr<CHtmlElement> CreateVmlElement(HtmlTagId tag, const CHtmlAttributes& attributes)
 {
     const auto get = [&](std::wstring_view name) { return Value(tag, attributes, name); };
-    VmlShapeKind kind = VmlShapeKind::None;
+    const VmlShapeKind kind = FindVmlShapeKind(tag);
     switch (tag)
     {
-    case HtmlTagId::VLine: kind = VmlShapeKind::Line; break;
-    case HtmlTagId::VOval: kind = VmlShapeKind::Oval; break;
-    case HtmlTagId::VPolyline: kind = VmlShapeKind::Polyline; break;
-    case HtmlTagId::VRect: kind = VmlShapeKind::Rect; break;
-    case HtmlTagId::VRoundrect: kind = VmlShapeKind::RoundRect; break;
-    case HtmlTagId::VShape: kind = VmlShapeKind::Shape; break;
-    case HtmlTagId::VTextbox: kind = VmlShapeKind::TextBox; break;
-    case HtmlTagId::VImage: kind = VmlShapeKind::Image; break;
-    case HtmlTagId::VStroke: kind = VmlShapeKind::Stroke; break;
     case HtmlTagId::VShapetype:
     {
         auto shapeType = std::make_unique<CVmlShapeTypeElement>();
@@ -360,7 +369,10 @@ std::unique_ptr<CHtmlElement> CreateVmlElement(HtmlTagId tag, const CHtmlAttribu
         imageData->SetSource(get(L"src"));
         return imageData;
     }
-    default: return nullptr;
+    default:
+        if (kind == VmlShapeKind::None)
+            return nullptr;
+        break;
     }
 
     // Each tag reads its own attributes only.

@@ -405,6 +405,11 @@ CString CVmlElement::FillText() const
 
 void CVmlElement::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int /*reserved*/)
 {
+    WriteVmlShapeType(out, document, html);
+}
+
+void CVmlElement::WriteVmlShapeType(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html)
+{
     const bool conditional = shapeKind != VmlShapeKind::TextBox && !absoluteCoordinates;
     CString text = L"\r\n\t";
     if (conditional)

@@ -306,7 +306,7 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
     editor.SetCurrentTable(frame);
 
     auto element = std::make_unique<CHtmlTable>();
-    element->margins = frame.GetMarginRect();
+    element->margins = frame.GetMargins();
     element->margins.left += textIndent * kTwipsPerPoint;
     CHtmlTable& tableElement = OpenElement(*html, std::move(element));
     html->PushTable(&tableElement);
