@@ -285,7 +285,7 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
     for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
-                                L"line.doc", L"group.doc", L"notes.doc", L"sections.doc"})
+                                L"line.doc", L"group.doc", L"notes.doc", L"nested.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -418,7 +418,7 @@ TEST_F(WordImportTest, SurvivesDamagedDocuments)
     dialogs.AllowUnexpected();
     std::mt19937 random(1234);
     for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
-                                L"line.doc", L"group.doc", L"notes.doc", L"sections.doc"})
+                                L"line.doc", L"group.doc", L"notes.doc", L"nested.doc", L"sections.doc"})
     {
         const StreamMap streams = ReadStreams(FixturePath(name));
         ASSERT_FALSE(streams.empty()) << name;
@@ -602,4 +602,34 @@ TEST_F(WordImportTest, KeepsNestedBookmarksOverTheirOwnText)
     ASSERT_TRUE(outer && inner);
     EXPECT_EQ(MarkedText(CellKind::Bookmark, outer->id), L"Outer inner text");
     EXPECT_EQ(MarkedText(CellKind::Bookmark, inner->id), L"inner");
+}
+
+TEST_F(WordImportTest, AnchorsANestedTableInItsCell)
+{
+    ASSERT_TRUE(Read(L"nested.doc"));
+    std::vector<const CTable*> tables;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        if (frame.GetTable())
+            tables.push_back(frame.GetTable());
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    // The inner table is finished first.
+    const CTable& inner = *tables.front();
+    const CTable& outer = *tables.back();
+    ASSERT_EQ(inner.GetRowCount(), 1);
+    EXPECT_EQ(CellText(*inner.GetRowAt(0)->GetCellAt(0)), L"x");
+    EXPECT_EQ(CellText(*inner.GetRowAt(0)->GetCellAt(1)), L"y");
+    ASSERT_EQ(outer.GetRowCount(), 1);
+    const CTableCell& holder = *outer.GetRowAt(0)->GetCellAt(1);
+    EXPECT_EQ(CellText(holder), L"holds");
+    bool anchored = false;
+    for (const CLine& line : holder.GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+            anchored = anchored || (cell.GetKind(body.GetCharFormats()) == CellKind::Anchor &&
+                                    cell.code == ToAnchorId(inner.GetFrame().GetId()));
+    }
+    EXPECT_TRUE(anchored);
+    EXPECT_EQ(BodyText(), L"Before.\n\nAfter.\n");
 }

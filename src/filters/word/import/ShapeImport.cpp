@@ -311,8 +311,7 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
         m_linePosition = 0;
         StartParagraph();
         ImportCpRange(first, limit);
-        if (m_table)
-            BuildPendingTable();
+        FollowTableDepth(0);
         if (m_framed)
             FinishFramedParagraphs();
         m_fieldStack.clear();

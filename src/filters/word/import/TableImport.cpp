@@ -105,33 +105,44 @@ bool CWordConverter::IsTableParagraph() const
     return pap.fInTable && pap.itap >= 1 && (m_story == StoryPlace::Main || m_story == StoryPlace::Macros);
 }
 
+void CWordConverter::FollowTableDepth(int depth)
+{
+    depth = std::min(depth, kMaxTableDepth);
+    while (m_table && m_table->depth > depth)
+        BuildPendingTable();
+    while (depth > 0 && (!m_table || m_table->depth < depth))
+        StartTable();
+}
+
 void CWordConverter::StartTable()
 {
     auto table = std::make_unique<PendingTable>();
     table->usedHeight = m_usedHeight;
     table->paragraphFirstLine = m_paragraphFirstLine;
     table->paraFormat = m_paraFormat;
+    table->depth = m_table ? m_table->depth + 1 : 1;
+    table->parent = std::move(m_table);
     m_table = std::move(table);
     m_paragraphFirstLine = 0;
     inTable = true;
 }
 
-bool CWordConverter::IsRowEnd() const
+bool CWordConverter::IsCellEnd(wchar_t code) const
 {
-    const CWordPap& pap = m_properties.pap;
-    return pap.itap <= 1 ? pap.fTtp != 0 : false;
+    // The cells of a nested table end in paragraph marks, those of a table in the text in cell marks.
+    if (m_table && m_table->depth > 1)
+        return code == WordChar::kParagraphMark && m_properties.pap.fInnerTableCell;
+    return code == WordChar::kCellMark;
 }
 
 bool CWordConverter::ImportTableMark(wchar_t code)
 {
     const CWordPap& pap = m_properties.pap;
-    if (code == WordChar::kCellMark && IsRowEnd())
-    {
+    const bool rowEnd = m_table->depth > 1 ? code == WordChar::kParagraphMark && pap.fInnerTtp
+                                           : code == WordChar::kCellMark && pap.fTtp;
+    if (rowEnd)
         EndTableRow();
-        return true;
-    }
-    // Rows of a nested table end in a paragraph mark; their cells stay paragraphs of the outer cell.
-    return code == WordChar::kParagraphMark && pap.itap > 1 && pap.fInnerTtp;
+    return rowEnd;
 }
 
 void CWordConverter::EndTableCell()
@@ -156,7 +167,8 @@ void CWordConverter::EndTableRow()
 void CWordConverter::BuildPendingTable()
 {
     std::unique_ptr<PendingTable> table = std::move(m_table);
-    inTable = false;
+    m_table = std::move(table->parent);
+    inTable = m_table != nullptr;
     m_usedHeight = table->usedHeight;
     m_paragraphFirstLine = table->paragraphFirstLine;
     // Cells that no row end closed still hold text: they make a last row.

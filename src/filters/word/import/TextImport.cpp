@@ -164,8 +164,7 @@ bool CWordConverter::ImportText()
         if (!ImportPiece(piece))
             return false;
     }
-    if (m_table)
-        BuildPendingTable();
+    FollowTableDepth(0);
     if (m_framed)
         FinishFramedParagraphs();
     CloseBookmarks();
@@ -182,10 +181,7 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
         const bool tableText = IsTableParagraph();
         if (tableText && m_framed)
             FinishFramedParagraphs();
-        if (tableText && !m_table)
-            StartTable();
-        else if (!tableText && m_table)
-            BuildPendingTable();
+        FollowTableDepth(tableText ? std::max<int>(m_properties.pap.itap, 1) : 0);
         if (!m_table)
             FollowPositionedParagraphs();
     }
@@ -383,7 +379,7 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     if (cell->code == kParagraphEndCode && cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
     {
         FinishParagraph(*cell, cp);
-        if (m_table && code == kCellMark)
+        if (m_table && IsCellEnd(code))
             EndTableCell();
     }
     return true;

@@ -188,8 +188,10 @@ private:
     // Tables: rows are collected while in-table paragraphs go on, then built into a table frame.
     struct PendingTable;
     bool IsTableParagraph() const;
-    bool IsRowEnd() const;
+    // Starts and finishes tables until `depth` are open (0: none).
+    void FollowTableDepth(int depth);
     void StartTable();
+    bool IsCellEnd(wchar_t code) const;
     // True when the character was a mark that ends a row, and nothing else is to be made of it.
     bool ImportTableMark(wchar_t code);
     void EndTableCell();
@@ -363,7 +365,8 @@ private:
     std::vector<PendingBookmark> m_pendingBookmarks;
     std::vector<size_t> m_bookmarkOrder; // by start CP
 
-    std::unique_ptr<PendingTable> m_table;
+    std::unique_ptr<PendingTable> m_table; // the innermost open table
+    static constexpr int kMaxTableDepth = 8;
     std::unique_ptr<FramedParagraphs> m_framed;
     int32_t m_anchorCp = 0; // of the object anchor being converted
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
