@@ -633,3 +633,47 @@ TEST_F(WordImportTest, AnchorsANestedTableInItsCell)
     EXPECT_TRUE(anchored);
     EXPECT_EQ(BodyText(), L"Before.\n\nAfter.\n");
 }
+
+TEST_F(WordImportTest, ReadsQuotesAndEllipsesOfEightBitText)
+{
+    ASSERT_TRUE(Read(L"quotes.doc"));
+    EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
+    // The quotes take the Latin font in both slots.
+    for (const CCharCell& cell : BodyCells())
+    {
+        if (cell.code == 0x201C || cell.code == 0x201D)
+        {
+            const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+            EXPECT_EQ(format.wideFont, format.latinFont);
+        }
+    }
+}
+
+// The same text as an 8-bit piece: its bytes in Windows-1252 where the 16-bit text stood.
+TEST_F(WordImportTest, ReadsEightBitPiecesAsWindows1252)
+{
+    constexpr size_t kFcClxAt = 418;
+    constexpr uint32_t kEightBit = 0x40000000;
+    StreamMap streams = ReadStreams(FixturePath(L"quotes.doc"));
+    ByteVector& main = streams[L"WordDocument"];
+    ByteVector& table = streams.contains(L"1Table") ? streams[L"1Table"] : streams[L"0Table"];
+    const auto read32 = [](const ByteVector& bytes, size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    const uint32_t clx = read32(main, kFcClxAt);
+    ASSERT_EQ(table[clx], 2);                      // one piece table, no property groups
+    ASSERT_EQ(read32(table, clx + 1), 4u * 2 + 8); // one piece
+    const size_t pcdFcAt = clx + 5 + 8 + 2;
+    const uint32_t fc = read32(table, pcdFcAt);
+    const uint32_t length = read32(table, clx + 5 + 4);
+    // Windows-1252 of "She said \u201Cwait\u2026\u201D and left.\r".
+    const std::string text = "She said \x93wait\x85\x94 and left.\r";
+    ASSERT_EQ(text.size(), length);
+    std::ranges::copy(text, main.begin() + fc);
+    const uint32_t eightBit = fc * 2 | kEightBit;
+    for (size_t i = 0; i < 4; ++i)
+        table[pcdFcAt + i] = static_cast<uint8_t>(eightBit >> (8 * i));
+    WriteCompoundFile(folder.PathOf(L"eightbit.doc"), streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"eightbit.doc"), document));
+    EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
+}
