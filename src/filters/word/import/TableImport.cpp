@@ -102,7 +102,8 @@ bool IsDarkColor(COLORREF color)
 bool CWordConverter::IsTableParagraph() const
 {
     const CWordPap& pap = m_properties.pap;
-    return pap.fInTable && pap.itap >= 1 && (m_story == StoryPlace::Main || m_story == StoryPlace::Macros);
+    // Tables stand in every story that is converted: the text, notes, headers and text boxes.
+    return pap.fInTable && pap.itap >= 1;
 }
 
 void CWordConverter::FollowTableDepth(int depth)
@@ -193,8 +194,13 @@ void CWordConverter::BuildPendingTable()
         m_paragraphFirstLine = lines.GetCount();
         return;
     }
-    MakeAnchorLine(lines, *frame, table->rows.front().tap, table->paraFormat);
-    m_usedHeight += frame->GetRect().Height();
+    const CWordTap& first = table->rows.front().tap;
+    const bool floating = first.pc != 0 || first.dxaAbs != 0 || first.dyaAbs != 0;
+    if (floating)
+        PlaceFloatingTable(first, *frame);
+    MakeAnchorLine(lines, *frame, first, table->paraFormat);
+    if (!floating)
+        m_usedHeight += frame->GetRect().Height();
     m_paragraphFirstLine = lines.GetCount();
 }
 
@@ -357,6 +363,45 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     }
 }
 
+void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const
+{
+    // The position code: bits 4-5 the vertical base (margin, page, paragraph), bits 6-7 the horizontal one (column,
+    // margin, page).
+    const int vertical = (tap.pc >> 4) & 0x3;
+    const int horizontal = (tap.pc >> 6) & 0x3;
+    constexpr int kPageBase = 2;
+    constexpr int kCenter = -4;
+    constexpr int kRight = -8;
+    const CWordSep& sep = m_properties.sep;
+    const int paperWidth = m_currentPage ? m_currentPage->GetPaperWidth() : kA4Size.cx;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int width = frame.GetRect().Width();
+    PositionBase base = vertical == 1   ? PositionBase::Page
+                        : vertical == 0 ? PositionBase::Margin
+                                        : PositionBase::Paragraph;
+    int x = tap.dxaAbs;
+    if (horizontal == kPageBase)
+    {
+        if (tap.dxaAbs == kCenter)
+            x = (paperWidth - width) / 2;
+        else if (tap.dxaAbs == kRight)
+            x = paperWidth - width;
+        if (base != PositionBase::Page)
+            x -= x0;
+    }
+    else if (tap.dxaAbs == kCenter)
+        x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680)) / 2 - width / 2;
+    else if (tap.dxaAbs == kRight)
+        x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680) - width;
+    else if (base == PositionBase::Page)
+        x += x0;
+    frame.SetPlacement(FramePlacement::Floating);
+    frame.SetPositionBase(base);
+    frame.SetOffset(CPoint(x, tap.dyaAbs));
+    frame.SetWrapMode(WrapMode::Around);
+    frame.SetMargins(CRect(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom));
+}
+
 void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const
 {
     CFrame& frame = cell.GetFrame();
@@ -381,6 +426,7 @@ void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int 
 
 void CWordConverter::MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)
 {
+    // The anchor stands in a paragraph of its own, whether the table floats or not.
     CParaFormat format = m_body.GetParaFormats().GetAt(paraFormat);
     format.alignment = tap.jc == 1 ? ParaAlign::Center : tap.jc == 2 ? ParaAlign::Right : ParaAlign::Left;
     format.lineSpacingKind = LineSpacingKind::Percent;

@@ -208,6 +208,8 @@ private:
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
     // The cell's vertical alignment and its margins, from its paddings.
     void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
+    // A table whose first row has a position: it floats there, and the text wraps around it.
+    void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
     void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
