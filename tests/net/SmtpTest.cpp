@@ -2,8 +2,8 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "net/Peer.h"
-#include "net/mail/SmtpSocket.h"
 #include "net/mime/TextCodecs.h"
+#include "net/smtp/SmtpSocket.h"
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +23,14 @@ struct Sent
 };
 
 Sent SendTo(std::string_view manner, const CString& to, const CString& bcc, const CString& subject,
-            std::wstring_view message = kSingleMessage)
+            std::wstring_view message = kSingleMessage, const CString& user = L"user")
 {
     // The outcome would wait in a message box.
     const CScopedValue quiet(GetEditorState().enableMsgBox, false);
     CPeer server("smtp_peer.py", {std::string(manner)});
     EXPECT_NE(server.GetPort(), 0);
     CSmtpSocket client;
-    client.SetServer(L"127.0.0.1", L"user", L"secret", server.GetPort());
+    client.SetServer(L"127.0.0.1", user, L"secret", server.GetPort());
     client.SetMessage(L"a@example.test", to, L"", bcc, subject, CString(message));
     Sent sent{client.Send(), {}, {}, client.GetErrorText()};
     for (const std::string& line : server.ReadLines(0, 300))
@@ -80,6 +80,11 @@ TEST(SmtpTest, AServerWithoutAUsableLoginGetsNone)
     EXPECT_EQ(plain.error, L"Not support authentication method of this SMTP server.");
     ASSERT_EQ(plain.commands.size(), 1u);
     EXPECT_TRUE(plain.commands[0].starts_with("ehlo "));
+
+    const Sent anonymous = SendTo("plain", L"b@example.test", L"", L"s", kSingleMessage, L"");
+    EXPECT_TRUE(anonymous.succeeded) << ToUtf8(anonymous.error);
+    ASSERT_GE(anonymous.commands.size(), 2u);
+    EXPECT_EQ(anonymous.commands[1], "MAIL FROM: a@example.test");
 
     const Sent none = SendTo("none", L"b@example.test", L"", L"s");
     EXPECT_TRUE(none.succeeded) << ToUtf8(none.error);

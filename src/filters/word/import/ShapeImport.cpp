@@ -29,6 +29,7 @@ constexpr int kPictureIndexProperty = 260; // pib: 1-based index into the pictur
 // Types that are not imported: connectors, action buttons and the host control.
 constexpr std::pair<int, int> kSkippedShapeTypes[] = {{14, 14}, {17, 18}, {32, 40}, {100, 100}, {129, 129}, {189, 201}};
 constexpr int kLastShapeType = 203;
+constexpr int kMaxGroupDepth = 8;
 constexpr CRect kTextInsets{142, 74, 142, 74};
 constexpr CRect kWrapDistances{180, 0, 180, 0};
 
@@ -105,35 +106,96 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     const std::optional<ShapeAnchor> anchor = FindShapeAnchor(cp);
     if (!anchor)
         return nullptr;
-    const auto shape = std::ranges::find_if(
-        m_parser->shapes, [&](const auto& record) { return record && record->shapeId == anchor->spid; });
-    if (shape == m_parser->shapes.end() || (*shape)->group || IsSkippedType((*shape)->shapeType))
+    const ShapeAnchorIndex& index = GetShapeAnchors(headerTextMode);
+    const auto found = index.shapes.find(anchor->spid);
+    if (found == index.shapes.end())
         return nullptr;
+    const CEscherShapeRecord& shape = *found->second;
     const CWordSep& sep = m_properties.sep;
     const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int y0 = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
     CRect rect = anchor->rect;
     rect.OffsetRect(x0, y0);
+    CRect wrap = kWrapDistances;
+    std::unique_ptr<CFrame> frame = ImportShape(shape, rect, wrap, 0);
+    if (!frame)
+        return nullptr;
+    PlaceShapeFrame(*frame, *anchor, wrap);
+    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap,
+                                                    int depth)
+{
+    if (shape.group)
+        return ImportGroupShape(shape, rect, depth);
+    if (IsSkippedType(shape.shapeType))
+        return nullptr;
     std::unique_ptr<CFrame> frame;
-    switch ((*shape)->shapeType)
+    switch (shape.shapeType)
     {
-    case kPictureShapeType: frame = ImportPictureShape(**shape, rect); break;
-    case kLineShapeType: frame = ImportLineShape(**shape, rect); break;
-    default: frame = ImportTextShape(**shape, rect); break;
+    case kPictureShapeType: frame = ImportPictureShape(shape, rect); break;
+    case kLineShapeType: frame = ImportLineShape(shape, rect); break;
+    default: frame = ImportTextShape(shape, rect); break;
     }
     if (!frame)
         return nullptr;
-    frame->SetImportKey(anchor->spid);
-    CRect wrap = kWrapDistances;
+    frame->SetImportKey(shape.shapeId);
     CRect insets = kTextInsets;
     if (CShape* autoShape = frame->GetShape())
-        ApplyShapeProperties(**shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
+        ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
     else if (CDrawFigure* figure = frame->GetFigure(); figure && frame->Is(CFrameType::Line))
-        ApplyShapeProperties(**shape, *figure, nullptr, wrap);
+        ApplyShapeProperties(shape, *figure, nullptr, wrap);
     if (frame->IsTextBox())
         frame->SetInsets(insets);
-    PlaceShapeFrame(*frame, *anchor, wrap);
-    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth)
+{
+    if (depth >= kMaxGroupDepth || !group.children || group.children->empty())
+        return nullptr;
+    auto frame = std::make_unique<CFrame>(CFrameType::Group, m_body.NewFrameId());
+    frame->CreateContent();
+    if (!frame->GetMembers())
+        return nullptr;
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    frame->SetImportKey(group.shapeId);
+    // The members' anchors are in the group's own units: their union is mapped onto the group's rectangle.
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const auto& member : *group.children)
+    {
+        if (!member)
+            continue;
+        left = std::min<int64_t>(left, member->childAnchor[0]);
+        top = std::min<int64_t>(top, member->childAnchor[1]);
+        right = std::max<int64_t>(right, member->childAnchor[2]);
+        bottom = std::max<int64_t>(bottom, member->childAnchor[3]);
+    }
+    if (right <= left || bottom <= top)
+        return nullptr;
+    const auto mapX = [&](int64_t x) {
+        return rect.left + static_cast<int>((x - left) * rect.Width() / (right - left));
+    };
+    const auto mapY = [&](int64_t y) {
+        return rect.top + static_cast<int>((y - top) * rect.Height() / (bottom - top));
+    };
+    for (const auto& member : *group.children)
+    {
+        if (!member)
+            continue;
+        const CRect memberRect(mapX(member->childAnchor[0]), mapY(member->childAnchor[1]), mapX(member->childAnchor[2]),
+                               mapY(member->childAnchor[3]));
+        if (memberRect.right < memberRect.left || memberRect.bottom < memberRect.top)
+            continue;
+        CRect memberWrap = kWrapDistances;
+        if (std::unique_ptr<CFrame> child = ImportShape(*member, memberRect, memberWrap, depth + 1))
+            frame->GetMembers()->AddTail(std::move(child));
+    }
+    if (frame->GetMembers()->IsEmpty())
+        return nullptr;
+    return frame;
 }
 
 std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect)
@@ -249,8 +311,7 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
         m_linePosition = 0;
         StartParagraph();
         ImportCpRange(first, limit);
-        if (m_table)
-            BuildPendingTable();
+        FollowTableDepth(0);
         if (m_framed)
             FinishFramedParagraphs();
         m_fieldStack.clear();

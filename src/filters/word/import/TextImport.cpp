@@ -22,6 +22,8 @@ using namespace WordChar;
 constexpr wchar_t kFirstSymbolFontCode = 0xF000;
 constexpr wchar_t kLastSymbolFontCode = 0xF0FF;
 
+// The progress bar moves in this many steps.
+constexpr int kProgressSteps = 100;
 // A line takes a further character outside a field only while it holds at most this many cells.
 constexpr int kMaxCellsOfLine = 1000;
 constexpr UINT kCodePageOfEightBitText = kCodePageWestern;
@@ -93,6 +95,7 @@ bool CWordConverter::Import(CTavoWordDoc& document)
         for (int story = 0; story < static_cast<int>(WordStory::HeaderTextBoxes); ++story)
             total += std::max(0, m_parser->GetStoryLength(static_cast<WordStory>(story)));
         m_progress->SendMessage(PBM_SETRANGE32, 0, total);
+        m_progressStep = std::max(1, total / kProgressSteps);
     }
     SetDocumentOptions();
     if (!ImportFonts())
@@ -161,8 +164,7 @@ bool CWordConverter::ImportText()
         if (!ImportPiece(piece))
             return false;
     }
-    if (m_table)
-        BuildPendingTable();
+    FollowTableDepth(0);
     if (m_framed)
         FinishFramedParagraphs();
     CloseBookmarks();
@@ -179,10 +181,7 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
         const bool tableText = IsTableParagraph();
         if (tableText && m_framed)
             FinishFramedParagraphs();
-        if (tableText && !m_table)
-            StartTable();
-        else if (!tableText && m_table)
-            BuildPendingTable();
+        FollowTableDepth(tableText ? std::max<int>(m_properties.pap.itap, 1) : 0);
         if (!m_table)
             FollowPositionedParagraphs();
     }
@@ -272,8 +271,10 @@ bool CWordConverter::EnterStory(StoryPlace place, int32_t cp)
 
 void CWordConverter::ReportProgress(int32_t cp)
 {
-    if (!m_progress)
+    // The bar is repainted only when it visibly moves.
+    if (!m_progress || cp / m_progressStep == m_progressShown)
         return;
+    m_progressShown = cp / m_progressStep;
     m_progress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(cp), 0);
     m_progress->UpdateWindow();
 }
@@ -378,7 +379,7 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     if (cell->code == kParagraphEndCode && cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
     {
         FinishParagraph(*cell, cp);
-        if (m_table && code == kCellMark)
+        if (m_table && IsCellEnd(code))
             EndTableCell();
     }
     return true;

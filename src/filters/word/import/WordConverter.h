@@ -188,8 +188,10 @@ private:
     // Tables: rows are collected while in-table paragraphs go on, then built into a table frame.
     struct PendingTable;
     bool IsTableParagraph() const;
-    bool IsRowEnd() const;
+    // Starts and finishes tables until `depth` are open (0: none).
+    void FollowTableDepth(int depth);
     void StartTable();
+    bool IsCellEnd(wchar_t code) const;
     // True when the character was a mark that ends a row, and nothing else is to be made of it.
     bool ImportTableMark(wchar_t code);
     void EndTableCell();
@@ -204,6 +206,10 @@ private:
         bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
     };
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
+    // The cell's vertical alignment and its margins, from its paddings.
+    void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
+    // A table whose first row has a position: it floats there, and the text wraps around it.
+    void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
     void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
@@ -280,6 +286,9 @@ private:
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
+    // The frame of a shape, by its kind; `wrap` takes the wrap distances of its properties.
+    std::unique_ptr<CFrame> ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap, int depth);
+    std::unique_ptr<CFrame> ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth);
     std::unique_ptr<CFrame> ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
@@ -333,6 +342,8 @@ private:
     wchar_t m_symbol = 0;     // the run's symbol character
 
     StoryPlace m_story = StoryPlace::Main;
+    int m_progressStep = 1; // characters
+    int m_progressShown = -1;
     bool m_annotationInRun = false;
     int m_annotationCount = 0;
 
@@ -356,7 +367,8 @@ private:
     std::vector<PendingBookmark> m_pendingBookmarks;
     std::vector<size_t> m_bookmarkOrder; // by start CP
 
-    std::unique_ptr<PendingTable> m_table;
+    std::unique_ptr<PendingTable> m_table; // the innermost open table
+    static constexpr int kMaxTableDepth = 8;
     std::unique_ptr<FramedParagraphs> m_framed;
     int32_t m_anchorCp = 0; // of the object anchor being converted
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;

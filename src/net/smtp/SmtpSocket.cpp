@@ -1,4 +1,4 @@
-#include "net/mail/SmtpSocket.h"
+#include "net/smtp/SmtpSocket.h"
 
 #include "document/MessageBoxes.h"
 #include "framework/core/Module.h"
@@ -231,12 +231,15 @@ bool CSmtpSocket::HasUnsafeAddress() const
 
 bool CSmtpSocket::Send()
 {
-    if (m_recipients.empty())
-        return MessageBoxIdIfEnabled(IDS_SMTP_NO_MESSAGE), false;
-    if (m_server.IsEmpty())
-        return MessageBoxIdIfEnabled(IDS_SMTP_NO_SERVER), false;
-    if (m_from.IsEmpty())
-        return MessageBoxIdIfEnabled(IDS_SMTP_NO_SENDER), false;
+    const UINT missing = m_recipients.empty() ? IDS_SMTP_NO_MESSAGE
+                         : m_server.IsEmpty() ? IDS_SMTP_NO_SERVER
+                         : m_from.IsEmpty()   ? IDS_SMTP_NO_SENDER
+                                              : 0;
+    if (missing)
+    {
+        MessageBoxIdIfEnabled(missing);
+        return false;
+    }
     if (HasUnsafeAddress())
     {
         m_errorText = LoadText(IDS_SMTP_BAD_ADDRESS);
@@ -325,6 +328,12 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
         if (code != kOk)
             return Fail(L"서버가 이 컴퓨터의 연결을 거부합니다.");
         m_authKind = ReadAuthKind(reply);
+        // A relay without accounts is used as it is.
+        if (m_user.IsEmpty())
+        {
+            m_state = State::MailFrom;
+            return mailFrom;
+        }
         if (m_authKind == SmtpAuthKind::Unusable)
             return Fail(LoadText(IDS_SMTP_AUTH_NOT_SUPPORTED));
         m_state = State::AuthLogin;
