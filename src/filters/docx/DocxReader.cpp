@@ -1,6 +1,7 @@
 #include "filters/docx/DocxReader.h"
 
 #include "filters/docx/DocxVmlStyle.h"
+#include "framework/core/ScopeGuard.h"
 #include "model/text/CellKind.h"
 
 namespace
@@ -473,6 +474,9 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
 
 void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth)
 {
+    if (m_wrapping >= kMaxWrapping)
+        return;
+    const CScopedValue wrapping(m_wrapping, m_wrapping + 1);
     for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
     {
         const CString name = node.Name();
@@ -720,11 +724,8 @@ void CDocxReader::ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph)
         const CXmlNode pic = place.Child(L"a:graphic").Child(L"a:graphicData").Child(L"pic:pic");
         if (!pic)
             continue;
-        const CString id = pic.Child(L"pic:blipFill").Child(L"a:blip").AttributeOr(L"r:embed");
-        const auto relationship = m_relationships.find(std::wstring(id.View()));
-        if (relationship == m_relationships.end() || relationship->second.external)
-            continue;
-        std::optional<ByteVector> bytes = m_package.ReadPart(relationship->second.target.View());
+        std::optional<ByteVector> bytes =
+            ReadRelatedPart(pic.Child(L"pic:blipFill").Child(L"a:blip").AttributeOr(L"r:embed"));
         if (!bytes)
             continue;
         const CXmlNode extent = place.Child(L"wp:extent");
@@ -748,22 +749,48 @@ void CDocxReader::ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int de
 {
     if (depth >= kMaxDocxNesting)
         return;
-    // The text of a VML text box, in a box of the shape's size; its outline and place are not kept.
+    // The text of VML text boxes and the pictures of VML image data, in boxes of the shapes' sizes; outlines and
+    // places are not kept. Groups are searched for them.
     for (CXmlNode shape = pict.FirstChild(); shape; shape = shape.Next())
     {
-        const CXmlNode content = shape.Child(L"v:textbox").Child(L"w:txbxContent");
-        if (!content)
+        const CString name = shape.Name();
+        if (name == L"v:group")
+        {
+            ReadPict(shape, paragraph, depth + 1);
             continue;
+        }
         CDocxVmlStyle style;
         style.Parse(shape.AttributeOr(L"style").View());
-        HwpObject box;
-        box.kind = HwpObjectKind::TextBox;
-        box.position = static_cast<int>(paragraph.text.size());
-        box.width = std::clamp(style.width, 0, kMaxTwips);
-        box.height = std::clamp(style.height, 0, kMaxTwips);
-        ReadBlocks(content, box.text, depth + 1);
-        paragraph.objects.push_back(std::move(box));
+        HwpObject object;
+        object.position = static_cast<int>(paragraph.text.size());
+        object.width = std::clamp(style.width, 0, kMaxTwips);
+        object.height = std::clamp(style.height, 0, kMaxTwips);
+        if (const CXmlNode content = shape.Child(L"v:textbox").Child(L"w:txbxContent"))
+        {
+            object.kind = HwpObjectKind::TextBox;
+            ReadBlocks(content, object.text, depth + 1);
+        }
+        else if (const CXmlNode image = shape.Child(L"v:imagedata"))
+        {
+            std::optional<ByteVector> bytes = ReadRelatedPart(image.AttributeOr(L"r:id"));
+            if (!bytes)
+                continue;
+            object.kind = HwpObjectKind::Picture;
+            object.picture = std::move(*bytes);
+        }
+        else
+            continue;
+        paragraph.objects.push_back(std::move(object));
     }
+}
+
+std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
+{
+    const auto relationship = m_relationships.find(std::wstring(id.View()));
+    // An external target is never fetched.
+    if (relationship == m_relationships.end() || relationship->second.external)
+        return std::nullopt;
+    return m_package.ReadPart(relationship->second.target.View());
 }
 
 void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)

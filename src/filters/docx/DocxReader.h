@@ -7,6 +7,8 @@
 // How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
 constexpr int kMaxDocxNesting = 16;
 constexpr int kMaxStyleChain = 32;
+// How deep content controls, revisions and other wrappers may nest.
+constexpr int kMaxWrapping = 64;
 
 // Run properties, each one only where a level of the style cascade sets it.
 struct DocxRunProps
@@ -100,6 +102,8 @@ private:
     void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
     void ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph);
     void ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth);
+    // The bytes of the part that a relationship of the current part names; none for an external one.
+    std::optional<ByteVector> ReadRelatedPart(const CString& id) const;
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);
     HwpParaShape ToParaShape(const DocxParaProps& props) const;
@@ -115,4 +119,5 @@ private:
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;
     std::unordered_map<int, Numbering> m_numbering; // by numId
     std::vector<size_t> m_pageBreaks;
+    int m_wrapping = 0;
 };

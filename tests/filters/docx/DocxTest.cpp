@@ -291,3 +291,51 @@ TEST(DocxImporter, RefusesBadPackages)
     EXPECT_TRUE(Import(bare, WritePackage(folder, L"bare.docx", {{"word/document.xml", Document("")}})));
     EXPECT_EQ(BodyText(bare), L"|");
 }
+
+TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
+{
+    const std::string text =
+        R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:t>choice</w:t></mc:Choice><mc:Fallback>)"
+        R"(<w:pict><v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000">)"
+        R"(<v:shape type="#_x0000_t202" style="position:absolute;margin-left:9pt;width:1.5in;height:36pt"><v:textbox><w:txbxContent>)"
+        R"(<w:p><w:r><w:t>first</w:t></w:r></w:p><w:p><w:r><w:t>second</w:t></w:r></w:p>)"
+        R"(</w:txbxContent></v:textbox></v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"box.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), L"#|");
+    int boxes = 0;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        ++boxes;
+        EXPECT_EQ(frame.GetRect().Width(), 2160);
+        EXPECT_EQ(frame.GetRect().Height(), 720);
+        std::wstring lines;
+        for (const CLine& line : *frame.GetLines())
+            for (const CCharCell& cell : line.GetCells())
+                lines += cell.code == kParagraphEndCode ? L'|' : cell.code;
+        EXPECT_EQ(lines, L"first|second|");
+    }
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST(DocxImporter, SurvivesDeepNesting)
+{
+    // The XML parser itself refuses the deepest of these; either way the open ends without harm.
+    for (const int depth : {200, 1000})
+    {
+        std::string wrappers, groups;
+        for (int level = 0; level < depth; ++level)
+        {
+            wrappers = "<w:ins>" + wrappers + "</w:ins>";
+            groups = "<v:group>" + groups + "</v:group>";
+        }
+        const std::string text = "<w:p>" + wrappers + R"(<w:r><w:t>x</w:t><w:pict>)" + groups + "</w:pict></w:r></w:p>";
+        const CTempFolder folder;
+        CDocBody body;
+        if (Import(body, WritePackage(folder, L"deep.docx", Package(text))))
+            EXPECT_EQ(BodyText(body), L"x|");
+        else
+            EXPECT_GT(depth, 200);
+    }
+}
