@@ -1,5 +1,6 @@
 #include "filters/docx/DocxReader.h"
 
+#include "filters/docx/DocxPicture.h"
 #include "filters/docx/DocxVmlStyle.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/text/CellKind.h"
@@ -724,22 +725,22 @@ void CDocxReader::ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph)
         const CXmlNode pic = place.Child(L"a:graphic").Child(L"a:graphicData").Child(L"pic:pic");
         if (!pic)
             continue;
-        std::optional<ByteVector> bytes =
-            ReadRelatedPart(pic.Child(L"pic:blipFill").Child(L"a:blip").AttributeOr(L"r:embed"));
+        CDocxPicture record;
+        record.Parse(pic);
+        std::optional<ByteVector> bytes = ReadRelatedPart(record.embedId);
         if (!bytes)
             continue;
         const CXmlNode extent = place.Child(L"wp:extent");
-        const CXmlNode ext = pic.Child(L"pic:spPr").Child(L"a:xfrm").Child(L"a:ext");
         const auto emu = [](const CXmlNode& node, std::wstring_view name) {
-            const CString text = node.AttributeOr(name);
-            const long long value = std::wcstoll(text.c_str(), nullptr, 10);
+            const long long value = std::wcstoll(node.AttributeOr(name).c_str(), nullptr, 10);
             return static_cast<int>(std::clamp<long long>(value / kEmuPerTwip, 0, kMaxTwips));
         };
         HwpObject picture;
         picture.kind = HwpObjectKind::Picture;
         picture.position = static_cast<int>(paragraph.text.size());
-        picture.width = emu(ext, L"cx") > 0 ? emu(ext, L"cx") : emu(extent, L"cx");
-        picture.height = emu(ext, L"cy") > 0 ? emu(ext, L"cy") : emu(extent, L"cy");
+        // The frame's extent stands in when the picture's own gives no size.
+        picture.width = std::clamp(record.extCx > 0 ? record.extCx : emu(extent, L"cx"), 0, kMaxTwips);
+        picture.height = std::clamp(record.extCy > 0 ? record.extCy : emu(extent, L"cy"), 0, kMaxTwips);
         picture.picture = std::move(*bytes);
         paragraph.objects.push_back(std::move(picture));
     }

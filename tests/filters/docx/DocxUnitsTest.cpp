@@ -1,5 +1,7 @@
 #include "filters/docx/DocxUnits.h"
+#include "filters/docx/DocxPicture.h"
 #include "filters/docx/DocxVmlStyle.h"
+#include "filters/docx/DocxXml.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +82,37 @@ TEST(DocxVmlStyle, ReadsPlaceSizeAndLayout)
     EXPECT_EQ(blank.textBox->wrapDistRight, 144);
     EXPECT_EQ(blank.textBox->wrapDistTop, 181);
     EXPECT_GT(blank.left, 0);
+}
+
+TEST(DocxPicture, ReadsImageBoxAndOutline)
+{
+    const std::string_view text =
+        R"(<pic:pic xmlns:pic="p" xmlns:a="a" xmlns:r="r"><pic:nvPicPr/><pic:blipFill><a:blip r:embed="rId7"/></pic:blipFill>)"
+        R"(<pic:spPr><a:xfrm rot="30000" flipH="true" flipV="0"><a:ext cx="914400" cy="457200"/></a:xfrm>)"
+        R"(<a:off x="635" y="-12700"/><a:prstGeom prst="ellipse"/></pic:spPr></pic:pic>)";
+    const CXmlPart part = CXmlPart::Parse(AsBytes(text));
+    CDocxPicture picture;
+    picture.Parse(part.Root());
+    EXPECT_EQ(picture.embedId, L"rId7");
+    EXPECT_EQ(picture.extCx, 1440);
+    EXPECT_EQ(picture.extCy, 720);
+    EXPECT_EQ(picture.offX, 1);
+    EXPECT_EQ(picture.offY, -20);
+    EXPECT_EQ(picture.rotation, 1);
+    EXPECT_TRUE(picture.flipH);
+    EXPECT_FALSE(picture.flipV);
+    EXPECT_EQ(PresetGeometryToShapeType(picture.presetName.View()), 3);
+
+    struct Case
+    {
+        std::wstring_view name;
+        int type;
+    };
+    for (const Case& c : {Case{L"rect", 1}, Case{L"roundRect", 2}, Case{L"diamond", 4}, Case{L"triangle", 5},
+                          Case{L"star5", 1}, Case{L"", 1}})
+        EXPECT_EQ(PresetGeometryToShapeType(c.name), c.type) << std::wstring(c.name);
+    for (const std::wstring_view yes : {L"t", L"true", L"1"})
+        EXPECT_TRUE(IsXmlTrue(yes));
+    for (const std::wstring_view no : {L"f", L"false", L"0", L""})
+        EXPECT_FALSE(IsXmlTrue(no));
 }
