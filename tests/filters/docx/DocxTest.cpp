@@ -1,3 +1,4 @@
+#include "Packages.h"
 #include "filters/docx/DocxImporter.h"
 #include "filters/docx/DocxPackage.h"
 #include "filters/docx/DocxXml.h"
@@ -11,7 +12,6 @@
 #include "tables/Table.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 
 namespace
 {
@@ -24,32 +24,12 @@ constexpr std::string_view kNamespaces =
     R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
     R"( xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture")";
 
-constexpr std::string_view kPackageRels =
-    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
-    R"(</Relationships>)";
+using Parts = PackageParts;
 
-using Parts = std::vector<std::pair<std::string, std::string>>;
-
-// A zip package of the parts, written with the zip library.
 CString WritePackage(const CTempFolder& folder, std::wstring_view name, const Parts& parts)
 {
     const CString path = folder.PathOf(name);
-    std::string ansi;
-    for (const wchar_t unit : path)
-        ansi += static_cast<char>(unit);
-    zipFile zip = zipOpen64(ansi.c_str(), APPEND_STATUS_CREATE);
-    EXPECT_NE(zip, nullptr);
-    for (const auto& [part, bytes] : parts)
-    {
-        zip_fileinfo info{};
-        EXPECT_EQ(zipOpenNewFileInZip64(zip, part.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                        Z_DEFAULT_COMPRESSION, 0),
-                  ZIP_OK);
-        zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
+    WriteZip(path, parts);
     return path;
 }
 
@@ -61,7 +41,7 @@ std::string Document(std::string_view body)
 
 Parts Package(std::string_view body, Parts more = {})
 {
-    Parts parts{{"_rels/.rels", std::string(kPackageRels)}, {"word/document.xml", Document(body)}};
+    Parts parts{{"_rels/.rels", std::string(kPackageRelationships)}, {"word/document.xml", Document(body)}};
     parts.insert(parts.end(), more.begin(), more.end());
     return parts;
 }
@@ -275,7 +255,8 @@ TEST(DocxImporter, RefusesBadPackages)
     for (const Case& c : {
              Case{L"not a zip", folder.Write(L"text.docx", "just some text")},
              Case{L"cut zip", folder.Write(L"cut.docx", bytes.substr(0, bytes.size() / 2))},
-             Case{L"no main part", WritePackage(folder, L"empty.docx", {{"_rels/.rels", std::string(kPackageRels)}})},
+             Case{L"no main part",
+                  WritePackage(folder, L"empty.docx", {{"_rels/.rels", std::string(kPackageRelationships)}})},
              Case{L"ill-formed", WritePackage(folder, L"bad.docx", {{"word/document.xml", "<w:document><w:body>"}})},
              Case{L"entity", WritePackage(folder, L"dtd.docx", {{"word/document.xml", dtd}})},
              Case{L"missing file", folder.PathOf(L"missing.docx")},
