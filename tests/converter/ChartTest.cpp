@@ -4,6 +4,9 @@
 #include "converter/charts/model/ElementStyle.h"
 #include "converter/shapes/TextMeasurer.h"
 #include "converter/workbook/Workbook.h"
+#include "framework/core/File.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/codecs/Png.h"
 
 #include <gmock/gmock.h>
 
@@ -94,6 +97,19 @@ public:
         return heights;
     }
 
+    // For a look at the drawing: with CHART_PICTURES naming a folder, saves it there as a PNG file.
+    void SavePicture(const CString& name) const
+    {
+        wchar_t folder[MAX_PATH];
+        if (!GetEnvironmentVariableW(L"CHART_PICTURES", folder, MAX_PATH))
+            return;
+        CDib dib(kSize, 24);
+        GetDIBits(m_dc, static_cast<HBITMAP>(GetCurrentObject(m_dc, OBJ_BITMAP)), 0, kSize.cy, dib.GetBits(),
+                  dib.GetInfo(), DIB_RGB_COLORS);
+        const CDecodedPicture picture = dib.Detach();
+        EXPECT_TRUE(WriteFileBytes(CString(folder) + L"\\" + name + L".png", DibToPngMemory(picture.Get())));
+    }
+
 private:
     const CChartObject& GetChart() const
     {
@@ -144,6 +160,7 @@ TEST(Charts, APieRunsClockwiseFromTwelveAndShowsPercentages)
         book.Record(ChartFormat, ByteVector(16), 1, 0).Record(ChartRecord::Pie, 0, 0, 0);
         book.Record(DataFormat, 0, 0, 0xFFFD).Record(AttachedLabel, 2).Record(End);
     }));
+    chart.SavePicture(L"pie");
     EXPECT_EQ(chart.GetPixel(310, 100), kSeriesColors[0]);
     EXPECT_EQ(chart.GetPixel(290, 100), kSeriesColors[1]);
     EXPECT_EQ(chart.GetPixel(400, 210), kSeriesColors[1]);
@@ -166,6 +183,7 @@ TEST(Charts, EveryTypePaintsEachSeriesAndSurvivesZerosAndNoRoom)
         SCOPED_TRACE(static_cast<int>(type));
         const CDrawnChart chart(MakeChartBook(kSales, addGroup));
         EXPECT_EQ(chart.GetModel().GetChartType(), type);
+        chart.SavePicture(CString::Formatted(L"chart-%d", static_cast<int>(type)));
         for (const COLORREF color : kSeriesColors)
             EXPECT_FALSE(chart.MeasureBars(color).empty());
         CDrawnChart(MakeChartBook({{0, 0}, {0, 0}}, addGroup));
