@@ -13,6 +13,7 @@ class CLine;
 class CFrame;
 class CLineList;
 class CPage;
+class CPictureFrame;
 class CProgressCtrl;
 class CTableCell;
 class CTavoWordDoc;
@@ -290,6 +291,7 @@ private:
     std::unique_ptr<CFrame> ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap, int depth);
     std::unique_ptr<CFrame> ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth);
     std::unique_ptr<CFrame> ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect);
+    static void ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame);
     std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
     // The text box story of the shape into the frame; false when the shape has none.
