@@ -250,6 +250,13 @@ bool CWordConverter::ImportCpRange(int32_t from, int32_t to)
 
 bool CWordConverter::EnterStory(StoryPlace place, int32_t cp)
 {
+    // Tables and positioned paragraphs end with the story that holds them.
+    if (place != m_story)
+    {
+        FollowTableDepth(0);
+        if (m_framed)
+            FinishFramedParagraphs();
+    }
     switch (place)
     {
     case StoryPlace::Main:
@@ -367,10 +374,10 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     }
     // The cell may have made a new page; its line is then that of the old one.
     CLine& target = *CurrentLineList().GetTail();
-    if (!m_stopState)
+    // A paragraph mark ends the stop state, and stands in the text.
+    if (!m_stopState || cell->code == kParagraphEndCode)
         AppendCell(target, *cell);
-    if (cell->code != kParagraphEndCode && cell->code != kLineBreakCode &&
-        cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
+    if (cell->code != kParagraphEndCode && cell->code != kLineBreakCode && cell->IsText(m_body.GetCharFormats()))
     {
         m_linePosition += CharWidth(cell->code, cell->formatIndex);
         NoteFramedLineWidth();
