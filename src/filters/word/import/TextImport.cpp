@@ -184,6 +184,8 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
         FollowTableDepth(tableText ? std::max<int>(m_properties.pap.itap, 1) : 0);
         if (!m_table)
             FollowPositionedParagraphs();
+        if (m_properties.pap.fPageBreakBefore)
+            BreakPageBeforeParagraph();
     }
     if (paragraphEnd == kNoRun || static_cast<uint32_t>(paragraphEnd) <= fc)
         return remaining;
@@ -284,6 +286,19 @@ void CWordConverter::ReportProgress(int32_t cp)
     m_progressShown = cp / m_progressStep;
     m_progress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(cp), 0);
     m_progress->UpdateWindow();
+}
+
+void CWordConverter::BreakPageBeforeParagraph()
+{
+    if (m_story != StoryPlace::Main || m_table || m_framed || m_pageBodyHeight <= 0)
+        return;
+    // The paragraph before this one ends its page; this one starts the next.
+    CLine* before = CurrentLineList().GetTail();
+    if (!before || !before->GetLastCell())
+        return;
+    SetCellKind(*before->GetLastCell(), CellKind::Character, CellFlag::PageBreak);
+    m_usedHeight = m_usedHeight - m_usedHeight % m_pageBodyHeight + m_pageBodyHeight;
+    AddOverflowPages();
 }
 
 void CWordConverter::AddOverflowPages()
@@ -633,12 +648,6 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     }
     m_tabCount = 0;
     m_stopState = false;
-    if (m_properties.pap.fPageBreakBefore && first && m_pageBodyHeight > 0)
-    {
-        m_usedHeight = m_usedHeight + m_pageBodyHeight - m_usedHeight % m_pageBodyHeight;
-        if (CLine* before = first->GetPrev(); before && before->GetLastCell())
-            SetCellKind(*before->GetLastCell(), CellKind::Character, CellFlag::PageBreak);
-    }
     m_paragraphStart = true;
     m_linePosition = 0;
     m_paragraphFirstLine = lines.GetCount();

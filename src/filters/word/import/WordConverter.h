@@ -160,6 +160,8 @@ private:
     wchar_t MapCode(wchar_t code, bool& latinFont) const;
     std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
     void StartNewPage();
+    // A paragraph that asks for a page break before it starts a new page.
+    void BreakPageBeforeParagraph();
     void AddOverflowPages();
     void FinishParagraph(const CCharCell& lastCell, int32_t cp);
 
