@@ -386,6 +386,13 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
     for (int number = 1; number <= 3; ++number)
         EXPECT_EQ(frameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
     EXPECT_EQ(BodyText(), L"First page.\nSecond page.\nThird page.\n");
+    // Each paragraph is on the page that its break starts.
+    for (int number = 1; number <= 3; ++number)
+    {
+        const CLine* line = pages.GetPage(number)->GetFirstLine();
+        ASSERT_TRUE(line) << number;
+        EXPECT_EQ(line->GetCellAt(0)->code, std::wstring_view(L"FST")[number - 1]) << number;
+    }
 }
 
 TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)

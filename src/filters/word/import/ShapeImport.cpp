@@ -219,7 +219,31 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRec
     frame->SetPictureId(id);
     frame->SetOwner(m_currentPage, Propagate::None);
     frame->SetRect(rect);
+    ApplyPictureCrop(shape, *frame);
     return frame;
+}
+
+void CWordConverter::ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame)
+{
+    // The crops of the four sides, as 16.16 fractions of the picture.
+    constexpr int kCropTop = 256;
+    constexpr int kCropBottom = 257;
+    constexpr int kCropLeft = 258;
+    constexpr int kCropRight = 259;
+    constexpr double kFixedOne = 65536.0;
+    constexpr double kPerMille = 1000.0;
+    const auto crop = [&](int id) {
+        const CEscherPropEntry* property = shape.FindProperty(id);
+        return property ? std::clamp(property->value / kFixedOne, -1.0, 1.0) : 0.0;
+    };
+    if (!shape.FindProperty(kCropTop) && !shape.FindProperty(kCropBottom) && !shape.FindProperty(kCropLeft) &&
+        !shape.FindProperty(kCropRight))
+        return;
+    const double top = crop(kCropTop), bottom = crop(kCropBottom), left = crop(kCropLeft), right = crop(kCropRight);
+    // Left and top crop, then the visible width and height, each in thousandths of the picture.
+    frame.SetSourceRect(CRect(static_cast<int>(left * kPerMille), static_cast<int>(top * kPerMille),
+                              static_cast<int>((1 - (right + left)) * kPerMille),
+                              static_cast<int>((1 - (top + bottom)) * kPerMille)));
 }
 
 std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect)

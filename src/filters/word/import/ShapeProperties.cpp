@@ -1,4 +1,4 @@
-// The OfficeArt properties of a drawn object, as the line, fill, text insets and wrap distances of its frame.
+// The properties of a drawn object, as the line, fill, text insets and wrap distances of its frame.
 
 #include "filters/word/import/WordConverter.h"
 
@@ -6,7 +6,7 @@
 
 namespace
 {
-// Property ids ([MS-ODRAW] OfficeArtFOPTE).
+// The ids of a shape's properties.
 enum ShapeProperty : int32_t
 {
     kTextLeft = 129,
@@ -51,7 +51,7 @@ bool SwitchesLineOff(uint32_t value)
     return (value & 0xE000F) == 0xE0006 || value == 0x180010 || (value & 0x8FFFF) == 0x80000;
 }
 
-// The editor's arrowhead of an OfficeArt one: none, triangle, stealth, diamond, oval, open.
+// The editor's arrowhead of a drawing's one: none, triangle, stealth, diamond, oval, open.
 ArrowType ArrowTypeOf(int32_t value)
 {
     switch (value)

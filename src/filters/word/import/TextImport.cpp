@@ -184,6 +184,8 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
         FollowTableDepth(tableText ? std::max<int>(m_properties.pap.itap, 1) : 0);
         if (!m_table)
             FollowPositionedParagraphs();
+        if (m_properties.pap.fPageBreakBefore)
+            BreakPageBeforeParagraph();
     }
     if (paragraphEnd == kNoRun || static_cast<uint32_t>(paragraphEnd) <= fc)
         return remaining;
@@ -250,6 +252,13 @@ bool CWordConverter::ImportCpRange(int32_t from, int32_t to)
 
 bool CWordConverter::EnterStory(StoryPlace place, int32_t cp)
 {
+    // Tables and positioned paragraphs end with the story that holds them.
+    if (place != m_story)
+    {
+        FollowTableDepth(0);
+        if (m_framed)
+            FinishFramedParagraphs();
+    }
     switch (place)
     {
     case StoryPlace::Main:
@@ -277,6 +286,19 @@ void CWordConverter::ReportProgress(int32_t cp)
     m_progressShown = cp / m_progressStep;
     m_progress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(cp), 0);
     m_progress->UpdateWindow();
+}
+
+void CWordConverter::BreakPageBeforeParagraph()
+{
+    if (m_story != StoryPlace::Main || m_table || m_framed || m_pageBodyHeight <= 0)
+        return;
+    // The paragraph before this one ends its page; this one starts the next.
+    CLine* before = CurrentLineList().GetTail();
+    if (!before || !before->GetLastCell())
+        return;
+    SetCellKind(*before->GetLastCell(), CellKind::Character, CellFlag::PageBreak);
+    m_usedHeight = m_usedHeight - m_usedHeight % m_pageBodyHeight + m_pageBodyHeight;
+    AddOverflowPages();
 }
 
 void CWordConverter::AddOverflowPages()
@@ -367,10 +389,10 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     }
     // The cell may have made a new page; its line is then that of the old one.
     CLine& target = *CurrentLineList().GetTail();
-    if (!m_stopState)
+    // A paragraph mark ends the stop state, and stands in the text.
+    if (!m_stopState || cell->code == kParagraphEndCode)
         AppendCell(target, *cell);
-    if (cell->code != kParagraphEndCode && cell->code != kLineBreakCode &&
-        cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
+    if (cell->code != kParagraphEndCode && cell->code != kLineBreakCode && cell->IsText(m_body.GetCharFormats()))
     {
         m_linePosition += CharWidth(cell->code, cell->formatIndex);
         NoteFramedLineWidth();
@@ -626,12 +648,6 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     }
     m_tabCount = 0;
     m_stopState = false;
-    if (m_properties.pap.fPageBreakBefore && first && m_pageBodyHeight > 0)
-    {
-        m_usedHeight = m_usedHeight + m_pageBodyHeight - m_usedHeight % m_pageBodyHeight;
-        if (CLine* before = first->GetPrev(); before && before->GetLastCell())
-            SetCellKind(*before->GetLastCell(), CellKind::Character, CellFlag::PageBreak);
-    }
     m_paragraphStart = true;
     m_linePosition = 0;
     m_paragraphFirstLine = lines.GetCount();

@@ -13,6 +13,7 @@ class CLine;
 class CFrame;
 class CLineList;
 class CPage;
+class CPictureFrame;
 class CProgressCtrl;
 class CTableCell;
 class CTavoWordDoc;
@@ -159,6 +160,8 @@ private:
     wchar_t MapCode(wchar_t code, bool& latinFont) const;
     std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
     void StartNewPage();
+    // A paragraph that asks for a page break before it starts a new page.
+    void BreakPageBeforeParagraph();
     void AddOverflowPages();
     void FinishParagraph(const CCharCell& lastCell, int32_t cp);
 
@@ -263,7 +266,7 @@ private:
     };
     // The BLIP of a picture store entry, at a position of its stream.
     std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position, BlipStream stream) const;
-    std::optional<PictureData> ReadOfficeArtPicture(uint64_t position, uint64_t end) const;
+    std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end) const;
     // The picture frame of the current inline picture character; null when there is none.
     CFrame* ImportInlinePicture();
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
@@ -290,6 +293,7 @@ private:
     std::unique_ptr<CFrame> ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap, int depth);
     std::unique_ptr<CFrame> ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth);
     std::unique_ptr<CFrame> ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect);
+    static void ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame);
     std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
     // The text box story of the shape into the frame; false when the shape has none.
