@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "control/view/TavoView.h"
 #include "framework/gdi/DC.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/PageArray.h"
@@ -87,4 +88,34 @@ TEST_F(PictureInsertTest, ArrowsNudgeByAPixelAsOneUndoStepAndTheGridSnapsEdges)
     const CPage& page = *floating->GetPage();
     EXPECT_EQ(engine.SnapToGrid(page, {170, 169}), CPoint(226, 113));
     EXPECT_EQ(engine.SnapToGrid(page, {-5, 0}), CPoint(-5, 0));
+}
+
+TEST_F(PictureInsertTest, ARectangleDrawnSmallerThanFiftyTwipsGetsFiftyBySoMany)
+{
+    engine.SetToolMode(ToolMode::Rectangle);
+    CPage& page = *doc.GetActivePages().GetPage(1);
+    const CPoint from = engine.PageToClientPoint(page, {1130, 1130}); // on the 2 mm grid
+    const CWindow view = editor.GetViewWindow();
+    // The drag loop reads the moves and the release that are already waiting.
+    view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 1, from.y + 1));
+    view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 1, from.y + 1));
+    CObjectTracker tracker;
+    tracker.docPoint = from;
+    tracker.page = &page;
+    ASSERT_TRUE(engine.DrawingToolPress(tracker));
+    ASSERT_FALSE(doc.GetFloatingFrames().IsEmpty());
+    const CFrame& drawn = *doc.GetFloatingFrames().GetTail();
+    EXPECT_TRUE(drawn.Is(CFrameType::RoundRect));
+    EXPECT_EQ(drawn.GetRect().Size(), CSize(50, 50));
+    // Objects start on whole pixels.
+    EXPECT_EQ(drawn.GetRect().TopLeft(), engine.ClientToPagePoint(page, from));
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), &drawn);
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(doc.GetFloatingFrames().IsEmpty());
+
+    // Escape cancels the drag and draws nothing.
+    view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 40, from.y + 40));
+    view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(engine.DrawingToolPress(tracker));
+    EXPECT_TRUE(doc.GetFloatingFrames().IsEmpty());
 }

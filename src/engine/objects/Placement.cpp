@@ -13,7 +13,10 @@
 #include "layout/edit/LineEdit.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
+#include "layout/flow/TextWrap.h"
 #include "layout/frames/FrameAnchors.h"
+#include "layout/frames/FrameMoves.h"
+#include "layout/frames/TextBox.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
@@ -338,4 +341,38 @@ void CCmdEngine::DrawAnchorMarker(CDC& dc, const CFrame& frame, AnchorMarkers ma
     marker.InflateRect(kAnchorMarkerReach, kAnchorMarkerReach);
     if (CTavoView* view = GetView())
         view->InvalidateRect(marker, false);
+}
+
+// ---- Text boxes
+
+CFrame* CCmdEngine::CreateTextBox(CPage& page, const CRect& rect, TextBoxSizing sizing, int zOrder)
+{
+    constexpr CRect kTextBoxMargins{144, 72, 144, 72};
+    CTavoWordDoc& doc = GetDocument();
+    std::unique_ptr<CFrame> frame = CreateTextBoxFrame(doc, page, rect);
+    if (!frame)
+        return nullptr;
+    frame->SetMargins(kTextBoxMargins);
+    frame->SetFlag(FrameFlag::AutoHeight, sizing.fitHeight);
+    frame->SetFlag(FrameFlag::AutoWidth, sizing.fitWidth);
+    CFrame& placed = PlaceFrame(page, std::move(frame), FramePlacement::Floating, PositionBase::Paragraph, zOrder);
+    if (CLine* first = placed.GetFirstLine())
+    {
+        RelayoutFromLine(doc, first);
+        if (HasWrapMode(placed))
+        {
+            RebuildPageWrapList(page);
+            page.Relayout();
+        }
+        InvalidateFrame(doc, placed);
+        if (CTavoView* view = GetView())
+        {
+            view->SetStickyMode(false);
+            view->EnterTextMode(ShowCaretMode::No);
+        }
+        GetCaret().SetToFrame(&placed);
+        GetCaret().Show();
+        doc.MarkModified();
+    }
+    return &placed;
 }
