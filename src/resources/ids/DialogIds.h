@@ -60,3 +60,8 @@
 #define IDC_FONT_PREVIEW 11642
 #define IDS_FONT_SAMPLE 11166
 #define IDS_FONT_LATIN_SAMPLE 11243
+
+// Symbol
+#define IDD_SYMBOL 11020
+#define IDC_SYMBOL_CATEGORY 11392
+#define IDS_SYMBOL_CATEGORY_FIRST 11970 // twelve names, one after the other
