@@ -46,3 +46,7 @@
 #define IDC_GRID_SNAP 547
 #define IDC_GRID_DISPLAY 548
 #define IDC_GRID_SPACING 549
+
+// Convert to Chinese
+#define IDD_HANJA_LIST 411
+#define IDC_HANJA_LIST 11612
