@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "control/view/TavoView.h"
+#include "engine/geometry/ScopedViewDC.h"
 #include "framework/gdi/DC.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -118,4 +119,41 @@ TEST_F(PictureInsertTest, ARectangleDrawnSmallerThanFiftyTwipsGetsFiftyBySoMany)
     view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(engine.DrawingToolPress(tracker));
     EXPECT_TRUE(doc.GetFloatingFrames().IsEmpty());
+}
+
+TEST_F(PictureInsertTest, DraggingACornerHandleWithAltToTwiceTheDistanceDoublesTheFrame)
+{
+    caret.Deactivate();
+    CFrame* frame = engine.InsertFrame(MakeEllipse(doc));
+    ASSERT_NE(frame, nullptr);
+    CPage& page = *frame->GetPage();
+    const CRect before = frame->GetRect();
+    const CRect client = engine.PageToClientRect(page, before);
+    const CPoint target = client.TopLeft() + CSize(2 * client.Width(), 2 * client.Height());
+
+    BYTE keys[256] = {};
+    ASSERT_TRUE(GetKeyboardState(keys));
+    BYTE withAlt[256];
+    std::copy(std::begin(keys), std::end(keys), withAlt);
+    withAlt[VK_MENU] = 0x80; // no snapping to the grid
+    SetKeyboardState(withAlt);
+    const CWindow view = editor.GetViewWindow();
+    view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(target.x, target.y));
+    view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(target.x, target.y));
+    CObjectTracker tracker;
+    tracker.page = &page;
+    tracker.frame = frame;
+    tracker.handle = static_cast<int>(FrameHandle::BottomRight);
+    tracker.docPoint = client.BottomRight();
+    const bool resized = engine.ResizeObject(*CScopedViewDC(engine), tracker);
+    SetKeyboardState(keys);
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(frame->GetRect().TopLeft(), before.TopLeft());
+    EXPECT_EQ(frame->GetRect().Size(), CSize(2 * before.Width(), 2 * before.Height()));
+    const int id = frame->GetId();
+    ASSERT_TRUE(Undo());
+    // Undo puts the saved copy of the frame in its place.
+    const CFrame* restored = doc.GetFloatingFrames().FindById(id);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetRect(), before);
 }
