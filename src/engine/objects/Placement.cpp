@@ -18,6 +18,7 @@
 #include "layout/frames/FrameMoves.h"
 #include "layout/frames/TextBox.h"
 #include "layout/measure/LineGeometry.h"
+#include "model/field/FieldList.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -375,4 +376,16 @@ CFrame* CCmdEngine::CreateTextBox(CPage& page, const CRect& rect, TextBoxSizing 
         doc.MarkModified();
     }
     return &placed;
+}
+
+bool CCmdEngine::FollowFrameLink(CFrame& frame)
+{
+    CTavoWordDoc& doc = GetDocument();
+    const CField* field = doc.GetFields().FindById(frame.GetHyperlinkId());
+    if (!field)
+        return false;
+    if (CTavoView* view = GetView())
+        view->EnterTextMode(ShowCaretMode::Yes);
+    doc.GetFields().OpenFieldTarget(doc, *field);
+    return true;
 }
