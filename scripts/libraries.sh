@@ -19,7 +19,7 @@ fetch_library_sources() {
 
 # cross_build ARCHITECTURE NAME SOURCE [CMAKE OPTION...]
 cross_build() {
-    local arch=$1 work=$LIBRARIES/work/$1-$2 source=$3
+    local arch=$1 work=$LIBRARIES/building/$1-$2 source=$3
     shift 3
     rm -rf "$work"
     cmake -G Ninja -S "$source" -B "$work" --toolchain "$ROOT/cmake/mingw-$arch.cmake" -DCMAKE_BUILD_TYPE=Release \

@@ -6,6 +6,8 @@
 
 struct CControlOptions;
 class CEventSink;
+class CFrame;
+class CLocalFileList;
 class CMainFrame;
 class CObjectSafety;
 class CTavoView;
@@ -15,6 +17,7 @@ struct CFramedDocument;
 struct CHtmlSaveContext;
 struct IWebBrowser2;
 struct PrintRestore;
+enum class FrameBar;
 
 // The ActiveX control: what a host embeds, configures and calls. While it has a window it also has an editor: a
 // document, the frame that fills the window, and the view. docs/automation.md describes the members for hosts.
@@ -440,6 +443,50 @@ private:
     void AdviseBrowserEvents();
     void UnadviseBrowserEvents();
 
+    // HTML and MIME
+
+    enum class AttachmentMerge
+    {
+        Replace,
+        Add
+    };
+    // Puts files of a message into the document's attachments and shows them.
+    void ShowMessageAttachments(const std::vector<CString>& paths, AttachmentMerge merge);
+    // Keeps the temporary folders that hold files of live documents from being emptied.
+    static void KeepTemporaryFilesOfDocuments();
+    static bool IsTempFolderInUse(const CString& folder);
+
+    // Attachments and uploads
+
+    enum class UploadNaming
+    {
+        Plain,
+        Domino
+    };
+    // Shows the attachments from this index on in the bar.
+    void ShowAddedAttachments(int firstNew);
+    void ShowRemainingAttachments();
+    // Of the hosting page's charset.
+    UINT GetUploadCodePage() const;
+    CString GetUploadCookie() const;
+    bool RunFilesUpload(const CString& action, const CString& hiddenInputs, const CLocalFileList& files,
+                        UploadNaming naming, bool severalPerRequest);
+
+    // Bars
+
+    bool IsBarShown(FrameBar bar);
+    void ShowFrameBar(FrameBar bar, bool show);
+
+    // Frames
+
+    // False for a frame that holds no text.
+    bool MoveCaretToFrame(CFrame* frame);
+
+    // Printing
+
+    // The saved copy of the document that a pending restore opens; empty for none.
+    CString GetPrintRestoreCopy() const;
+
     static std::span<const DispatchMember> GetMembers();
     bool ApiEnter();
     void ApiLeave();
@@ -466,4 +513,5 @@ private:
     bool m_bInitialized = false; // the initial properties were applied and InitComplete fired
     bool m_bFirstPaint = true;
     bool m_bInActivate = false;
+    bool m_bSendingMail = false;
 };

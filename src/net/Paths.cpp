@@ -3,6 +3,8 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 
+#include "framework/core/Module.h"
+
 #include <versionhelpers.h>
 
 namespace
@@ -85,6 +87,122 @@ CString FindBrowserFont()
     const CString face = ReadUserText(scripts + L'\\' + CString::FromInt(script[0]), L"IEPropFontName");
     return GetACP() == kCodePageKorean && EqualsNoCase(face, L"gulim") ? L"굴림" : face;
 }
+
+// A numbered folder kind: "\\tvwtemp1\\01" to "\\tvwtemp1\\29" and the file in each.
+struct NumberedFolders
+{
+    std::wstring_view folder;
+    std::wstring_view file;
+    int count;
+    int* counter;
+};
+
+int g_htmlFolderCounter = 0;
+int g_clipFolderCounter = 0;
+constexpr int kHtmlFolderCount = 29;
+constexpr int kClipFolderCount = 19;
+const NumberedFolders kHtmlFolders{L"\\tvwtemp1", L"\\tavotemp.htm", kHtmlFolderCount, &g_htmlFolderCounter};
+const NumberedFolders kClipFolders{L"\\tvwclip1", L"\\tavoclip.htm", kClipFolderCount, &g_clipFolderCounter};
+
+// Open for the life of the process, so that another process passes over the folder.
+constexpr std::wstring_view kLockFileName = L"~inuse.lock";
+
+std::map<CString, CKernelHandle>& GetFolderLocks()
+{
+    static std::map<CString, CKernelHandle> locks;
+    return locks;
+}
+
+// False when another process has the folder.
+bool LockFolder(const CString& folder)
+{
+    auto& locks = GetFolderLocks();
+    if (locks.contains(folder))
+        return true;
+    CKernelHandle lock(CreateFileW((folder + L'\\' + kLockFileName).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!lock)
+        return false;
+    locks.emplace(folder, std::move(lock));
+    return true;
+}
+
+bool DeleteFolderContentsExcept(const CString& folder, bool removeFolder, std::wstring_view kept)
+{
+    bool deletedAll = true;
+    for (CFileFind find(folder + L"\\*.*"); find.Next();)
+    {
+        if (find.IsDirectory())
+            deletedAll = DeleteFolderContentsExcept(find.GetFilePath(), true, {}) && deletedAll;
+        else if (!EqualsNoCase(find.GetFileName(), kept))
+            deletedAll = DeleteFileW(find.GetFilePath().c_str()) && deletedAll;
+    }
+    if (removeFolder)
+        RemoveDirectoryW(folder.c_str());
+    return deletedAll;
+}
+
+// The next numbered folder in turn that is free, emptied; empty when none can be had.
+CString ClaimNumberedFolder(const NumberedFolders& kind)
+{
+    const CString folder = GetTempFolder() + kind.folder;
+    if (!EnsureFolder(folder))
+        return {};
+    for (int tried = 0; tried < kind.count; ++tried)
+    {
+        const int number = *kind.counter % kind.count + 1;
+        ++*kind.counter;
+        const CString numbered = CString::Formatted(L"%s\\%02d", folder, number);
+        if (!EnsureFolder(numbered))
+            return {};
+        if ((g_isTempFolderInUse && g_isTempFolderInUse(numbered)) || !LockFolder(numbered))
+            continue;
+        DeleteFolderContentsExcept(numbered, false, kLockFileName);
+        return numbered;
+    }
+    return {};
+}
+
+CString ClaimNumberedFile(const NumberedFolders& kind)
+{
+    const CString folder = ClaimNumberedFolder(kind);
+    return folder.IsEmpty() ? folder : folder + kind.file;
+}
+
+CString FindFileVersion()
+{
+    wchar_t module[MAX_PATH] = {};
+    if (!GetModuleFileNameW(AfxGetInstanceHandle(), module, MAX_PATH))
+        return {};
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(module, &ignored);
+    ByteVector info(size);
+    if (size == 0 || !GetFileVersionInfoW(module, 0, size, info.data()))
+        return {};
+    struct Translation
+    {
+        WORD language;
+        WORD codePage;
+    };
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", &value, &length) || length < sizeof(Translation))
+        return {};
+    const auto* translation = static_cast<const Translation*>(value);
+    const CString key =
+        CString::Formatted(L"\\StringFileInfo\\%04hX%04hX\\FileVersion", translation->language, translation->codePage);
+    if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0)
+        return {};
+    CString version(static_cast<const wchar_t*>(value));
+    version.Replace(L',', L'.');
+    version.Remove(L' ');
+    return version;
+}
+
+bool IsAsciiEqualNoCase(uint8_t byte, wchar_t unit)
+{
+    return ToLower(static_cast<wchar_t>(byte)) == ToLower(static_cast<wchar_t>(unit & 0xFF));
+}
 } // namespace
 
 CString GetTempFolder()
@@ -117,4 +235,149 @@ CString GetIeDefaultScriptFont()
     if (face.IsEmpty())
         face = FindBrowserFont();
     return face;
+}
+
+CString GetTempHtmlPath()
+{
+    return ClaimNumberedFile(kHtmlFolders);
+}
+
+CString GetClipHtmlPath()
+{
+    return ClaimNumberedFile(kClipFolders);
+}
+
+CString GetTempHtmlFolder()
+{
+    return ClaimNumberedFolder(kHtmlFolders);
+}
+
+bool DeleteFolderContents(const CString& folder, bool removeFolder)
+{
+    return DeleteFolderContentsExcept(folder, removeFolder, {});
+}
+
+CString ResolveRelativePath(const CString& base, const CString& relative)
+{
+    if (base.IsEmpty())
+        return relative;
+    if (relative.IsEmpty())
+        return base;
+    CString folder = base;
+    CString rest = relative;
+    for (const wchar_t separator : {L'/', L'\\'})
+    {
+        const wchar_t parent[] = {L'.', L'.', separator, 0};
+        const wchar_t current[] = {L'.', separator, 0};
+        if (rest.StartsWith(parent))
+        {
+            folder.TrimRight(std::wstring_view(&separator, 1));
+            if (const int cut = folder.ReverseFind(separator); cut >= 0)
+                folder.Truncate(cut);
+            rest.TrimLeft(L".");
+            break;
+        }
+        if (rest.StartsWith(current))
+        {
+            const wchar_t skipped[] = {L'.', separator, 0};
+            rest.TrimLeft(skipped);
+            break;
+        }
+    }
+    const auto isSeparator = [](wchar_t unit) { return unit == L'/' || unit == L'\\'; };
+    if (!folder.IsEmpty() && isSeparator(folder.Last()) && isSeparator(rest[0]))
+        rest.Delete(0);
+    return folder + rest;
+}
+
+bool HasPathSeparator(std::wstring_view text)
+{
+    return text.find_first_of(L"/\\") != std::wstring_view::npos;
+}
+
+bool IsInternetUrl(std::wstring_view text)
+{
+    return StartsWithNoCase(text, L"http://") || StartsWithNoCase(text, L"https://") ||
+           StartsWithNoCase(text, L"ftp://");
+}
+
+int FindAsciiNoCase(std::string_view text, std::wstring_view word, int start, int end)
+{
+    int limit = static_cast<int>(text.size());
+    if (end != -1 && end + 1 < limit)
+        limit = end + 1;
+    if (word.empty() || start < 0)
+        return -1;
+    const int wordLength = static_cast<int>(word.size());
+    for (int offset = start; offset + wordLength <= limit; ++offset)
+    {
+        bool matches = true;
+        for (int index = 0; index < wordLength && matches; ++index)
+            matches = IsAsciiEqualNoCase(static_cast<uint8_t>(text[offset + index]), word[index]);
+        if (matches)
+            return offset;
+    }
+    return -1;
+}
+
+CString GetMimeType(const CString& nameOrPath)
+{
+    const int dot = nameOrPath.ReverseFind(L'.');
+    if (dot < 0 || dot + 1 == nameOrPath.GetLength())
+        return {};
+    const CString extension = nameOrPath.Mid(dot);
+    wchar_t type[MAX_PATH] = {};
+    DWORD size = sizeof(type);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, extension.c_str(), L"Content Type", RRF_RT_REG_SZ, nullptr, type, &size) ==
+            ERROR_SUCCESS &&
+        type[0])
+        return type;
+    static constexpr std::pair<std::wstring_view, std::wstring_view> kTypes[] = {
+        {L".gif", L"image/gif"},       {L".jpg", L"image/jpeg"},      {L".jpeg", L"image/jpeg"},
+        {L".htm", L"text/html"},       {L".html", L"text/html"},      {L".txt", L"text/plain"},
+        {L".tvs", L"application/tvs"}, {L".tvd", L"application/tvd"},
+    };
+    for (const auto& [known, mimeType] : kTypes)
+    {
+        if (EqualsNoCase(extension, known))
+            return CString(mimeType);
+    }
+    return {};
+}
+
+int GetOsPlatformId()
+{
+    OSVERSIONINFOEXW extended{};
+    extended.dwOSVersionInfoSize = sizeof(extended);
+    if (GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&extended)))
+        return static_cast<int>(extended.dwPlatformId);
+    OSVERSIONINFOW basic{};
+    basic.dwOSVersionInfoSize = sizeof(basic);
+    return GetVersionExW(&basic) ? static_cast<int>(basic.dwPlatformId) : -1;
+}
+
+CString GetFileVersionString()
+{
+    static CString version;
+    if (version.IsEmpty())
+        version = FindFileVersion();
+    return version;
+}
+
+CString MakeRandomName()
+{
+    constexpr std::wstring_view kLetters = L"abcdefghijklmnopqrstuvwxyz";
+    constexpr int kLetterCount = 4;
+    CString name = L"i";
+    for (int index = 0; index < kLetterCount; ++index)
+        name += kLetters[static_cast<size_t>(rand()) % kLetters.size()];
+    return name;
+}
+
+int CompareInts(const void* first, const void* second)
+{
+    // The sign of the difference, which cannot overflow.
+    const int32_t a = *static_cast<const int32_t*>(first);
+    const int32_t b = *static_cast<const int32_t*>(second);
+    return (a > b) - (a < b);
 }

@@ -10,12 +10,38 @@ CString GetTempFolder();
 CString GetUniqueTempName(const CString& folder = {});
 // Such a title behind its folder.
 CString MakeTempFilePath(const CString& folder = {});
-// "tavotemp.htm" in a freshly emptied numbered folder.
+// "tavotemp.htm" in a freshly emptied numbered folder. The numbers come in turn; a folder that another running
+// process uses, or that g_isTempFolderInUse names, is passed over.
 CString GetTempHtmlPath();
 // "tavoclip.htm" in a freshly emptied numbered folder of the clipboard's own.
 CString GetClipHtmlPath();
 // A freshly emptied numbered folder.
 CString GetTempHtmlFolder();
+// Whether files in a numbered folder are still in use, so that the folder must not be emptied for reuse. Set by the
+// control while documents refer to such files; unset, every folder may be reused.
+inline std::function<bool(const CString& folder)> g_isTempFolderInUse;
 
+// True when every file below the folder could be deleted; the folder itself goes too on request.
+bool DeleteFolderContents(const CString& folder, bool removeFolder);
+// Joins a relative reference to a folder or address, folding one leading "./" or "../".
+CString ResolveRelativePath(const CString& base, const CString& relative);
+// Not empty, and holding a slash or a backslash.
+bool HasPathSeparator(std::wstring_view text);
+// "http://", "https://" or "ftp://", in any case.
+bool IsInternetUrl(std::wstring_view text);
+// The offset of the first match of an ASCII word in 8-bit text, in any case, from `start` up to `end` included (-1:
+// to the end); -1 when there is none.
+int FindAsciiNoCase(std::string_view text, std::wstring_view word, int start = 0, int end = -1);
+// By the system's registered types, else by a small table; empty when unknown.
+CString GetMimeType(const CString& nameOrPath);
+
+// VER_PLATFORM_WIN32_NT and the like, or -1.
+int GetOsPlatformId();
+// The dotted version of this library, "2.0.8.814"; empty when it has none.
+CString GetFileVersionString();
+// "i" and four lower-case letters.
+CString MakeRandomName();
 // The web browser's proportional font for its default script.
 CString GetIeDefaultScriptFont();
+// The ascending order of two ints, for qsort: negative, zero or positive.
+int CompareInts(const void* first, const void* second);

@@ -8,7 +8,8 @@ enum class UrlService
     File,
     Http,
     Https,
-    Ftp
+    Ftp,
+    Gopher
 };
 
 struct UrlParts
@@ -21,12 +22,23 @@ struct UrlParts
     CString password;
 };
 
-// Splits an address. A local path has the service File.
+// Splits an absolute address, with its login; "./" and "../" are folded. A local path has the service File and a
+// path with backslashes. Nothing for a relative reference.
+std::optional<UrlParts> ParseUrlEx(const CString& address);
+// The same without the login.
 std::optional<UrlParts> ParseUrl(const CString& address);
+// An absolute address from a base address or folder and a reference that may be relative to it; a base that names a
+// page stands for its folder. Empty when it cannot be made.
+CString ComposeUrl(const CString& base, const CString& reference);
 // The scheme and host, or the root of a path, with the closing separator; empty when there is none.
 CString GetUrlServerRoot(const CString& address);
 // Decodes the percent escapes; a malformed address comes back unchanged.
 CString UnescapeUrl(const CString& address);
+
+// Whether the browser sends addresses as UTF-8. Read once for the process.
+bool IsUrlEncodingUtf8();
+// Writes every character from U+00FF up as its UTF-8 bytes in percent escapes; local addresses are unchanged.
+CString EscapeUrlUtf8(const CString& address);
 
 // What relative addresses on a page are resolved against.
 struct BaseUrlParts
@@ -37,3 +49,12 @@ struct BaseUrlParts
 
 // For the address of a local or remote page; nothing when it has no "://".
 std::optional<BaseUrlParts> SplitLocalBaseUrl(const CString& address);
+
+// The root is "http://server/", with a port that is not the usual one; the folder ends with its last separator.
+struct WebBaseUrlParts : BaseUrlParts
+{
+    CString file;
+};
+
+// For an absolute web or FTP address, or a drive or UNC path; nothing otherwise.
+std::optional<WebBaseUrlParts> SplitWebBaseUrl(const CString& address);

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 #include "control/dialogs/DlgHanjaList.h"
-#include "resources/ids/ControlIds.h"
+#include "resources/ids/SmallDialogIds.h"
 
 using HanjaTest = CHostedEngineTest;
 
@@ -9,7 +9,7 @@ TEST_F(HanjaTest, AHangulReadingOffersItsHanjaAndAHanjaTurnsBackWithoutADialog)
     Put(L"가");
     Place(0, 1);
     dialogs.Expect([&](CWindow dialog) {
-        const CWindow list = dialog.GetDlgItem(IDC_HANJA_LIST);
+        const CWindow list = dialog.GetDlgItem(IDC_SMALL_LIST);
         EXPECT_EQ(list.SendMessage(LB_GETCOUNT), 29);
         wchar_t first[4] = {};
         list.SendMessage(LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));

@@ -21,27 +21,31 @@ struct FakeObject : Interface
         using Method = HRESULT (*)();
         const std::vector<Method> notImplemented(sizeof methods / sizeof(Method), [] { return E_NOTIMPL; });
         std::memcpy(&methods, notImplemented.data(), sizeof methods);
-        methods.AddRef = methods.Release = [](Interface*) -> ULONG { return 1; };
-        methods.QueryInterface = [](Interface* self, REFIID id, void** out) {
-            return GiveInterface(out, static_cast<FakeObject*>(self)->find(id));
-        };
+        methods.AddRef = methods.Release = &KeepAlive;
+        methods.QueryInterface = &QueryInterface;
+    }
+
+    static ULONG STDMETHODCALLTYPE KeepAlive(Interface*) { return 1; }
+    static HRESULT STDMETHODCALLTYPE QueryInterface(Interface* self, REFIID id, void** out)
+    {
+        return GiveInterface(out, static_cast<FakeObject*>(self)->find(id));
     }
 
     static CFakeBrowser& BrowserOf(Interface* self) { return static_cast<FakeObject*>(self)->browser; }
     IUnknown* AsUnknown() { return reinterpret_cast<IUnknown*>(static_cast<Interface*>(this)); }
 
     template <CString CFakeBrowser::*text>
-    static HRESULT GetText(Interface* self, BSTR* out)
+    static HRESULT STDMETHODCALLTYPE GetText(Interface* self, BSTR* out)
     {
         return GiveValue(out, CBstr(BrowserOf(self).*text).Detach());
     }
     template <bool CFakeBrowser::*flag, class Value>
-    static HRESULT GetFlag(Interface* self, Value* out)
+    static HRESULT STDMETHODCALLTYPE GetFlag(Interface* self, Value* out)
     {
         return GiveValue(out, BrowserOf(self).*flag ? VARIANT_TRUE : VARIANT_FALSE);
     }
     template <bool CFakeBrowser::*flag, class Value>
-    static HRESULT PutFlag(Interface* self, Value value)
+    static HRESULT STDMETHODCALLTYPE PutFlag(Interface* self, Value value)
     {
         BrowserOf(self).*flag = value != 0;
         return S_OK;
@@ -85,10 +89,17 @@ struct CFakeBrowser::Objects
         methods.put_StatusBar = Browser::PutFlag<&CFakeBrowser::showsStatusBar>;
         methods.get_ToolBar = Browser::GetFlag<&CFakeBrowser::showsToolBar>;
         methods.put_ToolBar = Browser::PutFlag<&CFakeBrowser::showsToolBar>;
-        methods.Quit = [](IWebBrowser2* self) { return Browser::PutFlag<&CFakeBrowser::hasQuit>(self, true); };
-        methods.get_Document = [](IWebBrowser2* self, IDispatch** out) {
-            return GiveValue(out, static_cast<IDispatch*>(Browser::BrowserOf(self).m_objects->page.AsUnknown()));
-        };
+        methods.Quit = &Quit;
+        methods.get_Document = &GetDocument;
+    }
+
+    static HRESULT STDMETHODCALLTYPE Quit(IWebBrowser2* self)
+    {
+        return Browser::PutFlag<&CFakeBrowser::hasQuit>(self, true);
+    }
+    static HRESULT STDMETHODCALLTYPE GetDocument(IWebBrowser2* self, IDispatch** out)
+    {
+        return GiveValue(out, static_cast<IDispatch*>(Browser::BrowserOf(self).m_objects->page.AsUnknown()));
     }
 
     Page page;

@@ -30,26 +30,27 @@ public:
 
     FieldCategory GetCategory() const { return m_category; }
     int GetNameIndex() const { return m_nameIndex; }
+    // The language and pattern that the Date and Time dialog last kept, for all documents of the process.
     DatePatternChoice GetDatePattern() const;
     const RecordFieldValues& GetRecordField() const { return m_recordField; }
 
 protected:
+    void DoDataExchange(CDataExchange& exchange) override;
     bool OnInitDialog() override;
-    void OnOK() override;
-
-    DECLARE_MESSAGE_MAP()
 
 private:
     void OnCategoryChange();
     void OnNameChange();
     void OnOptions();
-    void ReadControls();
+    void FillNames();
     void ShowDescription();
 
     CTavoWordDoc& m_doc;
+    CListBox m_categories;
+    CListBox m_names;
     FieldCategory m_category = FieldCategory::PageNumber;
     int m_nameIndex = 0;
     RecordFieldValues m_recordField;
-    CListBox m_categories;
-    CListBox m_names;
+
+    DECLARE_MESSAGE_MAP()
 };

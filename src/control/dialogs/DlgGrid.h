@@ -18,6 +18,7 @@ public:
     const GridSettings& GetSettings() const { return m_settings; }
 
 protected:
+    void DoDataExchange(CDataExchange& exchange) override;
     bool OnInitDialog() override;
     void OnOK() override;
 

@@ -21,13 +21,10 @@ public:
     const RecordFieldValues& GetValues() const { return m_values; }
 
 protected:
+    void DoDataExchange(CDataExchange& exchange) override;
     bool OnInitDialog() override;
-    void OnOK() override;
 
 private:
     CTavoWordDoc& m_doc;
     RecordFieldValues m_values;
 };
-
-// The names that the control's record-field names file offers, one a line; none when it cannot be read.
-std::vector<CString> ReadRecordFieldNames(CTavoWordDoc& doc);

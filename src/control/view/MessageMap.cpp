@@ -19,6 +19,11 @@ BEGIN_MESSAGE_MAP(CTavoView, CView)
     ON_MESSAGE(WM_RENDERALLFORMATS, RenderPendingClipboardFormats)
     ON_MESSAGE(WM_DESTROYCLIPBOARD, OnDestroyClipboard)
 
+    // Attachments
+    ON_COMMAND(ID_FILE_ATTACH, OnFileAttach)
+    ON_UPDATE_COMMAND_UI(ID_FILE_ATTACH, OnUpdateFileAttach)
+    ON_NOTIFY(NM_KEYDOWN, ID_ATTACH_LIST, OnAttachListKeyDown)
+
     // New and editing
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND_RANGE(ID_EDIT_UNDO, ID_EDIT_REDO, OnEditUndoRedo)

@@ -433,6 +433,13 @@ private:
     void OnDeleteMemo();
     void OnUpdateMemo(CCmdUI& command);
 
+    // ---- Attachments ----
+
+    void OnFileAttach();
+    void OnUpdateFileAttach(CCmdUI& command);
+    // The Delete key in the attachment bar's list.
+    void OnAttachListKeyDown(NMHDR& header);
+
     // ---- Keyboard ----
 
     void HandleShiftCtrlKey(UINT key);

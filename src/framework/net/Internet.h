@@ -45,3 +45,30 @@ public:
 private:
     CInternetHandle m_handle;
 };
+
+// The kinds of address that the system's internet functions tell apart.
+enum class InternetService : DWORD
+{
+    Ftp = 1,
+    Gopher = 2,
+    Http = 3,
+    Unknown = 0x1000,
+    File = 0x1001,
+    Https = 0x100B,
+};
+
+struct CParsedUrl
+{
+    InternetService service = InternetService::Unknown;
+    CString server;
+    CString object;    // the path with its query, undecoded; a local path with backslashes
+    uint16_t port = 0; // the scheme's usual port when the address names none
+    CString user;
+    CString password;
+};
+
+// Splits an absolute address, after folding its "./" and "../". A drive path, a UNC path and a "file:" address give
+// the service File and a local path. Nothing for a relative reference or an address that cannot be read.
+std::optional<CParsedUrl> AfxParseURLEx(const CString& address);
+// The same without the login.
+std::optional<CParsedUrl> AfxParseURL(const CString& address);

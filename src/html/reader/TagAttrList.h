@@ -10,6 +10,7 @@ public:
     explicit CTagAttrList(std::wstring_view tag);
 
     const std::vector<CString>& GetTokens() const { return m_tokens; }
+    int GetTokenCount() const { return static_cast<int>(m_tokens.size()); }
     CString GetTagName() const { return m_tokens.empty() ? CString() : m_tokens.front(); }
     // The name is compared without case. Empty when the tag has no such attribute.
     CString GetValue(std::wstring_view name) const;

@@ -3,6 +3,8 @@
 #include "framework/core/String.h"
 #include "net/LocalFileList.h"
 
+class CTavoWordDoc;
+
 // What the HTML and MIME code needs to know of a control's export in progress, and what the last export wrote.
 struct CHtmlSaveContext
 {
@@ -23,4 +25,8 @@ struct CHtmlSaveContext
     bool picturesAsCid = false;        // pictures are referred to by "cid:" content ids
     bool picturesAsLocalPaths = false; // pictures stay at their local paths
     bool mhtDocument = false;          // a web archive is being read or written
+    bool mimeCall = false;             // a MIME method of the host is running
 };
+
+// The context of the document's control; a document outside a control shares one with the defaults.
+CHtmlSaveContext& GetHtmlSaveContext(const CTavoWordDoc& document);

@@ -1,0 +1,661 @@
+#include "control/TavoXCtrl.h"
+
+#include "control/EditorModule.h"
+
+#include "control/attachments/AttachBar.h"
+#include "control/automation/HostText.h"
+#include "control/view/TavoView.h"
+#include "control/view/ViewState.h"
+#include "document/AttachFileList.h"
+#include "document/ControlOptions.h"
+#include "document/EditorOptions.h"
+#include "document/EditorState.h"
+#include "document/LayoutScopes.h"
+#include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TextRecords.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/window/WinApp.h"
+#include "html/HtmlState.h"
+#include "html/reader/DefaultStyle.h"
+#include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlLoader.h"
+#include "html/tree/HtmlFileWriter.h"
+#include "html/tree/HtmlMemFile.h"
+#include "html/tree/HtmlSaveContext.h"
+#include "model/field/FieldList.h"
+#include "model/format/FontTable.h"
+#include "model/format/StyleSheet.h"
+#include "model/frame/Frame.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "net/Paths.h"
+#include "net/Urls.h"
+#include "net/mime/MimeParser.h"
+#include "net/mime/MimeWriter.h"
+#include "resources/ids/ModelIds.h"
+#include "tables/TableCell.h"
+#include "tables/TableEditor.h"
+#include "ui/dialogs/HtmlSourceDlg.h"
+#include "ui/frame/MainFrame.h"
+
+#include <exdisp.h>
+
+namespace
+{
+constexpr std::wstring_view kUnsafeDocumentNameChars = L"\n\t/*?\"<>|";
+constexpr std::wstring_view kNativeExtension = L"tvd";
+constexpr std::wstring_view kDefaultMimeDocumentName = L"noname.tvd";
+constexpr int kTwipsPerPixel = 15;
+
+CString ExportCharsetOf(const CControlOptions& options)
+{
+    return options.HtmlCharset.IsEmpty() ? CString(CHtmlSaveContext::kDefaultCharset) : options.HtmlCharset;
+}
+
+// The name under which GetMimeDocument sends the document.
+CString MimeDocumentName(const CString& path)
+{
+    if (path.IsEmpty() || path.FindOneOf(kUnsafeDocumentNameChars) >= 0)
+        return CString(kDefaultMimeDocumentName);
+    CString name = GetFileNameOf(path);
+    const int dot = name.ReverseFind(L'.');
+    if (dot >= 0)
+        name = name.Left(dot + 1) + kNativeExtension;
+    return name.IsEmpty() ? CString(kDefaultMimeDocumentName) : name;
+}
+
+// Of the same value in the document's default paragraph format, the configured one and, at a plain caret, the caret's
+// paragraph.
+template <class Change>
+void ChangeDefaultParagraphs(CTavoWordDoc& document, ParaMask mask, Change change)
+{
+    CParaFormatTable& formats = document.GetParaFormats();
+    CParaFormat format = formats.GetDefault();
+    change(format);
+    formats.SetDefault(format);
+    change(GetEditorOptions().GetDefaultParaFormat());
+    CCaret& caret = document.GetCaret();
+    if (!caret.IsInsertionPoint() || !caret.GetLine())
+        return;
+    CMaskedParaFormat masked;
+    change(masked);
+    masked.mask = mask;
+    document.GetEngine().ApplyParaFormatToParagraph(masked, *caret.GetLine());
+}
+// How many cells follow a position up to the end of its flow, paragraph marks included.
+int CountCellsToFlowEnd(const CTextPos& position)
+{
+    int count = position.line->GetCellCount() - position.offset;
+    for (const CLine* line = CLineList::GetNextLine(position.line); line; line = CLineList::GetNextLine(line))
+        count += line->GetCellCount();
+    return count;
+}
+
+// The position that many cells before the end of the flow that holds `line`.
+std::optional<CTextPos> PositionBeforeFlowEnd(CLine& line, int cells)
+{
+    for (CLine* current = line.GetFlowEnd(); current; current = CLineList::GetPrevLine(current))
+    {
+        if (cells <= current->GetCellCount())
+            return CTextPos(current, current->GetCellCount() - cells);
+        cells -= current->GetCellCount();
+    }
+    return std::nullopt;
+}
+
+// A message from the host, parsed, and the folder that its parts are saved in.
+struct ReceivedMessage
+{
+    explicit ReceivedMessage(const CString& text)
+        : parser(text), root(parser.IsParsed() ? parser.GetRootPart() : nullptr),
+          folder(root ? GetTempHtmlFolder() : CString())
+    {
+    }
+
+    bool IsUsable() const { return root && !folder.IsEmpty(); }
+
+    CMimeParser parser;
+    CMimePart* root;
+    CString folder;
+};
+} // namespace
+
+// ---- Export
+
+CTavoXCtrl::HtmlText CTavoXCtrl::GetHtmlText()
+{
+    if (!m_pDoc || !m_pView)
+        return {};
+    HtmlText result{.text = {}, .tempPath = GetTempHtmlPath()};
+    if (result.tempPath.IsEmpty())
+        return result;
+    m_saveContext->exportCharset = ExportCharsetOf(*m_options);
+    m_saveContext->Reset();
+    CTavoWordDoc& document = *m_pDoc;
+    const CWebLayoutScope webLayout(document);
+    m_pView->SetPrinting(true);
+    const CScopeGuard endExport([view = m_pView] { view->SetPrinting(false); });
+    document.SetBaseUrl(result.tempPath);
+    CHtmlDoc tree;
+    if (tree.BuildFromDocument(document, result.tempPath))
+    {
+        CHtmlMemFile file;
+        tree.WriteHtml(file, document);
+        result.text = file.GetText();
+    }
+    return result;
+}
+
+CString CTavoXCtrl::GetHtmlSrc()
+{
+    const CApiCall call(*this);
+    return call ? GetHtmlText().text : CString();
+}
+
+CString CTavoXCtrl::GetHtmlHead()
+{
+    const CScopedValue headOnly(m_saveContext->headOnly, true);
+    return GetHtmlSrc();
+}
+
+CString CTavoXCtrl::GetHtmlBody()
+{
+    const CScopedValue bodyOnly(m_saveContext->bodyOnly, true);
+    return GetHtmlSrc();
+}
+
+CString CTavoXCtrl::GetHTMLText()
+{
+    const CApiCall call(*this);
+    return call ? GetHtmlText().text : CString();
+}
+
+CString CTavoXCtrl::GetHTMLLocalText()
+{
+    const CScopedValue localPaths(m_saveContext->picturesAsLocalPaths, true);
+    return GetHTMLText();
+}
+
+void CTavoXCtrl::ViewInBrowser()
+{
+    const CApiCall call(*this);
+    if (!call)
+        return;
+    const CString path = GetTempHtmlPath();
+    if (path.IsEmpty())
+        return;
+    m_saveContext->exportCharset = ExportCharsetOf(*m_options);
+    bool written = false;
+    {
+        const CWebLayoutScope webLayout(*m_pDoc);
+        written = CHtmlFileWriter::SaveHtmlFile(path, *m_pDoc);
+    }
+    if (!written)
+        return;
+    if (m_pWebBrowser)
+    {
+        CVariant newWindow(static_cast<int>(navOpenInNewWindow));
+        CVariant address(path);
+        m_pWebBrowser->Navigate2(&address, &newWindow, nullptr, nullptr, nullptr);
+    }
+    else
+        OpenUrlInBrowser(path);
+}
+
+// ---- Import
+
+void CTavoXCtrl::PutHtmlSrc(const CString& htmlSrc)
+{
+    const CApiCall call(*this);
+    if (!call || htmlSrc.IsEmpty())
+        return;
+    CTavoWordDoc& document = *m_pDoc;
+    const CWaitCursor wait;
+    if (!m_options->BaseURL.IsEmpty() && !m_saveContext->picturesAsLocalPaths)
+        document.SetBaseUrl(m_options->BaseURL);
+    const std::unique_ptr<CHtmlDoc> tree = CHtmlLoader().ParseText(document, htmlSrc);
+    if (!tree)
+        return;
+
+    {
+        const CScopedValue append(g_bHtmlAppend, true);
+        const CScopedValue frozen(g_bScrollBarsFrozen, true);
+        const CScopedValue suspended(g_bRedrawSuspended, true);
+        const CWebLayoutScope webLayout(document);
+        const bool wasLocked = document.IsEditLocked();
+        const CScopeGuard restoreLock([&] { document.SetFlag(DF_EDIT_LOCKED, wasLocked); });
+        document.SetFlag(DF_EDIT_LOCKED, false);
+
+        CCaret& caret = document.GetCaret();
+        const CScopedValue insertLine(g_pHtmlInsertLine, caret.GetLine());
+        caret.MoveToDocEnd();
+        const CLine* line = caret.GetLine();
+        const bool isEmpty =
+            caret.IsInsertionPoint() && line && line == document.GetFirstLine() && line->GetCellCount() == 1;
+        if (isEmpty)
+            g_bHtmlAppend = false;
+        else
+            document.GetEngine().InsertText(L"\n");
+        tree->ImportIntoDocument(document);
+    }
+
+    if (!m_pDoc || !m_pView)
+        return;
+    m_pView->InvalidateDocRect();
+    m_pView->UpdateScrollBars();
+    CCaret& caret = document.GetCaret();
+    if (caret.GetLine())
+        document.GetEngine().ScrollToPosition(caret.GetLine(), caret.GetOffset());
+}
+
+bool CTavoXCtrl::InsertHtml(const CString& htmlSrc)
+{
+    const CApiCall call(*this);
+    if (!call || htmlSrc.IsEmpty())
+        return false;
+    CTavoWordDoc& document = *m_pDoc;
+    const CWaitCursor wait;
+    const CWebLayoutScope webLayout(document);
+    const std::unique_ptr<CHtmlDoc> tree = CHtmlLoader().ParseText(document, htmlSrc);
+    if (!tree)
+        return false;
+
+    CCaret& caret = document.GetCaret();
+    CTextLocation start;
+    const bool recordUndo = caret.GetLine() && start.Set(document, caret.GetPosition()) && !g_bProtectUndo;
+    // The import leaves the caret where it likes; what came in ends where the text that followed the caret begins.
+    const int following = caret.GetLine() ? CountCellsToFlowEnd(caret.GetPosition()) : 0;
+    if (!tree->ImportIntoDocument(document))
+        return false;
+    if (CFrame* frame = caret.GetFrame(); frame && frame->IsTableCell() && frame->GetTableCell())
+    {
+        CTableEditor& tables = document.GetTableEditor();
+        tables.AddChangedCell(*frame->GetTableCell());
+        tables.UpdateChangedCells();
+    }
+    const std::optional<CTextPos> startPosition = start.IsSet() ? start.Resolve(document) : std::nullopt;
+    const std::optional<CTextPos> end =
+        startPosition ? PositionBeforeFlowEnd(*startPosition->line, following) : std::nullopt;
+    // The caret follows what came in.
+    if (end)
+        caret.MoveTo(*end);
+    m_pView->UpdateScrollBars();
+    if (caret.IsInsertionPoint() && caret.GetLine())
+        document.GetEngine().ScrollToPosition(caret.GetLine(), caret.GetOffset());
+
+    auto data = std::make_unique<CUndoTextData>();
+    if (recordUndo && end && data->end.Set(document, *end))
+    {
+        data->start = start;
+        document.GetUndoManager().AddUndo(UndoAction::Paste, std::move(data));
+    }
+    return true;
+}
+
+void CTavoXCtrl::SetHTMLText(const CString& value)
+{
+    const CApiCall call(*this);
+    if (!call)
+        return;
+    m_pDoc->SetModifiedFlag(false);
+    NewDocument();
+    if (!m_pView)
+        return;
+    m_pView->ToggleWebLayout();
+    PutHtmlSrc(value);
+}
+
+void CTavoXCtrl::SetHTMLLocalText(const CString& value)
+{
+    const CScopedValue localPaths(m_saveContext->picturesAsLocalPaths, true);
+    SetHTMLText(value);
+}
+
+CString CTavoXCtrl::EditHtmlSrc()
+{
+    const CApiCall call(*this);
+    if (!call)
+        return {};
+    const bool wasWebLayout = m_pDoc->IsWebLayout();
+    CHtmlSourceDlg dialog(GetHTMLLocalText(), *this);
+    if (dialog.DoModal() != IDOK || !m_pDoc)
+        return {};
+
+    // The source replaces the content only: the document keeps its name, attachments, lock and modified state.
+    const CString path = m_pDoc->GetPathName();
+    const CString title = m_pDoc->GetTitle();
+    const CAttachFileList attachments = m_pDoc->GetAttachments();
+    const bool wasLocked = m_pDoc->IsEditLocked();
+    const bool wasModified = m_pDoc->IsModified();
+    SetHTMLLocalText(dialog.GetText());
+    if (!m_pDoc)
+        return dialog.GetText();
+    if (!path.IsEmpty())
+        m_pDoc->SetPathName(path, false);
+    else
+        m_pDoc->SetTitle(title);
+    m_pDoc->GetAttachments() = attachments;
+    m_pDoc->SetFlag(DF_EDIT_LOCKED, wasLocked);
+    m_pDoc->SetModifiedFlag(wasModified);
+    if (m_pFrame && !attachments.IsEmpty())
+    {
+        m_pFrame->GetAttachBar().SetFiles(attachments);
+        m_pFrame->ShowAttachBar(true);
+    }
+    SetIsWebMode(wasWebLayout);
+    return dialog.GetText();
+}
+
+// ---- Settings of the reader and the writer
+
+CString CTavoXCtrl::GetBaseURL()
+{
+    return m_options->BaseURL;
+}
+
+void CTavoXCtrl::SetBaseURL(const CString& value)
+{
+    const CString address = CString(Trimmed(value));
+    std::optional<BaseUrlParts> parts = address.IsEmpty() ? std::nullopt : SplitWebBaseUrl(address);
+    if (!parts)
+        parts = SplitLocalBaseUrl(m_options->pageAddress);
+    m_options->BaseURL = parts ? parts->folder : CString();
+    const CApiCall call(*this);
+    if (call && parts)
+        m_pDoc->SetBaseUrl(parts->folder);
+}
+
+CString CTavoXCtrl::GetHtmlTitle()
+{
+    const CApiCall call(*this);
+    return call ? g_strHtmlTitle : CString();
+}
+
+void CTavoXCtrl::SetHtmlTitle(const CString& value)
+{
+    const CApiCall call(*this);
+    if (!call)
+        return;
+    g_strHtmlTitle = value;
+    SetModifiedFlag(true);
+}
+
+CString CTavoXCtrl::GetHtmlCharset()
+{
+    return m_options->HtmlCharset;
+}
+
+void CTavoXCtrl::SetHtmlCharset(const CString& value)
+{
+    m_options->HtmlCharset = value;
+}
+
+CString CTavoXCtrl::GetCharSet()
+{
+    return g_strLastHtmlCharset.IsEmpty() ? CString(CHtmlSaveContext::kDefaultCharset) : g_strLastHtmlCharset;
+}
+
+CString CTavoXCtrl::GetBGImage()
+{
+    const CApiCall call(*this);
+    return call ? m_pDoc->GetBackgroundPath() : CString();
+}
+
+CString CTavoXCtrl::GetBGSound()
+{
+    const CApiCall call(*this);
+    return call ? m_pDoc->GetBackgroundSound() : CString();
+}
+
+void CTavoXCtrl::SetBGImage(const CString& fileName)
+{
+    const CApiCall call(*this);
+    if (!call)
+        return;
+    m_pDoc->SetBackgroundImage(fileName, kNoColor, 0);
+    if (m_pView)
+        m_pView->InvalidateDocRect();
+}
+
+void CTavoXCtrl::SetServiceServer(const CString& servers)
+{
+    if (m_pDoc)
+        m_pDoc->SetServiceServers(servers);
+}
+
+void CTavoXCtrl::SetExternalJsUrl(const CString& jsUrl)
+{
+    m_options->externalScriptAddress = jsUrl;
+}
+
+void CTavoXCtrl::SetStyleHtmlSource(const CString& style)
+{
+    g_strDefaultStyleSource = style;
+    const CApiCall call(*this);
+    DefaultStyleSource source;
+    if (!call || style.IsEmpty() || !ParseDefaultStyleSource(style, source))
+        return;
+    CTavoWordDoc& document = *m_pDoc;
+    if (source.fontSize && source.fontName)
+    {
+        CString name = *source.fontName;
+        const auto isName = [&](const CFontEntry& entry) { return EqualsNoCase(entry.GetFaceName(), name); };
+        if (std::ranges::none_of(document.GetFonts(), isName))
+            name = GetEditorOptions().GetDefaultFaceName();
+        SetDefaultFont(name, static_cast<short>(*source.fontSize));
+    }
+    if (source.lineSpacingKind && source.lineSpacing)
+        ChangeDefaultParagraphs(document, ParaFormatMask::LineSpacing | ParaFormatMask::LineSpacingKind,
+                                [&](CParaFormat& format) {
+                                    format.lineSpacingKind = *source.lineSpacingKind;
+                                    format.lineSpacing = *source.lineSpacing;
+                                });
+    if (source.topMargin)
+        ChangeDefaultParagraphs(document, ParaFormatMask::SpaceBefore,
+                                [&](CParaFormat& format) { format.spaceBefore = *source.topMargin * kTwipsPerPixel; });
+    if (source.bottomMargin)
+    {
+        // Two paragraphs are then separated by the larger margin.
+        const int top = source.topMargin.value_or(0);
+        const int after = *source.bottomMargin > top ? (*source.bottomMargin - top) * kTwipsPerPixel : 0;
+        ChangeDefaultParagraphs(document, ParaFormatMask::SpaceAfter,
+                                [&](CParaFormat& format) { format.spaceAfter = after; });
+    }
+}
+
+// ---- MIME
+
+CString CTavoXCtrl::GetMimeValue()
+{
+    const CApiCall call(*this);
+    if (!call)
+        return {};
+    const CWaitCursor wait;
+    const CScopedValue cid(m_saveContext->picturesAsCid, true);
+    const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
+    const CScopedValue charset(m_saveContext->exportCharset, ExportCharsetOf(*m_options));
+    m_saveContext->Reset();
+    return CMimeWriter(*m_pDoc).ComposeMessage();
+}
+
+bool CTavoXCtrl::PutMimeValue(const CString& mime)
+{
+    const CApiCall call(*this);
+    if (!call || mime.IsEmpty())
+        return false;
+    KeepTemporaryFilesOfDocuments();
+    const CWaitCursor wait;
+    ReceivedMessage received(mime);
+    if (!received.IsUsable())
+        return false;
+    CMimeParser& message = received.parser;
+    bool opened = false;
+    {
+        const CScopedValue cid(m_saveContext->picturesAsCid, true);
+        if (!message.SaveParts(received.folder) || !message.WriteHtmlPart())
+            return false;
+        const CString currentFolder = CTavoWordDoc::GetWorkDirectory();
+        opened = OpenFileDirect(message.GetHtmlPartPath());
+        SetCurrentDirectoryW(currentFolder.c_str());
+    }
+    if (!opened || !m_pDoc)
+        return false;
+
+    ShowMessageAttachments(message.GetAttachmentPaths(), AttachmentMerge::Replace);
+    // A name from the message is no place to save to: the first Save asks for one.
+    CString name = ToSafeFileName(received.root->GetParameter(L"filename"));
+    if (name.IsEmpty())
+        name = ToSafeFileName(received.root->GetParameter(L"name"));
+    m_pDoc->ClearPathName();
+    if (!name.IsEmpty())
+        m_pDoc->SetTitle(name);
+    return true;
+}
+
+bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
+{
+    const CApiCall call(*this);
+    if (!call || mime.IsEmpty())
+        return false;
+    KeepTemporaryFilesOfDocuments();
+    const CWaitCursor wait;
+    ReceivedMessage received(mime);
+    if (!received.IsUsable())
+        return false;
+    CMimeParser& message = received.parser;
+    const CMimePart* root = received.root;
+    const CScopedValue cid(m_saveContext->picturesAsCid, true);
+    if (!message.SaveParts(received.folder))
+        return false;
+    const bool isHtml = root->GetContentType() == L"text/html";
+    if (isHtml && !message.WriteHtmlPart())
+        return false;
+    const CString path = message.GetHtmlPartPath();
+    m_pDoc->SetBaseUrl(path);
+    const std::optional<CString> text = ReadHostTextFile(path, isHtml ? CString() : root->GetCharset());
+    if (!text)
+        return false;
+
+    {
+        CCaret& caret = m_pDoc->GetCaret();
+        const CScopedValue frontFlag(g_bHtmlFront, front);
+        if (front)
+            caret.MoveToDocStart();
+        else
+            caret.MoveToDocEnd();
+        const CScopedValue insertLine(g_pHtmlInsertLine, caret.GetLine());
+        const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
+        PutHtmlSrc(*text);
+    }
+    if (!m_pDoc)
+        return false;
+    ShowMessageAttachments(message.GetAttachmentPaths(), AttachmentMerge::Add);
+    return true;
+}
+
+void CTavoXCtrl::ShowMessageAttachments(const std::vector<CString>& paths, AttachmentMerge merge)
+{
+    CAttachFileList& attachments = m_pDoc->GetAttachments();
+    if (merge == AttachmentMerge::Replace)
+        attachments.RemoveAll();
+    for (const CString& path : paths)
+        attachments.AddFile(path);
+    if (!m_pFrame)
+        return;
+    m_pFrame->GetAttachBar().SetFiles(attachments);
+    if (!attachments.IsEmpty())
+        m_pFrame->ShowAttachBar(true);
+}
+
+CString CTavoXCtrl::MimeToHtml(const CString& mime)
+{
+    const CApiCall call(*this);
+    if (!call || mime.IsEmpty())
+        return {};
+    const CWaitCursor wait;
+    ReceivedMessage received(mime);
+    if (!received.IsUsable())
+        return {};
+    const CScopedValue cid(m_saveContext->picturesAsCid, true);
+    // The host gets the saved parts by their full paths.
+    CString html;
+    if (!received.parser.SaveParts(received.folder) || !received.parser.WriteHtmlPart(html))
+        return {};
+    if (received.root->GetContentType() == L"text/html")
+        return html;
+    return ReadHostTextFile(received.parser.GetHtmlPartPath()).value_or(CString());
+}
+
+CString CTavoXCtrl::GetMimeDocument()
+{
+    const CApiCall call(*this);
+    if (!call)
+        return {};
+    const CString folder = GetTempHtmlFolder();
+    if (folder.IsEmpty())
+        return {};
+    const CString currentFolder = CTavoWordDoc::GetWorkDirectory();
+    const CString pathName = m_pDoc->GetPathName();
+    const CString path = folder + L"\\" + MimeDocumentName(pathName);
+    // The copy is no save of the document: its name and its unsaved changes stay.
+    const bool wasModified = m_pDoc->IsModified();
+    CString part;
+    if (SaveFileDirect(path, CString(kNativeExtension)))
+        part = BuildAttachmentPart(path) + L"\r\n\r\n";
+    ::DeleteFileW(path.c_str());
+    if (!currentFolder.IsEmpty())
+        SetCurrentDirectoryW(currentFolder.c_str());
+    if (m_pDoc && !pathName.IsEmpty())
+        m_pDoc->SetPathName(pathName, false);
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag(wasModified);
+    return part;
+}
+
+bool CTavoXCtrl::PutMimeDocument(const CString& mime)
+{
+    const CApiCall call(*this);
+    if (!call || mime.IsEmpty())
+        return false;
+    CMimeParser message(mime);
+    CMimePart* root = message.IsParsed() && !message.IsMultipart() ? message.GetRootPart() : nullptr;
+    const CString folder = GetTempHtmlFolder();
+    if (!root || folder.IsEmpty())
+        return false;
+    const CString& type = root->GetContentType();
+    if (type != L"application/tvs" && type != L"application/tvd")
+        return false;
+    root->MakeFilePath(folder);
+    if (!root->SaveToFile())
+        return false;
+    const CString path = root->GetFilePath();
+    const bool opened = OpenFileDirect(path);
+    ::DeleteFileW(path.c_str());
+    return opened;
+}
+
+// ---- Temporary files
+
+void CTavoXCtrl::KeepTemporaryFilesOfDocuments()
+{
+    g_isTempFolderInUse = [](const CString& folder) { return IsTempFolderInUse(folder); };
+}
+
+bool CTavoXCtrl::IsTempFolderInUse(const CString& folder)
+{
+    const CString prefix = ToLower(folder + L"\\");
+    const auto isInFolder = [&](const CString& path) { return ToLower(path).StartsWith(prefix.View()); };
+    for (const CTavoXCtrl* control : GetEditorModule().GetControls())
+    {
+        const CTavoWordDoc* document = control->GetDocument();
+        if (document && std::ranges::any_of(document->GetAttachments(), isInFolder))
+            return true;
+        if (control->m_printRestore && isInFolder(control->GetPrintRestoreCopy()))
+            return true;
+    }
+    return false;
+}

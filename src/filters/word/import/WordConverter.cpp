@@ -1,0 +1,26 @@
+// The converter object, and the fonts and styles of a parsed document.
+
+#include "filters/word/import/WordConverter.h"
+
+CWordConverter::CWordConverter(CDocBody& body, CWordPropertySet& properties) : CWordFormatMapper(body, properties) {}
+
+CWordConverter::~CWordConverter() = default;
+
+bool CWordConverter::ImportFonts()
+{
+    if (!m_parser)
+        return false;
+    std::vector<std::optional<LOGFONTW>> fonts;
+    for (int i = 0; i < static_cast<int>(m_parser->fonts.size()); ++i)
+    {
+        const LOGFONTW* font = m_parser->GetFontDesc(i);
+        fonts.push_back(font ? std::optional(*font) : std::nullopt);
+    }
+    return CWordFormatMapper::ImportFonts(fonts);
+}
+
+void CWordConverter::ImportStyles()
+{
+    if (m_parser)
+        CWordFormatMapper::ImportStyles(m_parser->styles, m_properties.stshi);
+}

@@ -1,0 +1,156 @@
+#include "filters/word/records/FieldClassifier.h"
+
+namespace
+{
+struct Keyword
+{
+    std::wstring_view text;
+    bool anyCase;
+    WordFieldKind kind;
+};
+
+constexpr Keyword kKeywords[] = {
+    {L"TOC", false, WordFieldKind::Toc},  {L"HYPERLINK", true, WordFieldKind::Hyperlink},
+    {L"REF", true, WordFieldKind::Ref},   {L"INCLUDEPICTURE", true, WordFieldKind::IncludePicture},
+    {L"PAGE", true, WordFieldKind::Page}, {L"NUMPAGES", true, WordFieldKind::NumPages},
+    {L"EQ", false, WordFieldKind::Eq},    {L"MACROBUTTON", false, WordFieldKind::MacroButton},
+};
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+
+std::wstring_view TrimLeft(std::wstring_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+// Splits the words of an instruction; a quoted argument is one word without its quotes.
+std::vector<std::wstring> SplitArguments(std::wstring_view text)
+{
+    std::vector<std::wstring> words;
+    for (text = TrimLeft(text); !text.empty(); text = TrimLeft(text))
+    {
+        if (text.front() == L'"')
+        {
+            const size_t close = text.find(L'"', 1);
+            words.emplace_back(text.substr(1, close == std::wstring_view::npos ? text.npos : close - 1));
+            text.remove_prefix(close == std::wstring_view::npos ? text.size() : close + 1);
+            continue;
+        }
+        size_t end = 0;
+        while (end < text.size() && !IsBlank(text[end]))
+            ++end;
+        words.emplace_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return words;
+}
+
+bool IsSwitch(const std::wstring& word)
+{
+    return word.size() >= 2 && word[0] == L'\\';
+}
+
+// Switches of HYPERLINK that take the next word as their value.
+bool SwitchTakesValue(const std::wstring& word)
+{
+    const wchar_t letter = static_cast<wchar_t>(std::towlower(word[1]));
+    return letter == L'l' || letter == L'o' || letter == L't';
+}
+
+void ReadLinkArguments(std::wstring_view rest, WordFieldClass& result)
+{
+    const std::vector<std::wstring> words = SplitArguments(rest);
+    std::optional<std::wstring> address, bookmark;
+    for (size_t i = 0; i < words.size(); ++i)
+    {
+        const std::wstring& word = words[i];
+        if (!IsSwitch(word))
+        {
+            if (!address)
+                address = word;
+            continue;
+        }
+        // "\lname" carries its value in the same word.
+        const bool joined = word.size() > 2;
+        const std::wstring value = joined ? word.substr(2) : (i + 1 < words.size() ? words[i + 1] : std::wstring());
+        if (SwitchTakesValue(word) && !joined)
+            ++i;
+        if (std::towlower(word[1]) == L'l' && !bookmark)
+            bookmark = value;
+    }
+    result.bookmarkLink = !address && bookmark;
+    result.argument = address ? *address : bookmark.value_or(std::wstring());
+}
+
+void ReadFirstArgument(std::wstring_view rest, WordFieldClass& result)
+{
+    for (const std::wstring& word : SplitArguments(rest))
+    {
+        if (!IsSwitch(word))
+        {
+            result.argument = word;
+            return;
+        }
+    }
+}
+} // namespace
+
+WordFieldClass ClassifyFieldInstruction(std::wstring_view instruction)
+{
+    WordFieldClass result;
+    const std::wstring_view text = TrimLeft(instruction);
+    size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end]))
+        ++end;
+    const std::wstring_view keyword = text.substr(0, end);
+    const std::wstring_view rest = text.substr(end);
+    for (const Keyword& candidate : kKeywords)
+    {
+        if (candidate.anyCase ? EqualsNoCase(keyword, candidate.text) : keyword == candidate.text)
+        {
+            result.kind = candidate.kind;
+            break;
+        }
+    }
+    switch (result.kind)
+    {
+    case WordFieldKind::Hyperlink: ReadLinkArguments(rest, result); break;
+    case WordFieldKind::Ref:
+    case WordFieldKind::IncludePicture: ReadFirstArgument(rest, result); break;
+    case WordFieldKind::Unknown: result.argument = text; break;
+    default: break;
+    }
+    return result;
+}
+
+int CWordOpenField::ClassifyField()
+{
+    if (kind >= 0)
+        return kind;
+    WordFieldClass found = ClassifyFieldInstruction(instruction);
+    kind = static_cast<int>(found.kind);
+    argument = std::move(found.argument);
+    bookmarkLink = found.bookmarkLink;
+    return kind;
+}
+
+WordLinkKind GetLinkKind(std::wstring_view argument, bool bookmarkLink)
+{
+    if (bookmarkLink)
+        return WordLinkKind::Bookmark;
+    const std::wstring_view text = TrimLeft(argument);
+    constexpr std::wstring_view kMail = L"mailto:";
+    if (text.size() >= kMail.size() && EqualsNoCase(text.substr(0, kMail.size()), kMail))
+        return WordLinkKind::Mail;
+    return text.find(L"://") != std::wstring_view::npos ? WordLinkKind::Web : WordLinkKind::Bookmark;
+}
+
+WordLinkKind CWordOpenField::GetLinkKind() const
+{
+    return ::GetLinkKind(argument, bookmarkLink);
+}

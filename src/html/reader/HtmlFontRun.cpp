@@ -1,0 +1,196 @@
+#include "html/reader/HtmlFontRun.h"
+
+#include "document/EditorState.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "html/reader/HtmlDoc.h"
+#include "html/tree/HtmlImportState.h"
+#include "html/tree/HtmlUnits.h"
+#include "model/format/FontTable.h"
+
+namespace
+{
+constexpr int kSizePoints[] = {8, 10, 12, 14, 18, 24, 36};
+constexpr int kHeadingLineSpacing = -120; // percent, as SetLineSpacingAt takes it
+// Headings 1 to 6 take the document's styles 2 to 7.
+constexpr int kFirstHeadingStyle = 1;
+constexpr int kHeadingLevels = 6;
+
+int g_sizeStepOutsideTables = 0;
+int g_sizeStepInTables = 0;
+
+int& SizeStep()
+{
+    return GetHtmlImportState().tableDepth == 0 ? g_sizeStepOutsideTables : g_sizeStepInTables;
+}
+} // namespace
+
+CHtmlFontRun::~CHtmlFontRun() = default;
+
+int HtmlFontSizePoints(int size)
+{
+    return kSizePoints[std::clamp(size, CHtmlFontRun::kMinSize, CHtmlFontRun::kMaxSize) - 1];
+}
+
+void AdjustFontSizeStep(int delta)
+{
+    SizeStep() += delta;
+}
+
+int GetFontSizeStep()
+{
+    return SizeStep();
+}
+
+void CHtmlFontRun::SetFont(const wchar_t* colorText, const wchar_t* faceText, const wchar_t* sizeText,
+                           bool keepFormatAfter, int)
+{
+    textColor = ParseHtmlColor(colorText);
+    keepFormat = keepFormatAfter;
+    if (faceText && *faceText)
+        face = faceText;
+    else if (!GetEditorState().defaultFontName.IsEmpty())
+        face = GetEditorState().defaultFontName;
+    else
+        face = CString(kDefaultFace);
+    SetSize(sizeText);
+}
+
+void CHtmlFontRun::SetSize(const wchar_t* sizeText)
+{
+    if (!sizeText || !*sizeText)
+        return;
+    int value = 0;
+    if (sizeText[0] == L'+')
+        value = kNormalSize + ParseHtmlLength(sizeText + 1, 0);
+    else if (sizeText[0] == L'-')
+        value = kNormalSize - ParseHtmlLength(sizeText + 1, 0);
+    else
+        value = ParseHtmlLength(sizeText, kNormalSize);
+    htmlSize = std::clamp(value, kMinSize, kMaxSize);
+}
+
+void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
+{
+    if (!document)
+        return;
+    CCmdEngine& engine = document->GetEngine();
+    CCharFormat& format = document->GetCaret().GetCurrentFormat();
+    if (styleEntry >= 0 && html)
+    {
+        if (const int styleId = html->GetRuleStyleId(styleEntry); styleId > 0)
+            engine.ApplyParagraphStyle(styleId);
+    }
+    if (textColor != kNoColor)
+        format.textColor = textColor;
+    if (backColor != kNoColor)
+    {
+        format.UseBackColor(true);
+        format.backColor = backColor;
+    }
+    if (htmlSize != kNormalSize || GetFontSizeStep() != 0)
+    {
+        if (htmlSize < 0)
+        {
+            if (!firstChild)
+            {
+                InsertOptions options;
+                engine.InsertTextA("\n", options);
+                engine.SetLineSpacingAt(kHeadingLineSpacing, true);
+            }
+            if (htmlSize >= -kHeadingLevels)
+            {
+                engine.ApplyParagraphStyle(-htmlSize + kFirstHeadingStyle);
+                document->GetCaret().GetCurrentFormat().SetFont(GetHtmlImportState().defaultFontId);
+                if (headingAlignment >= 0 && headingAlignment <= static_cast<int>(HtmlAlign::Justify))
+                    engine.SetCaretParagraphAlign(static_cast<ParaAlign>(headingAlignment));
+            }
+            else
+            {
+                // The end of a heading: the normal paragraph style again, and nothing more.
+                if (GetHtmlImportState().defaultStyleId >= 0)
+                    engine.ApplyParagraphStyle(GetHtmlImportState().defaultStyleId);
+                return;
+            }
+        }
+        else
+        {
+            const int size = htmlSize == kNormalSize ? kNormalSize + GetFontSizeStep() : htmlSize;
+            format.SetSize(HtmlFontSizePoints(size) * kTwipsPerPoint);
+        }
+    }
+    if (!face.IsEmpty() && !LeavesFontAlone())
+        format.SetFont(document->GetFonts().AddFont(face));
+}
+
+void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
+{
+    if (!document)
+        return;
+    if (sizeStep != 0)
+        AdjustFontSizeStep(sizeStep);
+    const CCharFormat before = document->GetCaret().GetCurrentFormat();
+    const bool changesSize = htmlSize != kNormalSize || GetFontSizeStep() != 0;
+
+    CCharFormat& format = document->GetCaret().GetCurrentFormat();
+    if (bold)
+        format.attributes.Set(CharAttr::Bold);
+    if (underline)
+        format.attributes.Set(CharAttr::Underline);
+    if (italic)
+        format.attributes.Set(CharAttr::Italic);
+    if (strike)
+        format.attributes.Set(CharAttr::StrikeThrough);
+    if (subscript)
+        format.attributes.Set(CharAttr::Subscript);
+    else if (superscript)
+        format.attributes.Set(CharAttr::Superscript);
+    if (letterSpacing != 0)
+        format.letterSpacing = static_cast<std::int16_t>(letterSpacing);
+    const bool boldBeforeChildren = document->GetCaret().GetCurrentFormat().Has(CharAttr::Bold);
+
+    ApplyFormat(document, html);
+    ConvertChildren(document, frame, html);
+    if (keepFormat)
+        return;
+
+    CCharFormat& after = document->GetCaret().GetCurrentFormat();
+    if (sizeStep != 0)
+        AdjustFontSizeStep(-sizeStep);
+    if (textColor != kNoColor)
+        after.textColor = before.textColor;
+    if (backColor != kNoColor)
+    {
+        after.backColor = before.backColor;
+        after.backgroundFlags = before.backgroundFlags;
+    }
+    if (changesSize)
+    {
+        after.wideSize = before.wideSize;
+        after.latinSize = before.latinSize;
+    }
+    if (!LeavesFontAlone() && !face.IsEmpty())
+    {
+        after.wideFont = before.wideFont;
+        after.latinFont = before.latinFont;
+    }
+    // What the run switched on goes back to what it was before the run, also an outer underline or superscript.
+    for (const CharAttr attribute : {CharAttr::Bold, CharAttr::Underline, CharAttr::Italic, CharAttr::StrikeThrough})
+    {
+        const bool setByRun =
+            (attribute == CharAttr::Bold && bold) || (attribute == CharAttr::Underline && underline) ||
+            (attribute == CharAttr::Italic && italic) || (attribute == CharAttr::StrikeThrough && strike);
+        if (setByRun)
+            after.attributes.Set(attribute, before.Has(attribute));
+    }
+    if (subscript || superscript)
+    {
+        after.attributes.Set(CharAttr::Subscript, before.Has(CharAttr::Subscript));
+        after.attributes.Set(CharAttr::Superscript, before.Has(CharAttr::Superscript));
+    }
+    if (letterSpacing != 0)
+        after.letterSpacing = before.letterSpacing;
+    if (!bold)
+        after.attributes.Set(CharAttr::Bold, boldBeforeChildren);
+}

@@ -1,0 +1,862 @@
+#include "html/tree/HtmlImport.h"
+
+#include "control/view/TavoView.h"
+#include "document/EditorState.h"
+#include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "engine/CmdEngine.h"
+#include "engine/EngineTypes.h"
+#include "engine/caret/Caret.h"
+#include "engine/pages/PageSetupValues.h"
+#include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "html/HtmlState.h"
+#include "html/css/CssRules.h"
+#include "html/css/DefaultStyleSource.h"
+#include "html/forms/HtmlExtendElement.h"
+#include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlEntities.h"
+#include "html/reader/HtmlFontRun.h"
+#include "html/reader/HtmlParagraph.h"
+#include "html/reader/HtmlTextRun.h"
+#include "html/tables/HtmlTable.h"
+#include "html/tree/HtmlSaveContext.h"
+#include "html/tree/HtmlUnits.h"
+#include "html/vml/VmlElement.h"
+#include "html/vml/VmlGroup.h"
+#include "html/writer/HtmlFrameset.h"
+#include "html/writer/HtmlHyperlink.h"
+#include "html/writer/HtmlImage.h"
+#include "html/writer/HtmlLayer.h"
+#include "html/writer/HtmlList.h"
+#include "layout/LayoutState.h"
+#include "layout/edit/LineEdit.h"
+#include "layout/flow/Relayout.h"
+#include "model/CurrentDocument.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
+#include "model/format/ParaFormat.h"
+#include "model/format/StyleSheet.h"
+#include "model/frame/Frame.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "net/CodePages.h"
+#include "net/Paths.h"
+#include "net/Urls.h"
+#include "net/download/DownloadList.h"
+#include "ui/bars/ToolBarCombos.h"
+#include "ui/bars/ToolBars.h"
+#include "ui/frame/MainFrame.h"
+
+namespace
+{
+constexpr std::wstring_view kHtmlDefaultStyleName = L"HTML_DEFAULT_STYLE";
+constexpr int kDefaultLineSpacingPercent = 120;
+constexpr int kEdition4LineSpacingPercent = 150;
+// While a page is converted, its frame is far wider and taller than any table or picture that goes in.
+constexpr int kWidenFactor = 20;
+constexpr int kDeepenFactor = 200;
+constexpr int kFullLineSpacing = -100; // percent, as SetLineSpacingAt takes it
+
+// ---- The page as a whole
+
+void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& html)
+{
+    const CHtmlSaveContext& context = GetHtmlSaveContext(document);
+    const bool archive = context.mhtDocument;
+    const bool mimeCall = context.mimeCall;
+    CCmdEngine& engine = document.GetEngine();
+    CPage* page = document.GetBodyPages().GetPage(1);
+    if (!page)
+        return;
+    PageSetupValues values;
+    values.setup = page->GetSetup();
+    values.otherColumns = values.matchingColumns = page->GetColumns();
+    values.pageNumber = 1;
+    if (archive || (!document.IsInApiCall() && document.IsWebLayout()))
+    {
+        CColumnSet& columns = values.otherColumns;
+        columns.topMargin = columns.bottomMargin = PixelsToTwips(html.bodyTopMargin);
+        columns.leftMargin = columns.rightMargin = PixelsToTwips(html.bodyLeftMargin);
+    }
+    if (archive || !mimeCall)
+        values.otherColumns.Distribute(values.setup.GetSize());
+    if (archive || (!mimeCall && document.IsWebLayout()))
+        engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+}
+
+void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
+{
+    CStyleSheet& styles = document.GetStyles();
+    if (const CStyle* existing = styles.FindByName(kHtmlDefaultStyleName))
+    {
+        g_nHtmlDefaultStyleId = existing->id;
+        return;
+    }
+
+    const CEditorState& state = GetEditorState();
+    CStyle style;
+    style.name = kHtmlDefaultStyleName;
+    const CString& face = state.defaultFontName.IsEmpty() ? state.defaultFontFace : state.defaultFontName;
+    style.charFormat.SetFont(face.IsEmpty() ? 0 : document.GetFonts().AddFont(face));
+    style.charFormat.SetSize(state.defaultFontSize * kTwipsPerPoint);
+    style.charFormat.mask =
+        CharFormatMask::WideFont | CharFormatMask::LatinFont | CharFormatMask::WideSize | CharFormatMask::LatinSize;
+    if (page.textColor != kNoColor)
+    {
+        style.charFormat.textColor = page.textColor;
+        style.charFormat.mask |= CharFormatMask::TextColor;
+    }
+    style.paraFormat.lineSpacingKind = LineSpacingKind::Percent;
+    style.paraFormat.lineSpacing =
+        document.GetCustomerCode() == CustomerCode::Edition4 ? kEdition4LineSpacingPercent : kDefaultLineSpacingPercent;
+    style.paraFormat.mask = ParaFormatMask::LineSpacing;
+    const int id = styles.Add(style);
+    if (id == 0)
+        return;
+    if (CStyle* added = styles.FindById(id))
+        added->nextId = id;
+    g_nHtmlDefaultStyleId = id;
+}
+
+void PrepareCaret(CTavoWordDoc& document)
+{
+    CCaret& caret = document.GetCaret();
+    if (caret.GetMode() == CaretMode::None)
+    {
+        if (CLine* first = document.GetFirstLine())
+            MoveCaretToFrameEnd(&document, first->GetFrame());
+    }
+    else if (caret.GetMode() == CaretMode::Selection)
+        caret.DeleteSelection(false);
+    caret.SetMode(CaretMode::Caret);
+    document.GetEngine().ApplyParagraphStyle(g_nHtmlDefaultStyleId);
+}
+
+// A path with a drive is used as it is, one with a leading slash is taken from the server's root, any other from the
+// page's folder.
+CString ResolveBackgroundPath(const CTavoWordDoc& document, const CString& path)
+{
+    if (path.Mid(1, 2) == L":\\")
+        return path;
+    if (path.StartsWith(L"/") || path.StartsWith(L"\\"))
+        return GetUrlServerRoot(document.GetBaseUrl()) + path.Mid(1);
+    return document.GetBaseUrl() + path;
+}
+
+void ApplyBackground(CTavoWordDoc& document, const CHtmlDoc& page)
+{
+    const bool hasColor = page.backgroundColor != kNoColor && page.backgroundColor != kWhite;
+    if (!hasColor && page.backgroundAddress.IsEmpty())
+        return;
+    const CString path =
+        page.backgroundAddress.IsEmpty() ? CString() : ResolveBackgroundPath(document, page.backgroundAddress);
+    document.SetBackgroundImage(path, page.backgroundColor);
+}
+
+void Repaint(CTavoWordDoc& document)
+{
+    CCaret& caret = document.GetCaret();
+    const bool showCaret = caret.GetMode() == CaretMode::Caret;
+    if (showCaret)
+        caret.Hide();
+    if (CTavoView* view = document.GetView(); view && view->GetSafeHwnd())
+        view->Invalidate(true);
+    if (showCaret)
+    {
+        caret.PickFormatAtCaret();
+        caret.Show();
+    }
+}
+
+void RefreshStyleBox(CTavoWordDoc& document)
+{
+    if (CMainFrame* frame = document.GetMainFrame())
+        frame->GetFormatBar().GetStyleCombo().FillFromDocument(document);
+}
+
+// ---- Around the conversion
+
+// Where a pasted fragment goes: at the caret when that is the end of the text; otherwise it is converted at the end of
+// the frame and then moved to the caret, in front of the text that followed it.
+struct PastePlacement
+{
+    CFrame* frame = nullptr;
+    bool atEnd = true;
+    LineIndexAndOffset caret{-1, -1};
+    LineIndexAndOffset oldEnd{-1, -1};
+};
+
+CTextPos PositionAt(const CFrame& frame, LineIndexAndOffset place)
+{
+    CLineList* lines = frame.GetLines();
+    return {lines ? lines->GetLineByNumber(place.lineIndex + 1) : nullptr, place.offset};
+}
+
+PastePlacement BeginPaste(CTavoWordDoc& document)
+{
+    PastePlacement paste;
+    CCaret& caret = document.GetCaret();
+    CLine* line = caret.GetLine();
+    paste.frame = line ? line->GetFrame() : nullptr;
+    if (!paste.frame || (!CLineList::GetNextLine(line) && caret.GetOffset() == line->GetCellCount() - 1))
+        return paste;
+    paste.atEnd = false;
+    paste.caret = {paste.frame->GetLineIndex(line), caret.GetOffset()};
+    paste.oldEnd = paste.frame->GetTextEndPosition();
+    MoveCaretToFrameEnd(&document, paste.frame);
+    return paste;
+}
+
+void EndPaste(CTavoWordDoc& document, const PastePlacement& paste, CLine* firstConverted)
+{
+    if (firstConverted && CLine::IsLive(firstConverted) && firstConverted->GetFrame())
+        document.FixImportedFrames(*firstConverted->GetFrame(), firstConverted);
+    if (paste.atEnd || !paste.frame || paste.caret.lineIndex < 0 || paste.oldEnd.lineIndex < 0)
+        return;
+
+    CCaret& caret = document.GetCaret();
+    const CTextPos drop = PositionAt(*paste.frame, paste.caret);
+    const CTextPos oldEnd = PositionAt(*paste.frame, paste.oldEnd);
+    if (!drop.line || !oldEnd.line)
+        return;
+    MoveCaretToFrameEnd(&document, paste.frame);
+    caret.SelectRange(oldEnd, caret.GetPosition());
+    {
+        const CScopedValue dropPoint(g_DragSourcePos, drop);
+        const CScopedValue undo(g_bProtectUndo, true);
+        document.GetEngine().DropDraggedText(nullptr, DropEffect::Move, DragContent::Text);
+    }
+    caret.SetMode(CaretMode::Caret);
+}
+
+bool IsBlankLine(const CLine& line)
+{
+    return line.GetCellCount() == 1 && line.GetCellAt(0)->IsParagraphEnd() && line.GetNext();
+}
+
+// An empty line at the top of a new last page is what the conversion left behind.
+void RemoveBlankLastPageLine(CTavoWordDoc& document, const CLine* start)
+{
+    CPageArray& pages = document.GetActivePages();
+    CPage* last = pages.GetPage(pages.GetCount());
+    CFrame* body = last ? last->GetBodyFrames().GetHead() : nullptr;
+    if (!body || (body->IsBody() && body->GetFirstLine() == start))
+        return;
+    CLine* first = body->GetFirstLine();
+    if (!first || !IsBlankLine(*first))
+        return;
+    CCaret& caret = document.GetCaret();
+    if (caret.GetLine() == first)
+        caret.SetPosition(first->GetNext(), 0);
+    first->UnlinkAndDelete();
+}
+
+// The lines from `start` to the end of its list go in front of `target`.
+void MoveBeforeStartLine(CTavoWordDoc& document, CLine& start, CLine& target)
+{
+    if (&start == &target || !CLine::IsLive(&target))
+        return;
+    CLineList* from = start.GetList();
+    CLineList* into = target.GetList();
+    if (!from || !into)
+        return;
+
+    CLine* previous = nullptr;
+    for (CLine* line = &start; line;)
+    {
+        CLine* next = line->GetNext();
+        std::unique_ptr<CLine> moved = line->Unlink();
+        previous =
+            previous ? into->InsertAfter(previous, std::move(moved)) : into->InsertBefore(&target, std::move(moved));
+        line = next;
+    }
+    if (from != into && from->GetHead())
+        RelayoutRange(document, from->GetHead());
+    if (into->GetHead())
+        RelayoutRange(document, into->GetHead());
+}
+
+// ---- Elements
+
+bool IsInlineKind(HtmlElementKind kind)
+{
+    return kind == HtmlElementKind::FontRun || kind == HtmlElementKind::Hyperlink ||
+           kind == HtmlElementKind::SpanLayer || kind == HtmlElementKind::FormatToggle;
+}
+
+bool IsBlockKind(HtmlElementKind kind)
+{
+    switch (kind)
+    {
+    case HtmlElementKind::Paragraph:
+    case HtmlElementKind::Table:
+    case HtmlElementKind::List:
+    case HtmlElementKind::ListItem:
+    case HtmlElementKind::DivLayer:
+    case HtmlElementKind::HorzRule:
+    case HtmlElementKind::CenterBlock:
+    case HtmlElementKind::Frameset: return true;
+    default: return false;
+    }
+}
+
+// Whether the child at `index` stands at the start (or the end) of the block around it: a text at an edge of a font
+// run is at the edge of the block only when the run itself is.
+bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
+{
+    const int edge = atEnd ? element.GetChildCount() - 1 : 0;
+    if (index != edge)
+        return false;
+    if (!element.IsKind(HtmlElementKind::FontRun) || !element.parent)
+        return true;
+    const CHtmlElement& outer = *element.parent;
+    return IsAtBlockEdge(outer, outer.FindChild(&element), atEnd);
+}
+
+bool IsMarker(const CHtmlElement* element)
+{
+    return element && element->IsKind(HtmlElementKind::Hyperlink);
+}
+
+bool EndsWithLineBreak(const CHtmlElement* element)
+{
+    const auto* text = dynamic_cast<const CHtmlTextRun*>(element);
+    return element && (element->IsKind(HtmlElementKind::LineBreak) ||
+                       (text && text->GetText().CharAt(text->GetText().GetLength() - 1) == CHtmlTextRun::kLineBreak));
+}
+
+bool IsAllBlank(const CHtmlTextBuffer& text)
+{
+    for (int index = 0; index < text.GetLength(); ++index)
+        if (!CHtmlTextRun::IsBlank(text.CharAt(index)))
+            return false;
+    return true;
+}
+
+const CHtmlElement* SiblingAt(const CHtmlElement& parent, int index)
+{
+    return index >= 0 && index < parent.GetChildCount() ? parent.GetChild(index) : nullptr;
+}
+
+// White space between words stays, one blank across inline tags; at the edges of a block or cell, after a line break
+// and between blocks it goes.
+void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
+{
+    CHtmlTextBuffer& buffer = text.GetText();
+    DecodeTextEntities(buffer);
+    for (int at = 0; at < buffer.GetLength(); ++at)
+        if (buffer.CharAt(at) == L'\t')
+            buffer.SetCharAt(at, L' ');
+
+    const CHtmlElement* previous = SiblingAt(parent, index - 1);
+    const CHtmlElement* next = SiblingAt(parent, index + 1);
+    const bool first = IsAtBlockEdge(parent, index, false) || (index == 1 && IsMarker(previous));
+    const bool last = IsAtBlockEdge(parent, index, true) || (index == parent.GetChildCount() - 2 && IsMarker(next));
+    if (first || EndsWithLineBreak(previous) || (previous && IsBlockKind(previous->GetKind())))
+        text.TrimLeadingBlanks();
+    if (last || (next && IsBlockKind(next->GetKind())))
+        text.TrimTrailingBlanks();
+    if (IsAllBlank(buffer) &&
+        ((!previous || !IsInlineKind(previous->GetKind())) || (!next || !IsInlineKind(next->GetKind()))))
+        buffer.Clear();
+
+    const bool endsContainer = text.lastChild || (parent.lastChild && index == parent.GetChildCount() - 1);
+    const wchar_t final = buffer.CharAt(buffer.GetLength() - 1);
+    if (endsContainer)
+    {
+        if (final == L' ' || final == CHtmlTextRun::kLineBreak)
+            buffer.RemoveLast();
+    }
+    else if (final == CHtmlTextRun::kLineBreak && next)
+    {
+        const auto* run = dynamic_cast<const CHtmlFontRun*>(next);
+        if (next->IsKind(HtmlElementKind::Paragraph) || (run && run->htmlSize < 0))
+            buffer.RemoveLast();
+    }
+}
+
+CHtmlHyperlink* LinkOf(const CHtmlElement& element)
+{
+    return element.inLink ? dynamic_cast<CHtmlHyperlink*>(element.link) : nullptr;
+}
+
+void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, const CHtmlElement& parent, int index)
+{
+    CleanText(text, parent, index);
+    if (text.GetText().IsEmpty())
+        return;
+    if (CHtmlHyperlink* link = LinkOf(text))
+        link->InsertLinked(document, text.GetText().ToString().c_str(), nullptr, true);
+    else
+        text.InsertIntoDocument(document, frame);
+}
+
+// A run that holds only a line break or a no-break space at the end of a paragraph adds nothing but an empty line.
+bool IsTrailingFiller(const CHtmlElement& parent, const CHtmlElement& run, int index)
+{
+    if (!parent.IsKind(HtmlElementKind::Paragraph) || parent.GetChildCount() < 2 ||
+        index != parent.GetChildCount() - 1 || run.GetChildCount() != 1)
+        return false;
+    const auto* text = dynamic_cast<const CHtmlTextRun*>(run.GetChild(0));
+    if (!text)
+        return false;
+    const CString cleaned = DecodeTextEntities(text->GetText().View());
+    return cleaned == CString(CHtmlTextRun::kLineBreak) || cleaned == CString(kNoBreakSpaceCode);
+}
+
+void ConvertParagraph(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlParagraph& paragraph,
+                      const CHtmlElement& parent, int index)
+{
+    CCaret& caret = document->GetCaret();
+    if (parent.IsKind(HtmlElementKind::CenterBlock) && paragraph.alignment == -1)
+        paragraph.alignment = static_cast<int>(HtmlAlign::Center);
+    if (const CHtmlElement* previous = SiblingAt(parent, index - 1);
+        previous && (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun)))
+        document->GetEngine().InsertTextA("\n");
+    paragraph.fontSize = caret.GetCurrentFormat().latinSize / kTwipsPerPoint;
+    paragraph.ImportIntoDocument(document, frame, html);
+
+    CLine* line = caret.GetLine();
+    if (index != parent.GetChildCount() - 1 || !parent.IsKind(HtmlElementKind::Document) || caret.IsSelection() ||
+        !line || !line->GetPrev())
+        return;
+    CParaFormatTable& formats = document->GetParaFormats();
+    CParaFormat format = formats.GetAt(line->GetPrev()->GetParaFormatIndex());
+    format.spaceAfter = format.spaceBefore;
+    line->SetParaFormatIndex(formats.FindOrAdd(format));
+}
+
+void ConvertMarker(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, const CHtmlHyperlinkMarker& marker)
+{
+    CHtmlHyperlink* record = FindHyperlinkRecord(html, marker.linkIndex);
+    if (marker.start)
+    {
+        html->currentHyperlink = record ? marker.linkIndex : -1;
+        if (record)
+            record->StartConversion(document, frame, html);
+        return;
+    }
+    if (record && record->savedFormat >= 0)
+    {
+        const CCharFormatTable& formats = document->GetCharFormats();
+        document->GetCaret().SetCurrentFormat(
+            record->savedFormat < formats.GetCount() ? formats.GetAt(record->savedFormat) : CCharFormat());
+    }
+    html->currentHyperlink = -1;
+}
+
+// The element's overrides go into the caret's format; the values found there are kept in the element.
+struct CaretOverrides
+{
+    bool backgroundUsed = false;
+    bool bold = false;
+};
+
+CaretOverrides ApplyOverrides(CHtmlElement& element, CCharFormat& format)
+{
+    CaretOverrides kept{format.HasBackColor(), format.Has(CharAttr::Bold)};
+    const CharMask mask(static_cast<CharFormatMask>(element.overrideMask));
+    if (mask.Has(CharFormatMask::WideFont))
+    {
+        element.savedFont = format.wideFont;
+        format.SetFont(element.font);
+    }
+    if (mask.Has(CharFormatMask::WideSize))
+    {
+        element.savedSize = format.latinSize;
+        format.SetSize(element.size);
+    }
+    if (mask.Has(CharFormatMask::TextColor))
+    {
+        element.savedColor = static_cast<int>(format.textColor);
+        format.textColor = static_cast<COLORREF>(element.color);
+    }
+    if (mask.Has(CharFormatMask::BackColor))
+    {
+        element.savedBackground = static_cast<int>(format.backColor);
+        format.backColor = static_cast<COLORREF>(element.background);
+        format.UseBackColor(true);
+    }
+    if (mask.Has(CharFormatMask::Bold))
+        format.attributes.Set(CharAttr::Bold, true);
+    return kept;
+}
+
+void RestoreOverrides(const CHtmlElement& element, CCharFormat& format, const CaretOverrides& kept)
+{
+    const CharMask mask(static_cast<CharFormatMask>(element.overrideMask));
+    if (mask.Has(CharFormatMask::WideSize))
+        format.SetSize(element.savedSize);
+    if (mask.Has(CharFormatMask::WideFont))
+        format.SetFont(element.savedFont);
+    if (mask.Has(CharFormatMask::TextColor))
+        format.textColor = static_cast<COLORREF>(element.savedColor);
+    if (mask.Has(CharFormatMask::BackColor))
+    {
+        format.backColor = static_cast<COLORREF>(element.savedBackground);
+        format.UseBackColor(kept.backgroundUsed);
+    }
+    if (mask.Has(CharFormatMask::Bold))
+        format.attributes.Set(CharAttr::Bold, kept.bold);
+}
+
+// An empty frame starts with the page's format.
+void StartEmptyFrameInCaretFormat(CTavoWordDoc& document, CFrame& frame)
+{
+    CCaret& caret = document.GetCaret();
+    CLine* first = frame.GetFirstLine();
+    if (!frame.HasTextLines() || caret.IsSelection() || !first || caret.GetLine() != first ||
+        first->GetCellCount() != 1)
+        return;
+    CCharFormatTable& formats = document.GetCharFormats();
+    const std::uint16_t index = formats.FindOrAdd(caret.GetCurrentFormat());
+    first->GetCellAt(0)->formatIndex = index;
+    caret.SetCurrentFormat(formats.GetAt(index));
+}
+void ConvertTable(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlElement& parent, int index)
+{
+    CHtmlElement* table = parent.GetChild(index);
+    if (g_bPastingHtml && parent.GetChildCount() == 1)
+        table = parent.UnwrapSingleTable(table);
+    auto* element = dynamic_cast<CHtmlTable*>(table);
+    if (!element || !frame)
+        return;
+    const auto* paragraph = dynamic_cast<const CHtmlParagraph*>(&parent);
+    if (index == 0 && paragraph && paragraph->textIndent != 0)
+        element->margins.OffsetRect(-kTwipsPerHtmlPixel * paragraph->textIndent, 0);
+    const bool isLast = index == parent.GetChildCount() - 1;
+    const bool endsParagraph =
+        !(isLast && (frame->IsTableCell() || parent.IsKind(HtmlElementKind::Paragraph) || parent.lastInBlock));
+
+    CCaret& caret = document->GetCaret();
+    const CCharFormat kept = caret.GetCurrentFormat();
+    const CStyle* style = document->GetStyles().FindById(g_nHtmlDefaultStyleId);
+    caret.SetCurrentFormat(style ? static_cast<const CCharFormat&>(style->charFormat) : CCharFormat());
+    CLine* line = caret.GetLine();
+    const int paragraphFormat = line ? line->GetParaFormatIndex() : 0;
+    element->ImportIntoDocument(document, frame, html, frame->GetZOrder(), endsParagraph);
+    MoveCaretToFrameEnd(document, frame);
+    caret.SetCurrentFormat(kept);
+    if (endsParagraph)
+        if (CLine* after = caret.GetLine())
+            after->SetParaFormatIndex(paragraphFormat);
+}
+
+void ConvertImage(CTavoWordDoc* document, CFrame* frame, CHtmlElement& parent, CHtmlImage& image)
+{
+    if (parent.GetChildCount() == 1 && parent.IsKind(HtmlElementKind::TableCell) && frame)
+    {
+        document->GetEngine().SetLineSpacingAt(kFullLineSpacing, false);
+        frame->SetInsets(CRect());
+    }
+    CFrame* inserted = image.InsertIntoDocument(document, frame);
+    if (CHtmlHyperlink* link = LinkOf(image); link && inserted)
+        link->InsertLinked(document, nullptr, inserted, false);
+}
+
+// Tables, pictures, layers, drawings and kept tags convert themselves.
+void ConvertObjectChild(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlElement& parent, int index)
+{
+    CHtmlElement& child = *parent.GetChild(index);
+    switch (child.GetKind())
+    {
+    case HtmlElementKind::Image: ConvertImage(document, frame, parent, static_cast<CHtmlImage&>(child)); break;
+    case HtmlElementKind::Table: ConvertTable(document, frame, html, parent, index); break;
+    case HtmlElementKind::HorzRule: static_cast<CHtmlHorzRule&>(child).ImportIntoDocument(document); break;
+    case HtmlElementKind::DivLayer:
+    case HtmlElementKind::SpanLayer:
+        if (auto* layer = dynamic_cast<CHtmlLayer*>(&child))
+            layer->InsertIntoDocument(document, frame, html);
+        break;
+    case HtmlElementKind::VmlShadow: static_cast<CVmlShadowElement&>(child).ApplyToFrame(document, frame); break;
+    case HtmlElementKind::VmlFill: static_cast<CVmlFillElement&>(child).ApplyToFrame(document, frame); break;
+    case HtmlElementKind::ExtendTag:
+        static_cast<CHtmlExtendElement&>(child).ImportIntoDocument(document, frame);
+        MoveCaretToFrameEnd(document, frame);
+        break;
+    case HtmlElementKind::VmlGroup:
+        static_cast<CVmlGroupElement&>(child).Convert(document, frame, html, &parent);
+        break;
+    case HtmlElementKind::VmlShape:
+    {
+        auto& shape = static_cast<CVmlElement&>(child);
+        if (parent.IsKind(HtmlElementKind::TableCell) && !shape.isInline && shape.wrapMode == 0 &&
+            shape.shapeKind != VmlShapeKind::Shape)
+            shape.isInline = true;
+        shape.ImportShape(document, frame, html, &parent);
+        break;
+    }
+    default: break;
+    }
+}
+
+// The styles made for CSS classes live only while the page is converted: their formats are in the cells now.
+void RemoveClassStyles(CTavoWordDoc& document, CHtmlDoc& page)
+{
+    if (CCssRuleArray* rules = page.FindCssRules())
+        rules->RemoveStyles(document);
+}
+} // namespace
+
+// ---- The import
+
+bool CHtmlDoc::ImportIntoDocument(CTavoWordDoc& document)
+{
+    const CScopedValue currentDocument(g_pCurrentDoc, &document);
+    document.GetDownloadList().CollectAndDownload(document, *this);
+    LoadLinkedStyles(&document, this);
+    const CScopedValue importing(g_pImportingHtml, this);
+
+    SetUpPage(document, *this);
+    AddDefaultStyle(document, *this);
+    PrepareCaret(document);
+    ApplyBackground(document, *this);
+
+    const PastePlacement paste = g_bPastingHtml ? BeginPaste(document) : PastePlacement();
+    CLine* startLine = document.GetCaret().GetLine();
+    const bool converted = ConvertToDocument(&document);
+    if (g_bPastingHtml)
+        EndPaste(document, paste, startLine);
+
+    if (CLine* first = document.GetFirstLine())
+    {
+        if (!g_bPastingHtml && first->GetFrame())
+            document.FixImportedFrames(*first->GetFrame(), first);
+        RelayoutRange(document, first);
+    }
+    Repaint(document);
+    RemoveClassStyles(document, *this);
+    RefreshStyleBox(document);
+    return converted;
+}
+
+bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
+{
+    if (!document)
+        return false;
+    CCaret& caret = document->GetCaret();
+    CLine* start = caret.GetLine();
+    CFrame* frame = start ? start->GetFrame() : nullptr;
+    if (!frame)
+        return false;
+
+    {
+        const CScopedValue undo(g_bProtectUndo, true);
+        const CScopedValue busy(g_bRedrawSuspended, true);
+        caret.GetCurrentFormat().attributes = {};
+
+        const CRect rect = frame->GetRect();
+        const bool isCell = frame->IsTableCell();
+        CRect widened = rect;
+        widened.right = kWidenFactor * rect.right;
+        if (!isCell)
+            widened.bottom = kDeepenFactor * rect.right;
+        frame->SetRect(widened);
+        {
+            const CScopeGuard restoreRect([frame, rect, isCell] {
+                if (!CFrame::IsLive(frame))
+                    return;
+                CRect restored = frame->GetRect();
+                restored.right = rect.right;
+                if (!isCell)
+                    restored.bottom = rect.bottom;
+                frame->SetRect(restored);
+            });
+            ConvertChildren(document, frame, this);
+        }
+
+        if (!g_bPastingHtml && frame->IsBody())
+            RemoveBlankLastPageLine(*document, start);
+        // Every block ends with a paragraph break; the empty paragraph after the last one is not the page's.
+        if (!g_bPastingHtml && frame->IsBody())
+            RemoveTrailingEmptyParagraph(*document, *frame);
+        if ((g_bHtmlAppend || g_bHtmlFront) && g_pHtmlInsertLine && CLine::IsLive(start))
+            MoveBeforeStartLine(*document, *start, *g_pHtmlInsertLine);
+        MoveCaretToFrameEnd(document, frame);
+    }
+    HtmlCellWidthLimit() = 0;
+    return true;
+}
+
+void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
+{
+    const int count = GetChildCount();
+    if (count == 0 || hidden || !document || !html)
+        return;
+    CCaret& caret = document->GetCaret();
+    CCmdEngine& engine = document->GetEngine();
+    const CaretOverrides kept = hasOverrides ? ApplyOverrides(*this, caret.GetCurrentFormat()) : CaretOverrides();
+    if (frame)
+        StartEmptyFrameInCaretFormat(*document, *frame);
+
+    const bool marksEdges = IsKind(HtmlElementKind::TableCell) || IsKind(HtmlElementKind::DivLayer);
+    for (int index = 0; index < count && index < GetChildCount(); ++index)
+    {
+        CHtmlElement& child = *GetChild(index);
+        if (child.hidden)
+            continue;
+        child.SetLink(FindHyperlinkRecord(html, html->currentHyperlink));
+        if (marksEdges)
+        {
+            child.firstChild = index == 0;
+            child.lastChild = index == count - 1;
+        }
+        if (IsKind(HtmlElementKind::Paragraph))
+            child.lastInBlock = index == count - 1;
+
+        switch (child.GetKind())
+        {
+        case HtmlElementKind::TextRun:
+            ConvertText(document, frame, static_cast<CHtmlTextRun&>(child), *this, index);
+            break;
+        case HtmlElementKind::FontRun:
+            if (!IsTrailingFiller(*this, child, index))
+                static_cast<CHtmlFontRun&>(child).ImportIntoDocument(document, frame, html);
+            break;
+        case HtmlElementKind::Paragraph:
+            ConvertParagraph(document, frame, html, static_cast<CHtmlParagraph&>(child), *this, index);
+            break;
+        case HtmlElementKind::List:
+            if (IsKind(HtmlElementKind::List))
+            {
+                engine.IncreaseIndent();
+                static_cast<CHtmlList&>(child).Convert(document, frame, html);
+                engine.DecreaseIndent();
+            }
+            else
+                static_cast<CHtmlList&>(child).Convert(document, frame, html);
+            break;
+        case HtmlElementKind::ListItem:
+            static_cast<CHtmlListItem&>(child).Convert(document, frame, dynamic_cast<const CHtmlList*>(this), html);
+            break;
+        case HtmlElementKind::Hyperlink:
+            if (const auto* marker = dynamic_cast<const CHtmlHyperlinkMarker*>(&child))
+                ConvertMarker(document, frame, html, *marker);
+            break;
+        case HtmlElementKind::CenterBlock: static_cast<CHtmlCenterBlock&>(child).Convert(document, frame, html); break;
+        case HtmlElementKind::FormatToggle: static_cast<CHtmlFormatToggle&>(child).Convert(document); break;
+        case HtmlElementKind::Frameset: static_cast<CHtmlFramesetElement&>(child).Convert(document, frame, html); break;
+        case HtmlElementKind::Frame: static_cast<CHtmlFrameElement&>(child).Convert(document, frame, html); break;
+        default: ConvertObjectChild(document, frame, html, *this, index); break;
+        }
+    }
+
+    if (hasOverrides)
+        RestoreOverrides(*this, caret.GetCurrentFormat(), kept);
+}
+
+namespace
+{
+// The address that an element of the page refers to, for the download list.
+CString ResourceAddressOf(const CHtmlElement& element)
+{
+    switch (element.GetKind())
+    {
+    case HtmlElementKind::Image: return static_cast<const CHtmlImage&>(element).source;
+    case HtmlElementKind::Table: return static_cast<const CHtmlTable&>(element).background;
+    case HtmlElementKind::TableCell: return static_cast<const CHtmlTableCell&>(element).background;
+    case HtmlElementKind::Link:
+    {
+        const auto& link = static_cast<const CHtmlLinkElement&>(element);
+        return EqualsNoCase(link.relation, L"stylesheet") ? link.address : CString();
+    }
+    case HtmlElementKind::ExtendTag:
+    {
+        const auto& kept = static_cast<const CHtmlExtendElement&>(element);
+        const int type = kept.FindAttr(L"type");
+        const int source = kept.FindAttr(L"src");
+        return type >= 0 && source >= 0 && EqualsNoCase(kept.GetAttrValue(type), L"image") ? kept.GetAttrValue(source)
+                                                                                           : CString();
+    }
+    case HtmlElementKind::Document: return static_cast<const CHtmlDoc&>(element).backgroundAddress;
+    default: return {};
+    }
+}
+
+const CHtmlTextRun* FirstText(const CHtmlElement& element)
+{
+    return element.GetChildCount() > 0 ? dynamic_cast<const CHtmlTextRun*>(element.GetChild(0)) : nullptr;
+}
+} // namespace
+
+void CHtmlElement::CollectResourceUrls(CTavoWordDoc* document, CDownloadList* list)
+{
+    if (!document || !list)
+        return;
+    // An explicit stack: the tree may be as deep as a page can make it.
+    std::vector<CHtmlElement*> pending{this};
+    while (!pending.empty())
+    {
+        CHtmlElement* element = pending.back();
+        pending.pop_back();
+        if (const CString text = ResourceAddressOf(*element); !text.IsEmpty())
+        {
+            CString address = ComposeUrl(document->GetBaseUrl(), text);
+            address.Replace(L"&amp;", L"&");
+            if (!address.IsEmpty())
+                list->AddAddress(address);
+        }
+        for (int index = element->GetChildCount() - 1; index >= 0; --index)
+            pending.push_back(element->GetChild(index));
+    }
+}
+
+void CHtmlElement::LoadLinkedStyles(CTavoWordDoc* document, CHtmlDoc* html)
+{
+    if (!document || !html)
+        return;
+    std::vector<CHtmlElement*> pending{this};
+    while (!pending.empty())
+    {
+        CHtmlElement* element = pending.back();
+        pending.pop_back();
+        if (element->IsKind(HtmlElementKind::StyleSheet))
+        {
+            if (const CHtmlTextRun* text = FirstText(*element))
+            {
+                CCssStore store = GetCssStore(*html);
+                ParseStyleSheet(*document, store, text->GetText().View());
+            }
+            continue;
+        }
+        if (element->IsKind(HtmlElementKind::Link))
+        {
+            const auto& link = static_cast<const CHtmlLinkElement&>(*element);
+            if (EqualsNoCase(link.relation, L"stylesheet") && !link.address.IsEmpty())
+            {
+                const CString address = ComposeUrl(document->GetBaseUrl(), link.address);
+                const CString path =
+                    IsInternetUrl(address) ? document->GetDownloadList().GetLocalPath(address) : address;
+                if (!path.IsEmpty() && FileExists(path))
+                {
+                    CCssStore store = GetCssStore(*html);
+                    ParseStyleSheet(*document, store, ReadTextFile(path));
+                }
+            }
+        }
+        for (int index = element->GetChildCount() - 1; index >= 0; --index)
+            pending.push_back(element->GetChild(index));
+    }
+}
+
+CHtmlElement* CHtmlElement::UnwrapSingleTable(CHtmlElement* table)
+{
+    const auto onlyChild = [](const CHtmlElement* element, HtmlElementKind kind) -> CHtmlElement* {
+        if (!element || element->GetChildCount() != 1 || !element->GetChild(0)->IsKind(kind))
+            return nullptr;
+        return element->GetChild(0);
+    };
+    while (table)
+    {
+        CHtmlElement* row = onlyChild(table, HtmlElementKind::TableRow);
+        CHtmlElement* cell = onlyChild(row, HtmlElementKind::TableCell);
+        CHtmlElement* inner = onlyChild(cell, HtmlElementKind::Table);
+        if (!inner)
+            break;
+        table = inner;
+    }
+    return table;
+}

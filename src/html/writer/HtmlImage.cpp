@@ -1,0 +1,266 @@
+#include "html/writer/HtmlImage.h"
+
+#include "document/EditorState.h"
+#include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawRoundRect.h"
+#include "drawing/style/LineStyle.h"
+#include "engine/CmdEngine.h"
+#include "engine/EngineTypes.h"
+#include "engine/caret/Caret.h"
+#include "html/reader/HtmlAttributes.h"
+#include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlTextRun.h"
+#include "html/tree/HtmlExport.h"
+#include "html/tree/HtmlMemFile.h"
+#include "html/tree/HtmlUnits.h"
+#include "html/writer/HtmlPictureFiles.h"
+#include "imaging/store/PictureLoading.h"
+#include "model/frame/PictureFrame.h"
+#include "model/text/Line.h"
+#include "net/Urls.h"
+
+namespace
+{
+constexpr std::uint16_t kFtpPort = 21;
+constexpr int kMinLineType = 1;
+constexpr int kMaxLineType = 10;
+
+bool IsUnset(int length)
+{
+    return length == kHtmlLengthUnset;
+}
+
+// The frame's size in twips and the size that the page declared, from the attributes and the picture's own size.
+struct PictureBox
+{
+    CSize twips;
+    CSize declared;
+};
+
+PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
+{
+    const double ratio = static_cast<double>(picture.cy) / std::max<LONG>(picture.cx, 1);
+    const int percentWidth = width < 0 && !IsUnset(width) ? frame.cx * -width / 100 : 0;
+    const int percentHeight = height < 0 && !IsUnset(height) ? frame.cy * -height / 100 : 0;
+    const auto fromHeight = [&](int depth) -> PictureBox {
+        const int length = static_cast<int>(depth / ratio);
+        return {{length, depth}, {TwipsToPixels(length), height}};
+    };
+    const auto fromWidth = [&](int length, int declaredWidth) -> PictureBox {
+        const int depth = static_cast<int>(length * ratio);
+        return {{length, depth}, {declaredWidth, TwipsToPixels(depth)}};
+    };
+
+    int length = 0;
+    if (IsUnset(width))
+    {
+        if (IsUnset(height))
+            return {{PixelsToTwips(picture.cx), PixelsToTwips(picture.cy)}, picture};
+        if (height == 0)
+            return {{PixelsToTwips(picture.cx), kTwipsPerHtmlPixel}, {picture.cx, 1}};
+        return fromHeight(height > 0 ? PixelsToTwips(height) : percentHeight);
+    }
+    length = width == 0 ? kTwipsPerHtmlPixel : width > 0 ? PixelsToTwips(width) : percentWidth;
+    const int declaredWidth = width == 0 ? 1 : width;
+    if (IsUnset(height))
+        return width == 0 ? PictureBox{{length, PixelsToTwips(picture.cy)}, {1, picture.cy}}
+                          : fromWidth(length, declaredWidth);
+    if (height == 0)
+        return {{length, kTwipsPerHtmlPixel}, {declaredWidth, 1}};
+    const int depth = height > 0 ? PixelsToTwips(height) : percentHeight;
+    return {{length, depth}, {declaredWidth, height}};
+}
+
+// A picture that an office program put on the clipboard names a temporary file, which is not kept.
+bool IsOfficeClipFile(const CString& address)
+{
+    const int clip = address.FindNoCase(L"clip_image");
+    if (clip < 0)
+        return false;
+    const CString before = address.Left(clip);
+    return before.FindNoCase(L"msohtml") >= 0 || before.FindNoCase(L"msoclip") >= 0;
+}
+
+void AddBorder(CFrame& frame, int border, int style, COLORREF color)
+{
+    auto outline = std::make_unique<CDrawRoundRect>();
+    CLineStyle& line = outline->GetLine();
+    line.SetWidth(kTwipsPerHtmlPixel * border);
+    line.SetLineType(static_cast<LineType>(std::clamp(style, kMinLineType, kMaxLineType)));
+    line.SetColor(color);
+    frame.SetFigure(std::move(outline));
+}
+
+CString StyleKeyword(int style)
+{
+    if (style == 0)
+        return L"none ";
+    if (style == 1 || style >= 10)
+        return L"solid ";
+    if (style == 3)
+        return L"dotted ";
+    if (style >= 6 && style <= 9)
+        return L"double ";
+    return L"dashed ";
+}
+} // namespace
+
+void CHtmlImage::SetAttributes(const wchar_t* alignText, const wchar_t* borderText, const wchar_t* heightText,
+                               const wchar_t* hspaceText, const wchar_t* srcText, const wchar_t* vspaceText,
+                               const wchar_t* widthText)
+{
+    alignment = ParseAlign(alignText, -1);
+    border = ParseHtmlLength(borderText, 0);
+    height = heightText ? ParseHtmlLength(heightText, 0) : kHtmlLengthUnset;
+    width = widthText ? ParseHtmlLength(widthText, 0) : kHtmlLengthUnset;
+    hspace = ParseHtmlLength(hspaceText, 0);
+    vspace = ParseHtmlLength(vspaceText, 0);
+    source = srcText ? srcText : L"";
+}
+
+CHtmlImage::ResolvedSource CHtmlImage::ResolveSource(const CTavoWordDoc& document, const CString& text)
+{
+    ResolvedSource resolved;
+    const CString composed = ComposeUrl(document.GetBaseUrl(), text);
+    const std::optional<UrlParts> parts = composed.IsEmpty() ? std::nullopt : ParseUrlEx(composed);
+    if (!parts)
+        return resolved;
+    switch (parts->service)
+    {
+    case UrlService::Ftp:
+        resolved.kind = Transfer::Ftp;
+        resolved.user = parts->user;
+        resolved.password = parts->password;
+        resolved.address = composed;
+        break;
+    case UrlService::Http:
+    case UrlService::Https:
+        resolved.kind = Transfer::Http;
+        resolved.address = composed;
+        break;
+    case UrlService::File:
+        resolved.address = composed;
+        resolved.address.Replace(L"%20", L" ");
+        break;
+    default: break;
+    }
+    return resolved;
+}
+
+CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
+{
+    if (!document || !target)
+        return nullptr;
+    MoveCaretToFrameEnd(document, target);
+
+    const ResolvedSource resolved = ResolveSource(*document, source);
+    transfer = resolved.kind;
+    CPictureRequest request;
+    request.sourceKind = resolved.kind == Transfer::Ftp    ? PictureSourceKind::Ftp
+                         : resolved.kind == Transfer::Http ? PictureSourceKind::Http
+                                                           : PictureSourceKind::LocalFile;
+    request.path = resolved.address;
+    request.userName = resolved.user;
+    request.password = resolved.password;
+    if (resolved.kind == Transfer::Ftp)
+        request.port = kFtpPort;
+
+    CDecodedPicture picture = request.path.IsEmpty() ? CDecodedPicture() : LoadPicture(request);
+    loadFailed = !picture;
+    if (picture && g_bPastingHtml && IsOfficeClipFile(request.path))
+        request.path.Empty();
+    std::unique_ptr<CPictureFrame> created = document->CreatePictureFrame(std::move(picture), request);
+    if (!created)
+        return nullptr;
+
+    const CSize pixels = loadFailed ? kPlaceholderSize
+                                    : CPictureFrame::GetPictureSize(created->GetPictureHandle(document->GetPictures()));
+    const CRect inner = target->GetRect();
+    const PictureBox box = ComputeBox(width, height, pixels.cx > 0 && pixels.cy > 0 ? pixels : kPlaceholderSize,
+                                      CSize(inner.Width(), inner.Height()));
+    // A percentage stays the frame's size request, which is settled once the page is laid out.
+    created->SetHtmlSize(box.declared);
+    if (border != 0)
+        AddBorder(*created, border, borderStyle, borderColor);
+
+    const bool floats = (alignment == 0 || alignment == 1) && target->HasTextLines();
+    if (floats)
+    {
+        created->SetPositionBase(PositionBase::Paragraph);
+        created->SetPlacement(FramePlacement::Floating);
+        created->SetWrapMode(WrapMode::Around);
+        created->SetFloatAlign(alignment == 0 ? FloatAlign::Left : FloatAlign::Right);
+    }
+    else
+        created->SetPlacement(FramePlacement::Inline);
+
+    InsertFrameOptions options;
+    options.size = CRect(0, 0, box.twips.cx, box.twips.cy);
+    options.recordUndo = false;
+    CFrame* inserted = document->GetEngine().InsertFrame(std::move(created), options);
+    if (CLine* line = document->GetCaret().GetLine())
+        line->MarkForLayout();
+    return inserted;
+}
+
+void CHtmlImage::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc*, int)
+{
+    WriteStartTag(out, HtmlTagId::Img, BuildAttributes(document));
+}
+
+CString CHtmlImage::BuildAttributes(CTavoWordDoc* document) const
+{
+    const int tag = static_cast<int>(HtmlTagId::Img);
+    const auto attribute = [tag](std::wstring_view name) {
+        return AttrName(tag, FindHtmlAttribute(HtmlTagId::Img, name));
+    };
+    CString text;
+    const CString address = document ? MakePictureReference(*document, GetExportBaseName(), frame) : CString();
+    text += attribute(L"src") + QuoteValue(address);
+    if (alignment != -1)
+        text += attribute(L"align") + QuoteValue(AlignName(alignment));
+    text += attribute(L"border") + QuoteValue(CString::FromInt(border));
+
+    CSize size(width, height);
+    if (g_lastPictureSize != CSize())
+        size = g_lastPictureSize;
+    for (const auto& [name, value] :
+         {std::pair{L"width", static_cast<int>(size.cx)}, std::pair{L"height", static_cast<int>(size.cy)},
+          std::pair{L"hspace", hspace}, std::pair{L"vspace", vspace}})
+        if (value != 0)
+            text += attribute(name) + QuoteValue(CString::FromInt(value));
+    if (border != 0 && (borderStyle != 1 || borderColor != kBlack))
+        text += attribute(L"style") + QuoteValue(L"border:" + FormatBorder());
+
+    text += inlineMode != 0 ? L" t:anchor=on" : L" t:anchor=off";
+    text += wrapMode == 1 ? L" t:ra=part" : wrapMode == 2 ? L" t:ra=full" : L" t:ra=no";
+    text += L" t:orgtype=";
+    text += positionBase == 0 ? L"page" : positionBase == 1 ? L"margin" : positionBase == 2 ? L"para" : L"";
+    if (shapeType != -1)
+        text += L" t:shapeid=" + CString::FromInt(shapeType);
+    if (shapeFillColor != kNoColor && shapeFillColor != kWhite)
+        text += L" t:fillcolor=" + ColorToHtml(shapeFillColor);
+    return text;
+}
+
+CString CHtmlImage::FormatBorder() const
+{
+    return CString::FromInt(border) + L" " + StyleKeyword(borderStyle) + ColorToHtml(borderColor);
+}
+
+// ---- The reader's handler of IMG
+
+void CHtmlDoc::OnImage(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes)
+{
+    const auto value = [&](std::wstring_view name) { return attributes.Get(FindHtmlAttribute(HtmlTagId::Img, name)); };
+    auto image = std::make_unique<CHtmlImage>();
+    image->handlerValue = static_cast<int>(tag);
+    image->SetAttributes(value(L"align"), value(L"border"), value(L"height"), value(L"hspace"), value(L"src"),
+                         value(L"vspace"), value(L"width"));
+    if (const wchar_t* style = value(L"style"))
+        image->ApplyStyleAttribute(document, style);
+    if (value(L"class") || value(L"id"))
+        ApplyClassStyles(document, image.get(), value(L"class"), value(L"id"), L"IMG");
+    image->closed = true;
+    Append(std::move(image));
+}

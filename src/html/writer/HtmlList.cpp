@@ -1,0 +1,183 @@
+#include "html/writer/HtmlList.h"
+
+#include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDef.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "html/css/CssRules.h"
+#include "html/reader/HtmlDoc.h"
+
+namespace
+{
+// The user bullets and numbering styles that list types choose.
+constexpr int kDiscBullet = 1;
+constexpr int kSquareBullet = 2;
+constexpr int kCircleBullet = 6;
+constexpr int kDecimalNumbering = 12;
+// The list template of a numbering style is this far from it.
+constexpr int kNumberingTemplateOffset = 11;
+
+struct NumberingType
+{
+    std::wstring_view type;
+    int style;
+};
+// With case: "a" and "A" differ.
+constexpr NumberingType kNumberingTypes[] = {{L"1", 12}, {L"a", 13}, {L"A", 14}, {L"i", 15}, {L"I", 16}};
+
+std::optional<int> BulletOfType(std::wstring_view type)
+{
+    if (EqualsNoCase(type, L"circle"))
+        return kCircleBullet;
+    if (EqualsNoCase(type, L"square"))
+        return kSquareBullet;
+    if (EqualsNoCase(type, L"disc") || EqualsNoCase(type, L"disk"))
+        return kDiscBullet;
+    return std::nullopt;
+}
+
+std::optional<int> NumberingOfType(std::wstring_view type)
+{
+    for (const NumberingType& entry : kNumberingTypes)
+        if (entry.type == type)
+            return entry.style;
+    return std::nullopt;
+}
+
+void EndLineUnlessAtStart(CTavoWordDoc& document)
+{
+    if (document.GetCaret().GetOffset() > 0)
+        document.GetEngine().InsertTextA("\n");
+}
+
+bool AreBulletsSuppressed(const CHtmlDoc* html)
+{
+    const CCssRuleArray* rules = html ? html->FindCssRules() : nullptr;
+    const CCssRule* rule = rules ? rules->GetAt(FindCssRule(*rules, CssSelectorKind::Tag, L"li")) : nullptr;
+    return rule && EqualsNoCase(rule->GetText(CssLayoutText::ListStyleType), L"none");
+}
+} // namespace
+
+CHtmlList::CHtmlList(HtmlTagId listTag, const wchar_t* typeText)
+    : CHtmlElement(HtmlElementKind::List), tag(listTag), type(typeText ? typeText : L"")
+{
+    handlerValue = static_cast<int>(listTag);
+}
+
+void CHtmlList::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
+{
+    ConvertChildren(document, frame, html);
+}
+
+CHtmlListItem::CHtmlListItem(HtmlTagId itemTag, const wchar_t* typeText)
+    : CHtmlElement(HtmlElementKind::ListItem), tag(itemTag), type(typeText ? typeText : L"")
+{
+    handlerValue = static_cast<int>(itemTag);
+}
+
+void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlList* list, CHtmlDoc* html)
+{
+    if (!document)
+        return;
+    CCmdEngine& engine = document->GetEngine();
+    EndLineUnlessAtStart(*document);
+
+    const bool suppressed = tag == HtmlTagId::Li && AreBulletsSuppressed(html);
+    if (list && !suppressed)
+    {
+        if (list->tag == HtmlTagId::Dl)
+        {
+            if (tag != HtmlTagId::Dt && tag != HtmlTagId::Dd)
+                engine.ApplyUserBullet(kDiscBullet);
+        }
+        else if (list->tag == HtmlTagId::Ul && tag == HtmlTagId::Li)
+        {
+            int bullet = BulletOfType(list->type).value_or(kDiscBullet);
+            if (!type.IsEmpty())
+                bullet = BulletOfType(type).value_or(bullet);
+            engine.ApplyUserBullet(bullet);
+        }
+        else if (list->tag == HtmlTagId::Ol && tag == HtmlTagId::Li)
+        {
+            int numbering = NumberingOfType(list->type).value_or(kDecimalNumbering);
+            if (!type.IsEmpty())
+                numbering = NumberingOfType(type).value_or(numbering);
+            // The numbering of the style's template; the items that follow continue it.
+            CListDef definition;
+            definition.LoadTemplate(numbering + kNumberingTemplateOffset);
+            engine.ApplyNumberingList(definition);
+        }
+    }
+
+    ConvertChildren(document, frame, html);
+    EndLineUnlessAtStart(*document);
+}
+
+// ---- The reader's handlers of lists
+
+namespace
+{
+void OpenList(CHtmlDoc& page, CTavoWordDoc* document, HtmlTagId tag, int handler, const wchar_t* type)
+{
+    if (page.GetCurrent() && page.GetCurrent()->IsKind(HtmlElementKind::ListItem))
+        page.CloseKind(document, HtmlElementKind::ListItem);
+    auto list = std::make_unique<CHtmlList>(tag, type);
+    list->handlerValue = handler;
+    page.Open(std::move(list));
+}
+
+void OpenItem(CHtmlDoc& page, CTavoWordDoc* document, HtmlTagId tag, int handler, const wchar_t* type,
+              bool closesParagraph)
+{
+    if (const CHtmlElement* current = page.GetCurrent())
+    {
+        if (current->IsKind(HtmlElementKind::ListItem))
+            page.CloseKind(document, HtmlElementKind::ListItem);
+        else if (closesParagraph && current->IsKind(HtmlElementKind::Paragraph))
+            page.CloseKind(document, HtmlElementKind::Paragraph);
+    }
+    auto item = std::make_unique<CHtmlListItem>(tag, type);
+    item->handlerValue = handler;
+    page.Open(std::move(item));
+}
+} // namespace
+
+void CHtmlDoc::OnUlStart(CTavoWordDoc* document, int tag, const wchar_t* type)
+{
+    OpenList(*this, document, HtmlTagId::Ul, tag, type);
+}
+
+void CHtmlDoc::OnOlStart(CTavoWordDoc* document, int tag, const wchar_t* type)
+{
+    OpenList(*this, document, HtmlTagId::Ol, tag, type);
+}
+
+void CHtmlDoc::OnDlStart(CTavoWordDoc* document, int tag)
+{
+    OpenList(*this, document, HtmlTagId::Dl, tag, nullptr);
+}
+
+void CHtmlDoc::OnLiStart(CTavoWordDoc* document, int tag, const wchar_t* type)
+{
+    OpenItem(*this, document, HtmlTagId::Li, tag, type, true);
+}
+
+void CHtmlDoc::OnDtStart(CTavoWordDoc* document, int tag)
+{
+    OpenItem(*this, document, HtmlTagId::Dt, tag, nullptr, false);
+}
+
+void CHtmlDoc::OnDdStart(CTavoWordDoc* document, int tag)
+{
+    OpenItem(*this, document, HtmlTagId::Dd, tag, nullptr, false);
+}
+
+void CHtmlDoc::OnListEnd(CTavoWordDoc* document)
+{
+    CloseKind(document, HtmlElementKind::List);
+}
+
+void CHtmlDoc::OnListItemEnd(CTavoWordDoc* document)
+{
+    CloseKind(document, HtmlElementKind::ListItem);
+}

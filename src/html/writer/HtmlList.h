@@ -1,0 +1,30 @@
+#pragma once
+
+#include "html/reader/HtmlTagTable.h"
+#include "html/tree/HtmlElement.h"
+
+// UL, OL or DL: its items become bulleted or numbered paragraphs. Lists write nothing: exported list paragraphs carry
+// their membership in their own attributes.
+class CHtmlList : public CHtmlElement
+{
+public:
+    CHtmlList(HtmlTagId tag, const wchar_t* type);
+
+    void Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
+
+    HtmlTagId tag;
+    CString type;
+};
+
+// LI, DT or DD: a new paragraph, with a bullet or a number chosen by its list's type and its own.
+class CHtmlListItem : public CHtmlElement
+{
+public:
+    CHtmlListItem(HtmlTagId tag, const wchar_t* type);
+
+    // `list` is the parent element when that is a list, else null.
+    void Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlList* list, CHtmlDoc* html);
+
+    HtmlTagId tag;
+    CString type;
+};

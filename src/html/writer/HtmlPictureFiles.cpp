@@ -1,0 +1,283 @@
+#include "html/writer/HtmlPictureFiles.h"
+
+#include "document/TavoWordDoc.h"
+#include "framework/core/File.h"
+#include "html/tree/HtmlExport.h"
+#include "html/tree/HtmlSaveContext.h"
+#include "html/tree/HtmlUnits.h"
+#include "imaging/codecs/Picture.h"
+#include "imaging/store/PictureDrawing.h"
+#include "imaging/store/PictureLoading.h"
+#include "imaging/store/PictureStore.h"
+#include "model/frame/PictureFrame.h"
+#include "net/Paths.h"
+
+namespace
+{
+constexpr int kMaxPathLength = 260;
+constexpr std::wstring_view kForbiddenNameCharacters = L"\n\t\\/:*?\"<>|";
+constexpr std::wstring_view kPictureNamePattern = L"img%.4d";
+constexpr std::wstring_view kPrefixNumberPattern = L"%.3d";
+constexpr int kMaxPaletteBits = 8;
+constexpr size_t kSignatureBytes = 64;
+constexpr std::wstring_view kContentIdScheme = L"cid:";
+constexpr COLORREF kWhiteTransparency = RGB(255, 255, 255);
+
+bool UsesNamePrefix(const CTavoWordDoc& document)
+{
+    const CustomerCode code = document.GetCustomerCode();
+    return code == CustomerCode::Edition8 || code == CustomerCode::Edition11;
+}
+
+CString EnsureSeparator(CString folder)
+{
+    if (!folder.IsEmpty() && folder.Last() != L'\\' && folder.Last() != L'/')
+        folder += L'\\';
+    return folder;
+}
+
+CString InFolder(const CString& folder, const CString& name)
+{
+    return EnsureSeparator(folder) + name;
+}
+
+bool EnsureFolder(const CString& folder)
+{
+    return FolderExists(folder) || CreateDirectoryW(folder.c_str(), nullptr) || FolderExists(folder);
+}
+
+// title(n).extension for n = 1, 2, ... until the folder holds no such file.
+CString FindFreeName(const CString& folder, const CString& name)
+{
+    if (!FileExists(InFolder(folder, name)))
+        return name;
+    const int dot = name.ReverseFind(L'.');
+    const CString title = dot < 0 ? name : name.Left(dot);
+    const CString extension = dot < 0 ? CString() : name.Mid(dot);
+    for (int number = 1;; ++number)
+    {
+        const CString candidate = title + L"(" + CString::FromInt(number) + L")" + extension;
+        if (!FileExists(InFolder(folder, candidate)))
+            return candidate;
+    }
+}
+
+// Whether the file's first bytes are those of a picture.
+bool IsPictureFile(const CString& path)
+{
+    try
+    {
+        CFile file(path, FileMode::Read);
+        const ByteVector head = file.ReadAtMost(kSignatureBytes);
+        return DetectPictureType(head) != PictureType::Unknown;
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+}
+
+const CLocalFileEntry* EntryWithKey(const CLocalFileList& list, std::wstring_view key)
+{
+    return key.empty() ? nullptr : list.GetAt(list.FindByName(CString(key)));
+}
+
+CString ContentIdOf(const CLocalFileEntry* entry)
+{
+    return entry ? CString(kContentIdScheme) + entry->GetContentId() : CString();
+}
+
+// How the page names a file of its resource folder.
+CString ReferenceTo(const CHtmlSaveContext& context, const CString& pageName, const CString& fileName,
+                    const CLocalFileEntry* entry)
+{
+    if (context.picturesAsCid)
+        return ContentIdOf(entry);
+    if (!context.localUploadPath.IsEmpty())
+        return context.localUploadPath + fileName;
+    return L"./" + pageName + CString(kResourceFolderSuffix) + L"/" + fileName;
+}
+
+CString ReferenceToListed(const CHtmlSaveContext& context, const CString& pageName, int index)
+{
+    const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
+    if (!entry)
+        return {};
+    return ReferenceTo(context, pageName, entry->GetFileName(), entry);
+}
+
+// A local picture file is copied into the resource folder once.
+CString CopyLocalPicture(CTavoWordDoc& document, const CString& pageName, const CString& source)
+{
+    CHtmlSaveContext& context = GetHtmlSaveContext(document);
+    CLocalFileList& files = context.writtenFiles;
+    if (context.picturesAsLocalPaths)
+    {
+        const int index = files.AddFile(source, source, false);
+        return context.picturesAsCid ? ContentIdOf(files.GetAt(index)) : source;
+    }
+    if (const int index = files.FindByName(source); index >= 0)
+        return ReferenceToListed(context, pageName, index);
+
+    const CString folder = GetResourceFolder(document, pageName);
+    const CString name = FindFreeName(folder, GetFileNameOf(source));
+    if (!EnsureFolder(folder) || !CopyFileW(source.c_str(), InFolder(folder, name).c_str(), TRUE))
+        return {};
+    return ReferenceToListed(context, pageName, files.AddFile(source, InFolder(folder, name), false));
+}
+
+CString ReferenceToEncoded(CHtmlSaveContext& context, const CString& pageName, const CString& source,
+                           const CString& path)
+{
+    const int index = context.writtenFiles.AddFile(source, path, false);
+    const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
+    if (context.picturesAsCid)
+        return ContentIdOf(entry);
+    if (context.picturesAsLocalPaths)
+        return path;
+    return ReferenceTo(context, pageName, GetFileNameOf(path), entry);
+}
+
+// The frame renders itself into a new file of the resource folder.
+CString EncodePictureFrame(CTavoWordDoc& document, const CString& pageName, const CFrame& frame, const CString& source)
+{
+    CHtmlSaveContext& context = GetHtmlSaveContext(document);
+    if (const CLocalFileEntry* entry = EntryWithKey(context.writtenFiles, source))
+        return ReferenceToEncoded(context, pageName, source, entry->GetLocalPath());
+
+    CPictureFrame* picture = const_cast<CFrame&>(frame).AsPicture();
+    HGLOBAL decoded = picture ? picture->GetSizedPicture(document.GetPictures()) : nullptr;
+    const CString folder = GetResourceFolder(document, pageName);
+    if (!decoded || !EnsureFolder(folder))
+        return source;
+
+    const CString path = InFolder(folder, MakeEncodedPictureName(document, pageName, source, decoded));
+    const std::optional<CSize> size = picture->SaveAsImage(document, path);
+    if (!size)
+        return source;
+    g_lastPictureSize = *size;
+    if (size->cx > 0 && size->cy > 0)
+        g_lastPictureSize = CSize(size->cx - 1, size->cy - 1);
+    return ReferenceToEncoded(context, pageName, source, path);
+}
+
+bool IsServicePicture(const CTavoWordDoc& document, const CString& source)
+{
+    return !UsesNamePrefix(document) && document.IsServiceServerAddress(source);
+}
+
+} // namespace
+
+CString GetResourceFolder(const CTavoWordDoc& document, const CString& pageName)
+{
+    return EnsureSeparator(document.GetBaseUrl()) + pageName + CString(kResourceFolderSuffix);
+}
+
+CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, const CFrame* frame)
+{
+    if (!frame || !frame->IsPicture())
+        return {};
+    const CString source = frame->GetPictureSource();
+    const CRect outer = frame->GetMarginRect();
+    g_lastPictureSize = CSize(TwipsToPixels(outer.Width()), TwipsToPixels(outer.Height()));
+
+    const bool bitmapInEdition5 =
+        document.GetCustomerCode() == CustomerCode::Edition5 && EndsWithNoCase(source, L"bmp");
+    if (!source.IsEmpty() && !bitmapInEdition5)
+    {
+        if (IsInternetUrl(source))
+        {
+            if (!IsServicePicture(document, source))
+                return source;
+        }
+        else if (FileExists(source))
+        {
+            // A page may name any file; only a picture is taken along.
+            if (!IsPictureFile(source))
+                return source;
+            return CopyLocalPicture(document, pageName, source);
+        }
+    }
+    return EncodePictureFrame(document, pageName, *frame, source);
+}
+
+CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* picture, bool force)
+{
+    const CString pageName = GetExportBaseName();
+    const CString source = document.GetBackgroundPath();
+    CHtmlSaveContext& context = GetHtmlSaveContext(document);
+    if (!force && !source.IsEmpty() && IsInternetUrl(source) && !IsServicePicture(document, source))
+        return source;
+    if (context.picturesAsLocalPaths && !source.IsEmpty() && !IsInternetUrl(source) && FileExists(source))
+    {
+        const int index = context.writtenFiles.AddFile(source, source, false);
+        return context.picturesAsCid ? ContentIdOf(context.writtenFiles.GetAt(index)) : source;
+    }
+    if (const CLocalFileEntry* entry = EntryWithKey(context.writtenFiles, source))
+        return ReferenceToEncoded(context, pageName, source, entry->GetLocalPath());
+    if (!picture)
+        return source;
+
+    DecodeResult decoded = DecodePicture(picture->GetType(), picture->GetData());
+    const CString folder = GetResourceFolder(document, pageName);
+    if (!decoded.picture || !EnsureFolder(folder))
+        return source;
+    if (force)
+        WashOut(decoded.picture.Get());
+
+    CPictureRequest request;
+    request.path = InFolder(folder, MakeEncodedPictureName(document, pageName, source, decoded.picture.Get()));
+    request.type = PictureType::Decoded;
+    request.data = CGlobalMemory(decoded.picture.Detach());
+    if (!SavePictureAs(request, {}, static_cast<int>(kWhiteTransparency)))
+        return source;
+    return ReferenceToEncoded(context, pageName, source, request.path);
+}
+
+CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& pageName, const CString& source,
+                               HGLOBAL picture)
+{
+    if (!picture)
+        return {};
+    const int bits = GetDibBitCount(picture);
+    const CString folder = GetResourceFolder(document, pageName);
+    const CHtmlSaveContext& context = GetHtmlSaveContext(document);
+    const wchar_t* extension = bits > kMaxPaletteBits ? L".jpg" : L".gif";
+
+    CString name;
+    if (!source.IsEmpty())
+    {
+        const int slash = std::max(source.ReverseFind(L'\\'), source.ReverseFind(L'/'));
+        name = source.Mid(slash + 1);
+        if (InFolder(folder, name).GetLength() >= kMaxPathLength || name.FindOneOf(kForbiddenNameCharacters) >= 0)
+            name.Empty();
+    }
+    if (!name.IsEmpty())
+    {
+        if (!name.Contains(L'.'))
+            name += extension;
+        else if (!EndsWithNoCase(name, L".gif") && !EndsWithNoCase(name, L".jpg"))
+            name = name.Left(name.ReverseFind(L'.')) + extension;
+        return FindFreeName(folder, name);
+    }
+
+    if (source.IsEmpty())
+        extension = bits >= 1 && bits <= kMaxPaletteBits ? L".gif" : L".jpg";
+    // The host's prefix is plain text, never part of the pattern.
+    const bool prefixed = UsesNamePrefix(document) && !context.pictureNamePrefix.IsEmpty();
+    const CString pattern(prefixed ? kPrefixNumberPattern : kPictureNamePattern);
+    // The search goes on from the number found last in the same folder, so that many pictures cost no more each.
+    static std::unordered_map<CString, int> lastNumbers;
+    int& last = lastNumbers[ToLower(folder) + L"|" + (prefixed ? context.pictureNamePrefix : CString())];
+    for (int number = last + 1;; ++number)
+    {
+        CString numbered = CString::Formatted(pattern, number);
+        if (prefixed)
+            numbered = context.pictureNamePrefix + numbered;
+        if (!CFileFind(InFolder(folder, numbered) + L".*").Next())
+        {
+            last = number;
+            return numbered + extension;
+        }
+    }
+}

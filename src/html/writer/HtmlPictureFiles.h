@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/core/Geometry.h"
+#include "framework/core/String.h"
+
+class CFrame;
+class CPictureEntry;
+class CTavoWordDoc;
+
+// The folder beside an exported page that holds its pictures: the page's name with this suffix.
+constexpr std::wstring_view kResourceFolderSuffix = L".files";
+
+// The pixel size of the picture that MakePictureReference named last; the image writer takes it as its size.
+inline CSize g_lastPictureSize;
+
+// The base folder of the document, the page's name and the suffix, without a closing separator.
+CString GetResourceFolder(const CTavoWordDoc& document, const CString& pageName);
+
+// The address that an exported "img" gives for a picture frame: its own address, a copy beside the page, a newly
+// encoded file or a content id. Empty for a frame that is no picture, and when a copy fails.
+CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, const CFrame* frame);
+// The address of the page's background picture. `force` encodes it anew and lightens it.
+CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* picture, bool force);
+// A free name in the resource folder, without folder, for a picture to be encoded anew from `source` (which may be
+// empty). Empty for a null picture.
+CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& pageName, const CString& source,
+                               HGLOBAL picture);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+// Text at the boundaries of files and the wire.
+
+// The text in a code page for HTML: a character that the code page cannot hold, look-alikes included, becomes a
+// numeric character reference to its code point. The ISO-2022 code pages 50220 and 50225 are converted whole,
+// without references. Empty for a code page that the system lacks.
+std::string WideToHtmlCodePage(std::wstring_view text, UINT codePage);
+// Whether every character has its own place in code page 1252; look-alikes do not count.
+bool IsCp1252Text(std::wstring_view text);
+// A text file of unknown encoding: UTF-16 or UTF-8 by its byte-order mark, else UTF-8 when the bytes pass for it,
+// else the OEM code page; one byte alone is in the ANSI code page. Empty when it cannot be read.
+CString ReadTextFile(const CString& path);

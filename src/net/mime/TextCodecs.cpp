@@ -1,0 +1,294 @@
+#include "net/mime/TextCodecs.h"
+
+#include "document/MessageBoxes.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/Exception.h"
+#include "framework/core/File.h"
+#include "model/util/Charset.h"
+#include "net/CodePages.h"
+
+#include <winsock2.h>
+
+namespace
+{
+constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr int kBase64Pad = -1;
+constexpr int kNotBase64 = -2;
+constexpr int kBase64LineLength = 76;
+// The bytes of one encoded word; the next character that would reach 40 starts a new word.
+constexpr size_t kLongestWordBytes = 39;
+
+CString EncodeBase64(ByteSpan bytes, bool breakLines)
+{
+    if (bytes.empty())
+        return {};
+    const size_t length = 4 * ((bytes.size() + 2) / 3);
+    std::wstring out;
+    out.reserve(length + 2 * (length / kBase64LineLength));
+    int column = 0;
+    for (size_t index = 0; index < bytes.size(); index += 3)
+    {
+        if (breakLines && column == kBase64LineLength)
+        {
+            out += L"\r\n";
+            column = 0;
+        }
+        const size_t count = std::min<size_t>(3, bytes.size() - index);
+        const uint32_t group = uint32_t{bytes[index]} << 16 | (count > 1 ? uint32_t{bytes[index + 1]} << 8 : 0) |
+                               (count > 2 ? bytes[index + 2] : 0);
+        out += static_cast<wchar_t>(kBase64Alphabet[group >> 18 & 63]);
+        out += static_cast<wchar_t>(kBase64Alphabet[group >> 12 & 63]);
+        out += count > 1 ? static_cast<wchar_t>(kBase64Alphabet[group >> 6 & 63]) : L'=';
+        out += count > 2 ? static_cast<wchar_t>(kBase64Alphabet[group & 63]) : L'=';
+        column += 4;
+    }
+    return CString(std::move(out));
+}
+
+// The charset in which a header text is written, and its code page: UTF-8 when the charset cannot hold the text.
+std::pair<CString, UINT> ChooseHeaderCharset(std::wstring_view text, std::wstring_view charset)
+{
+    const CString lower = ToLower(charset);
+    const UINT codePage = GetInstalledCodePage(CharsetToCodePage(lower));
+    bool lossy = true;
+    if (codePage != 0 && codePage != CP_UTF8)
+        EncodeText(text, codePage, &lossy);
+    if (codePage == 0 || lossy)
+        return {L"utf-8", CP_UTF8};
+    return {lower, codePage};
+}
+
+std::optional<CString> DecodeEncodedWord(std::wstring_view word)
+{
+    const std::wstring_view inner = word.substr(2, word.size() - 4);
+    const size_t firstMark = inner.find(L'?');
+    const size_t secondMark = firstMark == std::wstring_view::npos ? firstMark : inner.find(L'?', firstMark + 1);
+    if (secondMark == std::wstring_view::npos)
+        return std::nullopt;
+    const std::wstring_view charset = inner.substr(0, firstMark);
+    const std::wstring_view encoding = inner.substr(firstMark + 1, secondMark - firstMark - 1);
+    const std::wstring_view data = inner.substr(secondMark + 1);
+    ByteVector bytes(data.size() + 1);
+    int count = 0;
+    if (EqualsNoCase(encoding, L"B"))
+        count = Base64Decode(data, bytes);
+    else if (EqualsNoCase(encoding, L"Q"))
+    {
+        count = QuotedPrintableDecode(data, bytes);
+        if (count < 0)
+            count = static_cast<int>(std::find(bytes.begin(), bytes.end(), uint8_t{0}) - bytes.begin());
+    }
+    if (count <= 0)
+        return std::nullopt;
+    return CodePageToString(AsChars(ByteSpan(bytes).first(static_cast<size_t>(count))), CharsetToCodePage(charset));
+}
+
+CString GetHostNameForId()
+{
+    char name[100] = {};
+    if (gethostname(name, sizeof(name)) != 0 || name[0] == 0)
+        return L"localhost";
+    CString host = DecodeText(name, CP_ACP);
+    if (host.IsEmpty() || HasNonCp1252Chars(host))
+        return L"localhost";
+    host.MakeLower();
+    host.Replace(L' ', L'_');
+    return host;
+}
+} // namespace
+
+int Base64CharValue(int unit)
+{
+    if (unit >= 'A' && unit <= 'Z')
+        return unit - 'A';
+    if (unit >= 'a' && unit <= 'z')
+        return unit - 'a' + 26;
+    if (unit >= '0' && unit <= '9')
+        return unit - '0' + 52;
+    if (unit == '+')
+        return 62;
+    if (unit == '/')
+        return 63;
+    return unit == '=' ? kBase64Pad : kNotBase64;
+}
+
+CString Base64Encode(ByteSpan bytes)
+{
+    return EncodeBase64(bytes, true);
+}
+
+int Base64Decode(std::wstring_view text, std::span<uint8_t> buffer)
+{
+    size_t count = 0;
+    const auto put = [&](int value) {
+        if (count == buffer.size())
+            return false;
+        buffer[count++] = static_cast<uint8_t>(value & 0xFF);
+        return true;
+    };
+    wchar_t group[4];
+    int gathered = 0;
+    for (const wchar_t unit : text)
+    {
+        if (Base64CharValue(unit) == kNotBase64)
+            continue;
+        group[gathered++] = unit;
+        if (gathered < 4)
+            continue;
+        gathered = 0;
+        const int v0 = std::max(Base64CharValue(group[0]), 0);
+        const int v1 = std::max(Base64CharValue(group[1]), 0);
+        if (!put(v0 << 2 | v1 >> 4))
+            return -1;
+        if (group[2] == L'=')
+            return static_cast<int>(count);
+        const int v2 = std::max(Base64CharValue(group[2]), 0);
+        if (!put(v1 << 4 | v2 >> 2))
+            return -1;
+        if (group[3] == L'=')
+            return static_cast<int>(count);
+        if (!put(v2 << 6 | std::max(Base64CharValue(group[3]), 0)))
+            return -1;
+    }
+    if (count < buffer.size())
+        buffer[count] = 0;
+    return static_cast<int>(count);
+}
+
+ByteVector Base64Decode(std::wstring_view text)
+{
+    ByteVector bytes(text.size() / 4 * 3 + 3);
+    const int count = Base64Decode(text, bytes);
+    bytes.resize(static_cast<size_t>(std::max(count, 0)));
+    return bytes;
+}
+
+CString Base64EncodeFile(const CString& path)
+{
+    const std::optional<ByteVector> bytes = ReadFileBytes(path);
+    if (!bytes)
+        MessageBoxIfEnabled(GetSystemErrorText(GetLastError()));
+    return bytes ? Base64Encode(*bytes) : CString();
+}
+
+CString Base64EncodeUtf8(std::wstring_view text)
+{
+    return EncodeBase64(AsBytes(ToUtf8(text)), false);
+}
+
+int QuotedPrintableDecode(std::wstring_view text, std::span<uint8_t> buffer)
+{
+    if (buffer.empty())
+        return -1;
+    const size_t room = buffer.size() - 1;
+    size_t count = 0;
+    constexpr wchar_t kLastByte = 0xFF;
+    for (size_t index = 0; index < text.size() && text[index] != 0 && count < room; ++index)
+    {
+        const wchar_t unit = text[index];
+        if (unit > kLastByte)
+            continue;
+        if (unit != L'=')
+        {
+            buffer[count++] = static_cast<uint8_t>(unit);
+            continue;
+        }
+        const wchar_t next = index + 1 < text.size() ? text[index + 1] : 0;
+        if (next > kLastByte)
+        {
+            ++index;
+            continue;
+        }
+        if (next == L'\r' || next == L'\n')
+        {
+            while (index + 1 < text.size() && (text[index + 1] == L'\r' || text[index + 1] == L'\n'))
+                ++index;
+            continue;
+        }
+        const wchar_t last = index + 2 < text.size() ? text[index + 2] : 0;
+        if (HexDigitValue(next) < 0 || last > kLastByte || HexDigitValue(last) < 0)
+            return -1;
+        buffer[count++] = static_cast<uint8_t>(HexDigitValue(next) * 16 + HexDigitValue(last));
+        index += 2;
+    }
+    buffer[count] = 0;
+    return static_cast<int>(count);
+}
+
+CString EncodeHeaderWord(std::wstring_view text, std::wstring_view charset)
+{
+    if (std::ranges::all_of(text, [](wchar_t unit) { return unit < 0x80; }))
+        return CString(text);
+    const auto [name, codePage] = ChooseHeaderCharset(text, charset);
+    const CString prefix = L"=?" + name + L"?B?";
+    CString words;
+    std::string gathered;
+    const auto emit = [&] {
+        if (!words.IsEmpty())
+            words += L"\r\n\t";
+        words += prefix + Base64Encode(AsBytes(gathered)) + L"?=";
+        gathered.clear();
+    };
+    for (size_t index = 0; index < text.size();)
+    {
+        const size_t length =
+            IS_HIGH_SURROGATE(text[index]) && index + 1 < text.size() && IS_LOW_SURROGATE(text[index + 1]) ? 2 : 1;
+        const std::string bytes = EncodeText(text.substr(index, length), codePage);
+        if (!gathered.empty() && gathered.size() + bytes.size() > kLongestWordBytes)
+            emit();
+        gathered += bytes;
+        index += length;
+    }
+    if (!gathered.empty())
+        emit();
+    return words;
+}
+
+CString DecodeHeaderText(std::wstring_view text)
+{
+    CString decoded;
+    size_t start = 0;
+    while (start <= text.size() && !text.empty())
+    {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring_view::npos)
+            end = text.size();
+        const std::wstring_view line = Trimmed(text.substr(start, end - start));
+        start = end + 2;
+        if (line.empty())
+            continue;
+        if (line.size() >= 4 && line.starts_with(L"=?") && line.ends_with(L"?="))
+        {
+            const std::optional<CString> word = DecodeEncodedWord(line);
+            if (!word)
+                return {};
+            decoded += *word;
+        }
+        else
+            decoded += line;
+    }
+    decoded.Replace(L'?', L'_');
+    return decoded;
+}
+
+bool HasNonCp1252Chars(std::wstring_view text)
+{
+    if (text.empty())
+        return false;
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(kCodePageWestern, WC_COMPOSITECHECK | WC_DEFAULTCHAR, text.data(),
+                        static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
+    return usedDefault;
+}
+
+CString MakeContentId()
+{
+    constexpr std::wstring_view kDigits = L"0123456789abcdef";
+    constexpr int kIdLength = 30;
+    constexpr int kFirstMark = 12;
+    constexpr int kSecondMark = 21;
+    CString id;
+    for (int index = 0; index < kIdLength; ++index)
+        id += index == kFirstMark || index == kSecondMark ? L'$' : kDigits[static_cast<size_t>(rand() % 16)];
+    return id + L'@' + GetHostNameForId();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/window/Dialog.h"
+
+class CLocalFileList;
+class COleControl;
+
+// Posts files to a form handler as multipart/form-data, with the hidden inputs ("name=value,...") as form fields.
+class CUploadFilesDlg : public CDialog
+{
+public:
+    CUploadFilesDlg(CWindow parent, const CString& action, const CString& hiddenInputs, const CLocalFileList& files);
+
+    // Sent as the "Cookie: " header.
+    void SetCookie(const CString& cookie);
+    // False when a request failed. `dominoNames` names the file fields as a Domino form expects them.
+    bool UploadFiles(COleControl& owner, bool dominoNames, bool severalPerRequest, UINT codePage);
+};

@@ -1,0 +1,115 @@
+#include "control/attachments/AttachBar.h"
+#include "document/AttachFileList.h"
+#include "document/TavoWordDoc.h"
+#include "support/HostedEditor.h"
+#include "ui/frame/MainFrame.h"
+
+using AttachmentMembersTest = CEditorTest;
+
+namespace
+{
+int ShownCount(CHostedEditor& editor)
+{
+    return editor.GetFrame().GetAttachBar().GetList().GetItemCount();
+}
+} // namespace
+
+TEST_F(AttachmentMembersTest, TheListKeepsEachFileOnceAndTheBarShowsIt)
+{
+    const CString a = folder.Write(L"a.txt", "12345");
+    const CString b = folder.Write(L"b.bin", "123");
+    editor.Call(L"AddAttachFiles", a);
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 0);
+    editor.Call(L"AddAttachFiles", L"<" + a + L"><" + a + L"><>< " + b + L">");
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 1);
+    EXPECT_EQ(editor.Call<int>(L"AddAttachFile", L"  " + b + L" "), 1);
+    EXPECT_EQ(editor.Call<int>(L"AddAttachFile", b), -1);
+    EXPECT_EQ(editor.Call<int>(L"AddAttachFile", folder.PathOf(L"missing.txt")), -1);
+    EXPECT_EQ(editor.Call<CString>(L"GetAttachFiles"), L"<" + a + L"><" + b + L">");
+    EXPECT_EQ(editor.Call<CString>(L"GetAttachFile", -1), editor.Call<CString>(L"GetAttachFiles"));
+    EXPECT_EQ(editor.Call<CString>(L"GetAttachFile", 1), b);
+    EXPECT_EQ(editor.Call<CString>(L"GetAttachFile", 2), L"");
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFileSize", -1), 8);
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFileSize", 0), 5);
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFileSize", 7), 0);
+    EXPECT_EQ(ShownCount(editor), 2);
+    EXPECT_TRUE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
+    CAttachListCtrl& list = editor.GetFrame().GetAttachBar().GetList();
+    EXPECT_EQ(list.GetItemText(1), L"b.bin");
+    EXPECT_EQ(list.GetPathAt(1), b);
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+
+    DeleteFileW(a.c_str());
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFileSize", -1), 3);
+}
+
+TEST_F(AttachmentMembersTest, DeletingHidesTheBarWhenTheListIsEmpty)
+{
+    const CString a = folder.Write(L"a.txt", "1");
+    const CString b = folder.Write(L"b.txt", "2");
+    editor.Call(L"AddAttachFiles", L"<" + a + L"><" + b + L">");
+    editor.Call(L"DeleteAttachFiles", L"<" + ToUpper(a) + L"><nothing>");
+    EXPECT_EQ(editor.Call<CString>(L"GetAttachFiles"), L"<" + b + L">");
+    EXPECT_EQ(ShownCount(editor), 1);
+    EXPECT_EQ(editor.Call<int>(L"DeleteAttachFile", 5), -1);
+    EXPECT_EQ(editor.Call<int>(L"DeleteAttachFile", 0), 0);
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 0);
+    EXPECT_FALSE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
+
+    editor.Call(L"AddAttachFiles", L"<" + a + L">");
+    editor.Call(L"DeleteAttachFiles", CString());
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 0);
+    EXPECT_EQ(ShownCount(editor), 0);
+    EXPECT_EQ(editor.Call<int>(L"DeleteAttachFile", -1), -1);
+}
+
+TEST_F(AttachmentMembersTest, TheDeleteKeyRemovesTheSelectedAttachmentsAsAChange)
+{
+    const CString a = folder.Write(L"a.txt", "1");
+    editor.Call<int>(L"AddAttachFile", a);
+    CAttachListCtrl& list = editor.GetFrame().GetAttachBar().GetList();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0), L"a.txt");
+    EXPECT_EQ(list.GetPathAt(0), a);
+    list.SelectItem(0);
+    list.SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 0);
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_FALSE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
+}
+
+TEST_F(AttachmentMembersTest, FilesOfOneTypeShareTheirIcon)
+{
+    editor.Call(L"AddAttachFiles", L"<" + folder.Write(L"a.txt", "1") + L"><" + folder.Write(L"b.txt", "2") + L">");
+    const CAttachListCtrl& list = editor.GetFrame().GetAttachBar().GetList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    const HIMAGELIST icons = ListView_GetImageList(list.GetSafeHwnd(), LVSIL_SMALL);
+    ASSERT_NE(icons, nullptr);
+    EXPECT_LE(ImageList_GetImageCount(icons), 1);
+    // The bar shows the document's list anew when that is replaced.
+    editor.Call(L"NewDocument");
+    EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(AttachmentMembersTest, UploadsWithNothingToSend)
+{
+    EXPECT_EQ(editor.Call<int>(L"UploadAttachFile", CString(L"http://127.0.0.1:1/"), CString(), true), 0);
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalFile", folder.GetPath(), CString(L"http://127.0.0.1:1/"), CString()));
+    editor.Set(L"LocalUploadPath", CString(L"/images/"));
+    editor.Set(L"MovieUploadPath", CString(L"/movies/"));
+    EXPECT_TRUE(editor.Call<bool>(L"UploadLocalImage", CString(L"http://127.0.0.1:1/"), CString(), true));
+    EXPECT_EQ(editor.Get<CString>(L"LocalUploadPath"), L"");
+    EXPECT_EQ(editor.Get<CString>(L"MovieUploadPath"), L"");
+    EXPECT_EQ(editor.Call<int>(L"GetUploadImageCount"), 0);
+    EXPECT_EQ(editor.Call<CString>(L"GetUploadImageName", 0), L"");
+    EXPECT_EQ(editor.Call<CString>(L"GetUploadImageLocalPath", -1), L"");
+    EXPECT_EQ(editor.Call<CString>(L"GetLocalImagePaths"), L"");
+}
+
+TEST_F(AttachmentMembersTest, WithoutIsShowAttachTheBarStaysHidden)
+{
+    editor.Set(L"IsShowAttach", false);
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"a.txt", "1"));
+    EXPECT_FALSE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 1);
+}

@@ -1,0 +1,101 @@
+#include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
+#include "control/view/ViewState.h"
+#include "document/ControlOptions.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/window/Menu.h"
+#include "resources/ids/CommandIds.h"
+#include "support/HostedEditor.h"
+#include "ui/frame/MainFrame.h"
+
+using BarsAndViewTest = CEditorTest;
+
+TEST_F(BarsAndViewTest, ZoomTakesOnlyValuesFromFiveToFiveThousand)
+{
+    for (const auto& [value, expected] : {std::pair{4, 100}, {5, 5}, {5000, 5000}, {5001, 5000}, {-1, 5000}})
+    {
+        editor.Set(L"ZoomFactor", value);
+        EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), expected) << value;
+    }
+}
+
+TEST_F(BarsAndViewTest, BarPropertiesReadTheBarsThemselves)
+{
+    editor.Set(L"IsToolBar", false);
+    EXPECT_FALSE(editor.Get<bool>(L"IsToolBar"));
+    EXPECT_FALSE(editor.GetFrame().IsBarVisible(FrameBar::Standard));
+    EXPECT_TRUE(editor.GetControl().GetOptions().IsToolBar);
+    editor.Set(L"IsToolBar", true);
+    EXPECT_TRUE(editor.Get<bool>(L"IsToolBar"));
+}
+
+TEST_F(BarsAndViewTest, EditModeLocksTheDocument)
+{
+    editor.Set(L"IsEditMode", false);
+    EXPECT_FALSE(editor.Get<bool>(L"IsEditMode"));
+    editor.Type(L"abc");
+    EXPECT_EQ(editor.GetText(), L"\r\n");
+    EXPECT_FALSE(editor.Call<bool>(L"IsMenuEnable", ID_EDIT_PASTE));
+    editor.Set(L"IsEditMode", true);
+    editor.Type(L"abc");
+    EXPECT_EQ(editor.GetText(), L"abc\r\n");
+}
+
+TEST_F(BarsAndViewTest, CommandStateComesFromTheUpdateHandlers)
+{
+    constexpr int kUnknownCommand = 12345;
+    EXPECT_FALSE(editor.Call<bool>(L"IsMenuEnable", kUnknownCommand));
+    EXPECT_FALSE(editor.Call<bool>(L"IsMenuCheck", kUnknownCommand));
+    EXPECT_TRUE(editor.Call<bool>(L"ExecuteMenu", kUnknownCommand));
+    EXPECT_TRUE(editor.Call<bool>(L"IsMenuEnable", ID_VIEW_PRINT_LAYOUT));
+    EXPECT_TRUE(editor.Call<bool>(L"IsMenuCheck", ID_VIEW_PRINT_LAYOUT));
+    EXPECT_FALSE(editor.Call<bool>(L"IsMenuCheck", ID_VIEW_WEB_LAYOUT));
+    editor.Call(L"SetViewSize", short{9});
+    editor.Call(L"SetViewMultiPages", short{16});
+    EXPECT_EQ(editor.GetView().GetEngine()->GetViewOptions().GetOptionBit(ViewOption::PagesAcross), 15);
+    editor.Call(L"SetViewMultiPages", short{1});
+    EXPECT_EQ(editor.GetView().GetEngine()->GetViewOptions().GetOptionBit(ViewOption::PagesAcross), 2);
+}
+
+TEST_F(BarsAndViewTest, RemoveMenuTakesCommandsAndPositions)
+{
+    EXPECT_FALSE(editor.Call<bool>(L"RemoveMenu", 200));
+    EXPECT_TRUE(editor.Call<bool>(L"RemoveMenu", ID_FILE_PRINT));
+    EXPECT_FALSE(editor.GetFrame().GetMainMenu().HasItem(ID_FILE_PRINT));
+    EXPECT_FALSE(editor.Call<bool>(L"RemoveMenu", ID_FILE_PRINT));
+}
+
+TEST_F(BarsAndViewTest, ColoursAndScrollBars)
+{
+    const CScopedValue overrides(g_scrollBarOverrides, g_scrollBarOverrides);
+    editor.Set(L"BackColor", COLORREF{RGB(10, 20, 30)});
+    EXPECT_EQ(editor.Get<COLORREF>(L"BackColor"), RGB(255, 255, 255));
+    EXPECT_EQ(editor.GetDocument().GetBackgroundColor(), RGB(10, 20, 30));
+
+    editor.Set(L"IsSystemMenuColor", true);
+    editor.Set(L"MenuTextColor", COLORREF{RGB(1, 2, 3)});
+    EXPECT_FALSE(editor.Get<bool>(L"IsSystemMenuColor"));
+    EXPECT_EQ(editor.Get<COLORREF>(L"MenuTextColor"), RGB(1, 2, 3));
+
+    editor.Set(L"ScrollBarColor", COLORREF{RGB(4, 5, 6)});
+    EXPECT_EQ(editor.Get<COLORREF>(L"ScrollBarColor"), RGB(4, 5, 6));
+
+    EXPECT_TRUE(editor.Call<bool>(L"ShowScrollBar", short{1}, false));
+    EXPECT_EQ(g_scrollBarOverrides.showVertical, false);
+    EXPECT_FALSE(g_scrollBarOverrides.showHorizontal.has_value());
+    EXPECT_FALSE(editor.Call<bool>(L"ShowScrollBar", short{2}, true));
+}
+
+TEST_F(BarsAndViewTest, ForceWebSwitchesOnceAndCountsAsNoChange)
+{
+    editor.Type(L"x");
+    editor.Set(L"IsDirty", false);
+    editor.Set(L"IsForceWeb", true);
+    EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+    editor.Set(L"IsForceWeb", false);
+    EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
+    EXPECT_FALSE(editor.Get<bool>(L"IsForceWeb"));
+}

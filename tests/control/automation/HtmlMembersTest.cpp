@@ -1,0 +1,81 @@
+#include "control/TavoXCtrl.h"
+#include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/ScopeGuard.h"
+#include "html/HtmlState.h"
+#include "support/HostedEditor.h"
+
+using HtmlMembersTest = CEditorTest;
+
+TEST_F(HtmlMembersTest, PutHtmlSrcFillsAnEmptyDocumentAndChangesNothingElse)
+{
+    CHostedEditor other;
+    editor.PutHtml(L"<p>one</p><p><b>한글</b></p>");
+    EXPECT_EQ(editor.GetText(), L"one\r\n한글\r\n");
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_EQ(other.GetText(), L"\r\n");
+    const CString body = editor.GetHtmlBody();
+    EXPECT_TRUE(body.Contains(L"한글"));
+    EXPECT_FALSE(body.Contains(L"<head"));
+    EXPECT_TRUE(editor.Call<CString>(L"GetHtmlHead").Contains(L"<head"));
+    EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"<body"));
+}
+
+TEST_F(HtmlMembersTest, PutHtmlSrcGoesInFrontOfTheCaretsParagraph)
+{
+    editor.Type(L"first\nsecond");
+    editor.Call(L"SetCaretPosition", short{1}, short{2}, short{1});
+    editor.PutHtml(L"<p>inserted</p>");
+    const CString text = editor.GetText();
+    EXPECT_TRUE(text.StartsWith(L"first\r\ninserted\r\n")) << ToUtf8(text);
+    EXPECT_TRUE(text.EndsWith(L"\r\nsecond\r\n")) << ToUtf8(text);
+}
+
+TEST_F(HtmlMembersTest, InsertHtmlIsOneStepOfUndo)
+{
+    editor.Type(L"ab");
+    editor.Call(L"SetCaretPosition", short{1}, short{1}, short{2});
+    EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<b>X</b>")));
+    EXPECT_EQ(editor.GetText(), L"aXb\r\n");
+    // The caret follows what came in.
+    EXPECT_EQ(editor.GetDocument().GetCaret().GetOffset(), 2);
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(editor.GetText(), L"ab\r\n");
+    EXPECT_FALSE(editor.Call<bool>(L"InsertHtml", CString()));
+}
+
+TEST_F(HtmlMembersTest, TheTitleIsSharedAndMarksTheControl)
+{
+    const CScopedValue title(g_strHtmlTitle, CString());
+    editor.GetControl().SetModifiedFlag(false);
+    editor.Set(L"HtmlTitle", CString(L"Report"));
+    EXPECT_TRUE(editor.GetControl().IsModified());
+    CHostedEditor other;
+    EXPECT_EQ(other.Get<CString>(L"HtmlTitle"), L"Report");
+    EXPECT_EQ(editor.Call<CString>(L"GetCharSet").IsEmpty(), false);
+}
+
+TEST_F(HtmlMembersTest, TheDocumentGoesOutAsAMimeMessage)
+{
+    editor.PutHtml(L"<p>mail <b>body</b></p>");
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+    EXPECT_TRUE(message.FindNoCase(L"Content-Type:") >= 0) << ToUtf8(message.Left(300));
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_EQ(editor.GetText(), L"mail body\r\n");
+}
+
+TEST_F(HtmlMembersTest, TheNativeMimePartIsACopyThatChangesNothing)
+{
+    editor.Type(L"unsaved");
+    const CString part = editor.Call<CString>(L"GetMimeDocument");
+    EXPECT_TRUE(part.Contains(L"noname.tvd")) << ToUtf8(part.Left(300));
+    EXPECT_TRUE(part.EndsWith(L"\r\n\r\n"));
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), L"");
+
+    editor.Set(L"CurrentFileName", folder.PathOf(L"report.doc"));
+    EXPECT_TRUE(editor.Call<CString>(L"GetMimeDocument").Contains(L"report.tvd"));
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), folder.PathOf(L"report.doc"));
+    EXPECT_TRUE(folder.List().empty());
+}

@@ -1,0 +1,73 @@
+#include "control/TavoXCtrl.h"
+#include "document/TavoWordDoc.h"
+#include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "model/page/PageNumbering.h"
+#include "support/HostedEditor.h"
+
+using PagesTest = CEditorTest;
+
+TEST_F(PagesTest, EveryPageBecomesANumberedPicture)
+{
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"InsertPageBreak");
+    EXPECT_EQ(editor.Call<int>(L"SaveAllPageToImage", folder.PathOf(L"missing"), CString(L"p"), 100), 0);
+    EXPECT_EQ(editor.Call<int>(L"SaveAllPageToImage", CString(), CString(L"p"), 100), 0);
+    EXPECT_EQ(editor.Call<int>(L"SaveAllPageToImage", folder.GetPath(), CString(L"p"), 50), 3);
+    EXPECT_EQ(folder.List(), (std::vector<CString>{L"p001.jpg", L"p002.jpg", L"p003.jpg"}));
+    EXPECT_EQ(folder.Read(L"p001.jpg").substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(editor.Call<CString>(L"GetEmfPage", short{3}), L"");
+    EXPECT_EQ(editor.Call<CString>(L"GetEmfPage", short{-1}), L"");
+}
+
+TEST_F(PagesTest, PrintWithHtmlChangesNothingWithoutItsField)
+{
+    editor.Type(L"text");
+    editor.Call(L"PrintWithHTML", true, CString(L"missing"), CString(L"<p>x</p>"), true, true, true);
+    EXPECT_EQ(editor.GetText(), L"text\r\n");
+    EXPECT_FALSE(editor.GetControl().IsPrintRestorePending());
+    editor.Call(L"PrintWithHTML2", CString(), CString(), true);
+    EXPECT_EQ(editor.GetText(), L"text\r\n");
+    EXPECT_FALSE(editor.Get<bool>(L"IsProtectUndo"));
+}
+
+TEST_F(PagesTest, PageImagesAreTakenInPageLayoutAlsoFromWebLayout)
+{
+    editor.Call(L"PutString", CString(L"text"));
+    editor.Set(L"IsForceWeb", true);
+    ASSERT_TRUE(editor.Get<bool>(L"IsWebMode"));
+    const CString metafile = editor.Call<CString>(L"GetEmfPage", short{0});
+    ASSERT_FALSE(metafile.IsEmpty());
+    EXPECT_GT(ReadFileBytes(metafile).value_or(ByteVector()).size(), 0u);
+    DeleteFileW(metafile.c_str());
+    EXPECT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 100));
+    EXPECT_EQ(folder.Read(L"page.jpg").substr(0, 2), "\xFF\xD8");
+    EXPECT_FALSE(editor.Call<bool>(L"SavePageToImageFile", 2, folder.PathOf(L"none.jpg"), 100));
+    EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
+    EXPECT_EQ(editor.GetText(), L"text\r\n");
+}
+
+TEST_F(PagesTest, SetPageNumberChangesTheNumberingOfTheCurrentPageOnlyWithinRange)
+{
+    const CScopedValue total(g_bShowTotalPages, false);
+    const CPageNumberEntry& entry = *editor.GetDocument().GetPageNumbering().FindEntryForPage(1);
+    const CPageNumberEntry before = entry;
+    editor.Call(L"SetPageNumber", short{9}, short{0}, true, 5, true, true);
+    editor.Call(L"SetPageNumber", short{1}, short{3}, true, 5, true, true);
+    editor.Call(L"SetPageNumber", short{1}, short{0}, true, 0, true, true);
+    EXPECT_TRUE(entry == before);
+    EXPECT_FALSE(g_bShowTotalPages);
+
+    editor.Call(L"SetPageNumber", short{8}, short{2}, true, 7, true, true);
+    EXPECT_EQ(entry.startNumber, 7);
+    EXPECT_EQ(entry.vertical, PageNumberVertical::Bottom);
+    EXPECT_EQ(entry.horizontal, PageNumberHorizontal::Outside);
+    EXPECT_EQ(entry.numberFormat, NumberingStyle::LowerRoman);
+    EXPECT_EQ(entry.separator, L"-");
+    EXPECT_TRUE(entry.IsShown());
+    EXPECT_TRUE(g_bShowTotalPages);
+    editor.Call(L"SetPageNumber", short{2}, short{1}, false, 1, false, false);
+    EXPECT_EQ(entry.vertical, PageNumberVertical::Top);
+    EXPECT_EQ(entry.horizontal, PageNumberHorizontal::Center);
+    EXPECT_FALSE(entry.IsShown());
+}

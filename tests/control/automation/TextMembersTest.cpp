@@ -1,0 +1,74 @@
+#include "control/TavoXCtrl.h"
+#include "support/HostedEditor.h"
+
+using TextMembersTest = CEditorTest;
+
+TEST_F(TextMembersTest, PutStringInsertsAtTheCaretButNotOverASelection)
+{
+    editor.Type(L"one\ntwo");
+    editor.Call(L"SetSelection", 0, short{0}, 0, short{3});
+    EXPECT_EQ(editor.Call<CString>(L"GetSelectString"), L"one");
+    EXPECT_FALSE(editor.Call<bool>(L"PutString", CString(L"x")));
+    EXPECT_EQ(editor.GetText(), L"one\r\ntwo\r\n");
+    editor.Call(L"MoveCaret", true);
+    EXPECT_TRUE(editor.Call<bool>(L"PutString", CString(L"x")));
+    EXPECT_EQ(editor.GetText(), L"xone\r\ntwo\r\n");
+    EXPECT_EQ(editor.Call<CString>(L"GetSelectString"), L"");
+}
+
+TEST_F(TextMembersTest, DeleteLineCountsFromOneAndReachesTheLastLine)
+{
+    struct Case
+    {
+        int first;
+        int last;
+        const wchar_t* remaining;
+    };
+    for (const Case& test : {Case{2, 3, L"a\r\nd\r\n"}, Case{3, 4, L"a\r\nb\r\n\r\n"}, Case{0, 0, L"\r\n"}})
+    {
+        editor.Call(L"DeleteLine", 0, 0);
+        editor.Call(L"PutString", CString(L"a\nb\nc\nd"));
+        EXPECT_TRUE(editor.Call<bool>(L"DeleteLine", test.first, test.last));
+        EXPECT_EQ(editor.GetText(), test.remaining) << test.first << "-" << test.last;
+    }
+    EXPECT_FALSE(editor.Call<bool>(L"DeleteLine", -1, 2));
+}
+
+TEST_F(TextMembersTest, InsertCrAfterKeepsTheCaretInFrontOfTheBreak)
+{
+    editor.Type(L"ab");
+    editor.Call(L"InsertCR", false, true);
+    editor.Call(L"PutString", CString(L"x"));
+    EXPECT_EQ(editor.GetText(), L"abx\r\n\r\n");
+}
+
+TEST_F(TextMembersTest, PagesAndTheCaretOnThem)
+{
+    editor.Call(L"PutString", CString(L"a"));
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"PutString", CString(L"b"));
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"PutString", CString(L"c"));
+    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 3);
+    EXPECT_EQ(editor.Call<int>(L"GetTotalLine"), 3);
+    editor.Call(L"SetCaretPosition", short{99}, short{1}, short{1});
+    editor.Call(L"PutString", CString(L"Z"));
+    EXPECT_TRUE(editor.GetText().EndsWith(L"Zc\r\n"));
+    editor.Call(L"SetCaretPosition", short{1}, short{50}, short{1});
+    editor.Call(L"PutString", CString(L"Y"));
+    EXPECT_TRUE(editor.GetText().StartsWith(L"aY"));
+}
+
+TEST_F(TextMembersTest, FormatProperties)
+{
+    EXPECT_EQ(editor.Get<short>(L"TabSize"), 160);
+    editor.Set(L"TabSize", short{4});
+    EXPECT_EQ(editor.Get<short>(L"TabSize"), 4);
+    editor.Set(L"LineSpace", 200);
+    EXPECT_EQ(editor.Get<int>(L"LineSpace"), 200);
+    EXPECT_EQ(editor.Get<CString>(L"FindKey"), L"");
+    editor.Set(L"FindKey", CString(L"needle"));
+    EXPECT_EQ(editor.Get<CString>(L"FindKey"), L"needle");
+    editor.Set(L"TextColor", COLORREF{RGB(0, 0, 255)});
+    EXPECT_EQ(editor.Get<COLORREF>(L"TextColor"), RGB(0, 0, 255));
+}

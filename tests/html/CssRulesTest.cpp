@@ -1,0 +1,212 @@
+#include "html/css/CssRules.h"
+#include "document/EditorState.h"
+#include "document/TavoWordDoc.h"
+#include "html/css/ClassStyles.h"
+#include "html/css/DefaultStyleSource.h"
+#include "model/format/StyleSheet.h"
+#include "support/HostedEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class CssRulesTest : public CEditorHostTest
+{
+protected:
+    void Parse(std::wstring_view sheet) { ParseStyleSheet(&document, store, sheet); }
+
+    const CCssRule* Rule(CssSelectorKind kind, std::wstring_view key) const
+    {
+        return rules.GetAt(FindCssRule(rules, kind, key));
+    }
+
+    const CStyle* StyleOf(const CCssRule* rule) const
+    {
+        return rule ? document.GetStyles().FindById(rule->styleId) : nullptr;
+    }
+
+    COLORREF ColorOf(const CCssRule* rule) const
+    {
+        const CStyle* style = StyleOf(rule);
+        return style && style->charFormat.mask.Has(CharFormatMask::TextColor) ? style->charFormat.textColor : kNoColor;
+    }
+
+    CTavoWordDoc document;
+    CCssRuleArray rules;
+    CCssBoxArray boxes;
+    CssCellBorderDefaults cellBorders{-1, -1, -1, -1, -1, -1, -1, -1};
+    CCssStore store{rules, boxes, cellBorders};
+};
+} // namespace
+
+TEST_F(CssRulesTest, ClassifiesSelectorsAndSharesOneStyleByName)
+{
+    Parse(L"/* a comment */ .p { color: red } p { font-weight: bold } h1, h2 { font-size: 12pt } *.x { color: blue }"
+          L" p.x, a:hover, div p { text-align: center } @media print { p { color: green } }");
+    const CCssRule* classP = Rule(CssSelectorKind::Class, L"p");
+    const CCssRule* tagP = Rule(CssSelectorKind::Tag, L"P");
+    ASSERT_NE(classP, nullptr);
+    ASSERT_NE(tagP, nullptr);
+    EXPECT_EQ(classP->styleId, tagP->styleId);
+    const CStyle* shared = StyleOf(tagP);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->charFormat.textColor, RGB(255, 0, 0));
+    EXPECT_TRUE(shared->charFormat.Has(CharAttr::Bold));
+    EXPECT_NE(Rule(CssSelectorKind::Tag, L"h1"), nullptr);
+    EXPECT_NE(Rule(CssSelectorKind::Tag, L"h2"), nullptr);
+    EXPECT_NE(Rule(CssSelectorKind::Class, L"x"), nullptr);
+    for (const wchar_t* key : {L"p.x", L"a:hover", L"div p"})
+        EXPECT_NE(Rule(CssSelectorKind::Other, key), nullptr) << key;
+    // The "@" block ends at its first "}", and its rule is lost.
+    EXPECT_EQ(Rule(CssSelectorKind::Tag, L"media"), nullptr);
+    EXPECT_EQ(ColorOf(tagP), RGB(255, 0, 0));
+}
+
+TEST_F(CssRulesTest, KeepsBoxesAndCellBordersApartFromStyles)
+{
+    const int stylesBefore = document.GetStyles().GetCount();
+    Parse(
+        L"td.frame { border: 1px solid red; padding: 2px } td { border-top: 1px solid #FF0000; border-left: 2px red }");
+    EXPECT_EQ(document.GetStyles().GetCount(), stylesBefore);
+    EXPECT_TRUE(rules.IsEmpty());
+    const CCssBox* box = boxes.GetAt(boxes.Find(L"TD.FRAME"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetBorderWidth(CssSide::Left), 15);
+    EXPECT_EQ(box->GetPadding(CssSide::Bottom), 30);
+    EXPECT_EQ(cellBorders[CellBorderColorIndex(CssSide::Top)], static_cast<int>(RGB(255, 0, 0)));
+    EXPECT_EQ(cellBorders[CellBorderWidthIndex(CssSide::Top)], 15);
+    // A named colour is not taken for the default.
+    EXPECT_EQ(cellBorders[CellBorderColorIndex(CssSide::Left)], -1);
+    EXPECT_EQ(cellBorders[CellBorderWidthIndex(CssSide::Left)], 30);
+}
+
+TEST_F(CssRulesTest, ASecondRuleForASelectorUpdatesItsStyleAndRule)
+{
+    Parse(L"p { color: red; width: 50% } p { font-style: italic; float: right }");
+    const CCssRule* rule = Rule(CssSelectorKind::Tag, L"p");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rules.GetCount(), 1);
+    const CStyle* style = StyleOf(rule);
+    ASSERT_NE(style, nullptr);
+    EXPECT_TRUE(style->charFormat.mask.Has(CharFormatMask::TextColor));
+    EXPECT_TRUE(style->charFormat.Has(CharAttr::Italic));
+    EXPECT_EQ(rule->GetText(CssLayoutText::Width), L"50%");
+    EXPECT_EQ(rule->floating, CssFloat::Right);
+}
+
+TEST_F(CssRulesTest, BoldIsMarkedOnlyForBoldWeights)
+{
+    Parse(L"p { font-weight: normal } h1 { font-weight: 700 }");
+    EXPECT_EQ(Rule(CssSelectorKind::Tag, L"p"), nullptr);
+    const CStyle* heading = StyleOf(Rule(CssSelectorKind::Tag, L"h1"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->charFormat.mask.Has(CharFormatMask::Bold));
+}
+
+TEST_F(CssRulesTest, TurnsLineHeightsBackIntoPercent)
+{
+    Parse(L"p { font-size: 10pt; line-height: 150% } div { line-height: 18px }");
+    const CStyle* paragraph = StyleOf(Rule(CssSelectorKind::Tag, L"p"));
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(paragraph->paraFormat.lineSpacingKind, LineSpacingKind::Percent);
+    EXPECT_EQ(paragraph->paraFormat.lineSpacing, 150);
+    const CStyle* block = StyleOf(Rule(CssSelectorKind::Tag, L"div"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->paraFormat.lineSpacing, 270 * 100 / (GetEditorState().defaultFontSize * 20));
+}
+
+TEST_F(CssRulesTest, ASheetInsideAPageCommentKeepsItsFirstRule)
+{
+    Parse(L"  <!--\r\np { color: red }\r\n-->");
+    EXPECT_NE(Rule(CssSelectorKind::Tag, L"p"), nullptr);
+}
+
+TEST_F(CssRulesTest, LeavesTheDocumentsOwnStylesAlone)
+{
+    CStyle own;
+    own.name = L"p";
+    own.charFormat.textColor = RGB(1, 2, 3);
+    const int ownId = document.GetStyles().Add(own);
+    ASSERT_NE(ownId, 0);
+    Parse(L"p { color: red } .p { font-weight: bold }");
+    const CCssRule* rule = Rule(CssSelectorKind::Tag, L"p");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_NE(rule->styleId, ownId);
+    EXPECT_EQ(Rule(CssSelectorKind::Class, L"p")->styleId, rule->styleId);
+    rules.RemoveStyles(document);
+    const CStyle* kept = document.GetStyles().FindById(ownId);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->charFormat.textColor, RGB(1, 2, 3));
+    EXPECT_EQ(document.GetStyles().FindById(rule->styleId), nullptr);
+}
+
+TEST_F(CssRulesTest, CombinesTheRulesOfTagClassAndIdByWeight)
+{
+    Parse(L"p { color: red; text-align: center; width: 10px } .note { color: green; font-weight: bold }"
+          L" #x { color: blue; width: 20px }");
+    const int combined = ResolveClassStyle(&document, rules, L"note", L"x", L"P");
+    const CCssRule* rule = rules.GetAt(combined);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->kind, CssSelectorKind::Other);
+    EXPECT_EQ(rule->key, L"p.note#x");
+    const CStyle* style = StyleOf(rule);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->charFormat.textColor, RGB(0, 0, 255));
+    EXPECT_TRUE(style->charFormat.Has(CharAttr::Bold));
+    EXPECT_EQ(style->paraFormat.alignment, ParaAlign::Center);
+    EXPECT_EQ(rule->GetText(CssLayoutText::Width), L"20px");
+    EXPECT_EQ(ResolveClassStyle(&document, rules, L"note", L"x", L"P"), combined);
+
+    // A class alone finds its own rule; a class of two names matches none.
+    EXPECT_EQ(ResolveClassStyle(&document, rules, L"note", nullptr, nullptr),
+              FindCssRule(rules, CssSelectorKind::Class, L"note"));
+    EXPECT_EQ(ResolveClassStyle(&document, rules, L"note other", nullptr, nullptr), -1);
+    // An id with blanks around it finds its id rule.
+    EXPECT_EQ(ResolveClassStyle(&document, rules, nullptr, L" x ", nullptr),
+              FindCssRule(rules, CssSelectorKind::Id, L"x"));
+    rules.RemoveStyles(document);
+    EXPECT_EQ(document.GetStyles().FindByName(L"p.note#x"), nullptr);
+}
+
+TEST_F(CssRulesTest, ARuleForTheSelectorItselfWins)
+{
+    Parse(L"p { color: red } .note { color: green } p.note { color: blue } p#y { color: black } hyperlink { color: "
+          L"purple }");
+    EXPECT_EQ(ResolveClassStyle(&document, rules, L"note", nullptr, L"P"),
+              FindCssRule(rules, CssSelectorKind::Other, L"p.note"));
+    EXPECT_EQ(ResolveClassStyle(&document, rules, L"none", L"y", L"P"),
+              FindCssRule(rules, CssSelectorKind::Other, L"p#y"));
+    EXPECT_EQ(ResolveClassStyle(&document, rules, nullptr, nullptr, L"HYPERLINK"),
+              FindCssRule(rules, CssSelectorKind::Other, L"hyperlink"));
+}
+
+TEST(DefaultStyleSource, ReadsFontLineAndParagraphDefaults)
+{
+    CEditorState& state = GetEditorState();
+    const CEditorState saved = state;
+    const CDefaultLineSpacing savedLine = DefaultLineSpacing();
+    const CDefaultParagraphSpacing savedSpacing = DefaultParagraphSpacing();
+
+    ParseDefaultStyleSource(nullptr, L"body { font-size: 12pt; line-height: 150%; margin: 10px 0 20px }");
+    EXPECT_EQ(state.defaultFontSize, 12);
+    EXPECT_EQ(DefaultLineSpacing().kind, CDefaultLineSpacing::Kind::FromFontSize);
+    EXPECT_EQ(DefaultLineSpacing().value, 360);
+    EXPECT_EQ(DefaultLineSpacing().unit, CssLengthUnit::Percent);
+    EXPECT_EQ(DefaultParagraphSpacing().above, 10);
+    EXPECT_EQ(DefaultParagraphSpacing().below, 20);
+    ParseDefaultStyleSource(nullptr, L"p { font-family: gulim } font-size: 30pt");
+    EXPECT_EQ(state.defaultFontName, L"gulim");
+    EXPECT_EQ(state.defaultFontSize, 12);
+    ParseDefaultStyleSource(nullptr, L"p { line-height: 1.5 } { line-height: 18px ");
+    EXPECT_EQ(DefaultLineSpacing().kind, CDefaultLineSpacing::Kind::Percent);
+    EXPECT_EQ(DefaultLineSpacing().value, 150);
+    ParseDefaultStyleSource(nullptr, L"p { line-height: 18px; font-size: small }");
+    EXPECT_EQ(DefaultLineSpacing().kind, CDefaultLineSpacing::Kind::Fixed);
+    EXPECT_EQ(DefaultLineSpacing().value, 270);
+    EXPECT_EQ(state.defaultFontSize, 12);
+    ParseDefaultStyleSource(nullptr, nullptr);
+
+    state = saved;
+    DefaultLineSpacing() = savedLine;
+    DefaultParagraphSpacing() = savedSpacing;
+}

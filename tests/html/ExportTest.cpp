@@ -1,0 +1,123 @@
+#include "HtmlDocumentFixture.h"
+#include "html/reader/HtmlParagraph.h"
+#include "html/tree/HtmlExport.h"
+#include "model/format/ParaFormat.h"
+
+using ExportTest = CHtmlDocumentTest;
+
+namespace
+{
+bool Contains(const CString& text, std::wstring_view part)
+{
+    return text.Find(part) >= 0;
+}
+} // namespace
+
+TEST_F(ExportTest, TypedTextKeepsItsFormatsParagraphsAndLinks)
+{
+    Put(L"a ");
+    engine.SetStyleBits(CharAttr::Bold, true);
+    Put(L"b");
+    engine.SetStyleBits(CharAttr::Bold, false);
+    Put(L" c <A\u00A9\u2209\n");
+    engine.SetCaretParagraphAlign(ParaAlign::Center);
+    engine.SetTextColor(RGB(255, 0, 0), ColorTarget::Text);
+    engine.SetFontSize(360);
+    Put(L"R");
+    engine.SetTextColor(kBlack, ColorTarget::Text);
+    engine.SetFontSize(200);
+    Put(L" ");
+    PutLink(L"L", L"http://h/x", L"w");
+
+    const CString body = Export(false, true);
+    EXPECT_TRUE(body.StartsWith(L"\r\n<body")) << body.c_str();
+    for (const std::wstring_view part :
+         {L"font-weight:bold\">b</font>", L">&nbsp;c &lt;A&copy;&notin;</font>", L"<p align=\"center\"",
+          L"color:red;font-size:18pt", L"<a href=\"http://h/x\" target=\"w\">", L">L</font></a>", L"</body>"})
+        EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
+    EXPECT_FALSE(Contains(body, L"<html")) << body.c_str();
+}
+
+TEST_F(ExportTest, HeadAndBodyAloneAndTheCharsetOfThePage)
+{
+    Put(L"x");
+    context.exportCharset.Empty();
+    const CString head = Export(true, false);
+    EXPECT_TRUE(Contains(head, L"content=\"text/html;charset=utf-8\"")) << head.c_str();
+    EXPECT_TRUE(head.EndsWith(L"</head>")) << head.c_str();
+    EXPECT_FALSE(Contains(head, L"<html") || Contains(head, L"<body"));
+
+    context.exportCharset = L"euc-kr";
+    const CString page = Export();
+    EXPECT_TRUE(page.StartsWith(L"<html xmlns:v=")) << page.c_str();
+    EXPECT_TRUE(Contains(page, L"charset=euc-kr\""));
+    EXPECT_TRUE(page.EndsWith(L"\r\n</html>"));
+}
+
+TEST_F(ExportTest, SpacesTabsAndLineBreaksOfARun)
+{
+    Put(L"a  b\x000B c");
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"a &nbsp;b<br>\r\n&nbsp;c")) << body.c_str();
+}
+
+TEST_F(ExportTest, AnEmptyParagraphIsANoBreakSpace)
+{
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L">&nbsp;</")) << body.c_str();
+}
+
+TEST(ExportWriterTest, TagsBreakLinesOnlyOutsideParagraphs)
+{
+    g_nHtmlInlineDepth = 0;
+    EXPECT_EQ(StartTagText(HtmlTagId::Html, L"a=1"), L"<html a=1>");
+    EXPECT_EQ(StartTagText(HtmlTagId::P, L" align=x"), L"\r\n<p align=x>");
+    EXPECT_EQ(StartTagText(HtmlTagId::Font, {}), L"<font>");
+    EXPECT_EQ(EndTagText(HtmlTagId::Font), L"</font>");
+    EXPECT_EQ(EndTagText(HtmlTagId::P), L"</p>");
+    EXPECT_EQ(EndTagText(HtmlTagId::Td), L"</td>");
+    EXPECT_EQ(EndTagText(HtmlTagId::Div), L"\r\n</div>");
+    EXPECT_EQ(g_nHtmlInlineDepth, 0);
+
+    EXPECT_EQ(BaseNameOfPath(L"D:\\web\\report.final.htm"), L"report.final");
+    EXPECT_EQ(BaseNameOfPath(L"D:\\web\\report"), L"");
+}
+
+TEST(ParagraphTagTest, StyleAndOwnAttributesOfParagraphs)
+{
+    struct Case
+    {
+        std::function<void(CHtmlParagraph&)> set;
+        std::wstring_view expected;
+    };
+    const Case cases[] = {
+        {[](CHtmlParagraph& p) { p.lineHeight = -150; }, L" style=\"line-height:1.5;margin-top:0;margin-bottom:0\""},
+        {[](CHtmlParagraph& p) { p.lineHeight = -1000, p.alignment = 2; },
+         L" align=\"center\" style=\"line-height:10;margin-top:0;margin-bottom:0\""},
+        {[](CHtmlParagraph& p) { p.lineHeight = 12, p.lineSpacingKind = 2, p.lineSpacingValue = 240; },
+         L" style=\"line-height:12pt;margin-top:0;margin-bottom:0\""},
+        {[](CHtmlParagraph& p) { p.lineHeight = 0, p.topMargin = 8, p.bottomMargin = 8; }, L""},
+        {[](CHtmlParagraph& p) {
+             p.lineHeight = 0, p.topMargin = p.bottomMargin = 8, p.borderSides = 0x5, p.borderWidth = 15,
+             p.borderColor = kBlack;
+         },
+         L" style=\"border-top:1 solid black;border-left:1 solid black\""},
+        {[](CHtmlParagraph& p) {
+             p.lineHeight = 0, p.topMargin = p.bottomMargin = 8, p.listNumber = 3, p.listIndex = 1, p.listLevel = 2,
+             p.numberCells = 2;
+         },
+         L" t:oo=3 t:bi=1 t:bd=2 t:bc=2"},
+        {[](CHtmlParagraph& p) {
+             p.lineHeight = 0, p.topMargin = p.bottomMargin = 8, p.lineSpacingKind = 0, p.lineSpacingValue = 100,
+             p.spaceAbove = 4;
+         },
+         L" t:ls=100 t:lsu=0 t:sa=4"},
+    };
+    for (const Case& test : cases)
+    {
+        CHtmlParagraph paragraph;
+        paragraph.alignment = 0;
+        test.set(paragraph);
+        EXPECT_EQ(paragraph.BuildAttributes(nullptr, nullptr), test.expected);
+    }
+}

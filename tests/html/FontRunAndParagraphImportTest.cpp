@@ -1,0 +1,79 @@
+#include "HtmlDocumentFixture.h"
+#include "HtmlTesting.h"
+
+#include "html/reader/HtmlFontRun.h"
+#include "html/reader/HtmlParagraph.h"
+#include "model/format/ParaFormat.h"
+
+namespace
+{
+class ImportFormatsTest : public CHtmlDocumentTest
+{
+protected:
+    void Import(std::wstring_view html)
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        const auto page = ParseHtml(html);
+        page->ImportIntoDocument(document);
+    }
+
+    // The character format of the first cell that holds the character.
+    const CCharFormat& FormatOf(wchar_t unit) const
+    {
+        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.code == unit && cell.IsText())
+                    return document.GetCharFormats().GetAt(cell.formatIndex);
+        ADD_FAILURE() << "no cell " << char(unit);
+        return document.GetCharFormats().GetDefault();
+    }
+
+    const CParaFormat& ParagraphOf(wchar_t unit) const
+    {
+        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.code == unit && cell.IsText())
+                    return document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        ADD_FAILURE() << "no cell " << char(unit);
+        return document.GetParaFormats().GetDefault();
+    }
+};
+} // namespace
+
+TEST_F(ImportFormatsTest, FontRunsChangeTheirTextAndPutTheFormatBack)
+{
+    Import(L"<p>a<font size=5 color=red>b<big>c</big></font><big><big>d<big><big><big>e</big></big></big></big></big>"
+           L"f<font style=\"text-decoration:underline\">g<sup>h<sub>i</sub>j</sup>k</font>l</p>");
+    EXPECT_EQ(Text().Left(12), L"abcdefghijkl");
+    EXPECT_EQ(FormatOf(L'b').wideSize, 18 * 20);
+    EXPECT_EQ(FormatOf(L'b').textColor, RGB(255, 0, 0));
+    // BIG makes the normal size one larger, also inside a FONT; two BIG make size 5 and five hold at 7.
+    EXPECT_EQ(FormatOf(L'c').wideSize, 14 * 20);
+    EXPECT_EQ(FormatOf(L'd').wideSize, 18 * 20);
+    EXPECT_EQ(FormatOf(L'e').wideSize, 36 * 20);
+    EXPECT_EQ(FormatOf(L'f').wideSize, FormatOf(L'a').wideSize);
+    EXPECT_EQ(FormatOf(L'f').textColor, FormatOf(L'a').textColor);
+    EXPECT_TRUE(FormatOf(L'i').Has(CharAttr::Subscript));
+    EXPECT_TRUE(FormatOf(L'i').Has(CharAttr::Superscript));
+    // After the SUB the superscript of the SUP around it is on again, and the outer underline stays.
+    EXPECT_TRUE(FormatOf(L'j').Has(CharAttr::Superscript));
+    EXPECT_FALSE(FormatOf(L'j').Has(CharAttr::Subscript));
+    EXPECT_TRUE(FormatOf(L'j').Has(CharAttr::Underline));
+    EXPECT_FALSE(FormatOf(L'k').Has(CharAttr::Superscript));
+    EXPECT_TRUE(FormatOf(L'k').Has(CharAttr::Underline));
+    EXPECT_FALSE(FormatOf(L'l').Has(CharAttr::Underline));
+}
+
+TEST_F(ImportFormatsTest, ParagraphsTakeTheirSpacingAndAlignment)
+{
+    Import(L"<p>one</p><p align=right t:ls=200 t:lsu=1>two</p>"
+           L"<p style=\"text-indent:-20px;margin-left:50px\">three</p>");
+    EXPECT_EQ(ParagraphOf(L't').alignment, ParaAlign::Right);
+    EXPECT_EQ(ParagraphOf(L't').lineSpacing, 200);
+    EXPECT_EQ(ParagraphOf(L't').lineSpacingKind, LineSpacingKind::Percent);
+    // Between two plain paragraphs the gap of 18 pixels is shared.
+    EXPECT_EQ(ParagraphOf(L't').spaceBefore, 135);
+    const CParaFormat& indented = ParagraphOf(L'h');
+    EXPECT_EQ(indented.firstIndent, -300);
+    EXPECT_EQ(indented.leftIndent, 450);
+}

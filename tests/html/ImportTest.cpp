@@ -1,0 +1,199 @@
+#include "HtmlDocumentFixture.h"
+#include "html/HtmlState.h"
+#include "html/writer/HtmlFrameset.h"
+#include "model/field/Bookmark.h"
+#include "model/format/StyleSheet.h"
+
+using ImportTest = CHtmlDocumentTest;
+
+namespace
+{
+const CFieldHyper* OnlyLink(const CTavoWordDoc& document)
+{
+    const CFieldHyper* found = nullptr;
+    for (const auto& field : document.GetFields())
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()))
+        {
+            if (found)
+                return nullptr;
+            found = link;
+        }
+    return found;
+}
+} // namespace
+
+TEST_F(ImportTest, OneBlankStaysBetweenWordsAcrossInlineTags)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<p><b>a</b> b</p>", L"a b\n"},
+        {L"<p><font>a </font><font>b</font></p>", L"a b\n"},
+        {L"<p>  x\t y  </p>", L"x y\n"},
+        {L"<p>a<br> b</p>", L"a\x000B"
+                            L"b\n"},
+        {L"<p>a</p>\n <p>b</p>", L"a\nb\n"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        EXPECT_STREQ(target.Text().c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}
+
+TEST_F(ImportTest, LinksByTheirAddresses)
+{
+    struct Case
+    {
+        std::wstring_view html;
+        LinkKind kind;
+        std::wstring_view link;
+    };
+    const Case cases[] = {
+        {L"<a href=\"#mark\">x</a>", LinkKind::Bookmark, L"mark"},
+        {L"<a href=\"#_top\">x</a>", LinkKind::TopOfDocument, L"#_top"},
+        {L"<a href=\"MailTo:a@b\">x</a>", LinkKind::MailAddress, L"MailTo:a@b"},
+        {L"<a href=\"javascript:go()\">x</a>", LinkKind::WebAddress, L"javascript:go()"},
+        {L"<a href=\"http://h/x\">x</a>", LinkKind::WebAddress, L"http://h/x"},
+    };
+    for (const Case& test : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(test.html));
+        const CFieldHyper* link = OnlyLink(target.document);
+        ASSERT_TRUE(link) << CString(test.html).c_str();
+        EXPECT_EQ(link->GetLinkKind(), test.kind) << CString(test.html).c_str();
+        EXPECT_EQ(link->GetLink(), test.link);
+        EXPECT_STREQ(target.Text().c_str(), L"x\n");
+    }
+}
+
+TEST_F(ImportTest, NamedAnchorsBecomeBookmarksAndNoLinks)
+{
+    ASSERT_TRUE(PutHtml(L"<p><a name=here href=\"http://h\">x</a><a name=_top>y</a></p>"));
+    EXPECT_EQ(OnlyLink(document), nullptr);
+    EXPECT_STREQ(Text().c_str(), L"xy\n");
+    ASSERT_EQ(document.GetBookmarks().GetCount(), 1);
+    EXPECT_EQ(document.GetBookmarks().GetAt(0)->name, L"here");
+}
+
+TEST_F(ImportTest, TheTitleGoesToTheHostAndNotIntoTheText)
+{
+    g_strHtmlTitle.Empty();
+    ASSERT_TRUE(PutHtml(L"<html><head><title>a &amp; b</title></head><body>c</body></html>"));
+    EXPECT_EQ(g_strHtmlTitle, L"a & b");
+    EXPECT_STREQ(Text().c_str(), L"c\n");
+    ASSERT_TRUE(PutHtml(L"</title><p>d</p>"));
+    EXPECT_EQ(g_strHtmlTitle, L"a & b");
+}
+
+TEST(FramesetTest, CellsOfColumnsAndRows)
+{
+    struct Case
+    {
+        const wchar_t* cols;
+        const wchar_t* rows;
+        std::vector<std::pair<int, int>> cells; // main-axis edges of the frames in turn
+    };
+    const Case cases[] = {
+        {L"200,*", nullptr, {{113, 3113}, {3113, 11680}}},
+        {L"25%,75%", nullptr, {{113, 3004}, {3004, 11679}}},
+        {nullptr, L"100,*,100", {{113, 1613}, {1613, 15112}, {15112, 16612}}},
+        {L"*", L"50%,50%", {{113, 8362}, {8362, 16611}}},
+    };
+    for (const Case& test : cases)
+    {
+        CHtmlDoc page;
+        page.OnFramesetStart(nullptr, 0, test.cols, test.rows, nullptr, nullptr);
+        auto* frameset = dynamic_cast<CHtmlFramesetElement*>(page.GetCurrent());
+        ASSERT_TRUE(frameset);
+        frameset->rect = CHtmlFramesetElement::kPageRect;
+        for (const auto& [start, end] : test.cells)
+        {
+            CRect cell = frameset->rect;
+            frameset->GetCellRect(cell);
+            const std::pair<int, int> edges = frameset->columns ? std::pair<int, int>(cell.left, cell.right)
+                                                                : std::pair<int, int>(cell.top, cell.bottom);
+            EXPECT_EQ(edges.first, start);
+            EXPECT_EQ(edges.second, end);
+            ++frameset->placedCount;
+        }
+    }
+}
+
+TEST(FramesetTest, SizeLists)
+{
+    CHtmlFramesetElement frameset;
+    frameset.ParseSizes(L"0,50% ,1,2,3,4,5,6,7,8,9");
+    EXPECT_EQ(frameset.sizeCount, 10);
+    EXPECT_EQ(frameset.sizes[0], 0);
+    EXPECT_EQ(frameset.sizes[1], 50);
+    CHtmlFramesetElement cut;
+    cut.ParseSizes(L"10,,20");
+    EXPECT_EQ(cut.sizeCount, 1);
+}
+
+TEST_F(ImportTest, CentredBlocksAndLayersInTheFlow)
+{
+    ASSERT_TRUE(PutHtml(L"<center>x</center>y<div>z</div><blockquote><p>q</p></blockquote>"));
+    EXPECT_STREQ(Text().c_str(), L"x\ny\nz\nq\n");
+    const auto formatOf = [&](int row) {
+        CLine* line = document.GetFirstLine();
+        for (; row > 0; --row)
+            line = line->GetNextInFlow();
+        return document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+    };
+    EXPECT_EQ(formatOf(0).alignment, ParaAlign::Center);
+    EXPECT_NE(formatOf(1).alignment, ParaAlign::Center);
+    EXPECT_EQ(formatOf(3).leftIndent, formatOf(2).leftIndent + 600);
+}
+
+TEST_F(ImportTest, HostilePagesReturnAndKeepTheTextAroundThem)
+{
+    CString deep = L"a";
+    for (int count = 0; count < 50000; ++count)
+        deep += L"<font>";
+    deep += L"b";
+    ASSERT_TRUE(PutHtml(deep));
+    EXPECT_STREQ(Text().c_str(), L"ab\n");
+
+    CHtmlTestDocument stray;
+    ASSERT_TRUE(stray.PutHtml(L"c</title></style></v:group><p>d</p>"));
+    EXPECT_STREQ(stray.Text().c_str(), L"c\nd\n");
+}
+
+TEST_F(ImportTest, ClassStylesLeaveNoStyleBehindAndColourTheirText)
+{
+    const int stylesBefore = document.GetStyles().GetCount();
+    ASSERT_TRUE(PutHtml(L"<style>p{color:blue} .n{color:green}</style><p>a</p><p class=n>b</p>"));
+    EXPECT_STREQ(Text().c_str(), L"a\nb\n");
+    // Only the page's default paragraph style is added.
+    EXPECT_EQ(document.GetStyles().GetCount(), stylesBefore + 1);
+    EXPECT_NE(document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE"), nullptr);
+}
+
+TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)
+{
+    ASSERT_TRUE(PutHtml(L"<ol type=a><li>x<li>y</ol>"));
+    const CCharFormatTable& formats = document.GetCharFormats();
+    CString numbers;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        for (const CCharCell& cell : line->GetCells())
+            if (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
+                numbers += cell.code;
+    EXPECT_TRUE(numbers.Contains(L'a') && numbers.Contains(L'b')) << numbers.c_str();
+}
+
+TEST_F(ImportTest, APageAddedToTextGoesBeforeTheCaretsLine)
+{
+    Put(L"old");
+    caret.MoveTo(document.GetFirstLine(), 0);
+    {
+        // What the host's PutHtmlSrc does for a document that holds text.
+        const CScopedValue insertLine(g_pHtmlInsertLine, caret.GetLine());
+        const CScopedValue append(g_bHtmlAppend, true);
+        caret.MoveToDocEnd();
+        Put(L"\n");
+        ASSERT_TRUE(PutHtml(L"<p>new</p>"));
+    }
+    EXPECT_STREQ(Text().c_str(), L"new\nold\n");
+}

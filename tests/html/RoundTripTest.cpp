@@ -1,0 +1,120 @@
+#include "HtmlDocumentFixture.h"
+
+namespace
+{
+constexpr std::wstring_view kShowPage =
+    L"<p>a <b>b</b> c &lt;&#65;&copy;&notin;</p><p align=center><font color=red size=5>R</font> "
+    L"<a href=\"http://h/x\" target=w>L</a></p>";
+
+bool Contains(const CString& text, std::wstring_view part)
+{
+    return text.Find(part) >= 0;
+}
+} // namespace
+
+class RoundTripTest : public CHtmlDocumentTest
+{
+protected:
+    const CCharFormat& FormatOf(wchar_t code) const
+    {
+        const CCharFormatTable& formats = document.GetCharFormats();
+        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.code == code && cell.IsText(formats))
+                    return formats.GetAt(cell.formatIndex);
+        static const CCharFormat none;
+        return none;
+    }
+};
+
+TEST_F(RoundTripTest, APageOfTextFormatsAndLinksComesBackWhole)
+{
+    ASSERT_TRUE(PutHtml(kShowPage));
+    EXPECT_STREQ(Text().c_str(), L"a b c <A\u00A9\u2209\nR L\n");
+    EXPECT_TRUE(FormatOf(L'b').Has(CharAttr::Bold));
+    EXPECT_FALSE(FormatOf(L'a').Has(CharAttr::Bold));
+    EXPECT_EQ(FormatOf(L'R').textColor, RGB(255, 0, 0));
+
+    const CString body = Export(false, true);
+    for (const std::wstring_view part :
+         {L"font-weight:bold", L"align=\"center\"", L"color:red;font-size:18pt", L"href=\"http://h/x\" target=\"w\""})
+        EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Text().c_str(), Text().c_str());
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+
+    // The whole page, head and all, comes back the same.
+    CHtmlTestDocument third;
+    ASSERT_TRUE(third.PutHtml(Export()));
+    EXPECT_STREQ(third.Export().c_str(), Export().c_str());
+}
+
+TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
+{
+    ASSERT_TRUE(PutHtml(L"<p>\ud55c\uae00 <i>\ubb38\uc11c</i>\tand <font>a </font><font>b</font></p>"
+                        L"<ul><li>one<li>two</ul><p>x<br>y</p>"));
+    EXPECT_STREQ(Text().c_str(), L"\ud55c\uae00 \ubb38\uc11c and a b\none\ntwo\nx\x000By\n");
+    EXPECT_TRUE(FormatOf(L'\ubb38').Has(CharAttr::Italic));
+    EXPECT_FALSE(FormatOf(L'a').Has(CharAttr::Italic));
+
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"font-style:italic\">\ubb38\uc11c</font>")) << body.c_str();
+    EXPECT_TRUE(Contains(body, L"x<br>")) << body.c_str();
+
+    EXPECT_TRUE(Contains(body, L" t:bi=1 t:bc=2>")) << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Text().c_str(), Text().c_str());
+    EXPECT_EQ(second.document.GetFirstLine()->GetNextInFlow()->GetListDefNumber(), 1);
+}
+
+TEST_F(RoundTripTest, QuotesInAddressesStayInsideTheirAttribute)
+{
+    ASSERT_TRUE(PutHtml(L"<p><a href='http://h/?q=\"x\" onclick=y'>L</a></p>"));
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"href=\"http://h/?q=&quot;x&quot; onclick=y\"")) << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
+TEST_F(RoundTripTest, TablesKeepTheirColumnsAndMergedCells)
+{
+    ASSERT_TRUE(PutHtml(L"<table width=400 border=1><tbody><tr><td width=25%>a<td>b<tr><td colspan=2>c</table>"));
+    const CString body = Export(false, true);
+    for (const std::wstring_view part : {L"width=\"100\"", L"width=\"300\"", L"colspan=\"2\"",
+                                         L"border-top:solid black 0.75pt;", L"border-collapse:collapse;border:none"})
+        EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
+TEST_F(RoundTripTest, ThePageColourGoesOnTheBody)
+{
+    ASSERT_TRUE(PutHtml(L"<body bgcolor=yellow><p>x</p></body>"));
+    EXPECT_EQ(document.GetBackgroundColor(), RGB(255, 255, 0));
+    const CString body = Export(false, true);
+    EXPECT_TRUE(body.StartsWith(L"\r\n<body bgcolor=\"yellow\"")) << body.c_str();
+    EXPECT_FALSE(Contains(body, L" text=")) << body.c_str();
+}
+
+TEST_F(RoundTripTest, WhatTheEditorWritesItReadsBackTheSame)
+{
+    for (const std::wstring_view page : {L"a<br>", L"<br>b", L"<p>x <b>y</b> z</p><p></p>", L"<center>c</center>d",
+                                         L"<p align=right>r<a name=m></a></p>"})
+    {
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(page));
+        const CString written = first.Export(false, true);
+        CHtmlTestDocument second;
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_STREQ(second.Text().c_str(), first.Text().c_str()) << CString(page).c_str();
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << CString(page).c_str();
+    }
+}

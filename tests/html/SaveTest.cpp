@@ -1,0 +1,116 @@
+#include "HtmlDocumentFixture.h"
+#include "framework/core/File.h"
+#include "html/tree/HtmlExport.h"
+#include "html/tree/HtmlFileWriter.h"
+#include "html/writer/HtmlPictureFiles.h"
+#include "model/frame/PictureFrame.h"
+
+namespace
+{
+// 1 by 1 pixel; the second differs in its colours.
+constexpr char kBlackGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                                  "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+constexpr char kWhiteGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\x01"
+                                  "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+constexpr std::string_view kBlackGif(kBlackGifBytes, sizeof kBlackGifBytes - 1);
+constexpr std::string_view kWhiteGif(kWhiteGifBytes, sizeof kWhiteGifBytes - 1);
+
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+} // namespace
+
+class SaveTest : public CHtmlDocumentTest
+{
+protected:
+    std::string Save(const CString& charset)
+    {
+        context.exportCharset = charset;
+        EXPECT_TRUE(CHtmlFileWriter::SaveHtmlFile(folder.PathOf(L"a.htm"), document));
+        return folder.Read(L"a.htm");
+    }
+
+    std::unique_ptr<CPictureFrame> PictureFrom(const CString& path)
+    {
+        auto frame = document.NewPictureFrame();
+        frame->SetSource(path);
+        frame->SetRect({0, 0, 300, 300});
+        return frame;
+    }
+};
+
+TEST_F(SaveTest, UnicodeFilesStartWithAByteOrderMark)
+{
+    Put(L"\ud55c x");
+    const std::string bytes = Save(L"utf-8");
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF<html"));
+    EXPECT_TRUE(Contains(bytes, "charset=utf-8\""));
+    EXPECT_TRUE(Contains(bytes, "\xED\x95\x9C x"));
+}
+
+TEST_F(SaveTest, KoreanFilesHoldWhatTheirCodePageCannotAsReferences)
+{
+    Put(L"\ud55c\u0915");
+    const std::string korean = Save(L"euc-kr");
+    EXPECT_TRUE(korean.starts_with("<html"));
+    EXPECT_TRUE(Contains(korean, "\xC7\xD1&#2325;"));
+
+    // A charset of no known code page is written as, and named, euc-kr.
+    const std::string unknown = Save(L"x-no-such-charset");
+    EXPECT_TRUE(Contains(unknown, "charset=euc-kr\""));
+    EXPECT_TRUE(Contains(unknown, "\xC7\xD1&#2325;"));
+    EXPECT_EQ(context.exportCharset, L"x-no-such-charset");
+}
+
+TEST_F(SaveTest, NoPathNoFile)
+{
+    EXPECT_FALSE(CHtmlFileWriter::SaveHtmlFile(L"", document));
+}
+
+TEST_F(SaveTest, LocalPicturesAreCopiedBesideThePageUnderFreeNames)
+{
+    CreateDirectoryW(folder.PathOf(L"one").c_str(), nullptr);
+    CreateDirectoryW(folder.PathOf(L"two").c_str(), nullptr);
+    CreateDirectoryW(folder.PathOf(L"web").c_str(), nullptr);
+    const CString first = folder.Write(L"one\\sun.gif", kBlackGif);
+    const CString second = folder.Write(L"two\\sun.gif", kWhiteGif);
+    const CString text = folder.Write(L"one\\notes.gif", "not a picture");
+    document.SetBaseUrl(folder.PathOf(L"web\\a.htm"));
+    context.Reset();
+
+    EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(first).get()), L"./a.files/sun.gif");
+    EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(second).get()), L"./a.files/sun(1).gif");
+    EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(first).get()), L"./a.files/sun.gif");
+    EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(text).get()), text);
+    EXPECT_EQ(folder.Read(L"web\\a.files\\sun.gif"), kBlackGif);
+    EXPECT_EQ(folder.Read(L"web\\a.files\\sun(1).gif"), kWhiteGif);
+    EXPECT_FALSE(FileExists(folder.PathOf(L"web\\a.files\\notes.gif")));
+    EXPECT_EQ(context.writtenFiles.GetCount(), 2);
+
+    context.localUploadPath = L"http://h/up/";
+    context.Reset();
+    EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(first).get()), L"http://h/up/sun(2).gif");
+}
+
+TEST_F(SaveTest, APageWithTwoPicturesOfOneNameWritesBothFiles)
+{
+    CreateDirectoryW(folder.PathOf(L"one").c_str(), nullptr);
+    CreateDirectoryW(folder.PathOf(L"two").c_str(), nullptr);
+    int offset = 0;
+    for (const CString& path : {folder.Write(L"one\\sun.gif", kBlackGif), folder.Write(L"two\\sun.gif", kWhiteGif)})
+    {
+        std::unique_ptr<CPictureFrame> frame = PictureFrom(path);
+        frame->SetPlacement(FramePlacement::Inline);
+        CLine& line = *document.GetFirstLine();
+        CCharCell anchor = MakeCharCell(document.GetCharFormats(), 0, 0, CellKind::Anchor);
+        anchor.SetObject(document, std::move(frame));
+        line.GetCells().InsertAt(offset++, anchor);
+        line.SetFlag(LineFlag::HasAnchors);
+    }
+    const std::string page = Save(L"utf-8");
+    EXPECT_TRUE(Contains(page, "src=\"./a.files/sun.gif\"")) << page;
+    EXPECT_TRUE(Contains(page, "src=\"./a.files/sun(1).gif\"")) << page;
+    EXPECT_EQ(folder.Read(L"a.files\\sun.gif"), kBlackGif);
+    EXPECT_EQ(folder.Read(L"a.files\\sun(1).gif"), kWhiteGif);
+}

@@ -1,0 +1,192 @@
+#include "HtmlDocumentFixture.h"
+#include "HtmlTesting.h"
+#include "html/tables/HtmlTable.h"
+#include "html/tree/HtmlMemFile.h"
+#include "tables/Table.h"
+#include "tables/TableEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CHtmlTable* FindTable(CHtmlElement& element)
+{
+    for (int i = 0; i < element.GetChildCount(); ++i)
+    {
+        CHtmlElement* child = element.GetChild(i);
+        if (child->IsKind(HtmlElementKind::Table))
+            return static_cast<CHtmlTable*>(child);
+        if (CHtmlTable* inner = FindTable(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+class TableImportTest : public CHtmlDocumentTest
+{
+protected:
+    // Reads the page and imports its first table at the end of the body.
+    CTable* Import(std::wstring_view html)
+    {
+        page = ParseHtml(html);
+        table = FindTable(*page);
+        if (!table)
+            return nullptr;
+        table->availableWidth = kAvailableWidth;
+        table->availableHeight = kAvailableHeight;
+        const CScopedValue current(g_pCurrentDoc, &document);
+        CFrame& body = *document.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead();
+        if (!table->ImportIntoDocument(&document, &body, page.get(), 0, true))
+            return nullptr;
+        return table->editorTable;
+    }
+
+    static std::vector<int> Widths(const CTableRow& row)
+    {
+        std::vector<int> widths;
+        for (const CTableCell& cell : row.Cells())
+            widths.push_back(cell.GetWidth());
+        return widths;
+    }
+
+    // The table's rows and cells as the export's elements, with the editor cells' attributes.
+    CString WriteBack(CTable& editor)
+    {
+        CHtmlTable out;
+        out.width = table->width;
+        out.cellspacing = table->cellspacing;
+        int rowIndex = 0;
+        for (CTableRow& row : editor.Rows())
+        {
+            std::unique_ptr<CHtmlElement> rowElement = std::make_unique<CHtmlTableRow>();
+            int index = 0;
+            for (CTableCell& cell : row.Cells())
+            {
+                std::unique_ptr<CHtmlElement> cellElement = std::make_unique<CHtmlTableCell>(nullptr);
+                static_cast<CHtmlTableCell&>(*cellElement)
+                    .FillFromCell(&document, nullptr, &cell, index++, rowIndex, false, false, 0, 0);
+                rowElement->AddChild(cellElement);
+            }
+            out.AddChild(rowElement);
+            ++rowIndex;
+        }
+        CHtmlMemFile file;
+        out.WriteHtml(file, &document, nullptr, 0);
+        return file.GetText();
+    }
+
+    static constexpr int kAvailableWidth = 9000;
+    static constexpr int kAvailableHeight = 8000;
+    std::unique_ptr<CHtmlDoc> page;
+    CHtmlTable* table = nullptr;
+};
+} // namespace
+
+TEST_F(TableImportTest, SizesColumnsByTheTableAndItsCellsAndMergesSpans)
+{
+    CTable* editor = Import(L"<table width=400 border=1><tbody><tr><td width=25%>a<td>b<tr><td colspan=2>c</table>");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetRowCount(), 2);
+    EXPECT_EQ(Widths(*editor->GetFirstRow()), (std::vector<int>{1500, 4500}));
+    EXPECT_EQ(Widths(*editor->GetLastRow()), (std::vector<int>{6000}));
+    const CCellBorder& top = editor->GetFirstCell()->GetBorders().top;
+    EXPECT_EQ(top.color, kBlack);
+    EXPECT_EQ(top.type, LineType::Solid);
+    EXPECT_EQ(top.width, 15);
+    // Padding 3 pixels, cellspacing aside: half the 15-twip border.
+    EXPECT_EQ(editor->GetFirstCell()->GetFrame().GetInsets().left, 7);
+    EXPECT_EQ(editor->GetFrame().GetHtmlSize(), CSize(400, kHtmlLengthUnset));
+
+    const CString html = WriteBack(*editor);
+    EXPECT_NE(html.Find(L"width=\"100\""), -1) << html.c_str();
+    EXPECT_NE(html.Find(L"width=\"300\""), -1);
+    EXPECT_NE(html.Find(L"border-top:solid black 0.75pt;"), -1);
+    EXPECT_NE(html.Find(L"border-collapse:collapse;border:none"), -1);
+    EXPECT_NE(html.Find(L"cellpadding=\"0\""), -1);
+}
+
+TEST_F(TableImportTest, ATableWithoutBorderHasNoCellLines)
+{
+    CTable* editor = Import(L"<table cellspacing=4 bgcolor=yellow><tr><td>a<td>b</table>");
+    ASSERT_NE(editor, nullptr);
+    for (const CTableCell& cell : editor->Cells())
+        for (CellEdge edge : {CellEdge::Left, CellEdge::Top, CellEdge::Right, CellEdge::Bottom})
+        {
+            EXPECT_EQ(cell.GetBorders()[edge].type, LineType::None);
+            EXPECT_EQ(cell.GetBorders()[edge].color, kNoColor);
+        }
+}
+
+TEST_F(TableImportTest, CssBordersAndPaddingsReachTheCells)
+{
+    CTable* editor =
+        Import(L"<table border=2><tr><td style=\"padding:4px;border-left:3px dotted #00ff00\">a<td>b</table>");
+    ASSERT_NE(editor, nullptr);
+    const CTableCell& first = *editor->GetFirstCell();
+    EXPECT_EQ(first.GetBorders().left.color, RGB(0, 255, 0));
+    EXPECT_EQ(first.GetBorders().left.width, 45);
+    EXPECT_EQ(first.GetBorders().left.type, LineType::Dot);
+    EXPECT_EQ(first.GetBorders().top.width, 30);
+    EXPECT_EQ(first.GetFrame().GetInsets().left, 60 + 22);
+    EXPECT_EQ(first.GetFrame().GetInsets().top, 60 + 15);
+}
+
+TEST_F(TableImportTest, ATableOfEmptyRowsMakesNothingAndSucceeds)
+{
+    page = ParseHtml(L"<table><tr></tr></table>");
+    table = FindTable(*page);
+    ASSERT_NE(table, nullptr);
+    CFrame& body = *document.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead();
+    EXPECT_TRUE(table->ImportIntoDocument(&document, &body, page.get(), 0, true));
+    EXPECT_EQ(table->editorTable, nullptr);
+    EXPECT_FALSE(table->ImportIntoDocument(&document, nullptr, page.get(), 0, true));
+}
+
+TEST_F(TableImportTest, ALeftOrRightTableFloatsAndACentredOneCentresItsParagraph)
+{
+    CTable* right = Import(L"<table align=right><tr><td>a</table>");
+    ASSERT_NE(right, nullptr);
+    const CFrame& floating = right->GetFrame();
+    EXPECT_TRUE(floating.IsFloating());
+    EXPECT_EQ(floating.GetPositionBase(), PositionBase::Paragraph);
+    EXPECT_EQ(floating.GetFloatAlign(), FloatAlign::Right);
+
+    CTable* centred = Import(L"<table align=center><tr><td>a</table>");
+    ASSERT_NE(centred, nullptr);
+    EXPECT_TRUE(centred->GetFrame().IsInline());
+    const CLine* anchor = centred->GetFrame().GetAnchorLine();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(document.GetParaFormats().GetAt(anchor->GetParaFormatIndex()).alignment, ParaAlign::Center);
+}
+
+TEST_F(TableImportTest, EmptyCellsCollapseOrTakeTheirHeight)
+{
+    CTable* editor = Import(L"<table><tr><td></td><td height=5></td></tr></table>");
+    ASSERT_NE(editor, nullptr);
+    const CTableCell* collapsed = editor->GetFirstCell();
+    const CTableCell* low = collapsed->GetNext();
+    ASSERT_NE(low, nullptr);
+    const CCharCell* mark = collapsed->GetFrame().GetFirstLine()->GetCellAt(0);
+    EXPECT_EQ(document.GetCharFormats().GetAt(mark->formatIndex).wideSize, 20);
+    const CLine* line = low->GetFrame().GetFirstLine();
+    ASSERT_GE(line->GetCellCount(), 2);
+    EXPECT_EQ(line->GetCellAt(0)->code, L' ');
+    EXPECT_EQ(document.GetCharFormats().GetAt(line->GetCellAt(0)->formatIndex).wideSize, 75);
+}
+
+TEST_F(TableImportTest, FindsABorderThatEveryCellShares)
+{
+    CTable* editor = Import(L"<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>");
+    ASSERT_NE(editor, nullptr);
+    CHtmlTable uniform;
+    uniform.FindUniformBorder(*editor);
+    EXPECT_EQ(uniform.uniformBorderColor, kBlack);
+    EXPECT_EQ(uniform.uniformBorderWidth, 15);
+    EXPECT_EQ(uniform.uniformBorderType, 1);
+
+    editor->GetLastCell()->GetBorders().bottom.width = 30;
+    CHtmlTable mixed;
+    mixed.FindUniformBorder(*editor);
+    EXPECT_EQ(mixed.uniformBorderWidth, -1);
+    EXPECT_EQ(mixed.uniformBorderColor, kNoColor);
+}

@@ -1,0 +1,155 @@
+#include "HtmlDocumentFixture.h"
+#include "html/reader/HtmlLoader.h"
+#include "model/format/StyleSheet.h"
+#include "tables/Table.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class TableRoundTripTest : public CHtmlDocumentTest
+{
+protected:
+    bool Load(std::wstring_view html)
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        CHtmlLoader loader;
+        std::unique_ptr<CHtmlDoc> page = loader.ParseText(document, html);
+        return page && page->ImportIntoDocument(document);
+    }
+
+    // The tables of the document, in the order of the floating-frame list.
+    std::vector<CTable*> Tables() const
+    {
+        std::vector<CTable*> tables;
+        for (CFrame& frame : document.GetActiveFloatingFrames())
+            if (frame.GetTable())
+                tables.push_back(frame.GetTable());
+        return tables;
+    }
+
+    static std::vector<int> Widths(const CTableRow& row)
+    {
+        std::vector<int> widths;
+        for (const CTableCell& cell : row.Cells())
+            widths.push_back(cell.GetWidth());
+        return widths;
+    }
+};
+} // namespace
+
+TEST_F(TableRoundTripTest, ATableComesInAndGoesOutWithItsWidthsAndSpans)
+{
+    ASSERT_TRUE(Load(L"<table width=400 border=1><tbody><tr><td width=25%>a<td>b<tr><td colspan=2>c</table>"));
+    std::vector<CTable*> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0]->GetRowCount(), 2);
+    EXPECT_EQ(Widths(*tables[0]->GetFirstRow()), (std::vector<int>{1500, 4500}));
+    EXPECT_EQ(Widths(*tables[0]->GetLastRow()), (std::vector<int>{6000}));
+
+    const CString body = Export(false, true);
+    for (const wchar_t* part : {L"width=\"100\"", L"width=\"300\"", L"colspan=\"2\"", L"border-top:solid black 0.75pt;",
+                                L"border-collapse:collapse;border:none"})
+        EXPECT_NE(body.Find(part), -1) << part << "\n" << body.c_str();
+
+    // Read back, the written table has the same rows and widths.
+    ASSERT_TRUE(Load(body));
+    tables = Tables();
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_EQ(tables[1]->GetRowCount(), 2);
+    EXPECT_EQ(Widths(*tables[1]->GetFirstRow()), (std::vector<int>{1500, 4500}));
+    EXPECT_EQ(Widths(*tables[1]->GetLastRow()), (std::vector<int>{6000}));
+}
+
+TEST_F(TableRoundTripTest, SheetRulesColourParagraphsByTagClassAndIdAndLeaveNoStyles)
+{
+    const std::wstring_view html = L"<style>p{color:blue} .n{color:green} #x{color:red}</style><p>a</p><p class=n>b</p>"
+                                   L"<p class=n id=x>c</p>";
+    const CScopedValue current(g_pCurrentDoc, &document);
+    CHtmlLoader loader;
+    std::unique_ptr<CHtmlDoc> page = loader.ParseText(document, html);
+    ASSERT_NE(page, nullptr);
+    std::vector<COLORREF> colors;
+    for (int i = 0; i < page->GetChildCount(); ++i)
+        if (const CHtmlElement* child = page->GetChild(i); child->IsKind(HtmlElementKind::Paragraph))
+        {
+            const CStyle* style = document.GetStyles().FindById(page->GetRuleStyleId(child->styleEntry));
+            colors.push_back(style ? style->charFormat.textColor : kNoColor);
+        }
+    EXPECT_EQ(colors, (std::vector<COLORREF>{RGB(0, 0, 255), RGB(0, 128, 0), RGB(255, 0, 0)}));
+
+    ASSERT_TRUE(page->ImportIntoDocument(document));
+    for (const wchar_t* name : {L"p", L"n", L"x", L"p.n", L"p.n#x"})
+        EXPECT_EQ(document.GetStyles().FindByName(name), nullptr) << name;
+}
+
+TEST_F(TableRoundTripTest, HugeSpansAreHeldToTheCapAndTheTextAroundStays)
+{
+    ASSERT_TRUE(Load(L"<p>before</p><table border=1><tr><td colspan=2000000000 rowspan=2000000000>x<td>y</table>"
+                     L"<p>after</p>"));
+    std::vector<CTable*> tables = Tables();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->GetRowCount(), 1);
+    EXPECT_EQ(tables[0]->GetFirstRow()->GetCellCount(), 2);
+    const CString text = Text();
+    EXPECT_NE(text.Find(L"before"), -1);
+    EXPECT_NE(text.Find(L"after"), -1);
+}
+
+TEST_F(TableRoundTripTest, DeeplyNestedTablesKeepTheirText)
+{
+    std::wstring html;
+    for (int i = 0; i < 60; ++i)
+        html += L"<table><tr><td>";
+    html += L"deep";
+    ASSERT_TRUE(Load(html));
+    std::wstring text;
+    for (CTable* table : Tables())
+        for (const CTableCell& cell : table->Cells())
+            for (CLine* line = cell.GetFrame().GetFirstLine(); line; line = line->GetNext())
+                for (const CCharCell& unit : line->GetCells())
+                    if (unit.IsText())
+                        text += unit.code;
+    EXPECT_NE(text.find(L"deep"), std::wstring::npos);
+}
+
+TEST_F(TableRoundTripTest, TagSoupOfTablesNeverBreaksTheImport)
+{
+    static constexpr const wchar_t* kPieces[] = {
+        L"<table>",
+        L"</table>",
+        L"<tr>",
+        L"</tr>",
+        L"<td>",
+        L"</td>",
+        L"<th colspan=3>",
+        L"<td rowspan=4>",
+        L"<td colspan=0 rowspan=-2>",
+        L"<col width=0>",
+        L"<col span=2 width=20>",
+        L"<tbody>",
+        L"<form>",
+        L"</form>",
+        L"<tr height=0>",
+        L"<td width=0>",
+        L"<td width=50% height=5>",
+        L"text ",
+        L"<p>para",
+        L"<table align=right>",
+        L"<table width=0 border=3 cellspacing=0>",
+        L"<td style=\"border:1px solid red;padding:2px\">",
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 60; ++round)
+    {
+        std::wstring html;
+        const int count = 5 + static_cast<int>(next() % 40);
+        for (int i = 0; i < count; ++i)
+            html += kPieces[next() % std::size(kPieces)];
+        // Text may go with dropped cells and hidden rows; the import must only come through whole.
+        EXPECT_TRUE(Load(html)) << std::string(html.begin(), html.end());
+        for (CTable* table : Tables())
+            EXPECT_GT(table->GetRowCount(), 0);
+    }
+}

@@ -1,0 +1,220 @@
+#include "net/Paths.h"
+#include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "support/Printers.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CString FolderOf(const CString& path)
+{
+    return path.Left(path.ReverseFind(L'\\'));
+}
+
+int NumberOf(const CString& folder)
+{
+    return ParseInt(folder.Mid(folder.ReverseFind(L'\\') + 1));
+}
+} // namespace
+
+TEST(PathsTest, TheTemporaryFolderExistsAndHasNoClosingBackslash)
+{
+    const CString folder = GetTempFolder();
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_NE(folder.Last(), L'\\');
+    EXPECT_TRUE(FolderExists(folder));
+    EXPECT_EQ(GetTempFolder(), folder);
+
+    const CString name = GetUniqueTempName();
+    EXPECT_TRUE(StartsWithNoCase(name, L"tvw")) << ToUtf8(name);
+    EXPECT_FALSE(name.Contains(L'.'));
+    const CString path = MakeTempFilePath();
+    EXPECT_EQ(FolderOf(path), folder);
+    EXPECT_FALSE(FileExists(path));
+}
+
+TEST(PathsTest, NumberedFoldersComeInTurnAndAreEmptiedBeforeUse)
+{
+    const CString first = GetTempHtmlPath();
+    ASSERT_TRUE(first.EndsWith(L"\\tavotemp.htm")) << ToUtf8(first);
+    const CString firstFolder = FolderOf(first);
+    EXPECT_EQ(FolderOf(firstFolder), GetTempFolder() + L"\\tvwtemp1");
+    WriteFileBytes(firstFolder + L"\\old.gif", AsBytes(std::string_view("GIF")));
+
+    int number = NumberOf(firstFolder);
+    for (int call = 1; call < 29; ++call)
+    {
+        const CString folder = GetTempHtmlFolder();
+        number = number % 29 + 1;
+        EXPECT_EQ(NumberOf(folder), number);
+    }
+    const CString again = GetTempHtmlFolder();
+    EXPECT_EQ(again, firstFolder);
+    EXPECT_FALSE(FileExists(firstFolder + L"\\old.gif"));
+
+    const CString clip = GetClipHtmlPath();
+    EXPECT_TRUE(clip.EndsWith(L"\\tavoclip.htm"));
+    EXPECT_EQ(FolderOf(FolderOf(clip)), GetTempFolder() + L"\\tvwclip1");
+    const int clipNumber = NumberOf(FolderOf(clip));
+    for (int call = 1; call < 19; ++call)
+        GetClipHtmlPath();
+    EXPECT_EQ(NumberOf(FolderOf(GetClipHtmlPath())), clipNumber);
+}
+
+TEST(PathsTest, AFolderInUseIsPassedOver)
+{
+    const CString kept = GetTempHtmlFolder();
+    const CString attachment = kept + L"\\a.txt";
+    ASSERT_TRUE(WriteFileBytes(attachment, AsBytes(std::string_view("kept"))));
+    g_isTempFolderInUse = [&](const CString& folder) { return EqualsNoCase(folder, kept) && FileExists(attachment); };
+    const CScopeGuard reset([] { g_isTempFolderInUse = nullptr; });
+    for (int call = 0; call < 40; ++call)
+        EXPECT_NE(GetTempHtmlFolder(), kept);
+    EXPECT_TRUE(FileExists(attachment));
+
+    g_isTempFolderInUse = nullptr;
+    bool reused = false;
+    for (int call = 0; call < 29 && !reused; ++call)
+        reused = GetTempHtmlFolder() == kept;
+    EXPECT_TRUE(reused);
+    EXPECT_FALSE(FileExists(attachment));
+}
+
+TEST(PathsTest, DeletesFolderContents)
+{
+    const CTempFolder folder;
+    CreateDirectoryW(folder.PathOf(L"sub").c_str(), nullptr);
+    folder.Write(L"a.txt", "a");
+    folder.Write(L"sub\\b.txt", "b");
+    EXPECT_TRUE(DeleteFolderContents(folder.GetPath(), false));
+    EXPECT_TRUE(folder.List().empty());
+    EXPECT_TRUE(FolderExists(folder.GetPath()));
+
+    folder.Write(L"c.txt", "c");
+    const HANDLE open =
+        CreateFileW(folder.PathOf(L"c.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_FALSE(DeleteFolderContents(folder.GetPath(), false));
+    CloseHandle(open);
+}
+
+TEST(PathsTest, ResolvesRelativePaths)
+{
+    const std::tuple<const wchar_t*, const wchar_t*, const wchar_t*> cases[] = {
+        {L"http://h/a/b/", L"../c.gif", L"http://h/a/c.gif"},
+        {L"http://h/a/b/", L"../../c.gif", L"http://h/a/../c.gif"},
+        {L"http://h/a/", L"./c.gif", L"http://h/a/c.gif"},
+        {L"http://h/a/", L"/c.gif", L"http://h/a/c.gif"},
+        {L"C:\\a\\b", L"..\\c.gif", L"C:\\a\\c.gif"},
+        {L"C:\\a\\", L".\\c.gif", L"C:\\a\\c.gif"},
+        {L"", L"c.gif", L"c.gif"},
+        {L"C:\\a", L"", L"C:\\a"},
+    };
+    for (const auto& [base, relative, joined] : cases)
+        EXPECT_EQ(ResolveRelativePath(base, relative), joined) << ToUtf8(base) << " + " << ToUtf8(relative);
+}
+
+TEST(PathsTest, TellsAddressesAndSeparators)
+{
+    EXPECT_TRUE(IsInternetUrl(L"HTTP://h/"));
+    EXPECT_TRUE(IsInternetUrl(L"https://h/"));
+    EXPECT_TRUE(IsInternetUrl(L"Ftp://h/"));
+    EXPECT_FALSE(IsInternetUrl(L"file:///C:/a"));
+    EXPECT_FALSE(IsInternetUrl(L"http:/h"));
+    EXPECT_TRUE(HasPathSeparator(L"a/b"));
+    EXPECT_TRUE(HasPathSeparator(L"a\\b"));
+    EXPECT_FALSE(HasPathSeparator(L"ab"));
+    EXPECT_FALSE(HasPathSeparator(L""));
+}
+
+TEST(PathsTest, FindsAsciiWordsInAnyCase)
+{
+    const std::string clipboard = "Version:0.9\r\nSTARTHTML:000105\r\nEndHTML:000200\r\n";
+    EXPECT_EQ(FindAsciiNoCase(clipboard, L"StartHTML"), 13);
+    EXPECT_EQ(FindAsciiNoCase(clipboard, L"EndHtml", 20), 31);
+    EXPECT_EQ(FindAsciiNoCase(clipboard, L"EndHtml", 0, 36), -1);
+    EXPECT_EQ(FindAsciiNoCase(clipboard, L"EndHtml", 0, 37), 31);
+    EXPECT_EQ(FindAsciiNoCase(clipboard, L""), -1);
+    // A match that overlaps a failed partial one.
+    EXPECT_EQ(FindAsciiNoCase("aaab", L"aab"), 1);
+    EXPECT_EQ(FindAsciiNoCase("xxABABC", L"abc"), 4);
+}
+
+TEST(PathsTest, KnowsTheMimeTypesOfItsOwnFiles)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\a\\B.JPG", L"image/jpeg"},
+        {L"a.jpeg", L"image/jpeg"},
+        {L"a.gif", L"image/gif"},
+        {L"a.htm", L"text/html"},
+        {L"a.HTML", L"text/html"},
+        {L"a.txt", L"text/plain"},
+        {L"a.tvd", L"application/tvd"},
+        {L"a.tvs", L"application/tvs"},
+        {L"a.", L""},
+        {L"noextension", L""},
+    };
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(GetMimeType(name), type) << ToUtf8(name);
+}
+
+TEST(PathsTest, SmallSystemLookups)
+{
+    EXPECT_EQ(GetOsPlatformId(), VER_PLATFORM_WIN32_NT);
+    const CString name = MakeRandomName();
+    ASSERT_EQ(name.GetLength(), 5);
+    EXPECT_EQ(name[0], L'i');
+    EXPECT_TRUE(std::ranges::all_of(name.View().substr(1), [](wchar_t unit) { return unit >= L'a' && unit <= L'z'; }));
+
+    int numbers[] = {5, -3, 9, 0};
+    qsort(numbers, std::size(numbers), sizeof(int), CompareInts);
+    EXPECT_EQ(numbers[0], -3);
+    EXPECT_EQ(numbers[3], 9);
+}
+
+namespace
+{
+constexpr wchar_t kClaimReportVariable[] = L"NET_TESTS_CLAIM_REPORT";
+} // namespace
+
+// Run by the next test in a second process: claims every numbered folder that it can and lists them.
+TEST(PathsTest, ClaimsNumberedFoldersForAnotherProcess)
+{
+    wchar_t report[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(kClaimReportVariable, report, MAX_PATH))
+        GTEST_SKIP() << "only run by another test";
+    std::string claimed;
+    for (int call = 0; call < 29; ++call)
+        claimed += ToUtf8(GetTempHtmlFolder()) + "\n";
+    WriteFileBytes(report, AsBytes(std::string_view(claimed)));
+}
+
+TEST(PathsTest, AFolderThatAnotherProcessUsesIsPassedOver)
+{
+    const CString mine = GetTempHtmlFolder();
+    const CString kept = mine + L"\\page.htm";
+    ASSERT_TRUE(WriteFileBytes(kept, AsBytes(std::string_view("mine"))));
+
+    const CTempFolder folder;
+    const CString report = folder.PathOf(L"claimed.txt");
+    SetEnvironmentVariableW(kClaimReportVariable, report.c_str());
+    const CScopeGuard unset([] { SetEnvironmentVariableW(kClaimReportVariable, nullptr); });
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    CString command = L"\"" + CString(program) + L"\" --gtest_filter=PathsTest.ClaimsNumberedFoldersForAnotherProcess";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.GetBuffer(command.GetLength()), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+
+    const std::optional<ByteVector> claimed = ReadFileBytes(report);
+    ASSERT_TRUE(claimed);
+    for (const CString& line : Split(FromUtf8(AsChars(*claimed)), L'\n'))
+        EXPECT_FALSE(EqualsNoCase(line, mine)) << ToUtf8(line);
+    EXPECT_TRUE(FileExists(kept));
+}
