@@ -2,6 +2,7 @@
 #include "control/view/TavoView.h"
 #include "engine/geometry/ScopedViewDC.h"
 #include "framework/gdi/DC.h"
+#include "layout/flow/Navigation.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "model/frame/PictureFrame.h"
@@ -156,4 +157,20 @@ TEST_F(PictureInsertTest, DraggingACornerHandleWithAltToTwiceTheDistanceDoublesT
     const CFrame* restored = doc.GetFloatingFrames().FindById(id);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetRect(), before);
+}
+
+TEST_F(PictureInsertTest, GoingToObjectsFollowsThePageOrder)
+{
+    caret.Deactivate();
+    CFrame* upper = engine.InsertFrame(MakeEllipse(doc), {.point = CPoint(2000, 2000)});
+    caret.Deactivate();
+    CFrame* lower = engine.InsertFrame(MakeEllipse(doc), {.point = CPoint(2000, 6000)});
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 1, 0, SearchDirection::Forward), upper);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 9, 0, SearchDirection::Forward), lower);
+    engine.SelectFrameAndShow(*upper);
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), upper);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 0, 0, SearchDirection::Forward), lower);
+    engine.SelectFrameAndShow(*lower);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 0, 0, SearchDirection::Backward), upper);
 }
