@@ -109,6 +109,9 @@ TEST(ShapeTest, TheInteriorIsHitOnlyWhenAskedFor)
     EXPECT_TRUE(shape->HitTestPath({750, 750}, ShapeHitArea::FilledInterior, *frame));
     EXPECT_FALSE(shape->HitTestPath({750, 750}, ShapeHitArea::EdgesOnly, *frame));
     EXPECT_TRUE(shape->HitTestPath({400, 400}, ShapeHitArea::EdgesOnly, *frame));
+    // Beyond a corner, where the foot lies on neither side, the corner itself is near enough.
+    EXPECT_TRUE(shape->HitTestPath({750, -60}, ShapeHitArea::EdgesOnly, *frame));
+    EXPECT_FALSE(shape->HitTestPath({750, -130}, ShapeHitArea::EdgesOnly, *frame));
     EXPECT_FALSE(shape->HitTestPath({50, 50}, ShapeHitArea::FilledInterior, *frame));
 }
 
