@@ -1,0 +1,442 @@
+#include "document/TavoWordDoc.h"
+#include "filters/word/import/WordConverter.h"
+#include "filters/word/writer/WordWriter.h"
+#include "framework/window/CommonControls.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FormatTable.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/page/ColumnSet.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "model/text/CharCell.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableRow.h"
+
+namespace
+{
+constexpr wchar_t kEnDash = 8211;
+constexpr wchar_t kEditorEnDash = 150;
+constexpr uint16_t kWordSpace = 32;
+constexpr int kMaxTableDepth = 8;
+
+namespace TableSprm
+{
+constexpr uint16_t kTDxaGapHalf = 0x9602;
+constexpr uint16_t kTDyaRowHeight = 0x9407;
+constexpr uint16_t kTDefTable = 0xD608;
+} // namespace TableSprm
+
+// The cells of a line list, compared as the walk decides whether a header or footer changed.
+bool SameLines(const CFrame* first, const CFrame* second)
+{
+    const CLineList* a = first ? first->GetLines() : nullptr;
+    const CLineList* b = second ? second->GetLines() : nullptr;
+    if (!a || !b)
+        return a == b;
+    if (a->GetCount() != b->GetCount())
+        return false;
+    auto j = b->begin();
+    for (const CLine& line : *a)
+    {
+        if (!(line.GetCells() == j->GetCells()))
+            return false;
+        ++j;
+    }
+    return true;
+}
+
+// Walks the editor's document into the writer's character list, in the order of Word's stories.
+class CExportWalk
+{
+public:
+    CExportWalk(CTavoWordDoc& document, CWordWriter& writer) : m_document(document), m_writer(writer) {}
+
+    void Run(CProgressCtrl* progress);
+
+private:
+    CCharFormatTable& Formats() { return m_document.GetCharFormats(); }
+    void Add(RunKind kind, uint16_t character, uint16_t format, int level, uint32_t value1 = 0, uint32_t value2 = 0);
+    uint16_t LastFormat() const;
+    uint16_t LastCharacter() const;
+    void WalkMainText();
+    bool StartsSection(const CPage& page, const CPage& previous) const;
+    void WalkFrame(CFrame& frame, int level);
+    void WalkLines(CLineList& lines, int level);
+    void EmitLine(CLine& line, int level, bool lastInCell);
+    void EmitCell(const CCharCell& cell, int level);
+    void EmitNoteMark(const CCharCell& cell, CellFlags flags, int level);
+    void ExportTable(CFrame& frame, int level);
+    ByteVector BuildRowModifiers(const CTableRow& row, int left);
+    void WalkFootnotes();
+    void WalkHeadersAndFooters();
+    CPageArray& Pages() { return m_document.GetActivePages(); }
+
+    CTavoWordDoc& m_document;
+    CWordWriter& m_writer;
+    bool m_footnoteSeen = false;
+    bool m_endnoteSeen = false;
+    int m_pageLeft = 0;
+};
+
+void CExportWalk::Add(RunKind kind, uint16_t character, uint16_t format, int level, uint32_t value1, uint32_t value2)
+{
+    m_writer.chars.AddRun(kind, character, format, static_cast<uint8_t>(level), value1, value2);
+    ++m_writer.textCount;
+}
+
+uint16_t CExportWalk::LastFormat() const
+{
+    const int count = m_writer.chars.GetCount();
+    return count == 0 ? 0 : m_writer.chars[count - 1].format;
+}
+
+uint16_t CExportWalk::LastCharacter() const
+{
+    const int count = m_writer.chars.GetCount();
+    return count == 0 ? 0 : m_writer.chars[count - 1].character;
+}
+
+void CExportWalk::Run(CProgressCtrl* progress)
+{
+    m_writer.SetDocument(&m_document);
+    if (progress)
+    {
+        progress->SetRange(0, Pages().GetCount() + 2);
+        progress->StepIt();
+    }
+    m_writer.Reset();
+    WalkMainText();
+    const uint16_t lastFormat = LastFormat();
+    if (m_footnoteSeen)
+        WalkFootnotes();
+    if (m_endnoteSeen)
+    {
+        Add(RunKind::Text, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
+        m_writer.endnoteCps.push_back(static_cast<uint32_t>(m_writer.endnoteChars + 1));
+    }
+    WalkHeadersAndFooters();
+    if (m_writer.footnoteChars != 0 || m_writer.endnoteChars != 0 || m_writer.headerChars != 0 ||
+        m_writer.footerChars != 0)
+        Add(RunKind::Text, WordChar::kParagraphMark, lastFormat, 0);
+    m_writer.BuildParagraphs();
+    if (progress)
+        progress->StepIt();
+}
+
+bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
+{
+    return !(page.GetSetup() == previous.GetSetup()) ||
+           page.GetColumns().GetMargins() != previous.GetColumns().GetMargins() ||
+           !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame()) ||
+           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame());
+}
+
+void CExportWalk::WalkMainText()
+{
+    const CPage* previous = nullptr;
+    for (const auto& page : Pages())
+    {
+        m_pageLeft = page->GetColumns().leftMargin;
+        if (!previous)
+            m_writer.sections->AddSection(*page, 0);
+        else if (StartsSection(*page, *previous))
+        {
+            if (LastCharacter() != WordChar::kPageBreak)
+                Add(RunKind::Special, WordChar::kPageBreak, LastFormat(), 0);
+            m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
+            m_writer.sections->AddSection(*page, static_cast<uint32_t>(m_writer.textCount));
+        }
+        for (CFrame& frame : page->GetBodyFrames())
+            WalkFrame(frame, 0);
+        m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
+        previous = page.get();
+    }
+    if (!previous)
+    {
+        CPage blank;
+        m_writer.sections->AddSection(blank, 0);
+    }
+    // Every document ends with a paragraph.
+    if (m_writer.chars.GetCount() == 0 || LastCharacter() != WordChar::kParagraphMark)
+        Add(RunKind::Paragraph, WordChar::kParagraphMark, m_writer.chars.GetCount() ? LastFormat() : 0, 0);
+    m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
+}
+
+void CExportWalk::WalkFrame(CFrame& frame, int level)
+{
+    if (!frame.HasContent())
+        return;
+    if (frame.HasTextLines())
+    {
+        if (CLineList* lines = frame.GetLines())
+            WalkLines(*lines, level);
+        return;
+    }
+    if (frame.GetType() == CFrameType::Table && level < kMaxTableDepth)
+        ExportTable(frame, level + 1);
+}
+
+void CExportWalk::WalkLines(CLineList& lines, int level)
+{
+    const int count = lines.GetCount();
+    int index = 0;
+    for (CLine& line : lines)
+    {
+        m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
+        EmitLine(line, level, level > 0 && ++index == count);
+    }
+}
+
+void CExportWalk::EmitLine(CLine& line, int level, bool lastInCell)
+{
+    const CCharCellArray& cells = line.GetCells();
+    const int count = cells.GetCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const CCharCell& cell = cells[i];
+        // The cell mark ends a cell's last paragraph.
+        if (lastInCell && i == count - 1 && cell.IsParagraphEnd())
+            continue;
+        EmitCell(cell, level);
+    }
+}
+
+void CExportWalk::EmitNoteMark(const CCharCell& cell, CellFlags flags, int level)
+{
+    const uint16_t format = cell.formatIndex;
+    if (flags.HasAny(CellFlag::FootnoteRef | CellFlag::EndnoteRef))
+    {
+        CCharFormat superscript = Formats().GetAt(format);
+        superscript.attributes.Set(CharAttr::Superscript);
+        const uint16_t referenceFormat = Formats().FindOrAdd(superscript);
+        const bool footnote = flags.HasAny(CellFlag::FootnoteRef);
+        (footnote ? m_writer.footnoteRefs : m_writer.endnoteRefs).push_back(static_cast<uint32_t>(m_writer.textCount));
+        Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, referenceFormat);
+        (footnote ? m_footnoteSeen : m_endnoteSeen) = true;
+        return;
+    }
+    Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, format);
+    Add(RunKind::Text, kWordSpace, format, level);
+}
+
+void CExportWalk::EmitCell(const CCharCell& cell, int level)
+{
+    const CellKind kind = cell.GetKind(Formats());
+    const CellFlags flags = cell.GetFlags(Formats());
+    switch (kind)
+    {
+    case CellKind::Bookmark:
+        if (flags.HasAny(CellFlag::BookmarkStart))
+        {
+            m_writer.bookmarkIds.push_back(cell.code);
+            m_writer.bookmarkStarts.push_back(static_cast<uint32_t>(m_writer.textCount));
+        }
+        else if (flags.HasAny(CellFlag::BookmarkEnd))
+        {
+            m_writer.bookmarkEndIds.push_back(cell.code);
+            m_writer.bookmarkEnds.push_back(static_cast<uint32_t>(m_writer.textCount));
+        }
+        return;
+    case CellKind::NoteMark: EmitNoteMark(cell, flags, level); return;
+    case CellKind::Anchor:
+    {
+        CFrame* frame = cell.GetObjectFrame(m_document);
+        if (frame && frame->GetType() == CFrameType::Table)
+            WalkFrame(*frame, level);
+        return;
+    }
+    case CellKind::Field:
+        if (flags.HasAny(CellFlag::FieldStart | CellFlag::FieldEnd))
+            return;
+        break;
+    default: break;
+    }
+    if (flags.HasAny(CellFlag::ListNumber))
+        return; // the number is the list's to draw
+    uint16_t code = cell.code;
+    RunKind runKind = RunKind::Text;
+    switch (code)
+    {
+    case kHorizontalRuleCode: return;
+    case kParagraphEndCode:
+        runKind = RunKind::Paragraph;
+        code = flags.HasAny(CellFlag::PageBreak)     ? WordChar::kPageBreak
+               : flags.HasAny(CellFlag::ColumnBreak) ? WordChar::kColumnBreak
+                                                     : WordChar::kParagraphMark;
+        break;
+    case kEditorEnDash: code = kEnDash; break;
+    default: break;
+    }
+    Add(runKind, code, cell.formatIndex, level);
+}
+
+ByteVector CExportWalk::BuildRowModifiers(const CTableRow& row, int left)
+{
+    ByteVector bytes;
+    CSprmWriter out(bytes);
+    out.Add16(TableSprm::kTDxaGapHalf, 0);
+    int height = 0;
+    std::vector<int> boundaries;
+    for (const CTableCell* cell = row.GetFirstCell(); cell; cell = cell->GetNext())
+    {
+        const CRect& rect = cell->GetFrame().GetRect();
+        if (boundaries.empty())
+            boundaries.push_back(rect.left - left);
+        boundaries.push_back(rect.right - left);
+        height = std::max(height, rect.Height());
+        if (boundaries.size() > kMaxTableCells)
+            break;
+    }
+    if (height > 0)
+        out.Add16(TableSprm::kTDyaRowHeight, static_cast<uint16_t>(height));
+    const size_t cells = boundaries.size() - 1;
+    out.Put16(TableSprm::kTDefTable);
+    out.Put16(static_cast<uint16_t>(cells * 22 + 4));
+    out.Put8(static_cast<uint8_t>(cells));
+    for (const int boundary : boundaries)
+        out.Put16(static_cast<uint16_t>(boundary));
+    // Each TC80: flags, width and four single borders.
+    for (size_t i = 0; i < cells; ++i)
+    {
+        out.Put16(0);
+        out.Put16(0);
+        for (int side = 0; side < 4; ++side)
+        {
+            CWordBrc border;
+            border.lineWidth = 4;
+            border.borderType = 1;
+            out.Put32(border.PackBrc80());
+        }
+    }
+    return bytes;
+}
+
+void CExportWalk::ExportTable(CFrame& frame, int level)
+{
+    CTable* table = frame.GetTable();
+    if (!table || table->GetRowCount() == 0)
+        return;
+    if (level > 1 && LastCharacter() != WordChar::kParagraphMark)
+        Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), level - 1);
+    const uint8_t story = m_writer.chars.story;
+    const uint16_t mark = level == 1 ? WordChar::kCellMark : WordChar::kParagraphMark;
+    for (const CTableRow& row : table->Rows())
+    {
+        int cells = 0;
+        for (const CTableCell* cell = row.GetFirstCell(); cell && cells < kMaxTableCells; cell = cell->GetNext())
+        {
+            ++cells;
+            m_writer.chars.story = kStoryTableCell;
+            if (CLineList* lines = cell->GetFrame().GetLines())
+                WalkLines(*lines, level);
+            m_writer.chars.story = kStoryTableCell;
+            Add(RunKind::CellEnd, mark, SpecialFormat::kTableMark, level);
+            m_writer.chars.list = 0;
+        }
+        if (cells == 0)
+            continue;
+        m_writer.rowModifiers.push_back(BuildRowModifiers(row, m_pageLeft));
+        Add(RunKind::RowEnd, mark, SpecialFormat::kTableMark, level);
+    }
+    m_writer.chars.story = level > 1 ? kStoryTableCell : story;
+}
+
+void CExportWalk::WalkFootnotes()
+{
+    m_writer.footnoteCps.push_back(0);
+    for (const auto& page : m_document.GetBodyPages())
+    {
+        for (CFrame& frame : page->GetPageFrames())
+        {
+            if (frame.GetType() != CFrameType::NoteArea || !frame.GetLines())
+                continue;
+            // One text per reference: each note's text runs from its number to its last paragraph.
+            bool open = false;
+            for (CLine& line : *frame.GetLines())
+            {
+                const CCharCell* first = line.GetFirstCell();
+                const bool startsNote = first && first->GetKind(Formats()) == CellKind::NoteMark;
+                if (startsNote && open)
+                {
+                    if (LastCharacter() != WordChar::kParagraphMark)
+                    {
+                        Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+                        ++m_writer.footnoteChars;
+                    }
+                    m_writer.footnoteCps.push_back(static_cast<uint32_t>(m_writer.footnoteChars));
+                }
+                open = open || startsNote;
+                const int before = m_writer.textCount;
+                m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
+                EmitLine(line, 0, false);
+                m_writer.footnoteChars += m_writer.textCount - before;
+            }
+            if (open)
+            {
+                if (LastCharacter() != WordChar::kParagraphMark)
+                {
+                    Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+                    ++m_writer.footnoteChars;
+                }
+                m_writer.footnoteCps.push_back(static_cast<uint32_t>(m_writer.footnoteChars));
+            }
+        }
+    }
+    // Exactly one text per reference.
+    m_writer.footnoteCps.resize(m_writer.footnoteRefs.size() + 1, static_cast<uint32_t>(m_writer.footnoteChars));
+    Add(RunKind::Text, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
+    m_writer.footnoteCps.push_back(static_cast<uint32_t>(m_writer.footnoteChars + 1));
+}
+
+void CExportWalk::WalkHeadersAndFooters()
+{
+    // One header and one footer text per section: the walk of the main text started a section wherever they
+    // changed.
+    const CPage* previous = nullptr;
+    const auto emit = [&](const CFrame* frame, uint8_t story) {
+        const int before = m_writer.textCount;
+        if (frame && frame->GetLines())
+        {
+            m_writer.chars.story = story;
+            for (CLine& line : *frame->GetLines())
+            {
+                m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
+                EmitLine(line, 0, false);
+            }
+            if (m_writer.textCount > before && LastCharacter() != WordChar::kParagraphMark)
+                Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+            m_writer.chars.story = 0;
+        }
+        return m_writer.textCount - before;
+    };
+    for (const auto& page : Pages())
+    {
+        if (previous && !StartsSection(*page, *previous))
+            continue;
+        const int header = emit(page->GetHeaderFrame(), kStoryHeader);
+        const int footer = emit(page->GetFooterFrame(), kStoryFooter);
+        m_writer.headerChars += header;
+        m_writer.footerChars += footer;
+        m_writer.headerCps.push_back(static_cast<uint32_t>(header));
+        m_writer.footerCps.push_back(static_cast<uint32_t>(footer));
+        previous = page.get();
+    }
+    if (m_writer.headerChars == 0 && m_writer.footerChars == 0)
+    {
+        m_writer.headerCps.clear();
+        m_writer.footerCps.clear();
+    }
+}
+} // namespace
+
+bool CWordConverter::ExportDocument()
+{
+    if (!m_document || !m_writer)
+        return false;
+    CExportWalk(*m_document, *m_writer).Run(m_progress);
+    return true;
+}

@@ -1,0 +1,278 @@
+#include "filters/word/writer/WordWriter.h"
+
+#include "document/TavoWordDoc.h"
+#include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordUnits.h"
+#include "framework/core/Archive.h"
+#include "framework/ole/StreamFile.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
+
+namespace
+{
+constexpr wchar_t kMainStreamName[] = L"WordDocument";
+constexpr wchar_t kTableStreamName[] = L"1Table";
+constexpr wchar_t kDataStreamName[] = L"Data";
+constexpr size_t kMinimumStreamSize = 4096;
+constexpr size_t kFibPadding = 120;
+constexpr uint8_t kFibTail[] = {0x02, 0x00, 0xD9, 0x00, 0x00, 0x00};
+constexpr int kDefaultCharSize = 200; // of a format code beyond the table
+
+void WriteStream(IStorage& storage, const wchar_t* name, ByteSpan bytes)
+{
+    COleStreamFile stream = COleStreamFile::CreateStream(storage, name);
+    stream.WriteBytes(bytes);
+    const HRESULT result = storage.Commit(STGC_ONLYIFCURRENT);
+    if (FAILED(result))
+        throw COleException(result);
+}
+
+uint32_t RoundedTextEnd(int textBytes)
+{
+    const uint32_t end = kTextStart + static_cast<uint32_t>(textBytes);
+    return end + (kFkpBytes - end % kFkpBytes);
+}
+} // namespace
+
+void FillToMinimum(CArchive& archive, size_t length)
+{
+    if (length < kMinimumStreamSize - 2)
+        WriteZeroBytes(archive, kMinimumStreamSize - length);
+}
+
+CWordWriter::CWordWriter() = default;
+CWordWriter::~CWordWriter() = default;
+
+void CWordWriter::Reset()
+{
+    textCount = headerChars = footerChars = footnoteChars = endnoteChars = 0;
+    sections = std::make_unique<CSectionTable>(m_document && m_document->IsWebLayout());
+    chars.Clear();
+    paragraphs.Clear();
+    listRuns.Clear();
+    footnoteRefs.clear();
+    footnoteCps.clear();
+    endnoteRefs.clear();
+    endnoteCps.clear();
+    bookmarkIds.clear();
+    bookmarkStarts.clear();
+    bookmarkEnds.clear();
+    bookmarkEndIds.clear();
+    headerCps.clear();
+    footerCps.clear();
+    rowModifiers.clear();
+    m_fib.reset();
+    m_pages.clear();
+    m_nextRow = 0;
+    m_hugePapx.clear();
+}
+
+void CWordWriter::SetDocument(CTavoWordDoc* document)
+{
+    m_document = document;
+    chars.SetFormats(document ? &document->GetCharFormats() : nullptr);
+}
+
+const CParaFormatTable* CWordWriter::GetParaFormats() const
+{
+    return m_document ? &m_document->GetParaFormats() : nullptr;
+}
+
+void CWordWriter::AppendRowModifiers(ByteVector& bytes)
+{
+    if (m_nextRow >= rowModifiers.size())
+        return;
+    const ByteVector& row = rowModifiers[m_nextRow++];
+    bytes.insert(bytes.end(), row.begin(), row.end());
+}
+
+uint32_t CWordWriter::AddHugePapx(const ByteVector& modifiers)
+{
+    const uint32_t offset = static_cast<uint32_t>(m_hugePapx.size());
+    const uint16_t length = static_cast<uint16_t>(modifiers.size());
+    m_hugePapx.push_back(static_cast<uint8_t>(length));
+    m_hugePapx.push_back(static_cast<uint8_t>(length >> 8));
+    m_hugePapx.insert(m_hugePapx.end(), modifiers.begin(), modifiers.begin() + length);
+    return offset;
+}
+
+void CWordWriter::BuildParagraphs()
+{
+    const CCharFormatTable* formats = m_document ? &m_document->GetCharFormats() : nullptr;
+    const auto sizeOf = [&](uint16_t format) {
+        return !formats || format >= formats->GetCount() ? kDefaultCharSize : formats->GetAt(format).latinSize;
+    };
+    int runStart = -1;
+    int paragraphStart = 0;
+    int largest = 0;
+    bool picture = false;
+    for (int i = 0; i < chars.GetCount(); ++i)
+    {
+        ChpxRun& item = chars[i];
+        if (item.format == SpecialFormat::kPrevious && runStart >= 0 && chars[runStart].format < SpecialFormat::kFirst)
+            item.format = chars[runStart].format;
+        const bool startsPicture =
+            item.character == WordChar::kPicture && !(i > 0 && chars[i - 1].character == WordChar::kFieldSeparator);
+        const bool joins = runStart >= 0 && i > paragraphStart && !startsPicture && chars[runStart].kind == item.kind &&
+                           chars[runStart].format == item.format;
+        if (joins)
+            ++chars[runStart].runLength;
+        else
+        {
+            runStart = i;
+            item.runLength = 1;
+            if (item.format < SpecialFormat::kFirst)
+                largest = std::max(largest, sizeOf(item.format));
+        }
+        picture = picture || item.format == SpecialFormat::kInlinePicture;
+        const uint16_t c = item.character;
+        const bool ends = c == WordChar::kPageBreak || c == WordChar::kParagraphMark || c == WordChar::kColumnBreak ||
+                          c == WordChar::kCellMark;
+        if (!ends)
+            continue;
+        const int length = i + 1 - paragraphStart;
+        paragraphs.AddParagraph(item, length, largest, picture, *this);
+        listRuns.AddRun(item, length);
+        paragraphStart = i + 1;
+        largest = 0;
+        picture = false;
+    }
+    // Text after the last mark still needs a paragraph of its own.
+    if (paragraphStart < chars.GetCount())
+    {
+        const int length = chars.GetCount() - paragraphStart;
+        paragraphs.AddParagraph(*chars.GetLast(), length, largest, picture, *this);
+        listRuns.AddRun(*chars.GetLast(), length);
+    }
+}
+
+CWordWriter::Counts CWordWriter::CountStories()
+{
+    Counts counts;
+    counts.text = chars.GetCount();
+    if (footnoteChars != 0)
+    {
+        counts.footnotes = footnoteChars + 1;
+        counts.text -= counts.footnotes;
+    }
+    if (endnoteChars != 0)
+    {
+        counts.endnotes = endnoteChars + 1;
+        counts.text -= counts.endnotes;
+    }
+    if (headerChars != 0 || footerChars != 0)
+    {
+        counts.headers = headerChars + footerChars + 1;
+        counts.text -= counts.headers;
+    }
+    if (counts.footnotes != 0 || counts.endnotes != 0 || counts.headers != 0)
+        counts.text -= 1; // the mark after the last story
+    counts.text = std::max(counts.text, 0);
+    return counts;
+}
+
+void CWordWriter::LayOutPages()
+{
+    m_pages.clear();
+    std::array<int, 3> next{};
+    std::array<uint32_t, 3> fcStart = {kTextStart, kTextStart, kTextStart};
+    static constexpr FkpKind kKinds[] = {FkpKind::Chpx, FkpKind::Papx, FkpKind::Lvc};
+    for (auto& fcs : m_binFcs)
+        fcs.clear();
+    for (auto& pages : m_binPages)
+        pages.clear();
+    const uint32_t firstPage = RoundedTextEnd(m_textBytes) / kFkpBytes;
+    bool any = true;
+    while (any)
+    {
+        any = false;
+        for (size_t k = 0; k < 3; ++k)
+        {
+            auto builder = std::make_unique<CFkpBuilder>(kKinds[k], chars, paragraphs, listRuns);
+            if (!builder->HasRunsAt(next[k]))
+                continue;
+            any = true;
+            builder->fcStart = fcStart[k];
+            int used = 0, properties = 0;
+            builder->SelectRuns(next[k], used, properties);
+            builder->LayOut(next[k], used, properties);
+            fcStart[k] = builder->fcStart;
+            m_binFcs[k].push_back(builder->fcs.front());
+            m_binPages[k].push_back(firstPage + static_cast<uint32_t>(m_pages.size()));
+            m_pages.push_back(std::move(builder));
+        }
+    }
+    for (size_t k = 0; k < 3; ++k)
+    {
+        if (!m_binFcs[k].empty())
+            m_binFcs[k].push_back(fcStart[k]);
+    }
+    m_fkpBytes = kFkpBytes * static_cast<int>(m_pages.size());
+}
+
+uint32_t CWordWriter::PlannedFirstSepx() const
+{
+    return RoundedTextEnd(m_textBytes) + static_cast<uint32_t>(m_fkpBytes);
+}
+
+void CWordWriter::Place(FibTable table, CMemFile& stream, uint64_t start)
+{
+    m_fib->SetPlace(table, static_cast<uint32_t>(start), static_cast<uint32_t>(stream.GetPosition() - start));
+}
+
+bool CWordWriter::Write(IStorage* storage)
+{
+    if (!storage)
+        return false;
+    m_fib = std::make_unique<CWordFib>();
+    // Every table is placed as it is written; those that are not written have no length.
+    for (int i = 0; i < kFibTableCount; ++i)
+        m_fib->SetPlace(static_cast<FibTable>(i), 0, 0);
+    m_textBytes = 2 * chars.GetCount();
+    const Counts counts = CountStories();
+    m_fib->SetStoryLength(WordStory::Main, counts.text);
+    m_fib->SetStoryLength(WordStory::Footnotes, counts.footnotes);
+    m_fib->SetStoryLength(WordStory::Headers, counts.headers);
+    m_fib->SetStoryLength(WordStory::Endnotes, counts.endnotes);
+    m_fib->reserved5 = kTextStart;
+    m_fib->reserved6 = kTextStart + static_cast<uint32_t>(m_textBytes);
+    LayOutPages();
+    const ByteVector table = WriteTableStream(counts);
+    const ByteVector main = WriteMainStream();
+    WriteStream(*storage, kTableStreamName, table);
+    WriteStream(*storage, kMainStreamName, main);
+    if (!m_hugePapx.empty())
+        WriteStream(*storage, kDataStreamName, WriteDataStream());
+    return true;
+}
+
+ByteVector CWordWriter::WriteMainStream()
+{
+    CMemFile stream;
+    CArchive archive(stream, CArchive::Mode::Store);
+    m_fib->Write(archive);
+    WriteZeroBytes(archive, kFibPadding);
+    archive.Write(kFibTail, sizeof kFibTail);
+    for (int i = 0; i < chars.GetCount(); ++i)
+        archive << chars[i].character;
+    WriteZeroBytes(archive, RoundedTextEnd(m_textBytes) - stream.GetPosition());
+    for (const auto& page : m_pages)
+        stream.WriteBytes(page->Serialize());
+    for (int i = 0; i < sections->GetCount(); ++i)
+        sections->GetSepx(i).Write(archive);
+    const uint32_t cbMac = static_cast<uint32_t>(stream.GetPosition());
+    FillToMinimum(archive, stream.GetPosition());
+    stream.Seek(FibOffset::kMac);
+    archive << cbMac;
+    return stream.Detach();
+}
+
+ByteVector CWordWriter::WriteDataStream()
+{
+    CMemFile stream;
+    CArchive archive(stream, CArchive::Mode::Store);
+    stream.WriteBytes(m_hugePapx);
+    FillToMinimum(archive, stream.GetPosition());
+    return stream.Detach();
+}

@@ -1,0 +1,179 @@
+#include "WordTesting.h"
+#include "filters/word/WordFilter.h"
+#include "filters/word/parser/WordParser.h"
+#include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordPropertySet.h"
+#include "filters/word/records/WordUnits.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
+#include "framework/ole/StreamFile.h"
+#include "html/HtmlDocumentFixture.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+using StreamMap = std::map<std::wstring, ByteVector>;
+
+StreamMap ReadStreams(const CString& path)
+{
+    StreamMap streams;
+    CComPtr<IStorage> storage;
+    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())))
+        return streams;
+    for (const wchar_t* name : {L"WordDocument", L"1Table", L"0Table", L"Data"})
+    {
+        if (std::optional<COleStreamFile> stream = COleStreamFile::OpenStream(*storage, name))
+            streams[name] = stream->ReadToEnd();
+    }
+    return streams;
+}
+
+// A program of the host system sees files by their host names.
+std::string HostPath(const CString& path)
+{
+    using ToHostName = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<ToHostName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = convert ? convert(path.c_str()) : nullptr;
+    const std::string hostPath = name ? name : "";
+    if (name)
+        HeapFree(GetProcessHeap(), 0, name);
+    return hostPath;
+}
+
+constexpr char kOfficeProgram[] = "/usr/bin/soffice";
+
+bool HasOffice()
+{
+    return GetFileAttributesA((std::string("\\\\?\\unix") + kOfficeProgram).c_str()) != INVALID_FILE_ATTRIBUTES ||
+           GetFileAttributesW(L"Z:\\usr\\bin\\soffice") != INVALID_FILE_ATTRIBUTES;
+}
+
+// What an independent reader makes of the file: its text as UTF-8, or nothing when it could not convert it.
+std::optional<std::string> ReadWithOffice(const CTempFolder& folder, std::wstring_view name)
+{
+    const std::string out = HostPath(folder.PathOf(L"office"));
+    const std::string profile = HostPath(folder.PathOf(L"profile"));
+    const std::string command = std::string(kOfficeProgram) + " -env:UserInstallation=file://" + profile +
+                                " --headless --convert-to \"txt:Text (encoded):UTF8\" --outdir \"" + out + "\" \"" +
+                                HostPath(folder.PathOf(name)) + "\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    CString wide = FromUtf8(command);
+    if (!CreateProcessW(nullptr, wide.GetBuffer(wide.GetLength()), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                        nullptr, &startup, &process))
+        return std::nullopt;
+    CloseHandle(process.hThread);
+    CString base(name);
+    base = base.Left(base.ReverseFind(L'.'));
+    const CString result = folder.PathOf(L"office\\" + std::wstring(base.c_str()) + L".txt");
+    const DWORD start = GetTickCount();
+    std::optional<ByteVector> bytes;
+    // The file appears once the conversion has ended.
+    while (GetTickCount() - start < 120000)
+    {
+        if (WaitForSingleObject(process.hProcess, 200) == WAIT_OBJECT_0 || GetTickCount() - start > 5000)
+        {
+            bytes = ReadFileBytes(result);
+            if (bytes && !bytes->empty())
+                break;
+        }
+    }
+    CloseHandle(process.hProcess);
+    if (!bytes)
+        return std::nullopt;
+    std::string text(AsChars(*bytes));
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    std::erase(text, '\r');
+    return text;
+}
+
+uint32_t At32(const ByteVector& bytes, size_t offset)
+{
+    return ReadLE32(bytes, offset);
+}
+
+class WordSaveTest : public testing::Test
+{
+protected:
+    CString Save(std::wstring_view name)
+    {
+        const CScopedValue current(g_pCurrentDoc, &page.document);
+        const CString path = folder.PathOf(name);
+        EXPECT_TRUE(CWordFilter::Export(path, page.document, nullptr));
+        return path;
+    }
+
+    CHtmlTestDocument page;
+    CTempFolder folder;
+};
+
+TEST_F(WordSaveTest, AnEmptyParagraphMakesTheSmallestWholeFile)
+{
+    const StreamMap streams = ReadStreams(Save(L"empty.doc"));
+    ASSERT_TRUE(streams.contains(L"WordDocument"));
+    ASSERT_TRUE(streams.contains(L"1Table"));
+    EXPECT_FALSE(streams.contains(L"Data"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    const ByteVector& table = streams.at(L"1Table");
+    EXPECT_EQ(main.size(), 4096u);
+    EXPECT_EQ(Hex("ECA5C100"), ByteVector(main.begin(), main.begin() + 4));
+    EXPECT_EQ(ReadLE16(main, 1024), 13);
+    // The text of one character is followed by zeros up to the first page, a CHPX page.
+    const uint32_t binFc = At32(main, FibFcOffset(FibTable::PlcfBteChpx));
+    ASSERT_EQ(At32(main, FibLcbOffset(FibTable::PlcfBteChpx)), 12u);
+    EXPECT_EQ(At32(table, binFc + 8), 3u); // page 3: at byte 1536
+    EXPECT_EQ(At32(main, 1536), 1024u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcfSed)), 20u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::Clx)), 21u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::Dop)), 500u);
+    const uint32_t cbMac = At32(main, FibOffset::kMac);
+    EXPECT_EQ(cbMac, 1536u + 3 * 512 + 50);
+    for (int i = 0; i < kFibTableCount; ++i)
+    {
+        const uint32_t fc = At32(main, FibFcOffset(static_cast<FibTable>(i)));
+        const uint32_t lcb = At32(main, FibLcbOffset(static_cast<FibTable>(i)));
+        if (lcb != 0)
+        {
+            EXPECT_LE(uint64_t{fc} + lcb, table.size()) << "table " << i;
+        }
+    }
+}
+
+TEST_F(WordSaveTest, OurReaderOpensWhatIsSaved)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>First <b>bold</b> line</p><p align=center>한글 둘째</p>"));
+    const CString path = Save(L"two.doc");
+    CComPtr<IStorage> storage;
+    ASSERT_TRUE(SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, STGM_PRIORITY, nullptr, 0, storage.Receive())));
+    CWordPropertySet properties;
+    CWordParser parser(*storage, properties);
+    ASSERT_TRUE(parser.Open());
+    EXPECT_GT(parser.GetStoryLength(WordStory::Main), 20);
+}
+
+TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    std::wstring html = L"<p>Plain and <b>bold</b> and <i>italic</i> text</p><p style='text-indent:20pt'>한글 문단</p>"
+                        L"<table border=1><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td><td>b2</td></tr></table>"
+                        L"<p>After the table</p>";
+    // Enough text for several formatted pages.
+    for (int i = 0; i < 60; ++i)
+        html += L"<p>Paragraph <b>" + std::to_wstring(i) + L"</b> <i>with</i> <u>mixed</u> formats</p>";
+    ASSERT_TRUE(page.PutHtml(html));
+    Save(L"rich.doc");
+    const std::optional<std::string> text = ReadWithOffice(folder, L"rich.doc");
+    ASSERT_TRUE(text) << "LibreOffice did not convert the file";
+    EXPECT_NE(text->find("Plain and bold and italic text"), std::string::npos) << *text;
+    EXPECT_NE(text->find("한글 문단"), std::string::npos);
+    EXPECT_NE(text->find("a1"), std::string::npos);
+    EXPECT_NE(text->find("b2"), std::string::npos);
+    EXPECT_NE(text->find("After the table"), std::string::npos);
+    EXPECT_NE(text->find("Paragraph 59 with mixed formats"), std::string::npos);
+}
+} // namespace
