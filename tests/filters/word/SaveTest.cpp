@@ -160,18 +160,24 @@ TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
     if (!HasOffice())
         GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
     std::wstring html = L"<p>Plain and <b>bold</b> and <i>italic</i> text</p><p style='text-indent:20pt'>한글 문단</p>"
-                        L"<table border=1><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td><td>b2</td></tr></table>"
+                        L"<table border=1><tr><td rowspan=2>a1</td><td bgcolor=#ff0000>b1</td></tr>"
+                        L"<tr><td>b2</td></tr><tr><td>a3</td><td>b3</td></tr></table>"
+                        L"<ul><li>dot one<li>dot two</ul><p>between</p><ol><li>first<li>second</ol>"
                         L"<p>After the table</p>";
     // Enough text for several formatted pages.
     for (int i = 0; i < 60; ++i)
         html += L"<p>Paragraph <b>" + std::to_wstring(i) + L"</b> <i>with</i> <u>mixed</u> formats</p>";
     ASSERT_TRUE(page.PutHtml(html));
     Save(L"rich.doc");
+    CopyFileW(folder.PathOf(L"rich.doc").c_str(), L"Z:\\tmp\\rich.doc", FALSE);
     const std::optional<std::string> text = ReadWithOffice(folder, L"rich.doc");
     ASSERT_TRUE(text) << "LibreOffice did not convert the file";
     EXPECT_NE(text->find("Plain and bold and italic text"), std::string::npos) << *text;
     EXPECT_NE(text->find("한글 문단"), std::string::npos);
     EXPECT_NE(text->find("a1"), std::string::npos);
+    EXPECT_NE(text->find("1. first"), std::string::npos);
+    EXPECT_NE(text->find("2. second"), std::string::npos);
+    EXPECT_NE(text->find("\nbetween\n"), std::string::npos) << "a list runs on";
     EXPECT_NE(text->find("b2"), std::string::npos);
     EXPECT_NE(text->find("After the table"), std::string::npos);
     EXPECT_NE(text->find("Paragraph 59 with mixed formats"), std::string::npos);

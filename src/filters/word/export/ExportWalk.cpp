@@ -1,3 +1,5 @@
+#include "filters/word/export/ExportWalk.h"
+
 #include "document/TavoWordDoc.h"
 #include "filters/word/import/WordConverter.h"
 #include "filters/word/writer/WordWriter.h"
@@ -23,13 +25,6 @@ constexpr wchar_t kEditorEnDash = 150;
 constexpr uint16_t kWordSpace = 32;
 constexpr int kMaxTableDepth = 8;
 
-namespace TableSprm
-{
-constexpr uint16_t kTDxaGapHalf = 0x9602;
-constexpr uint16_t kTDyaRowHeight = 0x9407;
-constexpr uint16_t kTDefTable = 0xD608;
-} // namespace TableSprm
-
 // The cells of a line list, compared as the walk decides whether a header or footer changed.
 bool SameLines(const CFrame* first, const CFrame* second)
 {
@@ -49,38 +44,7 @@ bool SameLines(const CFrame* first, const CFrame* second)
     return true;
 }
 
-// Walks the editor's document into the writer's character list, in the order of Word's stories.
-class CExportWalk
-{
-public:
-    CExportWalk(CTavoWordDoc& document, CWordWriter& writer) : m_document(document), m_writer(writer) {}
-
-    void Run(CProgressCtrl* progress);
-
-private:
-    CCharFormatTable& Formats() { return m_document.GetCharFormats(); }
-    void Add(RunKind kind, uint16_t character, uint16_t format, int level, uint32_t value1 = 0, uint32_t value2 = 0);
-    uint16_t LastFormat() const;
-    uint16_t LastCharacter() const;
-    void WalkMainText();
-    bool StartsSection(const CPage& page, const CPage& previous) const;
-    void WalkFrame(CFrame& frame, int level);
-    void WalkLines(CLineList& lines, int level);
-    void EmitLine(CLine& line, int level, bool lastInCell);
-    void EmitCell(const CCharCell& cell, int level);
-    void EmitNoteMark(const CCharCell& cell, CellFlags flags, int level);
-    void ExportTable(CFrame& frame, int level);
-    ByteVector BuildRowModifiers(const CTableRow& row, int left);
-    void WalkFootnotes();
-    void WalkHeadersAndFooters();
-    CPageArray& Pages() { return m_document.GetActivePages(); }
-
-    CTavoWordDoc& m_document;
-    CWordWriter& m_writer;
-    bool m_footnoteSeen = false;
-    bool m_endnoteSeen = false;
-    int m_pageLeft = 0;
-};
+} // namespace
 
 void CExportWalk::Add(RunKind kind, uint16_t character, uint16_t format, int level, uint32_t value1, uint32_t value2)
 {
@@ -166,33 +130,45 @@ void CExportWalk::WalkMainText()
     m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
 }
 
-void CExportWalk::WalkFrame(CFrame& frame, int level)
+CCharFormatTable& CExportWalk::Formats()
+{
+    return m_document.GetCharFormats();
+}
+
+CPageArray& CExportWalk::Pages()
+{
+    return m_document.GetActivePages();
+}
+
+void CExportWalk::WalkFrame(const CFrame& frame, int level, const CFrame* outerCell)
 {
     if (!frame.HasContent())
         return;
     if (frame.HasTextLines())
     {
-        if (CLineList* lines = frame.GetLines())
+        if (const CLineList* lines = frame.GetLines())
             WalkLines(*lines, level);
         return;
     }
     if (frame.GetType() == CFrameType::Table && level < kMaxTableDepth)
-        ExportTable(frame, level + 1);
+        ExportTable(frame, level + 1, outerCell);
 }
 
-void CExportWalk::WalkLines(CLineList& lines, int level)
+void CExportWalk::WalkLines(const CLineList& lines, int level)
 {
     const int count = lines.GetCount();
     int index = 0;
-    for (CLine& line : lines)
+    for (const CLine& line : lines)
     {
-        m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
-        EmitLine(line, level, level > 0 && ++index == count);
+        ++index;
+        EmitLine(line, level, level > 0 && index == count);
     }
 }
 
-void CExportWalk::EmitLine(CLine& line, int level, bool lastInCell)
+void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
 {
+    m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
+    m_currentLine = &line;
     const CCharCellArray& cells = line.GetCells();
     const int count = cells.GetCount();
     for (int i = 0; i < count; ++i)
@@ -205,8 +181,9 @@ void CExportWalk::EmitLine(CLine& line, int level, bool lastInCell)
     }
 }
 
-void CExportWalk::EmitNoteMark(const CCharCell& cell, CellFlags flags, int level)
+void CExportWalk::EmitNoteMark(const CCharCell& cell, int level)
 {
+    const CellFlags flags = cell.GetFlags(Formats());
     const uint16_t format = cell.formatIndex;
     if (flags.HasAny(CellFlag::FootnoteRef | CellFlag::EndnoteRef))
     {
@@ -241,12 +218,12 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
             m_writer.bookmarkEnds.push_back(static_cast<uint32_t>(m_writer.textCount));
         }
         return;
-    case CellKind::NoteMark: EmitNoteMark(cell, flags, level); return;
+    case CellKind::NoteMark: EmitNoteMark(cell, level); return;
     case CellKind::Anchor:
     {
-        CFrame* frame = cell.GetObjectFrame(m_document);
+        const CFrame* frame = cell.GetObjectFrame(m_document);
         if (frame && frame->GetType() == CFrameType::Table)
-            WalkFrame(*frame, level);
+            WalkFrame(*frame, level, level > 0 && m_currentLine ? m_currentLine->GetFrame() : nullptr);
         return;
     }
     case CellKind::Field:
@@ -255,8 +232,16 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
         break;
     default: break;
     }
-    if (flags.HasAny(CellFlag::ListNumber))
-        return; // the number is the list's to draw
+    // The number of a listed paragraph becomes its list's level text.
+    if (kind == CellKind::Character && flags.HasAny(CellFlag::ListNumber))
+    {
+        if (m_pending.codes.empty())
+            m_pending.format = cell.formatIndex;
+        m_pending.codes.push_back(cell.code);
+        return;
+    }
+    if (!m_pending.codes.empty() && m_currentLine)
+        MakeListFromNumbering(*m_currentLine);
     uint16_t code = cell.code;
     RunKind runKind = RunKind::Text;
     switch (code)
@@ -272,77 +257,12 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
     default: break;
     }
     Add(runKind, code, cell.formatIndex, level);
-}
-
-ByteVector CExportWalk::BuildRowModifiers(const CTableRow& row, int left)
-{
-    ByteVector bytes;
-    CSprmWriter out(bytes);
-    out.Add16(TableSprm::kTDxaGapHalf, 0);
-    int height = 0;
-    std::vector<int> boundaries;
-    for (const CTableCell* cell = row.GetFirstCell(); cell; cell = cell->GetNext())
+    // The list number holds for one paragraph.
+    if (runKind == RunKind::Paragraph)
     {
-        const CRect& rect = cell->GetFrame().GetRect();
-        if (boundaries.empty())
-            boundaries.push_back(rect.left - left);
-        boundaries.push_back(rect.right - left);
-        height = std::max(height, rect.Height());
-        if (boundaries.size() > kMaxTableCells)
-            break;
+        m_writer.chars.list = 0;
+        m_writer.chars.listLevel = 0;
     }
-    if (height > 0)
-        out.Add16(TableSprm::kTDyaRowHeight, static_cast<uint16_t>(height));
-    const size_t cells = boundaries.size() - 1;
-    out.Put16(TableSprm::kTDefTable);
-    out.Put16(static_cast<uint16_t>(cells * 22 + 4));
-    out.Put8(static_cast<uint8_t>(cells));
-    for (const int boundary : boundaries)
-        out.Put16(static_cast<uint16_t>(boundary));
-    // Each TC80: flags, width and four single borders.
-    for (size_t i = 0; i < cells; ++i)
-    {
-        out.Put16(0);
-        out.Put16(0);
-        for (int side = 0; side < 4; ++side)
-        {
-            CWordBrc border;
-            border.lineWidth = 4;
-            border.borderType = 1;
-            out.Put32(border.PackBrc80());
-        }
-    }
-    return bytes;
-}
-
-void CExportWalk::ExportTable(CFrame& frame, int level)
-{
-    CTable* table = frame.GetTable();
-    if (!table || table->GetRowCount() == 0)
-        return;
-    if (level > 1 && LastCharacter() != WordChar::kParagraphMark)
-        Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), level - 1);
-    const uint8_t story = m_writer.chars.story;
-    const uint16_t mark = level == 1 ? WordChar::kCellMark : WordChar::kParagraphMark;
-    for (const CTableRow& row : table->Rows())
-    {
-        int cells = 0;
-        for (const CTableCell* cell = row.GetFirstCell(); cell && cells < kMaxTableCells; cell = cell->GetNext())
-        {
-            ++cells;
-            m_writer.chars.story = kStoryTableCell;
-            if (CLineList* lines = cell->GetFrame().GetLines())
-                WalkLines(*lines, level);
-            m_writer.chars.story = kStoryTableCell;
-            Add(RunKind::CellEnd, mark, SpecialFormat::kTableMark, level);
-            m_writer.chars.list = 0;
-        }
-        if (cells == 0)
-            continue;
-        m_writer.rowModifiers.push_back(BuildRowModifiers(row, m_pageLeft));
-        Add(RunKind::RowEnd, mark, SpecialFormat::kTableMark, level);
-    }
-    m_writer.chars.story = level > 1 ? kStoryTableCell : story;
 }
 
 void CExportWalk::WalkFootnotes()
@@ -356,7 +276,7 @@ void CExportWalk::WalkFootnotes()
                 continue;
             // One text per reference: each note's text runs from its number to its last paragraph.
             bool open = false;
-            for (CLine& line : *frame.GetLines())
+            for (const CLine& line : *frame.GetLines())
             {
                 const CCharCell* first = line.GetFirstCell();
                 const bool startsNote = first && first->GetKind(Formats()) == CellKind::NoteMark;
@@ -371,7 +291,6 @@ void CExportWalk::WalkFootnotes()
                 }
                 open = open || startsNote;
                 const int before = m_writer.textCount;
-                m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
                 EmitLine(line, 0, false);
                 m_writer.footnoteChars += m_writer.textCount - before;
             }
@@ -402,11 +321,8 @@ void CExportWalk::WalkHeadersAndFooters()
         if (frame && frame->GetLines())
         {
             m_writer.chars.story = story;
-            for (CLine& line : *frame->GetLines())
-            {
-                m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
+            for (const CLine& line : *frame->GetLines())
                 EmitLine(line, 0, false);
-            }
             if (m_writer.textCount > before && LastCharacter() != WordChar::kParagraphMark)
                 Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
             m_writer.chars.story = 0;
@@ -431,8 +347,6 @@ void CExportWalk::WalkHeadersAndFooters()
         m_writer.footerCps.clear();
     }
 }
-} // namespace
-
 bool CWordConverter::ExportDocument()
 {
     if (!m_document || !m_writer)

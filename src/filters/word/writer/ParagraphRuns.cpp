@@ -84,13 +84,15 @@ std::pair<int16_t, uint16_t> LineSpacing(const CParaFormat& format, int largestS
     return {static_cast<int16_t>(hasInlinePicture ? height : -height), 0};
 }
 
-void AddListAndTable(CSprmWriter& out, const PapxRun& run)
+void AddListAndTable(CSprmWriter& out, const PapxRun& run, bool afterList)
 {
     if (run.list != 0)
     {
         out.Add8(Sprm::kPIlvl, run.listLevel);
         out.Add16(Sprm::kPIlfo, run.list);
     }
+    else if (afterList)
+        out.Add16(Sprm::kPIlfo, 0); // readers carry a list on to the next paragraph that does not end it
     if (run.story == kStoryTableCell)
     {
         out.Add8(Sprm::kPFInTable, 1);
@@ -123,6 +125,7 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
 {
     ByteVector bytes = {0, 0, 0, 0}; // cb, cb', istd
     CSprmWriter out(bytes);
+    const bool afterList = !m_runs.empty() && m_runs.back().list != 0;
     const CParaFormatTable* formats = writer.GetParaFormats();
     const CParaFormat* format =
         formats && run.paraFormat < formats->GetCount() ? &formats->GetAt(run.paraFormat) : nullptr;
@@ -134,7 +137,7 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
         {
             out.Add8(Sprm::kPJc, 0);
             out.Add32(Sprm::kPDyaLine, static_cast<uint16_t>(-(run.largestSize + kFallbackLeading)));
-            AddListAndTable(out, run);
+            AddListAndTable(out, run, afterList);
             break;
         }
         out.Add8(Sprm::kPJc, WordAlignment(format->alignment));
@@ -172,18 +175,18 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
             for (int i = 0; i < count; ++i)
                 out.Put8(TabDescriptor(format->tabs[static_cast<size_t>(i)]));
         }
-        AddListAndTable(out, run);
+        AddListAndTable(out, run, afterList);
         break;
     case RunKind::CellEnd:
         if (format)
             out.Add8(Sprm::kPJc, WordAlignment(format->alignment));
-        AddListAndTable(out, run);
+        AddListAndTable(out, run, afterList);
         if (run.story == kStoryTableCell && run.depth > 1)
             out.Add8(Sprm::kPFInnerTableCell, 1);
         break;
     case RunKind::RowEnd:
     {
-        AddListAndTable(out, run);
+        AddListAndTable(out, run, afterList);
         ByteVector table;
         CSprmWriter rowOut(table);
         if (run.story != kStoryTableCell)

@@ -19,6 +19,8 @@ constexpr uint16_t kAssociatedStrings = 18;
 constexpr int kEmptySlotsAfterNormal = 9;
 constexpr int kEmptySlotsAfterDefaultFont = 5;
 constexpr uint16_t kDefaultParagraphFontStyle = 10;
+constexpr uint32_t kFirstListId = 0x5C946295;
+constexpr uint8_t kHybridList = 0x10;
 
 void WriteStyle(CArchive& archive, int sti, int sgc, int cupx, int istdNext, uint16_t length, uint16_t bchUpe,
                 std::wstring_view name, bool withProperties)
@@ -155,6 +157,52 @@ void CWordWriter::WriteBookmarks(CArchive& archive, CMemFile& stream)
     Place(FibTable::PlcfBkl, stream, start);
 }
 
+void CWordWriter::WriteLists(CArchive& archive, CMemFile& stream)
+{
+    const uint64_t start = stream.GetPosition();
+    const auto lsid = [&](size_t index) { return static_cast<uint32_t>(kFirstListId + start + index); };
+    archive << static_cast<uint16_t>(lists.size());
+    for (size_t i = 0; i < lists.size(); ++i)
+    {
+        archive << lsid(i) << uint32_t{0};
+        for (int level = 0; level < kWordListLevels; ++level)
+            archive << kNoBaseStyle;
+        archive << kHybridList << uint8_t{0};
+    }
+    Place(FibTable::PlfLst, stream, start);
+    // The levels follow the list table without being counted in its length.
+    for (const CWordList& list : lists)
+    {
+        for (const CWordListLevel& level : list.levels)
+        {
+            archive << level.iStartAt << level.nfc << level.flags;
+            archive.Write(level.rgbxchNums.data(), level.rgbxchNums.size());
+            archive << level.ixchFollow << level.dxaIndentSav << level.reserved
+                    << static_cast<uint8_t>(level.grpprlChpx.size()) << static_cast<uint8_t>(level.grpprlPapx.size())
+                    << uint8_t{0} << uint8_t{0};
+            archive.Write(level.grpprlPapx.data(), level.grpprlPapx.size());
+            archive.Write(level.grpprlChpx.data(), level.grpprlChpx.size());
+            archive << static_cast<uint16_t>(level.text.size());
+            for (const wchar_t c : level.text)
+                archive << static_cast<uint16_t>(c);
+        }
+    }
+    uint64_t at = stream.GetPosition();
+    archive << static_cast<uint32_t>(lists.size());
+    for (size_t i = 0; i < lists.size(); ++i)
+    {
+        archive << lsid(i);
+        WriteZeroBytes(archive, 12);
+    }
+    for (size_t i = 0; i < lists.size(); ++i)
+        archive << uint32_t{0xFFFFFFFF};
+    Place(FibTable::PlfLfo, stream, at);
+    at = stream.GetPosition();
+    archive << kExtendedStrings << static_cast<uint16_t>(lists.size()) << uint16_t{0};
+    WriteZeroBytes(archive, 2 * lists.size());
+    Place(FibTable::SttbListNames, stream, at);
+}
+
 void CWordWriter::WriteFonts(CArchive& archive, CMemFile& stream)
 {
     const uint64_t start = stream.GetPosition();
@@ -232,6 +280,8 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
     if (!bookmarkIds.empty())
         WriteBookmarks(archive, stream);
     WriteZeroBytes(archive, kBlockAfterBookmarks);
+    if (!lists.empty())
+        WriteLists(archive, stream);
     WriteZeroBytes(archive, kBlockAfterLists);
 
     start = stream.GetPosition();

@@ -62,6 +62,7 @@ void CWordWriter::Reset()
     headerCps.clear();
     footerCps.clear();
     rowModifiers.clear();
+    lists.clear();
     m_fib.reset();
     m_pages.clear();
     m_nextRow = 0;

@@ -15,6 +15,30 @@ class CWordFib;
 // Streams shorter than 4096 bytes are filled up to that size.
 void FillToMinimum(CArchive& archive, size_t length);
 
+// One level of a list as the list table holds it.
+struct CWordListLevel
+{
+    int32_t iStartAt = 1;
+    uint8_t nfc = 0;
+    uint8_t flags = 0;
+    std::array<uint8_t, 9> rgbxchNums{};
+    uint8_t ixchFollow = 0;
+    int32_t dxaIndentSav = 0;
+    int32_t reserved = 0;
+    ByteVector grpprlPapx;
+    ByteVector grpprlChpx;
+    std::wstring text; // the placeholders are the level numbers 0 to 8
+};
+
+constexpr int kWordListLevels = 9;
+
+struct CWordList
+{
+    int sourceIndex = 0; // the editor's list definition
+    bool bullet = false;
+    std::array<CWordListLevel, kWordListLevels> levels;
+};
+
 class CWordWriter
 {
 public:
@@ -52,7 +76,8 @@ public:
     std::vector<uint32_t> bookmarkStarts, bookmarkEnds;
     std::vector<uint16_t> bookmarkEndIds;
     std::vector<uint32_t> headerCps, footerCps;
-    std::vector<ByteVector> rowModifiers; // one per table row, in the order of the row marks
+    std::vector<ByteVector> rowModifiers;
+    std::vector<CWordList> lists; // one per table row, in the order of the row marks
 
     // The paragraph pass: groups the items into runs and paragraphs.
     void BuildParagraphs();
@@ -74,6 +99,7 @@ private:
     void WriteBinTables(CArchive& archive, CMemFile& stream);
     void WriteBookmarks(CArchive& archive, CMemFile& stream);
     void WriteFonts(CArchive& archive, CMemFile& stream);
+    void WriteLists(CArchive& archive, CMemFile& stream);
     // Records a table written from `start` to the stream's position.
     void Place(FibTable table, CMemFile& stream, uint64_t start);
     uint32_t PlannedFirstSepx() const;
