@@ -9,6 +9,8 @@
 #include "framework/core/File.h"
 #include "framework/ole/StreamFile.h"
 #include "html/HtmlDocumentFixture.h"
+#include "imaging/store/PictureStore.h"
+#include "model/frame/PictureFrame.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -51,12 +53,14 @@ bool HasOffice()
 }
 
 // What an independent reader makes of the file: its text as UTF-8, or nothing when it could not convert it.
-std::optional<std::string> ReadWithOffice(const CTempFolder& folder, std::wstring_view name)
+std::optional<std::string> ReadWithOffice(const CTempFolder& folder, std::wstring_view name,
+                                          const std::string& filter = "txt:Text (encoded):UTF8",
+                                          std::wstring_view extension = L".txt")
 {
     const std::string out = HostPath(folder.PathOf(L"office"));
     const std::string profile = HostPath(folder.PathOf(L"profile"));
     const std::string command = std::string(kOfficeProgram) + " -env:UserInstallation=file://" + profile +
-                                " --headless --convert-to \"txt:Text (encoded):UTF8\" --outdir \"" + out + "\" \"" +
+                                " --headless --convert-to \"" + filter + "\" --outdir \"" + out + "\" \"" +
                                 HostPath(folder.PathOf(name)) + "\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -68,7 +72,7 @@ std::optional<std::string> ReadWithOffice(const CTempFolder& folder, std::wstrin
     CloseHandle(process.hThread);
     CString base(name);
     base = base.Left(base.ReverseFind(L'.'));
-    const CString result = folder.PathOf(L"office\\" + std::wstring(base.c_str()) + L".txt");
+    const CString result = folder.PathOf(L"office\\" + std::wstring(base.c_str()) + std::wstring(extension));
     const DWORD start = GetTickCount();
     std::optional<ByteVector> bytes;
     // The file appears once the conversion has ended.
@@ -143,6 +147,48 @@ TEST_F(WordSaveTest, AnEmptyParagraphMakesTheSmallestWholeFile)
     }
 }
 
+TEST_F(WordSaveTest, APictureGoesToTheDataStreamWithItsOwnBytes)
+{
+    const ByteVector png = Hex("89504E470D0A1A0A0000000D49484452000000010000000108060000001F15C489"
+                               "0000000D49444154789C63000100000500010D0A2DB40000000049454E44AE426082");
+    CTavoWordDoc& document = page.document;
+    const int id = document.GetPictures().AddPicture(CopyToGlobalMemory(png), PictureType::Png, PictureUse::Document);
+    ASSERT_NE(id, 0);
+    std::unique_ptr<CPictureFrame> frame = document.NewPictureFrame();
+    frame->SetPictureId(id);
+    frame->SetRect({0, 0, 2000, 1500});
+    frame->SetPlacement(FramePlacement::Inline);
+    CLine& line = *document.GetFirstLine();
+    CCharCell anchor = MakeCharCell(document.GetCharFormats(), 0, 0, CellKind::Anchor);
+    anchor.SetObject(document, std::move(frame));
+    line.GetCells().InsertAt(0, anchor);
+    line.SetFlag(LineFlag::HasAnchors);
+
+    const StreamMap streams = ReadStreams(Save(L"picture.doc"));
+    ASSERT_TRUE(streams.contains(L"Data"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    EXPECT_TRUE(ReadLE16(main, FibOffset::kFlags) & static_cast<uint16_t>(FibFlag::HasPic));
+    EXPECT_EQ(ReadLE16(main, 1024), 1); // the picture character
+    const ByteVector& data = streams.at(L"Data");
+    // The descriptor: its length covers the drawing records, the size is the frame's, the picture is a shape.
+    const uint32_t lcb = ReadLE32(data, 0);
+    EXPECT_EQ(ReadLE16(data, 4), 68);
+    EXPECT_EQ(ReadLE16(data, 6), 0x64);
+    EXPECT_EQ(ReadLE16(data, 28), 2000);
+    EXPECT_EQ(ReadLE16(data, 30), 1500);
+    ASSERT_LE(lcb, data.size());
+    const auto found = std::search(data.begin(), data.begin() + lcb, png.begin(), png.end());
+    ASSERT_NE(found, data.begin() + lcb);
+    EXPECT_EQ(static_cast<size_t>(data.begin() + lcb - found), png.size()) << "the picture ends the records";
+    if (HasOffice())
+    {
+        // An independent reader shows it at the frame's size: 2000 x 1500 twips are 133 x 100 pixels.
+        const std::optional<std::string> html = ReadWithOffice(folder, L"picture.doc", "html", L".html");
+        ASSERT_TRUE(html);
+        EXPECT_NE(html->find("width=\"133\" height=\"100\""), std::string::npos) << *html;
+    }
+}
+
 TEST_F(WordSaveTest, OurReaderOpensWhatIsSaved)
 {
     ASSERT_TRUE(page.PutHtml(L"<p>First <b>bold</b> line</p><p align=center>한글 둘째</p>"));
@@ -169,7 +215,6 @@ TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
         html += L"<p>Paragraph <b>" + std::to_wstring(i) + L"</b> <i>with</i> <u>mixed</u> formats</p>";
     ASSERT_TRUE(page.PutHtml(html));
     Save(L"rich.doc");
-    CopyFileW(folder.PathOf(L"rich.doc").c_str(), L"Z:\\tmp\\rich.doc", FALSE);
     const std::optional<std::string> text = ReadWithOffice(folder, L"rich.doc");
     ASSERT_TRUE(text) << "LibreOffice did not convert the file";
     EXPECT_NE(text->find("Plain and bold and italic text"), std::string::npos) << *text;

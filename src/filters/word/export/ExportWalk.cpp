@@ -4,10 +4,12 @@
 #include "filters/word/import/WordConverter.h"
 #include "filters/word/writer/WordWriter.h"
 #include "framework/window/CommonControls.h"
+#include "imaging/store/PictureStore.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FormatTable.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
@@ -181,6 +183,17 @@ void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
     }
 }
 
+// Floating pictures go out in line with the text at their anchor.
+void CExportWalk::EmitPicture(const CFrame& frame, int level)
+{
+    const auto& picture = static_cast<const CPictureFrame&>(frame);
+    const CPictureEntry* entry = m_document.GetPictures().FindById(picture.GetPictureId());
+    if (!entry)
+        return;
+    if (const std::optional<uint32_t> offset = m_writer.AddInlinePicture(frame, *entry))
+        Add(RunKind::Special, WordChar::kPicture, SpecialFormat::kInlinePicture, level, *offset);
+}
+
 void CExportWalk::EmitNoteMark(const CCharCell& cell, int level)
 {
     const CellFlags flags = cell.GetFlags(Formats());
@@ -222,8 +235,12 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
     case CellKind::Anchor:
     {
         const CFrame* frame = cell.GetObjectFrame(m_document);
-        if (frame && frame->GetType() == CFrameType::Table)
+        if (!frame)
+            return;
+        if (frame->GetType() == CFrameType::Table)
             WalkFrame(*frame, level, level > 0 && m_currentLine ? m_currentLine->GetFrame() : nullptr);
+        else if (frame->IsPicture())
+            EmitPicture(*frame, level);
         return;
     }
     case CellKind::Field:

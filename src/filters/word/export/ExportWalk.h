@@ -52,6 +52,7 @@ private:
     void EmitLine(const CLine& line, int level, bool lastInCell);
     void EmitCell(const CCharCell& cell, int level);
     void EmitNoteMark(const CCharCell& cell, int level);
+    void EmitPicture(const CFrame& frame, int level);
     void WalkFootnotes();
     void WalkHeadersAndFooters();
     CPageArray& Pages();

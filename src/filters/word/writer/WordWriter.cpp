@@ -3,11 +3,13 @@
 #include "document/TavoWordDoc.h"
 #include "filters/word/records/WordFib.h"
 #include "filters/word/records/WordUnits.h"
+#include "filters/word/writer/EscherWriter.h"
 #include "framework/core/Archive.h"
 #include "framework/ole/StreamFile.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FormatTable.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
 
 namespace
 {
@@ -18,6 +20,12 @@ constexpr size_t kMinimumStreamSize = 4096;
 constexpr size_t kFibPadding = 120;
 constexpr uint8_t kFibTail[] = {0x02, 0x00, 0xD9, 0x00, 0x00, 0x00};
 constexpr int kDefaultCharSize = 200; // of a format code beyond the table
+constexpr uint16_t kShapeContainer = 0xF004;
+constexpr uint32_t kFirstInlineShapeId = 1025;
+constexpr uint16_t kPropertyPictureBlip = 260;
+constexpr uint16_t kPropertyLineBooleans = 511;
+constexpr uint32_t kNoLine = 0x80000;
+constexpr uint16_t kShapePicture = 0x64; // mm of a picture drawn as a shape
 
 void WriteStream(IStorage& storage, const wchar_t* name, ByteSpan bytes)
 {
@@ -66,7 +74,8 @@ void CWordWriter::Reset()
     m_fib.reset();
     m_pages.clear();
     m_nextRow = 0;
-    m_hugePapx.clear();
+    m_inlinePictures = 0;
+    m_data.clear();
 }
 
 void CWordWriter::SetDocument(CTavoWordDoc* document)
@@ -90,11 +99,12 @@ void CWordWriter::AppendRowModifiers(ByteVector& bytes)
 
 uint32_t CWordWriter::AddHugePapx(const ByteVector& modifiers)
 {
-    const uint32_t offset = static_cast<uint32_t>(m_hugePapx.size());
+    const uint32_t offset = static_cast<uint32_t>(m_data.size());
+    // The length word holds at most 16 bits of modifiers.
     const uint16_t length = static_cast<uint16_t>(modifiers.size());
-    m_hugePapx.push_back(static_cast<uint8_t>(length));
-    m_hugePapx.push_back(static_cast<uint8_t>(length >> 8));
-    m_hugePapx.insert(m_hugePapx.end(), modifiers.begin(), modifiers.begin() + length);
+    m_data.push_back(static_cast<uint8_t>(length));
+    m_data.push_back(static_cast<uint8_t>(length >> 8));
+    m_data.insert(m_data.end(), modifiers.begin(), modifiers.begin() + length);
     return offset;
 }
 
@@ -236,6 +246,8 @@ bool CWordWriter::Write(IStorage* storage)
     m_fib->SetStoryLength(WordStory::Footnotes, counts.footnotes);
     m_fib->SetStoryLength(WordStory::Headers, counts.headers);
     m_fib->SetStoryLength(WordStory::Endnotes, counts.endnotes);
+    if (m_inlinePictures > 0)
+        m_fib->flags |= static_cast<uint16_t>(FibFlag::HasPic);
     m_fib->reserved5 = kTextStart;
     m_fib->reserved6 = kTextStart + static_cast<uint32_t>(m_textBytes);
     LayOutPages();
@@ -243,7 +255,7 @@ bool CWordWriter::Write(IStorage* storage)
     const ByteVector main = WriteMainStream();
     WriteStream(*storage, kTableStreamName, table);
     WriteStream(*storage, kMainStreamName, main);
-    if (!m_hugePapx.empty())
+    if (!m_data.empty())
         WriteStream(*storage, kDataStreamName, WriteDataStream());
     return true;
 }
@@ -269,11 +281,40 @@ ByteVector CWordWriter::WriteMainStream()
     return stream.Detach();
 }
 
+std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const CPictureEntry& entry)
+{
+    const std::optional<CPreparedBlip> blip = PrepareBlipData(entry);
+    if (!blip)
+        return std::nullopt;
+    CEscherWriter drawing;
+    drawing.BeginContainer(kShapeContainer);
+    drawing.AddShape(kPictureFrameShape, kFirstInlineShapeId + static_cast<uint32_t>(m_inlinePictures),
+                     kShapeHaveAnchor | kShapeHaveSpt);
+    drawing.AddProperties({{kPropertyPictureBlip, true, 1}, {kPropertyLineBooleans, false, kNoLine}});
+    drawing.EndContainer();
+    if (!drawing.AddBlipEntryWithBlip(*blip, CSize(frame.GetWidth(), frame.GetHeight())))
+        return std::nullopt;
+    const ByteVector records = drawing.Serialize();
+    CWordPicf picf;
+    picf.InitFromFrame(static_cast<uint32_t>(textCount), frame);
+    picf.mm = kShapePicture;
+    picf.lcb = static_cast<int32_t>(kPicfSize + records.size());
+    CMemFile bytes;
+    CArchive archive(bytes, CArchive::Mode::Store);
+    picf.Write(archive);
+    bytes.WriteBytes(records);
+    const uint32_t offset = static_cast<uint32_t>(m_data.size());
+    const ByteSpan written = bytes.GetBytes();
+    m_data.insert(m_data.end(), written.begin(), written.end());
+    ++m_inlinePictures;
+    return offset;
+}
+
 ByteVector CWordWriter::WriteDataStream()
 {
     CMemFile stream;
     CArchive archive(stream, CArchive::Mode::Store);
-    stream.WriteBytes(m_hugePapx);
+    stream.WriteBytes(m_data);
     FillToMinimum(archive, stream.GetPosition());
     return stream.Detach();
 }

@@ -10,6 +10,8 @@ class CMemFile;
 class CParaFormatTable;
 class CTavoWordDoc;
 class CWordFib;
+class CFrame;
+class CPictureEntry;
 
 // Writes the model that the export walk fills as the streams of a Word 97-2003 document.
 // Streams shorter than 4096 bytes are filled up to that size.
@@ -60,6 +62,9 @@ public:
     void AppendRowModifiers(ByteVector& bytes);
     // Keeps a row's modifiers for the Data stream; gives their offset there.
     uint32_t AddHugePapx(const ByteVector& modifiers);
+    // Puts the picture's descriptor and drawing records into the Data stream; gives their offset there, or nothing
+    // for a picture that cannot be written.
+    std::optional<uint32_t> AddInlinePicture(const CFrame& frame, const CPictureEntry& entry);
 
     // Filled by the export walk.
     int textCount = 0;
@@ -112,5 +117,6 @@ private:
     int m_textBytes = 0;
     int m_fkpBytes = 0;
     size_t m_nextRow = 0;
-    ByteVector m_hugePapx;
+    ByteVector m_data; // the Data stream
+    int m_inlinePictures = 0;
 };
