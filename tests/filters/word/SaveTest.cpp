@@ -1,4 +1,5 @@
 #include "WordTesting.h"
+#include "document/DocFileType.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordFib.h"
@@ -11,6 +12,7 @@
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
 #include "model/frame/PictureFrame.h"
+#include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -226,5 +228,55 @@ TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
     EXPECT_NE(text->find("b2"), std::string::npos);
     EXPECT_NE(text->find("After the table"), std::string::npos);
     EXPECT_NE(text->find("Paragraph 59 with mixed formats"), std::string::npos);
+}
+// Word files of our own fixtures, opened and saved again.
+class WordResaveTest : public CEditorHostTest
+{
+protected:
+    CTavoWordDoc document;
+};
+
+TEST_F(WordResaveTest, HeadersAndFootersKeepTheirTextAndPageNumberFields)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"headers.doc"), document, nullptr));
+    }
+    const std::optional<std::string> html = ReadWithOffice(folder, L"headers.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    EXPECT_NE(html->find("Odd head"), std::string::npos) << *html;
+    EXPECT_NE(html->find("<sdfield type=PAGE"), std::string::npos) << *html;
+    EXPECT_NE(html->find("Third page."), std::string::npos) << *html;
+}
+
+TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved files with";
+    for (const wchar_t* name : {L"basic", L"rich", L"headers", L"picture", L"sections"})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        CopyFileW(original.c_str(), folder.PathOf(std::wstring(name) + L".doc").c_str(), FALSE);
+        const std::wstring saved = std::wstring(name) + L"-saved.doc";
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr)) << name;
+        }
+        const std::optional<std::string> before = ReadWithOffice(folder, std::wstring(name) + L".doc");
+        const std::optional<std::string> after = ReadWithOffice(folder, saved);
+        ASSERT_TRUE(before && after) << name;
+        std::istringstream lines(*before);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (!line.empty())
+            {
+                EXPECT_NE(after->find(line), std::string::npos) << name << ": " << line << "\n" << *after;
+            }
+        }
+    }
 }
 } // namespace

@@ -26,6 +26,7 @@ constexpr wchar_t kEnDash = 8211;
 constexpr wchar_t kEditorEnDash = 150;
 constexpr uint16_t kWordSpace = 32;
 constexpr int kMaxTableDepth = 8;
+constexpr uint8_t kFieldEndFlags = 0x40; // the result is shown
 
 // The cells of a line list, compared as the walk decides whether a header or footer changed.
 bool SameLines(const CFrame* first, const CFrame* second)
@@ -183,6 +184,32 @@ void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
     }
 }
 
+// A page number or count is a field whose result the reader updates.
+void CExportWalk::EmitPageField(wchar_t code, uint16_t format, int level)
+{
+    std::wstring_view instruction = L" PAGE ";
+    WordFieldType type = WordFieldType::Page;
+    switch (code)
+    {
+    case kLowerRomanPageCode: instruction = L" PAGE \\* roman "; break;
+    case kUpperRomanPageCode: instruction = L" PAGE \\* ROMAN "; break;
+    case kPageCountCode:
+        instruction = L" NUMPAGES ";
+        type = WordFieldType::PageCount;
+        break;
+    default: break;
+    }
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldBegin, static_cast<uint8_t>(type));
+    Add(RunKind::Text, WordChar::kFieldBegin, format, level);
+    for (const wchar_t c : instruction)
+        Add(RunKind::Text, c, format, level);
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldSeparator, 0);
+    Add(RunKind::Text, WordChar::kFieldSeparator, format, level);
+    Add(RunKind::Text, L'1', format, level);
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldEnd, kFieldEndFlags);
+    Add(RunKind::Text, WordChar::kFieldEnd, format, level);
+}
+
 // Floating pictures go out in line with the text at their anchor.
 void CExportWalk::EmitPicture(const CFrame& frame, int level)
 {
@@ -271,6 +298,10 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
                                                      : WordChar::kParagraphMark;
         break;
     case kEditorEnDash: code = kEnDash; break;
+    case kArabicPageCode:
+    case kLowerRomanPageCode:
+    case kUpperRomanPageCode:
+    case kPageCountCode: EmitPageField(code, cell.formatIndex, level); return;
     default: break;
     }
     Add(runKind, code, cell.formatIndex, level);
@@ -362,7 +393,10 @@ void CExportWalk::WalkHeadersAndFooters()
     {
         m_writer.headerCps.clear();
         m_writer.footerCps.clear();
+        return;
     }
+    // The stories end with a mark of their own.
+    Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
 }
 bool CWordConverter::ExportDocument()
 {

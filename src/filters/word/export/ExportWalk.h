@@ -53,6 +53,7 @@ private:
     void EmitCell(const CCharCell& cell, int level);
     void EmitNoteMark(const CCharCell& cell, int level);
     void EmitPicture(const CFrame& frame, int level);
+    void EmitPageField(wchar_t code, uint16_t format, int level);
     void WalkFootnotes();
     void WalkHeadersAndFooters();
     CPageArray& Pages();

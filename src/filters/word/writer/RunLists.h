@@ -43,8 +43,17 @@ constexpr uint16_t kAnchor = 8;
 constexpr uint16_t kPageBreak = 12;
 constexpr uint16_t kParagraphMark = 13;
 constexpr uint16_t kColumnBreak = 14;
+constexpr uint16_t kFieldBegin = 19;
 constexpr uint16_t kFieldSeparator = 20;
+constexpr uint16_t kFieldEnd = 21;
 } // namespace WordChar
+
+// Field types (flt) that the writer makes.
+enum class WordFieldType : uint8_t
+{
+    Page = 33,
+    PageCount = 26,
+};
 
 // Story kinds of the context.
 constexpr uint8_t kStoryTableCell = 15;

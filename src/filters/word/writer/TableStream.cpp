@@ -157,6 +157,40 @@ void CWordWriter::WriteBookmarks(CArchive& archive, CMemFile& stream)
     Place(FibTable::PlcfBkl, stream, start);
 }
 
+void CWordWriter::WriteFields(CArchive& archive, CMemFile& stream, const Counts& counts)
+{
+    // Each story has its own table, with CPs counted from the story's start.
+    struct Story
+    {
+        FibTable table;
+        uint32_t start, end;
+    };
+    const uint32_t text = static_cast<uint32_t>(counts.text);
+    const uint32_t footnotes = text + static_cast<uint32_t>(counts.footnotes);
+    const uint32_t headers = footnotes + static_cast<uint32_t>(counts.headers);
+    const Story stories[] = {{FibTable::PlcfFldMom, 0, text},
+                             {FibTable::PlcfFldFtn, text, footnotes},
+                             {FibTable::PlcfFldHdr, footnotes, headers}};
+    for (const Story& story : stories)
+    {
+        std::vector<const FieldMark*> marks;
+        for (const FieldMark& mark : fields)
+        {
+            if (mark.cp >= story.start && mark.cp < story.end)
+                marks.push_back(&mark);
+        }
+        if (marks.empty())
+            continue;
+        const uint64_t start = stream.GetPosition();
+        for (const FieldMark* mark : marks)
+            archive << mark->cp - story.start;
+        archive << story.end - story.start;
+        for (const FieldMark* mark : marks)
+            archive << static_cast<uint8_t>(mark->character) << mark->value;
+        Place(story.table, stream, start);
+    }
+}
+
 void CWordWriter::WriteLists(CArchive& archive, CMemFile& stream)
 {
     const uint64_t start = stream.GetPosition();
@@ -276,6 +310,7 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
     }
     if (counts.headers > 0)
         WriteHeaderPlc(archive, stream);
+    WriteFields(archive, stream, counts);
     WriteBinTables(archive, stream);
     if (!bookmarkIds.empty())
         WriteBookmarks(archive, stream);

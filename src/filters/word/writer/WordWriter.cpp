@@ -71,6 +71,7 @@ void CWordWriter::Reset()
     footerCps.clear();
     rowModifiers.clear();
     lists.clear();
+    fields.clear();
     m_fib.reset();
     m_pages.clear();
     m_nextRow = 0;

@@ -84,6 +84,16 @@ public:
     std::vector<ByteVector> rowModifiers;
     std::vector<CWordList> lists; // one per table row, in the order of the row marks
 
+    // A field character at a CP of the text: its character and its type or flags.
+    void AddField(uint32_t cp, uint16_t character, uint8_t value) { fields.push_back({cp, character, value}); }
+    struct FieldMark
+    {
+        uint32_t cp = 0;
+        uint16_t character = 0;
+        uint8_t value = 0;
+    };
+    std::vector<FieldMark> fields;
+
     // The paragraph pass: groups the items into runs and paragraphs.
     void BuildParagraphs();
 
@@ -105,6 +115,7 @@ private:
     void WriteBookmarks(CArchive& archive, CMemFile& stream);
     void WriteFonts(CArchive& archive, CMemFile& stream);
     void WriteLists(CArchive& archive, CMemFile& stream);
+    void WriteFields(CArchive& archive, CMemFile& stream, const Counts& counts);
     // Records a table written from `start` to the stream's position.
     void Place(FibTable table, CMemFile& stream, uint64_t start);
     uint32_t PlannedFirstSepx() const;
