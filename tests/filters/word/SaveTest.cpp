@@ -97,6 +97,21 @@ std::optional<std::string> ReadWithOffice(const CTempFolder& folder, std::wstrin
     return text;
 }
 
+// Runs of white space as one blank, as a reader that wraps its output lines leaves them.
+std::string Squeezed(std::string_view text)
+{
+    std::string squeezed;
+    for (const char c : text)
+    {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!blank)
+            squeezed += c;
+        else if (!squeezed.empty() && squeezed.back() != ' ')
+            squeezed += ' ';
+    }
+    return squeezed;
+}
+
 uint32_t At32(const ByteVector& bytes, size_t offset)
 {
     return ReadLE32(bytes, offset);
@@ -245,8 +260,9 @@ TEST_F(WordResaveTest, HeadersAndFootersKeepTheirTextAndPageNumberFields)
         const CScopedValue current(g_pCurrentDoc, &document);
         ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"headers.doc"), document, nullptr));
     }
-    const std::optional<std::string> html = ReadWithOffice(folder, L"headers.doc", "html", L".html");
+    std::optional<std::string> html = ReadWithOffice(folder, L"headers.doc", "html", L".html");
     ASSERT_TRUE(html);
+    html = Squeezed(*html);
     EXPECT_NE(html->find("Odd head"), std::string::npos) << *html;
     EXPECT_NE(html->find("<sdfield type=PAGE"), std::string::npos) << *html;
     EXPECT_NE(html->find("Third page."), std::string::npos) << *html;
