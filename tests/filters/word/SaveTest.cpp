@@ -8,9 +8,11 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
+#include "framework/core/Handle.h"
 #include "framework/ole/StreamFile.h"
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
+#include "model/DocBody.h"
 #include "model/frame/PictureFrame.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
@@ -294,5 +296,49 @@ TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
             }
         }
     }
+}
+TEST_F(WordResaveTest, OurImportReadsTheSavedTextAndTheDocumentStaysAsItWas)
+{
+    for (const wchar_t* name : {L"rich", L"headers", L"sections"})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        ASSERT_TRUE(document.DoSave(folder.PathOf(L"before.tvd"), false));
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"saved.doc"), document, nullptr)) << name;
+        }
+        ASSERT_TRUE(document.DoSave(folder.PathOf(L"after.tvd"), false));
+        EXPECT_EQ(folder.Read(L"before.tvd"), folder.Read(L"after.tvd")) << name;
+
+        CDocBody first, second;
+        CTavoWordDoc scratch;
+        ASSERT_TRUE(CWordFilter(first, nullptr).Import(original.c_str(), scratch)) << name;
+        ASSERT_TRUE(CWordFilter(second, nullptr).Import(folder.PathOf(L"saved.doc"), scratch)) << name;
+        const auto text = [](CDocBody& body) {
+            std::wstring text;
+            for (const auto& page : body.GetBodyPages())
+                for (const CFrame& frame : page->GetBodyFrames())
+                    if (frame.GetLines())
+                        for (const CLine& line : *frame.GetLines())
+                            for (const CCharCell& cell : line.GetCells())
+                                if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                                    text += cell.code;
+            return text;
+        };
+        EXPECT_EQ(text(first), text(second)) << name;
+    }
+}
+
+TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
+{
+    const CString path = folder.Write(L"locked.doc", "old bytes");
+    {
+        const CKernelHandle held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        const CScopedValue current(g_pCurrentDoc, &document);
+        EXPECT_FALSE(CWordFilter::Export(path, document, nullptr));
+        EXPECT_FALSE(CWordFilter::Export(folder.PathOf(L"missing\\a.doc"), document, nullptr));
+    }
+    EXPECT_EQ(folder.Read(L"locked.doc"), "old bytes");
 }
 } // namespace

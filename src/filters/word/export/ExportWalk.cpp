@@ -227,9 +227,8 @@ void CExportWalk::EmitNoteMark(const CCharCell& cell, int level)
     const uint16_t format = cell.formatIndex;
     if (flags.HasAny(CellFlag::FootnoteRef | CellFlag::EndnoteRef))
     {
-        CCharFormat superscript = Formats().GetAt(format);
-        superscript.attributes.Set(CharAttr::Superscript);
-        const uint16_t referenceFormat = Formats().FindOrAdd(superscript);
+        // The reference is raised by its own block; the document's formats stay as they are.
+        const uint16_t referenceFormat = format;
         const bool footnote = flags.HasAny(CellFlag::FootnoteRef);
         (footnote ? m_writer.footnoteRefs : m_writer.endnoteRefs).push_back(static_cast<uint32_t>(m_writer.textCount));
         Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, referenceFormat);

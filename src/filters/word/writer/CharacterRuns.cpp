@@ -189,7 +189,10 @@ ByteVector CChpxRunList::BuildSpecialBlock(uint16_t format, uint32_t value1, uin
         out.Add32(Sprm::kCPicLocation, value2);
         out.Add16(Sprm::kCIstd, kNoteReferenceStyle);
         out.Add8(Sprm::kCFSpec, 1);
-        const ByteVector own = BuildFormatBlock(FormatAt(static_cast<uint16_t>(value1)), WordChar::kNoteReference);
+        CCharFormat raised = FormatAt(static_cast<uint16_t>(value1));
+        raised.attributes.Set(CharAttr::Superscript);
+        raised.attributes.Set(CharAttr::Subscript, false);
+        const ByteVector own = BuildFormatBlock(raised, WordChar::kNoteReference);
         modifiers.insert(modifiers.end(), own.begin() + 1, own.end());
         return MakeBlock(modifiers);
     }
