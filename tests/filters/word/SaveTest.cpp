@@ -208,6 +208,27 @@ TEST_F(WordSaveTest, APictureGoesToTheDataStreamWithItsOwnBytes)
     }
 }
 
+TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
+{
+    std::wstring html = L"<table border=1><tr>";
+    for (int i = 0; i < 30; ++i)
+        html += L"<td bgcolor=#00ff00>c" + std::to_wstring(i) + L"</td>";
+    html += L"</tr></table><p>end</p>";
+    ASSERT_TRUE(page.PutHtml(html));
+    const StreamMap streams = ReadStreams(Save(L"wide.doc"));
+    ASSERT_TRUE(streams.contains(L"Data")) << "the row's properties do not fit a page";
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    std::optional<std::string> html2 = ReadWithOffice(folder, L"wide.doc", "html", L".html");
+    ASSERT_TRUE(html2);
+    const std::string read = Squeezed(*html2);
+    EXPECT_NE(read.find("c29"), std::string::npos);
+    size_t cells = 0;
+    for (size_t at = 0; (at = read.find("#00ff00", at)) != std::string::npos; ++at)
+        ++cells;
+    EXPECT_GE(cells, 30u) << read;
+}
+
 TEST_F(WordSaveTest, OurReaderOpensWhatIsSaved)
 {
     ASSERT_TRUE(page.PutHtml(L"<p>First <b>bold</b> line</p><p align=center>한글 둘째</p>"));

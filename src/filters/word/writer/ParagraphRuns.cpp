@@ -28,6 +28,7 @@ constexpr uint16_t kPFTtp = 0x2417;
 constexpr uint16_t kPFInnerTtp = 0x244C;
 } // namespace Sprm
 
+constexpr uint16_t kPHugePapx = 0x6646;
 constexpr int kSingleLine = 240;
 constexpr int kFallbackLeading = 99; // 1.75 mm in twips
 constexpr int kPercent = 100;
@@ -186,9 +187,9 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
         break;
     case RunKind::RowEnd:
     {
-        AddListAndTable(out, run, afterList);
         ByteVector table;
         CSprmWriter rowOut(table);
+        AddListAndTable(rowOut, run, afterList);
         if (run.story != kStoryTableCell)
         {
             rowOut.Add8(Sprm::kPFInTable, 1);
@@ -202,11 +203,12 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
             rowOut.Add8(Sprm::kPFInnerTtp, 1);
         }
         writer.AppendRowModifiers(table);
-        // A row that does not fit a page goes to the Data stream as a huge PAPX.
-        if ((table.size() + bytes.size() - 4) / 2 + 17 >= 255)
+        // A row that does not fit a page goes to the Data stream as a huge PAPX, whose reference must be the
+        // block's only modifier.
+        if (table.size() / 2 + 17 >= 255)
         {
             const uint32_t offset = writer.AddHugePapx(table);
-            out.Add32(0x6646, offset);
+            out.Add32(kPHugePapx, offset);
             run.huge = true;
         }
         else
