@@ -291,6 +291,24 @@ TEST_F(WordResaveTest, HeadersAndFootersKeepTheirTextAndPageNumberFields)
     EXPECT_NE(html->find("Third page."), std::string::npos) << *html;
 }
 
+TEST_F(WordResaveTest, EachNoteKeepsItsOwnText)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\notes.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"notes.doc"), document, nullptr));
+    }
+    std::optional<std::string> html = ReadWithOffice(folder, L"notes.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    const std::string read = Squeezed(*html);
+    for (const char* text : {"First foot text.", "Second foot text.", "The end note text.", "Second paragraph"})
+        EXPECT_NE(read.find(text), std::string::npos) << text << "\n" << read;
+    EXPECT_NE(read.find("sdendnote1"), std::string::npos) << "the endnote is one" << read;
+    EXPECT_NE(read.find("sdfootnote2"), std::string::npos) << "two footnotes" << read;
+}
+
 TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
 {
     if (!HasOffice())

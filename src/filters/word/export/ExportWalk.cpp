@@ -80,12 +80,9 @@ void CExportWalk::Run(CProgressCtrl* progress)
     const uint16_t lastFormat = LastFormat();
     if (m_footnoteSeen)
         WalkFootnotes();
-    if (m_endnoteSeen)
-    {
-        Add(RunKind::Text, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
-        m_writer.endnoteCps.push_back(static_cast<uint32_t>(m_writer.endnoteChars + 1));
-    }
     WalkHeadersAndFooters();
+    if (m_endnoteSeen)
+        WalkNotes(m_endnoteLines, m_writer.endnoteRefs.size(), m_writer.endnoteChars, m_writer.endnoteCps);
     if (m_writer.footnoteChars != 0 || m_writer.endnoteChars != 0 || m_writer.headerChars != 0 ||
         m_writer.footerChars != 0)
         Add(RunKind::Text, WordChar::kParagraphMark, lastFormat, 0);
@@ -164,6 +161,12 @@ void CExportWalk::WalkLines(const CLineList& lines, int level)
     for (const CLine& line : lines)
     {
         ++index;
+        // Endnote texts stand at the end of the main text; they go out in a story of their own.
+        if (level == 0 && line.GetFlags().HasAny(LineFlag::HasEndnoteNumbers))
+        {
+            m_endnoteLines.push_back(&line);
+            continue;
+        }
         EmitLine(line, level, level > 0 && index == count);
     }
 }
@@ -314,48 +317,48 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
 
 void CExportWalk::WalkFootnotes()
 {
-    m_writer.footnoteCps.push_back(0);
+    std::vector<const CLine*> lines;
     for (const auto& page : m_document.GetBodyPages())
     {
-        for (CFrame& frame : page->GetPageFrames())
+        for (const CFrame& frame : page->GetPageFrames())
         {
             if (frame.GetType() != CFrameType::NoteArea || !frame.GetLines())
                 continue;
-            // One text per reference: each note's text runs from its number to its last paragraph.
-            bool open = false;
             for (const CLine& line : *frame.GetLines())
-            {
-                const CCharCell* first = line.GetFirstCell();
-                const bool startsNote = first && first->GetKind(Formats()) == CellKind::NoteMark;
-                if (startsNote && open)
-                {
-                    if (LastCharacter() != WordChar::kParagraphMark)
-                    {
-                        Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
-                        ++m_writer.footnoteChars;
-                    }
-                    m_writer.footnoteCps.push_back(static_cast<uint32_t>(m_writer.footnoteChars));
-                }
-                open = open || startsNote;
-                const int before = m_writer.textCount;
-                EmitLine(line, 0, false);
-                m_writer.footnoteChars += m_writer.textCount - before;
-            }
-            if (open)
-            {
-                if (LastCharacter() != WordChar::kParagraphMark)
-                {
-                    Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
-                    ++m_writer.footnoteChars;
-                }
-                m_writer.footnoteCps.push_back(static_cast<uint32_t>(m_writer.footnoteChars));
-            }
+                lines.push_back(&line);
         }
     }
-    // Exactly one text per reference.
-    m_writer.footnoteCps.resize(m_writer.footnoteRefs.size() + 1, static_cast<uint32_t>(m_writer.footnoteChars));
+    WalkNotes(lines, m_writer.footnoteRefs.size(), m_writer.footnoteChars, m_writer.footnoteCps);
+}
+
+// One text per reference: each note's text runs from its number to its last paragraph, which ends in a mark.
+void CExportWalk::WalkNotes(const std::vector<const CLine*>& lines, size_t references, int& count,
+                            std::vector<uint32_t>& cps)
+{
+    cps.push_back(0);
+    const int start = m_writer.textCount;
+    bool open = false;
+    const auto close = [&] {
+        if (LastCharacter() != WordChar::kParagraphMark)
+            Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+        cps.push_back(static_cast<uint32_t>(m_writer.textCount - start));
+    };
+    for (const CLine* line : lines)
+    {
+        const CCharCell* first = line->GetFirstCell();
+        const bool startsNote = first && first->GetKind(Formats()) == CellKind::NoteMark;
+        if (startsNote && open)
+            close();
+        open = open || startsNote;
+        EmitLine(*line, 0, false);
+    }
+    if (open)
+        close();
+    count = m_writer.textCount - start;
+    // Exactly one text per reference, and the closing mark of the story.
+    cps.resize(references + 1, static_cast<uint32_t>(count));
     Add(RunKind::Text, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
-    m_writer.footnoteCps.push_back(static_cast<uint32_t>(m_writer.footnoteChars + 1));
+    cps.push_back(static_cast<uint32_t>(count + 1));
 }
 
 void CExportWalk::WalkHeadersAndFooters()

@@ -55,6 +55,7 @@ private:
     void EmitPicture(const CFrame& frame, int level);
     void EmitPageField(wchar_t code, uint16_t format, int level);
     void WalkFootnotes();
+    void WalkNotes(const std::vector<const CLine*>& lines, size_t references, int& count, std::vector<uint32_t>& cps);
     void WalkHeadersAndFooters();
     CPageArray& Pages();
 
@@ -75,4 +76,5 @@ private:
     int m_depth = 0;
     PendingNumber m_pending;
     const CLine* m_currentLine = nullptr;
+    std::vector<const CLine*> m_endnoteLines;
 };

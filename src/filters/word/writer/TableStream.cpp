@@ -168,9 +168,11 @@ void CWordWriter::WriteFields(CArchive& archive, CMemFile& stream, const Counts&
     const uint32_t text = static_cast<uint32_t>(counts.text);
     const uint32_t footnotes = text + static_cast<uint32_t>(counts.footnotes);
     const uint32_t headers = footnotes + static_cast<uint32_t>(counts.headers);
+    const uint32_t endnotes = headers + static_cast<uint32_t>(counts.endnotes);
     const Story stories[] = {{FibTable::PlcfFldMom, 0, text},
                              {FibTable::PlcfFldFtn, text, footnotes},
-                             {FibTable::PlcfFldHdr, footnotes, headers}};
+                             {FibTable::PlcfFldHdr, footnotes, headers},
+                             {FibTable::PlcfFldEdn, headers, endnotes}};
     for (const Story& story : stories)
     {
         std::vector<const FieldMark*> marks;
