@@ -3,6 +3,7 @@
 #include "filters/word/export/ExportWalk.h"
 #include "filters/word/records/SectionRecords.h"
 #include "filters/word/records/WordUnits.h"
+#include "filters/word/writer/WriterSprms.h"
 #include "model/frame/Frame.h"
 #include "model/text/LineList.h"
 #include "tables/CellBorder.h"
@@ -12,32 +13,6 @@
 
 namespace
 {
-namespace Sprm
-{
-constexpr uint16_t kTDxaGapHalf = 0x9602;
-constexpr uint16_t kTTableHeader = 0x3404;
-constexpr uint16_t kTDyaRowHeight = 0x9407;
-constexpr uint16_t kTFCantSplit = 0x3403;
-constexpr uint16_t kTTableBorders80 = 0xD605;
-constexpr uint16_t kTDefTable = 0xD608;
-constexpr uint16_t kTPc = 0x360D;
-constexpr uint16_t kTDxaAbs = 0x940E;
-constexpr uint16_t kTDyaAbs = 0x940F;
-constexpr uint16_t kTDxaFromText = 0x9410;
-constexpr uint16_t kTDyaFromText = 0x9411;
-constexpr uint16_t kTDyaFromTextBottom = 0x941F;
-constexpr uint16_t kTDxaFromTextRight = 0x941E;
-// Shading of cells 0-21, 22-43 and 44-62.
-constexpr uint16_t kTDefTableShd[] = {0xD612, 0xD616, 0xD60C};
-constexpr uint16_t kTCellPadding = 0xD632;
-constexpr uint16_t kTCellPaddingDefault = 0xD634;
-constexpr uint16_t kTSetBrc80 = 0xD620;
-constexpr uint16_t kTSetBrc = 0xD62F;
-constexpr uint16_t kTCellTopColor = 0xD61A;
-constexpr uint16_t kTCellLeftColor = 0xD61B;
-constexpr uint16_t kTCellBottomColor = 0xD61C;
-constexpr uint16_t kTCellRightColor = 0xD61D;
-} // namespace Sprm
 
 constexpr int kDefaultRowHeight = 360;
 constexpr size_t kShadingsPerModifier = 22;

@@ -1,36 +1,10 @@
 #include "filters/word/records/WordUnits.h"
 #include "filters/word/writer/RunLists.h"
+#include "filters/word/writer/WriterSprms.h"
 #include "model/format/CharFormat.h"
 
 namespace
 {
-namespace Sprm
-{
-constexpr uint16_t kCIss = 0x2A48;
-constexpr uint16_t kCFImprint = 0x0854;
-constexpr uint16_t kCFEmboss = 0x0858;
-constexpr uint16_t kCFOutline = 0x0838;
-constexpr uint16_t kCFShadow = 0x0839;
-constexpr uint16_t kCFStrike = 0x0837;
-constexpr uint16_t kCKul = 0x2A3E;
-constexpr uint16_t kCFItalic = 0x0836;
-constexpr uint16_t kCFBold = 0x0835;
-constexpr uint16_t kCDxaSpace = 0x8840;
-constexpr uint16_t kCCharScale = 0x4852;
-constexpr uint16_t kCCv = 0x6870;
-constexpr uint16_t kCShd80 = 0x4866;
-constexpr uint16_t kCRgFtc0 = 0x4A4F;
-constexpr uint16_t kCRgFtc1 = 0x4A50;
-constexpr uint16_t kCRgFtc2 = 0x4A51;
-constexpr uint16_t kCHps = 0x4A43;
-constexpr uint16_t kCIdctHint = 0x286F;
-constexpr uint16_t kCPicLocation = 0x6A03;
-constexpr uint16_t kCFSpec = 0x0855;
-constexpr uint16_t kCRgLid0 = 0x486D;
-constexpr uint16_t kCRgLid1 = 0x486E;
-constexpr uint16_t kCFNoProof = 0x0875;
-constexpr uint16_t kCIstd = 0x4A30;
-} // namespace Sprm
 
 constexpr int kDefaultSize = 200; // twips
 constexpr uint16_t kFarEastLanguage = 0x0400;

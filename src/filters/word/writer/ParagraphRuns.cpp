@@ -1,32 +1,11 @@
 #include "filters/word/writer/RunLists.h"
 #include "filters/word/writer/WordWriter.h"
+#include "filters/word/writer/WriterSprms.h"
 #include "model/format/FormatTable.h"
 #include "model/format/ParaFormat.h"
 
 namespace
 {
-namespace Sprm
-{
-constexpr uint16_t kPJc = 0x2403;
-constexpr uint16_t kPFWordWrap = 0x2434;
-constexpr uint16_t kPDyaLine = 0x6412;
-constexpr uint16_t kPDxaLeft80 = 0x840F;
-constexpr uint16_t kPDxaRight80 = 0x840E;
-constexpr uint16_t kPDyaBefore = 0xA413;
-constexpr uint16_t kPDyaAfter = 0xA414;
-constexpr uint16_t kPDxaLeft180 = 0x8411;
-constexpr uint16_t kPDxaLeft1 = 0x8460;
-constexpr uint16_t kPDxaLeft = 0x845E;
-constexpr uint16_t kPChgTabsPapx = 0xC60D;
-constexpr uint16_t kPChgTabs = 0xC615;
-constexpr uint16_t kPIlvl = 0x260A;
-constexpr uint16_t kPIlfo = 0x460B;
-constexpr uint16_t kPFInTable = 0x2416;
-constexpr uint16_t kPItap = 0x6649;
-constexpr uint16_t kPFInnerTableCell = 0x244B;
-constexpr uint16_t kPFTtp = 0x2417;
-constexpr uint16_t kPFInnerTtp = 0x244C;
-} // namespace Sprm
 
 constexpr uint16_t kPHugePapx = 0x6646;
 constexpr int kSingleLine = 240;

@@ -2,6 +2,7 @@
 
 #include "filters/word/records/WordUnits.h"
 #include "filters/word/writer/RunLists.h"
+#include "filters/word/writer/WriterSprms.h"
 #include "framework/core/Archive.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
@@ -18,21 +19,6 @@ constexpr uint16_t kWordWebPageHeight = 16838;
 constexpr int32_t kFirstShapeId = 0x402;
 constexpr int32_t kInlineAnchorTop = 200;
 
-namespace Sprm
-{
-constexpr uint16_t kSDyaLinePitch = 0x9031;
-constexpr uint16_t kSXaPage = 0xB01F;
-constexpr uint16_t kSYaPage = 0xB020;
-constexpr uint16_t kSDxaLeft = 0xB021;
-constexpr uint16_t kSDxaRight = 0xB022;
-constexpr uint16_t kSClm = 0x5032;
-constexpr uint16_t kSDyaTop = 0x9023;
-constexpr uint16_t kSDyaBottom = 0x9024;
-constexpr uint16_t kSDzaGutter = 0xB025;
-constexpr uint16_t kSDyaHdrTop = 0xB017;
-constexpr uint16_t kSDyaHdrBottom = 0xB018;
-constexpr uint16_t kSDxaColumns = 0x900C;
-} // namespace Sprm
 } // namespace
 
 size_t CWordClx::Write(CArchive& archive) const
