@@ -65,3 +65,31 @@ private:
     const CPapxRunList& m_paragraphs;
     const CLvcRunList& m_listRuns;
 };
+
+// The three kinds of page, as the writer creates them.
+class CChpxFkpBuilder : public CFkpBuilder
+{
+public:
+    CChpxFkpBuilder(CChpxRunList& chars, const CPapxRunList& paragraphs, const CLvcRunList& listRuns)
+        : CFkpBuilder(FkpKind::Chpx, chars, paragraphs, listRuns)
+    {
+    }
+};
+
+class CPapxFkpBuilder : public CFkpBuilder
+{
+public:
+    CPapxFkpBuilder(CChpxRunList& chars, const CPapxRunList& paragraphs, const CLvcRunList& listRuns)
+        : CFkpBuilder(FkpKind::Papx, chars, paragraphs, listRuns)
+    {
+    }
+};
+
+class CLvcFkpBuilder : public CFkpBuilder
+{
+public:
+    CLvcFkpBuilder(CChpxRunList& chars, const CPapxRunList& paragraphs, const CLvcRunList& listRuns)
+        : CFkpBuilder(FkpKind::Lvc, chars, paragraphs, listRuns)
+    {
+    }
+};

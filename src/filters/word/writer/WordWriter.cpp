@@ -184,6 +184,17 @@ CWordWriter::Counts CWordWriter::CountStories()
     return counts;
 }
 
+std::unique_ptr<CFkpBuilder> CWordWriter::NewPage(FkpKind kind)
+{
+    switch (kind)
+    {
+    case FkpKind::Chpx: return std::make_unique<CChpxFkpBuilder>(chars, paragraphs, listRuns);
+    case FkpKind::Papx: return std::make_unique<CPapxFkpBuilder>(chars, paragraphs, listRuns);
+    case FkpKind::Lvc: break;
+    }
+    return std::make_unique<CLvcFkpBuilder>(chars, paragraphs, listRuns);
+}
+
 void CWordWriter::LayOutPages()
 {
     m_pages.clear();
@@ -201,7 +212,7 @@ void CWordWriter::LayOutPages()
         any = false;
         for (size_t k = 0; k < 3; ++k)
         {
-            auto builder = std::make_unique<CFkpBuilder>(kKinds[k], chars, paragraphs, listRuns);
+            std::unique_ptr<CFkpBuilder> builder = NewPage(kKinds[k]);
             if (!builder->HasRunsAt(next[k]))
                 continue;
             any = true;

@@ -104,6 +104,7 @@ private:
     };
     Counts CountStories();
     void LayOutPages();
+    std::unique_ptr<CFkpBuilder> NewPage(FkpKind kind);
     ByteVector WriteTableStream(const Counts& counts);
     ByteVector WriteMainStream();
     ByteVector WriteDataStream();

@@ -308,15 +308,19 @@ constexpr uint32_t RotateLeft(uint32_t value, int bits)
 }
 } // namespace
 
-CMd4::CMd4() : m_state{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476} {}
+void Md4Init(Md4State& state)
+{
+    state = Md4State();
+    state.buffer = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
+}
 
-void CMd4::Block(const uint8_t* block)
+void Md4Block(Md4State& state, const uint8_t* block)
 {
     std::array<uint32_t, 16> x;
     for (size_t i = 0; i < 16; ++i)
         x[i] = uint32_t{block[4 * i]} | uint32_t{block[4 * i + 1]} << 8 | uint32_t{block[4 * i + 2]} << 16 |
                uint32_t{block[4 * i + 3]} << 24;
-    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
+    uint32_t a = state.buffer[0], b = state.buffer[1], c = state.buffer[2], d = state.buffer[3];
     const auto f = [](uint32_t x1, uint32_t y, uint32_t z) { return (x1 & y) | (~x1 & z); };
     const auto g = [](uint32_t x1, uint32_t y, uint32_t z) { return (x1 & y) | (x1 & z) | (y & z); };
     const auto h = [](uint32_t x1, uint32_t y, uint32_t z) { return x1 ^ y ^ z; };
@@ -325,76 +329,68 @@ void CMd4::Block(const uint8_t* block)
     static constexpr int kShifts3[] = {3, 9, 11, 15};
     static constexpr int kOrder2[] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
     static constexpr int kOrder3[] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
-    const auto step = [](uint32_t& w, uint32_t value, int shift) { w = RotateLeft(w + value, shift); };
     // Step i changes the word r0 from the other three, which follow it in turn.
+    uint32_t* words[] = {&a, &d, &c, &b};
+    const auto word = [&](int i, int role) { return words[(i % 4 + 4 - role) % 4]; };
     for (int i = 0; i < 16; ++i)
-    {
-        uint32_t* words[] = {&a, &d, &c, &b};
-        uint32_t* r0 = words[i % 4];
-        uint32_t* r1 = words[(i % 4 + 3) % 4];
-        uint32_t* r2 = words[(i % 4 + 2) % 4];
-        uint32_t* r3 = words[(i % 4 + 1) % 4];
-        step(*r0, f(*r1, *r2, *r3) + x[static_cast<size_t>(i)], kShifts1[i % 4]);
-    }
+        *word(i, 0) = RotateLeft(*word(i, 0) + f(*word(i, 1), *word(i, 2), *word(i, 3)) + x[static_cast<size_t>(i)],
+                                 kShifts1[i % 4]);
     for (int i = 0; i < 16; ++i)
-    {
-        uint32_t* words[] = {&a, &d, &c, &b};
-        uint32_t* r0 = words[i % 4];
-        uint32_t* r1 = words[(i % 4 + 3) % 4];
-        uint32_t* r2 = words[(i % 4 + 2) % 4];
-        uint32_t* r3 = words[(i % 4 + 1) % 4];
-        step(*r0, g(*r1, *r2, *r3) + x[static_cast<size_t>(kOrder2[i])] + 0x5A827999, kShifts2[i % 4]);
-    }
+        *word(i, 0) = RotateLeft(*word(i, 0) + g(*word(i, 1), *word(i, 2), *word(i, 3)) +
+                                     x[static_cast<size_t>(kOrder2[i])] + 0x5A827999,
+                                 kShifts2[i % 4]);
     for (int i = 0; i < 16; ++i)
-    {
-        uint32_t* words[] = {&a, &d, &c, &b};
-        uint32_t* r0 = words[i % 4];
-        uint32_t* r1 = words[(i % 4 + 3) % 4];
-        uint32_t* r2 = words[(i % 4 + 2) % 4];
-        uint32_t* r3 = words[(i % 4 + 1) % 4];
-        step(*r0, h(*r1, *r2, *r3) + x[static_cast<size_t>(kOrder3[i])] + 0x6ED9EBA1, kShifts3[i % 4]);
-    }
-    m_state[0] += a;
-    m_state[1] += b;
-    m_state[2] += c;
-    m_state[3] += d;
+        *word(i, 0) = RotateLeft(*word(i, 0) + h(*word(i, 1), *word(i, 2), *word(i, 3)) +
+                                     x[static_cast<size_t>(kOrder3[i])] + 0x6ED9EBA1,
+                                 kShifts3[i % 4]);
+    state.buffer[0] += a;
+    state.buffer[1] += b;
+    state.buffer[2] += c;
+    state.buffer[3] += d;
 }
 
-void CMd4::Update(ByteSpan bytes)
+bool MDupdate(Md4State& state, const uint8_t* data, size_t bits)
 {
-    m_length += bytes.size();
-    for (const uint8_t byte : bytes)
+    constexpr size_t kBlockBits = 512;
+    if (state.done || bits > kBlockBits)
+        return false;
+    state.bitCount += bits;
+    if (bits == kBlockBits)
     {
-        m_pending[m_pendingCount++] = byte;
-        if (m_pendingCount == m_pending.size())
-        {
-            Block(m_pending.data());
-            m_pendingCount = 0;
-        }
+        Md4Block(state, data);
+        return true;
     }
-}
-
-std::array<uint8_t, 16> CMd4::Finish()
-{
-    const uint64_t bits = m_length * 8;
-    const uint8_t marker = 0x80;
-    Update(ByteSpan(&marker, 1));
-    const uint8_t zero = 0;
-    while (m_pendingCount != 56)
-        Update(ByteSpan(&zero, 1));
-    std::array<uint8_t, 8> count;
-    for (size_t i = 0; i < 8; ++i)
-        count[i] = static_cast<uint8_t>(bits >> (8 * i));
-    Update(count);
-    std::array<uint8_t, 16> digest;
-    for (size_t i = 0; i < 16; ++i)
-        digest[i] = static_cast<uint8_t>(m_state[i / 4] >> (8 * (i % 4)));
-    return digest;
+    std::array<uint8_t, 64> block{};
+    const size_t bytes = bits / 8;
+    std::copy(data, data + bytes, block.begin());
+    block[bytes] = 0x80;
+    const auto putCount = [&](std::array<uint8_t, 64>& into) {
+        for (size_t i = 0; i < 8; ++i)
+            into[56 + i] = static_cast<uint8_t>(state.bitCount >> (8 * i));
+    };
+    if (bytes <= 55)
+        putCount(block);
+    Md4Block(state, block.data());
+    if (bytes > 55)
+    {
+        std::array<uint8_t, 64> last{};
+        putCount(last);
+        Md4Block(state, last.data());
+    }
+    state.done = true;
+    return true;
 }
 
 std::array<uint8_t, 16> ComputePictureUid(ByteSpan data)
 {
-    CMd4 md4;
-    md4.Update(data);
-    return md4.Finish();
+    Md4State state;
+    Md4Init(state);
+    size_t at = 0;
+    for (; data.size() - at >= 64; at += 64)
+        MDupdate(state, data.data() + at, 512);
+    MDupdate(state, data.data() + at, 8 * (data.size() - at));
+    std::array<uint8_t, 16> digest;
+    for (size_t i = 0; i < 16; ++i)
+        digest[i] = static_cast<uint8_t>(state.buffer[i / 4] >> (8 * (i % 4)));
+    return digest;
 }

@@ -184,22 +184,19 @@ private:
     std::vector<uint32_t> m_cps;
 };
 
-// The MD4 digest (RFC 1320).
-class CMd4
+// The MD4 digest (RFC 1320), fed in whole 64-byte blocks and one last partial block.
+struct Md4State
 {
-public:
-    CMd4();
-    void Update(ByteSpan bytes);
-    std::array<uint8_t, 16> Finish();
-
-private:
-    void Block(const uint8_t* block);
-
-    std::array<uint32_t, 4> m_state;
-    uint64_t m_length = 0;
-    std::array<uint8_t, 64> m_pending{};
-    size_t m_pendingCount = 0;
+    std::array<uint32_t, 4> buffer{};
+    uint64_t bitCount = 0;
+    bool done = false;
 };
+
+void Md4Init(Md4State& state);
+void Md4Block(Md4State& state, const uint8_t* block);
+// Feeds `bits` bits: 512 for a whole block, fewer for the last one, which finishes the digest. False for a call
+// after the end or with more than one block.
+bool MDupdate(Md4State& state, const uint8_t* data, size_t bits);
 
 // A picture's identifier in the drawing: the MD4 of all its bytes, so that different pictures never share one.
 std::array<uint8_t, 16> ComputePictureUid(ByteSpan data);
