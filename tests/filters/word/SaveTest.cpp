@@ -291,6 +291,24 @@ TEST_F(WordResaveTest, HeadersAndFootersKeepTheirTextAndPageNumberFields)
     EXPECT_NE(html->find("Third page."), std::string::npos) << *html;
 }
 
+TEST_F(WordResaveTest, AFloatingPictureIsPlacedByTheDrawing)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\shapes.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"shapes.doc"), document, nullptr));
+    }
+    const StreamMap streams = ReadStreams(folder.PathOf(L"shapes.doc"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    EXPECT_NE(At32(main, FibLcbOffset(FibTable::DggInfo)), 0u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> html = ReadWithOffice(folder, L"shapes.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    EXPECT_NE(html->find("<img"), std::string::npos) << *html;
+}
+
 TEST_F(WordResaveTest, EachNoteKeepsItsOwnText)
 {
     if (!HasOffice())

@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "filters/word/import/WordConverter.h"
 #include "filters/word/writer/WordWriter.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/window/CommonControls.h"
 #include "imaging/store/PictureStore.h"
 #include "model/format/CharFormat.h"
@@ -101,6 +102,7 @@ bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
 
 void CExportWalk::WalkMainText()
 {
+    const CScopedValue inMain(m_inMainText, true);
     const CPage* previous = nullptr;
     for (const auto& page : Pages())
     {
@@ -213,13 +215,20 @@ void CExportWalk::EmitPageField(wchar_t code, uint16_t format, int level)
     Add(RunKind::Text, WordChar::kFieldEnd, format, level);
 }
 
-// Floating pictures go out in line with the text at their anchor.
+// Pictures in line with the text go to the Data stream.
 void CExportWalk::EmitPicture(const CFrame& frame, int level)
 {
     const auto& picture = static_cast<const CPictureFrame&>(frame);
     const CPictureEntry* entry = m_document.GetPictures().FindById(picture.GetPictureId());
     if (!entry)
         return;
+    // A floating picture of the main text is placed by the drawing; elsewhere it stands in line.
+    if (m_inMainText && level == 0 && !frame.IsInline() &&
+        m_writer.AddFloatingPicture(frame, *entry, static_cast<uint32_t>(m_writer.textCount + 1)))
+    {
+        Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);
+        return;
+    }
     if (const std::optional<uint32_t> offset = m_writer.AddInlinePicture(frame, *entry))
         Add(RunKind::Special, WordChar::kPicture, SpecialFormat::kInlinePicture, level, *offset);
 }

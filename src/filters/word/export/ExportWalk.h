@@ -77,4 +77,5 @@ private:
     PendingNumber m_pending;
     const CLine* m_currentLine = nullptr;
     std::vector<const CLine*> m_endnoteLines;
+    bool m_inMainText = false;
 };

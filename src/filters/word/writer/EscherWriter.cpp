@@ -92,11 +92,11 @@ void CEscherWriter::AddProperties(const std::vector<Property>& properties)
     AddRecord(3, static_cast<int>(properties.size()), kPropertyTable, std::move(payload));
 }
 
-bool CEscherWriter::AddBlipEntryWithBlip(const CPreparedBlip& blip, CSize sizeTwips)
+ByteVector CEscherWriter::BuildBlipRecord(const CPreparedBlip& blip, CSize sizeTwips)
 {
     const auto kind = std::ranges::find(kBlipKinds, blip.blipType, &BlipKind::type);
     if (kind == std::end(kBlipKinds))
-        return false;
+        return {};
     const std::array<uint8_t, 16> uid = ComputePictureUid(blip.bytes);
     ByteVector record;
     const bool metafile = IsMetafileType(blip.blipType);
@@ -117,26 +117,61 @@ bool CEscherWriter::AddBlipEntryWithBlip(const CPreparedBlip& blip, CSize sizeTw
     else
         record.push_back(kBlipTag);
     record.insert(record.end(), blip.bytes.begin(), blip.bytes.end());
+    return record;
+}
 
+namespace
+{
+ByteVector StoreEntry(const BlipKind& kind, const std::array<uint8_t, 16>& uid, size_t recordSize)
+{
     ByteVector entry;
-    entry.push_back(kind->storeType);
-    entry.push_back(kind->storeType);
+    entry.push_back(kind.storeType);
+    entry.push_back(kind.storeType);
     entry.insert(entry.end(), uid.begin(), uid.end());
     Put16(entry, kBlipTag);
-    Put32(entry, static_cast<uint32_t>(record.size()));
+    Put32(entry, static_cast<uint32_t>(recordSize));
     Put32(entry, 1); // cRef
-    Put32(entry, 0); // foDelay: the picture follows
+    Put32(entry, 0); // foDelay
     entry.insert(entry.end(), 4, 0);
+    return entry;
+}
+} // namespace
+
+bool CEscherWriter::AddBlipEntryWithBlip(const CPreparedBlip& blip, CSize sizeTwips)
+{
+    const ByteVector record = BuildBlipRecord(blip, sizeTwips);
+    if (record.empty())
+        return false;
+    const BlipKind& kind = *std::ranges::find(kBlipKinds, blip.blipType, &BlipKind::type);
+    ByteVector entry = StoreEntry(kind, ComputePictureUid(blip.bytes), record.size());
     entry.insert(entry.end(), record.begin(), record.end());
-    AddRecord(2, kind->storeType, kBlipStoreEntry, std::move(entry));
+    AddRecord(2, kind.storeType, kBlipStoreEntry, std::move(entry));
     return true;
 }
 
-ByteVector CEscherWriter::Serialize() const
+size_t CEscherWriter::AddBlipEntry(const CPreparedBlip& blip, size_t recordSize)
+{
+    const auto kind = std::ranges::find(kBlipKinds, blip.blipType, &BlipKind::type);
+    const BlipKind& used = kind == std::end(kBlipKinds) ? kBlipKinds[3] : *kind;
+    AddRecord(2, used.storeType, kBlipStoreEntry, StoreEntry(used, ComputePictureUid(blip.bytes), recordSize));
+    return m_records.size() - 1;
+}
+
+void CEscherWriter::AddSplitMenuColors()
+{
+    ByteVector payload;
+    for (const uint32_t color : {0x0000FFFFu, 0x00FF0000u, 0x00808080u, 0x100000F7u})
+        Put32(payload, color);
+    AddRecord(0, 4, 0xF11E, std::move(payload));
+}
+
+ByteVector CEscherWriter::Serialize(std::vector<size_t>* offsets) const
 {
     ByteVector bytes;
     for (const Record& record : m_records)
     {
+        if (offsets)
+            offsets->push_back(bytes.size());
         PutHeader(bytes, record.version, record.instance, record.type, record.length);
         if (!record.container)
             bytes.insert(bytes.end(), record.payload.begin(), record.payload.end());

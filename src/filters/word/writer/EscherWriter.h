@@ -26,7 +26,14 @@ public:
     void AddProperties(const std::vector<Property>& properties);
     // A store entry followed by its picture record; gives false for a picture that has no record kind.
     bool AddBlipEntryWithBlip(const CPreparedBlip& blip, CSize sizeTwips);
-    ByteVector Serialize() const;
+    // A store entry whose picture record lies elsewhere (foDelay); gives the entry's record index.
+    size_t AddBlipEntry(const CPreparedBlip& blip, size_t recordSize);
+    // The picture record; empty for a picture that has no record kind.
+    static ByteVector BuildBlipRecord(const CPreparedBlip& blip, CSize sizeTwips);
+    void AddSplitMenuColors();
+    // `offsets` receives the start of each record.
+    ByteVector Serialize(std::vector<size_t>* offsets = nullptr) const;
+    size_t GetRecordCount() const { return m_records.size(); }
 
 private:
     struct Record
@@ -48,3 +55,7 @@ private:
 constexpr uint32_t kShapeHaveAnchor = 0x200;
 constexpr uint32_t kShapeHaveSpt = 0x800;
 constexpr int kPictureFrameShape = 75;
+constexpr uint32_t kShapeGroup = 0x1;
+constexpr uint32_t kShapePatriarch = 0x4;
+constexpr uint32_t kShapeBackground = 0x400;
+constexpr size_t kDelayFieldOffset = 8 + 28; // of foDelay in a store entry, from the record's start

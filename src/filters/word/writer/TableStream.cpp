@@ -314,6 +314,8 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
         WriteHeaderPlc(archive, stream);
     WriteFields(archive, stream, counts);
     WriteBinTables(archive, stream);
+    if (!m_floating.empty())
+        WriteDrawing(archive, stream);
     if (!bookmarkIds.empty())
         WriteBookmarks(archive, stream);
     WriteZeroBytes(archive, kBlockAfterBookmarks);

@@ -26,6 +26,19 @@ constexpr uint16_t kPropertyPictureBlip = 260;
 constexpr uint16_t kPropertyLineBooleans = 511;
 constexpr uint32_t kNoLine = 0x80000;
 constexpr uint16_t kShapePicture = 0x64; // mm of a picture drawn as a shape
+constexpr uint16_t kDrawingGroup = 0xF000;
+constexpr uint16_t kBlipStore = 0xF001;
+constexpr uint16_t kDrawingContainer = 0xF002;
+constexpr uint16_t kGroupContainer = 0xF003;
+constexpr uint16_t kDrawingGroupRecord = 0xF006;
+constexpr uint16_t kDrawingRecord = 0xF008;
+constexpr uint16_t kGroupBounds = 0xF009;
+constexpr uint16_t kClientAnchor = 0xF010;
+constexpr uint16_t kClientData = 0xF011;
+constexpr uint32_t kMaxShapeId = 2050;
+constexpr uint32_t kPatriarchShapeId = 1024;
+constexpr uint32_t kBackgroundShapeId = 1025;
+constexpr uint32_t kFirstShapeId = 1026;
 
 void WriteStream(IStorage& storage, const wchar_t* name, ByteSpan bytes)
 {
@@ -76,6 +89,8 @@ void CWordWriter::Reset()
     m_pages.clear();
     m_nextRow = 0;
     m_inlinePictures = 0;
+    m_floating.clear();
+    m_floatingBlips.clear();
     m_data.clear();
 }
 
@@ -263,8 +278,14 @@ bool CWordWriter::Write(IStorage* storage)
     m_fib->reserved5 = kTextStart;
     m_fib->reserved6 = kTextStart + static_cast<uint32_t>(m_textBytes);
     LayOutPages();
-    const ByteVector table = WriteTableStream(counts);
+    ByteVector table = WriteTableStream(counts);
     const ByteVector main = WriteMainStream();
+    // The drawing's store entries learn where their pictures went.
+    for (const FloatingPicture& picture : m_floating)
+    {
+        if (picture.delayPosition + 4 <= table.size())
+            PutUInt32LE(&table[picture.delayPosition], picture.fc);
+    }
     WriteStream(*storage, kTableStreamName, table);
     WriteStream(*storage, kMainStreamName, main);
     if (!m_data.empty())
@@ -286,6 +307,11 @@ ByteVector CWordWriter::WriteMainStream()
         stream.WriteBytes(page->Serialize());
     for (int i = 0; i < sections->GetCount(); ++i)
         sections->GetSepx(i).Write(archive);
+    for (FloatingPicture& picture : m_floating)
+    {
+        picture.fc = static_cast<uint32_t>(stream.GetPosition());
+        stream.WriteBytes(picture.record);
+    }
     const uint32_t cbMac = static_cast<uint32_t>(stream.GetPosition());
     FillToMinimum(archive, stream.GetPosition());
     stream.Seek(FibOffset::kMac);
@@ -320,6 +346,91 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
     m_data.insert(m_data.end(), written.begin(), written.end());
     ++m_inlinePictures;
     return offset;
+}
+
+bool CWordWriter::AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp)
+{
+    const std::optional<CPreparedBlip> blip = PrepareBlipData(entry);
+    if (!blip)
+        return false;
+    ByteVector record = CEscherWriter::BuildBlipRecord(*blip, CSize(frame.GetWidth(), frame.GetHeight()));
+    if (record.empty())
+        return false;
+    m_floating.push_back({&frame, std::move(record), anchorCp});
+    m_floatingBlips.push_back(*blip);
+    return true;
+}
+
+void CWordWriter::WriteDrawing(CArchive& archive, CMemFile& stream)
+{
+    const uint32_t count = static_cast<uint32_t>(m_floating.size());
+    CEscherWriter drawing;
+    drawing.BeginContainer(kDrawingGroup);
+    ByteVector group;
+    for (const uint32_t value : {kMaxShapeId, 2u, count + 2, 1u, 1u, count + 2})
+        for (int i = 0; i < 4; ++i)
+            group.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    drawing.AddRecord(0, 0, kDrawingGroupRecord, std::move(group));
+    drawing.BeginContainer(kBlipStore);
+    std::vector<size_t> entries;
+    for (size_t i = 0; i < m_floating.size(); ++i)
+        entries.push_back(drawing.AddBlipEntry(m_floatingBlips[i], m_floating[i].record.size()));
+    drawing.EndContainer();
+    drawing.AddSplitMenuColors();
+    drawing.EndContainer();
+    ByteVector bytes;
+    std::vector<size_t> offsets;
+    const ByteVector groupBytes = drawing.Serialize(&offsets);
+    const uint64_t start = stream.GetPosition();
+    for (size_t i = 0; i < m_floating.size(); ++i)
+        m_floating[i].delayPosition = static_cast<size_t>(start) + offsets[entries[i]] + kDelayFieldOffset;
+    stream.WriteBytes(groupBytes);
+    archive << uint8_t{0}; // the drawing of the main document follows
+
+    CEscherWriter main;
+    main.BeginContainer(kDrawingContainer);
+    ByteVector header;
+    for (const uint32_t value : {count + 2, kFirstShapeId + count + 1})
+        for (int i = 0; i < 4; ++i)
+            header.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    main.AddRecord(0, 1, kDrawingRecord, std::move(header));
+    main.BeginContainer(kGroupContainer);
+    main.BeginContainer(kShapeContainer);
+    main.AddRecord(1, 0, kGroupBounds, ByteVector(16, 0));
+    main.AddShape(0, kPatriarchShapeId, kShapeGroup | kShapePatriarch);
+    main.EndContainer();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        main.BeginContainer(kShapeContainer);
+        main.AddShape(kPictureFrameShape, kFirstShapeId + i, kShapeHaveAnchor | kShapeHaveSpt);
+        main.AddProperties({{kPropertyPictureBlip, true, i + 1}, {kPropertyLineBooleans, false, kNoLine}});
+        ByteVector anchor(4, 0), data(4, 0);
+        PutUInt32LE(anchor.data(), count - 1 - i);
+        PutUInt32LE(data.data(), 1);
+        main.AddRecord(0, 0, kClientAnchor, std::move(anchor));
+        main.AddRecord(0, 0, kClientData, std::move(data));
+        main.EndContainer();
+    }
+    main.EndContainer();
+    main.BeginContainer(kShapeContainer);
+    main.AddShape(1, kBackgroundShapeId, kShapeBackground | kShapeHaveSpt);
+    main.EndContainer();
+    main.EndContainer();
+    stream.WriteBytes(main.Serialize());
+    Place(FibTable::DggInfo, stream, start);
+
+    const uint64_t anchors = stream.GetPosition();
+    std::vector<CFrame*> frames;
+    std::vector<uint32_t> cps;
+    for (const FloatingPicture& picture : m_floating)
+    {
+        frames.push_back(const_cast<CFrame*>(picture.frame));
+        cps.push_back(picture.anchorCp);
+    }
+    CWordFspa fspa;
+    fspa.BuildFromAnchors(frames, cps);
+    fspa.WritePlcfSpa(archive);
+    Place(FibTable::PlcSpaMom, stream, anchors);
 }
 
 ByteVector CWordWriter::WriteDataStream()

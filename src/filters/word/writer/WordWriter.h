@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordUnits.h"
 #include "filters/word/writer/FkpBuilder.h"
 #include "filters/word/writer/RunLists.h"
 #include "filters/word/writer/WriterRecords.h"
@@ -65,6 +66,8 @@ public:
     // Puts the picture's descriptor and drawing records into the Data stream; gives their offset there, or nothing
     // for a picture that cannot be written.
     std::optional<uint32_t> AddInlinePicture(const CFrame& frame, const CPictureEntry& entry);
+    // A picture placed by the drawing, anchored at the character before `anchorCp`; false when it cannot be.
+    bool AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp);
 
     // Filled by the export walk.
     int textCount = 0;
@@ -129,6 +132,18 @@ private:
     int m_textBytes = 0;
     int m_fkpBytes = 0;
     size_t m_nextRow = 0;
+    void WriteDrawing(CArchive& archive, CMemFile& stream);
+
+    struct FloatingPicture
+    {
+        const CFrame* frame = nullptr;
+        ByteVector record; // the picture record, written after the sections
+        uint32_t anchorCp = 0;
+        size_t delayPosition = 0; // of its store entry's foDelay in the table stream
+        uint32_t fc = 0;          // of its record in the main stream
+    };
+    std::vector<FloatingPicture> m_floating;
+    std::vector<CPreparedBlip> m_floatingBlips;
     ByteVector m_data; // the Data stream
     int m_inlinePictures = 0;
 };
