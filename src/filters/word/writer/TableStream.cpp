@@ -334,6 +334,8 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
     start = stream.GetPosition();
     CWordDop dop;
     dop.dxaTab = static_cast<int16_t>(paragraphs.GetDefaultTabStep());
+    if (m_fib->flags & static_cast<uint16_t>(FibFlag::HasPic))
+        dop.cChWS = 1;
     dop.Write(archive);
     Place(FibTable::Dop, stream, start);
     WriteZeroBytes(archive, kBlockAfterDop);
