@@ -28,6 +28,7 @@ class CListDefArray;
 class CObjectTracker;
 class CPage;
 class CPageArray;
+class CPictureFrame;
 class CRecordArchive;
 class CStyleSheet;
 class CTableCell;
@@ -483,6 +484,8 @@ public:
     CFrame* FindFrameInList(CPage& page, CFrameList& frames, CPoint point, FrameHitOptions options);
     CFrame* FindFloatingFrameAt(CPage& page, CFrameList& frames, CPoint point, HitLayer layer);
     CFrame* FrameAtPoint(CPage& page, CFrame& frame, CPoint point, FrameHitOptions options);
+    // Where a handle of the rectangle sits: edge handles at the middle of their edge.
+    static CPoint GetHandlePoint(const CRect& rect, FrameHandle handle);
 
     // ---- Handles and outlines. Drawing one twice removes it.
 
@@ -574,6 +577,16 @@ private:
 
     ToolMode m_toolMode = ToolMode::SelectObjects;
     int m_toolShape = 0;
+    // The two ways of InsertFrame.
+    CFrame* InsertFrameInText(std::unique_ptr<CFrame> frame, const InsertFrameOptions& options, CPictureFrame* picture);
+    CFrame* InsertFloatingFrame(std::unique_ptr<CFrame> frame, const InsertFrameOptions& options,
+                                CPictureFrame* picture);
+
+    // The steps of HitTest.
+    bool IsOverBodyText(CPage& page, const CObjectTracker& tracker);
+    bool HitTextFrame(CObjectTracker& tracker, CFrame& frame);
+    bool HitObjectFrame(CObjectTracker& tracker, CFrame& frame);
+
     ObjectSubMode m_subMode = ObjectSubMode::None;
     ObjectSubMode m_previousSubMode = ObjectSubMode::None;
 };

@@ -376,5 +376,8 @@ CString MakeRandomName()
 
 int CompareInts(const void* first, const void* second)
 {
-    return *static_cast<const int32_t*>(first) - *static_cast<const int32_t*>(second);
+    // The sign of the difference, which cannot overflow.
+    const int32_t a = *static_cast<const int32_t*>(first);
+    const int32_t b = *static_cast<const int32_t*>(second);
+    return (a > b) - (a < b);
 }

@@ -43,5 +43,5 @@ CString GetFileVersionString();
 CString MakeRandomName();
 // The web browser's proportional font for its default script.
 CString GetIeDefaultScriptFont();
-// The ascending order of two ints, for qsort.
+// The ascending order of two ints, for qsort: negative, zero or positive.
 int CompareInts(const void* first, const void* second);

@@ -121,6 +121,42 @@ int UnicodeEscapeAt(const CString& text, int index)
     return high < 0 || low < 0 ? -1 : high << 8 | low;
 }
 
+// A drive path or a UNC path below its share's server.
+std::optional<WebBaseUrlParts> SplitLocalPath(const CString& path)
+{
+    WebBaseUrlParts split;
+    if (path.StartsWith(L"\\\\"))
+    {
+        const int serverEnd = path.Find(L'\\', 2);
+        if (serverEnd <= 2)
+            return std::nullopt;
+        split.root = path.Left(serverEnd + 1);
+    }
+    else if (path.GetLength() >= 3 && IsAsciiLetter(path[0]) && path[1] == L':' && path[2] == L'\\')
+        split.root = path.Left(3);
+    else
+        return std::nullopt;
+    const int last = path.ReverseFind(L'\\');
+    split.folder = path.Left(last + 1);
+    split.file = path.Mid(last + 1);
+    return split;
+}
+
+struct WebScheme
+{
+    UrlService service;
+    std::wstring_view prefix;
+    uint16_t usualPort; // 0: the port is not kept
+};
+
+constexpr WebScheme kWebSchemes[] = {
+    {UrlService::Ftp, L"ftp://", kFtpPort},
+    {UrlService::Gopher, L"gopher://", 0},
+    {UrlService::Http, L"http://", kHttpPort},
+    {UrlService::Https, L"https://", kHttpsPort},
+};
+
+// 1 or 0 once read; -1 before.
 std::atomic<int> g_urlEncodingUtf8{-1};
 } // namespace
 
@@ -166,42 +202,16 @@ std::optional<WebBaseUrlParts> SplitWebBaseUrl(const CString& address)
     const std::optional<UrlParts> parts = ParseUrlEx(address);
     if (!parts)
         return std::nullopt;
-    WebBaseUrlParts split;
     if (parts->service == UrlService::File)
-    {
-        if (!parts->server.IsEmpty())
-            return std::nullopt;
-        const CString& path = parts->object;
-        if (path.StartsWith(L"\\\\"))
-        {
-            const int serverEnd = path.Find(L'\\', 2);
-            if (serverEnd <= 2)
-                return std::nullopt;
-            split.root = path.Left(serverEnd + 1);
-        }
-        else if (path.GetLength() >= 3 && IsAsciiLetter(path[0]) && path[1] == L':' && path[2] == L'\\')
-            split.root = path.Left(3);
-        else
-            return std::nullopt;
-        const int last = path.ReverseFind(L'\\');
-        split.folder = path.Left(last + 1);
-        split.file = path.Mid(last + 1);
-        return split;
-    }
-
-    static const std::pair<UrlService, std::pair<std::wstring_view, uint16_t>> kWebSchemes[] = {
-        {UrlService::Ftp, {L"ftp://", kFtpPort}},
-        {UrlService::Gopher, {L"gopher://", 0}},
-        {UrlService::Http, {L"http://", kHttpPort}},
-        {UrlService::Https, {L"https://", kHttpsPort}},
-    };
-    const auto scheme = std::ranges::find(kWebSchemes, parts->service,
-                                          &std::pair<UrlService, std::pair<std::wstring_view, uint16_t>>::first);
+        return parts->server.IsEmpty() ? SplitLocalPath(parts->object) : std::nullopt;
+    const auto scheme = std::ranges::find(kWebSchemes, parts->service, &WebScheme::service);
     if (scheme == std::end(kWebSchemes) || parts->server.IsEmpty())
         return std::nullopt;
+
+    WebBaseUrlParts split;
     // The port stays, or references under the base would be fetched from the usual port.
-    const uint16_t usualPort = scheme->second.second;
-    split.root = scheme->second.first + parts->server + (usualPort ? PortSuffix(parts->port, usualPort) : CString());
+    split.root =
+        scheme->prefix + parts->server + (scheme->usualPort ? PortSuffix(parts->port, scheme->usualPort) : CString());
     const CString full = split.root + parts->object;
     const int last = full.ReverseFind(L'/');
     if (last < split.root.GetLength())

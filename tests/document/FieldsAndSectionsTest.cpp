@@ -2,7 +2,7 @@
 
 using FieldsTest = CDocumentTest;
 
-TEST_F(FieldsTest, DISABLED_AnIndexAddressesFieldsOfOneName)
+TEST_F(FieldsTest, AnIndexAddressesFieldsOfOneName)
 {
     document.CreateField(L"to", L"name", {});
     Insert(L" and ");
@@ -20,7 +20,7 @@ TEST_F(FieldsTest, DISABLED_AnIndexAddressesFieldsOfOneName)
     EXPECT_EQ(document.GetFieldList(), L"to|&|cc&");
 }
 
-TEST_F(FieldsTest, DISABLED_ALongTextComesBackWhole)
+TEST_F(FieldsTest, ALongTextComesBackWhole)
 {
     const CString text(L'x', 5000);
     document.CreateField(L"body", L"text", {});
@@ -33,7 +33,7 @@ TEST_F(FieldsTest, DISABLED_ALongTextComesBackWhole)
 
 using SectionsTest = CDocumentTest;
 
-TEST_F(SectionsTest, DISABLED_DataCopiesOneBoxIntoAnotherUnlessItIsDamaged)
+TEST_F(SectionsTest, DataCopiesOneBoxIntoAnotherUnlessItIsDamaged)
 {
     const int source = AddTextBox(L"one\ntwo").GetId();
     const int target = AddTextBox(L"old", {2000, 6000, 6000, 8000}).GetId();
@@ -66,7 +66,7 @@ TEST_F(SectionsTest, DISABLED_DeletingKeepsOnlyTheFieldsThatAreNotDeletable)
     EXPECT_EQ(document.GetSectionText(id), L"new KEPT");
 }
 
-TEST_F(SectionsTest, DISABLED_FramesAreFoundByIdAndName)
+TEST_F(SectionsTest, FramesAreFoundByIdAndName)
 {
     CFrame& first = AddTextBox(L"");
     CFrame& second = AddTextBox(L"", {2000, 6000, 6000, 8000});

@@ -4,7 +4,7 @@
 using FilesTest = CDocumentTest;
 using namespace std::string_view_literals;
 
-TEST_F(FilesTest, DISABLED_ANewDocumentHasOnePageOfEachKind)
+TEST_F(FilesTest, ANewDocumentHasOnePageOfEachKind)
 {
     for (const CPageArray* pages : {&document.GetBodyPages(), &document.GetMasterPages(), &document.GetWebPages()})
         EXPECT_EQ(pages->GetCount(), 1);
@@ -16,7 +16,7 @@ TEST_F(FilesTest, DISABLED_ANewDocumentHasOnePageOfEachKind)
     EXPECT_EQ(folder.Read(L"empty.txt"), "\xFF\xFE\r\0\n\0"sv);
 }
 
-TEST_F(FilesTest, DISABLED_TextIsWrittenAsUtf16WithTextBoxesInTheirPlace)
+TEST_F(FilesTest, TextIsWrittenAsUtf16WithTextBoxesInTheirPlace)
 {
     Insert(L"a\nb");
     ASSERT_TRUE(document.SaveAsType(folder.PathOf(L"a.txt"), DocFileType::Text));
@@ -26,7 +26,7 @@ TEST_F(FilesTest, DISABLED_TextIsWrittenAsUtf16WithTextBoxesInTheirPlace)
     EXPECT_EQ(GetText(), L"a\r\nbox\r\nb\r\n");
 }
 
-TEST_F(FilesTest, DISABLED_TextIsReadByItsMarkWithAnyLineEnds)
+TEST_F(FilesTest, TextIsReadByItsMarkWithAnyLineEnds)
 {
     const std::pair<std::string_view, const wchar_t*> cases[] = {
         {"", L"\r\n"},
@@ -49,7 +49,7 @@ TEST_F(FilesTest, DISABLED_TextIsReadByItsMarkWithAnyLineEnds)
     EXPECT_EQ(CTavoWordDoc::GetWorkDirectory(), folder.GetPath());
 }
 
-TEST_F(FilesTest, DISABLED_APdfIsRefusedWithTheDocumentUntouched)
+TEST_F(FilesTest, APdfIsRefusedWithTheDocumentUntouched)
 {
     Insert(L"mine");
     dialogs.Answer(IDOK);
@@ -57,7 +57,7 @@ TEST_F(FilesTest, DISABLED_APdfIsRefusedWithTheDocumentUntouched)
     EXPECT_EQ(GetText(), L"mine\r\n");
 }
 
-TEST_F(FilesTest, DISABLED_AFailedSaveOrACopyLeavesTheDocumentsStateAlone)
+TEST_F(FilesTest, AFailedSaveOrACopyLeavesTheDocumentsStateAlone)
 {
     Insert(L"text");
     document.MarkModified();
@@ -72,7 +72,7 @@ TEST_F(FilesTest, DISABLED_AFailedSaveOrACopyLeavesTheDocumentsStateAlone)
     EXPECT_EQ(document.GetFileType(), DocFileType::Native);
 }
 
-TEST_F(FilesTest, DISABLED_SaveAsksForANameWhereItCannotWriteTheFileBack)
+TEST_F(FilesTest, SaveAsksForANameWhereItCannotWriteTheFileBack)
 {
     for (const DocFileType type : {DocFileType::Docx, DocFileType::Workbook, DocFileType::Word})
     {
@@ -83,7 +83,7 @@ TEST_F(FilesTest, DISABLED_SaveAsksForANameWhereItCannotWriteTheFileBack)
     EXPECT_TRUE(folder.List().empty());
 }
 
-TEST_F(FilesTest, DISABLED_TheDialogsPreselectTheRightType)
+TEST_F(FilesTest, TheDialogsPreselectTheRightType)
 {
     EXPECT_EQ(document.BuildOpenFilter(L"htm").preferredIndex, 2);
     EXPECT_EQ(document.BuildOpenFilter(L"doc").preferredIndex, 4);
@@ -104,7 +104,7 @@ TEST_F(FilesTest, DISABLED_TheDialogsPreselectTheRightType)
     }
 }
 
-TEST_F(FilesTest, DISABLED_TheBaseAddressIsTheFolderOfAPage)
+TEST_F(FilesTest, TheBaseAddressIsTheFolderOfAPage)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L" http://host ", L"http://host/"}, {L"HTTPS://h/a/b.htm", L"HTTPS://h/a/"}, {L"ftp://h/a", L"ftp://h/"},

@@ -65,7 +65,7 @@ ByteVector WithBlockLength(ByteVector file, uint16_t length)
 }
 } // namespace
 
-TEST_F(NativeFileTest, DISABLED_BeginsWithTheVersionAndTheHeader)
+TEST_F(NativeFileTest, BeginsWithTheVersionAndTheHeader)
 {
     Insert(L"Hello 한글");
     const ByteVector file = Save();
@@ -82,7 +82,7 @@ TEST_F(NativeFileTest, DISABLED_BeginsWithTheVersionAndTheHeader)
         EXPECT_EQ(header.ReadI32(), expected);
 }
 
-TEST_F(NativeFileTest, DISABLED_EverythingComesBackAndSavesToTheSameBytes)
+TEST_F(NativeFileTest, EverythingComesBackAndSavesToTheSameBytes)
 {
     for (int number = 0; number < 150; ++number)
         Insert(CString::Formatted(L"문단 %d\n", number));
@@ -109,7 +109,7 @@ TEST_F(NativeFileTest, DISABLED_EverythingComesBackAndSavesToTheSameBytes)
     EXPECT_EQ(Save(L"c.tvd"), second);
 }
 
-TEST_F(NativeFileTest, DISABLED_ADamagedFileLeavesAnEmptyDocument)
+TEST_F(NativeFileTest, ADamagedFileLeavesAnEmptyDocument)
 {
     Insert(L"text");
     const ByteVector good = Save();
@@ -136,7 +136,7 @@ TEST_F(NativeFileTest, DISABLED_ADamagedFileLeavesAnEmptyDocument)
     EXPECT_EQ(GetText(), L"text\r\n");
 }
 
-TEST_F(NativeFileTest, DISABLED_AShortHeaderKeepsTheOtherValuesAndNoFileMakesTheDocumentTemporary)
+TEST_F(NativeFileTest, AShortHeaderKeepsTheOtherValuesAndNoFileMakesTheDocumentTemporary)
 {
     constexpr int kShortLength = 20;
     document.SetBackgroundColor(RGB(1, 2, 3));
@@ -152,7 +152,7 @@ TEST_F(NativeFileTest, DISABLED_AShortHeaderKeepsTheOtherValuesAndNoFileMakesThe
     EXPECT_FALSE(document.HasFlag(DF_TEMPORARY));
 }
 
-TEST_F(NativeFileTest, DISABLED_AMasterPageTakesTheObjectsOfAFilesFirstPage)
+TEST_F(NativeFileTest, AMasterPageTakesTheObjectsOfAFilesFirstPage)
 {
     Insert(L"body");
     AddPicture("logo");

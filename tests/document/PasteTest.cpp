@@ -63,7 +63,7 @@ TEST_F(PasteTest, AColumnBlockGoesLineByLineAndItsRestBelow)
     EXPECT_TRUE(GetText().StartsWith(L"가\r\n나\r\n다\r\n하가하하\r\n하나하\r\n다\r\n")) << ToUtf8(GetText());
 }
 
-TEST_F(PasteTest, DISABLED_AFloatingCopyLiesBesideItsSource)
+TEST_F(PasteTest, AFloatingCopyLiesBesideItsSource)
 {
     CFrame& box = AddTextBox(L"box");
     document.EnterWebLayout();

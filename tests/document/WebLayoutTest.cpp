@@ -4,7 +4,7 @@
 
 using WebLayoutTest = CDocumentTest;
 
-TEST_F(WebLayoutTest, DISABLED_AFrameGetsItsPageOffsetBack)
+TEST_F(WebLayoutTest, AFrameGetsItsPageOffsetBack)
 {
     Insert(L"text");
     CFrame& box = AddTextBox(L"box");
@@ -21,7 +21,7 @@ TEST_F(WebLayoutTest, DISABLED_AFrameGetsItsPageOffsetBack)
     EXPECT_EQ(box.GetOffset(), offset);
 }
 
-TEST_F(WebLayoutTest, DISABLED_ImportedNoBreakSpacesBecomeSpacesOrEmptyParagraphs)
+TEST_F(WebLayoutTest, ImportedNoBreakSpacesBecomeSpacesOrEmptyParagraphs)
 {
     Insert(L"\u00A0\na\u00A0b");
     document.FixImportedFrames(*document.GetFirstLine()->GetFrame());
@@ -30,7 +30,7 @@ TEST_F(WebLayoutTest, DISABLED_ImportedNoBreakSpacesBecomeSpacesOrEmptyParagraph
     EXPECT_TRUE(document.GetFirstLine()->GetNext()->GetCells()[1].GetFormat().Has(CharAttr::NoBreakSpace));
 }
 
-TEST_F(WebLayoutTest, DISABLED_TextIsPaddedDownToTheLowestFrame)
+TEST_F(WebLayoutTest, TextIsPaddedDownToTheLowestFrame)
 {
     const CLine& line = *document.GetFirstLine();
     CFrame& box = AddTextBox(L"");

@@ -42,7 +42,7 @@ TEST_F(PointToTextTest, APointGivesTheNearestPlaceBeforeTheParagraphEnd)
     EXPECT_EQ(engine.PositionFromPoint(frame, PointAt(0, 0) + CSize(0, 300)), At(1, 0));
 }
 
-TEST_F(TextMouseTest, DISABLED_ADoubleClickInvertsAWordAndAClickRestoresIt)
+TEST_F(TextMouseTest, ADoubleClickInvertsAWordAndAClickRestoresIt)
 {
     editor.Type(L"alpha beta gamma");
     const CScreenshot plain = CaptureWithoutCaret();
@@ -57,7 +57,7 @@ TEST_F(TextMouseTest, DISABLED_ADoubleClickInvertsAWordAndAClickRestoresIt)
     EXPECT_TRUE(LooksLike(plain));
 }
 
-TEST_F(TextMouseTest, DISABLED_DragsSelectAndLeaveNothingBehind)
+TEST_F(TextMouseTest, DragsSelectAndLeaveNothingBehind)
 {
     editor.Type(L"가나다라\n마바사아\n자차카타");
     const CScreenshot plain = CaptureWithoutCaret();
@@ -74,7 +74,7 @@ TEST_F(TextMouseTest, DISABLED_DragsSelectAndLeaveNothingBehind)
     EXPECT_EQ(drag(Mouse(1, 0, -20), Mouse(2, 0, -20), Mouse(0, 0, -20)), L"가나다라\r\n마바사아\r\n");
 }
 
-TEST_F(TextMouseTest, DISABLED_ShiftClicksExtendFromTheAnchorAndCtrlSelectsAll)
+TEST_F(TextMouseTest, ShiftClicksExtendFromTheAnchorAndCtrlSelectsAll)
 {
     editor.Type(L"가나다라마");
     Click(view, Mouse(0, 3));
@@ -86,7 +86,7 @@ TEST_F(TextMouseTest, DISABLED_ShiftClicksExtendFromTheAnchorAndCtrlSelectsAll)
     EXPECT_EQ(caret.GetSelectedText(), L"가나다라마");
 }
 
-TEST_F(TextMouseTest, DISABLED_TheSelectionBarSelectsALineAndTwiceItsParagraph)
+TEST_F(TextMouseTest, TheSelectionBarSelectsALineAndTwiceItsParagraph)
 {
     Put(L"one\vtwo\nthree");
     Click(view, Mouse(1, 0, -20));
@@ -95,14 +95,14 @@ TEST_F(TextMouseTest, DISABLED_TheSelectionBarSelectsALineAndTwiceItsParagraph)
     EXPECT_EQ(caret.GetSelectedText(), L"one\r\ntwo\r\n");
 }
 
-TEST_F(TextMouseTest, DISABLED_ADragIntoAFieldTakesAllOfIt)
+TEST_F(TextMouseTest, ADragIntoAFieldTakesAllOfIt)
 {
     editor.Type(L"see www.a.org now");
     Drag(view, Mouse(0, 1), Mouse(0, 8));
     EXPECT_EQ(caret.GetSelectedText(), L"ee www.a.org");
 }
 
-TEST_F(TextMouseTest, DISABLED_TheDropMarkerShowsWhileTheSelectionIsDragged)
+TEST_F(TextMouseTest, TheDropMarkerShowsWhileTheSelectionIsDragged)
 {
     // Clear of the window's edge, where a drag scrolls.
     editor.Type(L"\nalpha beta gamma");

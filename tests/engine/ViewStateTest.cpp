@@ -141,7 +141,7 @@ TEST_F(HostedViewStateTest, GoingToAPageScrollsThereAndTakesTheCaretAlong)
     EXPECT_EQ(engine.GetBackPositions().back().y, engine.GetPageY(3) - 40);
 }
 
-TEST_F(HostedViewStateTest, DISABLED_WebLayoutFollowsTheWindowAndLeavesThePagesAsTheyWere)
+TEST_F(HostedViewStateTest, WebLayoutFollowsTheWindowAndLeavesThePagesAsTheyWere)
 {
     PutParagraphs(120);
     Put(CString(L'가', 100));

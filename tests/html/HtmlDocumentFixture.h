@@ -72,10 +72,11 @@ public:
     // The text of the body frame's lines without bullets and numbers, paragraphs ended by "\n".
     CString Text() const
     {
+        const CCharFormatTable& formats = document.GetCharFormats();
         CString text;
         for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
             for (const CCharCell& cell : line->GetCells())
-                if (cell.IsText() && !cell.IsListNumber())
+                if (cell.IsText(formats) && !formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
                     text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
         return text;
     }

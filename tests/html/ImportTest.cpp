@@ -2,6 +2,7 @@
 #include "html/HtmlState.h"
 #include "html/writer/HtmlFrameset.h"
 #include "model/field/Bookmark.h"
+#include "model/format/StyleSheet.h"
 
 using ImportTest = CHtmlDocumentTest;
 
@@ -158,4 +159,41 @@ TEST_F(ImportTest, HostilePagesReturnAndKeepTheTextAroundThem)
     CHtmlTestDocument stray;
     ASSERT_TRUE(stray.PutHtml(L"c</title></style></v:group><p>d</p>"));
     EXPECT_STREQ(stray.Text().c_str(), L"c\nd\n");
+}
+
+TEST_F(ImportTest, ClassStylesLeaveNoStyleBehindAndColourTheirText)
+{
+    const int stylesBefore = document.GetStyles().GetCount();
+    ASSERT_TRUE(PutHtml(L"<style>p{color:blue} .n{color:green}</style><p>a</p><p class=n>b</p>"));
+    EXPECT_STREQ(Text().c_str(), L"a\nb\n");
+    // Only the page's default paragraph style is added.
+    EXPECT_EQ(document.GetStyles().GetCount(), stylesBefore + 1);
+    EXPECT_NE(document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE"), nullptr);
+}
+
+TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)
+{
+    ASSERT_TRUE(PutHtml(L"<ol type=a><li>x<li>y</ol>"));
+    const CCharFormatTable& formats = document.GetCharFormats();
+    CString numbers;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        for (const CCharCell& cell : line->GetCells())
+            if (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
+                numbers += cell.code;
+    EXPECT_TRUE(numbers.Contains(L'a') && numbers.Contains(L'b')) << numbers.c_str();
+}
+
+TEST_F(ImportTest, APageAddedToTextGoesBeforeTheCaretsLine)
+{
+    Put(L"old");
+    caret.MoveTo(document.GetFirstLine(), 0);
+    {
+        // What the host's PutHtmlSrc does for a document that holds text.
+        const CScopedValue insertLine(g_pHtmlInsertLine, caret.GetLine());
+        const CScopedValue append(g_bHtmlAppend, true);
+        caret.MoveToDocEnd();
+        Put(L"\n");
+        ASSERT_TRUE(PutHtml(L"<p>new</p>"));
+    }
+    EXPECT_STREQ(Text().c_str(), L"new\nold\n");
 }

@@ -17,10 +17,11 @@ class RoundTripTest : public CHtmlDocumentTest
 protected:
     const CCharFormat& FormatOf(wchar_t code) const
     {
+        const CCharFormatTable& formats = document.GetCharFormats();
         for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
             for (const CCharCell& cell : line->GetCells())
-                if (cell.code == code && cell.IsText())
-                    return cell.GetFormat();
+                if (cell.code == code && cell.IsText(formats))
+                    return formats.GetAt(cell.formatIndex);
         static const CCharFormat none;
         return none;
     }
@@ -63,6 +64,11 @@ TEST_F(RoundTripTest, KoreanAndEnglishParagraphsWithListsAndBlanksBetweenWords)
     EXPECT_TRUE(Contains(body, L"x<br>")) << body.c_str();
 
     EXPECT_TRUE(Contains(body, L" t:bi=1 t:bc=2>")) << body.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Text().c_str(), Text().c_str());
+    EXPECT_EQ(second.document.GetFirstLine()->GetNextInFlow()->GetListDefNumber(), 1);
 }
 
 TEST_F(RoundTripTest, QuotesInAddressesStayInsideTheirAttribute)
@@ -87,4 +93,28 @@ TEST_F(RoundTripTest, TablesKeepTheirColumnsAndMergedCells)
     CHtmlTestDocument second;
     ASSERT_TRUE(second.PutHtml(body));
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
+TEST_F(RoundTripTest, ThePageColourGoesOnTheBody)
+{
+    ASSERT_TRUE(PutHtml(L"<body bgcolor=yellow><p>x</p></body>"));
+    EXPECT_EQ(document.GetBackgroundColor(), RGB(255, 255, 0));
+    const CString body = Export(false, true);
+    EXPECT_TRUE(body.StartsWith(L"\r\n<body bgcolor=\"yellow\"")) << body.c_str();
+    EXPECT_FALSE(Contains(body, L" text=")) << body.c_str();
+}
+
+TEST_F(RoundTripTest, WhatTheEditorWritesItReadsBackTheSame)
+{
+    for (const std::wstring_view page : {L"a<br>", L"<br>b", L"<p>x <b>y</b> z</p><p></p>", L"<center>c</center>d",
+                                         L"<p align=right>r<a name=m></a></p>"})
+    {
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(page));
+        const CString written = first.Export(false, true);
+        CHtmlTestDocument second;
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_STREQ(second.Text().c_str(), first.Text().c_str()) << CString(page).c_str();
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << CString(page).c_str();
+    }
 }

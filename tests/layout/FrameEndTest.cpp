@@ -108,7 +108,7 @@ TEST_F(FrameEndTest, ATableStandsAloneInItsLine)
     EXPECT_EQ(doc.Line(2).GetY(), 300 + 2 * kRowHeight + 200);
 }
 
-TEST_F(FrameEndTest, DISABLED_RowsGoToTheNextPageAndComeBack)
+TEST_F(FrameEndTest, RowsGoToTheNextPageAndComeBack)
 {
     doc.SetText(L"\n가");
     AddTable(6, {&doc.Line(0), 0});
@@ -127,7 +127,7 @@ TEST_F(FrameEndTest, DISABLED_RowsGoToTheNextPageAndComeBack)
     EXPECT_EQ(doc.GetCellCounts(), (std::vector{2, 2}));
 }
 
-TEST_F(FrameEndTest, DISABLED_ALongTableRunsOverPagesAndAnUnbreakableOneMovesWhole)
+TEST_F(FrameEndTest, ALongTableRunsOverPagesAndAnUnbreakableOneMovesWhole)
 {
     doc.SetText(L"");
     AddTable(40, {&doc.Line(0), 0});
@@ -141,7 +141,7 @@ TEST_F(FrameEndTest, DISABLED_ALongTableRunsOverPagesAndAnUnbreakableOneMovesWho
     EXPECT_EQ(GetParts(), (Parts{{2, 6}}));
 }
 
-TEST_F(FrameEndTest, DISABLED_AFootnoteFollowsItsReferenceFromPageToPage)
+TEST_F(FrameEndTest, AFootnoteFollowsItsReferenceFromPageToPage)
 {
     doc.SetText(Repeat(L"\n", 40));
     AddFootnote(38);
@@ -163,7 +163,7 @@ TEST_F(FrameEndTest, DISABLED_AFootnoteFollowsItsReferenceFromPageToPage)
     EXPECT_EQ(doc.GetPageCount(), 1);
 }
 
-TEST_F(FrameEndTest, DISABLED_ALongFootnoteContinuesOnTheNextPage)
+TEST_F(FrameEndTest, ALongFootnoteContinuesOnTheNextPage)
 {
     doc.SetText(Repeat(L"\n", 60));
     AddFootnote(44, 500);
@@ -182,7 +182,7 @@ TEST_F(FrameEndTest, DISABLED_ALongFootnoteContinuesOnTheNextPage)
     EXPECT_EQ(GetNoteLines(1).size(), first.size() + second.size());
 }
 
-TEST_F(FrameEndTest, DISABLED_EachPageGetsTheNotesOfItsOwnReferences)
+TEST_F(FrameEndTest, EachPageGetsTheNotesOfItsOwnReferences)
 {
     doc.SetText(Repeat(L"\n", 200));
     for (int paragraph = 0; paragraph < 200; paragraph += 7)

@@ -177,7 +177,7 @@ TEST_F(LineBreakingTest, WidthsFollowTheRulesOfEachLayout)
     EXPECT_EQ(onScreen % 15, 0);
 }
 
-TEST_F(LineBreakingTest, DISABLED_PageNumbersAreWrittenInTheirForm)
+TEST_F(LineBreakingTest, PageNumbersAreWrittenInTheirForm)
 {
     doc.LayOutText(Repeat(std::wstring(1, kPageBreakSign), 4));
     EXPECT_EQ(FormatPageNumberText(doc, 4, kUpperRomanPageCode), L"IV");

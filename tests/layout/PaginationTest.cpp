@@ -102,7 +102,7 @@ LONGLONG TimeLayout(CLayoutDoc& doc, const std::wstring& text)
 }
 } // namespace
 
-TEST_F(PaginationTest, DISABLED_OneSyllableAddsAPageAndTakesItAway)
+TEST_F(PaginationTest, OneSyllableAddsAPageAndTakesItAway)
 {
     doc.LayOutText(Syllables(2058));
     ASSERT_EQ(doc.GetPageCount(), 1);
@@ -127,7 +127,7 @@ TEST_F(PaginationTest, DISABLED_OneSyllableAddsAPageAndTakesItAway)
     EXPECT_EQ(doc.GetCaret().GetFrame(), doc.Page(1).GetBodyFrames().GetHead());
 }
 
-TEST_F(PaginationTest, DISABLED_BreaksStartTheNextColumnOrPageButNotInWebLayout)
+TEST_F(PaginationTest, BreaksStartTheNextColumnOrPageButNotInWebLayout)
 {
     const std::wstring text =
         std::wstring(L"가") + kColumnBreakSign + L"가" + kColumnBreakSign + L"가" + kPageBreakSign;
@@ -143,7 +143,7 @@ TEST_F(PaginationTest, DISABLED_BreaksStartTheNextColumnOrPageButNotInWebLayout)
     EXPECT_EQ(doc.GetPageCount(), 1);
 }
 
-TEST_F(PaginationTest, DISABLED_KeepRulesMoveLinesToTheNextPage)
+TEST_F(PaginationTest, KeepRulesMoveLinesToTheNextPage)
 {
     using enum PaginationFlag;
     const struct
@@ -173,7 +173,7 @@ TEST_F(PaginationTest, DISABLED_KeepRulesMoveLinesToTheNextPage)
     }
 }
 
-TEST_F(PaginationTest, DISABLED_ALineHigherThanThePageGetsAPageOfItsOwn)
+TEST_F(PaginationTest, ALineHigherThanThePageGetsAPageOfItsOwn)
 {
     doc.SetText(L"가\n\n가");
     doc.AddInlineObject({1000, 20000}, {&doc.Line(1), 0});
@@ -183,7 +183,7 @@ TEST_F(PaginationTest, DISABLED_ALineHigherThanThePageGetsAPageOfItsOwn)
     EXPECT_EQ(doc.GetPageCount(), 3);
 }
 
-TEST_F(PaginationTest, DISABLED_AnIncrementalRelayoutGivesWhatAFullOneGives)
+TEST_F(PaginationTest, AnIncrementalRelayoutGivesWhatAFullOneGives)
 {
     const CParaFormat formats[] = {{},
                                    {.flags = ParaFlag::KeepKoreanWords, .firstIndent = 200, .spaceBefore = 70},
@@ -202,7 +202,7 @@ TEST_F(PaginationTest, DISABLED_AnIncrementalRelayoutGivesWhatAFullOneGives)
     }
 }
 
-TEST_F(PaginationTest, DISABLED_WaitingKeysPutTheRestOffUntilItIsResumed)
+TEST_F(PaginationTest, WaitingKeysPutTheRestOffUntilItIsResumed)
 {
     doc.LayOutText(Syllables(6000));
     doc.GetCaret().MoveTo(doc.PositionOf(1));
@@ -219,7 +219,7 @@ TEST_F(PaginationTest, DISABLED_WaitingKeysPutTheRestOffUntilItIsResumed)
     ExpectSameLayout(doc.DescribeLayout(), LayOutAfresh(doc, 1, {}));
 }
 
-TEST_F(PaginationTest, DISABLED_AnEditThatMovesNoBreakTouchesNoOtherLine)
+TEST_F(PaginationTest, AnEditThatMovesNoBreakTouchesNoOtherLine)
 {
     doc.LayOutText(L"가\v" + Syllables(5000));
     for (CLine* line : doc.GetLines())
@@ -259,7 +259,7 @@ TEST_F(PaginationTest, DrawingAFrameFirstLaysWhatHasChanged)
 }
 
 // Quadratic growth would give a hundred; the bound leaves room for a busy machine.
-TEST_F(PaginationTest, DISABLED_TenTimesTheTextTakesAboutTenTimesAsLong)
+TEST_F(PaginationTest, TenTimesTheTextTakesAboutTenTimesAsLong)
 {
     for (const bool web : {false, true})
     {

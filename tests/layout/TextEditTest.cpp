@@ -87,7 +87,7 @@ TEST_F(TextEditTest, EachEditKeepsOrClearsTheUndoHistoryByItsOwnRule)
     }
 }
 
-TEST_F(TextEditTest, DISABLED_ADeletedRangeTakesItsObjectsButLeavesHalfABookmark)
+TEST_F(TextEditTest, ADeletedRangeTakesItsObjectsButLeavesHalfABookmark)
 {
     doc.LayOutText(L"ab\ncd\nef");
     const int id = doc.GetBookmarks().Add(L"mark").id;

@@ -67,7 +67,7 @@ TEST(Frame, HandlesAndOuterRectangle)
     EXPECT_EQ(box->GetOuterRect(OuterRectMode::Redraw), CRect(538, 548, 3453, 2453));
 }
 
-TEST(Frame, DISABLED_GroupMovesAndMirrorsItsMembers)
+TEST(Frame, GroupMovesAndMirrorsItsMembers)
 {
     const std::unique_ptr<CFrame> group = MakeFrame(CFrameType::Group, 1, {0, 0, 1000, 500});
     const CFrame* member = group->GetMembers()->AddTail(MakeFrame(CFrameType::Ellipse, 2, {100, 0, 300, 100}));

@@ -93,7 +93,7 @@ TEST_F(Pages, TextFlowsInTheOrderOfTheColumnsAndOnIntoTheNextPage)
     EXPECT_EQ(line->GetFlowStart(), At(0, 0).line);
 }
 
-TEST_F(Pages, DISABLED_RendersBackgroundAndColumnRules)
+TEST_F(Pages, RendersBackgroundAndColumnRules)
 {
     constexpr COLORREF kPaper = RGB(250, 240, 200), kRule = RGB(200, 0, 0);
     CPage& page = *GetBody().GetPage();

@@ -1,4 +1,6 @@
+#include "document/EditorState.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/ScopeGuard.h"
 #include "net/CodePages.h"
 #include "net/mime/TextCodecs.h"
 #include "support/Printers.h"
@@ -107,6 +109,7 @@ TEST(Base64Test, EncodesWholeFiles)
     const CTempFolder folder;
     EXPECT_EQ(Base64EncodeFile(folder.Write(L"a.bin", "Man")), L"TWFu");
     EXPECT_EQ(Base64EncodeFile(folder.Write(L"e.bin", "")), L"");
+    const CScopedValue quiet(GetEditorState().enableMsgBox, false);
     EXPECT_EQ(Base64EncodeFile(folder.PathOf(L"missing.bin")), L"");
 }
 

@@ -172,3 +172,49 @@ TEST(PathsTest, SmallSystemLookups)
     EXPECT_EQ(numbers[0], -3);
     EXPECT_EQ(numbers[3], 9);
 }
+
+namespace
+{
+constexpr wchar_t kClaimReportVariable[] = L"NET_TESTS_CLAIM_REPORT";
+} // namespace
+
+// Run by the next test in a second process: claims every numbered folder that it can and lists them.
+TEST(PathsTest, ClaimsNumberedFoldersForAnotherProcess)
+{
+    wchar_t report[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(kClaimReportVariable, report, MAX_PATH))
+        GTEST_SKIP() << "only run by another test";
+    std::string claimed;
+    for (int call = 0; call < 29; ++call)
+        claimed += ToUtf8(GetTempHtmlFolder()) + "\n";
+    WriteFileBytes(report, AsBytes(std::string_view(claimed)));
+}
+
+TEST(PathsTest, AFolderThatAnotherProcessUsesIsPassedOver)
+{
+    const CString mine = GetTempHtmlFolder();
+    const CString kept = mine + L"\\page.htm";
+    ASSERT_TRUE(WriteFileBytes(kept, AsBytes(std::string_view("mine"))));
+
+    const CTempFolder folder;
+    const CString report = folder.PathOf(L"claimed.txt");
+    SetEnvironmentVariableW(kClaimReportVariable, report.c_str());
+    const CScopeGuard unset([] { SetEnvironmentVariableW(kClaimReportVariable, nullptr); });
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    CString command = L"\"" + CString(program) + L"\" --gtest_filter=PathsTest.ClaimsNumberedFoldersForAnotherProcess";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, command.GetBuffer(command.GetLength()), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+
+    const std::optional<ByteVector> claimed = ReadFileBytes(report);
+    ASSERT_TRUE(claimed);
+    for (const CString& line : Split(FromUtf8(AsChars(*claimed)), L'\n'))
+        EXPECT_FALSE(EqualsNoCase(line, mine)) << ToUtf8(line);
+    EXPECT_TRUE(FileExists(kept));
+}

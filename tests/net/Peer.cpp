@@ -5,9 +5,14 @@
 
 namespace
 {
-// The folder of the scripts, as the Python of the host system sees it.
+// The folder of the scripts, as the Python of the host system sees it. The tests run in the project's folder; a
+// program started elsewhere finds them beside its source.
 std::string GetScriptFolder()
 {
+    wchar_t current[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, current);
+    if (FileExists(CString(current) + L"\\tests\\net\\peers\\peer.py"))
+        return CPeer::GetHostPath(current) + "/tests/net/peers/";
     std::string source = __FILE__;
     return source.substr(0, source.find_last_of("/\\") + 1) + "peers/";
 }

@@ -581,8 +581,12 @@ CString CTavoXCtrl::MimeToHtml(const CString& mime)
     if (!received.IsUsable())
         return {};
     const CScopedValue cid(m_saveContext->picturesAsCid, true);
-    if (!received.parser.SaveParts(received.folder) || !received.parser.WriteHtmlPart())
+    // The host gets the saved parts by their full paths.
+    CString html;
+    if (!received.parser.SaveParts(received.folder) || !received.parser.WriteHtmlPart(html))
         return {};
+    if (received.root->GetContentType() == L"text/html")
+        return html;
     return ReadHostTextFile(received.parser.GetHtmlPartPath()).value_or(CString());
 }
 

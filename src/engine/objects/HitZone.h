@@ -47,3 +47,8 @@ constexpr bool IsObjectZone(HitZone zone)
 {
     return zone == HitZone::FloatingObject || zone == HitZone::InlineObject;
 }
+
+// The size of a selection handle in pixels, and the distance in twips at the zoom within which a handle or vertex
+// is hit; the last hit test set both.
+int GetHandlePixels();
+int GetHandleTolerance();

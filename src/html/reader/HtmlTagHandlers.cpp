@@ -11,6 +11,21 @@ void CHtmlDoc::SetExtendContent(CHtmlElement& element, std::wstring_view content
         kept->content = CString(content);
 }
 
+void CHtmlDoc::OnExtendTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool isEnd)
+{
+    auto kept = std::make_unique<CHtmlExtendElement>(tag);
+    kept->handlerValue = static_cast<int>(tag);
+    kept->endTag = isEnd;
+    kept->SetRawAttributes(tagText);
+    const CString classText = kept->GetAttrValue(kept->FindAttr(L"class"));
+    const CString idText = kept->GetAttrValue(kept->FindAttr(L"id"));
+    ApplyClassStyles(document, kept.get(), classText.IsEmpty() ? nullptr : classText.c_str(),
+                     idText.IsEmpty() ? nullptr : idText.c_str(), kept->GetTagName().c_str());
+    if (kept->styleEntry >= 0)
+        kept->ApplyClassStyle(document, this);
+    Open(std::move(kept));
+}
+
 void CHtmlDoc::OnOptionStart(CTavoWordDoc*, bool selected)
 {
     auto option = std::make_unique<COptionElement>();

@@ -3,6 +3,7 @@
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlParagraph.h"
@@ -13,6 +14,7 @@
 #include "html/tree/HtmlUnits.h"
 #include "html/writer/HtmlPictureFiles.h"
 #include "imaging/store/PictureStore.h"
+#include "model/CurrentDocument.h"
 #include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
@@ -78,6 +80,8 @@ CString PointsOrPercent(int value)
 
 bool CHtmlDoc::BuildFromDocument(CTavoWordDoc& document, const CString& path, CLineList* lines, CFrameList* frames)
 {
+    // Cells read their formats from the current document.
+    const CScopedValue current(g_pCurrentDoc, &document);
     document.PadTextBelowFrames();
     CLine* documentFirst = document.GetFirstLine();
     if (document.GetCustomerCode() == CustomerCode::Edition4 && documentFirst && documentFirst->GetFrame())
@@ -166,6 +170,7 @@ bool CHtmlDoc::AppendLineBreak()
 
 void CHtmlDoc::WriteHtml(CHtmlMemFile& out, CTavoWordDoc& document)
 {
+    const CScopedValue current(g_pCurrentDoc, &document);
     WriteHtml(out, &document, this, 0);
 }
 

@@ -657,6 +657,8 @@ bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
         frame->SetRect(widened);
         {
             const CScopeGuard restoreRect([frame, rect, isCell] {
+                if (!CFrame::IsLive(frame))
+                    return;
                 CRect restored = frame->GetRect();
                 restored.right = rect.right;
                 if (!isCell)
@@ -669,7 +671,7 @@ bool CHtmlDoc::ConvertToDocument(CTavoWordDoc* document)
         if (!g_bPastingHtml && frame->IsBody())
             RemoveBlankLastPageLine(*document, start);
         // Every block ends with a paragraph break; the empty paragraph after the last one is not the page's.
-        if (!g_bPastingHtml && !g_bHtmlAppend && !g_bHtmlFront && frame->IsBody())
+        if (!g_bPastingHtml && frame->IsBody())
             RemoveTrailingEmptyParagraph(*document, *frame);
         if ((g_bHtmlAppend || g_bHtmlFront) && g_pHtmlInsertLine && CLine::IsLive(start))
             MoveBeforeStartLine(*document, *start, *g_pHtmlInsertLine);

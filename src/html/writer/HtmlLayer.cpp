@@ -14,6 +14,7 @@
 #include "html/tree/HtmlMemFile.h"
 #include "html/tree/HtmlUnits.h"
 #include "layout/flow/Relayout.h"
+#include "layout/measure/ContentWidths.h"
 #include "model/frame/Frame.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
@@ -56,6 +57,27 @@ int ResolveOffset(int value, int reference)
         return MulDiv(reference, value - CHtmlLayer::kPercentBase, 100);
     return value;
 }
+// A box without a width of its own is as wide as its content, and never more than twice the page is wide.
+void FitBoxToContent(CTavoWordDoc& document, CFrame& box, const CFrame& receiving, bool unsized)
+{
+    if (!box.IsTextBox())
+        return;
+    CRect rect = box.GetRect();
+    if (unsized)
+    {
+        const ContentWidths widths = MeasureContentWidths(document, box);
+        rect.right = rect.left + widths.maximum + widths.insets;
+    }
+    const CPage* page = receiving.GetPage();
+    const int pageWidth = page ? page->GetPaperWidth() : 0;
+    if (pageWidth > 0 && rect.Width() > 2 * pageWidth)
+        rect.right = rect.left + pageWidth;
+    if (rect == box.GetRect())
+        return;
+    box.SetRect(rect);
+    RelayoutFrame(document, box);
+}
+
 // A box that holds nothing but one inline object gives way to the object, which takes the box's place and placement.
 void DissolveBoxAroundObject(CTavoWordDoc& document, CFrame& box)
 {
@@ -391,6 +413,7 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     if (CLine* first = box->GetFirstLine())
         RelayoutRange(*document, first);
     MoveCaretToFrameEnd(document, frame);
+    FitBoxToContent(*document, *box, *frame, !sized);
     DissolveBoxAroundObject(*document, *box);
     if (placement == Placement::InFlow && isDiv && caret.GetOffset() > 0)
         engine.InsertTextA("\n");
@@ -410,4 +433,14 @@ void CHtmlDoc::OnLayerStart(CTavoWordDoc* document, HtmlTagId tag, const wchar_t
         layer->ApplyClassRule(document, this);
     }
     Open(std::move(layer));
+}
+
+int CHtmlLayer::GetDeclaredWidth() const
+{
+    return width == kSizeUnset ? kHtmlLengthUnset : width;
+}
+
+int CHtmlLayer::GetDeclaredHeight() const
+{
+    return height == kSizeUnset ? kHtmlLengthUnset : height;
 }

@@ -41,6 +41,9 @@ public:
     // The position, float, size, offsets and display of the element's CSS class rule, where it gives them.
     void ApplyClassRule(CTavoWordDoc* document, CHtmlDoc* html);
     void InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
+    // Twips, or a negated percentage.
+    int GetDeclaredWidth() const override;
+    int GetDeclaredHeight() const override;
 
     // The number of the next layer that the export writes; it keeps rising for the life of the process.
     static int& NextLayerNumber();

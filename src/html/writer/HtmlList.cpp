@@ -1,7 +1,7 @@
 #include "html/writer/HtmlList.h"
 
 #include "document/TavoWordDoc.h"
-#include "editsvc/lists/ListDefArray.h"
+#include "editsvc/lists/ListDef.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "html/css/CssRules.h"
@@ -14,8 +14,8 @@ constexpr int kDiscBullet = 1;
 constexpr int kSquareBullet = 2;
 constexpr int kCircleBullet = 6;
 constexpr int kDecimalNumbering = 12;
-// A numbering style is this far from its list definition.
-constexpr int kNumberingChoiceOffset = 7;
+// The list template of a numbering style is this far from it.
+constexpr int kNumberingTemplateOffset = 11;
 
 struct NumberingType
 {
@@ -102,8 +102,10 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
             int numbering = NumberingOfType(list->type).value_or(kDecimalNumbering);
             if (!type.IsEmpty())
                 numbering = NumberingOfType(type).value_or(numbering);
-            document->GetListDefs().SetCurrentIndex(numbering + kNumberingChoiceOffset);
-            engine.ApplyNumbering();
+            // The numbering of the style's template; the items that follow continue it.
+            CListDef definition;
+            definition.LoadTemplate(numbering + kNumberingTemplateOffset);
+            engine.ApplyNumberingList(definition);
         }
     }
 

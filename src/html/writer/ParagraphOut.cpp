@@ -395,7 +395,9 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
             ++spaces;
             break;
         case kParagraphEndCode:
-            if (emptyLine)
+            // An empty paragraph shows as a blank. The empty line after a line break at the end of a paragraph gets
+            // none: read back, the blank would become a character of its own.
+            if (emptyLine && line.StartsParagraph())
                 text.AppendString(kNoBreakSpace);
             break;
         default:

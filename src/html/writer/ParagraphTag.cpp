@@ -5,6 +5,7 @@
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
 #include "html/tree/HtmlUnits.h"
+#include "model/format/ParaFormat.h"
 
 namespace
 {
@@ -69,8 +70,11 @@ CString CHtmlParagraph::BuildAttributes(CTavoWordDoc* document, CHtmlDoc* html) 
     const int tag = static_cast<int>(HtmlTagId::P);
     const bool edition4 = document && html && document->GetCustomerCode() == CustomerCode::Edition4;
 
+    // Left is what a browser assumes; it is written only where the editor's own default differs, so that the page reads
+    // back the same.
+    const bool leftIsDefault = !document || document->GetParaFormats().GetDefault().alignment == ParaAlign::Left;
     CString text;
-    if (alignment != 0 && alignment != -1)
+    if (alignment != -1 && (alignment != 0 || !leftIsDefault))
         text += AttrName(tag, kAlign) + QuoteValue(AlignName(alignment));
 
     std::vector<CString> style;

@@ -40,10 +40,17 @@ CString FindSubstituteFace(const CFont& font, std::wstring_view face, DWORD code
     HFONT mapped = nullptr;
     if (FAILED(g_pFontLink->MapFont(screen.GetSafeHdc(), codePages, 0, &mapped)) || !mapped)
         return CString(face);
-    LOGFONTW substitute{};
-    const bool described = ::GetObjectW(mapped, sizeof substitute, &substitute) != 0;
+    // A mapped font may describe itself by its character set alone, with no face name; the face that the device
+    // context then chooses is the one to remember.
+    CString substitute;
+    {
+        const CScopedSelect chosen(screen, mapped);
+        std::array<wchar_t, LF_FACESIZE> name{};
+        if (::GetTextFaceW(screen.GetSafeHdc(), LF_FACESIZE, name.data()) > 0)
+            substitute = CString(name.data());
+    }
     g_pFontLink->ReleaseFont(mapped);
-    return CString(described ? GetFace(substitute) : face);
+    return substitute.IsEmpty() ? CString(face) : substitute;
 }
 
 CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages)

@@ -1,5 +1,8 @@
 #include "net/download/DownloadList.h"
 
+#include "control/TavoXCtrl.h"
+#include "document/TavoWordDoc.h"
+#include "html/tree/HtmlElement.h"
 #include "net/Paths.h"
 #include "net/download/DownloadJob.h"
 
@@ -62,6 +65,15 @@ void RunBatch(std::vector<RunningDownload>& batch)
     }
 }
 } // namespace
+
+int CDownloadList::CollectAndDownload(CTavoWordDoc& document, CHtmlElement& root)
+{
+    RemoveAll();
+    root.CollectResourceUrls(&document, this);
+    CTavoXCtrl* control = document.GetControl();
+    DownloadAll(control ? &control->GetControllingUnknown() : nullptr);
+    return GetCount();
+}
 
 bool CDownloadList::AddAddress(const CString& address)
 {

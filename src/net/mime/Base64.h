@@ -13,7 +13,7 @@ CString Base64Encode(ByteSpan bytes);
 int Base64Decode(std::wstring_view text, std::span<uint8_t> buffer);
 // The same into a buffer of its own.
 ByteVector Base64Decode(std::wstring_view text);
-// Empty when the file cannot be read, or is empty.
+// Empty when the file cannot be read, or is empty; why it cannot be read is shown when message boxes are enabled.
 CString Base64EncodeFile(const CString& path);
 // The UTF-8 bytes of the text, on one line.
 CString Base64EncodeUtf8(std::wstring_view text);

@@ -1,47 +1,175 @@
 #pragma once
 
+#include "framework/core/Bytes.h"
 #include "framework/core/String.h"
+#include "net/LocalFileList.h"
 
-// One part of a parsed MIME message.
+class CMimeParser;
+
+// Text whose line ends are all CR LF, handed out line by line.
+class CMimeTextReader
+{
+public:
+    CMimeTextReader() = default;
+    explicit CMimeTextReader(std::wstring_view text) { SetText(text); }
+
+    // A LF without its CR gets one.
+    void SetText(std::wstring_view text);
+    void CopyFrom(const CMimeTextReader& other) { m_text = other.m_text; }
+    const CString& GetText() const { return m_text; }
+    void Empty() { m_text.Empty(); }
+
+    // The line after the one that ended at `position`, without its CR LF; -1 asks for the first line. `next` receives
+    // the position of the CR LF in front of the returned line (0 for the first), or -1 when no line is left.
+    CString GetLine(int position, int& next) const;
+
+private:
+    CString m_text;
+};
+
+// The header fields of a part that the reader uses.
+struct CMimeHeader
+{
+    CString contentTypeValue; // with its continuation lines
+    CString mediaType;
+    CString boundary;
+    CString type;
+    CString charset;
+    CString name; // decoded
+    CString contentId;
+    CString transferEncoding;
+    CString dispositionValue;
+    CString dispositionType;
+    CString filename; // decoded
+    CString description;
+};
+
+class CMimePart;
+
+// The children of a multipart part, in their order.
+class CMimePartList
+{
+public:
+    // Parses a part of the text; one without headers is dropped. False when the message is nested too deep.
+    bool Add(std::wstring_view text, CMimePart& parent, int depth);
+    CMimePart* First() const { return m_parts.empty() ? nullptr : m_parts.front().get(); }
+    bool IsEmpty() const { return m_parts.empty(); }
+
+private:
+    std::vector<std::unique_ptr<CMimePart>> m_parts;
+};
+
+// One part of a parsed MIME message, and the file it is saved in.
 class CMimePart
 {
 public:
+    // The deepest nesting of multipart parts that a message may have.
+    static constexpr int kMaxDepth = 32;
+
+    CMimePart(std::wstring_view text, CMimePart* parent, int depth);
+    CMimePart(const CMimePart&) = delete;
+    CMimePart& operator=(const CMimePart&) = delete;
+
+    // Headers with a content type, and a body parsed within the depth limit.
+    bool IsParsed() const { return m_parsed; }
+    bool IsTooDeep() const { return m_tooDeep; }
+    const CMimeHeader& GetHeader() const { return m_header; }
     // In lower case, as "text/html"; "text/plain" when the part names none.
-    const CString& GetContentType() const;
+    const CString& GetContentType() const { return m_contentType; }
     // In lower case; empty when the part names none.
-    const CString& GetCharset() const;
-    bool IsMultipart() const;
+    const CString& GetCharset() const { return m_charset; }
+    bool IsMultipart() const { return m_children != nullptr; }
     // A parameter of the Content-Type or Content-Disposition header; empty when there is none.
     CString GetParameter(std::wstring_view name) const;
+    const CString& GetBody() const { return m_body.GetText(); }
 
-    // Chooses the path of the part's file in `folder`, from its name parameters or else a fresh name.
+    CMimePart* GetParent() const { return m_parent; }
+    CMimePart* GetNext() const { return m_next; }
+    CMimePart* FirstChild() const { return m_children ? m_children->First() : nullptr; }
+
+    // Not for a multipart part.
+    void SetFolder(const CString& folder);
+    // An empty path makes one in the folder from the part's file name, made safe, or a generated name.
+    void SetFilePath(const CString& path);
+    // Both at once.
     void MakeFilePath(const CString& folder);
-    // Decodes the body into that file.
-    bool SaveToFile();
-    // Empty until MakeFilePath.
-    const CString& GetFilePath() const;
+    // Empty until a path is made.
+    const CString& GetFilePath() const { return m_filePath; }
+    // Decodes the body into the file; a multipart part saves every part below it. An attachment is listed with the
+    // parser when there is one.
+    bool SaveToFile(CMimeParser* parser = nullptr);
+
+private:
+    friend class CMimePartList;
+    bool ParseHeaders(const CMimeTextReader& raw);
+    bool ParseContentType();
+    bool ParseDisposition();
+    bool ParseBody(int depth);
+    std::optional<ByteVector> DecodeBody() const;
+
+    CMimeHeader m_header;
+    CString m_contentType;
+    CString m_charset;
+    CString m_folder;
+    CString m_filePath;
+    CMimeTextReader m_headerText;
+    CMimeTextReader m_body;
+    bool m_parsed = false;
+    bool m_tooDeep = false;
+    CMimePart* m_parent;
+    CMimePart* m_next = nullptr;
+    std::unique_ptr<CMimePartList> m_children;
 };
 
-// Parses a MIME message, or a single part, and saves its parts as files.
+// Reads a MIME message or web archive into its tree of parts, chooses the part that becomes the document, and saves
+// the parts as files.
 class CMimeParser
 {
 public:
     // A bare LF counts as CR LF.
     explicit CMimeParser(std::wstring_view message);
-    ~CMimeParser();
 
-    bool IsParsed() const;
-    bool IsMultipart() const;
-    // The part that holds the document; null when there is none.
-    CMimePart* GetRootPart() const;
+    bool IsParsed() const { return m_parsed; }
+    bool IsMultipart() const { return m_multipart; }
+    // The part that holds the document (normally the HTML); null when there is none.
+    CMimePart* GetMainPart() const { return m_main; }
+    CMimePart* GetRootPart() const { return m_main; }
+    // The whole tree; null when the message could not be read.
+    CMimePart* GetTreeRoot() const { return m_root.get(); }
 
-    // Saves every decoded part into the folder; false when the root part could not be saved.
-    bool SaveParts(const CString& folder);
-    // Rewrites the saved HTML part as UTF-16 with a byte-order mark, its "cid:" references replaced by the paths of
-    // the saved parts. False when there is no HTML part or it cannot be written.
+    // The main part into the folder (a fresh numbered one when it is empty), every other part into "TITLE.files"
+    // beside it. False when a folder cannot be made or the main part cannot be saved.
+    bool SaveParts(const CString& folder = {});
+    // Rewrites the saved HTML part as UTF-16 with a byte-order mark, its "cid:" references replaced by relative paths
+    // of the saved parts; true for a main part that is not HTML.
     bool WriteHtmlPart();
-    // The file of the saved HTML part, or of the root part when that is not HTML.
-    const CString& GetHtmlPartPath() const;
-    // The files of the saved parts that are attachments, in their order in the message.
+    // The same text, with absolute paths, into `result`; the file stays.
+    bool WriteHtmlPart(CString& result);
+    // The file of the main part.
+    CString GetHtmlPartPath() const { return m_main ? m_main->GetFilePath() : CString(); }
+    // The saved attachments, in their order in the message.
+    const CLocalFileList& GetAttachments() const { return m_attachments; }
     std::vector<CString> GetAttachmentPaths() const;
+    void AddAttachment(const CString& path) { m_attachments.AddFile(path, path, true); }
+
+    // The file of the part with that content id, in any case; empty when there is none.
+    CString FindPartPathByCid(std::wstring_view contentId) const;
+
+private:
+    void Parse();
+    bool ParseMessageHeaders();
+    bool PrepareFilesFolder();
+    bool WriteHtml(CString* result);
+
+    CMimeTextReader m_message;
+    std::unique_ptr<CMimePart> m_root;
+    CMimePart* m_main = nullptr;
+    CLocalFileList m_attachments;
+    CString m_resourceFolder;
+    CString m_htmlFolder;
+    bool m_parsed = false;
+    bool m_multipart = false;
 };
+
+// Bytes of ISO-2022-KR as EUC-KR; bytes without its designator come back as they are.
+std::string Iso2022KrToEucKr(std::string_view bytes);

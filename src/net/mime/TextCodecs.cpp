@@ -1,6 +1,8 @@
 #include "net/mime/TextCodecs.h"
 
+#include "document/MessageBoxes.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/Exception.h"
 #include "framework/core/File.h"
 #include "model/util/Charset.h"
 #include "net/CodePages.h"
@@ -164,6 +166,8 @@ ByteVector Base64Decode(std::wstring_view text)
 CString Base64EncodeFile(const CString& path)
 {
     const std::optional<ByteVector> bytes = ReadFileBytes(path);
+    if (!bytes)
+        MessageBoxIfEnabled(GetSystemErrorText(GetLastError()));
     return bytes ? Base64Encode(*bytes) : CString();
 }
 

@@ -2,20 +2,95 @@
 
 #include "framework/core/String.h"
 
-// Sends one mail through an SMTP server.
+enum class SmtpRecipientKind
+{
+    To = 1,
+    Cc = 2,
+    Bcc = 3,
+};
+
+struct SmtpRecipient
+{
+    CString address;
+    SmtpRecipientKind kind;
+};
+
+// What the server's EHLO reply offers after "AUTH ".
+enum class SmtpAuthKind
+{
+    None,     // no AUTH line
+    Login,    // LOGIN among others
+    Gssapi,   // GSSAPI without NTLM
+    Ntlm,     // NTLM without GSSAPI
+    Windows,  // both
+    Unusable, // none of them
+};
+
+// Sends one mail to an SMTP server: EHLO, AUTH LOGIN, the sender, each recipient and the mail text, whose MIME
+// structure and body come from a message of the MIME writer. The user hears of the outcome only through the message
+// boxes that the host has enabled.
 class CSmtpSocket
 {
 public:
-    CSmtpSocket();
-    ~CSmtpSocket();
-    CSmtpSocket(const CSmtpSocket&) = delete;
-    CSmtpSocket& operator=(const CSmtpSocket&) = delete;
+    // How long a reply may take.
+    static constexpr DWORD kReplyTimeoutMs = 60000;
 
-    // An empty user name sends without logging in.
-    void SetServer(const CString& server, const CString& user, const CString& password, uint16_t port);
-    // Addresses are separated by ";". `data` is the message text, with or without its own headers.
+    // The port is the low 16 bits of the value given. An empty user name sends without logging in.
+    void SetServer(const CString& server, const CString& user, const CString& password, int port);
+    // Addresses are separated by ";". `message` is the message text, with or without its own headers.
     void SetMessage(const CString& from, const CString& to, const CString& cc, const CString& bcc,
-                    const CString& subject, const CString& data);
-    // True once the server has accepted the mail. Tells the user why it failed.
+                    const CString& subject, const CString& message);
+    // True once the server has taken the mail. Tells the user why it failed.
     bool Send();
+
+    // Why the last dialogue failed; empty when no reason is known.
+    const CString& GetErrorText() const { return m_errorText; }
+    const std::vector<SmtpRecipient>& GetRecipients() const { return m_recipients; }
+    SmtpAuthKind GetAuthKind() const { return m_authKind; }
+    // The text sent after DATA, ending with the line ".".
+    CString BuildMailText() const;
+
+    static CString WinsockErrorText(int error);
+
+private:
+    enum class State
+    {
+        Connected,
+        Ehlo,
+        AuthLogin,
+        User,
+        Password,
+        MailFrom,
+        RcptTo,
+        Data,
+        MailText,
+        Quit,
+    };
+
+    bool RunDialogue(class CBlockingSocket& socket);
+    // The command for the reply, or nothing when the dialogue ends; the state moves on.
+    std::optional<CString> Answer(int code, const CString& reply);
+    std::optional<CString> Fail(const CString& text);
+    CString NextRecipientCommand();
+    void SplitRecipients(const CString& list, SmtpRecipientKind kind);
+    bool HasUnsafeAddress() const;
+
+    CString m_server;
+    CString m_user;
+    CString m_password;
+    uint16_t m_port = 0;
+    CString m_from;
+    CString m_subject;
+    CString m_message;
+    std::vector<SmtpRecipient> m_recipients;
+    size_t m_nextRecipient = 0;
+    State m_state = State::Connected;
+    SmtpAuthKind m_authKind = SmtpAuthKind::None;
+    bool m_accepted = false;
+    CString m_errorText;
 };
+
+// "Mon, 02 Jan 2006 15:04:05 +0900", in the local time and the offset in force.
+CString MakeMailDate();
+// One encoded word of UTF-8 when the subject is not ASCII; CR and LF become blanks.
+CString EncodeSubject(const CString& subject);

@@ -2,6 +2,8 @@
 
 #include "framework/window/Dialog.h"
 
+class CTavoWordDoc;
+
 struct CellSplitChoice
 {
     int rows = 1;
@@ -9,14 +11,32 @@ struct CellSplitChoice
     bool mergeFirst = false;
 };
 
-// Asks into how many rows and columns cells are to be split.
+// Asks into how many rows and columns cells are to be split. The counts accepted last are proposed the next time.
 class CDlgCellSplit : public CDialog
 {
 public:
-    explicit CDlgCellSplit(CWindow parent);
+    static constexpr int kMaxCount = 63;
+
+    // Without a document, the current one's cell selection decides whether merging is offered.
+    explicit CDlgCellSplit(CWindow parent, CTavoWordDoc* document = nullptr);
 
     const CellSplitChoice& GetChoice() const { return m_choice; }
 
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange& dx) override;
+    void OnOK() override;
+    void OnDrawItem(int id, DRAWITEMSTRUCT& item) override;
+
 private:
+    void OnCountChanged();
+
     CellSplitChoice m_choice;
+    CTavoWordDoc* m_document;
+
+    DECLARE_MESSAGE_MAP()
 };
+
+// The preview that both grid dialogs show: white, with the grid in the middle four fifths. The counts are clamped to
+// what the dialogs accept.
+void DrawGridPreview(HDC dc, const RECT& rect, int rows, int columns);

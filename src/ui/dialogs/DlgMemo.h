@@ -13,10 +13,19 @@ public:
     void SetWriterAndMemo(const CString& writer, const CString& memoText);
     // After OK.
     CString ToXml() const { return m_memos.ToXml(); }
+    const CMemoList& GetMemos() const { return m_memos; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
 
 private:
     CString m_writer;
     bool m_writerNamed = false;
     bool m_editsLast = false;
+    bool m_hasMemoText = false;
     CMemoList m_memos;
 };
+
+// The local time as memos record it: "2026-12-28  09:05:00".
+CString FormatMemoTime(const SYSTEMTIME& time);

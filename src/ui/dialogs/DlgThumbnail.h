@@ -10,6 +10,13 @@ public:
 
     int GetPagesAcross() const { return m_pagesAcross; }
 
+    static constexpr int kFewestPages = 2;
+    static constexpr int kMostPages = 20;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange& exchange) override;
+
 private:
     int m_pagesAcross;
 };

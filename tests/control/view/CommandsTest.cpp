@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(ViewCommandsTest, DISABLED_CopiedTextIsPastedAndTakenBackInOneStep)
+TEST_F(ViewCommandsTest, CopiedTextIsPastedAndTakenBackInOneStep)
 {
     editor.Type(L"abc\ndef");
     EXPECT_FALSE(view.IsCommandEnabled(ID_EDIT_COPY));
@@ -45,7 +45,7 @@ TEST_F(ViewCommandsTest, DISABLED_CopiedTextIsPastedAndTakenBackInOneStep)
     EXPECT_EQ(GetText(), L"abc\ndef\n");
 }
 
-TEST_F(ViewCommandsTest, DISABLED_WhatWasCutOutlivesItsDocumentAndItsControl)
+TEST_F(ViewCommandsTest, WhatWasCutOutlivesItsDocumentAndItsControl)
 {
     {
         CHostedEditor source;

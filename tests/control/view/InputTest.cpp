@@ -108,7 +108,7 @@ TEST_F(ViewInputTest, AJapaneseCompositionIsReplacedAsAWhole)
     EXPECT_EQ(GetText(), L"a日本語\n");
 }
 
-TEST_F(ViewInputTest, DISABLED_AClickEndsTheCompositionBeforeItMovesTheCaret)
+TEST_F(ViewInputTest, AClickEndsTheCompositionBeforeItMovesTheCaret)
 {
     editor.Type(L"가");
     const CPoint afterFirst = GetCaretPoint();
@@ -120,7 +120,7 @@ TEST_F(ViewInputTest, DISABLED_AClickEndsTheCompositionBeforeItMovesTheCaret)
     EXPECT_EQ(GetText(), L"가라나다\n");
 }
 
-TEST_F(ViewInputTest, DISABLED_TheMousePlacesTheCaretAndSelects)
+TEST_F(ViewInputTest, TheMousePlacesTheCaretAndSelects)
 {
     editor.Type(L"one ");
     const CPoint start = GetCaretPoint();
@@ -151,7 +151,7 @@ TEST_F(ViewInputTest, DISABLED_AShapeIsSelectedOnceDrawnAndEscapeReturnsToTheTex
     EXPECT_TRUE(caret.IsInsertionPoint());
 }
 
-TEST_F(ViewInputTest, DISABLED_TheContextMenuFitsTheSelection)
+TEST_F(ViewInputTest, TheContextMenuFitsTheSelection)
 {
     editor.Type(L"one ");
     const CPoint point = GetCaretPoint();

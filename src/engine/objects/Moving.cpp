@@ -1,0 +1,397 @@
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "drawing/shape/Shape.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/ObjectRecords.h"
+#include "engine/CmdEngine.h"
+#include "engine/EditState.h"
+#include "engine/caret/Caret.h"
+#include "engine/geometry/ScopedViewDC.h"
+#include "engine/objects/HitZone.h"
+#include "engine/objects/ObjectDragState.h"
+#include "framework/gdi/DC.h"
+#include "layout/edit/LineEdit.h"
+#include "layout/flow/Redraw.h"
+#include "layout/flow/Relayout.h"
+#include "layout/flow/TextWrap.h"
+#include "layout/frames/Cloning.h"
+#include "layout/frames/FrameAnchors.h"
+#include "layout/frames/FrameMoves.h"
+#include "layout/render/ViewOptions.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
+#include "model/page/Page.h"
+#include "ui/tracker/ObjectTracker.h"
+
+namespace
+{
+constexpr int kTwipsPerTenthMillimetre = 14400; // with 254: twips of a millimetre
+constexpr int kTenthsPerInch = 254;
+constexpr int kMostReanchoredFrames = 100;
+constexpr int kMoveScrollDivisor = 6;        // of the dots per inch
+constexpr int kTwipsPerInchPercent = 144000; // twips of an inch at 1 percent
+
+bool IsKeyDown(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+bool CanMove(const CFrame& frame)
+{
+    return !frame.HasFlag(FrameFlag::Fixed) && !frame.IsProtected();
+}
+
+int RoundToStep(int value, int step)
+{
+    const int quotient = value / step;
+    const int rest = value % step;
+    return (rest > step - rest ? quotient + 1 : quotient) * step;
+}
+
+} // namespace
+
+CPoint CCmdEngine::SnapToGrid(const CPage& page, CPoint point, SnapMode mode)
+{
+    (void)page;
+    CViewOptions& options = GetViewOptions();
+    if (options.GetOptionBit(ViewOption::GridSpacing) == 0)
+        options.SetOptionBit(ViewOption::GridSpacing, CViewOptions::kDefaultGridSpacing);
+    if (IsKeyDown(VK_MENU))
+        return point;
+    const int step =
+        std::max(MulDiv(options.GetOptionBit(ViewOption::GridSpacing), kTwipsPerTenthMillimetre, kTenthsPerInch), 1);
+    CSize offset;
+    if (mode == SnapMode::DraggedFrame)
+    {
+        const CPage* dragPage = g_objectDrag.page ? g_objectDrag.page : &page;
+        offset = ClientToPagePoint(*dragPage, g_ptLastPress) -
+                 ClientToPagePoint(*dragPage, g_objectDrag.frameRect.TopLeft());
+    }
+    const auto snap = [&](int value, int off) {
+        const int edge = value - off;
+        return edge <= 0 ? value : RoundToStep(edge, step) + off;
+    };
+    return {snap(point.x, offset.cx), snap(point.y, offset.cy)};
+}
+
+bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
+{
+    CTavoWordDoc& doc = GetDocument();
+    if (doc.IsEditLocked() || !IsObjectMode() || !tracker.page || !tracker.frame)
+        return false;
+    g_ptLastPress = tracker.docPoint;
+    if (tracker.frame->IsInline())
+    {
+        ResetAnchorCache();
+        return MoveInlineObject(dc, tracker);
+    }
+    ComputeSelectionBounds(GetSelFrames(), tracker.frame);
+    const CSize step(std::max(GetDpiX() / kMoveScrollDivisor, 1), std::max(GetDpiY() / kMoveScrollDivisor, 1));
+    CPoint last = tracker.docPoint;
+    bool drawn = false;
+    bool moved = false;
+    while (tracker.GetNextInput() && tracker.message != WM_LBUTTONUP)
+    {
+        if (tracker.key != TrackerKey::None)
+        {
+            tracker.key = TrackerKey::None;
+            continue;
+        }
+        CPoint point = tracker.clientPoint;
+        ::DPtoLP(dc, &point, 1);
+        CObjectTracker::SetCursor(IsKeyDown(VK_CONTROL) ? EditorCursor::CopyObject : EditorCursor::MoveObject);
+        if (CPage* page = PageFromPoint(point, false))
+            point =
+                PageToClientPoint(*page, SnapToGrid(*page, ClientToPagePoint(*page, point), SnapMode::DraggedFrame));
+        if (IsKeyDown(VK_SHIFT))
+        {
+            if (std::abs(point.y - g_ptLastPress.y) < std::abs(point.x - g_ptLastPress.x))
+                point.y = g_ptLastPress.y;
+            else
+                point.x = g_ptLastPress.x;
+        }
+        if (point == last)
+            continue;
+        if (drawn)
+            EraseMoveOutline(dc, *tracker.frame);
+        CRect inner = GetClientArea();
+        inner.DeflateRect(step.cx, step.cy);
+        if (!inner.IsRectEmpty() && !inner.PtInRect(point))
+            AutoScroll(dc, point, step);
+        DrawMoveOutline(dc, point, *tracker.frame);
+        drawn = true;
+        moved = moved || point != g_ptLastPress;
+        last = point;
+    }
+    if (drawn)
+        EraseMoveOutline(dc, *tracker.frame);
+    tracker.moved = moved;
+    if (moved)
+    {
+        FinishMove(dc, last, true);
+    }
+    else if (tracker.clickKind == ClickKind::SelectedBefore)
+    {
+        DrawObjectTracker(dc, GetSelFrames(), AnchorMarkers::Erase);
+        DrawObjectTracker(dc, GetSelFrames(), AnchorMarkers::Draw);
+    }
+    SetSubMode(ObjectSubMode::None);
+    return true;
+}
+
+bool CCmdEngine::MoveInlineObject(CDC& dc, CObjectTracker& tracker)
+{
+    CPoint last = tracker.docPoint;
+    bool moved = false;
+    while (tracker.GetNextInput() && tracker.message != WM_LBUTTONUP)
+    {
+        if (tracker.key != TrackerKey::None)
+        {
+            tracker.key = TrackerKey::None;
+            continue;
+        }
+        CPoint point = tracker.clientPoint;
+        ::DPtoLP(dc, &point, 1);
+        if (point == last)
+            continue;
+        last = point;
+        moved = true;
+        if (FrameUnderClientPoint(point))
+        {
+            CObjectTracker::SetCursor(IsKeyDown(VK_CONTROL) ? EditorCursor::CopyText : EditorCursor::MoveText);
+            if (const std::optional<CTextPos> position = PositionFromPoint(*FrameUnderClientPoint(point), point))
+                g_DragSourcePos = *position;
+        }
+        else
+        {
+            CObjectTracker::SetCursor(EditorCursor::Arrow);
+        }
+    }
+    tracker.moved = moved;
+    if (moved)
+    {
+        CObjectTracker::SetCursor(EditorCursor::Arrow);
+        DropDraggedText(&dc, IsKeyDown(VK_CONTROL) ? DropEffect::Copy : DropEffect::Move, DragContent::Object);
+        g_DragSourcePos = {};
+    }
+    else if (tracker.clickKind == ClickKind::SelectedBefore)
+    {
+        DrawObjectTracker(dc, GetSelFrames(), AnchorMarkers::Erase);
+        DrawObjectTracker(dc, GetSelFrames(), AnchorMarkers::Draw);
+    }
+    SetSubMode(ObjectSubMode::None);
+    return true;
+}
+
+void CCmdEngine::FinishMove(CDC& dc, CPoint client, bool recordUndo)
+{
+    CFramePtrList& selection = GetSelFrames();
+    CFrame* first = selection.GetHeadFrame();
+    CPage* source = first ? first->GetPage() : nullptr;
+    CPage* target = PageFromPoint(client, false);
+    if (!source || !target)
+        return;
+    // The press point as the target page would show it.
+    const CPoint press =
+        target == source ? g_ptLastPress : PageToClientPoint(*target, ClientToPagePoint(*source, g_ptLastPress));
+    CRect box = g_objectDrag.selectionBox;
+    if (target != source)
+        box = PageToClientRect(*target, ClientToPageRect(*source, box));
+    const CSize offset = ClampOffsetToPage(*target, client - press, box);
+
+    DrawObjectTracker(dc, selection, AnchorMarkers::Erase);
+    CUndoManager& undo = GetUndoManager();
+    const CUndoGroupScope group(undo);
+    const bool records = recordUndo && !g_bProtectUndo;
+    if (IsKeyDown(VK_CONTROL))
+    {
+        DrawObjectTracker(dc, selection, AnchorMarkers::Draw);
+        CopyObjectsByOffset(*target, offset);
+        if (records)
+            undo.AddUndo(UndoAction::PlaceObjects, CUndoManager::CaptureSelectedObjects(selection));
+        return;
+    }
+    if (records)
+        undo.AddUndo(UndoAction::MoveObjects, CUndoManager::CaptureMove(GetDocument(), selection));
+    OffsetSelectedFrames(*target, selection, offset);
+    if (target != source)
+        source->Relayout();
+}
+
+void CCmdEngine::OffsetSelectedFrames(CPage& page, CFramePtrList& frames, CSize pixels)
+{
+    CTavoWordDoc& doc = GetDocument();
+    const int zoomDots = std::max(GetDpiX() * GetZoom(), 1);
+    const CSize twips(MulDiv(pixels.cx, kTwipsPerInchPercent, zoomDots),
+                      MulDiv(pixels.cy, kTwipsPerInchPercent, std::max(GetDpiY() * GetZoom(), 1)));
+    const bool reanchors = page.GetFirstLine() && frames.GetCount() <= kMostReanchoredFrames;
+    InvalidateFrames(doc, frames);
+    bool anchorsMoved = false;
+    bool wraps = false;
+    for (int index = 0; index < frames.GetCount(); ++index)
+    {
+        CFrame& frame = *frames.GetAt(index);
+        if (!CanMove(frame))
+            continue;
+        const bool changesPage = frame.GetPage() != &page;
+        CLine* oldAnchor = frame.GetAnchorLine();
+        frame.DetachAnchor();
+        MoveFrame(doc, page, frame, twips.cx, twips.cy);
+        const std::optional<CTextPos> newAnchor = frame.FindAnchorPosition(frame.GetPlacement());
+        if (changesPage || (reanchors && (!newAnchor || newAnchor->line != oldAnchor)))
+            anchorsMoved = true;
+        frame.AttachAnchor();
+        frame.UpdateAnchorOffset();
+        wraps = wraps || HasWrapMode(frame);
+    }
+    if (anchorsMoved)
+        RelayoutAroundObjects(doc, frames);
+    else if (wraps)
+        RelayoutAroundObjects(doc, frames);
+    else
+        InvalidateFrames(doc, frames);
+    doc.MarkModified();
+}
+
+void CCmdEngine::OffsetGroupMembers(CPage& page, CFrame& group, CSize twips)
+{
+    if (CFrameList* members = group.GetMembers())
+        MoveGroupMembers(GetDocument(), page, *members, twips.cx, twips.cy);
+}
+
+bool CCmdEngine::OffsetObjectFrame(CPage& page, CFrame& table, CSize twips)
+{
+    if (!table.IsTable())
+        return false;
+    MoveFrame(GetDocument(), page, table, twips.cx, twips.cy);
+    return true;
+}
+
+void CCmdEngine::CopyObjectsByOffset(CPage& page, CSize pixels)
+{
+    CTavoWordDoc& doc = GetDocument();
+    CFramePtrList& selection = GetSelFrames();
+    const CSize twips(MulDiv(pixels.cx, kTwipsPerInchPercent, std::max(GetDpiX() * GetZoom(), 1)),
+                      MulDiv(pixels.cy, kTwipsPerInchPercent, std::max(GetDpiY() * GetZoom(), 1)));
+    for (int index = 0; index < selection.GetCount(); ++index)
+    {
+        CFrame& original = *selection.GetAt(index);
+        if (!CanMove(original))
+            continue;
+        CFrame& copy = *doc.GetFloatingFrames().AddByZOrder(CloneFrame(doc, original), kNoZOrder);
+        copy.SetOwner(&page);
+        MoveFrame(doc, page, copy, twips.cx, twips.cy);
+        copy.AttachAnchor();
+        copy.UpdateAnchorOffset();
+        if (CShape* shape = copy.GetShape(); shape && shape->Is3D())
+            shape->Update3D(copy.GetRect());
+        selection.Replace(&original, &copy);
+    }
+    RelayoutAroundObjects(doc, selection);
+    if (SelectionHasMarkedFrame())
+    {
+        RebuildPageWrapList(page);
+        page.Relayout();
+    }
+    InvalidateFrames(doc, selection);
+    doc.MarkModified();
+}
+
+void CCmdEngine::NudgeObjects(UINT key, UINT repeatCount)
+{
+    CTavoWordDoc& doc = GetDocument();
+    CFramePtrList& selection = GetSelFrames();
+    CUndoManager& undo = GetUndoManager();
+    if (selection.IsEmpty())
+    {
+        ScrollByArrowKey(key);
+        return;
+    }
+    if (key == VK_DELETE)
+    {
+        if (!(GetKeyState(VK_LBUTTON) < 0))
+            DeleteForward(static_cast<int>(repeatCount));
+        return;
+    }
+    CFrame* first = selection.GetHeadFrame();
+    if (doc.IsEditLocked() || !first || first->IsInline() || !first->GetPage())
+        return;
+    CSize pixels;
+    switch (key)
+    {
+    case VK_LEFT: pixels = {-1, 0}; break;
+    case VK_UP: pixels = {0, -1}; break;
+    case VK_RIGHT: pixels = {1, 0}; break;
+    case VK_DOWN: pixels = {0, 1}; break;
+    default: return;
+    }
+    ComputeSelectionBounds(selection, first);
+    pixels = ClampOffsetToPage(*first->GetPage(), pixels, g_objectDrag.selectionBox);
+    if (pixels == CSize())
+        return;
+    InvalidateFrames(doc, selection);
+    // A run of nudges is one undo step, which puts the objects back where the run began.
+    if (!g_bProtectUndo)
+        undo.AddMergedUndo(UndoAction::MoveObjects, CUndoManager::CaptureMove(doc, selection));
+    OffsetSelectedFrames(*first->GetPage(), selection, pixels);
+}
+
+void CCmdEngine::ScrollByArrowKey(UINT key)
+{
+    CTavoView* view = GetView();
+    if (!view)
+        return;
+    const CSize inch(GetDpiX(), GetDpiY());
+    const int page = ChooseCurrentPage(false).value_or(1);
+    // At the left or right edge the arrows turn the page instead.
+    const auto scrollOrTurn = [&](CSize amount, int turnTo) {
+        if (view->OnScrollBy(amount, false))
+            view->OnScrollBy(amount, true);
+        else if (turnTo > 0)
+            GoToPage(turnTo);
+    };
+    switch (key)
+    {
+    case VK_LEFT: scrollOrTurn({-inch.cx, 0}, page - 1); break;
+    case VK_UP: scrollOrTurn({0, -inch.cy}, 0); break;
+    case VK_RIGHT: scrollOrTurn({inch.cx, 0}, page + 1); break;
+    case VK_DOWN: scrollOrTurn({0, inch.cy}, 0); break;
+    default: break;
+    }
+}
+
+void CCmdEngine::SetWrapStyle(WrapMode wrap, bool behindText)
+{
+    CTavoWordDoc& doc = GetDocument();
+    CFramePtrList& selection = GetSelFrames();
+    if (selection.IsEmpty())
+    {
+        doc.GetFlags().SetField(DF_OBJECT_WRAP, static_cast<int>(wrap));
+        doc.MarkModified();
+        return;
+    }
+    for (int index = 0; index < selection.GetCount(); ++index)
+    {
+        CFrame& frame = *selection.GetAt(index);
+        frame.SetWrapMode(wrap);
+        frame.SetFlag(FrameFlag::BehindText, behindText);
+    }
+    if (CPage* page = selection.GetHeadFrame()->GetPage())
+    {
+        RebuildPageWrapList(*page);
+        page->Relayout();
+    }
+    doc.MarkModified();
+}
+
+bool CCmdEngine::SelectionHasMarkedFrame() const
+{
+    const CFramePtrList& selection = GetSelFrames();
+    for (int index = 0; index < selection.GetCount(); ++index)
+    {
+        if (HasWrapMode(*selection.GetAt(index)))
+            return true;
+    }
+    return false;
+}

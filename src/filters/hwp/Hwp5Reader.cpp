@@ -1,0 +1,730 @@
+#include "filters/hwp/Hwp5Reader.h"
+
+#include "filters/hwp/HwpBuilder.h"
+#include "filters/hwp/HwpStorage.h"
+#include "framework/core/ByteReader.h"
+#include "framework/core/File.h"
+#include "framework/window/CommonControls.h"
+#include "imaging/codecs/Compression.h"
+#include "model/text/CellKind.h"
+
+namespace
+{
+constexpr std::string_view kHeaderSignature = "HWP Document File";
+
+enum HeaderFlag : std::uint32_t
+{
+    kCompressed = 0x1,
+    kPassword = 0x2,
+    kDistribution = 0x4,
+    kEncrypted = 0x10 | 0x100 | 0x400, // DRM and certificate encryption
+};
+
+// Record tags.
+enum Tag : std::uint32_t
+{
+    kTagIdMappings = 17,
+    kTagBinData = 18,
+    kTagFaceName = 19,
+    kTagCharShape = 21,
+    kTagParaShape = 25,
+    kTagParaHeader = 66,
+    kTagParaText = 67,
+    kTagParaCharShape = 68,
+    kTagCtrlHeader = 71,
+    kTagListHeader = 72,
+    kTagPageDef = 73,
+    kTagShapeComponent = 76,
+    kTagTable = 77,
+    kTagPicture = 85,
+};
+
+constexpr std::uint32_t kLongSize = 4095;
+constexpr int kFontSlots = 7;
+constexpr int kLastSection = 9999;
+// 1/7200 inch in twips.
+constexpr int kUnitsPerTwip = 5;
+// Paragraph shapes store lengths doubled.
+constexpr int kDoubledUnitsPerTwip = 10;
+constexpr std::uint32_t kNoColour = 0xFFFFFFFF;
+constexpr int kLargestGrid = 1000;
+
+// Offsets in record bodies.
+namespace Offset
+{
+constexpr size_t kFontCounts = 4; // of the counts, one i32 for each slot
+constexpr size_t kBinStream = 2;
+constexpr size_t kCharRelativeSizes = 28;
+constexpr size_t kCharSize = 42;
+constexpr size_t kCharAttributes = 46;
+constexpr size_t kCharColour = 52;
+constexpr size_t kParaLeft = 4;
+constexpr size_t kParaRight = 8;
+constexpr size_t kParaIndent = 12;
+constexpr size_t kParaSpaceBefore = 16;
+constexpr size_t kParaSpaceAfter = 20;
+constexpr size_t kParaSpacing = 24;
+constexpr size_t kParaNewSpacingKind = 46;
+constexpr size_t kParaNewSpacing = 50;
+constexpr size_t kParagraphShape = 8;
+constexpr size_t kControlWidth = 16;
+constexpr size_t kControlHeight = 20;
+constexpr size_t kListProperties = 4;
+constexpr size_t kTableRows = 4;
+constexpr size_t kTableColumns = 6;
+constexpr size_t kCellColumn = 8;
+constexpr size_t kCellRow = 10;
+constexpr size_t kCellColumnSpan = 12;
+constexpr size_t kCellRowSpan = 14;
+constexpr size_t kCellWidth = 16;
+constexpr size_t kCellHeight = 20;
+constexpr size_t kPictureItem = 71;
+constexpr size_t kFlags = 36; // of the file header
+} // namespace Offset
+
+constexpr size_t kPageDefSize = 40;
+constexpr std::uint32_t kVerticalAlignShift = 5;
+constexpr std::uint32_t kVerticalAlignMiddle = 1;
+constexpr std::uint32_t kAlignShift = 2;
+constexpr std::uint32_t kLineShift = 2;
+constexpr std::uint32_t kUnderline = 1;
+constexpr std::uint32_t kStrikeThrough = 2;
+constexpr int kDefaultRelativeSize = 100;
+constexpr std::int32_t kDefaultSize = 1000; // 10 pt
+constexpr int kDefaultSpacing = 160;        // percent
+constexpr int kLargestSpacing = 1000;
+
+enum CharShapeBit : std::uint32_t
+{
+    kItalic = 0x1,
+    kBold = 0x2,
+    kSuperscript = 0x8000,
+    kSubscript = 0x10000,
+};
+
+enum BinItemBits : std::uint16_t
+{
+    kBinKindBits = 0xF,
+    kBinEmbedded = 1,
+    kBinCompressionShift = 4,
+};
+
+constexpr std::uint32_t MakeId(const char (&letters)[5])
+{
+    return std::uint32_t(std::uint8_t(letters[0])) << 24 | std::uint32_t(std::uint8_t(letters[1])) << 16 |
+           std::uint32_t(std::uint8_t(letters[2])) << 8 | std::uint32_t(std::uint8_t(letters[3]));
+}
+
+constexpr std::uint32_t kIdSection = MakeId("secd");
+constexpr std::uint32_t kIdTable = MakeId("tbl ");
+constexpr std::uint32_t kIdDrawing = MakeId("gso ");
+constexpr std::uint32_t kIdHeader = MakeId("head");
+constexpr std::uint32_t kIdFooter = MakeId("foot");
+constexpr std::uint32_t kIdFootnote = MakeId("fn  ");
+constexpr std::uint32_t kIdEndnote = MakeId("en  ");
+constexpr std::uint32_t kIdPicture = MakeId("$pic");
+
+// Character codes of the text record.
+constexpr std::uint16_t kCodeLineBreak = 10;
+constexpr std::uint16_t kCodeParagraphEnd = 13;
+constexpr std::uint16_t kCodeHyphen = 24;
+constexpr std::uint16_t kCodeNoBreakSpace = 30;
+constexpr std::uint16_t kCodeFixedSpace = 31;
+constexpr std::uint16_t kCodeTab = 9;
+constexpr int kControlUnits = 8;
+constexpr wchar_t kFirstControlCode = 32;
+
+bool IsSingleUnitCode(std::uint16_t code)
+{
+    return code == 0 || code == 10 || code == 13 || (code >= 24 && code <= 31);
+}
+
+bool IsInlineCode(std::uint16_t code)
+{
+    return (code >= 4 && code <= 9) || code == 19 || code == 20;
+}
+
+struct Record
+{
+    std::uint32_t tag = 0;
+    std::uint32_t level = 0;
+    ByteSpan body;
+};
+
+std::vector<Record> SplitRecords(ByteSpan bytes)
+{
+    std::vector<Record> records;
+    CByteReader reader(bytes);
+    while (reader.CanRead(sizeof(std::uint32_t)))
+    {
+        const std::uint32_t head = reader.ReadU32();
+        std::uint32_t size = head >> 20;
+        if (size == kLongSize)
+            size = reader.ReadU32();
+        records.push_back({head & 0x3FF, head >> 10 & 0x3FF, reader.ReadBytes(size)});
+    }
+    return records;
+}
+
+// A field of a record body; absent beyond its end.
+template <typename T>
+std::optional<T> Field(ByteSpan body, size_t offset)
+{
+    if (offset > body.size() || body.size() - offset < sizeof(T))
+        return std::nullopt;
+    CByteReader reader(body);
+    reader.Seek(offset);
+    return reader.Read<T>();
+}
+
+template <typename T>
+T FieldOr(ByteSpan body, size_t offset, T fallback)
+{
+    return Field<T>(body, offset).value_or(fallback);
+}
+
+int ToTwips(std::int64_t units, int perTwip = kUnitsPerTwip)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(units / perTwip, -(1 << 24), 1 << 24));
+}
+
+COLORREF ToColour(std::uint32_t value)
+{
+    return value == kNoColour ? 0 : value & 0xFFFFFF;
+}
+
+// The stream of that name in a storage; CArchiveException when there is none.
+ByteVector ReadNamedStream(const CHwpStorage& file, std::uint32_t storage, std::wstring_view name)
+{
+    const std::optional<std::uint32_t> entry = file.Find(storage, name);
+    if (!entry)
+        throw CArchiveException();
+    return file.ReadStream(*entry);
+}
+
+struct BinItem
+{
+    bool embedded = false;
+    int stream = 0;
+    CString extension;
+    int compression = 0; // 0 as the file, 1 always, 2 never
+};
+
+// Walks the records of a file's DocInfo and sections into the content.
+class CHwp5Parser
+{
+public:
+    CHwp5Parser(HwpContent& content, bool compressed) : m_content(content), m_compressed(compressed) {}
+
+    void SetPictureSource(const CHwpStorage& file, std::uint32_t binData)
+    {
+        m_file = &file;
+        m_binData = binData;
+        for (const CString& name : file.ListStreams(binData))
+            m_binNames.push_back(CString(name).MakeUpper());
+    }
+    ByteVector Unpack(ByteSpan bytes, bool compressed) const;
+    void ReadDocInfo(ByteSpan bytes);
+    void ReadSection(ByteSpan bytes);
+
+private:
+    using Records = std::vector<Record>;
+
+    void ReadFaceNames(const Records& records);
+    HwpCharShape ToCharShape(ByteSpan body) const;
+    static HwpParaShape ToParaShape(ByteSpan body);
+    size_t SubtreeEnd(size_t index) const;
+    size_t ReadParagraphs(size_t index, size_t end, std::uint32_t level, size_t count, HwpParagraphs& out, int depth);
+    size_t ReadList(size_t index, size_t end, HwpParagraphs& out, int depth);
+    size_t ReadParagraph(size_t index, HwpParagraph& out, int depth);
+    void ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth);
+    void ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth);
+    void ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth);
+    void ReadPageSetup(size_t index);
+    void ReadMarginList(size_t index, HwpParagraphs& target, bool once, int depth);
+    std::optional<ByteVector> LoadPicture(int item) const;
+    int MapCharShape(std::uint32_t id) const;
+
+    HwpContent& m_content;
+    bool m_compressed;
+    const CHwpStorage* m_file = nullptr;
+    std::uint32_t m_binData = 0;
+    std::vector<CString> m_binNames;
+    std::array<std::vector<CString>, kFontSlots> m_faces;
+    std::vector<int> m_charShapes; // content index of each shape of the file
+    std::vector<HwpParaShape> m_paraShapes;
+    std::vector<BinItem> m_binItems;
+    Records m_records; // of the section being read
+    bool m_pageRead = false;
+    bool m_headerRead = false;
+    bool m_footerRead = false;
+};
+
+ByteVector CHwp5Parser::Unpack(ByteSpan bytes, bool compressed) const
+{
+    if (!compressed)
+        return {bytes.begin(), bytes.end()};
+    return InflateRawBuffer(bytes);
+}
+
+void CHwp5Parser::ReadDocInfo(ByteSpan bytes)
+{
+    const Records records = SplitRecords(bytes);
+    ReadFaceNames(records);
+    for (const Record& record : records)
+        switch (record.tag)
+        {
+        case kTagCharShape: m_charShapes.push_back(m_content.AddCharShape(ToCharShape(record.body))); break;
+        case kTagParaShape: m_paraShapes.push_back(ToParaShape(record.body)); break;
+        case kTagBinData:
+        {
+            BinItem item;
+            const std::uint16_t properties = FieldOr<std::uint16_t>(record.body, 0, 0);
+            item.embedded = (properties & kBinKindBits) == kBinEmbedded;
+            item.compression = properties >> kBinCompressionShift & 0x3;
+            if (item.embedded)
+            {
+                CByteReader reader(record.body);
+                reader.Skip(Offset::kBinStream);
+                item.stream = reader.ReadU16();
+                item.extension = reader.ReadUtf16(reader.ReadU16());
+            }
+            m_binItems.push_back(item);
+            break;
+        }
+        default: break;
+        }
+}
+
+void CHwp5Parser::ReadFaceNames(const Records& records)
+{
+    // The counts say where one slot's fonts end and the next slot's begin.
+    std::array<int, kFontSlots> counts{};
+    for (const Record& record : records)
+        if (record.tag == kTagIdMappings)
+        {
+            for (int slot = 0; slot < kFontSlots; ++slot)
+                counts[slot] = std::max(FieldOr<std::int32_t>(record.body, Offset::kFontCounts + 4 * slot, 0), 0);
+            break;
+        }
+    int slot = 0;
+    for (const Record& record : records)
+    {
+        if (record.tag != kTagFaceName)
+            continue;
+        while (slot < kFontSlots - 1 && static_cast<int>(m_faces[slot].size()) >= counts[slot])
+            ++slot;
+        CByteReader reader(record.body);
+        reader.Skip(1);
+        m_faces[slot].push_back(reader.ReadUtf16(reader.ReadU16()));
+    }
+}
+
+HwpCharShape CHwp5Parser::ToCharShape(ByteSpan body) const
+{
+    HwpCharShape shape;
+    const std::uint16_t font = FieldOr<std::uint16_t>(body, 0, 0);
+    if (font < m_faces[0].size())
+        shape.face = m_faces[0][font];
+    const int relative = FieldOr<std::uint8_t>(body, Offset::kCharRelativeSizes, kDefaultRelativeSize);
+    const std::int64_t size = FieldOr<std::int32_t>(body, Offset::kCharSize, kDefaultSize);
+    // The size is in the same unit as lengths, and scaled by the slot's relative size.
+    shape.size = static_cast<int>(std::clamp<std::int64_t>(
+        size * (relative ? relative : kDefaultRelativeSize) / kDefaultRelativeSize / kUnitsPerTwip, 20, 0x7FFF));
+    const std::uint32_t attributes = FieldOr<std::uint32_t>(body, Offset::kCharAttributes, 0);
+    shape.italic = attributes & kItalic;
+    shape.bold = attributes & kBold;
+    const std::uint32_t line = attributes >> kLineShift & 0x3;
+    shape.underline = line == kUnderline;
+    shape.strikeThrough = line == kStrikeThrough;
+    shape.superscript = attributes & kSuperscript;
+    shape.subscript = attributes & kSubscript;
+    shape.color = ToColour(FieldOr<std::uint32_t>(body, Offset::kCharColour, 0));
+    return shape;
+}
+
+HwpParaShape CHwp5Parser::ToParaShape(ByteSpan body)
+{
+    HwpParaShape shape;
+    const std::uint32_t properties = FieldOr<std::uint32_t>(body, 0, 0);
+    static constexpr std::array<HwpAlign, 8> kAligns = {HwpAlign::Justify, HwpAlign::Left,       HwpAlign::Right,
+                                                        HwpAlign::Center,  HwpAlign::Distribute, HwpAlign::Distribute,
+                                                        HwpAlign::Justify, HwpAlign::Justify};
+    shape.align = kAligns[properties >> kAlignShift & 0x7];
+    const auto length = [&](size_t offset) {
+        return ToTwips(FieldOr<std::int32_t>(body, offset, 0), kDoubledUnitsPerTwip);
+    };
+    shape.leftMargin = length(Offset::kParaLeft);
+    shape.rightMargin = length(Offset::kParaRight);
+    shape.indent = length(Offset::kParaIndent);
+    shape.spaceBefore = length(Offset::kParaSpaceBefore);
+    shape.spaceAfter = length(Offset::kParaSpaceAfter);
+    std::uint32_t kind = properties & 0x3;
+    std::int64_t spacing = FieldOr<std::int32_t>(body, Offset::kParaSpacing, kDefaultSpacing);
+    const auto newKind = Field<std::uint32_t>(body, Offset::kParaNewSpacingKind);
+    if (const auto newSpacing = Field<std::uint32_t>(body, Offset::kParaNewSpacing); newKind && newSpacing)
+    {
+        kind = *newKind & 0x1F;
+        spacing = *newSpacing;
+    }
+    static constexpr std::array<HwpSpacing, 4> kKinds = {HwpSpacing::Percent, HwpSpacing::Fixed, HwpSpacing::Gap,
+                                                         HwpSpacing::AtLeast};
+    shape.spacingKind = kind < kKinds.size() ? kKinds[kind] : HwpSpacing::Percent;
+    shape.spacing = shape.spacingKind == HwpSpacing::Percent
+                        ? static_cast<int>(std::clamp<std::int64_t>(spacing, 0, kLargestSpacing))
+                        : ToTwips(spacing, kDoubledUnitsPerTwip);
+    return shape;
+}
+
+int CHwp5Parser::MapCharShape(std::uint32_t id) const
+{
+    if (id < m_charShapes.size())
+        return m_charShapes[id];
+    return m_charShapes.empty() ? m_content.AddCharShape({}) : m_charShapes.front();
+}
+
+void CHwp5Parser::ReadSection(ByteSpan bytes)
+{
+    m_records = SplitRecords(bytes);
+    size_t index = 0;
+    while (index < m_records.size())
+    {
+        if (m_records[index].tag != kTagParaHeader)
+        {
+            index = SubtreeEnd(index);
+            continue;
+        }
+        HwpParagraph paragraph;
+        index = ReadParagraph(index, paragraph, 0);
+        m_content.body.push_back(std::move(paragraph));
+    }
+}
+
+size_t CHwp5Parser::SubtreeEnd(size_t index) const
+{
+    const std::uint32_t level = m_records[index].level;
+    size_t end = index + 1;
+    while (end < m_records.size() && m_records[end].level > level)
+        ++end;
+    return end;
+}
+
+size_t CHwp5Parser::ReadParagraphs(size_t index, size_t end, std::uint32_t level, size_t count, HwpParagraphs& out,
+                                   int depth)
+{
+    while (count > 0 && index < end && m_records[index].level == level && m_records[index].tag == kTagParaHeader)
+    {
+        HwpParagraph paragraph;
+        index = ReadParagraph(index, paragraph, depth);
+        out.push_back(std::move(paragraph));
+        --count;
+    }
+    return index;
+}
+
+// A list header at `index`, whose paragraphs follow it at its level.
+size_t CHwp5Parser::ReadList(size_t index, size_t end, HwpParagraphs& out, int depth)
+{
+    const Record& header = m_records[index];
+    const size_t count = FieldOr<std::uint16_t>(header.body, 0, 0);
+    return ReadParagraphs(SubtreeEnd(index), end, header.level, count, out, depth + 1);
+}
+
+size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
+{
+    const Record& header = m_records[index];
+    const size_t end = SubtreeEnd(index);
+    const std::uint16_t paraShape = FieldOr<std::uint16_t>(header.body, Offset::kParagraphShape, 0);
+    if (paraShape < m_paraShapes.size())
+        out.paraShape = m_paraShapes[paraShape];
+
+    ByteSpan text;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+    std::vector<size_t> controls;
+    for (size_t child = index + 1; child < end; child = SubtreeEnd(child))
+    {
+        const Record& record = m_records[child];
+        if (record.tag == kTagParaText)
+            text = record.body;
+        else if (record.tag == kTagParaCharShape)
+        {
+            CByteReader reader(record.body);
+            while (reader.CanRead(8))
+            {
+                const std::uint32_t position = reader.ReadU32();
+                runs.emplace_back(position, reader.ReadU32());
+            }
+        }
+        else if (record.tag == kTagCtrlHeader)
+            controls.push_back(child);
+    }
+
+    size_t run = 0;
+    int shape = MapCharShape(runs.empty() ? 0 : runs.front().second);
+    size_t control = 0;
+    CByteReader reader(text);
+    for (std::uint32_t unit = 0; reader.CanRead(2);)
+    {
+        while (run < runs.size() && runs[run].first <= unit)
+            shape = MapCharShape(runs[run++].second);
+        const std::uint16_t code = reader.ReadU16();
+        if (code >= kFirstControlCode)
+        {
+            out.Append(static_cast<wchar_t>(code), shape);
+            ++unit;
+            continue;
+        }
+        if (IsSingleUnitCode(code))
+        {
+            ++unit;
+            if (code == kCodeParagraphEnd)
+                break;
+            if (code == kCodeLineBreak)
+                out.Append(kLineBreakCode, shape);
+            else if (code == kCodeHyphen)
+                out.Append(L'-', shape);
+            else if (code == kCodeNoBreakSpace)
+                out.Append(kNoBreakSpaceCode, shape);
+            else if (code == kCodeFixedSpace)
+                out.Append(kSpaceCode, shape);
+            continue;
+        }
+        reader.ReadAtMost(2 * (kControlUnits - 1));
+        unit += kControlUnits;
+        if (IsInlineCode(code))
+        {
+            if (code == kCodeTab)
+                out.Append(kTabCode, shape);
+            continue;
+        }
+        if (control < controls.size())
+            ReadControl(controls[control++], out, static_cast<int>(out.text.size()), depth);
+    }
+    return end;
+}
+
+void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth)
+{
+    if (depth >= kMaxHwpNesting)
+        return;
+    const std::uint32_t id = FieldOr<std::uint32_t>(m_records[index].body, 0, 0);
+    switch (id)
+    {
+    case kIdSection: ReadPageSetup(index); break;
+    case kIdTable: ReadTable(index, paragraph, position, depth); break;
+    case kIdDrawing: ReadDrawing(index, paragraph, position, depth); break;
+    case kIdHeader: ReadMarginList(index, m_content.headers, !std::exchange(m_headerRead, true), depth); break;
+    case kIdFooter: ReadMarginList(index, m_content.footers, !std::exchange(m_footerRead, true), depth); break;
+    case kIdFootnote:
+    case kIdEndnote: ReadMarginList(index, m_content.notes, true, depth); break;
+    default: break; // hidden comments, fields, numbers and the rest are stepped over
+    }
+}
+
+void CHwp5Parser::ReadPageSetup(size_t index)
+{
+    const size_t end = SubtreeEnd(index);
+    for (size_t child = index + 1; child < end && !m_pageRead; child = SubtreeEnd(child))
+    {
+        const Record& record = m_records[child];
+        if (record.tag != kTagPageDef || record.body.size() < kPageDefSize)
+            continue;
+        CByteReader reader(record.body);
+        HwpPageSetup& page = m_content.page;
+        int* fields[] = {&page.width, &page.height, &page.left,   &page.right,
+                         &page.top,   &page.bottom, &page.header, &page.footer};
+        for (int* field : fields)
+            *field = ToTwips(reader.ReadU32());
+        reader.Skip(4); // gutter
+        page.landscape = reader.ReadU32() & 0x1;
+        m_pageRead = true;
+    }
+}
+
+void CHwp5Parser::ReadMarginList(size_t index, HwpParagraphs& target, bool keep, int depth)
+{
+    const size_t end = SubtreeEnd(index);
+    for (size_t child = index + 1; child < end; child = SubtreeEnd(child))
+        if (m_records[child].tag == kTagListHeader)
+        {
+            HwpParagraphs paragraphs;
+            ReadList(child, end, paragraphs, depth);
+            if (keep)
+                std::ranges::move(paragraphs, std::back_inserter(target));
+            return;
+        }
+}
+
+void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth)
+{
+    const size_t end = SubtreeEnd(index);
+    const std::uint32_t level = m_records[index].level + 1;
+    HwpObject table;
+    table.kind = HwpObjectKind::Table;
+    table.position = position;
+    int rows = 0;
+    int columns = 0;
+    bool seenTable = false;
+    HwpParagraphs caption;
+    for (size_t child = index + 1; child < end;)
+    {
+        const Record& record = m_records[child];
+        if (record.level != level)
+        {
+            child = SubtreeEnd(child);
+            continue;
+        }
+        if (record.tag == kTagTable)
+        {
+            seenTable = true;
+            rows = std::min<int>(FieldOr<std::uint16_t>(record.body, Offset::kTableRows, 0), kLargestGrid);
+            columns = std::min<int>(FieldOr<std::uint16_t>(record.body, Offset::kTableColumns, 0), kLargestGrid);
+            child = SubtreeEnd(child);
+            continue;
+        }
+        if (record.tag != kTagListHeader)
+        {
+            child = SubtreeEnd(child);
+            continue;
+        }
+        if (!seenTable)
+        {
+            child = ReadList(child, end, caption, depth);
+            continue;
+        }
+        HwpCell cell;
+        const ByteSpan body = record.body;
+        cell.centred = (FieldOr<std::uint32_t>(body, Offset::kListProperties, 0) >> kVerticalAlignShift & 0x3) ==
+                       kVerticalAlignMiddle;
+        cell.column = FieldOr<std::uint16_t>(body, Offset::kCellColumn, 0);
+        cell.row = FieldOr<std::uint16_t>(body, Offset::kCellRow, 0);
+        cell.columnSpan = std::max<int>(FieldOr<std::uint16_t>(body, Offset::kCellColumnSpan, 1), 1);
+        cell.rowSpan = std::max<int>(FieldOr<std::uint16_t>(body, Offset::kCellRowSpan, 1), 1);
+        cell.width = ToTwips(FieldOr<std::uint32_t>(body, Offset::kCellWidth, 0));
+        cell.height = ToTwips(FieldOr<std::uint32_t>(body, Offset::kCellHeight, 0));
+        child = ReadList(child, end, cell.paragraphs, depth);
+        if (cell.column >= columns || cell.row >= rows)
+            continue; // outside the grid it declared
+        cell.columnSpan = std::min(cell.columnSpan, columns - cell.column);
+        cell.rowSpan = std::min(cell.rowSpan, rows - cell.row);
+        table.cells.push_back(std::move(cell));
+    }
+    if (!table.cells.empty())
+        paragraph.objects.push_back(std::move(table));
+    if (!IsBlank(caption))
+        std::ranges::move(caption, std::back_inserter(paragraph.captions));
+}
+
+void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth)
+{
+    const Record& control = m_records[index];
+    const int width = ToTwips(FieldOr<std::uint32_t>(control.body, Offset::kControlWidth, 0));
+    const int height = ToTwips(FieldOr<std::uint32_t>(control.body, Offset::kControlHeight, 0));
+    const size_t end = SubtreeEnd(index);
+    bool seenShape = false;
+    for (size_t child = index + 1; child < end;)
+    {
+        const Record& record = m_records[child];
+        if (record.tag == kTagShapeComponent)
+            seenShape = true;
+        if (record.tag == kTagListHeader)
+        {
+            // Ahead of the shape the list is the caption; below it, the shape's text.
+            HwpParagraphs text;
+            child = ReadList(child, end, text, depth);
+            if (IsBlank(text))
+                continue;
+            if (seenShape)
+                paragraph.objects.push_back({HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text)});
+            else
+                std::ranges::move(text, std::back_inserter(paragraph.captions));
+            continue;
+        }
+        if (record.tag == kTagPicture)
+            if (const auto item = Field<std::uint16_t>(record.body, Offset::kPictureItem))
+                if (std::optional<ByteVector> bytes = LoadPicture(*item))
+                    paragraph.objects.push_back(
+                        {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}});
+        ++child;
+    }
+}
+
+std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
+{
+    if (item < 1 || item > static_cast<int>(m_binItems.size()) || !m_file)
+        return std::nullopt;
+    const BinItem& bin = m_binItems[item - 1];
+    if (!bin.embedded)
+        return std::nullopt;
+    CString name;
+    name.Format(L"BIN%04X.%s", bin.stream, bin.extension);
+    name.MakeUpper();
+    if (std::ranges::find(m_binNames, name) == m_binNames.end())
+        return std::nullopt;
+    const ByteVector stored = ReadNamedStream(*m_file, m_binData, name.c_str());
+    const bool compressed = bin.compression == 1 || (bin.compression == 0 && m_compressed);
+    ByteVector bytes = Unpack(stored, compressed);
+    if (bytes.empty())
+        bytes = stored; // some writers leave pictures as they are
+    return bytes;
+}
+
+std::optional<HwpContent> ReadCompoundFile(const CHwpStorage& file, CProgressCtrl* progress)
+{
+    const ByteVector header = ReadNamedStream(file, CHwpStorage::kRoot, L"FileHeader");
+    if (header.size() < Offset::kFlags + sizeof(std::uint32_t) ||
+        !std::equal(kHeaderSignature.begin(), kHeaderSignature.end(), header.begin()))
+        return std::nullopt;
+    const std::uint32_t flags = CByteReader(header).GetSection(Offset::kFlags, 4).ReadU32();
+    if (flags & (kPassword | kDistribution | kEncrypted))
+        return std::nullopt;
+
+    HwpContent content;
+    const bool compressed = flags & kCompressed;
+    CHwp5Parser parser(content, compressed);
+    if (const std::optional<std::uint32_t> binData = file.Find(CHwpStorage::kRoot, L"BinData"))
+        parser.SetPictureSource(file, *binData);
+    parser.ReadDocInfo(parser.Unpack(ReadNamedStream(file, CHwpStorage::kRoot, L"DocInfo"), compressed));
+
+    const std::optional<std::uint32_t> bodyText = file.Find(CHwpStorage::kRoot, L"BodyText");
+    if (!bodyText)
+        return std::nullopt;
+    int section = 0;
+    for (; section <= kLastSection; ++section)
+    {
+        const std::optional<std::uint32_t> stream = file.Find(*bodyText, CString::Formatted(L"Section%d", section));
+        if (!stream)
+            break;
+        const ByteVector bytes = parser.Unpack(file.ReadStream(*stream), compressed);
+        if (bytes.empty())
+            return std::nullopt;
+        parser.ReadSection(bytes);
+        if (progress)
+            progress->SetPos(std::min(90, 10 + section * 10));
+    }
+    if (section == 0 || content.body.empty())
+        return std::nullopt;
+    return content;
+}
+} // namespace
+
+bool CHwp5Reader::Read(const CString& path)
+{
+    try
+    {
+        const std::optional<ByteVector> bytes = ReadFileBytes(path);
+        if (!bytes || !CHwpStorage::HasSignature(*bytes))
+            return false;
+        std::optional<HwpContent> content = ReadCompoundFile(CHwpStorage(*bytes), m_progress);
+        if (!content)
+            return false;
+        CHwpBuilder(m_body).Build(*content);
+        if (m_progress)
+            m_progress->SetPos(100);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}

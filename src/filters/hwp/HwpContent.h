@@ -1,0 +1,158 @@
+#pragma once
+
+#include "framework/core/Bytes.h"
+#include "framework/core/String.h"
+
+// The publisher of the HWP formats asks every product that draws on its public documents to carry this sentence:
+// 본 제품은 한글과컴퓨터의 한글 문서 파일(.hwp) 공개 문서를 참고하여 개발하였습니다.
+
+// What the two HWP readers find in a file, in the editor's units (twips), before it becomes a document body.
+// Both readers fill it and one builder turns it into the body.
+
+struct HwpCharShape
+{
+    CString face;
+    int size = 200; // twips
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeThrough = false;
+    bool superscript = false;
+    bool subscript = false;
+    COLORREF color = 0;
+
+    bool operator==(const HwpCharShape&) const = default;
+};
+
+enum class HwpAlign
+{
+    Justify,
+    Left,
+    Right,
+    Center,
+    Distribute,
+};
+
+enum class HwpSpacing
+{
+    Percent,
+    Fixed,
+    Gap,
+    AtLeast,
+};
+
+struct HwpParaShape
+{
+    HwpAlign align = HwpAlign::Justify;
+    int leftMargin = 0;
+    int rightMargin = 0;
+    int indent = 0; // positive moves the first line in, negative hangs the others by that much
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    HwpSpacing spacingKind = HwpSpacing::Percent;
+    int spacing = 160; // percent, or twips
+
+    bool operator==(const HwpParaShape&) const = default;
+};
+
+struct HwpParagraph;
+using HwpParagraphs = std::vector<HwpParagraph>;
+
+struct HwpCell
+{
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    int width = 0; // twips
+    int height = 0;
+    bool centred = false;
+    HwpParagraphs paragraphs;
+};
+
+enum class HwpObjectKind
+{
+    Table,
+    Picture,
+    TextBox,
+};
+
+// An object that stands in a paragraph's text.
+struct HwpObject
+{
+    HwpObjectKind kind = HwpObjectKind::Table;
+    int position = 0; // the unit of the text before which it stands
+    int width = 0;    // twips
+    int height = 0;
+    std::vector<HwpCell> cells; // a table's, in reading order
+    ByteVector picture;         // an image file
+    HwpParagraphs text;         // a text box's
+    std::string pictureName;    // of the block of an HWP 3.0 file that holds the picture
+};
+
+struct HwpParagraph
+{
+    HwpParagraph();
+    HwpParagraph(const HwpParagraph&);
+    HwpParagraph(HwpParagraph&&) noexcept;
+    HwpParagraph& operator=(const HwpParagraph&);
+    HwpParagraph& operator=(HwpParagraph&&) noexcept;
+    ~HwpParagraph();
+
+    // Text in the editor's codes; a line break is kLineBreakCode, a tab kTabCode.
+    std::wstring text;
+    // The index into HwpContent::charShapes of each unit of the text.
+    std::vector<int> shapes;
+    HwpParaShape paraShape;
+    std::vector<HwpObject> objects;
+    HwpParagraphs captions; // of its objects, which follow it
+
+    void Append(wchar_t code, int shape)
+    {
+        text.push_back(code);
+        shapes.push_back(shape);
+    }
+};
+
+// Lengths in twips.
+struct HwpPageSetup
+{
+    int width = 11906;
+    int height = 16838;
+    int left = 1701;
+    int right = 1701;
+    int top = 1417;
+    int bottom = 1417;
+    int header = 850;
+    int footer = 850;
+    bool landscape = false;
+};
+
+struct HwpContent
+{
+    HwpPageSetup page;
+    std::vector<HwpCharShape> charShapes;
+    HwpParagraphs body;
+    HwpParagraphs headers;
+    HwpParagraphs footers;
+    HwpParagraphs notes;
+
+    // The index of an equal shape, which is added when there is none.
+    int AddCharShape(const HwpCharShape& shape);
+};
+
+// Whether the paragraphs hold no text and no object.
+bool IsBlank(const HwpParagraphs& paragraphs);
+
+// The edges of a table's columns (or rows) from its first, in twips: an edge lies where the widest cell that ends there
+// ends, and never closer to the previous edge than the editor allows.
+std::vector<int> SolveEdges(const std::vector<HwpCell>& cells, bool columns);
+
+// How deep tables and text boxes may nest in a file.
+constexpr int kMaxHwpNesting = 16;
+
+// The content of a whole HWP 3.0 file; none for another kind of file or a protected one. Throws CArchiveException for a
+// damaged one.
+std::optional<HwpContent> ParseHwp3File(ByteSpan bytes);
+// The bytes of an HWP 3.0 file that holds the text, its formats and its tables.
+ByteVector WriteHwp3File(const HwpContent& content);

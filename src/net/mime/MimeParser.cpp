@@ -1,0 +1,451 @@
+#include "net/mime/MimeParser.h"
+
+#include "net/mime/TextCodecs.h"
+
+namespace
+{
+constexpr std::wstring_view kCrLf = L"\r\n";
+constexpr std::wstring_view kPreamble = L"This is a multi-part message in MIME format.";
+constexpr std::wstring_view kMessageFields[] = {
+    L"Return-Path:",
+    L"Received:",
+    L"Message-ID:",
+    L"From:",
+    L"To:",
+    L"Subject:",
+    L"Date:",
+    L"MIME-Version:",
+    L"Content-Type:",
+    L"X-Priority:",
+    L"X-MSMail-Priority:",
+    L"X-Mailer:",
+    L"X-MimeOLE:",
+    L"X-OriginalArrivalTime:",
+    L"Status:",
+};
+
+// The lines of a text, with their positions.
+class CLineWalker
+{
+public:
+    explicit CLineWalker(const CString& text, int start = 0) : m_text(text), m_next(start) {}
+
+    // False at the end.
+    bool Next(std::wstring_view& line)
+    {
+        if (m_next < 0 || m_next > m_text.GetLength() || (m_next == m_text.GetLength() && m_next > 0))
+            return false;
+        m_start = m_next;
+        const int end = m_text.Find(kCrLf, m_start);
+        const int lineEnd = end < 0 ? m_text.GetLength() : end;
+        line = m_text.View().substr(static_cast<size_t>(m_start), static_cast<size_t>(lineEnd - m_start));
+        m_next = end < 0 ? -1 : end + 2;
+        return true;
+    }
+    int GetStart() const { return m_start; }
+    // Where the line after the current one starts; -1 when there is none.
+    int GetNext() const { return m_next; }
+
+private:
+    const CString& m_text;
+    int m_next;
+    int m_start = 0;
+};
+
+bool IsBlankStart(std::wstring_view line)
+{
+    return !line.empty() && (line[0] == L' ' || line[0] == L'\t');
+}
+
+CString TrimmedOfQuotes(std::wstring_view text)
+{
+    return Trimmed(Trimmed(text), L"\"");
+}
+
+// The text after a header name, when the line has that name in any case.
+std::optional<std::wstring_view> ValueOf(std::wstring_view line, std::wstring_view name)
+{
+    if (!StartsWithNoCase(line, name))
+        return std::nullopt;
+    return Trimmed(line.substr(name.size()), L" \t");
+}
+
+// Splits at ";" outside double quotes.
+std::vector<CString> SplitParameters(std::wstring_view value)
+{
+    std::vector<CString> pieces(1);
+    bool quoted = false;
+    for (const wchar_t unit : value)
+    {
+        if (unit == L'"')
+            quoted = !quoted;
+        if (unit == L';' && !quoted)
+            pieces.emplace_back();
+        else
+            pieces.back() += unit;
+    }
+    return pieces;
+}
+
+// The bare value and the key=value parameters of a header.
+struct HeaderValue
+{
+    CString bare;
+    std::vector<std::pair<CString, CString>> parameters;
+};
+
+HeaderValue ParseHeaderValue(std::wstring_view value)
+{
+    HeaderValue parsed;
+    const std::vector<CString> pieces = SplitParameters(value);
+    for (size_t index = 0; index < pieces.size(); ++index)
+    {
+        const CString& piece = pieces[index];
+        const int equals = piece.Find(L'=');
+        if (equals < 0)
+        {
+            // After the last ";" only when nothing came before.
+            if (index + 1 < pieces.size() || parsed.bare.IsEmpty())
+                parsed.bare = TrimmedOfQuotes(piece);
+            continue;
+        }
+        parsed.parameters.emplace_back(ToLower(Trimmed(piece.Left(equals))), TrimmedOfQuotes(piece.Mid(equals + 1)));
+    }
+    return parsed;
+}
+
+bool IsMessageField(std::wstring_view line)
+{
+    return std::ranges::any_of(kMessageFields, [&](std::wstring_view field) { return StartsWithNoCase(line, field); });
+}
+
+CString MakeSafeMessageName(CString name)
+{
+    for (const wchar_t unit : std::wstring_view(L"\t\\\n\"/:*?<>|"))
+        name.Replace(unit, L'_');
+    return name;
+}
+} // namespace
+
+void CMimeTextReader::SetText(std::wstring_view text)
+{
+    std::wstring normal;
+    normal.reserve(text.size() + text.size() / 32);
+    for (size_t index = 0; index < text.size(); ++index)
+    {
+        if (text[index] == L'\n' && (index == 0 || text[index - 1] != L'\r'))
+            normal += L'\r';
+        normal += text[index];
+    }
+    m_text = CString(std::move(normal));
+}
+
+CString CMimeTextReader::GetLine(int position, int& next) const
+{
+    const int length = m_text.GetLength();
+    next = -1;
+    if (length == 0 || position >= length)
+        return {};
+    if (position < 0)
+    {
+        next = 0;
+        const int end = m_text.Find(kCrLf);
+        return m_text.Left(end < 0 ? length : end);
+    }
+    const int found = m_text.Find(kCrLf, position == 0 ? 0 : position + 2);
+    if (found < 0)
+        return {};
+    next = found;
+    const int end = m_text.Find(kCrLf, found + 2);
+    return m_text.Mid(found + 2, (end < 0 ? length : end) - found - 2);
+}
+
+bool CMimePartList::Add(std::wstring_view text, CMimePart& parent, int depth)
+{
+    auto part = std::make_unique<CMimePart>(text, &parent, depth);
+    if (part->IsTooDeep())
+        return false;
+    if (!part->IsParsed())
+        return true;
+    if (!m_parts.empty())
+        m_parts.back()->m_next = part.get();
+    m_parts.push_back(std::move(part));
+    return true;
+}
+
+CMimePart::CMimePart(std::wstring_view text, CMimePart* parent, int depth) : m_parent(parent)
+{
+    CMimeTextReader raw;
+    raw.SetText(text);
+    m_parsed = ParseHeaders(raw) && ParseBody(depth);
+}
+
+CString CMimePart::GetParameter(std::wstring_view name) const
+{
+    const CString key = ToLower(name);
+    if (key == L"boundary")
+        return m_header.boundary;
+    if (key == L"charset")
+        return m_header.charset;
+    if (key == L"name")
+        return m_header.name;
+    if (key == L"type")
+        return m_header.type;
+    if (key == L"filename")
+        return m_header.filename;
+    for (const std::wstring_view value : {m_header.contentTypeValue.View(), m_header.dispositionValue.View()})
+    {
+        for (const auto& [parameter, text] : ParseHeaderValue(value).parameters)
+        {
+            if (parameter == key)
+                return text;
+        }
+    }
+    return {};
+}
+
+bool CMimePart::ParseHeaders(const CMimeTextReader& raw)
+{
+    enum class Target
+    {
+        None,
+        ContentType,
+        Disposition
+    };
+    const CString& text = raw.GetText();
+    CLineWalker lines(text);
+    std::wstring_view line;
+    bool found = false;
+    while ((found = lines.Next(line)) && line.empty())
+    {
+    }
+    if (!found)
+        return false;
+
+    Target target = Target::None;
+    int bodyStart = -1;
+    int headerEnd = text.GetLength();
+    do
+    {
+        if (line.empty())
+        {
+            headerEnd = lines.GetStart();
+            bodyStart = lines.GetNext();
+            break;
+        }
+        // A boundary parameter at the start of a line still belongs to the content type.
+        if (IsBlankStart(line) || StartsWithNoCase(line, L"boundary="))
+        {
+            CString& value = target == Target::ContentType ? m_header.contentTypeValue : m_header.dispositionValue;
+            if (target != Target::None)
+                value += CString(kCrLf) + line;
+            continue;
+        }
+        target = Target::None;
+        if (const auto value = ValueOf(line, L"Content-Type:"))
+        {
+            m_header.contentTypeValue = CString(*value);
+            target = Target::ContentType;
+        }
+        else if (const auto disposition = ValueOf(line, L"Content-Disposition:"))
+        {
+            m_header.dispositionValue = CString(*disposition);
+            target = Target::Disposition;
+        }
+        else if (const auto id = ValueOf(line, L"Content-ID:"))
+            m_header.contentId = TrimmedOfQuotes(*id);
+        else if (const auto encoding = ValueOf(line, L"Content-Transfer-Encoding:"))
+            m_header.transferEncoding = TrimmedOfQuotes(*encoding);
+        else if (const auto description = ValueOf(line, L"Content-Description:"))
+            m_header.description = TrimmedOfQuotes(*description);
+    } while (lines.Next(line));
+
+    if (m_header.contentTypeValue.IsEmpty())
+        return false;
+    m_headerText.SetText(Trimmed(text.View().substr(0, static_cast<size_t>(headerEnd))));
+    // The body starts after the first empty line, its own empty lines kept.
+    if (bodyStart >= 0)
+        m_body.SetText(text.View().substr(static_cast<size_t>(bodyStart)));
+    return ParseContentType() && ParseDisposition();
+}
+
+bool CMimePart::ParseContentType()
+{
+    const HeaderValue value = ParseHeaderValue(m_header.contentTypeValue);
+    m_header.mediaType = value.bare;
+    for (const auto& [key, text] : value.parameters)
+    {
+        if (key == L"boundary")
+            m_header.boundary = text;
+        else if (key == L"charset")
+            m_header.charset = text;
+        else if (key == L"name")
+            m_header.name = DecodeHeaderText(text);
+        else if (key == L"type")
+            m_header.type = text;
+    }
+    m_contentType = m_header.mediaType.IsEmpty() ? CString(L"text/plain") : ToLower(m_header.mediaType);
+    m_charset = ToLower(m_header.charset);
+    return true;
+}
+
+bool CMimePart::ParseDisposition()
+{
+    if (m_header.dispositionValue.IsEmpty())
+        return true;
+    const HeaderValue value = ParseHeaderValue(m_header.dispositionValue);
+    m_header.dispositionType = value.bare;
+    for (const auto& [key, text] : value.parameters)
+    {
+        if (key == L"filename")
+            m_header.filename = DecodeHeaderText(text);
+    }
+    if (m_contentType == L"message/rfc822")
+    {
+        m_header.dispositionType = L"attachment";
+        CString& name = m_header.filename;
+        if (name.IsEmpty())
+            name = !m_header.description.IsEmpty() ? m_header.description
+                   : !m_header.name.IsEmpty()      ? m_header.name
+                                                   : CString(L"unnamed_message");
+        if (!EndsWithNoCase(name, L".eml"))
+            name += L".eml";
+        name = MakeSafeMessageName(name);
+    }
+    return true;
+}
+
+bool CMimePart::ParseBody(int depth)
+{
+    if (m_header.boundary.IsEmpty())
+        return true;
+    if (depth >= kMaxDepth)
+    {
+        m_tooDeep = true;
+        return false;
+    }
+    m_children = std::make_unique<CMimePartList>();
+    const CString delimiter = L"--" + m_header.boundary;
+    const CString closing = delimiter + L"--";
+    const CString& body = m_body.GetText();
+    for (int start = body.Find(delimiter); start >= 0;)
+    {
+        const int next = body.Find(delimiter, start + 1);
+        if (next < 0)
+            break;
+        // The CR LF in front of the next delimiter belongs to it.
+        const int end = next >= 2 && body.Mid(next - 2, 2) == kCrLf ? next - 2 : next;
+        if (!m_children->Add(body.View().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), *this,
+                             depth + 1))
+        {
+            m_tooDeep = true;
+            return false;
+        }
+        if (body.Mid(next, closing.GetLength()) == closing)
+            break;
+        start = next;
+    }
+    m_body.Empty();
+    return true;
+}
+
+CMimeParser::CMimeParser(std::wstring_view message)
+{
+    m_message.SetText(message);
+    Parse();
+}
+
+void CMimeParser::Parse()
+{
+    if (!ParseMessageHeaders())
+        return;
+    m_root = std::make_unique<CMimePart>(m_message.GetText(), nullptr, 0);
+    m_message.Empty();
+    if (!m_root->IsParsed())
+        return;
+    if (!m_root->IsMultipart())
+        m_main = m_root.get();
+    else
+    {
+        m_multipart = true;
+        CMimePart* leaf = m_root.get();
+        while (CMimePart* child = leaf->FirstChild())
+            leaf = child;
+        CMimePart* parent = leaf->GetParent();
+        // In "multipart/alternative" the richer form comes later.
+        if (parent && parent->GetContentType() == L"multipart/alternative" && leaf->GetNext())
+        {
+            leaf = leaf->GetNext();
+            while (CMimePart* child = leaf->FirstChild())
+                leaf = child;
+        }
+        m_main = parent && !leaf->IsMultipart() ? leaf : nullptr;
+    }
+    m_parsed = m_main != nullptr;
+}
+
+bool CMimeParser::ParseMessageHeaders()
+{
+    const CString& text = m_message.GetText();
+    if (!text.Contains(L"\r\n\r\n"))
+        return false;
+    CLineWalker lines(text);
+    std::wstring_view line;
+    bool found = false;
+    while ((found = lines.Next(line)) && line.empty())
+    {
+    }
+    if (!found)
+        return false;
+
+    CString contentType;
+    bool collecting = false;
+    do
+    {
+        if (line.empty())
+            break;
+        if (const auto value = ValueOf(line, L"Content-Type:"))
+        {
+            contentType = CString(*value);
+            collecting = true;
+        }
+        else if (IsMessageField(line))
+            collecting = false;
+        // Only continuation lines: another field must not become part of the content type.
+        else if (collecting && (IsBlankStart(line) || StartsWithNoCase(line, L"boundary=")))
+            contentType += CString(kCrLf) + line;
+        else
+            collecting = false;
+    } while (lines.Next(line));
+
+    while ((found = lines.Next(line)) && line.empty())
+    {
+    }
+    if (!found)
+        return false;
+    if (EqualsNoCase(Trimmed(line), kPreamble))
+    {
+        while ((found = lines.Next(line)) && line.empty())
+        {
+        }
+        if (!found)
+            return false;
+        m_message.SetText(L"Content-Type: " + contentType + L"\r\n\r\n" + text.Mid(lines.GetStart()));
+        return true;
+    }
+
+    const int parameter = contentType.FindNoCase(L"boundary=\"");
+    if (parameter > 0 && CString(L"\t\n ;").Contains(contentType[parameter - 1]))
+    {
+        const int start = parameter + 10;
+        const int end = contentType.Find(L'"', start);
+        if (end > start)
+        {
+            const CString delimiter = L"--" + contentType.Mid(start, end - start);
+            const int first = text.Find(delimiter);
+            if (first >= 0 && text.Find(delimiter, first + 2) >= 0)
+                m_message.SetText(L"Content-Type: " + contentType + L"\r\n\r\n" + text.Mid(first));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,401 @@
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
+#include "model/util/Charset.h"
+#include "net/Paths.h"
+#include "net/mime/MimeParser.h"
+#include "net/mime/TextCodecs.h"
+
+namespace
+{
+constexpr int kLongestPath = 260;
+constexpr UINT kCodePageIso2022Korean = 50225;
+constexpr wchar_t kLastByte = 0xFF;
+constexpr std::wstring_view kCidPrefix = L"cid:";
+
+CString ExtensionForMediaType(const CString& mediaType)
+{
+    static constexpr std::pair<std::wstring_view, std::wstring_view> kExtensions[] = {
+        {L"text/plain", L".txt"},      {L"text/html", L".htm"},       {L"image/gif", L".gif"},
+        {L"image/jpeg", L".jpg"},      {L"image/png", L".png"},       {L"image/bmp", L".bmp"},
+        {L"application/tvs", L".tvs"}, {L"application/tvd", L".tvd"}, {L"image/tiff", L".tif"},
+    };
+    for (const auto& [type, extension] : kExtensions)
+    {
+        if (EqualsNoCase(mediaType, type))
+            return CString(extension);
+    }
+    return L".none";
+}
+
+bool IsDeviceName(const CString& name)
+{
+    const CString base = ToUpper(name.Left(name.Find(L'.') < 0 ? name.GetLength() : name.Find(L'.')).Trim());
+    if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL")
+        return true;
+    return base.GetLength() == 4 && (base.StartsWith(L"COM") || base.StartsWith(L"LPT")) && base[3] >= L'1' &&
+           base[3] <= L'9';
+}
+
+// The last component of a name from the message, with what file names cannot hold as "_"; empty when nothing
+// usable is left, so that a generated name is used.
+CString MakeSafeFileName(const CString& name)
+{
+    CString safe = name.Mid(std::max(name.ReverseFind(L'\\'), name.ReverseFind(L'/')) + 1);
+    for (int index = 0; index < safe.GetLength(); ++index)
+    {
+        if (safe[index] < L' ' || CString(L":*?\"<>|").Contains(safe[index]))
+            safe.SetAt(index, L'_');
+    }
+    safe.TrimRight(L". ");
+    if (safe.IsEmpty() || safe == L"." || safe == L".." || IsDeviceName(safe))
+        return {};
+    return safe;
+}
+
+CString WithoutAngles(CString id)
+{
+    id.Trim();
+    if (id.StartsWith(L"<"))
+        id.Delete(0);
+    if (id.EndsWith(L">"))
+        id.Truncate(id.GetLength() - 1);
+    return id;
+}
+
+// Depth first: a multipart part leads to its first child, a leaf to its next sibling or that of an ancestor.
+CMimePart* NextPart(const CMimePart* part)
+{
+    if (CMimePart* child = part->FirstChild())
+        return child;
+    for (; part; part = part->GetParent())
+    {
+        if (CMimePart* next = part->GetNext())
+            return next;
+    }
+    return nullptr;
+}
+
+UINT CodePageOfCharset(const CString& charset)
+{
+    const UINT codePage = GetInstalledCodePage(CharsetToCodePage(charset));
+    return codePage ? codePage : CP_UTF8;
+}
+
+// Characters above 0xFF came from a host that passed text: they are written in the part's charset.
+std::string HostTextToBytes(std::wstring_view text, const CString& charset)
+{
+    if (std::ranges::all_of(text, [](wchar_t unit) { return unit <= kLastByte; }))
+    {
+        std::string bytes(text.size(), '\0');
+        std::ranges::transform(text, bytes.begin(), [](wchar_t unit) { return static_cast<char>(unit); });
+        return bytes;
+    }
+    return EncodeText(text, CodePageOfCharset(charset));
+}
+
+// The same for quoted-printable text: such characters become escapes of their bytes first.
+CString EscapeWideCharacters(std::wstring_view text, const CString& charset)
+{
+    CString escaped;
+    for (size_t index = 0; index < text.size(); ++index)
+    {
+        if (text[index] <= kLastByte)
+        {
+            escaped += text[index];
+            continue;
+        }
+        const size_t length = IS_HIGH_SURROGATE(text[index]) && index + 1 < text.size() ? 2 : 1;
+        for (const char byte : EncodeText(text.substr(index, length), CodePageOfCharset(charset)))
+            escaped.AppendFormat(L"=%02X", static_cast<uint8_t>(byte));
+        index += length - 1;
+    }
+    return escaped;
+}
+
+CString DecodeHtml(const ByteVector& file, const CString& charset)
+{
+    std::string_view bytes = AsChars(file);
+    UINT codePage = CharsetToCodePage(charset);
+    if (codePage == 0)
+        codePage = DetectMetaCharset(bytes);
+    if (codePage == kCodePageUtf16)
+        return DecodeText(bytes.starts_with("\xFF\xFE") ? bytes.substr(2) : bytes, kCodePageUtf16);
+    if (codePage == CP_UTF8)
+        return FromUtf8(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+    if (codePage == kCodePageIso2022Korean)
+        return CodePageToString(Iso2022KrToEucKr(bytes), kCodePageKorean);
+    return CodePageToString(bytes, codePage);
+}
+} // namespace
+
+void CMimePart::SetFolder(const CString& folder)
+{
+    if (!IsMultipart())
+        m_folder = folder;
+}
+
+void CMimePart::SetFilePath(const CString& path)
+{
+    if (IsMultipart())
+        return;
+    if (!path.IsEmpty())
+    {
+        m_filePath = path;
+        return;
+    }
+    const auto fits = [this](const CString& name) {
+        return name.GetLength() + m_folder.GetLength() + 1 < kLongestPath;
+    };
+    CString name = fits(m_header.filename) ? MakeSafeFileName(m_header.filename) : CString();
+    if (name.IsEmpty() && fits(m_header.name))
+        name = MakeSafeFileName(m_header.name);
+    if (name.IsEmpty())
+        name = GetUniqueTempName(m_folder) + ExtensionForMediaType(m_header.mediaType);
+    if (EndsWithNoCase(name, L".tvs"))
+        name = name.Left(name.GetLength() - 4) + L".tvd";
+    m_filePath = m_folder + L'\\' + name;
+}
+
+void CMimePart::MakeFilePath(const CString& folder)
+{
+    SetFolder(folder);
+    SetFilePath({});
+}
+
+std::optional<ByteVector> CMimePart::DecodeBody() const
+{
+    const CString encoding = ToLower(Trimmed(m_header.transferEncoding));
+    const CString& body = m_body.GetText();
+    if (encoding.IsEmpty() || encoding == L"7bit" || encoding == L"8bit" || encoding == L"binary")
+    {
+        const std::string bytes = HostTextToBytes(body, m_charset);
+        return ByteVector(bytes.begin(), bytes.end());
+    }
+    if (encoding == L"base64")
+    {
+        ByteVector bytes(static_cast<size_t>(body.GetLength()) + 1);
+        const int count = Base64Decode(Trimmed(body), bytes);
+        if (count < 0)
+            return std::nullopt;
+        bytes.resize(static_cast<size_t>(count));
+        return bytes;
+    }
+    if (encoding == L"quoted-printable")
+    {
+        const CString escaped = EscapeWideCharacters(body, m_charset);
+        ByteVector bytes(static_cast<size_t>(escaped.GetLength()) + 1);
+        const int count = QuotedPrintableDecode(escaped, bytes);
+        if (count < 0)
+            return std::nullopt;
+        bytes.resize(static_cast<size_t>(count));
+        return bytes;
+    }
+    return std::nullopt;
+}
+
+bool CMimePart::SaveToFile(CMimeParser* parser)
+{
+    if (IsMultipart())
+    {
+        for (CMimePart* child = FirstChild(); child; child = child->GetNext())
+            child->SaveToFile(parser);
+        return true;
+    }
+    if (m_filePath.IsEmpty())
+        return false;
+    const std::optional<ByteVector> bytes = DecodeBody();
+    // A body that cannot be decoded leaves an empty file.
+    if (!WriteFileBytes(m_filePath, bytes ? ByteSpan(*bytes) : ByteSpan()) || !bytes)
+        return false;
+    m_filePath = GetFullPath(m_filePath);
+    if (parser && EqualsNoCase(Trimmed(m_header.dispositionType), L"attachment"))
+        parser->AddAttachment(m_filePath);
+    return true;
+}
+
+bool CMimeParser::SaveParts(const CString& folder)
+{
+    if (!m_main)
+        return false;
+    const CString mainFolder = folder.IsEmpty() ? GetTempHtmlFolder() : folder;
+    if (mainFolder.IsEmpty())
+        return false;
+    m_main->MakeFilePath(mainFolder);
+    const CString& path = m_main->GetFilePath();
+    const int slash = path.ReverseFind(L'\\');
+    if (slash < 0)
+        return false;
+    const CString name = path.Mid(slash + 1);
+    const int dot = name.ReverseFind(L'.');
+    m_htmlFolder = path.Left(slash);
+    m_resourceFolder = m_htmlFolder + L'\\' + (dot < 0 ? name : name.Left(dot)) + L".files";
+    if (!PrepareFilesFolder())
+        return false;
+    m_attachments.RemoveAll();
+    if (m_root.get() == m_main)
+        return m_main->SaveToFile(this);
+    // The siblings are saved whatever becomes of one of them; the main part decides.
+    for (CMimePart* part = m_root.get(); part; part = NextPart(part))
+    {
+        if (!part->IsMultipart() && part != m_main)
+            part->SaveToFile(this);
+    }
+    return m_main->SaveToFile(this);
+}
+
+bool CMimeParser::PrepareFilesFolder()
+{
+    if (!m_multipart)
+        return true;
+    bool folderReady = false;
+    std::unordered_set<CString> given;
+    for (CMimePart* part = m_root.get(); part; part = NextPart(part))
+    {
+        if (part->IsMultipart() || part == m_main)
+            continue;
+        if (!folderReady)
+        {
+            if (!FolderExists(m_resourceFolder))
+            {
+                DeleteFileW(m_resourceFolder.c_str());
+                if (!CreateDirectoryW(m_resourceFolder.c_str(), nullptr))
+                    return false;
+            }
+            folderReady = true;
+        }
+        part->MakeFilePath(m_resourceFolder);
+        const CString path = part->GetFilePath();
+        const int slash = path.ReverseFind(L'\\');
+        const int dot = path.ReverseFind(L'.');
+        const int split = dot > slash ? dot : path.GetLength();
+        CString unique = path;
+        for (int number = 1; given.contains(ToLower(unique)); ++number)
+            unique = CString::Formatted(L"%s(%d)%s", path.Left(split), number, path.Mid(split));
+        given.insert(ToLower(unique));
+        if (unique != path)
+            part->SetFilePath(unique);
+    }
+    return true;
+}
+
+CString CMimeParser::FindPartPathByCid(std::wstring_view contentId) const
+{
+    for (const CMimePart* part = m_root.get(); part; part = NextPart(part))
+    {
+        const CString id = WithoutAngles(part->GetHeader().contentId);
+        if (!part->IsMultipart() && !id.IsEmpty() && EqualsNoCase(id, contentId))
+            return part->GetFilePath();
+    }
+    return {};
+}
+
+bool CMimeParser::WriteHtmlPart()
+{
+    return WriteHtml(nullptr);
+}
+
+bool CMimeParser::WriteHtmlPart(CString& result)
+{
+    return WriteHtml(&result);
+}
+
+bool CMimeParser::WriteHtml(CString* result)
+{
+    if (!m_main)
+        return false;
+    if (m_main->GetContentType() != L"text/html")
+        return true;
+    const std::optional<ByteVector> file = ReadFileBytes(m_main->GetFilePath());
+    if (!file)
+        return false;
+    const CString html = DecodeHtml(*file, m_main->GetCharset());
+    if (html.IsEmpty())
+        return false;
+
+    std::unordered_map<CString, CString> pathById;
+    for (const CMimePart* part = m_root.get(); part; part = NextPart(part))
+    {
+        const CString id = ToLower(WithoutAngles(part->GetHeader().contentId));
+        if (!part->IsMultipart() && !id.IsEmpty())
+            pathById.emplace(id, part->GetFilePath());
+    }
+    // One pass; a reference ends at its closing quote, so that "img1" leaves "img10" alone.
+    CString text;
+    text.GetBuffer(html.GetLength() + html.GetLength() / 8);
+    text.ReleaseBuffer(0);
+    int copied = 0;
+    for (int start = html.Find(kCidPrefix); start >= 0; start = html.Find(kCidPrefix, start + 1))
+    {
+        const int idStart = start + static_cast<int>(kCidPrefix.size());
+        const int quote = html.Find(L'"', idStart);
+        if (quote < 0)
+            break;
+        const auto found = pathById.find(ToLower(html.Mid(idStart, quote - idStart)));
+        if (found == pathById.end())
+            continue;
+        CString path = found->second;
+        if (!result)
+        {
+            if (StartsWithNoCase(path, m_htmlFolder))
+                path = path.Mid(m_htmlFolder.GetLength());
+            if (path.StartsWith(L"\\") || path.StartsWith(L"/"))
+                path.Delete(0);
+            path = L"./" + path;
+            path.Replace(L'\\', L'/');
+        }
+        text += html.Mid(copied, start - copied) + path;
+        copied = quote;
+        start = quote;
+    }
+    text += html.Mid(copied);
+    if (result)
+    {
+        *result = std::move(text);
+        return true;
+    }
+    std::string bytes = "\xFF\xFE";
+    bytes += AsChars(AsBytes(text.View()));
+    return WriteFileBytes(m_main->GetFilePath(), AsBytes(bytes));
+}
+
+std::vector<CString> CMimeParser::GetAttachmentPaths() const
+{
+    std::vector<CString> paths;
+    for (const CLocalFileEntry& entry : m_attachments)
+        paths.push_back(entry.GetLocalPath());
+    return paths;
+}
+
+std::string Iso2022KrToEucKr(std::string_view bytes)
+{
+    constexpr std::string_view kDesignator = "\x1B\x24\x29\x43";
+    constexpr char kShiftOut = 0x0E;
+    constexpr char kShiftIn = 0x0F;
+    const size_t designator = bytes.find(kDesignator);
+    if (designator == std::string_view::npos)
+        return std::string(bytes);
+    std::string result;
+    result.reserve(bytes.size());
+    bool doubleByte = false;
+    for (size_t index = 0; index < bytes.size(); ++index)
+    {
+        if (index == designator)
+        {
+            index += kDesignator.size() - 1;
+            continue;
+        }
+        const char byte = bytes[index];
+        if (!doubleByte)
+        {
+            if (byte == kShiftOut)
+                doubleByte = true;
+            else
+                result += byte;
+        }
+        else if (byte == kShiftIn)
+            doubleByte = false;
+        else
+            result += static_cast<char>(byte | 0x80);
+    }
+    return result;
+}

@@ -1,0 +1,492 @@
+#include "net/smtp/SmtpSocket.h"
+
+#include "document/MessageBoxes.h"
+#include "framework/core/Module.h"
+#include "framework/net/Socket.h"
+#include "model/util/Charset.h"
+#include "net/Paths.h"
+#include "net/mime/TextCodecs.h"
+#include "resources/ids/NetIds.h"
+
+#include <winsock2.h>
+
+namespace
+{
+constexpr int kReplyCodeLength = 3;
+constexpr size_t kReceiveCapacity = 1023;
+constexpr std::wstring_view kCrLf = L"\r\n";
+constexpr std::wstring_view kMimeVersion = L"MIME-Version: 1.0";
+constexpr std::wstring_view kFirstBoundary = L"_NextPart_000_";
+// From "_NextPart_" to the closing quote of the boundary parameter.
+constexpr int kBoundaryRest = 37;
+constexpr std::wstring_view kPreamble = L"This is a multi-part message in MIME format.";
+// The headers that the client writes itself, and that a message's own header block must not repeat.
+constexpr std::wstring_view kOwnHeaders[] = {L"from", L"to", L"cc", L"bcc", L"subject", L"date", L"x-mailer"};
+
+enum SmtpCode
+{
+    kServiceReady = 220,
+    kAuthSucceeded = 235,
+    kOk = 250,
+    kWillForward = 251,
+    kAuthChallenge = 334,
+    kStartMailInput = 354,
+    kSyntaxError = 501,
+    kNotImplemented = 504,
+    kAuthRejected = 535,
+    kUnknownAuth = 505,
+};
+
+CString GetLocalHostName()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof(name)) != 0)
+        return L"localhost";
+    return FromLatin1(name);
+}
+
+CString MailerLine()
+{
+    return L"X-Mailer: TavoWord ActiveX Control " + GetFileVersionString() + L"\r\n";
+}
+
+SmtpAuthKind ReadAuthKind(const CString& reply)
+{
+    const int start = reply.Find(L"AUTH ");
+    if (start < 0)
+        return SmtpAuthKind::None;
+    const int end = reply.Find(L'\n', start);
+    const CString line = reply.Mid(start, end < 0 ? INT_MAX : end - start);
+    if (line.Contains(L"LOGIN"))
+        return SmtpAuthKind::Login;
+    const bool gssapi = line.Contains(L"GSSAPI");
+    const bool ntlm = line.Contains(L"NTLM");
+    if (gssapi && ntlm)
+        return SmtpAuthKind::Windows;
+    if (gssapi || ntlm)
+        return gssapi ? SmtpAuthKind::Gssapi : SmtpAuthKind::Ntlm;
+    return SmtpAuthKind::Unusable;
+}
+
+// The reply's last line is its code followed by a blank or the line end.
+bool IsLastReplyLine(std::string_view line)
+{
+    return line.size() >= kReplyCodeLength &&
+           std::all_of(line.begin(), line.begin() + kReplyCodeLength, [](char unit) { return IsAsciiDigit(unit); }) &&
+           (line.size() == kReplyCodeLength || line[kReplyCodeLength] == ' ');
+}
+
+// A whole reply from the front of the received bytes; nothing while its last line has not come.
+std::optional<std::string> TakeReply(std::string& received)
+{
+    for (size_t start = 0, end; (end = received.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        std::string_view line(received.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (IsLastReplyLine(line))
+        {
+            std::string reply = received.substr(0, end + 1);
+            received.erase(0, end + 1);
+            return reply;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsHeaderLine(std::wstring_view line)
+{
+    const size_t colon = line.find(L':');
+    return colon != std::wstring_view::npos && colon > 0 &&
+           std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
+                       [](wchar_t unit) { return unit > L' ' && unit < 0x7F; });
+}
+
+// The header lines of a message that the client does not write itself, each with its continuation lines.
+CString KeepForeignHeaders(std::wstring_view headers)
+{
+    CString kept;
+    bool keeping = false;
+    for (const CString& line : Split(headers, L'\n'))
+    {
+        CString text = line;
+        text.TrimRight(L"\r");
+        if (text.IsEmpty())
+            continue;
+        if (text[0] == L' ' || text[0] == L'\t')
+        {
+            if (keeping)
+                kept += text + kCrLf;
+            continue;
+        }
+        const CString name = ToLower(Trimmed(text.Left(text.Find(L':'))));
+        keeping = std::ranges::find(kOwnHeaders, name.View()) == std::end(kOwnHeaders);
+        if (keeping)
+            kept += text + kCrLf;
+    }
+    return kept;
+}
+
+// The header lines and the body of a message that lacks the shape of the MIME writer's multipart messages.
+std::pair<CString, CString> SplitForeignMessage(const CString& message)
+{
+    const int end = std::max(message.Find(L"\r\n\r\n"), -1);
+    const int bareEnd = message.Find(L"\n\n");
+    const int blank = end >= 0 && (bareEnd < 0 || end < bareEnd) ? end : bareEnd;
+    const int bodyStart = blank < 0 ? -1 : blank + (blank == end ? 4 : 2);
+    const int firstLineEnd = message.FindOneOf(L"\r\n");
+    if (bodyStart < 0 || !IsHeaderLine(message.Left(firstLineEnd < 0 ? message.GetLength() : firstLineEnd)))
+        return {{}, message};
+    return {KeepForeignHeaders(message.Left(blank)), message.Mid(bodyStart)};
+}
+
+// Every line ends with CR LF, and a line that begins with "." gets another, so that no line ends the mail early.
+CString ToMailBody(std::wstring_view body)
+{
+    CString text;
+    text.GetBuffer(static_cast<int>(body.size() + body.size() / 64 + 8));
+    text.ReleaseBuffer(0);
+    bool atLineStart = true;
+    for (size_t index = 0; index < body.size(); ++index)
+    {
+        const wchar_t unit = body[index];
+        if (unit == L'\r' || unit == L'\n')
+        {
+            if (unit == L'\r' && index + 1 < body.size() && body[index + 1] == L'\n')
+                ++index;
+            text += kCrLf;
+            atLineStart = true;
+            continue;
+        }
+        if (atLineStart && unit == L'.')
+            text += L'.';
+        text += unit;
+        atLineStart = false;
+    }
+    if (!atLineStart)
+        text += kCrLf;
+    return text;
+}
+
+CString AddressLines(std::wstring_view name, const std::vector<SmtpRecipient>& recipients, SmtpRecipientKind kind)
+{
+    std::vector<const SmtpRecipient*> listed;
+    for (const SmtpRecipient& recipient : recipients)
+    {
+        if (recipient.kind == kind)
+            listed.push_back(&recipient);
+    }
+    CString lines = CString(name);
+    if (listed.empty())
+        return lines + kCrLf;
+    for (size_t index = 0; index < listed.size(); ++index)
+    {
+        lines += (index == 0 ? L"<" : L"\t<") + listed[index]->address + L">";
+        lines += index + 1 < listed.size() ? L",\r\n" : L"\r\n";
+    }
+    return lines;
+}
+
+bool HasLineBreak(std::wstring_view text)
+{
+    return text.find_first_of(L"\r\n") != std::wstring_view::npos;
+}
+} // namespace
+
+void CSmtpSocket::SetServer(const CString& server, const CString& user, const CString& password, int port)
+{
+    m_server = server;
+    m_user = user;
+    m_password = password;
+    m_port = static_cast<uint16_t>(port & 0xFFFF);
+}
+
+void CSmtpSocket::SetMessage(const CString& from, const CString& to, const CString& cc, const CString& bcc,
+                             const CString& subject, const CString& message)
+{
+    m_from = from;
+    m_subject = subject;
+    m_message = message;
+    m_recipients.clear();
+    SplitRecipients(to, SmtpRecipientKind::To);
+    SplitRecipients(cc, SmtpRecipientKind::Cc);
+    SplitRecipients(bcc, SmtpRecipientKind::Bcc);
+}
+
+void CSmtpSocket::SplitRecipients(const CString& list, SmtpRecipientKind kind)
+{
+    for (const CString& piece : Split(list, L';'))
+    {
+        const CString address = Trimmed(piece);
+        if (!address.IsEmpty())
+            m_recipients.push_back({address, kind});
+    }
+}
+
+bool CSmtpSocket::HasUnsafeAddress() const
+{
+    return HasLineBreak(m_from) ||
+           std::ranges::any_of(m_recipients, [](const SmtpRecipient& to) { return HasLineBreak(to.address); });
+}
+
+bool CSmtpSocket::Send()
+{
+    const UINT missing = m_recipients.empty() ? IDS_SMTP_NO_MESSAGE
+                         : m_server.IsEmpty() ? IDS_SMTP_NO_SERVER
+                         : m_from.IsEmpty()   ? IDS_SMTP_NO_SENDER
+                                              : 0;
+    if (missing)
+    {
+        MessageBoxIdIfEnabled(missing);
+        return false;
+    }
+    if (HasUnsafeAddress())
+    {
+        m_errorText = LoadText(IDS_SMTP_BAD_ADDRESS);
+        MessageBoxIfEnabled(LoadText(IDS_SMTP_FAILED_BECAUSE) + m_errorText);
+        return false;
+    }
+
+    CBlockingSocket socket(kReplyTimeoutMs);
+    if (!socket.Connect(m_server, m_port))
+    {
+        m_errorText = WinsockErrorText(socket.GetError());
+        MessageBoxIdIfEnabled(IDS_SMTP_NOT_CONNECTED);
+        return false;
+    }
+    const bool sent = RunDialogue(socket);
+    socket.Close();
+    if (sent)
+        MessageBoxIdIfEnabled(IDS_SMTP_SENT);
+    else if (m_errorText.IsEmpty())
+        MessageBoxIdIfEnabled(IDS_SMTP_UNKNOWN_ERROR);
+    else
+        MessageBoxIfEnabled(LoadText(IDS_SMTP_FAILED_BECAUSE) + m_errorText);
+    return sent;
+}
+
+bool CSmtpSocket::RunDialogue(CBlockingSocket& socket)
+{
+    m_state = State::Connected;
+    m_accepted = false;
+    m_errorText.Empty();
+    std::string received;
+    for (;;)
+    {
+        std::optional<std::string> reply = TakeReply(received);
+        if (!reply)
+        {
+            const std::optional<std::string> bytes = socket.Receive(kReceiveCapacity);
+            if (!bytes || bytes->empty())
+            {
+                // The mail counts as sent once its text was taken, whatever becomes of QUIT.
+                if (!m_accepted)
+                    m_errorText = bytes ? LoadText(IDS_SMTP_CONNECTION_CLOSED) : WinsockErrorText(socket.GetError());
+                return m_accepted;
+            }
+            received += *bytes;
+            continue;
+        }
+        const CString text = DecodeText(*reply, CP_ACP);
+        const int code = ParseInt(text.Left(kReplyCodeLength));
+        if (code == 0)
+            continue;
+        const std::optional<CString> command = Answer(code, text);
+        if (!command)
+            return m_accepted;
+        if (!socket.Send(WideToCp949(*command)))
+        {
+            if (!m_accepted)
+                m_errorText = WinsockErrorText(socket.GetError());
+            return m_accepted;
+        }
+    }
+}
+
+std::optional<CString> CSmtpSocket::Fail(const CString& text)
+{
+    m_errorText = text;
+    return std::nullopt;
+}
+
+CString CSmtpSocket::NextRecipientCommand()
+{
+    return L"RCPT TO: " + m_recipients[m_nextRecipient++].address + kCrLf;
+}
+
+std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
+{
+    const CString mailFrom = L"MAIL FROM: " + m_from + kCrLf;
+    switch (m_state)
+    {
+    case State::Connected:
+        if (code != kServiceReady)
+            return Fail(L"서버와 연결이 되지않습니다.");
+        m_state = State::Ehlo;
+        return L"ehlo " + GetLocalHostName() + kCrLf;
+    case State::Ehlo:
+        if (code != kOk)
+            return Fail(L"서버가 이 컴퓨터의 연결을 거부합니다.");
+        m_authKind = ReadAuthKind(reply);
+        // A relay without accounts is used as it is.
+        if (m_user.IsEmpty())
+        {
+            m_state = State::MailFrom;
+            return mailFrom;
+        }
+        if (m_authKind == SmtpAuthKind::Unusable)
+            return Fail(LoadText(IDS_SMTP_AUTH_NOT_SUPPORTED));
+        m_state = State::AuthLogin;
+        return CString(L"AUTH LOGIN\r\n");
+    case State::AuthLogin:
+        if (code == kAuthChallenge)
+        {
+            m_state = State::User;
+            return Base64EncodeUtf8(m_user) + kCrLf;
+        }
+        if (code == kNotImplemented && m_authKind != SmtpAuthKind::Login)
+        {
+            m_state = State::MailFrom;
+            return mailFrom;
+        }
+        return Fail(L"SMTP 서버에서 알 수 없는 인증 방식을 사용합니다.");
+    case State::User:
+        if (code != kAuthChallenge)
+            return Fail(LoadText(IDS_SMTP_BAD_ACCOUNT));
+        m_state = State::Password;
+        return Base64EncodeUtf8(m_password) + kCrLf;
+    case State::Password:
+        if (code != kAuthSucceeded && code != kAuthRejected)
+            return Fail(LoadText(IDS_SMTP_AUTH_FAILED));
+        m_state = State::MailFrom;
+        return mailFrom;
+    case State::MailFrom:
+        if (code == kOk)
+        {
+            m_nextRecipient = 0;
+            m_state = State::RcptTo;
+            return NextRecipientCommand();
+        }
+        if (code == kUnknownAuth)
+            return Fail(m_authKind == SmtpAuthKind::None || m_authKind == SmtpAuthKind::Login
+                            ? L"계정이름이나 암호가 정확하지 않습니다."
+                            : L"프로그램이 Windows 보안 패키지 인증방식을 지원하지 않습니다.");
+        if (code == kSyntaxError)
+            return Fail(L"송신자의 주소가 잘못되었습니다.");
+        return Fail({});
+    case State::RcptTo:
+        if (code == kOk || code == kWillForward)
+        {
+            if (m_nextRecipient < m_recipients.size())
+                return NextRecipientCommand();
+            m_state = State::Data;
+            return CString(L"DATA\r\n");
+        }
+        if (code == kSyntaxError)
+            return Fail(L"수신자의 주소가 잘못되었습니다.");
+        return Fail({});
+    case State::Data:
+        if (code != kStartMailInput)
+            return Fail(L"프로그램 내부 에러로 전송이 실패했습니다.");
+        m_state = State::MailText;
+        return BuildMailText();
+    case State::MailText:
+        if (code != kOk)
+            return Fail(L"서버가 메시지를 받아들이지 않습니다.");
+        m_accepted = true;
+        m_state = State::Quit;
+        return CString(L"QUIT\r\n");
+    case State::Quit: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+CString CSmtpSocket::BuildMailText() const
+{
+    CString text = L"From: " + (m_from.IsEmpty() ? CString() : L"<" + m_from + L">") + kCrLf;
+    text += AddressLines(L"To: ", m_recipients, SmtpRecipientKind::To);
+    text += AddressLines(L"Cc: ", m_recipients, SmtpRecipientKind::Cc);
+    // Bcc addresses go only into RCPT TO.
+    text += L"Subject: " + EncodeSubject(m_subject) + kCrLf;
+    text += L"Date: " + MakeMailDate() + kCrLf;
+
+    const int mimeStart = m_message.Find(kMimeVersion);
+    const int boundary = m_message.Find(kFirstBoundary);
+    const int preamble = m_message.Find(kPreamble);
+    CString body;
+    if (mimeStart >= 0 && boundary > mimeStart && preamble > boundary)
+    {
+        CString headers = m_message.Mid(mimeStart, boundary - mimeStart + kBoundaryRest);
+        text += ToMailBody(headers);
+        body = m_message.Mid(preamble);
+    }
+    else
+    {
+        auto [headers, rest] = SplitForeignMessage(m_message);
+        text += headers;
+        body = std::move(rest);
+    }
+    text += MailerLine() + kCrLf;
+    return text + ToMailBody(body) + L".\r\n";
+}
+
+CString CSmtpSocket::WinsockErrorText(int error)
+{
+    static const std::pair<int, std::wstring_view> kTexts[] = {
+        {WSAEACCES, L"broadcast address, but flag was not set."},
+        {WSAEFAULT, L"The lpBuf argument is not in a valid part of the user address space."},
+        {WSAEINVAL, L"The socket has not been bound with Bind."},
+        {WSAEWOULDBLOCK, L"The socket is marked as nonblocking and the requested operation would block."},
+        {WSAEINPROGRESS, L"A blocking Sockets is in progress."},
+        {WSAENOTSOCK, L"The descriptor is not a socket."},
+        {WSAEMSGSIZE, L"datagram이 SOCK_DGRAM 형태에서 지원하는 값보다 크다."},
+        {WSAEPROTOTYPE, L"socket is not of type SOCK_STREAM."},
+        {WSAENETDOWN, L"Network subsystem failed."},
+        {WSAENETRESET, L"연결을 재설정 하십시요."},
+        {WSAECONNABORTED, L"가상 aborted due to timeout or other failure."},
+        {WSAECONNRESET, L"The virtual circuit was reset by the remote side. "},
+        {WSAENOBUFS, L"a buffer deadlock."},
+        {WSAENOTCONN, L"The socket is not connected."},
+        {WSAESHUTDOWN, L"The socket has been shut down"},
+        {WSANOTINITIALISED, L"소켓 초기화가 되지 않았습니다."},
+    };
+    for (const auto& [code, text] : kTexts)
+    {
+        if (code == error)
+            return CString(text);
+    }
+    return L"알 수 없는 에러 발생";
+}
+
+CString MakeMailDate()
+{
+    static constexpr std::wstring_view kDays[] = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
+    static constexpr std::wstring_view kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                                    L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD kind = GetTimeZoneInformation(&zone);
+    // Minutes west of UTC, with daylight saving time when it is in force.
+    LONG bias = zone.Bias;
+    if (kind == TIME_ZONE_ID_DAYLIGHT)
+        bias += zone.DaylightBias;
+    else if (kind == TIME_ZONE_ID_STANDARD)
+        bias += zone.StandardBias;
+    constexpr int kMinutesPerHour = 60;
+    const LONG magnitude = std::abs(bias);
+    return CString::Formatted(L"%s, %02d %s %4d %02d:%02d:%02d %c%04d", kDays[now.wDayOfWeek % 7], now.wDay,
+                              kMonths[(now.wMonth + 11) % 12], now.wYear, now.wHour, now.wMinute, now.wSecond,
+                              bias <= 0 ? L'+' : L'-',
+                              static_cast<int>(magnitude / kMinutesPerHour * 100 + magnitude % kMinutesPerHour));
+}
+
+CString EncodeSubject(const CString& subject)
+{
+    CString text = subject;
+    text.Replace(L'\r', L' ');
+    text.Replace(L'\n', L' ');
+    // Any letter beyond ASCII, for the mail goes out in code page 949.
+    const bool isAscii = std::ranges::all_of(text, [](wchar_t unit) { return unit < 0x80; });
+    return isAscii ? text : L"=?utf-8?B?" + Base64EncodeUtf8(text) + L"?=";
+}

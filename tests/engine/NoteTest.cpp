@@ -1,0 +1,79 @@
+#include "EngineFixture.h"
+#include "model/page/NoteSettings.h"
+
+using NoteTest = CHostedEngineTest;
+
+namespace
+{
+// The code of each note reference in the body, in text order.
+std::vector<int> ReferenceNumbers(CTavoWordDoc& doc, CellFlag kind)
+{
+    std::vector<int> numbers;
+    for (CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.Is(CellKind::NoteMark, kind))
+                numbers.push_back(cell.code);
+        }
+    }
+    return numbers;
+}
+} // namespace
+
+TEST_F(NoteTest, AFootnoteBeforeTheFirstTakesNumberOneAndEscapeLeadsBack)
+{
+    Put(L"abcd");
+    Place(0, 3);
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    EXPECT_TRUE(engine.IsCaretInNoteText());
+    EXPECT_EQ(caret.GetLine()->GetNoteNumber(), 1);
+    editor.Type(L"second");
+
+    Place(0, 1);
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"first");
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1, 2}));
+    EXPECT_TRUE(doc.IsModified());
+
+    // Each text follows its reference.
+    const std::optional<CTextPos> second = engine.FindNote(NoteTarget::FootnoteText, 2);
+    ASSERT_TRUE(second);
+    CString text;
+    for (int index = 1; index < second->line->GetCellCount() - 1; ++index)
+        text += second->line->GetCells()[index].code;
+    EXPECT_EQ(text, L"second");
+
+    ASSERT_TRUE(engine.GoToNoteFromCaret());
+    EXPECT_EQ(caret.GetPosition(), At(0, 1));
+    EXPECT_EQ(engine.FootnoteNumberOnPage(2), 2);
+    Place(0, 2);
+    ASSERT_TRUE(engine.GoToNoteFromCaret());
+    EXPECT_EQ(caret.GetLine()->GetNoteNumber(), 1);
+}
+
+TEST_F(NoteTest, NotesOutsideTheBodyAreRefusedAndAFootnoteBecomesAnEndnote)
+{
+    Put(L"ab");
+    Place(0, 1);
+    caret.Deactivate();
+    EXPECT_FALSE(engine.CanInsertNote(false));
+    EXPECT_EQ(engine.InsertEndnote(), 0);
+
+    Place(0, 1);
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::EndnoteRef), (std::vector{1}));
+    EXPECT_EQ(engine.InsertFootnote(), 0); // not inside note text
+
+    Place(0, 2);
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"x");
+    ASSERT_TRUE(engine.ConvertNotes());
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), std::vector<int>());
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::EndnoteRef), (std::vector{1, 2}));
+    ASSERT_TRUE(engine.FindNote(NoteTarget::EndnoteText, 2));
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1}));
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::EndnoteRef), (std::vector{1}));
+}

@@ -1,0 +1,588 @@
+#include "filters/hwp/GulReader.h"
+#include "filters/hwp/Hchar.h"
+#include "filters/hwp/Hwp3Reader.h"
+#include "filters/hwp/Hwp5Reader.h"
+#include "filters/hwp/HwpContent.h"
+#include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
+#include "imaging/codecs/Compression.h"
+#include "imaging/store/PictureStore.h"
+#include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/format/ParaFormat.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "support/TempFolder.h"
+#include "tables/Table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+// The text of a line list, paragraphs ended by '|'; anchors show as '#'.
+std::wstring TextOf(CDocBody& body, const CLineList& lines)
+{
+    std::wstring text;
+    for (const CLine& line : lines)
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.GetKind(body.GetCharFormats()) == CellKind::Anchor)
+                text += L'#';
+            else if (cell.code == kParagraphEndCode)
+                text += L'|';
+            else
+                text += cell.code;
+        }
+    return text;
+}
+
+const CLineList& BodyLines(CDocBody& body)
+{
+    return *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines();
+}
+
+const CTable* FirstTable(CDocBody& body)
+{
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            return frame.GetTable();
+    return nullptr;
+}
+
+HwpParagraph MakeParagraph(HwpContent& content, std::wstring_view text, const HwpCharShape& shape = {})
+{
+    HwpParagraph paragraph;
+    const int index = content.AddCharShape(shape);
+    for (const wchar_t code : text)
+        paragraph.Append(code, index);
+    return paragraph;
+}
+
+// Korean, Hanja and English in three formats, then a table of two rows whose first cell spans both columns.
+HwpContent MakeMixedContent()
+{
+    HwpContent content;
+    HwpParagraph first = MakeParagraph(content, L"한글 漢字 and ");
+    const int bold = content.AddCharShape({L"돋움", 300, true, false, false, false, false, false, RGB(255, 0, 0)});
+    for (const wchar_t code : std::wstring_view(L"English"))
+        first.Append(code, bold);
+    first.paraShape.align = HwpAlign::Center;
+    first.paraShape.leftMargin = 400;
+    first.paraShape.indent = -200;
+    content.body.push_back(std::move(first));
+
+    HwpParagraph holder = MakeParagraph(content, L"표");
+    HwpObject table;
+    table.kind = HwpObjectKind::Table;
+    table.position = 1;
+    table.cells.push_back({0, 0, 1, 2, 4000, 400, false, {MakeParagraph(content, L"위")}});
+    table.cells.push_back({1, 0, 1, 1, 2000, 400, false, {MakeParagraph(content, L"왼쪽")}});
+    table.cells.push_back({1, 1, 1, 1, 2000, 400, true, {MakeParagraph(content, L"right")}});
+    holder.objects.push_back(std::move(table));
+    content.body.push_back(std::move(holder));
+    return content;
+}
+
+// ---- Pieces of an HWP 5.0 file
+
+void PutU16(ByteVector& bytes, std::uint16_t value)
+{
+    bytes.push_back(value & 0xFF);
+    bytes.push_back(value >> 8);
+}
+
+void PutU32(ByteVector& bytes, std::uint32_t value)
+{
+    PutU16(bytes, value & 0xFFFF);
+    PutU16(bytes, value >> 16);
+}
+
+void PutRecord(ByteVector& stream, std::uint32_t tag, std::uint32_t level, const ByteVector& body)
+{
+    PutU32(stream, tag | level << 10 | static_cast<std::uint32_t>(body.size()) << 20);
+    stream.insert(stream.end(), body.begin(), body.end());
+}
+
+ByteVector Utf16(std::wstring_view text)
+{
+    ByteVector bytes;
+    for (const wchar_t code : text)
+        PutU16(bytes, code);
+    return bytes;
+}
+
+ByteVector Sized(std::size_t size)
+{
+    return ByteVector(size, 0);
+}
+
+void SetU16(ByteVector& bytes, std::size_t at, std::uint16_t value)
+{
+    bytes.at(at) = value & 0xFF;
+    bytes.at(at + 1) = value >> 8;
+}
+
+void SetU32(ByteVector& bytes, std::size_t at, std::uint32_t value)
+{
+    SetU16(bytes, at, value & 0xFFFF);
+    SetU16(bytes, at + 2, value >> 16);
+}
+
+// Raw DEFLATE: a zlib stream without its two-byte head and four-byte check.
+ByteVector Deflate(const ByteVector& bytes)
+{
+    ByteVector zlib = ZCompressBuffer(bytes);
+    return ByteVector(zlib.begin() + 2, zlib.end() - 4);
+}
+
+ByteVector DocInfo()
+{
+    ByteVector stream;
+    ByteVector counts = Sized(56);
+    SetU32(counts, 4, 1); // one Hangul font
+    PutRecord(stream, 17, 0, counts);
+    ByteVector face = {0};
+    PutU16(face, 2);
+    const ByteVector name = Utf16(L"굴림");
+    face.insert(face.end(), name.begin(), name.end());
+    PutRecord(stream, 19, 0, face);
+    for (const bool bold : {false, true})
+    {
+        ByteVector shape = Sized(72);
+        for (std::size_t slot = 0; slot < 7; ++slot)
+            shape[28 + slot] = 100;
+        SetU32(shape, 42, 1200); // 12 pt
+        SetU32(shape, 46, bold ? 0x2 : 0);
+        SetU32(shape, 52, bold ? 0x0000FF : 0); // red
+        PutRecord(stream, 21, 0, shape);
+    }
+    ByteVector para = Sized(54);
+    SetU32(para, 0, 3 << 2); // centred
+    SetU32(para, 4, 2000);   // 10 pt, doubled
+    SetU32(para, 24, 160);
+    PutRecord(stream, 25, 0, para);
+    ByteVector picture;
+    PutU16(picture, 0x1); // embedded, compressed as the file is
+    PutU16(picture, 1);
+    PutU16(picture, 3);
+    const ByteVector extension = Utf16(L"bmp");
+    picture.insert(picture.end(), extension.begin(), extension.end());
+    PutRecord(stream, 18, 0, picture);
+    return stream;
+}
+
+// A picture of one white pixel.
+ByteVector Bitmap()
+{
+    ByteVector bytes = {'B', 'M'};
+    for (const std::uint32_t value : {58u, 0u, 54u, 40u, 1u, 1u})
+        PutU32(bytes, value);
+    PutU16(bytes, 1);
+    PutU16(bytes, 24);
+    for (const std::uint32_t value : {0u, 4u, 2835u, 2835u, 0u, 0u})
+        PutU32(bytes, value);
+    bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0});
+    return bytes;
+}
+
+// A paragraph at the level with that text; extended controls own the records that `controls` adds below it.
+void PutParagraph(ByteVector& stream, std::uint32_t level, const std::vector<std::uint16_t>& units,
+                  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& runs,
+                  const std::function<void(ByteVector&)>& controls = {})
+{
+    ByteVector header = Sized(22);
+    SetU32(header, 0, static_cast<std::uint32_t>(units.size()));
+    PutRecord(stream, 66, level, header);
+    ByteVector text;
+    for (const std::uint16_t unit : units)
+        PutU16(text, unit);
+    PutRecord(stream, 67, level + 1, text);
+    ByteVector shapes;
+    for (const auto& [position, shape] : runs)
+        PutU32(shapes, position), PutU32(shapes, shape);
+    PutRecord(stream, 68, level + 1, shapes);
+    if (controls)
+        controls(stream);
+}
+
+std::vector<std::uint16_t> Units(std::wstring_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::vector<std::uint16_t> ExtendedControl(std::uint16_t code, const char (&id)[5])
+{
+    std::vector<std::uint16_t> units = {code,
+                                        static_cast<std::uint16_t>(id[3] | id[2] << 8),
+                                        static_cast<std::uint16_t>(id[1] | id[0] << 8),
+                                        0,
+                                        0,
+                                        0,
+                                        0,
+                                        code};
+    return units;
+}
+
+ByteVector ControlHeader(const char (&id)[5])
+{
+    ByteVector body = Sized(24);
+    SetU32(body, 0,
+           std::uint32_t(std::uint8_t(id[0])) << 24 | std::uint32_t(std::uint8_t(id[1])) << 16 |
+               std::uint32_t(std::uint8_t(id[2])) << 8 | std::uint32_t(std::uint8_t(id[3])));
+    return body;
+}
+
+ByteVector Section()
+{
+    ByteVector stream;
+    // A section definition with A4 landscape paper, then text in two formats.
+    std::vector<std::uint16_t> first = ExtendedControl(2, "secd");
+    for (const wchar_t code : std::wstring_view(L"가나 Bold"))
+        first.push_back(code);
+    first.push_back(13);
+    PutParagraph(stream, 0, first, {{0, 0}, {11, 1}}, [](ByteVector& out) {
+        PutRecord(out, 71, 1, ControlHeader("secd"));
+        ByteVector page = Sized(40);
+        const std::uint32_t fields[] = {59528, 84188, 8504, 8504, 5668, 4252, 4252, 4252, 0, 1};
+        for (std::size_t index = 0; index < 10; ++index)
+            SetU32(page, 4 * index, fields[index]);
+        PutRecord(out, 73, 2, page);
+    });
+    // A table of one row: a cell spanning two columns, then a cell whose list holds two paragraphs.
+    std::vector<std::uint16_t> second = ExtendedControl(11, "tbl ");
+    second.push_back(13);
+    PutParagraph(stream, 0, second, {{0, 0}}, [](ByteVector& out) {
+        PutRecord(out, 71, 1, ControlHeader("tbl "));
+        ByteVector table = Sized(22);
+        SetU16(table, 4, 1);
+        SetU16(table, 6, 3);
+        PutRecord(out, 77, 2, table);
+        const auto cell = [&](std::uint16_t column, std::uint16_t span, std::uint16_t paragraphs) {
+            ByteVector header = Sized(34);
+            SetU16(header, 0, paragraphs);
+            SetU16(header, 8, column);
+            SetU16(header, 12, span);
+            SetU16(header, 14, 1);
+            SetU32(header, 16, span * 5000);
+            SetU32(header, 20, 1000);
+            PutRecord(out, 72, 2, header);
+        };
+        cell(0, 2, 1);
+        PutParagraph(out, 2, Units(L"wide\r"), {{0, 0}});
+        cell(2, 1, 2);
+        PutParagraph(out, 2, Units(L"one\r"), {{0, 1}});
+        PutParagraph(out, 2, Units(L"two\r"), {{0, 0}});
+    });
+    // A picture of 1 by 0.5 inch, and a header.
+    std::vector<std::uint16_t> third = ExtendedControl(11, "gso ");
+    const std::vector<std::uint16_t> header = ExtendedControl(16, "head");
+    third.insert(third.end(), header.begin(), header.end());
+    third.push_back(13);
+    PutParagraph(stream, 0, third, {{0, 0}}, [](ByteVector& out) {
+        ByteVector drawing = ControlHeader("gso ");
+        SetU32(drawing, 16, 7200);
+        SetU32(drawing, 20, 3600);
+        PutRecord(out, 71, 1, drawing);
+        PutRecord(out, 76, 2, ControlHeader("$pic"));
+        ByteVector picture = Sized(73);
+        SetU16(picture, 71, 1);
+        PutRecord(out, 85, 3, picture);
+        PutRecord(out, 71, 1, ControlHeader("head"));
+        ByteVector list = Sized(34);
+        SetU16(list, 0, 1);
+        PutRecord(out, 72, 2, list);
+        PutParagraph(out, 2, Units(L"머리말\r"), {{0, 0}});
+    });
+    PutParagraph(stream, 0, Units(L"끝\r"), {{0, 0}});
+    return stream;
+}
+
+void WriteStream(IStorage& storage, const wchar_t* name, const ByteVector& bytes)
+{
+    CComPtr<IStream> stream;
+    ASSERT_TRUE(
+        SUCCEEDED(storage.CreateStream(name, STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.Receive())));
+    ULONG written = 0;
+    ASSERT_TRUE(SUCCEEDED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written)));
+}
+
+// A compound file with the header flags and, unless cut, all its streams.
+CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const ByteVector& section = Section())
+{
+    const CString path = folder.PathOf(L"five.hwp");
+    CComPtr<IStorage> root;
+    EXPECT_TRUE(SUCCEEDED(
+        StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, root.Receive())));
+    ByteVector header = Sized(256);
+    const std::string_view signature = "HWP Document File";
+    std::ranges::copy(signature, header.begin());
+    SetU32(header, 32, 0x05000300);
+    SetU32(header, 36, flags);
+    WriteStream(*root, L"FileHeader", header);
+    const bool compressed = flags & 1;
+    WriteStream(*root, L"DocInfo", compressed ? Deflate(DocInfo()) : DocInfo());
+    CComPtr<IStorage> bodyText;
+    EXPECT_TRUE(SUCCEEDED(root->CreateStorage(L"BodyText", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                              bodyText.Receive())));
+    WriteStream(*bodyText, L"Section0", compressed ? Deflate(section) : section);
+    CComPtr<IStorage> binData;
+    EXPECT_TRUE(SUCCEEDED(
+        root->CreateStorage(L"BinData", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, binData.Receive())));
+    WriteStream(*binData, L"BIN0001.bmp", compressed ? Deflate(Bitmap()) : Bitmap());
+    return path;
+}
+} // namespace
+
+TEST(Hchar, ConvertsTheKnownCodesBothWays)
+{
+    const std::pair<wchar_t, std::uint16_t> cases[] = {
+        {L'가', 0x8861}, {L'한', 0xD065}, {L'글', 0x8B69}, {L'伽', 0x4000}, {L'詰', 0x5317},
+        {L'■', 0x3441},  {L'あ', 0x1F02}, {L'A', 0x0041},  {L'“', 0x0081},  {L'é', 0x00E9},
+    };
+    for (const auto& [code, hchar] : cases)
+    {
+        EXPECT_EQ(HcharToUnicode(hchar), code) << std::hex << hchar;
+        EXPECT_EQ(UnicodeToHchar(code), hchar) << std::hex << int(code);
+    }
+    EXPECT_EQ(HcharToUnicode(0x2F06), L'■'); // a private symbol, read but not written
+    EXPECT_EQ(HcharToUnicode(0x6000), kReplacementChar);
+    EXPECT_FALSE(UnicodeToHchar(L'\x263A').has_value());
+}
+
+TEST(Hchar, KeepsEverySyllable)
+{
+    for (wchar_t code = 0xAC00; code <= 0xD7A3; ++code)
+    {
+        const std::optional<std::uint16_t> hchar = UnicodeToHchar(code);
+        ASSERT_TRUE(hchar.has_value()) << int(code);
+        ASSERT_EQ(HcharToUnicode(*hchar), code) << int(code);
+    }
+}
+
+TEST(Hwp3File, KeepsTextFormatsAndTables)
+{
+    const HwpContent written = MakeMixedContent();
+    const std::optional<HwpContent> read = ParseHwp3File(WriteHwp3File(written));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->body.size(), 3u); // a table stands in a paragraph of its own
+
+    const HwpParagraph& first = read->body[0];
+    EXPECT_EQ(first.text, L"한글 漢字 and English");
+    EXPECT_EQ(first.paraShape.align, HwpAlign::Center);
+    EXPECT_EQ(first.paraShape.leftMargin, 400);
+    EXPECT_EQ(first.paraShape.indent, -200);
+    const HwpCharShape& plain = read->charShapes.at(first.shapes.at(0));
+    const HwpCharShape& bold = read->charShapes.at(first.shapes.back());
+    EXPECT_FALSE(plain.bold);
+    EXPECT_TRUE(bold.bold);
+    EXPECT_EQ(bold.size, 300);
+    EXPECT_EQ(bold.face, L"돋움");
+    EXPECT_EQ(bold.color, RGB(255, 0, 0));
+
+    EXPECT_EQ(read->body[1].text, L"표");
+    ASSERT_EQ(read->body[2].objects.size(), 1u);
+    const HwpObject& table = read->body[2].objects[0];
+    EXPECT_EQ(read->body[2].text, L"");
+    EXPECT_EQ(table.position, 0);
+    ASSERT_EQ(table.cells.size(), 3u);
+    EXPECT_EQ(table.cells[0].columnSpan, 2);
+    EXPECT_EQ(table.cells[0].paragraphs.at(0).text, L"위");
+    EXPECT_EQ(table.cells[2].row, 1);
+    EXPECT_EQ(table.cells[2].column, 1);
+    EXPECT_TRUE(table.cells[2].centred);
+    EXPECT_EQ(table.cells[2].paragraphs.at(0).text, L"right");
+}
+
+TEST(Hwp3File, SplitsLineBreaksAndLongParagraphs)
+{
+    HwpContent content;
+    std::wstring text = L"위";
+    text += kLineBreakCode;
+    text += L"아래";
+    content.body.push_back(MakeParagraph(content, text));
+    content.body.push_back(MakeParagraph(content, std::wstring(70000, L'x')));
+    const std::optional<HwpContent> read = ParseHwp3File(WriteHwp3File(content));
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->body.size(), 4u);
+    EXPECT_EQ(read->body[0].text, L"위");
+    EXPECT_EQ(read->body[1].text, L"아래");
+    EXPECT_EQ(read->body[2].text.size() + read->body[3].text.size(), 70000u);
+}
+
+TEST(Hwp3File, RefusesOtherFilesAndFailsOnDamage)
+{
+    ByteVector bytes = WriteHwp3File(MakeMixedContent());
+    ByteVector protectedFile = bytes;
+    protectedFile.at(30 + 96) = 1;
+    EXPECT_FALSE(ParseHwp3File(protectedFile).has_value());
+    ByteVector otherVersion = bytes;
+    otherVersion.at(22) = '1';
+    EXPECT_FALSE(ParseHwp3File(otherVersion).has_value());
+    for (const std::size_t cut : {std::size_t{100}, bytes.size() / 2, bytes.size() - 30})
+        EXPECT_THROW(ParseHwp3File(ByteSpan(bytes).first(cut)).value(), std::exception) << cut;
+}
+
+TEST(Hwp3Reader, BuildsTheBodyAndFailsSoftly)
+{
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp3Reader(body, nullptr).Read(folder.Write(L"mixed.hwp", WriteHwp3File(MakeMixedContent()))));
+    EXPECT_EQ(TextOf(body, BodyLines(body)), L"한글 漢字 and English|표|#|");
+    EXPECT_TRUE(body.GetFlags().Has(DF_FROM_HWP));
+    const CLine& first = *BodyLines(body).GetHead();
+    EXPECT_EQ(body.GetParaFormats().GetAt(first.GetParaFormatIndex()).alignment, ParaAlign::Center);
+    EXPECT_TRUE(body.GetCharFormats().GetAt(first.GetCells()[14].formatIndex).Has(CharAttr::Bold));
+    const CTable* table = FirstTable(body);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetFirstCell()->GetWidth(), 4000);
+
+    CDocBody other;
+    EXPECT_FALSE(CHwp3Reader(other, nullptr).Read(folder.Write(L"text.hwp", "just some text, not a document")));
+    EXPECT_FALSE(CHwp3Reader(other, nullptr).Read(folder.PathOf(L"missing.hwp")));
+    EXPECT_FALSE(CGulReader::Read(folder.Write(L"old.gul", "GUL"), other));
+}
+
+TEST(Hwp5Reader, ReadsTextFormatsPageAndTables)
+{
+    for (const std::uint32_t flags : {0u, 1u})
+    {
+        const CTempFolder folder;
+        CDocBody body;
+        ASSERT_TRUE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, flags))) << flags;
+        EXPECT_EQ(TextOf(body, BodyLines(body)), L"가나 Bold|#|#|끝|");
+        const CLine& first = *BodyLines(body).GetHead();
+        const CParaFormat& para = body.GetParaFormats().GetAt(first.GetParaFormatIndex());
+        EXPECT_EQ(para.alignment, ParaAlign::Center);
+        EXPECT_EQ(para.leftIndent, 200);
+        const CCharFormat& plain = body.GetCharFormats().GetAt(first.GetCells()[0].formatIndex);
+        const CCharFormat& bold = body.GetCharFormats().GetAt(first.GetCells()[3].formatIndex);
+        EXPECT_EQ(plain.wideSize, 240);
+        EXPECT_FALSE(plain.Has(CharAttr::Bold));
+        EXPECT_TRUE(bold.Has(CharAttr::Bold));
+        EXPECT_EQ(bold.textColor, RGB(255, 0, 0));
+        EXPECT_EQ(body.GetFonts().GetFaceName(plain.wideFont), L"굴림");
+
+        const CPage& page = *body.GetBodyPages().GetPage(1);
+        EXPECT_EQ(page.GetPaperWidth(), 16837); // landscape A4
+        EXPECT_EQ(page.GetPaperHeight(), 11905);
+
+        const CTable* table = FirstTable(body);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->GetRowCount(), 1);
+        const CTableCell& wide = *table->GetFirstCell();
+        EXPECT_EQ(wide.GetWidth(), 2000);
+        EXPECT_EQ(TextOf(body, wide.GetLines()), L"wide|");
+        ASSERT_NE(wide.GetNext(), nullptr);
+        EXPECT_EQ(TextOf(body, wide.GetNext()->GetLines()), L"one|two|");
+
+        const CFrame* header = page.GetHeaderFrame();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(TextOf(body, *header->GetLines()), L"머리말|");
+        const auto picture = std::ranges::find_if(body.GetFloatingFrames(), &CFrame::IsPicture);
+        ASSERT_NE(picture, body.GetFloatingFrames().end());
+        EXPECT_EQ(picture->GetRect().Size(), CSize(1440, 720));
+        EXPECT_EQ(body.GetPictures().GetCount(), 1);
+    }
+}
+
+TEST(Hwp5Reader, RefusesProtectedDistributedAndDamagedFiles)
+{
+    const CTempFolder folder;
+    for (const std::uint32_t flags : {0x2u, 0x4u, 0x11u})
+    {
+        CDocBody body;
+        EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, flags))) << flags;
+    }
+    ByteVector cut = Section();
+    cut.resize(cut.size() - 3);
+    CDocBody body;
+    EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, cut)));
+    EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(folder.Write(L"three.hwp", WriteHwp3File(MakeMixedContent()))));
+}
+
+TEST(Hwp3Reader, ReadsAnEmbeddedPicture)
+{
+    // A file written without a body, into which a picture paragraph and its block go.
+    HwpContent empty;
+    ByteVector bytes = WriteHwp3File(empty);
+    const std::size_t trailerSize = 12;
+    const std::size_t blocksEnd = bytes.size() - trailerSize;
+    const std::size_t listEnd = blocksEnd - 8 - 43; // the end marker of the main list
+
+    ByteVector paragraph = Sized(43);
+    SetU16(paragraph, 1, 5); // the opener's four units and the paragraph end
+    SetU16(paragraph, 3, 1);
+    paragraph[5] = 1;
+    SetU32(paragraph, 7, 1u << 11);
+    SetU16(paragraph, 12, 250);
+    ByteVector shape = Sized(187);
+    shape[11] = 6;
+    paragraph.insert(paragraph.end(), shape.begin(), shape.end());
+    paragraph.resize(paragraph.size() + 14); // the line
+    paragraph.push_back(0);
+    ByteVector charShape = Sized(31);
+    SetU16(charShape, 0, 250);
+    paragraph.insert(paragraph.end(), charShape.begin(), charShape.end());
+    paragraph.insert(paragraph.end(), {1, 1, 1, 1});
+    PutU16(paragraph, 11);
+    PutU32(paragraph, 0);
+    PutU16(paragraph, 11);
+    ByteVector frame = Sized(348);
+    SetU16(frame, 42, 1800); // 1 inch
+    SetU16(frame, 44, 900);
+    frame[74] = 2; // embedded
+    std::ranges::copy(std::string_view("picture1"), frame.begin() + 83);
+    paragraph.insert(paragraph.end(), frame.begin(), frame.end());
+    paragraph.push_back(1);
+    paragraph.resize(paragraph.size() + 42); // no caption
+    PutU16(paragraph, 13);
+
+    ByteVector block;
+    PutU32(block, 1);
+    const ByteVector image = Bitmap();
+    PutU32(block, static_cast<std::uint32_t>(32 + image.size()));
+    ByteVector names = Sized(32);
+    std::ranges::copy(std::string_view("picture1"), names.begin());
+    std::ranges::copy(std::string_view("bmp"), names.begin() + 16);
+    block.insert(block.end(), names.begin(), names.end());
+    block.insert(block.end(), image.begin(), image.end());
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(blocksEnd - 8), block.begin(), block.end());
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(listEnd), paragraph.begin(), paragraph.end());
+
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp3Reader(body, nullptr).Read(folder.Write(L"picture.hwp", bytes)));
+    EXPECT_EQ(TextOf(body, BodyLines(body)), L"#|");
+    const auto picture = std::ranges::find_if(body.GetFloatingFrames(), &CFrame::IsPicture);
+    ASSERT_NE(picture, body.GetFloatingFrames().end());
+    EXPECT_EQ(picture->GetRect().Size(), CSize(1440, 720));
+    EXPECT_EQ(body.GetPictures().GetCount(), 1);
+}
+
+// Damaged copies either read or fail; none may crash or hang.
+TEST(HwpReaders, SurviveDamagedCopies)
+{
+    const CTempFolder folder;
+    const ByteVector three = WriteHwp3File(MakeMixedContent());
+    const std::optional<ByteVector> five = ReadFileBytes(WriteHwp5File(folder, 1));
+    ASSERT_TRUE(five.has_value());
+    std::mt19937 random(20);
+    for (int copy = 0; copy < 100; ++copy)
+        for (const ByteVector* original : {&three, &*five})
+        {
+            ByteVector damaged = *original;
+            for (int change = 0; change < 4; ++change)
+            {
+                const std::size_t at = random() % (damaged.size() - 4);
+                const std::uint32_t value = random() % 2 ? 0xFFFFFFFF : static_cast<std::uint32_t>(random());
+                std::memcpy(&damaged[at], &value, sizeof value);
+            }
+            const CString path = folder.Write(L"damaged.hwp", damaged);
+            CDocBody body;
+            if (!CHwp3Reader(body, nullptr).Read(path))
+                CHwp5Reader(body, nullptr).Read(path);
+        }
+}

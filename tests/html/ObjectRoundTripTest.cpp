@@ -1,0 +1,204 @@
+#include "HtmlDocumentFixture.h"
+#include "document/DocFileType.h"
+#include "drawing/DrawDefaults.h"
+#include "drawing/figure/DrawFigure.h"
+#include "drawing/shape/Shape.h"
+#include "html/forms/HtmlExtendTag.h"
+#include "html/writer/HtmlLayer.h"
+#include "model/frame/FrameList.h"
+#include "model/util/Charset.h"
+
+namespace
+{
+constexpr int kTwipsPerPixel = 15;
+
+bool Has(const CString& text, std::wstring_view part)
+{
+    return text.Find(part) >= 0;
+}
+
+// The frames of the document, groups opened, in list order.
+std::vector<CFrame*> AllFrames(const CFrameList& list)
+{
+    std::vector<CFrame*> frames;
+    for (CFrame& frame : list)
+    {
+        frames.push_back(&frame);
+        if (frame.GetMembers())
+            for (CFrame* member : AllFrames(*frame.GetMembers()))
+                frames.push_back(member);
+    }
+    return frames;
+}
+
+std::vector<CFrame*> FramesOfType(const CTavoWordDoc& document, CFrameType type)
+{
+    std::vector<CFrame*> found;
+    for (CFrame* frame : AllFrames(document.GetFloatingFrames()))
+        if (frame->GetType() == type)
+            found.push_back(frame);
+    return found;
+}
+
+// The VML blocks of a page, in order.
+CString VmlOf(const CString& page)
+{
+    constexpr std::wstring_view kOpen = L"<!--[if gte vml 1]>";
+    constexpr std::wstring_view kClose = L"<![endif]-->";
+    CString blocks;
+    for (int start = page.Find(kOpen); start >= 0; start = page.Find(kOpen, start + 1))
+    {
+        const int end = page.Find(kClose, start);
+        if (end < 0)
+            break;
+        blocks += page.Mid(start, end + static_cast<int>(kClose.size()) - start) + L"\n";
+    }
+    return blocks;
+}
+
+// A page whose tags the export writes as they came.
+constexpr std::wstring_view kGroupPage =
+    L"<p>x</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100;margin-top:50;width:200;"
+    L"height:100;z-index:0\" coordsize=\"3000,1500\"><v:shapetype id=\"t5\" coordsize=\"21600,21600\" o:spt=\"5\" "
+    L"path=\"m10800,0l21600,21600,0,21600xe\"></v:shapetype><v:shape type=\"#t5\" fillcolor=yellow "
+    L"style=\"position:absolute;left:0;top:0;width:1500;height:1500;z-index:0\"><v:textbox>Tri</v:textbox></v:shape>"
+    L"<v:line from=\"1500,0\" to=\"3000,1500\" strokecolor=blue style=\"position:absolute;z-index:1\">"
+    L"<v:stroke endarrow=block/></v:line></v:group><![endif]--><p>y</p>";
+
+constexpr std::wstring_view kFormPage =
+    L"<form action=\"/go\"><input name=a><select name=s size=4><option>one<option>two</select>"
+    L"<textarea cols=0 rows=0>x</b>y</textarea><input type=hidden name=h value=v></form>";
+} // namespace
+
+using ObjectRoundTripTest = CHtmlDocumentTest;
+
+TEST_F(ObjectRoundTripTest, AFloatingEllipseGoesOutAsVmlAndComesBackTheSame)
+{
+    CPage& page = *document.GetBodyPages().GetPage(1);
+    std::unique_ptr<CFrame> created =
+        engine.CreateEllipseFrame(page, CRect(1500, 3000, 4500, 4500), document.GetDrawDefaults());
+    ASSERT_TRUE(created && created->GetFigure());
+    created->GetFigure()->SetLineAttributes(kBlack, LineType::Solid, 15);
+    created->GetFigure()->SetFillColor(RGB(255, 0, 0));
+    CFrame& ellipse = engine.PlaceFrame(page, std::move(created), FramePlacement::Floating, PositionBase::Page);
+    EXPECT_EQ(ellipse.GetOffset(), CPoint(1500, 3000));
+    ASSERT_TRUE(ellipse.GetAnchorLine());
+
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Has(body,
+                    L"<!--[if gte vml 1]><v:oval fillcolor=red strokeweight=\"0.75pt\" "
+                    L"style=\"position:absolute;margin-left:100;margin-top:200;width:200;height:100;z-index:0\">"))
+        << WideToUtf8(body);
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    const std::vector<CFrame*> ellipses = FramesOfType(second.document, CFrameType::Ellipse);
+    ASSERT_EQ(ellipses.size(), 1u) << WideToUtf8(body);
+    const CFrame& back = *ellipses[0];
+    EXPECT_EQ(back.GetRect().Size(), CSize(3000, 1500));
+    EXPECT_TRUE(back.IsFloating());
+    ASSERT_TRUE(back.GetFigure());
+    EXPECT_EQ(back.GetFigure()->GetFill().GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(back.GetFigure()->GetLine().GetWidth(), 15);
+    EXPECT_EQ(back.GetFigure()->GetLine().GetColor(), kBlack);
+    EXPECT_STREQ(VmlOf(second.Export(false, true)).c_str(), VmlOf(body).c_str());
+}
+
+TEST_F(ObjectRoundTripTest, AGroupOfAnAutoshapeWithTextAndAnArrowComesBackTheSame)
+{
+    ASSERT_TRUE(PutHtml(kGroupPage));
+    const std::vector<CFrame*> groups = FramesOfType(document, CFrameType::Group);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_TRUE(groups[0]->GetMembers());
+    EXPECT_EQ(groups[0]->GetMembers()->GetCount(), 2);
+    EXPECT_EQ(groups[0]->GetRect().Size(), CSize(3000, 1500));
+
+    const auto shapes = FramesOfType(document, CFrameType::TextBox);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0]->GetShapeType(), 5);
+    const auto lines = FramesOfType(document, CFrameType::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_TRUE(lines[0]->GetFigure());
+    EXPECT_NE(lines[0]->GetFigure()->GetLine().GetEndArrow(), ArrowType::None);
+
+    const CString body = Export(false, true);
+    for (const std::wstring_view part : {L"<v:group ", L"o:spt=\"5\"", L"Tri", L"endarrow", L"</v:group>"})
+        EXPECT_TRUE(Has(body, part)) << CString(part).c_str() << "\n" << WideToUtf8(body);
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_EQ(FramesOfType(second.document, CFrameType::Group).size(), 1u);
+    const auto shapesBack = FramesOfType(second.document, CFrameType::TextBox);
+    ASSERT_EQ(shapesBack.size(), 1u);
+    EXPECT_EQ(shapesBack[0]->GetShapeType(), 5);
+    EXPECT_EQ(shapesBack[0]->GetRect().Size(), shapes[0]->GetRect().Size());
+    const auto linesBack = FramesOfType(second.document, CFrameType::Line);
+    ASSERT_EQ(linesBack.size(), 1u);
+    EXPECT_EQ(linesBack[0]->GetRect().Size(), lines[0]->GetRect().Size());
+    EXPECT_EQ(linesBack[0]->GetFigure()->GetLine().GetEndArrow(), lines[0]->GetFigure()->GetLine().GetEndArrow());
+    const CString again = second.Export(false, true);
+    for (const std::wstring_view part : {L"o:spt=\"5\"", L"Tri", L"endarrow=block", L"</v:group>"})
+        EXPECT_TRUE(Has(again, part)) << CString(part).c_str() << "\n" << WideToUtf8(again);
+}
+
+TEST_F(ObjectRoundTripTest, FormControlsBecomeFramesOfTheirBrowserSizeAndGoOutAsTheyCame)
+{
+    ASSERT_TRUE(PutHtml(kFormPage));
+    std::vector<CFrame*> tags = FramesOfType(document, CFrameType::HtmlTag);
+    std::vector<CSize> sizes;
+    std::vector<CString> names;
+    for (const CFrame* frame : tags)
+    {
+        ASSERT_TRUE(frame->GetHtmlTag());
+        names.push_back(frame->GetHtmlTag()->GetTagName().value_or(CString()));
+        sizes.push_back({frame->GetWidth() / kTwipsPerPixel, frame->GetHeight() / kTwipsPerPixel});
+        // Each stands in the text as a character.
+        EXPECT_TRUE(frame->IsInline());
+        ASSERT_TRUE(frame->GetAnchorLine());
+        EXPECT_TRUE(frame->GetAnchorLine()->GetCellAt(frame->GetAnchorIndex())->IsAnchor());
+    }
+    ASSERT_GE(tags.size(), 4u);
+    const auto sizeOf = [&](std::wstring_view name, int occurrence = 0) {
+        for (size_t index = 0; index < names.size(); ++index)
+            if (names[index] == name && occurrence-- == 0)
+                return sizes[index];
+        return CSize(-1, -1);
+    };
+    EXPECT_EQ(sizeOf(L"input"), CSize(151, 20));
+    EXPECT_EQ(sizeOf(L"select").cy, 65);
+    EXPECT_EQ(sizeOf(L"textarea"), CSize(160, 33));
+    EXPECT_EQ(sizeOf(L"input", 1), CSize(0, 0));
+
+    const CString body = Export(false, true);
+    for (const std::wstring_view part : {L"<form action=\"/go\">", L"<input name=\"a\">",
+                                         L"<select name=\"s\" size=\"4\"><option>one<option>two</select>",
+                                         L"<textarea cols=\"0\" rows=\"0\">x</b>y</textarea>",
+                                         L"<input type=\"hidden\" name=\"h\" value=\"v\">", L"</form>"})
+        EXPECT_TRUE(Has(body, part)) << CString(part).c_str() << "\n" << WideToUtf8(body);
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_EQ(FramesOfType(second.document, CFrameType::HtmlTag).size(), tags.size());
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+
+    // Saved in the editor's own format and opened again, the page is the same.
+    const CString path = folder.PathOf(L"form.tvd");
+    ASSERT_TRUE(document.DoSave(path, false));
+    CHtmlTestDocument third;
+    ASSERT_TRUE(third.document.OpenFile(path));
+    EXPECT_STREQ(third.Export(false, true).c_str(), body.c_str());
+}
+
+TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
+{
+    CHtmlDoc html;
+    auto sized = std::make_unique<CHtmlLayer>(true);
+    sized->ReadStyle(&document, &html, nullptr, nullptr, L"position:absolute;width:50%;height:100px");
+    CHtmlElement* half = html.Append(std::move(sized));
+    CHtmlElement* plain = html.Append(std::make_unique<CHtmlLayer>(true));
+    html.SetChildExtents(CHtmlDoc::kPageWidth, CHtmlDoc::kPageHeight);
+    EXPECT_EQ(std::pair(half->availableWidth, half->availableHeight),
+              std::pair(CHtmlDoc::kPageWidth / 2, 100 * kTwipsPerPixel));
+    // Without a size of its own a layer passes on what it has.
+    EXPECT_EQ(plain->availableWidth, CHtmlDoc::kPageWidth);
+}

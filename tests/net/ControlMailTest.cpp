@@ -1,0 +1,127 @@
+#include "control/TavoXCtrl.h"
+#include "document/AttachFileList.h"
+#include "document/TavoWordDoc.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
+#include "net/Peer.h"
+#include "net/mime/TextCodecs.h"
+#include "support/HostedEditor.h"
+#include "support/Printers.h"
+
+namespace
+{
+using ControlMailTest = CEditorTest;
+} // namespace
+
+// Pictures as related parts are shown with the writer and the reader themselves.
+TEST_F(ControlMailTest, TheDocumentGoesOutAsAMessageAndComesBack)
+{
+    editor.PutHtml(L"<p>\ud55c\uae00\U0001F600</p>");
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"a;b.txt", "same bytes"));
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"\ud55c\uae00.txt", "same bytes"));
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+
+    const CString saved = folder.Write(L"message.eml", ToUtf8(message));
+    CPeer parser("mime_check.py", {CPeer::GetHostPath(saved)});
+    const std::vector<std::string> tree = parser.ReadUntil("end");
+    ASSERT_EQ(tree.size(), 7u) << testing::PrintToString(tree);
+    EXPECT_TRUE(tree[0].starts_with("part 0 multipart/mixed"));
+    EXPECT_TRUE(tree[1].starts_with("part 1 text/html utf-8"));
+    EXPECT_EQ(tree[2], "html-start efbbbf");
+    EXPECT_TRUE(tree[4].starts_with("part 1 text/plain - a;b.txt"));
+    EXPECT_TRUE(tree[5].starts_with("part 1 text/plain - \xED\x95\x9C\xEA\xB8\x80.txt"));
+    EXPECT_EQ(tree[4].substr(tree[4].rfind(' ')), tree[5].substr(tree[5].rfind(' ')));
+    EXPECT_EQ(tree[6], "defects 0");
+
+    CHostedEditor second;
+    ASSERT_TRUE(second.Call<bool>(L"PutMimeValue", message));
+    EXPECT_TRUE(second.GetText().Contains(L"\ud55c\uae00\U0001F600")) << ToUtf8(second.GetText());
+    const CAttachFileList& attached = second.GetDocument().GetAttachments();
+    ASSERT_EQ(attached.GetCount(), 2);
+    // The attachments stay while the numbered folders come round again.
+    for (int call = 0; call < 40; ++call)
+        second.Call<CString>(L"GetHtmlSrc");
+    const CString again = second.Call<CString>(L"GetMimeValue");
+    EXPECT_TRUE(again.Contains(L"filename=\"a;b.txt\""));
+    EXPECT_TRUE(again.Contains(L"filename=\"=?utf-8?B?7ZWc6riALnR4dA==?=\""));
+}
+
+TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
+{
+    editor.PutHtml(L"<p>mail body</p>");
+    CPeer server("smtp_peer.py", {"login"});
+    ASSERT_NE(server.GetPort(), 0);
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+    editor.Call<bool>(L"SendMail", CString(L"127.0.0.1"), static_cast<short>(server.GetPort()), CString(L"user"),
+                      CString(L"secret"), CString(L"a@example.test"), CString(L"b@example.test;c@example.test;"),
+                      CString(), CString(L"d@example.test"), CString(L"\ud55c\uae00"), message);
+    ASSERT_FALSE(dialogs.GetSeen().empty());
+    EXPECT_TRUE(dialogs.GetSeen().back().text.Contains(L"Sending mail finished."));
+    std::vector<std::string> commands;
+    std::string mail;
+    for (const std::string& line : server.ReadLines(11))
+    {
+        if (line.starts_with("C "))
+            commands.push_back(line.substr(2));
+        else if (line.starts_with("MAIL "))
+            mail = std::string(AsChars(Base64Decode(FromUtf8(line.substr(5)))));
+    }
+    ASSERT_EQ(commands.size(), 10u) << testing::PrintToString(commands);
+    EXPECT_TRUE(commands[0].starts_with("ehlo "));
+    EXPECT_EQ(commands[2], "dXNlcg==");
+    EXPECT_EQ(commands[7], "RCPT TO: d@example.test");
+    EXPECT_NE(mail.find("Subject: =?utf-8?B?7ZWc6riA?=\r\n"), std::string::npos);
+    EXPECT_EQ(mail.find("Bcc"), std::string::npos);
+    const size_t body = mail.find("\r\n\r\n");
+    ASSERT_NE(body, std::string::npos);
+    const std::string html(AsChars(Base64Decode(FromUtf8(mail.substr(body + 4)))));
+    EXPECT_NE(html.find("mail body"), std::string::npos) << html;
+}
+
+TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
+{
+    const CString message = L"Received: from elsewhere\nContent-Type: multipart/related;\n\tboundary=\"rel\"\n\n--rel\n"
+                            L"Content-Type: text/html; charset=euc-kr\nContent-Transfer-Encoding: quoted-printable\n\n"
+                            L"<p>=C7=D1</p><img src=3D\"cid:img1\"><img src=3D\"cid:img10\">\n"
+                            L"--rel\nContent-Type: image/gif; name=\"a.gif\"\nContent-ID: <img1>\n\nGIF1\n"
+                            L"--rel\nContent-Type: image/gif; name=\"a.gif\"\nContent-ID: <img10>\n\nGIF10\n"
+                            L"--rel\nContent-Type: text/plain; name=\"../../x.txt\"\n\nx\n--rel--\n";
+    const CString html = editor.Call<CString>(L"MimeToHtml", message);
+    const int first = html.Find(L"src=\"") + 5;
+    const CString one = html.Mid(first, html.Find(L'"', first) - first);
+    const int second = html.Find(L"src=\"", first) + 5;
+    const CString ten = html.Mid(second, html.Find(L'"', second) - second);
+    EXPECT_TRUE(html.StartsWith(L"<p>\ud55c</p>")) << ToUtf8(html);
+    EXPECT_EQ(GetFileNameOf(one), L"a.gif");
+    EXPECT_EQ(GetFileNameOf(ten), L"a(1).gif");
+    EXPECT_EQ(ReadFileBytes(one).value_or(ByteVector()), (ByteVector{'G', 'I', 'F', '1'}));
+    EXPECT_EQ(ReadFileBytes(ten).value_or(ByteVector()), (ByteVector{'G', 'I', 'F', '1', '0'}));
+    EXPECT_TRUE(FileExists(GetFolderOf(one) + L"x.txt"));
+
+    editor.PutHtml(L"<p>kept</p>");
+    EXPECT_EQ(editor.Call<CString>(L"MimeToHtml", CString(L"Content-Type: text/html")), L"");
+    EXPECT_FALSE(editor.Call<bool>(L"PutMimeValue", CString(L"Content-Type: text/html")));
+    EXPECT_EQ(editor.GetText(), L"kept\r\n");
+}
+
+TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNothingUp)
+{
+    CPeer server("http_peer.py");
+    ASSERT_NE(server.GetPort(), 0);
+    editor.Set(L"BaseURL", CString::Formatted(L"http://127.0.0.1:%d/ok/page.htm", server.GetPort()));
+    CString html = L"<p>pictures</p>";
+    for (int index = 0; index < 130; ++index)
+        html += L"<img src=\"p" + CString::FromInt(index) + L".gif\">";
+    html += L"<img src=\"p7.gif\"><img src=\"/silent/s.gif\">";
+    const DWORD start = GetTickCount();
+    editor.PutHtml(html);
+    EXPECT_LT(GetTickCount() - start, 30000u);
+    EXPECT_TRUE(editor.GetText().StartsWith(L"pictures"));
+
+    const std::vector<std::string> requests = server.ReadLines(131);
+    EXPECT_EQ(std::ranges::count(requests, "GET /ok/p7.gif"), 1);
+    EXPECT_EQ(std::ranges::count(requests, "GET /ok/p129.gif"), 1);
+    EXPECT_EQ(std::ranges::count(requests, "GET /silent/s.gif"), 1);
+    EXPECT_EQ(requests.size(), 131u);
+}
