@@ -1,5 +1,7 @@
 #include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawLine.h"
+#include "drawing/shape/Shape.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/WordFilter.h"
 #include "framework/core/ComPtr.h"
@@ -282,8 +284,8 @@ TEST_F(WordImportTest, GivesEachSectionItsPages)
 
 TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
 {
-    for (const wchar_t* name :
-         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"sections.doc"})
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
+                                L"line.doc", L"group.doc", L"notes.doc", L"nested.doc", L"sections.doc"})
     {
         ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
         const CLine* first = document.GetFirstLine();
@@ -308,7 +310,11 @@ TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
     EXPECT_EQ(first.GetCellAt(0)->GetBottom(), table->GetRowAt(2)->GetCellAt(0)->GetBottom());
     EXPECT_EQ(table->GetRowAt(1)->GetCellCount(), 2);
     EXPECT_EQ(CellText(*table->GetRowAt(2)->GetCellAt(1)), L"e");
-    // Automatic text on the black cell is white.
+    // The black cell is filled black, and its automatic text is white.
+    const CShape* fill = first.GetCellAt(2)->GetFrame().GetShape();
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->GetFill().GetColor(), kBlack);
+    EXPECT_FALSE(first.GetCellAt(1)->GetFrame().GetShape());
     const CCharCell& dark = *first.GetCellAt(2)->GetLines().GetHead()->GetCellAt(0);
     EXPECT_EQ(body.GetCharFormats().GetAt(dark.formatIndex).textColor, kWhite);
     // The table stands in the text where it was, and the text goes on after it.
@@ -380,6 +386,13 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
     for (int number = 1; number <= 3; ++number)
         EXPECT_EQ(frameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
     EXPECT_EQ(BodyText(), L"First page.\nSecond page.\nThird page.\n");
+    // Each paragraph is on the page that its break starts.
+    for (int number = 1; number <= 3; ++number)
+    {
+        const CLine* line = pages.GetPage(number)->GetFirstLine();
+        ASSERT_TRUE(line) << number;
+        EXPECT_EQ(line->GetCellAt(0)->code, std::wstring_view(L"FST")[number - 1]) << number;
+    }
 }
 
 TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)
@@ -411,8 +424,8 @@ TEST_F(WordImportTest, SurvivesDamagedDocuments)
     // A copy that cannot be read is reported.
     dialogs.AllowUnexpected();
     std::mt19937 random(1234);
-    for (const wchar_t* name :
-         {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"sections.doc"})
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
+                                L"line.doc", L"group.doc", L"notes.doc", L"nested.doc", L"sections.doc"})
     {
         const StreamMap streams = ReadStreams(FixturePath(name));
         ASSERT_FALSE(streams.empty()) << name;
@@ -483,4 +496,191 @@ TEST_F(WordImportTest, PlacesFloatingPicturesAndTextBoxes)
         std::ranges::count_if(
             cells, [&](const CCharCell& cell) { return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor; }),
         2);
+}
+
+TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
+{
+    ASSERT_TRUE(Read(L"bands.doc"));
+    ASSERT_EQ(body.GetBodyPages().GetCount(), 1);
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    EXPECT_EQ(page.GetColumns().GetBandCount(), 3);
+    EXPECT_EQ(page.GetColumns().GetColumnCount(1), 2);
+    ASSERT_EQ(page.GetBodyFrames().GetCount(), 4);
+    std::vector<std::wstring> texts;
+    for (const CFrame& frame : page.GetBodyFrames())
+    {
+        std::wstring text;
+        for (const CLine& line : *frame.GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()))
+                    text += cell.code == kParagraphEndCode ? L'|' : cell.code;
+            }
+        }
+        texts.push_back(text);
+    }
+    EXPECT_EQ(texts.front(), L"A title across the page.|");
+    EXPECT_EQ(texts[1], L"Left column text.|More text in columns.|");
+    EXPECT_EQ(texts.back(), L"Across the page again.|");
+    const CFrame& title = *page.GetBodyFrames().GetHead();
+    EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
+}
+
+TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
+{
+    ASSERT_TRUE(Read(L"line.doc"));
+    const CFrame* frame = nullptr;
+    for (const CFrame& candidate : body.GetFloatingFrames())
+        frame = frame || !candidate.Is(CFrameType::Line) ? frame : &candidate;
+    ASSERT_TRUE(frame);
+    const auto* line = dynamic_cast<const CDrawLine*>(frame->GetFigure());
+    ASSERT_TRUE(line);
+    const CRect rect = frame->GetRect();
+    EXPECT_NEAR(rect.Width(), 2268, 30); // 4 cm
+    // From bottom left up to top right.
+    EXPECT_EQ(line->GetStart(), CPoint(0, rect.Height()));
+    EXPECT_EQ(line->GetEnd(), CPoint(rect.Width(), 0));
+    EXPECT_EQ(line->GetLine().GetColor(), RGB(255, 0, 0));
+    EXPECT_NEAR(line->GetLine().GetWidth(), 57, 3); // 1 mm
+}
+
+TEST_F(WordImportTest, MapsTheMembersOfAGroupOntoItsRectangle)
+{
+    ASSERT_TRUE(Read(L"group.doc"));
+    const CFrame* group = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        group = group || !frame.IsGroup() ? group : &frame;
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetMembers()->GetCount(), 2);
+    const CFrame& rect = *group->GetMembers()->GetHead();
+    const CFrame& ellipse = *group->GetMembers()->GetTail();
+    // 2 cm and 1 cm wide, 1 cm apart, spanning the group.
+    EXPECT_EQ(rect.GetRect().left, group->GetRect().left);
+    EXPECT_EQ(ellipse.GetRect().right, group->GetRect().right);
+    EXPECT_NEAR(rect.GetRect().Width(), 1134, 20);
+    EXPECT_NEAR(ellipse.GetRect().left - rect.GetRect().right, 567, 20);
+    ASSERT_TRUE(rect.GetShape());
+    EXPECT_EQ(rect.GetShape()->GetFill().GetColor(), RGB(0, 255, 0));
+}
+
+TEST_F(WordImportTest, NumbersNotesAndMakesCommentsMemos)
+{
+    ASSERT_TRUE(Read(L"notes.doc"));
+    const CFrame* area = body.GetBodyPages().GetLastPage()->GetNoteFrame();
+    ASSERT_TRUE(area);
+    std::map<int, std::wstring> notes;
+    for (const CLine& line : *area->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                notes[line.GetNoteNumber()] += cell.code;
+        }
+    }
+    // The writer puts a tab after each note's number.
+    EXPECT_EQ(notes, (std::map<int, std::wstring>{{1, L"\tFirst note."}, {2, L"\tSecond note."}}));
+    EXPECT_EQ(body.GetNoteSettings().GetFootnotes().noteCount, 2);
+
+    const CFieldHyper* memo = nullptr;
+    for (const auto& field : body.GetFields())
+    {
+        const auto* link = dynamic_cast<const CFieldHyper*>(field.get());
+        memo = memo || !link || link->GetLinkKind() != LinkKind::Memo ? memo : link;
+    }
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->GetName(), L"Memo");
+    EXPECT_NE(memo->GetLink().Find(L"Look here."), -1);
+    // Both markers of the memo carry its id.
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_EQ(std::ranges::count_if(cells,
+                                    [&](const CCharCell& cell) {
+                                        return cell.GetKind(body.GetCharFormats()) == CellKind::Field &&
+                                               !cell.IsText(body.GetCharFormats()) && cell.code == memo->GetId();
+                                    }),
+              2);
+}
+
+TEST_F(WordImportTest, KeepsNestedBookmarksOverTheirOwnText)
+{
+    ASSERT_TRUE(Read(L"notes.doc"));
+    const CBookmark* outer = body.GetBookmarks().FindByName(L"outer");
+    const CBookmark* inner = body.GetBookmarks().FindByName(L"inner");
+    ASSERT_TRUE(outer && inner);
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, outer->id), L"Outer inner text");
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, inner->id), L"inner");
+}
+
+TEST_F(WordImportTest, AnchorsANestedTableInItsCell)
+{
+    ASSERT_TRUE(Read(L"nested.doc"));
+    std::vector<const CTable*> tables;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        if (frame.GetTable())
+            tables.push_back(frame.GetTable());
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    // The inner table is finished first.
+    const CTable& inner = *tables.front();
+    const CTable& outer = *tables.back();
+    ASSERT_EQ(inner.GetRowCount(), 1);
+    EXPECT_EQ(CellText(*inner.GetRowAt(0)->GetCellAt(0)), L"x");
+    EXPECT_EQ(CellText(*inner.GetRowAt(0)->GetCellAt(1)), L"y");
+    ASSERT_EQ(outer.GetRowCount(), 1);
+    const CTableCell& holder = *outer.GetRowAt(0)->GetCellAt(1);
+    EXPECT_EQ(CellText(holder), L"holds");
+    bool anchored = false;
+    for (const CLine& line : holder.GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+            anchored = anchored || (cell.GetKind(body.GetCharFormats()) == CellKind::Anchor &&
+                                    cell.code == ToAnchorId(inner.GetFrame().GetId()));
+    }
+    EXPECT_TRUE(anchored);
+    EXPECT_EQ(BodyText(), L"Before.\n\nAfter.\n");
+}
+
+TEST_F(WordImportTest, ReadsQuotesAndEllipsesOfEightBitText)
+{
+    ASSERT_TRUE(Read(L"quotes.doc"));
+    EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
+    // The quotes take the Latin font in both slots.
+    for (const CCharCell& cell : BodyCells())
+    {
+        if (cell.code == 0x201C || cell.code == 0x201D)
+        {
+            const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+            EXPECT_EQ(format.wideFont, format.latinFont);
+        }
+    }
+}
+
+// The same text as an 8-bit piece: its bytes in Windows-1252 where the 16-bit text stood.
+TEST_F(WordImportTest, ReadsEightBitPiecesAsWindows1252)
+{
+    constexpr size_t kFcClxAt = 418;
+    constexpr uint32_t kEightBit = 0x40000000;
+    StreamMap streams = ReadStreams(FixturePath(L"quotes.doc"));
+    ByteVector& main = streams[L"WordDocument"];
+    ByteVector& table = streams.contains(L"1Table") ? streams[L"1Table"] : streams[L"0Table"];
+    const auto read32 = [](const ByteVector& bytes, size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    const uint32_t clx = read32(main, kFcClxAt);
+    ASSERT_EQ(table[clx], 2);                      // one piece table, no property groups
+    ASSERT_EQ(read32(table, clx + 1), 4u * 2 + 8); // one piece
+    const size_t pcdFcAt = clx + 5 + 8 + 2;
+    const uint32_t fc = read32(table, pcdFcAt);
+    const uint32_t length = read32(table, clx + 5 + 4);
+    // Windows-1252 of "She said \u201Cwait\u2026\u201D and left.\r".
+    const std::string text = "She said \x93wait\x85\x94 and left.\r";
+    ASSERT_EQ(text.size(), length);
+    std::ranges::copy(text, main.begin() + fc);
+    const uint32_t eightBit = fc * 2 | kEightBit;
+    for (size_t i = 0; i < 4; ++i)
+        table[pcdFcAt + i] = static_cast<uint8_t>(eightBit >> (8 * i));
+    WriteCompoundFile(folder.PathOf(L"eightbit.doc"), streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"eightbit.doc"), document));
+    EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
 }

@@ -313,7 +313,7 @@ TEST_F(WordResaveTest, EachNoteKeepsItsOwnText)
 {
     if (!HasOffice())
         GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
-    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\notes.doc", DocFileType::Word));
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\endnotes.doc", DocFileType::Word));
     {
         const CScopedValue current(g_pCurrentDoc, &document);
         ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"notes.doc"), document, nullptr));

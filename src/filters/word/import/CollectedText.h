@@ -17,6 +17,9 @@ struct CWordConverter::PendingTable
     std::vector<Row> rows;
     std::vector<std::unique_ptr<CLineList>> cells; // of the row being read
     std::unique_ptr<CLineList> current = std::make_unique<CLineList>();
+    // The table whose cell holds this one, and how deep this one stands (1 in the text).
+    std::unique_ptr<PendingTable> parent;
+    int depth = 1;
     // What the text walk had before the table.
     int usedHeight = 0;
     int paragraphFirstLine = 0;

@@ -47,7 +47,7 @@ std::wstring_view StackedChars(std::wstring_view instruction)
 }
 } // namespace
 
-std::optional<CCharCell> CWordConverter::ImportFieldChar(int32_t cp, wchar_t code)
+std::optional<CCharCell> CWordConverter::ImportField(int32_t cp, wchar_t code)
 {
     if (code == kFieldBegin)
     {

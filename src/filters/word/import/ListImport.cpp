@@ -87,6 +87,11 @@ CWordConverter::ListInstance& CWordConverter::FindListInstance(int ilfo, const L
         if (instance.ilfo == ilfo)
             return instance;
     }
+    return AddListInstance(ilfo, where);
+}
+
+CWordConverter::ListInstance& CWordConverter::AddListInstance(int ilfo, const ListLocation& where)
+{
     ListInstance& instance = m_listInstances.emplace_back();
     instance.ilfo = ilfo;
     for (int level = 0; level < where.levelCount; ++level)
@@ -224,7 +229,7 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
     return m_body.GetListDefs().Add(std::move(def)) + 1;
 }
 
-bool CWordConverter::InsertListNumber(CLineList& lines)
+bool CWordConverter::ImportListNumber(CLineList& lines)
 {
     if (m_lastListIlfo == kCollectingFramedParagraphs)
         return false;

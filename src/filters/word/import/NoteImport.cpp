@@ -106,7 +106,7 @@ int CWordConverter::NoteNumberAt(int32_t cp) const
     return 0;
 }
 
-bool CWordConverter::StartFootnotes()
+bool CWordConverter::MakeNoteArea()
 {
     if (!m_currentPage || !m_currentFrame || !m_currentFrame->IsBody())
         return false;
@@ -158,7 +158,7 @@ std::wstring CWordConverter::ReadStoryText(int32_t first, int32_t limit) const
     for (int32_t cp = first; cp < limit;)
     {
         const int piece = m_parser->FindPiece(cp);
-        if (piece < 0)
+        if (piece < 0 || piece >= static_cast<int>(m_parser->pieces.size()))
             break;
         const CWordPcd& pcd = m_parser->pieces[piece];
         const int32_t pieceStart = m_parser->pieceCps[piece];

@@ -85,10 +85,16 @@ void CWordConverter::SetColumnSet(CColumnSet& columns) const
     columns.bandSizes[0] = paperHeight - columns.topMargin - columns.bottomMargin;
     columns.bandGaps[0] = 0;
 
-    const int extent = paperWidth - columns.leftMargin - columns.rightMargin;
-    const int count = std::clamp<int>(sep.ccolM1 + 1, 1, CColumnSet::kMaxColumns);
     columns.columnCounts = {};
-    columns.columnCounts[0] = static_cast<uint8_t>(count);
+    FillBandColumns(columns, 0, sep, paperWidth);
+    columns.columnRule.color = sep.fLBetween ? kBlack : kNoColor;
+}
+
+void CWordConverter::FillBandColumns(CColumnSet& columns, int band, const CWordSep& sep, int paperWidth)
+{
+    const int extent = std::max(1, paperWidth - columns.leftMargin - columns.rightMargin);
+    const int count = std::clamp<int>(sep.ccolM1 + 1, 1, CColumnSet::kMaxColumns);
+    columns.columnCounts[band] = static_cast<uint8_t>(count);
     const int gap = std::clamp<int>(sep.dxaColumns, 0, extent / count);
     for (int column = 0; column < count; ++column)
     {
@@ -101,11 +107,65 @@ void CWordConverter::SetColumnSet(CColumnSet& columns) const
         }
         if (count == 1)
             width = extent;
-        columns.columnWidths[0][column] = std::clamp(width, 1, extent);
-        columns.columnGaps[0][column] = std::clamp(after, 0, extent);
-        columns.columnOrder[0][column] = static_cast<uint8_t>(column + 1);
+        columns.columnWidths[band][column] = std::clamp(width, 1, extent);
+        columns.columnGaps[band][column] = std::clamp(after, 0, extent);
+        columns.columnOrder[band][column] = static_cast<uint8_t>(column + 1);
     }
-    columns.columnRule.color = sep.fLBetween ? kBlack : kNoColor;
+}
+
+bool CWordConverter::AddColumnBand(const CWordSep& previous)
+{
+    if (!m_currentPage || m_story != StoryPlace::Main || m_table || m_framed || m_pageBodyHeight <= 0)
+        return false;
+    CPage& page = *m_currentPage;
+    CColumnSet& columns = page.GetColumns();
+    const int band = columns.GetBandCount();
+    if (band <= 0 || band >= CColumnSet::kMaxBands)
+        return false;
+    // The finished band's text stands in its columns side by side.
+    const int usedOnPage = m_usedHeight % m_pageBodyHeight;
+    const int previousColumns = std::clamp<int>(previous.ccolM1 + 1, 1, CColumnSet::kMaxColumns);
+    const int bandHeight = std::max(1, (usedOnPage - m_bandTop) / previousColumns);
+    const int bodyHeight = page.GetPaperHeight() - columns.topMargin - columns.bottomMargin;
+    int above = 0;
+    for (int earlier = 0; earlier + 1 < band; ++earlier)
+        above += columns.bandSizes[earlier];
+    if (above + bandHeight >= bodyHeight)
+        return false;
+    columns.bandSizes[band - 1] = bandHeight;
+    columns.bandGaps[band - 1] = 0;
+    FillBandColumns(columns, band, m_properties.sep, page.GetPaperWidth());
+    columns.bandSizes[band] = bodyHeight - above - bandHeight;
+
+    const int top = columns.topMargin + above + bandHeight;
+    for (CFrame& frame : page.GetBodyFrames())
+    {
+        if (frame.GetRect().top >= columns.topMargin + above)
+        {
+            CRect rect = frame.GetRect();
+            rect.bottom = top;
+            frame.SetRect(rect);
+        }
+    }
+    int left = columns.leftMargin;
+    CFrame* first = nullptr;
+    for (int column = 0; column < columns.GetColumnCount(band); ++column)
+    {
+        auto frame = std::make_unique<CFrame>(CFrameType::Body, m_body.NewFrameId());
+        frame->SetOwner(&page, Propagate::None);
+        const int width = columns.columnWidths[band][column];
+        frame->SetRect(CRect(left, top, left + width, top + columns.bandSizes[band]));
+        frame->EnsureLines();
+        left += width + columns.columnGaps[band][column];
+        m_columnWidth = width;
+        CFrame* added = page.GetBodyFrames().AddTail(std::move(frame));
+        first = first ? first : added;
+    }
+    m_currentFrame = first;
+    m_paragraphFirstLine = 0;
+    m_usedHeight += m_bandTop + bandHeight - usedOnPage;
+    m_bandTop += bandHeight;
+    return true;
 }
 
 void CWordConverter::AddBodyFrames(CPage& page)
@@ -126,6 +186,7 @@ void CWordConverter::AddBodyFrames(CPage& page)
         height -= std::clamp<int>(sep.dyaHdrBottom, 0, height / 2);
     m_pageBodyHeight = std::max(height, 1);
     m_currentFrame = first;
+    m_bandTop = 0;
 }
 
 void CWordConverter::StartNewPage()
@@ -144,7 +205,7 @@ std::optional<CCharCell> CWordConverter::ImportBreak(int32_t cp, wchar_t code)
         SetCellKind(cell, CellKind::Character, CellFlag::ColumnBreak);
         return cell;
     }
-    const uint16_t previousColumns = m_properties.sep.ccolM1;
+    const CWordSep previous = m_properties.sep;
     if (!m_parser->SwitchSection(cp))
     {
         // A page break.
@@ -160,8 +221,23 @@ std::optional<CCharCell> CWordConverter::ImportBreak(int32_t cp, wchar_t code)
     if (kind == kContinuousBreak)
     {
         m_linePosition = 0;
-        // A continuous break keeps the page; the new section's columns apply from the next page on.
-        (void)previousColumns;
+        // A continuous break keeps the page; other columns start a band of their own on it, or a new page when
+        // the page has no room for another band.
+        if (m_properties.sep.ccolM1 == previous.ccolM1 || inTable)
+            return std::nullopt;
+        if (m_currentPage && m_currentPage->GetColumns().GetBandCount() >= CColumnSet::kMaxBands)
+        {
+            SetCellKind(cell, CellKind::Character, CellFlag::PageBreak);
+            StartNewPage();
+            return cell;
+        }
+        // The paragraph before the break ends in the band it belongs to.
+        if (CLine* last = CurrentLineList().GetTail(); last && last->GetCellCount() > 0)
+        {
+            m_pendingBand = previous;
+            return cell;
+        }
+        AddColumnBand(previous);
         return std::nullopt;
     }
     if (kind == kNewColumnBreak)

@@ -24,8 +24,8 @@ constexpr size_t kPicfGoalWidthAt = 28;
 constexpr size_t kPicfGoalHeightAt = 30;
 constexpr size_t kPicfScaleXAt = 32;
 constexpr size_t kPicfScaleYAt = 34;
-constexpr uint16_t kOfficeArtPicture = 0x64;
-constexpr uint16_t kOfficeArtPictureWithName = 0x66;
+constexpr uint16_t kDrawingPicture = 0x64;
+constexpr uint16_t kDrawingPictureWithName = 0x66;
 constexpr int kScaleUnit = 1000; // per mille
 
 constexpr int32_t kShapeContainer = 0xF004;
@@ -153,7 +153,7 @@ std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEsche
     return PictureData{std::move(bytes), type};
 }
 
-std::optional<CWordConverter::PictureData> CWordConverter::ReadOfficeArtPicture(uint64_t position, uint64_t end) const
+std::optional<CWordConverter::PictureData> CWordConverter::ReadDrawingPicture(uint64_t position, uint64_t end) const
 {
     // A shape container, then the picture's store entry with its BLIP.
     while (position + CEscherRecordHeader::kSize <= end)
@@ -198,14 +198,14 @@ CFrame* CWordConverter::ImportInlinePicture()
     std::optional<PictureData> picture;
     uint64_t position = location + headerSize;
     const uint64_t end = location + size;
-    if (mappingMode == kOfficeArtPicture || mappingMode == kOfficeArtPictureWithName)
+    if (mappingMode == kDrawingPicture || mappingMode == kDrawingPictureWithName)
     {
-        if (mappingMode == kOfficeArtPictureWithName)
+        if (mappingMode == kDrawingPictureWithName)
         {
             const ByteVector nameLength = m_parser->ReadData(position, 1);
             position += 1 + (nameLength.empty() ? 0 : nameLength[0]);
         }
-        picture = ReadOfficeArtPicture(position, end);
+        picture = ReadDrawingPicture(position, end);
     }
     else
     {

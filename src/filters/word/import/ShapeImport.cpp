@@ -2,6 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "drawing/figure/DrawLine.h"
 #include "drawing/shape/Shape.h"
 #include "filters/word/import/CollectedText.h"
 #include "filters/word/records/WordUnits.h"
@@ -23,10 +24,12 @@ constexpr size_t kFspaEntrySize = kFspaSize + 4;
 constexpr int kPictureShapeType = 75;
 constexpr int kTextBoxShapeType = 202;
 constexpr int kRectangleShapeType = 1;
+constexpr int kLineShapeType = 20;
 constexpr int kPictureIndexProperty = 260; // pib: 1-based index into the picture store
 // Types that are not imported: connectors, action buttons and the host control.
 constexpr std::pair<int, int> kSkippedShapeTypes[] = {{14, 14}, {17, 18}, {32, 40}, {100, 100}, {129, 129}, {189, 201}};
 constexpr int kLastShapeType = 203;
+constexpr int kMaxGroupDepth = 8;
 constexpr CRect kTextInsets{142, 74, 142, 74};
 constexpr CRect kWrapDistances{180, 0, 180, 0};
 
@@ -39,9 +42,12 @@ bool IsSkippedType(int type)
 }
 } // namespace
 
-std::optional<CWordConverter::ShapeAnchor> CWordConverter::FindShapeAnchor(int32_t cp) const
+const CWordConverter::ShapeAnchorIndex& CWordConverter::GetShapeAnchors(bool header)
 {
-    const bool header = headerTextMode;
+    std::optional<ShapeAnchorIndex>& index = header ? m_headerShapeAnchors : m_mainShapeAnchors;
+    if (index)
+        return *index;
+    index.emplace();
     ByteSpan table;
     try
     {
@@ -49,37 +55,48 @@ std::optional<CWordConverter::ShapeAnchor> CWordConverter::FindShapeAnchor(int32
     }
     catch (const CArchiveException&)
     {
-        return std::nullopt;
+        return *index;
     }
+    const size_t count = table.size() / kFspaEntrySize;
+    for (size_t i = 0; i < count; ++i)
+    {
+        CByteReader reader(table.subspan(4 * (count + 1) + kFspaSize * i, kFspaSize));
+        ShapeAnchor anchor;
+        anchor.spid = reader.ReadI32();
+        anchor.rect.left = reader.ReadI32();
+        anchor.rect.top = reader.ReadI32();
+        anchor.rect.right = reader.ReadI32();
+        anchor.rect.bottom = reader.ReadI32();
+        const uint16_t flags = reader.ReadU16();
+        anchor.bx = (flags >> 1) & 0x3;
+        anchor.by = (flags >> 3) & 0x3;
+        anchor.wr = (flags >> 5) & 0xF;
+        anchor.belowText = (flags & 0x4000) != 0;
+        // A damaged rectangle is left out rather than drawn across the page.
+        constexpr int kLimit = 31680 * 4;
+        const CRect& r = anchor.rect;
+        if (r.left < -kLimit || r.right > kLimit || r.top < -kLimit || r.bottom > kLimit || r.right < r.left ||
+            r.bottom < r.top)
+            continue;
+        // The first entry of a CP is the one that counts.
+        index->anchors.try_emplace(static_cast<int32_t>(ReadLE32(table, i * 4)), anchor);
+    }
+    for (const auto& shape : m_parser->shapes)
+    {
+        if (shape)
+            index->shapes.try_emplace(shape->shapeId, shape.get());
+    }
+    return *index;
+}
+
+std::optional<CWordConverter::ShapeAnchor> CWordConverter::FindShapeAnchor(int32_t cp)
+{
+    const bool header = headerTextMode;
     if (header)
         cp -= StoryStart(WordStory::Headers);
-    const size_t count = table.size() / kFspaEntrySize;
-    if (count == 0)
-        return std::nullopt;
-    size_t index = 0;
-    while (index < count && ReadLE32(table, index * 4) != static_cast<uint32_t>(cp))
-        ++index;
-    if (index == count)
-        return std::nullopt;
-    CByteReader reader(table.subspan(4 * (count + 1) + kFspaSize * index, kFspaSize));
-    ShapeAnchor anchor;
-    anchor.spid = reader.ReadI32();
-    anchor.rect.left = reader.ReadI32();
-    anchor.rect.top = reader.ReadI32();
-    anchor.rect.right = reader.ReadI32();
-    anchor.rect.bottom = reader.ReadI32();
-    const uint16_t flags = reader.ReadU16();
-    anchor.bx = (flags >> 1) & 0x3;
-    anchor.by = (flags >> 3) & 0x3;
-    anchor.wr = (flags >> 5) & 0xF;
-    anchor.belowText = (flags & 0x4000) != 0;
-    // A damaged rectangle is left out rather than drawn across the page.
-    constexpr int kLimit = 31680 * 4;
-    const CRect& r = anchor.rect;
-    if (r.left < -kLimit || r.right > kLimit || r.top < -kLimit || r.bottom > kLimit || r.right < r.left ||
-        r.bottom < r.top)
-        return std::nullopt;
-    return anchor;
+    const ShapeAnchorIndex& index = GetShapeAnchors(header);
+    const auto found = index.anchors.find(cp);
+    return found == index.anchors.end() ? std::nullopt : std::optional(found->second);
 }
 
 CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
@@ -89,28 +106,96 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     const std::optional<ShapeAnchor> anchor = FindShapeAnchor(cp);
     if (!anchor)
         return nullptr;
-    const auto shape = std::ranges::find_if(
-        m_parser->shapes, [&](const auto& record) { return record && record->shapeId == anchor->spid; });
-    if (shape == m_parser->shapes.end() || (*shape)->group || IsSkippedType((*shape)->shapeType))
+    const ShapeAnchorIndex& index = GetShapeAnchors(headerTextMode);
+    const auto found = index.shapes.find(anchor->spid);
+    if (found == index.shapes.end())
         return nullptr;
+    const CEscherShapeRecord& shape = *found->second;
     const CWordSep& sep = m_properties.sep;
     const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int y0 = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
     CRect rect = anchor->rect;
     rect.OffsetRect(x0, y0);
-    std::unique_ptr<CFrame> frame =
-        (*shape)->shapeType == kPictureShapeType ? ImportPictureShape(**shape, rect) : ImportTextShape(**shape, rect);
+    CRect wrap = kWrapDistances;
+    std::unique_ptr<CFrame> frame = ImportShape(shape, rect, wrap, 0);
     if (!frame)
         return nullptr;
-    frame->SetImportKey(anchor->spid);
-    CRect wrap = kWrapDistances;
-    CRect insets = kTextInsets;
-    if (CShape* autoShape = frame->GetShape())
-        ApplyShapeProperties(**shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
-    if (frame->IsTextBox())
-        frame->SetInsets(insets);
     PlaceShapeFrame(*frame, *anchor, wrap);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap,
+                                                    int depth)
+{
+    if (shape.group)
+        return ImportGroupShape(shape, rect, depth);
+    if (IsSkippedType(shape.shapeType))
+        return nullptr;
+    std::unique_ptr<CFrame> frame;
+    switch (shape.shapeType)
+    {
+    case kPictureShapeType: frame = ImportPictureShape(shape, rect); break;
+    case kLineShapeType: frame = ImportLineShape(shape, rect); break;
+    default: frame = ImportTextShape(shape, rect); break;
+    }
+    if (!frame)
+        return nullptr;
+    frame->SetImportKey(shape.shapeId);
+    CRect insets = kTextInsets;
+    if (CShape* autoShape = frame->GetShape())
+        ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
+    else if (CDrawFigure* figure = frame->GetFigure(); figure && frame->Is(CFrameType::Line))
+        ApplyShapeProperties(shape, *figure, nullptr, wrap);
+    if (frame->IsTextBox())
+        frame->SetInsets(insets);
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth)
+{
+    if (depth >= kMaxGroupDepth || !group.children || group.children->empty())
+        return nullptr;
+    auto frame = std::make_unique<CFrame>(CFrameType::Group, m_body.NewFrameId());
+    frame->CreateContent();
+    if (!frame->GetMembers())
+        return nullptr;
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    frame->SetImportKey(group.shapeId);
+    // The members' anchors are in the group's own units: their union is mapped onto the group's rectangle.
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const auto& member : *group.children)
+    {
+        if (!member)
+            continue;
+        left = std::min<int64_t>(left, member->childAnchor[0]);
+        top = std::min<int64_t>(top, member->childAnchor[1]);
+        right = std::max<int64_t>(right, member->childAnchor[2]);
+        bottom = std::max<int64_t>(bottom, member->childAnchor[3]);
+    }
+    if (right <= left || bottom <= top)
+        return nullptr;
+    const auto mapX = [&](int64_t x) {
+        return rect.left + static_cast<int>((x - left) * rect.Width() / (right - left));
+    };
+    const auto mapY = [&](int64_t y) {
+        return rect.top + static_cast<int>((y - top) * rect.Height() / (bottom - top));
+    };
+    for (const auto& member : *group.children)
+    {
+        if (!member)
+            continue;
+        const CRect memberRect(mapX(member->childAnchor[0]), mapY(member->childAnchor[1]), mapX(member->childAnchor[2]),
+                               mapY(member->childAnchor[3]));
+        if (memberRect.right < memberRect.left || memberRect.bottom < memberRect.top)
+            continue;
+        CRect memberWrap = kWrapDistances;
+        if (std::unique_ptr<CFrame> child = ImportShape(*member, memberRect, memberWrap, depth + 1))
+            frame->GetMembers()->AddTail(std::move(child));
+    }
+    if (frame->GetMembers()->IsEmpty())
+        return nullptr;
+    return frame;
 }
 
 std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect)
@@ -134,6 +219,47 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRec
     frame->SetPictureId(id);
     frame->SetOwner(m_currentPage, Propagate::None);
     frame->SetRect(rect);
+    ApplyPictureCrop(shape, *frame);
+    return frame;
+}
+
+void CWordConverter::ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame)
+{
+    // The crops of the four sides, as 16.16 fractions of the picture.
+    constexpr int kCropTop = 256;
+    constexpr int kCropBottom = 257;
+    constexpr int kCropLeft = 258;
+    constexpr int kCropRight = 259;
+    constexpr double kFixedOne = 65536.0;
+    constexpr double kPerMille = 1000.0;
+    const auto crop = [&](int id) {
+        const CEscherPropEntry* property = shape.FindProperty(id);
+        return property ? std::clamp(property->value / kFixedOne, -1.0, 1.0) : 0.0;
+    };
+    if (!shape.FindProperty(kCropTop) && !shape.FindProperty(kCropBottom) && !shape.FindProperty(kCropLeft) &&
+        !shape.FindProperty(kCropRight))
+        return;
+    const double top = crop(kCropTop), bottom = crop(kCropBottom), left = crop(kCropLeft), right = crop(kCropRight);
+    // Left and top crop, then the visible width and height, each in thousandths of the picture.
+    frame.SetSourceRect(CRect(static_cast<int>(left * kPerMille), static_cast<int>(top * kPerMille),
+                              static_cast<int>((1 - (right + left)) * kPerMille),
+                              static_cast<int>((1 - (top + bottom)) * kPerMille)));
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* line = dynamic_cast<CDrawLine*>(frame->GetFigure());
+    if (!line)
+        return nullptr;
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    // The flips say which corners the line joins, and its arrowheads stay with its ends.
+    const int width = rect.Width();
+    const int height = rect.Height();
+    line->SetPoints(CPoint(shape.flipH ? width : 0, shape.flipV ? height : 0),
+                    CPoint(shape.flipH ? 0 : width, shape.flipV ? 0 : height));
     return frame;
 }
 
@@ -209,8 +335,7 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
         m_linePosition = 0;
         StartParagraph();
         ImportCpRange(first, limit);
-        if (m_table)
-            FinishTable();
+        FollowTableDepth(0);
         if (m_framed)
             FinishFramedParagraphs();
         m_fieldStack.clear();
@@ -271,4 +396,62 @@ void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, c
     }
     frame.SetOffset(offset);
     frame.SetMargins(wrap);
+}
+
+void CWordConverter::RestoreDrawingOrder()
+{
+    // The floating frames that came from drawn objects, by their shape's spid.
+    CFrameList& frames = m_body.GetFloatingFrames();
+    std::unordered_map<int32_t, CFrame*> bySpid;
+    for (CFrame& frame : frames)
+    {
+        if (frame.GetImportKey() != 0)
+            bySpid.try_emplace(frame.GetImportKey(), &frame);
+    }
+    if (bySpid.empty())
+        return;
+    // The drawing's order, over the frames that stand where shapes of the drawing do.
+    std::vector<CFrame*> slots;
+    for (CFrame& frame : frames)
+    {
+        if (frame.GetImportKey() != 0)
+            slots.push_back(&frame);
+    }
+    std::vector<CFrame*> ordered;
+    for (const auto& shape : m_parser->shapes)
+    {
+        if (!shape)
+            continue;
+        const auto found = bySpid.find(shape->shapeId);
+        if (found != bySpid.end() && found->second)
+        {
+            ordered.push_back(found->second);
+            found->second = nullptr;
+        }
+    }
+    if (ordered.size() != slots.size())
+        return;
+    // Each slot takes the next frame of the drawing's order; the other frames keep their places.
+    std::vector<std::unique_ptr<CFrame>> unlinked;
+    std::vector<CFrame*> markers;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i] == ordered[i])
+            continue;
+        auto marker = std::make_unique<CFrame>();
+        markers.push_back(frames.InsertBefore(slots[i], std::move(marker)));
+        unlinked.push_back(CFrameList::Unlink(*slots[i]));
+    }
+    std::unordered_map<CFrame*, std::unique_ptr<CFrame>> byAddress;
+    for (std::unique_ptr<CFrame>& frame : unlinked)
+        byAddress.emplace(frame.get(), std::move(frame));
+    size_t marker = 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i] == ordered[i])
+            continue;
+        CFrame* place = markers[marker++];
+        frames.InsertBefore(place, std::move(byAddress.at(ordered[i])));
+        CFrameList::RemoveAndDelete(*place);
+    }
 }

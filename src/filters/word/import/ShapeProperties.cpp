@@ -1,4 +1,4 @@
-// The OfficeArt properties of a drawn object, as the line, fill, text insets and wrap distances of its frame.
+// The properties of a drawn object, as the line, fill, text insets and wrap distances of its frame.
 
 #include "filters/word/import/WordConverter.h"
 
@@ -6,7 +6,7 @@
 
 namespace
 {
-// Property ids ([MS-ODRAW] OfficeArtFOPTE).
+// The ids of a shape's properties.
 enum ShapeProperty : int32_t
 {
     kTextLeft = 129,
@@ -18,6 +18,8 @@ enum ShapeProperty : int32_t
     kFillBooleans = 447,
     kLineColor = 448,
     kLineWidth = 459,
+    kLineStartArrowhead = 464,
+    kLineEndArrowhead = 465,
     kLineBooleans = 511,
     kWrapLeft = 900,
     kWrapTop = 901,
@@ -47,6 +49,20 @@ std::optional<COLORREF> PlainColor(int32_t value)
 bool SwitchesLineOff(uint32_t value)
 {
     return (value & 0xE000F) == 0xE0006 || value == 0x180010 || (value & 0x8FFFF) == 0x80000;
+}
+
+// The editor's arrowhead of a drawing's one: none, triangle, stealth, diamond, oval, open.
+ArrowType ArrowTypeOf(int32_t value)
+{
+    switch (value)
+    {
+    case 1: return ArrowType::Triangle;
+    case 2: return ArrowType::Notched;
+    case 3: return ArrowType::Diamond;
+    case 4: return ArrowType::Oval;
+    case 5: return ArrowType::DeepNotched;
+    default: return ArrowType::None;
+    }
 }
 
 FillType FillTypeOf(int32_t value)
@@ -113,6 +129,8 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
                 line.SetColor(*color);
             break;
         case kLineWidth: line.SetWidth(std::max(0, MulDiv(value, kTwipsPerPoint, kEmuPerPoint))); break;
+        case kLineStartArrowhead: line.SetStartArrow(ArrowTypeOf(value)); break;
+        case kLineEndArrowhead: line.SetEndArrow(ArrowTypeOf(value)); break;
         case kLineBooleans:
             if (SwitchesLineOff(static_cast<uint32_t>(value)))
             {

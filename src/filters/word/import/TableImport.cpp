@@ -2,6 +2,8 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "document/TavoWordDoc.h"
+#include "drawing/shape/Shape.h"
 #include "filters/word/import/CollectedText.h"
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
@@ -18,6 +20,9 @@
 namespace
 {
 constexpr int kEmptyRowHeight = 360;
+// The side margins of a cell that sets none; one edition of the control uses narrower ones.
+constexpr int kDefaultCellMargin = 99;
+constexpr int kNarrowCellMargin = 50;
 constexpr int kAnchorLineSpacing = 115; // percent
 constexpr int kNoBorderWidth = 255;     // eighths of a point: a border that is not there
 constexpr int kEighthsPerTwentieths = 8;
@@ -49,6 +54,45 @@ std::unique_ptr<CLineList> EmptyParagraph(uint16_t format)
     return lines;
 }
 
+// Tenths of a percent of the foreground in each shading pattern (ipat); the hatches (14 to 25) show the background.
+constexpr int kSolidPattern = 1;
+constexpr int kFirstHatch = 14;
+constexpr int kLastHatch = 25;
+constexpr int kFirstFinePattern = 35;
+constexpr std::array<int, 14> kShadingShares = {0, 1000, 50, 100, 200, 250, 300, 400, 500, 600, 700, 750, 800, 900};
+constexpr std::array<int, 28> kFineShadingShares = {25,  75,  125, 150, 175, 225, 275, 325, 350, 375,
+                                                    425, 450, 475, 525, 550, 575, 625, 650, 675, 725,
+                                                    775, 825, 850, 875, 925, 950, 975, 970};
+
+int ShadingShare(int pattern)
+{
+    if (pattern >= 0 && pattern < static_cast<int>(kShadingShares.size()))
+        return kShadingShares[pattern];
+    if (pattern >= kFirstFinePattern && pattern < kFirstFinePattern + static_cast<int>(kFineShadingShares.size()))
+        return kFineShadingShares[pattern - kFirstFinePattern];
+    return 0;
+}
+
+std::optional<COLORREF> ShadingPart(const CWordShd& shading, uint32_t value)
+{
+    if (value == kAutomaticShadingColor || (shading.rgb && (value & 0xFF000000) != 0))
+        return std::nullopt;
+    return shading.rgb ? static_cast<COLORREF>(value) : IcoToColor(static_cast<int>(value));
+}
+
+// The colour that a cell's shading gives: its foreground over its background by the pattern's share.
+COLORREF CellShadingColor(const CWordShd& shading)
+{
+    const COLORREF fore = ShadingPart(shading, shading.foreground).value_or(kBlack);
+    const COLORREF back = ShadingPart(shading, shading.background).value_or(kWhite);
+    const int share = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch ? 0
+                      : shading.pattern == kSolidPattern                              ? 1000
+                                                                                      : ShadingShare(shading.pattern);
+    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share)) / 1000; };
+    return RGB(mix(GetRValue(fore), GetRValue(back)), mix(GetGValue(fore), GetGValue(back)),
+               mix(GetBValue(fore), GetBValue(back)));
+}
+
 bool IsDarkColor(COLORREF color)
 {
     return GetRValue(color) + GetGValue(color) + GetBValue(color) < static_cast<int>(kDarkLimit);
@@ -58,7 +102,17 @@ bool IsDarkColor(COLORREF color)
 bool CWordConverter::IsTableParagraph() const
 {
     const CWordPap& pap = m_properties.pap;
-    return pap.fInTable && pap.itap >= 1 && (m_story == StoryPlace::Main || m_story == StoryPlace::Macros);
+    // Tables stand in every story that is converted: the text, notes, headers and text boxes.
+    return pap.fInTable && pap.itap >= 1;
+}
+
+void CWordConverter::FollowTableDepth(int depth)
+{
+    depth = std::min(depth, kMaxTableDepth);
+    while (m_table && m_table->depth > depth)
+        BuildPendingTable();
+    while (depth > 0 && (!m_table || m_table->depth < depth))
+        StartTable();
 }
 
 void CWordConverter::StartTable()
@@ -67,27 +121,29 @@ void CWordConverter::StartTable()
     table->usedHeight = m_usedHeight;
     table->paragraphFirstLine = m_paragraphFirstLine;
     table->paraFormat = m_paraFormat;
+    table->depth = m_table ? m_table->depth + 1 : 1;
+    table->parent = std::move(m_table);
     m_table = std::move(table);
     m_paragraphFirstLine = 0;
     inTable = true;
 }
 
-bool CWordConverter::IsRowEnd() const
+bool CWordConverter::IsCellEnd(wchar_t code) const
 {
-    const CWordPap& pap = m_properties.pap;
-    return pap.itap <= 1 ? pap.fTtp != 0 : false;
+    // The cells of a nested table end in paragraph marks, those of a table in the text in cell marks.
+    if (m_table && m_table->depth > 1)
+        return code == WordChar::kParagraphMark && m_properties.pap.fInnerTableCell;
+    return code == WordChar::kCellMark;
 }
 
 bool CWordConverter::ImportTableMark(wchar_t code)
 {
     const CWordPap& pap = m_properties.pap;
-    if (code == WordChar::kCellMark && IsRowEnd())
-    {
+    const bool rowEnd = m_table->depth > 1 ? code == WordChar::kParagraphMark && pap.fInnerTtp
+                                           : code == WordChar::kCellMark && pap.fTtp;
+    if (rowEnd)
         EndTableRow();
-        return true;
-    }
-    // Rows of a nested table end in a paragraph mark; their cells stay paragraphs of the outer cell.
-    return code == WordChar::kParagraphMark && pap.itap > 1 && pap.fInnerTtp;
+    return rowEnd;
 }
 
 void CWordConverter::EndTableCell()
@@ -109,10 +165,11 @@ void CWordConverter::EndTableRow()
     m_linePosition = 0;
 }
 
-void CWordConverter::FinishTable()
+void CWordConverter::BuildPendingTable()
 {
     std::unique_ptr<PendingTable> table = std::move(m_table);
-    inTable = false;
+    m_table = std::move(table->parent);
+    inTable = m_table != nullptr;
     m_usedHeight = table->usedHeight;
     m_paragraphFirstLine = table->paragraphFirstLine;
     // Cells that no row end closed still hold text: they make a last row.
@@ -137,8 +194,13 @@ void CWordConverter::FinishTable()
         m_paragraphFirstLine = lines.GetCount();
         return;
     }
-    AppendTableAnchor(lines, *frame, table->rows.front().tap, table->paraFormat);
-    m_usedHeight += frame->GetRect().Height();
+    const CWordTap& first = table->rows.front().tap;
+    const bool floating = first.pc != 0 || first.dxaAbs != 0 || first.dyaAbs != 0;
+    if (floating)
+        PlaceFloatingTable(first, *frame);
+    MakeAnchorLine(lines, *frame, first, table->paraFormat);
+    if (!floating)
+        m_usedHeight += frame->GetRect().Height();
     m_paragraphFirstLine = lines.GetCount();
 }
 
@@ -265,16 +327,27 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
         return ToCellBorder(sides[own].IsPresent() ? sides[own] : tap.rgbrcTable[atEdge ? own : inside]);
     };
     CCellBorders& borders = cell.GetBorders();
+    ApplyCellLayout(cell, tap, index);
     borders.top = side(kTop, place.firstRow, kInsideHorizontal);
     borders.left = side(kLeft, place.firstColumn, kInsideVertical);
     borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
     borders.right = side(kRight, place.lastColumn, kInsideVertical);
 
-    // Automatic text on a dark cell is white.
     const CWordShd& shading = tap.rgshd[index];
     if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
         return;
-    const COLORREF fill = ShdToBackground(shading);
+    const COLORREF fill = CellShadingColor(shading);
+    // A cell's fill is that of a rectangle without an outline.
+    CFrame& frame = cell.GetFrame();
+    frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
+    if (CShape* shape = frame.GetShape())
+    {
+        shape->GetLine().SetWidth(0);
+        shape->GetLine().SetColor(kNoColor);
+        shape->GetFill().SetType(FillType::Solid);
+        shape->GetFill().SetColor(fill);
+    }
+    // Automatic text on a dark cell is white.
     if (!IsDarkColor(fill))
         return;
     for (CLine& line : cell.GetLines())
@@ -290,8 +363,70 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     }
 }
 
-void CWordConverter::AppendTableAnchor(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)
+void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const
 {
+    // The position code: bits 4-5 the vertical base (margin, page, paragraph), bits 6-7 the horizontal one (column,
+    // margin, page).
+    const int vertical = (tap.pc >> 4) & 0x3;
+    const int horizontal = (tap.pc >> 6) & 0x3;
+    constexpr int kPageBase = 2;
+    constexpr int kCenter = -4;
+    constexpr int kRight = -8;
+    const CWordSep& sep = m_properties.sep;
+    const int paperWidth = m_currentPage ? m_currentPage->GetPaperWidth() : kA4Size.cx;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int width = frame.GetRect().Width();
+    PositionBase base = vertical == 1   ? PositionBase::Page
+                        : vertical == 0 ? PositionBase::Margin
+                                        : PositionBase::Paragraph;
+    int x = tap.dxaAbs;
+    if (horizontal == kPageBase)
+    {
+        if (tap.dxaAbs == kCenter)
+            x = (paperWidth - width) / 2;
+        else if (tap.dxaAbs == kRight)
+            x = paperWidth - width;
+        if (base != PositionBase::Page)
+            x -= x0;
+    }
+    else if (tap.dxaAbs == kCenter)
+        x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680)) / 2 - width / 2;
+    else if (tap.dxaAbs == kRight)
+        x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680) - width;
+    else if (base == PositionBase::Page)
+        x += x0;
+    frame.SetPlacement(FramePlacement::Floating);
+    frame.SetPositionBase(base);
+    frame.SetOffset(CPoint(x, tap.dyaAbs));
+    frame.SetWrapMode(WrapMode::Around);
+    frame.SetMargins(CRect(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom));
+}
+
+void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const
+{
+    CFrame& frame = cell.GetFrame();
+    switch (tap.rgtc[index].verticalAlign)
+    {
+    case 1: frame.SetVerticalAlign(VerticalAlign::Center); break;
+    case 2: frame.SetVerticalAlign(VerticalAlign::Bottom); break;
+    default: frame.SetVerticalAlign(VerticalAlign::Top); break;
+    }
+    // Paddings by side: top, left, bottom, right; the row's defaults stand in for those the cell leaves unset.
+    std::array<int, 4> padding{};
+    for (size_t side = 0; side < padding.size(); ++side)
+    {
+        const int32_t own = tap.cellPadding[index][side];
+        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
+    }
+    const bool narrow = m_document && m_document->GetCustomerCode() == CustomerCode::Edition8;
+    const int fallback = narrow ? kNarrowCellMargin : kDefaultCellMargin;
+    frame.SetInsets(
+        CRect(padding[1] ? padding[1] : fallback, padding[0], padding[3] ? padding[3] : fallback, padding[2]));
+}
+
+void CWordConverter::MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)
+{
+    // The anchor stands in a paragraph of its own, whether the table floats or not.
     CParaFormat format = m_body.GetParaFormats().GetAt(paraFormat);
     format.alignment = tap.jc == 1 ? ParaAlign::Center : tap.jc == 2 ? ParaAlign::Right : ParaAlign::Left;
     format.lineSpacingKind = LineSpacingKind::Percent;

@@ -22,6 +22,8 @@ using namespace WordChar;
 constexpr wchar_t kFirstSymbolFontCode = 0xF000;
 constexpr wchar_t kLastSymbolFontCode = 0xF0FF;
 
+// The progress bar moves in this many steps.
+constexpr int kProgressSteps = 100;
 // A line takes a further character outside a field only while it holds at most this many cells.
 constexpr int kMaxCellsOfLine = 1000;
 constexpr UINT kCodePageOfEightBitText = kCodePageWestern;
@@ -93,6 +95,7 @@ bool CWordConverter::Import(CTavoWordDoc& document)
         for (int story = 0; story < static_cast<int>(WordStory::HeaderTextBoxes); ++story)
             total += std::max(0, m_parser->GetStoryLength(static_cast<WordStory>(story)));
         m_progress->SendMessage(PBM_SETRANGE32, 0, total);
+        m_progressStep = std::max(1, total / kProgressSteps);
     }
     SetDocumentOptions();
     if (!ImportFonts())
@@ -104,6 +107,7 @@ bool CWordConverter::Import(CTavoWordDoc& document)
     if (!ImportText())
         return false;
     ImportHeadersAndFooters();
+    RestoreDrawingOrder();
     return true;
 }
 
@@ -153,13 +157,14 @@ bool CWordConverter::ImportText()
     m_bookmarkOrder.resize(m_parser->bookmarkStarts.size());
     std::iota(m_bookmarkOrder.begin(), m_bookmarkOrder.end(), size_t{0});
     std::ranges::stable_sort(m_bookmarkOrder, {}, [&](size_t i) { return m_parser->bookmarkStarts[i]; });
-    for (int piece = 0; piece + 1 < static_cast<int>(m_parser->pieceCps.size()); ++piece)
+    const int pieceCount =
+        std::min(static_cast<int>(m_parser->pieceCps.size()) - 1, static_cast<int>(m_parser->pieces.size()));
+    for (int piece = 0; piece < pieceCount; ++piece)
     {
         if (!ImportPiece(piece))
             return false;
     }
-    if (m_table)
-        FinishTable();
+    FollowTableDepth(0);
     if (m_framed)
         FinishFramedParagraphs();
     CloseBookmarks();
@@ -176,12 +181,11 @@ int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, in
         const bool tableText = IsTableParagraph();
         if (tableText && m_framed)
             FinishFramedParagraphs();
-        if (tableText && !m_table)
-            StartTable();
-        else if (!tableText && m_table)
-            FinishTable();
+        FollowTableDepth(tableText ? std::max<int>(m_properties.pap.itap, 1) : 0);
         if (!m_table)
             FollowPositionedParagraphs();
+        if (m_properties.pap.fPageBreakBefore)
+            BreakPageBeforeParagraph();
     }
     if (paragraphEnd == kNoRun || static_cast<uint32_t>(paragraphEnd) <= fc)
         return remaining;
@@ -237,7 +241,7 @@ bool CWordConverter::ImportCpRange(int32_t from, int32_t to)
     for (int32_t cp = from; cp < to;)
     {
         const int piece = m_parser->FindPiece(cp);
-        if (piece < 0)
+        if (piece < 0 || piece >= static_cast<int>(m_parser->pieces.size()))
             return false;
         if (!ImportPieceRange(piece, cp, to, false))
             return false;
@@ -248,13 +252,20 @@ bool CWordConverter::ImportCpRange(int32_t from, int32_t to)
 
 bool CWordConverter::EnterStory(StoryPlace place, int32_t cp)
 {
+    // Tables and positioned paragraphs end with the story that holds them.
+    if (place != m_story)
+    {
+        FollowTableDepth(0);
+        if (m_framed)
+            FinishFramedParagraphs();
+    }
     switch (place)
     {
     case StoryPlace::Main:
     case StoryPlace::Macros: m_story = place; return true;
     case StoryPlace::Footnotes:
         // Without a note area the notes are left out.
-        if (m_story != StoryPlace::Footnotes && !StartFootnotes())
+        if (m_story != StoryPlace::Footnotes && !MakeNoteArea())
             return false;
         m_story = place;
         return true;
@@ -269,10 +280,25 @@ bool CWordConverter::EnterStory(StoryPlace place, int32_t cp)
 
 void CWordConverter::ReportProgress(int32_t cp)
 {
-    if (!m_progress)
+    // The bar is repainted only when it visibly moves.
+    if (!m_progress || cp / m_progressStep == m_progressShown)
         return;
+    m_progressShown = cp / m_progressStep;
     m_progress->SendMessage(PBM_SETPOS, static_cast<WPARAM>(cp), 0);
     m_progress->UpdateWindow();
+}
+
+void CWordConverter::BreakPageBeforeParagraph()
+{
+    if (m_story != StoryPlace::Main || m_table || m_framed || m_pageBodyHeight <= 0)
+        return;
+    // The paragraph before this one ends its page; this one starts the next.
+    CLine* before = CurrentLineList().GetTail();
+    if (!before || !before->GetLastCell())
+        return;
+    SetCellKind(*before->GetLastCell(), CellKind::Character, CellFlag::PageBreak);
+    m_usedHeight = m_usedHeight - m_usedHeight % m_pageBodyHeight + m_pageBodyHeight;
+    AddOverflowPages();
 }
 
 void CWordConverter::AddOverflowPages()
@@ -341,7 +367,7 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
 
     std::optional<CCharCell> cell;
     if (m_inField)
-        cell = ImportFieldChar(cp, code);
+        cell = ImportField(cp, code);
     else
     {
         if (m_upperCase && code >= L'a' && code <= L'z')
@@ -363,10 +389,10 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     }
     // The cell may have made a new page; its line is then that of the old one.
     CLine& target = *CurrentLineList().GetTail();
-    if (!m_stopState)
+    // A paragraph mark ends the stop state, and stands in the text.
+    if (!m_stopState || cell->code == kParagraphEndCode)
         AppendCell(target, *cell);
-    if (cell->code != kParagraphEndCode && cell->code != kLineBreakCode &&
-        cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
+    if (cell->code != kParagraphEndCode && cell->code != kLineBreakCode && cell->IsText(m_body.GetCharFormats()))
     {
         m_linePosition += CharWidth(cell->code, cell->formatIndex);
         NoteFramedLineWidth();
@@ -375,7 +401,7 @@ bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
     if (cell->code == kParagraphEndCode && cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
     {
         FinishParagraph(*cell, cp);
-        if (m_table && code == kCellMark)
+        if (m_table && IsCellEnd(code))
             EndTableCell();
     }
     return true;
@@ -482,7 +508,7 @@ int CWordConverter::SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags)
     return cell.formatIndex;
 }
 
-void CWordConverter::SelectMeasureFont(int formatIndex)
+void CWordConverter::CreateMeasureFont(int formatIndex)
 {
     if (formatIndex == m_measuredFormat)
         return;
@@ -523,7 +549,7 @@ int CWordConverter::CharWidth(wchar_t code, int formatIndex)
     const uint32_t key = static_cast<uint32_t>(formatIndex) << 16 | code;
     if (const auto known = m_measure->widths.find(key); known != m_measure->widths.end())
         return known->second;
-    SelectMeasureFont(formatIndex);
+    CreateMeasureFont(formatIndex);
     const int width = MeasureChar(code);
     m_measure->widths.emplace(key, width);
     return width;
@@ -553,6 +579,8 @@ void CWordConverter::FinishParagraph(const CCharCell& lastCell, int32_t cp)
     StartParagraph();
     m_paragraphStart = true;
     m_linePosition = 0;
+    if (const std::optional<CWordSep> previous = std::exchange(m_pendingBand, std::nullopt))
+        AddColumnBand(*previous);
     if (m_pageBreakPending)
     {
         m_pageBreakPending = false;
@@ -568,7 +596,7 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     const bool pageBreakCell = lastCell.GetKind(m_body.GetCharFormats()) == CellKind::Character &&
                                lastCell.GetFlags(m_body.GetCharFormats()).Has(CellFlag::PageBreak);
     if (m_properties.pap.ilfo != 0 && !m_pageBreak && !pageBreakCell)
-        InsertListNumber(lines);
+        ImportListNumber(lines);
     if (m_pageBreak)
     {
         CParaFormat format = m_body.GetParaFormats().GetAt(m_paraFormat);
@@ -620,12 +648,6 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     }
     m_tabCount = 0;
     m_stopState = false;
-    if (m_properties.pap.fPageBreakBefore && first && m_pageBodyHeight > 0)
-    {
-        m_usedHeight = m_usedHeight + m_pageBodyHeight - m_usedHeight % m_pageBodyHeight;
-        if (CLine* before = first->GetPrev(); before && before->GetLastCell())
-            SetCellKind(*before->GetLastCell(), CellKind::Character, CellFlag::PageBreak);
-    }
     m_paragraphStart = true;
     m_linePosition = 0;
     m_paragraphFirstLine = lines.GetCount();

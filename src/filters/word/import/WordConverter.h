@@ -13,6 +13,7 @@ class CLine;
 class CFrame;
 class CLineList;
 class CPage;
+class CPictureFrame;
 class CProgressCtrl;
 class CTableCell;
 class CTavoWordDoc;
@@ -79,6 +80,11 @@ public:
     CPage* AddPage(bool body);
     void SetColumnSet(CColumnSet& columns) const;
     void AddBodyFrames(CPage& page);
+    // The columns of a section in one band of a column set.
+    static void FillBandColumns(CColumnSet& columns, int band, const CWordSep& sep, int paperWidth);
+    // At a continuous break to other columns: the page's last band ends below its text, and the new section's
+    // columns fill a band below it. False when the page has no room for it.
+    bool AddColumnBand(const CWordSep& previous);
 
 private:
     // Where a CP lies in the document's text.
@@ -149,16 +155,18 @@ private:
     CLine& LineForChar(wchar_t code);
     void AppendCell(CLine& line, const CCharCell& cell);
     int MeasureChar(wchar_t code);
-    void SelectMeasureFont(int formatIndex);
+    void CreateMeasureFont(int formatIndex);
     int CharWidth(wchar_t code, int formatIndex);
     wchar_t MapCode(wchar_t code, bool& latinFont) const;
     std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
     void StartNewPage();
+    // A paragraph that asks for a page break before it starts a new page.
+    void BreakPageBeforeParagraph();
     void AddOverflowPages();
     void FinishParagraph(const CCharCell& lastCell, int32_t cp);
 
     // Fields: every character from a field's begin to its end passes here.
-    std::optional<CCharCell> ImportFieldChar(int32_t cp, wchar_t code);
+    std::optional<CCharCell> ImportField(int32_t cp, wchar_t code);
     void SeparateField(OpenField& state);
     std::optional<CCharCell> ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code);
     void EndField(OpenField& state);
@@ -167,11 +175,13 @@ private:
     std::optional<int> ImportLinkField(const CWordOpenField& field);
 
     // Lists: the number of a list paragraph, in front of its first line.
-    bool InsertListNumber(CLineList& lines);
+    bool ImportListNumber(CLineList& lines);
     std::optional<ListLocation> LocateListLevel(int ilfo, int ilvl) const;
     // Null for a level that the file does not hold.
     CWordLvl* ListLevelAt(const ListLocation& where, int level) const;
     ListInstance& FindListInstance(int ilfo, const ListLocation& where);
+    // The counters of an override at their start values.
+    ListInstance& AddListInstance(int ilfo, const ListLocation& where);
     void CountListParagraph(ListInstance& instance, int level, int ilfo);
     int ListNumberFormat(const CWordLvl& lvl);
     CWordPap ListParagraphPap(const CWordLvl& lvl) const;
@@ -181,13 +191,15 @@ private:
     // Tables: rows are collected while in-table paragraphs go on, then built into a table frame.
     struct PendingTable;
     bool IsTableParagraph() const;
-    bool IsRowEnd() const;
+    // Starts and finishes tables until `depth` are open (0: none).
+    void FollowTableDepth(int depth);
     void StartTable();
+    bool IsCellEnd(wchar_t code) const;
     // True when the character was a mark that ends a row, and nothing else is to be made of it.
     bool ImportTableMark(wchar_t code);
     void EndTableCell();
     void EndTableRow();
-    void FinishTable();
+    void BuildPendingTable();
     int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const;
     CFrame* BuildTableFrame(PendingTable& pending);
     std::unique_ptr<CTableCell> MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect);
@@ -197,7 +209,11 @@ private:
         bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
     };
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
-    void AppendTableAnchor(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
+    // The cell's vertical alignment and its margins, from its paddings.
+    void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
+    // A table whose first row has a position: it floats there, and the text wraps around it.
+    void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
+    void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
     int32_t StoryStart(WordStory story) const;
@@ -206,7 +222,7 @@ private:
     // The number of the note whose text holds the CP; 0 outside note text.
     int NoteNumberAt(int32_t cp) const;
     // A note area on the current page receives the footnotes; false when there is no body frame for it.
-    bool StartFootnotes();
+    bool MakeNoteArea();
     void StartEndnotes();
     void StartMemo(CLine& line);
     std::optional<CCharCell> ImportAnnotationMark();
@@ -250,7 +266,7 @@ private:
     };
     // The BLIP of a picture store entry, at a position of its stream.
     std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position, BlipStream stream) const;
-    std::optional<PictureData> ReadOfficeArtPicture(uint64_t position, uint64_t end) const;
+    std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end) const;
     // The picture frame of the current inline picture character; null when there is none.
     CFrame* ImportInlinePicture();
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
@@ -264,14 +280,28 @@ private:
         int bx = 0, by = 0, wr = 0;
         bool belowText = false;
     };
-    std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp) const;
+    // The anchors of a drawing by CP, and its top-level shapes by spid.
+    struct ShapeAnchorIndex
+    {
+        std::unordered_map<int32_t, ShapeAnchor> anchors;
+        std::unordered_map<int32_t, const CEscherShapeRecord*> shapes;
+    };
+    const ShapeAnchorIndex& GetShapeAnchors(bool header);
+    std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
+    // The frame of a shape, by its kind; `wrap` takes the wrap distances of its properties.
+    std::unique_ptr<CFrame> ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap, int depth);
+    std::unique_ptr<CFrame> ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth);
     std::unique_ptr<CFrame> ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect);
+    static void ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame);
+    std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
     // The text box story of the shape into the frame; false when the shape has none.
     bool ImportTextBoxStory(int32_t spid, CFrame& frame);
     // Wrap distances default to 180 twips at the sides; `wrap` is set by the shape's properties.
     void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap);
+    // Puts the floating frames made from drawn objects into the order of the drawing's shapes.
+    void RestoreDrawingOrder();
     // The shape's line, fill, text insets (when asked for) and wrap distances.
     void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap) const;
 
@@ -316,6 +346,8 @@ private:
     wchar_t m_symbol = 0;     // the run's symbol character
 
     StoryPlace m_story = StoryPlace::Main;
+    int m_progressStep = 1; // characters
+    int m_progressShown = -1;
     bool m_annotationInRun = false;
     int m_annotationCount = 0;
 
@@ -339,13 +371,20 @@ private:
     std::vector<PendingBookmark> m_pendingBookmarks;
     std::vector<size_t> m_bookmarkOrder; // by start CP
 
-    std::unique_ptr<PendingTable> m_table;
+    std::unique_ptr<PendingTable> m_table; // the innermost open table
+    static constexpr int kMaxTableDepth = 8;
     std::unique_ptr<FramedParagraphs> m_framed;
     int32_t m_anchorCp = 0; // of the object anchor being converted
+    std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
+    std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
 
     // The body page on which each section's text begins.
     std::vector<int> m_sectionFirstPages{1};
     bool m_sectionStartPending = false;
+    // Column bands: the used height at which the page's last band begins, and the section whose band is to end at
+    // the paragraph end.
+    int m_bandTop = 0;
+    std::optional<CWordSep> m_pendingBand;
 
     // The screen context that characters are measured in, and its font.
     struct MeasureContext;
