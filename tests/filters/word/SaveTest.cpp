@@ -168,8 +168,9 @@ TEST_F(WordSaveTest, AnEmptyParagraphMakesTheSmallestWholeFile)
 
 TEST_F(WordSaveTest, APictureGoesToTheDataStreamWithItsOwnBytes)
 {
-    const ByteVector png = Hex("89504E470D0A1A0A0000000D49484452000000010000000108060000001F15C489"
-                               "0000000D49444154789C63000100000500010D0A2DB40000000049454E44AE426082");
+    const std::optional<ByteVector> read = ReadFileBytes(L"tests\\filters\\word\\fixtures\\dot.png");
+    ASSERT_TRUE(read);
+    const ByteVector& png = *read;
     CTavoWordDoc& document = page.document;
     const int id = document.GetPictures().AddPicture(CopyToGlobalMemory(png), PictureType::Png, PictureUse::Document);
     ASSERT_NE(id, 0);
