@@ -37,5 +37,7 @@ DecodeResult DecodePicture(PictureType typeHint, HGLOBAL data, CSize requestedSi
 // Fetches the request's picture into its `data`, and decodes it.
 CDecodedPicture LoadPicture(CPictureRequest& request);
 PictureSourceKind GetPictureSourceKind(const CString& pathOrAddress);
+// Fetches an FTP address into the request's data, and decodes it when asked; null without decoding.
+CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode);
 // Null for a file that is empty or cannot be read.
 CGlobalMemory ReadFileToGlobal(const CString& path);

@@ -6,6 +6,7 @@ class CLocalFileList;
 class COleControl;
 
 // Posts files to a form handler as multipart/form-data, with the hidden inputs ("name=value,...") as form fields.
+// Its window is never shown: it carries the request.
 class CUploadFilesDlg : public CDialog
 {
 public:
@@ -15,4 +16,10 @@ public:
     void SetCookie(const CString& cookie);
     // False when a request failed. `dominoNames` names the file fields as a Domino form expects them.
     bool UploadFiles(COleControl& owner, bool dominoNames, bool severalPerRequest, UINT codePage);
+
+private:
+    CString m_action;
+    CString m_hiddenInputs;
+    const CLocalFileList& m_files;
+    CString m_cookie;
 };

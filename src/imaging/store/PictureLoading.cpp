@@ -1,0 +1,151 @@
+#include "imaging/store/PictureLoading.h"
+
+#include "document/TavoWordDoc.h"
+#include "framework/core/File.h"
+#include "framework/net/Internet.h"
+#include "framework/window/WinApp.h"
+#include "model/CurrentDocument.h"
+#include "net/Urls.h"
+#include "net/download/DownloadList.h"
+
+#include <wininet.h>
+
+namespace
+{
+constexpr size_t kFtpReadChunk = 64 << 10;
+constexpr const wchar_t* kFtpAgent = L"FTP Image Load";
+
+CInternetHandle OwnInternet(HINTERNET handle)
+{
+    if (!handle)
+        throw CInternetException(GetLastError());
+    return CInternetHandle(handle);
+}
+
+// The browser's cache may still hold an address whose file the download list has lost.
+CString CachedFileOf(const CString& address)
+{
+    DWORD size = 0;
+    GetUrlCacheEntryInfoW(address.c_str(), nullptr, &size);
+    if (size < sizeof(INTERNET_CACHE_ENTRY_INFOW))
+        return {};
+    std::vector<uint8_t> record(size);
+    auto* info = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(record.data());
+    if (!GetUrlCacheEntryInfoW(address.c_str(), info, &size) || !info->lpszLocalFileName)
+        return {};
+    return info->lpszLocalFileName;
+}
+
+CString LocalFileOfDownload(const CString& address)
+{
+    if (!g_pCurrentDoc)
+        return {};
+    CDownloadList& downloads = g_pCurrentDoc->GetDownloadList();
+    CString local = downloads.GetLocalPath(address);
+    if (local.IsEmpty() || FileExists(local))
+        return local;
+    local = CachedFileOf(address);
+    if (!local.IsEmpty())
+        downloads.SetLocalPath(address, local);
+    return local;
+}
+
+CDecodedPicture Decode(CPictureRequest& request, PictureType typeHint)
+{
+    DecodeResult result = DecodePicture(typeHint, request.data.Get(), request.requestedSize, DecodeProgress::Shown);
+    request.transparent = result.transparent;
+    return std::move(result.picture);
+}
+
+CDecodedPicture LoadFromCache(CPictureRequest& request)
+{
+    const CWaitCursor wait;
+    const CString local = LocalFileOfDownload(request.path);
+    const std::optional<ByteVector> bytes = local.IsEmpty() ? std::nullopt : ReadFileBytes(local);
+    // A server's error page is cached like a picture: only a known signature counts.
+    if (!bytes || bytes->empty() || DetectPictureType(*bytes) == PictureType::Unknown)
+        return {};
+    request.data = CopyToGlobalMemory(*bytes);
+    return Decode(request, GetPictureTypeByName(local.View()));
+}
+
+// The whole remote file, however long its listing said it was.
+std::optional<ByteVector> ReadFtpFile(HINTERNET file)
+{
+    ByteVector bytes;
+    for (;;)
+    {
+        const size_t held = bytes.size();
+        bytes.resize(held + kFtpReadChunk);
+        DWORD read = 0;
+        if (!InternetReadFile(file, bytes.data() + held, static_cast<DWORD>(kFtpReadChunk), &read))
+            return std::nullopt;
+        bytes.resize(held + read);
+        if (read == 0)
+            return bytes;
+    }
+}
+} // namespace
+
+PictureSourceKind GetPictureSourceKind(const CString& pathOrAddress)
+{
+    const std::optional<UrlParts> parts = ParseUrl(pathOrAddress);
+    if (!parts)
+        return PictureSourceKind::LocalFile;
+    if (parts->service == UrlService::Ftp)
+        return PictureSourceKind::Ftp;
+    if (parts->service == UrlService::Http || parts->service == UrlService::Https)
+        return PictureSourceKind::Http;
+    return PictureSourceKind::LocalFile;
+}
+
+// Fetches an FTP address into the request's data; decodes it when asked. A refused connection gives nothing, like
+// a missing or empty file.
+CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode)
+{
+    const std::optional<UrlParts> parts = ParseUrlEx(request.path);
+    if (!parts || parts->service != UrlService::Ftp || parts->server.IsEmpty())
+        return {};
+    const CString& user = request.userName.IsEmpty() ? parts->user : request.userName;
+    const CString& password = request.userName.IsEmpty() ? parts->password : request.password;
+    const uint16_t port = request.port != 0 ? request.port : parts->port;
+    std::optional<ByteVector> bytes;
+    try
+    {
+        const CWaitCursor wait;
+        const CInternetHandle session =
+            OwnInternet(InternetOpenW(kFtpAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+        const CInternetHandle connection = OwnInternet(InternetConnectW(
+            session.Get(), parts->server.c_str(), port, user.IsEmpty() ? nullptr : user.c_str(),
+            user.IsEmpty() ? nullptr : password.c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
+        const HINTERNET opened = FtpOpenFileW(connection.Get(), parts->object.c_str(), GENERIC_READ,
+                                              FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD, 0);
+        if (!opened)
+            return {};
+        const CInternetHandle file(opened);
+        bytes = ReadFtpFile(file.Get());
+    }
+    catch (const CInternetException&)
+    {
+        return {};
+    }
+    if (!bytes || bytes->empty())
+        return {};
+    request.data = CopyToGlobalMemory(*bytes);
+    return decode ? Decode(request, GetPictureTypeByName(parts->object.View())) : CDecodedPicture();
+}
+
+CDecodedPicture LoadPicture(CPictureRequest& request)
+{
+    request.type = GetPictureTypeByName(request.path.View());
+    request.sourceKind = GetPictureSourceKind(request.path);
+    switch (request.sourceKind)
+    {
+    case PictureSourceKind::LocalFile:
+        request.data = ReadFileToGlobal(request.path);
+        return request.data ? Decode(request, request.type) : CDecodedPicture();
+    case PictureSourceKind::Http: return LoadFromCache(request);
+    case PictureSourceKind::Ftp: return FtpLoadPicture(request, true);
+    }
+    return {};
+}

@@ -1,0 +1,96 @@
+#include "imaging/store/PictureLoading.h"
+#include "framework/core/String.h"
+#include "net/Peer.h"
+#include "support/Printers.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr char kGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                             "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+constexpr std::string_view kGif(kGifBytes, sizeof kGifBytes - 1);
+
+size_t DataSize(const CPictureRequest& request)
+{
+    return request.data ? GlobalSize(request.data.Get()) : 0;
+}
+
+CString FtpAddress(const CPeer& server, std::wstring_view path, std::wstring_view login = L"")
+{
+    return L"ftp://" + CString(login) + L"127.0.0.1:" + CString(std::to_wstring(server.GetPort())) + path;
+}
+} // namespace
+
+TEST(PictureLoadingTest, TheSourceKindFollowsTheScheme)
+{
+    const std::pair<const wchar_t*, PictureSourceKind> cases[] = {
+        {L"ftp://host/a.gif", PictureSourceKind::Ftp},       {L"http://host/a.gif", PictureSourceKind::Http},
+        {L"HTTPS://host/a.gif", PictureSourceKind::Http},    {L"C:\\pictures\\a.gif", PictureSourceKind::LocalFile},
+        {L"file:///C:/a.gif", PictureSourceKind::LocalFile}, {L"a.gif", PictureSourceKind::LocalFile},
+    };
+    for (const auto& [path, kind] : cases)
+        EXPECT_EQ(GetPictureSourceKind(path), kind) << ToUtf8(path);
+}
+
+TEST(PictureLoadingTest, ALocalFileIsDecodedByItsContent)
+{
+    const CTempFolder folder;
+    CPictureRequest request;
+    request.path = folder.Write(L"named.jpg", kGif);
+    EXPECT_TRUE(LoadPicture(request));
+    EXPECT_EQ(request.type, PictureType::Jpeg);
+    EXPECT_EQ(DataSize(request), kGif.size());
+
+    for (const CString& path : {folder.Write(L"empty.gif", ""), folder.PathOf(L"missing.gif")})
+    {
+        CPictureRequest failing;
+        failing.path = path;
+        EXPECT_FALSE(LoadPicture(failing)) << ToUtf8(path);
+        EXPECT_FALSE(failing.data);
+    }
+}
+
+TEST(PictureLoadingTest, AnAddressWithoutADownloadGivesNothing)
+{
+    CPictureRequest request;
+    request.path = L"http://127.0.0.1:9/never.gif";
+    EXPECT_FALSE(LoadPicture(request));
+    EXPECT_FALSE(request.data);
+}
+
+TEST(PictureLoadingTest, AnFtpPictureIsFetchedWhole)
+{
+    const CTempFolder folder;
+    // Bytes after the picture's end still belong to the file.
+    folder.Write(L"pic.gif", std::string(kGif) + std::string(1500, 'x'));
+    folder.Write(L"empty.gif", "");
+    CPeer server("ftp_peer.py", {CPeer::GetHostPath(folder.GetPath())});
+    ASSERT_NE(server.GetPort(), 0);
+
+    CPictureRequest request;
+    request.path = FtpAddress(server, L"/pic.gif");
+    request.userName = L"user";
+    request.password = L"secret";
+    EXPECT_TRUE(LoadPicture(request));
+    EXPECT_EQ(request.sourceKind, PictureSourceKind::Ftp);
+    EXPECT_EQ(DataSize(request), kGif.size() + 1500);
+
+    // Without decoding the bytes are only fetched; the login may come with the address.
+    CPictureRequest fetch;
+    fetch.path = FtpAddress(server, L"/pic.gif", L"user:secret@");
+    EXPECT_FALSE(FtpLoadPicture(fetch, false));
+    EXPECT_EQ(DataSize(fetch), kGif.size() + 1500);
+
+    for (const wchar_t* path : {L"/missing.gif", L"/empty.gif"})
+    {
+        CPictureRequest failing;
+        failing.path = FtpAddress(server, path);
+        EXPECT_FALSE(LoadPicture(failing));
+        EXPECT_FALSE(failing.data);
+    }
+    const std::vector<std::string> commands = server.ReadLines();
+    EXPECT_NE(std::ranges::find(commands, "C PASS *"), commands.end());
+    EXPECT_EQ(std::ranges::find(commands, "C PASS secret"), commands.end());
+}

@@ -1,0 +1,206 @@
+#include "document/CustomerCode.h"
+#include "framework/core/String.h"
+#include "net/Peer.h"
+#include "net/upload/FormPost.h"
+#include "support/HostedEditor.h"
+
+namespace
+{
+constexpr char kGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                             "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+class UploadTest : public CEditorTest
+{
+protected:
+    void SetUp() override { ASSERT_NE(server.GetPort(), 0); }
+
+    CString Address(std::string_view path) const
+    {
+        return CString(L"http://127.0.0.1:") + CString(std::to_wstring(server.GetPort())) + FromUtf8(path);
+    }
+
+    // What the server saw of each post since the test began, waiting for `count` of them: the lines from "POST" up
+    // to "end".
+    std::vector<std::vector<std::string>> ReadPosts(size_t count)
+    {
+        constexpr DWORD kPatienceMs = 10000;
+        const DWORD start = GetTickCount();
+        for (;;)
+        {
+            std::vector<std::vector<std::string>> posts(1);
+            for (std::string& line : server.ReadLines())
+                if (line == "end")
+                    posts.emplace_back();
+                else
+                    posts.back().push_back(std::move(line));
+            posts.pop_back();
+            if (posts.size() >= count || GetTickCount() - start >= kPatienceMs)
+                return posts;
+            Sleep(20);
+        }
+    }
+
+    // The announced length is the length of the body, and the boundary has its shape.
+    static void ExpectWhole(const std::string& head)
+    {
+        ASSERT_TRUE(head.starts_with("POST ")) << head;
+        const size_t length = head.find("length=") + 7;
+        const size_t received = head.find("received=") + 9;
+        EXPECT_EQ(head.substr(length, head.find(' ', length) - length),
+                  head.substr(received, head.find(' ', received) - received))
+            << head;
+        EXPECT_NE(head.find("boundary=ok"), std::string::npos) << head;
+    }
+
+    CPeer server{"upload_peer.py"};
+};
+
+std::string FileLine(std::string_view field, const CString& path, size_t size)
+{
+    return "file " + std::string(field) + " " + ToUtf8(path.View()) + " \"application/octet-stream\" " +
+           std::to_string(size);
+}
+} // namespace
+
+TEST(FormPostTest, HiddenInputsGiveFieldsAroundTheFileParts)
+{
+    const std::vector<CString> items = FormPost::CutItems(L",a=1,,flag,x=1=2,=v,", CustomerCode::None);
+    ASSERT_EQ(items.size(), 4u);
+    const FormPost::FormText plain = FormPost::BuildFormText(items, L"B", L"files");
+    EXPECT_EQ(plain.fileField, L"files");
+    EXPECT_EQ(plain.before, L"");
+    EXPECT_EQ(plain.after, L"--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
+                           L"--B\r\nContent-Disposition: form-data; name=\"\"\r\n\r\n\r\n"
+                           L"--B\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\n1=2\r\n"
+                           L"--B\r\nContent-Disposition: form-data; name=\"\"\r\n\r\n\r\n--B--\r\n");
+
+    const FormPost::FormText marked = FormPost::BuildFormText(
+        FormPost::CutItems(L"a=1,doc=#file-part-name$,b=2", CustomerCode::None), L"B", L"files");
+    EXPECT_EQ(marked.fileField, L"doc");
+    EXPECT_EQ(marked.before, L"--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n");
+    EXPECT_EQ(marked.after, L"--B\r\nContent-Disposition: form-data; name=\"b\"\r\n\r\n2\r\n--B--\r\n");
+
+    // One edition keeps commas inside values.
+    const std::vector<CString> edition6 = FormPost::CutItems(L"a=1,2\x0E"
+                                                             L"b=3",
+                                                             CustomerCode::Edition6);
+    EXPECT_EQ(edition6, (std::vector<CString>{L"a=1,2", L"b=3"}));
+}
+
+TEST(FormPostTest, NamesCannotBreakOutOfTheirPartHeader)
+{
+    EXPECT_EQ(FormPost::BuildFilePartHeader(L"B", L"f\"x", L"a\r\nContent-Type: text/html.txt", L""),
+              L"--B\r\nContent-Disposition: form-data; name=\"f%22x\"; filename=\"a%0D%0AContent-Type: text/html.txt\""
+              L"\r\nContent-Type: \"application/octet-stream\"\r\n\r\n");
+    const CString boundary = FormPost::DrawBoundary();
+    EXPECT_EQ(boundary.GetLength(), 40);
+    EXPECT_TRUE(boundary.View().starts_with(std::wstring(27, L'-')));
+}
+
+TEST_F(UploadTest, TheDocumentGoesAmongTheFieldsWhereTheMarkerStands)
+{
+    editor.PutHtml(L"<p>uploaded text</p>");
+    const CString letters(std::wstring(6000, L'x'));
+    const CString inputs = L"a=1,doc=#file-part-name$,b=" + letters;
+    EXPECT_TRUE(editor.Call<bool>(L"UploadLocalDocument", Address("/ok"), inputs, CString(L"d.htm"), CString(L"HTML")));
+    std::vector<std::string> post = ReadPosts(1).at(0);
+    ASSERT_EQ(post.size(), 4u) << testing::PrintToString(post);
+    ExpectWhole(post[0]);
+    EXPECT_EQ(post[1], "field a 1");
+    EXPECT_TRUE(post[2].starts_with("file doc d.htm \"text/html\" ")) << post[2];
+    EXPECT_EQ(post[3], "field b " + std::string(6000, 'x'));
+
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalDocument", Address("/status/500"), CString(L"a=1"), CString(L"d.htm"),
+                                   CString(L"HTML")));
+    post = ReadPosts(2).at(1);
+    ASSERT_EQ(post.size(), 3u) << testing::PrintToString(post);
+    EXPECT_TRUE(post[1].starts_with("file files d.htm ")) << post[1];
+    EXPECT_EQ(post[2], "field a 1");
+}
+
+TEST_F(UploadTest, AttachedFilesGoTogetherOrOneByOne)
+{
+    const CString first = folder.Write(L"one.bin", "first file");
+    const CString gone = folder.Write(L"gone.bin", "deleted");
+    const CString empty = folder.Write(L"empty.bin", "");
+    for (const CString& path : {first, gone, empty})
+        editor.Call<int>(L"AddAttachFile", path);
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+
+    EXPECT_EQ(editor.Call<int>(L"UploadAttachFile", Address("/ok"), CString(L"k=v"), true), 2);
+    std::vector<std::vector<std::string>> posts = ReadPosts(1);
+    ASSERT_EQ(posts[0].size(), 4u) << testing::PrintToString(posts[0]);
+    ExpectWhole(posts[0][0]);
+    EXPECT_TRUE(posts[0][1].starts_with(FileLine("files", first, 10))) << posts[0][1];
+    EXPECT_TRUE(posts[0][2].starts_with(FileLine("files", empty, 0))) << posts[0][2];
+    EXPECT_EQ(posts[0][3], "field k v");
+
+    EXPECT_EQ(editor.Call<int>(L"UploadAttachFile", Address("/ok"), CString(L"k=v,f=#file-part-name$"), false), 2);
+    posts = ReadPosts(3);
+    ASSERT_EQ(posts.size(), 3u);
+    for (size_t post = 1; post < 3; ++post)
+    {
+        ASSERT_EQ(posts[post].size(), 3u) << testing::PrintToString(posts[post]);
+        ExpectWhole(posts[post][0]);
+        EXPECT_EQ(posts[post][1], "field k v");
+        EXPECT_TRUE(posts[post][2].starts_with(FileLine("f", post == 1 ? first : empty, post == 1 ? 10 : 0)));
+    }
+    EXPECT_EQ(editor.Call<int>(L"UploadAttachFile", Address("/status/404"), CString(), false), 0);
+}
+
+TEST_F(UploadTest, OneNamedFileIsSentAndAFolderIsNot)
+{
+    const CString path = folder.Write(L"\ud55c.gif", std::string_view(kGifBytes, sizeof kGifBytes - 1));
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalFile", folder.PathOf(L""), Address("/ok"), CString()));
+    EXPECT_TRUE(editor.Call<bool>(L"UploadLocalFile", path, Address("/ok"), CString(L"x=1")));
+    const std::vector<std::vector<std::string>> posts = ReadPosts(1);
+    ASSERT_EQ(posts.size(), 1u);
+    const std::vector<std::string>& post = posts[0];
+    ASSERT_EQ(post.size(), 3u) << testing::PrintToString(post);
+    // The folder made no request: this is the first the server saw.
+    ExpectWhole(post[0]);
+    EXPECT_TRUE(post[1].starts_with("file files ")) << post[1];
+    EXPECT_EQ(post[2], "field x 1");
+}
+
+TEST_F(UploadTest, PicturesOfAnExportGoInOneRequestOrOneEach)
+{
+    CString html;
+    for (const wchar_t* name : {L"p1.gif", L"p2.gif", L"p3.gif"})
+        html += L"<p><img src=\"" + folder.Write(name, std::string_view(kGifBytes, sizeof kGifBytes - 1)) + L"\"></p>";
+    editor.PutHtml(html);
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"export.htm"), CString(L"HTML")));
+    ASSERT_EQ(editor.Call<int>(L"GetUploadImageCount"), 3);
+    EXPECT_TRUE(editor.Call<bool>(L"UploadLocalImage", Address("/ok"), CString(L"a=1"), true));
+    std::vector<std::vector<std::string>> posts = ReadPosts(1);
+    ASSERT_EQ(posts[0].size(), 5u) << testing::PrintToString(posts[0]);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_TRUE(posts[0][1 + index].starts_with(
+            "file files " + ToUtf8(editor.Call<CString>(L"GetUploadImageLocalPath", index).View())));
+
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"export.htm"), CString(L"HTML")));
+    EXPECT_TRUE(editor.Call<bool>(L"UploadLocalImage", Address("/ok"), CString(L"a=1"), false));
+    posts = ReadPosts(4);
+    ASSERT_EQ(posts.size(), 4u);
+    for (const std::vector<std::string>& post : std::span(posts).subspan(1))
+    {
+        ASSERT_EQ(post.size(), 3u) << testing::PrintToString(post);
+        ExpectWhole(post[0]);
+        EXPECT_EQ(post[2], "field a 1");
+    }
+}
+
+TEST_F(UploadTest, RefusedAndSecureAddressesFailWithoutAPlainRequest)
+{
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+    const CString secure = L"https://127.0.0.1:" + CString(std::to_wstring(server.GetPort())) + L"/ok";
+    const CString path = folder.Write(L"a.txt", "bytes");
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalFile", path, secure, CString(L"x=1")));
+    EXPECT_EQ(dialogs.GetSeen().size(), 1u);
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalFile", path, CString(L"no address"), CString(L"x=1")));
+    // The plain post that follows is the first thing the server reports.
+    EXPECT_TRUE(editor.Call<bool>(L"UploadLocalFile", path, Address("/ok"), CString()));
+    const std::vector<std::vector<std::string>> posts = ReadPosts(1);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(posts[0].at(0).starts_with("POST /ok ")) << posts[0].at(0);
+}
