@@ -170,7 +170,7 @@ TEST_F(FrameSetupTest, TheQuickMenuKeepsFifteenCommands)
     EXPECT_EQ(AfxGetApp().GetProfileInt(L"Quick Menu", L"MenuItem0", 0), ID_TABLE_SPLIT);
 }
 
-TEST_F(FrameTest, DISABLED_EveryMenuItemAndButtonReachesAHandler)
+TEST_F(FrameTest, EveryMenuItemAndButtonReachesAHandler)
 {
     std::vector<UINT> commands = ListItems(frame.GetMainMenu());
     for (const UINT stripId : {IDB_STANDARD_BAR, IDB_VIEWER_BAR, IDB_FORMAT_BAR, IDB_DRAWING_BAR, IDB_PREVIEW_BAR})

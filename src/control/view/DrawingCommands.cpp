@@ -1,0 +1,236 @@
+// The commands of the drawing bar: tools, order, grouping, wrapping and the line and fill pickers.
+
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "framework/window/Menu.h"
+#include "layout/flow/Redraw.h"
+#include "layout/flow/Relayout.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FramePtrList.h"
+#include "resources/ids/CommandIds.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/pickers/BitmapMenu.h"
+
+namespace
+{
+// The drawing tools follow one another from the first command on.
+constexpr int kFirstDrawToolNumber = static_cast<int>(ToolMode::Line);
+
+ToolMode GetToolOf(UINT commandId)
+{
+    return static_cast<ToolMode>(static_cast<int>(commandId - ID_DRAW_TOOL_FIRST) + kFirstDrawToolNumber);
+}
+
+struct WrapChoice
+{
+    WrapMode wrap;
+    bool behindText;
+};
+
+WrapChoice GetWrapOf(UINT commandId)
+{
+    switch (commandId)
+    {
+    case ID_WRAP_TOP_AND_BOTTOM: return {WrapMode::TopAndBottom, false};
+    case ID_WRAP_BEHIND_TEXT: return {WrapMode::None, true};
+    case ID_WRAP_SQUARE: return {WrapMode::Around, false};
+    default: return {WrapMode::None, false};
+    }
+}
+
+const BitmapGrid& GetGridOf(UINT commandId, UINT& firstCommandId)
+{
+    switch (commandId)
+    {
+    case ID_LINE_WIDTH_MENU: firstCommandId = ID_LINE_WIDTH_FIRST; return kLineWidthGrid;
+    case ID_LINE_STYLE_MENU: firstCommandId = ID_LINE_STYLE_FIRST; return kLineTypeGrid;
+    default: firstCommandId = ID_ARROW_STYLE_FIRST; return kArrowStyleGrid;
+    }
+}
+} // namespace
+
+void CTavoView::OnInsertTextBox()
+{
+    SelectTextBoxTool();
+}
+
+void CTavoView::OnUpdateInsertTextBox(CCmdUI& command)
+{
+    command.Enable(!m_pWordDoc->IsEditLocked());
+    command.SetCheck(m_pEngine->GetToolMode() == ToolMode::TextBox);
+}
+
+void CTavoView::OnDrawSelectObjects()
+{
+    if (!m_pEngine->IsObjectMode() || !m_bStickyMode)
+    {
+        m_bStickyMode = true;
+        EnterObjectMode();
+        return;
+    }
+    m_bStickyMode = false;
+    EnterTextMode(ShowCaretMode::Yes);
+}
+
+void CTavoView::OnDrawMode()
+{
+    if (m_pEngine->GetToolMode() <= ToolMode::Table || !m_bStickyMode)
+    {
+        m_bStickyMode = true;
+        SelectDrawTool(std::nullopt);
+        return;
+    }
+    m_bStickyMode = false;
+    EnterTextMode(ShowCaretMode::Yes);
+}
+
+void CTavoView::OnUpdateDrawLatch(CCmdUI& command)
+{
+    const ToolMode tool = m_pEngine->GetToolMode();
+    if (command.GetID() == ID_DRAW_MODE)
+    {
+        command.Enable(!m_pWordDoc->IsEditLocked());
+        command.SetCheck(tool > ToolMode::Table && m_bStickyMode);
+    }
+    else
+        command.SetCheck(tool == ToolMode::SelectObjects && m_bStickyMode);
+}
+
+void CTavoView::OnDrawTool(UINT commandId)
+{
+    const ToolMode tool = GetToolOf(commandId);
+    if (m_pEngine->GetToolMode() == tool)
+        EnterTextMode(ShowCaretMode::Yes);
+    else
+        SelectDrawTool(tool);
+}
+
+void CTavoView::OnUpdateDrawTool(CCmdUI& command)
+{
+    const ToolMode tool = GetToolOf(command.GetID());
+    command.Enable(!m_pWordDoc->IsEditLocked());
+    command.SetCheck(tool != ToolMode::Polyline && m_pEngine->GetToolMode() == tool);
+}
+
+void CTavoView::OnObjectOrder(UINT commandId)
+{
+    CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    bool changed = false;
+    switch (commandId)
+    {
+    case ID_OBJECT_BRING_FORWARD: changed = selection.BringForward(*m_pWordDoc); break;
+    case ID_OBJECT_SEND_BACKWARD: changed = selection.SendBackward(*m_pWordDoc); break;
+    case ID_OBJECT_BRING_TO_FRONT: changed = selection.BringToFront(*m_pWordDoc); break;
+    default: changed = selection.SendToBack(*m_pWordDoc); break;
+    }
+    InvalidateFrames(*m_pWordDoc, selection);
+    if (changed)
+        m_pWordDoc->SetModifiedFlag(true);
+}
+
+void CTavoView::OnUpdateObjectSelected(CCmdUI& command)
+{
+    command.Enable(!m_pWordDoc->IsEditLocked() && !m_pWordDoc->GetSelectedFrames().IsEmpty());
+}
+
+void CTavoView::OnObjectGroup()
+{
+    CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    if (selection.GroupFrames(*m_pWordDoc))
+        RelayoutAroundObjects(*m_pWordDoc, selection);
+}
+
+void CTavoView::OnUpdateObjectGroup(CCmdUI& command)
+{
+    command.Enable(!m_pWordDoc->IsEditLocked() && m_pWordDoc->GetSelectedFrames().GetCount() > 1);
+}
+
+void CTavoView::OnObjectUngroup()
+{
+    CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    if (selection.Ungroup(*m_pWordDoc))
+        RelayoutAroundObjects(*m_pWordDoc, selection);
+}
+
+void CTavoView::OnUpdateObjectUngroup(CCmdUI& command)
+{
+    const CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    const bool hasGroup = std::ranges::any_of(selection, [](const CFrame* frame) { return frame->IsGroup(); });
+    command.Enable(!m_pWordDoc->IsEditLocked() && hasGroup);
+}
+
+void CTavoView::OnWrapStyle(UINT commandId)
+{
+    const WrapChoice choice = GetWrapOf(commandId);
+    m_pEngine->SetWrapStyle(choice.wrap, choice.behindText);
+}
+
+void CTavoView::OnUpdateWrapStyle(CCmdUI& command)
+{
+    const CFrame* frame = m_pWordDoc->GetSelectedFrames().GetHeadFrame();
+    if (m_pWordDoc->IsEditLocked() || !frame || frame->IsInline())
+    {
+        command.Enable(false);
+        return;
+    }
+    command.Enable(true);
+    const WrapChoice choice = GetWrapOf(command.GetID());
+    const bool behind = choice.wrap == WrapMode::None && frame->IsBehindText();
+    command.SetCheck(frame->GetWrapMode() == choice.wrap && behind == choice.behindText);
+}
+
+void CTavoView::OnObjectAnchor()
+{
+    m_pEngine->ToggleAnchor();
+}
+
+void CTavoView::OnUpdateObjectAnchor(CCmdUI& command)
+{
+    const CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    const bool single = selection.GetCount() == 1;
+    command.Enable(!m_pWordDoc->IsEditLocked() && !m_pWordDoc->IsMasterPageView() && single);
+    command.SetCheck(single && selection.GetHeadFrame()->IsInline());
+}
+
+void CTavoView::OnGridMenu(UINT commandId)
+{
+    UINT firstCommandId = 0;
+    const BitmapGrid& grid = GetGridOf(commandId, firstCommandId);
+    const CRect button = m_pFrame->GetCommandButtonRect(commandId);
+    CBitmapMenu menu;
+    menu.LoadGrid(grid, firstCommandId);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, {button.left, button.top}, *m_pFrame);
+}
+
+void CTavoView::OnLineSpacingMenu()
+{
+    const CRect button = m_pFrame->GetCommandButtonRect(ID_LINE_SPACING_MENU);
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    for (UINT id = ID_LINE_SPACING_50; id <= ID_LINE_SPACING_200; ++id)
+        menu.AppendMenu(MF_STRING, id, LoadText(id).Left(LoadText(id).Find(L'\n')));
+    menu.UpdateItems(*this);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, {button.left, button.bottom}, *m_pFrame);
+}
+
+void CTavoView::OnAutoshapesMenu()
+{
+    const CRect button = m_pFrame->GetCommandButtonRect(ID_DRAW_AUTOSHAPES_MENU);
+    CBitmapMenu menu;
+    menu.LoadGrid(kBasicShapeGrid, ID_DRAW_TOOL_FIRST);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, {button.left, button.top}, *m_pFrame);
+}
+
+void CTavoView::OnLineColor()
+{
+    ApplyLineColour(m_pFrame->GetBarColor(ID_LINE_COLOR));
+}
+
+void CTavoView::OnFillColor()
+{
+    if (!GetCaret().IsReadOnlyAtCaret())
+        ApplyFillColour(m_pFrame->GetBarColor(ID_FILL_COLOR));
+}
