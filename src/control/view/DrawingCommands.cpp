@@ -1,15 +1,24 @@
 // The commands of the drawing bar: tools, order, grouping, wrapping and the line and fill pickers.
 
+#include "control/TavoXCtrl.h"
 #include "control/view/TavoView.h"
+#include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/ObjectProps.h"
+#include "drawing/dialogs/DlgFill.h"
+#include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/window/Menu.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableEditor.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/pickers/BitmapMenu.h"
 
@@ -233,4 +242,105 @@ void CTavoView::OnFillColor()
 {
     if (!GetCaret().IsReadOnlyAtCaret())
         ApplyFillColour(m_pFrame->GetBarColor(ID_FILL_COLOR));
+}
+
+void CTavoView::OnObjectFill()
+{
+    const CScopeGuard takeFocus([this] { SetFocus(); });
+    CTableEditor& editor = m_pEngine->GetTableEditor();
+    if (editor.IsCellSelectionMode())
+    {
+        const std::optional<CObjectProps> old = editor.GetFillProps();
+        if (!old)
+            return;
+        CObjectProps edited;
+        edited.CopyFrom(*old);
+        if (CDlgFill(edited, FillChoices::SolidAndPicture, *this).DoModal() == IDOK)
+            editor.ApplyFill(edited, *old);
+        return;
+    }
+    CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    const CFrame* first = selection.GetHeadFrame();
+    if (!first)
+        return;
+    const CObjectProps old = selection.GetProperties();
+    CObjectProps edited;
+    edited.CopyFrom(old);
+    const FillChoices choices = first->IsTable() ? FillChoices::SolidAndPicture : FillChoices::All;
+    if (CDlgFill(edited, choices, *this).DoModal() != IDOK)
+        return;
+    if (!g_bProtectUndo)
+        m_pEngine->GetUndoManager().RecordObjectProperties(*m_pWordDoc, selection);
+    selection.ApplyProperties(edited, &old);
+    InvalidateFrames(*m_pWordDoc, selection);
+    m_pWordDoc->SetModifiedFlag(true);
+}
+
+void CTavoView::OnUpdateObjectFill(CCmdUI& command)
+{
+    const CTable* table = m_pEngine->GetTableEditor().GetCurrentTable();
+    const CFrame* first = m_pWordDoc->GetSelectedFrames().GetHeadFrame();
+    const bool tableRefuses = table && table->GetFrame().IsProtected();
+    command.Enable(!m_pWordDoc->IsEditLocked() && !tableRefuses && !(first && first->IsProtected()));
+}
+
+CTavoView::ProtectState CTavoView::GetProtectState() const
+{
+    const auto stateOf = [](const CFrame& frame) {
+        return ProtectState{.canProtect = true, .isProtected = frame.IsProtected()};
+    };
+    if (const CFrame* first = m_pWordDoc->GetSelectedFrames().GetHeadFrame())
+        return IsProtectableFrame(*first) ? stateOf(*first) : ProtectState{};
+    const CTableEditor& editor = m_pEngine->GetTableEditor();
+    if (editor.IsCellSelectionMode())
+    {
+        const std::vector<CTableCell*> cells = editor.GetSelectedCells();
+        if (!cells.empty() && cells.front()->HasFrame())
+            return stateOf(cells.front()->GetFrame());
+    }
+    return {};
+}
+
+bool CTavoView::IsProtectableFrame(const CFrame& frame)
+{
+    switch (frame.GetType())
+    {
+    case CFrameType::Body:
+    case CFrameType::TextBox:
+    case CFrameType::Table:
+    case CFrameType::TableCell:
+    case CFrameType::NoteArea:
+    case CFrameType::Header:
+    case CFrameType::Footer: return true;
+    default: return false;
+    }
+}
+
+void CTavoView::OnObjectProtect()
+{
+    const ProtectState state = GetProtectState();
+    if (m_pWordDoc->IsEditLocked() || !state.canProtect)
+        return;
+    const bool protect = !state.isProtected;
+    CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    if (!selection.IsEmpty())
+    {
+        for (CFrame* frame : selection)
+            if (IsProtectableFrame(*frame))
+                frame->SetFlag(FrameFlag::Protected, protect);
+        InvalidateFrames(*m_pWordDoc, selection);
+        return;
+    }
+    CTableEditor& editor = m_pEngine->GetTableEditor();
+    for (CTableCell* cell : editor.GetSelectedCells())
+        if (cell->HasFrame())
+            cell->GetFrame().SetFlag(FrameFlag::Protected, protect);
+    editor.InvalidateSelection();
+}
+
+void CTavoView::OnUpdateObjectProtect(CCmdUI& command)
+{
+    const ProtectState state = GetProtectState();
+    command.Enable(m_pControl->GetOptions().IsLockSet && !m_pWordDoc->IsEditLocked() && state.canProtect);
+    command.SetCheck(state.isProtected);
 }

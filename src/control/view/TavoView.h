@@ -511,6 +511,17 @@ private:
     void OnAutoshapesMenu();
     void OnLineColor();
     void OnFillColor();
+    void OnObjectFill();
+    void OnUpdateObjectFill(CCmdUI& command);
+    struct ProtectState
+    {
+        bool canProtect = false;
+        bool isProtected = false;
+    };
+    ProtectState GetProtectState() const;
+    static bool IsProtectableFrame(const CFrame& frame);
+    void OnObjectProtect();
+    void OnUpdateObjectProtect(CCmdUI& command);
 
     // ---- Notes, headers and footers, navigation, the HTML source and Exit ----
 
@@ -541,6 +552,11 @@ private:
     void OnUpdateGoBackOrForward(CCmdUI& command);
     void OnEditHtmlSource();
     void OnAppExit();
+    void OnInsertPicture(UINT commandId);
+    void OnFileFtpOpen();
+    void OnFileFtpSave();
+    void OnInsertBookmark();
+    void OnHelpAbout();
 
     // ---- Attachments ----
 
