@@ -6,6 +6,7 @@
 #include "document/TavoWordDoc.h"
 #include "drawing/ObjectProps.h"
 #include "drawing/dialogs/DlgFill.h"
+#include "drawing/dialogs/DlgModifyFrames.h"
 #include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
@@ -14,8 +15,10 @@
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FramePlacement.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/FrameIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableEditor.h"
@@ -24,6 +27,8 @@
 
 namespace
 {
+constexpr UINT kMenuSeparator = 0;
+
 // The drawing tools follow one another from the first command on.
 constexpr int kFirstDrawToolNumber = static_cast<int>(ToolMode::Line);
 
@@ -343,4 +348,68 @@ void CTavoView::OnUpdateObjectProtect(CCmdUI& command)
     const ProtectState state = GetProtectState();
     command.Enable(m_pControl->GetOptions().IsLockSet && !m_pWordDoc->IsEditLocked() && state.canProtect);
     command.SetCheck(state.isProtected);
+}
+
+void CTavoView::OnObjectModify()
+{
+    CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    if (selection.IsEmpty())
+        return;
+    if (std::ranges::any_of(selection, [](const CFrame* frame) { return frame->IsProtected(); }))
+        return;
+    const CScopeGuard takeFocus([this] { SetFocus(); });
+    const bool hasTable = std::ranges::any_of(selection, [](const CFrame* frame) { return frame->IsTable(); });
+    CFramePlacement placement = selection.GetObjectProperties(*m_pWordDoc);
+    std::optional<CObjectProps> old;
+    CObjectProps edited;
+    if (!hasTable)
+    {
+        old = selection.GetProperties();
+        edited.CopyFrom(*old);
+    }
+    const bool textBox = selection.GetHeadFrame()->IsTextBox();
+    CDlgModifyFrames dialog(placement, {.props = old ? &edited : nullptr, .textBoxPage = textBox}, *this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    StopAnimations();
+    if (!g_bProtectUndo)
+        m_pEngine->GetUndoManager().RecordObjectProperties(*m_pWordDoc, selection);
+    InvalidateFrames(*m_pWordDoc, selection);
+    if (old)
+        selection.ApplyProperties(edited, &*old);
+    selection.ApplyObjectProperties(*m_pWordDoc, placement);
+    RelayoutAroundObjects(*m_pWordDoc, selection);
+    InvalidateFrames(*m_pWordDoc, selection);
+    m_pWordDoc->SetModifiedFlag(true);
+}
+
+void CTavoView::OnUpdateObjectModify(CCmdUI& command)
+{
+    const CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    command.Enable(!m_pWordDoc->IsEditLocked() &&
+                   !std::ranges::any_of(selection, [](const CFrame* frame) { return frame->IsProtected(); }));
+}
+
+void CTavoView::OnDrawMenu()
+{
+    // The Draw menu gathers the object items of the main menu, under the same names.
+    const CRect button = m_pFrame->GetCommandButtonRect(ID_DRAW_MENU);
+    const CMenuHandle main = m_pFrame->GetMainMenu();
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    const auto addItem = [&](UINT id) {
+        if (id == kMenuSeparator)
+            menu.AppendMenu(MF_SEPARATOR);
+        else if (main.HasItem(id))
+            menu.AppendMenu(MF_STRING, id, main.GetMenuString(id));
+    };
+    for (const UINT id : std::initializer_list<UINT>{
+             ID_OBJECT_BRING_FORWARD, ID_OBJECT_SEND_BACKWARD, ID_OBJECT_BRING_TO_FRONT, ID_OBJECT_SEND_TO_BACK,
+             kMenuSeparator, ID_WRAP_TOP_AND_BOTTOM, ID_WRAP_IN_FRONT_OF_TEXT, ID_WRAP_BEHIND_TEXT, ID_WRAP_SQUARE,
+             kMenuSeparator, ID_OBJECT_ALIGN, ID_OBJECT_SIZE, ID_OBJECT_MIRROR, ID_OBJECT_FLIP, kMenuSeparator,
+             ID_OBJECT_MODIFY})
+        addItem(id);
+    menu.UpdateItems(*this);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, {button.left, button.top}, *m_pFrame);
 }

@@ -521,6 +521,9 @@ private:
     ProtectState GetProtectState() const;
     static bool IsProtectableFrame(const CFrame& frame);
     void OnObjectProtect();
+    void OnObjectModify();
+    void OnUpdateObjectModify(CCmdUI& command);
+    void OnDrawMenu();
     void OnUpdateObjectProtect(CCmdUI& command);
 
     // ---- Notes, headers and footers, navigation, the HTML source and Exit ----
