@@ -213,7 +213,7 @@ TEST_F(FrameTest, HidingABoxMovesTheOthersUp)
     EXPECT_FALSE(frame.ShowBarButton(ID_EDIT_GO_TO, false));
 }
 
-TEST_F(FrameTest, DISABLED_LeavingPrintPreviewBringsBackTheSameBars)
+TEST_F(FrameTest, LeavingPrintPreviewBringsBackTheSameBars)
 {
     editor.Command(ID_VIEW_STATUS_BAR);
     editor.Command(ID_VIEW_FORMAT_BAR);
@@ -243,7 +243,7 @@ TEST_F(FrameTest, TheArrowKeysGoRoundTheMenus)
     EXPECT_FALSE(frame.IsBarVisible(FrameBar::Status));
 }
 
-TEST_F(FrameTest, DISABLED_TheHostCanCancelOneCommand)
+TEST_F(FrameTest, TheHostCanCancelOneCommand)
 {
     bool cancel = true;
     editor.OnEvent(L"MenuSelect", [&](const RecordedEvent&) {

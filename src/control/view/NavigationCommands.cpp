@@ -24,7 +24,12 @@
 
 int CTavoView::GetCurrentPageNumber() const
 {
-    return m_pEngine->GetCurrentPageIndex() + 1;
+    return m_pEngine->GetCurrentPageIndex();
+}
+
+void CTavoView::ToggleWebLayout()
+{
+    OnViewWebLayout();
 }
 
 void CTavoView::OnUpdateUnlockedNotWeb(CCmdUI& command)
