@@ -4,19 +4,24 @@
 #include "control/view/TavoView.h"
 #include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/DrawDefaults.h"
 #include "drawing/ObjectProps.h"
 #include "drawing/dialogs/DlgFill.h"
 #include "drawing/dialogs/DlgModifyFrames.h"
+#include "drawing/style/LineStyle.h"
 #include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
+#include "engine/EditState.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/Menu.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/FramePlacement.h"
 #include "model/frame/FramePtrList.h"
+#include "model/frame/PictureFrame.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FrameIds.h"
 #include "tables/Table.h"
@@ -412,4 +417,57 @@ void CTavoView::OnDrawMenu()
         addItem(id);
     menu.UpdateItems(*this);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, {button.left, button.top}, *m_pFrame);
+}
+
+void CTavoView::StartAnimations()
+{
+    for (CFrame& frame : m_pWordDoc->GetActiveFloatingFrames())
+    {
+        CPictureFrame* picture = frame.AsPicture();
+        if (picture && picture->CanAnimate(*m_pWordDoc))
+            picture->StartAnimation(*this);
+    }
+}
+
+void CTavoView::StopAnimations()
+{
+    for (CFrame& frame : m_pWordDoc->GetActiveFloatingFrames())
+    {
+        if (CPictureFrame* picture = frame.AsPicture(); picture && picture->StopAnimation(*this))
+            InvalidateFrame(*m_pWordDoc, frame);
+    }
+}
+
+void CTavoView::PrintOrPreview(bool preview)
+{
+    if (preview)
+        OnFilePrintPreview();
+    else
+        OnFilePrint();
+}
+
+bool CTavoView::HasObjectOrCellSelection() const
+{
+    return !m_pWordDoc->GetSelectedFrames().IsEmpty() || m_pEngine->GetTableEditor().IsCellSelectionMode();
+}
+
+void CTavoView::ApplyLineColour(COLORREF colour)
+{
+    if (m_pEngine->GetSubMode() == ObjectSubMode::TablePen)
+        g_crTablePenColour = colour;
+    else if (HasObjectOrCellSelection())
+        m_pWordDoc->GetSelectedFrames().ArrangeFrames(*m_pWordDoc, ArrangeKind::LineColor, static_cast<int>(colour));
+    else
+        m_pWordDoc->GetDrawDefaults().GetLine().SetColor(colour);
+}
+
+void CTavoView::ApplyFillColour(COLORREF colour)
+{
+    if (HasObjectOrCellSelection())
+    {
+        m_pWordDoc->GetSelectedFrames().ArrangeFrames(*m_pWordDoc, ArrangeKind::FillColor, static_cast<int>(colour));
+        return;
+    }
+    m_pWordDoc->GetDrawDefaults().SetFillColor(colour);
+    m_pEngine->SetTextColor(colour, ColorTarget::Background);
 }

@@ -524,6 +524,7 @@ private:
     void OnObjectModify();
     void OnUpdateObjectModify(CCmdUI& command);
     void OnDrawMenu();
+    bool HasObjectOrCellSelection() const;
     void OnUpdateObjectProtect(CCmdUI& command);
 
     // ---- Notes, headers and footers, navigation, the HTML source and Exit ----
