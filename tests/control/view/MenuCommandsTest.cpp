@@ -103,3 +103,19 @@ TEST_F(ViewMenuCommandsTest, TheTablePenAndEraserSwitchEachOther)
     EXPECT_EQ(engine.GetSubMode(), ObjectSubMode::None);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ViewMenuCommandsTest, TheHeaderFooterSheetCancelledChangesNothing)
+{
+    editor.Type(L"abc");
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_INSERT_HEADER_FOOTER));
+    dialogs.Answer(IDCANCEL);
+    editor.Command(ID_INSERT_HEADER_FOOTER);
+    EXPECT_FALSE(doc.IsModified());
+    editor.Command(ID_VIEW_WEB_LAYOUT);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_INSERT_HEADER_FOOTER));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_INSERT_PAGE_NUMBER));
+}
+} // namespace
