@@ -232,11 +232,14 @@ bool HitTestSegment(CPoint from, CPoint to, CPoint point, int tolerance)
     return bounds.PtInRect(foot) && std::trunc(GetDistance(point, foot)) <= tolerance;
 }
 
+// A point whose foot falls beyond both segments at a vertex (outside a bend, or by rounding of the foot) is nearest
+// to the vertex itself, so the vertices are tested too.
 bool HitTestPathOutline(std::span<const CPoint> path, CPoint point, int tolerance)
 {
     for (size_t index = 0; index < path.size(); ++index)
     {
-        if (HitTestSegment(path[index], path[(index + 1) % path.size()], point, tolerance))
+        if (HitTestSegment(path[index], path[(index + 1) % path.size()], point, tolerance) ||
+            std::trunc(GetDistance(point, path[index])) <= tolerance)
             return true;
     }
     return false;

@@ -95,51 +95,72 @@ private:
 CRowHeightFixer::CRowHeightFixer(CTavoWordDoc& doc, CTableCell& cell) : CRowHeightFixer(doc, cell, {}) {}
 
 CRowHeightFixer::CRowHeightFixer(CTavoWordDoc& doc, CTableCell& cell, std::vector<CTableCell*> cells)
-    : m_doc(doc), m_cell(cell), m_table(*cell.GetTable()), m_cells(std::move(cells))
+    : m_doc(doc), m_cells(std::move(cells))
 {
+    m_cell = &cell;
+    m_table = cell.GetTable();
+}
+
+void CRowHeightFixer::SetCell(CTableCell& cell)
+{
+    m_cell = &cell;
+    m_table = cell.GetTable();
+    m_cells.clear();
+}
+
+std::optional<CCellPos> CRowHeightFixer::FindCellPosition() const
+{
+    int rowIndex = 0;
+    for (const CTableRow& row : m_table->Rows())
+    {
+        if (const int index = row.IndexOfCell(*m_cell); index >= 0)
+            return CCellPos{rowIndex, index};
+        ++rowIndex;
+    }
+    return std::nullopt;
 }
 
 const std::vector<CTableCell*>& CRowHeightFixer::GetCells()
 {
     if (m_cells.empty())
-        m_cells = CollectCellsAtLine(m_table, m_cell.GetBottom());
+        m_cells = CollectCellsAtLine(*m_table, m_cell->GetBottom());
     return m_cells;
 }
 
 std::optional<int> CRowHeightFixer::ComputeGrowth()
 {
-    const CPage* page = m_table.GetPage();
-    if (!page || m_cell.GetFrame().IsProtected() || !m_table.FollowsContent(m_cell))
+    const CPage* page = m_table->GetPage();
+    if (!page || m_cell->GetFrame().IsProtected() || !m_table->FollowsContent(*m_cell))
         return 0;
-    const int growth = MeasureCellHeight(m_doc, m_cell).value_or(0) - m_cell.GetHeight();
+    const int growth = MeasureCellHeight(m_doc, *m_cell).value_or(0) - m_cell->GetHeight();
     if (growth <= 0)
         return std::nullopt;
-    const int room = std::max<int>(0, page->GetPaperHeight() - m_table.GetFrameRect().bottom);
+    const int room = std::max<int>(0, page->GetPaperHeight() - m_table->GetFrameRect().bottom);
     if (growth > room)
-        ReflowFrameLines(m_doc, m_cell.GetFrame());
+        ReflowFrameLines(m_doc, m_cell->GetFrame());
     return std::min(growth, room);
 }
 
 CRowHeightFixer::Slack CRowHeightFixer::ComputeSlack(Cause cause)
 {
-    const int y = m_cell.GetBottom();
-    int slack = GetSpareHeight(m_doc, m_cell, cause);
+    const int y = m_cell->GetBottom();
+    int slack = GetSpareHeight(m_doc, *m_cell, cause);
     if (slack <= 0)
         return {};
 
-    int lastRowTop = m_cell.GetTop();
+    int lastRowTop = m_cell->GetTop();
     for (const CTableCell* cell : GetCells())
     {
         if (cell->GetTop() < y)
             lastRowTop = std::max(lastRowTop, cell->GetTop());
     }
-    if (cause == Cause::Text && lastRowTop > m_cell.GetTop() && lastRowTop >= y - slack)
+    if (cause == Cause::Text && lastRowTop > m_cell->GetTop() && lastRowTop >= y - slack)
         slack = y - lastRowTop - kMinSpannedRowHeight;
 
     int lineSlack = slack;
     for (CTableCell* cell : GetCells())
     {
-        if (cell == &m_cell || cell->GetTop() >= y || lineSlack <= 0)
+        if (cell == m_cell || cell->GetTop() >= y || lineSlack <= 0)
             continue;
         const int spare =
             cell->GetFrame().IsVertical() ? cell->GetHeight() - kMinCellHeight : GetSpareHeight(m_doc, *cell, cause);
@@ -153,27 +174,27 @@ CRowHeightFixer::Slack CRowHeightFixer::ComputeSlack(Cause cause)
 
 CRowHeightFixer::Slack CRowHeightFixer::ComputeShrink()
 {
-    return m_cell.GetFrame().IsProtected() || !m_table.FollowsContent(m_cell) ? Slack() : ComputeSlack();
+    return m_cell->GetFrame().IsProtected() || !m_table->FollowsContent(*m_cell) ? Slack() : ComputeSlack();
 }
 
 void CRowHeightFixer::Apply(const Change& change)
 {
     if (change.delta != 0)
-        MoveRowLine(m_cell.GetBottom(), change.delta);
+        MoveRowLine(m_cell->GetBottom(), change.delta);
     if (change.lineShift > 0)
-        ShiftRowLine(m_cell.GetBottom(), change.lineShift);
+        ShiftRowLine(m_cell->GetBottom(), change.lineShift);
     if (change.setHeights)
-        StoreSetHeights(m_cell.GetBottom());
+        StoreSetHeights(m_cell->GetBottom());
 }
 
 bool CRowHeightFixer::FitTo(int neededHeight)
 {
-    const int height = m_cell.GetHeight();
+    const int height = m_cell->GetHeight();
     if (neededHeight > height)
         Grow(neededHeight - height);
     else if (neededHeight < height)
         Shrink(ComputeSlack());
-    return m_cell.GetHeight() != height;
+    return m_cell->GetHeight() != height;
 }
 
 void CRowHeightFixer::MoveRowLine(int y, int delta)
@@ -190,7 +211,7 @@ void CRowHeightFixer::MoveRowLine(int y, int delta)
             RealignCell(m_doc, cell->GetFrame());
         }
     }
-    m_table.SetFrameBottom(m_table.GetFrameRect().bottom + delta);
+    m_table->SetFrameBottom(m_table->GetFrameRect().bottom + delta);
 }
 
 void CRowHeightFixer::ShiftRowLine(int y, int shift)
@@ -212,7 +233,7 @@ void CRowHeightFixer::ShiftRowLine(int y, int shift)
 
 void CRowHeightFixer::StoreSetHeights(int y)
 {
-    const CFrame* holder = m_table.IsInline() ? FindTableFrameAnchor(m_doc, m_table.GetFrame()).GetFrame() : nullptr;
+    const CFrame* holder = m_table->IsInline() ? FindTableFrameAnchor(m_doc, m_table->GetFrame()).GetFrame() : nullptr;
     const int limit = holder ? holder->GetHeight() : 0;
     for (CTableCell* cell : GetCells())
     {
@@ -233,7 +254,7 @@ void RealignCell(CTavoWordDoc& doc, CFrame& cellFrame, int dy)
         InvalidateFrame(doc, cellFrame);
 }
 
-void FitRowsToCells(CTavoWordDoc& doc, CTable& part, std::span<CTableCell* const> cells)
+void RelayoutCellFrames(CTavoWordDoc& doc, CTable& part, std::span<CTableCell* const> cells)
 {
     std::vector<std::pair<CTableCell*, int>> needs;
     bool anyDiffers = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/CellPos.h"
+
 class CFrame;
 class CTable;
 class CTableCell;
@@ -14,6 +16,11 @@ public:
     CRowHeightFixer(CTavoWordDoc& doc, CTableCell& cell);
     // Moves only the given cells, among which must be all that touch or cross the line.
     CRowHeightFixer(CTavoWordDoc& doc, CTableCell& cell, std::vector<CTableCell*> cells);
+
+    // Turns to another cell, of any table.
+    void SetCell(CTableCell& cell);
+    // The cell's row and its index in the row, within its part.
+    std::optional<CCellPos> FindCellPosition() const;
 
     // How far the line must move down for the cell's text, cut at the page's bottom; nothing when the cell is high
     // enough, 0 when it cannot grow.
@@ -54,8 +61,8 @@ private:
     void StoreSetHeights(int y);
 
     CTavoWordDoc& m_doc;
-    CTableCell& m_cell;
-    CTable& m_table;
+    CTableCell* m_cell = nullptr; // never null
+    CTable* m_table = nullptr;    // the cell's part
     std::vector<CTableCell*> m_cells;
 };
 
@@ -63,4 +70,4 @@ private:
 void RealignCell(CTavoWordDoc& doc, CFrame& cellFrame, int dy = 0);
 
 // Measures the cells, all of one part, and fits their rows to them in one pass down the part.
-void FitRowsToCells(CTavoWordDoc& doc, CTable& part, std::span<CTableCell* const> cells);
+void RelayoutCellFrames(CTavoWordDoc& doc, CTable& part, std::span<CTableCell* const> cells);

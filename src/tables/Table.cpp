@@ -110,6 +110,13 @@ RowList CTable::UnlinkRowsFrom(CTableRow* row)
     return rows;
 }
 
+RowList CTable::SetFirstRow(RowList rows)
+{
+    RowList taken = UnlinkRowsFrom(m_firstRow);
+    InsertRows(std::move(rows), nullptr);
+    return taken;
+}
+
 void CTable::RemoveEmptyRows()
 {
     for (CTableRow& row : Rows())

@@ -75,6 +75,8 @@ public:
     std::unique_ptr<CTableRow> UnlinkRow(CTableRow& row);
     // Takes out the row and all rows after it; nothing for null.
     RowList UnlinkRowsFrom(CTableRow* row);
+    // Makes these the part's rows, each pointing at this part, and gives back those it had.
+    RowList SetFirstRow(RowList rows);
     void RemoveEmptyRows();
     // Links the cell into the row that starts at its top, which is made when there is none.
     CTableCell& PlaceCell(std::unique_ptr<CTableCell> cell);

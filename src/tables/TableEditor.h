@@ -8,14 +8,18 @@
 #include "tables/editor/TableGrid.h"
 
 class CCaret;
+enum class BorderAttribute;
+class CCharCellArray;
 class CCellSelectionRecord;
 class CClipboardData;
 class CCmdEngine;
 class CDC;
 class CFrameList;
+class CTableEdit;
 class CObjectProps;
 struct CCellProps;
 struct CUndoMergeTable;
+struct SeparatedText;
 
 // A document's controller of tables: all table commands, keys and mouse actions go through it. It knows the current
 // table and the cell selection, and fits the rows to cells whose text changed. Row indexes count over all parts of a
@@ -70,7 +74,17 @@ public:
     CTableCell* GetCell(CCellPos position) const;
     // The first piece of the current table's cell with this piece key.
     CTableCell* FindCellByKey(int key) const;
+    // The index in its row, -1 outside one.
+    int GetCellIndex(const CTableCell& cell) const;
+    // The row index over all parts and the index in the row: {-1, -1} for a cell in no row, and in the second form
+    // {0, 0} for that and for no cell.
     CCellPos GetCellPosition(const CTableCell& cell) const;
+    CCellPos GetCellIndexPos(const CTableCell* cell) const;
+    // Cuts the part's rows before `row`, which is given back; the part's frame then ends at its top unless it was
+    // the first row.
+    CTableRow* DetachRowsFrom(CTable& part, CTableRow& row, RowList& detached) const;
+    // The piece key and bottom of every cell of the rows above the cell's (over all parts) that reaches its top.
+    std::vector<std::pair<int, int>> CollectSpanningCells(const CTableCell& cell) const;
     // The number of different left edges.
     int CountGridColumns(CTable& part) const;
     bool TableHasFormulas(CTable& part) const;
@@ -167,6 +181,10 @@ public:
     CTableCell* GetActiveCell() const { return m_activeCell; }
     bool IsCellSelected(const CFrame& cellFrame) const;
     TableSelectionType GetSelectionType() const;
+    // The tests behind the types of whole tables, rows and columns.
+    bool IsWholeTableSelected() const;
+    bool IsWholeRowsSelected() const;
+    bool IsWholeColumnsSelected() const;
     bool IsSelectionRectangular() const;
     // Whether a selected cell is protected or holds a locked input field.
     bool SelectionHasFlaggedContent() const;
@@ -235,6 +253,8 @@ public:
     NewTableSettings& GetNewTableSettings() { return m_newTable; }
     // Inserts the table of the settings at the caret, or lets the user draw it.
     void OnInsertTable();
+    // An inline table of the paragraph's width at the caret, with a new id; no column is narrower than the minimum.
+    bool InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags = {});
     // Gives the new table's frame. The text is not laid out.
     CFrame* InsertTable(TableInsertion& insertion);
     // The frame belongs to the page but is in no frame list yet.
@@ -277,6 +297,9 @@ public:
     // With undo.
     bool ApplyFill(const CObjectProps& edited, const CObjectProps& old);
     bool SetFillColor(COLORREF color);
+    // The toolbar's line type, width or colour, taken from the value, for all borders of the selected cells (and, for
+    // the colour, their diagonals).
+    bool SetBorderAttribute(BorderAttribute attribute, const CCellBorder& value);
     bool SetBorderType(LineType type);
     bool SetBorderWidth(int width);
     bool SetBorderColor(COLORREF color);
@@ -291,6 +314,9 @@ public:
 
     // Adds a floating table made of copies of the selected cells to the fragment's frames.
     bool CopySelectionAsTable(CFrameList& frames, CClipboardData& fragment);
+    // Copies of the selected cells, filled out to a rectangle, in page twips within `bounds`; null without a cell
+    // selection.
+    std::unique_ptr<CTable> BuildTableFromSelection(CRect& bounds, CClipboardData& fragment);
     // Fills the selected cells with the text of the block, repeated as often as needed. The block is left unchanged.
     bool PasteIntoCells(const CTable& block);
 
@@ -319,6 +345,16 @@ private:
     void DropZeroWidthCells();
 
     void BuildSelection(SelectionShape shape, CTableCell& anchor, CTableCell& active);
+    // A cut cell is selected by its first piece.
+    void SetSelectionAnchor(CTableCell& cell);
+    void SetSelectionEnd(CTableCell& cell);
+    // The block widened to whole columns or whole rows of the stacked table.
+    CRect SetColumnSelectionRect(const CRect& block) const;
+    CRect SetRowSelectionRect(const CRect& block) const;
+    // The selected cells with every piece of the cut ones.
+    std::vector<CTableCell*> ExtendSelectionToPieces() const;
+    // Leaves out the continuation pieces and the rows that are then empty.
+    static void DropSelectedPieces(CellRows& rows);
     void Select(SelectionShape shape, CTableCell& anchor, CTableCell& active);
     void UpdateSelectionHighlight(CDC* dc, SelectionShape shape, CTableCell& anchor, CTableCell& active);
     void InvertSelectedCells(CDC& dc, const std::unordered_set<const CTableCell*>& cells) const;
@@ -328,6 +364,22 @@ private:
     bool OnKeyInSelection(UINT key);
     bool OnKeyAtCaret(CTableCell& cell, UINT key);
     CTableCell* FindCellForKey(CTableCell& cell, UINT key) const;
+    // The neighbours that the keys move to, without leaving the table; null where the key leaves it. Each goes on
+    // from the cell's first piece.
+    enum class RowEnd
+    {
+        First,
+        Last,
+    };
+    CTableCell* MoveToPrevCell(CTableCell& cell) const;
+    CTableCell* MoveToNextCell(CTableCell& cell) const;
+    CTableCell* MoveToCellAbove(CTableCell& cell) const;
+    CTableCell* MoveToCellBelow(CTableCell& cell) const;
+    // Null when that is the cell itself.
+    CTableCell* MoveToRowStart(CTableCell& cell, RowEnd end) const;
+    CTableCell* MoveToColumnTop(CTableCell& cell, RowEnd end) const;
+    // Whether the table has a cell, row or part in the key's direction.
+    bool CanMoveFromCell(CTableCell& cell, UINT key) const;
     void PlaceCaret(const CTextPos& position);
     bool LeaveTableByKey(CTableCell& cell, UINT key);
 
@@ -335,7 +387,11 @@ private:
     CFrame* FindTableUnderPoint(const CPage& page, CPoint client) const;
     BorderMove ChooseColumnMove(const CTableCell& cell, UINT keys) const;
     bool IsOnSelectedCellEdge(const CTableCell& cell) const;
+    // Without a shape the drag begins in the cell's text; else it selects from the cell. Ending tells whether a drag
+    // was on.
+    void BeginCellDrag(CDC& dc, CTableCell& cell, std::optional<SelectionShape> shape);
     bool ExtendCellDrag(CDC& dc, CPoint point);
+    bool EndCellDrag();
     void TrackBorderAt(CDC& dc, CPoint point);
 
     void DrawBorderTracker(CDC* dc) const;
@@ -344,8 +400,21 @@ private:
     bool MoveColumnBorder(CTableCell& cell, BorderMove move, int change);
     bool CanGrowRow(const CTableCell& cell, int growth) const;
     bool SizeToExtreme(const int& (*choose)(const int&, const int&));
+    bool DistributeSelection(const CellRows& rows, Flags<DistributeAxis> axes);
+    // Take out exactly the band; a cell that reaches beyond it keeps its text and shrinks by the overlap.
+    static void DeleteSelectedRows(CTableEdit& edit, const CRect& band);
+    // The first cell takes the text of the others and their place; it is returned.
+    static CTableCell& MergeSelectedCells(CTableEdit& edit, std::span<CTableCell* const> cells, const CRect& block);
+    static void DeleteSelectedColumns(CTableEdit& edit, const CRect& band);
 
+    // An inline table in the text at the caret, which is then put into its first cell.
+    bool InsertInlineTable(const NewTableSettings& settings);
     bool PasteTextForTable();
+    // Inserts the text at the caret and selects it.
+    bool InsertTextLines(const CString& text);
+    // The cells' text cut into rows and columns; nothing when it makes no table.
+    std::optional<SeparatedText> MeasureTextForTable(TableSeparator separator, TableTextSource source,
+                                                     const CCharCellArray& cells, const CLine& firstLine) const;
     bool ConvertSelectionToTable(TableSeparator separator, TableTextSource source);
 
     inline static CTableEditor* s_first = nullptr; // of all editors in the process

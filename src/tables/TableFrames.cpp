@@ -228,6 +228,13 @@ bool CopyTableContent(CFrame& target, const CFrame& source)
     return true;
 }
 
+std::optional<bool> IsFloatingTable(const CTable* table)
+{
+    if (!table || !table->HasFrame())
+        return std::nullopt;
+    return !table->IsInline();
+}
+
 CFrame* GetTableFrameOfCell(const CTableCell* cell)
 {
     return cell ? cell->GetTableFrame() : nullptr;

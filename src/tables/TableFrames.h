@@ -50,6 +50,8 @@ bool CopyTableContent(CFrame& target, const CFrame& source);
 
 // ---- Finding. Null where there is none.
 
+// True for a floating table, false for one in the text, nothing without a table or its frame.
+std::optional<bool> IsFloatingTable(const CTable* table);
 CFrame* GetTableFrameOfCell(const CTableCell* cell);
 // The part that the cell at an index of the line anchors.
 CTable* GetTableAt(CTavoWordDoc& doc, const CLine& line, int index);

@@ -103,6 +103,27 @@ CTableCell* CTableRow::FindCellAtX(const CTableCell& other) const
     return nullptr;
 }
 
+CTableCell* CTableRow::FindCellWithSameColumn(const CTableCell& other) const
+{
+    const CRect wanted = other.GetRectInTable();
+    for (CTableCell& cell : Cells())
+    {
+        if (const CRect rect = cell.GetRectInTable(); rect.left == wanted.left && rect.right == wanted.right)
+            return &cell;
+    }
+    return nullptr;
+}
+
+CellList CTableRow::SetFirstCell(CellList cells)
+{
+    CellList taken;
+    while (m_firstCell)
+        taken.push_back(UnlinkCell(*m_firstCell));
+    for (std::unique_ptr<CTableCell>& cell : cells)
+        AppendCell(std::move(cell));
+    return taken;
+}
+
 std::vector<CTableCell*> CTableRow::CollectSplitPieces() const
 {
     std::vector<CTableCell*> pieces;

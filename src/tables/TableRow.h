@@ -3,6 +3,9 @@
 #include "tables/LinkedRange.h"
 #include "tables/TableCell.h"
 
+// Cells that are in no row, in order.
+using CellList = std::vector<std::unique_ptr<CTableCell>>;
+
 // The cells that start at one height, left to right. A cell taller than the others spans the rows below.
 class CTableRow
 {
@@ -36,6 +39,8 @@ public:
     CTableCell& InsertCellByX(std::unique_ptr<CTableCell> cell);
     std::unique_ptr<CTableCell> UnlinkCell(CTableCell& cell);
     void DeleteCells();
+    // Makes these the row's cells, in order, and gives back those it had.
+    CellList SetFirstCell(CellList cells);
 
     // The smallest top and the smallest height of the cells, which are the row's own; 0 for a row without cells.
     int GetTop() const;
@@ -43,6 +48,8 @@ public:
 
     // The other cell may be of any part of the table: sides are compared from the parts' left edges.
     CTableCell* FindCellAtX(const CTableCell& other) const;
+    // The cell whose left and right sides both equal the other's.
+    CTableCell* FindCellWithSameColumn(const CTableCell& other) const;
     // The row's continuation pieces.
     std::vector<CTableCell*> CollectSplitPieces() const;
     // The row's piece of the cut cell with this piece key.

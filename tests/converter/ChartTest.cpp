@@ -4,6 +4,9 @@
 #include "converter/charts/model/ElementStyle.h"
 #include "converter/shapes/TextMeasurer.h"
 #include "converter/workbook/Workbook.h"
+#include "framework/core/File.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/codecs/Png.h"
 
 #include <gmock/gmock.h>
 
@@ -35,8 +38,9 @@ void AddColumnGroup(CWorkbookBuilder& book)
     book.Record(Bar, 0, 150, 0);
 }
 
-// A sheet with the columns from B2 on and a chart that has a series for each, then a second sheet.
-ByteVector MakeChartBook(const Columns& columns, const AddRecords& addGroups)
+// A sheet with the columns from B2 on and a chart that has a series for each, then a second sheet. The last series
+// may go to another chart group.
+ByteVector MakeChartBook(const Columns& columns, const AddRecords& addGroups, int lastSeriesGroup = 0)
 {
     CWorkbookBuilder book;
     book.Record(BiffRecord::SupportingBook, 2, 0x0401).Record(BiffRecord::ExternSheet, 1, 0, 0, 0).Sheet("One");
@@ -53,8 +57,8 @@ ByteVector MakeChartBook(const Columns& columns, const AddRecords& addGroups)
         book.Record(Series).Record(SeriesText, 0, uint8_t{1}, uint8_t{0}, static_cast<uint8_t>('A' + index));
         for (const auto slot : {CSeriesDataLink::Values, CSeriesDataLink::BubbleSizes})
             AddReference(book, slot, index + 1, static_cast<int>(values.size()));
-        book.Record(DataFormat, kWholeSeries, index, index).Record(End).Record(SeriesToChartGroup, 0);
-        ++index;
+        book.Record(DataFormat, kWholeSeries, index, index).Record(End);
+        book.Record(SeriesToChartGroup, std::cmp_equal(++index, columns.size()) ? lastSeriesGroup : 0);
     }
     addGroups(book);
     return book.Record(BiffRecord::Eof).Sheet("Two").Text(0, 0, L"next").GetFile();
@@ -92,6 +96,19 @@ public:
                 heights.push_back(height);
         }
         return heights;
+    }
+
+    // For a look at the drawing: with CHART_PICTURES naming a folder, saves it there as a PNG file.
+    void SavePicture(const CString& name) const
+    {
+        wchar_t folder[MAX_PATH];
+        if (!GetEnvironmentVariableW(L"CHART_PICTURES", folder, MAX_PATH))
+            return;
+        CDib dib(kSize, 24);
+        GetDIBits(m_dc, static_cast<HBITMAP>(GetCurrentObject(m_dc, OBJ_BITMAP)), 0, kSize.cy, dib.GetBits(),
+                  dib.GetInfo(), DIB_RGB_COLORS);
+        const CDecodedPicture picture = dib.Detach();
+        EXPECT_TRUE(WriteFileBytes(CString(folder) + L"\\" + name + L".png", DibToPngMemory(picture.Get())));
     }
 
 private:
@@ -144,6 +161,7 @@ TEST(Charts, APieRunsClockwiseFromTwelveAndShowsPercentages)
         book.Record(ChartFormat, ByteVector(16), 1, 0).Record(ChartRecord::Pie, 0, 0, 0);
         book.Record(DataFormat, 0, 0, 0xFFFD).Record(AttachedLabel, 2).Record(End);
     }));
+    chart.SavePicture(L"pie");
     EXPECT_EQ(chart.GetPixel(310, 100), kSeriesColors[0]);
     EXPECT_EQ(chart.GetPixel(290, 100), kSeriesColors[1]);
     EXPECT_EQ(chart.GetPixel(400, 210), kSeriesColors[1]);
@@ -153,19 +171,31 @@ TEST(Charts, APieRunsClockwiseFromTwelveAndShowsPercentages)
 
 TEST(Charts, EveryTypePaintsEachSeriesAndSurvivesZerosAndNoRoom)
 {
-    const std::pair<ChartType, AddRecords> kTypes[] = {
+    struct TypeCase
+    {
+        ChartType type;
+        AddRecords addGroups;
+        int lastSeriesGroup = 0;
+    };
+    const TypeCase kTypes[] = {
         {ChartType::Bar, [](auto& book) { book.Record(Bar, -100, 150, 7); }},
         {ChartType::Line, [](auto& book) { book.Record(Line, 0).Record(ChartLine, 1).Record(DropBar, 150); }},
         {ChartType::Area, [](auto& book) { book.Record(Area, 1); }},
-        {ChartType::Combination, [](auto& book) { book.Record(Bar, 0, 0, 1).Record(AxisParent, 1).Record(Line, 0); }},
+        {ChartType::Combination,
+         [](auto& book) {
+             book.Record(AxisParent, 0).Record(ChartFormat, ByteVector(16), 0, 0).Record(Bar, 0, 0, 1);
+             book.Record(AxisParent, 1).Record(ChartFormat, ByteVector(16), 0, 1).Record(Line, 0);
+         },
+         1},
         {ChartType::Doughnut, [](auto& book) { book.Record(ChartRecord::Pie, 0, 50, 2); }},
         {ChartType::Scatter, [](auto& book) { book.Record(Scatter, 100, 1, 0); }},
         {ChartType::Bubble, [](auto& book) { book.Record(Scatter, 100, 1, 1); }}};
-    for (const auto& [type, addGroup] : kTypes)
+    for (const auto& [type, addGroup, lastSeriesGroup] : kTypes)
     {
         SCOPED_TRACE(static_cast<int>(type));
-        const CDrawnChart chart(MakeChartBook(kSales, addGroup));
+        const CDrawnChart chart(MakeChartBook(kSales, addGroup, lastSeriesGroup));
         EXPECT_EQ(chart.GetModel().GetChartType(), type);
+        chart.SavePicture(CString::Formatted(L"chart-%d", static_cast<int>(type)));
         for (const COLORREF color : kSeriesColors)
             EXPECT_FALSE(chart.MeasureBars(color).empty());
         CDrawnChart(MakeChartBook({{0, 0}, {0, 0}}, addGroup));

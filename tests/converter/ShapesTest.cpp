@@ -6,6 +6,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "imaging/codecs/Compression.h"
+#include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Png.h"
 #include "imaging/tools/DibDrawing.h"
 
@@ -127,31 +128,88 @@ TEST(SheetShapes, EveryTypeConvertsAlsoWithoutASize)
     EXPECT_THAT(Convert(book), HasSubstr("o:spt=\"188\""));
 }
 
+namespace
+{
+// The colour in the middle of the one picture that the page refers to; the picture file is removed.
+COLORREF ReadPictureOf(const std::string& page)
+{
+    const CString html = FromUtf8(page);
+    const CString rest = html.Mid(html.Find(L"file:///") + 8), path = rest.Left(rest.Find(L'"'));
+    const DecodeResult decoded = DecodePictureBytes(ReadFileBytes(path).value());
+    DeleteFileW(path.c_str());
+    EXPECT_EQ(decoded.transparent, kNoTransparency);
+    return decoded.picture ? ToColorRef(CDib(decoded.picture.Get()).GetColour(4, 4)) : CLR_INVALID;
+}
+
+CDecodedPicture MakeSolidPicture(COLORREF color)
+{
+    CDib dib({8, 8}, 24);
+    for (int i = 0; i < 64; ++i)
+        dib.SetColour(i % 8, i / 8, MakeQuad(GetRValue(color), GetGValue(color), GetBValue(color)));
+    return dib.Detach();
+}
+
+ByteVector MakeJpeg(COLORREF color)
+{
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"jpg", 0, path);
+    EXPECT_TRUE(SaveDibAsJpeg(path, MakeSolidPicture(color).Get()));
+    ByteVector bytes = ReadFileBytes(path).value_or(ByteVector());
+    DeleteFileW(path);
+    return bytes;
+}
+
+void ExpectNearColor(COLORREF found, COLORREF expected)
+{
+    constexpr int kTolerance = 3;
+    EXPECT_NEAR(GetRValue(found), GetRValue(expected), kTolerance);
+    EXPECT_NEAR(GetGValue(found), GetGValue(expected), kTolerance);
+    EXPECT_NEAR(GetBValue(found), GetBValue(expected), kTolerance);
+}
+} // namespace
+
 TEST(SheetShapes, PicturesBecomeFilesWithNothingTransparent)
 {
-    CDib red({8, 8}, 24);
-    for (int i = 0; i < 64; ++i)
-        red.SetColour(i % 8, i / 8, MakeQuad(255, 0, 0));
-    const CDecodedPicture bitmap = red.Detach();
+    const CDecodedPicture red = MakeSolidPicture(RGB(255, 0, 0));
     const std::tuple<int, ByteVector, COLORREF> cases[] = {
         {0x6E0, WithTag(DibToPngMemory(CDib({8, 8}, 8).Detach().Get())), RGB(0, 0, 0)},
-        {0x7A8, WithTag(CGlobalLock(bitmap.Get()).GetBytes()), RGB(255, 0, 0)},
+        {0x46A, WithTag(MakeJpeg(RGB(0, 128, 255))), RGB(0, 128, 255)},
+        {0x7A8, WithTag(CGlobalLock(red.Get()).GetBytes()), RGB(255, 0, 0)},
         {0x3D4, MakeCompressedMetafile(RGB(0, 0, 255)), RGB(0, 0, 255)},
     };
     for (const auto& [kind, payload, color] : cases)
     {
+        SCOPED_TRACE(kind);
         CWorkbookBuilder book;
         AddPictures(book, {{kind, payload}});
         AddShape(book.Sheet("One"), TestShape{.type = 75, .properties = {{kPicture, 1}}}.GetRecords());
-        const CString html = FromUtf8(Convert(book));
-        const CString rest = html.Mid(html.Find(L"file:///") + 8), path = rest.Left(rest.Find(L'"'));
-        const DecodeResult decoded = DecodePictureBytes(ReadFileBytes(path).value());
-        DeleteFileW(path.c_str());
-        const COLORREF found = ToColorRef(CDib(decoded.picture.Get()).GetColour(4, 4));
-        EXPECT_NEAR(GetRValue(found), GetRValue(color), 3);
-        EXPECT_NEAR(GetBValue(found), GetBValue(color), 3);
-        EXPECT_EQ(decoded.transparent, kNoTransparency);
+        ExpectNearColor(ReadPictureOf(Convert(book)), color);
     }
+}
+
+// An old workbook keeps the bitmap in the record after the picture's own, with a core header and no file header.
+TEST(SheetShapes, APictureOfAnOldWorkbookBecomesAFile)
+{
+    constexpr int kPictureObject = 8, kBitmapFormat = 9, kWindows = 1;
+    constexpr uint16_t kSide = 8, kCoreHeaderSize = 12, kPlanes = 1, kBitCount = 24;
+    CByteWriter bitmap;
+    for (const uint16_t field : {kCoreHeaderSize, uint16_t{0}, kSide, kSide, kPlanes, kBitCount})
+        bitmap.WriteU16(field);
+    for (int row = 0; row < kSide; ++row)
+        for (int column = 0; column < kSide; ++column)
+            bitmap.WriteBytes(ByteVector{0x40, 0xC0, 0x20}); // blue, green, red
+    const ByteVector bytes = bitmap.TakeBytes();
+
+    CWorkbookBuilder book(BiffVersion::Biff5);
+    book.Sheet("One")
+        .Record(BiffRecord::Obj, 1u, kPictureObject, 1, 0, 1, 0, 1, 0, 2, 256, 3, 199, ByteVector(8),
+                ByteVector{8, 9, 0, 1, 8, 0, 0, 1}, 0)
+        .Record(BiffRecord::ImageData, kBitmapFormat, kWindows, static_cast<uint32_t>(bytes.size()), bytes)
+        .Text(5, 0, L"after");
+    const std::string html = Convert(book);
+    EXPECT_THAT(html, HasSubstr(">after<"));
+    ExpectNearColor(ReadPictureOf(html), RGB(0x20, 0xC0, 0x40));
 }
 
 TEST(SheetShapes, MembersFillTheirGroupWithoutALostPicture)

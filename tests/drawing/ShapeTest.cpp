@@ -16,12 +16,17 @@ std::vector<ShapeType> GetAllTypes()
     return types;
 }
 
-void Adjust(CShape& shape, std::initializer_list<int> values, const CRect& rect = kRect)
+void Adjust(CShape& shape, std::span<const int> values, const CRect& rect = kRect)
 {
     std::ranges::transform(values, shape.GetGeometry().GetAdjustValues().begin(), [](int value) {
         return ShapeAdjust{value, true};
     });
     shape.Update3D(rect);
+}
+
+void Adjust(CShape& shape, std::initializer_list<int> values, const CRect& rect = kRect)
+{
+    Adjust(shape, std::span(values.begin(), values.size()), rect);
 }
 
 std::unique_ptr<CShape> MakeSolid(ShapeType type, const CRect& rect)
@@ -75,13 +80,19 @@ TEST(ShapeTest, HolesStayEmptyAndSidesAreShaded)
 
 TEST(ShapeTest, AMirroredCalloutKeepsItsLookAndItsTextArea)
 {
-    for (const ShapeType type : {ShapeType::BorderCallout2, ShapeType::WedgeRectCallout, ShapeType::LeftBrace})
+    const std::vector<int> tipOutside = {-100, 5000};
+    const std::vector<int> ownType = {999, 0, 0, 0, 0, 0, 0, 0, 2000, 1000};
+    const std::pair<ShapeType, const std::vector<int>&> cases[] = {{ShapeType::BorderCallout2, tipOutside},
+                                                                   {ShapeType::WedgeRectCallout, tipOutside},
+                                                                   {ShapeType::LeftBrace, tipOutside},
+                                                                   {ShapeType::PointerBoxLeft, ownType}};
+    for (const auto& [type, adjust] : cases)
     {
         const std::unique_ptr<CShape> shape = CreateShape(type, kRect, {.vertical = true, .horizontal = true});
         shape->GetLine().SetArrows(ArrowType::Triangle, ArrowType::Notched);
-        Adjust(*shape, {-100, 5000});
+        Adjust(*shape, adjust);
         CCanvas first;
-        first.Draw(*shape);
+        EXPECT_FALSE(first.Draw(*shape).GetInkBounds().IsRectEmpty());
         for (int repaint = 0; repaint < 10; ++repaint)
             EXPECT_TRUE(CCanvas().Draw(*shape) == first);
 
@@ -109,6 +120,9 @@ TEST(ShapeTest, TheInteriorIsHitOnlyWhenAskedFor)
     EXPECT_TRUE(shape->HitTestPath({750, 750}, ShapeHitArea::FilledInterior, *frame));
     EXPECT_FALSE(shape->HitTestPath({750, 750}, ShapeHitArea::EdgesOnly, *frame));
     EXPECT_TRUE(shape->HitTestPath({400, 400}, ShapeHitArea::EdgesOnly, *frame));
+    // Beyond a corner, where the foot lies on neither side, the corner itself is near enough.
+    EXPECT_TRUE(shape->HitTestPath({750, -60}, ShapeHitArea::EdgesOnly, *frame));
+    EXPECT_FALSE(shape->HitTestPath({750, -130}, ShapeHitArea::EdgesOnly, *frame));
     EXPECT_FALSE(shape->HitTestPath({50, 50}, ShapeHitArea::FilledInterior, *frame));
 }
 

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "control/view/TavoView.h"
 #include "editsvc/clipboard/ClipboardData.h"
 #include "engine/pages/PageSetupValues.h"
 #include "model/page/Page.h"
@@ -81,4 +82,18 @@ TEST_F(PagesAndCopyTest, CopyingTakesTheSelectedTextAndNothingWithoutASelection)
     ASSERT_NE(drag, nullptr);
     EXPECT_TRUE(drag->isMove);
     EXPECT_FALSE(drag->HasTables());
+}
+
+TEST_F(HostedPagesAndCopyTest, APaperTypeSetsEveryPagesPaperAndWebLayoutToggles)
+{
+    PutParagraphs(3);
+    editor.GetView().ApplyPaperType(static_cast<int>(PaperKind::A3));
+    EXPECT_EQ(doc.GetBodyPages().GetPage(1)->GetPaperSize(), CSize(16838, 23811));
+    editor.GetView().ApplyPaperType(11); // a custom size has no paper to take
+    EXPECT_EQ(doc.GetBodyPages().GetPage(1)->GetPaperSize(), CSize(16838, 23811));
+
+    editor.GetView().ToggleWebLayout();
+    EXPECT_TRUE(doc.IsWebLayout());
+    editor.GetView().ToggleWebLayout();
+    EXPECT_FALSE(doc.IsWebLayout());
 }

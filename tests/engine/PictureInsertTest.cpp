@@ -1,6 +1,9 @@
 #include "EngineFixture.h"
 #include "control/view/TavoView.h"
+#include "engine/geometry/ScopedViewDC.h"
 #include "framework/gdi/DC.h"
+#include "layout/flow/Navigation.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/PageArray.h"
@@ -87,4 +90,87 @@ TEST_F(PictureInsertTest, ArrowsNudgeByAPixelAsOneUndoStepAndTheGridSnapsEdges)
     const CPage& page = *floating->GetPage();
     EXPECT_EQ(engine.SnapToGrid(page, {170, 169}), CPoint(226, 113));
     EXPECT_EQ(engine.SnapToGrid(page, {-5, 0}), CPoint(-5, 0));
+}
+
+TEST_F(PictureInsertTest, ARectangleDrawnSmallerThanFiftyTwipsGetsFiftyBySoMany)
+{
+    engine.SetToolMode(ToolMode::Rectangle);
+    CPage& page = *doc.GetActivePages().GetPage(1);
+    const CPoint from = engine.PageToClientPoint(page, {1130, 1130}); // on the 2 mm grid
+    const CWindow view = editor.GetViewWindow();
+    // The drag loop reads the moves and the release that are already waiting.
+    view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 1, from.y + 1));
+    view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x + 1, from.y + 1));
+    CObjectTracker tracker;
+    tracker.docPoint = from;
+    tracker.page = &page;
+    ASSERT_TRUE(engine.DrawingToolPress(tracker));
+    ASSERT_FALSE(doc.GetFloatingFrames().IsEmpty());
+    const CFrame& drawn = *doc.GetFloatingFrames().GetTail();
+    EXPECT_TRUE(drawn.Is(CFrameType::RoundRect));
+    EXPECT_EQ(drawn.GetRect().Size(), CSize(50, 50));
+    // Objects start on whole pixels.
+    EXPECT_EQ(drawn.GetRect().TopLeft(), engine.ClientToPagePoint(page, from));
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), &drawn);
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(doc.GetFloatingFrames().IsEmpty());
+
+    // Escape cancels the drag and draws nothing.
+    view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 40, from.y + 40));
+    view.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(engine.DrawingToolPress(tracker));
+    EXPECT_TRUE(doc.GetFloatingFrames().IsEmpty());
+}
+
+TEST_F(PictureInsertTest, DraggingACornerHandleWithAltToTwiceTheDistanceDoublesTheFrame)
+{
+    caret.Deactivate();
+    CFrame* frame = engine.InsertFrame(MakeEllipse(doc));
+    ASSERT_NE(frame, nullptr);
+    CPage& page = *frame->GetPage();
+    const CRect before = frame->GetRect();
+    const CRect client = engine.PageToClientRect(page, before);
+    const CPoint target = client.TopLeft() + CSize(2 * client.Width(), 2 * client.Height());
+
+    BYTE keys[256] = {};
+    ASSERT_TRUE(GetKeyboardState(keys));
+    BYTE withAlt[256];
+    std::copy(std::begin(keys), std::end(keys), withAlt);
+    withAlt[VK_MENU] = 0x80; // no snapping to the grid
+    SetKeyboardState(withAlt);
+    const CWindow view = editor.GetViewWindow();
+    view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(target.x, target.y));
+    view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(target.x, target.y));
+    CObjectTracker tracker;
+    tracker.page = &page;
+    tracker.frame = frame;
+    tracker.handle = static_cast<int>(FrameHandle::BottomRight);
+    tracker.docPoint = client.BottomRight();
+    const bool resized = engine.ResizeObject(*CScopedViewDC(engine), tracker);
+    SetKeyboardState(keys);
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(frame->GetRect().TopLeft(), before.TopLeft());
+    EXPECT_EQ(frame->GetRect().Size(), CSize(2 * before.Width(), 2 * before.Height()));
+    const int id = frame->GetId();
+    ASSERT_TRUE(Undo());
+    // Undo puts the saved copy of the frame in its place.
+    const CFrame* restored = doc.GetFloatingFrames().FindById(id);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetRect(), before);
+}
+
+TEST_F(PictureInsertTest, GoingToObjectsFollowsThePageOrder)
+{
+    caret.Deactivate();
+    CFrame* upper = engine.InsertFrame(MakeEllipse(doc), {.point = CPoint(2000, 2000)});
+    caret.Deactivate();
+    CFrame* lower = engine.InsertFrame(MakeEllipse(doc), {.point = CPoint(2000, 6000)});
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 1, 0, SearchDirection::Forward), upper);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 9, 0, SearchDirection::Forward), lower);
+    engine.SelectFrameAndShow(*upper);
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), upper);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 0, 0, SearchDirection::Forward), lower);
+    engine.SelectFrameAndShow(*lower);
+    EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 0, 0, SearchDirection::Backward), upper);
 }

@@ -152,3 +152,36 @@ TEST(Outline, OwnTypesNeedTheirAdjustValues)
         PointsOf(Build(ShapeType::FirstRoutedArrow, {500, 0, 0, 1000, 700, 300, 0, 300})),
         (std::vector<ShapePoint>{{500, 0}, {0, 300}, {300, 300}, {300, 1000}, {700, 1000}, {700, 300}, {1000, 300}}));
 }
+TEST(Outline, StatedNodes)
+{
+    using Points = std::vector<ShapePoint>;
+    const struct
+    {
+        ShapeType type;
+        std::vector<int32_t> adjust;
+        CSize size;
+        std::vector<size_t> slots;
+        Points expected;
+    } cases[] = {
+        // The first corner's arc box on a box twice as wide as high, and its angles.
+        {ShapeType::RoundRectangle, {}, {200, 100}, {0, 1, 2}, {{0, 0}, {166.67, 333.33}, {90, 180}}},
+        {ShapeType::Wave, {}, {1000, 1000}, {0}, {{0, 126}}},
+        {ShapeType::Star5Points,
+         {0, 300},
+         {1000, 1000},
+         {0, 2, 4, 6, 8},
+         {{976, 345}, {500, 0}, {24, 345}, {206, 905}, {794, 905}}},
+    };
+    for (const auto& test : cases)
+    {
+        CShapeGeometry geometry;
+        for (size_t index = 0; index < test.adjust.size(); ++index)
+            geometry.GetAdjustValues()[index] = {test.adjust[index], true};
+        geometry.BuildPath(test.type, test.size);
+        const Points points = PointsOf(geometry);
+        Points picked;
+        for (const size_t slot : test.slots)
+            picked.push_back(points.at(slot));
+        EXPECT_EQ(picked, test.expected) << static_cast<int>(test.type);
+    }
+}

@@ -19,6 +19,8 @@ constexpr UINT kLastNavigationKey = VK_DOWN;
 
 void CTavoView::StepFontSize(SizeStep step)
 {
+    if (m_pWordDoc->IsEditLocked() || GetCaret().IsReadOnlyAtCaret())
+        return;
     CMaskedCharFormat format;
     format.mask = CharFormatMask::WideSize;
     m_pEngine->GetCaretCharFormat(format, FormatScope::Selection);

@@ -124,8 +124,10 @@ bool HitTestEdges(std::span<const CPoint> path, bool isOpen, CPoint point, int t
 {
     if (!isOpen)
         return HitTestPathOutline(path, point, tolerance);
+    // As for a closed path, the vertices count too: a point outside a bend has its foot on neither segment.
     const auto isHit = [&](CPoint from, CPoint to) { return HitTestSegment(from, to, point, tolerance); };
-    return std::ranges::adjacent_find(path, isHit) != path.end();
+    const auto isNear = [&](CPoint vertex) { return std::trunc(GetDistance(point, vertex)) <= tolerance; };
+    return std::ranges::adjacent_find(path, isHit) != path.end() || std::ranges::any_of(path, isNear);
 }
 } // namespace
 

@@ -160,36 +160,46 @@ void CCmdEngine::ApplyUserBullet(int number)
         ApplyBulletList(*definition, ListMembership::Replace);
 }
 
-void CCmdEngine::ApplyBulletList(const CListDef& definition, ListMembership membership)
+namespace
 {
-    CCaret& caret = GetCaret();
+// What bullets and numbers share: the list text, the membership and the renumbering of what follows.
+void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int startNumber, ListMembership membership)
+{
+    CCaret& caret = engine.GetCaret();
     if (!caret.IsInText() || !caret.GetLine())
         return;
-    CTavoWordDoc& doc = GetDocument();
-    const CListDef bullet = definition; // the argument may live in the array that grows
+    CTavoWordDoc& doc = engine.GetDocument();
+    const CListDef list = definition; // the argument may live in the array that grows
+    const bool isBullet = list.IsBulletList();
     const bool isCaret = caret.IsInsertionPoint();
     if (!isCaret)
         caret.InvertSelection();
     const std::vector<CLine*> starts = GetTargetParagraphs(caret, true);
-    RecordListState(*this);
+    RecordListState(engine);
 
+    int number = startNumber;
     for (CLine* start : starts)
     {
         CCharFormat format = doc.GetCharFormats().GetAt(start->GetFirstTextCell()->formatIndex);
-        bullet.ApplyToCharFormat(doc, format);
+        if (isBullet)
+            list.ApplyToCharFormat(doc, format);
+        else
+            format.latinFont = 0;
         if (membership == ListMembership::Replace)
         {
-            RemoveListText(*start);
-            SetParagraphList(*start, bullet, IsValidLevel(start->GetListLevel()) ? start->GetListLevel() : 0);
+            engine.RemoveListText(*start);
+            engine.SetParagraphList(*start, list, IsValidLevel(start->GetListLevel()) ? start->GetListLevel() : 0);
         }
-        const CListLevel* level = bullet.GetLevel(0);
-        const CString text = level ? level->FormatText(0) : CString();
+        const CListLevel* level = list.GetLevel(0);
+        const CString text = !isBullet ? engine.BuildListText(*start, list, std::exchange(number, 0))
+                             : level   ? level->FormatText(0)
+                                       : CString();
         if (text.IsEmpty())
             continue;
         const int at = CountLeadingMarkers(*start);
         const int inserted = InsertListText(doc, *start, text, doc.GetCharFormats().FindOrAdd(format));
         ShiftHeldPositions(caret, *start, at, inserted);
-        SetListHangingIndent(*start, at + inserted);
+        engine.SetListHangingIndent(*start, at + inserted);
     }
 
     if (starts.empty())
@@ -199,14 +209,21 @@ void CCmdEngine::ApplyBulletList(const CListDef& definition, ListMembership memb
         return;
     }
     CLine* last = starts.back();
-    if (!(isCaret && membership == ListMembership::Keep))
-        last = RenumberFollowing(*last);
+    // Bullets added to a caret paragraph that keeps its list change no number.
+    if (!(isBullet && isCaret && membership == ListMembership::Keep))
+        last = engine.RenumberFollowing(*last);
     {
         const CScopedValue running(g_bRelayoutRunning, true);
         RelayoutAndRedraw(doc, starts.front(), last->GetParagraphEnd(), kListRedraw);
     }
     if (isCaret)
         caret.Show();
+}
+} // namespace
+
+void CCmdEngine::ApplyBulletList(const CListDef& definition, ListMembership membership)
+{
+    PutParagraphsIntoList(*this, definition, 0, membership);
 }
 
 void CCmdEngine::ApplyNumbering(int startNumber)
@@ -221,49 +238,7 @@ void CCmdEngine::ApplyNumbering(int startNumber)
 
 void CCmdEngine::ApplyNumberingList(const CListDef& definition, int startNumber, ListMembership membership)
 {
-    CCaret& caret = GetCaret();
-    if (!caret.IsInText() || !caret.GetLine())
-        return;
-    CTavoWordDoc& doc = GetDocument();
-    const CListDef numbering = definition; // the argument may live in the array that grows
-    const bool isCaret = caret.IsInsertionPoint();
-    if (!isCaret)
-        caret.InvertSelection();
-    const std::vector<CLine*> starts = GetTargetParagraphs(caret, true);
-    RecordListState(*this);
-
-    int number = startNumber;
-    for (CLine* start : starts)
-    {
-        CCharFormat format = doc.GetCharFormats().GetAt(start->GetFirstTextCell()->formatIndex);
-        format.latinFont = 0;
-        if (membership == ListMembership::Replace)
-        {
-            RemoveListText(*start);
-            SetParagraphList(*start, numbering, IsValidLevel(start->GetListLevel()) ? start->GetListLevel() : 0);
-        }
-        const CString text = BuildListText(*start, numbering, std::exchange(number, 0));
-        if (text.IsEmpty())
-            continue;
-        const int at = CountLeadingMarkers(*start);
-        const int inserted = InsertListText(doc, *start, text, doc.GetCharFormats().FindOrAdd(format));
-        ShiftHeldPositions(caret, *start, at, inserted);
-        SetListHangingIndent(*start, at + inserted);
-    }
-
-    if (starts.empty())
-    {
-        if (!isCaret)
-            caret.InvertSelection();
-        return;
-    }
-    CLine* last = RenumberFollowing(*starts.back());
-    {
-        const CScopedValue running(g_bRelayoutRunning, true);
-        RelayoutAndRedraw(doc, starts.front(), last->GetParagraphEnd(), kListRedraw);
-    }
-    if (isCaret)
-        caret.Show();
+    PutParagraphsIntoList(*this, definition, startNumber, membership);
 }
 
 // ---- Taking paragraphs out of lists

@@ -6,15 +6,21 @@
 #include "editsvc/undo/records/ObjectRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "engine/geometry/ScopedViewDC.h"
 #include "engine/text/LineHelpers.h"
 #include "framework/core/Numeric.h"
 #include "framework/gdi/DC.h"
 #include "layout/LayoutState.h"
 #include "layout/edit/LineEdit.h"
+#include "layout/flow/Navigation.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
+#include "layout/flow/TextWrap.h"
 #include "layout/frames/FrameAnchors.h"
+#include "layout/frames/FrameMoves.h"
+#include "layout/frames/TextBox.h"
 #include "layout/measure/LineGeometry.h"
+#include "model/field/FieldList.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -218,4 +224,84 @@ void CCmdEngine::DrawAnchorMarker(CDC& dc, const CFrame& frame, AnchorMarkers ma
     marker.InflateRect(kAnchorMarkerReach, kAnchorMarkerReach);
     if (CTavoView* view = GetView())
         view->InvalidateRect(marker, false);
+}
+
+// ---- Going to objects
+
+CFrame* CCmdEngine::FindObjectFrame(ObjectKind kind, int count, int step, SearchDirection direction)
+{
+    CTavoWordDoc& doc = GetDocument();
+    const std::vector<CFrame*> frames = CollectPageFrames(doc, kind);
+    if (frames.empty())
+        return nullptr;
+    if (count > 0 && step == 0)
+        return frames[std::min<size_t>(count, frames.size()) - 1];
+
+    // The place to search from: the selected frame, else the caret, else the current page.
+    int pageNumber = 0;
+    CPoint point;
+    CFrame* selected = GetSelFrames().GetHeadFrame();
+    const CCaret& caret = GetCaret();
+    if (selected && selected->GetPage())
+    {
+        pageNumber = selected->GetPage()->GetNumber();
+        point = CPoint(selected->GetRect().left, selected->GetRect().bottom);
+    }
+    else if (CLine* line = caret.IsInText() ? caret.GetSelectionStart().line : nullptr; line && line->GetPage())
+    {
+        const CFrame& holder = *line->GetFrame();
+        const int x = GetCharXInLine(doc, *line, caret.GetSelectionStart().offset);
+        pageNumber = line->GetPage()->GetNumber();
+        point = holder.IsVertical() ? CPoint(holder.GetRect().right - line->GetY(), holder.GetRect().top + x)
+                                    : CPoint(holder.GetRect().left + x, holder.GetRect().top + line->GetY());
+    }
+    else if (const CPage* page = GetCurrentPage())
+    {
+        pageNumber = page->GetNumber();
+    }
+
+    const auto isAfter = [&](const CFrame& frame) {
+        const int number = frame.GetPage() ? frame.GetPage()->GetNumber() : 0;
+        const CRect& rect = frame.GetRect();
+        return number > pageNumber ||
+               (number == pageNumber && (rect.bottom > point.y || (rect.bottom == point.y && rect.left > point.x)));
+    };
+    const auto isBefore = [&](const CFrame& frame) {
+        const int number = frame.GetPage() ? frame.GetPage()->GetNumber() : 0;
+        const CRect& rect = frame.GetRect();
+        return number < pageNumber ||
+               (number == pageNumber && (rect.bottom < point.y || (rect.bottom == point.y && rect.left < point.x)));
+    };
+    const int last = static_cast<int>(frames.size()) - 1;
+    if (direction == SearchDirection::Forward)
+    {
+        for (int index = 0; index <= last; ++index)
+        {
+            if (frames[index] != selected && isAfter(*frames[index]))
+                return frames[std::clamp(count > 0 ? index + (count - 1) * step : index, 0, last)];
+        }
+        return nullptr;
+    }
+    for (int index = last; index >= 0; --index)
+    {
+        if (frames[index] != selected && isBefore(*frames[index]))
+            return frames[index];
+    }
+    return nullptr;
+}
+
+void CCmdEngine::SelectFrameAndShow(CFrame& frame)
+{
+    CTavoView* view = GetView();
+    if (view && IsTextMode())
+        view->EnterObjectMode();
+    if (const CScopedViewDC dc{*this})
+        DrawObjectTracker(*dc, GetSelFrames(), AnchorMarkers::Erase);
+    GetSelFrames().RemoveAll();
+    if (const CPage* page = frame.GetPage();
+        page && (page->GetNumber() < GetFirstVisiblePage() || page->GetNumber() > GetLastVisiblePage()))
+        GoToPage(page->GetNumber());
+    GetSelFrames().AddTail(&frame);
+    if (const CScopedViewDC dc{*this})
+        DrawObjectTracker(*dc, GetSelFrames(), AnchorMarkers::Draw);
 }

@@ -166,9 +166,22 @@ double CShape3D::GetDepth() const
     return double(m_props.backwardDepth > 0 ? -m_props.backwardDepth : std::max(m_props.forwardDepth, 0)) / kEmuPerTwip;
 }
 
+void CShape3D::SetLights(uint32_t objectFlags, const Vector3& key, const Vector3& fill, double ambient)
+{
+    m_lights = {objectFlags, key, fill, ambient};
+}
+
+void CShape3D::SetMaterial(double specular, double diffuse)
+{
+    m_material = {specular, diffuse};
+}
+
 void CShape3D::Extrude(const CDrawItem& item, std::span<const CPoint> outline)
 {
     ClearFaces();
+    SetLights(m_props.flags, GetLightVector(m_style.keyLight), GetLightVector(m_style.fillLight),
+              m_style.ambientIntensity);
+    SetMaterial(m_props.specular, m_props.diffuse);
     m_camera = outline.empty() ? std::nullopt : CCamera::SetupView(m_style, GetPointsBounds(outline));
     if (!m_camera)
         return;
@@ -230,16 +243,16 @@ double CShape3D::GetLightIntensity(const CVertexList& face) const
     const std::optional<Plane> plane = FindPlane(face);
     if (!plane)
         return 1;
-    const auto incidence = [&](const Shape3DPosition& light) {
-        return std::abs(VecDot(plane->normal, m_camera->GetDirection(plane->point, GetLightVector(light))));
+    const auto incidence = [&](const Vector3& light) {
+        return std::abs(VecDot(plane->normal, m_camera->GetDirection(plane->point, light)));
     };
-    const double key = incidence(m_style.keyLight);
-    const double fill = incidence(m_style.fillLight);
+    const double key = incidence(m_lights.key);
+    const double fill = incidence(m_lights.fill);
 
-    double intensity =
-        kLightWeight * (kKeyLightWeight * key * (1 + key * m_props.specular) + fill * (1 + fill * m_props.diffuse)) +
-        kAmbientWeight * m_style.ambientIntensity;
-    if (m_props.flags & kShape3DMetallicBit)
+    double intensity = kLightWeight * (kKeyLightWeight * key * (1 + key * m_material.specular) +
+                                       fill * (1 + fill * m_material.diffuse)) +
+                       kAmbientWeight * m_lights.ambient;
+    if (m_lights.objectFlags & kShape3DMetallicBit)
         intensity *= intensity;
     return intensity < kDarkIntensity && m_sides.size() <= kMaxSimpleSides ? intensity + kLift : intensity;
 }

@@ -14,7 +14,11 @@ class CShape3D
 public:
     CShape3D(const CShape3DProps& props, const CShape3DStyle& style) : m_props(props), m_style(style) {}
 
-    // Builds the faces in the item's colours; none when the outline is empty or the style gives no view.
+    // The lights and the material that shade the faces; the vectors point from the solid to the lights.
+    void SetLights(uint32_t objectFlags, const Vector3& key, const Vector3& fill, double ambient);
+    void SetMaterial(double specular, double diffuse);
+    // Builds the faces in the item's colours, lit as the blocks say; none when the outline is empty or the style gives
+    // no view.
     void Extrude(const CDrawItem& item, std::span<const CPoint> outline);
     void ClearFaces();
     bool HasFaces() const { return !m_cap.vertices.empty(); }
@@ -56,8 +60,23 @@ private:
     void BuildSideFaces(bool cull);
     void BuildCapFaces();
 
+    struct Lights
+    {
+        uint32_t objectFlags = 0;
+        Vector3 key;
+        Vector3 fill;
+        double ambient = 0;
+    };
+    struct Material
+    {
+        double specular = 0;
+        double diffuse = 0;
+    };
+
     const CShape3DProps& m_props;
     const CShape3DStyle& m_style;
+    Lights m_lights;
+    Material m_material;
     std::optional<CCamera> m_camera;
     CVertexList m_cap;
     std::vector<CVertexList> m_sides;

@@ -90,9 +90,10 @@ std::optional<Leeway> GetColumnLeeway(const CTableEditor& editor, const CTableCe
     const bool isTableEdge = cell.GetRight() == part.GetFrameRect().right;
     if (move.reach != BorderReach::AllRows && (isTableEdge || move.scope == BorderScope::Shift))
         return std::nullopt;
-    if (move.scope == BorderScope::Scale && (isTableEdge || move.reach == BorderReach::CellPair))
+    if (move.scope == BorderScope::Scale && isTableEdge)
         return std::nullopt;
-    if (move.reach == BorderReach::CellPair)
+    // A scaled move takes the whole line, whatever began it, and so the limits of one.
+    if (move.reach == BorderReach::CellPair && move.scope == BorderScope::LineOnly)
         return Leeway{-GetRoomToTake(editor, cell), cell.GetNext() ? GetRoomToGive(editor, *cell.GetNext()) : 0};
     return Leeway{GetBorderDragMin(editor, cell, move.scope), isTableEdge
                                                                   ? GetRoomRightOfTable(editor.GetDocument(), part)
@@ -166,10 +167,43 @@ void MoveSelectedCellsBoundary(CTableEdit& edit, std::span<CTableCell* const> ce
         edit.PlaceCell(*cell, CRect(map(cell->GetLeft()), cell->GetTop(), map(cell->GetRight()), cell->GetBottom()));
 }
 
+// Only the side between the dragged cell and the neighbour that starts at its right, with the same top and bottom.
+void MoveCellPairBoundary(CTableEdit& edit, std::span<CTableCell* const> pair, int x, int change)
+{
+    MoveSelectedCellsBoundary(edit, pair, x, change);
+}
+
+// Every edge at or right of x moves, and the table grows.
+void ShiftColumnsRightOf(CTableEdit& edit, int x, int change)
+{
+    edit.MapColumnLines(GetColumnMap(BorderScope::Shift, edit.GetTable().GetFrameRect().right, x, change));
+}
+
+// The edges right of x share the change, and the table's right edge stays.
+void ScaleColumnsRightOf(CTableEdit& edit, int x, int change)
+{
+    edit.MapColumnLines(GetColumnMap(BorderScope::Scale, edit.GetTable().GetFrameRect().right, x, change));
+}
+
 // Moves the cell's right side, and with it the whole column line.
 void MoveColumnBoundary(CTableEdit& edit, const CTableCell& cell, BorderScope scope, int change)
 {
-    edit.MapColumnLines(GetColumnMap(scope, edit.GetTable().GetFrameRect().right, cell.GetRight(), change));
+    const int x = cell.GetRight();
+    switch (scope)
+    {
+    case BorderScope::Shift: return ShiftColumnsRightOf(edit, x, change);
+    case BorderScope::Scale: return ScaleColumnsRightOf(edit, x, change);
+    case BorderScope::LineOnly:
+        edit.MapColumnLines(GetColumnMap(scope, edit.GetTable().GetFrameRect().right, x, change));
+        return;
+    }
+}
+
+// The moved line may have passed or met a line of other columns: the rows are put back in top order, and rows that now
+// start at one height become one.
+void NormalizeRowsAfterMove(CTableCell& moved)
+{
+    moved.GetTable()->SortCellsIntoRows();
 }
 
 // The row shrinks no further than its text allows.
@@ -184,8 +218,7 @@ void ResizeRow(CTavoWordDoc& doc, CTableCell& cell, int change)
         move.lineShift = std::min(move.delta - change, slack.lineOnly);
     }
     fixer.Apply(move);
-    // The line may have passed or met a line of other columns.
-    cell.GetTable()->SortCellsIntoRows();
+    NormalizeRowsAfterMove(cell);
 }
 
 int GetNaturalWidth(CTavoWordDoc& doc, CLine& line)
@@ -344,7 +377,9 @@ bool CTableEditor::MoveColumnBorder(CTableCell& cell, BorderMove move, int chang
             return false;
     }
     CTableEdit edit(*this, UndoAction::TableGeometry, CUndoManager::CaptureTableGeometry);
-    if (isPartial)
+    if (isPartial && move.reach == BorderReach::CellPair)
+        MoveCellPairBoundary(edit, cells, cell.GetRight(), change);
+    else if (isPartial)
         MoveSelectedCellsBoundary(edit, cells, cell.GetRight(), change);
     else
         MoveColumnBoundary(edit, cell, move.scope, change);

@@ -178,12 +178,26 @@ void FillSelectionFromBlock(CTavoWordDoc& doc, const CellRows& selection, const 
 
 bool CTableEditor::CopySelectionAsTable(CFrameList& frames, CClipboardData& fragment)
 {
+    CRect bounds;
+    std::unique_ptr<CTable> block = BuildTableFromSelection(bounds, fragment);
+    if (!block)
+        return false;
+    auto frame = std::make_unique<CFrame>(CFrameType::Table, m_doc.NewFrameId());
+    frame->SetRect(bounds);
+    frame->SetTable(std::move(block));
+    frame->SetOwner(m_table->GetPage(), Propagate::TableCells);
+    frames.AddTail(std::move(frame));
+    return true;
+}
+
+std::unique_ptr<CTable> CTableEditor::BuildTableFromSelection(CRect& bounds, CClipboardData& fragment)
+{
     const std::optional<CRect> selected = m_cellSelectionMode ? GetSelectedBounds() : std::nullopt;
     if (!selected)
-        return false;
+        return nullptr;
     const CTable& first = GetFirstPart(*m_table);
     const CSize toPage = first.GetFrameRect().TopLeft() - CPoint(0, selected->top);
-    const CRect bounds = *selected + toPage;
+    bounds = *selected + toPage;
 
     auto block = std::make_unique<CTable>();
     block->SetId(kCopiedTableId);
@@ -195,13 +209,7 @@ bool CTableEditor::CopySelectionAsTable(CFrameList& frames, CClipboardData& frag
     }
     if (!IsSelectionRectangular())
         MakeRectangular(m_doc, *block, bounds);
-
-    auto frame = std::make_unique<CFrame>(CFrameType::Table, m_doc.NewFrameId());
-    frame->SetRect(bounds);
-    frame->SetTable(std::move(block));
-    frame->SetOwner(m_table->GetPage(), Propagate::TableCells);
-    frames.AddTail(std::move(frame));
-    return true;
+    return block;
 }
 
 bool CTableEditor::PasteIntoCells(const CTable& block)

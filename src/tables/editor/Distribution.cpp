@@ -152,10 +152,16 @@ void SetSides(CTableEdit& edit, CTableCell& cell, int left, int right)
     edit.PlaceCell(cell, CRect(left, cell.GetTop(), right, cell.GetBottom()));
 }
 
+// Of a run of cells of one row, truncated.
+int AverageCellWidth(const std::vector<CTableCell*>& run)
+{
+    return run.empty() ? 0 : SumWidths(run) / CountOf(run);
+}
+
 // Maps the lefts of the row's cells to equal steps; the last cell takes up the remainder.
 std::map<int, int> GetEvenLefts(const std::vector<CTableCell*>& row)
 {
-    const int width = SumWidths(row) / CountOf(row);
+    const int width = AverageCellWidth(row);
     std::map<int, int> lefts;
     for (const CTableCell* cell : row)
         lefts.emplace(cell->GetLeft(), row.front()->GetLeft() + width * CountOf(lefts));
@@ -204,6 +210,11 @@ bool CTableEditor::Distribute(Flags<DistributeAxis> axes)
     const CellRows rows = m_cellSelectionMode ? GetSelectedRows() : CellRows();
     if (rows.empty() || (axes.Has(DistributeAxis::Rows) && rows.size() < 2))
         return false;
+    return DistributeSelection(rows, axes);
+}
+
+bool CTableEditor::DistributeSelection(const CellRows& rows, Flags<DistributeAxis> axes)
+{
     m_grid.reset();
     const bool spanning = HasSpanningCell(*this, rows);
     const bool evenRows = axes.Has(DistributeAxis::Rows) && CanDistributeRows(*this, rows);

@@ -221,35 +221,85 @@ void CTableEditor::RefreshCaret()
     GetEngine().ScrollToCaret();
 }
 
-CTableCell* CTableEditor::FindCellForKey(CTableCell& cell, UINT key) const
+CTableCell* CTableEditor::MoveToPrevCell(CTableCell& cell) const
+{
+    CTableCell* found = &GetFirstCellPiece(m_doc, cell);
+    do
+        found = GetCellBefore(*this, *found);
+    while (found && IsPassedOver(m_doc, *found, VK_LEFT));
+    return found;
+}
+
+CTableCell* CTableEditor::MoveToNextCell(CTableCell& cell) const
+{
+    CTableCell* found = &GetFirstCellPiece(m_doc, cell);
+    do
+        found = GetCellAfter(*this, *found);
+    while (found && IsPassedOver(m_doc, *found, VK_RIGHT));
+    return found;
+}
+
+CTableCell* CTableEditor::MoveToCellAbove(CTableCell& cell) const
+{
+    return FindCellAboveInColumn(GetFirstCellPiece(m_doc, cell));
+}
+
+CTableCell* CTableEditor::MoveToCellBelow(CTableCell& cell) const
+{
+    return FindCellBelow(GetFirstCellPiece(m_doc, cell));
+}
+
+CTableCell* CTableEditor::MoveToRowStart(CTableCell& cell, RowEnd end) const
 {
     CTableCell& first = GetFirstCellPiece(m_doc, cell);
-    CTableCell* found = &first;
+    CTableRow& row = *first.GetRow();
+    CTableCell& found = GetFirstCellPiece(m_doc, *(end == RowEnd::First ? row.GetFirstCell() : row.GetLastCell()));
+    return &found != &first ? &found : nullptr;
+}
+
+CTableCell* CTableEditor::MoveToColumnTop(CTableCell& cell, RowEnd end) const
+{
+    CTableCell& first = GetFirstCellPiece(m_doc, cell);
+    std::vector<CTableRow*> rows = GetAllTableRows(m_doc, *first.GetTable());
+    if (end == RowEnd::Last)
+        std::ranges::reverse(rows);
+    const auto row = std::ranges::find_if(rows, [&](const CTableRow* each) { return each->FindCellAtX(first); });
+    if (row == rows.end())
+        return nullptr;
+    CTableCell& found = GetFirstCellPiece(m_doc, *(*row)->FindCellAtX(first));
+    return &found != &first ? &found : nullptr;
+}
+
+bool CTableEditor::CanMoveFromCell(CTableCell& cell, UINT key) const
+{
+    CTableCell& first = GetFirstCellPiece(m_doc, cell);
+    CTableRow& row = *first.GetRow();
     switch (key)
     {
-    case VK_LEFT:
-    case VK_RIGHT:
-        do
-            found = key == VK_LEFT ? GetCellBefore(*this, *found) : GetCellAfter(*this, *found);
-        while (found && IsPassedOver(m_doc, *found, key));
-        return found;
-    case VK_UP: return FindCellAboveInColumn(first);
-    case VK_DOWN: return FindCellBelow(first);
-    case VK_HOME: found = first.GetRow()->GetFirstCell(); break;
-    case VK_END: found = first.GetRow()->GetLastCell(); break;
-    case VK_PRIOR:
-    case VK_NEXT:
+    case VK_LEFT: return first.GetPrev() || GetPrevRow(row);
+    case VK_RIGHT: return first.GetNext() || GetNextRow(*GetLastCellPiece(m_doc, cell).GetRow());
+    case VK_UP: return GetPrevRow(row) != nullptr;
+    case VK_DOWN: return GetNextRow(*GetLastCellPiece(m_doc, cell).GetRow()) != nullptr;
+    case VK_HOME: return first.GetPrev() != nullptr;
+    case VK_END: return first.GetNext() != nullptr;
+    default: return false;
+    }
+}
+
+CTableCell* CTableEditor::FindCellForKey(CTableCell& cell, UINT key) const
+{
+    switch (key)
     {
-        std::vector<CTableRow*> rows = GetAllTableRows(m_doc, *first.GetTable());
-        if (key == VK_NEXT)
-            std::ranges::reverse(rows);
-        const auto row = std::ranges::find_if(rows, [&](const CTableRow* each) { return each->FindCellAtX(first); });
-        found = row != rows.end() ? (*row)->FindCellAtX(first) : found;
-        break;
+    case VK_LEFT: return MoveToPrevCell(cell);
+    case VK_RIGHT: return MoveToNextCell(cell);
+    case VK_UP: return MoveToCellAbove(cell);
+    case VK_DOWN: return MoveToCellBelow(cell);
+    case VK_HOME: return MoveToRowStart(cell, RowEnd::First);
+    case VK_END: return MoveToRowStart(cell, RowEnd::Last);
+    case VK_PRIOR: return MoveToColumnTop(cell, RowEnd::First);
+    case VK_NEXT: return MoveToColumnTop(cell, RowEnd::Last);
+    default: return nullptr;
     }
-    }
-    found = &GetFirstCellPiece(m_doc, *found);
-    return found != &first ? found : nullptr;
 }
 
 bool CTableEditor::OnTabKey(wchar_t character)
@@ -334,7 +384,7 @@ bool CTableEditor::OnKeyAtCaret(CTableCell& cell, UINT key)
         g_nStickyX.reset();
     else if (!g_nStickyX)
         g_nStickyX = GetCharXInLine(m_doc, *caret.line, caret.offset);
-    CTableCell* target = FindCellForKey(cell, key);
+    CTableCell* target = CanMoveFromCell(cell, key) ? FindCellForKey(cell, key) : nullptr;
     if (!target)
         return LeaveTableByKey(cell, key);
     PlaceCaret(GetEntryPosition(m_doc, *target, key));

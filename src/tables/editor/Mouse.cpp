@@ -105,7 +105,7 @@ bool CTableEditor::OnTableMouse(CDC& dc, TableMouseEvent event, CPoint point, UI
         return false;
     }
 
-    const bool wasDraggingCells = std::exchange(m_cellDrag, std::nullopt).has_value();
+    const bool wasDraggingCells = EndCellDrag();
     if (m_drag)
     {
         EndBorderDrag(&dc);
@@ -126,26 +126,36 @@ bool CTableEditor::OnButtonDown(CDC& dc, CPoint point, UINT keys)
     if (tableFrame && SetCurrentTable(*tableFrame))
         hit = HitTest(*page, GetEngine().ClientToPagePoint(*page, point));
 
-    const auto select = [&](SelectionShape shape) {
-        PutCaretAway();
-        UpdateSelectionHighlight(&dc, shape, *hit.cell, *hit.cell);
-        m_cellDrag = {.shape = shape};
-    };
     switch (hit.zone)
     {
     case TableHitZone::None: ClearCellSelection(); return true;
-    case TableHitZone::Inside:
-        ClearCellSelection();
-        m_anchorCell = m_activeCell = &GetFirstCellPiece(m_doc, *hit.cell);
-        m_cellDrag = {.inText = true};
-        return true;
-    case TableHitZone::RowStrip: select(SelectionShape::Rows); break;
-    case TableHitZone::ColumnStrip: select(SelectionShape::Columns); break;
-    case TableHitZone::CellStrip: select(SelectionShape::Block); break;
+    case TableHitZone::Inside: BeginCellDrag(dc, *hit.cell, std::nullopt); return true;
+    case TableHitZone::RowStrip: BeginCellDrag(dc, *hit.cell, SelectionShape::Rows); break;
+    case TableHitZone::ColumnStrip: BeginCellDrag(dc, *hit.cell, SelectionShape::Columns); break;
+    case TableHitZone::CellStrip: BeginCellDrag(dc, *hit.cell, SelectionShape::Block); break;
     case TableHitZone::RowBorder: BeginBorderDrag(&dc, *hit.cell, {.kind = BorderKind::Row}); break;
     case TableHitZone::ColumnBorder: BeginBorderDrag(&dc, *hit.cell, ChooseColumnMove(*hit.cell, keys)); break;
     }
     return false;
+}
+
+void CTableEditor::BeginCellDrag(CDC& dc, CTableCell& cell, std::optional<SelectionShape> shape)
+{
+    if (!shape)
+    {
+        ClearCellSelection();
+        m_anchorCell = m_activeCell = &GetFirstCellPiece(m_doc, cell);
+        m_cellDrag = {.inText = true};
+        return;
+    }
+    PutCaretAway();
+    UpdateSelectionHighlight(&dc, *shape, cell, cell);
+    m_cellDrag = {.shape = *shape};
+}
+
+bool CTableEditor::EndCellDrag()
+{
+    return std::exchange(m_cellDrag, std::nullopt).has_value();
 }
 
 BorderMove CTableEditor::ChooseColumnMove(const CTableCell& cell, UINT keys) const

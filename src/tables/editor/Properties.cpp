@@ -316,17 +316,22 @@ bool CTableEditor::SetFillColor(COLORREF color)
     });
 }
 
+bool CTableEditor::SetBorderAttribute(BorderAttribute attribute, const CCellBorder& value)
+{
+    return m_cellSelectionMode && ApplyCellPropsWithUndo(GetPropsForAllBorders(value, attribute));
+}
+
 bool CTableEditor::SetBorderType(LineType type)
 {
-    return ApplyCellPropsWithUndo(GetPropsForAllBorders({kBlack, type, 0}, BorderAttribute::Type));
+    return SetBorderAttribute(BorderAttribute::Type, {kBlack, type, 0});
 }
 
 bool CTableEditor::SetBorderWidth(int width)
 {
-    return ApplyCellPropsWithUndo(GetPropsForAllBorders({kBlack, LineType::Solid, width}, BorderAttribute::Width));
+    return SetBorderAttribute(BorderAttribute::Width, {kBlack, LineType::Solid, width});
 }
 
 bool CTableEditor::SetBorderColor(COLORREF color)
 {
-    return ApplyCellPropsWithUndo(GetPropsForAllBorders({color, LineType::Solid, 0}, BorderAttribute::Color));
+    return SetBorderAttribute(BorderAttribute::Color, {color, LineType::Solid, 0});
 }

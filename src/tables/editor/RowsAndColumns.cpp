@@ -224,14 +224,24 @@ bool CTableEditor::DeleteCells(CellDeletion what)
     PutCaretAway();
     ClearCellSelection();
     if (what == CellDeletion::Rows)
-        edit.MapRowLines(CloseBand(band.top, band.bottom));
+        DeleteSelectedRows(edit, band);
     else
-        edit.MapColumnLines(CloseBand(band.left, band.right));
+        DeleteSelectedColumns(edit, band);
     CTableCell* nearest = FindNearestCell(edit.GetTable(), band.TopLeft());
     edit.Commit();
     if (nearest)
         MoveCaretIntoCell(*nearest);
     return true;
+}
+
+void CTableEditor::DeleteSelectedRows(CTableEdit& edit, const CRect& band)
+{
+    edit.MapRowLines(CloseBand(band.top, band.bottom));
+}
+
+void CTableEditor::DeleteSelectedColumns(CTableEdit& edit, const CRect& band)
+{
+    edit.MapColumnLines(CloseBand(band.left, band.right));
 }
 
 bool CTableEditor::DeleteTable()
@@ -268,17 +278,23 @@ bool CTableEditor::MergeCells()
     const CRect block = *GetSelectedBounds() + edit.GetTable().GetFrameRect().TopLeft();
     ClearCellSelection();
 
+    CTableCell& merged = MergeSelectedCells(edit, cells, block);
+    edit.Commit();
+    MoveCaretIntoCell(merged);
+    return true;
+}
+
+CTableCell& CTableEditor::MergeSelectedCells(CTableEdit& edit, std::span<CTableCell* const> cells, const CRect& block)
+{
     CTableCell& merged = *cells.front();
-    for (CTableCell* cell : std::span(cells).subspan(1))
+    for (CTableCell* cell : cells.subspan(1))
     {
         edit.AppendText(merged, *cell);
         edit.RemoveCell(*cell);
     }
     edit.PlaceCell(merged, block);
     merged.SetSetHeight(block.Height());
-    edit.Commit();
-    MoveCaretIntoCell(merged);
-    return true;
+    return merged;
 }
 
 bool CTableEditor::SplitCells()

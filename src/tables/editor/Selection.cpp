@@ -61,6 +61,11 @@ void CTableEditor::SetExtendMode(bool on)
 
 std::vector<CTableCell*> CTableEditor::GetSelectedCells() const
 {
+    return ExtendSelectionToPieces();
+}
+
+std::vector<CTableCell*> CTableEditor::ExtendSelectionToPieces() const
+{
     if (!m_table || m_selection.empty())
         return {};
     std::vector<CTableCell*> cells = GetAllTableCells(m_doc, *m_table);
@@ -68,17 +73,23 @@ std::vector<CTableCell*> CTableEditor::GetSelectedCells() const
     return cells;
 }
 
+void CTableEditor::DropSelectedPieces(CellRows& rows)
+{
+    for (std::vector<CTableCell*>& row : rows)
+        std::erase_if(row, [](const CTableCell* cell) { return cell->IsContinuation(); });
+    std::erase_if(rows, [](const std::vector<CTableCell*>& row) { return row.empty(); });
+}
+
 CellRows CTableEditor::GetSelectedRows() const
 {
     CellRows rows;
     for (CTableCell* cell : GetSelectedCells())
     {
-        if (!m_selection.contains(cell))
-            continue;
         if (rows.empty() || rows.back().front()->GetRow() != cell->GetRow())
             rows.emplace_back();
         rows.back().push_back(cell);
     }
+    DropSelectedPieces(rows);
     return rows;
 }
 
@@ -100,10 +111,35 @@ std::optional<CRect> CTableEditor::GetSelectionRect() const
     if (m_shape == SelectionShape::Listed || !m_table || !m_anchorCell || !m_activeCell)
         return GetSelectedBounds();
     const CRect rect = UnionRectValues(GetStackedRect(m_doc, *m_anchorCell), GetStackedRect(m_doc, *m_activeCell));
-    const CSize size = GetStackedSize(m_doc, *m_table);
     if (m_shape == SelectionShape::Columns)
-        return CRect(rect.left, 0, rect.right, size.cy);
-    return m_shape == SelectionShape::Rows ? CRect(0, rect.top, size.cx, rect.bottom) : rect;
+        return SetColumnSelectionRect(rect);
+    return m_shape == SelectionShape::Rows ? SetRowSelectionRect(rect) : rect;
+}
+
+CRect CTableEditor::SetColumnSelectionRect(const CRect& block) const
+{
+    return CRect(block.left, 0, block.right, GetStackedSize(m_doc, *m_table).cy);
+}
+
+CRect CTableEditor::SetRowSelectionRect(const CRect& block) const
+{
+    return CRect(0, block.top, GetStackedSize(m_doc, *m_table).cx, block.bottom);
+}
+
+bool CTableEditor::IsWholeTableSelected() const
+{
+    return m_table && m_cellSelectionMode && !m_selection.empty() &&
+           m_selection.size() == StackTableCells(m_doc, *m_table).size();
+}
+
+bool CTableEditor::IsWholeRowsSelected() const
+{
+    return IsSelectionRectangular() && GetSelectionRect()->Width() == GetStackedSize(m_doc, *m_table).cx;
+}
+
+bool CTableEditor::IsWholeColumnsSelected() const
+{
+    return IsSelectionRectangular() && GetSelectionRect()->Height() == GetStackedSize(m_doc, *m_table).cy;
 }
 
 bool CTableEditor::IsCellSelected(const CFrame& cellFrame) const
@@ -135,15 +171,11 @@ TableSelectionType CTableEditor::GetSelectionType() const
         return TableSelectionType::NoTable;
     if (!m_cellSelectionMode || m_selection.empty())
         return TableSelectionType::NoCells;
-    if (m_selection.size() == StackTableCells(m_doc, *m_table).size())
+    if (IsWholeTableSelected())
         return TableSelectionType::WholeTable;
-    if (!IsSelectionRectangular())
-        return TableSelectionType::Block;
-    const CSize selected = GetSelectionRect()->Size();
-    const CSize whole = GetStackedSize(m_doc, *m_table);
-    if (selected.cx == whole.cx)
+    if (IsWholeRowsSelected())
         return TableSelectionType::Rows;
-    return selected.cy == whole.cy ? TableSelectionType::Columns : TableSelectionType::Block;
+    return IsWholeColumnsSelected() ? TableSelectionType::Columns : TableSelectionType::Block;
 }
 
 bool CTableEditor::SelectionHasFlaggedContent() const
@@ -156,8 +188,8 @@ bool CTableEditor::SelectionHasFlaggedContent() const
 void CTableEditor::BuildSelection(SelectionShape shape, CTableCell& anchor, CTableCell& active)
 {
     m_shape = shape;
-    m_anchorCell = &GetFirstCellPiece(m_doc, anchor);
-    m_activeCell = &GetFirstCellPiece(m_doc, active);
+    SetSelectionAnchor(anchor);
+    SetSelectionEnd(active);
     m_selection = {m_anchorCell, m_activeCell};
     const CRect block = *GetSelectionRect();
     for (const auto& [cell, rect] : StackTableCells(m_doc, *m_table))
@@ -166,6 +198,16 @@ void CTableEditor::BuildSelection(SelectionShape shape, CTableCell& anchor, CTab
             m_selection.insert(cell);
     }
     m_cellSelectionMode = true;
+}
+
+void CTableEditor::SetSelectionAnchor(CTableCell& cell)
+{
+    m_anchorCell = &GetFirstCellPiece(m_doc, cell);
+}
+
+void CTableEditor::SetSelectionEnd(CTableCell& cell)
+{
+    m_activeCell = &GetFirstCellPiece(m_doc, cell);
 }
 
 void CTableEditor::UpdateSelectionHighlight(CDC* dc, SelectionShape shape, CTableCell& anchor, CTableCell& active)

@@ -14,12 +14,6 @@ struct Delimiters
 constexpr Delimiters kDelimiters[] = {{0, L'\t'},   {0, L','},    {0, L' '},   {0, L'.'},
                                       {L'(', L')'}, {L'{', L'}'}, {L'[', L']'}};
 
-// The two lowest codes are line ends in old documents.
-bool IsLineEndChar(wchar_t code)
-{
-    return code == 1 || code == 2 || code == kParagraphEndCode || code == kLineBreakCode;
-}
-
 bool IsPlain(const CCharCell& cell)
 {
     // A page or column break is a flag on its paragraph end.
@@ -141,6 +135,22 @@ private:
 };
 } // namespace
 
+bool IsLineEndChar(wchar_t code)
+{
+    return code == 1 || code == 2 || code == kParagraphEndCode || code == kLineBreakCode;
+}
+
+bool IsSeparatorChar(TableSeparator separator, wchar_t code)
+{
+    return code == kDelimiters[ToNumber(separator)].closing;
+}
+
+bool IsOpeningBracket(TableSeparator separator, wchar_t code)
+{
+    const wchar_t opening = kDelimiters[ToNumber(separator)].opening;
+    return opening && code == opening;
+}
+
 std::optional<SeparatedText> SeparateText(std::span<const CCharCell> text, TableSeparator separator,
                                           TableTextSource source, int maxColumns)
 {
@@ -159,9 +169,9 @@ std::optional<SeparatedText> SeparateText(std::span<const CCharCell> text, Table
             quoted = !quoted;
         else if (IsLineEndChar(cell.code) && !quoted)
             parts.EndRow(true);
-        else if (cell.code == delimiters.closing)
+        else if (IsSeparatorChar(separator, cell.code))
             parts.AddSeparator(cell);
-        else if (delimiters.opening && cell.code == delimiters.opening)
+        else if (IsOpeningBracket(separator, cell.code))
             parts.AddOpeningBracket(cell);
         else
             parts.AddText(cell);

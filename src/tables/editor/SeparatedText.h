@@ -12,6 +12,11 @@ struct SeparatedText
     CCharCellArray outerMarkers;
 };
 
+// The character tests of the separator kinds. The two lowest codes are line ends in old documents.
+bool IsLineEndChar(wchar_t code);
+bool IsSeparatorChar(TableSeparator separator, wchar_t code);
+bool IsOpeningBracket(TableSeparator separator, wchar_t code);
+
 // Parts beyond the last column stay together in it, with their separators. Nothing for an empty text, one with note
 // references, or one whose brackets do not pair.
 std::optional<SeparatedText> SeparateText(std::span<const CCharCell> text, TableSeparator separator,

@@ -58,3 +58,6 @@ private:
 void SetCellLines(CTavoWordDoc& doc, CTableCell& cell, CLineList& lines);
 // Lines of the model's paragraph format that hold the cells, one for each paragraph.
 void AppendParagraphs(CLineList& lines, const CLine& model, std::span<const CCharCell> cells);
+
+// The most columns that fit the paragraph of the line, none narrower than the minimum.
+int GetMaxTableColumns(const CTavoWordDoc& doc, const CLine& line);

@@ -207,7 +207,7 @@ void CTableEditor::UpdateChangedCells(TableRelayout relayout)
 
     m_grid.reset();
     for (const auto& [part, cells] : parts)
-        FitRowsToCells(m_doc, *part, cells);
+        RelayoutCellFrames(m_doc, *part, cells);
     if (relayout == TableRelayout::No)
         return;
     if (parts.size() == 1)

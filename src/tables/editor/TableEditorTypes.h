@@ -156,6 +156,14 @@ struct NewTableSettings
     int height = 0;
 };
 
+enum class AtCaretFlag
+{
+    NoRelayout = 0x1,
+    RelayoutLineOnly = 0x2, // and redraw it
+    KeepCaret = 0x4,        // visible
+};
+DECLARE_FLAGS(AtCaretFlag);
+
 struct TableInsertion
 {
     NewTableSettings settings;

@@ -43,13 +43,18 @@ struct TouchedCell
     int distance; // of the line from the near side of the whole cell
 };
 
+// Of the two sides across the stroke's axis, the nearer to y; a tie goes to the lower (or right) side.
+int SnapToNearestSide(const CRect& turnedCell, int y)
+{
+    return y - turnedCell.top < turnedCell.bottom - y ? turnedCell.top : turnedCell.bottom;
+}
+
 void SnapLine(CTablePenStroke& stroke, const CRect& startCell, const CRect& endCell)
 {
     const StrokeAxis axis(stroke.kind);
-    const CRect cell = axis.Turn(startCell);
     const CRect span = axis.Turn(UnionRectValues(startCell, endCell));
     int y = axis.Turn(stroke.start).y;
-    const int side = y - cell.top < cell.bottom - y ? cell.top : cell.bottom;
+    const int side = SnapToNearestSide(axis.Turn(startCell), y);
     if (stroke.IsEraser() || std::abs(y - side) < kSnapDistance)
     {
         y = side;

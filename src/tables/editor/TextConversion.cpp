@@ -51,14 +51,6 @@ CCharCellArray CollectCells(const CTextPos& start, const CTextPos& end)
     return cells;
 }
 
-// No column gets narrower than the minimum.
-int GetMaxColumns(const CTavoWordDoc& doc, const CLine& line)
-{
-    const CParaFormat& format = doc.GetParaFormats().GetAt(line.GetParaFormatIndex());
-    const int width = line.GetFrame()->GetWidth() - format.leftIndent - format.rightIndent - format.firstIndent;
-    return std::max(1, width / kMinColumnWidth);
-}
-
 void FillTable(CTavoWordDoc& doc, const CTable& table, const SeparatedText& text)
 {
     const CTableRow* row = table.GetFirstRow();
@@ -165,6 +157,13 @@ std::pair<CTextPos, CTextPos> ReplaceInlineTable(CTavoWordDoc& doc, CFrame& tabl
 }
 } // namespace
 
+int GetMaxTableColumns(const CTavoWordDoc& doc, const CLine& line)
+{
+    const CParaFormat& format = doc.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    const int width = line.GetFrame()->GetWidth() - format.leftIndent - format.rightIndent - format.firstIndent;
+    return std::max(1, width / kMinColumnWidth);
+}
+
 bool CTableEditor::OnTextToTable(AskUser ask)
 {
     if (ask == AskUser::No)
@@ -210,12 +209,31 @@ bool CTableEditor::PasteTextForTable()
         GetEngine().InsertText(L"\n", options);
         PlaceCaret(start.Resolve(m_doc).value_or(CTextPos()));
     }
+    return InsertTextLines(text);
+}
+
+bool CTableEditor::InsertTextLines(const CString& text)
+{
+    CCaret& caret = GetCaret();
+    if (text.IsEmpty() || !caret.IsInsertionPoint())
+        return false;
+    CTextLocation start;
     start.Set(m_doc, caret.GetPosition());
-    GetEngine().InsertText(text, options);
+    GetEngine().InsertText(text, InsertOptions{.recordUndo = !g_bProtectUndo});
     const std::optional<CTextPos> pasted = start.Resolve(m_doc);
     if (pasted)
         caret.SelectRange(*pasted, caret.GetPosition());
     return pasted.has_value();
+}
+
+std::optional<SeparatedText> CTableEditor::MeasureTextForTable(TableSeparator separator, TableTextSource source,
+                                                               const CCharCellArray& cells,
+                                                               const CLine& firstLine) const
+{
+    std::optional<SeparatedText> text = SeparateText(cells, separator, source, GetMaxTableColumns(m_doc, firstLine));
+    if (!text || int64_t{text->columns} * CountOf(text->rows) > kMaxTableCells)
+        return std::nullopt;
+    return text;
 }
 
 bool CTableEditor::ConvertSelectionToTable(TableSeparator separator, TableTextSource source)
@@ -225,8 +243,8 @@ bool CTableEditor::ConvertSelectionToTable(TableSeparator separator, TableTextSo
         return false;
     const CTextPos start = caret.GetAnchor();
     const CCharCellArray cells = CollectCells(start, caret.GetPosition());
-    const std::optional<SeparatedText> text = SeparateText(cells, separator, source, GetMaxColumns(m_doc, *start.line));
-    if (!text || int64_t{text->columns} * CountOf(text->rows) > kMaxTableCells)
+    const std::optional<SeparatedText> text = MeasureTextForTable(separator, source, cells, *start.line);
+    if (!text)
         return false;
 
     PutCaretAway();

@@ -3,6 +3,7 @@
 #include "framework/core/Numeric.h"
 #include "model/frame/Frame.h"
 #include "tables/TableEditor.h"
+#include "tables/paging/TableBreaking.h"
 #include "tables/paging/TableParts.h"
 
 namespace
@@ -138,10 +139,44 @@ CTableCell* CTableEditor::FindCellByKey(int key) const
     return found != cells.end() ? *found : nullptr;
 }
 
+int CTableEditor::GetCellIndex(const CTableCell& cell) const
+{
+    const CTableRow* row = cell.GetRow();
+    return row ? row->IndexOfCell(cell) : -1;
+}
+
 CCellPos CTableEditor::GetCellPosition(const CTableCell& cell) const
 {
     const CTableRow* row = cell.GetRow();
-    return row ? CCellPos{GetRowIndex(*row), row->IndexOfCell(cell)} : CCellPos{-1, -1};
+    return row ? CCellPos{GetRowIndex(*row), GetCellIndex(cell)} : CCellPos{-1, -1};
+}
+
+CCellPos CTableEditor::GetCellIndexPos(const CTableCell* cell) const
+{
+    return cell && cell->GetRow() ? GetCellPosition(*cell) : CCellPos{0, 0};
+}
+
+CTableRow* CTableEditor::DetachRowsFrom(CTable& part, CTableRow& row, RowList& detached) const
+{
+    if (row.GetTable() != &part)
+        return nullptr;
+    detached = ::DetachRowsFrom(part, row);
+    return &row;
+}
+
+std::vector<std::pair<int, int>> CTableEditor::CollectSpanningCells(const CTableCell& cell) const
+{
+    std::vector<std::pair<int, int>> spanning;
+    const CTableRow* row = cell.GetRow();
+    for (row = row ? GetPrevRow(*row) : nullptr; row; row = GetPrevRow(*row))
+    {
+        for (const CTableCell& above : row->Cells())
+        {
+            if (above.GetBottom() >= cell.GetTop())
+                spanning.emplace_back(above.GetPieceKey(), above.GetBottom());
+        }
+    }
+    return spanning;
 }
 
 int CTableEditor::CountGridColumns(CTable& part) const

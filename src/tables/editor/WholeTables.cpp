@@ -192,10 +192,15 @@ void CTableEditor::OnInsertTable()
 {
     if (m_newTable.placement == TablePlacement::Floating)
         return GetEngine().EnterTableDrawMode();
+    InsertInlineTable(m_newTable);
+}
+
+bool CTableEditor::InsertInlineTable(const NewTableSettings& settings)
+{
     CCaret& caret = GetCaret();
-    TableInsertion insertion{.settings = m_newTable, .anchor = caret.GetPosition(), .paragraphAfter = true};
+    TableInsertion insertion{.settings = settings, .anchor = caret.GetPosition(), .paragraphAfter = true};
     if (!insertion.anchor.IsValid())
-        return;
+        return false;
     SkipFieldMarkerBefore(insertion.anchor);
 
     // The cells start with the formats of the text around them.
@@ -211,13 +216,44 @@ void CTableEditor::OnInsertTable()
     caret.HideSelection();
     CFrame* frame = InsertTable(insertion);
     if (!frame)
-        return caret.ShowSelection();
+    {
+        caret.ShowSelection();
+        return false;
+    }
     caret.SetMode(CaretMode::None);
     CTableCell& firstCell = *frame->GetTable()->GetFirstCell();
     RelayoutTable(m_doc, *frame->GetTable());
     MoveCaretIntoCell(firstCell);
     GetEngine().ScrollToCaret();
     m_doc.MarkModified();
+    return true;
+}
+
+bool CTableEditor::InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags)
+{
+    CCaret& caret = GetCaret();
+    const CTextPos position = caret.GetPosition();
+    if (!position.IsValid() || !position.line->GetFrame() || size.rows <= 0 || size.columns <= 0)
+        return false;
+    size.columns = std::min(size.columns, GetMaxTableColumns(m_doc, *position.line));
+    if (!flags.Has(AtCaretFlag::KeepCaret))
+        caret.HideSelection();
+    TableInsertion insertion{
+        .settings = {.size = size, .tableId = NewTableId(), .width = m_newTable.width, .height = m_newTable.height},
+        .anchor = position,
+        .paragraphAfter = !position.line->GetNext()};
+    CFrame* frame = InsertTable(insertion);
+    if (!frame)
+    {
+        caret.ShowSelection();
+        return false;
+    }
+    if (flags.Has(AtCaretFlag::RelayoutLineOnly))
+        RelayoutAndRedraw(m_doc, insertion.anchor.line, insertion.anchor.line);
+    else if (!flags.Has(AtCaretFlag::NoRelayout))
+        RelayoutTable(m_doc, *frame->GetTable());
+    m_doc.MarkModified();
+    return true;
 }
 
 CFrame* CTableEditor::InsertTable(TableInsertion& insertion)

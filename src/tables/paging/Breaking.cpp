@@ -19,6 +19,7 @@
 
 namespace
 {
+
 // Keeps the text of a vertically aligned cell at its top while the cell is measured or cut.
 class CScopedTopAlignment
 {
@@ -198,6 +199,13 @@ CTableRow* FindFirstRowFrom(const CTable& part, int y)
     return row;
 }
 
+// Cuts the cells that cross y, which become changed cells, and gives the first row that starts at or below y.
+CTableRow* SplitRowsAtY(CTavoWordDoc& doc, CTable& part, int y, std::vector<CTableCell*>& changed)
+{
+    changed = SplitStraddlingCells(doc, part, y);
+    return FindFirstRowFrom(part, y);
+}
+
 // Puts the row and those after it in front of the next part's own rows, which then start at `top`. Returns the cells
 // that took in a piece.
 std::vector<CTableCell*> MoveRowsToPart(CTavoWordDoc& doc, CTableRow& firstRow, CTable& nextPart, int top)
@@ -210,9 +218,12 @@ std::vector<CTableCell*> MoveRowsToPart(CTavoWordDoc& doc, CTableRow& firstRow, 
     CTableRow* seam = nextPart.GetFirstRow();
     const int keptTop = seam ? seam->GetTop() : next.bottom;
 
+    const CSize moveBy(next.left - own.left, top - firstRow.GetTop());
+    RowList moved = DetachRowsFrom(part, firstRow);
     OffsetTableRows(doc, nextPart.GetPage(), seam, CSize(0, top + movedHeight - keptTop));
-    OffsetTableRows(doc, nextPart.GetPage(), &firstRow, CSize(next.left - own.left, top - firstRow.GetTop()));
-    nextPart.InsertRows(part.UnlinkRowsFrom(&firstRow), seam);
+    for (const std::unique_ptr<CTableRow>& row : moved)
+        OffsetCells(doc, nextPart.GetPage(), row->GetFirstCell(), moveBy);
+    nextPart.InsertRows(std::move(moved), seam);
     nextPart.SetFrameRect(CRect(next.left, top, next.right, top + movedHeight + next.bottom - keptTop));
     return seam ? nextPart.JoinSplitCells(doc, *seam) : std::vector<CTableCell*>();
 }
@@ -258,6 +269,16 @@ CLine* FindLineForAnchor(const CLine& line)
     return next->GetFrame() == GetNextFlowFrame(*line.GetFrame()) ? next : nullptr;
 }
 } // namespace
+
+RowList DetachRowsFrom(CTable& part, CTableRow& row)
+{
+    const bool isFirst = &row == part.GetFirstRow();
+    const int top = row.GetTop();
+    RowList detached = part.UnlinkRowsFrom(&row);
+    if (!isFirst)
+        part.SetFrameBottom(top);
+    return detached;
+}
 
 int CTable::GetMinFirstRowHeight(CTavoWordDoc& doc) const
 {
@@ -373,15 +394,15 @@ bool MoveOverflowRows(CTavoWordDoc& doc, CFrame& holder, CFrame& part, CFrame& n
     if (y <= GetRowsTop(table) || y >= part.GetRect().bottom)
         return false;
 
-    std::vector<CTableCell*> changed = SplitStraddlingCells(doc, table, y);
-    if (CTableRow* firstMoved = FindFirstRowFrom(table, y))
+    std::vector<CTableCell*> changed;
+    if (CTableRow* firstMoved = SplitRowsAtY(doc, table, y, changed))
     {
         for (CTableCell* joined : MoveRowsToPart(doc, *firstMoved, next, holder.GetRect().top))
         {
             if (std::ranges::find(changed, joined) == changed.end())
                 changed.push_back(joined);
         }
-        FitRowsToCells(doc, next, changed);
+        RelayoutCellFrames(doc, next, changed);
         if (holder.IsBody())
             ReserveHeaderSpace(doc, holder, next);
     }

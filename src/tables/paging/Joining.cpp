@@ -102,7 +102,7 @@ std::vector<CTableCell*> CTable::JoinSplitCells(CTavoWordDoc& doc, CTableRow& se
 int AppendRowsFromPart(CTavoWordDoc& doc, CTable& part, CTable& nextPart)
 {
     const int oldHeight = part.GetFrameRect().Height();
-    FitRowsToCells(doc, part, TakeRows(doc, part, nextPart));
+    RelayoutCellFrames(doc, part, TakeRows(doc, part, nextPart));
     return part.GetFrameRect().Height() - oldHeight;
 }
 
@@ -176,7 +176,7 @@ bool JoinTablePartsQuiet(CTavoWordDoc& doc, CTable& first, CTable* last)
         }
         RemovePart(doc, *next, first);
     }
-    FitRowsToCells(doc, first, joined);
+    RelayoutCellFrames(doc, first, joined);
     return true;
 }
 
@@ -222,7 +222,7 @@ void RefitCellPiece(CTavoWordDoc& doc, CTableCell& cell)
     for (int depth = 0; current && current->GetTable() && depth < kMaxFrameNesting; ++depth)
     {
         CTable& part = *current->GetTable();
-        FitRowsToCells(doc, part, std::span(&current, 1));
+        RelayoutCellFrames(doc, part, std::span(&current, 1));
         if (current->GetSplitState() == SplitState::Last && current->HasFlag(TableCellFlag::KeepsSetHeight))
         {
             const int missing =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/TableRow.h"
+
 // What the layout does to a table in the text that does not fit its page, or fits again. Heights are page twips.
 
 class CFrame;
@@ -40,6 +42,10 @@ CLine& AnchorTableInNewLine(CTavoWordDoc& doc, CLine& line, std::unique_ptr<CFra
 // Moves what lies below `breakY` to the front of the next part, cutting the cells that cross it. Without a break the
 // part keeps only its first row. `holder` is the frame being laid out. False when nothing could be moved.
 bool MoveOverflowRows(CTavoWordDoc& doc, CFrame& holder, CFrame& part, CFrame& nextPart, std::optional<int> breakY);
+// Cuts the part's rows before `row` and gives them back; the part then ends at the row's top, unless the row was its
+// first.
+RowList DetachRowsFrom(CTable& part, CTableRow& row);
+
 // False for a part that holds nothing worth keeping; its piece is then given back to the cell, and the caller removes
 // it.
 bool TablePartHasContent(CTavoWordDoc& doc, CTable& part);

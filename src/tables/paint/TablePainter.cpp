@@ -87,6 +87,14 @@ bool DrawThickDiagonal(CDC& dc, const CDrawContext& context, const CBorderSegmen
     return true;
 }
 
+// One side of a cell, in the segments that its neighbours give it.
+void DrawCellBorder(CDC& dc, const CDrawContext& context, const CBorderGeometry& geometry, CellEdge side,
+                    const CTableCell& cell)
+{
+    for (const CBorderSegment& segment : geometry.ComputeBorderGeometry(cell, side))
+        DrawSegment(dc, &context, segment);
+}
+
 // The cells that end above the limit and can show within the area being painted.
 std::vector<CTableCell*> CollectDrawnCells(const CDC& dc, const CDrawContext& context, const CTable& table,
                                            int bottomLimit)
@@ -119,10 +127,7 @@ void DrawCells(CDC& dc, const CDrawContext& context, const CTable& table, int bo
     for (const CTableCell* cell : cells)
     {
         for (const CellEdge side : {CellEdge::Left, CellEdge::Top, CellEdge::Right, CellEdge::Bottom})
-        {
-            for (const CBorderSegment& segment : geometry.ComputeBorderGeometry(*cell, side))
-                DrawSegment(dc, &context, segment);
-        }
+            DrawCellBorder(dc, context, geometry, side, *cell);
     }
 }
 

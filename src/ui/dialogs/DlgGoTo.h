@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/window/Dialog.h"
+#include "model/text/CellKind.h"
 
 class CTavoWordDoc;
 
@@ -13,6 +14,45 @@ public:
     // Creates the window when there is none, and shows it.
     void ShowModeless(CWindow parent);
 
+    enum class Target
+    {
+        Page,
+        Line,
+        Footnote,
+        Endnote,
+        FootnoteLine,
+        EndnoteLine,
+        Bookmark,
+        Hyperlink,
+        Table,
+        Picture,
+        Shape,
+        TextBox,
+    };
+    static constexpr int kTargetCount = 12;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    DECLARE_MESSAGE_MAP()
+
 private:
+    void OnTargetChange();
+    void OnNumberChange();
+    void OnPrevious();
+    void RefreshLayout();
+    void RefreshStatus();
+    Target GetTarget() const;
+    // Moves by the entry; false when there is no such item.
+    bool GoForward();
+    bool GoBack();
+    bool GoToLine(int number, int sign);
+    bool GoToNoteMark(CellFlag mark, bool forward);
+    bool GoToFieldMarker(int count, int sign);
+    bool GoToObject(int count, int sign, bool forward);
+    void ShowFailure() const;
+
     CTavoWordDoc& m_doc;
 };

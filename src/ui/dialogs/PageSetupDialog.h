@@ -17,7 +17,16 @@ public:
 protected:
     CPageSetupDialog(UINT templateId, CTavoWordDoc& doc, CWindow parent);
 
-private:
+    // The two sets as the dialogs name them: A is the set of every page without bookbinding (the right or lower page
+    // with it), B the left or upper page.
+    CColumnSet& GetSetA() { return m_values.otherColumns; }
+    CColumnSet& GetSetB() { return m_values.matchingColumns; }
+    // Reads the current page's setup, in millimetres.
+    void LoadInMillimetres();
+    void StoreInTwips();
+    void DrawPreview(DRAWITEMSTRUCT& item);
+
+    CTavoWordDoc& m_doc;
     PageSetupValues m_values;
     PageSetupScope m_scope = PageSetupScope::AllPages;
 };

@@ -336,7 +336,9 @@ TEST(WordParserTest, DamageNeverReadsOutside)
     {
         StreamMap streams = good;
         Put32(streams[L"WordDocument"], offset, 0xFFFFFFFF);
-        streams[L"WordDocument"][(offset & ~size_t{511}) + 511] = static_cast<uint8_t>(offset);
+        // The count byte of the page, where the stream holds it.
+        if (const size_t countAt = (offset & ~size_t{511}) + 511; countAt < mainSize)
+            streams[L"WordDocument"][countAt] = static_cast<uint8_t>(offset);
         ParsedDocument document;
         if (document.Open(WriteCompoundFile(folder.PathOf(L"damaged.doc"), streams)))
         {

@@ -2,10 +2,6 @@
 
 #include "filters/word/import/WordConverter.h"
 
-CWordConverter::CWordConverter(CDocBody& body, CWordPropertySet& properties) : CWordFormatMapper(body, properties) {}
-
-CWordConverter::~CWordConverter() = default;
-
 bool CWordConverter::ImportFonts()
 {
     if (!m_parser)

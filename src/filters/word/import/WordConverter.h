@@ -2,10 +2,28 @@
 
 #include "filters/word/import/FormatMapping.h"
 #include "filters/word/parser/WordParser.h"
+#include "filters/word/records/FieldClassifier.h"
+#include "framework/core/Geometry.h"
+#include "imaging/codecs/PictureType.h"
+#include "model/text/CharCell.h"
 
+class CBookmark;
+class CDrawItem;
+class CLine;
+class CFrame;
+class CLineList;
+class CPage;
+class CPictureFrame;
 class CProgressCtrl;
+class CTableCell;
 class CTavoWordDoc;
 class CWordWriter;
+struct CColumnSet;
+
+enum class NumberingStyle : std::uint8_t;
+
+// The editor's numbering style of a Word number format (nfc).
+NumberingStyle NfcToNumberStyle(int nfc);
 
 // Converts between a parsed Word document and the editor's model, one per import or export.
 class CWordConverter : public CWordFormatMapper, public IWordParserClient
@@ -33,9 +51,342 @@ public:
     int ParaFormatIndexFromPap(const CWordPap& pap) override { return CWordFormatMapper::ParaFormatIndexFromPap(pap); }
     int GetCurrentPageNumber() override;
 
-protected:
+    // ---- The text walk
+
+    // False when it stopped before the end of the text.
+    bool ImportText();
+    // That of the current frame, created when it has none.
+    CLineList& CurrentLineList();
+    // `count` codes of the main stream at `fc`; 8-bit text is read as Windows-1252. Fewer at the end of the stream.
+    std::vector<wchar_t> ReadChars(uint32_t fc, int count, bool unicode) const;
+    // Converts the characters of one stretch, which starts at `cp` and at the file position `fc`, run by run.
+    // False when a character could not be placed.
+    bool ImportRun(int32_t cp, uint32_t fc, bool unicode, std::span<const wchar_t> codes);
+    // The cell that the character becomes, or none.
+    std::optional<CCharCell> ImportChar(int32_t cp, wchar_t code);
+    void EndParagraph(const CCharCell& lastCell, int32_t cp);
+    // Gives the cell a format of this kind and flags, added beside the cell's own one.
+    int SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags);
+    // Twips that a paragraph of the format takes on a line of this size (half-points), and its gap above the text.
+    int ParagraphExtent(int paraFormat, int halfPoints) const;
+    int ParagraphGap(int paraFormat, int halfPoints) const;
+
+    // ---- Pages and sections
+
+    // Header and footer frames on the pages of each section, from the header stories.
+    void ImportHeadersAndFooters();
+
+    // A page of the current section, appended to the body pages or to the header and footer pages.
+    CPage* AddPage(bool body);
+    void SetColumnSet(CColumnSet& columns) const;
+    void AddBodyFrames(CPage& page);
+    // The columns of a section in one band of a column set.
+    static void FillBandColumns(CColumnSet& columns, int band, const CWordSep& sep, int paperWidth);
+    // At a continuous break to other columns: the page's last band ends below its text, and the new section's
+    // columns fill a band below it. False when the page has no room for it.
+    bool AddColumnBand(const CWordSep& previous);
+
+private:
+    // Where a CP lies in the document's text.
+    enum class StoryPlace
+    {
+        Main,
+        Footnotes,
+        Headers,
+        Macros,
+        Annotations,
+        Endnotes,
+        TextBoxes,
+        HeaderTextBoxes,
+        Beyond,
+    };
+
+    // A field being read, and where its start marker is.
+    struct OpenField
+    {
+        CWordOpenField field;
+        CLine* startLine = nullptr;
+        bool startPlaced = false;
+    };
+
+    // Where a list paragraph's level is in the parser's flat array of levels.
+    struct ListLocation
+    {
+        size_t base = 0; // of the list's level 0
+        int level = 0;
+        int levelCount = 1;
+    };
+
+    // The counters of one list override (ilfo) that paragraphs have used.
+    struct ListInstance
+    {
+        int ilfo = 0;
+        std::array<int, 9> counters{};
+        std::array<bool, 9> restarted{}; // the next paragraph of the level keeps the counter
+        std::array<bool, 9> created{};   // no paragraph of the level has been numbered yet
+    };
+
+    struct ListText
+    {
+        CString text; // the cells
+        CString prefix, suffix;
+        wchar_t bullet = 0;
+    };
+
+    struct PendingBookmark
+    {
+        int id = 0;
+        int32_t end = 0;
+    };
+
+    // The story of a CP, and the CP at which that story ends.
+    std::pair<StoryPlace, int32_t> LocateCp(int32_t cp) const;
+    bool ImportPiece(int pieceIndex);
+    // The characters [from, to) of the piece; by story, those of stories that are read elsewhere are passed over.
+    bool ImportPieceRange(int pieceIndex, int32_t from, int32_t to, bool byStory);
+    // The characters [from, to) of the text, into the current frame.
+    bool ImportCpRange(int32_t from, int32_t to);
+    // The number of characters of the stretch at `cp`: to the end of its paragraph run or of the piece.
+    int StretchLength(uint32_t fc, int pieceIndex, int remaining, int bytesPerChar);
+    bool EnterStory(StoryPlace place, int32_t cp);
+    void ReportProgress(int32_t cp);
+
+    bool ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun);
+    CLine& LineForChar(wchar_t code);
+    void AppendCell(CLine& line, const CCharCell& cell);
+    int MeasureChar(wchar_t code);
+    void CreateMeasureFont(int formatIndex);
+    int CharWidth(wchar_t code, int formatIndex);
+    wchar_t MapCode(wchar_t code, bool& latinFont) const;
+    std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
+    void StartNewPage();
+    // A paragraph that asks for a page break before it starts a new page.
+    void BreakPageBeforeParagraph();
+    void AddOverflowPages();
+    void FinishParagraph(const CCharCell& lastCell, int32_t cp);
+
+    // Fields: every character from a field's begin to its end passes here.
+    std::optional<CCharCell> ImportField(int32_t cp, wchar_t code);
+    void SeparateField(OpenField& state);
+    std::optional<CCharCell> ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code);
+    void EndField(OpenField& state);
+    void FinishLinkField(OpenField& state, CLine& line);
+    // The id of the hyperlink field made for a link field; none when it makes none.
+    std::optional<int> ImportLinkField(const CWordOpenField& field);
+
+    // Lists: the number of a list paragraph, in front of its first line.
+    bool ImportListNumber(CLineList& lines);
+    std::optional<ListLocation> LocateListLevel(int ilfo, int ilvl) const;
+    // Null for a level that the file does not hold.
+    CWordLvl* ListLevelAt(const ListLocation& where, int level) const;
+    ListInstance& FindListInstance(int ilfo, const ListLocation& where);
+    // The counters of an override at their start values.
+    ListInstance& AddListInstance(int ilfo, const ListLocation& where);
+    void CountListParagraph(ListInstance& instance, int level, int ilfo);
+    int ListNumberFormat(const CWordLvl& lvl);
+    CWordPap ListParagraphPap(const CWordLvl& lvl) const;
+    ListText ComposeListText(const ListInstance& instance, const ListLocation& where);
+    int MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap);
+
+    // Tables: rows are collected while in-table paragraphs go on, then built into a table frame.
+    struct PendingTable;
+    bool IsTableParagraph() const;
+    // Starts and finishes tables until `depth` are open (0: none).
+    void FollowTableDepth(int depth);
+    void StartTable();
+    bool IsCellEnd(wchar_t code) const;
+    // True when the character was a mark that ends a row, and nothing else is to be made of it.
+    bool ImportTableMark(wchar_t code);
+    void EndTableCell();
+    void EndTableRow();
+    void BuildPendingTable();
+    int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const;
+    CFrame* BuildTableFrame(PendingTable& pending);
+    std::unique_ptr<CTableCell> MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect);
+    // Which edges of the table a cell stands at.
+    struct CellPlace
+    {
+        bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
+    };
+    void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
+    // The cell's vertical alignment and its margins, from its paddings.
+    void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
+    // A table whose first row has a position: it floats there, and the text wraps around it.
+    void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
+    void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
+
+    // Notes and comments.
+    int32_t StoryStart(WordStory story) const;
+    // The marker of a note reference or of the start of a note's text at the CP; none when there is none.
+    std::optional<CCharCell> ImportNoteReference(int32_t cp);
+    // The number of the note whose text holds the CP; 0 outside note text.
+    int NoteNumberAt(int32_t cp) const;
+    // A note area on the current page receives the footnotes; false when there is no body frame for it.
+    bool MakeNoteArea();
+    void StartEndnotes();
+    void StartMemo(CLine& line);
+    std::optional<CCharCell> ImportAnnotationMark();
+    // The id of the memo field made of the next comment.
+    int ImportMemo();
+    std::wstring ReadStoryText(int32_t first, int32_t limit) const;
+
+    // Headers and footers: kinds of the stories of a section, in their order.
+    enum HeaderKind : unsigned
+    {
+        kEvenHeader = 0x1,
+        kOddHeader = 0x2,
+        kEvenFooter = 0x4,
+        kOddFooter = 0x8,
+        kFirstHeader = 0x10,
+        kFirstFooter = 0x20,
+    };
+    struct HeaderStory
+    {
+        int32_t cp = 0;
+        int32_t length = 0;
+        int section = 0;
+        bool met = false;
+    };
+    // Converts a story into a header or footer frame on each page of [firstPage, endPage) that it serves.
+    void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
+    void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
+    void KeepOnePageNumberCell(CLineList& lines);
+
+    // Pictures: the bytes of a picture and the kind that the picture store keeps them as.
+    struct PictureData
+    {
+        ByteVector bytes;
+        PictureType type = PictureType::Unknown;
+    };
+    // Where a BLIP is: after an inline picture's descriptor, or at the delay offset of a store entry.
+    enum class BlipStream
+    {
+        Data,
+        Main,
+    };
+    // The BLIP of a picture store entry, at a position of its stream.
+    std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position, BlipStream stream) const;
+    std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end) const;
+    // The picture frame of the current inline picture character; null when there is none.
+    CFrame* ImportInlinePicture();
+    // The anchor cell of a picture or drawn object at the character; none when no frame is made.
+    std::optional<CCharCell> ImportObjectAnchor(wchar_t code);
+
+    // Drawn objects anchored in the text: floating pictures and text boxes.
+    struct ShapeAnchor
+    {
+        int32_t spid = 0;
+        CRect rect; // xaLeft, yaTop, xaRight, yaBottom
+        int bx = 0, by = 0, wr = 0;
+        bool belowText = false;
+    };
+    // The anchors of a drawing by CP, and its top-level shapes by spid.
+    struct ShapeAnchorIndex
+    {
+        std::unordered_map<int32_t, ShapeAnchor> anchors;
+        std::unordered_map<int32_t, const CEscherShapeRecord*> shapes;
+    };
+    const ShapeAnchorIndex& GetShapeAnchors(bool header);
+    std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
+    CFrame* ImportShapeAtAnchor(int32_t cp);
+    // The frame of a shape, by its kind; `wrap` takes the wrap distances of its properties.
+    std::unique_ptr<CFrame> ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap, int depth);
+    std::unique_ptr<CFrame> ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth);
+    std::unique_ptr<CFrame> ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect);
+    static void ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame);
+    std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
+    std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
+    // The text box story of the shape into the frame; false when the shape has none.
+    bool ImportTextBoxStory(int32_t spid, CFrame& frame);
+    // Wrap distances default to 180 twips at the sides; `wrap` is set by the shape's properties.
+    void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap);
+    // Puts the floating frames made from drawn objects into the order of the drawing's shapes.
+    void RestoreDrawingOrder();
+    // The shape's line, fill, text insets (when asked for) and wrap distances.
+    void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap) const;
+
+    // Positioned paragraphs: collected into a line list of their own while they share a frame.
+    struct FramedParagraphs;
+    bool IsPositionedParagraph() const;
+    // At each paragraph start: ends a collection that this paragraph does not continue, and starts one.
+    void FollowPositionedParagraphs();
+    void StartFramedParagraphs();
+    void NoteFramedLineWidth();
+    void FinishFramedParagraphs();
+    void PlaceFramedParagraph(CFrame& frame, const CWordPap& pap);
+
+    void PlaceBookmarkEnds(CLine& line, int32_t cp);
+    void PlaceBookmarkStarts(CLine& line, int32_t cp);
+    void CloseBookmarks();
+
     CWordParser* m_parser = nullptr;
     CProgressCtrl* m_progress = nullptr;
     CTavoWordDoc* m_document = nullptr;
     CWordWriter* m_writer = nullptr;
+
+    // The page and frame that receive the text, and how much of the page is used (twips).
+    CPage* m_currentPage = nullptr;
+    CFrame* m_currentFrame = nullptr;
+    int m_columnWidth = 0;
+    int m_pageBodyHeight = 0;
+    int m_usedHeight = 0;
+
+    // The paragraph and line being built.
+    int m_paragraphFirstLine = 0; // lines of the current frame before the paragraph
+    int m_paraFormat = 0;
+    int m_linePosition = 0;
+    int m_inlineHeight = 0;
+    bool m_paragraphStart = true;
+    bool m_pageBreak = false;
+    bool m_latinFont = false;
+    int m_charFormat = -1;
+    int m_measuredFormat = -1;
+    bool m_upperCase = false; // the run is in capitals or small capitals
+    bool m_special = false;   // the run's characters are special (fSpec)
+    wchar_t m_symbol = 0;     // the run's symbol character
+
+    StoryPlace m_story = StoryPlace::Main;
+    int m_progressStep = 1; // characters
+    int m_progressShown = -1;
+    bool m_annotationInRun = false;
+    int m_annotationCount = 0;
+
+    // Lists: the last numbered level and override; this while positioned paragraphs are collected.
+    static constexpr int kCollectingFramedParagraphs = -2;
+    std::vector<ListInstance> m_listInstances;
+    int m_lastListLevel = -1;
+    int m_lastListIlfo = -1;
+    bool m_pageBreakPending = false; // a page is to be started at the paragraph end
+
+    // Fields and header text.
+    std::vector<std::unique_ptr<OpenField>> m_fieldStack;
+    bool m_inField = false;
+    bool m_pageNumberState = false;
+    bool m_suppressState = false;
+    bool m_stopState = false;
+    int m_tabCount = 0;
+
+    // Bookmarks: the next start not yet reached, and those started and not yet ended.
+    size_t m_nextBookmark = 0;
+    std::vector<PendingBookmark> m_pendingBookmarks;
+    std::vector<size_t> m_bookmarkOrder; // by start CP
+
+    std::unique_ptr<PendingTable> m_table; // the innermost open table
+    static constexpr int kMaxTableDepth = 8;
+    std::unique_ptr<FramedParagraphs> m_framed;
+    int32_t m_anchorCp = 0; // of the object anchor being converted
+    std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
+    std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
+
+    // The body page on which each section's text begins.
+    std::vector<int> m_sectionFirstPages{1};
+    bool m_sectionStartPending = false;
+    // Column bands: the used height at which the page's last band begins, and the section whose band is to end at
+    // the paragraph end.
+    int m_bandTop = 0;
+    std::optional<CWordSep> m_pendingBand;
+
+    // The screen context that characters are measured in, and its font.
+    struct MeasureContext;
+    std::unique_ptr<MeasureContext> m_measure;
 };

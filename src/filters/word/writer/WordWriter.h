@@ -1,8 +1,47 @@
 #pragma once
 
+#include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordUnits.h"
+#include "filters/word/writer/FkpBuilder.h"
+#include "filters/word/writer/RunLists.h"
+#include "filters/word/writer/WriterRecords.h"
+
+class CArchive;
+class CMemFile;
+class CParaFormatTable;
 class CTavoWordDoc;
+class CWordFib;
+class CFrame;
+class CPictureEntry;
 
 // Writes the model that the export walk fills as the streams of a Word 97-2003 document.
+// Streams shorter than 4096 bytes are filled up to that size.
+void FillToMinimum(CArchive& archive, size_t length);
+
+// One level of a list as the list table holds it.
+struct CWordListLevel
+{
+    int32_t iStartAt = 1;
+    uint8_t nfc = 0;
+    uint8_t flags = 0;
+    std::array<uint8_t, 9> rgbxchNums{};
+    uint8_t ixchFollow = 0;
+    int32_t dxaIndentSav = 0;
+    int32_t reserved = 0;
+    ByteVector grpprlPapx;
+    ByteVector grpprlChpx;
+    std::wstring text; // the placeholders are the level numbers 0 to 8
+};
+
+constexpr int kWordListLevels = 9;
+
+struct CWordList
+{
+    int sourceIndex = 0; // the editor's list definition
+    bool bullet = false;
+    std::array<CWordListLevel, kWordListLevels> levels;
+};
+
 class CWordWriter
 {
 public:
@@ -15,4 +54,96 @@ public:
     void Reset();
     // Writes the streams into the storage. False, or an exception, on failure.
     bool Write(IStorage* storage);
+
+    void SetDocument(CTavoWordDoc* document);
+    CTavoWordDoc* GetDocument() const { return m_document; }
+    const CParaFormatTable* GetParaFormats() const;
+
+    // The table modifiers of the next row record; nothing when there is none.
+    void AppendRowModifiers(ByteVector& bytes);
+    // Keeps a row's modifiers for the Data stream; gives their offset there.
+    uint32_t AddHugePapx(const ByteVector& modifiers);
+    // Puts the picture's descriptor and drawing records into the Data stream; gives their offset there, or nothing
+    // for a picture that cannot be written.
+    std::optional<uint32_t> AddInlinePicture(const CFrame& frame, const CPictureEntry& entry);
+    // A picture placed by the drawing, anchored at the character before `anchorCp`; false when it cannot be.
+    bool AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp);
+
+    // Filled by the export walk.
+    int textCount = 0;
+    int headerChars = 0;
+    int footerChars = 0;
+    int footnoteChars = 0;
+    int endnoteChars = 0;
+    std::unique_ptr<CSectionTable> sections;
+    CChpxRunList chars;
+    CPapxRunList paragraphs;
+    CLvcRunList listRuns;
+    std::vector<uint32_t> footnoteRefs, footnoteCps, endnoteRefs, endnoteCps;
+    std::vector<uint16_t> bookmarkIds;
+    std::vector<uint32_t> bookmarkStarts, bookmarkEnds;
+    std::vector<uint16_t> bookmarkEndIds;
+    std::vector<uint32_t> headerCps, footerCps;
+    std::vector<ByteVector> rowModifiers;
+    std::vector<CWordList> lists; // one per table row, in the order of the row marks
+
+    // A field character at a CP of the text: its character and its type or flags.
+    void AddField(uint32_t cp, uint16_t character, uint8_t value) { fields.push_back({cp, character, value}); }
+    struct FieldMark
+    {
+        uint32_t cp = 0;
+        uint16_t character = 0;
+        uint8_t value = 0;
+    };
+    std::vector<FieldMark> fields;
+
+    // The paragraph pass: groups the items into runs and paragraphs.
+    void BuildParagraphs();
+
+private:
+    struct Counts
+    {
+        int32_t text = 0, footnotes = 0, headers = 0, endnotes = 0;
+    };
+    Counts CountStories();
+    void LayOutPages();
+    std::unique_ptr<CFkpBuilder> NewPage(FkpKind kind);
+    ByteVector WriteTableStream(const Counts& counts);
+    ByteVector WriteMainStream();
+    ByteVector WriteDataStream();
+    void WriteStylesheet(CArchive& archive, CMemFile& stream);
+    void WriteNotePlcs(CArchive& archive, CMemFile& stream, FibTable refTable, FibTable textTable,
+                       const std::vector<uint32_t>& refs, const std::vector<uint32_t>& cps);
+    void WriteHeaderPlc(CArchive& archive, CMemFile& stream);
+    void WriteBinTables(CArchive& archive, CMemFile& stream);
+    void WriteBookmarks(CArchive& archive, CMemFile& stream);
+    void WriteFonts(CArchive& archive, CMemFile& stream);
+    void WriteLists(CArchive& archive, CMemFile& stream);
+    void WriteFields(CArchive& archive, CMemFile& stream, const Counts& counts);
+    // Records a table written from `start` to the stream's position.
+    void Place(FibTable table, CMemFile& stream, uint64_t start);
+    uint32_t PlannedFirstSepx() const;
+
+    CTavoWordDoc* m_document = nullptr;
+    std::unique_ptr<CWordFib> m_fib;
+    std::vector<std::unique_ptr<CFkpBuilder>> m_pages; // in stream order
+    std::array<std::vector<uint32_t>, 3> m_binFcs;
+    std::array<std::vector<uint32_t>, 3> m_binPages;
+    int m_textBytes = 0;
+    int m_fkpBytes = 0;
+    size_t m_nextRow = 0;
+    void WriteDrawing(CArchive& archive, CMemFile& stream);
+
+    struct FloatingPicture
+    {
+        const CFrame* frame = nullptr;
+        ByteVector record; // the picture record, written after the sections
+        uint32_t anchorCp = 0;
+        size_t delayPosition = 0; // of its store entry's foDelay in the table stream
+        uint32_t fc = 0;          // of its record in the main stream
+    };
+    std::vector<FloatingPicture> m_floating;
+    std::vector<CPreparedBlip> m_floatingBlips;
+    ByteVector m_data; // the Data stream
+    int m_inlinePictures = 0;
 };

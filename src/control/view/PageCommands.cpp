@@ -1,0 +1,35 @@
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/pages/PageSetupValues.h"
+#include "model/page/PageSetup.h"
+
+namespace
+{
+constexpr int kLastStandardPaper = static_cast<int>(PaperKind::Crown);
+} // namespace
+
+void CTavoView::ApplyPaperType(int paperType)
+{
+    if (paperType < 0 || paperType > kLastStandardPaper)
+        return;
+    PageSetupValues values = m_pEngine->GetPageSetup();
+    const auto kind = static_cast<PaperKind>(paperType);
+    CSize size = GetPaperSize(kind);
+    // Landscape puts the longer side across.
+    const bool landscape = values.setup.orientation == PaperOrientation::Landscape;
+    if (landscape == (size.cx < size.cy))
+        size = CSize(size.cy, size.cx);
+    values.setup.paperKind = kind;
+    values.setup.paperWidth = size.cx;
+    values.setup.paperHeight = size.cy;
+    values.matchingColumns.Distribute(size, -1, -1);
+    values.otherColumns.Distribute(size, -1, -1);
+    m_pEngine->ApplyPageSetup(values, PageSetupScope::AllPages);
+    SetFocus();
+}
+
+void CTavoView::ToggleWebLayout()
+{
+    OnViewWebLayout();
+}

@@ -1,0 +1,370 @@
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawLine.h"
+#include "drawing/shape/Shape.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/ObjectRecords.h"
+#include "engine/CmdEngine.h"
+#include "engine/EditState.h"
+#include "engine/objects/HitZone.h"
+#include "engine/objects/ObjectDragState.h"
+#include "framework/gdi/DC.h"
+#include "layout/flow/Redraw.h"
+#include "layout/flow/Relayout.h"
+#include "layout/frames/FrameMoves.h"
+#include "layout/frames/SplitTables.h"
+#include "layout/measure/Coordinates.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
+#include "model/page/Page.h"
+#include "tables/TableCell.h"
+#include "ui/tracker/ObjectTracker.h"
+
+namespace
+{
+constexpr int kTwipsPerInchPercent = 144000;
+constexpr int kSmallestExtent = 10; // twips below which a frame refuses or is widened
+
+bool IsKeyDown(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+// The fixed point, the opposite point and the code that a drag from a handle keeps.
+struct HandleSetup
+{
+    CPoint anchor;
+    CPoint opposite;
+    FrameHandle code;
+};
+
+HandleSetup SetUpHandle(FrameHandle pressed, const CRect& rect, CPoint press)
+{
+    const CPoint lt = rect.TopLeft();
+    const CPoint rb = rect.BottomRight();
+    const CPoint rt(rect.right, rect.top);
+    const CPoint lb(rect.left, rect.bottom);
+    switch (pressed)
+    {
+    case FrameHandle::Left: return {rt, lb, FrameHandle::Left};
+    case FrameHandle::Right: return {lb, rt, FrameHandle::Right};
+    case FrameHandle::Top: return {rb, lt, FrameHandle::Top};
+    case FrameHandle::Bottom: return {lt, rb, FrameHandle::Bottom};
+    case FrameHandle::TopLeft: return {rb, press, FrameHandle::BottomRight};
+    case FrameHandle::TopRight: return {lb, press, FrameHandle::BottomLeft};
+    case FrameHandle::BottomRight: return {lt, press, FrameHandle::TopLeft};
+    case FrameHandle::BottomLeft: return {rt, press, FrameHandle::TopRight};
+    case FrameHandle::None: break;
+    }
+    return {lt, rb, FrameHandle::None};
+}
+
+AxisScale ScaleOf(int pointer, int anchor, int opposite)
+{
+    if (opposite == anchor)
+        return {static_cast<float>(std::abs(pointer - anchor)), false};
+    return {static_cast<float>(pointer - anchor) / static_cast<float>(opposite - anchor), true};
+}
+
+int Scaled(int fixed, int moving, const AxisScale& scale, int dots, int zoom)
+{
+    if (scale.isRatio)
+        return fixed + static_cast<int>(scale.value * static_cast<float>(moving - fixed));
+    return moving + MulDiv(static_cast<int>(scale.value), kTwipsPerInchPercent, std::max(zoom * dots, 1));
+}
+} // namespace
+
+CPoint CCmdEngine::GetFixedCorner(FrameHandle handle, const CFrame& frame)
+{
+    const CRect& rect = frame.GetRect();
+    switch (handle)
+    {
+    case FrameHandle::Left:
+    case FrameHandle::TopRight: return {rect.right, rect.top};
+    case FrameHandle::Right:
+    case FrameHandle::BottomLeft: return {rect.left, rect.bottom};
+    case FrameHandle::Top:
+    case FrameHandle::BottomRight: return rect.BottomRight();
+    default: return rect.TopLeft();
+    }
+}
+
+CPoint CCmdEngine::GetMovingCorner(FrameHandle handle, const CFrame& frame)
+{
+    const CRect& rect = frame.GetRect();
+    switch (handle)
+    {
+    case FrameHandle::Left:
+    case FrameHandle::TopRight: return {rect.left, rect.bottom};
+    case FrameHandle::Right:
+    case FrameHandle::BottomLeft: return {rect.right, rect.top};
+    case FrameHandle::Top:
+    case FrameHandle::BottomRight: return rect.TopLeft();
+    default: return rect.BottomRight();
+    }
+}
+
+CRect CCmdEngine::GetMembersBounds(const CFrameList& members)
+{
+    CRect bounds;
+    for (const CFrame& member : members)
+        bounds = bounds.IsRectEmpty() ? member.GetRect() : UnionRectValues(bounds, member.GetRect());
+    return bounds;
+}
+
+CPoint CCmdEngine::ConstrainAspect(FrameHandle handle, CPoint opposite, CPoint client)
+{
+    if (handle >= FrameHandle::Left && handle <= FrameHandle::Bottom)
+        return client;
+    const CPoint anchor = g_ptLastPress;
+    if (opposite.x == anchor.x || client.x == anchor.x)
+        return {anchor.x, client.y};
+    if (opposite.y == anchor.y || client.y == anchor.y)
+        return {client.x, anchor.y};
+    double rx = double(client.x - anchor.x) / (opposite.x - anchor.x);
+    double ry = double(client.y - anchor.y) / (opposite.y - anchor.y);
+    if (std::abs(ry) >= std::abs(rx))
+    {
+        const double ratio = (rx < 0) != (ry < 0) ? -rx : rx;
+        return {client.x, anchor.y + static_cast<int>((opposite.y - anchor.y) * ratio)};
+    }
+    const double ratio = (rx < 0) != (ry < 0) ? -ry : ry;
+    return {anchor.x + static_cast<int>((opposite.x - anchor.x) * ratio), client.y};
+}
+
+bool CCmdEngine::ResizeObject(CDC& dc, CObjectTracker& tracker)
+{
+    const auto pressed = static_cast<FrameHandle>(tracker.handle);
+    if (!IsObjectMode() || GetSubMode() != ObjectSubMode::None || !tracker.page || !tracker.frame ||
+        pressed < FrameHandle::Left || pressed > FrameHandle::BottomLeft || GetDocument().IsEditLocked())
+        return false;
+    CFrame& frame = *tracker.frame;
+    CPage& page = *tracker.page;
+    const HandleSetup setup = SetUpHandle(pressed, PageToClientRect(page, frame.GetRect()), tracker.docPoint);
+    g_ptLastPress = setup.anchor;
+    g_objectDrag.opposite = setup.opposite;
+    g_objectDrag.handle = setup.code;
+    const CTableCell* cell = nullptr;
+    if (const CLine* anchor = frame.IsInline() ? frame.GetAnchorLine() : nullptr)
+        cell = anchor->GetFrame() ? anchor->GetFrame()->GetTableCell() : nullptr;
+
+    const int oldRop = ::SetROP2(dc, R2_XORPEN);
+    bool drawn = false;
+    bool moved = false;
+    CPoint last = tracker.docPoint;
+    while (tracker.GetNextInput() && tracker.message != WM_LBUTTONUP)
+    {
+        if (tracker.key != TrackerKey::None)
+        {
+            tracker.key = TrackerKey::None;
+            continue;
+        }
+        CPoint point = tracker.clientPoint;
+        ::DPtoLP(dc, &point, 1);
+        point = cell ? ClampPointToCell(page, *cell, point) : ClampPointToPage(page, point);
+        point = PageToClientPoint(page, SnapToGrid(page, ClientToPagePoint(page, point)));
+        if (IsKeyDown(VK_SHIFT) != frame.IsPicture())
+            point = ConstrainAspect(setup.code, setup.opposite, point);
+        if (point == last)
+            continue;
+        if (drawn)
+            EraseResizeOutline(dc, frame);
+        if (!IsPointInClient(point))
+            AutoScroll(dc, point);
+        DrawResizeOutline(dc, point, frame);
+        drawn = moved = true;
+        last = point;
+    }
+    if (drawn)
+        EraseResizeOutline(dc, frame);
+    ::SetROP2(dc, oldRop);
+    tracker.moved = moved;
+    if (!moved)
+        return true;
+    ApplyResize(frame, last);
+    if (frame.IsTable() && frame.IsInline() && frame.GetAnchorLine() &&
+        IsBetweenAnchorCells(GetDocument(), *frame.GetAnchorLine(), frame.GetAnchorIndex() + 1))
+    {
+        ClearSelection();
+        GetUndoManager().ClearUndo();
+    }
+    return true;
+}
+
+void CCmdEngine::ApplyResize(CFrame& frame, CPoint client)
+{
+    CPage* page = frame.GetPage();
+    if (!page || frame.IsProtected())
+        return;
+    CTavoWordDoc& doc = GetDocument();
+    client = ClampPointToPage(*page, client);
+    CFramePtrList& selection = GetSelFrames();
+    InvalidateFrames(doc, selection);
+
+    const CPoint anchor = g_ptLastPress;
+    const CPoint opposite = g_objectDrag.opposite;
+    const FrameHandle code = g_objectDrag.handle;
+    ObjectScale scale;
+    if (code == FrameHandle::Left || code == FrameHandle::Right)
+    {
+        scale.x = ScaleOf(client.x, anchor.x, opposite.x);
+        scale.y = opposite.y == anchor.y ? AxisScale{0, false} : AxisScale{1, true};
+    }
+    else if (code == FrameHandle::Top || code == FrameHandle::Bottom)
+    {
+        scale.y = ScaleOf(client.y, anchor.y, opposite.y);
+        scale.x = opposite.x == anchor.x ? AxisScale{0, false} : AxisScale{1, true};
+    }
+    else
+    {
+        scale.x = ScaleOf(client.x, anchor.x, opposite.x);
+        scale.y = ScaleOf(client.y, anchor.y, opposite.y);
+        const int handlePixels = GetHandlePixels();
+        if (frame.Is(CFrameType::Line) && opposite.x == anchor.x && std::abs(opposite.y - anchor.y) <= handlePixels)
+            scale.mirror = LineMirror::Horizontal;
+        else if (frame.Is(CFrameType::Line) && opposite.y == anchor.y &&
+                 std::abs(opposite.x - anchor.x) <= handlePixels)
+            scale.mirror = LineMirror::Vertical;
+    }
+
+    CUndoManager& undo = GetUndoManager();
+    const bool records = !g_bProtectUndo;
+    if (records)
+    {
+        undo.SetGroupMode(true);
+        undo.AddUndo(UndoAction::ResizeObjects, CUndoManager::CaptureResize(doc, selection));
+    }
+    ScaleObjects(*page, selection, scale);
+    if (CFrame* first = selection.GetHeadFrame(); first && first->IsInline())
+    {
+        RelayoutAnchorOfFrame(doc, *first);
+    }
+    else
+    {
+        page->Relayout();
+        if (CTavoView* view = GetView())
+            view->Invalidate();
+    }
+    if (records)
+        undo.SetGroupMode(false);
+    doc.MarkModified();
+}
+
+void CCmdEngine::ScaleObjects(CPage& page, CFramePtrList& frames, const ObjectScale& scale)
+{
+    CTavoWordDoc& doc = GetDocument();
+    const FrameHandle code = g_objectDrag.handle;
+    const CRect pageLimits(1, 1, page.GetPaperWidth() - 1, page.GetPaperHeight() - 1);
+    for (int index = 0; index < frames.GetCount(); ++index)
+    {
+        CFrame& frame = *frames.GetAt(index);
+        if (frame.HasFlag(FrameFlag::Fixed) || frame.IsProtected() || frame.HasFlag(FrameFlag::SizeLocked))
+            continue;
+        if (frame.HasTextLines())
+            frame.ClearFlag(FrameFlag::AutoWidth);
+        const bool floating = frame.IsFloating();
+        if (floating)
+            frame.DetachAnchor();
+
+        const CPoint fixed = GetFixedCorner(code, frame);
+        const CPoint moving = GetMovingCorner(code, frame);
+        const CPoint moved(Scaled(fixed.x, moving.x, scale.x, GetDpiX(), GetZoom()),
+                           Scaled(fixed.y, moving.y, scale.y, GetDpiY(), GetZoom()));
+        CRect rect = CRect(fixed, moved).Normalized();
+        const CRect old = frame.GetRect();
+        const auto limitToPage = [&] {
+            rect.left = std::max<int>(rect.left, pageLimits.left);
+            rect.top = std::max<int>(rect.top, pageLimits.top);
+            rect.right = std::min<int>(rect.right, pageLimits.right);
+            rect.bottom = std::min<int>(rect.bottom, pageLimits.bottom);
+        };
+
+        switch (frame.GetType())
+        {
+        case CFrameType::Group: ScaleGroup(page, frame, fixed, scale); break;
+        case CFrameType::TextBox:
+            limitToPage();
+            if (rect.Width() < kSmallestExtent)
+                rect.right += kSmallestExtent;
+            if (rect.Height() < kSmallestExtent)
+                rect.bottom += kSmallestExtent;
+            frame.SetRectUpdate(rect);
+            frame.ClearFlag(FrameFlag::Stretched);
+            RelayoutFrame(doc, frame);
+            break;
+        case CFrameType::Line:
+            limitToPage();
+            frame.SetRect(rect);
+            if (auto* line = dynamic_cast<CDrawLine*>(frame.GetFigure()))
+            {
+                const bool mirrorX = (scale.x.isRatio && scale.x.value < 0) ||
+                                     (!scale.x.isRatio && ((code == FrameHandle::BottomRight && scale.x.value < 0) ||
+                                                           (code == FrameHandle::TopLeft && scale.x.value > 0))) ||
+                                     scale.mirror == LineMirror::Horizontal;
+                const bool mirrorY = (scale.y.isRatio && scale.y.value < 0) ||
+                                     (!scale.y.isRatio && ((code == FrameHandle::BottomRight && scale.y.value < 0) ||
+                                                           (code == FrameHandle::BottomLeft && scale.y.value > 0))) ||
+                                     scale.mirror == LineMirror::Vertical;
+                const CPoint start = line->GetStart();
+                const CPoint end = line->GetEnd();
+                const bool startLeft = start.x < end.x || (start.x == end.x && start.y <= end.y);
+                const bool startTop = start.y < end.y || (start.y == end.y && start.x <= end.x);
+                CPoint newStart(startLeft ? 0 : rect.Width(), startTop ? 0 : rect.Height());
+                CPoint newEnd(startLeft ? rect.Width() : 0, startTop ? rect.Height() : 0);
+                if (mirrorX)
+                    std::swap(newStart.x, newEnd.x);
+                if (mirrorY)
+                    std::swap(newStart.y, newEnd.y);
+                line->SetPoints(newStart, newEnd);
+            }
+            break;
+        case CFrameType::RoundRect:
+        case CFrameType::Ellipse:
+        case CFrameType::Polygon:
+        case CFrameType::Arc:
+        case CFrameType::Pie:
+            if (!doc.IsWebLayout())
+                limitToPage();
+            if (old.Width() <= 0)
+                rect.right = rect.left;
+            if (old.Height() <= 0)
+                rect.bottom = rect.top;
+            if ((old.Width() > 0 && rect.Width() < kSmallestExtent) ||
+                (old.Height() > 0 && rect.Height() < kSmallestExtent))
+                break;
+            frame.SetRect(rect);
+            break;
+        case CFrameType::Table:
+            if (!doc.IsWebLayout())
+                limitToPage();
+            SetFrameRect(doc, page, frame, rect);
+            break;
+        default: break;
+        }
+        if (CShape* shape = frame.GetShape(); shape && shape->Is3D())
+            shape->Update3D(frame.GetRect());
+        if (floating)
+        {
+            frame.AttachAnchor();
+            frame.UpdateAnchorOffset();
+        }
+    }
+}
+
+bool CCmdEngine::ScaleGroup(CPage& page, CFrame& group, CPoint fixedCorner, const ObjectScale& scale)
+{
+    CFrameList* members = group.GetMembers();
+    if (!members)
+        return false;
+    const FrameHandle code = g_objectDrag.handle;
+    const CPoint moving = GetMovingCorner(code, group);
+    const CPoint moved(Scaled(fixedCorner.x, moving.x, scale.x, GetDpiX(), GetZoom()),
+                       Scaled(fixedCorner.y, moving.y, scale.y, GetDpiY(), GetZoom()));
+    const CRect rect = ClientToPageRect(page, PageToClientRect(page, CRect(fixedCorner, moved).Normalized()));
+    if (rect.Width() < kSmallestExtent || rect.Height() < kSmallestExtent)
+        return false;
+    ScaleGroupToRect(GetDocument(), page, group, rect);
+    group.SetRect(ClientToPageRect(page, PageToClientRect(page, GetMembersBounds(*members))));
+    return true;
+}

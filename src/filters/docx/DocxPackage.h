@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/core/Bytes.h"
+#include "framework/core/String.h"
+
+// The largest part that is inflated, in bytes; a package whose parts claim more is damaged or hostile.
+constexpr uint64_t kMaxDocxPartSize = 256ull << 20;
+// How many parts a package may list.
+constexpr int kMaxDocxParts = 20000;
+
+// The parts of a zip package, read whole from memory. Names are matched without regard to case.
+class CDocxPackage
+{
+public:
+    CDocxPackage();
+    ~CDocxPackage();
+    CDocxPackage(const CDocxPackage&) = delete;
+    CDocxPackage& operator=(const CDocxPackage&) = delete;
+
+    // False for bytes that are no zip archive, or one that cannot be read through. The bytes must outlive the package.
+    bool Open(ByteSpan bytes);
+
+    // The bytes of the part; none when the package lacks it or it cannot be inflated.
+    std::optional<ByteVector> ReadPart(std::wstring_view name) const;
+    bool HasPart(std::wstring_view name) const;
+
+    // The folder of a part name, with its trailing slash ("word/" of "word/document.xml").
+    static CString FolderOf(std::wstring_view part);
+    // A relationship target resolved against the folder of its source part: "../" climbs, a leading "/" starts at
+    // the root. Empty when it climbs above the root.
+    static CString Resolve(std::wstring_view sourcePart, std::wstring_view target);
+    // The relationships file of a part ("word/_rels/document.xml.rels").
+    static CString RelationshipsOf(std::wstring_view part);
+
+private:
+    struct Entry
+    {
+        uint64_t directoryPosition = 0; // of its entry in the central directory
+        uint64_t streamPosition = 0;    // of its local header
+        uint64_t size = 0;              // inflated, as the directory claims
+    };
+    // A cursor over the archive's bytes, for the zip reader's file functions.
+    struct Cursor
+    {
+        ByteSpan bytes;
+        uint64_t position = 0;
+    };
+    struct ZipCloser
+    {
+        void operator()(void* zip) const;
+    };
+    void AddEntries();
+
+    std::unique_ptr<Cursor> m_cursor;
+    std::unique_ptr<void, ZipCloser> m_zip;
+    std::unordered_map<std::wstring, Entry> m_entries; // by lower-case name
+};

@@ -1,0 +1,89 @@
+#include "filters/docx/DocxPicture.h"
+
+#include "filters/docx/DocxUnits.h"
+#include "filters/docx/DocxXml.h"
+
+namespace
+{
+constexpr int kAngleUnitsPerDegree = 60000;
+constexpr int kMaxTransformDepth = 4; // a:xfrm inside pic:spPr; nothing deeper is meant
+
+struct PresetShape
+{
+    std::wstring_view name;
+    int shapeType;
+};
+constexpr int kRectangleShapeType = 1;
+constexpr PresetShape kPresetShapes[] = {
+    {L"rect", kRectangleShapeType}, {L"roundRect", 2}, {L"ellipse", 3}, {L"diamond", 4}, {L"triangle", 5}};
+
+int IntegerValue(const CString& text)
+{
+    return static_cast<int>(std::clamp(std::wcstoll(text.c_str(), nullptr, 10), static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
+
+} // namespace
+
+bool IsXmlTrue(std::wstring_view value)
+{
+    return value == L"t" || value == L"true" || value == L"1";
+}
+
+int PresetGeometryToShapeType(std::wstring_view presetName)
+{
+    for (const PresetShape& preset : kPresetShapes)
+        if (preset.name == presetName)
+            return preset.shapeType;
+    return kRectangleShapeType;
+}
+
+void CDocxPicture::Parse(const CXmlNode& picture)
+{
+    for (CXmlNode child = picture.FirstChild(); child; child = child.Next())
+    {
+        const CString name = child.Name();
+        if (name == L"pic:blipFill")
+            ParseBlipFill(child);
+        else if (name == L"pic:spPr")
+            ParseShapeProperties(child);
+    }
+}
+
+void CDocxPicture::ParseBlipFill(const CXmlNode& blipFill)
+{
+    for (CXmlNode child = blipFill.FirstChild(); child; child = child.Next())
+        if (child.Name() == L"a:blip")
+            if (const std::optional<CString> id = child.Attribute(L"r:embed"))
+                embedId = *id;
+}
+
+void CDocxPicture::ParseShapeProperties(const CXmlNode& properties, int depth)
+{
+    for (CXmlNode child = properties.FirstChild(); child; child = child.Next())
+    {
+        const CString name = child.Name();
+        if (name == L"a:xfrm")
+        {
+            // A flag once set stays set.
+            flipV = flipV || IsXmlTrue(child.AttributeOr(L"flipV").View());
+            flipH = flipH || IsXmlTrue(child.AttributeOr(L"flipH").View());
+            if (const std::optional<CString> rot = child.Attribute(L"rot"))
+                rotation = MulDiv(IntegerValue(*rot), 1, kAngleUnitsPerDegree);
+            if (depth < kMaxTransformDepth)
+                ParseShapeProperties(child, depth + 1);
+        }
+        else if (name == L"a:off")
+        {
+            offX = EmuToTwips(IntegerValue(child.AttributeOr(L"x")));
+            offY = EmuToTwips(IntegerValue(child.AttributeOr(L"y")));
+        }
+        else if (name == L"a:ext")
+        {
+            extCx = EmuToTwips(IntegerValue(child.AttributeOr(L"cx")));
+            extCy = EmuToTwips(IntegerValue(child.AttributeOr(L"cy")));
+        }
+        else if (name == L"a:prstGeom")
+            presetName = child.AttributeOr(L"prst");
+    }
+}

@@ -1,0 +1,817 @@
+#include "filters/docx/DocxReader.h"
+
+#include "filters/docx/DocxPicture.h"
+#include "filters/docx/DocxVmlStyle.h"
+#include "framework/core/ScopeGuard.h"
+#include "model/text/CellKind.h"
+
+namespace
+{
+constexpr std::wstring_view kOfficeDocumentType = L"/officeDocument";
+constexpr std::wstring_view kFallbackMainPart = L"word/document.xml";
+constexpr int kMaxTwips = 31680 * 4; // beyond any paper
+constexpr int kEmuPerTwip = 635;
+constexpr int kAutoLineUnit = 240;      // a single line of lineRule="auto"
+constexpr int kSingleLinePercent = 130; // the editor's single spacing
+constexpr int kMaxListLevel = 8;
+constexpr int kMaxRomanNumber = 3999;
+
+template <typename Value>
+void Take(std::optional<Value>& into, const std::optional<Value>& over)
+{
+    if (over)
+        into = over;
+}
+
+std::optional<int> IntValue(const CString& text)
+{
+    const std::wstring_view view = text.View();
+    int value = 0;
+    const wchar_t* first = view.data();
+    const wchar_t* last = first + view.size();
+    bool negative = first != last && *first == L'-';
+    if (negative || (first != last && *first == L'+'))
+        ++first;
+    if (first == last || *first < L'0' || *first > L'9')
+        return std::nullopt;
+    for (; first != last && *first >= L'0' && *first <= L'9'; ++first)
+        value = std::min(value * 10 + (*first - L'0'), 100'000'000);
+    return negative ? -value : value;
+}
+
+std::optional<int> IntAttribute(const CXmlNode& node, std::wstring_view name)
+{
+    const std::optional<CString> text = node.Attribute(name);
+    return text ? IntValue(*text) : std::nullopt;
+}
+
+CString Roman(int number, bool upper)
+{
+    static constexpr std::pair<int, std::wstring_view> kDigits[] = {
+        {1000, L"m"}, {900, L"cm"}, {500, L"d"}, {400, L"cd"}, {100, L"c"}, {90, L"xc"}, {50, L"l"},
+        {40, L"xl"},  {10, L"x"},   {9, L"ix"},  {5, L"v"},    {4, L"iv"},  {1, L"i"}};
+    CString text;
+    number = std::clamp(number, 1, kMaxRomanNumber);
+    for (const auto& [value, digits] : kDigits)
+        for (; number >= value; number -= value)
+            text += digits;
+    return upper ? text.MakeUpper() : text;
+}
+
+CString Letters(int number, bool upper)
+{
+    number = std::max(number, 1);
+    const wchar_t letter = static_cast<wchar_t>((upper ? L'A' : L'a') + (number - 1) % 26);
+    return CString(letter, (number - 1) / 26 + 1);
+}
+
+CString FormatNumber(int number, const CString& format)
+{
+    if (format == L"lowerRoman" || format == L"upperRoman")
+        return Roman(number, format == L"upperRoman");
+    if (format == L"lowerLetter" || format == L"upperLetter")
+        return Letters(number, format == L"upperLetter");
+    if (format == L"none")
+        return {};
+    return CString::FromInt(number);
+}
+
+// The children of that name, also those wrapped in content controls and custom markup.
+void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector<CXmlNode>& into, int depth = 0)
+{
+    for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
+    {
+        const CString nodeName = node.Name();
+        if (nodeName == name)
+            into.push_back(node);
+        else if (depth < kMaxDocxNesting && nodeName == L"w:sdt")
+            CollectChildren(node.Child(L"w:sdtContent"), name, into, depth + 1);
+        else if (depth < kMaxDocxNesting && nodeName == L"w:customXml")
+            CollectChildren(node, name, into, depth + 1);
+    }
+}
+
+} // namespace
+
+void DocxRunProps::Apply(const DocxRunProps& over)
+{
+    Take(font, over.font);
+    Take(size, over.size);
+    Take(bold, over.bold);
+    Take(italic, over.italic);
+    Take(underline, over.underline);
+    Take(strike, over.strike);
+    Take(superscript, over.superscript);
+    Take(subscript, over.subscript);
+    Take(color, over.color);
+}
+
+void DocxParaProps::Apply(const DocxParaProps& over)
+{
+    Take(align, over.align);
+    Take(left, over.left);
+    Take(right, over.right);
+    Take(indent, over.indent);
+    Take(before, over.before);
+    Take(after, over.after);
+    Take(spacingKind, over.spacingKind);
+    Take(spacing, over.spacing);
+    Take(pageBreakBefore, over.pageBreakBefore);
+    Take(numId, over.numId);
+    Take(level, over.level);
+}
+
+int CDocxReader::TwipsValue(const CString& text)
+{
+    return std::clamp(IntValue(text).value_or(0), -kMaxTwips, kMaxTwips);
+}
+
+std::optional<bool> CDocxReader::OnOff(const CXmlNode& node)
+{
+    if (!node)
+        return std::nullopt;
+    const std::optional<CString> value = node.Attribute(L"w:val");
+    if (!value)
+        return true;
+    return !(*value == L"0" || *value == L"false" || *value == L"off" || *value == L"none");
+}
+
+std::optional<COLORREF> CDocxReader::HexColor(const CString& text)
+{
+    if (text.GetLength() != 6)
+        return std::nullopt;
+    unsigned value = 0;
+    for (const wchar_t unit : text)
+    {
+        const int digit = unit >= L'0' && unit <= L'9'   ? unit - L'0'
+                          : unit >= L'a' && unit <= L'f' ? unit - L'a' + 10
+                          : unit >= L'A' && unit <= L'F' ? unit - L'A' + 10
+                                                         : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<unsigned>(digit);
+    }
+    return RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
+}
+
+bool CDocxReader::Read(HwpContent& content)
+{
+    m_content = &content;
+    m_mainPart = FindMainPart();
+    const std::optional<ByteVector> main = m_package.ReadPart(m_mainPart.View());
+    if (!main)
+        return false;
+    const CXmlPart document = CXmlPart::Parse(*main);
+    const CXmlNode body = document.Root().Child(L"w:body");
+    if (!body)
+        return false;
+    m_relationships = ReadRelationships(m_mainPart);
+    ReadTheme();
+    ReadStyles();
+    ReadNumbering();
+
+    // The last section's properties stand at the end of the body but govern the text before them.
+    const CXmlNode sectPr = body.Child(L"w:sectPr");
+    ReadSection(sectPr, content);
+    ReadBlocks(body, content.body, 0);
+    if (content.body.empty())
+        content.body.emplace_back();
+    ReadHeaderFooter(sectPr, content);
+    return true;
+}
+
+CString CDocxReader::FindMainPart() const
+{
+    for (const auto& [id, relationship] : ReadRelationships(L""))
+        if (!relationship.external && relationship.type.EndsWith(kOfficeDocumentType) &&
+            m_package.HasPart(relationship.target.View()))
+            return relationship.target;
+    return CString(kFallbackMainPart);
+}
+
+std::optional<CXmlPart> CDocxReader::ParseOptionalPart(const CString& part) const
+{
+    if (part.IsEmpty())
+        return std::nullopt;
+    const std::optional<ByteVector> bytes = m_package.ReadPart(part.View());
+    if (!bytes)
+        return std::nullopt;
+    try
+    {
+        return CXmlPart::Parse(*bytes);
+    }
+    catch (const CDocxXmlError&)
+    {
+        return std::nullopt; // an optional part that is damaged is left out
+    }
+}
+
+DocxRelationships CDocxReader::ReadRelationships(const CString& part) const
+{
+    DocxRelationships result;
+    const std::optional<CXmlPart> rels =
+        ParseOptionalPart(part.IsEmpty() ? CString(L"_rels/.rels") : CDocxPackage::RelationshipsOf(part.View()));
+    if (!rels)
+        return result;
+    for (CXmlNode node = rels->Root().FirstChild(); node; node = node.Next())
+    {
+        if (node.Name() != L"Relationship")
+            continue;
+        DocxRelationship relationship;
+        relationship.type = node.AttributeOr(L"Type");
+        relationship.external = node.AttributeOr(L"TargetMode") == L"External";
+        if (!relationship.external)
+            relationship.target = CDocxPackage::Resolve(part.View(), node.AttributeOr(L"Target").View());
+        result.try_emplace(std::wstring(node.AttributeOr(L"Id").View()), std::move(relationship));
+    }
+    return result;
+}
+
+CString CDocxReader::PartOfType(std::wstring_view typeEnd) const
+{
+    for (const auto& [id, relationship] : m_relationships)
+        if (!relationship.external && relationship.type.EndsWith(typeEnd))
+            return relationship.target;
+    return {};
+}
+
+void CDocxReader::ReadTheme()
+{
+    const std::optional<CXmlPart> theme = ParseOptionalPart(PartOfType(L"/theme"));
+    if (!theme)
+        return;
+    const CXmlNode scheme = theme->Root().Child(L"a:themeElements").Child(L"a:fontScheme");
+    const auto faces = [&](std::wstring_view name, CString& latin, CString& eastAsia) {
+        const CXmlNode fonts = scheme.Child(name);
+        latin = fonts.Child(L"a:latin").AttributeOr(L"typeface");
+        eastAsia = fonts.Child(L"a:ea").AttributeOr(L"typeface");
+    };
+    faces(L"a:majorFont", m_majorFont, m_majorEastAsia);
+    faces(L"a:minorFont", m_minorFont, m_minorEastAsia);
+}
+
+CString CDocxReader::ThemeFont(const CXmlNode& fonts) const
+{
+    const auto pick = [&](const CString& theme, bool eastAsia) -> CString {
+        if (theme.StartsWith(L"major"))
+            return eastAsia && !m_majorEastAsia.IsEmpty() ? m_majorEastAsia : m_majorFont;
+        if (theme.StartsWith(L"minor"))
+            return eastAsia && !m_minorEastAsia.IsEmpty() ? m_minorEastAsia : m_minorFont;
+        return {};
+    };
+    if (CString face = fonts.AttributeOr(L"w:ascii"); !face.IsEmpty())
+        return face;
+    if (CString face = pick(fonts.AttributeOr(L"w:asciiTheme"), false); !face.IsEmpty())
+        return face;
+    if (CString face = fonts.AttributeOr(L"w:eastAsia"); !face.IsEmpty())
+        return face;
+    if (CString face = pick(fonts.AttributeOr(L"w:eastAsiaTheme"), true); !face.IsEmpty())
+        return face;
+    return fonts.AttributeOr(L"w:hAnsi");
+}
+
+DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
+{
+    DocxRunProps props;
+    for (CXmlNode node = rPr.FirstChild(); node; node = node.Next())
+    {
+        const CString name = node.Name();
+        if (name == L"w:sz")
+        {
+            if (const std::optional<int> halfPoints = IntAttribute(node, L"w:val"))
+                props.size = std::clamp(*halfPoints, 2, 3276) * 10;
+        }
+        else if (name == L"w:b")
+            props.bold = OnOff(node);
+        else if (name == L"w:i")
+            props.italic = OnOff(node);
+        else if (name == L"w:u")
+            props.underline = OnOff(node);
+        else if (name == L"w:strike" || name == L"w:dstrike")
+            props.strike = OnOff(node);
+        else if (name == L"w:color")
+            props.color = HexColor(node.AttributeOr(L"w:val"));
+        else if (name == L"w:vertAlign")
+        {
+            const CString value = node.AttributeOr(L"w:val");
+            props.superscript = value == L"superscript";
+            props.subscript = value == L"subscript";
+        }
+    }
+    return props;
+}
+
+DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
+{
+    DocxParaProps props;
+    for (CXmlNode node = pPr.FirstChild(); node; node = node.Next())
+    {
+        const CString name = node.Name();
+        if (name == L"w:jc")
+        {
+            const CString value = node.AttributeOr(L"w:val");
+            props.align = value == L"center"                     ? HwpAlign::Center
+                          : value == L"right" || value == L"end" ? HwpAlign::Right
+                          : value == L"both"                     ? HwpAlign::Justify
+                          : value == L"distribute"               ? HwpAlign::Distribute
+                                                                 : HwpAlign::Left;
+        }
+        else if (name == L"w:ind")
+        {
+            if (const auto value = node.Attribute(L"w:left") ? node.Attribute(L"w:left") : node.Attribute(L"w:start"))
+                props.left = TwipsValue(*value);
+            if (const auto value = node.Attribute(L"w:right") ? node.Attribute(L"w:right") : node.Attribute(L"w:end"))
+                props.right = TwipsValue(*value);
+            if (const auto value = node.Attribute(L"w:firstLine"))
+                props.indent = TwipsValue(*value);
+            if (const auto value = node.Attribute(L"w:hanging"))
+                props.indent = -TwipsValue(*value);
+        }
+        else if (name == L"w:spacing")
+        {
+            if (const auto value = node.Attribute(L"w:before"))
+                props.before = std::max(TwipsValue(*value), 0);
+            if (const auto value = node.Attribute(L"w:after"))
+                props.after = std::max(TwipsValue(*value), 0);
+            if (const auto value = node.Attribute(L"w:line"))
+            {
+                const CString rule = node.AttributeOr(L"w:lineRule", L"auto");
+                const int line = std::max(TwipsValue(*value), 0);
+                if (rule == L"exact")
+                    props.spacingKind = HwpSpacing::Fixed, props.spacing = line;
+                else if (rule == L"atLeast")
+                    props.spacingKind = HwpSpacing::AtLeast, props.spacing = line;
+                else
+                    props.spacingKind = HwpSpacing::Percent, props.spacing = kSingleLinePercent * line / kAutoLineUnit;
+            }
+        }
+        else if (name == L"w:pageBreakBefore")
+            props.pageBreakBefore = OnOff(node);
+        else if (name == L"w:numPr")
+        {
+            props.numId = IntAttribute(node.Child(L"w:numId"), L"w:val");
+            props.level = IntAttribute(node.Child(L"w:ilvl"), L"w:val").value_or(0);
+        }
+    }
+    return props;
+}
+
+void CDocxReader::ReadStyles()
+{
+    const std::optional<CXmlPart> styles = ParseOptionalPart(PartOfType(L"/styles"));
+    m_defaultRun.size = 200; // 10 pt without defaults
+    if (!styles)
+        return;
+    const CXmlNode root = styles->Root();
+    const CXmlNode defaults = root.Child(L"w:docDefaults");
+    const CXmlNode defaultRun = defaults.Child(L"w:rPrDefault").Child(L"w:rPr");
+    m_defaultRun.Apply(ReadRunProps(defaultRun));
+    if (const CXmlNode fonts = defaultRun.Child(L"w:rFonts"))
+        if (CString face = ThemeFont(fonts); !face.IsEmpty())
+            m_defaultRun.font = face;
+    m_defaultPara = ReadParaProps(defaults.Child(L"w:pPrDefault").Child(L"w:pPr"));
+    for (CXmlNode node = root.FirstChild(); node; node = node.Next())
+    {
+        if (node.Name() != L"w:style")
+            continue;
+        Style style;
+        style.basedOn = node.Child(L"w:basedOn").AttributeOr(L"w:val");
+        const CXmlNode rPr = node.Child(L"w:rPr");
+        style.run = ReadRunProps(rPr);
+        if (const CXmlNode fonts = rPr.Child(L"w:rFonts"))
+            if (CString face = ThemeFont(fonts); !face.IsEmpty())
+                style.run.font = face;
+        style.para = ReadParaProps(node.Child(L"w:pPr"));
+        m_styles.try_emplace(std::wstring(node.AttributeOr(L"w:styleId").View()), std::move(style));
+    }
+}
+
+void CDocxReader::ResolveStyle(const CString& id, DocxRunProps& run, DocxParaProps* para, int depth) const
+{
+    // The chain is applied from its root, so that each style overrides what it is based on; a cycle ends at the
+    // depth limit.
+    const auto found = m_styles.find(std::wstring(id.View()));
+    if (found == m_styles.end() || depth >= kMaxStyleChain)
+        return;
+    if (!found->second.basedOn.IsEmpty() && found->second.basedOn != id)
+        ResolveStyle(found->second.basedOn, run, para, depth + 1);
+    run.Apply(found->second.run);
+    if (para)
+        para->Apply(found->second.para);
+}
+
+void CDocxReader::ReadNumbering()
+{
+    const std::optional<CXmlPart> numbering = ParseOptionalPart(PartOfType(L"/numbering"));
+    if (!numbering)
+        return;
+    std::unordered_map<int, std::vector<Level>> abstracts;
+    const CXmlNode root = numbering->Root();
+    for (CXmlNode node = root.FirstChild(); node; node = node.Next())
+    {
+        if (node.Name() != L"w:abstractNum")
+            continue;
+        std::vector<Level> levels(kMaxListLevel + 1);
+        for (CXmlNode lvl = node.FirstChild(); lvl; lvl = lvl.Next())
+        {
+            const int index = lvl.Name() == L"w:lvl" ? IntAttribute(lvl, L"w:ilvl").value_or(-1) : -1;
+            if (index < 0 || index > kMaxListLevel)
+                continue;
+            Level& level = levels[index];
+            if (const CXmlNode format = lvl.Child(L"w:numFmt"))
+                level.format = format.AttributeOr(L"w:val", L"decimal");
+            if (const CXmlNode text = lvl.Child(L"w:lvlText"))
+                level.text = text.AttributeOr(L"w:val");
+            level.start = IntAttribute(lvl.Child(L"w:start"), L"w:val").value_or(1);
+        }
+        abstracts[IntAttribute(node, L"w:abstractNumId").value_or(-1)] = std::move(levels);
+    }
+    for (CXmlNode node = root.FirstChild(); node; node = node.Next())
+    {
+        if (node.Name() != L"w:num")
+            continue;
+        const auto abstract = abstracts.find(IntAttribute(node.Child(L"w:abstractNumId"), L"w:val").value_or(-1));
+        if (abstract != abstracts.end())
+            m_numbering[IntAttribute(node, L"w:numId").value_or(-1)].levels = abstract->second;
+    }
+}
+
+void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
+{
+    HwpPageSetup& page = content.page;
+    const CXmlNode size = sectPr.Child(L"w:pgSz");
+    if (const auto width = size.Attribute(L"w:w"))
+        page.width = TwipsValue(*width);
+    if (const auto height = size.Attribute(L"w:h"))
+        page.height = TwipsValue(*height);
+    // The paper is given as it stands; the builder turns it again for landscape.
+    if (size.AttributeOr(L"w:orient") == L"landscape")
+    {
+        page.landscape = true;
+        std::swap(page.width, page.height);
+    }
+    const CXmlNode margins = sectPr.Child(L"w:pgMar");
+    if (!margins)
+        return;
+    const auto margin = [&](std::wstring_view name, int& into) {
+        if (const auto value = margins.Attribute(name))
+            into = std::abs(TwipsValue(*value));
+    };
+    margin(L"w:left", page.left);
+    margin(L"w:right", page.right);
+    margin(L"w:top", page.top);
+    margin(L"w:bottom", page.bottom);
+    // The builder counts the header's room below its distance from the edge; the file gives the body's edge.
+    int header = 0, footer = 0;
+    margin(L"w:header", header);
+    margin(L"w:footer", footer);
+    header = std::min(header, page.top);
+    footer = std::min(footer, page.bottom);
+    page.header = page.top - header;
+    page.top = header;
+    page.footer = page.bottom - footer;
+    page.bottom = footer;
+}
+
+void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth)
+{
+    if (m_wrapping >= kMaxWrapping)
+        return;
+    const CScopedValue wrapping(m_wrapping, m_wrapping + 1);
+    for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
+    {
+        const CString name = node.Name();
+        if (name == L"w:p")
+            ReadParagraph(node, paragraphs, depth);
+        else if (name == L"w:tbl")
+            ReadTable(node, paragraphs, depth);
+        else if (name == L"w:sdt")
+            ReadBlocks(node.Child(L"w:sdtContent"), paragraphs, depth);
+        else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
+            ReadBlocks(node, paragraphs, depth);
+        else if (name == L"mc:AlternateContent")
+            ReadBlocks(node.Child(L"mc:Fallback"), paragraphs, depth);
+    }
+}
+
+int CDocxReader::ShapeOf(const DocxRunProps& props)
+{
+    HwpCharShape shape;
+    shape.face = props.font.value_or(CString());
+    shape.size = props.size.value_or(200);
+    shape.bold = props.bold.value_or(false);
+    shape.italic = props.italic.value_or(false);
+    shape.underline = props.underline.value_or(false);
+    shape.strikeThrough = props.strike.value_or(false);
+    shape.superscript = props.superscript.value_or(false);
+    shape.subscript = props.subscript.value_or(false);
+    shape.color = props.color.value_or(0);
+    return m_content->AddCharShape(shape);
+}
+
+HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
+{
+    HwpParaShape shape;
+    shape.align = props.align.value_or(HwpAlign::Left);
+    shape.leftMargin = props.left.value_or(0);
+    shape.rightMargin = props.right.value_or(0);
+    shape.indent = props.indent.value_or(0);
+    shape.spaceBefore = props.before.value_or(0);
+    shape.spaceAfter = props.after.value_or(0);
+    shape.spacingKind = props.spacingKind.value_or(HwpSpacing::Percent);
+    shape.spacing = props.spacing.value_or(kSingleLinePercent);
+    return shape;
+}
+
+void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
+{
+    const CXmlNode pPr = p.Child(L"w:pPr");
+    DocxParaProps para = m_defaultPara;
+    DocxRunProps run = m_defaultRun;
+    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
+    para.Apply(ReadParaProps(pPr));
+
+    const bool counted = &paragraphs == &m_content->body;
+    if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
+        m_pageBreaks.push_back(paragraphs.size() - 1);
+
+    HwpParagraph& paragraph = paragraphs.emplace_back();
+    paragraph.paraShape = ToParaShape(para);
+    AddListNumber(paragraph, para, ShapeOf(run));
+    ReadRuns(p, paragraphs, run, depth);
+}
+
+void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
+{
+    if (!props.numId || *props.numId <= 0)
+        return;
+    const auto found = m_numbering.find(*props.numId);
+    const int level = std::clamp(props.level.value_or(0), 0, kMaxListLevel);
+    if (found == m_numbering.end() || found->second.levels.empty())
+        return;
+    Numbering& list = found->second;
+    const Level& format = list.levels[level];
+    list.counters[level] = list.started[level] ? list.counters[level] + 1 : format.start;
+    list.started[level] = true;
+    for (int deeper = level + 1; deeper <= kMaxListLevel; ++deeper)
+        list.started[deeper] = false;
+    if (format.format == L"none")
+        return;
+
+    CString text;
+    if (format.format == L"bullet")
+        text = format.text.IsEmpty() ? CString(L"\x2022") : format.text;
+    else
+        for (int index = 0; index < format.text.GetLength(); ++index)
+        {
+            const wchar_t digit = format.text[index + 1];
+            if (format.text[index] == L'%' && digit >= L'1' && digit <= L'9')
+            {
+                const int of = digit - L'1';
+                text +=
+                    FormatNumber(list.started[of] ? list.counters[of] : list.levels[of].start, list.levels[of].format);
+                ++index;
+            }
+            else
+                text += format.text[index];
+        }
+    for (const wchar_t unit : text)
+        paragraph.Append(unit, shape);
+    paragraph.Append(kTabCode, shape);
+}
+
+void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+{
+    for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
+    {
+        const CString name = node.Name();
+        if (name == L"w:r")
+            ReadRun(node, paragraphs, paraRun, depth);
+        else if (name == L"w:hyperlink" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" ||
+                 name == L"w:customXml" || name == L"w:fldSimple")
+            ReadRuns(node, paragraphs, paraRun, depth);
+        else if (name == L"w:sdt")
+            ReadRuns(node.Child(L"w:sdtContent"), paragraphs, paraRun, depth);
+        else if (name == L"mc:AlternateContent")
+            ReadRuns(node.Child(L"mc:Fallback"), paragraphs, paraRun, depth);
+    }
+}
+
+void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+{
+    const CXmlNode rPr = r.Child(L"w:rPr");
+    DocxRunProps run = paraRun;
+    ResolveStyle(rPr.Child(L"w:rStyle").AttributeOr(L"w:val"), run, nullptr, 0);
+    run.Apply(ReadRunProps(rPr));
+    if (const CXmlNode fonts = rPr.Child(L"w:rFonts"))
+        if (CString face = ThemeFont(fonts); !face.IsEmpty())
+            run.font = face;
+    const int shape = ShapeOf(run);
+    for (CXmlNode node = r.FirstChild(); node; node = node.Next())
+        ReadRunContent(node, paragraphs, shape, depth);
+}
+
+void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)
+{
+    const CString name = node.Name();
+    HwpParagraph& paragraph = paragraphs.back();
+    if (name == L"w:t")
+    {
+        for (const wchar_t unit : node.Text())
+            paragraph.Append(unit < L' ' ? L' ' : unit, shape);
+    }
+    else if (name == L"w:tab")
+        paragraph.Append(kTabCode, shape);
+    else if (name == L"w:br" || name == L"w:cr")
+    {
+        if (node.AttributeOr(L"w:type") != L"page")
+            paragraph.Append(kLineBreakCode, shape);
+        else
+        {
+            // The text after a page break is a paragraph of its own on the next page.
+            if (&paragraphs == &m_content->body)
+                m_pageBreaks.push_back(paragraphs.size() - 1);
+            const HwpParaShape paraShape = paragraph.paraShape;
+            paragraphs.emplace_back().paraShape = paraShape;
+        }
+    }
+    else if (name == L"w:noBreakHyphen")
+        paragraph.Append(L'-', shape);
+    else if (name == L"w:sym")
+    {
+        if (const std::optional<CString> code = node.Attribute(L"w:char"); code && code->GetLength() <= 4)
+            paragraph.Append(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), shape);
+    }
+    else if (name == L"w:drawing")
+        ReadDrawing(node, paragraph);
+    else if (name == L"w:pict" || name == L"w:object")
+        ReadPict(node, paragraph, depth);
+    else if (name == L"mc:AlternateContent")
+        for (CXmlNode child = node.Child(L"mc:Fallback").FirstChild(); child; child = child.Next())
+            ReadRunContent(child, paragraphs, shape, depth);
+}
+
+void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth)
+{
+    if (depth >= kMaxDocxNesting)
+        return;
+    std::vector<int> grid;
+    for (CXmlNode column = tbl.Child(L"w:tblGrid").FirstChild(); column; column = column.Next())
+        if (column.Name() == L"w:gridCol")
+            grid.push_back(std::max(TwipsValue(column.AttributeOr(L"w:w")), 0));
+
+    HwpObject table;
+    table.kind = HwpObjectKind::Table;
+    // The cell that a vertical merge continues, by grid column.
+    std::unordered_map<int, size_t> mergeStarts;
+    int row = 0;
+    std::vector<CXmlNode> rows;
+    CollectChildren(tbl, L"w:tr", rows);
+    for (const CXmlNode& tr : rows)
+    {
+        const int height = std::abs(TwipsValue(tr.Child(L"w:trPr").Child(L"w:trHeight").AttributeOr(L"w:val")));
+        int column = 0;
+        std::vector<CXmlNode> cells;
+        CollectChildren(tr, L"w:tc", cells);
+        for (const CXmlNode& tc : cells)
+        {
+            const CXmlNode tcPr = tc.Child(L"w:tcPr");
+            const int span = std::clamp(IntAttribute(tcPr.Child(L"w:gridSpan"), L"w:val").value_or(1), 1, 64);
+            const CXmlNode merge = tcPr.Child(L"w:vMerge");
+            const bool continues = merge && merge.AttributeOr(L"w:val") != L"restart";
+            const auto start = mergeStarts.find(column);
+            if (continues && start != mergeStarts.end() &&
+                table.cells[start->second].row + table.cells[start->second].rowSpan == row)
+            {
+                HwpCell& above = table.cells[start->second];
+                ++above.rowSpan;
+                above.height += height;
+                column += span;
+                continue;
+            }
+            HwpCell& cell = table.cells.emplace_back();
+            cell.row = row;
+            cell.column = column;
+            cell.columnSpan = span;
+            for (int at = column; at < column + span; ++at)
+                cell.width += at < static_cast<int>(grid.size()) ? grid[at] : 0;
+            if (const auto width = tcPr.Child(L"w:tcW").Attribute(L"w:w");
+                width && tcPr.Child(L"w:tcW").AttributeOr(L"w:type") == L"dxa")
+                cell.width = std::max(cell.width, TwipsValue(*width));
+            cell.height = height;
+            cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
+            ReadBlocks(tc, cell.paragraphs, depth + 1);
+            if (merge)
+                mergeStarts[column] = table.cells.size() - 1;
+            else
+                mergeStarts.erase(column);
+            column += span;
+        }
+        ++row;
+    }
+    if (table.cells.empty())
+        return;
+    HwpParagraph& anchor = paragraphs.emplace_back();
+    anchor.objects.push_back(std::move(table));
+}
+
+void CDocxReader::ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph)
+{
+    for (CXmlNode place = drawing.FirstChild(); place; place = place.Next())
+    {
+        const CString name = place.Name();
+        if (name != L"wp:inline" && name != L"wp:anchor")
+            continue;
+        const CXmlNode pic = place.Child(L"a:graphic").Child(L"a:graphicData").Child(L"pic:pic");
+        if (!pic)
+            continue;
+        CDocxPicture record;
+        record.Parse(pic);
+        std::optional<ByteVector> bytes = ReadRelatedPart(record.embedId);
+        if (!bytes)
+            continue;
+        const CXmlNode extent = place.Child(L"wp:extent");
+        const auto emu = [](const CXmlNode& node, std::wstring_view name) {
+            const long long value = std::wcstoll(node.AttributeOr(name).c_str(), nullptr, 10);
+            return static_cast<int>(std::clamp<long long>(value / kEmuPerTwip, 0, kMaxTwips));
+        };
+        HwpObject picture;
+        picture.kind = HwpObjectKind::Picture;
+        picture.position = static_cast<int>(paragraph.text.size());
+        // The frame's extent stands in when the picture's own gives no size.
+        picture.width = std::clamp(record.extCx > 0 ? record.extCx : emu(extent, L"cx"), 0, kMaxTwips);
+        picture.height = std::clamp(record.extCy > 0 ? record.extCy : emu(extent, L"cy"), 0, kMaxTwips);
+        picture.picture = std::move(*bytes);
+        paragraph.objects.push_back(std::move(picture));
+    }
+}
+
+void CDocxReader::ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth)
+{
+    if (depth >= kMaxDocxNesting)
+        return;
+    // The text of VML text boxes and the pictures of VML image data, in boxes of the shapes' sizes; outlines and
+    // places are not kept. Groups are searched for them.
+    for (CXmlNode shape = pict.FirstChild(); shape; shape = shape.Next())
+    {
+        const CString name = shape.Name();
+        if (name == L"v:group")
+        {
+            ReadPict(shape, paragraph, depth + 1);
+            continue;
+        }
+        CDocxVmlStyle style;
+        style.Parse(shape.AttributeOr(L"style").View());
+        HwpObject object;
+        object.position = static_cast<int>(paragraph.text.size());
+        object.width = std::clamp(style.width, 0, kMaxTwips);
+        object.height = std::clamp(style.height, 0, kMaxTwips);
+        if (const CXmlNode content = shape.Child(L"v:textbox").Child(L"w:txbxContent"))
+        {
+            object.kind = HwpObjectKind::TextBox;
+            ReadBlocks(content, object.text, depth + 1);
+        }
+        else if (const CXmlNode image = shape.Child(L"v:imagedata"))
+        {
+            std::optional<ByteVector> bytes = ReadRelatedPart(image.AttributeOr(L"r:id"));
+            if (!bytes)
+                continue;
+            object.kind = HwpObjectKind::Picture;
+            object.picture = std::move(*bytes);
+        }
+        else
+            continue;
+        paragraph.objects.push_back(std::move(object));
+    }
+}
+
+std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
+{
+    const auto relationship = m_relationships.find(std::wstring(id.View()));
+    // An external target is never fetched.
+    if (relationship == m_relationships.end() || relationship->second.external)
+        return std::nullopt;
+    return m_package.ReadPart(relationship->second.target.View());
+}
+
+void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
+{
+    for (CXmlNode node = sectPr.FirstChild(); node; node = node.Next())
+    {
+        const CString name = node.Name();
+        const bool header = name == L"w:headerReference";
+        if ((!header && name != L"w:footerReference") || node.AttributeOr(L"w:type", L"default") != L"default")
+            continue;
+        const auto relationship = m_relationships.find(std::wstring(node.AttributeOr(L"r:id").View()));
+        if (relationship == m_relationships.end() || relationship->second.external)
+            continue;
+        const std::optional<CXmlPart> part = ParseOptionalPart(relationship->second.target);
+        if (!part)
+            continue;
+        // Pictures of the header are found through its own relationships.
+        const DocxRelationships bodyRelationships =
+            std::exchange(m_relationships, ReadRelationships(relationship->second.target));
+        ReadBlocks(part->Root(), header ? content.headers : content.footers, 0);
+        m_relationships = bodyRelationships;
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "filters/docx/DocxPackage.h"
+#include "filters/docx/DocxXml.h"
+#include "filters/hwp/HwpContent.h"
+
+// How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
+constexpr int kMaxDocxNesting = 16;
+constexpr int kMaxStyleChain = 32;
+// How deep content controls, revisions and other wrappers may nest.
+constexpr int kMaxWrapping = 64;
+
+// Run properties, each one only where a level of the style cascade sets it.
+struct DocxRunProps
+{
+    std::optional<CString> font;
+    std::optional<int> size; // twips
+    std::optional<bool> bold, italic, underline, strike, superscript, subscript;
+    std::optional<COLORREF> color;
+
+    void Apply(const DocxRunProps& over);
+};
+
+// Paragraph properties, likewise.
+struct DocxParaProps
+{
+    std::optional<HwpAlign> align;
+    std::optional<int> left, right, indent, before, after;
+    std::optional<HwpSpacing> spacingKind;
+    std::optional<int> spacing;
+    std::optional<bool> pageBreakBefore;
+    std::optional<int> numId, level;
+
+    void Apply(const DocxParaProps& over);
+};
+
+// A relationship of a part.
+struct DocxRelationship
+{
+    CString type;
+    CString target; // the part name, resolved; empty for an external target
+    bool external = false;
+};
+using DocxRelationships = std::unordered_map<std::wstring, DocxRelationship>;
+
+// Reads the parts of a package into what the HWP builder also turns into a body: the formats, the text with its
+// tables, pictures and text boxes, the page setup and the header and footer.
+class CDocxReader
+{
+public:
+    explicit CDocxReader(const CDocxPackage& package) : m_package(package) {}
+
+    // False when the package has no well-formed main part. Throws CDocxXmlError.
+    bool Read(HwpContent& content);
+
+    // The indexes of the body's paragraphs that begin a new page.
+    const std::vector<size_t>& GetPageBreaks() const { return m_pageBreaks; }
+
+    // Twips of a measure in twentieths of a point, clamped to what a page can use.
+    static int TwipsValue(const CString& text);
+    static std::optional<bool> OnOff(const CXmlNode& node);
+    static std::optional<COLORREF> HexColor(const CString& text);
+
+private:
+    struct Style
+    {
+        CString basedOn;
+        DocxRunProps run;
+        DocxParaProps para;
+    };
+    struct Level
+    {
+        CString format = L"decimal";
+        CString text = L"%1.";
+        int start = 1;
+    };
+    struct Numbering
+    {
+        std::vector<Level> levels;
+        std::array<int, 9> counters{};
+        std::array<bool, 9> started{};
+    };
+
+    CString FindMainPart() const;
+    DocxRelationships ReadRelationships(const CString& part) const;
+    std::optional<CXmlPart> ParseOptionalPart(const CString& part) const;
+    CString PartOfType(std::wstring_view typeEnd) const;
+    void ReadTheme();
+    void ReadStyles();
+    void ReadNumbering();
+    static DocxRunProps ReadRunProps(const CXmlNode& rPr);
+    static DocxParaProps ReadParaProps(const CXmlNode& pPr);
+    CString ThemeFont(const CXmlNode& fonts) const;
+    void ResolveStyle(const CString& id, DocxRunProps& run, DocxParaProps* para, int depth) const;
+    void ReadSection(const CXmlNode& sectPr, HwpContent& content);
+
+    void ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth);
+    void ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth);
+    void ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
+    void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
+    void ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph);
+    void ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth);
+    // The bytes of the part that a relationship of the current part names; none for an external one.
+    std::optional<ByteVector> ReadRelatedPart(const CString& id) const;
+    void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
+    int ShapeOf(const DocxRunProps& props);
+    HwpParaShape ToParaShape(const DocxParaProps& props) const;
+    void ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content);
+
+    const CDocxPackage& m_package;
+    HwpContent* m_content = nullptr;
+    CString m_mainPart;
+    DocxRelationships m_relationships;
+    std::unordered_map<std::wstring, Style> m_styles;
+    DocxRunProps m_defaultRun;
+    DocxParaProps m_defaultPara;
+    CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;
+    std::unordered_map<int, Numbering> m_numbering; // by numId
+    std::vector<size_t> m_pageBreaks;
+    int m_wrapping = 0;
+};

@@ -1,0 +1,418 @@
+#include "filters/word/export/ExportWalk.h"
+
+#include "document/TavoWordDoc.h"
+#include "filters/word/import/WordConverter.h"
+#include "filters/word/writer/WordWriter.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/window/CommonControls.h"
+#include "imaging/store/PictureStore.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FormatTable.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
+#include "model/page/ColumnSet.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "model/text/CharCell.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableRow.h"
+
+namespace
+{
+constexpr wchar_t kEnDash = 8211;
+constexpr wchar_t kEditorEnDash = 150;
+constexpr uint16_t kWordSpace = 32;
+constexpr int kMaxTableDepth = 8;
+constexpr uint8_t kFieldEndFlags = 0x40; // the result is shown
+
+// The cells of a line list, compared as the walk decides whether a header or footer changed.
+bool SameLines(const CFrame* first, const CFrame* second)
+{
+    const CLineList* a = first ? first->GetLines() : nullptr;
+    const CLineList* b = second ? second->GetLines() : nullptr;
+    if (!a || !b)
+        return a == b;
+    if (a->GetCount() != b->GetCount())
+        return false;
+    auto j = b->begin();
+    for (const CLine& line : *a)
+    {
+        if (!(line.GetCells() == j->GetCells()))
+            return false;
+        ++j;
+    }
+    return true;
+}
+
+} // namespace
+
+void CExportWalk::Add(RunKind kind, uint16_t character, uint16_t format, int level, uint32_t value1, uint32_t value2)
+{
+    m_writer.chars.AddRun(kind, character, format, static_cast<uint8_t>(level), value1, value2);
+    ++m_writer.textCount;
+}
+
+uint16_t CExportWalk::LastFormat() const
+{
+    const int count = m_writer.chars.GetCount();
+    return count == 0 ? 0 : m_writer.chars[count - 1].format;
+}
+
+uint16_t CExportWalk::LastCharacter() const
+{
+    const int count = m_writer.chars.GetCount();
+    return count == 0 ? 0 : m_writer.chars[count - 1].character;
+}
+
+void CExportWalk::Run(CProgressCtrl* progress)
+{
+    m_writer.SetDocument(&m_document);
+    if (progress)
+    {
+        progress->SetRange(0, Pages().GetCount() + 2);
+        progress->StepIt();
+    }
+    m_writer.Reset();
+    WalkMainText();
+    const uint16_t lastFormat = LastFormat();
+    if (m_footnoteSeen)
+        WalkFootnotes();
+    WalkHeadersAndFooters();
+    if (m_endnoteSeen)
+        WalkNotes(m_endnoteLines, m_writer.endnoteRefs.size(), m_writer.endnoteChars, m_writer.endnoteCps);
+    if (m_writer.footnoteChars != 0 || m_writer.endnoteChars != 0 || m_writer.headerChars != 0 ||
+        m_writer.footerChars != 0)
+        Add(RunKind::Text, WordChar::kParagraphMark, lastFormat, 0);
+    m_writer.BuildParagraphs();
+    if (progress)
+        progress->StepIt();
+}
+
+bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
+{
+    return !(page.GetSetup() == previous.GetSetup()) ||
+           page.GetColumns().GetMargins() != previous.GetColumns().GetMargins() ||
+           !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame()) ||
+           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame());
+}
+
+void CExportWalk::WalkMainText()
+{
+    const CScopedValue inMain(m_inMainText, true);
+    const CPage* previous = nullptr;
+    for (const auto& page : Pages())
+    {
+        m_pageLeft = page->GetColumns().leftMargin;
+        if (!previous)
+            m_writer.sections->AddSection(*page, 0);
+        else if (StartsSection(*page, *previous))
+        {
+            if (LastCharacter() != WordChar::kPageBreak)
+                Add(RunKind::Special, WordChar::kPageBreak, LastFormat(), 0);
+            m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
+            m_writer.sections->AddSection(*page, static_cast<uint32_t>(m_writer.textCount));
+        }
+        for (CFrame& frame : page->GetBodyFrames())
+            WalkFrame(frame, 0);
+        m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
+        previous = page.get();
+    }
+    if (!previous)
+    {
+        CPage blank;
+        m_writer.sections->AddSection(blank, 0);
+    }
+    // Every document ends with a paragraph.
+    if (m_writer.chars.GetCount() == 0 || LastCharacter() != WordChar::kParagraphMark)
+        Add(RunKind::Paragraph, WordChar::kParagraphMark, m_writer.chars.GetCount() ? LastFormat() : 0, 0);
+    m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
+}
+
+CCharFormatTable& CExportWalk::Formats()
+{
+    return m_document.GetCharFormats();
+}
+
+CPageArray& CExportWalk::Pages()
+{
+    return m_document.GetActivePages();
+}
+
+void CExportWalk::WalkFrame(const CFrame& frame, int level, const CFrame* outerCell)
+{
+    if (!frame.HasContent())
+        return;
+    if (frame.HasTextLines())
+    {
+        if (const CLineList* lines = frame.GetLines())
+            WalkLines(*lines, level);
+        return;
+    }
+    if (frame.GetType() == CFrameType::Table && level < kMaxTableDepth)
+        ExportTable(frame, level + 1, outerCell);
+}
+
+void CExportWalk::WalkLines(const CLineList& lines, int level)
+{
+    const int count = lines.GetCount();
+    int index = 0;
+    for (const CLine& line : lines)
+    {
+        ++index;
+        // Endnote texts stand at the end of the main text; they go out in a story of their own.
+        if (level == 0 && line.GetFlags().HasAny(LineFlag::HasEndnoteNumbers))
+        {
+            m_endnoteLines.push_back(&line);
+            continue;
+        }
+        EmitLine(line, level, level > 0 && index == count);
+    }
+}
+
+void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
+{
+    m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
+    m_currentLine = &line;
+    const CCharCellArray& cells = line.GetCells();
+    const int count = cells.GetCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const CCharCell& cell = cells[i];
+        // The cell mark ends a cell's last paragraph.
+        if (lastInCell && i == count - 1 && cell.IsParagraphEnd())
+            continue;
+        EmitCell(cell, level);
+    }
+}
+
+// A page number or count is a field whose result the reader updates.
+void CExportWalk::EmitPageField(wchar_t code, uint16_t format, int level)
+{
+    std::wstring_view instruction = L" PAGE ";
+    WordFieldType type = WordFieldType::Page;
+    switch (code)
+    {
+    case kLowerRomanPageCode: instruction = L" PAGE \\* roman "; break;
+    case kUpperRomanPageCode: instruction = L" PAGE \\* ROMAN "; break;
+    case kPageCountCode:
+        instruction = L" NUMPAGES ";
+        type = WordFieldType::PageCount;
+        break;
+    default: break;
+    }
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldBegin, static_cast<uint8_t>(type));
+    Add(RunKind::Text, WordChar::kFieldBegin, format, level);
+    for (const wchar_t c : instruction)
+        Add(RunKind::Text, c, format, level);
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldSeparator, 0);
+    Add(RunKind::Text, WordChar::kFieldSeparator, format, level);
+    Add(RunKind::Text, L'1', format, level);
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldEnd, kFieldEndFlags);
+    Add(RunKind::Text, WordChar::kFieldEnd, format, level);
+}
+
+// Pictures in line with the text go to the Data stream.
+void CExportWalk::EmitPicture(const CFrame& frame, int level)
+{
+    const auto& picture = static_cast<const CPictureFrame&>(frame);
+    const CPictureEntry* entry = m_document.GetPictures().FindById(picture.GetPictureId());
+    if (!entry)
+        return;
+    // A floating picture of the main text is placed by the drawing; elsewhere it stands in line.
+    if (m_inMainText && level == 0 && !frame.IsInline() &&
+        m_writer.AddFloatingPicture(frame, *entry, static_cast<uint32_t>(m_writer.textCount + 1)))
+    {
+        Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);
+        return;
+    }
+    if (const std::optional<uint32_t> offset = m_writer.AddInlinePicture(frame, *entry))
+        Add(RunKind::Special, WordChar::kPicture, SpecialFormat::kInlinePicture, level, *offset);
+}
+
+void CExportWalk::EmitNoteMark(const CCharCell& cell, int level)
+{
+    const CellFlags flags = cell.GetFlags(Formats());
+    const uint16_t format = cell.formatIndex;
+    if (flags.HasAny(CellFlag::FootnoteRef | CellFlag::EndnoteRef))
+    {
+        // The reference is raised by its own block; the document's formats stay as they are.
+        const uint16_t referenceFormat = format;
+        const bool footnote = flags.HasAny(CellFlag::FootnoteRef);
+        (footnote ? m_writer.footnoteRefs : m_writer.endnoteRefs).push_back(static_cast<uint32_t>(m_writer.textCount));
+        Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, referenceFormat);
+        (footnote ? m_footnoteSeen : m_endnoteSeen) = true;
+        return;
+    }
+    Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, format);
+    Add(RunKind::Text, kWordSpace, format, level);
+}
+
+void CExportWalk::EmitCell(const CCharCell& cell, int level)
+{
+    const CellKind kind = cell.GetKind(Formats());
+    const CellFlags flags = cell.GetFlags(Formats());
+    switch (kind)
+    {
+    case CellKind::Bookmark:
+        if (flags.HasAny(CellFlag::BookmarkStart))
+        {
+            m_writer.bookmarkIds.push_back(cell.code);
+            m_writer.bookmarkStarts.push_back(static_cast<uint32_t>(m_writer.textCount));
+        }
+        else if (flags.HasAny(CellFlag::BookmarkEnd))
+        {
+            m_writer.bookmarkEndIds.push_back(cell.code);
+            m_writer.bookmarkEnds.push_back(static_cast<uint32_t>(m_writer.textCount));
+        }
+        return;
+    case CellKind::NoteMark: EmitNoteMark(cell, level); return;
+    case CellKind::Anchor:
+    {
+        const CFrame* frame = cell.GetObjectFrame(m_document);
+        if (!frame)
+            return;
+        if (frame->GetType() == CFrameType::Table)
+            WalkFrame(*frame, level, level > 0 && m_currentLine ? m_currentLine->GetFrame() : nullptr);
+        else if (frame->IsPicture())
+            EmitPicture(*frame, level);
+        return;
+    }
+    case CellKind::Field:
+        if (flags.HasAny(CellFlag::FieldStart | CellFlag::FieldEnd))
+            return;
+        break;
+    default: break;
+    }
+    // The number of a listed paragraph becomes its list's level text.
+    if (kind == CellKind::Character && flags.HasAny(CellFlag::ListNumber))
+    {
+        if (m_pending.codes.empty())
+            m_pending.format = cell.formatIndex;
+        m_pending.codes.push_back(cell.code);
+        return;
+    }
+    if (!m_pending.codes.empty() && m_currentLine)
+        MakeListFromNumbering(*m_currentLine);
+    uint16_t code = cell.code;
+    RunKind runKind = RunKind::Text;
+    switch (code)
+    {
+    case kHorizontalRuleCode: return;
+    case kParagraphEndCode:
+        runKind = RunKind::Paragraph;
+        code = flags.HasAny(CellFlag::PageBreak)     ? WordChar::kPageBreak
+               : flags.HasAny(CellFlag::ColumnBreak) ? WordChar::kColumnBreak
+                                                     : WordChar::kParagraphMark;
+        break;
+    case kEditorEnDash: code = kEnDash; break;
+    case kArabicPageCode:
+    case kLowerRomanPageCode:
+    case kUpperRomanPageCode:
+    case kPageCountCode: EmitPageField(code, cell.formatIndex, level); return;
+    default: break;
+    }
+    Add(runKind, code, cell.formatIndex, level);
+    // The list number holds for one paragraph.
+    if (runKind == RunKind::Paragraph)
+    {
+        m_writer.chars.list = 0;
+        m_writer.chars.listLevel = 0;
+    }
+}
+
+void CExportWalk::WalkFootnotes()
+{
+    std::vector<const CLine*> lines;
+    for (const auto& page : m_document.GetBodyPages())
+    {
+        for (const CFrame& frame : page->GetPageFrames())
+        {
+            if (frame.GetType() != CFrameType::NoteArea || !frame.GetLines())
+                continue;
+            for (const CLine& line : *frame.GetLines())
+                lines.push_back(&line);
+        }
+    }
+    WalkNotes(lines, m_writer.footnoteRefs.size(), m_writer.footnoteChars, m_writer.footnoteCps);
+}
+
+// One text per reference: each note's text runs from its number to its last paragraph, which ends in a mark.
+void CExportWalk::WalkNotes(const std::vector<const CLine*>& lines, size_t references, int& count,
+                            std::vector<uint32_t>& cps)
+{
+    cps.push_back(0);
+    const int start = m_writer.textCount;
+    bool open = false;
+    const auto close = [&] {
+        if (LastCharacter() != WordChar::kParagraphMark)
+            Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+        cps.push_back(static_cast<uint32_t>(m_writer.textCount - start));
+    };
+    for (const CLine* line : lines)
+    {
+        const CCharCell* first = line->GetFirstCell();
+        const bool startsNote = first && first->GetKind(Formats()) == CellKind::NoteMark;
+        if (startsNote && open)
+            close();
+        open = open || startsNote;
+        EmitLine(*line, 0, false);
+    }
+    if (open)
+        close();
+    count = m_writer.textCount - start;
+    // Exactly one text per reference, and the closing mark of the story.
+    cps.resize(references + 1, static_cast<uint32_t>(count));
+    Add(RunKind::Text, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
+    cps.push_back(static_cast<uint32_t>(count + 1));
+}
+
+void CExportWalk::WalkHeadersAndFooters()
+{
+    // One header and one footer text per section: the walk of the main text started a section wherever they
+    // changed.
+    const CPage* previous = nullptr;
+    const auto emit = [&](const CFrame* frame, uint8_t story) {
+        const int before = m_writer.textCount;
+        if (frame && frame->GetLines())
+        {
+            m_writer.chars.story = story;
+            for (const CLine& line : *frame->GetLines())
+                EmitLine(line, 0, false);
+            if (m_writer.textCount > before && LastCharacter() != WordChar::kParagraphMark)
+                Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+            m_writer.chars.story = 0;
+        }
+        return m_writer.textCount - before;
+    };
+    for (const auto& page : Pages())
+    {
+        if (previous && !StartsSection(*page, *previous))
+            continue;
+        const int header = emit(page->GetHeaderFrame(), kStoryHeader);
+        const int footer = emit(page->GetFooterFrame(), kStoryFooter);
+        m_writer.headerChars += header;
+        m_writer.footerChars += footer;
+        m_writer.headerCps.push_back(static_cast<uint32_t>(header));
+        m_writer.footerCps.push_back(static_cast<uint32_t>(footer));
+        previous = page.get();
+    }
+    if (m_writer.headerChars == 0 && m_writer.footerChars == 0)
+    {
+        m_writer.headerCps.clear();
+        m_writer.footerCps.clear();
+        return;
+    }
+    // The stories end with a mark of their own.
+    Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
+}
+bool CWordConverter::ExportDocument()
+{
+    if (!m_document || !m_writer)
+        return false;
+    CExportWalk(*m_document, *m_writer).Run(m_progress);
+    return true;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "filters/word/writer/WordWriter.h"
+
+class CFrame;
+class CLine;
+class CLineList;
+class CPage;
+class CPageArray;
+class CProgressCtrl;
+class CTable;
+class CTableCell;
+class CTavoWordDoc;
+struct CCharCell;
+class CCharFormatTable;
+
+// Walks the editor's document into the writer's character list, in the order of Word's stories. The document is
+// only read.
+class CExportWalk
+{
+public:
+    CExportWalk(CTavoWordDoc& document, CWordWriter& writer) : m_document(document), m_writer(writer) {}
+
+    void Run(CProgressCtrl* progress);
+
+private:
+    // One cell's share of a grid row of a table.
+    struct Segment
+    {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        const CTableCell* cell = nullptr;
+        bool continuation = false;
+        bool continues = false; // the cell reaches into the next grid row
+    };
+    // The pending numbering text of a listed paragraph.
+    struct PendingNumber
+    {
+        std::vector<wchar_t> codes;
+        uint16_t format = 0;
+        int listIndex = 0;
+        int level = 0;
+    };
+
+    CCharFormatTable& Formats();
+    void Add(RunKind kind, uint16_t character, uint16_t format, int level, uint32_t value1 = 0, uint32_t value2 = 0);
+    uint16_t LastFormat() const;
+    uint16_t LastCharacter() const;
+    void WalkMainText();
+    bool StartsSection(const CPage& page, const CPage& previous) const;
+    void WalkFrame(const CFrame& frame, int level, const CFrame* outerCell = nullptr);
+    void WalkLines(const CLineList& lines, int level);
+    void EmitLine(const CLine& line, int level, bool lastInCell);
+    void EmitCell(const CCharCell& cell, int level);
+    void EmitNoteMark(const CCharCell& cell, int level);
+    void EmitPicture(const CFrame& frame, int level);
+    void EmitPageField(wchar_t code, uint16_t format, int level);
+    void WalkFootnotes();
+    void WalkNotes(const std::vector<const CLine*>& lines, size_t references, int& count, std::vector<uint32_t>& cps);
+    void WalkHeadersAndFooters();
+    CPageArray& Pages();
+
+    // Tables.
+    void ExportTable(const CFrame& frame, int level, const CFrame* outerCell);
+    std::vector<std::vector<Segment>> BuildGrid(const CTable& table) const;
+    ByteVector BuildRowModifiers(const CFrame& tableFrame, const std::vector<Segment>& row, int rowIndex,
+                                 int headerRows, int left, int level) const;
+
+    // Lists.
+    void MakeListFromNumbering(const CLine& line);
+
+    CTavoWordDoc& m_document;
+    CWordWriter& m_writer;
+    bool m_footnoteSeen = false;
+    bool m_endnoteSeen = false;
+    int m_pageLeft = 0;
+    int m_depth = 0;
+    PendingNumber m_pending;
+    const CLine* m_currentLine = nullptr;
+    std::vector<const CLine*> m_endnoteLines;
+    bool m_inMainText = false;
+};

@@ -1,0 +1,123 @@
+#include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "editsvc/lists/ListLevel.h"
+#include "filters/word/export/ExportWalk.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FormatTable.h"
+#include "model/text/Line.h"
+
+namespace
+{
+constexpr uint8_t kBulletNfc = 23;
+constexpr uint8_t kIndentSaved = 0x10;
+constexpr uint8_t kTentative = 0x80;
+constexpr wchar_t kSymbolFontBase = 0xF000;
+constexpr wchar_t kLevelBullets[] = {0xF06E, 0xF075, 0xF06C}; // levels 1, 4, 7; 2, 5, 8; 3, 6
+
+// Word's number format (nfc) of an editor numbering style.
+uint8_t NumberFormat(NumberingStyle style)
+{
+    switch (style)
+    {
+    case NumberingStyle::UpperRoman: return 1;
+    case NumberingStyle::LowerRoman: return 2;
+    case NumberingStyle::UpperLatin: return 3;
+    case NumberingStyle::LowerLatin: return 4;
+    case NumberingStyle::HangulSyllable: return 24;
+    case NumberingStyle::HangulInitial: return 25;
+    case NumberingStyle::CjkDigit: return 44;
+    case NumberingStyle::CircledNumber: return 18;
+    case NumberingStyle::KoreanNumberWord: return 41;
+    case NumberingStyle::Bullet:
+    case NumberingStyle::None: return kBulletNfc;
+    default: return 0;
+    }
+}
+
+// The level text: the prefix, the numbers of the levels that the level shows, and the suffix.
+void SetNumberText(CWordListLevel& word, const CListDef& def, int level)
+{
+    const CListLevel* own = def.GetLevel(level);
+    const int chainStart = std::clamp(def.GetChainStart(level), 0, level);
+    std::wstring text;
+    if (own)
+        text += std::wstring_view(own->prefix.c_str());
+    size_t placeholders = 0;
+    for (int j = chainStart; j <= level && placeholders < word.rgbxchNums.size(); ++j)
+    {
+        text += static_cast<wchar_t>(j);
+        word.rgbxchNums[placeholders++] = static_cast<uint8_t>(text.size());
+        if (j < level)
+            text += L'.';
+    }
+    if (own)
+        text += std::wstring_view(own->suffix.c_str());
+    word.text = std::move(text);
+}
+} // namespace
+
+void CExportWalk::MakeListFromNumbering(const CLine& line)
+{
+    const PendingNumber pending = std::exchange(m_pending, {});
+    const int listIndex = line.GetListDefNumber();
+    const CListDef* def = listIndex > 0 ? m_document.GetListDefs().GetDef(listIndex - 1) : nullptr;
+    if (!def || def->GetLevelCount() == 0 || pending.codes.empty())
+        return;
+    const int lineLevel = std::clamp(line.GetListLevel(), 0, kWordListLevels - 1);
+    const CListLevel* reference = def->GetLevel(std::min(lineLevel, def->GetLevelCount() - 1));
+    if (!reference)
+        return;
+    const bool bullet = reference->IsBullet();
+    const wchar_t firstCode = pending.codes.front();
+    const wchar_t bulletCode =
+        reference->bulletChar != 0 && firstCode < 0x100 ? static_cast<wchar_t>(firstCode | kSymbolFontBase) : firstCode;
+
+    // A bullet list is shared by its bullet; a numbered one only by the same editor list, so that separate lists
+    // count on their own.
+    for (size_t i = 0; i < m_writer.lists.size(); ++i)
+    {
+        const CWordList& list = m_writer.lists[i];
+        const bool same = bullet ? list.bullet && !list.levels[0].text.empty() && list.levels[0].text[0] == bulletCode
+                                 : !list.bullet && list.sourceIndex == listIndex;
+        if (same)
+        {
+            m_writer.chars.list = static_cast<uint16_t>(i + 1);
+            m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);
+            return;
+        }
+    }
+
+    CWordList list;
+    list.sourceIndex = listIndex;
+    list.bullet = bullet;
+    const CCharFormat& numberFormat = Formats().GetAt(pending.format);
+    for (int i = 0; i < kWordListLevels; ++i)
+    {
+        CWordListLevel& level = list.levels[static_cast<size_t>(i)];
+        level.grpprlPapx = CPapxRunList::BuildListLevelPapx(i, false);
+        level.grpprlChpx = CChpxRunList::BuildListLevelChpx(numberFormat);
+        level.flags = i == 0 ? kIndentSaved : kIndentSaved | kTentative;
+        if (bullet)
+        {
+            level.nfc = kBulletNfc;
+            level.text =
+                i == 0 ? std::wstring(1, bulletCode) : std::wstring(1, kLevelBullets[static_cast<size_t>((i - 1) % 3)]);
+            continue;
+        }
+        const CListLevel* own = def->GetLevel(std::min(i, def->GetLevelCount() - 1));
+        level.nfc = own ? NumberFormat(own->style) : 0;
+        if (level.nfc == kBulletNfc)
+            level.nfc = 0;
+        SetNumberText(level, *def, std::min(i, def->GetLevelCount() - 1) == i ? i : 0);
+        if (def->GetLevelCount() <= i)
+        {
+            // A level that the editor's list does not have counts alone.
+            level.text = std::wstring(1, static_cast<wchar_t>(i)) + (pending.codes.size() >= 3 ? L"." : L"");
+            level.rgbxchNums = {1};
+        }
+    }
+    m_writer.lists.push_back(std::move(list));
+    m_writer.chars.list = static_cast<uint16_t>(m_writer.lists.size());
+    m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);
+}

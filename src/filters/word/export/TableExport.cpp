@@ -1,0 +1,345 @@
+#include "drawing/shape/Shape.h"
+#include "drawing/style/FillStyle.h"
+#include "filters/word/export/ExportWalk.h"
+#include "filters/word/records/SectionRecords.h"
+#include "filters/word/records/WordUnits.h"
+#include "filters/word/writer/WriterSprms.h"
+#include "model/frame/Frame.h"
+#include "model/text/LineList.h"
+#include "tables/CellBorder.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableRow.h"
+
+namespace
+{
+
+constexpr int kDefaultRowHeight = 360;
+constexpr size_t kShadingsPerModifier = 22;
+constexpr size_t kMaxWrittenCells = 63; // the colour modifiers hold 4 bytes a cell in a one-byte length
+constexpr uint8_t kLeftAndRight = 0x0A;
+constexpr uint8_t kTwipsUnit = 3;
+constexpr uint8_t kDiagonalDown = 0x10;
+constexpr uint8_t kDiagonalUp = 0x20;
+constexpr int kBottomSnap = 1; // twips by which cell bottoms may miss each other
+constexpr uint32_t kAutomatic = 0xFF000000;
+constexpr uint32_t kWhiteShading = 0x00FFFFFF;
+
+uint16_t TcFlags(bool vertMerge, bool vertRestart, int verticalAlign)
+{
+    return static_cast<uint16_t>((vertMerge ? 0x20 : 0) | (vertRestart ? 0x40 : 0) | (verticalAlign & 3) << 7);
+}
+
+bool HasLine(const CCellBorder& border)
+{
+    return border.type != LineType::None && border.color != kNoColor && border.width > 0;
+}
+
+CWordBrc ToBrc(const CCellBorder& border)
+{
+    CWordBrc brc;
+    if (!HasLine(border))
+        return brc;
+    brc.lineWidth = static_cast<int16_t>(std::clamp(border.width * 8 / 20, 1, 255));
+    brc.borderType = BorderStyleToBrcType(static_cast<int>(border.type));
+    brc.color = RgbToWordColorIndex(border.color);
+    return brc;
+}
+
+uint16_t PatternIndex(int pattern)
+{
+    switch (pattern)
+    {
+    case -1: return 0;
+    case 0: return 2;
+    case 12:
+    case 14: return 22;
+    case 13:
+    case 15: return 23;
+    case 16:
+    case 23: return 16;
+    case 17: return 17;
+    case 18:
+    case 20: return 18;
+    case 19:
+    case 21: return 19;
+    case 22: return 15;
+    case 42: return 24;
+    case 44: return 25;
+    default: return pattern >= 2 && pattern <= 11 ? static_cast<uint16_t>(pattern + 2) : 3;
+    }
+}
+
+struct Shading
+{
+    uint32_t foreground = kAutomatic;
+    uint32_t background = kWhiteShading;
+    uint16_t pattern = 0;
+    bool IsPlain() const { return foreground == kAutomatic && background == kWhiteShading && pattern == 0; }
+};
+
+Shading CellShading(const CFrame& frame)
+{
+    Shading shading;
+    const CShape* shape = frame.GetShape();
+    if (!shape || shape->IsPlaceholder())
+        return shading;
+    const CFillStyle& fill = shape->GetFill();
+    switch (fill.GetType())
+    {
+    case FillType::Solid: shading.background = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor(); break;
+    case FillType::Pattern:
+        shading.foreground = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor();
+        shading.background = fill.GetBackColor() == kNoColor ? kAutomatic : fill.GetBackColor();
+        shading.pattern = PatternIndex(fill.GetPattern());
+        break;
+    default: break;
+    }
+    return shading;
+}
+} // namespace
+
+std::vector<std::vector<CExportWalk::Segment>> CExportWalk::BuildGrid(const CTable& table) const
+{
+    std::vector<int> bottoms;
+    const CTableCell* first = table.GetFirstCell();
+    if (!first)
+        return {};
+    int largest = INT_MIN;
+    std::vector<std::pair<const CTableCell*, int>> cells;
+    for (const CTableCell& cell : table.Cells())
+    {
+        if (!cell.HasFrame())
+            continue;
+        // A bottom a twip off the largest so far is that bottom; only the copy used here is moved.
+        int bottom = cell.GetBottom();
+        if (largest != INT_MIN && std::abs(bottom - largest) == kBottomSnap)
+            bottom = largest;
+        largest = std::max(largest, bottom);
+        bottoms.push_back(bottom);
+        cells.emplace_back(&cell, bottom);
+    }
+    std::ranges::sort(bottoms);
+    bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+    std::vector<int> boundaries = {first->GetTop()};
+    for (const int bottom : bottoms)
+    {
+        if (bottom > boundaries.back())
+            boundaries.push_back(bottom);
+    }
+    std::vector<std::vector<Segment>> rows(boundaries.size() > 1 ? boundaries.size() - 1 : 0);
+    for (const auto& [cell, bottom] : cells)
+    {
+        // The grid row whose first boundary is the cell's top, or the last one above it.
+        auto at = std::upper_bound(boundaries.begin(), boundaries.end(), cell->GetTop());
+        size_t row = at == boundaries.begin() ? 0 : static_cast<size_t>(at - boundaries.begin()) - 1;
+        bool continuation = false;
+        for (; row < rows.size(); ++row)
+        {
+            Segment segment{cell->GetLeft(),
+                            boundaries[row],
+                            cell->GetRight(),
+                            boundaries[row + 1],
+                            cell,
+                            continuation,
+                            boundaries[row + 1] < bottom};
+            rows[row].push_back(segment);
+            continuation = true;
+            if (boundaries[row + 1] >= bottom)
+                break;
+        }
+    }
+    for (auto& row : rows)
+    {
+        std::ranges::stable_sort(row, {}, &Segment::left);
+        if (row.size() > kMaxWrittenCells)
+            row.resize(kMaxWrittenCells);
+    }
+    std::erase_if(rows, [](const std::vector<Segment>& row) { return row.empty(); });
+    return rows;
+}
+
+void CExportWalk::ExportTable(const CFrame& frame, int level, const CFrame* outerCell)
+{
+    const CTable* table = frame.GetTable();
+    if (!table || table->GetRowCount() == 0)
+        return;
+    if (level > 1 && LastCharacter() != WordChar::kParagraphMark)
+        Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), level - 1);
+    const uint8_t story = m_writer.chars.story;
+    const uint16_t mark = level == 1 ? WordChar::kCellMark : WordChar::kParagraphMark;
+    const int left = outerCell ? outerCell->GetRect().left : m_pageLeft;
+    const std::vector<std::vector<Segment>> rows = BuildGrid(*table);
+    for (size_t r = 0; r < rows.size(); ++r)
+    {
+        for (const Segment& segment : rows[r])
+        {
+            m_writer.chars.story = kStoryTableCell;
+            if (!segment.continuation)
+            {
+                const CFrame& cellFrame = segment.cell->GetFrame();
+                if (const CLineList* lines = cellFrame.GetLines(); lines && lines->GetCount() > 0)
+                    WalkLines(*lines, level);
+            }
+            m_writer.chars.story = kStoryTableCell;
+            if (LastCharacter() == WordChar::kAnchor)
+                Add(RunKind::Text, kSpaceCode, 0, level);
+            Add(RunKind::CellEnd, mark, SpecialFormat::kTableMark, level);
+            m_writer.chars.list = 0;
+            m_writer.chars.listLevel = 0;
+        }
+        m_writer.rowModifiers.push_back(
+            BuildRowModifiers(frame, rows[r], static_cast<int>(r), table->GetHeaderRowCount(), left, level));
+        Add(RunKind::RowEnd, mark, SpecialFormat::kTableMark, level);
+    }
+    m_writer.chars.story = level > 1 ? kStoryTableCell : story;
+}
+
+ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, const std::vector<Segment>& row, int rowIndex,
+                                          int headerRows, int left, int /*level*/) const
+{
+    ByteVector bytes;
+    CSprmWriter out(bytes);
+    const Segment& first = row.front();
+    const CRect margins = first.cell->GetFrame().GetMargins();
+    out.Add16(Sprm::kTDxaGapHalf, static_cast<uint16_t>(std::max<int>(margins.left, 0)));
+    if (rowIndex < headerRows)
+        out.Add8(Sprm::kTTableHeader, 1);
+    const int height = std::max<int>(1, first.bottom - first.top - margins.top - margins.bottom);
+    if (height != kDefaultRowHeight)
+        out.Add16(Sprm::kTDyaRowHeight, static_cast<uint16_t>(height));
+    const bool merged = std::ranges::any_of(row, [](const Segment& s) { return s.continuation || s.continues; });
+    if (merged)
+        out.Add8(Sprm::kTFCantSplit, 1);
+
+    // Borders of the table from its first cell: top, left, bottom, right, inside horizontal and vertical.
+    const CCellBorders& firstBorders = first.cell->GetBorders();
+    out.Put16(Sprm::kTTableBorders80);
+    out.Put8(24);
+    for (const CCellBorder* border : {&firstBorders.top, &firstBorders.left, &firstBorders.bottom, &firstBorders.right,
+                                      &firstBorders.bottom, &firstBorders.right})
+        out.Put32(ToBrc(*border).PackBrc80());
+
+    const size_t n = row.size();
+    out.Put16(Sprm::kTDefTable);
+    out.Put16(static_cast<uint16_t>(22 * n + 4)); // the bytes that follow, and one
+    out.Put8(static_cast<uint8_t>(n));
+    for (const Segment& segment : row)
+        out.Put16(static_cast<uint16_t>(segment.left - left));
+    out.Put16(static_cast<uint16_t>(row.back().right - left));
+    for (const Segment& segment : row)
+    {
+        const CFrame& cellFrame = segment.cell->GetFrame();
+        out.Put16(TcFlags(segment.continuation || segment.continues, !segment.continuation && segment.continues,
+                          static_cast<int>(cellFrame.GetVerticalAlign())));
+        out.Put16(0);
+        const CCellBorders& borders = segment.cell->GetBorders();
+        // A continuation does not repeat the top line of its cell.
+        out.Put32(segment.continuation ? 0 : ToBrc(borders.top).PackBrc80());
+        out.Put32(ToBrc(borders.left).PackBrc80());
+        out.Put32(segment.continues ? 0 : ToBrc(borders.bottom).PackBrc80());
+        out.Put32(ToBrc(borders.right).PackBrc80());
+    }
+
+    if (!tableFrame.IsInline())
+    {
+        static constexpr uint8_t kPositions[] = {0x90, 0x40, 0x20};
+        const int base = std::clamp(static_cast<int>(tableFrame.GetPositionBase()), 0, 2);
+        out.Add8(Sprm::kTPc, kPositions[base]);
+        out.Add16(Sprm::kTDxaAbs, static_cast<uint16_t>(tableFrame.GetOffset().x));
+        out.Add16(Sprm::kTDyaAbs, static_cast<uint16_t>(tableFrame.GetOffset().y));
+        const CRect& distances = tableFrame.GetMargins();
+        const std::pair<uint16_t, int> fromText[] = {{Sprm::kTDxaFromText, distances.left},
+                                                     {Sprm::kTDyaFromTextBottom, distances.bottom},
+                                                     {Sprm::kTDyaFromText, distances.top},
+                                                     {Sprm::kTDxaFromTextRight, distances.right}};
+        for (const auto& [opcode, value] : fromText)
+        {
+            if (value != 0)
+                out.Add16(opcode, static_cast<uint16_t>(value));
+        }
+    }
+
+    std::vector<Shading> shadings;
+    for (const Segment& segment : row)
+        shadings.push_back(CellShading(segment.cell->GetFrame()));
+    if (std::ranges::any_of(shadings, [](const Shading& s) { return !s.IsPlain(); }))
+    {
+        for (size_t part = 0; part * kShadingsPerModifier < n && part < std::size(Sprm::kTDefTableShd); ++part)
+        {
+            const size_t begin = part * kShadingsPerModifier;
+            const size_t end = std::min(n, begin + kShadingsPerModifier);
+            out.Put16(Sprm::kTDefTableShd[part]);
+            out.Put8(static_cast<uint8_t>(10 * (end - begin)));
+            for (size_t i = begin; i < end; ++i)
+            {
+                out.Put32(shadings[i].foreground);
+                out.Put32(shadings[i].background);
+                out.Put16(shadings[i].pattern);
+            }
+        }
+    }
+
+    // Cell padding from the first cell's margins, left and right.
+    for (const uint16_t opcode : {Sprm::kTCellPadding, Sprm::kTCellPaddingDefault})
+    {
+        out.Put16(opcode);
+        out.Put8(6);
+        out.Put8(0);
+        out.Put8(static_cast<uint8_t>(n));
+        out.Put8(kLeftAndRight);
+        out.Put8(kTwipsUnit);
+        out.Put16(static_cast<uint16_t>(std::max<int>(margins.left, 0)));
+    }
+
+    for (size_t k = 0; k < n; ++k)
+    {
+        const std::optional<CCellDiagonals>& diagonals = row[k].cell->GetDiagonals();
+        if (!diagonals || row[k].continuation)
+            continue;
+        const std::pair<Diagonal, uint8_t> kinds[] = {{Diagonal::Down, kDiagonalDown}, {Diagonal::Up, kDiagonalUp}};
+        for (const auto& [which, bit] : kinds)
+        {
+            const CCellBorder& line = (*diagonals)[which];
+            if (!diagonals->shown.Has(which) || !HasLine(line))
+                continue;
+            const CWordBrc brc = ToBrc(line);
+            out.Put16(Sprm::kTSetBrc80);
+            out.Put8(7);
+            out.Put8(static_cast<uint8_t>(k));
+            out.Put8(static_cast<uint8_t>(k + 1));
+            out.Put8(bit);
+            out.Put32(brc.PackBrc80());
+            out.Put16(Sprm::kTSetBrc);
+            out.Put8(11);
+            out.Put8(static_cast<uint8_t>(k));
+            out.Put8(static_cast<uint8_t>(k + 1));
+            out.Put8(bit);
+            out.Put32(line.color);
+            out.Put8(static_cast<uint8_t>(brc.lineWidth));
+            out.Put8(static_cast<uint8_t>(brc.borderType));
+            out.Put16(0);
+        }
+    }
+
+    // The border colours as RGB, side by side.
+    const std::pair<uint16_t, CCellBorder CCellBorders::*> sides[] = {{Sprm::kTCellTopColor, &CCellBorders::top},
+                                                                      {Sprm::kTCellLeftColor, &CCellBorders::left},
+                                                                      {Sprm::kTCellBottomColor, &CCellBorders::bottom},
+                                                                      {Sprm::kTCellRightColor, &CCellBorders::right}};
+    for (const auto& [opcode, side] : sides)
+    {
+        const bool any =
+            std::ranges::any_of(row, [&](const Segment& s) { return HasLine(s.cell->GetBorders().*side); });
+        if (!any)
+            continue;
+        out.Put16(opcode);
+        out.Put8(static_cast<uint8_t>(4 * n));
+        for (const Segment& segment : row)
+        {
+            const CCellBorder& border = segment.cell->GetBorders().*side;
+            out.Put32(HasLine(border) ? border.color : kAutomatic);
+        }
+    }
+    return bytes;
+}

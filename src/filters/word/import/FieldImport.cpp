@@ -1,0 +1,246 @@
+// Fields of Word text: links, page numbers, tables of contents and enclosed characters.
+
+#include "filters/word/import/WordConverter.h"
+
+#include "filters/word/import/WordText.h"
+#include "framework/core/ScopeGuard.h"
+#include "model/DocBody.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+
+namespace
+{
+using namespace WordChar;
+
+constexpr wchar_t kPageNumberCode = kArabicPageCode;
+constexpr std::wstring_view kStackedPrefix = L"(\\s\\up";
+constexpr std::wstring_view kEnclosedSwitch = L"\\o\\ac";
+constexpr std::wstring_view kEquationKeyword = L"eq";
+constexpr size_t kEnclosedCharAt = 12; // " eq \o\ac(○,X": the enclosed character
+constexpr std::wstring_view kTopTarget = L"_top";
+
+bool HasField(WordFieldKind kind, const CWordOpenField& field)
+{
+    return field.kind == static_cast<int>(kind);
+}
+
+bool IsLinkField(const CWordOpenField& field)
+{
+    return HasField(WordFieldKind::Hyperlink, field) || HasField(WordFieldKind::IncludePicture, field);
+}
+
+bool FoundAfterStart(std::wstring_view text, std::wstring_view part)
+{
+    const size_t at = text.find(part);
+    return at != std::wstring_view::npos && at > 0;
+}
+
+// The characters of a stacked construction: those after the first comma, without the closing one.
+std::wstring_view StackedChars(std::wstring_view instruction)
+{
+    const size_t comma = instruction.find(L',');
+    if (comma == std::wstring_view::npos || comma + 1 >= instruction.size())
+        return {};
+    return instruction.substr(comma + 1, instruction.size() - comma - 2);
+}
+} // namespace
+
+std::optional<CCharCell> CWordConverter::ImportField(int32_t cp, wchar_t code)
+{
+    if (code == kFieldBegin)
+    {
+        auto state = std::make_unique<OpenField>();
+        state->field.collecting = 1;
+        m_fieldStack.push_back(std::move(state));
+        return std::nullopt;
+    }
+    if (m_fieldStack.empty())
+    {
+        m_inField = false;
+        return std::nullopt;
+    }
+    OpenField& state = *m_fieldStack.back();
+    CWordOpenField& field = state.field;
+    if (code == kFieldSeparator)
+    {
+        SeparateField(state);
+        return std::nullopt;
+    }
+    if (code == kFieldEnd)
+    {
+        EndField(state);
+        return std::nullopt;
+    }
+    if (field.collecting)
+    {
+        field.instruction += code;
+        return std::nullopt;
+    }
+    return ImportFieldResultChar(field, cp, code);
+}
+
+void CWordConverter::SeparateField(OpenField& state)
+{
+    CWordOpenField& field = state.field;
+    field.ClassifyField();
+    field.collecting = 0;
+    CLine& line = *CurrentLineList().GetTail();
+    if (IsLinkField(field) && !inContents)
+    {
+        field.fieldId = m_body.GetFields().GetCount();
+        field.startPosition = line.GetCellCount();
+        state.startLine = &line;
+        // Only the outermost link marks its start now; inner ones do when their link is made.
+        if (m_fieldStack.size() == 1)
+        {
+            AppendCell(line, MakeCharCell(m_body.GetCharFormats(), field.fieldId, m_charFormat, CellKind::Field,
+                                          kMarkerStartFlags));
+            line.SetFlag(LineFlag::HasFields);
+            state.startPlaced = true;
+        }
+    }
+    else if (HasField(WordFieldKind::Page, field) && headerTextMode)
+        m_pageNumberState = true;
+    else if (HasField(WordFieldKind::Toc, field))
+        inContents = true;
+}
+
+std::optional<CCharCell> CWordConverter::ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code)
+{
+    if (m_pageNumberState)
+    {
+        if (inTable)
+            return CCharCell{static_cast<uint16_t>(m_charFormat), code};
+        return std::nullopt;
+    }
+    if (HasField(WordFieldKind::NumPages, field))
+        return std::nullopt;
+    std::optional<CCharCell> cell;
+    {
+        const CScopedValue outside(m_inField, false);
+        cell = ImportChar(cp, code);
+    }
+    if (!cell)
+        return std::nullopt;
+    if (inContents && cell->GetKind(m_body.GetCharFormats()) == CellKind::Character)
+    {
+        CCharFormat format = m_body.GetCharFormats().GetAt(cell->formatIndex);
+        format.attributes = {};
+        format.textColor = 0;
+        cell->formatIndex = static_cast<uint16_t>(CharFormatIndex(format));
+        m_charFormat = cell->formatIndex;
+    }
+    if (cell->code != kParagraphEndCode)
+        field.result += cell->code;
+    if (IsLinkField(field) && field.fieldId >= 0 && cell->GetKind(m_body.GetCharFormats()) == CellKind::Character &&
+        cell->code != kParagraphEndCode)
+        SetCellKind(*cell, CellKind::Field, kMarkedTextFlags);
+    return cell;
+}
+
+void CWordConverter::EndField(OpenField& state)
+{
+    CWordOpenField& field = state.field;
+    if (field.collecting)
+    {
+        field.ClassifyField();
+        field.collecting = 0;
+    }
+    CLine& line = *CurrentLineList().GetTail();
+    const auto appendChars = [&](std::wstring_view chars) {
+        for (const wchar_t c : chars)
+            AppendCell(line, CCharCell{static_cast<uint16_t>(m_charFormat), c});
+    };
+    const std::wstring_view instruction = field.instruction;
+    switch (static_cast<WordFieldKind>(field.kind))
+    {
+    case WordFieldKind::Eq:
+        if (FoundAfterStart(instruction, kStackedPrefix))
+            appendChars(StackedChars(instruction));
+        break;
+    case WordFieldKind::Unknown:
+        if (FoundAfterStart(instruction, kEquationKeyword) && FoundAfterStart(instruction, kEnclosedSwitch))
+        {
+            if (instruction.size() > kEnclosedCharAt)
+                appendChars(instruction.substr(kEnclosedCharAt, 1));
+        }
+        else if (FoundAfterStart(instruction, kStackedPrefix))
+            appendChars(StackedChars(instruction));
+        break;
+    case WordFieldKind::Hyperlink:
+    case WordFieldKind::IncludePicture:
+        if (field.fieldId >= 0)
+            FinishLinkField(state, line);
+        break;
+    case WordFieldKind::NumPages:
+        AppendCell(line, MakeCharCell(m_body.GetCharFormats(), kPageCountCode, m_charFormat, CellKind::Character,
+                                      CellFlag::PageNumber));
+        break;
+    case WordFieldKind::Page:
+        if (m_pageNumberState)
+        {
+            AppendCell(line, MakeCharCell(m_body.GetCharFormats(), kPageNumberCode, m_charFormat, CellKind::Character,
+                                          CellFlag::PageNumber));
+            m_pageNumberState = false;
+        }
+        break;
+    default: break;
+    }
+    m_fieldStack.pop_back();
+    if (m_fieldStack.empty())
+    {
+        inContents = false;
+        m_inField = false;
+    }
+}
+
+void CWordConverter::FinishLinkField(OpenField& state, CLine& line)
+{
+    const CWordOpenField& field = state.field;
+    CLine* startLine = state.startLine && CLine::IsLive(state.startLine) ? state.startLine : nullptr;
+    const std::optional<int> id = ImportLinkField(field);
+    if (!id)
+    {
+        // No link: the marked text stays plain.
+        if (state.startPlaced && startLine && field.startPosition < startLine->GetCellCount())
+            startLine->GetCells().RemoveAt(field.startPosition);
+        return;
+    }
+    const CCharCell start =
+        MakeCharCell(m_body.GetCharFormats(), *id, m_charFormat, CellKind::Field, kMarkerStartFlags);
+    if (state.startPlaced && startLine && field.startPosition < startLine->GetCellCount())
+        startLine->GetCellAt(field.startPosition)->code = start.code;
+    else if (startLine)
+    {
+        startLine->GetCells().InsertAt(std::max(field.startPosition, 0), start);
+        startLine->SetFlag(LineFlag::HasFields);
+    }
+    AppendCell(line, MakeCharCell(m_body.GetCharFormats(), *id, m_charFormat, CellKind::Field, kMarkerEndFlags));
+    line.SetFlag(LineFlag::HasFields);
+}
+
+std::optional<int> CWordConverter::ImportLinkField(const CWordOpenField& field)
+{
+    const WordLinkKind kind = field.GetLinkKind();
+    const bool picture = HasField(WordFieldKind::IncludePicture, field);
+    // A link over a picture, or a linked picture, belongs to the picture's frame, which this import does not make.
+    if (picture || (kind != WordLinkKind::Bookmark && field.result.empty()))
+        return std::nullopt;
+    LinkKind linkKind = LinkKind::Bookmark;
+    CString target = field.argument.View().find(kTopTarget) != std::wstring_view::npos ? L"_top" : L"_self";
+    CString name = L"BookMark";
+    if (kind == WordLinkKind::Web || kind == WordLinkKind::Mail)
+    {
+        linkKind = kind == WordLinkKind::Web ? LinkKind::WebAddress : LinkKind::MailAddress;
+        target = L"_blank";
+        name = kHyperlinkFieldName;
+    }
+    auto link = std::make_unique<CFieldHyper>(linkKind, 0, field.result, field.argument.View(), target.View());
+    link->SetName(name.View());
+    CField* added = m_body.GetFields().AddWithUniqueName(std::move(link));
+    if (!added)
+        return std::nullopt;
+    return added->GetId();
+}

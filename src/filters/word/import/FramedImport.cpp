@@ -1,0 +1,184 @@
+// Positioned paragraphs of Word text: consecutive paragraphs with a frame size become one floating text frame.
+
+#include "filters/word/import/WordConverter.h"
+
+#include "filters/word/import/CollectedText.h"
+#include "model/DocBody.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+
+namespace
+{
+constexpr int kFrameAllowance = 283; // twips added to a positioned paragraph's size: half a millimetre each side
+constexpr int kNarrowestFrame = 300;
+constexpr CRect kFramedTextInsets{20, 20, 20, 20};
+
+// Word's named horizontal positions (dxaAbs) and vertical ones (dyaAbs).
+constexpr int kAlignLeft = 0;
+constexpr int kAlignCenter = -4;
+constexpr int kAlignRight = -8;
+constexpr int kAlignInside = -12;
+constexpr int kAlignOutside = -16;
+constexpr int kAlignTop = -4;
+constexpr int kAlignMiddle = -8;
+constexpr int kAlignBottom = -12;
+
+// Whether two paragraphs stand in the same frame.
+bool SameFrame(const CWordPap& a, const CWordPap& b)
+{
+    return a.dxaAbs == b.dxaAbs && a.dyaAbs == b.dyaAbs && a.pcVert == b.pcVert && a.pcHorz == b.pcHorz &&
+           a.dxaWidth == b.dxaWidth && a.wHeightAbs == b.wHeightAbs;
+}
+} // namespace
+
+bool CWordConverter::IsPositionedParagraph() const
+{
+    const CWordPap& pap = m_properties.pap;
+    return m_story == StoryPlace::Main && !IsTableParagraph() && (pap.dxaWidth != 0 || pap.wHeightAbs != 0);
+}
+
+void CWordConverter::FollowPositionedParagraphs()
+{
+    const bool positioned = IsPositionedParagraph();
+    if (m_framed && (!positioned || !SameFrame(m_framed->pap, m_properties.pap)))
+        FinishFramedParagraphs();
+    if (positioned && !m_framed)
+        StartFramedParagraphs();
+}
+
+void CWordConverter::StartFramedParagraphs()
+{
+    auto framed = std::make_unique<FramedParagraphs>();
+    framed->pap = m_properties.pap;
+    framed->usedHeight = std::exchange(m_usedHeight, 0);
+    framed->paragraphFirstLine = std::exchange(m_paragraphFirstLine, 0);
+    framed->columnWidth = std::exchange(m_columnWidth, INT_MAX);
+    framed->lastListIlfo = std::exchange(m_lastListIlfo, kCollectingFramedParagraphs);
+    framed->lastListLevel = std::exchange(m_lastListLevel, -1);
+    m_framed = std::move(framed);
+    m_inlineHeight = 0;
+    noBorder = true;
+}
+
+void CWordConverter::NoteFramedLineWidth()
+{
+    if (m_framed)
+        m_framed->widest = std::max(m_framed->widest, m_linePosition);
+}
+
+void CWordConverter::FinishFramedParagraphs()
+{
+    std::unique_ptr<FramedParagraphs> framed = std::move(m_framed);
+    const int collectedHeight = m_usedHeight;
+    m_usedHeight = framed->usedHeight;
+    m_paragraphFirstLine = framed->paragraphFirstLine;
+    m_columnWidth = framed->columnWidth;
+    m_lastListIlfo = framed->lastListIlfo;
+    m_lastListLevel = framed->lastListLevel;
+    noBorder = false;
+
+    CLineList& lines = *framed->lines;
+    // A last line of nothing but a paragraph end adds nothing to the frame.
+    if (CLine* last = lines.GetTail();
+        last && last->GetCellCount() == 1 && last->GetCellAt(0)->code == kParagraphEndCode && lines.GetCount() > 1)
+    {
+        last->UnlinkAndDelete();
+        if (CLine* end = lines.GetTail())
+            end->SetFlag(LineFlag::ParagraphEnd);
+    }
+    if (lines.IsEmpty() || !m_currentPage)
+        return;
+    const CWordPap& pap = framed->pap;
+    const int width =
+        pap.dxaWidth > 0 ? pap.dxaWidth + kFrameAllowance : (framed->widest > 0 ? framed->widest : kNarrowestFrame);
+    const int height = pap.wHeightAbs != 0 && static_cast<int>(pap.wHeightAbs & 0x7FFF) >= collectedHeight
+                           ? (pap.wHeightAbs & 0x7FFF) + kFrameAllowance
+                           : std::max(collectedHeight, 1);
+    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(CRect(0, 0, std::min(width, 31680), std::min(height, 31680)));
+    frame->SetLines(std::move(framed->lines));
+    frame->SetInsets(kFramedTextInsets);
+    PlaceFramedParagraph(*frame, pap);
+    CFrame& added = *m_body.GetFloatingFrames().AddTail(std::move(frame));
+
+    CLineList& body = CurrentLineList();
+    CLine& anchor = *body.AddTail(std::make_unique<CLine>());
+    const uint16_t format = static_cast<uint16_t>(std::max(m_charFormat, 0));
+    anchor.GetCells().AppendCell(
+        MakeCharCell(m_body.GetCharFormats(), ToAnchorId(added.GetId()), format, CellKind::Anchor));
+    anchor.GetCells().AppendCell({format, kParagraphEndCode});
+    anchor.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd | LineFlag::HasAnchors);
+    anchor.SetY(m_usedHeight + added.GetRect().Height());
+    m_paragraphFirstLine = body.GetCount();
+}
+
+void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
+{
+    const CWordSep& sep = m_properties.sep;
+    const int w = frame.GetRect().Width();
+    const int h = frame.GetRect().Height();
+    const int marginLeft = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int marginRight = std::clamp<int>(sep.dxaRight, 0, 31680);
+    const int paperWidth = m_currentPage->GetPaperWidth();
+    const int paperHeight = m_currentPage->GetPaperHeight();
+    const bool evenPage = m_currentPage->GetNumber() % 2 == 0;
+
+    PositionBase base = PositionBase::Margin;
+    if (pap.pcVert == 1)
+        base = PositionBase::Page;
+    else if (pap.pcVert >= 2)
+        base = PositionBase::Paragraph;
+    frame.SetPositionBase(base);
+    frame.SetPlacement(FramePlacement::Floating);
+
+    // Inside and outside are left or right by the parity of the page.
+    int horizontal = pap.dxaAbs;
+    if (horizontal == kAlignInside)
+        horizontal = evenPage ? kAlignRight : kAlignLeft;
+    else if (horizontal == kAlignOutside)
+        horizontal = evenPage ? kAlignLeft : kAlignRight;
+    int x = pap.dxaAbs;
+    const bool fromPage = pap.pcHorz == 2;
+    switch (horizontal)
+    {
+    case kAlignLeft: x = fromPage ? (base == PositionBase::Paragraph ? -w : marginLeft - w) : 0; break;
+    case kAlignCenter: x = fromPage ? (paperWidth - w) / 2 : (paperWidth - marginLeft - marginRight) / 2 - w / 2; break;
+    case kAlignRight: x = fromPage ? paperWidth - w : paperWidth - marginLeft - marginRight - w; break;
+    default: x = fromPage && base == PositionBase::Paragraph ? pap.dxaAbs - marginLeft : pap.dxaAbs; break;
+    }
+    if (fromPage && horizontal == kAlignLeft)
+        x = 0;
+    if (base == PositionBase::Page && !fromPage)
+        x += marginLeft;
+
+    int y = pap.dyaAbs;
+    const int margins = std::abs(sep.dyaTop) + std::abs(sep.dyaBottom);
+    if (base == PositionBase::Page)
+    {
+        switch (pap.dyaAbs)
+        {
+        case kAlignTop: y = 0; break;
+        case kAlignMiddle: y = (paperHeight - h) / 2; break;
+        case kAlignBottom: y = paperHeight - h; break;
+        default: break;
+        }
+    }
+    else if (base == PositionBase::Margin)
+    {
+        switch (pap.dyaAbs)
+        {
+        case kAlignTop: y = 0; break;
+        case kAlignMiddle: y = (paperHeight - margins - h) / 2; break;
+        case kAlignBottom: y = paperHeight - margins - h; break;
+        default: break;
+        }
+    }
+    frame.SetOffset(CPoint(x, y));
+    frame.SetWrapMode(pap.wr == 1 ? WrapMode::TopAndBottom : WrapMode::Around);
+    if (pap.wr == 1)
+        m_usedHeight += h;
+    frame.SetMargins(CRect(pap.dxaFromText, pap.dyaFromText, pap.dxaFromText, pap.dyaFromText));
+}

@@ -1,0 +1,204 @@
+// Headers and footers of Word sections, as header and footer frames of the pages.
+
+#include "filters/word/import/WordConverter.h"
+
+#include "framework/core/ByteReader.h"
+#include "framework/core/ScopeGuard.h"
+#include "model/DocBody.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+
+namespace
+{
+constexpr int kStoriesPerSection = 6;
+constexpr int32_t kEmptyStoryLength = 2; // a story of no more than its closing marks holds nothing
+constexpr int kMinFooterHeight = 240;
+
+std::vector<int32_t> ReadCps(ByteSpan table)
+{
+    std::vector<int32_t> cps;
+    CByteReader reader(table);
+    while (reader.CanRead(sizeof(int32_t)))
+        cps.push_back(reader.ReadI32());
+    return cps;
+}
+
+bool IsHeaderKind(unsigned kinds)
+{
+    return (kinds & 0x13) != 0;
+}
+
+// Page indexes count from 0: even indexes are odd page numbers.
+bool ServesPage(unsigned kinds, int index, int firstPage)
+{
+    if (kinds & 0x30)
+        return index == firstPage;
+    return index % 2 == 0 ? (kinds & 0xA) != 0 : (kinds & 0x5) != 0;
+}
+} // namespace
+
+void CWordConverter::ImportHeadersAndFooters()
+{
+    if (!m_parser || m_parser->sections.empty())
+        return;
+    std::vector<int32_t> cps;
+    try
+    {
+        cps = ReadCps(m_parser->GetTable(FibTable::PlcfHdd));
+    }
+    catch (const CArchiveException&)
+    {
+        return;
+    }
+    if (cps.size() < kStoriesPerSection + 1 || !std::ranges::is_sorted(cps))
+        return;
+    const int32_t storiesStart = StoryStart(WordStory::Headers);
+    const int32_t storiesEnd = storiesStart + m_parser->GetStoryLength(WordStory::Headers);
+    const bool facing = m_dop && m_dop->FacingPages();
+    const int pageCount = m_body.GetBodyPages().GetCount();
+    std::array<HeaderStory, kStoriesPerSection> met{};
+
+    const CWordSep savedSep = m_properties.sep;
+    const CScopeGuard restore([&] { m_properties.sep = savedSep; });
+    const size_t sectionCount = m_parser->sections.size();
+    for (size_t section = 0; section < sectionCount; ++section)
+    {
+        const size_t at = kStoriesPerSection + section * kStoriesPerSection;
+        if (at + kStoriesPerSection >= cps.size())
+            break;
+        if (m_parser->sections[section])
+            m_properties.sep = *m_parser->sections[section];
+        const int first = section < m_sectionFirstPages.size() ? m_sectionFirstPages[section] - 1 : pageCount;
+        const int end = section + 1 < m_sectionFirstPages.size() ? m_sectionFirstPages[section + 1] - 1 : pageCount;
+        if (first >= end && !(section + 1 >= m_sectionFirstPages.size() && first < pageCount))
+            continue;
+        const int start = m_properties.sep.fTitlePage ? std::min(first + 1, end) : first;
+
+        std::array<HeaderStory, kStoriesPerSection> stories{};
+        for (int k = 0; k < kStoriesPerSection; ++k)
+        {
+            stories[k] = {storiesStart + cps[at + k], cps[at + k + 1] - cps[at + k], static_cast<int>(section), true};
+            if (stories[k].cp + stories[k].length > storiesEnd)
+                stories[k].length = 0;
+        }
+        // A story that a section leaves empty repeats the one met before.
+        const auto chosen = [&](int k) -> const HeaderStory* {
+            if (stories[k].length > kEmptyStoryLength)
+                return &(met[k] = stories[k]);
+            return stories[k].length == 0 && met[k].met ? &met[k] : nullptr;
+        };
+        for (const int even : {0, 2})
+        {
+            const unsigned evenKind = even == 0 ? kEvenHeader : kEvenFooter;
+            const unsigned oddKind = even == 0 ? kOddHeader : kOddFooter;
+            const HeaderStory* evenStory = chosen(even);
+            const HeaderStory* oddStory = chosen(even + 1);
+            // Without facing pages the odd story serves every page; with them each serves its own.
+            if (facing && evenStory)
+                ImportHeaderStory(evenKind, *evenStory, start, end);
+            if (oddStory)
+                ImportHeaderStory(facing && evenStory ? oddKind : evenKind | oddKind, *oddStory, start, end);
+        }
+        if (m_properties.sep.fTitlePage && first < end)
+        {
+            if (const HeaderStory* header = chosen(4))
+                ImportHeaderStory(kFirstHeader, *header, first, first + 1);
+            if (const HeaderStory* footer = chosen(5))
+                ImportHeaderStory(kFirstFooter, *footer, first, first + 1);
+        }
+    }
+}
+
+void CWordConverter::ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage)
+{
+    for (int index = std::max(firstPage, 0); index < endPage; ++index)
+    {
+        if (!ServesPage(kinds, index, firstPage))
+            continue;
+        if (CPage* page = m_body.GetBodyPages().GetPage(index + 1))
+            ImportHeaderStoryOnPage(kinds, story, *page);
+    }
+}
+
+void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page)
+{
+    const bool header = IsHeaderKind(kinds);
+    // A page that has one of the kind keeps it: first-page stories come last.
+    if (CFrame* old = header ? page.GetHeaderFrame() : page.GetFooterFrame())
+        CFrameList::RemoveAndDelete(*old);
+    const CWordSep& sep = m_parser->sections[story.section] ? *m_parser->sections[story.section] : m_properties.sep;
+    const int paperWidth = page.GetPaperWidth();
+    const int paperHeight = page.GetPaperHeight();
+    const int left = std::clamp<int>(sep.dxaLeft, 0, paperWidth / 2);
+    const int right = std::clamp<int>(paperWidth - sep.dxaRight, left + 1, paperWidth);
+    CRect rect = header ? CRect(left, std::clamp<int>(sep.dyaHdrTop, 0, paperHeight / 2), right,
+                                std::clamp<int>(std::abs(sep.dyaTop), 0, paperHeight / 2))
+                        : CRect(left, paperHeight - std::clamp<int>(sep.dyaHdrBottom, 0, paperHeight / 2), right,
+                                paperHeight - std::clamp<int>(sep.dyaHdrBottom, 0, paperHeight / 2));
+    auto frame = std::make_unique<CFrame>(header ? CFrameType::Header : CFrameType::Footer, m_body.NewFrameId());
+    frame->SetFlag(FrameFlag::Fixed);
+    frame->SetWrapMode(WrapMode::TopAndBottom);
+    frame->SetOwner(&page, Propagate::None);
+    frame->SetRect(rect);
+    frame->EnsureLines();
+    CFrame& added = *page.GetPageFrames().AddTail(std::move(frame));
+
+    // The walk's state is that of the body again afterwards.
+    const CScopedValue frameScope(m_currentFrame, &added);
+    const CScopedValue pageScope(m_currentPage, &page);
+    const CScopedValue used(m_usedHeight, 0);
+    const CScopedValue firstLine(m_paragraphFirstLine, 0);
+    const CScopedValue width(m_columnWidth, rect.Width());
+    const CScopedValue bodyHeight(m_pageBodyHeight, INT_MAX);
+    const CScopedValue place(m_story, StoryPlace::Headers);
+    const CScopedValue mode(headerTextMode, true);
+    const CScopedValue piece(m_parser->currentPiece, m_parser->currentPiece);
+    m_paragraphStart = true;
+    m_linePosition = 0;
+    m_tabCount = 0;
+    m_stopState = m_suppressState = m_pageNumberState = false;
+    ImportCpRange(story.cp, story.cp + story.length - 1);
+    m_fieldStack.clear();
+    m_inField = false;
+    m_paragraphStart = true;
+    m_linePosition = 0;
+    StartParagraph();
+
+    CLineList& lines = *added.GetLines();
+    KeepOnePageNumberCell(lines);
+    const int height = std::max(m_usedHeight, kMinFooterHeight);
+    if (header)
+    {
+        if (rect.Height() < height)
+            rect.bottom = rect.top + height;
+        page.GetHeaderOptions().edgeDistance = rect.top;
+    }
+    else
+    {
+        rect.top = rect.bottom - height;
+        page.GetFooterOptions().edgeDistance = paperHeight - rect.bottom;
+    }
+    added.SetRect(rect);
+}
+
+void CWordConverter::KeepOnePageNumberCell(CLineList& lines)
+{
+    bool seen = false;
+    for (CLine& line : lines)
+    {
+        CCharCellArray& cells = line.GetCells();
+        for (int index = 0; index < cells.GetCount();)
+        {
+            const bool pageNumber = cells[index].GetKind(m_body.GetCharFormats()) == CellKind::Character &&
+                                    cells[index].GetFlags(m_body.GetCharFormats()).Has(CellFlag::PageNumber) &&
+                                    cells[index].code == kArabicPageCode;
+            if (pageNumber && std::exchange(seen, true))
+                cells.RemoveAt(index);
+            else
+                ++index;
+        }
+    }
+}

@@ -1,0 +1,278 @@
+// List numbers of Word paragraphs: counting, the number text, its cells and the editor's list definitions.
+
+#include "filters/word/import/WordConverter.h"
+
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "filters/word/import/WordText.h"
+#include "model/DocBody.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+
+namespace
+{
+constexpr uint8_t kBulletFormat = 23;
+constexpr int kLevelCount = 9;
+constexpr int kAutoSpace = 100; // twips of an automatic space, as Word stores it
+constexpr uint8_t kFollowedByTab = 0;
+constexpr uint8_t kFollowedBySpace = 1;
+constexpr wchar_t kLastPlaceholder = 9;
+constexpr wchar_t kFirstSymbolCode = 0xF000;
+constexpr wchar_t kLastSymbolCode = 0xF0FF;
+// The two settings of an imported list definition after its level count.
+constexpr int kImportedListStyleFlags = 11;
+
+// The texts around a number stay UTF-16, so that Korean ones survive.
+void AppendListText(CString& text, wchar_t code)
+{
+    text += code;
+}
+} // namespace
+
+NumberingStyle NfcToNumberStyle(int nfc)
+{
+    switch (nfc)
+    {
+    case 1: return NumberingStyle::UpperRoman;
+    case 2: return NumberingStyle::LowerRoman;
+    case 3: return NumberingStyle::UpperLatin;
+    case 4: return NumberingStyle::LowerLatin;
+    case 11:
+    case 44: return NumberingStyle::CjkDigit;
+    case 18: return NumberingStyle::CircledNumber;
+    case kBulletFormat: return NumberingStyle::Bullet;
+    case 24:
+    case 43: return NumberingStyle::HangulSyllable;
+    case 25: return NumberingStyle::HangulInitial;
+    case 41:
+    case 42: return NumberingStyle::KoreanNumberWord;
+    default: return NumberingStyle::Decimal;
+    }
+}
+
+std::optional<CWordConverter::ListLocation> CWordConverter::LocateListLevel(int ilfo, int ilvl) const
+{
+    const CWordParser& parser = *m_parser;
+    if (parser.lists.empty() || ilfo < 1 || ilfo > static_cast<int>(parser.overrides.size()))
+        return std::nullopt;
+    const int32_t lsid = parser.overrides[ilfo - 1].listId;
+    size_t base = 0;
+    for (const CWordLstf& list : parser.lists)
+    {
+        const int levels = list.simpleList ? 1 : kLevelCount;
+        if (list.listId == lsid)
+        {
+            // A level outside the list reads its last one.
+            const int level = std::clamp(ilvl, 0, levels - 1);
+            if (base + level >= parser.levels.size() || !parser.levels[base + level])
+                return std::nullopt;
+            return ListLocation{base, level, levels};
+        }
+        base += levels;
+    }
+    // A list that the file does not define gives no number.
+    return std::nullopt;
+}
+
+CWordLvl* CWordConverter::ListLevelAt(const ListLocation& where, int level) const
+{
+    const size_t index = where.base + static_cast<size_t>(std::max(level, 0));
+    return level < where.levelCount && index < m_parser->levels.size() ? m_parser->levels[index].get() : nullptr;
+}
+
+CWordConverter::ListInstance& CWordConverter::FindListInstance(int ilfo, const ListLocation& where)
+{
+    for (ListInstance& instance : m_listInstances)
+    {
+        if (instance.ilfo == ilfo)
+            return instance;
+    }
+    return AddListInstance(ilfo, where);
+}
+
+CWordConverter::ListInstance& CWordConverter::AddListInstance(int ilfo, const ListLocation& where)
+{
+    ListInstance& instance = m_listInstances.emplace_back();
+    instance.ilfo = ilfo;
+    for (int level = 0; level < where.levelCount; ++level)
+    {
+        const CWordLvl* lvl = ListLevelAt(where, level);
+        instance.counters[level] = lvl ? lvl->start : 1;
+        instance.restarted[level] = true;
+        instance.created[level] = true;
+    }
+    return instance;
+}
+
+void CWordConverter::CountListParagraph(ListInstance& instance, int level, int ilfo)
+{
+    if ((level < m_lastListLevel || ilfo != m_lastListIlfo) && level < kLevelCount - 1)
+    {
+        for (int deeper = level + 1; deeper < kLevelCount; ++deeper)
+        {
+            instance.counters[deeper] = 1;
+            instance.restarted[deeper] = true;
+        }
+    }
+    // A restarted level keeps its value for its first paragraph.
+    if (!instance.restarted[level])
+        ++instance.counters[level];
+    instance.restarted[level] = false;
+    m_lastListLevel = level;
+    m_lastListIlfo = ilfo;
+}
+
+int CWordConverter::ListNumberFormat(const CWordLvl& lvl)
+{
+    if (lvl.charProperties.empty())
+        return m_charFormat;
+    CWordChp chp = m_properties.MakeChp();
+    chp.ApplyGrpprl(lvl.charProperties);
+    CCharFormat format = m_body.GetCharFormats().GetAt(CWordFormatMapper::CharFormatIndexFromChp(chp));
+    const CCharFormat& text = m_body.GetCharFormats().GetAt(m_charFormat);
+    format.textColor = text.textColor;
+    format.wideSize = format.latinSize = text.wideSize;
+    format.attributes = text.attributes.Without(CharAttr::Underline);
+    return CharFormatIndex(format);
+}
+
+CWordPap CWordConverter::ListParagraphPap(const CWordLvl& lvl) const
+{
+    const CWordPap& current = m_properties.pap;
+    CWordPap pap(current);
+    if (pap.dyaBefore == kAutoSpace && pap.fDyaBeforeAuto)
+        pap.dyaBefore = pap.fDyaBeforeAuto = 0;
+    if (pap.dyaAfter == kAutoSpace && pap.fDyaAfterAuto)
+        pap.dyaAfter = pap.fDyaAfterAuto = 0;
+    pap.ApplyGrpprl(lvl.paraProperties);
+    if (current.dxaLeft != 0)
+        pap.dxaLeft = current.dxaLeft;
+    return pap;
+}
+
+CWordConverter::ListText CWordConverter::ComposeListText(const ListInstance& instance, const ListLocation& where)
+{
+    const std::vector<std::unique_ptr<CWordLvl>>& levels = m_parser->levels;
+    const CWordLvl& lvl = *levels[where.base + where.level];
+    ListText result;
+    int placeholders = 0;
+    for (size_t v = 0; v < lvl.text.size(); ++v)
+    {
+        const wchar_t code = lvl.text[v];
+        if (v == 0 && code >= kFirstSymbolCode && code <= kLastSymbolCode)
+        {
+            result.bullet = static_cast<wchar_t>(code & 0xFF);
+            continue;
+        }
+        if (code > kLastPlaceholder)
+        {
+            if (v == 0)
+                AppendListText(result.prefix, code);
+            else if (v >= lvl.numberPositions[0])
+                AppendListText(result.suffix, code);
+            result.text += code;
+            continue;
+        }
+        if (code == WordChar::kTab)
+            break;
+        // A placeholder names the level whose number stands there.
+        const int named = std::min<int>(code, where.levelCount - 1);
+        const CWordLvl* source = ListLevelAt(where, named);
+        const bool multiLevel = lvl.numberPositions[1] != 0;
+        const int counter =
+            multiLevel ? instance.counters[std::min(placeholders, kLevelCount - 1)] : instance.counters[where.level];
+        ++placeholders;
+        result.text += FormatNumberText(counter, NfcToNumberStyle(source ? source->numberFormat : 0)).View();
+    }
+    if (result.bullet)
+        result.text = CString(result.bullet);
+    if (lvl.follow == kFollowedByTab)
+        result.text += WordChar::kTab;
+    else if (lvl.follow == kFollowedBySpace)
+        result.text += kSpaceCode;
+    return result;
+}
+
+int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap)
+{
+    const std::vector<std::unique_ptr<CWordLvl>>& levels = m_parser->levels;
+    const CWordLvl& lvl = *levels[where.base + where.level];
+    const bool bullet = lvl.numberFormat == kBulletFormat;
+    CListDef def;
+    CCharFormat format = m_body.GetCharFormats().GetAt(numberFormat);
+    def.SetFaceName(m_body.GetFonts().GetFaceName(format.wideFont).View());
+    def.SetCharFaceName(m_body.GetFonts().GetFaceName(format.latinFont).View());
+    format.wideFont = format.latinFont = 0;
+    format.kind = CellKind::Character;
+    format.flags = {};
+    def.GetCharFormat() = format;
+    def.SetTemplateNumber(kImportedListStyleFlags);
+    const int count = bullet ? 1 : where.levelCount;
+    for (int level = 0; level < count && ListLevelAt(where, level); ++level)
+    {
+        const CWordLvl& source = *ListLevelAt(where, level);
+        CListLevel entry;
+        entry.firstIndent = pap.dxaLeft1;
+        entry.leftIndent = pap.dxaLeft;
+        entry.bulletChar = bullet ? text.bullet : 0;
+        entry.style =
+            bullet ? NumberingStyle::Bullet : NfcToNumberStyle(level == 0 ? lvl.numberFormat : source.numberFormat);
+        entry.continuesPrevious =
+            level >= 1 && source.numberPositions[level - 1] != 0 && source.numberPositions[level] != 0;
+        if (!bullet)
+        {
+            entry.prefix = text.prefix;
+            entry.suffix = text.suffix;
+        }
+        def.SetLevel(level, entry);
+    }
+    return m_body.GetListDefs().Add(std::move(def)) + 1;
+}
+
+bool CWordConverter::ImportListNumber(CLineList& lines)
+{
+    if (m_lastListIlfo == kCollectingFramedParagraphs)
+        return false;
+    const CWordPap& pap = m_properties.pap;
+    const std::optional<ListLocation> where = LocateListLevel(pap.ilfo, pap.ilvl);
+    if (!where)
+        return false;
+    CWordLvl& lvl = *m_parser->levels[where->base + where->level];
+    const bool bullet = lvl.numberFormat == kBulletFormat;
+    ListInstance& instance = FindListInstance(pap.ilfo, *where);
+    if (!bullet)
+        CountListParagraph(instance, where->level, pap.ilfo);
+    const int numberFormat = ListNumberFormat(lvl);
+    const CWordPap levelPap = ListParagraphPap(lvl);
+    m_paraFormat = CWordFormatMapper::ParaFormatIndexFromPap(levelPap);
+    const ListText text = ComposeListText(instance, *where);
+
+    CLine* first = lines.GetLineByNumber(m_paragraphFirstLine + 1);
+    if (!first)
+        return false;
+    int at = 0;
+    while (at < first->GetCellCount() && first->GetCellAt(at)->GetKind(m_body.GetCharFormats()) == CellKind::Anchor)
+        ++at;
+    for (const wchar_t code : text.text)
+        first->GetCells().InsertAt(
+            at++, MakeCharCell(m_body.GetCharFormats(), code, numberFormat, CellKind::Character, CellFlag::ListNumber));
+    first->SetOwnListLevel(where->level);
+    if (!bullet)
+        first->SetListItemNumber(instance.created[where->level] ? 1 : 0);
+    instance.created[where->level] = false;
+
+    // The levels of a list share the definition made at its first paragraph.
+    if (lvl.listDefId == 0)
+    {
+        const int id = MakeListDef(*where, text, numberFormat, levelPap);
+        for (int level = 0; level < where->levelCount; ++level)
+        {
+            CWordLvl* other = ListLevelAt(*where, level);
+            if (other && other->listDefId == 0 && (!bullet || level == where->level))
+                other->listDefId = id;
+        }
+    }
+    first->SetListDefNumber(lvl.listDefId);
+    ++lvl.useCount;
+    return true;
+}

@@ -1,0 +1,263 @@
+// Inline pictures of Word text: the picture descriptor in the data stream, its BLIP and the editor's picture frame.
+
+#include "filters/word/import/WordConverter.h"
+
+#include "filters/word/records/WordUnits.h"
+#include "framework/core/ByteReader.h"
+#include "framework/core/Handle.h"
+#include "imaging/codecs/Compression.h"
+#include "imaging/store/PictureStore.h"
+#include "model/DocBody.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+
+namespace
+{
+// The picture descriptor (PICF) in front of an inline picture.
+constexpr size_t kPicfSize = 68;
+constexpr size_t kPicfHeaderSizeAt = 4;
+constexpr size_t kPicfMappingModeAt = 6;
+constexpr size_t kPicfGoalWidthAt = 28;
+constexpr size_t kPicfGoalHeightAt = 30;
+constexpr size_t kPicfScaleXAt = 32;
+constexpr size_t kPicfScaleYAt = 34;
+constexpr uint16_t kDrawingPicture = 0x64;
+constexpr uint16_t kDrawingPictureWithName = 0x66;
+constexpr int kScaleUnit = 1000; // per mille
+
+constexpr int32_t kShapeContainer = 0xF004;
+constexpr int32_t kBlipStoreEntry = 0xF007;
+constexpr int32_t kFirstBlip = 0xF018;
+constexpr int32_t kLastBlip = 0xF117;
+constexpr size_t kUidSize = 16;
+constexpr size_t kMetafileHeaderSize = 34;
+constexpr size_t kMetafileSizeAt = 0;
+constexpr size_t kMetafileSavedSizeAt = 28;
+constexpr size_t kMetafileCompressionAt = 32;
+constexpr uint8_t kDeflated = 0;
+constexpr size_t kBlipTagSize = 1;
+// BLIP instances that carry one UID; the others have a second.
+constexpr int32_t kSingleUidInstances[] = {0, 0x216, 0x3D4, 0x46A, 0x542, 0x6E0, 0x7A8, 0x800};
+
+// The kinds of a picture store entry (btWin32).
+constexpr uint8_t kBlipEmf = 2;
+constexpr uint8_t kBlipWmf = 3;
+constexpr uint8_t kBlipJpeg = 5;
+constexpr uint8_t kBlipPng = 6;
+constexpr uint8_t kBlipDib = 7;
+
+constexpr size_t kBmpFileHeaderSize = 14;
+constexpr uint32_t kBitFields = 3;
+constexpr size_t kBitFieldMasksSize = 12;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr int kPictureBottomDistance = 50; // twips below an inline picture
+
+struct Blip
+{
+    ByteVector bytes;
+    PictureType type = PictureType::Unknown;
+};
+
+// A BMP file of a packed DIB.
+std::optional<ByteVector> DibToBmpFile(ByteSpan dib)
+{
+    if (dib.size() < kInfoHeaderSize)
+        return std::nullopt;
+    CByteReader reader(dib);
+    const uint32_t headerSize = reader.ReadU32();
+    reader.Skip(8);
+    reader.Skip(2);
+    const uint16_t bitCount = reader.ReadU16();
+    const uint32_t compression = reader.ReadU32();
+    reader.Skip(12);
+    const uint32_t usedColors = reader.ReadU32();
+    const uint64_t colors = usedColors != 0 ? usedColors : bitCount <= 8 ? uint64_t{1} << bitCount : 0;
+    const uint64_t bitsAt = kBmpFileHeaderSize + uint64_t{headerSize} + colors * 4 +
+                            (compression == kBitFields && headerSize == kInfoHeaderSize ? kBitFieldMasksSize : 0);
+    if (headerSize < kInfoHeaderSize || bitsAt > kBmpFileHeaderSize + dib.size())
+        return std::nullopt;
+    ByteVector file = {'B', 'M'};
+    const uint32_t fileSize = static_cast<uint32_t>(kBmpFileHeaderSize + dib.size());
+    for (const uint32_t value : {fileSize, 0u, static_cast<uint32_t>(bitsAt)})
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            file.push_back(static_cast<uint8_t>(value >> shift));
+    }
+    file.insert(file.end(), dib.begin(), dib.end());
+    return file;
+}
+
+PictureType StoreTypeOf(uint8_t blipKind)
+{
+    switch (blipKind)
+    {
+    case kBlipEmf: return PictureType::Emf;
+    case kBlipWmf: return PictureType::Wmf;
+    case kBlipJpeg: return PictureType::Jpeg;
+    case kBlipPng: return PictureType::Png;
+    case kBlipDib: return PictureType::Bmp;
+    default: return PictureType::Unknown;
+    }
+}
+} // namespace
+
+std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEscherBse& entry, uint64_t position,
+                                                                    BlipStream stream) const
+{
+    const auto read = [&](uint64_t at, size_t count) {
+        return stream == BlipStream::Data ? m_parser->ReadData(at, count) : m_parser->ReadMain(at, count);
+    };
+    const ByteVector headerBytes = read(position, CEscherRecordHeader::kSize);
+    if (headerBytes.size() < CEscherRecordHeader::kSize)
+        return std::nullopt;
+    CEscherRecordHeader header;
+    header.Parse(headerBytes, 0);
+    if (header.type < kFirstBlip || header.type > kLastBlip || header.length < 0)
+        return std::nullopt;
+    const size_t uids =
+        std::ranges::find(kSingleUidInstances, header.instance) != std::end(kSingleUidInstances) ? 1 : 2;
+    const PictureType type = StoreTypeOf(entry.windowsType);
+    const bool metafile = entry.windowsType == kBlipEmf || entry.windowsType == kBlipWmf;
+    const size_t prefix = uids * kUidSize + (metafile ? kMetafileHeaderSize : kBlipTagSize);
+    if (type == PictureType::Unknown || static_cast<size_t>(header.length) < prefix)
+        return std::nullopt;
+    const uint64_t body = position + CEscherRecordHeader::kSize;
+    const size_t length = static_cast<size_t>(header.length) - prefix;
+    ByteVector bytes = read(body + prefix, length);
+    if (bytes.size() != length)
+        return std::nullopt;
+    if (metafile)
+    {
+        const ByteVector metafileHeader = read(body + uids * kUidSize, kMetafileHeaderSize);
+        if (metafileHeader.size() < kMetafileHeaderSize || ReadLE32(metafileHeader, kMetafileSavedSizeAt) != length)
+            return std::nullopt;
+        if (metafileHeader[kMetafileCompressionAt] == kDeflated)
+        {
+            const uint32_t size = ReadLE32(metafileHeader, kMetafileSizeAt);
+            std::optional<ByteVector> inflated = ZUncompressBuffer(bytes, size);
+            if (!inflated || inflated->empty())
+                return std::nullopt;
+            bytes = std::move(*inflated);
+        }
+    }
+    else if (entry.windowsType == kBlipDib)
+    {
+        std::optional<ByteVector> file = DibToBmpFile(bytes);
+        if (!file)
+            return std::nullopt;
+        bytes = std::move(*file);
+    }
+    return PictureData{std::move(bytes), type};
+}
+
+std::optional<CWordConverter::PictureData> CWordConverter::ReadDrawingPicture(uint64_t position, uint64_t end) const
+{
+    // A shape container, then the picture's store entry with its BLIP.
+    while (position + CEscherRecordHeader::kSize <= end)
+    {
+        const ByteVector bytes = m_parser->ReadData(position, CEscherRecordHeader::kSize);
+        if (bytes.size() < CEscherRecordHeader::kSize)
+            return std::nullopt;
+        CEscherRecordHeader header;
+        header.Parse(bytes, 0);
+        if (header.length < 0)
+            return std::nullopt;
+        const uint64_t body = position + CEscherRecordHeader::kSize;
+        if (header.type == kBlipStoreEntry)
+        {
+            const ByteVector entryBytes = m_parser->ReadData(body, CEscherBse::kSize);
+            if (entryBytes.size() < CEscherBse::kSize)
+                return std::nullopt;
+            CEscherBse entry;
+            entry.Parse(entryBytes, 0);
+            return ReadBlip(entry, body + CEscherBse::kSize + entry.nameLength, BlipStream::Data);
+        }
+        if (header.type != kShapeContainer && !header.IsContainer())
+            return std::nullopt;
+        position = body + static_cast<uint32_t>(header.length);
+    }
+    return std::nullopt;
+}
+
+CFrame* CWordConverter::ImportInlinePicture()
+{
+    if (!m_parser->HasDataStream() || !m_currentPage || !m_currentFrame)
+        return nullptr;
+    const uint64_t location = m_properties.chp.fcPic;
+    const ByteVector picf = m_parser->ReadData(location, kPicfSize);
+    if (picf.size() < kPicfSize)
+        return nullptr;
+    const uint32_t size = ReadLE32(picf, 0);
+    const uint16_t headerSize = ReadLE16(picf, kPicfHeaderSizeAt);
+    const uint16_t mappingMode = ReadLE16(picf, kPicfMappingModeAt);
+    if (headerSize > size || headerSize < kPicfSize)
+        return nullptr;
+    std::optional<PictureData> picture;
+    uint64_t position = location + headerSize;
+    const uint64_t end = location + size;
+    if (mappingMode == kDrawingPicture || mappingMode == kDrawingPictureWithName)
+    {
+        if (mappingMode == kDrawingPictureWithName)
+        {
+            const ByteVector nameLength = m_parser->ReadData(position, 1);
+            position += 1 + (nameLength.empty() ? 0 : nameLength[0]);
+        }
+        picture = ReadDrawingPicture(position, end);
+    }
+    else
+    {
+        // A plain metafile follows the descriptor.
+        ByteVector bytes = m_parser->ReadData(position, size - headerSize);
+        if (bytes.size() == size - headerSize && !bytes.empty())
+            picture = PictureData{std::move(bytes), PictureType::Wmf};
+    }
+    if (!picture)
+        return nullptr;
+    const auto scaled = [&](size_t goalAt, size_t scaleAt) {
+        const int goal = ReadLE16(picf, goalAt);
+        const int scale = ReadLE16(picf, scaleAt);
+        return std::max(1, goal * (scale > 0 ? scale : kScaleUnit) / kScaleUnit);
+    };
+    const int width = scaled(kPicfGoalWidthAt, kPicfScaleXAt);
+    const int height = scaled(kPicfGoalHeightAt, kPicfScaleYAt);
+    const int id =
+        m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
+    if (id == 0)
+        return nullptr;
+
+    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
+    frame->CreateContent();
+    frame->SetPictureId(id);
+    frame->SetOwner(m_currentPage, Propagate::None);
+    const CWordSep& sep = m_properties.sep;
+    const int left = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int top = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
+    frame->SetRect(CRect(left, top, left + width, top + height));
+    frame->SetPlacement(FramePlacement::Inline);
+    frame->SetMargins(CRect(0, 0, 0, headerTextMode ? 0 : kPictureBottomDistance));
+    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+std::optional<CCharCell> CWordConverter::ImportObjectAnchor(wchar_t code)
+{
+    CFrame* frame = code == 1 ? ImportInlinePicture() : ImportShapeAtAnchor(m_anchorCp);
+    if (!frame)
+        return std::nullopt;
+    if (frame->IsFloating())
+        return MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame->GetId()), m_charFormat, CellKind::Anchor);
+    const int frameHeight = frame->GetRect().Height();
+    const int frameWidth = frame->GetRect().Width();
+    m_usedHeight += frameHeight;
+    if (frameHeight > m_inlineHeight)
+    {
+        m_linePosition += frameWidth + std::max(0, m_properties.pap.dxaLeft);
+        if (m_linePosition <= m_columnWidth)
+            m_inlineHeight = frameHeight;
+    }
+    if (CLine* line = CurrentLineList().GetTail())
+        line->SetFlag(LineFlag::HasAnchors);
+    return MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame->GetId()), m_charFormat, CellKind::Anchor);
+}

@@ -1,0 +1,457 @@
+// Drawn objects of Word text: floating pictures and text boxes, anchored at their characters.
+
+#include "filters/word/import/WordConverter.h"
+
+#include "drawing/figure/DrawLine.h"
+#include "drawing/shape/Shape.h"
+#include "filters/word/import/CollectedText.h"
+#include "filters/word/records/WordUnits.h"
+#include "framework/core/ByteReader.h"
+#include "framework/core/Handle.h"
+#include "framework/core/ScopeGuard.h"
+#include "imaging/store/PictureStore.h"
+#include "model/DocBody.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+
+namespace
+{
+constexpr size_t kFspaSize = 26;
+constexpr size_t kFspaEntrySize = kFspaSize + 4;
+constexpr int kPictureShapeType = 75;
+constexpr int kTextBoxShapeType = 202;
+constexpr int kRectangleShapeType = 1;
+constexpr int kLineShapeType = 20;
+constexpr int kPictureIndexProperty = 260; // pib: 1-based index into the picture store
+// Types that are not imported: connectors, action buttons and the host control.
+constexpr std::pair<int, int> kSkippedShapeTypes[] = {{14, 14}, {17, 18}, {32, 40}, {100, 100}, {129, 129}, {189, 201}};
+constexpr int kLastShapeType = 203;
+constexpr int kMaxGroupDepth = 8;
+constexpr CRect kTextInsets{142, 74, 142, 74};
+constexpr CRect kWrapDistances{180, 0, 180, 0};
+
+bool IsSkippedType(int type)
+{
+    if (type < 0 || type > kLastShapeType)
+        return true;
+    return std::ranges::any_of(kSkippedShapeTypes,
+                               [&](auto range) { return type >= range.first && type <= range.second; });
+}
+} // namespace
+
+const CWordConverter::ShapeAnchorIndex& CWordConverter::GetShapeAnchors(bool header)
+{
+    std::optional<ShapeAnchorIndex>& index = header ? m_headerShapeAnchors : m_mainShapeAnchors;
+    if (index)
+        return *index;
+    index.emplace();
+    ByteSpan table;
+    try
+    {
+        table = m_parser->GetTable(header ? FibTable::PlcSpaHdr : FibTable::PlcSpaMom);
+    }
+    catch (const CArchiveException&)
+    {
+        return *index;
+    }
+    const size_t count = table.size() / kFspaEntrySize;
+    for (size_t i = 0; i < count; ++i)
+    {
+        CByteReader reader(table.subspan(4 * (count + 1) + kFspaSize * i, kFspaSize));
+        ShapeAnchor anchor;
+        anchor.spid = reader.ReadI32();
+        anchor.rect.left = reader.ReadI32();
+        anchor.rect.top = reader.ReadI32();
+        anchor.rect.right = reader.ReadI32();
+        anchor.rect.bottom = reader.ReadI32();
+        const uint16_t flags = reader.ReadU16();
+        anchor.bx = (flags >> 1) & 0x3;
+        anchor.by = (flags >> 3) & 0x3;
+        anchor.wr = (flags >> 5) & 0xF;
+        anchor.belowText = (flags & 0x4000) != 0;
+        // A damaged rectangle is left out rather than drawn across the page.
+        constexpr int kLimit = 31680 * 4;
+        const CRect& r = anchor.rect;
+        if (r.left < -kLimit || r.right > kLimit || r.top < -kLimit || r.bottom > kLimit || r.right < r.left ||
+            r.bottom < r.top)
+            continue;
+        // The first entry of a CP is the one that counts.
+        index->anchors.try_emplace(static_cast<int32_t>(ReadLE32(table, i * 4)), anchor);
+    }
+    for (const auto& shape : m_parser->shapes)
+    {
+        if (shape)
+            index->shapes.try_emplace(shape->shapeId, shape.get());
+    }
+    return *index;
+}
+
+std::optional<CWordConverter::ShapeAnchor> CWordConverter::FindShapeAnchor(int32_t cp)
+{
+    const bool header = headerTextMode;
+    if (header)
+        cp -= StoryStart(WordStory::Headers);
+    const ShapeAnchorIndex& index = GetShapeAnchors(header);
+    const auto found = index.anchors.find(cp);
+    return found == index.anchors.end() ? std::nullopt : std::optional(found->second);
+}
+
+CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
+{
+    if (!m_currentPage || !m_currentFrame)
+        return nullptr;
+    const std::optional<ShapeAnchor> anchor = FindShapeAnchor(cp);
+    if (!anchor)
+        return nullptr;
+    const ShapeAnchorIndex& index = GetShapeAnchors(headerTextMode);
+    const auto found = index.shapes.find(anchor->spid);
+    if (found == index.shapes.end())
+        return nullptr;
+    const CEscherShapeRecord& shape = *found->second;
+    const CWordSep& sep = m_properties.sep;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int y0 = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
+    CRect rect = anchor->rect;
+    rect.OffsetRect(x0, y0);
+    CRect wrap = kWrapDistances;
+    std::unique_ptr<CFrame> frame = ImportShape(shape, rect, wrap, 0);
+    if (!frame)
+        return nullptr;
+    PlaceShapeFrame(*frame, *anchor, wrap);
+    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap,
+                                                    int depth)
+{
+    if (shape.group)
+        return ImportGroupShape(shape, rect, depth);
+    if (IsSkippedType(shape.shapeType))
+        return nullptr;
+    std::unique_ptr<CFrame> frame;
+    switch (shape.shapeType)
+    {
+    case kPictureShapeType: frame = ImportPictureShape(shape, rect); break;
+    case kLineShapeType: frame = ImportLineShape(shape, rect); break;
+    default: frame = ImportTextShape(shape, rect); break;
+    }
+    if (!frame)
+        return nullptr;
+    frame->SetImportKey(shape.shapeId);
+    CRect insets = kTextInsets;
+    if (CShape* autoShape = frame->GetShape())
+        ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
+    else if (CDrawFigure* figure = frame->GetFigure(); figure && frame->Is(CFrameType::Line))
+        ApplyShapeProperties(shape, *figure, nullptr, wrap);
+    if (frame->IsTextBox())
+        frame->SetInsets(insets);
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth)
+{
+    if (depth >= kMaxGroupDepth || !group.children || group.children->empty())
+        return nullptr;
+    auto frame = std::make_unique<CFrame>(CFrameType::Group, m_body.NewFrameId());
+    frame->CreateContent();
+    if (!frame->GetMembers())
+        return nullptr;
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    frame->SetImportKey(group.shapeId);
+    // The members' anchors are in the group's own units: their union is mapped onto the group's rectangle.
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const auto& member : *group.children)
+    {
+        if (!member)
+            continue;
+        left = std::min<int64_t>(left, member->childAnchor[0]);
+        top = std::min<int64_t>(top, member->childAnchor[1]);
+        right = std::max<int64_t>(right, member->childAnchor[2]);
+        bottom = std::max<int64_t>(bottom, member->childAnchor[3]);
+    }
+    if (right <= left || bottom <= top)
+        return nullptr;
+    const auto mapX = [&](int64_t x) {
+        return rect.left + static_cast<int>((x - left) * rect.Width() / (right - left));
+    };
+    const auto mapY = [&](int64_t y) {
+        return rect.top + static_cast<int>((y - top) * rect.Height() / (bottom - top));
+    };
+    for (const auto& member : *group.children)
+    {
+        if (!member)
+            continue;
+        const CRect memberRect(mapX(member->childAnchor[0]), mapY(member->childAnchor[1]), mapX(member->childAnchor[2]),
+                               mapY(member->childAnchor[3]));
+        if (memberRect.right < memberRect.left || memberRect.bottom < memberRect.top)
+            continue;
+        CRect memberWrap = kWrapDistances;
+        if (std::unique_ptr<CFrame> child = ImportShape(*member, memberRect, memberWrap, depth + 1))
+            frame->GetMembers()->AddTail(std::move(child));
+    }
+    if (frame->GetMembers()->IsEmpty())
+        return nullptr;
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    const CEscherPropEntry* index = shape.FindProperty(kPictureIndexProperty);
+    if (!index || m_parser->blips.empty())
+        return nullptr;
+    const size_t entryIndex = std::clamp<size_t>(static_cast<uint32_t>(index->value), 1, m_parser->blips.size()) - 1;
+    const CEscherBse* entry = m_parser->blips[entryIndex].get();
+    if (!entry)
+        return nullptr;
+    std::optional<PictureData> picture = ReadBlip(*entry, static_cast<uint32_t>(entry->delayOffset), BlipStream::Main);
+    if (!picture)
+        return nullptr;
+    const int id =
+        m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
+    if (id == 0)
+        return nullptr;
+    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
+    frame->CreateContent();
+    frame->SetPictureId(id);
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    ApplyPictureCrop(shape, *frame);
+    return frame;
+}
+
+void CWordConverter::ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame)
+{
+    // The crops of the four sides, as 16.16 fractions of the picture.
+    constexpr int kCropTop = 256;
+    constexpr int kCropBottom = 257;
+    constexpr int kCropLeft = 258;
+    constexpr int kCropRight = 259;
+    constexpr double kFixedOne = 65536.0;
+    constexpr double kPerMille = 1000.0;
+    const auto crop = [&](int id) {
+        const CEscherPropEntry* property = shape.FindProperty(id);
+        return property ? std::clamp(property->value / kFixedOne, -1.0, 1.0) : 0.0;
+    };
+    if (!shape.FindProperty(kCropTop) && !shape.FindProperty(kCropBottom) && !shape.FindProperty(kCropLeft) &&
+        !shape.FindProperty(kCropRight))
+        return;
+    const double top = crop(kCropTop), bottom = crop(kCropBottom), left = crop(kCropLeft), right = crop(kCropRight);
+    // Left and top crop, then the visible width and height, each in thousandths of the picture.
+    frame.SetSourceRect(CRect(static_cast<int>(left * kPerMille), static_cast<int>(top * kPerMille),
+                              static_cast<int>((1 - (right + left)) * kPerMille),
+                              static_cast<int>((1 - (top + bottom)) * kPerMille)));
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* line = dynamic_cast<CDrawLine*>(frame->GetFigure());
+    if (!line)
+        return nullptr;
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    // The flips say which corners the line joins, and its arrowheads stay with its ends.
+    const int width = rect.Width();
+    const int height = rect.Height();
+    line->SetPoints(CPoint(shape.flipH ? width : 0, shape.flipV ? height : 0),
+                    CPoint(shape.flipH ? 0 : width, shape.flipV ? 0 : height));
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    const int type = shape.shapeType == kTextBoxShapeType ? kRectangleShapeType : shape.shapeType;
+    if (std::unique_ptr<CShape> autoShape = CreateShape(type, rect))
+        frame->SetShape(std::move(autoShape));
+    frame->SetInsets(kTextInsets);
+    frame->EnsureLines();
+    if (!ImportTextBoxStory(shape.shapeId, *frame))
+    {
+        // A shape without text keeps an empty paragraph.
+        CLine& line = *frame->GetLines()->AddTail(std::make_unique<CLine>());
+        line.GetCells().AppendCell({0, kParagraphEndCode});
+        line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+    }
+    return frame;
+}
+
+bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
+{
+    const bool header = headerTextMode;
+    const std::vector<CWordFtxbxs>& boxes = header ? m_parser->headerTextBoxes : m_parser->textBoxes;
+    const auto box = std::ranges::find_if(boxes, [&](const CWordFtxbxs& entry) { return entry.language == spid; });
+    if (box == boxes.end())
+        return false;
+    CWordPlc plc;
+    try
+    {
+        plc = CWordPlc::Parse(m_parser->GetTable(header ? FibTable::PlcfHdrtxbxTxt : FibTable::PlcftxbxTxt),
+                              CWordFtxbxs::kSize);
+    }
+    catch (const CArchiveException&)
+    {
+        return false;
+    }
+    const size_t index = static_cast<size_t>(box - boxes.begin());
+    if (index + 1 >= plc.cps.size() || plc.cps[index + 1] < plc.cps[index])
+        return false;
+    const int32_t base = StoryStart(header ? WordStory::HeaderTextBoxes : WordStory::TextBoxes);
+    const int32_t length = plc.cps[index + 1] - plc.cps[index];
+    const int32_t first = base + plc.cps[index];
+    // The story's closing paragraph mark is not text of the box.
+    const int32_t limit = first + (length > 1 ? length - 1 : length);
+
+    // The walk goes on in the body afterwards, in the paragraph that it was in.
+    const CWordPap pap = m_properties.pap;
+    const CWordChp chp = m_properties.chp;
+    const CWordTap tap = m_properties.tap;
+    const int charFormat = m_charFormat;
+    const int paraFormat = m_paraFormat;
+    const bool paragraphStart = m_paragraphStart;
+    const int linePosition = m_linePosition;
+    const int16_t savedLargest = largestSize;
+    const bool savedLatin = latinOnly;
+    const std::optional<CCharFormat> savedCharFormat = paragraphCharFormat;
+    std::unique_ptr<PendingTable> table = std::move(m_table);
+    std::unique_ptr<FramedParagraphs> framed = std::move(m_framed);
+    const bool savedInTable = std::exchange(inTable, false);
+    {
+        const CScopedValue frameScope(m_currentFrame, &frame);
+        const CScopedValue used(m_usedHeight, 0);
+        const CScopedValue firstLine(m_paragraphFirstLine, 0);
+        const CScopedValue width(m_columnWidth, std::max(1, frame.GetRect().Width()));
+        const CScopedValue bodyHeight(m_pageBodyHeight, INT_MAX);
+        const CScopedValue place(m_story, StoryPlace::TextBoxes);
+        const CScopedValue piece(m_parser->currentPiece, m_parser->currentPiece);
+        m_paragraphStart = true;
+        m_linePosition = 0;
+        StartParagraph();
+        ImportCpRange(first, limit);
+        FollowTableDepth(0);
+        if (m_framed)
+            FinishFramedParagraphs();
+        m_fieldStack.clear();
+        m_inField = false;
+    }
+    m_table = std::move(table);
+    m_framed = std::move(framed);
+    inTable = savedInTable;
+    m_properties.pap = pap;
+    m_properties.chp = chp;
+    m_properties.tap = tap;
+    m_charFormat = charFormat;
+    m_paraFormat = paraFormat;
+    m_paragraphStart = paragraphStart;
+    m_linePosition = linePosition;
+    largestSize = savedLargest;
+    latinOnly = savedLatin;
+    paragraphCharFormat = savedCharFormat;
+    return !frame.GetLines()->IsEmpty();
+}
+
+void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap)
+{
+    frame.SetPlacement(FramePlacement::Floating);
+    frame.SetFlag(FrameFlag::BehindText, anchor.belowText);
+    switch (anchor.wr)
+    {
+    case 0:
+    case 2:
+    case 4: frame.SetWrapMode(headerTextMode ? WrapMode::None : WrapMode::Around); break;
+    case 1:
+    case 5: frame.SetWrapMode(WrapMode::TopAndBottom); break;
+    default: frame.SetWrapMode(WrapMode::None); break;
+    }
+    if (headerTextMode)
+        frame.SetFlag(FrameFlag::BehindText, false);
+    const CColumnSet& columns = m_currentPage->GetColumns();
+    CPoint offset = anchor.rect.TopLeft();
+    switch (anchor.by)
+    {
+    case 0:
+        frame.SetPositionBase(PositionBase::Margin);
+        if (anchor.bx == 1)
+            offset.x -= columns.leftMargin;
+        break;
+    case 1:
+        frame.SetPositionBase(PositionBase::Page);
+        if (anchor.bx != 1)
+            offset.x += columns.leftMargin;
+        break;
+    default:
+        frame.SetPositionBase(PositionBase::Paragraph);
+        if (anchor.bx == 1)
+            offset.x -= columns.leftMargin;
+        if (offset.x < -columns.leftMargin && anchor.bx == 2)
+            offset.x = 0;
+        break;
+    }
+    frame.SetOffset(offset);
+    frame.SetMargins(wrap);
+}
+
+void CWordConverter::RestoreDrawingOrder()
+{
+    // The floating frames that came from drawn objects, by their shape's spid.
+    CFrameList& frames = m_body.GetFloatingFrames();
+    std::unordered_map<int32_t, CFrame*> bySpid;
+    for (CFrame& frame : frames)
+    {
+        if (frame.GetImportKey() != 0)
+            bySpid.try_emplace(frame.GetImportKey(), &frame);
+    }
+    if (bySpid.empty())
+        return;
+    // The drawing's order, over the frames that stand where shapes of the drawing do.
+    std::vector<CFrame*> slots;
+    for (CFrame& frame : frames)
+    {
+        if (frame.GetImportKey() != 0)
+            slots.push_back(&frame);
+    }
+    std::vector<CFrame*> ordered;
+    for (const auto& shape : m_parser->shapes)
+    {
+        if (!shape)
+            continue;
+        const auto found = bySpid.find(shape->shapeId);
+        if (found != bySpid.end() && found->second)
+        {
+            ordered.push_back(found->second);
+            found->second = nullptr;
+        }
+    }
+    if (ordered.size() != slots.size())
+        return;
+    // Each slot takes the next frame of the drawing's order; the other frames keep their places.
+    std::vector<std::unique_ptr<CFrame>> unlinked;
+    std::vector<CFrame*> markers;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i] == ordered[i])
+            continue;
+        auto marker = std::make_unique<CFrame>();
+        markers.push_back(frames.InsertBefore(slots[i], std::move(marker)));
+        unlinked.push_back(CFrameList::Unlink(*slots[i]));
+    }
+    std::unordered_map<CFrame*, std::unique_ptr<CFrame>> byAddress;
+    for (std::unique_ptr<CFrame>& frame : unlinked)
+        byAddress.emplace(frame.get(), std::move(frame));
+    size_t marker = 0;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        if (slots[i] == ordered[i])
+            continue;
+        CFrame* place = markers[marker++];
+        frames.InsertBefore(place, std::move(byAddress.at(ordered[i])));
+        CFrameList::RemoveAndDelete(*place);
+    }
+}

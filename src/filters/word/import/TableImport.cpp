@@ -1,0 +1,443 @@
+// Tables of Word text: rows collected from in-table paragraphs, and the editor's table frame built from them.
+
+#include "filters/word/import/WordConverter.h"
+
+#include "document/TavoWordDoc.h"
+#include "drawing/shape/Shape.h"
+#include "filters/word/import/CollectedText.h"
+#include "filters/word/import/WordText.h"
+#include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableRow.h"
+
+namespace
+{
+constexpr int kEmptyRowHeight = 360;
+// The side margins of a cell that sets none; one edition of the control uses narrower ones.
+constexpr int kDefaultCellMargin = 99;
+constexpr int kNarrowCellMargin = 50;
+constexpr int kAnchorLineSpacing = 115; // percent
+constexpr int kNoBorderWidth = 255;     // eighths of a point: a border that is not there
+constexpr int kEighthsPerTwentieths = 8;
+constexpr int kTwipsPerPointValue = 20;
+
+int BorderWidthTwips(const CWordBrc& border)
+{
+    if (!border.IsPresent() || border.lineWidth <= 0 || border.lineWidth == kNoBorderWidth)
+        return 0;
+    return MulDiv(border.lineWidth, kTwipsPerPointValue, kEighthsPerTwentieths);
+}
+
+CCellBorder ToCellBorder(const CWordBrc& border)
+{
+    const int width = BorderWidthTwips(border);
+    if (width == 0)
+        return CCellBorder(kNoColor, LineType::None, 0);
+    const COLORREF color = border.colorIsRgb ? static_cast<COLORREF>(border.color) : IcoToColor(border.color);
+    return CCellBorder(color, ClampLineType(static_cast<LineType>(BrcTypeToLineStyle(border.borderType))), width);
+}
+
+// A line list of one empty paragraph in the format.
+std::unique_ptr<CLineList> EmptyParagraph(uint16_t format)
+{
+    auto lines = std::make_unique<CLineList>();
+    CLine& line = *lines->AddTail(std::make_unique<CLine>());
+    line.GetCells().AppendCell({format, kParagraphEndCode});
+    line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+    return lines;
+}
+
+// Tenths of a percent of the foreground in each shading pattern (ipat); the hatches (14 to 25) show the background.
+constexpr int kSolidPattern = 1;
+constexpr int kFirstHatch = 14;
+constexpr int kLastHatch = 25;
+constexpr int kFirstFinePattern = 35;
+constexpr std::array<int, 14> kShadingShares = {0, 1000, 50, 100, 200, 250, 300, 400, 500, 600, 700, 750, 800, 900};
+constexpr std::array<int, 28> kFineShadingShares = {25,  75,  125, 150, 175, 225, 275, 325, 350, 375,
+                                                    425, 450, 475, 525, 550, 575, 625, 650, 675, 725,
+                                                    775, 825, 850, 875, 925, 950, 975, 970};
+
+int ShadingShare(int pattern)
+{
+    if (pattern >= 0 && pattern < static_cast<int>(kShadingShares.size()))
+        return kShadingShares[pattern];
+    if (pattern >= kFirstFinePattern && pattern < kFirstFinePattern + static_cast<int>(kFineShadingShares.size()))
+        return kFineShadingShares[pattern - kFirstFinePattern];
+    return 0;
+}
+
+std::optional<COLORREF> ShadingPart(const CWordShd& shading, uint32_t value)
+{
+    if (value == kAutomaticShadingColor || (shading.rgb && (value & 0xFF000000) != 0))
+        return std::nullopt;
+    return shading.rgb ? static_cast<COLORREF>(value) : IcoToColor(static_cast<int>(value));
+}
+
+// The colour that a cell's shading gives: its foreground over its background by the pattern's share.
+COLORREF CellShadingColor(const CWordShd& shading)
+{
+    const COLORREF fore = ShadingPart(shading, shading.foreground).value_or(kBlack);
+    const COLORREF back = ShadingPart(shading, shading.background).value_or(kWhite);
+    const int share = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch ? 0
+                      : shading.pattern == kSolidPattern                              ? 1000
+                                                                                      : ShadingShare(shading.pattern);
+    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share)) / 1000; };
+    return RGB(mix(GetRValue(fore), GetRValue(back)), mix(GetGValue(fore), GetGValue(back)),
+               mix(GetBValue(fore), GetBValue(back)));
+}
+
+bool IsDarkColor(COLORREF color)
+{
+    return GetRValue(color) + GetGValue(color) + GetBValue(color) < static_cast<int>(kDarkLimit);
+}
+} // namespace
+
+bool CWordConverter::IsTableParagraph() const
+{
+    const CWordPap& pap = m_properties.pap;
+    // Tables stand in every story that is converted: the text, notes, headers and text boxes.
+    return pap.fInTable && pap.itap >= 1;
+}
+
+void CWordConverter::FollowTableDepth(int depth)
+{
+    depth = std::min(depth, kMaxTableDepth);
+    while (m_table && m_table->depth > depth)
+        BuildPendingTable();
+    while (depth > 0 && (!m_table || m_table->depth < depth))
+        StartTable();
+}
+
+void CWordConverter::StartTable()
+{
+    auto table = std::make_unique<PendingTable>();
+    table->usedHeight = m_usedHeight;
+    table->paragraphFirstLine = m_paragraphFirstLine;
+    table->paraFormat = m_paraFormat;
+    table->depth = m_table ? m_table->depth + 1 : 1;
+    table->parent = std::move(m_table);
+    m_table = std::move(table);
+    m_paragraphFirstLine = 0;
+    inTable = true;
+}
+
+bool CWordConverter::IsCellEnd(wchar_t code) const
+{
+    // The cells of a nested table end in paragraph marks, those of a table in the text in cell marks.
+    if (m_table && m_table->depth > 1)
+        return code == WordChar::kParagraphMark && m_properties.pap.fInnerTableCell;
+    return code == WordChar::kCellMark;
+}
+
+bool CWordConverter::ImportTableMark(wchar_t code)
+{
+    const CWordPap& pap = m_properties.pap;
+    const bool rowEnd = m_table->depth > 1 ? code == WordChar::kParagraphMark && pap.fInnerTtp
+                                           : code == WordChar::kCellMark && pap.fTtp;
+    if (rowEnd)
+        EndTableRow();
+    return rowEnd;
+}
+
+void CWordConverter::EndTableCell()
+{
+    m_table->cells.push_back(std::exchange(m_table->current, std::make_unique<CLineList>()));
+    m_paragraphFirstLine = 0;
+}
+
+void CWordConverter::EndTableRow()
+{
+    PendingTable::Row& row = m_table->rows.emplace_back();
+    row.tap = m_properties.tap;
+    row.cells = std::move(m_table->cells);
+    m_table->cells.clear();
+    m_table->current = std::make_unique<CLineList>();
+    m_paragraphFirstLine = 0;
+    StartParagraph();
+    m_paragraphStart = true;
+    m_linePosition = 0;
+}
+
+void CWordConverter::BuildPendingTable()
+{
+    std::unique_ptr<PendingTable> table = std::move(m_table);
+    m_table = std::move(table->parent);
+    inTable = m_table != nullptr;
+    m_usedHeight = table->usedHeight;
+    m_paragraphFirstLine = table->paragraphFirstLine;
+    // Cells that no row end closed still hold text: they make a last row.
+    if (!table->current->IsEmpty())
+        table->cells.push_back(std::move(table->current));
+    if (!table->cells.empty())
+    {
+        PendingTable::Row& row = table->rows.emplace_back();
+        row.tap = table->rows.size() > 1 ? table->rows[table->rows.size() - 2].tap : m_properties.tap;
+        row.cells = std::move(table->cells);
+    }
+    CLineList& lines = CurrentLineList();
+    CFrame* frame = BuildTableFrame(*table);
+    if (!frame)
+    {
+        // Nothing is lost: the cells' text stays as paragraphs.
+        for (PendingTable::Row& row : table->rows)
+        {
+            for (std::unique_ptr<CLineList>& cell : row.cells)
+                lines.AddTailList(*cell);
+        }
+        m_paragraphFirstLine = lines.GetCount();
+        return;
+    }
+    const CWordTap& first = table->rows.front().tap;
+    const bool floating = first.pc != 0 || first.dxaAbs != 0 || first.dyaAbs != 0;
+    if (floating)
+        PlaceFloatingTable(first, *frame);
+    MakeAnchorLine(lines, *frame, first, table->paraFormat);
+    if (!floating)
+        m_usedHeight += frame->GetRect().Height();
+    m_paragraphFirstLine = lines.GetCount();
+}
+
+int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const
+{
+    if (tap.dyaRowHeight < 0)
+        return -tap.dyaRowHeight;
+    int lines = 0;
+    for (const std::unique_ptr<CLineList>& cell : cells)
+        lines = std::max(lines, cell ? cell->GetCount() : 0);
+    const int content = lines * kEmptyRowHeight;
+    if (content == 0 && tap.dyaRowHeight == 0)
+        return kEmptyRowHeight;
+    return std::max(content, static_cast<int>(tap.dyaRowHeight));
+}
+
+CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
+{
+    if (pending.rows.empty() || !m_currentPage)
+        return nullptr;
+    const CWordSep& sep = m_properties.sep;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (const PendingTable::Row& row : pending.rows)
+    {
+        const int count = std::clamp<int>(row.tap.itcMac, 0, kMaxTableCells - 1);
+        left = std::min<int>(left, row.tap.rgdxaCenter[0]);
+        right = std::max<int>(right, row.tap.rgdxaCenter[count]);
+    }
+    if (right <= left)
+        return nullptr;
+    const int top = std::abs(sep.dyaTop);
+
+    auto frame = std::make_unique<CFrame>(CFrameType::Table, m_body.NewFrameId());
+    frame->SetOwner(m_currentPage, Propagate::None);
+    auto table = std::make_unique<CTable>();
+    table->SetId(m_body.NewTableId());
+    // The cells of a vertical merge by the left edge of their column.
+    std::map<int, CTableCell*> mergeStarts;
+    int y = top;
+    for (PendingTable::Row& pendingRow : pending.rows)
+    {
+        const CWordTap& tap = pendingRow.tap;
+        const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
+        const int height = RowHeight(tap, pendingRow.cells);
+        CTableRow& row = table->AppendRow();
+        CTableCell* previous = nullptr;
+        for (int j = 0; j < count; ++j)
+        {
+            const CWordTc& tc = tap.rgtc[j];
+            const int cellLeft = (j == 0 ? left : tap.rgdxaCenter[j]) + x0;
+            const int cellRight = std::max<int>(tap.rgdxaCenter[j + 1] + x0, cellLeft + 1);
+            std::unique_ptr<CLineList> text =
+                j < static_cast<int>(pendingRow.cells.size()) ? std::move(pendingRow.cells[j]) : nullptr;
+            if (tc.merged && !tc.firstMerged && previous)
+            {
+                // A cell merged into the one on its left widens that one.
+                previous->SetRight(cellRight);
+                continue;
+            }
+            if (tc.verticalMerge && !tc.verticalRestart)
+            {
+                if (const auto start = mergeStarts.find(cellLeft); start != mergeStarts.end())
+                {
+                    start->second->SetBottom(y + height);
+                    continue;
+                }
+            }
+            CTableCell& cell =
+                row.AppendCell(MakeTableCell(std::move(text), CRect(cellLeft, y, cellRight, y + height)));
+            if (tap.dyaRowHeight != 0)
+                cell.SetSetHeight(std::abs(tap.dyaRowHeight));
+            const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
+                                                                  [](const CWordTc& later) { return later.merged; });
+            FormatTableCell(
+                cell, tap, j,
+                {&pendingRow == &pending.rows.front(), &pendingRow == &pending.rows.back(), j == 0, lastColumn});
+            if (tc.verticalMerge && tc.verticalRestart)
+                mergeStarts[cellLeft] = &cell;
+            else
+                mergeStarts.erase(cellLeft);
+            previous = &cell;
+        }
+        y += height;
+    }
+    table->RemoveEmptyRows();
+    if (table->GetRowCount() == 0)
+        return nullptr;
+    const CRect rect(left + x0, top, right + x0, y);
+    table->SetExtent(rect);
+    frame->SetRect(rect);
+    frame->SetTable(std::move(table));
+    frame->SetPlacement(FramePlacement::Inline);
+    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+std::unique_ptr<CTableCell> CWordConverter::MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect)
+{
+    auto frame = std::make_unique<CFrame>(CFrameType::TableCell, m_body.NewFrameId());
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    if (!text || text->IsEmpty())
+        text = EmptyParagraph(0);
+    frame->SetLines(std::move(text));
+    return std::make_unique<CTableCell>(std::move(frame));
+}
+
+void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place)
+{
+    // Top, left, bottom, right, as the row gives them; a side that the cell leaves open takes the table's border:
+    // that of the same side at the table's edge, the inside one within it.
+    enum TableBorder
+    {
+        kTop,
+        kLeft,
+        kBottom,
+        kRight,
+        kInsideHorizontal,
+        kInsideVertical,
+    };
+    const std::array<CWordBrc, 4>& sides = tap.cellBorders[index];
+    const auto side = [&](int own, bool atEdge, int inside) {
+        return ToCellBorder(sides[own].IsPresent() ? sides[own] : tap.rgbrcTable[atEdge ? own : inside]);
+    };
+    CCellBorders& borders = cell.GetBorders();
+    ApplyCellLayout(cell, tap, index);
+    borders.top = side(kTop, place.firstRow, kInsideHorizontal);
+    borders.left = side(kLeft, place.firstColumn, kInsideVertical);
+    borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
+    borders.right = side(kRight, place.lastColumn, kInsideVertical);
+
+    const CWordShd& shading = tap.rgshd[index];
+    if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
+        return;
+    const COLORREF fill = CellShadingColor(shading);
+    // A cell's fill is that of a rectangle without an outline.
+    CFrame& frame = cell.GetFrame();
+    frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
+    if (CShape* shape = frame.GetShape())
+    {
+        shape->GetLine().SetWidth(0);
+        shape->GetLine().SetColor(kNoColor);
+        shape->GetFill().SetType(FillType::Solid);
+        shape->GetFill().SetColor(fill);
+    }
+    // Automatic text on a dark cell is white.
+    if (!IsDarkColor(fill))
+        return;
+    for (CLine& line : cell.GetLines())
+    {
+        for (CCharCell& charCell : line.GetCells())
+        {
+            CCharFormat format = m_body.GetCharFormats().GetAt(charCell.formatIndex);
+            if (format.textColor != 0 || !format.IsText())
+                continue;
+            format.textColor = kWhite;
+            charCell.formatIndex = static_cast<uint16_t>(CharFormatIndex(format));
+        }
+    }
+}
+
+void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const
+{
+    // The position code: bits 4-5 the vertical base (margin, page, paragraph), bits 6-7 the horizontal one (column,
+    // margin, page).
+    const int vertical = (tap.pc >> 4) & 0x3;
+    const int horizontal = (tap.pc >> 6) & 0x3;
+    constexpr int kPageBase = 2;
+    constexpr int kCenter = -4;
+    constexpr int kRight = -8;
+    const CWordSep& sep = m_properties.sep;
+    const int paperWidth = m_currentPage ? m_currentPage->GetPaperWidth() : kA4Size.cx;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int width = frame.GetRect().Width();
+    PositionBase base = vertical == 1   ? PositionBase::Page
+                        : vertical == 0 ? PositionBase::Margin
+                                        : PositionBase::Paragraph;
+    int x = tap.dxaAbs;
+    if (horizontal == kPageBase)
+    {
+        if (tap.dxaAbs == kCenter)
+            x = (paperWidth - width) / 2;
+        else if (tap.dxaAbs == kRight)
+            x = paperWidth - width;
+        if (base != PositionBase::Page)
+            x -= x0;
+    }
+    else if (tap.dxaAbs == kCenter)
+        x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680)) / 2 - width / 2;
+    else if (tap.dxaAbs == kRight)
+        x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680) - width;
+    else if (base == PositionBase::Page)
+        x += x0;
+    frame.SetPlacement(FramePlacement::Floating);
+    frame.SetPositionBase(base);
+    frame.SetOffset(CPoint(x, tap.dyaAbs));
+    frame.SetWrapMode(WrapMode::Around);
+    frame.SetMargins(CRect(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom));
+}
+
+void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const
+{
+    CFrame& frame = cell.GetFrame();
+    switch (tap.rgtc[index].verticalAlign)
+    {
+    case 1: frame.SetVerticalAlign(VerticalAlign::Center); break;
+    case 2: frame.SetVerticalAlign(VerticalAlign::Bottom); break;
+    default: frame.SetVerticalAlign(VerticalAlign::Top); break;
+    }
+    // Paddings by side: top, left, bottom, right; the row's defaults stand in for those the cell leaves unset.
+    std::array<int, 4> padding{};
+    for (size_t side = 0; side < padding.size(); ++side)
+    {
+        const int32_t own = tap.cellPadding[index][side];
+        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
+    }
+    const bool narrow = m_document && m_document->GetCustomerCode() == CustomerCode::Edition8;
+    const int fallback = narrow ? kNarrowCellMargin : kDefaultCellMargin;
+    frame.SetInsets(
+        CRect(padding[1] ? padding[1] : fallback, padding[0], padding[3] ? padding[3] : fallback, padding[2]));
+}
+
+void CWordConverter::MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)
+{
+    // The anchor stands in a paragraph of its own, whether the table floats or not.
+    CParaFormat format = m_body.GetParaFormats().GetAt(paraFormat);
+    format.alignment = tap.jc == 1 ? ParaAlign::Center : tap.jc == 2 ? ParaAlign::Right : ParaAlign::Left;
+    format.lineSpacingKind = LineSpacingKind::Percent;
+    format.lineSpacing = kAnchorLineSpacing;
+    format.firstIndent = format.leftIndent = 0;
+    CLine& line = *lines.AddTail(std::make_unique<CLine>());
+    const uint16_t charFormat = static_cast<uint16_t>(std::max(m_charFormat, 0));
+    line.GetCells().AppendCell(
+        MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame.GetId()), charFormat, CellKind::Anchor));
+    line.GetCells().AppendCell({charFormat, kParagraphEndCode});
+    line.SetParaFormatIndex(ParaFormatIndex(format));
+    line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd | LineFlag::HasAnchors);
+    line.SetY(m_usedHeight + frame.GetRect().Height());
+}

@@ -1,0 +1,247 @@
+#include "filters/word/writer/RunLists.h"
+#include "filters/word/writer/WordWriter.h"
+#include "filters/word/writer/WriterSprms.h"
+#include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
+
+namespace
+{
+
+constexpr uint16_t kPHugePapx = 0x6646;
+constexpr int kSingleLine = 240;
+constexpr int kFallbackLeading = 99; // 1.75 mm in twips
+constexpr int kPercent = 100;
+
+uint8_t WordAlignment(ParaAlign alignment)
+{
+    switch (alignment)
+    {
+    case ParaAlign::Right: return 2;
+    case ParaAlign::Center: return 1;
+    case ParaAlign::Justify: return 3;
+    case ParaAlign::Distribute: return 4;
+    default: return 0;
+    }
+}
+
+uint8_t TabDescriptor(const TabStop& tab)
+{
+    uint8_t alignment = 0;
+    switch (tab.kind)
+    {
+    case TabKind::Right: alignment = 2; break;
+    case TabKind::Center: alignment = 1; break;
+    case TabKind::Decimal: alignment = 3; break;
+    default: break;
+    }
+    uint8_t leader = 0;
+    switch (tab.leader)
+    {
+    case 0x2D: leader = 2; break;
+    case 0x2E: leader = 1; break;
+    case 0x5F: leader = 3; break;
+    case 0xA1A6: leader = 4; break;
+    default: break;
+    }
+    return static_cast<uint8_t>(alignment | leader << 3);
+}
+
+// The line height as Word has it: negative for an exact height, positive with fMultLinespace 0 for at least.
+std::pair<int16_t, uint16_t> LineSpacing(const CParaFormat& format, int largestSize, bool hasInlinePicture)
+{
+    if (largestSize <= 0)
+        return {kSingleLine, 1};
+    int height = 0;
+    switch (format.lineSpacingKind)
+    {
+    case LineSpacingKind::Gap: height = largestSize + format.lineSpacing; break;
+    case LineSpacingKind::Percent: height = largestSize * format.lineSpacing / kPercent; break;
+    case LineSpacingKind::Exact: height = format.lineSpacing; break;
+    case LineSpacingKind::AtLeast: return {static_cast<int16_t>(std::clamp(format.lineSpacing, 0, 0x7FFF)), 0};
+    }
+    height = std::clamp(height, 1, 0x7FFF);
+    // An exact height would clip an inline picture.
+    return {static_cast<int16_t>(hasInlinePicture ? height : -height), 0};
+}
+
+void AddListAndTable(CSprmWriter& out, const PapxRun& run, bool afterList)
+{
+    if (run.list != 0)
+    {
+        out.Add8(Sprm::kPIlvl, run.listLevel);
+        out.Add16(Sprm::kPIlfo, run.list);
+    }
+    else if (afterList)
+        out.Add16(Sprm::kPIlfo, 0); // readers carry a list on to the next paragraph that does not end it
+    if (run.story == kStoryTableCell)
+    {
+        out.Add8(Sprm::kPFInTable, 1);
+        out.Add32(Sprm::kPItap, run.depth);
+    }
+}
+} // namespace
+
+PapxRun& CPapxRunList::AddParagraph(const ChpxRun& last, int length, int largestSize, bool hasInlinePicture,
+                                    CWordWriter& writer)
+{
+    PapxRun run;
+    run.story = last.story;
+    run.kind = last.kind;
+    run.listLevel = last.listLevel;
+    run.list = last.list;
+    run.length = length;
+    run.largestSize = largestSize;
+    run.paraFormat = last.paraFormat;
+    run.depth = last.key;
+    run.hasInlinePicture = hasInlinePicture;
+    BuildPapx(run, writer);
+    m_runs.push_back(std::move(run));
+    if (const CParaFormatTable* formats = writer.GetParaFormats())
+        m_defaultTabStep = formats->GetAt(last.paraFormat).defaultTabStep;
+    return m_runs.back();
+}
+
+void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
+{
+    ByteVector bytes = {0, 0, 0, 0}; // cb, cb', istd
+    CSprmWriter out(bytes);
+    const bool afterList = !m_runs.empty() && m_runs.back().list != 0;
+    const CParaFormatTable* formats = writer.GetParaFormats();
+    const CParaFormat* format =
+        formats && run.paraFormat < formats->GetCount() ? &formats->GetAt(run.paraFormat) : nullptr;
+    switch (run.kind)
+    {
+    case RunKind::Special:
+    case RunKind::Paragraph:
+        if (!format)
+        {
+            out.Add8(Sprm::kPJc, 0);
+            out.Add32(Sprm::kPDyaLine, static_cast<uint16_t>(-(run.largestSize + kFallbackLeading)));
+            AddListAndTable(out, run, afterList);
+            break;
+        }
+        out.Add8(Sprm::kPJc, WordAlignment(format->alignment));
+        if (format->flags.Has(ParaFlag::KeepKoreanWords))
+            out.Add8(Sprm::kPFWordWrap, 1);
+        {
+            const auto [line, multiple] = LineSpacing(*format, run.largestSize, run.hasInlinePicture);
+            out.Add32(Sprm::kPDyaLine, static_cast<uint16_t>(line) | uint32_t{multiple} << 16);
+        }
+        // The editor's left indent is that of the following lines; Word's is that of the first line less a
+        // negative first-line indent.
+        out.Add16(Sprm::kPDxaLeft80, static_cast<uint16_t>(format->leftIndent - std::min(format->firstIndent, 0)));
+        if (format->rightIndent != 0)
+            out.Add16(Sprm::kPDxaRight80, static_cast<uint16_t>(format->rightIndent));
+        if (format->spaceBefore != 0)
+            out.Add16(Sprm::kPDyaBefore, static_cast<uint16_t>(std::max(format->spaceBefore, 0)));
+        if (format->spaceAfter != 0)
+            out.Add16(Sprm::kPDyaAfter, static_cast<uint16_t>(std::max(format->spaceAfter, 0)));
+        if (format->firstIndent != 0)
+        {
+            out.Add16(Sprm::kPDxaLeft180, static_cast<uint16_t>(format->firstIndent));
+            out.Add16(Sprm::kPDxaLeft1, static_cast<uint16_t>(format->firstIndent));
+        }
+        if (format->tabs[0].position != 0)
+        {
+            int count = 0;
+            while (count < kMaxTabs && format->tabs[static_cast<size_t>(count)].position != 0)
+                ++count;
+            out.Put16(Sprm::kPChgTabsPapx);
+            out.Put8(static_cast<uint8_t>(3 * count + 2));
+            out.Put8(0); // nothing deleted
+            out.Put8(static_cast<uint8_t>(count));
+            for (int i = 0; i < count; ++i)
+                out.Put16(static_cast<uint16_t>(format->tabs[static_cast<size_t>(i)].position));
+            for (int i = 0; i < count; ++i)
+                out.Put8(TabDescriptor(format->tabs[static_cast<size_t>(i)]));
+        }
+        AddListAndTable(out, run, afterList);
+        break;
+    case RunKind::CellEnd:
+        if (format)
+            out.Add8(Sprm::kPJc, WordAlignment(format->alignment));
+        AddListAndTable(out, run, afterList);
+        if (run.story == kStoryTableCell && run.depth > 1)
+            out.Add8(Sprm::kPFInnerTableCell, 1);
+        break;
+    case RunKind::RowEnd:
+    {
+        ByteVector table;
+        CSprmWriter rowOut(table);
+        AddListAndTable(rowOut, run, afterList);
+        if (run.story != kStoryTableCell)
+        {
+            rowOut.Add8(Sprm::kPFInTable, 1);
+            rowOut.Add32(Sprm::kPItap, run.depth);
+        }
+        if (run.depth <= 1)
+            rowOut.Add8(Sprm::kPFTtp, 1);
+        else
+        {
+            rowOut.Add8(Sprm::kPFInnerTableCell, 1);
+            rowOut.Add8(Sprm::kPFInnerTtp, 1);
+        }
+        writer.AppendRowModifiers(table);
+        // A row that does not fit a page goes to the Data stream as a huge PAPX, whose reference must be the
+        // block's only modifier.
+        if (table.size() / 2 + 17 >= 255)
+        {
+            const uint32_t offset = writer.AddHugePapx(table);
+            out.Add32(kPHugePapx, offset);
+            run.huge = true;
+        }
+        else
+            bytes.insert(bytes.end(), table.begin(), table.end());
+        break;
+    }
+    default: break;
+    }
+    if (run.huge)
+    {
+        bytes[1] = static_cast<uint8_t>((bytes.size() - 2) / 2);
+        run.block = std::move(bytes);
+        return;
+    }
+    // Padding keeps the block whole words long; the page builder takes all but the last two bytes.
+    bytes.insert(bytes.end(), out.GetCount() % 2 == 0 ? 2 : 3, 0);
+    if (bytes.size() % 2 != 0)
+        bytes.push_back(0);
+    bytes[1] = static_cast<uint8_t>((bytes.size() - 4) / 2);
+    bytes.resize(bytes.size() - 2);
+    run.block = std::move(bytes);
+}
+
+ByteVector CPapxRunList::BuildListLevelPapx(int level, bool outline, int* count)
+{
+    struct Indents
+    {
+        int left, first, tab;
+    };
+    static constexpr Indents kSimple[] = {{800, -400, 800},   {1200, -400, 1200}, {1600, -400, 1600},
+                                          {2000, -400, 2000}, {2400, -400, 2400}, {2800, -400, 2800},
+                                          {3200, -400, 3200}, {3600, -400, 3600}, {4000, -400, 4000}};
+    static constexpr Indents kOutline[] = {{425, -425, 425},    {992, -567, 992},    {1418, -567, 1571},
+                                           {1984, -708, 2356},  {2551, -850, 2781},  {3260, -1134, 3566},
+                                           {3827, -1276, 4351}, {4394, -1418, 4776}, {5102, -1700, 5562}};
+    const Indents& indents = (outline ? kOutline : kSimple)[std::clamp(level, 0, 8)];
+    ByteVector bytes;
+    CSprmWriter out(bytes);
+    out.Add16(Sprm::kPDxaLeft80, static_cast<uint16_t>(indents.left));
+    out.Add16(Sprm::kPDxaLeft180, static_cast<uint16_t>(indents.first));
+    out.Put16(Sprm::kPChgTabs);
+    out.Put8(5);
+    out.Put8(1);
+    out.Put8(0);
+    out.Put16(static_cast<uint16_t>(indents.tab));
+    out.Put8(6);
+    out.Add16(Sprm::kPDxaLeft, static_cast<uint16_t>(indents.left));
+    out.Add16(Sprm::kPDxaLeft1, static_cast<uint16_t>(indents.first));
+    if (count)
+        *count = out.GetCount() + 1;
+    return bytes;
+}
+
+void CLvcRunList::AddRun(const ChpxRun& last, int length)
+{
+    m_runs.push_back({static_cast<uint16_t>(static_cast<int>(last.kind) - 258), length});
+}

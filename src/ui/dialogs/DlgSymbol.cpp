@@ -1,0 +1,304 @@
+#include "ui/dialogs/DlgSymbol.h"
+
+#include "control/view/TavoView.h"
+#include "document/TavoWordDoc.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/Module.h"
+#include "framework/core/Numeric.h"
+#include "framework/gdi/DC.h"
+#include "resources/ids/DialogIds.h"
+
+namespace
+{
+constexpr UINT kKoreanCodePage = 949; // the rows are those of KS X 1001 on any system
+constexpr int kCategoryCount = 12;
+constexpr int kSymbolsPerRow = 94;
+constexpr int kColumns = 16;
+constexpr int kGridRows = 6;
+constexpr int kCell = 20; // pixels
+constexpr CPoint kGridCorner{11, 35};
+constexpr int kRecentTop = 163;
+constexpr CRect kEnlarged{343, 63, 403, 123};
+constexpr CSize kNeededClient{413, 193};
+constexpr int kGlyphHeight = 16;
+constexpr int kEnlargedHeight = 48;
+constexpr size_t kMostRecent = 16;
+constexpr wchar_t kSymbolFace[] = L"Arial Unicode MS";
+
+std::uint16_t GetBaseCode(int category)
+{
+    // The circular and parenthesised characters begin further on in their rows.
+    constexpr int kLateRows[] = {7, 8};
+    const bool late = std::ranges::find(kLateRows, category) != std::end(kLateRows);
+    return static_cast<std::uint16_t>((late ? 0xA1B0 : 0xA1A0) + 0x100 * category);
+}
+
+CRect GridRect()
+{
+    return {kGridCorner.x, kGridCorner.y, kGridCorner.x + kColumns * kCell, kGridCorner.y + kGridRows * kCell};
+}
+
+CRect RecentRect()
+{
+    return {kGridCorner.x, kRecentTop, kGridCorner.x + kColumns * kCell, kRecentTop + kCell};
+}
+
+class CScopedSymbolFont
+{
+public:
+    CScopedSymbolFont(CDC& dc, int height)
+        : m_dc(dc),
+          m_font(::CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, kSymbolFace)),
+          m_old(::SelectObject(dc, m_font))
+    {
+    }
+    CScopedSymbolFont(const CScopedSymbolFont&) = delete;
+    CScopedSymbolFont& operator=(const CScopedSymbolFont&) = delete;
+    ~CScopedSymbolFont()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_font);
+    }
+
+private:
+    CDC& m_dc;
+    HFONT m_font;
+    HGDIOBJ m_old;
+};
+
+void DrawGlyph(CDC& dc, const CString& glyph, CRect cell)
+{
+    ::DrawTextW(dc, glyph.c_str(), glyph.GetLength(), &cell, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgSymbol, CDialog)
+    ON_CBN_SELCHANGE(IDC_SYMBOL_CATEGORY, OnCategory)
+END_MESSAGE_MAP()
+
+CDlgSymbol::CDlgSymbol(CTavoWordDoc& doc, CWindow parent, Mode mode)
+    : CDialog(IDD_SYMBOL, parent), m_doc(doc), m_mode(mode), m_baseCode(GetBaseCode(0))
+{
+}
+
+CString CDlgSymbol::GetGlyph(std::uint16_t code)
+{
+    const char bytes[] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    wchar_t units[2] = {};
+    const int count = ::MultiByteToWideChar(kKoreanCodePage, MB_ERR_INVALID_CHARS, bytes, 2, units, 2);
+    return count > 0 ? CString(std::wstring_view(units, count)) : CString(L" ");
+}
+
+std::vector<std::uint16_t>& CDlgSymbol::GetRecentCodes()
+{
+    static std::vector<std::uint16_t> recent;
+    return recent;
+}
+
+void CDlgSymbol::ShowModeless(CWindow parent)
+{
+    if (!GetSafeHwnd() && !Create(IDD_SYMBOL, parent))
+    {
+        ::MessageBoxW(parent, L"Error creating Dialog", nullptr, MB_OK);
+        return;
+    }
+    ShowWindow(SW_SHOW);
+}
+
+bool CDlgSymbol::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const CWindow categories = GetDlgItem(IDC_SYMBOL_CATEGORY);
+    for (int index = 0; index < kCategoryCount; ++index)
+    {
+        const CString name = LoadText(IDS_SYMBOL_CATEGORY_FIRST + index);
+        categories.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    categories.SendMessage(CB_SETCURSEL, 0);
+    m_baseCode = GetBaseCode(0);
+
+    // The grid is laid out in pixels, whatever the dialog font makes of the template.
+    CRect client = GetClientRect();
+    if (client.Width() < kNeededClient.cx || client.Height() < kNeededClient.cy)
+    {
+        CRect window = GetWindowRect();
+        window.right += std::max<int>(kNeededClient.cx - client.Width(), 0);
+        window.bottom += std::max<int>(kNeededClient.cy - client.Height(), 0);
+        SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    }
+    CenterWindow();
+    return true;
+}
+
+void CDlgSymbol::OnCategory()
+{
+    const int category = static_cast<int>(GetDlgItem(IDC_SYMBOL_CATEGORY).SendMessage(CB_GETCURSEL));
+    if (category >= 0 && category < kCategoryCount)
+        m_baseCode = GetBaseCode(category);
+    InvalidateRect(GridRect(), true);
+}
+
+void CDlgSymbol::OnCancel()
+{
+    if (m_mode == Mode::Pick)
+    {
+        CDialog::OnCancel();
+        return;
+    }
+    ShowWindow(SW_HIDE);
+    if (CTavoView* view = m_doc.GetView())
+        view->SetFocus();
+}
+
+std::optional<CDlgSymbol::Hit> CDlgSymbol::HitTest(CPoint point) const
+{
+    const CRect grid = GridRect();
+    const CRect recent = RecentRect();
+    if (point.x < grid.left || point.x >= grid.right)
+        return std::nullopt;
+    Hit hit;
+    hit.column = (point.x - grid.left) / kCell;
+    if (point.y >= grid.top && point.y < grid.bottom)
+        hit.row = (point.y - grid.top) / kCell;
+    else if (point.y >= recent.top && point.y < recent.bottom)
+        hit.inGrid = false;
+    else
+        return std::nullopt;
+    const std::optional<std::uint16_t> code = CodeOf(hit);
+    if (!code || GetGlyph(*code) == L" ")
+        return std::nullopt;
+    return hit;
+}
+
+std::optional<std::uint16_t> CDlgSymbol::CodeOf(const Hit& hit) const
+{
+    if (!hit.inGrid)
+    {
+        const std::vector<std::uint16_t>& recent = GetRecentCodes();
+        return hit.column < CountOf(recent) ? std::optional(recent[hit.column]) : std::nullopt;
+    }
+    const int index = hit.column + kColumns * hit.row;
+    if (index >= kSymbolsPerRow)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(m_baseCode + index + 1);
+}
+
+CRect CDlgSymbol::GetCellRect(const Hit& hit) const
+{
+    const int top = hit.inGrid ? kGridCorner.y + hit.row * kCell : kRecentTop;
+    const int left = kGridCorner.x + hit.column * kCell;
+    return {left, top, left + kCell, top + kCell};
+}
+
+void CDlgSymbol::OnPaint()
+{
+    CPaintDC dc(GetSafeHwnd());
+    const CScopedSymbolFont font(dc, kGlyphHeight);
+    ::SetBkColor(dc, RGB(255, 255, 255));
+    ::SetBkMode(dc, TRANSPARENT);
+    dc.FillSolidRect(GridRect(), RGB(255, 255, 255));
+    dc.FillSolidRect(RecentRect(), RGB(255, 255, 255));
+    const HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    for (int column = 0; column <= kColumns; ++column)
+    {
+        const int x = kGridCorner.x + column * kCell;
+        for (const CRect area : {GridRect(), RecentRect()})
+        {
+            ::MoveToEx(dc, x, area.top, nullptr);
+            ::LineTo(dc, x, area.bottom);
+        }
+    }
+    for (int row = 0; row <= kGridRows; ++row)
+    {
+        ::MoveToEx(dc, kGridCorner.x, kGridCorner.y + row * kCell, nullptr);
+        ::LineTo(dc, GridRect().right, kGridCorner.y + row * kCell);
+    }
+    for (const int y : {RecentRect().top, RecentRect().bottom})
+    {
+        ::MoveToEx(dc, kGridCorner.x, y, nullptr);
+        ::LineTo(dc, RecentRect().right, y);
+    }
+    ::SelectObject(dc, oldPen);
+    DrawEnlarged(dc, std::nullopt);
+
+    for (int index = 0; index < kSymbolsPerRow; ++index)
+    {
+        const Hit hit{true, index % kColumns, index / kColumns};
+        DrawGlyph(dc, GetGlyph(static_cast<std::uint16_t>(m_baseCode + index + 1)), GetCellRect(hit));
+    }
+    const std::vector<std::uint16_t>& recent = GetRecentCodes();
+    for (size_t index = 0; index < recent.size(); ++index)
+        DrawGlyph(dc, GetGlyph(recent[index]), GetCellRect({false, static_cast<int>(index), 0}));
+}
+
+void CDlgSymbol::DrawEnlarged(CDC& dc, std::optional<std::uint16_t> code) const
+{
+    CRect view = kEnlarged;
+    dc.FillSolidRect(view, RGB(255, 255, 255));
+    ::DrawEdge(dc, &view, EDGE_ETCHED, BF_RECT);
+    if (!code)
+        return;
+    const CScopedSymbolFont font(dc, kEnlargedHeight);
+    ::SetBkMode(dc, TRANSPARENT);
+    DrawGlyph(dc, GetGlyph(*code), kEnlarged);
+}
+
+void CDlgSymbol::OnMouseMove(UINT, CPoint point)
+{
+    CClientDC dc(GetSafeHwnd());
+    const std::optional<Hit> hit = HitTest(point);
+    DrawEnlarged(dc, hit ? CodeOf(*hit) : std::nullopt);
+}
+
+void CDlgSymbol::ToggleHighlight()
+{
+    if (!m_highlight)
+        return;
+    CClientDC dc(GetSafeHwnd());
+    const int oldRop = ::SetROP2(dc, R2_XORPEN);
+    const HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(WHITE_PEN));
+    const HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+    CRect rect = *m_highlight;
+    rect.DeflateRect(1, 1);
+    ::Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::SetROP2(dc, oldRop);
+}
+
+void CDlgSymbol::OnLButtonDown(UINT, CPoint point)
+{
+    const std::optional<Hit> hit = HitTest(point);
+    const std::optional<std::uint16_t> code = hit ? CodeOf(*hit) : std::nullopt;
+    if (!code)
+        return;
+    m_highlight = GetCellRect(*hit);
+    ToggleHighlight();
+    if (hit->inGrid)
+    {
+        std::vector<std::uint16_t>& recent = GetRecentCodes();
+        if (recent.empty() || recent.front() != *code)
+        {
+            if (recent.size() >= kMostRecent)
+                recent.pop_back();
+            recent.insert(recent.begin(), *code);
+        }
+        InvalidateRect(RecentRect(), true);
+    }
+    if (m_mode == Mode::Pick)
+    {
+        m_pickedCode = *code;
+        EndDialog(IDOK);
+        return;
+    }
+    const CString glyph = GetGlyph(*code);
+    m_doc.GetCaret().TypeChar(glyph[0], CellKind::Character, {}, true);
+    if (CTavoView* view = m_doc.GetView())
+        view->SetFocus();
+}
+
+void CDlgSymbol::OnLButtonUp(UINT, CPoint)
+{
+    ToggleHighlight();
+    m_highlight.reset();
+}

@@ -1,0 +1,57 @@
+#include "EngineFixture.h"
+#include "engine/EditState.h"
+#include "framework/core/ScopeGuard.h"
+#include "layout/edit/LineEdit.h"
+
+using DragTest = CHostedEngineTest;
+
+namespace
+{
+class CDropAt
+{
+public:
+    explicit CDropAt(const CTextPos& position)
+        : m_position(g_DragSourcePos, position), m_shown(g_bDropMarkerShown, true)
+    {
+    }
+
+private:
+    CScopedValue<CTextPos> m_position;
+    CScopedValue<bool> m_shown;
+};
+} // namespace
+
+TEST_F(DragTest, AMovedWordLandsAtTheDropAndUndoPutsItBack)
+{
+    Put(L"alpha beta gamma");
+    Select(At(0, 6), At(0, 10));
+    {
+        const CDropAt drop(At(0, 16));
+        engine.DropDraggedText(nullptr, DropEffect::Move, DragContent::Text);
+    }
+    EXPECT_EQ(Text(), L"alpha  gammabeta\n");
+    EXPECT_EQ(caret.GetSelectedText(), L"beta");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"alpha beta gamma\n");
+}
+
+TEST_F(DragTest, ACopyKeepsTheSourceAndADropInsideTheSelectionChangesNothing)
+{
+    Put(L"alpha beta gamma");
+    Select(At(0, 6), At(0, 10));
+    {
+        const CDropAt drop(At(0, 16));
+        engine.DropDraggedText(nullptr, DropEffect::Copy, DragContent::Text);
+    }
+    EXPECT_EQ(Text(), L"alpha beta gammabeta\n");
+
+    Select(At(0, 6), At(0, 10));
+    {
+        const CDropAt drop(At(0, 8));
+        engine.DropDraggedText(nullptr, DropEffect::Move, DragContent::Text);
+    }
+    EXPECT_EQ(Text(), L"alpha beta gammabeta\n");
+    EXPECT_EQ(caret.GetPosition(), At(0, 8));
+    EXPECT_FALSE(engine.CanDropAt(At(0, 6), At(0, 10), At(0, 10), DropEffect::Move));
+    EXPECT_TRUE(engine.CanDropAt(At(0, 6), At(0, 10), At(0, 10), DropEffect::Copy));
+}

@@ -1,0 +1,322 @@
+#include "Packages.h"
+#include "filters/docx/DocxImporter.h"
+#include "filters/docx/DocxPackage.h"
+#include "filters/docx/DocxXml.h"
+#include "framework/core/CodePage.h"
+#include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/format/ParaFormat.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "support/TempFolder.h"
+#include "tables/Table.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr std::string_view kNamespaces =
+    R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+    R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
+    R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006")"
+    R"( xmlns:v="urn:schemas-microsoft-com:vml")"
+    R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
+    R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
+    R"( xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture")";
+
+using Parts = PackageParts;
+
+CString WritePackage(const CTempFolder& folder, std::wstring_view name, const Parts& parts)
+{
+    const CString path = folder.PathOf(name);
+    WriteZip(path, parts);
+    return path;
+}
+
+std::string Document(std::string_view body)
+{
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document)") +
+           std::string(kNamespaces) + "><w:body>" + std::string(body) + "</w:body></w:document>";
+}
+
+Parts Package(std::string_view body, Parts more = {})
+{
+    Parts parts{{"_rels/.rels", std::string(kPackageRelationships)}, {"word/document.xml", Document(body)}};
+    parts.insert(parts.end(), more.begin(), more.end());
+    return parts;
+}
+
+// The text of the body's lines, paragraphs ended by '|'; anchors show as '#'.
+std::wstring BodyText(CDocBody& body)
+{
+    std::wstring text;
+    const CLineList& lines = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines();
+    for (const CLine& line : lines)
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.GetKind(body.GetCharFormats()) == CellKind::Anchor)
+                text += L'#';
+            else
+                text += cell.code == kParagraphEndCode ? L'|' : cell.code;
+    return text;
+}
+
+bool Import(CDocBody& body, const CString& path)
+{
+    return CDocxImporter(body, nullptr).ImportFile(path);
+}
+
+} // namespace
+
+TEST(DocxPackage, ResolvesTargetsAgainstTheSourceFolder)
+{
+    struct Case
+    {
+        std::wstring_view source, target, expected;
+    };
+    for (const Case& c : {
+             Case{L"word/document.xml", L"media/a.png", L"word/media/a.png"},
+             Case{L"word/document.xml", L"../customXml/item.xml", L"customXml/item.xml"},
+             Case{L"word/document.xml", L"/word/media/b.png", L"word/media/b.png"},
+             Case{L"word/document.xml", L"./styles.xml", L"word/styles.xml"},
+             Case{L"word/document.xml", L"../../escape.xml", L""},
+             Case{L"", L"word/document.xml", L"word/document.xml"},
+         })
+        EXPECT_EQ(CDocxPackage::Resolve(c.source, c.target), c.expected) << std::wstring(c.target);
+    EXPECT_EQ(CDocxPackage::RelationshipsOf(L"word/document.xml"), L"word/_rels/document.xml.rels");
+}
+
+TEST(DocxPackage, ReadsPartsByNameInAnyCase)
+{
+    const CTempFolder folder;
+    WritePackage(folder, L"parts.docx", {{"Word/Document.xml", "<a/>"}, {"b.bin", std::string(100000, 'x')}});
+    const std::string bytes = folder.Read(L"parts.docx");
+    CDocxPackage package;
+    ASSERT_TRUE(package.Open(AsBytes(bytes)));
+    const std::optional<ByteVector> part = package.ReadPart(L"word/document.xml");
+    ASSERT_TRUE(part);
+    EXPECT_EQ(std::string(part->begin(), part->end()), "<a/>");
+    EXPECT_EQ(package.ReadPart(L"B.BIN").value_or(ByteVector()).size(), 100000u);
+    EXPECT_FALSE(package.ReadPart(L"missing.xml"));
+}
+
+TEST(DocxXml, KeepsBlanksAndPrefixedNames)
+{
+    const std::string text = Document(R"(<w:p><w:r><w:t xml:space="preserve"> a </w:t></w:r></w:p>)");
+    const CXmlPart part = CXmlPart::Parse(AsBytes(text));
+    const CXmlNode root = part.Root();
+    EXPECT_EQ(root.Name(), L"w:document");
+    const CXmlNode t = root.Child(L"w:body").Child(L"w:p").Child(L"w:r").Child(L"w:t");
+    EXPECT_EQ(t.Text(), L" a ");
+    EXPECT_EQ(t.AttributeOr(L"xml:space"), L"preserve");
+    EXPECT_FALSE(t.Attribute(L"w:val"));
+    EXPECT_THROW(CXmlPart::Parse(AsBytes(std::string_view("<a><b></a>"))), CDocxXmlError);
+}
+
+TEST(DocxImporter, ReadsTextFormatsAndRevisions)
+{
+    const CTempFolder folder;
+    const std::string_view text =
+        R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr>)"
+        R"(<w:r><w:t xml:space="preserve">Hello </w:t></w:r>)"
+        R"(<w:r><w:rPr><w:b/><w:color w:val="FF0000"/><w:sz w:val="28"/></w:rPr><w:t>world</w:t></w:r>)"
+        R"(<w:r><w:rPr><w:b w:val="0"/></w:rPr><w:tab/><w:t>한글 é</w:t></w:r></w:p>)"
+        R"(<w:p><w:ins><w:hyperlink r:id="x"><w:r><w:t>kept</w:t></w:r></w:hyperlink></w:ins>)"
+        R"(<w:del><w:r><w:delText>gone</w:delText></w:r></w:del>)"
+        R"(<w:r><w:br w:type="page"/><w:t>next</w:t></w:r></w:p>)"
+        R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:left="1000" w:right="1000" w:top="1440" w:bottom="1440" w:header="720" w:footer="720"/></w:sectPr>)";
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"text.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), L"Hello world\t한글 é|kept|next|");
+
+    const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    EXPECT_EQ(body.GetParaFormats().GetAt(first.GetParaFormatIndex()).alignment, ParaAlign::Center);
+    const CCharFormat& plain = body.GetCharFormats().GetAt(first.GetCells()[0].formatIndex);
+    const CCharFormat& bold = body.GetCharFormats().GetAt(first.GetCells()[6].formatIndex);
+    EXPECT_FALSE(plain.Has(CharAttr::Bold));
+    EXPECT_TRUE(bold.Has(CharAttr::Bold));
+    EXPECT_EQ(bold.textColor, RGB(255, 0, 0));
+    EXPECT_EQ(bold.wideSize, 280);
+    EXPECT_FALSE(body.GetCharFormats().GetAt(first.GetCells()[11].formatIndex).Has(CharAttr::Bold));
+
+    const CLine& second = *first.GetNext();
+    EXPECT_TRUE(second.GetLastCell()->GetFlags(body.GetCharFormats()).Has(CellFlag::PageBreak));
+    EXPECT_EQ(body.GetBodyPages().GetPage(1)->GetSetup().paperWidth, 12240);
+}
+
+TEST(DocxImporter, BuildsStylesListsTablesAndHeaders)
+{
+    const CTempFolder folder;
+    const std::string_view styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="22"/></w:rPr></w:rPrDefault></w:docDefaults>)"
+        R"(<w:style w:styleId="Base"><w:rPr><w:i/></w:rPr></w:style>)"
+        R"(<w:style w:styleId="Heading"><w:basedOn w:val="Base"/><w:rPr><w:b/></w:rPr></w:style>)"
+        R"(<w:style w:styleId="Loop"><w:basedOn w:val="Loop2"/></w:style><w:style w:styleId="Loop2"><w:basedOn w:val="Loop"/></w:style>)"
+        R"(</w:styles>)";
+    const std::string_view numbering =
+        R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="3"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+    const std::string_view rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(<Relationship Id="n" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="/word/numbering.xml"/>)"
+        R"(<Relationship Id="h" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="header1.xml"/>)"
+        R"(</Relationships>)";
+    const std::string header =
+        std::string(R"(<w:hdr)") + std::string(kNamespaces) + R"(><w:p><w:r><w:t>Top</w:t></w:r></w:p></w:hdr>)";
+    const std::string_view text =
+        R"(<w:p><w:pPr><w:pStyle w:val="Heading"/></w:pPr><w:r><w:t>H</w:t></w:r></w:p>)"
+        R"(<w:p><w:pPr><w:pStyle w:val="Loop"/><w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr></w:pPr><w:r><w:t>one</w:t></w:r></w:p>)"
+        R"(<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr></w:pPr><w:r><w:t>two</w:t></w:r></w:p>)"
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="3000"/></w:tblGrid>)"
+        R"(<w:tr><w:tc><w:tcPr><w:gridSpan w:val="2"/></w:tcPr><w:p><w:r><w:t>wide</w:t></w:r></w:p></w:tc></w:tr>)"
+        R"(<w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+        R"(<w:sectPr><w:headerReference w:type="default" r:id="h"/></w:sectPr>)";
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"styled.docx",
+                                          Package(text, {{"word/_rels/document.xml.rels", std::string(rels)},
+                                                         {"word/styles.xml", std::string(styles)},
+                                                         {"word/numbering.xml", std::string(numbering)},
+                                                         {"word/header1.xml", header}}))));
+    EXPECT_EQ(BodyText(body), L"H|1.\tone|2.\ttwo|#|");
+    const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormat& heading = body.GetCharFormats().GetAt(first.GetCells()[0].formatIndex);
+    EXPECT_TRUE(heading.Has(CharAttr::Bold));
+    EXPECT_TRUE(heading.Has(CharAttr::Italic));
+    EXPECT_EQ(heading.wideSize, 220);
+
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            table = frame.GetTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->GetFirstCell()->GetWidth(), 5000);
+
+    bool headerFound = false;
+    for (const CFrame& frame : body.GetBodyPages().GetPage(1)->GetPageFrames())
+        headerFound |= frame.GetType() == CFrameType::Header;
+    EXPECT_TRUE(headerFound);
+}
+
+TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
+{
+    // A PNG of one red pixel.
+    static constexpr uint8_t kPng[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+        0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
+        0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const auto drawing = [](std::string_view id) {
+        return std::string(R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="457200"/>)"
+                           R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=")") +
+               std::string(id) +
+               R"("/></pic:blipFill><pic:spPr><a:xfrm><a:ext cx="0" cy="0"/></a:xfrm></pic:spPr></pic:pic>)"
+               R"(</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
+    };
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="p" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/red.png"/>)"
+        R"(<Relationship Id="e" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="http://127.0.0.1:9/x.png" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"picture.docx",
+                                          Package(drawing("p") + drawing("e") + drawing("unknown"),
+                                                  {{"word/_rels/document.xml.rels", rels},
+                                                   {"word/media/red.png",
+                                                    std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)}}))));
+    EXPECT_EQ(BodyText(body), L"#|||");
+    int pictures = 0;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        ++pictures;
+        EXPECT_EQ(frame.GetRect().Width(), 1440);
+        EXPECT_EQ(frame.GetRect().Height(), 720);
+    }
+    EXPECT_EQ(pictures, 1);
+}
+
+TEST(DocxImporter, RefusesBadPackages)
+{
+    const CTempFolder folder;
+    const Parts good = Package(R"(<w:p><w:r><w:t>x</w:t></w:r></w:p>)");
+    const CString whole = WritePackage(folder, L"whole.docx", good);
+    const std::string bytes = folder.Read(L"whole.docx");
+    struct Case
+    {
+        std::wstring_view name;
+        CString path;
+    };
+    const std::string dtd =
+        R"(<?xml version="1.0"?><!DOCTYPE w:document [<!ENTITY e SYSTEM "file:///c:/windows/win.ini">]>)"
+        R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>&e;</w:t></w:r></w:p></w:body></w:document>)";
+    for (const Case& c : {
+             Case{L"not a zip", folder.Write(L"text.docx", "just some text")},
+             Case{L"cut zip", folder.Write(L"cut.docx", bytes.substr(0, bytes.size() / 2))},
+             Case{L"no main part",
+                  WritePackage(folder, L"empty.docx", {{"_rels/.rels", std::string(kPackageRelationships)}})},
+             Case{L"ill-formed", WritePackage(folder, L"bad.docx", {{"word/document.xml", "<w:document><w:body>"}})},
+             Case{L"entity", WritePackage(folder, L"dtd.docx", {{"word/document.xml", dtd}})},
+             Case{L"missing file", folder.PathOf(L"missing.docx")},
+         })
+    {
+        CDocBody body;
+        EXPECT_FALSE(Import(body, c.path)) << std::wstring(c.name);
+    }
+    CDocBody body;
+    EXPECT_TRUE(Import(body, whole));
+    // Without the package relationships the main part is found by its usual name; an empty body is one paragraph.
+    CDocBody bare;
+    EXPECT_TRUE(Import(bare, WritePackage(folder, L"bare.docx", {{"word/document.xml", Document("")}})));
+    EXPECT_EQ(BodyText(bare), L"|");
+}
+
+TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
+{
+    const std::string text =
+        R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:t>choice</w:t></mc:Choice><mc:Fallback>)"
+        R"(<w:pict><v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000">)"
+        R"(<v:shape type="#_x0000_t202" style="position:absolute;margin-left:9pt;width:1.5in;height:36pt"><v:textbox><w:txbxContent>)"
+        R"(<w:p><w:r><w:t>first</w:t></w:r></w:p><w:p><w:r><w:t>second</w:t></w:r></w:p>)"
+        R"(</w:txbxContent></v:textbox></v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"box.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), L"#|");
+    int boxes = 0;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        ++boxes;
+        EXPECT_EQ(frame.GetRect().Width(), 2160);
+        EXPECT_EQ(frame.GetRect().Height(), 720);
+        std::wstring lines;
+        for (const CLine& line : *frame.GetLines())
+            for (const CCharCell& cell : line.GetCells())
+                lines += cell.code == kParagraphEndCode ? L'|' : cell.code;
+        EXPECT_EQ(lines, L"first|second|");
+    }
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST(DocxImporter, SurvivesDeepNesting)
+{
+    // The XML parser itself refuses the deepest of these; either way the open ends without harm.
+    for (const int depth : {200, 1000})
+    {
+        std::string wrappers, groups;
+        for (int level = 0; level < depth; ++level)
+        {
+            wrappers = "<w:ins>" + wrappers + "</w:ins>";
+            groups = "<v:group>" + groups + "</v:group>";
+        }
+        const std::string text = "<w:p>" + wrappers + R"(<w:r><w:t>x</w:t><w:pict>)" + groups + "</w:pict></w:r></w:p>";
+        const CTempFolder folder;
+        CDocBody body;
+        if (Import(body, WritePackage(folder, L"deep.docx", Package(text))))
+            EXPECT_EQ(BodyText(body), L"x|");
+        else
+            EXPECT_GT(depth, 200);
+    }
+}

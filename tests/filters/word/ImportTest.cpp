@@ -1,0 +1,686 @@
+#include "document/DocFileType.h"
+#include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawLine.h"
+#include "drawing/shape/Shape.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "filters/word/WordFilter.h"
+#include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
+#include "framework/core/Handle.h"
+#include "framework/ole/StreamFile.h"
+#include "imaging/store/PictureStore.h"
+#include "model/DocBody.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+#include "model/format/CharFormat.h"
+#include "model/frame/Frame.h"
+#include "model/frame/PictureFrame.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "support/HostedEditor.h"
+#include "support/TempFolder.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableRow.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace
+{
+CString FixturePath(std::wstring_view name)
+{
+    return CString(L"tests\\filters\\word\\fixtures\\") + name;
+}
+
+using StreamMap = std::map<std::wstring, ByteVector>;
+
+StreamMap ReadStreams(const CString& path)
+{
+    StreamMap streams;
+    CComPtr<IStorage> storage;
+    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())))
+        return streams;
+    for (const wchar_t* name : {L"WordDocument", L"1Table", L"0Table", L"Data"})
+    {
+        if (std::optional<COleStreamFile> stream = COleStreamFile::OpenStream(*storage, name))
+            streams[name] = stream->ReadToEnd();
+    }
+    return streams;
+}
+
+void WriteCompoundFile(const CString& path, const StreamMap& streams)
+{
+    CComPtr<IStorage> storage;
+    ASSERT_TRUE(SUCCEEDED(
+        StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.Receive())));
+    for (const auto& [name, bytes] : streams)
+        COleStreamFile::CreateStream(*storage, name.c_str()).WriteBytes(bytes);
+}
+
+// Overwrites a few words of the stream, or cuts it short, as a damaged copy would.
+void Damage(ByteVector& bytes, std::mt19937& random)
+{
+    if (bytes.empty())
+        return;
+    if (random() % 6 == 0)
+        return bytes.resize(random() % bytes.size());
+    const uint32_t values[] = {0xFFFFFFFF, 0x7FFFFFFF, 0, static_cast<uint32_t>(random())};
+    for (int count = 1 << (random() % 4 * 2); count > 0; --count)
+    {
+        const size_t at = random() % bytes.size();
+        const uint32_t value = values[random() % 4];
+        for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+// A Word document read into a staging body.
+class WordImportTest : public CEditorHostTest
+{
+protected:
+    bool Read(std::wstring_view name) { return CWordFilter(body, nullptr).Import(FixturePath(name), document); }
+
+    std::vector<const CLine*> BodyLines()
+    {
+        std::vector<const CLine*> lines;
+        for (const auto& page : body.GetBodyPages())
+        {
+            for (const CFrame& frame : page->GetBodyFrames())
+            {
+                if (frame.GetLines())
+                {
+                    for (const CLine& line : *frame.GetLines())
+                        lines.push_back(&line);
+                }
+            }
+        }
+        return lines;
+    }
+
+    // The characters of the body; a paragraph end is a line feed.
+    std::wstring BodyText()
+    {
+        std::wstring text;
+        for (const CLine* line : BodyLines())
+        {
+            for (const CCharCell& cell : line->GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()))
+                    text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
+            }
+        }
+        return text;
+    }
+
+    // The cells of the body, in order.
+    std::vector<CCharCell> BodyCells()
+    {
+        std::vector<CCharCell> cells;
+        for (const CLine* line : BodyLines())
+            cells.insert(cells.end(), line->GetCells().begin(), line->GetCells().end());
+        return cells;
+    }
+
+    // The text between the markers of a kind that carry this code.
+    std::wstring MarkedText(CellKind kind, int code)
+    {
+        std::wstring text;
+        bool inside = false;
+        for (const CCharCell& cell : BodyCells())
+        {
+            const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+            if (format.kind == kind && cell.code == code)
+                inside = format.flags.Has(CellFlag::BookmarkStart);
+            else if (inside && cell.IsText(body.GetCharFormats()))
+                text += cell.code;
+        }
+        return text;
+    }
+
+    // The text in front of the first marker of a kind with this code.
+    std::wstring TextBefore(CellKind kind, int code)
+    {
+        std::wstring text;
+        for (const CCharCell& cell : BodyCells())
+        {
+            if (body.GetCharFormats().GetAt(cell.formatIndex).kind == kind && cell.code == code)
+                break;
+            if (cell.IsText(body.GetCharFormats()))
+                text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
+        }
+        return text;
+    }
+
+    const CLine* LineStartingWith(std::wstring_view text)
+    {
+        for (const CLine* line : BodyLines())
+        {
+            std::wstring start;
+            for (const CCharCell& cell : line->GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()))
+                    start += cell.code;
+            }
+            if (start.starts_with(text))
+                return line;
+        }
+        return nullptr;
+    }
+
+    const CParaFormat& ParagraphFormat(std::wstring_view text)
+    {
+        const CLine* line = LineStartingWith(text);
+        EXPECT_TRUE(line) << std::string(text.begin(), text.end());
+        return body.GetParaFormats().GetAt(line ? line->GetParaFormatIndex() : -1);
+    }
+
+    // The text of a cell's paragraphs, without their ends.
+    std::wstring CellText(const CTableCell& cell)
+    {
+        std::wstring text;
+        for (const CLine& line : cell.GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                    text += cell.code;
+            }
+        }
+        return text;
+    }
+
+    const CTable* FirstTable()
+    {
+        for (const CFrame& frame : body.GetFloatingFrames())
+        {
+            if (frame.GetTable())
+                return frame.GetTable();
+        }
+        return nullptr;
+    }
+
+    CTavoWordDoc document;
+    CDocBody body;
+};
+} // namespace
+
+TEST_F(WordImportTest, ReadsParagraphsWithTheirOwnFormats)
+{
+    ASSERT_TRUE(Read(L"basic.doc"));
+    EXPECT_EQ(BodyText(), L"Bold title\n한글 right\nHanging italic text\n바탕 font and red\nlink bookmarked\n");
+    EXPECT_EQ(ParagraphFormat(L"Bold").alignment, ParaAlign::Center);
+    EXPECT_EQ(ParagraphFormat(L"한글").alignment, ParaAlign::Right);
+    const CParaFormat& hanging = ParagraphFormat(L"Hanging");
+    EXPECT_EQ(hanging.leftIndent, 360);
+    EXPECT_EQ(hanging.firstIndent, -360);
+    for (const CLine* line : BodyLines())
+    {
+        EXPECT_TRUE(line->StartsParagraph());
+        EXPECT_TRUE(line->EndsParagraph());
+    }
+}
+
+TEST_F(WordImportTest, MarksBookmarksAndLinksOverTheirText)
+{
+    ASSERT_TRUE(Read(L"basic.doc"));
+    ASSERT_EQ(body.GetBookmarks().GetCount(), 1);
+    const CBookmark& bookmark = *body.GetBookmarks().GetAt(0);
+    EXPECT_EQ(bookmark.name, L"mark1");
+    // The writer made it a point in front of the word.
+    const std::wstring text = BodyText();
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, bookmark.id), L"");
+    EXPECT_EQ(TextBefore(CellKind::Bookmark, bookmark.id), text.substr(0, text.find(L"bookmarked")));
+
+    const CFieldHyper* link = nullptr;
+    for (const auto& field : body.GetFields())
+        link = link ? link : dynamic_cast<const CFieldHyper*>(field.get());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->GetLinkKind(), LinkKind::WebAddress);
+    EXPECT_EQ(link->GetLink(), L"https://example.test/a_b.html");
+    EXPECT_EQ(MarkedText(CellKind::Field, link->GetId()), L"link");
+}
+
+TEST_F(WordImportTest, NumbersListParagraphs)
+{
+    ASSERT_TRUE(Read(L"rich.doc"));
+    std::vector<std::wstring> numbers;
+    for (const CLine* line : BodyLines())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.GetKind(body.GetCharFormats()) == CellKind::Character &&
+                cell.GetFlags(body.GetCharFormats()).Has(CellFlag::ListNumber))
+                number += cell.code;
+        }
+        if (!number.empty())
+        {
+            numbers.push_back(number);
+            EXPECT_GT(line->GetListDefNumber(), 0);
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<std::wstring>{L"1.\t", L"2.\t", L"3.\t"}));
+    EXPECT_EQ(body.GetListDefs().GetSize(), 1);
+}
+
+TEST_F(WordImportTest, GivesEachSectionItsPages)
+{
+    ASSERT_TRUE(Read(L"sections.doc"));
+    CPageArray& pages = body.GetBodyPages();
+    ASSERT_GE(pages.GetCount(), 2);
+    const CPage& first = *pages.GetPage(1);
+    EXPECT_EQ(first.GetSetup().orientation, PaperOrientation::Portrait);
+    ASSERT_EQ(first.GetBodyFrames().GetCount(), 2);
+    EXPECT_EQ(first.GetBodyFrames().GetHead()->GetRect().Width(), 3793);
+    const CPage& last = *pages.GetLastPage();
+    EXPECT_EQ(last.GetSetup().orientation, PaperOrientation::Landscape);
+    EXPECT_GT(last.GetPaperWidth(), last.GetPaperHeight());
+    EXPECT_EQ(last.GetBodyFrames().GetCount(), 1);
+    EXPECT_NE(BodyText().find(L"A landscape page."), std::wstring::npos);
+}
+
+TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
+{
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
+                                L"line.doc", L"group.doc", L"notes.doc", L"nested.doc", L"sections.doc"})
+    {
+        ASSERT_TRUE(document.OpenByType(FixturePath(name), DocFileType::Word)) << name;
+        const CLine* first = document.GetFirstLine();
+        ASSERT_TRUE(first) << name;
+        EXPECT_TRUE(first->HasValidPositions()) << name;
+    }
+    EXPECT_EQ(document.GetBodyPages().GetLastPage()->GetSetup().orientation, PaperOrientation::Landscape);
+}
+
+TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
+{
+    ASSERT_TRUE(Read(L"rich.doc"));
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const CTableRow& first = *table->GetRowAt(0);
+    ASSERT_EQ(first.GetCellCount(), 3);
+    EXPECT_EQ(CellText(*first.GetCellAt(0)), L"merged");
+    EXPECT_EQ(CellText(*first.GetCellAt(1)), L"a");
+    EXPECT_EQ(CellText(*first.GetCellAt(2)), L"black");
+    // The merged cell reaches over the three rows; the later rows have only their own two.
+    EXPECT_EQ(first.GetCellAt(0)->GetBottom(), table->GetRowAt(2)->GetCellAt(0)->GetBottom());
+    EXPECT_EQ(table->GetRowAt(1)->GetCellCount(), 2);
+    EXPECT_EQ(CellText(*table->GetRowAt(2)->GetCellAt(1)), L"e");
+    // The black cell is filled black, and its automatic text is white.
+    const CShape* fill = first.GetCellAt(2)->GetFrame().GetShape();
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->GetFill().GetColor(), kBlack);
+    EXPECT_FALSE(first.GetCellAt(1)->GetFrame().GetShape());
+    const CCharCell& dark = *first.GetCellAt(2)->GetLines().GetHead()->GetCellAt(0);
+    EXPECT_EQ(body.GetCharFormats().GetAt(dark.formatIndex).textColor, kWhite);
+    // The table stands in the text where it was, and the text goes on after it.
+    const std::wstring text = BodyText();
+    EXPECT_NE(text.find(L"third\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"After the table."), std::wstring::npos);
+    EXPECT_EQ(text.find(L"merged"), std::wstring::npos);
+}
+
+TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
+{
+    ASSERT_TRUE(Read(L"rich.doc"));
+    const auto isMarker = [&](const CCharCell& cell, CellFlag kind) {
+        const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+        return format.kind == CellKind::NoteMark && format.flags == kind;
+    };
+    const std::vector<CCharCell> cells = BodyCells();
+    ASSERT_EQ(
+        std::ranges::count_if(cells, [&](const CCharCell& cell) { return isMarker(cell, CellFlag::FootnoteRef); }), 1);
+    EXPECT_EQ(
+        std::ranges::find_if(cells, [&](const CCharCell& cell) { return isMarker(cell, CellFlag::FootnoteRef); })->code,
+        1);
+    EXPECT_EQ(body.GetNoteSettings().GetFootnotes().noteCount, 1);
+    EXPECT_EQ(BodyText().find(L"The note text."), std::wstring::npos);
+
+    const CFrame* area = body.GetBodyPages().GetLastPage()->GetNoteFrame();
+    ASSERT_TRUE(area);
+    std::wstring text;
+    bool marked = false;
+    for (const CLine& line : *area->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            marked = marked || (isMarker(cell, CellFlag::FootnoteNumber) && cell.code == 1);
+            if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+        EXPECT_EQ(line.GetNoteNumber(), 1);
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_NE(text.find(L"The note text."), std::wstring::npos);
+}
+
+TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
+{
+    ASSERT_TRUE(Read(L"headers.doc"));
+    CPageArray& pages = body.GetBodyPages();
+    ASSERT_EQ(pages.GetCount(), 3);
+    const auto frameText = [&](const CFrame* frame) {
+        std::wstring text;
+        if (!frame || !frame->GetLines())
+            return text;
+        for (const CLine& line : *frame->GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+                if (format.kind == CellKind::Character && format.flags.Has(CellFlag::PageNumber))
+                    text += L'#';
+                else if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                    text += cell.code;
+            }
+        }
+        return text;
+    };
+    EXPECT_EQ(frameText(pages.GetPage(1)->GetHeaderFrame()), L"Odd head");
+    EXPECT_EQ(frameText(pages.GetPage(2)->GetHeaderFrame()), L"Even head");
+    EXPECT_EQ(frameText(pages.GetPage(3)->GetHeaderFrame()), L"Odd head");
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(frameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
+    EXPECT_EQ(BodyText(), L"First page.\nSecond page.\nThird page.\n");
+    // Each paragraph is on the page that its break starts.
+    for (int number = 1; number <= 3; ++number)
+    {
+        const CLine* line = pages.GetPage(number)->GetFirstLine();
+        ASSERT_TRUE(line) << number;
+        EXPECT_EQ(line->GetCellAt(0)->code, std::wstring_view(L"FST")[number - 1]) << number;
+    }
+}
+
+TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)
+{
+    ASSERT_TRUE(Read(L"picture.doc"));
+    const CPictureFrame* picture = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        picture = picture ? picture : frame.AsPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsInline());
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_NE(std::ranges::find_if(cells,
+                                   [&](const CCharCell& cell) {
+                                       return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor &&
+                                              cell.code == ToAnchorId(picture->GetId());
+                                   }),
+              cells.end());
+    const CPictureEntry* entry = body.GetPictures().FindById(picture->GetPictureId());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetType(), PictureType::Png);
+    const std::optional<ByteVector> source = ReadFileBytes(FixturePath(L"dot.png"));
+    ASSERT_TRUE(source);
+    const CGlobalLock stored(entry->GetData());
+    EXPECT_TRUE(std::ranges::equal(stored.GetBytes(), *source));
+}
+
+TEST_F(WordImportTest, SurvivesDamagedDocuments)
+{
+    // A copy that cannot be read is reported.
+    dialogs.AllowUnexpected();
+    std::mt19937 random(1234);
+    for (const wchar_t* name : {L"basic.doc", L"rich.doc", L"headers.doc", L"picture.doc", L"shapes.doc", L"bands.doc",
+                                L"line.doc", L"group.doc", L"notes.doc", L"nested.doc", L"sections.doc"})
+    {
+        const StreamMap streams = ReadStreams(FixturePath(name));
+        ASSERT_FALSE(streams.empty()) << name;
+        for (int copy = 0; copy < 40; ++copy)
+        {
+            StreamMap damaged = streams;
+            auto stream = damaged.begin();
+            std::advance(stream, random() % damaged.size());
+            Damage(stream->second, random);
+            const CString path = folder.PathOf(L"damaged.doc");
+            WriteCompoundFile(path, damaged);
+            CDocBody scratch;
+            CWordFilter(scratch, nullptr).Import(path, document);
+            if (copy % 8 == 0)
+                document.OpenByType(path, DocFileType::Word);
+        }
+    }
+    // What a damaged file left behind does not touch the next one.
+    ASSERT_TRUE(Read(L"basic.doc"));
+    EXPECT_EQ(BodyText(), L"Bold title\n한글 right\nHanging italic text\n바탕 font and red\nlink bookmarked\n");
+}
+
+TEST_F(WordImportTest, RefusesWhatIsNotAWordDocument)
+{
+    EXPECT_FALSE(CWordFilter(body, nullptr)
+                     .Import(folder.Write(L"plain.doc", std::string_view("not a compound file")), document));
+    StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+    streams.erase(L"1Table");
+    streams.erase(L"0Table");
+    const CString noTable = folder.PathOf(L"notable.doc");
+    WriteCompoundFile(noTable, streams);
+    CDocBody other;
+    EXPECT_FALSE(CWordFilter(other, nullptr).Import(noTable, document));
+}
+
+TEST_F(WordImportTest, PlacesFloatingPicturesAndTextBoxes)
+{
+    ASSERT_TRUE(Read(L"shapes.doc"));
+    const CPictureFrame* picture = nullptr;
+    const CFrame* box = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        picture = picture ? picture : frame.AsPicture();
+        box = box || !frame.IsTextBox() ? box : &frame;
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsFloating());
+    EXPECT_NEAR(picture->GetRect().Width(), 1134, 20); // 2 cm
+    const CPictureEntry* entry = body.GetPictures().FindById(picture->GetPictureId());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetType(), PictureType::Png);
+
+    ASSERT_TRUE(box);
+    std::wstring text;
+    for (const CLine& line : *box->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+    }
+    EXPECT_EQ(text, L"Inside the box");
+    // The text of the box is not in the body, which holds the anchors of both.
+    EXPECT_EQ(BodyText(), L"Text with a floating picture.\nAnd a box.\n");
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_EQ(
+        std::ranges::count_if(
+            cells, [&](const CCharCell& cell) { return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor; }),
+        2);
+}
+
+TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
+{
+    ASSERT_TRUE(Read(L"bands.doc"));
+    ASSERT_EQ(body.GetBodyPages().GetCount(), 1);
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    EXPECT_EQ(page.GetColumns().GetBandCount(), 3);
+    EXPECT_EQ(page.GetColumns().GetColumnCount(1), 2);
+    ASSERT_EQ(page.GetBodyFrames().GetCount(), 4);
+    std::vector<std::wstring> texts;
+    for (const CFrame& frame : page.GetBodyFrames())
+    {
+        std::wstring text;
+        for (const CLine& line : *frame.GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                if (cell.IsText(body.GetCharFormats()))
+                    text += cell.code == kParagraphEndCode ? L'|' : cell.code;
+            }
+        }
+        texts.push_back(text);
+    }
+    EXPECT_EQ(texts.front(), L"A title across the page.|");
+    EXPECT_EQ(texts[1], L"Left column text.|More text in columns.|");
+    EXPECT_EQ(texts.back(), L"Across the page again.|");
+    const CFrame& title = *page.GetBodyFrames().GetHead();
+    EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
+}
+
+TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
+{
+    ASSERT_TRUE(Read(L"line.doc"));
+    const CFrame* frame = nullptr;
+    for (const CFrame& candidate : body.GetFloatingFrames())
+        frame = frame || !candidate.Is(CFrameType::Line) ? frame : &candidate;
+    ASSERT_TRUE(frame);
+    const auto* line = dynamic_cast<const CDrawLine*>(frame->GetFigure());
+    ASSERT_TRUE(line);
+    const CRect rect = frame->GetRect();
+    EXPECT_NEAR(rect.Width(), 2268, 30); // 4 cm
+    // From bottom left up to top right.
+    EXPECT_EQ(line->GetStart(), CPoint(0, rect.Height()));
+    EXPECT_EQ(line->GetEnd(), CPoint(rect.Width(), 0));
+    EXPECT_EQ(line->GetLine().GetColor(), RGB(255, 0, 0));
+    EXPECT_NEAR(line->GetLine().GetWidth(), 57, 3); // 1 mm
+}
+
+TEST_F(WordImportTest, MapsTheMembersOfAGroupOntoItsRectangle)
+{
+    ASSERT_TRUE(Read(L"group.doc"));
+    const CFrame* group = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        group = group || !frame.IsGroup() ? group : &frame;
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetMembers()->GetCount(), 2);
+    const CFrame& rect = *group->GetMembers()->GetHead();
+    const CFrame& ellipse = *group->GetMembers()->GetTail();
+    // 2 cm and 1 cm wide, 1 cm apart, spanning the group.
+    EXPECT_EQ(rect.GetRect().left, group->GetRect().left);
+    EXPECT_EQ(ellipse.GetRect().right, group->GetRect().right);
+    EXPECT_NEAR(rect.GetRect().Width(), 1134, 20);
+    EXPECT_NEAR(ellipse.GetRect().left - rect.GetRect().right, 567, 20);
+    ASSERT_TRUE(rect.GetShape());
+    EXPECT_EQ(rect.GetShape()->GetFill().GetColor(), RGB(0, 255, 0));
+}
+
+TEST_F(WordImportTest, NumbersNotesAndMakesCommentsMemos)
+{
+    ASSERT_TRUE(Read(L"notes.doc"));
+    const CFrame* area = body.GetBodyPages().GetLastPage()->GetNoteFrame();
+    ASSERT_TRUE(area);
+    std::map<int, std::wstring> notes;
+    for (const CLine& line : *area->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                notes[line.GetNoteNumber()] += cell.code;
+        }
+    }
+    // The writer puts a tab after each note's number.
+    EXPECT_EQ(notes, (std::map<int, std::wstring>{{1, L"\tFirst note."}, {2, L"\tSecond note."}}));
+    EXPECT_EQ(body.GetNoteSettings().GetFootnotes().noteCount, 2);
+
+    const CFieldHyper* memo = nullptr;
+    for (const auto& field : body.GetFields())
+    {
+        const auto* link = dynamic_cast<const CFieldHyper*>(field.get());
+        memo = memo || !link || link->GetLinkKind() != LinkKind::Memo ? memo : link;
+    }
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->GetName(), L"Memo");
+    EXPECT_NE(memo->GetLink().Find(L"Look here."), -1);
+    // Both markers of the memo carry its id.
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_EQ(std::ranges::count_if(cells,
+                                    [&](const CCharCell& cell) {
+                                        return cell.GetKind(body.GetCharFormats()) == CellKind::Field &&
+                                               !cell.IsText(body.GetCharFormats()) && cell.code == memo->GetId();
+                                    }),
+              2);
+}
+
+TEST_F(WordImportTest, KeepsNestedBookmarksOverTheirOwnText)
+{
+    ASSERT_TRUE(Read(L"notes.doc"));
+    const CBookmark* outer = body.GetBookmarks().FindByName(L"outer");
+    const CBookmark* inner = body.GetBookmarks().FindByName(L"inner");
+    ASSERT_TRUE(outer && inner);
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, outer->id), L"Outer inner text");
+    EXPECT_EQ(MarkedText(CellKind::Bookmark, inner->id), L"inner");
+}
+
+TEST_F(WordImportTest, AnchorsANestedTableInItsCell)
+{
+    ASSERT_TRUE(Read(L"nested.doc"));
+    std::vector<const CTable*> tables;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        if (frame.GetTable())
+            tables.push_back(frame.GetTable());
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    // The inner table is finished first.
+    const CTable& inner = *tables.front();
+    const CTable& outer = *tables.back();
+    ASSERT_EQ(inner.GetRowCount(), 1);
+    EXPECT_EQ(CellText(*inner.GetRowAt(0)->GetCellAt(0)), L"x");
+    EXPECT_EQ(CellText(*inner.GetRowAt(0)->GetCellAt(1)), L"y");
+    ASSERT_EQ(outer.GetRowCount(), 1);
+    const CTableCell& holder = *outer.GetRowAt(0)->GetCellAt(1);
+    EXPECT_EQ(CellText(holder), L"holds");
+    bool anchored = false;
+    for (const CLine& line : holder.GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+            anchored = anchored || (cell.GetKind(body.GetCharFormats()) == CellKind::Anchor &&
+                                    cell.code == ToAnchorId(inner.GetFrame().GetId()));
+    }
+    EXPECT_TRUE(anchored);
+    EXPECT_EQ(BodyText(), L"Before.\n\nAfter.\n");
+}
+
+TEST_F(WordImportTest, ReadsQuotesAndEllipsesOfEightBitText)
+{
+    ASSERT_TRUE(Read(L"quotes.doc"));
+    EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
+    // The quotes take the Latin font in both slots.
+    for (const CCharCell& cell : BodyCells())
+    {
+        if (cell.code == 0x201C || cell.code == 0x201D)
+        {
+            const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
+            EXPECT_EQ(format.wideFont, format.latinFont);
+        }
+    }
+}
+
+// The same text as an 8-bit piece: its bytes in Windows-1252 where the 16-bit text stood.
+TEST_F(WordImportTest, ReadsEightBitPiecesAsWindows1252)
+{
+    constexpr size_t kFcClxAt = 418;
+    constexpr uint32_t kEightBit = 0x40000000;
+    StreamMap streams = ReadStreams(FixturePath(L"quotes.doc"));
+    ByteVector& main = streams[L"WordDocument"];
+    ByteVector& table = streams.contains(L"1Table") ? streams[L"1Table"] : streams[L"0Table"];
+    const auto read32 = [](const ByteVector& bytes, size_t at) {
+        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    const uint32_t clx = read32(main, kFcClxAt);
+    ASSERT_EQ(table[clx], 2);                      // one piece table, no property groups
+    ASSERT_EQ(read32(table, clx + 1), 4u * 2 + 8); // one piece
+    const size_t pcdFcAt = clx + 5 + 8 + 2;
+    const uint32_t fc = read32(table, pcdFcAt);
+    const uint32_t length = read32(table, clx + 5 + 4);
+    // Windows-1252 of "She said \u201Cwait\u2026\u201D and left.\r".
+    const std::string text = "She said \x93wait\x85\x94 and left.\r";
+    ASSERT_EQ(text.size(), length);
+    std::ranges::copy(text, main.begin() + fc);
+    const uint32_t eightBit = fc * 2 | kEightBit;
+    for (size_t i = 0; i < 4; ++i)
+        table[pcdFcAt + i] = static_cast<uint8_t>(eightBit >> (8 * i));
+    WriteCompoundFile(folder.PathOf(L"eightbit.doc"), streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"eightbit.doc"), document));
+    EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
+}

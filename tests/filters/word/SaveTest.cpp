@@ -1,0 +1,402 @@
+#include "WordTesting.h"
+#include "document/DocFileType.h"
+#include "filters/word/WordFilter.h"
+#include "filters/word/parser/WordParser.h"
+#include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordPropertySet.h"
+#include "filters/word/records/WordUnits.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
+#include "framework/core/Handle.h"
+#include "framework/ole/StreamFile.h"
+#include "html/HtmlDocumentFixture.h"
+#include "imaging/store/PictureStore.h"
+#include "model/DocBody.h"
+#include "model/frame/PictureFrame.h"
+#include "support/HostedEditor.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+using StreamMap = std::map<std::wstring, ByteVector>;
+
+StreamMap ReadStreams(const CString& path)
+{
+    StreamMap streams;
+    CComPtr<IStorage> storage;
+    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())))
+        return streams;
+    for (const wchar_t* name : {L"WordDocument", L"1Table", L"0Table", L"Data"})
+    {
+        if (std::optional<COleStreamFile> stream = COleStreamFile::OpenStream(*storage, name))
+            streams[name] = stream->ReadToEnd();
+    }
+    return streams;
+}
+
+// A program of the host system sees files by their host names.
+std::string HostPath(const CString& path)
+{
+    using ToHostName = char*(CDECL*)(const wchar_t*);
+    const auto convert = reinterpret_cast<ToHostName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* name = convert ? convert(path.c_str()) : nullptr;
+    const std::string hostPath = name ? name : "";
+    if (name)
+        HeapFree(GetProcessHeap(), 0, name);
+    return hostPath;
+}
+
+constexpr char kOfficeProgram[] = "/usr/bin/soffice";
+
+bool HasOffice()
+{
+    return GetFileAttributesA((std::string("\\\\?\\unix") + kOfficeProgram).c_str()) != INVALID_FILE_ATTRIBUTES ||
+           GetFileAttributesW(L"Z:\\usr\\bin\\soffice") != INVALID_FILE_ATTRIBUTES;
+}
+
+// What an independent reader makes of the file: its text as UTF-8, or nothing when it could not convert it.
+std::optional<std::string> ReadWithOffice(const CTempFolder& folder, std::wstring_view name,
+                                          const std::string& filter = "txt:Text (encoded):UTF8",
+                                          std::wstring_view extension = L".txt")
+{
+    const std::string out = HostPath(folder.PathOf(L"office"));
+    const std::string profile = HostPath(folder.PathOf(L"profile"));
+    const std::string command = std::string(kOfficeProgram) + " -env:UserInstallation=file://" + profile +
+                                " --headless --convert-to \"" + filter + "\" --outdir \"" + out + "\" \"" +
+                                HostPath(folder.PathOf(name)) + "\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    CString wide = FromUtf8(command);
+    if (!CreateProcessW(nullptr, wide.GetBuffer(wide.GetLength()), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                        nullptr, &startup, &process))
+        return std::nullopt;
+    CloseHandle(process.hThread);
+    CString base(name);
+    base = base.Left(base.ReverseFind(L'.'));
+    const CString result = folder.PathOf(L"office\\" + std::wstring(base.c_str()) + std::wstring(extension));
+    const DWORD start = GetTickCount();
+    std::optional<ByteVector> bytes;
+    // The file appears once the conversion has ended.
+    while (GetTickCount() - start < 120000)
+    {
+        if (WaitForSingleObject(process.hProcess, 200) == WAIT_OBJECT_0 || GetTickCount() - start > 5000)
+        {
+            bytes = ReadFileBytes(result);
+            if (bytes && !bytes->empty())
+                break;
+        }
+    }
+    CloseHandle(process.hProcess);
+    if (!bytes)
+        return std::nullopt;
+    std::string text(AsChars(*bytes));
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    std::erase(text, '\r');
+    return text;
+}
+
+// Runs of white space as one blank, as a reader that wraps its output lines leaves them.
+std::string Squeezed(std::string_view text)
+{
+    std::string squeezed;
+    for (const char c : text)
+    {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (!blank)
+            squeezed += c;
+        else if (!squeezed.empty() && squeezed.back() != ' ')
+            squeezed += ' ';
+    }
+    return squeezed;
+}
+
+uint32_t At32(const ByteVector& bytes, size_t offset)
+{
+    return ReadLE32(bytes, offset);
+}
+
+class WordSaveTest : public testing::Test
+{
+protected:
+    CString Save(std::wstring_view name)
+    {
+        const CScopedValue current(g_pCurrentDoc, &page.document);
+        const CString path = folder.PathOf(name);
+        EXPECT_TRUE(CWordFilter::Export(path, page.document, nullptr));
+        return path;
+    }
+
+    CHtmlTestDocument page;
+    CTempFolder folder;
+};
+
+TEST_F(WordSaveTest, AnEmptyParagraphMakesTheSmallestWholeFile)
+{
+    const StreamMap streams = ReadStreams(Save(L"empty.doc"));
+    ASSERT_TRUE(streams.contains(L"WordDocument"));
+    ASSERT_TRUE(streams.contains(L"1Table"));
+    EXPECT_FALSE(streams.contains(L"Data"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    const ByteVector& table = streams.at(L"1Table");
+    EXPECT_EQ(main.size(), 4096u);
+    EXPECT_EQ(Hex("ECA5C100"), ByteVector(main.begin(), main.begin() + 4));
+    EXPECT_EQ(ReadLE16(main, 1024), 13);
+    // The text of one character is followed by zeros up to the first page, a CHPX page.
+    const uint32_t binFc = At32(main, FibFcOffset(FibTable::PlcfBteChpx));
+    ASSERT_EQ(At32(main, FibLcbOffset(FibTable::PlcfBteChpx)), 12u);
+    EXPECT_EQ(At32(table, binFc + 8), 3u); // page 3: at byte 1536
+    EXPECT_EQ(At32(main, 1536), 1024u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcfSed)), 20u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::Clx)), 21u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::Dop)), 500u);
+    const uint32_t cbMac = At32(main, FibOffset::kMac);
+    EXPECT_EQ(cbMac, 1536u + 3 * 512 + 50);
+    for (int i = 0; i < kFibTableCount; ++i)
+    {
+        const uint32_t fc = At32(main, FibFcOffset(static_cast<FibTable>(i)));
+        const uint32_t lcb = At32(main, FibLcbOffset(static_cast<FibTable>(i)));
+        if (lcb != 0)
+        {
+            EXPECT_LE(uint64_t{fc} + lcb, table.size()) << "table " << i;
+        }
+    }
+}
+
+TEST_F(WordSaveTest, APictureGoesToTheDataStreamWithItsOwnBytes)
+{
+    const std::optional<ByteVector> read = ReadFileBytes(L"tests\\filters\\word\\fixtures\\dot.png");
+    ASSERT_TRUE(read);
+    const ByteVector& png = *read;
+    CTavoWordDoc& document = page.document;
+    const int id = document.GetPictures().AddPicture(CopyToGlobalMemory(png), PictureType::Png, PictureUse::Document);
+    ASSERT_NE(id, 0);
+    std::unique_ptr<CPictureFrame> frame = document.NewPictureFrame();
+    frame->SetPictureId(id);
+    frame->SetRect({0, 0, 2000, 1500});
+    frame->SetPlacement(FramePlacement::Inline);
+    CLine& line = *document.GetFirstLine();
+    CCharCell anchor = MakeCharCell(document.GetCharFormats(), 0, 0, CellKind::Anchor);
+    anchor.SetObject(document, std::move(frame));
+    line.GetCells().InsertAt(0, anchor);
+    line.SetFlag(LineFlag::HasAnchors);
+
+    const StreamMap streams = ReadStreams(Save(L"picture.doc"));
+    ASSERT_TRUE(streams.contains(L"Data"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    EXPECT_TRUE(ReadLE16(main, FibOffset::kFlags) & static_cast<uint16_t>(FibFlag::HasPic));
+    EXPECT_EQ(ReadLE16(main, 1024), 1); // the picture character
+    const ByteVector& data = streams.at(L"Data");
+    // The descriptor: its length covers the drawing records, the size is the frame's, the picture is a shape.
+    const uint32_t lcb = ReadLE32(data, 0);
+    EXPECT_EQ(ReadLE16(data, 4), 68);
+    EXPECT_EQ(ReadLE16(data, 6), 0x64);
+    EXPECT_EQ(ReadLE16(data, 28), 2000);
+    EXPECT_EQ(ReadLE16(data, 30), 1500);
+    ASSERT_LE(lcb, data.size());
+    const auto found = std::search(data.begin(), data.begin() + lcb, png.begin(), png.end());
+    ASSERT_NE(found, data.begin() + lcb);
+    EXPECT_EQ(static_cast<size_t>(data.begin() + lcb - found), png.size()) << "the picture ends the records";
+    if (HasOffice())
+    {
+        // An independent reader shows it at the frame's size: 2000 x 1500 twips are 133 x 100 pixels.
+        const std::optional<std::string> html = ReadWithOffice(folder, L"picture.doc", "html", L".html");
+        ASSERT_TRUE(html);
+        EXPECT_NE(html->find("width=\"133\" height=\"100\""), std::string::npos) << *html;
+    }
+}
+
+TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
+{
+    std::wstring html = L"<table border=1><tr>";
+    for (int i = 0; i < 30; ++i)
+        html += L"<td bgcolor=#00ff00>c" + std::to_wstring(i) + L"</td>";
+    html += L"</tr></table><p>end</p>";
+    ASSERT_TRUE(page.PutHtml(html));
+    const StreamMap streams = ReadStreams(Save(L"wide.doc"));
+    ASSERT_TRUE(streams.contains(L"Data")) << "the row's properties do not fit a page";
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    std::optional<std::string> html2 = ReadWithOffice(folder, L"wide.doc", "html", L".html");
+    ASSERT_TRUE(html2);
+    const std::string read = Squeezed(*html2);
+    EXPECT_NE(read.find("c29"), std::string::npos);
+    size_t cells = 0;
+    for (size_t at = 0; (at = read.find("#00ff00", at)) != std::string::npos; ++at)
+        ++cells;
+    EXPECT_GE(cells, 30u) << read;
+}
+
+TEST_F(WordSaveTest, OurReaderOpensWhatIsSaved)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>First <b>bold</b> line</p><p align=center>한글 둘째</p>"));
+    const CString path = Save(L"two.doc");
+    CComPtr<IStorage> storage;
+    ASSERT_TRUE(SUCCEEDED(StgOpenStorage(path.c_str(), nullptr, STGM_PRIORITY, nullptr, 0, storage.Receive())));
+    CWordPropertySet properties;
+    CWordParser parser(*storage, properties);
+    ASSERT_TRUE(parser.Open());
+    EXPECT_GT(parser.GetStoryLength(WordStory::Main), 20);
+}
+
+TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    std::wstring html = L"<p>Plain and <b>bold</b> and <i>italic</i> text</p><p style='text-indent:20pt'>한글 문단</p>"
+                        L"<table border=1><tr><td rowspan=2>a1</td><td bgcolor=#ff0000>b1</td></tr>"
+                        L"<tr><td>b2</td></tr><tr><td>a3</td><td>b3</td></tr></table>"
+                        L"<ul><li>dot one<li>dot two</ul><p>between</p><ol><li>first<li>second</ol>"
+                        L"<p>After the table</p>";
+    // Enough text for several formatted pages.
+    for (int i = 0; i < 60; ++i)
+        html += L"<p>Paragraph <b>" + std::to_wstring(i) + L"</b> <i>with</i> <u>mixed</u> formats</p>";
+    ASSERT_TRUE(page.PutHtml(html));
+    Save(L"rich.doc");
+    const std::optional<std::string> text = ReadWithOffice(folder, L"rich.doc");
+    ASSERT_TRUE(text) << "LibreOffice did not convert the file";
+    EXPECT_NE(text->find("Plain and bold and italic text"), std::string::npos) << *text;
+    EXPECT_NE(text->find("한글 문단"), std::string::npos);
+    EXPECT_NE(text->find("a1"), std::string::npos);
+    EXPECT_NE(text->find("1. first"), std::string::npos);
+    EXPECT_NE(text->find("2. second"), std::string::npos);
+    EXPECT_NE(text->find("\nbetween\n"), std::string::npos) << "a list runs on";
+    EXPECT_NE(text->find("b2"), std::string::npos);
+    EXPECT_NE(text->find("After the table"), std::string::npos);
+    EXPECT_NE(text->find("Paragraph 59 with mixed formats"), std::string::npos);
+}
+// Word files of our own fixtures, opened and saved again.
+class WordResaveTest : public CEditorHostTest
+{
+protected:
+    CTavoWordDoc document;
+};
+
+TEST_F(WordResaveTest, HeadersAndFootersKeepTheirTextAndPageNumberFields)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"headers.doc"), document, nullptr));
+    }
+    std::optional<std::string> html = ReadWithOffice(folder, L"headers.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    html = Squeezed(*html);
+    EXPECT_NE(html->find("Odd head"), std::string::npos) << *html;
+    EXPECT_NE(html->find("<sdfield type=PAGE"), std::string::npos) << *html;
+    EXPECT_NE(html->find("Third page."), std::string::npos) << *html;
+}
+
+TEST_F(WordResaveTest, AFloatingPictureIsPlacedByTheDrawing)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\shapes.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"shapes.doc"), document, nullptr));
+    }
+    const StreamMap streams = ReadStreams(folder.PathOf(L"shapes.doc"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    EXPECT_NE(At32(main, FibLcbOffset(FibTable::DggInfo)), 0u);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> html = ReadWithOffice(folder, L"shapes.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    EXPECT_NE(html->find("<img"), std::string::npos) << *html;
+}
+
+TEST_F(WordResaveTest, EachNoteKeepsItsOwnText)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\endnotes.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"notes.doc"), document, nullptr));
+    }
+    std::optional<std::string> html = ReadWithOffice(folder, L"notes.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    const std::string read = Squeezed(*html);
+    for (const char* text : {"First foot text.", "Second foot text.", "The end note text.", "Second paragraph"})
+        EXPECT_NE(read.find(text), std::string::npos) << text << "\n" << read;
+    EXPECT_NE(read.find("sdendnote1"), std::string::npos) << "the endnote is one" << read;
+    EXPECT_NE(read.find("sdfootnote2"), std::string::npos) << "two footnotes" << read;
+}
+
+TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
+{
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved files with";
+    for (const wchar_t* name : {L"basic", L"rich", L"headers", L"picture", L"sections"})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        CopyFileW(original.c_str(), folder.PathOf(std::wstring(name) + L".doc").c_str(), FALSE);
+        const std::wstring saved = std::wstring(name) + L"-saved.doc";
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr)) << name;
+        }
+        const std::optional<std::string> before = ReadWithOffice(folder, std::wstring(name) + L".doc");
+        const std::optional<std::string> after = ReadWithOffice(folder, saved);
+        ASSERT_TRUE(before && after) << name;
+        std::istringstream lines(*before);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (!line.empty())
+            {
+                EXPECT_NE(after->find(line), std::string::npos) << name << ": " << line << "\n" << *after;
+            }
+        }
+    }
+}
+TEST_F(WordResaveTest, OurImportReadsTheSavedTextAndTheDocumentStaysAsItWas)
+{
+    for (const wchar_t* name : {L"rich", L"headers", L"sections"})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        ASSERT_TRUE(document.DoSave(folder.PathOf(L"before.tvd"), false));
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"saved.doc"), document, nullptr)) << name;
+        }
+        ASSERT_TRUE(document.DoSave(folder.PathOf(L"after.tvd"), false));
+        EXPECT_EQ(folder.Read(L"before.tvd"), folder.Read(L"after.tvd")) << name;
+
+        CDocBody first, second;
+        CTavoWordDoc scratch;
+        ASSERT_TRUE(CWordFilter(first, nullptr).Import(original.c_str(), scratch)) << name;
+        ASSERT_TRUE(CWordFilter(second, nullptr).Import(folder.PathOf(L"saved.doc"), scratch)) << name;
+        const auto text = [](CDocBody& body) {
+            std::wstring text;
+            for (const auto& page : body.GetBodyPages())
+                for (const CFrame& frame : page->GetBodyFrames())
+                    if (frame.GetLines())
+                        for (const CLine& line : *frame.GetLines())
+                            for (const CCharCell& cell : line.GetCells())
+                                if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
+                                    text += cell.code;
+            return text;
+        };
+        EXPECT_EQ(text(first), text(second)) << name;
+    }
+}
+
+TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
+{
+    const CString path = folder.Write(L"locked.doc", "old bytes");
+    {
+        const CKernelHandle held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        const CScopedValue current(g_pCurrentDoc, &document);
+        EXPECT_FALSE(CWordFilter::Export(path, document, nullptr));
+        EXPECT_FALSE(CWordFilter::Export(folder.PathOf(L"missing\\a.doc"), document, nullptr));
+    }
+    EXPECT_EQ(folder.Read(L"locked.doc"), "old bytes");
+}
+} // namespace

@@ -1,0 +1,166 @@
+#include "TableFixture.h"
+
+namespace
+{
+class CellEditingTest : public CTableTest
+{
+protected:
+    void TypeInto(int row, int column, std::wstring_view text)
+    {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(row, column)));
+        editor.Type(text);
+    }
+
+    void Select(std::initializer_list<CCellPos> positions)
+    {
+        std::vector<CTableCell*> cells;
+        for (const CCellPos& position : positions)
+            cells.push_back(&Cell(position.row, position.column));
+        tables.PutCaretAway();
+        tables.SetSelectedCells(cells);
+    }
+
+    void ExpectCellsTileTheTable() const { ExpectCellsTileThePart(Table()); }
+
+    void Undo() { editor.Press('Z', Modifier::Ctrl); }
+};
+
+TEST_F(CellEditingTest, MergingABlockKeepsItsTextInOrderAndUndoGivesEachCellItsOwn)
+{
+    InsertTable(3, 3);
+    TypeInto(0, 0, L"a");
+    TypeInto(0, 1, L"b");
+    TypeInto(1, 0, L"c");
+    TypeInto(1, 1, L"d");
+    const int width = Cell(0, 0).GetWidth();
+    Select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    ASSERT_TRUE(tables.MergeCells());
+
+    EXPECT_EQ(Cell(0, 0).GetWidth(), 2 * width);
+    EXPECT_EQ(CellText(0, 0), L"a\nb\nc\nd\n");
+    EXPECT_EQ(Table().GetRowAt(1)->GetCellCount(), 1);
+    ExpectCellsTileTheTable();
+
+    Undo();
+    EXPECT_EQ(CellText(0, 0), L"a\n");
+    EXPECT_EQ(CellText(0, 1), L"b\n");
+    EXPECT_EQ(CellText(1, 0), L"c\n");
+    EXPECT_EQ(CellText(1, 1), L"d\n");
+    EXPECT_EQ(Cell(0, 0).GetWidth(), width);
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, DeletingARowShrinksACellMergedOverItAndKeepsItsText)
+{
+    InsertTable(3, 2);
+    TypeInto(0, 0, L"kept");
+    Select({{0, 0}, {1, 0}});
+    ASSERT_TRUE(tables.MergeCells());
+    const int mergedHeight = Cell(0, 0).GetHeight();
+    const int rowHeight = Cell(1, 0).GetHeight();
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 0)));
+    ASSERT_TRUE(tables.DeleteCells(CellDeletion::Rows));
+    EXPECT_EQ(Table().GetRowCount(), 2);
+    EXPECT_EQ(CellText(0, 0), L"kept\n");
+    EXPECT_EQ(Cell(0, 0).GetHeight(), mergedHeight - rowHeight);
+    ExpectCellsTileTheTable();
+
+    Undo();
+    EXPECT_EQ(Table().GetRowCount(), 3);
+    EXPECT_EQ(Cell(0, 0).GetHeight(), mergedHeight);
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, AWidthBelowOneChangesNothing)
+{
+    InsertTable(2, 2);
+    const CRect before = Cell(0, 0).GetRect();
+    for (const int width : {0, -500})
+    {
+        EXPECT_EQ(tables.SetCellWidth(Cell(0, 0), width), 0) << width;
+        EXPECT_EQ(Cell(0, 0).GetRect(), before) << width;
+        EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 2) << width;
+    }
+}
+
+TEST_F(CellEditingTest, InsertedColumnsRepeatTheSelectionAndStopAtTheLimit)
+{
+    InsertTable(1, 120, 120 * 150);
+    Select({{0, 0}, {0, 1}, {0, 2}});
+    dialogs.Answer(IDOK);
+    EXPECT_FALSE(tables.InsertCells(CellInsertion::ColumnsRight, 3));
+    ASSERT_EQ(dialogs.GetSeen().size(), 1U);
+    EXPECT_EQ(dialogs.GetSeen()[0].text, L"Too much cells.");
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 120);
+
+    Select({{0, 0}, {0, 1}, {0, 2}});
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::ColumnsRight, 2));
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 126);
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, DistributingColumnsGivesTheRemainderToTheLast)
+{
+    InsertTable(1, 3);
+    tables.SetCellWidth(Cell(0, 0), 100);
+    tables.SetCellWidth(Cell(0, 1), 200);
+    tables.SetCellWidth(Cell(0, 2), 301);
+    ASSERT_EQ(Cell(0, 0).GetWidth(), 100);
+    ASSERT_EQ(Cell(0, 1).GetWidth(), 200);
+    ASSERT_EQ(Cell(0, 2).GetWidth(), 301);
+    Select({{0, 0}, {0, 1}, {0, 2}});
+    ASSERT_TRUE(tables.Distribute(DistributeAxis::Columns));
+    EXPECT_EQ(Cell(0, 0).GetWidth(), 200);
+    EXPECT_EQ(Cell(0, 1).GetWidth(), 200);
+    EXPECT_EQ(Cell(0, 2).GetWidth(), 201);
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
+{
+    InsertTable(1, 4);
+    TypeInto(0, 0, L"12");
+    TypeInto(0, 1, L"abc");
+    TypeInto(0, 2, L"-5");
+    Select({{0, 0}, {0, 1}, {0, 2}});
+    tables.InsertFormula(FormulaKind::HorizontalSum);
+    EXPECT_EQ(CellText(0, 3), L"7\n");
+    EXPECT_TRUE(doc.IsModified());
+
+    Select({{0, 0}, {0, 1}, {0, 2}});
+    tables.InsertFormula(FormulaKind::HorizontalAverage);
+    EXPECT_EQ(CellText(0, 3), L"2\n");
+
+    TypeInto(0, 0, L"8"); // "812"
+    tables.Recalculate();
+    EXPECT_EQ(CellText(0, 3), L"269\n");
+}
+
+TEST_F(CellEditingTest, AFormulaWhoseStartIsNotBeforeItsCellWritesNothing)
+{
+    InsertTable(1, 3);
+    TypeInto(0, 0, L"4");
+    TypeInto(0, 2, L"kept");
+    for (const int first : {2, 5, -1})
+    {
+        Cell(0, 2).SetFormula(CCellFormula{.kind = FormulaKind::HorizontalSum, .first = {-1, first}});
+        tables.Recalculate();
+        EXPECT_EQ(CellText(0, 2), L"kept\n") << first;
+    }
+}
+
+TEST_F(CellEditingTest, SplittingACellMakesColumnsOfTheMinimumWidth)
+{
+    InsertTable(1, 2);
+    tables.SetCellWidth(Cell(0, 0), 300);
+    const int tableWidth = Table().GetFrameRect().Width();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    ASSERT_TRUE(tables.SplitCells({1, 3}));
+    ASSERT_EQ(Table().GetRowAt(0)->GetCellCount(), 4);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(Cell(0, column).GetWidth(), 120) << column;
+    EXPECT_EQ(Table().GetFrameRect().Width(), tableWidth + 60);
+    ExpectCellsTileTheTable();
+}
+} // namespace

@@ -1,0 +1,52 @@
+#include "TableFixture.h"
+#include "control/TavoXCtrl.h"
+#include "document/ControlOptions.h"
+
+namespace
+{
+using TableInsertionTest = CTableTest;
+
+TEST_F(TableInsertionTest, TabInTheLastCellAddsARowAndUndoTakesItAway)
+{
+    CTable& table = InsertTable(2, 2, 2834 * 2);
+    EXPECT_EQ(Cell(0, 0).GetWidth(), 2834);
+    editor.Type(L"a\tb\tc\td\t");
+    ASSERT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(CellText(0, 0), L"a\n");
+    EXPECT_EQ(CellText(1, 1), L"d\n");
+    EXPECT_EQ(tables.GetCaretCell(), &Cell(2, 0));
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Table().GetRowCount(), 2);
+}
+} // namespace
+
+namespace
+{
+using RowHeightTest = CTableTest;
+
+TEST_F(TableInsertionTest, WithTheApplicationOptionTabAddsNoRow)
+{
+    editor.GetControl().GetOptions().IsWithApp = true;
+    CTable& table = InsertTable(1, 2);
+    editor.Type(L"a\tb\t");
+    EXPECT_EQ(table.GetRowCount(), 1);
+}
+
+TEST_F(RowHeightTest, EnterMakesTheWholeRowHigherAndBackspaceTakesItBack)
+{
+    InsertTable(2, 2);
+    const int height = Cell(0, 1).GetHeight();
+    const int below = Cell(1, 0).GetTop();
+    editor.Type(L"a\n");
+    EXPECT_GT(Cell(0, 0).GetHeight(), height);
+    EXPECT_EQ(Cell(0, 1).GetHeight(), Cell(0, 0).GetHeight());
+    EXPECT_EQ(Cell(1, 0).GetTop(), below + Cell(0, 0).GetHeight() - height);
+    EXPECT_EQ(Table().GetFrameRect().bottom, Cell(1, 0).GetBottom());
+
+    editor.Press(VK_BACK);
+    EXPECT_EQ(Cell(0, 0).GetHeight(), height);
+    EXPECT_EQ(Cell(0, 1).GetHeight(), height);
+    EXPECT_EQ(Cell(1, 0).GetTop(), below);
+    EXPECT_EQ(CellText(0, 0), L"a\n");
+}
+} // namespace

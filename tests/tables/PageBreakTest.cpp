@@ -1,0 +1,120 @@
+#include "TableFixture.h"
+#include "model/page/PageArray.h"
+#include "tables/TableFrames.h"
+#include "tables/paging/TableParts.h"
+
+namespace
+{
+constexpr int kLines = 130; // more than two pages of one-letter lines
+
+class PageBreakTest : public CTableTest
+{
+protected:
+    std::vector<CTableCell*> Pieces(CTableCell& cell) const { return GetCellPieces(doc, cell); }
+    std::vector<CTable*> Parts() const { return GetTableParts(doc, Table()); }
+
+    CString PiecesText(CTableCell& cell) const
+    {
+        CString text;
+        for (const CTableCell* piece : Pieces(cell))
+            text += CellText(*piece, doc);
+        return text;
+    }
+
+    // A table of three rows whose last row has a cell over three pages; its first piece.
+    CTableCell& BreakOverThreePages()
+    {
+        InsertTable(3, 2);
+        CTableCell& first = Cell(2, 0);
+        EXPECT_TRUE(tables.MoveCaretIntoCell(first));
+        editor.Type(Lines(kLines).c_str());
+        EXPECT_EQ(Pieces(first).size(), 3U);
+        return first;
+    }
+
+    static CString Lines(int count)
+    {
+        CString text;
+        for (int line = 0; line < count; ++line)
+        {
+            text += static_cast<wchar_t>(L'a' + line % 26);
+            text += L'\n';
+        }
+        return text;
+    }
+};
+
+TEST_F(PageBreakTest, ACellOverThreePagesIsCutIntoPiecesAndJoinedWhenItsTextGoes)
+{
+    InsertTable(3, 2);
+    Table().SetHeaderRowCount(2);
+    // A cut cell is named by its first piece, which lives as long as the cell.
+    CTableCell& first = Cell(2, 0);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    const CString text = Lines(kLines);
+    editor.Type(text.c_str());
+
+    const std::vector<CTableCell*> pieces = Pieces(first);
+    ASSERT_EQ(pieces.size(), 3U);
+    EXPECT_EQ(pieces[0]->GetSplitState(), SplitState::First);
+    EXPECT_EQ(pieces[1]->GetSplitState(), SplitState::Middle);
+    EXPECT_EQ(pieces[2]->GetSplitState(), SplitState::Last);
+    for (const CTableCell* piece : pieces)
+        EXPECT_EQ(piece->GetPieceKey(), first.GetPieceKey());
+    EXPECT_EQ(PiecesText(first), text + L"\n");
+    ASSERT_EQ(Parts().size(), 3U);
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 3);
+    // Later parts keep room for the header rows above their own.
+    const std::vector<CTable*> parts = Parts();
+    for (const CTable* part : std::span(parts).subspan(1))
+        EXPECT_GT(part->GetHeaderSpace(), 0);
+
+    ASSERT_TRUE(tables.SelectAll());
+    EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::WholeTable);
+    tables.ClearCellSelection();
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*pieces[2]));
+    CLine* last = pieces[2]->GetLines().GetTail();
+    caret.MoveTo(CTextPos(last, last->GetCellCount() - 1));
+    for (int press = 0; press < 2 * kLines; ++press)
+        editor.Press(VK_BACK);
+    ASSERT_EQ(tables.GetCaretCell(), &first);
+    ASSERT_NE(tables.GetCurrentTable(), nullptr);
+    EXPECT_EQ(Parts().size(), 1U);
+    for (const CTableCell& cell : Table().Cells())
+        EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 1);
+    EXPECT_EQ(CellText(first, doc), L"\n");
+}
+
+TEST_F(PageBreakTest, DeleteAtTheEndOfAPieceGoesOnInTheSameCell)
+{
+    CTableCell& first = BreakOverThreePages();
+    const std::vector<CTableCell*> pieces = Pieces(first);
+    CLine* last = pieces[0]->GetLines().GetTail();
+    caret.MoveTo(CTextPos(last, last->GetCellCount() - 1));
+    const CString before = PiecesText(first);
+    const CString right = CellText(0, 1);
+    editor.Press(VK_DELETE);
+    EXPECT_EQ(tables.GetCaretCellAnyState()->GetPieceKey(), first.GetPieceKey());
+    EXPECT_EQ(PiecesText(first).GetLength(), before.GetLength() - 1);
+    EXPECT_EQ(CellText(0, 1), right);
+}
+
+TEST_F(PageBreakTest, TableToTextRemovesEveryPart)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    const int id = Table().GetId();
+    ASSERT_TRUE(tables.TableToText(TableSeparator::Tabs));
+    EXPECT_EQ(FindTableFrameById(doc, id), nullptr);
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 3);
+    int letters = 0;
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (const CCharCell& cell : line->GetCells())
+            letters += cell.IsText(doc.GetCharFormats()) && cell.code >= L'a' && cell.code <= L'z';
+    }
+    EXPECT_EQ(letters, kLines);
+}
+} // namespace

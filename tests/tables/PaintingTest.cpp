@@ -1,0 +1,53 @@
+#include "TableFixture.h"
+#include "model/page/Page.h"
+#include "support/Input.h"
+
+namespace
+{
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr int kWideBorder = 30; // twips: a few pixels at any zoom that the view starts with
+
+class TablePaintingTest : public CTableTest
+{
+protected:
+    CScreenshot Paint()
+    {
+        ::InvalidateRect(editor.GetViewWindow(), nullptr, FALSE);
+        PumpMessages();
+        return editor.CaptureView();
+    }
+
+    // The client pixels around a vertical line of the page, over the cell's height.
+    CRect AroundColumnLine(const CTableCell& cell, int x) const
+    {
+        const CRect rect = cell.GetRect();
+        const CRect line(x - 2 * kWideBorder, rect.top + rect.Height() / 4, x + 2 * kWideBorder,
+                         rect.bottom - rect.Height() / 4);
+        return engine.PageToClientRect(*cell.GetFrame().GetPage(), line);
+    }
+};
+
+TEST_F(TablePaintingTest, OfEqualFacingBordersTheColouredOneIsDrawn)
+{
+    InsertTable(1, 2);
+    Cell(0, 0).GetBorders().right = CCellBorder(kBlack, LineType::Solid, kWideBorder);
+    Cell(0, 1).GetBorders().left = CCellBorder(kRed, LineType::Solid, kWideBorder);
+    tables.PutCaretAway();
+    const CScreenshot screen = Paint();
+    const CRect line = AroundColumnLine(Cell(0, 0), Cell(0, 0).GetRight());
+    EXPECT_GT(screen.Count(kRed, line), line.Height());
+    EXPECT_EQ(screen.Count(kBlack, line), 0);
+}
+
+TEST_F(TablePaintingTest, AnErasedOuterBorderLeavesNoPixel)
+{
+    InsertTable(1, 2);
+    tables.PutCaretAway();
+    const CRect line = AroundColumnLine(Cell(0, 0), Cell(0, 0).GetLeft());
+    EXPECT_GT(Paint().CountDark(line), 0);
+
+    Cell(0, 0).GetBorders().left = CCellBorder(kBlack, LineType::Solid, 0);
+    EXPECT_EQ(Paint().CountDark(line), 0);
+}
+} // namespace

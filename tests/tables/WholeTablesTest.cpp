@@ -1,0 +1,137 @@
+#include "TableFixture.h"
+#include "tables/TableFrames.h"
+
+namespace
+{
+class WholeTablesTest : public CTableTest
+{
+protected:
+    // The text of the body's own lines: a table stands there as its anchor only.
+    CString GetBodyText() const
+    {
+        CString text;
+        for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            for (const CCharCell& cell : line->GetCells())
+            {
+                if (cell.IsText(doc.GetCharFormats()))
+                    text += cell.code;
+            }
+        }
+        return text;
+    }
+
+    CTable* FindTable(int id) const
+    {
+        CFrame* frame = FindTableFrameById(doc, id);
+        return frame ? frame->GetTable() : nullptr;
+    }
+
+    bool ConvertAll(TableSeparator separator)
+    {
+        editor.Press('A', Modifier::Ctrl);
+        return tables.TextToTable(separator, TableTextSource::Selection);
+    }
+};
+
+TEST_F(WholeTablesTest, CommasMakeRowsOfTheLongestLine)
+{
+    editor.Type(L"a,b,c\nd,e");
+    ASSERT_TRUE(ConvertAll(TableSeparator::Commas));
+    CTable& table = Table();
+    ASSERT_EQ(table.GetRowCount(), 2);
+    EXPECT_EQ(table.GetRowAt(0)->GetCellCount(), 3);
+    EXPECT_EQ(table.GetRowAt(1)->GetCellCount(), 3);
+    EXPECT_EQ(CellText(0, 2), L"c\n");
+    EXPECT_EQ(CellText(1, 1), L"e\n");
+    EXPECT_TRUE(Cell(1, 2).IsEmpty());
+
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(GetBodyText(), L"a,b,c\nd,e\n");
+    EXPECT_EQ(FindTable(table.GetId()), nullptr);
+}
+
+TEST_F(WholeTablesTest, BracketsMustEncloseEveryPart)
+{
+    editor.Type(L"(a)(b)\n(c)");
+    ASSERT_TRUE(ConvertAll(TableSeparator::Parentheses));
+    ASSERT_EQ(Table().GetRowCount(), 2);
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 2);
+    EXPECT_EQ(CellText(0, 1), L"b\n");
+    EXPECT_EQ(CellText(1, 0), L"c\n");
+}
+
+TEST_F(WholeTablesTest, TextAfterAClosingBracketIsRefusedAndLeftAlone)
+{
+    dialogs.AllowUnexpected();
+    editor.Type(L"(a)x(b)");
+    EXPECT_FALSE(ConvertAll(TableSeparator::Parentheses));
+    EXPECT_EQ(tables.GetCurrentTable(), nullptr);
+    EXPECT_EQ(GetBodyText(), L"(a)x(b)\n");
+}
+
+TEST_F(WholeTablesTest, PartsBeyondTheLastColumnStayInItWithTheirSeparators)
+{
+    // A frame 3000 twips wide holds 25 columns of the smallest width.
+    CString line;
+    for (int part = 0; part < 30; ++part)
+        line += (part ? L"," : L"") + CString(std::to_wstring(part));
+    editor.Type(line.c_str());
+    CFrame& body = *doc.GetFirstLine()->GetFrame();
+    const CRect wide = body.GetRect();
+    body.SetRect(CRect(wide.left, wide.top, wide.left + 3000, wide.bottom));
+    ASSERT_TRUE(ConvertAll(TableSeparator::Commas));
+    ASSERT_EQ(Table().GetRowAt(0)->GetCellCount(), 25);
+    EXPECT_EQ(CellText(0, 23), L"23\n");
+    EXPECT_EQ(CellText(0, 24), L"24,25,26,27,28,29\n");
+}
+
+TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
+{
+    CTable& table = InsertTable(5, 2);
+    const int id = table.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(2, 0)));
+    ASSERT_TRUE(tables.OnSplitTable());
+    CTable* upper = FindTable(id);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->GetRowCount(), 2);
+    const int lowerId = tables.GetIdCounter() - 1;
+    CTable* lower = FindTable(lowerId);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_NE(lowerId, id);
+    EXPECT_EQ(lower->GetRowCount(), 3);
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*upper->GetFirstCell()));
+    ASSERT_TRUE(tables.OnMergeTable());
+    ASSERT_NE(FindTable(id), nullptr);
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 5);
+    EXPECT_EQ(FindTable(lowerId), nullptr);
+
+    editor.Press('Z', Modifier::Ctrl);
+    ASSERT_NE(FindTable(id), nullptr);
+    ASSERT_NE(FindTable(lowerId), nullptr);
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 2);
+    EXPECT_EQ(FindTable(lowerId)->GetRowCount(), 3);
+    editor.Press('Z', Modifier::Ctrl);
+    ASSERT_NE(FindTable(id), nullptr);
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 5);
+    EXPECT_EQ(FindTable(lowerId), nullptr);
+}
+
+TEST_F(WholeTablesTest, F4TwiceThenArrowsExtendTheSelection)
+{
+    InsertTable(2, 4);
+    editor.Press(VK_F4);
+    editor.Press(VK_F4);
+    editor.Press(VK_RIGHT);
+    editor.Press(VK_RIGHT);
+    ASSERT_TRUE(tables.IsCellSelectionMode());
+    const std::vector<CTableCell*> selected = tables.GetSelectedCells();
+    ASSERT_EQ(selected.size(), 3U);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(selected[column], &Cell(0, column)) << column;
+    EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::Block);
+    ASSERT_TRUE(tables.SelectAll());
+    EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::WholeTable);
+}
+} // namespace

@@ -1,0 +1,33 @@
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/pages/PageSetupValues.h"
+#include "resources/ids/DialogIds.h"
+#include "support/HostedEditor.h"
+#include "ui/dialogs/DlgColumn.h"
+
+using ColumnDialogTest = CEditorTest;
+
+TEST_F(ColumnDialogTest, TheLeftPresetJoinsTwoOfThreeColumnsAndTheCountIsKeptInRange)
+{
+    // A4 with 20 mm side margins: 170 mm of text.
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    PageSetupValues values = engine.GetPageSetup();
+    for (CColumnSet* set : {&values.matchingColumns, &values.otherColumns})
+        set->leftMargin = set->rightMargin = 1134;
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+
+    CDlgColumn dialog(editor.GetDocument(), editor.GetViewWindow());
+    dialogs.Expect([&](CWindow window) {
+        window.GetDlgItem(IDC_COLUMN_PRESET_FIRST + 3).SendMessage(BM_CLICK);
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_COUNT), L"2");
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_WIDTH_FIRST).Left(2), L"53");
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_GAP_FIRST).Left(1), L"6");
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_WIDTH_FIRST + 1).Left(3), L"111");
+        window.SetDlgItemText(IDC_COLUMN_COUNT, L"20");
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_COUNT), L"14");
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_LABEL_FIRST), L"1:");
+        CDialogWatcher::PressButton(window, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetValues().otherColumns.GetColumnCount(0), 14);
+}
