@@ -27,11 +27,6 @@ int CTavoView::GetCurrentPageNumber() const
     return m_pEngine->GetCurrentPageIndex();
 }
 
-void CTavoView::ToggleWebLayout()
-{
-    OnViewWebLayout();
-}
-
 void CTavoView::OnUpdateUnlockedNotWeb(CCmdUI& command)
 {
     command.Enable(!m_pWordDoc->IsEditLocked() && !m_pWordDoc->IsWebLayout());
