@@ -68,6 +68,7 @@ public:
     const CString& GetFtpPassword() const { return m_ftpPassword; }
     // Null when the host is not a web browser.
     IWebBrowser2* GetWebBrowser() const { return m_pWebBrowser.Get(); }
+    void UnadviseBrowserEvents();
 
     void MakeDocumentCurrent();
     bool IsInApiCall() const { return m_nApiNesting > 0; }
@@ -441,7 +442,6 @@ private:
     bool GetHostBrowser();
     void HideBrowserBars();
     void AdviseBrowserEvents();
-    void UnadviseBrowserEvents();
 
     // HTML and MIME
 

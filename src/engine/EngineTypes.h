@@ -4,6 +4,7 @@
 
 #include "framework/core/Geometry.h"
 #include "model/Units.h"
+#include "model/page/PageSetup.h"
 
 // How a layout is shown. All but the zoom and the page numbers are twips in document space.
 struct LayoutView
@@ -92,6 +93,10 @@ struct HeaderFooterRequest
     PageScope scope = PageScope::Current;
     int firstPage = 1; // for PageScope::Range
     int lastPage = 1;
+    ParityFilter parity = ParityFilter::Any; // with odd and even page numbering
+    // When adding: what the first page of the range takes, if given; else the page's own.
+    std::optional<CHDFTOptions> headerOptions;
+    std::optional<CHDFTOptions> footerOptions;
 };
 
 enum class PageSetupScope

@@ -170,7 +170,7 @@ TEST_F(FrameSetupTest, TheQuickMenuKeepsFifteenCommands)
     EXPECT_EQ(AfxGetApp().GetProfileInt(L"Quick Menu", L"MenuItem0", 0), ID_TABLE_SPLIT);
 }
 
-TEST_F(FrameTest, DISABLED_EveryMenuItemAndButtonReachesAHandler)
+TEST_F(FrameTest, EveryMenuItemAndButtonReachesAHandler)
 {
     std::vector<UINT> commands = ListItems(frame.GetMainMenu());
     for (const UINT stripId : {IDB_STANDARD_BAR, IDB_VIEWER_BAR, IDB_FORMAT_BAR, IDB_DRAWING_BAR, IDB_PREVIEW_BAR})
@@ -213,7 +213,7 @@ TEST_F(FrameTest, HidingABoxMovesTheOthersUp)
     EXPECT_FALSE(frame.ShowBarButton(ID_EDIT_GO_TO, false));
 }
 
-TEST_F(FrameTest, DISABLED_LeavingPrintPreviewBringsBackTheSameBars)
+TEST_F(FrameTest, LeavingPrintPreviewBringsBackTheSameBars)
 {
     editor.Command(ID_VIEW_STATUS_BAR);
     editor.Command(ID_VIEW_FORMAT_BAR);
@@ -243,7 +243,7 @@ TEST_F(FrameTest, TheArrowKeysGoRoundTheMenus)
     EXPECT_FALSE(frame.IsBarVisible(FrameBar::Status));
 }
 
-TEST_F(FrameTest, DISABLED_TheHostCanCancelOneCommand)
+TEST_F(FrameTest, TheHostCanCancelOneCommand)
 {
     bool cancel = true;
     editor.OnEvent(L"MenuSelect", [&](const RecordedEvent&) {

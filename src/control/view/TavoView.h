@@ -16,6 +16,7 @@ class CFrame;
 class CMainFrame;
 class CMenu;
 class CRulerBar;
+class CTable;
 class CTavoWordDoc;
 class CTavoXCtrl;
 class CViewBuffer;
@@ -432,6 +433,134 @@ private:
     void OnEditMemo();
     void OnDeleteMemo();
     void OnUpdateMemo(CCmdUI& command);
+
+    // ---- Tables ----
+
+    // The table that a command works on: the current one while cells are selected, else the caret's.
+    CTable* GetCommandTable() const;
+    // There is such a table and it is not protected.
+    bool IsTableUsable() const;
+    bool HasFreeCaretCell() const;
+    void OnTableInsert();
+    void OnTableInsertDropDown();
+    void OnUpdateTableInsert(CCmdUI& command);
+    void OnTableFromText();
+    void OnTableToText();
+    void OnTableSplitOrMerge(UINT commandId);
+    void OnUpdateTableSplitOrMerge(CCmdUI& command);
+    void OnTableCellCommand(UINT commandId);
+    void OnUpdateTableCommand(CCmdUI& command);
+    void OnTableTool(UINT commandId);
+    void OnUpdateTableTool(CCmdUI& command);
+    void OnTableFormula(UINT commandId);
+    void OnUpdateTableFormula(CCmdUI& command);
+    void OnTableSelect(UINT commandId);
+
+    // ---- Character and paragraph formats ----
+
+    // Cells without protected content, or else a caret outside protected frames.
+    bool IsWritableTarget() const;
+    void OnFormatStyleBit(UINT commandId);
+    void OnUpdateFormatStyleBit(CCmdUI& command);
+    void OnParagraphAlign(UINT commandId);
+    void OnUpdateParagraphAlign(CCmdUI& command);
+    void OnVerticalAlign(UINT commandId);
+    void OnUpdateVerticalAlign(CCmdUI& command);
+    void OnCharacterSpacing(UINT commandId);
+    void OnUpdateCharacterSpacing(CCmdUI& command);
+    void OnLineSpacing(UINT commandId);
+    void OnUpdateLineSpacing(CCmdUI& command);
+    void OnFontColor();
+    void OnChangeCase(UINT commandId);
+    void OnKoreanEnglish();
+    void OnQuickCorrectOptions();
+    void OnQuickCorrectEnable();
+    void OnUpdateQuickCorrectEnable(CCmdUI& command);
+    void OnQuickCorrectSound();
+    void OnUpdateQuickCorrectSound(CCmdUI& command);
+    void OnUserBullet(UINT commandId);
+    void OnUpdateUserBullet(CCmdUI& command);
+    void OnNumberingList(UINT commandId);
+    void OnUpdateNumberingList(CCmdUI& command);
+    void OnParagraphBorder();
+    void OnUpdateParagraphBorder(CCmdUI& command);
+    void OnFormatBackground();
+    void OnFormatStyle();
+
+    // ---- Drawing ----
+
+    void OnInsertTextBox();
+    void OnUpdateInsertTextBox(CCmdUI& command);
+    void OnDrawSelectObjects();
+    void OnDrawMode();
+    void OnUpdateDrawLatch(CCmdUI& command);
+    void OnDrawTool(UINT commandId);
+    void OnUpdateDrawTool(CCmdUI& command);
+    void OnObjectOrder(UINT commandId);
+    void OnUpdateObjectSelected(CCmdUI& command);
+    void OnObjectGroup();
+    void OnUpdateObjectGroup(CCmdUI& command);
+    void OnObjectUngroup();
+    void OnUpdateObjectUngroup(CCmdUI& command);
+    void OnWrapStyle(UINT commandId);
+    void OnUpdateWrapStyle(CCmdUI& command);
+    void OnObjectAnchor();
+    void OnUpdateObjectAnchor(CCmdUI& command);
+    void OnGridMenu(UINT commandId);
+    void OnLineSpacingMenu();
+    void OnAutoshapesMenu();
+    void OnLineColor();
+    void OnFillColor();
+    void OnObjectFill();
+    void OnUpdateObjectFill(CCmdUI& command);
+    struct ProtectState
+    {
+        bool canProtect = false;
+        bool isProtected = false;
+    };
+    ProtectState GetProtectState() const;
+    static bool IsProtectableFrame(const CFrame& frame);
+    void OnObjectProtect();
+    void OnObjectModify();
+    void OnUpdateObjectModify(CCmdUI& command);
+    void OnDrawMenu();
+    bool HasObjectOrCellSelection() const;
+    void OnUpdateObjectProtect(CCmdUI& command);
+
+    // ---- Notes, headers and footers, navigation, the HTML source and Exit ----
+
+    int GetCurrentPageNumber() const;
+    void OnUpdateUnlockedNotWeb(CCmdUI& command);
+    void OnInsertNote(UINT commandId);
+    void OnUpdateInsertNote(CCmdUI& command);
+    void OnNoteConvert();
+    void OnUpdateNoteConvert(CCmdUI& command);
+    void OnNoteOptions();
+    void OnInsertHeaderFooter();
+    void OnInsertPageNumber();
+    void OnEditGoTo();
+    void OnViewPictures();
+    void OnUpdateViewPictures(CCmdUI& command);
+    void OnViewAnimation();
+    void OnUpdateViewAnimation(CCmdUI& command);
+    void OnViewTransparentLines();
+    void OnUpdateViewTransparentLines(CCmdUI& command);
+    void OnPreviewMagnifier();
+    void OnUpdatePreviewMagnifier(CCmdUI& command);
+    void OnPreviewPrintArea();
+    void OnUpdatePreviewPrintArea(CCmdUI& command);
+    void OnPreviewClose();
+    void OnGoToPage(UINT commandId);
+    void OnUpdateGoToPage(CCmdUI& command);
+    void OnGoBackOrForward(UINT commandId);
+    void OnUpdateGoBackOrForward(CCmdUI& command);
+    void OnEditHtmlSource();
+    void OnAppExit();
+    void OnInsertPicture(UINT commandId);
+    void OnFileFtpOpen();
+    void OnFileFtpSave();
+    void OnInsertBookmark();
+    void OnHelpAbout();
 
     // ---- Attachments ----
 

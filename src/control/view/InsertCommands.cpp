@@ -1,0 +1,152 @@
+// Pictures from the internet, FTP or a file, the document over FTP, bookmarks and the About box.
+
+#include "control/TavoXCtrl.h"
+#include "control/automation/HostText.h"
+#include "control/dialogs/AboutDlg.h"
+#include "control/view/TavoView.h"
+#include "document/MessageBoxes.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/File.h"
+#include "framework/core/Handle.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/window/WinApp.h"
+#include "imaging/store/PictureLoading.h"
+#include "model/dialogs/DlgBookmark.h"
+#include "model/field/Bookmark.h"
+#include "model/frame/PictureFrame.h"
+#include "net/Paths.h"
+#include "net/dialogs/FtpOpenDlg.h"
+#include "resources/ids/CommandIds.h"
+#include "ui/frame/MainFrame.h"
+
+namespace
+{
+// Shown when an FTP open brought nothing; it has no resource of its own.
+constexpr std::wstring_view kOpenFailed = L"Fail to open the document.";
+constexpr std::wstring_view kBookmarkExists =
+    L"There is bookmark with same name.\nDo you want to change bookmark position to current position?";
+
+// The file name that ends an FTP address, when it is one that may stand in a folder of ours.
+CString GetSafeLeafOfAddress(const CString& address)
+{
+    const int slash = address.ReverseFind(L'/');
+    if (slash < 0)
+        return {};
+    return ToSafeFileName(address.Mid(slash + 1).View());
+}
+} // namespace
+
+void CTavoView::OnInsertPicture(UINT commandId)
+{
+    const CScopeGuard focusFrame([this] { m_pFrame->SetFocus(); });
+    CPictureRequest request;
+    bool chosen = false;
+    switch (commandId)
+    {
+    case ID_INSERT_PICTURE_HTTP: chosen = ChoosePictureFromHttp(request); break;
+    case ID_INSERT_PICTURE_FTP: chosen = ChoosePictureFromFtp(request); break;
+    case ID_INSERT_PICTURE_FILE: chosen = ChoosePictureFile(request); break;
+    default: return;
+    }
+    if (!chosen)
+        return;
+    m_pFrame->UpdateWindow();
+    const CWaitCursor wait;
+    CDecodedPicture picture = LoadPicture(request);
+    if (!picture && !request.data)
+        return;
+    std::unique_ptr<CPictureFrame> frame = m_pWordDoc->CreatePictureFrame(std::move(picture), request);
+    if (!frame || !m_pEngine->InsertFrame(std::move(frame)))
+        return;
+    m_pWordDoc->SetModifiedFlag(true);
+    m_pWordDoc->UpdateAllViews(nullptr);
+    m_pControl->FireImageLoadComplete(request.path);
+}
+
+void CTavoView::OnFileFtpOpen()
+{
+    const CScopeGuard takeFocus([this] { SetFocus(); });
+    if (!m_pWordDoc->SaveModified())
+        return;
+    CPictureRequest request;
+    CFtpOpenDlg dialog(request, *this, CFtpOpenDlg::Mode::Open);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CWaitCursor wait;
+    request.sourceKind = PictureSourceKind::Ftp;
+    LoadPicture(request);
+    if (!request.data)
+    {
+        MessageBoxIfEnabled(kOpenFailed);
+        return;
+    }
+    // The server names the file: only a plain name may become a file in our folder.
+    const CString name = GetSafeLeafOfAddress(request.path);
+    if (name.IsEmpty())
+        return;
+    const CString path = GetTempFolder() + L'\\' + name;
+    bool written = false;
+    {
+        const CGlobalLock bytes(request.data.Get());
+        written = bytes && WriteFileBytes(path, bytes.GetBytes());
+    }
+    request.data.Reset();
+    if (written && m_pWordDoc->OpenFile(path))
+        m_pWordDoc->SetFtpDocument(true);
+}
+
+void CTavoView::OnFileFtpSave()
+{
+    const CScopeGuard takeFocus([this] { SetFocus(); });
+    CPictureRequest request;
+    CFtpOpenDlg dialog(request, *this, CFtpOpenDlg::Mode::Save);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString name = GetSafeLeafOfAddress(request.path);
+    if (name.IsEmpty())
+        return;
+    m_pWordDoc->SetFtpLocation({.address = request.path, .user = request.userName, .password = request.password});
+    m_pWordDoc->SetFtpDocument(true);
+    const CString path = GetTempHtmlFolder() + L'\\' + name;
+    m_pWordDoc->SetPathName(path, false);
+    m_pWordDoc->DoFileSave();
+}
+
+void CTavoView::OnInsertBookmark()
+{
+    CBookmarkList& bookmarks = m_pWordDoc->GetBookmarks();
+    CDlgBookmark dialog(*m_pWordDoc, *this);
+    if (dialog.DoModal() != IDOK)
+    {
+        SetFocus();
+        return;
+    }
+    CCaret& caret = GetCaret();
+    if (caret.GetMode() == CaretMode::None)
+        return;
+    if (const CBookmark* existing = bookmarks.FindByName(dialog.GetName().View()))
+    {
+        if (MessageBoxIfEnabled(kBookmarkExists, MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
+        {
+            SetFocus();
+            return;
+        }
+        bookmarks.RemoveMarkers(*m_pEngine, existing->id);
+    }
+    const CTextPos start = caret.GetSelectionStart();
+    const CTextPos end = caret.GetPosition();
+    caret.Hide();
+    const CBookmark& added = bookmarks.Add(dialog.GetName().View(), start, end);
+    bookmarks.InsertMarkers(added.id, *m_pEngine);
+    m_pWordDoc->SetModifiedFlag(true);
+    caret.Show();
+    SetFocus();
+}
+
+void CTavoView::OnHelpAbout()
+{
+    CAboutDlg(*this).DoModal();
+    SetFocus();
+}

@@ -1,0 +1,121 @@
+#include "ViewFixture.h"
+#include "control/TavoXCtrl.h"
+#include "resources/ids/CommandIds.h"
+#include "resources/ids/DocumentDialogIds.h"
+#include "tables/TableEditor.h"
+
+namespace
+{
+class ViewMenuCommandsTest : public CViewTest
+{
+protected:
+    void Lock(bool locked) { editor.Set(L"IsEditMode", !locked); }
+};
+
+TEST_F(ViewMenuCommandsTest, TheHtmlSourceIsEditedInPlaceAndNeverOverALockedDocument)
+{
+    const CString path = folder.PathOf(L"named.tvd");
+    editor.Type(L"abc");
+    ASSERT_TRUE(doc.DoSave(path));
+
+    Lock(true);
+    editor.Command(ID_EDIT_HTML_SOURCE); // no dialog may come
+    EXPECT_EQ(GetText(), L"abc\n");
+    Lock(false);
+
+    dialogs.Expect([](CWindow dialog) {
+        dialog.SetDlgItemText(IDC_HTML_SOURCE_TEXT, L"<html><body><p>xyz</p></body></html>");
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_EDIT_HTML_SOURCE);
+    EXPECT_TRUE(GetText().Contains(L"xyz"));
+    EXPECT_FALSE(GetText().Contains(L"abc"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ToLower(doc.GetPathName()), ToLower(path));
+}
+
+TEST_F(ViewMenuCommandsTest, StyleButtonsToggleAndStopAtTheLock)
+{
+    editor.Type(L"abc");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    for (const UINT id : {ID_FORMAT_BOLD, ID_FORMAT_ITALIC, ID_FORMAT_UNDERLINE})
+    {
+        editor.Command(id);
+        EXPECT_TRUE(editor.IsCommandChecked(id)) << id;
+        editor.Command(id);
+        EXPECT_FALSE(editor.IsCommandChecked(id)) << id;
+    }
+    Lock(true);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_FORMAT_BOLD));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_ALIGN_CENTER));
+}
+
+TEST_F(ViewMenuCommandsTest, SpacingAndAlignmentItemsApplyTheirValues)
+{
+    editor.Type(L"abc");
+    const struct
+    {
+        UINT id;
+        int lineSpacing;
+    } cases[] = {{ID_LINE_SPACING_50, 50}, {ID_LINE_SPACING_150, 150}, {ID_LINE_SPACING_200, 200}};
+    for (const auto& [id, spacing] : cases)
+    {
+        editor.Command(id);
+        EXPECT_EQ(engine.GetLineSpacing(), spacing) << id;
+        EXPECT_TRUE(editor.IsCommandChecked(id)) << id;
+    }
+    editor.Command(ID_ALIGN_CENTER);
+    EXPECT_EQ(engine.GetParagraphAlign(), ParaAlign::Center);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_ALIGN_CENTER));
+    EXPECT_FALSE(editor.IsCommandChecked(ID_ALIGN_LEFT));
+}
+
+TEST_F(ViewMenuCommandsTest, PageButtonsStopAtTheFirstAndTheLastPage)
+{
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"InsertPageBreak");
+    ASSERT_EQ(editor.Call<int>(L"GetTotalPage"), 3);
+    editor.Command(ID_GO_FIRST_PAGE);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_GO_PREVIOUS_PAGE));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_GO_NEXT_PAGE));
+    editor.Command(ID_GO_LAST_PAGE);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_GO_NEXT_PAGE));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_GO_FIRST_PAGE));
+}
+
+TEST_F(ViewMenuCommandsTest, ALockLeavesOnlyTheCellSelectionCommandsOfATable)
+{
+    editor.Type(L"abc");
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_TABLE_SELECT_ALL)); // no table
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_TABLE_INSERT));
+    Lock(true);
+    for (const UINT id : {ID_TABLE_INSERT, ID_TABLE_TO_TEXT, ID_TABLE_PEN, ID_TABLE_MERGE_CELLS, ID_TABLE_RECALCULATE})
+        EXPECT_FALSE(editor.IsCommandEnabled(id)) << id;
+}
+
+TEST_F(ViewMenuCommandsTest, TheTablePenAndEraserSwitchEachOther)
+{
+    editor.Command(ID_TABLE_PEN);
+    EXPECT_EQ(engine.GetSubMode(), ObjectSubMode::TablePen);
+    editor.Command(ID_TABLE_ERASER);
+    EXPECT_EQ(engine.GetSubMode(), ObjectSubMode::TableEraser);
+    editor.Command(ID_TABLE_ERASER);
+    EXPECT_EQ(engine.GetSubMode(), ObjectSubMode::None);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ViewMenuCommandsTest, TheHeaderFooterSheetCancelledChangesNothing)
+{
+    editor.Type(L"abc");
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_INSERT_HEADER_FOOTER));
+    dialogs.Answer(IDCANCEL);
+    editor.Command(ID_INSERT_HEADER_FOOTER);
+    EXPECT_FALSE(doc.IsModified());
+    editor.Command(ID_VIEW_WEB_LAYOUT);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_INSERT_HEADER_FOOTER));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_INSERT_PAGE_NUMBER));
+}
+} // namespace
