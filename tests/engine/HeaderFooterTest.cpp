@@ -1,0 +1,128 @@
+#include "EngineFixture.h"
+#include "control/TavoXCtrl.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "model/page/PageNumbering.h"
+
+namespace
+{
+HeaderFooterRequest Request(bool add, int first, int last)
+{
+    return {.add = add, .parts = {.header = true}, .scope = PageScope::Range, .firstPage = first, .lastPage = last};
+}
+} // namespace
+
+class HostedHeaderFooterTest : public CHostedEngineTest
+{
+protected:
+    void MakePages(int count)
+    {
+        while (doc.GetActivePages().GetCount() < count)
+            PutParagraphs(20);
+        ASSERT_GE(doc.GetActivePages().GetCount(), count);
+    }
+    std::vector<bool> Headers() const
+    {
+        std::vector<bool> found;
+        const CPageArray& pages = doc.GetActivePages();
+        for (int number = 1; number <= pages.GetCount(); ++number)
+            found.push_back(pages.GetPage(number)->GetHeaderFrame() != nullptr);
+        return found;
+    }
+};
+
+TEST_F(HostedHeaderFooterTest, AddingGivesEveryPageOfTheRangeAHeaderTheCaretTypesInto)
+{
+    MakePages(4);
+    const int count = doc.GetActivePages().GetCount();
+    const CString body = Text();
+    editor.GetControl().SetHeaderFooter(true, true, false, 2, 3, 99);
+    std::vector<bool> expected(count, true);
+    expected[0] = expected[1] = false;
+    EXPECT_EQ(Headers(), expected);
+
+    CFrame* header = doc.GetActivePages().GetPage(3)->GetHeaderFrame();
+    ASSERT_EQ(caret.GetFrame(), header);
+    engine.InsertText(L"Title");
+    EXPECT_EQ(header->GetFirstLine()->GetCellCount(), 6);
+    EXPECT_EQ(Text(), body);
+    EXPECT_EQ(doc.GetActivePages().GetPage(1)->GetHeaderFrame(), nullptr);
+}
+
+TEST_F(HostedHeaderFooterTest, RefusedRangesChangeNothing)
+{
+    MakePages(2);
+    const int count = doc.GetActivePages().GetCount();
+    for (const auto& [first, last] : {std::pair{0, 2}, {2, 1}, {count + 1, count + 2}})
+    {
+        EXPECT_FALSE(engine.SetHeaderFooter(Request(true, first, last))) << first << ' ' << last;
+        EXPECT_EQ(Headers(), std::vector<bool>(count, false));
+    }
+    HeaderFooterRequest neither = Request(true, 1, 1);
+    neither.parts.header = false;
+    EXPECT_FALSE(engine.SetHeaderFooter(neither));
+    EXPECT_EQ(Headers(), std::vector<bool>(count, false));
+}
+
+TEST_F(HostedHeaderFooterTest, RemovingTakesThemOffAndUndoBringsThemBack)
+{
+    MakePages(2);
+    const int count = doc.GetActivePages().GetCount();
+    HeaderFooterRequest all = Request(true, 1, 1);
+    all.scope = PageScope::All;
+    ASSERT_TRUE(engine.SetHeaderFooter(all));
+    ASSERT_EQ(Headers(), std::vector<bool>(count, true));
+    engine.InsertText(L"Top");
+    doc.MarkModified(false);
+
+    all.add = false;
+    ASSERT_TRUE(engine.SetHeaderFooter(all));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Headers(), std::vector<bool>(count, false));
+    EXPECT_FALSE(caret.IsActive());
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Headers(), std::vector<bool>(count, true));
+    EXPECT_EQ(doc.GetActivePages().GetPage(1)->GetHeaderFrame()->GetFirstLine()->GetCellCount(), 4);
+}
+
+TEST_F(HostedHeaderFooterTest, ANewHeaderOnTheCurrentPageKeepsItsTextAndTheOthersCopyIt)
+{
+    MakePages(3);
+    const int count = doc.GetActivePages().GetCount();
+    Place(0, 0);
+    ASSERT_TRUE(engine.SetHeaderFooter(Request(true, 1, 1)));
+    engine.InsertText(L"Mine");
+    CPage& first = *doc.GetActivePages().GetPage(1);
+    const int oldTop = first.GetHeaderFrame()->GetRect().top;
+
+    HeaderFooterRequest request = Request(true, 1, count);
+    CHDFTOptions options = first.GetHeaderOptions();
+    options.edgeDistance += 300;
+    request.headerOptions = options;
+    ASSERT_TRUE(engine.SetHeaderFooter(request));
+    EXPECT_EQ(first.GetHeaderFrame()->GetRect().top, oldTop + 300);
+    EXPECT_EQ(first.GetHeaderFrame()->GetFirstLine()->GetCellCount(), 5);
+    CFrame* copy = doc.GetActivePages().GetPage(count)->GetHeaderFrame();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, first.GetHeaderFrame());
+    EXPECT_EQ(copy->GetFirstLine()->GetCellCount(), 5);
+    EXPECT_EQ(copy->GetRect().top, oldTop + 300);
+}
+
+TEST_F(HostedHeaderFooterTest, WithOddAndEvenPagesOnlyTheChosenParityChanges)
+{
+    MakePages(3);
+    const int count = doc.GetActivePages().GetCount();
+    HeaderFooterRequest request = Request(true, 1, count);
+    ASSERT_TRUE(engine.SetHeaderFooter(request));
+    doc.GetPageNumbering().SetBookbinding(Bookbinding::FacingPages);
+
+    request.add = false;
+    request.parity = ParityFilter::Odd;
+    ASSERT_TRUE(engine.SetHeaderFooter(request));
+    std::vector<bool> expected;
+    for (int number = 1; number <= count; ++number)
+        expected.push_back(number % 2 == 0);
+    EXPECT_EQ(Headers(), expected);
+}
