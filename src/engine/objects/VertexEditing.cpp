@@ -219,3 +219,20 @@ bool CCmdEngine::DragVertex(CDC& dc, CObjectTracker& tracker)
     InvalidateFrame(*m_doc, frame);
     return true;
 }
+
+void CCmdEngine::ToggleVertexEdit(CDC& dc)
+{
+    CFramePtrList& selection = GetSelFrames();
+    if (selection.IsEmpty())
+        return;
+    DrawObjectTracker(dc, selection, AnchorMarkers::Erase);
+    // Only lines and figures have points; the other frames leave the selection but stay in the document.
+    std::vector<CFrame*> others;
+    for (CFrame* frame : selection)
+        if (!frame->IsFigure())
+            others.push_back(frame);
+    for (const CFrame* frame : others)
+        selection.Remove(frame);
+    SetSubMode(GetSubMode() == ObjectSubMode::Reshape ? ObjectSubMode::None : ObjectSubMode::Reshape);
+    DrawObjectTracker(dc, selection, AnchorMarkers::Draw);
+}
