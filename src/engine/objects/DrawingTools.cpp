@@ -13,6 +13,7 @@
 #include "engine/EditState.h"
 #include "engine/geometry/ScopedViewDC.h"
 #include "engine/objects/HitZone.h"
+#include "engine/objects/PreviewPen.h"
 #include "framework/gdi/DC.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/TextWrap.h"
@@ -39,37 +40,6 @@ bool UsesClickedPoints(ToolMode mode)
     return mode == Line || mode == Polyline || mode == Polygon || mode == Curve || mode == Pie;
 }
 
-// A dotted pen under exclusive-or, whose gaps show too.
-class CPreviewPen
-{
-public:
-    explicit CPreviewPen(CDC& dc)
-        : m_dc(dc), m_pen(::CreatePen(PS_DOT, 1, RGB(0, 0, 0))), m_oldPen(::SelectObject(dc, m_pen)),
-          m_oldBrush(::SelectObject(dc, ::GetStockObject(NULL_BRUSH))), m_oldRop(::SetROP2(dc, R2_XORPEN)),
-          m_oldMode(::SetBkMode(dc, OPAQUE)), m_oldBack(::SetBkColor(dc, RGB(255, 255, 255)))
-    {
-    }
-    CPreviewPen(const CPreviewPen&) = delete;
-    CPreviewPen& operator=(const CPreviewPen&) = delete;
-    ~CPreviewPen()
-    {
-        ::SetBkColor(m_dc, m_oldBack);
-        ::SetBkMode(m_dc, m_oldMode);
-        ::SetROP2(m_dc, m_oldRop);
-        ::SelectObject(m_dc, m_oldBrush);
-        ::SelectObject(m_dc, m_oldPen);
-        ::DeleteObject(m_pen);
-    }
-
-private:
-    CDC& m_dc;
-    HPEN m_pen;
-    HGDIOBJ m_oldPen;
-    HGDIOBJ m_oldBrush;
-    int m_oldRop;
-    int m_oldMode;
-    COLORREF m_oldBack;
-};
 } // namespace
 
 bool CCmdEngine::DrawingToolPress(CObjectTracker& tracker)

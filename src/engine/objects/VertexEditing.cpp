@@ -5,6 +5,7 @@
 #include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/EditState.h"
+#include "engine/objects/PreviewPen.h"
 #include "framework/gdi/DC.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
@@ -23,38 +24,6 @@ namespace
 constexpr int kPieArcRadius = 20; // pixels
 constexpr int kVertexScrollStep = 48;
 constexpr int kPieCentre = 1;
-
-// A dotted line that shows through exclusive-or; drawn twice, it is gone.
-class CVertexPreviewPen
-{
-public:
-    explicit CVertexPreviewPen(CDC& dc)
-        : m_dc(dc), m_pen(::CreatePen(PS_DOT, 1, RGB(0, 0, 0))), m_oldPen(::SelectObject(dc, m_pen)),
-          m_oldBrush(::SelectObject(dc, ::GetStockObject(NULL_BRUSH))), m_oldRop(::SetROP2(dc, R2_XORPEN)),
-          m_oldMode(::SetBkMode(dc, OPAQUE)), m_oldBack(::SetBkColor(dc, RGB(255, 255, 255)))
-    {
-    }
-    CVertexPreviewPen(const CVertexPreviewPen&) = delete;
-    CVertexPreviewPen& operator=(const CVertexPreviewPen&) = delete;
-    ~CVertexPreviewPen()
-    {
-        ::SetBkColor(m_dc, m_oldBack);
-        ::SetBkMode(m_dc, m_oldMode);
-        ::SetROP2(m_dc, m_oldRop);
-        ::SelectObject(m_dc, m_oldBrush);
-        ::SelectObject(m_dc, m_oldPen);
-        ::DeleteObject(m_pen);
-    }
-
-private:
-    CDC& m_dc;
-    HPEN m_pen;
-    HGDIOBJ m_oldPen;
-    HGDIOBJ m_oldBrush;
-    int m_oldRop;
-    int m_oldMode;
-    COLORREF m_oldBack;
-};
 
 void DrawSegment(CDC& dc, CPoint from, CPoint to)
 {
@@ -184,7 +153,7 @@ bool CCmdEngine::DragVertex(CDC& dc, CObjectTracker& tracker)
     CPoint last = tracker.docPoint;
     bool moved = false;
     {
-        const CVertexPreviewPen pen(dc);
+        const CPreviewPen pen(dc);
         while (tracker.GetNextInput() && tracker.message != WM_LBUTTONUP)
         {
             if (tracker.key != TrackerKey::None)
