@@ -1,0 +1,54 @@
+#include "EngineFixture.h"
+#include "engine/korean/HanEngConverter.h"
+
+namespace
+{
+CString Retype(std::wstring_view text)
+{
+    CString keyed;
+    for (const wchar_t c : text)
+        keyed += CHanEngConverter::IsLatinLetter(c) ? CString(CHanEngConverter::KeyToJamo(c))
+                                                    : CHanEngConverter::HangulToKeys(c);
+    return CHanEngConverter::ComposeJamo(std::wstring_view(keyed));
+}
+} // namespace
+
+TEST(HanEngTest, KeysComposeAsTheInputMethodWouldAndSyllablesGiveTheirKeys)
+{
+    const struct
+    {
+        const wchar_t* typed;
+        const wchar_t* retyped;
+    } cases[] = {
+        {L"dkssudgktpdy", L"안녕하세요"},
+        {L"안녕하세요", L"dkssudgktpdy"},
+        {L"Rk", L"까"},
+        {L"ekfrdl", L"닭이"},
+        {L"ekfrl", L"달기"},
+        {L"rkk", L"가ㅏ"},
+        {L"hk", L"ㅗㅏ"},
+        {L"dhk", L"와"},
+        {L"gks글", L"한rmf"},
+        {L"gks 1, rmf", L"한 1, 글"},
+        {L"ㄱ", L"r"},
+        {L"ㅘ", L"hk"},
+        {L"ㄳ", L"rt"},
+    };
+    for (const auto& [typed, retyped] : cases)
+        EXPECT_EQ(Retype(typed), CString(retyped)) << ToUtf8(typed);
+}
+
+using HanEngCommandTest = CHostedEngineTest;
+
+TEST_F(HanEngCommandTest, TheWordBeforeTheCaretIsRetypedAndCapsLockCountsAsNoShift)
+{
+    Put(L"abc GKSRMF");
+    Place(0, 10);
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Text(), L"abc 한글\n");
+
+    // After a blank there is no word to retype.
+    Put(L" ");
+    EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Text(), L"abc 한글 \n");
+}
