@@ -273,6 +273,14 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
     diamond->GetShape()->SetFillColor(RGB(0, 0, 255));
     page.engine.PlaceFrame(first, std::move(diamond), FramePlacement::Floating, PositionBase::Page);
 
+    const CFrame* boxBefore = nullptr;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (frame.IsTextBox() && frame.GetShapeType() == 1)
+            boxBefore = &frame;
+    ASSERT_TRUE(boxBefore);
+    const PositionBase boxBase = boxBefore->GetPositionBase();
+    const CPoint boxOffset = boxBefore->GetOffset();
+
     const CString path = Save(L"drawing.doc");
     CDocBody body;
     CTavoWordDoc scratch;
@@ -286,6 +294,8 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
     const CFrame* box = find([&](const CFrame* f) { return TextOf(*f, formats) == L"Boxed words"; });
     ASSERT_TRUE(box) << "the text box keeps its text";
     EXPECT_TRUE(box->IsTextBox());
+    EXPECT_EQ(box->GetPositionBase(), boxBase);
+    EXPECT_EQ(box->GetOffset(), boxOffset) << "placed from where it was placed";
     const CFrame* group = find([](const CFrame* f) { return f->IsGroup(); });
     ASSERT_TRUE(group);
     ASSERT_TRUE(group->GetMembers());
