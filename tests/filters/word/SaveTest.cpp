@@ -2,6 +2,7 @@
 #include "document/DocFileType.h"
 #include "drawing/DrawDefaults.h"
 #include "drawing/figure/DrawFigure.h"
+#include "drawing/figure/DrawPoly.h"
 #include "drawing/shape/Shape.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/parser/WordParser.h"
@@ -18,6 +19,7 @@
 #include "model/DocBody.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 
@@ -326,6 +328,56 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
     ASSERT_TRUE(flat);
     for (const char* part : {">Boxed words<", ">Tri<", "<draw:g ", "After the drawing"})
         EXPECT_NE(flat->find(part), std::string::npos) << part << "\n" << *flat;
+}
+
+TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>Figures float here.</p>"));
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    const CPoint points[] = {{2000, 3000}, {4000, 3500}, {2500, 4000}};
+    std::unique_ptr<CFrame> poly =
+        page.engine.CreatePolyFrame(first, points, PolyOptions{true}, document.GetDrawDefaults());
+    ASSERT_TRUE(poly && poly->GetFigure());
+    poly->GetFigure()->GetLine().SetLineType(LineType::Dash);
+    poly->GetFigure()->GetFill().SetPattern(5);
+    poly->GetFigure()->GetFill().SetColor(RGB(0, 128, 0));
+    const CSize polySize = poly->GetRect().Size();
+    page.engine.PlaceFrame(first, std::move(poly), FramePlacement::Floating, PositionBase::Page);
+    std::unique_ptr<CFrame> cube =
+        page.engine.CreateAutoshapeFrame(first, CRect(5000, 3000, 7000, 5000), 1, document.GetDrawDefaults());
+    ASSERT_TRUE(cube && cube->GetShape());
+    CShape3DProps& solid = cube->GetShape()->Create3DProps();
+    solid.flags = kShape3DOn;
+    solid.backwardDepth = 228600;
+    cube->GetShape()->Create3DStyle().rotationX = 20;
+    cube->GetShape()->GetLine().SetLineType(LineType::Double);
+    cube->GetShape()->Update3D(cube->GetRect());
+    page.engine.PlaceFrame(first, std::move(cube), FramePlacement::Floating, PositionBase::Page);
+
+    const CString path = Save(L"figures.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const auto polygon = std::ranges::find_if(frames, [](const CFrame* f) { return f->Is(CFrameType::Polygon); });
+    ASSERT_NE(polygon, frames.end());
+    const auto& figure = static_cast<const CDrawPoly&>(*(*polygon)->GetFigure());
+    EXPECT_TRUE(figure.IsClosed());
+    EXPECT_EQ(figure.GetVertices().size(), 3u);
+    EXPECT_EQ((*polygon)->GetRect().Size(), polySize);
+    EXPECT_EQ(figure.GetLine().GetLineType(), LineType::Dash);
+    EXPECT_EQ(figure.GetFill().GetType(), FillType::Pattern);
+    EXPECT_EQ(figure.GetFill().GetPattern(), 5);
+    EXPECT_EQ(figure.GetFill().GetColor(), RGB(0, 128, 0));
+    const auto solidBack = std::ranges::find_if(frames, [](const CFrame* f) { return f->GetShapeType() == 1; });
+    ASSERT_NE(solidBack, frames.end());
+    const CShape& shape = *(*solidBack)->GetShape();
+    ASSERT_TRUE(shape.Get3DProps() && shape.Get3DStyle());
+    EXPECT_TRUE(shape.Is3D());
+    EXPECT_EQ(shape.Get3DProps()->backwardDepth, 228600);
+    EXPECT_EQ(shape.Get3DStyle()->rotationX, 20);
+    EXPECT_EQ(shape.GetLine().GetLineType(), LineType::Double);
 }
 
 TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
