@@ -380,6 +380,23 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     EXPECT_EQ(shape.GetLine().GetLineType(), LineType::Double);
 }
 
+TEST_F(WordSaveTest, AHorizontalRuleIsSavedAsALineAndTheDocumentKeepsNoneOfIt)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>Above the rule</p><hr><p>Below the rule</p>"));
+    const int framesBefore = page.document.GetFloatingFrames().GetCount();
+    const CString path = Save(L"rule.doc");
+    EXPECT_EQ(page.document.GetFloatingFrames().GetCount(), framesBefore);
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0]->Is(CFrameType::Line));
+    EXPECT_EQ(frames[0]->GetFigure()->GetLine().GetColor(), RGB(128, 128, 128));
+    EXPECT_GT(frames[0]->GetWidth(), 5000);
+    EXPECT_NE(BodyText(body).find(L"Below the rule"), std::wstring::npos);
+}
+
 TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
 {
     std::wstring html = L"<table border=1><tr>";

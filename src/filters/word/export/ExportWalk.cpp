@@ -1,5 +1,7 @@
 #include "filters/word/export/ExportWalk.h"
 
+#include "drawing/figure/DrawLine.h"
+
 #include "document/TavoWordDoc.h"
 #include "filters/word/import/WordConverter.h"
 #include "filters/word/writer/EscherWriter.h"
@@ -271,6 +273,34 @@ void CExportWalk::EmitUnanchoredObjects(const CPage& page)
     }
 }
 
+// A horizontal rule of the main text becomes a grey line across its text frame, at its paragraph. The line belongs
+// to the writer: the document stays as it was.
+void CExportWalk::EmitRule(int level)
+{
+    constexpr int kRuleShortening = 200;
+    constexpr int kRuleHeight = 10;
+    constexpr COLORREF kRuleColor = RGB(128, 128, 128);
+    const CFrame* text = m_currentLine ? m_currentLine->GetFrame() : nullptr;
+    if (!text || !m_inMainText || m_inTextBox || level != 0)
+        return;
+    auto rule = std::make_unique<CFrame>(CFrameType::Line, 0);
+    rule->CreateContent();
+    auto* line = dynamic_cast<CDrawLine*>(rule->GetFigure());
+    if (!line)
+        return;
+    const CRect& bounds = text->GetRect();
+    const int width = std::max(0, bounds.Width() - kRuleShortening);
+    rule->SetRect(CRect(bounds.left, 0, bounds.left + width, kRuleHeight));
+    rule->SetPositionBase(PositionBase::Paragraph);
+    rule->SetOffset(CPoint(0, 0));
+    rule->SetMargins(CRect(0, 0, 0, 0));
+    line->GetLine().SetColor(kRuleColor);
+    line->SetPoints(CPoint(0, 0), CPoint(width, kRuleHeight));
+    Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, 0);
+    m_writer.AddFloatingObject(*rule, static_cast<uint32_t>(m_writer.textCount));
+    m_writer.ownedFrames.push_back(std::move(rule));
+}
+
 bool CExportWalk::IsDrawingObject(const CFrame& frame)
 {
     if (frame.IsInline() || frame.Is(CFrameType::HtmlTag) || frame.IsTable())
@@ -373,7 +403,7 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
     RunKind runKind = RunKind::Text;
     switch (code)
     {
-    case kHorizontalRuleCode: return;
+    case kHorizontalRuleCode: EmitRule(level); return;
     case kParagraphEndCode:
         runKind = RunKind::Paragraph;
         code = flags.HasAny(CellFlag::PageBreak)     ? WordChar::kPageBreak

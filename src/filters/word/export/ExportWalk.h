@@ -56,6 +56,7 @@ private:
     void EmitDrawingObject(const CFrame& frame, int level);
     static bool IsDrawingObject(const CFrame& frame);
     void EmitUnanchoredObjects(const CPage& page);
+    void EmitRule(int level);
     void WalkTextBoxes();
     void EmitPageField(wchar_t code, uint16_t format, int level);
     void WalkFootnotes();

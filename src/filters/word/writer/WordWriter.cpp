@@ -89,6 +89,7 @@ void CWordWriter::Reset()
     m_nextRow = 0;
     m_inlinePictures = 0;
     drawing.Clear();
+    ownedFrames.clear();
     textBoxes.clear();
     m_prepared.clear();
     m_data.clear();

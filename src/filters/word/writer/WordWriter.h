@@ -93,6 +93,7 @@ public:
     std::vector<ByteVector> rowModifiers;
     std::vector<CWordList> lists; // one per table row, in the order of the row marks
     CDrawingAnchorList drawing;
+    std::vector<std::unique_ptr<CFrame>> ownedFrames; // drawn for the file only, such as horizontal rules
     // One per text box story: its character count, with its closing mark, and its shape's id.
     struct TextBox
     {
