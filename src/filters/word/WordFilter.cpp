@@ -1,17 +1,22 @@
 #include "filters/word/WordFilter.h"
 
 #include "filters/word/import/WordConverter.h"
+#include "filters/word/parser/CompoundCheck.h"
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordPropertySet.h"
 #include "filters/word/writer/WordWriter.h"
 #include "framework/core/ComPtr.h"
+#include "framework/core/File.h"
 #include "model/DocBody.h"
 
 namespace
 {
-// A file that another program holds open is read as it stands.
+// A file that another program holds open is read as it stands. A damaged file whose sectors run in a circle is
+// refused before the system's reader goes round it.
 CComPtr<IStorage> OpenCompoundFile(const CString& path)
 {
+    if (const std::optional<ByteVector> bytes = ReadFileBytes(path); bytes && !HasEndingChains(*bytes))
+        return {};
     for (const DWORD mode : {DWORD{STGM_PRIORITY}, DWORD{STGM_READ | STGM_SHARE_DENY_WRITE}})
     {
         CComPtr<IStorage> storage;
