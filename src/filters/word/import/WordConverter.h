@@ -297,6 +297,8 @@ private:
     std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportFreeformShape(const CEscherShapeRecord& shape, const CRect& rect);
+    // A text effect as a frame of its text, in one bold italic format.
+    std::unique_ptr<CFrame> ImportWordArtShape(const CEscherShapeRecord& shape, const CRect& rect);
     // A picture frame of the store entry, in the outline of the shape that it fills.
     std::unique_ptr<CFrame> ImportPictureFill(const CEscherShapeRecord& shape, const CRect& rect, int entryIndex,
                                               CRect& wrap);
@@ -324,6 +326,7 @@ private:
     // Positioned paragraphs: collected into a line list of their own while they share a frame.
     struct FramedParagraphs;
     bool IsPositionedParagraph() const;
+    void ApplyFramedBorder(CFrame& frame, const CWordPap& pap);
     // At each paragraph start: ends a collection that this paragraph does not continue, and starts one.
     void FollowPositionedParagraphs();
     void StartFramedParagraphs();
