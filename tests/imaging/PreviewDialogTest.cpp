@@ -1,16 +1,16 @@
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
-#include "framework/window/WinThread.h"
 #include "imaging/dialogs/ImgPreviewDlg.h"
 #include "resources/ids/PictureIds.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr DWORD kPatienceMs = 20000;
+constexpr int kPatienceMs = 20000;
 
 using PreviewDialogTest = CEditorHostTest;
 
@@ -22,15 +22,7 @@ ByteVector ReadTestPicture(std::wstring_view name)
 // Lets the dialog and its worker go on until the condition holds.
 bool WaitFor(const std::function<bool()>& condition)
 {
-    const ULONGLONG end = GetTickCount64() + kPatienceMs;
-    while (!condition())
-    {
-        if (GetTickCount64() > end)
-            return false;
-        PumpPendingMessages();
-        Sleep(5);
-    }
-    return true;
+    return PumpUntil(condition, kPatienceMs);
 }
 
 // The system's dialog shows the preview in a child dialog of its own.
