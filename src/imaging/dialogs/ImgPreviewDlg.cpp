@@ -86,7 +86,7 @@ std::optional<PreviewFacts> ReadFacts(const PreviewJob& job)
 
 // The worker. The dialog's controls are changed on the dialog's own thread, which serves the message while it runs
 // its dialog or waits for this thread; a dialog that has gone leaves the result to be freed here.
-void MakePreview(const std::shared_ptr<PreviewJob>& job)
+void PreviewWorker(const std::shared_ptr<PreviewJob>& job)
 {
     if (job->cancelled || !IsWindow(job->dialog))
         return;
@@ -186,7 +186,7 @@ void CImgPreviewDlg::StartPreview(const CString& path)
     job->dialog = m_hWnd;
     job->fit = m_preview.GetClientRect().Size();
     m_job = job;
-    if (!m_worker.Start([job] { MakePreview(job); }))
+    if (!m_worker.Start([job] { PreviewWorker(job); }))
         m_job.reset();
 }
 
