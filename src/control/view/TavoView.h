@@ -12,9 +12,11 @@ class CClipboardData;
 class CCmdEngine;
 class CCmdUI;
 class CFieldHyper;
+class CFieldRecord;
 class CFrame;
 class CMainFrame;
 class CMenu;
+class CMenuHandle;
 class CRulerBar;
 class CTable;
 class CTavoWordDoc;
@@ -199,6 +201,8 @@ public:
     void ApplyLineWidth(UINT command);
     void ApplyLineStyle(UINT command);
     void ApplyArrowStyle(UINT command);
+    // Shows the Draw menu with the shape galleries under "Change Shape", for the selected autoshapes.
+    void ChangeShapeMenu(CMenuHandle drawMenu, CPoint screenPoint);
 
     // ---- Clipboard ----
 
@@ -526,6 +530,28 @@ private:
     void OnDrawMenu();
     bool HasObjectOrCellSelection() const;
     void OnUpdateObjectProtect(CCmdUI& command);
+    // Null when the caret is in no input field.
+    CFieldRecord* GetInputFieldAtCaret() const;
+    void ModifyFieldAtCaret();
+    void OnObjectReshape();
+    void OnUpdateObjectReshape(CCmdUI& command);
+    void OnObjectAlign();
+    void OnObjectSize();
+    // More than one frame is selected.
+    void OnUpdateSeveralObjects(CCmdUI& command);
+    void OnObjectMirrorOrFlip(UINT commandId);
+    void OnUpdateObjectMirrorOrFlip(CCmdUI& command);
+    void OnObjectRoundRatio();
+    void OnUpdateObjectRoundRatio(CCmdUI& command);
+    void OnObjectChangeToCurve();
+    void OnUpdateObjectChangeToCurve(CCmdUI& command);
+    void OnAutoshapeTool(UINT commandId);
+    void OnChangeShape(UINT commandId);
+    void OnUpdateChangeShapeMenu(CCmdUI& command);
+    void OnColorDropDown(UINT commandId);
+    void OnLineWidth(UINT commandId);
+    void OnLineStyle(UINT commandId);
+    void OnArrowStyle(UINT commandId);
 
     // ---- Notes, headers and footers, navigation, the HTML source and Exit ----
 
