@@ -265,8 +265,11 @@ void CTavoView::OnObjectFill()
             return;
         CObjectProps edited;
         edited.CopyFrom(*old);
-        if (CDlgFill(edited, FillChoices::SolidAndPicture, *this).DoModal() == IDOK)
-            editor.ApplyFill(edited, *old);
+        if (CDlgFill(edited, FillChoices::SolidAndPicture, *this).DoModal() != IDOK)
+            return;
+        editor.ApplyFill(edited, *old);
+        StopAnimations();
+        StartAnimations();
         return;
     }
     CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
@@ -284,6 +287,9 @@ void CTavoView::OnObjectFill()
     selection.ApplyProperties(edited, &old);
     InvalidateFrames(*m_pWordDoc, selection);
     m_pWordDoc->SetModifiedFlag(true);
+    // A picture fill may be an animation.
+    StopAnimations();
+    StartAnimations();
 }
 
 void CTavoView::OnUpdateObjectFill(CCmdUI& command)

@@ -91,6 +91,9 @@ BEGIN_MESSAGE_MAP(CTavoView, CView)
     ON_UPDATE_COMMAND_UI(ID_STYLE_COMBO, OnUpdateStyleCombo)
     ON_UPDATE_COMMAND_UI(ID_FONT_NAME_COMBO, OnUpdateFontNameCombo)
     ON_UPDATE_COMMAND_UI(ID_FONT_SIZE_COMBO, OnUpdateFontSizeCombo)
+    ON_NOTIFY(NM_RETURN, ID_STYLE_COMBO, OnStyleCombo)
+    ON_NOTIFY(NM_RETURN, ID_FONT_NAME_COMBO, OnFontNameCombo)
+    ON_NOTIFY(NM_RETURN, ID_FONT_SIZE_COMBO, OnFontSizeCombo)
 
     // Fields, hyperlinks and memos
     ON_COMMAND(ID_INSERT_FIELD, OnInsertField)

@@ -422,6 +422,11 @@ private:
     void OnIncreaseIndent();
     void OnDecreaseIndent();
     void OnIndentation();
+    // Locked documents, read-only carets when asked, and targets that are not writable take no format from the boxes.
+    bool CanApplyComboFormat(bool needsWritableCaret) const;
+    void OnStyleCombo();
+    void OnFontNameCombo();
+    void OnFontSizeCombo();
     void OnUpdateStyleCombo(CCmdUI& command);
     void OnUpdateFontNameCombo(CCmdUI& command);
     void OnUpdateFontSizeCombo(CCmdUI& command);
