@@ -48,7 +48,7 @@ void CTavoView::OnInsertPicture(UINT commandId)
     case ID_INSERT_PICTURE_HTTP: chosen = ChoosePictureFromHttp(request); break;
     case ID_INSERT_PICTURE_FTP: chosen = ChoosePictureFromFtp(request); break;
     case ID_INSERT_PICTURE_FILE: chosen = ChoosePictureFile(request); break;
-    default: return;
+    default: return; // the audio and video and the web folder buttons have no source to ask
     }
     if (!chosen)
         return;
