@@ -462,19 +462,15 @@ private:
 
     // Attachments and uploads
 
-    enum class UploadNaming
-    {
-        Plain,
-        Domino
-    };
     // Shows the attachments from this index on in the bar.
     void ShowAddedAttachments(int firstNew);
     void ShowRemainingAttachments();
     // Of the hosting page's charset.
     UINT GetUploadCodePage() const;
     CString GetUploadCookie() const;
+    // With the page's cookie where the edition sends it.
     bool RunFilesUpload(const CString& action, const CString& hiddenInputs, const CLocalFileList& files,
-                        UploadNaming naming, bool severalPerRequest);
+                        bool severalPerRequest);
 
     // Bars
 
