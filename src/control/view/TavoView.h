@@ -287,6 +287,10 @@ private:
     void OnUpdateUnlockedPageLayout(CCmdUI& command);
     // An insertion point in a document that is not locked.
     void OnUpdateTextCaret(CCmdUI& command);
+    // Enabled unless the document is locked.
+    void OnUpdateUnlocked(CCmdUI& command);
+    // Not locked, and the caret in the text.
+    void OnUpdateIndentStep(CCmdUI& command);
 
     // ---- Painting ----
 
@@ -323,6 +327,7 @@ private:
     void OnUpdateZoomFit(CCmdUI& command);
     void OnZoomStep(UINT commandId);
     void OnUpdateZoomStep(CCmdUI& command);
+    void OnUpdateZoomInOrOut(CCmdUI& command);
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomManyPages();

@@ -177,3 +177,24 @@ TEST_F(ViewMenuCommandsTest, TheFormatBoxesApplyTheirChoiceUnlessTheDocumentIsLo
     EXPECT_EQ(caret.GetLine()->GetStyleId(), 2); // the ids count from 1
 }
 } // namespace
+
+namespace
+{
+TEST_F(ViewMenuCommandsTest, TheZoomButtonsServeNamedDocumentsAndTheKeysAnyDocument)
+{
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_ZOOM_IN));
+    const int zoom = engine.GetZoom();
+    editor.Press(VK_F3, Modifier::Ctrl);
+    EXPECT_GT(engine.GetZoom(), zoom);
+
+    ASSERT_TRUE(doc.DoSave(folder.PathOf(L"named.tvd")));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_ZOOM_IN));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_ZOOM_OUT));
+    editor.Set(L"ZoomFactor", 50);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_ZOOM_OUT));
+
+    Lock(true);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REPLACE));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_FORMAT_INCREASE_INDENT));
+}
+} // namespace
