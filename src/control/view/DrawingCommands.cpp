@@ -408,6 +408,11 @@ void CTavoView::OnObjectModify()
     if (old)
         selection.ApplyProperties(edited, &*old);
     selection.ApplyObjectProperties(*m_pWordDoc, placement);
+    // Moving a frame into the text or out of it is the anchoring command's work.
+    const CFrame* first = selection.GetHeadFrame();
+    const bool wantsInline = placement.anchoring != FramePlacement::Floating;
+    if (placement.changes.Has(PlacementChange::Anchoring) && first && first->IsInline() != wantsInline)
+        m_pEngine->ToggleAnchor();
     RelayoutAroundObjects(*m_pWordDoc, selection);
     InvalidateFrames(*m_pWordDoc, selection);
     m_pWordDoc->SetModifiedFlag(true);

@@ -209,3 +209,20 @@ TEST_F(DrawingCommandsTest, TheGalleriesDrawAutoshapesAndChangeTheirShape)
     EXPECT_TRUE(doc.IsModified());
 }
 } // namespace
+
+namespace
+{
+TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaret)
+{
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+    ASSERT_TRUE(doc.CreateField(L"name", L"Kim", {}));
+    ASSERT_TRUE(editor.Call<bool>(L"MoveToField", CString(L"name"), true, false));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+    dialogs.Answer(IDCANCEL);
+    editor.Command(ID_OBJECT_MODIFY);
+    EXPECT_EQ(dialogs.GetSeen().size(), 1u);
+
+    doc.SetFlag(DF_EDIT_LOCKED);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+}
+} // namespace
