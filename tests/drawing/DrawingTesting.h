@@ -5,6 +5,9 @@
 #include "layout/render/DrawContext.h"
 #include "model/ModelTesting.h"
 
+#include <filesystem>
+#include <fstream>
+
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -59,12 +62,13 @@ public:
     }
 
     // Of all that is not white.
-    CRect GetInkBounds() const
+    CRect GetInkBounds() const { return GetInkBounds(CRect(CPoint(), m_size)); }
+    CRect GetInkBounds(const CRect& area) const
     {
         CRect bounds;
-        for (int y = 0; y < m_size.cy; ++y)
+        for (long y = std::max(area.top, 0L); y < std::min(area.bottom, m_size.cy); ++y)
         {
-            for (int x = 0; x < m_size.cx; ++x)
+            for (long x = std::max(area.left, 0L); x < std::min(area.right, m_size.cx); ++x)
             {
                 if (const RGBQUAD& pixel = m_pixels[y * m_size.cx + x];
                     (pixel.rgbRed & pixel.rgbGreen & pixel.rgbBlue) != 255)
@@ -72,6 +76,22 @@ public:
             }
         }
         return bounds;
+    }
+
+    // As a 32-bit bitmap file, to be looked at.
+    void Save(const std::filesystem::path& path) const
+    {
+        GdiFlush();
+        const DWORD pixelBytes = static_cast<DWORD>(sizeof(RGBQUAD) * m_size.cx * m_size.cy);
+        BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), m_size.cx, -m_size.cy, 1, 32, BI_RGB};
+        BITMAPFILEHEADER header{};
+        header.bfType = 0x4D42; // "BM"
+        header.bfOffBits = sizeof(header) + sizeof(info);
+        header.bfSize = header.bfOffBits + pixelBytes;
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        file.write(reinterpret_cast<const char*>(&info), sizeof(info));
+        file.write(reinterpret_cast<const char*>(m_pixels), pixelBytes);
     }
 
     bool operator==(const CCanvas& other) const

@@ -1,3 +1,4 @@
+#include "shapegeom/Ellipse.h"
 #include "shapegeom/ShapeGeometry.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +185,19 @@ TEST(Outline, StatedNodes)
             picked.push_back(points.at(slot));
         EXPECT_EQ(picked, test.expected) << static_cast<int>(test.type);
     }
+}
+
+TEST(Outline, ArcPolylinesTakeTheirPointsFromTheRaster)
+{
+    const ShapeBox box{0, 0, 200, 100};
+    const size_t total = BuildArcPolyline(box, 0, 360).size();
+    ASSERT_GT(total, 0u);
+    EXPECT_EQ(BuildArcPolyline(box, 450, 90).front(), BuildArcPolyline(box, 90, 90).front());
+    EXPECT_EQ(BuildArcPolyline(box, -90, 90).front(), BuildArcPolyline(box, 270, 90).front());
+    EXPECT_EQ(BuildArcPolyline(box, 0, -90).size(), total / 4);
+    EXPECT_TRUE(BuildArcPolyline(box, 0, 0).empty());
+    // Sweeps are reduced against sixteen turns, so that a stored angle cannot ask for any number of points.
+    EXPECT_EQ(BuildArcPolyline(box, 0, 16 * 360 + 90), BuildArcPolyline(box, 0, 90));
+    EXPECT_EQ(BuildArcPolyline(box, 0, INT32_MIN).size(), BuildArcPolyline(box, 0, -(INT32_MIN % (16 * 360))).size());
+    EXPECT_TRUE(BuildArcPolyline({0, 0, 0, 100}, 0, 360).empty());
 }
