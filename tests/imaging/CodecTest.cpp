@@ -186,6 +186,14 @@ TEST(PictureDrawing, RepeatsASmallBackgroundIntoAWashedOutTile)
     const CDecodedPicture tile = MakeBackgroundTile(black.Get(), PictureType::Decoded, 100, true);
     EXPECT_EQ(GetDecodedPictureSize(tile.Get()), CSize(200, 180));
     EXPECT_EQ(GetRgb(tile), ByteVector(200 * 180 * 3, 0xF0));
+
+    // Pictures of other depths are lightened through their own pixel layout.
+    for (const int bits : {16, 32})
+    {
+        const CDecodedPicture dark = CDib({3, 2}, bits).Detach();
+        WashOut(dark.Get());
+        EXPECT_EQ(GetRgb(dark), ByteVector(3 * 2 * 3, 0xF0)) << bits;
+    }
 }
 
 TEST(PictureDrawing, ResizesByAveraging)
