@@ -62,13 +62,12 @@ public:
     }
 
     // Of all that is not white.
-    CRect GetInkBounds() const { return GetInkBounds(CRect(CPoint(), m_size)); }
-    CRect GetInkBounds(const CRect& area) const
+    CRect GetInkBounds() const
     {
         CRect bounds;
-        for (long y = std::max(area.top, 0L); y < std::min(area.bottom, m_size.cy); ++y)
+        for (int y = 0; y < m_size.cy; ++y)
         {
-            for (long x = std::max(area.left, 0L); x < std::min(area.right, m_size.cx); ++x)
+            for (int x = 0; x < m_size.cx; ++x)
             {
                 if (const RGBQUAD& pixel = m_pixels[y * m_size.cx + x];
                     (pixel.rgbRed & pixel.rgbGreen & pixel.rgbBlue) != 255)
@@ -81,11 +80,12 @@ public:
     // As a 32-bit bitmap file, to be looked at.
     void Save(const std::filesystem::path& path) const
     {
+        constexpr WORD kBitmapFileType = 'B' | 'M' << 8;
         GdiFlush();
         const DWORD pixelBytes = static_cast<DWORD>(sizeof(RGBQUAD) * m_size.cx * m_size.cy);
         BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), m_size.cx, -m_size.cy, 1, 32, BI_RGB};
         BITMAPFILEHEADER header{};
-        header.bfType = 0x4D42; // "BM"
+        header.bfType = kBitmapFileType;
         header.bfOffBits = sizeof(header) + sizeof(info);
         header.bfSize = header.bfOffBits + pixelBytes;
         std::ofstream file(path, std::ios::binary);

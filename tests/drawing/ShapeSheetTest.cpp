@@ -1,4 +1,4 @@
-// Every autoshape on one sheet: each must paint something inside its own cell, plain, mirrored and as a solid. Set
+// Every autoshape on one sheet: each must paint something, plain, mirrored and as a solid. Set
 // SKRIVO_SHAPE_SHEET to a folder to keep the sheets as bitmap files and look at them.
 #include "drawing/DrawingTesting.h"
 #include "shapegeom/extrusion/Shape3D.h"
@@ -128,26 +128,26 @@ TEST(ShapeSheetTest, EveryTypePaintsInsideItsCell)
 {
     const std::vector<ShapeType> types = GetAllTypes();
     const int rows = int(types.size() + kColumns - 1) / kColumns;
+    const CRect pixels = CRect(0, 0, kCell, kCell).Inflated(-kMargin, -kMargin);
+    const CRect rect(CPoint(), CCanvas::ToTwips(pixels).Size());
     for (const auto& [name, mirrored, solid] :
          {std::tuple("plain", false, false), std::tuple("mirrored", true, false), std::tuple("solid", false, true)})
     {
         CCanvas sheet({kColumns * kCell, rows * kCell});
         for (size_t index = 0; index < types.size(); ++index)
         {
-            const CRect cell = GetCell(index);
-            CRect pixels = cell;
-            pixels.DeflateRect(kMargin, kMargin);
-            const CRect rect(CPoint(), CCanvas::ToTwips(pixels).Size());
             const std::unique_ptr<CShape> shape = MakeSample(types[index], rect, solid);
             if (mirrored)
             {
                 shape->MirrorHorizontal();
                 shape->MirrorVertical();
             }
-            sheet.Draw(*shape, pixels);
-            CRect inner = cell;
-            inner.DeflateRect(1, 1);
-            EXPECT_FALSE(sheet.GetInkBounds(inner).IsRectEmpty()) << name << " " << ToNumber(types[index]);
+            // A solid reaches beyond its cell, so each is also drawn alone.
+            CCanvas alone({kCell, kCell});
+            EXPECT_FALSE(alone.Draw(*shape, pixels).GetInkBounds().IsRectEmpty())
+                << name << " " << ToNumber(types[index]);
+            const CRect cell = GetCell(index);
+            sheet.Draw(*shape, pixels + cell.TopLeft());
         }
         if (const char* folder = std::getenv("SKRIVO_SHAPE_SHEET"))
             sheet.Save(std::filesystem::path(folder) / (std::string("shapes-") + name + ".bmp"));
