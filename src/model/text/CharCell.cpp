@@ -178,8 +178,16 @@ void CCharCellArray::InsertAt(int index, CCharCell cell, int count)
 
 void CCharCellArray::InsertAt(int index, std::span<const CCharCell> cells)
 {
-    const std::vector<CCharCell> copy(cells.begin(), cells.end()); // they may be this array's own
-    m_cells.insert(m_cells.begin() + m_first + std::clamp(index, 0, GetCount()), copy.begin(), copy.end());
+    const auto at = m_cells.begin() + m_first + std::clamp(index, 0, GetCount());
+    const bool own = !cells.empty() && !m_cells.empty() && std::less_equal<>()(m_cells.data(), cells.data()) &&
+                     std::less<>()(cells.data(), m_cells.data() + m_cells.size());
+    if (!own)
+    {
+        m_cells.insert(at, cells.begin(), cells.end());
+        return;
+    }
+    const std::vector<CCharCell> copy(cells.begin(), cells.end()); // the insertion may move them
+    m_cells.insert(at, copy.begin(), copy.end());
 }
 
 void CCharCellArray::RemoveAt(int index, int count)
