@@ -2,8 +2,14 @@
 
 #include "filters/docx/DocxPicture.h"
 #include "filters/docx/DocxVmlStyle.h"
+#include "filters/hwp/HwpBuilder.h"
 #include "framework/core/ScopeGuard.h"
+#include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
 
 namespace
 {
@@ -532,6 +538,13 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
     para.Apply(ReadParaProps(pPr));
 
     const bool counted = &paragraphs == &m_content->body;
+    if (counted || &paragraphs == &m_content->headers || &paragraphs == &m_content->footers)
+    {
+        m_storyParagraphs = &paragraphs;
+        m_story = counted                              ? DocxStory::Body
+                  : &paragraphs == &m_content->headers ? DocxStory::Header
+                                                       : DocxStory::Footer;
+    }
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
@@ -643,9 +656,9 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             paragraph.Append(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), shape);
     }
     else if (name == L"w:drawing")
-        ReadDrawing(node, paragraph);
+        AddFrames(m_builder.ParseDrawing(node), paragraphs);
     else if (name == L"w:pict" || name == L"w:object")
-        ReadPict(node, paragraph, depth);
+        AddFrames(m_builder.ParseVmlContainer(node), paragraphs);
     else if (name == L"mc:AlternateContent")
         for (CXmlNode child = node.Child(L"mc:Fallback").FirstChild(); child; child = child.Next())
             ReadRunContent(child, paragraphs, shape, depth);
@@ -715,76 +728,6 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     anchor.objects.push_back(std::move(table));
 }
 
-void CDocxReader::ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph)
-{
-    for (CXmlNode place = drawing.FirstChild(); place; place = place.Next())
-    {
-        const CString name = place.Name();
-        if (name != L"wp:inline" && name != L"wp:anchor")
-            continue;
-        const CXmlNode pic = place.Child(L"a:graphic").Child(L"a:graphicData").Child(L"pic:pic");
-        if (!pic)
-            continue;
-        CDocxPicture record;
-        record.Parse(pic);
-        std::optional<ByteVector> bytes = ReadRelatedPart(record.embedId);
-        if (!bytes)
-            continue;
-        const CXmlNode extent = place.Child(L"wp:extent");
-        const auto emu = [](const CXmlNode& node, std::wstring_view name) {
-            const long long value = std::wcstoll(node.AttributeOr(name).c_str(), nullptr, 10);
-            return static_cast<int>(std::clamp<long long>(value / kEmuPerTwip, 0, kMaxTwips));
-        };
-        HwpObject picture;
-        picture.kind = HwpObjectKind::Picture;
-        picture.position = static_cast<int>(paragraph.text.size());
-        // The frame's extent stands in when the picture's own gives no size.
-        picture.width = std::clamp(record.extCx > 0 ? record.extCx : emu(extent, L"cx"), 0, kMaxTwips);
-        picture.height = std::clamp(record.extCy > 0 ? record.extCy : emu(extent, L"cy"), 0, kMaxTwips);
-        picture.picture = std::move(*bytes);
-        paragraph.objects.push_back(std::move(picture));
-    }
-}
-
-void CDocxReader::ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth)
-{
-    if (depth >= kMaxDocxNesting)
-        return;
-    // The text of VML text boxes and the pictures of VML image data, in boxes of the shapes' sizes; outlines and
-    // places are not kept. Groups are searched for them.
-    for (CXmlNode shape = pict.FirstChild(); shape; shape = shape.Next())
-    {
-        const CString name = shape.Name();
-        if (name == L"v:group")
-        {
-            ReadPict(shape, paragraph, depth + 1);
-            continue;
-        }
-        CDocxVmlStyle style;
-        style.Parse(shape.AttributeOr(L"style").View());
-        HwpObject object;
-        object.position = static_cast<int>(paragraph.text.size());
-        object.width = std::clamp(style.width, 0, kMaxTwips);
-        object.height = std::clamp(style.height, 0, kMaxTwips);
-        if (const CXmlNode content = shape.Child(L"v:textbox").Child(L"w:txbxContent"))
-        {
-            object.kind = HwpObjectKind::TextBox;
-            ReadBlocks(content, object.text, depth + 1);
-        }
-        else if (const CXmlNode image = shape.Child(L"v:imagedata"))
-        {
-            std::optional<ByteVector> bytes = ReadRelatedPart(image.AttributeOr(L"r:id"));
-            if (!bytes)
-                continue;
-            object.kind = HwpObjectKind::Picture;
-            object.picture = std::move(*bytes);
-        }
-        else
-            continue;
-        paragraph.objects.push_back(std::move(object));
-    }
-}
-
 std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
 {
     const auto relationship = m_relationships.find(std::wstring(id.View()));
@@ -813,5 +756,54 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
             std::exchange(m_relationships, ReadRelationships(relationship->second.target));
         ReadBlocks(part->Root(), header ? content.headers : content.footers, 0);
         m_relationships = bodyRelationships;
+    }
+}
+
+void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
+{
+    // A drawing of a table cell or a text box stands in the story's paragraph before it.
+    const bool inStory = &paragraphs == m_storyParagraphs;
+    HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
+    const size_t paragraph = story->empty() ? 0 : story->size() - 1;
+    const size_t position = inStory && !story->empty() ? story->back().text.size() : SIZE_MAX;
+    for (DocxPlacedFrame& placed : frames)
+        m_frames.push_back({m_storyParagraphs ? m_story : DocxStory::Body, paragraph, position, std::move(placed)});
+}
+
+std::uint16_t CDocxReader::BodyFormat(int shape)
+{
+    if (shape < 0 || shape >= static_cast<int>(m_content->charShapes.size()))
+        return 0;
+    const auto found = m_bodyFormats.find(shape);
+    if (found != m_bodyFormats.end())
+        return found->second;
+    const HwpCharShape& source = m_content->charShapes[shape];
+    const int font = source.face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(source.face);
+    const std::uint16_t index = m_body.GetCharFormats().FindOrAdd(CHwpBuilder::ToCharFormat(source, font));
+    m_bodyFormats.emplace(shape, index);
+    return index;
+}
+
+void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
+{
+    if (m_depth >= kMaxDocxNesting)
+        return;
+    const CScopedValue depth(m_depth, m_depth + 1);
+    HwpParagraphs paragraphs;
+    ReadParagraph(p, paragraphs, m_depth);
+    for (const HwpParagraph& paragraph : paragraphs)
+    {
+        auto line = std::make_unique<CLine>();
+        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(CHwpBuilder::ToParaFormat(paragraph.paraShape)));
+        line->SetFlag(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+        CCharCellArray& cells = line->GetCells();
+        int shape = m_content->charShapes.empty() ? -1 : 0;
+        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
+        {
+            shape = unit < paragraph.shapes.size() ? paragraph.shapes[unit] : shape;
+            cells.AppendCell({BodyFormat(shape), paragraph.text[unit]});
+        }
+        cells.AppendCell({BodyFormat(shape), kParagraphEndCode});
+        lines.AddTail(std::move(line));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/docx/DocxBuilder.h"
 #include "filters/docx/DocxPackage.h"
 #include "filters/docx/DocxXml.h"
 #include "filters/hwp/HwpContent.h"
@@ -43,18 +44,42 @@ struct DocxRelationship
 };
 using DocxRelationships = std::unordered_map<std::wstring, DocxRelationship>;
 
+// Where a drawing's frame stands in the text: a paragraph of the body, the header or the footer, and the unit of its
+// text before which it stands. Drawings inside tables and text boxes stand in the paragraph before them.
+enum class DocxStory
+{
+    Body,
+    Header,
+    Footer,
+};
+struct DocxAnchoredFrame
+{
+    DocxStory story = DocxStory::Body;
+    size_t paragraph = 0;
+    size_t position = 0;
+    DocxPlacedFrame placed;
+};
+
 // Reads the parts of a package into what the HWP builder also turns into a body: the formats, the text with its
-// tables, pictures and text boxes, the page setup and the header and footer.
-class CDocxReader
+// tables, the page setup and the header and footer. The drawings become frames of the body at once, and are anchored
+// in the text after it is built.
+class CDocxReader : public IDocxPartSource
 {
 public:
-    explicit CDocxReader(const CDocxPackage& package) : m_package(package) {}
+    CDocxReader(const CDocxPackage& package, CDocBody& body) : m_package(package), m_body(body), m_builder(body, *this)
+    {
+    }
 
     // False when the package has no well-formed main part. Throws CDocxXmlError.
     bool Read(HwpContent& content);
 
     // The indexes of the body's paragraphs that begin a new page.
     const std::vector<size_t>& GetPageBreaks() const { return m_pageBreaks; }
+    std::vector<DocxAnchoredFrame>& GetAnchoredFrames() { return m_frames; }
+
+    // The lines of a text box paragraph, in the body's formats.
+    void ParseParagraph(const CXmlNode& p, CLineList& lines) override;
+    std::optional<ByteVector> ReadRelatedPart(const CString& id) const override;
 
     // Twips of a measure in twentieths of a point, clamped to what a page can use.
     static int TwipsValue(const CString& text);
@@ -100,17 +125,23 @@ private:
     void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
     void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
-    void ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph);
-    void ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth);
-    // The bytes of the part that a relationship of the current part names; none for an external one.
-    std::optional<ByteVector> ReadRelatedPart(const CString& id) const;
+    void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);
+    std::uint16_t BodyFormat(int shape);
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);
     HwpParaShape ToParaShape(const DocxParaProps& props) const;
     void ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content);
 
     const CDocxPackage& m_package;
+    CDocBody& m_body;
+    CDocxBuilder m_builder;
     HwpContent* m_content = nullptr;
+    // The last paragraph list of a story that a paragraph was read into, and its story.
+    HwpParagraphs* m_storyParagraphs = nullptr;
+    DocxStory m_story = DocxStory::Body;
+    std::vector<DocxAnchoredFrame> m_frames;
+    std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
+    int m_depth = 0;
     CString m_mainPart;
     DocxRelationships m_relationships;
     std::unordered_map<std::wstring, Style> m_styles;
