@@ -1,5 +1,6 @@
 #include "filters/docx/DocxReader.h"
 
+#include "drawing/style/LineType.h"
 #include "filters/docx/DocxPicture.h"
 #include "filters/docx/DocxVmlStyle.h"
 #include "filters/hwp/HwpBuilder.h"
@@ -21,6 +22,7 @@ constexpr int kAutoLineUnit = 240;      // a single line of lineRule="auto"
 constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
+constexpr int kMaxDocxColumns = 14;
 
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
@@ -82,6 +84,106 @@ CString FormatNumber(int number, const CString& format)
     return CString::FromInt(number);
 }
 
+struct NamedColor
+{
+    std::wstring_view name;
+    COLORREF color;
+};
+constexpr NamedColor kHighlightColors[] = {
+    {L"yellow", RGB(255, 255, 0)},      {L"green", RGB(0, 255, 0)},         {L"cyan", RGB(0, 255, 255)},
+    {L"magenta", RGB(255, 0, 255)},     {L"blue", RGB(0, 0, 255)},          {L"red", RGB(255, 0, 0)},
+    {L"darkBlue", RGB(0, 0, 128)},      {L"darkCyan", RGB(0, 128, 128)},    {L"darkGreen", RGB(0, 128, 0)},
+    {L"darkMagenta", RGB(128, 0, 128)}, {L"darkRed", RGB(128, 0, 0)},       {L"darkYellow", RGB(128, 128, 0)},
+    {L"darkGray", RGB(128, 128, 128)},  {L"lightGray", RGB(192, 192, 192)}, {L"black", RGB(0, 0, 0)},
+    {L"white", RGB(255, 255, 255)}};
+
+// The colour of a w:shd: its fill, or its colour for a solid pattern; kNoColor for none.
+COLORREF ShadingColor(const CXmlNode& shd)
+{
+    const CString pattern = shd.AttributeOr(L"w:val");
+    if (pattern == L"nil")
+        return kNoColor;
+    const CString colour = shd.AttributeOr(pattern == L"solid" ? L"w:color" : L"w:fill");
+    return CDocxReader::HexColor(colour).value_or(kNoColor);
+}
+
+struct TabKindName
+{
+    std::wstring_view name;
+    TabKind kind;
+};
+constexpr TabKindName kTabKinds[] = {{L"left", TabKind::Left},     {L"start", TabKind::Left},
+                                     {L"right", TabKind::Right},   {L"end", TabKind::Right},
+                                     {L"center", TabKind::Center}, {L"decimal", TabKind::Decimal}};
+struct LeaderName
+{
+    std::wstring_view name;
+    wchar_t leader;
+};
+constexpr LeaderName kLeaders[] = {{L"dot", L'.'}, {L"hyphen", L'-'}, {L"underscore", L'_'}, {L"middleDot", 0xB7}};
+
+std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
+{
+    std::vector<TabStop> stops;
+    for (CXmlNode tab = tabs.FirstChild(); tab; tab = tab.Next())
+    {
+        if (tab.Name() != L"w:tab")
+            continue;
+        const CString kind = tab.AttributeOr(L"w:val");
+        const auto found = std::ranges::find(kTabKinds, kind.View(), &TabKindName::name);
+        const int position = CDocxReader::TwipsValue(tab.AttributeOr(L"w:pos"));
+        if (found == std::end(kTabKinds) || position <= 0 || static_cast<int>(stops.size()) >= kMaxTabs)
+            continue; // a cleared or a bar tab sets no stop
+        const CString leaderName = tab.AttributeOr(L"w:leader");
+        const auto leader = std::ranges::find(kLeaders, leaderName.View(), &LeaderName::name);
+        stops.push_back({position, leader == std::end(kLeaders) ? 0 : leader->leader, found->kind});
+    }
+    std::ranges::sort(stops, {}, &TabStop::position);
+    return stops;
+}
+
+// The border line types of the editor by the names of a border.
+struct BorderName
+{
+    std::wstring_view name;
+    LineType type;
+};
+constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid},
+                                       {L"thick", LineType::Solid},
+                                       {L"double", LineType::Double},
+                                       {L"dotted", LineType::Dot},
+                                       {L"dashed", LineType::Dash},
+                                       {L"dotDash", LineType::DashDot},
+                                       {L"dotDotDash", LineType::DashDotDot},
+                                       {L"triple", LineType::Triple},
+                                       {L"thinThickSmallGap", LineType::ThinThick},
+                                       {L"thickThinSmallGap", LineType::ThickThin}};
+constexpr int kEighthsPerPoint = 8;
+
+std::optional<DocxParaProps::Borders> ReadBorders(const CXmlNode& pBdr)
+{
+    DocxParaProps::Borders borders;
+    constexpr std::pair<std::wstring_view, BorderSide> kSides[] = {
+        {L"w:top", BorderSide::Top},    {L"w:bottom", BorderSide::Bottom}, {L"w:left", BorderSide::Left},
+        {L"w:start", BorderSide::Left}, {L"w:right", BorderSide::Right},   {L"w:end", BorderSide::Right}};
+    for (const auto& [name, side] : kSides)
+    {
+        const CXmlNode edge = pBdr.Child(name);
+        const CString type = edge.AttributeOr(L"w:val");
+        const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
+        if (!edge || type == L"nil" || type == L"none")
+            continue;
+        borders.sides.Set(side);
+        borders.style = static_cast<std::uint8_t>(found == std::end(kBorderTypes) ? LineType::Solid : found->type);
+        const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
+        borders.width = std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint);
+        borders.color = CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0));
+    }
+    if (borders.sides.IsEmpty())
+        return std::nullopt;
+    return borders;
+}
+
 // The children of that name, also those wrapped in content controls and custom markup.
 void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector<CXmlNode>& into, int depth = 0)
 {
@@ -110,6 +212,7 @@ void DocxRunProps::Apply(const DocxRunProps& over)
     Take(superscript, over.superscript);
     Take(subscript, over.subscript);
     Take(color, over.color);
+    Take(background, over.background);
 }
 
 void DocxParaProps::Apply(const DocxParaProps& over)
@@ -125,6 +228,9 @@ void DocxParaProps::Apply(const DocxParaProps& over)
     Take(pageBreakBefore, over.pageBreakBefore);
     Take(numId, over.numId);
     Take(level, over.level);
+    Take(tabs, over.tabs);
+    Take(borders, over.borders);
+    Take(shading, over.shading);
 }
 
 int CDocxReader::TwipsValue(const CString& text)
@@ -228,6 +334,8 @@ DocxRelationships CDocxReader::ReadRelationships(const CString& part) const
         relationship.external = node.AttributeOr(L"TargetMode") == L"External";
         if (!relationship.external)
             relationship.target = CDocxPackage::Resolve(part.View(), node.AttributeOr(L"Target").View());
+        else
+            relationship.address = node.AttributeOr(L"Target");
         result.try_emplace(std::wstring(node.AttributeOr(L"Id").View()), std::move(relationship));
     }
     return result;
@@ -297,6 +405,14 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
             props.strike = OnOff(node);
         else if (name == L"w:color")
             props.color = HexColor(node.AttributeOr(L"w:val"));
+        else if (name == L"w:highlight")
+        {
+            const CString value = node.AttributeOr(L"w:val");
+            const auto found = std::ranges::find(kHighlightColors, value.View(), &NamedColor::name);
+            props.background = found == std::end(kHighlightColors) ? kNoColor : found->color;
+        }
+        else if (name == L"w:shd" && !props.background)
+            props.background = ShadingColor(node);
         else if (name == L"w:vertAlign")
         {
             const CString value = node.AttributeOr(L"w:val");
@@ -353,6 +469,12 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
         }
         else if (name == L"w:pageBreakBefore")
             props.pageBreakBefore = OnOff(node);
+        else if (name == L"w:tabs")
+            props.tabs = ReadTabs(node);
+        else if (name == L"w:pBdr")
+            props.borders = ReadBorders(node);
+        else if (name == L"w:shd")
+            props.shading = ShadingColor(node);
         else if (name == L"w:numPr")
         {
             props.numId = IntAttribute(node.Child(L"w:numId"), L"w:val");
@@ -456,6 +578,11 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
         page.landscape = true;
         std::swap(page.width, page.height);
     }
+    if (const CXmlNode cols = sectPr.Child(L"w:cols"))
+    {
+        m_looks.columns = std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns);
+        m_looks.columnGap = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
+    }
     const CXmlNode margins = sectPr.Child(L"w:pgMar");
     if (!margins)
         return;
@@ -489,6 +616,8 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, 
         const CString name = node.Name();
         if (name == L"w:p")
             ReadParagraph(node, paragraphs, depth);
+        else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
+            ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
         else if (name == L"w:tbl")
             ReadTable(node, paragraphs, depth);
         else if (name == L"w:sdt")
@@ -550,8 +679,51 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
 
     HwpParagraph& paragraph = paragraphs.emplace_back();
     paragraph.paraShape = ToParaShape(para);
+    if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
+        place && (para.tabs || para.borders || para.shading))
+        m_looks.paragraphs.push_back({*place, para});
     AddListNumber(paragraph, para, ShapeOf(run));
     ReadRuns(p, paragraphs, run, depth);
+}
+
+std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
+{
+    if (&paragraphs != m_storyParagraphs || paragraphs.empty())
+        return std::nullopt;
+    return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
+}
+
+void CDocxReader::ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+{
+    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
+    ReadRuns(hyperlink, paragraphs, paraRun, depth);
+    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
+    if (!start || !end || end->paragraph != start->paragraph || end->unit <= start->unit)
+        return;
+    CString address;
+    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
+        address = CString(L"#") + anchor->View();
+    else if (const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
+             found != m_relationships.end() && found->second.external)
+        address = found->second.address;
+    if (!address.IsEmpty())
+        m_looks.links.push_back({*start, end->unit, address});
+}
+
+void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start)
+{
+    const std::optional<int> id = IntAttribute(node, L"w:id");
+    const CString name = node.AttributeOr(L"w:name");
+    if (!id || (start && name.IsEmpty()))
+        return;
+    if (std::optional<DocxTextPlace> place = StoryPlace(paragraphs))
+        m_looks.bookmarks.push_back({*place, start ? name : CString(), *id});
+    else if (&paragraphs == m_storyParagraphs || (!m_storyParagraphs && &paragraphs == &m_content->body))
+        // Between paragraphs: a start stands before the next one, an end after the last.
+        m_looks.bookmarks.push_back(
+            {{m_story, start ? paragraphs.size() : std::max<size_t>(paragraphs.size(), 1) - 1, start ? 0 : SIZE_MAX},
+             start ? name : CString(),
+             *id});
 }
 
 void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
@@ -600,8 +772,12 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
         const CString name = node.Name();
         if (name == L"w:r")
             ReadRun(node, paragraphs, paraRun, depth);
-        else if (name == L"w:hyperlink" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" ||
-                 name == L"w:customXml" || name == L"w:fldSimple")
+        else if (name == L"w:hyperlink")
+            ReadLink(node, paragraphs, paraRun, depth);
+        else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
+            ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
+        else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml" ||
+                 name == L"w:fldSimple")
             ReadRuns(node, paragraphs, paraRun, depth);
         else if (name == L"w:sdt")
             ReadRuns(node.Child(L"w:sdtContent"), paragraphs, paraRun, depth);
@@ -620,8 +796,13 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
         if (CString face = ThemeFont(fonts); !face.IsEmpty())
             run.font = face;
     const int shape = ShapeOf(run);
+    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
     for (CXmlNode node = r.FirstChild(); node; node = node.Next())
         ReadRunContent(node, paragraphs, shape, depth);
+    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
+    if (start && end && end->paragraph == start->paragraph && end->unit > start->unit && run.background &&
+        *run.background != kNoColor)
+        m_looks.runs.push_back({*start, end->unit, *run.background});
 }
 
 void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)

@@ -5,8 +5,12 @@
 #include "filters/docx/DocxImporter.h"
 #include "filters/docx/DocxPackage.h"
 #include "filters/docx/DocxXml.h"
+#include "filters/word/import/WordText.h"
 #include "framework/core/CodePage.h"
 #include "model/DocBody.h"
+#include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameList.h"
@@ -440,6 +444,70 @@ TEST(DocxImporter, FloatsAnchoredPictures)
     const CFrame& vml = *anchored.GetNext();
     EXPECT_TRUE(vml.IsPicture());
     EXPECT_EQ(vml.GetRect().Size(), CSize(200, 200));
+}
+
+TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
+{
+    const std::string text =
+        R"(<w:bookmarkStart w:id="1" w:name="top"/>)"
+        R"(<w:p><w:pPr><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="5000"/><w:tab w:val="clear" w:pos="300"/>)"
+        R"(<w:tab w:val="center" w:pos="2000"/></w:tabs><w:pBdr><w:top w:val="double" w:sz="8" w:color="FF0000"/>)"
+        R"(<w:bottom w:val="single" w:sz="4"/></w:pBdr><w:shd w:val="clear" w:fill="00FF00"/></w:pPr>)"
+        R"(<w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:highlight w:val="yellow"/></w:rPr><w:t>bc</w:t></w:r>)"
+        R"(<w:hyperlink r:id="web"><w:r><w:t>site</w:t></w:r></w:hyperlink><w:bookmarkEnd w:id="1"/>)"
+        R"(<w:hyperlink w:anchor="top"><w:r><w:t>up</w:t></w:r></w:hyperlink></w:p>)"
+        R"(<w:sectPr><w:cols w:num="2" w:space="500"/></w:sectPr>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="https://example.org/a" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"looks.docx", Package(text, {{"word/_rels/document.xml.rels", rels}}))));
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    EXPECT_EQ(page.GetColumns().GetColumnCount(0), 2);
+    EXPECT_EQ(page.GetBodyFrames().GetCount(), 2);
+
+    const CLine& line = *page.GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormatTable& formats = body.GetCharFormats();
+    std::wstring shape;
+    for (const CCharCell& cell : line.GetCells())
+    {
+        const CellKind kind = cell.GetKind(formats);
+        shape += kind == CellKind::Bookmark                                                 ? L'['
+                 : cell.code == kParagraphEndCode                                           ? L'|'
+                 : kind == CellKind::Field && cell.GetFlags(formats).Has(kMarkerStartFlags) ? L'<'
+                 : kind == CellKind::Field && cell.GetFlags(formats).Has(kMarkerEndFlags)   ? L'>'
+                                                                                            : cell.code;
+    }
+    EXPECT_EQ(shape, L"[abc<site>[<up>|");
+
+    const CParaFormat& paragraph = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    EXPECT_EQ(paragraph.GetTabCount(), 2);
+    EXPECT_EQ(paragraph.tabs[0], (TabStop{2000, 0, TabKind::Center}));
+    EXPECT_EQ(paragraph.tabs[1], (TabStop{5000, L'.', TabKind::Right}));
+    EXPECT_TRUE(paragraph.borderSides.Has(BorderSide::Top | BorderSide::Bottom));
+    EXPECT_FALSE(paragraph.borderSides.HasAny(BorderSide::Left));
+    EXPECT_EQ(paragraph.backColor, RGB(0, 255, 0));
+
+    const CCharFormat& plain = formats.GetAt(line.GetCells()[1].formatIndex);
+    const CCharFormat& marked = formats.GetAt(line.GetCells()[2].formatIndex);
+    EXPECT_FALSE(plain.HasBackColor());
+    EXPECT_TRUE(marked.HasBackColor());
+    EXPECT_EQ(marked.backColor, RGB(255, 255, 0));
+
+    const CFieldHyper* web = body.GetFields().FindHyperlink(line.GetCells()[4].code);
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetLinkKind(), LinkKind::WebAddress);
+    EXPECT_EQ(web->GetLink(), L"https://example.org/a");
+    EXPECT_EQ(web->GetDisplayText(), L"site");
+    const CFieldHyper* up = body.GetFields().FindHyperlink(line.GetCells()[11].code);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->GetLinkKind(), LinkKind::Bookmark);
+    EXPECT_EQ(up->GetLink(), L"top");
+    ASSERT_EQ(body.GetBookmarks().GetCount(), 1);
+    EXPECT_EQ(body.GetBookmarks().GetAt(0)->name, L"top");
 }
 
 TEST(DocxImporter, SurvivesDeepNesting)
