@@ -31,6 +31,13 @@ void Take(std::optional<Value>& into, const std::optional<Value>& over)
         into = over;
 }
 
+// Each property that `over` sets replaces that of `into`.
+template <typename Props, typename... Members>
+void TakeAll(Props& into, const Props& over, Members... members)
+{
+    (Take(into.*members, over.*members), ...);
+}
+
 std::optional<int> IntValue(const CString& text)
 {
     const std::wstring_view view = text.View();
@@ -203,34 +210,16 @@ void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector
 
 void DocxRunProps::Apply(const DocxRunProps& over)
 {
-    Take(font, over.font);
-    Take(size, over.size);
-    Take(bold, over.bold);
-    Take(italic, over.italic);
-    Take(underline, over.underline);
-    Take(strike, over.strike);
-    Take(superscript, over.superscript);
-    Take(subscript, over.subscript);
-    Take(color, over.color);
-    Take(background, over.background);
+    using P = DocxRunProps;
+    TakeAll(*this, over, &P::font, &P::size, &P::bold, &P::italic, &P::underline, &P::strike, &P::superscript,
+            &P::subscript, &P::color, &P::background);
 }
 
 void DocxParaProps::Apply(const DocxParaProps& over)
 {
-    Take(align, over.align);
-    Take(left, over.left);
-    Take(right, over.right);
-    Take(indent, over.indent);
-    Take(before, over.before);
-    Take(after, over.after);
-    Take(spacingKind, over.spacingKind);
-    Take(spacing, over.spacing);
-    Take(pageBreakBefore, over.pageBreakBefore);
-    Take(numId, over.numId);
-    Take(level, over.level);
-    Take(tabs, over.tabs);
-    Take(borders, over.borders);
-    Take(shading, over.shading);
+    using P = DocxParaProps;
+    TakeAll(*this, over, &P::align, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::spacingKind,
+            &P::spacing, &P::pageBreakBefore, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
 }
 
 int CDocxReader::TwipsValue(const CString& text)
