@@ -152,6 +152,9 @@ std::pair<int, int> CountNoteReferences(const CCharCellArray& cells, int first, 
     return counts;
 }
 
+// Lines of the body text carry no note number; the endnote texts that follow them do.
+constexpr int kBodyNoteNumber = 0;
+
 // A column of text goes into the lines from the drop line down, each line's piece where the drop x falls in it.
 class CBlockDrop
 {
@@ -174,7 +177,7 @@ public:
             last = target;
             if (m_intoBody && target->GetNoteNumber() > 0)
             {
-                InsertWholeLines(*target->GetList(), target, target->GetNoteNumber());
+                InsertWholeLines(*target->GetList(), target, kBodyNoteNumber);
                 break;
             }
             std::unique_ptr<CLine> piece = pieces.Unlink(*pieces.GetHead());
@@ -213,7 +216,7 @@ private:
     {
         CLine* endnotes = m_intoBody ? FindNoteLine(m_doc, NoteKind::Endnote, 1) : nullptr;
         if (endnotes)
-            return InsertWholeLines(*endnotes->GetList(), endnotes, endnotes->GetNoteNumber());
+            return InsertWholeLines(*endnotes->GetList(), endnotes, kBodyNoteNumber);
         CLineList& list = *lastTarget.GetList();
         return InsertWholeLines(list, nullptr, list.GetTail() ? list.GetTail()->GetNoteNumber() : 0);
     }
