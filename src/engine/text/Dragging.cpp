@@ -1,3 +1,4 @@
+#include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/clipboard/ClipboardData.h"
 #include "editsvc/undo/UndoManager.h"
@@ -16,6 +17,7 @@
 #include "layout/frames/FrameAnchors.h"
 #include "layout/measure/LineGeometry.h"
 #include "layout/notes/Notes.h"
+#include "model/UpdateHints.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -150,6 +152,12 @@ std::pair<int, int> CountNoteReferences(const CCharCellArray& cells, int first, 
         counts.second += cells[index].Is(CellKind::NoteMark, CellFlag::EndnoteRef) ? 1 : 0;
     }
     return counts;
+}
+
+// The text left the document: the views other than the engine's own show it again.
+void UpdateOtherViews(CTavoWordDoc& doc, CTavoView* own)
+{
+    doc.UpdateAllViews(own, CPageArrayHint(doc.GetActivePages()));
 }
 
 // Lines of the body text carry no note number; the endnote texts that follow them do.
@@ -371,8 +379,10 @@ std::unique_ptr<CClipboardData> CCmdEngine::CutDragSelection()
     }
     else
     {
+        UpdateOtherViews(doc, m_view);
         return nullptr;
     }
+    UpdateOtherViews(doc, m_view);
     doc.MarkModified();
     return fragment;
 }
