@@ -9,6 +9,7 @@
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DrawingIds.h"
@@ -224,5 +225,29 @@ TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaret)
 
     doc.SetFlag(DF_EDIT_LOCKED);
     EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+}
+} // namespace
+
+namespace
+{
+constexpr char kGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                             "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+TEST_F(DrawingCommandsTest, APictureIsNeitherMirroredNorGivenDistancesFromTheText)
+{
+    view.InsertPictureFile(folder.Write(L"p.gif", std::string_view(kGifBytes, sizeof kGifBytes - 1)));
+    CFrame* picture = nullptr;
+    for (CFrame& frame : doc.GetActiveFloatingFrames())
+        picture = frame.IsPicture() ? &frame : picture;
+    ASSERT_NE(picture, nullptr);
+    editor.Command(ID_DRAW_SELECT_OBJECTS);
+    doc.GetSelectedFrames().AddTail(picture);
+
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MIRROR));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_FLIP));
+    const bool wasInline = picture->IsInline();
+    editor.Command(ID_OBJECT_ANCHOR);
+    EXPECT_NE(picture->IsInline(), wasInline);
+    EXPECT_EQ(picture->GetMargins(), CRect());
 }
 } // namespace
