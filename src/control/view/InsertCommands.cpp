@@ -106,8 +106,12 @@ void CTavoView::OnFileFtpOpen()
         written = bytes && WriteFileBytes(path, bytes.GetBytes());
     }
     request.data.Reset();
-    if (written && m_pWordDoc->OpenFile(path))
-        m_pWordDoc->SetFtpDocument(true);
+    if (!written || !m_pWordDoc->OpenFile(path))
+        return;
+    // Saving puts the document back where it came from.
+    m_pWordDoc->SetFtpLocation(
+        {.address = WithLoginPort(request.path, request.port), .user = request.userName, .password = request.password});
+    m_pWordDoc->SetFtpDocument(true);
 }
 
 void CTavoView::OnFileFtpSave()
