@@ -1,21 +1,22 @@
 #include "filters/word/WordFilter.h"
 
 #include "filters/word/import/WordConverter.h"
-#include "filters/word/parser/CompoundCheck.h"
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordPropertySet.h"
 #include "filters/word/writer/WordWriter.h"
 #include "framework/core/ComPtr.h"
+#include "framework/core/CompoundFile.h"
 #include "framework/core/File.h"
 #include "model/DocBody.h"
 
 namespace
 {
-// A file that another program holds open is read as it stands. A damaged file whose sectors run in a circle is
-// refused before the system's reader goes round it.
+// A file that another program holds open is read as it stands. The platform's reader may loop on a chain of sectors
+// or a directory that runs in a circle, so such a file is refused first.
 CComPtr<IStorage> OpenCompoundFile(const CString& path)
 {
-    if (const std::optional<ByteVector> bytes = ReadFileBytes(path); bytes && !HasEndingChains(*bytes))
+    const std::optional<ByteVector> bytes = ReadFileBytes(path);
+    if (bytes && !IsCompoundFileFreeOfCircles(*bytes))
         return {};
     for (const DWORD mode : {DWORD{STGM_PRIORITY}, DWORD{STGM_READ | STGM_SHARE_DENY_WRITE}})
     {

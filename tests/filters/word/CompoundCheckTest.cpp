@@ -1,8 +1,8 @@
-#include "filters/word/parser/CompoundCheck.h"
 #include "WordTesting.h"
 #include "document/TavoWordDoc.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/records/WordUnits.h"
+#include "framework/core/CompoundFile.h"
 #include "framework/core/File.h"
 #include "model/DocBody.h"
 #include "support/TempFolder.h"
@@ -34,26 +34,25 @@ size_t SecondEntry(const ByteVector& file)
     return RootEntry(file) + 128;
 }
 
-TEST(CompoundCheckTest, RefusesChainsAndTreesThatNeverEnd)
+TEST(CompoundCheckTest, RefusesWordFilesWhoseChainsOrLinksNeverEnd)
 {
     const ByteVector good = Fixture();
     ASSERT_GT(good.size(), 3 * kSector);
-    EXPECT_TRUE(HasEndingChains(good));
-    EXPECT_TRUE(HasEndingChains(AsBytes("not a compound file at all")));
+    EXPECT_TRUE(IsCompoundFileFreeOfCircles(good));
 
     ByteVector outside = good;
     PutUInt32LE(&outside[SecondEntry(outside) + 0x44], 0xFF7FFFFF);
-    EXPECT_FALSE(HasEndingChains(outside)) << "a sibling past the entries";
+    EXPECT_FALSE(IsCompoundFileFreeOfCircles(outside)) << "a sibling past the entries";
 
     ByteVector circle = good;
     const uint32_t start = ReadLE32(circle, RootEntry(circle) + 0x74);
     const size_t fat = SectorOffset(ReadLE32(circle, 0x4C));
     PutUInt32LE(&circle[fat + 4 * start], start);
-    EXPECT_FALSE(HasEndingChains(circle)) << "a chain that comes back to itself";
+    EXPECT_FALSE(IsCompoundFileFreeOfCircles(circle)) << "a chain that comes back to itself";
 
     ByteVector loopedTree = good;
     PutUInt32LE(&loopedTree[RootEntry(loopedTree) + 0x4C], 0); // the root is its own child
-    EXPECT_FALSE(HasEndingChains(loopedTree));
+    EXPECT_FALSE(IsCompoundFileFreeOfCircles(loopedTree));
 }
 
 TEST(CompoundCheckTest, AnImportOfSuchAFileEndsAndFails)
