@@ -99,9 +99,9 @@ void CWordConverter::FinishFramedParagraphs()
     const int height = pap.wHeightAbs != 0 && static_cast<int>(pap.wHeightAbs & 0x7FFF) >= collectedHeight
                            ? (pap.wHeightAbs & 0x7FFF) + kFrameAllowance
                            : std::max(collectedHeight, 1);
-    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(CRect(0, 0, std::min(width, 31680), std::min(height, 31680)));
+    std::unique_ptr<CFrame> frame =
+        CreateFrame(CFrameType::TextBox, CRect(0, 0, std::min(width, 31680), std::min(height, 31680)),
+                    FramePlacement::Inline, false);
     frame->SetLines(std::move(framed->lines));
     frame->SetInsets(kFramedTextInsets);
     PlaceFramedParagraph(*frame, pap);

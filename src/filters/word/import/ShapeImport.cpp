@@ -211,11 +211,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureFill(const CEscherShapeReco
         m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
     if (id == 0)
         return nullptr;
-    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
-    frame->CreateContent();
-    frame->SetPictureId(id);
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
+    std::unique_ptr<CPictureFrame> frame = CreatePictureFrame(id, rect, FramePlacement::Floating);
     frame->SetImportKey(shape.shapeId);
     const int type = shape.shapeType == kTextBoxShapeType ? kRectangleShapeType : shape.shapeType;
     if (std::unique_ptr<CShape> outline = CreateShape(type, rect))
@@ -293,9 +289,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRec
         default: break;
         }
     }
-    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::TextBox, rect, FramePlacement::Floating, false);
     frame->SetInsets(kTextInsets);
     frame->SetVerticalAlign(VerticalAlign::Center);
     CLine& line = *frame->EnsureLines().AddTail(std::make_unique<CLine>());
@@ -376,29 +370,49 @@ std::unique_ptr<CFrame> CWordConverter::ImportFreeformShape(const CEscherShapeRe
     {
         return nullptr;
     }
-    auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Polygon, rect, FramePlacement::Floating, true);
     auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
     if (!poly)
         return nullptr;
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
     poly->SetVertices(std::move(points));
     poly->SetClosed(closed);
     poly->SetSmoothed(curved);
     return frame;
 }
 
+std::unique_ptr<CFrame> CWordConverter::CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement,
+                                                    bool withContent)
+{
+    auto frame = std::make_unique<CFrame>(type, m_body.NewFrameId());
+    InitFrame(*frame, rect, placement, withContent);
+    return frame;
+}
+
+std::unique_ptr<CPictureFrame> CWordConverter::CreatePictureFrame(int pictureId, const CRect& rect,
+                                                                  FramePlacement placement)
+{
+    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
+    InitFrame(*frame, rect, placement, true);
+    frame->SetPictureId(pictureId);
+    return frame;
+}
+
+void CWordConverter::InitFrame(CFrame& frame, const CRect& rect, FramePlacement placement, bool withContent) const
+{
+    if (withContent)
+        frame.CreateContent();
+    frame.SetOwner(m_currentPage, Propagate::None);
+    frame.SetRect(rect);
+    frame.SetPlacement(placement);
+}
+
 std::unique_ptr<CFrame> CWordConverter::ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth)
 {
     if (depth >= kMaxGroupDepth || !group.children || group.children->empty())
         return nullptr;
-    auto frame = std::make_unique<CFrame>(CFrameType::Group, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Group, rect, FramePlacement::Floating, true);
     if (!frame->GetMembers())
         return nullptr;
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
     frame->SetImportKey(group.shapeId);
     // The members' anchors are in the group's own units: their union is mapped onto the group's rectangle.
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
@@ -452,11 +466,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRec
         m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
     if (id == 0)
         return nullptr;
-    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
-    frame->CreateContent();
-    frame->SetPictureId(id);
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
+    std::unique_ptr<CPictureFrame> frame = CreatePictureFrame(id, rect, FramePlacement::Floating);
     ApplyPictureCrop(shape, *frame);
     return frame;
 }
@@ -486,13 +496,10 @@ void CWordConverter::ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureF
 
 std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect)
 {
-    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Line, rect, FramePlacement::Floating, true);
     auto* line = dynamic_cast<CDrawLine*>(frame->GetFigure());
     if (!line)
         return nullptr;
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
     // The flips say which corners the line joins, and its arrowheads stay with its ends.
     const int width = rect.Width();
     const int height = rect.Height();
@@ -503,9 +510,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord
 
 std::unique_ptr<CFrame> CWordConverter::ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect)
 {
-    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::TextBox, rect, FramePlacement::Floating, false);
     const int type = shape.shapeType == kTextBoxShapeType ? kRectangleShapeType : shape.shapeType;
     if (std::unique_ptr<CShape> autoShape = CreateShape(type, rect))
         frame->SetShape(std::move(autoShape));

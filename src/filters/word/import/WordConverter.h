@@ -5,6 +5,7 @@
 #include "filters/word/records/FieldClassifier.h"
 #include "framework/core/Geometry.h"
 #include "imaging/codecs/PictureType.h"
+#include "model/frame/FrameType.h"
 #include "model/text/CharCell.h"
 
 class CBookmark;
@@ -286,6 +287,10 @@ private:
         std::unordered_map<int32_t, ShapeAnchor> anchors;
         std::unordered_map<int32_t, const CEscherShapeRecord*> shapes;
     };
+    // A frame on the current page with a new id and, when asked, the content of its type.
+    std::unique_ptr<CFrame> CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement, bool withContent);
+    std::unique_ptr<CPictureFrame> CreatePictureFrame(int pictureId, const CRect& rect, FramePlacement placement);
+    void InitFrame(CFrame& frame, const CRect& rect, FramePlacement placement, bool withContent) const;
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
