@@ -15,6 +15,7 @@ class CFrame;
 class CLineList;
 class CPage;
 class CPictureFrame;
+struct CPageNumberEntry;
 class CProgressCtrl;
 class CTableCell;
 class CTavoWordDoc;
@@ -252,6 +253,9 @@ private:
     void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
     void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
     void KeepOnePageNumberCell(CLineList& lines);
+    // The page numbering entry of the current page takes the look of a page number field, and the first such
+    // field also its range and format.
+    CPageNumberEntry* ApplyPageNumberField(int charFormat);
 
     // Pictures: the bytes of a picture and the kind that the picture store keeps them as.
     struct PictureData
@@ -401,6 +405,7 @@ private:
     int32_t m_anchorCp = 0; // of the object anchor being converted
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
     int32_t m_lastShapeFlags = 0; // of the last shape imported
+    bool m_firstPageNumberField = true;
     std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
 
     // The body page on which each section's text begins.
