@@ -281,6 +281,13 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
             boxBefore = &frame;
     ASSERT_TRUE(boxBefore);
     const PositionBase boxBase = boxBefore->GetPositionBase();
+    CSize triangleSize, arrowSize;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (frame.IsGroup())
+        {
+            triangleSize = frame.GetMembers()->GetHead()->GetRect().Size();
+            arrowSize = frame.GetMembers()->GetHead()->GetNext()->GetRect().Size();
+        }
     const CPoint boxOffset = boxBefore->GetOffset();
 
     const CString path = Save(L"drawing.doc");
@@ -305,9 +312,11 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
     const CFrame& triangle = *group->GetMembers()->GetHead();
     EXPECT_EQ(triangle.GetShapeType(), 5);
     EXPECT_EQ(TextOf(triangle, formats), L"Tri");
+    EXPECT_EQ(triangle.GetRect().Size(), triangleSize) << "the members keep their sizes";
     const CFrame& arrow = *triangle.GetNext();
     ASSERT_TRUE(arrow.Is(CFrameType::Line) && arrow.GetFigure());
     EXPECT_NE(arrow.GetFigure()->GetLine().GetEndArrow(), ArrowType::None);
+    EXPECT_EQ(arrow.GetRect().Size(), arrowSize);
     EXPECT_EQ(arrow.GetFigure()->GetLine().GetColor(), RGB(0, 0, 255));
     const CFrame* oval = find([](const CFrame* f) { return f->GetShapeType() == 3; });
     ASSERT_TRUE(oval) << "the ellipse comes back as an elliptic shape";

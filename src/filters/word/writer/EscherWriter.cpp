@@ -190,6 +190,23 @@ bool HasTextBoxStory(const CFrame& frame)
     return frame.HasTextLines() && frame.GetLines() != nullptr;
 }
 
+CRect DrawingBounds(const CFrame& frame)
+{
+    const CFrameList* members = frame.IsGroup() ? frame.GetMembers() : nullptr;
+    if (!members || members->IsEmpty())
+        return frame.GetRect();
+    std::optional<CRect> bounds;
+    for (const CFrame& member : *members)
+    {
+        const CRect rect = DrawingBounds(member);
+        if (!bounds)
+            bounds = rect;
+        else
+            *bounds |= rect;
+    }
+    return *bounds;
+}
+
 uint32_t CEscherWriter::ShapeFlags::Pack() const
 {
     const bool bits[] = {group, child, patriarch, deleted,    oleShape,   haveMaster,
@@ -712,7 +729,8 @@ size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nes
     BeginSpgrContainer();
     const size_t container = m_records.size() - 1;
     BeginSpContainer();
-    AddGroupBounds(group.GetRect());
+    const CRect bounds = DrawingBounds(group);
+    AddGroupBounds(bounds);
     ShapeFlags flags;
     flags.group = flags.haveAnchor = true;
     flags.child = nested;
@@ -720,7 +738,7 @@ size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nes
     AddPropertyTable();
     ResetPropertyTable();
     if (nested)
-        AddChildAnchor(group.GetRect());
+        AddChildAnchor(bounds);
     else
         AddClientAnchor(1);
     AddClientData(1);
