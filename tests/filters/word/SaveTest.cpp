@@ -363,6 +363,11 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     cube->GetShape()->GetLine().SetLineType(LineType::Double);
     cube->GetShape()->Update3D(cube->GetRect());
     page.engine.PlaceFrame(first, std::move(cube), FramePlacement::Floating, PositionBase::Page);
+    std::unique_ptr<CFrame> triangle =
+        page.engine.CreateAutoshapeFrame(first, CRect(2000, 6000, 4000, 7000), 5, document.GetDrawDefaults());
+    ASSERT_TRUE(triangle && triangle->FlipVertical());
+    ASSERT_TRUE(triangle->GetShape()->GetMirrors().vertical);
+    page.engine.PlaceFrame(first, std::move(triangle), FramePlacement::Floating, PositionBase::Page);
 
     const CString path = Save(L"figures.doc");
     CDocBody body;
@@ -387,6 +392,10 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     EXPECT_EQ(shape.Get3DProps()->backwardDepth, 228600);
     EXPECT_EQ(shape.Get3DStyle()->rotationX, 20);
     EXPECT_EQ(shape.GetLine().GetLineType(), LineType::Double);
+    const auto upsideDown = std::ranges::find_if(frames, [](const CFrame* f) { return f->GetShapeType() == 5; });
+    ASSERT_NE(upsideDown, frames.end());
+    EXPECT_TRUE((*upsideDown)->GetShape()->GetMirrors().vertical);
+    EXPECT_FALSE((*upsideDown)->GetShape()->GetMirrors().horizontal);
 }
 
 TEST_F(WordSaveTest, AHorizontalRuleIsSavedAsALineAndTheDocumentKeepsNoneOfIt)

@@ -371,7 +371,13 @@ void CEscherWriter::AddShapeForFrame(const CFrame& frame, uint32_t spid, ShapeFl
         }
     }
     // A line runs from its start to its end: each flip says on its own which way along its axis.
-    if (const auto* line = dynamic_cast<const CDrawLine*>(frame.GetFigure()))
+    if (HasAutoShape(frame))
+    {
+        const ShapeMirrors mirrors = frame.GetShape()->GetMirrors();
+        flags.flipV = mirrors.vertical;
+        flags.flipH = mirrors.horizontal;
+    }
+    else if (const auto* line = dynamic_cast<const CDrawLine*>(frame.GetFigure()))
     {
         flags.flipH = line->GetStart().x > line->GetEnd().x;
         flags.flipV = line->GetStart().y > line->GetEnd().y;
