@@ -4,6 +4,7 @@
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
 #include "framework/core/Module.h"
+#include "framework/core/ScopeGuard.h"
 #include "imaging/codecs/Dib.h"
 #include "resources/ids/ConverterIds.h"
 #include "support/DialogWatcher.h"
@@ -181,6 +182,10 @@ int CountBlueNear(const CDib& page, CPoint at, int side)
 
 TEST(WorkbookInTheEditor, ShowsShapesLinesConnectorsFreeFormsAndPictures)
 {
+    // The editor makes the folder of what it opens the current one.
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    const CScopeGuard restoreFolder([&] { SetCurrentDirectoryW(current); });
     const CLibraryHandle library = LoadAndRegister(GetFolderOf(GetModulePath()) + L"Skrivo2.ocx");
     const CTempFolder folder;
     ASSERT_TRUE(CreateDirectoryW(folder.PathOf(L"표 모음").c_str(), nullptr));
