@@ -79,9 +79,10 @@ CComPtr<IUnknown> CreateEditor()
 
 ByteVector MakeSolidBitmap(COLORREF color)
 {
-    CDib dib({16, 16}, 24);
-    for (int i = 0; i < 16 * 16; ++i)
-        dib.SetColour(i % 16, i / 16, MakeQuad(GetRValue(color), GetGValue(color), GetBValue(color)));
+    constexpr int kSide = 32;
+    CDib dib({kSide, kSide}, 24);
+    for (int i = 0; i < kSide * kSide; ++i)
+        dib.SetColour(i % kSide, i / kSide, MakeQuad(GetRValue(color), GetGValue(color), GetBValue(color)));
     const CDecodedPicture picture = dib.Detach();
     ByteVector payload{0xFF};
     const ByteSpan bytes = CGlobalLock(picture.Get()).GetBytes();
@@ -209,7 +210,7 @@ TEST(WorkbookInTheEditor, ShowsShapesLinesConnectorsFreeFormsAndPictures)
     const CDib page(decoded.picture.Get());
 
     for (const COLORREF color : {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0), RGB(255, 255, 0), kPictureColor})
-        EXPECT_GT(FindColor(page, color).count, 200) << std::hex << color;
+        EXPECT_GT(FindColor(page, color).count, 400) << std::hex << color;
 
     // The line runs from the top right to the bottom left of its box.
     const CRect line = FindColor(page, RGB(0, 0, 255)).bounds;
