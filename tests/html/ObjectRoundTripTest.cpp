@@ -202,3 +202,59 @@ TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
     // Without a size of its own a layer passes on what it has.
     EXPECT_EQ(plain->availableWidth, CHtmlDoc::kPageWidth);
 }
+
+namespace
+{
+// The body that each of `rounds` documents writes, the first read from the page, each next from the body before.
+std::vector<CString> ExportRounds(std::wstring_view page, int rounds)
+{
+    std::vector<CString> bodies;
+    CString input(page);
+    for (int round = 0; round < rounds; ++round)
+    {
+        CHtmlTestDocument document;
+        if (!document.PutHtml(input))
+            break;
+        bodies.push_back(document.Export(false, true));
+        input = bodies.back();
+    }
+    return bodies;
+}
+} // namespace
+
+TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
+{
+    // A line without a left or top, members away from the group's corner, and a group inside a group.
+    CString offset(kGroupPage);
+    offset.Replace(L"left:0;top:0;width:1500", L"left:300;top:300;width:1200");
+    offset.Replace(L"from=\"1500,0\"", L"from=\"1500,200\"");
+    const CString nested =
+        L"<p>x</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:10;margin-top:10;width:300;"
+        L"height:150\" coordsize=\"600,300\"><v:rect style=\"position:absolute;left:0;top:0;width:100;height:100\"/>"
+        L"<v:group style=\"position:absolute;left:200;top:100;width:200;height:100\" coordsize=\"200,100\">"
+        L"<v:oval style=\"position:absolute;left:0;top:0;width:100;height:50\"/><v:line from=\"100,50\" "
+        L"to=\"200,100\"/></v:group></v:group><![endif]--><p>y</p>";
+    const struct
+    {
+        CString page;
+        std::vector<std::wstring_view> parts;
+    } cases[] = {
+        {offset, {L"left:300;top:300;width:1200;height:1500", L"from=\"1500 200\" to=\"3000 1500\""}},
+        {nested,
+         {L"<v:group style=\"position:absolute;left:1500;top:750;width:1500;height:750;",
+          L"<v:oval strokeweight=\"0.75pt\" style=\"position:absolute;left:0;top:0;width:750;height:375",
+          L"from=\"750 375\" to=\"1500 750\"",
+          L"</v:group>\r\n\t<v:rect strokeweight=\"0.75pt\" "
+          L"style=\"position:absolute;left:0;top:0;width:750;height:750"}},
+    };
+    for (const auto& [page, parts] : cases)
+    {
+        const std::vector<CString> bodies = ExportRounds(page, 3);
+        ASSERT_EQ(bodies.size(), 3u);
+        const CString vml = VmlOf(bodies[0]);
+        for (const std::wstring_view part : parts)
+            EXPECT_TRUE(Has(vml, part)) << WideToUtf8(part) << "\n" << WideToUtf8(vml);
+        EXPECT_STREQ(VmlOf(bodies[1]).c_str(), vml.c_str());
+        EXPECT_STREQ(VmlOf(bodies[2]).c_str(), vml.c_str());
+    }
+}

@@ -83,7 +83,8 @@ public:
     void ExportFrame(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
     // A floating frame of the paragraph, or with `groupOrigin` a member of a group.
     void ExportAnchoredFrame(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin);
-    void ExportGroup(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
+    // A group inside another is written at its place in the other, given by the other's corner.
+    void ExportGroup(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin = nullptr);
     void ExportShape(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin);
     void ExportExtendTag(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
     void ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
