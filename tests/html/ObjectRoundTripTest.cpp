@@ -258,3 +258,55 @@ TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
         EXPECT_STREQ(VmlOf(bodies[2]).c_str(), vml.c_str());
     }
 }
+
+using FloatingShapeRoundTripTest = CEditorHostTest;
+
+TEST_F(FloatingShapeRoundTripTest, ShapesKeepTheirPlaceWrapAndTheTextAroundThemRoundAfterRound)
+{
+    constexpr std::wstring_view kText =
+        L"<p>before</p><p>after and more words that go around the shape on the right and "
+        L"below it, for as long as a paragraph goes on.</p><p>last</p>";
+    const auto page = [&](std::wstring_view style, std::wstring_view wrap) {
+        CString text(kText);
+        text.Insert(16, L"<!--[if gte vml 1]><v:oval style=\"" + CString(style) + L"\">" + CString(wrap) +
+                            L"</v:oval><![endif]-->");
+        return text;
+    };
+    const struct
+    {
+        CString page;
+        std::wstring_view written;
+    } cases[] = {
+        // Text on both sides, text above and below, and none but a shape that reaches below the text.
+        {page(L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0",
+              L"<w:wrap type=\"square\"/>"),
+         L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0\"><w:wrap "
+         L"type=\"square\"/></v:oval>"},
+        {page(L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0",
+              L"<w:wrap type=\"topAndBottom\"/>"),
+         L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0\"><w:wrap "
+         L"type=\"topAndBottom\"/></v:oval>"},
+        {page(L"position:absolute;margin-left:100;margin-top:20;width:200;height:300;z-index:0", L""),
+         L"position:absolute;margin-left:100;margin-top:20;width:200;height:300;z-index:0\"></v:oval>"},
+    };
+    for (const auto& [input, written] : cases)
+    {
+        std::vector<CString> bodies, texts;
+        CString next = input;
+        for (int round = 0; round < 3; ++round)
+        {
+            CHostedEditor editor;
+            editor.PutHtml(next);
+            const CString text = editor.GetText();
+            next = editor.GetHtmlBody();
+            // Writing the page leaves the document as it was.
+            EXPECT_STREQ(editor.GetText().c_str(), text.c_str()) << round;
+            bodies.push_back(next);
+            texts.push_back(text);
+        }
+        EXPECT_TRUE(Has(bodies[0], written)) << WideToUtf8(bodies[0]);
+        EXPECT_STREQ(bodies[1].c_str(), bodies[0].c_str());
+        EXPECT_STREQ(bodies[2].c_str(), bodies[0].c_str());
+        EXPECT_STREQ(texts[2].c_str(), texts[1].c_str());
+    }
+}
