@@ -224,7 +224,7 @@ std::vector<CString> ExportRounds(std::wstring_view page, int rounds)
 
 TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
 {
-    // A line without a left or top, members away from the group's corner, and a group inside a group.
+    // A line without a left or top, members away from the group's corner, a group inside a group and a group of one.
     CString offset(kGroupPage);
     offset.Replace(L"left:0;top:0;width:1500", L"left:300;top:300;width:1200");
     offset.Replace(L"from=\"1500,0\"", L"from=\"1500,200\"");
@@ -234,11 +234,18 @@ TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
         L"<v:group style=\"position:absolute;left:200;top:100;width:200;height:100\" coordsize=\"200,100\">"
         L"<v:oval style=\"position:absolute;left:0;top:0;width:100;height:50\"/><v:line from=\"100,50\" "
         L"to=\"200,100\"/></v:group></v:group><![endif]--><p>y</p>";
+    const CString lone = L"<p>x</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100;margin-top:50;"
+                         L"width:200;height:100\" coordsize=\"3000,1500\"><v:oval style=\"position:absolute;"
+                         L"left:300;top:150;width:1500;height:750\"/></v:group><![endif]--><p>y</p>";
     const struct
     {
         CString page;
         std::vector<std::wstring_view> parts;
     } cases[] = {
+        // A group of one member leaves the member where the group places it.
+        {lone,
+         {L"<v:oval strokeweight=\"0.75pt\" style=\"position:absolute;margin-left:120;margin-top:60;width:100;"
+          L"height:50"}},
         {offset, {L"left:300;top:300;width:1200;height:1500", L"from=\"1500 200\" to=\"3000 1500\""}},
         {nested,
          {L"<v:group style=\"position:absolute;left:1500;top:750;width:1500;height:750;",

@@ -633,6 +633,16 @@ void CVmlGroupElement::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* 
     // to the group around this one.
     if (members.GetCount() < 2 || !members.GroupFrames(*document, zIndex))
     {
+        // A lone member stands where the group would.
+        for (CFrame* member : made)
+        {
+            if (!outermost || !CFrame::IsLive(member))
+                continue;
+            CRect place = member->GetRect();
+            place.OffsetRect(rect.left, rect.top);
+            member->MoveTo(place);
+            member->UpdateAnchorOffset();
+        }
         if (outer)
             outer->m_frames.insert(outer->m_frames.end(), made.begin(), made.end());
         MoveCaretToFrameEnd(document, frame);
