@@ -255,9 +255,10 @@ bool CCompoundFile::HasNoCircles() const
     {
         const uint32_t index = waiting.back();
         waiting.pop_back();
-        if (index >= count)
+        if (index == kNoEntry)
             continue;
-        if (reached[index])
+        // A link past the entries sends the platform's reader searching without end, as a circle does.
+        if (index >= count || reached[index])
             return false;
         reached[index] = true;
         const Entry entry = GetEntry(index);
