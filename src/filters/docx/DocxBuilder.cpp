@@ -288,6 +288,8 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
         ApplyLook(*frame, line, false);
         return frame;
     }
+    if (std::unique_ptr<CFrame> picture = PictureFill(shape, box))
+        return picture;
     int shapeType = type.value_or(kRectangleShapeType);
     if (shapeType == kTextBoxShapeType)
         shapeType = kRectangleShapeType;
@@ -306,10 +308,24 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
     return frame;
 }
 
+std::unique_ptr<CFrame> CDocxBuilder::PictureFill(CDocxVmlElement& element, const CRect& box)
+{
+    // A picture that fills the box is the picture itself, stretched or tiled.
+    if (!element.fill || element.fill->rId.IsEmpty() || HasText(element) ||
+        (element.fill->type != L"frame" && element.fill->type != L"tile"))
+        return nullptr;
+    std::unique_ptr<CFrame> frame = BuildVmlPicture(box, element.fill->rId, element);
+    if (auto* picture = dynamic_cast<CPictureFrame*>(frame.get()))
+        picture->SetTiled(element.fill->type == L"tile");
+    return frame;
+}
+
 std::unique_ptr<CFrame> CDocxBuilder::BuildVmlRect(CDocxVmlRect& rect, bool inGroup)
 {
     const CDocxVmlStyle& style = rect.EnsureStyle();
     const CRect box = inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style);
+    if (std::unique_ptr<CFrame> picture = PictureFill(rect, box))
+        return picture;
     const bool ellipse = rect.frameType == CFrameType::Ellipse;
     // Figures hold no text: a rectangle or oval with text becomes an autoshape with text.
     if (HasText(rect))

@@ -72,6 +72,8 @@ private:
     static CRect TopLevelBox(const CDocxVmlStyle& style);
     DocxPlacedFrame Place(std::unique_ptr<CFrame> frame, const CDocxVmlElement& element) const;
     std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box);
+    // The picture of a fill that shows one: null for other fills.
+    std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box);
     std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
     void ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable) const;
     static void ApplyExtrusion(CFrame& frame, const CDocxExtrusion& extrusion);

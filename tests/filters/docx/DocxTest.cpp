@@ -14,6 +14,7 @@
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/TempFolder.h"
@@ -416,7 +417,8 @@ TEST(DocxImporter, FloatsAnchoredPictures)
         R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="p"/></pic:blipFill></pic:pic>)"
         R"(</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>)"
         R"(<w:p><w:r><w:pict><v:shape style="position:absolute;width:10pt;height:10pt"><v:imagedata r:id="p"/></v:shape>)"
-        R"(<v:shape style="width:10pt;height:10pt"><v:imagedata r:id="missing"/></v:shape></w:pict></w:r></w:p>)";
+        R"(<v:shape style="width:10pt;height:10pt"><v:imagedata r:id="missing"/></v:shape>)"
+        R"(<v:rect style="width:20pt;height:10pt"><v:fill r:id="p" type="tile"/></v:rect></w:pict></w:r></w:p>)";
     const std::string rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="p" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/red.png"/>)"
@@ -428,8 +430,8 @@ TEST(DocxImporter, FloatsAnchoredPictures)
                                   Package(text, {{"word/_rels/document.xml.rels", rels},
                                                  {"word/media/red.png",
                                                   std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)}}))));
-    EXPECT_EQ(BodyText(body), L"x#|#|");
-    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 2);
+    EXPECT_EQ(BodyText(body), L"x#|##|");
+    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 3);
     const CFrame& anchored = *body.GetFloatingFrames().GetHead();
     EXPECT_TRUE(anchored.IsPicture());
     EXPECT_TRUE(anchored.IsFloating());
@@ -444,6 +446,11 @@ TEST(DocxImporter, FloatsAnchoredPictures)
     const CFrame& vml = *anchored.GetNext();
     EXPECT_TRUE(vml.IsPicture());
     EXPECT_EQ(vml.GetRect().Size(), CSize(200, 200));
+    // A picture fill is the picture, tiled.
+    const auto* tiled = vml.GetNext() ? vml.GetNext()->AsPicture() : nullptr;
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_TRUE(tiled->IsTiled());
+    EXPECT_FALSE(tiled->IsFloating());
 }
 
 TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
