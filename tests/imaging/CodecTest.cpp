@@ -124,6 +124,22 @@ TEST(Decoders, MeasureAMetafileByItsFrameAndCopyItsHandle)
     const CDecodedPicture copy = CopyPicture(DecodePictureBytes(bytes).picture.Get());
     EXPECT_EQ(GetDecodedPictureSize(copy.Get()), CSize(96, 96));
     EXPECT_EQ(GetObjectType(GetMetafileDescriptor(copy.Get())->handle), static_cast<DWORD>(OBJ_ENHMETAFILE));
+
+    // A record whose length runs past the end, or breaks the alignment, ends the picture there.
+    const size_t firstRecord = reinterpret_cast<const ENHMETAHEADER*>(bytes.data())->nSize;
+    for (const uint32_t length : {0xFFFFFFF0u, 6u, 0u})
+    {
+        ByteVector damaged = bytes;
+        std::memcpy(&damaged[firstRecord + offsetof(EMR, nSize)], &length, sizeof length);
+        const CDecodedPicture picture = DecodePictureBytes(damaged).picture;
+        ASSERT_TRUE(picture) << length;
+        EXPECT_EQ(GetDecodedPictureSize(picture.Get()), CSize(96, 96));
+        const HENHMETAFILE handle = static_cast<HENHMETAFILE>(GetMetafileDescriptor(picture.Get())->handle);
+        EXPECT_EQ(GetEnhMetaFileHeader(handle, 0, nullptr), sizeof(ENHMETAHEADER));
+        CBitmapDC dc(CClientDC(), {8, 8});
+        const CRect whole(0, 0, 8, 8);
+        EXPECT_TRUE(PlayEnhMetaFile(dc, handle, &whole));
+    }
 }
 
 TEST(Encoders, KeepThePixels)
@@ -186,6 +202,14 @@ TEST(PictureDrawing, RepeatsASmallBackgroundIntoAWashedOutTile)
     const CDecodedPicture tile = MakeBackgroundTile(black.Get(), PictureType::Decoded, 100, true);
     EXPECT_EQ(GetDecodedPictureSize(tile.Get()), CSize(200, 180));
     EXPECT_EQ(GetRgb(tile), ByteVector(200 * 180 * 3, 0xF0));
+
+    // Pictures of other depths are lightened through their own pixel layout.
+    for (const int bits : {16, 32})
+    {
+        const CDecodedPicture dark = CDib({3, 2}, bits).Detach();
+        WashOut(dark.Get());
+        EXPECT_EQ(GetRgb(dark), ByteVector(3 * 2 * 3, 0xF0)) << bits;
+    }
 }
 
 TEST(PictureDrawing, ResizesByAveraging)

@@ -41,6 +41,38 @@ ByteSpan GetWholeRecords(ByteSpan metafile)
     }
     return metafile.first(records.GetPosition());
 }
+// The header and the records that lie whole inside it, ended by an end record: the system would trust the lengths.
+ByteVector GetWholeEnhancedRecords(ByteSpan metafile, const ENHMETAHEADER& header)
+{
+    constexpr uint32_t kLeastRecordSize = sizeof(EMR), kAlignment = 4;
+    CByteReader records(metafile.first(header.nBytes));
+    records.Seek(header.nSize);
+    uint32_t count = 1; // the header is a record too
+    bool isEnded = false;
+    while (!isEnded && records.CanRead(kLeastRecordSize))
+    {
+        CByteReader record(records.PeekRest());
+        const uint32_t type = record.ReadU32(), size = record.ReadU32();
+        if (size < kLeastRecordSize || size % kAlignment != 0 || !records.CanRead(size))
+            break;
+        records.Skip(size);
+        ++count;
+        isEnded = type == EMR_EOF;
+    }
+
+    ByteVector whole(metafile.begin(), metafile.begin() + records.GetPosition());
+    if (!isEnded)
+    {
+        const EMREOF end{{EMR_EOF, sizeof(EMREOF)}, 0, offsetof(EMREOF, nSizeLast), sizeof(EMREOF)};
+        const auto* endBytes = reinterpret_cast<const uint8_t*>(&end);
+        whole.insert(whole.end(), endBytes, endBytes + sizeof end);
+        ++count;
+    }
+    auto* wholeHeader = reinterpret_cast<ENHMETAHEADER*>(whole.data());
+    wholeHeader->nBytes = static_cast<DWORD>(whole.size());
+    wholeHeader->nRecords = count;
+    return whole;
+}
 } // namespace
 
 bool HasMetafileHeader(ByteSpan bytes)
@@ -79,10 +111,14 @@ CDecodedPicture LoadEmfPicture(ByteSpan bytes, EmfBounds bounds)
     if (bytes.size() < offsetof(ENHMETAHEADER, cbPixelFormat))
         return {};
     std::memcpy(&header, bytes.data(), std::min(bytes.size(), sizeof header));
-    if (header.nBytes > bytes.size() || header.nSize > header.nBytes)
+    if (header.nBytes > bytes.size() || header.nSize > header.nBytes ||
+        header.nSize < offsetof(ENHMETAHEADER, cbPixelFormat))
         return {};
     const RECTL& drawn = header.rclBounds;
     const bool useDrawing = bounds == EmfBounds::Drawing && drawn.left == 0 && drawn.top == 0;
-    return WrapMetafile(SetEnhMetaFileBits(CountOf(bytes), bytes.data()),
+    const ByteVector whole = TryDecode([&] { return GetWholeEnhancedRecords(bytes, header); });
+    if (whole.empty())
+        return {};
+    return WrapMetafile(SetEnhMetaFileBits(CountOf(whole), whole.data()),
                         useDrawing ? CRect(0, 0, drawn.right, drawn.bottom) : ToScreenPixels(header.rclFrame));
 }
