@@ -167,6 +167,34 @@ constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid},
                                        {L"thickThinSmallGap", LineType::ThickThin}};
 constexpr int kEighthsPerPoint = 8;
 
+// A border element as a cell border; none for no element, a line of type None for "nil" and "none".
+std::optional<CCellBorder> ReadBorderLine(const CXmlNode& edge)
+{
+    if (!edge)
+        return std::nullopt;
+    const CString type = edge.AttributeOr(L"w:val");
+    if (type == L"nil" || type == L"none")
+        return CCellBorder(kNoColor, LineType::None, 0);
+    const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
+    const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
+    return CCellBorder(CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0)),
+                       found == std::end(kBorderTypes) ? LineType::Solid : found->type,
+                       std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint));
+}
+
+// The borders of a w:tblBorders or w:tcBorders element, by edge.
+DocxBorderSet ReadBorderSet(const CXmlNode& borders)
+{
+    DocxBorderSet set;
+    constexpr std::pair<std::wstring_view, DocxEdge> kEdges[] = {
+        {L"w:top", kEdgeTop},     {L"w:left", kEdgeLeft}, {L"w:start", kEdgeLeft},      {L"w:bottom", kEdgeBottom},
+        {L"w:right", kEdgeRight}, {L"w:end", kEdgeRight}, {L"w:insideH", kEdgeInsideH}, {L"w:insideV", kEdgeInsideV}};
+    for (const auto& [name, edge] : kEdges)
+        if (std::optional<CCellBorder> line = ReadBorderLine(borders.Child(name)))
+            set[edge] = line;
+    return set;
+}
+
 std::optional<DocxParaProps::Borders> ReadBorders(const CXmlNode& pBdr)
 {
     DocxParaProps::Borders borders;
@@ -499,6 +527,7 @@ void CDocxReader::ReadStyles()
             if (CString face = ThemeFont(fonts); !face.IsEmpty())
                 style.run.font = face;
         style.para = ReadParaProps(node.Child(L"w:pPr"));
+        style.tableBorders = ReadBorderSet(node.Child(L"w:tblPr").Child(L"w:tblBorders"));
         m_styles.try_emplace(std::wstring(node.AttributeOr(L"w:styleId").View()), std::move(style));
     }
 }
@@ -677,6 +706,9 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
 
 std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
 {
+    if (m_cell && &paragraphs == m_cell->paragraphs && !paragraphs.empty())
+        return DocxTextPlace{m_cell->story, m_cell->anchor, paragraphs.back().text.size(), m_cell->cell,
+                             paragraphs.size() - 1};
     if (&paragraphs != m_storyParagraphs || paragraphs.empty())
         return std::nullopt;
     return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
@@ -845,6 +877,11 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
 
     HwpObject table;
     table.kind = HwpObjectKind::Table;
+    // Only the cells of a table in a story's paragraphs are found again once the text is built.
+    const bool inStory = &paragraphs == m_storyParagraphs && !m_cell;
+    const DocxStory story = m_story;
+    const size_t anchor = paragraphs.size();
+    std::vector<CXmlNode> cellProperties;
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
     int row = 0;
@@ -883,7 +920,14 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
                 cell.width = std::max(cell.width, TwipsValue(*width));
             cell.height = height;
             cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
-            ReadBlocks(tc, cell.paragraphs, depth + 1);
+            cellProperties.push_back(tcPr);
+            {
+                std::optional<CellContext> context;
+                if (inStory)
+                    context = CellContext{&cell.paragraphs, story, anchor, static_cast<int>(table.cells.size() - 1)};
+                const CScopedValue scope(m_cell, context ? context : m_cell);
+                ReadBlocks(tc, cell.paragraphs, depth + 1);
+            }
             if (merge)
                 mergeStarts[column] = table.cells.size() - 1;
             else
@@ -894,8 +938,65 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     }
     if (table.cells.empty())
         return;
-    HwpParagraph& anchor = paragraphs.emplace_back();
-    anchor.objects.push_back(std::move(table));
+    if (inStory)
+        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), story, anchor);
+    paragraphs.emplace_back().objects.push_back(std::move(table));
+}
+
+DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
+{
+    // The table style's borders, along its based-on chain from the root, then the table's own.
+    std::vector<const Style*> chain;
+    CString id = tblPr.Child(L"w:tblStyle").AttributeOr(L"w:val");
+    for (int depth = 0; depth < kMaxStyleChain && !id.IsEmpty(); ++depth)
+    {
+        const auto found = m_styles.find(std::wstring(id.View()));
+        if (found == m_styles.end())
+            break;
+        chain.push_back(&found->second);
+        id = found->second.basedOn;
+    }
+    DocxBorderSet borders;
+    const auto take = [&borders](const DocxBorderSet& over) {
+        for (size_t edge = 0; edge < kEdgeCount; ++edge)
+            if (over[edge])
+                borders[edge] = over[edge];
+    };
+    for (auto style = chain.rbegin(); style != chain.rend(); ++style)
+        take((*style)->tableBorders);
+    take(ReadBorderSet(tblPr.Child(L"w:tblBorders")));
+    return borders;
+}
+
+void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
+                               DocxStory story, size_t anchor)
+{
+    int rows = 0, columns = 0;
+    for (const HwpCell& cell : table.cells)
+    {
+        rows = std::max(rows, cell.row + cell.rowSpan);
+        columns = std::max(columns, cell.column + cell.columnSpan);
+    }
+    const CCellBorder none(kNoColor, LineType::None, 0);
+    for (size_t index = 0; index < table.cells.size() && index < tcPrs.size(); ++index)
+    {
+        const HwpCell& cell = table.cells[index];
+        const DocxBorderSet own = ReadBorderSet(tcPrs[index].Child(L"w:tcBorders"));
+        // A side that the cell leaves open takes the table's: that of the same edge at the table's rim, the inside
+        // one within it.
+        const auto side = [&](DocxEdge edge, bool atRim, DocxEdge inside) {
+            return own[edge].value_or(borders[atRim ? edge : inside].value_or(none));
+        };
+        DocxCellLook look;
+        look.place = {story, anchor, 0, static_cast<int>(index), 0};
+        look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
+                      side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
+                      side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};
+        if (const CXmlNode shd = tcPrs[index].Child(L"w:shd"))
+            if (const COLORREF fill = ShadingColor(shd); fill != kNoColor)
+                look.fill = fill;
+        m_looks.cells.push_back(look);
+    }
 }
 
 std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
@@ -931,13 +1032,15 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
 
 void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
 {
-    // A drawing of a table cell or a text box stands in the story's paragraph before it.
-    const bool inStory = &paragraphs == m_storyParagraphs;
-    HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
-    const size_t paragraph = story->empty() ? 0 : story->size() - 1;
-    const size_t position = inStory && !story->empty() ? story->back().text.size() : SIZE_MAX;
+    std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
+    if (!place)
+    {
+        const HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
+        place = DocxTextPlace{m_storyParagraphs ? m_story : DocxStory::Body, story->empty() ? 0 : story->size() - 1,
+                              SIZE_MAX};
+    }
     for (DocxPlacedFrame& placed : frames)
-        m_frames.push_back({m_storyParagraphs ? m_story : DocxStory::Body, paragraph, position, std::move(placed)});
+        m_frames.push_back({*place, std::move(placed)});
 }
 
 std::uint16_t CDocxReader::BodyFormat(int shape)

@@ -5,6 +5,7 @@
 #include "filters/docx/DocxXml.h"
 #include "filters/hwp/HwpContent.h"
 #include "model/format/ParaFormat.h"
+#include "tables/CellBorder.h"
 
 // How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
 constexpr int kMaxDocxNesting = 16;
@@ -57,20 +58,11 @@ struct DocxRelationship
 };
 using DocxRelationships = std::unordered_map<std::wstring, DocxRelationship>;
 
-// Where a drawing's frame stands in the text: a paragraph of the body, the header or the footer, and the unit of its
-// text before which it stands. Drawings inside tables and text boxes stand in the paragraph before them.
 enum class DocxStory
 {
     Body,
     Header,
     Footer,
-};
-struct DocxAnchoredFrame
-{
-    DocxStory story = DocxStory::Body;
-    size_t paragraph = 0;
-    size_t position = 0;
-    DocxPlacedFrame placed;
 };
 
 // A place in the text of a story's paragraph: the unit of its text before which something stands; SIZE_MAX for the
@@ -78,8 +70,31 @@ struct DocxAnchoredFrame
 struct DocxTextPlace
 {
     DocxStory story = DocxStory::Body;
-    size_t paragraph = 0;
+    size_t paragraph = 0; // in a table: the story's paragraph that anchors the table
     size_t unit = 0;
+    int cell = -1; // in a table: the cell, in reading order, and its paragraph
+    size_t cellParagraph = 0;
+};
+
+// The edges of a table or a cell that a border may stand on.
+enum DocxEdge : size_t
+{
+    kEdgeTop,
+    kEdgeLeft,
+    kEdgeBottom,
+    kEdgeRight,
+    kEdgeInsideH,
+    kEdgeInsideV,
+    kEdgeCount,
+};
+using DocxBorderSet = std::array<std::optional<CCellBorder>, kEdgeCount>;
+
+// A drawing's frame and where it stands in the text. Drawings inside text boxes and nested tables stand at the end of
+// the story's paragraph before them.
+struct DocxAnchoredFrame
+{
+    DocxTextPlace place;
+    DocxPlacedFrame placed;
 };
 
 // What the text builder knows nothing of, to be given to the story paragraphs after it ran: the paragraph format's
@@ -107,8 +122,16 @@ struct DocxBookmarkMark
     CString name; // empty for an end
     int id = 0;   // pairs the start and the end
 };
+// The borders and the fill of a table cell.
+struct DocxCellLook
+{
+    DocxTextPlace place;
+    std::array<CCellBorder, 4> sides; // top, left, bottom, right
+    std::optional<COLORREF> fill;
+};
 struct DocxTextLooks
 {
+    std::vector<DocxCellLook> cells;
     std::vector<DocxParagraphLook> paragraphs;
     std::vector<DocxRunLook> runs;
     std::vector<DocxLink> links;
@@ -150,6 +173,15 @@ private:
         CString basedOn;
         DocxRunProps run;
         DocxParaProps para;
+        DocxBorderSet tableBorders;
+    };
+    // The cell whose paragraphs are being read, of a table in a story's paragraphs.
+    struct CellContext
+    {
+        const HwpParagraphs* paragraphs = nullptr;
+        DocxStory story = DocxStory::Body;
+        size_t anchor = 0;
+        int cell = 0;
     };
     struct Level
     {
@@ -188,6 +220,9 @@ private:
     std::optional<DocxTextPlace> StoryPlace(const HwpParagraphs& paragraphs) const;
     void ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
+    DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
+    void AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
+                      DocxStory story, size_t anchor);
     std::uint16_t BodyFormat(int shape);
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);
@@ -203,6 +238,7 @@ private:
     DocxStory m_story = DocxStory::Body;
     std::vector<DocxAnchoredFrame> m_frames;
     DocxTextLooks m_looks;
+    std::optional<CellContext> m_cell;
     std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
     int m_depth = 0;
     CString m_mainPart;

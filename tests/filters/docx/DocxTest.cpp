@@ -19,6 +19,7 @@
 #include "model/text/LineList.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
+#include "tables/TableCell.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,61 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
     EXPECT_EQ(up->GetLink(), L"top");
     ASSERT_EQ(body.GetBookmarks().GetCount(), 1);
     EXPECT_EQ(body.GetBookmarks().GetAt(0)->name, L"top");
+}
+
+TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
+{
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:style w:type="table" w:styleId="Grid"><w:tblPr><w:tblBorders><w:top w:val="single" w:sz="8" w:color="0000FF"/>)"
+        R"(<w:insideH w:val="double" w:sz="4"/><w:insideV w:val="single" w:sz="4"/></w:tblBorders></w:tblPr></w:style></w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(<Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="mailto:a@example.org" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const std::string text =
+        R"(<w:p><w:r><w:t>before</w:t></w:r></w:p>)"
+        R"(<w:tbl><w:tblPr><w:tblStyle w:val="Grid"/><w:tblBorders><w:bottom w:val="nil"/></w:tblBorders></w:tblPr>)"
+        R"(<w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid>)"
+        R"(<w:tr><w:tc><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tc><w:tcPr><w:tcBorders><w:right w:val="dashed" w:sz="16" w:color="00FF00"/></w:tcBorders></w:tcPr>)"
+        R"(<w:p><w:r><w:t>b</w:t></w:r></w:p><w:p><w:hyperlink r:id="web"><w:r><w:t>mail</w:t></w:r></w:hyperlink></w:p></w:tc></w:tr>)"
+        R"(<w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(
+        body, WritePackage(folder, L"table.docx",
+                           Package(text, {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    EXPECT_EQ(BodyText(body), L"before|#|");
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            table = frame.GetTable();
+    ASSERT_NE(table, nullptr);
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table->Cells())
+        cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 4u);
+
+    const CCellBorders& first = cells[0]->GetBorders();
+    EXPECT_EQ(first.top, CCellBorder(RGB(0, 0, 255), LineType::Solid, 20));
+    EXPECT_EQ(first.left.type, LineType::None); // given nowhere
+    EXPECT_EQ(first.right, CCellBorder(RGB(0, 0, 0), LineType::Solid, 10));
+    EXPECT_EQ(first.bottom, CCellBorder(RGB(0, 0, 0), LineType::Double, 10));
+    EXPECT_EQ(cells[1]->GetBorders().right, CCellBorder(RGB(0, 255, 0), LineType::Dash, 40));
+    EXPECT_EQ(cells[2]->GetBorders().bottom.type, LineType::None); // the table's own nil
+    ASSERT_NE(cells[0]->GetFrame().GetShape(), nullptr);
+    EXPECT_EQ(cells[0]->GetFrame().GetShape()->GetFill().GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(cells[1]->GetFrame().GetShape(), nullptr);
+
+    // The link stands in the second paragraph of the second cell.
+    const CLine& mail = *cells[1]->GetLines().GetHead()->GetNext();
+    ASSERT_EQ(mail.GetCells()[0].GetKind(body.GetCharFormats()), CellKind::Field);
+    const CFieldHyper* link = body.GetFields().FindHyperlink(mail.GetCells()[0].code);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetLinkKind(), LinkKind::MailAddress);
+    EXPECT_EQ(link->GetDisplayText(), L"mail");
 }
 
 TEST(DocxImporter, SurvivesDeepNesting)
