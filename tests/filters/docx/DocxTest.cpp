@@ -292,7 +292,7 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
         R"(<w:pict><v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000">)"
         R"(<v:shape type="#_x0000_t202" style="position:absolute;left:100;width:500;height:500"><v:textbox><w:txbxContent>)"
         R"(<w:p><w:r><w:t>first</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
-        R"(<w:p><w:r><w:t>second</w:t></w:r></w:p>)"
+        R"(<w:sdt><w:sdtContent><w:p><w:r><w:t>second</w:t></w:r></w:p></w:sdtContent></w:sdt>)"
         R"(</w:txbxContent></v:textbox></v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
     const CTempFolder folder;
     CDocBody body;
