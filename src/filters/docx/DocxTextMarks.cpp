@@ -413,13 +413,16 @@ void CTextFinisher::InsertCells()
             touched.push_back(pending.line);
     }
     // Every frame learns the cell of its anchor.
+    std::unordered_map<int, CFrame*> frames;
+    for (CFrame& frame : m_body.GetFloatingFrames())
+        frames.emplace(ToAnchorId(frame.GetId()), &frame);
     for (CLine* line : touched)
     {
         const CCharCellArray& cells = line->GetCells();
         for (int index = 0; index < cells.GetCount(); ++index)
             if (cells[index].GetKind(formats) == CellKind::Anchor)
-                if (CFrame* frame = m_body.GetFloatingFrames().FindById(cells[index].code))
-                    frame->SetAnchor(line, index);
+                if (const auto found = frames.find(cells[index].code); found != frames.end())
+                    found->second->SetAnchor(line, index);
     }
 }
 
