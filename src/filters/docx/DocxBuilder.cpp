@@ -73,6 +73,33 @@ DocxPlaceBase BaseOf(VmlRelativeTo relativeTo)
     }
 }
 
+DocxPlaceAlign AlignOf(VmlAlign align)
+{
+    switch (align)
+    {
+    case VmlAlign::Left:
+    case VmlAlign::Top:
+    case VmlAlign::Inside: return DocxPlaceAlign::Start;
+    case VmlAlign::Center: return DocxPlaceAlign::Center;
+    case VmlAlign::Right:
+    case VmlAlign::Bottom:
+    case VmlAlign::Outside: return DocxPlaceAlign::End;
+    case VmlAlign::Absolute: break;
+    }
+    return DocxPlaceAlign::ByOffset;
+}
+
+DocxPlaceAlign AlignOf(const CString& text)
+{
+    if (text == L"left" || text == L"top" || text == L"inside")
+        return DocxPlaceAlign::Start;
+    if (text == L"center")
+        return DocxPlaceAlign::Center;
+    if (text == L"right" || text == L"bottom" || text == L"outside")
+        return DocxPlaceAlign::End;
+    return DocxPlaceAlign::ByOffset;
+}
+
 WrapMode WrapModeOf(VmlWrap wrap)
 {
     switch (wrap)
@@ -132,6 +159,8 @@ DocxPlacedFrame CDocxBuilder::Place(std::unique_ptr<CFrame> frame, const CDocxVm
     placed.horizontal = BaseOf(style->hRelativeTo);
     placed.vertical = BaseOf(style->vRelativeTo);
     placed.offset = placed.frame->GetRect().TopLeft();
+    placed.horizontalAlign = AlignOf(style->hAlign);
+    placed.verticalAlign = AlignOf(style->vAlign);
     CFrame& target = *placed.frame;
     target.SetFlag(FrameFlag::BehindText, style->zIndex < 0);
     target.SetWrapMode(WrapModeOf(element.wrap));
@@ -540,8 +569,9 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
         if (anchored)
         {
             placed.floating = true;
-            const auto axis = [&](std::wstring_view element, DocxPlaceBase& base, LONG& offset) {
+            const auto axis = [&](std::wstring_view element, DocxPlaceBase& base, LONG& offset, DocxPlaceAlign& align) {
                 const CXmlNode position = place.Child(element);
+                align = AlignOf(position.Child(L"wp:align").Text());
                 const CString from = position.AttributeOr(L"relativeFrom");
                 base = from == L"page"     ? DocxPlaceBase::Page
                        : from == L"margin" ? DocxPlaceBase::Margin
@@ -549,8 +579,8 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
                 const long long value = std::wcstoll(position.Child(L"wp:posOffset").Text().c_str(), nullptr, 10);
                 offset = ClampTwips(EmuToTwips(static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX))));
             };
-            axis(L"wp:positionH", placed.horizontal, placed.offset.x);
-            axis(L"wp:positionV", placed.vertical, placed.offset.y);
+            axis(L"wp:positionH", placed.horizontal, placed.offset.x, placed.horizontalAlign);
+            axis(L"wp:positionV", placed.vertical, placed.offset.y, placed.verticalAlign);
             CFrame& frame = *placed.frame;
             frame.SetFlag(FrameFlag::BehindText,
                           ParseVmlBoolean(place.AttributeOr(L"behindDoc").View()).value_or(false));

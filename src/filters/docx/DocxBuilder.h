@@ -27,6 +27,15 @@ enum class DocxPlaceBase
     Paragraph,
 };
 
+// Where a frame stands along one axis of its base's area, instead of at its offset.
+enum class DocxPlaceAlign
+{
+    ByOffset,
+    Start,
+    Center,
+    End,
+};
+
 // A frame that a drawing made, and where it goes: inline in the text, or floating at an offset from its bases.
 struct DocxPlacedFrame
 {
@@ -35,6 +44,8 @@ struct DocxPlacedFrame
     DocxPlaceBase horizontal = DocxPlaceBase::Paragraph;
     DocxPlaceBase vertical = DocxPlaceBase::Paragraph;
     CPoint offset; // twips from the bases
+    DocxPlaceAlign horizontalAlign = DocxPlaceAlign::ByOffset;
+    DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
 };
 
 // Turns the VML and DrawingML drawings of a part into frames of the staging body.

@@ -191,6 +191,24 @@ void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) con
     const DocxPlaceBase horizontal =
         placed.horizontal == DocxPlaceBase::Page ? DocxPlaceBase::Page : DocxPlaceBase::Margin;
     CPoint offset = placed.offset;
+    // An aligned frame stands at the start, the middle or the end of its base's area.
+    const CColumnSet& columns = m_page.GetColumns();
+    const CSize paper = m_page.GetSetup().GetSize();
+    const auto aligned = [](DocxPlaceAlign align, int area, int size, LONG& at) {
+        if (align == DocxPlaceAlign::Start)
+            at = 0;
+        else if (align == DocxPlaceAlign::Center)
+            at = (area - size) / 2;
+        else if (align == DocxPlaceAlign::End)
+            at = area - size;
+    };
+    aligned(placed.horizontalAlign,
+            horizontal == DocxPlaceBase::Page ? paper.cx : paper.cx - columns.leftMargin - columns.rightMargin,
+            rect.Width(), offset.x);
+    if (base != DocxPlaceBase::Paragraph)
+        aligned(placed.verticalAlign,
+                base == DocxPlaceBase::Page ? paper.cy : paper.cy - columns.topMargin - columns.bottomMargin,
+                rect.Height(), offset.y);
     offset.x += BaseCorner(horizontal).x - BaseCorner(base).x;
     frame.SetPlacement(FramePlacement::Floating);
     frame.SetPositionBase(base == DocxPlaceBase::Page     ? PositionBase::Page

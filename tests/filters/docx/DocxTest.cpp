@@ -324,7 +324,8 @@ TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
         R"( fillcolor="#00ff00 [3204]" strokeweight="2.25pt"><w10:wrap type="topAndBottom"/></v:rect>)"
         R"(<v:line style="position:absolute" from="10pt,20pt" to="1in,2" strokecolor="blue"/>)"
         R"(<v:shape style="width:100pt;height:100pt" path="m0,0l21600,0,21600,21600,0,21600xe" filled="f"/>)"
-        R"(<v:shape type="#_x0000_t4" style="position:absolute;width:50pt;height:50pt;mso-position-vertical-relative:page">)"
+        R"(<v:shape type="#_x0000_t4" style="position:absolute;width:50pt;height:50pt;mso-position-vertical-relative:page;)"
+        R"(mso-position-horizontal:center;mso-position-horizontal-relative:page;mso-position-vertical:bottom">)"
         R"(<o:extrusion on="t" backdepth="18pt"/></v:shape>)"
         R"(</w:pict><w:t>b</w:t></w:r></w:p>)";
     const CTempFolder folder;
@@ -372,6 +373,9 @@ TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
     EXPECT_EQ(static_cast<int>(diamond.GetShape()->GetType()), 4);
     EXPECT_TRUE(diamond.GetShape()->Is3D());
     EXPECT_EQ(diamond.GetPositionBase(), PositionBase::Page);
+    // Centred across the paper, at its foot.
+    const CSize paper = body.GetBodyPages().GetPage(1)->GetSetup().GetSize();
+    EXPECT_EQ(diamond.GetOffset(), CPoint((paper.cx - 1000) / 2, paper.cy - 1000));
 }
 
 TEST(DocxImporter, PlacesVmlGroupMembersInTheGroupsBox)
