@@ -23,6 +23,7 @@ constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
 constexpr int kMaxDocxColumns = 14;
+constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
 
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
@@ -714,21 +715,87 @@ std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragr
     return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
 }
 
-void CDocxReader::ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+CString CDocxReader::HyperlinkAddress(const CXmlNode& hyperlink) const
+{
+    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
+        return CString(L"#") + anchor->View();
+    const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
+    return found != m_relationships.end() && found->second.external ? found->second.address : CString();
+}
+
+CString FieldLinkAddress(std::wstring_view instruction)
+{
+    // HYPERLINK "address" or HYPERLINK \l "bookmark"; the switches may stand in any order.
+    const size_t name = instruction.find_first_not_of(L' ');
+    if (name == std::wstring_view::npos || !instruction.substr(name).starts_with(kHyperlinkInstruction))
+        return {};
+    CString address;
+    bool bookmark = false;
+    for (size_t at = name + kHyperlinkInstruction.size(); at < instruction.size();)
+    {
+        if (instruction.substr(at).starts_with(L"\\l"))
+        {
+            bookmark = true;
+            at += 2;
+        }
+        else if (instruction[at] == L'"')
+        {
+            const size_t end = instruction.find(L'"', at + 1);
+            if (address.IsEmpty())
+                address =
+                    instruction.substr(at + 1, (end == std::wstring_view::npos ? instruction.size() : end) - at - 1);
+            at = end == std::wstring_view::npos ? instruction.size() : end + 1;
+        }
+        else
+            ++at;
+    }
+    return bookmark && !address.IsEmpty() ? CString(L"#") + address.View() : address;
+}
+
+void CDocxReader::ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+                           const CString& address)
 {
     const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
-    ReadRuns(hyperlink, paragraphs, paraRun, depth);
-    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
-    if (!start || !end || end->paragraph != start->paragraph || end->unit <= start->unit)
+    ReadRuns(node, paragraphs, paraRun, depth);
+    AddLink(start, StoryPlace(paragraphs), address);
+}
+
+void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
+                          const CString& address)
+{
+    // A link lies within one paragraph, and has text.
+    if (!start || !end || end->paragraph != start->paragraph || end->cell != start->cell ||
+        end->cellParagraph != start->cellParagraph || end->unit <= start->unit || address.IsEmpty())
         return;
-    CString address;
-    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
-        address = CString(L"#") + anchor->View();
-    else if (const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
-             found != m_relationships.end() && found->second.external)
-        address = found->second.address;
-    if (!address.IsEmpty())
-        m_looks.links.push_back({*start, end->unit, address});
+    m_looks.links.push_back({*start, end->unit, address});
+}
+
+void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs)
+{
+    const CString type = fieldChar.AttributeOr(L"w:fldCharType");
+    if (type == L"begin")
+    {
+        if (m_fields.size() < kMaxWrapping)
+            m_fields.emplace_back();
+        else
+            ++m_lostFields;
+    }
+    else if (m_lostFields > 0)
+        m_lostFields -= type == L"end" ? 1 : 0;
+    else if (m_fields.empty())
+        return;
+    else if (type == L"separate")
+    {
+        m_fields.back().separated = true;
+        m_fields.back().start = StoryPlace(paragraphs);
+    }
+    else if (type == L"end")
+    {
+        const OpenField field = std::move(m_fields.back());
+        m_fields.pop_back();
+        if (field.separated)
+            AddLink(field.start, StoryPlace(paragraphs), FieldLinkAddress(field.instruction.View()));
+    }
 }
 
 void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start)
@@ -794,11 +861,12 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
         if (name == L"w:r")
             ReadRun(node, paragraphs, paraRun, depth);
         else if (name == L"w:hyperlink")
-            ReadLink(node, paragraphs, paraRun, depth);
+            ReadLink(node, paragraphs, paraRun, depth, HyperlinkAddress(node));
+        else if (name == L"w:fldSimple")
+            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(node.AttributeOr(L"w:instr").View()));
         else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
             ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
-        else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml" ||
-                 name == L"w:fldSimple")
+        else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml")
             ReadRuns(node, paragraphs, paraRun, depth);
         else if (name == L"w:sdt")
             ReadRuns(node.Child(L"w:sdtContent"), paragraphs, paraRun, depth);
@@ -849,6 +917,13 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             const HwpParaShape paraShape = paragraph.paraShape;
             paragraphs.emplace_back().paraShape = paraShape;
         }
+    }
+    else if (name == L"w:fldChar")
+        ReadFieldChar(node, paragraphs);
+    else if (name == L"w:instrText")
+    {
+        if (!m_fields.empty() && !m_fields.back().separated)
+            m_fields.back().instruction += node.Text().View();
     }
     else if (name == L"w:noBreakHyphen")
         paragraph.Append(L'-', shape);

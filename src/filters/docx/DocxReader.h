@@ -76,6 +76,9 @@ struct DocxTextPlace
     size_t cellParagraph = 0;
 };
 
+// The address of a HYPERLINK field's instruction, as a link takes it; empty for another field.
+CString FieldLinkAddress(std::wstring_view instruction);
+
 // The edges of a table or a cell that a border may stand on.
 enum DocxEdge : size_t
 {
@@ -218,7 +221,14 @@ private:
     void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);
     // The place of the next unit of a story's paragraph; none in a table or a text box.
     std::optional<DocxTextPlace> StoryPlace(const HwpParagraphs& paragraphs) const;
-    void ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    // The address of a w:hyperlink: "#" and its anchor, or its external target; empty for none.
+    CString HyperlinkAddress(const CXmlNode& hyperlink) const;
+    void ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+                  const CString& address);
+    void AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
+                 const CString& address);
+    // A field's begin, separator or end: a HYPERLINK field's result becomes a link.
+    void ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs);
     void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
     DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
     void AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
@@ -239,6 +249,14 @@ private:
     std::vector<DocxAnchoredFrame> m_frames;
     DocxTextLooks m_looks;
     std::optional<CellContext> m_cell;
+    struct OpenField
+    {
+        CString instruction;
+        std::optional<DocxTextPlace> start; // of its result
+        bool separated = false;
+    };
+    std::vector<OpenField> m_fields;
+    size_t m_lostFields = 0;                              // begun beyond the nesting limit
     std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
     int m_depth = 0;
     CString m_mainPart;

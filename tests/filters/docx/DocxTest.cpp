@@ -468,6 +468,11 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
         R"(<w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:highlight w:val="yellow"/></w:rPr><w:t>bc</w:t></w:r>)"
         R"(<w:hyperlink r:id="web"><w:r><w:t>site</w:t></w:r></w:hyperlink><w:bookmarkEnd w:id="1"/>)"
         R"(<w:hyperlink w:anchor="top"><w:r><w:t>up</w:t></w:r></w:hyperlink></w:p>)"
+        R"(<w:p><w:fldSimple w:instr=" HYPERLINK &quot;http://example.org/b&quot; "><w:r><w:t>b</w:t></w:r></w:fldSimple>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> HYPERLINK \l </w:instrText></w:r>)"
+        R"(<w:r><w:instrText>"top"</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+        R"(<w:r><w:t>c</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/><w:instrText>PAGE</w:instrText><w:fldChar w:fldCharType="separate"/><w:t>1</w:t><w:fldChar w:fldCharType="end"/></w:r></w:p>)"
         R"(<w:sectPr><w:cols w:num="2" w:space="500"/></w:sectPr>)";
     const std::string rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -520,6 +525,17 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
     EXPECT_EQ(up->GetLink(), L"top");
     ASSERT_EQ(body.GetBookmarks().GetCount(), 1);
     EXPECT_EQ(body.GetBookmarks().GetAt(0)->name, L"top");
+
+    // Links of fields; other fields keep their result as text.
+    const CLine& fields = *line.GetNext();
+    const auto linkAt = [&](int index) { return body.GetFields().FindHyperlink(fields.GetCells()[index].code); };
+    ASSERT_EQ(fields.GetCellCount(), 8);
+    ASSERT_NE(linkAt(0), nullptr);
+    EXPECT_EQ(linkAt(0)->GetLink(), L"http://example.org/b");
+    ASSERT_NE(linkAt(3), nullptr);
+    EXPECT_EQ(linkAt(3)->GetLinkKind(), LinkKind::Bookmark);
+    EXPECT_EQ(linkAt(3)->GetLink(), L"top");
+    EXPECT_EQ(fields.GetCells()[6].code, L'1');
 }
 
 TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
