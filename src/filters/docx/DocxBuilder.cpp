@@ -194,9 +194,8 @@ void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool
     CFillStyle& fill = item->GetFill();
     if (!fillable || !element.filled)
     {
-        fill.SetType(FillType::None);
         fill.SetColor(kNoColor);
-        fill.SetType(FillType::None);
+        fill.SetType(FillType::None); // after the colour, which makes a fill solid
         return;
     }
     const COLORREF fillColor = VmlColor(element.fillColor);
@@ -302,9 +301,6 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
     }
     if (type == kLineShapeType || type == kStraightConnectorShapeType)
     {
-        CDocxVmlLine line(inGroup);
-        line.stroke = std::move(shape.stroke);
-        line.stroked = shape.stroked;
         const int width = box.Width(), height = box.Height();
         auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
         frame->CreateContent();
@@ -314,7 +310,7 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
         frame->SetRect(box);
         figure->SetPoints(CPoint(style.flipX ? width : 0, style.flipY ? height : 0),
                           CPoint(style.flipX ? 0 : width, style.flipY ? 0 : height));
-        ApplyLook(*frame, line, false);
+        ApplyLook(*frame, shape, false);
         return frame;
     }
     if (std::unique_ptr<CFrame> picture = PictureFill(shape, box))
