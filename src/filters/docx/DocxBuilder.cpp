@@ -467,9 +467,17 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildDrawingPicture(const CDocxPicture& pi
     // The drawing's extent stands in when the picture's own gives no size.
     const int width = picture.extCx > 0 ? picture.extCx : extent.cx;
     const int height = picture.extCy > 0 ? picture.extCy : extent.cy;
-    std::unique_ptr<CFrame> frame = PictureFrame(picture.embedId, ClampedRect(0, 0, width, height));
+    const CRect box = ClampedRect(0, 0, width, height);
+    std::unique_ptr<CFrame> frame = PictureFrame(picture.embedId, box);
     if (!frame)
         return nullptr;
+    // A picture of another outline than the rectangle shows inside that outline, which is not stroked.
+    if (const int type = PresetGeometryToShapeType(picture.presetName.View()); type != kRectangleShapeType)
+        if (std::unique_ptr<CShape> outline = CreateShape(type, box))
+        {
+            outline->GetLine().SetColor(kNoColor);
+            frame->SetShape(std::move(outline));
+        }
     if (picture.flipH)
         frame->FlipHorizontal();
     if (picture.flipV)

@@ -419,7 +419,8 @@ TEST(DocxImporter, FloatsAnchoredPictures)
         R"(<wp:positionH relativeFrom="page"><wp:posOffset>914400</wp:posOffset></wp:positionH>)"
         R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>-127000</wp:posOffset></wp:positionV>)"
         R"(<wp:extent cx="914400" cy="457200"/><wp:wrapSquare wrapText="bothSides"/>)"
-        R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="p"/></pic:blipFill></pic:pic>)"
+        R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="p"/></pic:blipFill>)"
+        R"(<pic:spPr><a:prstGeom prst="ellipse"/></pic:spPr></pic:pic>)"
         R"(</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>)"
         R"(<w:p><w:r><w:pict><v:shape style="position:absolute;width:10pt;height:10pt"><v:imagedata r:id="p"/></v:shape>)"
         R"(<v:shape style="width:10pt;height:10pt"><v:imagedata r:id="missing"/></v:shape>)"
@@ -448,6 +449,8 @@ TEST(DocxImporter, FloatsAnchoredPictures)
     EXPECT_EQ(anchored.GetOffset(), CPoint(1440 - margin, -200));
     EXPECT_EQ(anchored.GetRect().Size(), CSize(1440, 720));
     EXPECT_EQ(anchored.GetMargins(), CRect(180, 0, 180, 0));
+    ASSERT_NE(anchored.GetShape(), nullptr);
+    EXPECT_EQ(static_cast<int>(anchored.GetShape()->GetType()), 3);
     const CFrame& vml = *anchored.GetNext();
     EXPECT_TRUE(vml.IsPicture());
     EXPECT_EQ(vml.GetRect().Size(), CSize(200, 200));
