@@ -409,7 +409,10 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPolyline(CDocxVmlPolyline& polylin
     const CDocxVmlStyle& style = polyline.EnsureStyle();
     const int width = style.width > 0 ? style.width : coordWidth;
     const int height = style.height > 0 ? style.height : coordHeight;
-    const CRect box = polyline.inGroup ? ClampedRect(style.left, style.top, width, height) : TopLevelBox(style);
+    // At top level the box stands at the least point, from the place that the style gives.
+    const CRect box = polyline.inGroup ? ClampedRect(style.left, style.top, width, height)
+                                       : ClampedRect(style.left + style.marginLeft + minX,
+                                                     style.top + style.marginTop + minY, width, height);
     for (CPoint& point : vertices)
         point =
             CPoint(MulDiv(point.x - minX, box.Width(), coordWidth), MulDiv(point.y - minY, box.Height(), coordHeight));
@@ -418,7 +421,7 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPolyline(CDocxVmlPolyline& polylin
     auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
     if (!poly)
         return nullptr;
-    frame->SetRect(box.Width() > 0 || box.Height() > 0 ? box : ClampedRect(box.left, box.top, width, height));
+    frame->SetRect(box);
     poly->SetVertices(std::move(vertices));
     poly->SetClosed(polyline.closed);
     poly->SetSmoothed(polyline.curved);

@@ -327,15 +327,16 @@ TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
         R"(<v:shape type="#_x0000_t4" style="position:absolute;width:50pt;height:50pt;mso-position-vertical-relative:page;)"
         R"(mso-position-horizontal:center;mso-position-horizontal-relative:page;mso-position-vertical:bottom">)"
         R"(<o:extrusion on="t" backdepth="18pt"/></v:shape>)"
+        R"(<v:polyline style="position:absolute" points="10pt,10pt,30pt,10pt,30pt,20pt" fillcolor="red"/>)"
         R"(</w:pict><w:t>b</w:t></w:r></w:p>)";
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"shapes.docx", Package(text))));
-    EXPECT_EQ(BodyText(body), L"a####b|");
+    EXPECT_EQ(BodyText(body), L"a#####b|");
     std::vector<const CFrame*> frames;
     for (const CFrame& frame : body.GetFloatingFrames())
         frames.push_back(&frame);
-    ASSERT_EQ(frames.size(), 4u);
+    ASSERT_EQ(frames.size(), 5u);
 
     const CFrame& rect = *frames[0];
     ASSERT_TRUE(rect.Is(CFrameType::RoundRect));
@@ -376,6 +377,17 @@ TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
     // Centred across the paper, at its foot.
     const CSize paper = body.GetBodyPages().GetPage(1)->GetSetup().GetSize();
     EXPECT_EQ(diamond.GetOffset(), CPoint((paper.cx - 1000) / 2, paper.cy - 1000));
+
+    // A polyline stands at its least point, spans its points and is not filled.
+    const CFrame& polyline = *frames[4];
+    ASSERT_TRUE(polyline.Is(CFrameType::Polygon));
+    EXPECT_EQ(polyline.GetOffset(), CPoint(200, 200));
+    EXPECT_EQ(polyline.GetRect().Size(), CSize(400, 200));
+    const auto* outline = dynamic_cast<const CDrawPoly*>(polyline.GetFigure());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->GetVertices(), (std::vector<CPoint>{{0, 0}, {400, 0}, {400, 200}}));
+    EXPECT_FALSE(outline->IsClosed());
+    EXPECT_EQ(outline->GetFill().GetType(), FillType::None);
 }
 
 TEST(DocxImporter, PlacesVmlGroupMembersInTheGroupsBox)
