@@ -24,6 +24,7 @@ namespace
 constexpr int kMaxListLevel = CListDef::kMaxLevels - 1;
 constexpr int kMaxListTextCells = 256;
 constexpr wchar_t kListTextSpace = L' ';
+constexpr int kItemNumberMask = 0xFFFF; // a line keeps 16 bits of its item number
 constexpr RedrawFlags kListRedraw = RedrawFlag::YieldToKeys | RedrawFlag::Full;
 
 bool IsValidLevel(int level)
@@ -380,7 +381,7 @@ CString CCmdEngine::BuildListText(CLine& line, const CListDef& definition, int s
     }
     if (counters[level] == 0)
         return {};
-    const int number = counters[level] & 0xFFFF;
+    const int number = counters[level] & kItemNumberMask;
     ForEachLine(&start, start.GetParagraphEnd(), [&](CLine& each) { each.SetListItemNumber(number); });
     return definition.FormatLevelText(level, counters);
 }
@@ -528,7 +529,7 @@ CLine* CCmdEngine::RenumberFollowing(CLine& line)
         counters.fill(1);
         for (int shown = definition.GetChainStart(level); shown <= level; ++shown)
             counters[shown] = state.NumberAt(next->GetListDefNumber(), shown, level);
-        const int number = counters[level] & 0xFFFF;
+        const int number = counters[level] & kItemNumberMask;
         const CString text = counters[level] == 0 ? CString() : definition.FormatLevelText(level, counters);
 
         if (HoldsListText(doc, *next, definition, level, number, text))

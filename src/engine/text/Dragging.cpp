@@ -1,3 +1,4 @@
+#include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/clipboard/ClipboardData.h"
 #include "editsvc/undo/UndoManager.h"
@@ -16,6 +17,7 @@
 #include "layout/frames/FrameAnchors.h"
 #include "layout/measure/LineGeometry.h"
 #include "layout/notes/Notes.h"
+#include "model/UpdateHints.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -152,6 +154,15 @@ std::pair<int, int> CountNoteReferences(const CCharCellArray& cells, int first, 
     return counts;
 }
 
+// The text left the document: the views other than the engine's own show it again.
+void UpdateOtherViews(CTavoWordDoc& doc, CTavoView* own)
+{
+    doc.UpdateAllViews(own, CPageArrayHint(doc.GetActivePages()));
+}
+
+// Lines of the body text carry no note number; the endnote texts that follow them do.
+constexpr int kBodyNoteNumber = 0;
+
 // A column of text goes into the lines from the drop line down, each line's piece where the drop x falls in it.
 class CBlockDrop
 {
@@ -174,7 +185,7 @@ public:
             last = target;
             if (m_intoBody && target->GetNoteNumber() > 0)
             {
-                InsertWholeLines(*target->GetList(), target, target->GetNoteNumber());
+                InsertWholeLines(*target->GetList(), target, kBodyNoteNumber);
                 break;
             }
             std::unique_ptr<CLine> piece = pieces.Unlink(*pieces.GetHead());
@@ -213,7 +224,7 @@ private:
     {
         CLine* endnotes = m_intoBody ? FindNoteLine(m_doc, NoteKind::Endnote, 1) : nullptr;
         if (endnotes)
-            return InsertWholeLines(*endnotes->GetList(), endnotes, endnotes->GetNoteNumber());
+            return InsertWholeLines(*endnotes->GetList(), endnotes, kBodyNoteNumber);
         CLineList& list = *lastTarget.GetList();
         return InsertWholeLines(list, nullptr, list.GetTail() ? list.GetTail()->GetNoteNumber() : 0);
     }
@@ -368,8 +379,10 @@ std::unique_ptr<CClipboardData> CCmdEngine::CutDragSelection()
     }
     else
     {
+        UpdateOtherViews(doc, m_view);
         return nullptr;
     }
+    UpdateOtherViews(doc, m_view);
     doc.MarkModified();
     return fragment;
 }
