@@ -660,7 +660,21 @@ int CDocxReader::ShapeOf(const DocxRunProps& props)
     shape.superscript = props.superscript.value_or(false);
     shape.subscript = props.subscript.value_or(false);
     shape.color = props.color.value_or(0);
-    return m_content->AddCharShape(shape);
+    // The content's own look-up walks all shapes: each is found by its key here instead.
+    std::wstring key(shape.face.View());
+    key += static_cast<wchar_t>(0); // no face holds it
+    for (const unsigned value :
+         {static_cast<unsigned>(shape.size), static_cast<unsigned>(shape.color),
+          static_cast<unsigned>(shape.bold | shape.italic << 1 | shape.underline << 2 | shape.strikeThrough << 3 |
+                                shape.superscript << 4 | shape.subscript << 5)})
+        key.append({static_cast<wchar_t>(value & 0xFFFF), static_cast<wchar_t>(value >> 16)});
+    const auto [found, added] = m_shapeIndexes.try_emplace(std::move(key), 0);
+    if (added)
+    {
+        found->second = static_cast<int>(m_content->charShapes.size());
+        m_content->charShapes.push_back(shape);
+    }
+    return found->second;
 }
 
 HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const

@@ -258,6 +258,7 @@ private:
     std::vector<OpenField> m_fields;
     size_t m_lostFields = 0;                              // begun beyond the nesting limit
     std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
+    std::unordered_map<std::wstring, int> m_shapeIndexes; // char shapes by their key
     int m_depth = 0;
     CString m_mainPart;
     DocxRelationships m_relationships;
