@@ -29,6 +29,8 @@ constexpr std::wstring_view kShapeTypePrefix = L"_t";
 constexpr COLORREF kDefaultFill = RGB(255, 255, 255);
 constexpr COLORREF kDefaultLine = RGB(0, 0, 0);
 constexpr int kMaxPolygonVertices = 1 << 16;
+constexpr int kDefaultShapeCoordSize = 21600; // of a shape without coordsize
+constexpr int kDecimal = 10;
 
 int ClampTwips(int value)
 {
@@ -280,8 +282,8 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
             vertices.push_back(point);
             last = point;
         }
-        const int coordWidth = shape.coordWidth > 0 ? shape.coordWidth : 21600;
-        const int coordHeight = shape.coordHeight > 0 ? shape.coordHeight : 21600;
+        const int coordWidth = shape.coordWidth > 0 ? shape.coordWidth : kDefaultShapeCoordSize;
+        const int coordHeight = shape.coordHeight > 0 ? shape.coordHeight : kDefaultShapeCoordSize;
         for (CPoint& point : vertices)
             point = CPoint(MulDiv(point.x, box.Width(), coordWidth), MulDiv(point.y, box.Height(), coordHeight));
         const bool closed = shape.path.closed || (vertices.size() > 2 && vertices.front() == vertices.back());
@@ -566,7 +568,7 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
         picture.Parse(pic);
         const CXmlNode extentNode = place.Child(L"wp:extent");
         const auto emu = [&](std::wstring_view attribute) {
-            const long long value = std::wcstoll(extentNode.AttributeOr(attribute).c_str(), nullptr, 10);
+            const long long value = std::wcstoll(extentNode.AttributeOr(attribute).c_str(), nullptr, kDecimal);
             return EmuToTwips(static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
         };
         DocxPlacedFrame placed;
@@ -583,7 +585,7 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
                 base = from == L"page"     ? DocxPlaceBase::Page
                        : from == L"margin" ? DocxPlaceBase::Margin
                                            : DocxPlaceBase::Paragraph;
-                const long long value = std::wcstoll(position.Child(L"wp:posOffset").Text().c_str(), nullptr, 10);
+                const long long value = std::wcstoll(position.Child(L"wp:posOffset").Text().c_str(), nullptr, kDecimal);
                 offset = ClampTwips(EmuToTwips(static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX))));
             };
             axis(L"wp:positionH", placed.horizontal, placed.offset.x, placed.horizontalAlign);
@@ -603,7 +605,7 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
             frame.SetWrapMode(wrap);
             const auto distance = [&](std::wstring_view attribute) {
                 return EmuToTwips(static_cast<int>(std::clamp<long long>(
-                    std::wcstoll(place.AttributeOr(attribute).c_str(), nullptr, 10), 0, INT_MAX)));
+                    std::wcstoll(place.AttributeOr(attribute).c_str(), nullptr, kDecimal), 0, INT_MAX)));
             };
             frame.SetMargins(CRect(distance(L"distL"), distance(L"distT"), distance(L"distR"), distance(L"distB")));
             frame.SetRect(CRect(placed.offset, frame.GetRect().Size()));
