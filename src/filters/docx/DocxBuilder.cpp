@@ -260,61 +260,67 @@ std::unique_ptr<CFrame> CDocxBuilder::TextFrame(CDocxVmlElement& element, const 
     return frame;
 }
 
+std::unique_ptr<CFrame> CDocxBuilder::FreeFormFrame(CDocxVmlShape& shape, const CRect& box)
+{
+    std::vector<CPoint> vertices;
+    bool curved = false;
+    CPoint last;
+    for (const CDocxPathNode& node : shape.path.nodes)
+    {
+        if (vertices.size() >= kMaxPolygonVertices)
+            break;
+        CPoint point(node.first, node.second);
+        if (node.relative && !vertices.empty())
+            point.Offset(last.x, last.y);
+        curved = curved || node.command == 'a' || node.command == 'c';
+        vertices.push_back(point);
+        last = point;
+    }
+    const int coordWidth = shape.coordWidth > 0 ? shape.coordWidth : kDefaultShapeCoordSize;
+    const int coordHeight = shape.coordHeight > 0 ? shape.coordHeight : kDefaultShapeCoordSize;
+    for (CPoint& point : vertices)
+        point = CPoint(MulDiv(point.x, box.Width(), coordWidth), MulDiv(point.y, box.Height(), coordHeight));
+    const bool closed = shape.path.closed || (vertices.size() > 2 && vertices.front() == vertices.back());
+    if (closed && vertices.size() > 2 && vertices.front() == vertices.back())
+        vertices.pop_back();
+    auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
+    if (!poly)
+        return nullptr;
+    frame->SetRect(box);
+    poly->SetVertices(std::move(vertices));
+    poly->SetClosed(closed);
+    poly->SetSmoothed(curved);
+    ApplyLook(*frame, shape, closed);
+    return frame;
+}
+
+std::unique_ptr<CFrame> CDocxBuilder::LineShapeFrame(CDocxVmlShape& shape, const CRect& box)
+{
+    const CDocxVmlStyle& style = *shape.style;
+    const int width = box.Width(), height = box.Height();
+    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* figure = dynamic_cast<CDrawLine*>(frame->GetFigure());
+    if (!figure)
+        return nullptr;
+    frame->SetRect(box);
+    figure->SetPoints(CPoint(style.flipX ? width : 0, style.flipY ? height : 0),
+                      CPoint(style.flipX ? 0 : width, style.flipY ? 0 : height));
+    ApplyLook(*frame, shape, false);
+    return frame;
+}
+
 std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool inGroup)
 {
     const CDocxVmlStyle& style = shape.EnsureStyle();
     const CRect box = inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style);
     const std::optional<int> type = ShapeTypeNumber(shape.type.View());
     if (!type && !shape.path.nodes.empty())
-    {
-        // A free form: one vertex a node, in the shape's coordinate space mapped onto its box.
-        std::vector<CPoint> vertices;
-        bool curved = false;
-        CPoint last;
-        for (const CDocxPathNode& node : shape.path.nodes)
-        {
-            if (vertices.size() >= kMaxPolygonVertices)
-                break;
-            CPoint point(node.first, node.second);
-            if (node.relative && !vertices.empty())
-                point.Offset(last.x, last.y);
-            curved = curved || node.command == 'a' || node.command == 'c';
-            vertices.push_back(point);
-            last = point;
-        }
-        const int coordWidth = shape.coordWidth > 0 ? shape.coordWidth : kDefaultShapeCoordSize;
-        const int coordHeight = shape.coordHeight > 0 ? shape.coordHeight : kDefaultShapeCoordSize;
-        for (CPoint& point : vertices)
-            point = CPoint(MulDiv(point.x, box.Width(), coordWidth), MulDiv(point.y, box.Height(), coordHeight));
-        const bool closed = shape.path.closed || (vertices.size() > 2 && vertices.front() == vertices.back());
-        if (closed && vertices.size() > 2 && vertices.front() == vertices.back())
-            vertices.pop_back();
-        auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
-        frame->CreateContent();
-        auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
-        if (!poly)
-            return nullptr;
-        frame->SetRect(box);
-        poly->SetVertices(std::move(vertices));
-        poly->SetClosed(closed);
-        poly->SetSmoothed(curved);
-        ApplyLook(*frame, shape, closed);
-        return frame;
-    }
+        return FreeFormFrame(shape, box);
     if (type == kLineShapeType || type == kStraightConnectorShapeType)
-    {
-        const int width = box.Width(), height = box.Height();
-        auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
-        frame->CreateContent();
-        auto* figure = dynamic_cast<CDrawLine*>(frame->GetFigure());
-        if (!figure)
-            return nullptr;
-        frame->SetRect(box);
-        figure->SetPoints(CPoint(style.flipX ? width : 0, style.flipY ? height : 0),
-                          CPoint(style.flipX ? 0 : width, style.flipY ? 0 : height));
-        ApplyLook(*frame, shape, false);
-        return frame;
-    }
+        return LineShapeFrame(shape, box);
     if (std::unique_ptr<CFrame> picture = PictureFill(shape, box))
         return picture;
     int shapeType = type.value_or(kRectangleShapeType);
