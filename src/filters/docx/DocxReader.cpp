@@ -251,6 +251,29 @@ void DocxParaProps::Apply(const DocxParaProps& over)
             &P::spacing, &P::pageBreakBefore, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
 }
 
+void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props)
+{
+    if (props.tabs)
+    {
+        format.ClearTabs();
+        for (const TabStop& tab : *props.tabs)
+            format.AddTab(tab.position, tab.leader, tab.kind);
+    }
+    if (props.borders)
+    {
+        format.borderSides = props.borders->sides;
+        format.borderStyle = props.borders->style;
+        format.borderWidth = props.borders->width;
+        format.borderColor = props.borders->color;
+    }
+    if (props.shading && *props.shading != kNoColor)
+    {
+        format.backColor = *props.shading;
+        format.shadingColor = kNoColor;
+        format.shadingPattern = kNoShadingPattern;
+    }
+}
+
 int CDocxReader::TwipsValue(const CString& text)
 {
     return std::clamp(IntValue(text).value_or(0), -kMaxTwips, kMaxTwips);
@@ -694,10 +717,9 @@ HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
 void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
 {
     const CXmlNode pPr = p.Child(L"w:pPr");
-    DocxParaProps para = m_defaultPara;
-    DocxRunProps run = m_defaultRun;
-    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
-    para.Apply(ReadParaProps(pPr));
+    DocxParaProps para;
+    DocxRunProps run;
+    ResolveParagraph(pPr, para, run);
 
     const bool counted = &paragraphs == &m_content->body;
     if (counted || &paragraphs == &m_content->headers || &paragraphs == &m_content->footers)
@@ -826,6 +848,14 @@ void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragr
             {{m_story, start ? paragraphs.size() : std::max<size_t>(paragraphs.size(), 1) - 1, start ? 0 : SIZE_MAX},
              start ? name : CString(),
              *id});
+}
+
+void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const
+{
+    para = m_defaultPara;
+    run = m_defaultRun;
+    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
+    para.Apply(ReadParaProps(pPr));
 }
 
 void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
@@ -1153,10 +1183,15 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
     const CScopedValue depth(m_depth, m_depth + 1);
     HwpParagraphs paragraphs;
     ReadParagraph(p, paragraphs, m_depth);
+    DocxParaProps props;
+    DocxRunProps run;
+    ResolveParagraph(p.Child(L"w:pPr"), props, run);
     for (const HwpParagraph& paragraph : paragraphs)
     {
         auto line = std::make_unique<CLine>();
-        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(CHwpBuilder::ToParaFormat(paragraph.paraShape)));
+        CParaFormat format = CHwpBuilder::ToParaFormat(paragraph.paraShape);
+        ApplyParagraphLook(format, props);
+        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
         line->SetFlag(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
         CCharCellArray& cells = line->GetCells();
         int shape = m_content->charShapes.empty() ? -1 : 0;

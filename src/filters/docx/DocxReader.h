@@ -48,6 +48,9 @@ struct DocxParaProps
     void Apply(const DocxParaProps& over);
 };
 
+// The tab stops, borders and shading of the properties, where they set them.
+void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props);
+
 // A relationship of a part.
 struct DocxRelationship
 {
@@ -214,6 +217,8 @@ private:
 
     void ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth);
     void ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth);
+    // The properties of a paragraph and of its text, through its style, over the defaults.
+    void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
     void ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);

@@ -269,26 +269,7 @@ void CTextFinisher::ApplyParagraphLooks(const std::vector<DocxParagraphLook>& lo
         if (!line)
             continue;
         CParaFormat format = m_body.GetParaFormats().GetAt(line->GetParaFormatIndex());
-        const DocxParaProps& props = look.props;
-        if (props.tabs)
-        {
-            format.ClearTabs();
-            for (const TabStop& tab : *props.tabs)
-                format.AddTab(tab.position, tab.leader, tab.kind);
-        }
-        if (props.borders)
-        {
-            format.borderSides = props.borders->sides;
-            format.borderStyle = props.borders->style;
-            format.borderWidth = props.borders->width;
-            format.borderColor = props.borders->color;
-        }
-        if (props.shading && *props.shading != kNoColor)
-        {
-            format.backColor = *props.shading;
-            format.shadingColor = kNoColor;
-            format.shadingPattern = kNoShadingPattern;
-        }
+        ApplyParagraphLook(format, look.props);
         line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
     }
 }

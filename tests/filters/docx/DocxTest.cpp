@@ -291,7 +291,7 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
         R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:t>choice</w:t></mc:Choice><mc:Fallback>)"
         R"(<w:pict><v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000">)"
         R"(<v:shape type="#_x0000_t202" style="position:absolute;left:100;width:500;height:500"><v:textbox><w:txbxContent>)"
-        R"(<w:p><w:r><w:t>first</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+        R"(<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="700"/></w:tabs></w:pPr><w:r><w:t>first</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
         R"(<w:sdt><w:sdtContent><w:p><w:r><w:t>second</w:t></w:r></w:p></w:sdtContent></w:sdt>)"
         R"(</w:txbxContent></v:textbox></v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
     const CTempFolder folder;
@@ -314,6 +314,8 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
             lines += cell.code == kParagraphEndCode ? L'|' : cell.code;
     // Tables of a text box are left out.
     EXPECT_EQ(lines, L"first|second|");
+    const CParaFormat& first = body.GetParaFormats().GetAt(box.GetLines()->GetHead()->GetParaFormatIndex());
+    EXPECT_EQ(first.tabs[0], (TabStop{700, 0, TabKind::Left}));
 }
 
 TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
