@@ -149,8 +149,9 @@ void CImgPreviewDlg::OnInitDone()
 
 void CImgPreviewDlg::OnFileNameChange()
 {
-    const CString path = IsFileSelected() ? GetPathName() : CString();
+    // The wait lets the dialog work, so the selection may change meanwhile; the one that stands afterwards counts.
     WaitForPreview();
+    const CString path = IsFileSelected() ? GetPathName() : CString();
     if (GetPictureTypeByName(path.View()) != PictureType::Unknown)
     {
         StartPreview(path);
