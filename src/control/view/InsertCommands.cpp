@@ -4,6 +4,7 @@
 #include "control/automation/HostText.h"
 #include "control/dialogs/AboutDlg.h"
 #include "control/view/TavoView.h"
+#include "document/ControlOptions.h"
 #include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
@@ -17,6 +18,7 @@
 #include "model/field/Bookmark.h"
 #include "model/frame/PictureFrame.h"
 #include "net/Paths.h"
+#include "net/Urls.h"
 #include "net/dialogs/FtpOpenDlg.h"
 #include "resources/ids/CommandIds.h"
 #include "ui/frame/MainFrame.h"
@@ -36,6 +38,15 @@ CString GetSafeLeafOfAddress(const CString& address)
         return {};
     return ToSafeFileName(address.Mid(slash + 1).View());
 }
+
+// The address of the saved document is all that it keeps of the server, so a port of the login goes into it.
+CString WithLoginPort(const CString& address, uint16_t port)
+{
+    const std::optional<UrlParts> parts = port != 0 ? ParseUrl(address) : std::nullopt;
+    if (!parts || parts->service != UrlService::Ftp || parts->port == port)
+        return address;
+    return L"ftp://" + parts->server + L':' + CString(std::to_wstring(port)) + parts->object;
+}
 } // namespace
 
 void CTavoView::OnInsertPicture(UINT commandId)
@@ -48,7 +59,7 @@ void CTavoView::OnInsertPicture(UINT commandId)
     case ID_INSERT_PICTURE_HTTP: chosen = ChoosePictureFromHttp(request); break;
     case ID_INSERT_PICTURE_FTP: chosen = ChoosePictureFromFtp(request); break;
     case ID_INSERT_PICTURE_FILE: chosen = ChoosePictureFile(request); break;
-    default: return;
+    default: return; // the audio and video and the web folder buttons have no source to ask
     }
     if (!chosen)
         return;
@@ -72,6 +83,8 @@ void CTavoView::OnFileFtpOpen()
         return;
     CPictureRequest request;
     CFtpOpenDlg dialog(request, *this, CFtpOpenDlg::Mode::Open);
+    dialog.SetFilter(
+        m_pWordDoc->BuildOpenFilter(m_pControl ? m_pControl->GetOptions().defaultOpenFormat : CString()).text);
     if (dialog.DoModal() != IDOK)
         return;
     const CWaitCursor wait;
@@ -102,16 +115,19 @@ void CTavoView::OnFileFtpSave()
     const CScopeGuard takeFocus([this] { SetFocus(); });
     CPictureRequest request;
     CFtpOpenDlg dialog(request, *this, CFtpOpenDlg::Mode::Save);
+    dialog.SetFilter(
+        m_pWordDoc->BuildSaveFilter(m_pControl ? m_pControl->GetOptions().defaultSaveFormat : CString()).text);
     if (dialog.DoModal() != IDOK)
         return;
     const CString name = GetSafeLeafOfAddress(request.path);
     if (name.IsEmpty())
         return;
-    m_pWordDoc->SetFtpLocation({.address = request.path, .user = request.userName, .password = request.password});
+    m_pWordDoc->SetFtpLocation(
+        {.address = WithLoginPort(request.path, request.port), .user = request.userName, .password = request.password});
     m_pWordDoc->SetFtpDocument(true);
     const CString path = GetTempHtmlFolder() + L'\\' + name;
     m_pWordDoc->SetPathName(path, false);
-    m_pWordDoc->DoFileSave();
+    m_pWordDoc->DoSave(path, true);
 }
 
 void CTavoView::OnInsertBookmark()

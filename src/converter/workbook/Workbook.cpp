@@ -1,8 +1,8 @@
 #include "converter/workbook/Workbook.h"
 
 #include "converter/numfmt/NumberFormat.h"
-#include "converter/workbook/CompoundFile.h"
 #include "converter/workbook/WorkbookParser.h"
+#include "framework/core/CompoundFile.h"
 #include "framework/core/File.h"
 #include "framework/core/Numeric.h"
 

@@ -1,9 +1,16 @@
 #include "filters/docx/DocxReader.h"
 
+#include "drawing/style/LineType.h"
 #include "filters/docx/DocxPicture.h"
 #include "filters/docx/DocxVmlStyle.h"
+#include "filters/hwp/HwpBuilder.h"
 #include "framework/core/ScopeGuard.h"
+#include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
 
 namespace
 {
@@ -15,12 +22,20 @@ constexpr int kAutoLineUnit = 240;      // a single line of lineRule="auto"
 constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
+constexpr int kMaxDocxColumns = 14;
 
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
 {
     if (over)
         into = over;
+}
+
+// Each property that `over` sets replaces that of `into`.
+template <typename Props, typename... Members>
+void TakeAll(Props& into, const Props& over, Members... members)
+{
+    (Take(into.*members, over.*members), ...);
 }
 
 std::optional<int> IntValue(const CString& text)
@@ -76,6 +91,106 @@ CString FormatNumber(int number, const CString& format)
     return CString::FromInt(number);
 }
 
+struct NamedColor
+{
+    std::wstring_view name;
+    COLORREF color;
+};
+constexpr NamedColor kHighlightColors[] = {
+    {L"yellow", RGB(255, 255, 0)},      {L"green", RGB(0, 255, 0)},         {L"cyan", RGB(0, 255, 255)},
+    {L"magenta", RGB(255, 0, 255)},     {L"blue", RGB(0, 0, 255)},          {L"red", RGB(255, 0, 0)},
+    {L"darkBlue", RGB(0, 0, 128)},      {L"darkCyan", RGB(0, 128, 128)},    {L"darkGreen", RGB(0, 128, 0)},
+    {L"darkMagenta", RGB(128, 0, 128)}, {L"darkRed", RGB(128, 0, 0)},       {L"darkYellow", RGB(128, 128, 0)},
+    {L"darkGray", RGB(128, 128, 128)},  {L"lightGray", RGB(192, 192, 192)}, {L"black", RGB(0, 0, 0)},
+    {L"white", RGB(255, 255, 255)}};
+
+// The colour of a w:shd: its fill, or its colour for a solid pattern; kNoColor for none.
+COLORREF ShadingColor(const CXmlNode& shd)
+{
+    const CString pattern = shd.AttributeOr(L"w:val");
+    if (pattern == L"nil")
+        return kNoColor;
+    const CString colour = shd.AttributeOr(pattern == L"solid" ? L"w:color" : L"w:fill");
+    return CDocxReader::HexColor(colour).value_or(kNoColor);
+}
+
+struct TabKindName
+{
+    std::wstring_view name;
+    TabKind kind;
+};
+constexpr TabKindName kTabKinds[] = {{L"left", TabKind::Left},     {L"start", TabKind::Left},
+                                     {L"right", TabKind::Right},   {L"end", TabKind::Right},
+                                     {L"center", TabKind::Center}, {L"decimal", TabKind::Decimal}};
+struct LeaderName
+{
+    std::wstring_view name;
+    wchar_t leader;
+};
+constexpr LeaderName kLeaders[] = {{L"dot", L'.'}, {L"hyphen", L'-'}, {L"underscore", L'_'}, {L"middleDot", 0xB7}};
+
+std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
+{
+    std::vector<TabStop> stops;
+    for (CXmlNode tab = tabs.FirstChild(); tab; tab = tab.Next())
+    {
+        if (tab.Name() != L"w:tab")
+            continue;
+        const CString kind = tab.AttributeOr(L"w:val");
+        const auto found = std::ranges::find(kTabKinds, kind.View(), &TabKindName::name);
+        const int position = CDocxReader::TwipsValue(tab.AttributeOr(L"w:pos"));
+        if (found == std::end(kTabKinds) || position <= 0 || static_cast<int>(stops.size()) >= kMaxTabs)
+            continue; // a cleared or a bar tab sets no stop
+        const CString leaderName = tab.AttributeOr(L"w:leader");
+        const auto leader = std::ranges::find(kLeaders, leaderName.View(), &LeaderName::name);
+        stops.push_back({position, leader == std::end(kLeaders) ? 0 : leader->leader, found->kind});
+    }
+    std::ranges::sort(stops, {}, &TabStop::position);
+    return stops;
+}
+
+// The border line types of the editor by the names of a border.
+struct BorderName
+{
+    std::wstring_view name;
+    LineType type;
+};
+constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid},
+                                       {L"thick", LineType::Solid},
+                                       {L"double", LineType::Double},
+                                       {L"dotted", LineType::Dot},
+                                       {L"dashed", LineType::Dash},
+                                       {L"dotDash", LineType::DashDot},
+                                       {L"dotDotDash", LineType::DashDotDot},
+                                       {L"triple", LineType::Triple},
+                                       {L"thinThickSmallGap", LineType::ThinThick},
+                                       {L"thickThinSmallGap", LineType::ThickThin}};
+constexpr int kEighthsPerPoint = 8;
+
+std::optional<DocxParaProps::Borders> ReadBorders(const CXmlNode& pBdr)
+{
+    DocxParaProps::Borders borders;
+    constexpr std::pair<std::wstring_view, BorderSide> kSides[] = {
+        {L"w:top", BorderSide::Top},    {L"w:bottom", BorderSide::Bottom}, {L"w:left", BorderSide::Left},
+        {L"w:start", BorderSide::Left}, {L"w:right", BorderSide::Right},   {L"w:end", BorderSide::Right}};
+    for (const auto& [name, side] : kSides)
+    {
+        const CXmlNode edge = pBdr.Child(name);
+        const CString type = edge.AttributeOr(L"w:val");
+        const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
+        if (!edge || type == L"nil" || type == L"none")
+            continue;
+        borders.sides.Set(side);
+        borders.style = static_cast<std::uint8_t>(found == std::end(kBorderTypes) ? LineType::Solid : found->type);
+        const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
+        borders.width = std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint);
+        borders.color = CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0));
+    }
+    if (borders.sides.IsEmpty())
+        return std::nullopt;
+    return borders;
+}
+
 // The children of that name, also those wrapped in content controls and custom markup.
 void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector<CXmlNode>& into, int depth = 0)
 {
@@ -95,30 +210,16 @@ void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector
 
 void DocxRunProps::Apply(const DocxRunProps& over)
 {
-    Take(font, over.font);
-    Take(size, over.size);
-    Take(bold, over.bold);
-    Take(italic, over.italic);
-    Take(underline, over.underline);
-    Take(strike, over.strike);
-    Take(superscript, over.superscript);
-    Take(subscript, over.subscript);
-    Take(color, over.color);
+    using P = DocxRunProps;
+    TakeAll(*this, over, &P::font, &P::size, &P::bold, &P::italic, &P::underline, &P::strike, &P::superscript,
+            &P::subscript, &P::color, &P::background);
 }
 
 void DocxParaProps::Apply(const DocxParaProps& over)
 {
-    Take(align, over.align);
-    Take(left, over.left);
-    Take(right, over.right);
-    Take(indent, over.indent);
-    Take(before, over.before);
-    Take(after, over.after);
-    Take(spacingKind, over.spacingKind);
-    Take(spacing, over.spacing);
-    Take(pageBreakBefore, over.pageBreakBefore);
-    Take(numId, over.numId);
-    Take(level, over.level);
+    using P = DocxParaProps;
+    TakeAll(*this, over, &P::align, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::spacingKind,
+            &P::spacing, &P::pageBreakBefore, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
 }
 
 int CDocxReader::TwipsValue(const CString& text)
@@ -222,6 +323,8 @@ DocxRelationships CDocxReader::ReadRelationships(const CString& part) const
         relationship.external = node.AttributeOr(L"TargetMode") == L"External";
         if (!relationship.external)
             relationship.target = CDocxPackage::Resolve(part.View(), node.AttributeOr(L"Target").View());
+        else
+            relationship.address = node.AttributeOr(L"Target");
         result.try_emplace(std::wstring(node.AttributeOr(L"Id").View()), std::move(relationship));
     }
     return result;
@@ -291,6 +394,14 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
             props.strike = OnOff(node);
         else if (name == L"w:color")
             props.color = HexColor(node.AttributeOr(L"w:val"));
+        else if (name == L"w:highlight")
+        {
+            const CString value = node.AttributeOr(L"w:val");
+            const auto found = std::ranges::find(kHighlightColors, value.View(), &NamedColor::name);
+            props.background = found == std::end(kHighlightColors) ? kNoColor : found->color;
+        }
+        else if (name == L"w:shd" && !props.background)
+            props.background = ShadingColor(node);
         else if (name == L"w:vertAlign")
         {
             const CString value = node.AttributeOr(L"w:val");
@@ -347,6 +458,12 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
         }
         else if (name == L"w:pageBreakBefore")
             props.pageBreakBefore = OnOff(node);
+        else if (name == L"w:tabs")
+            props.tabs = ReadTabs(node);
+        else if (name == L"w:pBdr")
+            props.borders = ReadBorders(node);
+        else if (name == L"w:shd")
+            props.shading = ShadingColor(node);
         else if (name == L"w:numPr")
         {
             props.numId = IntAttribute(node.Child(L"w:numId"), L"w:val");
@@ -450,6 +567,11 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
         page.landscape = true;
         std::swap(page.width, page.height);
     }
+    if (const CXmlNode cols = sectPr.Child(L"w:cols"))
+    {
+        m_looks.columns = std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns);
+        m_looks.columnGap = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
+    }
     const CXmlNode margins = sectPr.Child(L"w:pgMar");
     if (!margins)
         return;
@@ -483,6 +605,8 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, 
         const CString name = node.Name();
         if (name == L"w:p")
             ReadParagraph(node, paragraphs, depth);
+        else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
+            ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
         else if (name == L"w:tbl")
             ReadTable(node, paragraphs, depth);
         else if (name == L"w:sdt")
@@ -532,13 +656,63 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
     para.Apply(ReadParaProps(pPr));
 
     const bool counted = &paragraphs == &m_content->body;
+    if (counted || &paragraphs == &m_content->headers || &paragraphs == &m_content->footers)
+    {
+        m_storyParagraphs = &paragraphs;
+        m_story = counted                              ? DocxStory::Body
+                  : &paragraphs == &m_content->headers ? DocxStory::Header
+                                                       : DocxStory::Footer;
+    }
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
     HwpParagraph& paragraph = paragraphs.emplace_back();
     paragraph.paraShape = ToParaShape(para);
+    if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
+        place && (para.tabs || para.borders || para.shading))
+        m_looks.paragraphs.push_back({*place, para});
     AddListNumber(paragraph, para, ShapeOf(run));
     ReadRuns(p, paragraphs, run, depth);
+}
+
+std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
+{
+    if (&paragraphs != m_storyParagraphs || paragraphs.empty())
+        return std::nullopt;
+    return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
+}
+
+void CDocxReader::ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+{
+    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
+    ReadRuns(hyperlink, paragraphs, paraRun, depth);
+    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
+    if (!start || !end || end->paragraph != start->paragraph || end->unit <= start->unit)
+        return;
+    CString address;
+    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
+        address = CString(L"#") + anchor->View();
+    else if (const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
+             found != m_relationships.end() && found->second.external)
+        address = found->second.address;
+    if (!address.IsEmpty())
+        m_looks.links.push_back({*start, end->unit, address});
+}
+
+void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start)
+{
+    const std::optional<int> id = IntAttribute(node, L"w:id");
+    const CString name = node.AttributeOr(L"w:name");
+    if (!id || (start && name.IsEmpty()))
+        return;
+    if (std::optional<DocxTextPlace> place = StoryPlace(paragraphs))
+        m_looks.bookmarks.push_back({*place, start ? name : CString(), *id});
+    else if (&paragraphs == m_storyParagraphs || (!m_storyParagraphs && &paragraphs == &m_content->body))
+        // Between paragraphs: a start stands before the next one, an end after the last.
+        m_looks.bookmarks.push_back(
+            {{m_story, start ? paragraphs.size() : std::max<size_t>(paragraphs.size(), 1) - 1, start ? 0 : SIZE_MAX},
+             start ? name : CString(),
+             *id});
 }
 
 void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
@@ -587,8 +761,12 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
         const CString name = node.Name();
         if (name == L"w:r")
             ReadRun(node, paragraphs, paraRun, depth);
-        else if (name == L"w:hyperlink" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" ||
-                 name == L"w:customXml" || name == L"w:fldSimple")
+        else if (name == L"w:hyperlink")
+            ReadLink(node, paragraphs, paraRun, depth);
+        else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
+            ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
+        else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml" ||
+                 name == L"w:fldSimple")
             ReadRuns(node, paragraphs, paraRun, depth);
         else if (name == L"w:sdt")
             ReadRuns(node.Child(L"w:sdtContent"), paragraphs, paraRun, depth);
@@ -607,8 +785,13 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
         if (CString face = ThemeFont(fonts); !face.IsEmpty())
             run.font = face;
     const int shape = ShapeOf(run);
+    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
     for (CXmlNode node = r.FirstChild(); node; node = node.Next())
         ReadRunContent(node, paragraphs, shape, depth);
+    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
+    if (start && end && end->paragraph == start->paragraph && end->unit > start->unit && run.background &&
+        *run.background != kNoColor)
+        m_looks.runs.push_back({*start, end->unit, *run.background});
 }
 
 void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)
@@ -643,9 +826,9 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             paragraph.Append(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), shape);
     }
     else if (name == L"w:drawing")
-        ReadDrawing(node, paragraph);
+        AddFrames(m_builder.ParseDrawing(node), paragraphs);
     else if (name == L"w:pict" || name == L"w:object")
-        ReadPict(node, paragraph, depth);
+        AddFrames(m_builder.ParseVmlContainer(node), paragraphs);
     else if (name == L"mc:AlternateContent")
         for (CXmlNode child = node.Child(L"mc:Fallback").FirstChild(); child; child = child.Next())
             ReadRunContent(child, paragraphs, shape, depth);
@@ -715,76 +898,6 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     anchor.objects.push_back(std::move(table));
 }
 
-void CDocxReader::ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph)
-{
-    for (CXmlNode place = drawing.FirstChild(); place; place = place.Next())
-    {
-        const CString name = place.Name();
-        if (name != L"wp:inline" && name != L"wp:anchor")
-            continue;
-        const CXmlNode pic = place.Child(L"a:graphic").Child(L"a:graphicData").Child(L"pic:pic");
-        if (!pic)
-            continue;
-        CDocxPicture record;
-        record.Parse(pic);
-        std::optional<ByteVector> bytes = ReadRelatedPart(record.embedId);
-        if (!bytes)
-            continue;
-        const CXmlNode extent = place.Child(L"wp:extent");
-        const auto emu = [](const CXmlNode& node, std::wstring_view name) {
-            const long long value = std::wcstoll(node.AttributeOr(name).c_str(), nullptr, 10);
-            return static_cast<int>(std::clamp<long long>(value / kEmuPerTwip, 0, kMaxTwips));
-        };
-        HwpObject picture;
-        picture.kind = HwpObjectKind::Picture;
-        picture.position = static_cast<int>(paragraph.text.size());
-        // The frame's extent stands in when the picture's own gives no size.
-        picture.width = std::clamp(record.extCx > 0 ? record.extCx : emu(extent, L"cx"), 0, kMaxTwips);
-        picture.height = std::clamp(record.extCy > 0 ? record.extCy : emu(extent, L"cy"), 0, kMaxTwips);
-        picture.picture = std::move(*bytes);
-        paragraph.objects.push_back(std::move(picture));
-    }
-}
-
-void CDocxReader::ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth)
-{
-    if (depth >= kMaxDocxNesting)
-        return;
-    // The text of VML text boxes and the pictures of VML image data, in boxes of the shapes' sizes; outlines and
-    // places are not kept. Groups are searched for them.
-    for (CXmlNode shape = pict.FirstChild(); shape; shape = shape.Next())
-    {
-        const CString name = shape.Name();
-        if (name == L"v:group")
-        {
-            ReadPict(shape, paragraph, depth + 1);
-            continue;
-        }
-        CDocxVmlStyle style;
-        style.Parse(shape.AttributeOr(L"style").View());
-        HwpObject object;
-        object.position = static_cast<int>(paragraph.text.size());
-        object.width = std::clamp(style.width, 0, kMaxTwips);
-        object.height = std::clamp(style.height, 0, kMaxTwips);
-        if (const CXmlNode content = shape.Child(L"v:textbox").Child(L"w:txbxContent"))
-        {
-            object.kind = HwpObjectKind::TextBox;
-            ReadBlocks(content, object.text, depth + 1);
-        }
-        else if (const CXmlNode image = shape.Child(L"v:imagedata"))
-        {
-            std::optional<ByteVector> bytes = ReadRelatedPart(image.AttributeOr(L"r:id"));
-            if (!bytes)
-                continue;
-            object.kind = HwpObjectKind::Picture;
-            object.picture = std::move(*bytes);
-        }
-        else
-            continue;
-        paragraph.objects.push_back(std::move(object));
-    }
-}
-
 std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
 {
     const auto relationship = m_relationships.find(std::wstring(id.View()));
@@ -813,5 +926,54 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
             std::exchange(m_relationships, ReadRelationships(relationship->second.target));
         ReadBlocks(part->Root(), header ? content.headers : content.footers, 0);
         m_relationships = bodyRelationships;
+    }
+}
+
+void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
+{
+    // A drawing of a table cell or a text box stands in the story's paragraph before it.
+    const bool inStory = &paragraphs == m_storyParagraphs;
+    HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
+    const size_t paragraph = story->empty() ? 0 : story->size() - 1;
+    const size_t position = inStory && !story->empty() ? story->back().text.size() : SIZE_MAX;
+    for (DocxPlacedFrame& placed : frames)
+        m_frames.push_back({m_storyParagraphs ? m_story : DocxStory::Body, paragraph, position, std::move(placed)});
+}
+
+std::uint16_t CDocxReader::BodyFormat(int shape)
+{
+    if (shape < 0 || shape >= static_cast<int>(m_content->charShapes.size()))
+        return 0;
+    const auto found = m_bodyFormats.find(shape);
+    if (found != m_bodyFormats.end())
+        return found->second;
+    const HwpCharShape& source = m_content->charShapes[shape];
+    const int font = source.face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(source.face);
+    const std::uint16_t index = m_body.GetCharFormats().FindOrAdd(CHwpBuilder::ToCharFormat(source, font));
+    m_bodyFormats.emplace(shape, index);
+    return index;
+}
+
+void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
+{
+    if (m_depth >= kMaxDocxNesting)
+        return;
+    const CScopedValue depth(m_depth, m_depth + 1);
+    HwpParagraphs paragraphs;
+    ReadParagraph(p, paragraphs, m_depth);
+    for (const HwpParagraph& paragraph : paragraphs)
+    {
+        auto line = std::make_unique<CLine>();
+        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(CHwpBuilder::ToParaFormat(paragraph.paraShape)));
+        line->SetFlag(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+        CCharCellArray& cells = line->GetCells();
+        int shape = m_content->charShapes.empty() ? -1 : 0;
+        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
+        {
+            shape = unit < paragraph.shapes.size() ? paragraph.shapes[unit] : shape;
+            cells.AppendCell({BodyFormat(shape), paragraph.text[unit]});
+        }
+        cells.AppendCell({BodyFormat(shape), kParagraphEndCode});
+        lines.AddTail(std::move(line));
     }
 }

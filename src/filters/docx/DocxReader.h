@@ -1,8 +1,10 @@
 #pragma once
 
+#include "filters/docx/DocxBuilder.h"
 #include "filters/docx/DocxPackage.h"
 #include "filters/docx/DocxXml.h"
 #include "filters/hwp/HwpContent.h"
+#include "model/format/ParaFormat.h"
 
 // How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
 constexpr int kMaxDocxNesting = 16;
@@ -17,6 +19,7 @@ struct DocxRunProps
     std::optional<int> size; // twips
     std::optional<bool> bold, italic, underline, strike, superscript, subscript;
     std::optional<COLORREF> color;
+    std::optional<COLORREF> background; // of a highlight or a shading; kNoColor for none
 
     void Apply(const DocxRunProps& over);
 };
@@ -30,6 +33,16 @@ struct DocxParaProps
     std::optional<int> spacing;
     std::optional<bool> pageBreakBefore;
     std::optional<int> numId, level;
+    std::optional<std::vector<TabStop>> tabs;
+    struct Borders
+    {
+        Flags<BorderSide> sides;
+        std::uint8_t style = 1; // a line type
+        int width = 0;          // twips
+        COLORREF color = RGB(0, 0, 0);
+    };
+    std::optional<Borders> borders;
+    std::optional<COLORREF> shading; // kNoColor for none
 
     void Apply(const DocxParaProps& over);
 };
@@ -38,23 +51,93 @@ struct DocxParaProps
 struct DocxRelationship
 {
     CString type;
-    CString target; // the part name, resolved; empty for an external target
+    CString target;  // the part name, resolved; empty for an external target
+    CString address; // an external target as written
     bool external = false;
 };
 using DocxRelationships = std::unordered_map<std::wstring, DocxRelationship>;
 
+// Where a drawing's frame stands in the text: a paragraph of the body, the header or the footer, and the unit of its
+// text before which it stands. Drawings inside tables and text boxes stand in the paragraph before them.
+enum class DocxStory
+{
+    Body,
+    Header,
+    Footer,
+};
+struct DocxAnchoredFrame
+{
+    DocxStory story = DocxStory::Body;
+    size_t paragraph = 0;
+    size_t position = 0;
+    DocxPlacedFrame placed;
+};
+
+// A place in the text of a story's paragraph: the unit of its text before which something stands; SIZE_MAX for the
+// paragraph's end.
+struct DocxTextPlace
+{
+    DocxStory story = DocxStory::Body;
+    size_t paragraph = 0;
+    size_t unit = 0;
+};
+
+// What the text builder knows nothing of, to be given to the story paragraphs after it ran: the paragraph format's
+// tabs, borders and shading, the background of runs, hyperlinks and bookmarks.
+struct DocxParagraphLook
+{
+    DocxTextPlace place;
+    DocxParaProps props;
+};
+struct DocxRunLook
+{
+    DocxTextPlace start; // to the unit before `end`, in one paragraph
+    size_t end = 0;
+    COLORREF background = 0;
+};
+struct DocxLink
+{
+    DocxTextPlace start;
+    size_t end = 0;
+    CString address; // a web or mail address, or "#" and a bookmark's name
+};
+struct DocxBookmarkMark
+{
+    DocxTextPlace place;
+    CString name; // empty for an end
+    int id = 0;   // pairs the start and the end
+};
+struct DocxTextLooks
+{
+    std::vector<DocxParagraphLook> paragraphs;
+    std::vector<DocxRunLook> runs;
+    std::vector<DocxLink> links;
+    std::vector<DocxBookmarkMark> bookmarks;
+    int columns = 1;
+    int columnGap = 720; // twips
+};
+
 // Reads the parts of a package into what the HWP builder also turns into a body: the formats, the text with its
-// tables, pictures and text boxes, the page setup and the header and footer.
-class CDocxReader
+// tables, the page setup and the header and footer. The drawings become frames of the body at once, and are anchored
+// in the text after it is built.
+class CDocxReader : public IDocxPartSource
 {
 public:
-    explicit CDocxReader(const CDocxPackage& package) : m_package(package) {}
+    CDocxReader(const CDocxPackage& package, CDocBody& body) : m_package(package), m_body(body), m_builder(body, *this)
+    {
+    }
 
     // False when the package has no well-formed main part. Throws CDocxXmlError.
     bool Read(HwpContent& content);
 
     // The indexes of the body's paragraphs that begin a new page.
     const std::vector<size_t>& GetPageBreaks() const { return m_pageBreaks; }
+    std::vector<DocxAnchoredFrame>& GetAnchoredFrames() { return m_frames; }
+    const DocxTextLooks& GetTextLooks() const { return m_looks; }
+
+    // The lines of a text box paragraph, in the body's formats.
+    void ParseParagraph(const CXmlNode& p, CLineList& lines) override;
+    std::optional<ByteVector> ReadRelatedPart(const CString& id) const override;
 
     // Twips of a measure in twentieths of a point, clamped to what a page can use.
     static int TwipsValue(const CString& text);
@@ -100,17 +183,28 @@ private:
     void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
     void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
-    void ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph);
-    void ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth);
-    // The bytes of the part that a relationship of the current part names; none for an external one.
-    std::optional<ByteVector> ReadRelatedPart(const CString& id) const;
+    void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);
+    // The place of the next unit of a story's paragraph; none in a table or a text box.
+    std::optional<DocxTextPlace> StoryPlace(const HwpParagraphs& paragraphs) const;
+    void ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
+    std::uint16_t BodyFormat(int shape);
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);
     HwpParaShape ToParaShape(const DocxParaProps& props) const;
     void ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content);
 
     const CDocxPackage& m_package;
+    CDocBody& m_body;
+    CDocxBuilder m_builder;
     HwpContent* m_content = nullptr;
+    // The last paragraph list of a story that a paragraph was read into, and its story.
+    HwpParagraphs* m_storyParagraphs = nullptr;
+    DocxStory m_story = DocxStory::Body;
+    std::vector<DocxAnchoredFrame> m_frames;
+    DocxTextLooks m_looks;
+    std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
+    int m_depth = 0;
     CString m_mainPart;
     DocxRelationships m_relationships;
     std::unordered_map<std::wstring, Style> m_styles;

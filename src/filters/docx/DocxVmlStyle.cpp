@@ -1,5 +1,7 @@
 #include "filters/docx/DocxVmlStyle.h"
 
+#include "filters/docx/DocxBuilder.h"
+#include "filters/docx/DocxXml.h"
 #include "model/text/LineList.h"
 
 namespace
@@ -146,4 +148,36 @@ void CDocxVmlStyle::ParseDeclaration(std::wstring_view declaration)
             property.apply(*this, value);
             return;
         }
+}
+
+void CDocxVmlStyle::ParseTextBox(const CXmlNode& element)
+{
+    if (!textLines)
+        textLines = std::make_unique<CLineList>();
+    if (const std::optional<CString> inset = element.Attribute(L"inset"))
+    {
+        // Left, top, right, bottom; a bare number is millimetres, and an empty part keeps its default.
+        CDocxTextBoxLayout& layout = EnsureTextBox();
+        int* const sides[] = {&layout.insetLeft, &layout.insetTop, &layout.insetRight, &layout.insetBottom};
+        const std::vector<CString> parts = Split(inset->View(), L',');
+        for (size_t side = 0; side < std::size(sides) && side < parts.size(); ++side)
+            if (const std::optional<VmlLength> length = ParseVmlLength(parts[side].View()))
+                *sides[side] = VmlLengthToTwips(*length, [](double mm) { return mm * kTwipsPerMillimetre; });
+    }
+    if (!m_builder)
+        return;
+    for (CXmlNode content = element.FirstChild(); content; content = content.Next())
+    {
+        if (content.Name() != L"w:txbxContent")
+            continue;
+        // Tables and other blocks of a text box are left out.
+        for (CXmlNode p = content.FirstChild(); p; p = p.Next())
+        {
+            if (p.Name() != L"w:p")
+                continue;
+            if (const std::optional<CString> revision = p.Attribute(L"w:rsidR"))
+                m_builder->paragraphRevision = *revision;
+            m_builder->ParseParagraph(p, *textLines);
+        }
+    }
 }

@@ -1,8 +1,8 @@
 #include "filters/hwp/Hwp5Reader.h"
 
 #include "filters/hwp/HwpBuilder.h"
-#include "filters/hwp/HwpStorage.h"
 #include "framework/core/ByteReader.h"
+#include "framework/core/CompoundFile.h"
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
 #include "imaging/codecs/Compression.h"
@@ -194,7 +194,7 @@ COLORREF ToColour(std::uint32_t value)
 }
 
 // The stream of that name in a storage; CArchiveException when there is none.
-ByteVector ReadNamedStream(const CHwpStorage& file, std::uint32_t storage, std::wstring_view name)
+ByteVector ReadNamedStream(const CCompoundFile& file, std::uint32_t storage, std::wstring_view name)
 {
     const std::optional<std::uint32_t> entry = file.Find(storage, name);
     if (!entry)
@@ -216,7 +216,7 @@ class CHwp5Parser
 public:
     CHwp5Parser(HwpContent& content, bool compressed) : m_content(content), m_compressed(compressed) {}
 
-    void SetPictureSource(const CHwpStorage& file, std::uint32_t binData)
+    void SetPictureSource(const CCompoundFile& file, std::uint32_t binData)
     {
         m_file = &file;
         m_binData = binData;
@@ -247,7 +247,7 @@ private:
 
     HwpContent& m_content;
     bool m_compressed;
-    const CHwpStorage* m_file = nullptr;
+    const CCompoundFile* m_file = nullptr;
     std::uint32_t m_binData = 0;
     std::vector<CString> m_binNames;
     std::array<std::vector<CString>, kFontSlots> m_faces;
@@ -669,9 +669,9 @@ std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const
     return bytes;
 }
 
-std::optional<HwpContent> ReadCompoundFile(const CHwpStorage& file, CProgressCtrl* progress)
+std::optional<HwpContent> ReadCompoundFile(const CCompoundFile& file, CProgressCtrl* progress)
 {
-    const ByteVector header = ReadNamedStream(file, CHwpStorage::kRoot, L"FileHeader");
+    const ByteVector header = ReadNamedStream(file, CCompoundFile::kRoot, L"FileHeader");
     if (header.size() < Offset::kFlags + sizeof(std::uint32_t) ||
         !std::equal(kHeaderSignature.begin(), kHeaderSignature.end(), header.begin()))
         return std::nullopt;
@@ -682,11 +682,11 @@ std::optional<HwpContent> ReadCompoundFile(const CHwpStorage& file, CProgressCtr
     HwpContent content;
     const bool compressed = flags & kCompressed;
     CHwp5Parser parser(content, compressed);
-    if (const std::optional<std::uint32_t> binData = file.Find(CHwpStorage::kRoot, L"BinData"))
+    if (const std::optional<std::uint32_t> binData = file.Find(CCompoundFile::kRoot, L"BinData"))
         parser.SetPictureSource(file, *binData);
-    parser.ReadDocInfo(parser.Unpack(ReadNamedStream(file, CHwpStorage::kRoot, L"DocInfo"), compressed));
+    parser.ReadDocInfo(parser.Unpack(ReadNamedStream(file, CCompoundFile::kRoot, L"DocInfo"), compressed));
 
-    const std::optional<std::uint32_t> bodyText = file.Find(CHwpStorage::kRoot, L"BodyText");
+    const std::optional<std::uint32_t> bodyText = file.Find(CCompoundFile::kRoot, L"BodyText");
     if (!bodyText)
         return std::nullopt;
     int section = 0;
@@ -713,9 +713,9 @@ bool CHwp5Reader::Read(const CString& path)
     try
     {
         const std::optional<ByteVector> bytes = ReadFileBytes(path);
-        if (!bytes || !CHwpStorage::HasSignature(*bytes))
+        if (!bytes || !CCompoundFile::HasSignature(*bytes))
             return false;
-        std::optional<HwpContent> content = ReadCompoundFile(CHwpStorage(*bytes), m_progress);
+        std::optional<HwpContent> content = ReadCompoundFile(CCompoundFile(*bytes), m_progress);
         if (!content)
             return false;
         CHwpBuilder(m_body).Build(*content);

@@ -5,13 +5,19 @@
 #include "filters/word/records/WordPropertySet.h"
 #include "filters/word/writer/WordWriter.h"
 #include "framework/core/ComPtr.h"
+#include "framework/core/CompoundFile.h"
+#include "framework/core/File.h"
 #include "model/DocBody.h"
 
 namespace
 {
-// A file that another program holds open is read as it stands.
+// A file that another program holds open is read as it stands. The platform's reader may loop on a chain of sectors
+// or a directory that runs in a circle, so such a file is refused first.
 CComPtr<IStorage> OpenCompoundFile(const CString& path)
 {
+    const std::optional<ByteVector> bytes = ReadFileBytes(path);
+    if (bytes && !IsCompoundFileFreeOfCircles(*bytes))
+        return {};
     for (const DWORD mode : {DWORD{STGM_PRIORITY}, DWORD{STGM_READ | STGM_SHARE_DENY_WRITE}})
     {
         CComPtr<IStorage> storage;

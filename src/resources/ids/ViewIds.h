@@ -3,6 +3,10 @@
 #define IDS_PAGE_TIP 11199
 #define IDS_PICTURE_FILTER 11250
 
+// The menus of the drawing bar
+#define IDR_DRAW_OBJECT_MENU 11137
+#define IDR_SHAPE_CATEGORIES_MENU 11138
+
 // Context menus
 #define IDR_CONTEXT_SELECTED_TEXT 11126
 #define IDR_CONTEXT_CARET 11127

@@ -3,6 +3,7 @@
 #include "filters/word/import/WordConverter.h"
 
 #include "drawing/figure/DrawLine.h"
+#include "drawing/figure/DrawPoly.h"
 #include "drawing/shape/Shape.h"
 #include "filters/word/import/CollectedText.h"
 #include "filters/word/records/WordUnits.h"
@@ -25,6 +26,8 @@ constexpr int kPictureShapeType = 75;
 constexpr int kTextBoxShapeType = 202;
 constexpr int kRectangleShapeType = 1;
 constexpr int kLineShapeType = 20;
+constexpr int kFreeformShapeType = 0;
+constexpr int kCanShapeType = 109;
 constexpr int kPictureIndexProperty = 260; // pib: 1-based index into the picture store
 // Types that are not imported: connectors, action buttons and the host control.
 constexpr std::pair<int, int> kSkippedShapeTypes[] = {{14, 14}, {17, 18}, {32, 40}, {100, 100}, {129, 129}, {189, 201}};
@@ -121,6 +124,8 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     if (!frame)
         return nullptr;
     PlaceShapeFrame(*frame, *anchor, wrap);
+    if (m_lastShapeFlags != 0 && !headerTextMode)
+        frame->SetFlag(FrameFlag::BehindText);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }
 
@@ -136,18 +141,138 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
     {
     case kPictureShapeType: frame = ImportPictureShape(shape, rect); break;
     case kLineShapeType: frame = ImportLineShape(shape, rect); break;
+    case kFreeformShapeType: frame = ImportFreeformShape(shape, rect); break;
     default: frame = ImportTextShape(shape, rect); break;
     }
     if (!frame)
         return nullptr;
     frame->SetImportKey(shape.shapeId);
     CRect insets = kTextInsets;
+    ShapeLook look;
     if (CShape* autoShape = frame->GetShape())
-        ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
-    else if (CDrawFigure* figure = frame->GetFigure(); figure && frame->Is(CFrameType::Line))
-        ApplyShapeProperties(shape, *figure, nullptr, wrap);
+        ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap, look);
+    else if (CDrawFigure* figure = frame->GetFigure();
+             figure && (frame->Is(CFrameType::Line) || frame->Is(CFrameType::Polygon)))
+        ApplyShapeProperties(shape, *figure, nullptr, wrap, look);
+    // A shape filled with a picture is that picture, in the shape's outline.
+    if (look.pendingPicture >= 0 && frame->IsTextBox())
+    {
+        if (std::unique_ptr<CFrame> picture = ImportPictureFill(shape, rect, look.pendingPicture, wrap))
+            frame = std::move(picture);
+    }
     if (frame->IsTextBox())
         frame->SetInsets(insets);
+    m_lastShapeFlags = look.shapeFlags;
+    const bool flipV = shape.flipV || look.flipV;
+    const bool flipH = shape.flipH || look.flipH;
+    if (CShape* autoShape = frame->GetShape())
+    {
+        autoShape->Update3D(rect);
+        if (flipV)
+            frame->FlipVertical();
+        if (flipH)
+            frame->FlipHorizontal();
+    }
+    else if (frame->Is(CFrameType::Polygon))
+    {
+        if (flipV)
+            frame->FlipVertical();
+        if (flipH)
+            frame->FlipHorizontal();
+    }
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportPictureFill(const CEscherShapeRecord& shape, const CRect& rect,
+                                                          int entryIndex, CRect& wrap)
+{
+    if (m_parser->blips.empty())
+        return nullptr;
+    const size_t index = std::min<size_t>(static_cast<size_t>(entryIndex), m_parser->blips.size() - 1);
+    const CEscherBse* entry = m_parser->blips[index].get();
+    if (!entry)
+        return nullptr;
+    std::optional<PictureData> picture = ReadBlip(*entry, static_cast<uint32_t>(entry->delayOffset), BlipStream::Main);
+    if (!picture)
+        return nullptr;
+    const int id =
+        m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
+    if (id == 0)
+        return nullptr;
+    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
+    frame->CreateContent();
+    frame->SetPictureId(id);
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    frame->SetImportKey(shape.shapeId);
+    const int type = shape.shapeType == kTextBoxShapeType ? kRectangleShapeType : shape.shapeType;
+    if (std::unique_ptr<CShape> outline = CreateShape(type, rect))
+    {
+        ShapeLook look;
+        ApplyShapeProperties(shape, *outline, nullptr, wrap, look);
+        outline->GetFill().SetType(FillType::Picture);
+        frame->SetShape(std::move(outline));
+    }
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportFreeformShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    if (!shape.complexData)
+        return nullptr;
+    const ByteSpan data = shape.complexData->GetBytes();
+    constexpr size_t kArrayHeader = 6;
+    constexpr size_t kPointSize = 4;
+    constexpr uint16_t kCurveTo = 0x2001;
+    constexpr uint16_t kClose = 0x6001;
+    std::vector<CPoint> points;
+    bool curved = false;
+    bool closed = false;
+    try
+    {
+        const int count = ReadLE16Signed(data, 0);
+        if (count < 2)
+            return nullptr;
+        const size_t c = static_cast<size_t>(count);
+        if (kArrayHeader + kPointSize * c > data.size())
+            return nullptr;
+        points.reserve(c);
+        for (size_t i = 0; i < c; ++i)
+        {
+            const size_t at = kArrayHeader + kPointSize * i;
+            const int x = std::max<int>(0, ReadLE16Signed(data, at));
+            const uint16_t y = ReadLE16(data, at + 2);
+            points.emplace_back(x, (y & 0x8000) ? 0 : y);
+        }
+        const size_t s = kArrayHeader + kPointSize * c;
+        if (s + kArrayHeader <= data.size())
+        {
+            const int d = ReadLE16Signed(data, s);
+            for (int j = 0; j < (d - 3) / 2 && !curved; ++j)
+            {
+                const size_t at = s + 10 + 4 * static_cast<size_t>(j);
+                if (at + 2 > data.size())
+                    break;
+                curved = ReadLE16(data, at) == kCurveTo;
+            }
+            const size_t closeAt = s + 2 * static_cast<size_t>(std::max(d, 0)) + 2;
+            closed = d > 0 && closeAt + 2 <= data.size() && ReadLE16(data, closeAt) == kClose;
+        }
+    }
+    catch (const CArchiveException&)
+    {
+        return nullptr;
+    }
+    auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
+    if (!poly)
+        return nullptr;
+    frame->SetOwner(m_currentPage, Propagate::None);
+    frame->SetRect(rect);
+    poly->SetVertices(std::move(points));
+    poly->SetClosed(closed);
+    poly->SetSmoothed(curved);
     return frame;
 }
 

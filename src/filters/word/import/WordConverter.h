@@ -296,6 +296,10 @@ private:
     static void ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame);
     std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
+    std::unique_ptr<CFrame> ImportFreeformShape(const CEscherShapeRecord& shape, const CRect& rect);
+    // A picture frame of the store entry, in the outline of the shape that it fills.
+    std::unique_ptr<CFrame> ImportPictureFill(const CEscherShapeRecord& shape, const CRect& rect, int entryIndex,
+                                              CRect& wrap);
     // The text box story of the shape into the frame; false when the shape has none.
     bool ImportTextBoxStory(int32_t spid, CFrame& frame);
     // Wrap distances default to 180 twips at the sides; `wrap` is set by the shape's properties.
@@ -304,6 +308,18 @@ private:
     void RestoreDrawingOrder();
     // The shape's line, fill, text insets (when asked for) and wrap distances.
     void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap) const;
+    // What a shape's properties say beyond its look and margins.
+    struct ShapeLook
+    {
+        bool flipH = false, flipV = false; // from its rotation
+        int32_t shapeFlags = 0;            // non-zero: behind the text
+        int pendingPicture = -1;           // the store entry (from 0) of a picture fill
+    };
+    // As above; an autoshape item also takes its adjust values, perspective and 3-D blocks.
+    void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap,
+                              ShapeLook& look) const;
+    // The 8 x 8 pattern of a pattern fill's picture; none when it matches no pattern.
+    std::optional<int> ReadFillPattern(uint32_t blipIndex) const;
 
     // Positioned paragraphs: collected into a line list of their own while they share a frame.
     struct FramedParagraphs;
@@ -376,6 +392,7 @@ private:
     std::unique_ptr<FramedParagraphs> m_framed;
     int32_t m_anchorCp = 0; // of the object anchor being converted
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
+    int32_t m_lastShapeFlags = 0; // of the last shape imported
     std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
 
     // The body page on which each section's text begins.

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "filters/docx/DocxReader.h"
+
+// Gives the built text of the first page what the text builder knows nothing of: the drawings' frames with their
+// anchors, the paragraphs' tabs, borders and shading, the runs' backgrounds, hyperlinks, bookmarks and the columns.
+void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, const DocxTextLooks& looks);

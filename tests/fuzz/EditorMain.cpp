@@ -1,0 +1,29 @@
+// The readers of the editor, and its control under random actions.
+
+#include "ActionDriver.h"
+#include "DocumentTargets.h"
+#include "EditorBench.h"
+#include "FuzzMain.h"
+#include "PictureTargets.h"
+
+namespace
+{
+int RunEditorTarget(std::string_view name, const FuzzOptions& options)
+{
+    if (name == "actions")
+        return RunActionDriver(options);
+    if (std::unique_ptr<CFuzzTarget> picture = MakePictureTarget(name))
+        return RunFuzzTarget(*picture, options);
+    CEditorBench bench;
+    const std::unique_ptr<CFuzzTarget> document = MakeDocumentTarget(name, bench);
+    return RunFuzzTarget(*document, options);
+}
+} // namespace
+
+int main(int count, char** arguments)
+{
+    FuzzProgram program{GetDocumentTargetNames(), RunEditorTarget};
+    std::ranges::copy(GetPictureTargetNames(), std::back_inserter(program.names));
+    program.names.push_back("actions");
+    return RunFuzzProgram(count, arguments, program);
+}
