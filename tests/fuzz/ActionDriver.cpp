@@ -235,9 +235,12 @@ bool UndoAll(CTavoWordDoc& document)
     return !undo.CanUndo();
 }
 
-void Report(const char* what, uint64_t seed, uint64_t start, const std::string& log)
+void Report(const char* what, uint64_t seed, uint64_t start, const std::string& log, const CString& expected = {},
+            const CString& found = {})
 {
     std::fprintf(stderr, "INCONSISTENT %s: actions seed=%llu round from case=%llu\n%s", what, seed, start, log.c_str());
+    if (expected != found)
+        std::fprintf(stderr, "expected: %s\nfound: %s\n", ToUtf8(expected).c_str(), ToUtf8(found).c_str());
     std::fflush(stderr);
 }
 
@@ -267,14 +270,17 @@ bool RunRound(const FuzzOptions& options, uint64_t start, uint64_t count, const 
     }
     else
     {
-        if (!UndoAll(document) || editor.GetText() != startText)
+        const bool isUndone = UndoAll(document);
+        if (!isUndone || editor.GetText() != startText)
         {
-            Report("undoing all did not give back the start", options.seed, start, round.GetLog());
+            Report(isUndone ? "undoing all did not give back the start" : "a step could not be undone", options.seed,
+                   start, round.GetLog(), startText, editor.GetText());
             isConsistent = false;
         }
         if (!document.OpenFile(saved) || editor.GetText() != endText)
         {
-            Report("the saved document did not open as it was", options.seed, start, round.GetLog());
+            Report("the saved document did not open as it was", options.seed, start, round.GetLog(), endText,
+                   editor.GetText());
             isConsistent = false;
         }
     }

@@ -182,6 +182,19 @@ void CParaFormat::SerializeRecord(CRecordArchive& archive)
     flags = Flags<ParaFlag>::FromBits(firstByte & ~kAlignmentBits);
     for (int index = 0; index < kMaxTabs; ++index)
         tabs[index] = {positions[index], leaders[index], kinds[index]};
+    if (archive.IsLoading())
+        KeepLengthsInBounds();
+}
+
+// Lengths that were read stay within what a page could hold, so that the sums of layout cannot overflow.
+void CParaFormat::KeepLengthsInBounds()
+{
+    constexpr int kLongestLength = 1 << 20;
+    for (int* length : {&firstIndent, &leftIndent, &rightIndent, &lineSpacing, &spaceBefore, &spaceAfter,
+                        &defaultTabStep, &borderWidth})
+        *length = std::clamp(*length, -kLongestLength, kLongestLength);
+    for (TabStop& tab : tabs)
+        tab.position = std::clamp(tab.position, -kLongestLength, kLongestLength);
 }
 
 void ApplyParaFormatMask(CParaFormat& target, const CParaFormat& source, ParaMask mask)
