@@ -206,6 +206,8 @@ FuzzOptions ParseFuzzOptions(std::span<const CString> arguments)
             options.corpus = value;
         else if (name == L"--faults")
             options.faultsFolder = value;
+        else if (name == L"--replay")
+            options.replay = value;
     }
     return options;
 }
@@ -266,6 +268,17 @@ void StartFuzzWatchdog(DWORD timeoutMilliseconds, const CString& faultsFolder)
 int RunFuzzTarget(CFuzzTarget& target, const FuzzOptions& options)
 {
     StartFuzzWatchdog(options.timeoutMilliseconds, options.faultsFolder);
+    if (!options.replay.IsEmpty())
+    {
+        const ByteVector input = ReadFileBytes(options.replay).value_or(ByteVector());
+        target.LoadSeeds(options.corpus);
+        BeginFuzzCase(target.GetName(), 0, 0, input);
+        const bool isRead = FeedCase(target, input);
+        EndFuzzCase();
+        std::printf("%s: the input was %s, no fault\n", std::string(target.GetName()).c_str(),
+                    isRead ? "read" : "refused");
+        return 0;
+    }
     const std::vector<PreparedSeed> seeds = PrepareSeeds(target, options.corpus);
     if (seeds.empty())
     {

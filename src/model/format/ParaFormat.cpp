@@ -222,9 +222,12 @@ void ApplyParaFormatMask(CParaFormat& target, const CParaFormat& source, ParaMas
     copyFlag(ParaFormatMask::KeepEnglishWords, ParaFlag::KeepEnglishWords);
 }
 
+// Formats come from importers of every kind, whose lengths are as large as their files say.
 std::uint16_t CParaFormatTable::FindOrAdd(const CParaFormat& format)
 {
-    return TryFindOrAdd(format).value_or(0);
+    CParaFormat bounded = format;
+    bounded.KeepLengthsInBounds();
+    return TryFindOrAdd(bounded).value_or(0);
 }
 
 void CParaFormatTable::TakeFrom(CParaFormatTable& other)
