@@ -167,7 +167,10 @@ bool FeedCase(CFuzzTarget& target, ByteSpan input)
 
 ByteVector MakeInput(CFuzzTarget& target, const std::vector<PreparedSeed>& seeds, CFuzzRandom& random)
 {
-    const PreparedSeed& chosen = seeds[random.Below(seeds.size())];
+    // The smaller of two seeds: a fault is as likely in a small file, and it is read many times faster.
+    const PreparedSeed& first = seeds[random.Below(seeds.size())];
+    const PreparedSeed& second = seeds[random.Below(seeds.size())];
+    const PreparedSeed& chosen = first.seed.bytes.size() <= second.seed.bytes.size() ? first : second;
     CByteMutator mutator(random, target.GetWords());
     const size_t largest = target.GetLargestInput();
     const CSeedLayout* layout = chosen.layout.get();
