@@ -398,6 +398,33 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     EXPECT_FALSE((*upsideDown)->GetShape()->GetMirrors().horizontal);
 }
 
+TEST_F(WordSaveTest, APictureInAnOvalComesBackInItsOval)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>A picture in an oval floats here.</p>"));
+    const std::optional<ByteVector> png = ReadFileBytes(L"tests\\filters\\word\\fixtures\\dot.png");
+    ASSERT_TRUE(png);
+    CTavoWordDoc& document = page.document;
+    const int id = document.GetPictures().AddPicture(CopyToGlobalMemory(*png), PictureType::Png, PictureUse::Document);
+    std::unique_ptr<CPictureFrame> picture = document.NewPictureFrame();
+    picture->SetPictureId(id);
+    const CRect rect(3000, 3000, 5000, 4500);
+    picture->SetRect(rect);
+    picture->SetShape(CreateShape(ShapeType::Ellipse, rect));
+    picture->SetOwner(document.GetBodyPages().GetPage(1));
+    page.engine.PlaceFrame(*document.GetBodyPages().GetPage(1), std::move(picture), FramePlacement::Floating,
+                           PositionBase::Page);
+
+    const CString path = Save(L"oval.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0]->IsPicture());
+    EXPECT_EQ(frames[0]->GetShapeType(), 3);
+    EXPECT_EQ(frames[0]->GetRect().Size(), rect.Size());
+}
+
 TEST_F(WordSaveTest, AHorizontalRuleIsSavedAsALineAndTheDocumentKeepsNoneOfIt)
 {
     ASSERT_TRUE(page.PutHtml(L"<p>Above the rule</p><hr><p>Below the rule</p>"));

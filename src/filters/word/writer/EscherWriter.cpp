@@ -183,6 +183,12 @@ bool HasAutoShape(const CFrame& frame)
 {
     return frame.GetShape() && frame.GetShapeType() >= 0;
 }
+
+// A picture in the outline of an autoshape other than a rectangle is that shape, filled with the picture.
+bool IsPictureInShape(const CFrame& frame)
+{
+    return frame.IsPicture() && HasAutoShape(frame) && frame.GetShapeType() != kRectangleShape;
+}
 } // namespace
 
 bool HasTextBoxStory(const CFrame& frame)
@@ -347,7 +353,7 @@ void CEscherWriter::AddShape(int shapeType, uint32_t spid, const ShapeFlags& fla
 void CEscherWriter::AddShapeForFrame(const CFrame& frame, uint32_t spid, ShapeFlags flags)
 {
     int type = kRectangleShape;
-    if (frame.IsPicture())
+    if (frame.IsPicture() && !IsPictureInShape(frame))
         type = kPictureFrameShape;
     else if (HasAutoShape(frame))
         type = frame.GetShapeType();
@@ -676,7 +682,7 @@ void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
         AddTextId();
         AddTextInsets(frame);
     };
-    if (frame.IsPicture())
+    if (frame.IsPicture() && !IsPictureInShape(frame))
     {
         AddPictureProperties(frame);
         return;
@@ -684,6 +690,20 @@ void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
     if (HasAutoShape(frame))
     {
         const CShape& shape = *frame.GetShape();
+        if (frame.IsPicture())
+        {
+            // The picture is the shape's fill, whatever fill the outline had.
+            const uint32_t blip = m_blips ? m_blips->AddPictureBlip(frame) : 0;
+            if (blip != 0)
+            {
+                AddProperty(kFillType, 3);
+                AddProperty(kFillBlip, blip, true);
+            }
+            AddFillBooleans(blip != 0);
+            AddLineBooleans(AddLineProperties(&shape));
+            wrapFromOuter();
+            return;
+        }
         if (HasTextBoxStory(frame))
             text();
         AddFillBooleans(AddFillProperties(&shape, frame));
