@@ -25,6 +25,13 @@ enum ShapeProperty : int32_t
     kFillOpacity = 386,
     kFillBackColor = 387,
     kFillBlip = 390,
+    kFillAngle = 395,
+    kFillFocus = 396,
+    kFillToLeft = 397,
+    kFillToTop = 398,
+    kFillToRight = 399,
+    kFillToBottom = 400,
+    kFillShadePreset = 406,
     kFillBooleans = 447,
     kLineColor = 448,
     kLineType = 452,
@@ -147,6 +154,48 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
 
 namespace
 {
+constexpr int kFirstShadePreset = 136;
+
+// The editor's kind of gradient of a drawing's shaded fill type.
+void ApplyGradientType(GradientParams& gradient, int32_t fillType)
+{
+    switch (fillType)
+    {
+    case 4:
+    case 7:
+    case 8: gradient.type = GradientType::LinearByFocus; break;
+    case 5:
+        gradient.type = GradientType::RectangularReversed;
+        gradient.focusX = gradient.focusY = 0;
+        break;
+    case 6:
+        gradient.type = GradientType::Rectangular;
+        gradient.focusParams = {0.5, 0.5, 0.5, 0.5};
+        break;
+    default: break;
+    }
+}
+
+// The edges that a centred gradient runs to (left, top, right, bottom), which name the corner of its centre.
+void ApplyGradientEdge(GradientParams& gradient, int side, int32_t value)
+{
+    if (gradient.type != GradientType::RectangularReversed || side < 0 || side > 3)
+        return;
+    auto& edges = gradient.focusParams;
+    edges[static_cast<size_t>(side)] = value;
+    constexpr int kFull = 100;
+    const auto centre = [&](int x, int y) {
+        gradient.focusX = x;
+        gradient.focusY = y;
+    };
+    if (side == 2 && edges[0] == 1 && edges[2] == 1 && edges[1] == 0 && edges[3] == 0)
+        centre(kFull, 0);
+    else if (side == 3 && edges[0] == 0 && edges[2] == 0 && edges[1] == 1 && edges[3] == 1)
+        centre(0, kFull);
+    else if (side == 3 && edges[0] == 1 && edges[1] == 1 && edges[2] == 1 && edges[3] == 1)
+        centre(kFull, kFull);
+}
+
 // The 3-D blocks of an autoshape, one property at a time.
 void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
 {
@@ -304,7 +353,33 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             if (value > 0)
                 look.pendingPicture = value - 1;
             break;
-        case kFillType: fill.SetType(FillTypeOf(value)); break;
+        case kFillType:
+            fill.SetType(FillTypeOf(value));
+            ApplyGradientType(fill.GetGradient(), value);
+            break;
+        case kFillAngle:
+        {
+            GradientParams& gradient = fill.GetGradient();
+            const int degrees = -(value >> 16);
+            if (gradient.type == GradientType::RectangularReversed || gradient.type == GradientType::Rectangular ||
+                degrees == 45)
+                gradient.angle = 135;
+            else if (degrees == 90)
+                gradient.angle = 90;
+            else if (degrees == 135)
+                gradient.angle = 45;
+            break;
+        }
+        case kFillFocus: fill.GetGradient().focus = value; break;
+        case kFillToLeft:
+        case kFillToTop:
+        case kFillToRight:
+        case kFillToBottom: ApplyGradientEdge(fill.GetGradient(), id - kFillToLeft, value >> 16); break;
+        case kFillShadePreset:
+            if (value - kFirstShadePreset >= 0 && value - kFirstShadePreset < kGradientPresetCount &&
+                value != kFirstShadePreset + 1)
+                SetFillPreset(fill, value - kFirstShadePreset);
+            break;
         case kFillColor:
             if (const std::optional<COLORREF> color = PlainColor(value))
                 fill.SetColor(*color);
