@@ -47,6 +47,14 @@ enum ShapeProperty : int32_t
     kShadowOffsetY = 518,
     kShadowSecondOffsetX = 519,
     kShadowSecondOffsetY = 520,
+    kShadowScaleXToX = 521,
+    kShadowScaleYToX = 522,
+    kShadowScaleXToY = 523,
+    kShadowScaleYToY = 524,
+    kShadowPerspectiveX = 525,
+    kShadowPerspectiveY = 526,
+    kShadowOriginX = 528,
+    kShadowOriginY = 529,
     kShadowBooleans = 575,
     kPictureBlip = 260,
     kFirstAdjust = 327,
@@ -194,6 +202,23 @@ void ApplyGradientEdge(GradientParams& gradient, int side, int32_t value)
         centre(0, kFull);
     else if (side == 3 && edges[0] == 1 && edges[1] == 1 && edges[2] == 1 && edges[3] == 1)
         centre(kFull, kFull);
+}
+
+// The scales, perspective and origin of an imported shadow.
+void ApplyShadowShape(ImportedShadow& shadow, int32_t id, int value)
+{
+    switch (id)
+    {
+    case kShadowScaleXToX: shadow.scaleXToX = value; break;
+    case kShadowScaleYToX: shadow.scaleYToX = value; break;
+    case kShadowScaleXToY: shadow.scaleXToY = value; break;
+    case kShadowScaleYToY: shadow.scaleYToY = value; break;
+    case kShadowPerspectiveX: shadow.perspectiveX = value; break;
+    case kShadowPerspectiveY: shadow.perspectiveY = value; break;
+    case kShadowOriginX: shadow.origin.x = value; break;
+    case kShadowOriginY: shadow.origin.y = value; break;
+    default: break;
+    }
 }
 
 // The 3-D blocks of an autoshape, one property at a time.
@@ -450,6 +475,14 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             shadow.SetOffset(CSize(shadow.GetOffset().cx, EmuToTwips(value)));
             break;
         }
+        case kShadowScaleXToX:
+        case kShadowScaleYToX:
+        case kShadowScaleXToY:
+        case kShadowScaleYToY:
+        case kShadowPerspectiveX:
+        case kShadowPerspectiveY:
+        case kShadowOriginX:
+        case kShadowOriginY: ApplyShadowShape(item.GetShadow().GetImported(), id, MulDiv(value, 1440, 575)); break;
         case kShadowSecondOffsetX: item.GetShadow().GetImported().secondOffset.cx = EmuToTwips(value); break;
         case kShadowSecondOffsetY: item.GetShadow().GetImported().secondOffset.cy = EmuToTwips(value); break;
         case kShadowBooleans:
@@ -464,4 +497,7 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
         default: break;
         }
     }
+    // A shadow of an imported kind takes the offset that comes nearest to it.
+    if (item.FindShadow() && item.FindShadow()->GetImported().type != ShadowType::Unset)
+        item.GetShadow().ApplyImportType();
 }
