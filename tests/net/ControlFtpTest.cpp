@@ -91,6 +91,14 @@ TEST_F(ControlFtpTest, ADocumentGoesToTheServerThatTheHostNamedAndComesBack)
     });
     editor.Command(ID_FILE_FTP_OPEN);
     EXPECT_TRUE(editor.GetText().Contains(L"over the wire"));
+
+    // Saving the opened document puts it back on the server.
+    editor.Press(VK_END, Modifier::Ctrl);
+    editor.Type(L" and back");
+    editor.Command(ID_FILE_SAVE);
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.PathOf(L"server\\docs\\saved.tvd")));
+    EXPECT_TRUE(reader.GetText().Contains(L"over the wire and back"));
 }
 
 // Another name for the same server stands for another server here: a login that the password opens would list files.

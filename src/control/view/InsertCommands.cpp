@@ -11,6 +11,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
+#include "framework/core/Module.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "imaging/store/PictureLoading.h"
@@ -21,15 +22,11 @@
 #include "net/Urls.h"
 #include "net/dialogs/FtpOpenDlg.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/ViewIds.h"
 #include "ui/frame/MainFrame.h"
 
 namespace
 {
-// Shown when an FTP open brought nothing; it has no resource of its own.
-constexpr std::wstring_view kOpenFailed = L"Fail to open the document.";
-constexpr std::wstring_view kBookmarkExists =
-    L"There is bookmark with same name.\nDo you want to change bookmark position to current position?";
-
 // The file name that ends an FTP address, when it is one that may stand in a folder of ours.
 CString GetSafeLeafOfAddress(const CString& address)
 {
@@ -92,7 +89,7 @@ void CTavoView::OnFileFtpOpen()
     LoadPicture(request);
     if (!request.data)
     {
-        MessageBoxIfEnabled(kOpenFailed);
+        MessageBoxIfEnabled(LoadText(IDS_FTP_OPEN_FAILED).View());
         return;
     }
     // The server names the file: only a plain name may become a file in our folder.
@@ -106,8 +103,12 @@ void CTavoView::OnFileFtpOpen()
         written = bytes && WriteFileBytes(path, bytes.GetBytes());
     }
     request.data.Reset();
-    if (written && m_pWordDoc->OpenFile(path))
-        m_pWordDoc->SetFtpDocument(true);
+    if (!written || !m_pWordDoc->OpenFile(path))
+        return;
+    // Saving puts the document back where it came from.
+    m_pWordDoc->SetFtpLocation(
+        {.address = WithLoginPort(request.path, request.port), .user = request.userName, .password = request.password});
+    m_pWordDoc->SetFtpDocument(true);
 }
 
 void CTavoView::OnFileFtpSave()
@@ -144,12 +145,14 @@ void CTavoView::OnInsertBookmark()
         return;
     if (const CBookmark* existing = bookmarks.FindByName(dialog.GetName().View()))
     {
-        if (MessageBoxIfEnabled(kBookmarkExists, MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
+        if (MessageBoxIfEnabled(LoadText(IDS_BOOKMARK_EXISTS).View(), MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         {
             SetFocus();
             return;
         }
-        bookmarks.RemoveMarkers(*m_pEngine, existing->id);
+        const int oldId = existing->id;
+        bookmarks.RemoveMarkers(*m_pEngine, oldId);
+        bookmarks.Detach(oldId);
     }
     const CTextPos start = caret.GetSelectionStart();
     const CTextPos end = caret.GetPosition();

@@ -82,8 +82,10 @@ std::vector<std::unique_ptr<CBitmapMenu>> AddShapeGalleries(CMenuHandle categori
         else
             gallery->LoadAutoshapes(galleryId, galleryId + commandOffset);
         const CString text = categories.GetMenuString(position, MF_BYPOSITION);
-        categories.ModifyMenu(position, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(gallery->ShareAsSubMenu()),
-                              text);
+        const auto handle = reinterpret_cast<UINT_PTR>(gallery->GetSafeHmenu());
+        if (!categories.ModifyMenu(position, MF_BYPOSITION | MF_POPUP, handle, text))
+            continue;
+        gallery->ShareAsSubMenu();
         galleries.push_back(std::move(gallery));
     }
     return galleries;

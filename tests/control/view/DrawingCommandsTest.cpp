@@ -9,9 +9,11 @@
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DrawingIds.h"
+#include "resources/ids/ModelIds.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/pickers/PopupPicker.h"
 
@@ -224,5 +226,69 @@ TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaret)
 
     doc.SetFlag(DF_EDIT_LOCKED);
     EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+}
+} // namespace
+
+namespace
+{
+constexpr char kGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                             "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+TEST_F(DrawingCommandsTest, APictureIsNeitherMirroredNorGivenDistancesFromTheText)
+{
+    view.InsertPictureFile(folder.Write(L"p.gif", std::string_view(kGifBytes, sizeof kGifBytes - 1)));
+    CFrame* picture = nullptr;
+    for (CFrame& frame : doc.GetActiveFloatingFrames())
+        picture = frame.IsPicture() ? &frame : picture;
+    ASSERT_NE(picture, nullptr);
+    editor.Command(ID_DRAW_SELECT_OBJECTS);
+    doc.GetSelectedFrames().AddTail(picture);
+
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MIRROR));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_FLIP));
+    const bool wasInline = picture->IsInline();
+    editor.Command(ID_OBJECT_ANCHOR);
+    EXPECT_NE(picture->IsInline(), wasInline);
+    EXPECT_EQ(picture->GetMargins(), CRect());
+}
+} // namespace
+
+namespace
+{
+// Checks one radio button of a group and tells the dialog, as a click does.
+void ChooseRadio(CWindow dialog, int first, int last, int chosen)
+{
+    for (int id = first; id <= last; ++id)
+        dialog.GetDlgItem(id).SendMessage(BM_SETCHECK, id == chosen ? BST_CHECKED : BST_UNCHECKED);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(chosen, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(chosen).GetSafeHwnd()));
+}
+
+TEST_F(DrawingCommandsTest, AligningAndSizingWorkOnAllSelectedShapes)
+{
+    CFrame& wide = DrawFigure(ToolMode::Rectangle);
+    view.SelectDrawTool(ToolMode::Rectangle);
+    Drag(view, {400, 250}, {440, 300});
+    ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 1);
+    CFrame& narrow = *doc.GetSelectedFrames().GetHeadFrame();
+    ASSERT_NE(&narrow, &wide);
+    doc.GetSelectedFrames().AddTail(&wide);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_OBJECT_ALIGN));
+
+    dialogs.Expect([](CWindow dialog) {
+        ChooseRadio(dialog, IDC_ALIGN_ACROSS_NONE, IDC_ALIGN_ACROSS_EQUAL, IDC_ALIGN_ACROSS_LEFT);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_OBJECT_ALIGN);
+    EXPECT_EQ(narrow.GetRect().left, wide.GetRect().left);
+    EXPECT_NE(narrow.GetRect().top, wide.GetRect().top);
+
+    dialogs.Expect([](CWindow dialog) {
+        ChooseRadio(dialog, IDC_SIZE_WIDTH_KEEP, IDC_SIZE_WIDTH_SET, IDC_SIZE_WIDTH_LARGEST);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_OBJECT_SIZE);
+    EXPECT_EQ(narrow.GetRect().Width(), wide.GetRect().Width());
+    EXPECT_NE(narrow.GetRect().Height(), wide.GetRect().Height());
 }
 } // namespace

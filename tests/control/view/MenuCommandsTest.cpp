@@ -1,9 +1,11 @@
 #include "ViewFixture.h"
 #include "control/TavoXCtrl.h"
+#include "model/field/Bookmark.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DocumentDialogIds.h"
+#include "resources/ids/ModelIds.h"
 #include "tables/TableEditor.h"
 #include "ui/bars/ToolBars.h"
 #include "ui/frame/MainFrame.h"
@@ -196,5 +198,37 @@ TEST_F(ViewMenuCommandsTest, TheZoomButtonsServeNamedDocumentsAndTheKeysAnyDocum
     Lock(true);
     EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REPLACE));
     EXPECT_FALSE(editor.IsCommandEnabled(ID_FORMAT_INCREASE_INDENT));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ViewMenuCommandsTest, ABookmarkOfAKnownNameMovesOnlyWhenTheUserAgrees)
+{
+    const auto addBookmark = [&](int answer) {
+        dialogs.Expect([](CWindow dialog) {
+            dialog.SetDlgItemText(IDC_BOOKMARK_NAME, L"mark");
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        if (answer != 0)
+            dialogs.Answer(answer);
+        editor.Command(ID_INSERT_BOOKMARK);
+    };
+    editor.Type(L"ab");
+    addBookmark(0);
+    editor.Type(L"cd");
+    const int withOneMark = doc.GetBookmarks().GetCount();
+    addBookmark(IDCANCEL);
+    EXPECT_EQ(doc.GetBookmarks().GetCount(), withOneMark);
+    EXPECT_TRUE(dialogs.GetSeen().back().text.Contains(L"bookmark with same name"));
+    EXPECT_EQ(GetText(), L"abcd\n");
+
+    addBookmark(IDOK);
+    EXPECT_EQ(doc.GetBookmarks().GetCount(), withOneMark);
+    CBookmark* moved = doc.GetBookmarks().FindByName(L"mark");
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(CBookmarkList::FindMarkersAnywhere(doc, *moved));
+    EXPECT_GE(moved->start.offset, 4); // behind "abcd"
+    EXPECT_EQ(GetText(), L"abcd\n");
 }
 } // namespace
