@@ -38,21 +38,21 @@ TEST(CompoundCheckTest, RefusesWordFilesWhoseChainsOrLinksNeverEnd)
 {
     const ByteVector good = Fixture();
     ASSERT_GT(good.size(), 3 * kSector);
-    EXPECT_TRUE(IsCompoundFileFreeOfCircles(good));
+    EXPECT_TRUE(IsWellFormedCompoundFile(good));
 
     ByteVector outside = good;
     PutUInt32LE(&outside[SecondEntry(outside) + 0x44], 0xFF7FFFFF);
-    EXPECT_FALSE(IsCompoundFileFreeOfCircles(outside)) << "a sibling past the entries";
+    EXPECT_FALSE(IsWellFormedCompoundFile(outside)) << "a sibling past the entries";
 
     ByteVector circle = good;
     const uint32_t start = ReadLE32(circle, RootEntry(circle) + 0x74);
     const size_t fat = SectorOffset(ReadLE32(circle, 0x4C));
     PutUInt32LE(&circle[fat + 4 * start], start);
-    EXPECT_FALSE(IsCompoundFileFreeOfCircles(circle)) << "a chain that comes back to itself";
+    EXPECT_FALSE(IsWellFormedCompoundFile(circle)) << "a chain that comes back to itself";
 
     ByteVector loopedTree = good;
     PutUInt32LE(&loopedTree[RootEntry(loopedTree) + 0x4C], 0); // the root is its own child
-    EXPECT_FALSE(IsCompoundFileFreeOfCircles(loopedTree));
+    EXPECT_FALSE(IsWellFormedCompoundFile(loopedTree));
 }
 
 TEST(CompoundCheckTest, AnImportOfSuchAFileEndsAndFails)
