@@ -1,4 +1,5 @@
 #include "editsvc/quickcorrect/QuickCorrect.h"
+#include "BodyText.h"
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/ScopeGuard.h"
@@ -13,16 +14,7 @@ class QuickCorrectTest : public CEditorTest
 protected:
     PhraseFilePaths paths{folder.PathOf(L"shared.tvq"), folder.PathOf(L"user.tvq")};
 
-    CString Text() const
-    {
-        CString text;
-        for (const CLine* line = editor.GetDocument().GetFirstLine(); line; line = line->GetNextInFlow())
-        {
-            for (const CCharCell& cell : line->GetCells())
-                text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
-        }
-        return text;
-    }
+    CString Text() const { return GetBodyCodes(editor.GetDocument()); }
 };
 
 TEST_F(QuickCorrectTest, WithoutAFileTheBuiltInRulesAreWrittenAndReadBack)

@@ -1,3 +1,4 @@
+#include "BodyText.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/search/TextSearch.h"
 #include "editsvc/undo/UndoManager.h"
@@ -16,17 +17,7 @@ protected:
     CTavoWordDoc& doc = editor.GetDocument();
     CTextSearch& search = doc.GetTextSearch();
 
-    // The text of the body, paragraph ends as '\n'.
-    CString Text() const
-    {
-        CString text;
-        for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
-        {
-            for (const CCharCell& cell : line->GetCells())
-                text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
-        }
-        return text;
-    }
+    CString Text() const { return GetBodyCodes(doc); }
 
     // Finds from the document start; the match as its first offset and its length in the first line.
     std::vector<std::pair<int, int>> FindAll(std::wstring_view text, const SearchOptions& options = {})

@@ -1,3 +1,4 @@
+#include "BodyText.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
 #include "model/text/Line.h"
@@ -10,16 +11,7 @@ namespace
 class UndoTest : public CEditorTest
 {
 protected:
-    CString Text() const
-    {
-        CString text;
-        for (const CLine* line = editor.GetDocument().GetFirstLine(); line; line = line->GetNextInFlow())
-        {
-            for (const CCharCell& cell : line->GetCells())
-                text += cell.code == kParagraphEndCode ? L'\n' : cell.code;
-        }
-        return text;
-    }
+    CString Text() const { return GetBodyCodes(editor.GetDocument()); }
 
     bool Menu(UINT id) { return editor.Call<bool>(L"ExecuteMenu", static_cast<int>(id)); }
 
