@@ -1,0 +1,79 @@
+#include "ModelTesting.h"
+
+#include "engine/caret/Caret.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+
+namespace
+{
+using Fields = CBareDocumentTest;
+
+std::unique_ptr<CField> MakeField(int id, std::wstring_view name)
+{
+    auto field = std::make_unique<CField>();
+    field->SetId(id);
+    field->SetName(name);
+    return field;
+}
+
+// The kind and flags of each cell of the first line, in hexadecimal; 0 for plain text.
+std::vector<int> FieldCellBits(const CTavoWordDoc& document, const CLine& line)
+{
+    std::vector<int> bits;
+    for (const CCharCell& cell : line.GetCells())
+    {
+        if (cell.GetKind(document.GetCharFormats()) == CellKind::Field)
+            bits.push_back(static_cast<int>(cell.GetFlags(document.GetCharFormats()).Bits()));
+    }
+    return bits;
+}
+} // namespace
+
+TEST(FieldList, NamesFindTheLastFieldOrTheOneTheSelectorCounts)
+{
+    CFieldList fields;
+    for (const int id : {7, 2, 5})
+        fields.AddKeepingId(MakeField(id, L"X"));
+    fields.AddKeepingId(MakeField(3, L"Y"));
+
+    for (const auto& [name, id] : {std::pair<const wchar_t*, int>{L"X", 7},
+                                   {L"X{{}}", 7},
+                                   {L"X{{0}}", 7},
+                                   {L"X{{1}}", 5},
+                                   {L"X{{2}}ab", 2},
+                                   {L"X{{3}}", 0},
+                                   {L"X}}", 0},
+                                   {L"X{{1", 0},
+                                   {L"x", 0},
+                                   {L"Y", 3}})
+    {
+        const CField* found = fields.FindByName(name);
+        EXPECT_EQ(found ? found->GetId() : 0, id) << ToUtf8(name);
+    }
+
+    // New fields take the lowest free id.
+    EXPECT_EQ(fields.Add(MakeField(0, L"Z")), 1);
+    EXPECT_EQ(fields.Add(MakeField(0, L"Z")), 4);
+    EXPECT_EQ(fields.Add(MakeField(0, L"Z")), 6);
+}
+
+TEST_F(Fields, AnInputFieldShowsItsDirectionAsAPromptUntilItIsFilled)
+{
+    SetText(L"\n");
+    document.GetCaret().SetToFrame(&GetBody());
+    document.GetCaret().SetPosition(At(0, 0));
+    ASSERT_TRUE(document.CreateField(L"to", L"Name", {.protect = true, .showBackground = false}));
+
+    auto* field = dynamic_cast<CFieldRecord*>(document.GetFields().FindByName(L"to"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetId(), 1);
+    EXPECT_EQ(field->GetFlags().Bits(), 5);
+    EXPECT_EQ(FieldCellBits(document, *GetBody().GetFirstLine()), (std::vector{0xD1, 0xDC, 0xDC, 0xDC, 0xDC, 0xD2}));
+
+    // Only the host may fill a protected field, and the document has none here.
+    EXPECT_FALSE(document.PutFieldText(L"to", L"Kim"));
+    field->SetFlag(InputFieldFlag::Protect, false);
+    ASSERT_TRUE(document.PutFieldText(L"to", L"Kim"));
+    EXPECT_EQ(document.GetFieldText(L"to"), L"Kim");
+    EXPECT_EQ(FieldCellBits(document, *GetBody().GetFirstLine()), (std::vector{0xD1, 0xD4, 0xD4, 0xD4, 0xD2}));
+}
