@@ -1,0 +1,55 @@
+#include "LayoutTest.h"
+
+#include "layout/notes/NoteMark.h"
+#include "layout/page/HeaderFooter.h"
+#include "model/frame/Frame.h"
+#include "model/page/NoteSettings.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+
+namespace
+{
+using PageFurnitureTest = CLayoutTest;
+
+std::vector<int> GetTabPositions(const CTavoWordDoc& doc, const CLine& line)
+{
+    const CParaFormat& format = doc.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    std::vector<int> positions;
+    for (int index = 0; index < format.GetTabCount(); ++index)
+        positions.push_back(format.tabs[index].position);
+    return positions;
+}
+} // namespace
+
+TEST_F(PageFurnitureTest, ANewHeaderSpansTheBodyWithTabsAtItsMiddleAndEndAndGoesOntoNewPages)
+{
+    doc.LayOutText(L"");
+    const CFrame* header = AddHeaderFooterFrame(doc.Page(1), HeaderFooterKind::Header);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->GetRect(), CRect(1701, 567, 10205, 867));
+    ASSERT_TRUE(header->GetFirstLine());
+    EXPECT_EQ(GetTabPositions(doc, *header->GetFirstLine()), (std::vector{4252, 8504}));
+    EXPECT_EQ(doc.GetParaFormats().GetAt(0).GetTabCount(), 0);
+
+    doc.SetText(Syllables(42 * kLinesPerPage + 1));
+    doc.LayOut();
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    const CFrame* copied = doc.Page(2).GetHeaderFrame();
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied, header);
+    EXPECT_EQ(copied->GetRect(), header->GetRect());
+}
+
+TEST_F(PageFurnitureTest, ANoteMarkIsTheNumberBetweenTheFrontAndBackCharacters)
+{
+    doc.LayOutText(L"");
+    EXPECT_EQ(FormatNoteMark(doc, 1, CellFlag::FootnoteRef), L"1)");
+    EXPECT_EQ(FormatNoteMark(doc, 1, CellFlags()), L"");
+
+    CNoteOptions& options = doc.GetNoteSettings().GetFootnotes();
+    options.frontCharacter = CString(L'[', 300);
+    options.startNumber = 3;
+    const CString mark = FormatNoteMark(doc, 2, CellFlag::FootnoteNumber);
+    EXPECT_EQ(mark.GetLength(), 256);
+    EXPECT_TRUE(mark.StartsWith(L"[[["));
+}
