@@ -1,8 +1,11 @@
 #include "ModelTesting.h"
 
 #include "engine/caret/Caret.h"
+#include "layout/page/HeaderFooter.h"
+#include "model/field/Bookmark.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
+#include "model/text/Line.h"
 
 namespace
 {
@@ -76,4 +79,48 @@ TEST_F(Fields, AnInputFieldShowsItsDirectionAsAPromptUntilItIsFilled)
     ASSERT_TRUE(document.PutFieldText(L"to", L"Kim"));
     EXPECT_EQ(document.GetFieldText(L"to"), L"Kim");
     EXPECT_EQ(FieldCellBits(document, *GetBody().GetFirstLine()), (std::vector{0xD1, 0xD4, 0xD4, 0xD4, 0xD2}));
+}
+
+TEST_F(Fields, BookmarksOutsideTheBodySurviveAndEachSelectsItsRange)
+{
+    SetText(L"<a>b<c>d<e>f\n");
+    CFrame* header = AddHeaderFooterFrame(*GetBody().GetPage(), HeaderFooterKind::Header);
+    ASSERT_TRUE(header);
+    FillLines(header->EnsureLines(), L"<h>\n");
+
+    CBookmarkList& bookmarks = document.GetBookmarks();
+    const int beta = bookmarks.Add(L"Beta").id;
+    const int alpha = bookmarks.Add(L"Alpha").id;
+    const int gamma = bookmarks.Add(L"Gamma").id;
+    const int head = bookmarks.Add(L"Head").id;
+    // Each pair of angle brackets becomes the two markers of a bookmark.
+    const auto mark = [&](CLine& line, std::initializer_list<int> ids) {
+        auto next = ids.begin();
+        for (CCharCell& cell : line.GetCells())
+        {
+            if (cell.code == L'<' || cell.code == L'>')
+            {
+                const CellFlag flag = cell.code == L'<' ? CellFlag::BookmarkStart : CellFlag::BookmarkEnd;
+                cell = MakeCharCell(document.GetCharFormats(), *next, 0, CellKind::Bookmark, flag);
+                next += flag == CellFlag::BookmarkEnd;
+            }
+        }
+        line.SetFlag(LineFlag::HasBookmarks);
+    };
+    mark(*GetBody().GetFirstLine(), {beta, alpha, gamma});
+    mark(*header->GetFirstLine(), {head});
+
+    bookmarks.UpdatePositions(document);
+    std::vector<CString> names;
+    for (const CBookmark* bookmark : bookmarks.SortByName())
+        names.push_back(bookmark->name);
+    EXPECT_EQ(names, (std::vector<CString>{L"Alpha", L"Beta", L"Gamma", L"Head"}));
+
+    document.GetCaret().SetToFrame(&GetBody());
+    for (const auto& [name, start, end] : {std::tuple{L"Beta", 0, 2}, {L"Alpha", 4, 6}, {L"Gamma", 8, 10}})
+    {
+        ASSERT_TRUE(bookmarks.GoTo(document.GetEngine(), name)) << ToUtf8(name);
+        EXPECT_TRUE(document.GetCaret().GetSelectionStart() == At(0, start)) << ToUtf8(name);
+        EXPECT_TRUE(document.GetCaret().GetPosition() == At(0, end)) << ToUtf8(name);
+    }
 }
