@@ -2,6 +2,7 @@
 
 #include "layout/notes/NoteMark.h"
 #include "layout/page/HeaderFooter.h"
+#include "layout/page/NewPages.h"
 #include "model/frame/Frame.h"
 #include "model/page/NoteSettings.h"
 #include "model/page/Page.h"
@@ -52,4 +53,21 @@ TEST_F(PageFurnitureTest, ANoteMarkIsTheNumberBetweenTheFrontAndBackCharacters)
     const CString mark = FormatNoteMark(doc, 2, CellFlag::FootnoteNumber);
     EXPECT_EQ(mark.GetLength(), 256);
     EXPECT_TRUE(mark.StartsWith(L"[[["));
+}
+
+TEST_F(PageFurnitureTest, ANewPageMayMergeTheColumnBandsIntoOneWithTheLastBandsColumns)
+{
+    doc.LayOutText(L"");
+    CColumnSet& columns = doc.Page(1).GetColumns();
+    columns.columnCounts = {2, 3};
+    columns.Distribute(doc.Page(1).GetPaperSize(), 854, 567);
+    columns.columnGaps[0][0] = 400;
+    doc.SetFlag(DF_SINGLE_COLUMN_NEW_PAGES);
+
+    ASSERT_TRUE(InsertPageAfter(doc, 1));
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    std::vector<int> widths;
+    for (const CFrame& column : doc.Page(2).GetBodyFrames())
+        widths.push_back(column.GetRect().Width());
+    EXPECT_EQ(widths, (std::vector{2457, 2457, 2456}));
 }
