@@ -2,6 +2,7 @@
 
 #include "engine/caret/Caret.h"
 #include "layout/page/HeaderFooter.h"
+#include "model/dialogs/DlgHyperlink.h"
 #include "model/field/Bookmark.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
@@ -123,4 +124,13 @@ TEST_F(Fields, BookmarksOutsideTheBodySurviveAndEachSelectsItsRange)
         EXPECT_TRUE(document.GetCaret().GetSelectionStart() == At(0, start)) << ToUtf8(name);
         EXPECT_TRUE(document.GetCaret().GetPosition() == At(0, end)) << ToUtf8(name);
     }
+}
+
+TEST(FieldList, ALinkLosesEveryAngleBracketAndEveryScriptScheme)
+{
+    for (const auto& [link, defused] : {std::pair<const wchar_t*, const wchar_t*>{L"java<script:x", L"java-script:x"},
+                                        {L"<>", L""},
+                                        {L"JavaScript:a;javascript:b", L"Java-Script:a;java-script:b"},
+                                        {L"http://h/<b>", L"http://h/b"}})
+        EXPECT_EQ(CDlgHyperlink::DefuseLink(link), defused) << ToUtf8(link);
 }
