@@ -1,3 +1,4 @@
+#include "layout/print/Printers.h"
 #include "layout/print/SheetPlan.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,13 @@ TEST(PrintPlanTest, GridsTurnTheSheetUnlessTheyAreSquare)
     EXPECT_EQ(GetCellZoom({5953, 16838}, portrait), 50);
     EXPECT_EQ(GetCellZoom({5000, 16838}, portrait), 40);
     EXPECT_EQ(GetCellZoom({5953, 8419}, portrait), 49);
+}
+
+TEST(PrintPlanTest, TheRememberedPrinterIsFoundByItsWholeNameFirst)
+{
+    const std::vector<InstalledPrinter> printers = {{L"\\\\server\\Laser"}, {L"Laser"}, {L"Colour"}};
+    EXPECT_EQ(FindPrinterByName(printers, L"Laser"), 1);
+    EXPECT_EQ(FindPrinterByName(printers, L"Col"), 2);
+    EXPECT_EQ(FindPrinterByName(printers, L"Ink"), std::nullopt);
+    EXPECT_EQ(FindPrinterByName(printers, L""), std::nullopt);
 }
