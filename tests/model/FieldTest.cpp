@@ -134,3 +134,18 @@ TEST(FieldList, ALinkLosesEveryAngleBracketAndEveryScriptScheme)
                                         {L"http://h/<b>", L"http://h/b"}})
         EXPECT_EQ(CDlgHyperlink::DefuseLink(link), defused) << ToUtf8(link);
 }
+
+TEST(FieldList, AnOlderLinkNamesItsTargetByIndex)
+{
+    const std::string base = "1C000000 14000000 2B000000 04000000 00000000 00000000 00000000";
+    for (const auto& [index, target] :
+         {std::pair<const char*, const wchar_t*>{"03000000", L"_top"}, {"09000000", L"_self"}, {"FFFFFFFF", L"_self"}})
+    {
+        CFieldHyper link;
+        link.SetTarget(L"_self");
+        Load(link, FromHex("2B000000 14000000 02000000 00000000 00000000 00000000" + std::string(index) + base));
+        EXPECT_EQ(link.GetTarget(), target) << index;
+        EXPECT_EQ(link.GetLinkKind(), LinkKind::WebAddress);
+        EXPECT_EQ(link.GetId(), 4);
+    }
+}
