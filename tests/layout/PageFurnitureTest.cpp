@@ -1,5 +1,7 @@
 #include "LayoutTest.h"
 
+#include "layout/notes/FootnoteLayout.h"
+#include "layout/notes/NoteAreas.h"
 #include "layout/notes/NoteMark.h"
 #include "layout/page/HeaderFooter.h"
 #include "layout/page/NewPages.h"
@@ -70,4 +72,30 @@ TEST_F(PageFurnitureTest, ANewPageMayMergeTheColumnBandsIntoOneWithTheLastBandsC
     for (const CFrame& column : doc.Page(2).GetBodyFrames())
         widths.push_back(column.GetRect().Width());
     EXPECT_EQ(widths, (std::vector{2457, 2457, 2456}));
+}
+
+TEST_F(PageFurnitureTest, MergedNoteAreasKeepEveryNoteText)
+{
+    doc.SetColumns(2);
+    doc.LayOutText(L"가\n");
+    CPage& page = doc.Page(1);
+    std::vector<CFrame*> columns;
+    for (CFrame& column : page.GetBodyFrames())
+        columns.push_back(&column);
+    ASSERT_EQ(columns.size(), 2u);
+    for (const int number : {1, 2})
+        InsertNoteText(EnsureNoteArea(*columns[0]), number);
+    InsertNoteText(EnsureNoteArea(*columns[1]), 3);
+
+    MergeNoteAreas(page);
+    int areas = 0;
+    for (const CFrame& frame : page.GetPageFrames())
+        areas += frame.IsNoteArea();
+    EXPECT_EQ(areas, 1);
+    std::vector<int> numbers;
+    for (const CLine& line : *page.GetNoteFrame()->GetLines())
+        numbers.push_back(line.GetNoteNumber());
+    EXPECT_EQ(numbers, (std::vector{1, 2, 3}));
+    EXPECT_EQ(GetNoteArea(*columns[0]), page.GetNoteFrame());
+    EXPECT_EQ(GetNoteArea(*columns[1]), nullptr);
 }
