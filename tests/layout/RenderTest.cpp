@@ -2,6 +2,7 @@
 
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Dib.h"
+#include "layout/render/ViewOptions.h"
 #include "model/format/CharFormat.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
@@ -61,4 +62,13 @@ TEST_F(RenderTest, APageBecomesAPictureOfItsPaperWithShadingAndInk)
     }
     EXPECT_GE(firstInk, 113);
     EXPECT_LE(firstInk, 118);
+
+    // The paragraph mark that the screen shows is left out of the picture.
+    ASSERT_TRUE(doc.GetEngine().GetViewOptions().IsOn(ViewOption::ParagraphMarks));
+    const int markX = (kBodyLeft + latin.GetCellPosition(latin.GetCellCount() - 1)) * 96 / 1440 + 1;
+    for (int y = bandTop; y <= bandBottom; ++y)
+    {
+        for (int x = markX; x < markX + 20; ++x)
+            EXPECT_TRUE(IsColour(dib.GetColour(x, y), 255, 255, 255)) << x << ", " << y;
+    }
 }
