@@ -149,3 +149,16 @@ TEST(FieldList, AnOlderLinkNamesItsTargetByIndex)
         EXPECT_EQ(link.GetId(), 4);
     }
 }
+
+TEST(FieldList, OlderFieldRecordsCountTheirTextInUnitsWithATerminator)
+{
+    const std::string head = "1C000000 14000000 1C000000 01000000";
+    for (const auto& [version, count, text] :
+         {std::tuple{110, "03000000", "610062006300 0000"}, {120, "06000000", "610062006300"}})
+    {
+        CField field;
+        Load(field, FromHex(head + count + "00000000 00000000" + text), version);
+        EXPECT_EQ(field.GetText(), L"abc") << version;
+        EXPECT_EQ(field.GetId(), 1);
+    }
+}
