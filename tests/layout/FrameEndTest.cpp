@@ -206,3 +206,24 @@ TEST_F(FrameEndTest, EachPageGetsTheNotesOfItsOwnReferences)
             EXPECT_EQ(GetNoteLines(page), referenced[page]) << "page " << page << " after " << shift;
     }
 }
+
+TEST_F(FrameEndTest, DeletedReferencesTakeTheirTextsAndTheRestCloseUp)
+{
+    doc.SetText(Repeat(L"\n", 5));
+    for (int paragraph = 0; paragraph < 5; ++paragraph)
+        AddFootnote(paragraph);
+    doc.LayOut();
+    ASSERT_EQ(GetNoteLines(1), (Notes{1, 2, 3, 4, 5}));
+
+    DeleteRange(doc, doc.Line(1), doc.Line(3), 0, 0);
+    RelayoutEditedLines(doc, &doc.Line(0), &doc.Line(1));
+    Notes references;
+    for (const CLine* line : doc.GetLines())
+    {
+        if (line->HasFlag(LineFlag::HasFootnoteRefs))
+            references.push_back(line->GetFirstCell()->code);
+    }
+    EXPECT_EQ(references, (Notes{1, 2, 3}));
+    EXPECT_EQ(GetNoteLines(1), (Notes{1, 2, 3}));
+    EXPECT_EQ(doc.GetNoteSettings().GetFootnotes().noteCount, 3);
+}
