@@ -6,6 +6,7 @@
 #include "layout/edit/CellEdit.h"
 #include "layout/flow/LineTraits.h"
 #include "layout/notes/FootnoteLayout.h"
+#include "layout/notes/NoteMark.h"
 #include "model/page/NoteSettings.h"
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
@@ -226,4 +227,17 @@ TEST_F(FrameEndTest, DeletedReferencesTakeTheirTextsAndTheRestCloseUp)
     EXPECT_EQ(references, (Notes{1, 2, 3}));
     EXPECT_EQ(GetNoteLines(1), (Notes{1, 2, 3}));
     EXPECT_EQ(doc.GetNoteSettings().GetFootnotes().noteCount, 3);
+}
+
+TEST_F(FrameEndTest, NotesNumberedByPageCountTheReferencesOfTheirPage)
+{
+    doc.SetText(Repeat(L"\n", 60));
+    for (const int paragraph : {10, 52, 55})
+        AddFootnote(paragraph);
+    doc.GetNoteSettings().GetFootnotes().position = NotePosition::RestartEachPage;
+    doc.LayOut();
+    ASSERT_EQ(GetNoteLines(2), (Notes{2, 3}));
+    EXPECT_EQ(FormatNoteMark(doc, 1, CellFlag::FootnoteRef), L"1)");
+    EXPECT_EQ(FormatNoteMark(doc, 2, CellFlag::FootnoteRef), L"1)");
+    EXPECT_EQ(FormatNoteMark(doc, 3, CellFlag::FootnoteNumber), L"2)");
 }
