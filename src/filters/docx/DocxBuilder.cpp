@@ -461,6 +461,9 @@ std::unique_ptr<CFrame> CDocxBuilder::PictureFrame(const CString& imageId, const
     if (frame->SetPictureData(m_body.GetPictures(), type, *bytes) <= 0)
         return nullptr;
     frame->SetRect(box);
+    // A picture has no border unless its drawing gives one.
+    if (CDrawFigure* figure = frame->GetFigure())
+        figure->GetLine().SetColor(kNoColor);
     return frame;
 }
 
@@ -468,7 +471,7 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPicture(const CRect& box, const CS
                                                       CDocxVmlElement& element)
 {
     std::unique_ptr<CFrame> frame = PictureFrame(imageId, box);
-    if (frame)
+    if (frame && element.stroke && element.stroked)
         ApplyLook(*frame, element, false);
     return frame;
 }
