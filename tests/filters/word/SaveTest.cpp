@@ -440,6 +440,20 @@ TEST_F(WordSaveTest, AHorizontalRuleIsSavedAsALineAndTheDocumentKeepsNoneOfIt)
     EXPECT_EQ(frames[0]->GetFigure()->GetLine().GetColor(), RGB(128, 128, 128));
     EXPECT_GT(frames[0]->GetWidth(), 5000);
     EXPECT_NE(BodyText(body).find(L"Below the rule"), std::wstring::npos);
+
+    // Without pictures the drawing group holds no picture store: its cluster record and colours, then the label.
+    const StreamMap streams = ReadStreams(path);
+    const ByteVector& main = streams.at(L"WordDocument");
+    const ByteVector& table = streams.at(L"1Table");
+    const uint32_t drawing = At32(main, FibFcOffset(FibTable::DggInfo));
+    ASSERT_LE(drawing + 8u, table.size());
+    EXPECT_EQ(ReadLE16(table, drawing + 2), 0xF000);
+    const uint32_t groupLength = At32(table, drawing + 4);
+    EXPECT_EQ(groupLength, 8u + 24 + 8 + 16);
+    EXPECT_EQ(ReadLE16(table, drawing + 8 + 2), 0xF006);
+    EXPECT_EQ(ReadLE16(table, drawing + 8 + 32 + 2), 0xF11E);
+    EXPECT_EQ(table[drawing + 8 + groupLength], 0) << "the label of the main drawing";
+    EXPECT_EQ(ReadLE16(table, drawing + 8 + groupLength + 1 + 2), 0xF002);
 }
 
 TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
