@@ -71,6 +71,13 @@ PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
     return {{length, depth}, {declaredWidth, height}};
 }
 
+// In pixels. The store holds the picture as it came, so its size is the decoded copy's.
+CSize DecodedSizeOf(CPictureFrame& frame, CPictureStore& store)
+{
+    const HGLOBAL decoded = frame.GetSizedPicture(store);
+    return CPictureFrame::GetPictureSize(decoded ? decoded : frame.GetCachedPictureHandle(store));
+}
+
 // A picture that an office program put on the clipboard names a temporary file, which is not kept.
 bool IsOfficeClipFile(const CString& address)
 {
@@ -173,8 +180,7 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     if (!created)
         return nullptr;
 
-    const CSize pixels = loadFailed ? kPlaceholderSize
-                                    : CPictureFrame::GetPictureSize(created->GetPictureHandle(document->GetPictures()));
+    const CSize pixels = loadFailed ? kPlaceholderSize : DecodedSizeOf(*created, document->GetPictures());
     const CRect inner = target->GetRect();
     const PictureBox box = ComputeBox(width, height, pixels.cx > 0 && pixels.cy > 0 ? pixels : kPlaceholderSize,
                                       CSize(inner.Width(), inner.Height()));
@@ -198,6 +204,10 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     options.size = CRect(0, 0, box.twips.cx, box.twips.cy);
     options.recordUndo = false;
     CFrame* inserted = document->GetEngine().InsertFrame(std::move(created), options);
+    // Placing the frame in the text gives it the picture's own size; the page's box holds over it.
+    if (inserted)
+        inserted->SetRect(CRect(inserted->GetRect().TopLeft(),
+                                CSize(std::max<LONG>(box.twips.cx, 1), std::max<LONG>(box.twips.cy, 1))));
     if (CLine* line = document->GetCaret().GetLine())
         line->MarkForLayout();
     return inserted;
