@@ -202,14 +202,17 @@ void CActionRound::Act(uint64_t index)
         std::snprintf(text, sizeof text, "mouse %zu at %ld,%ld to %ld,%ld", kind, from.x, from.y, to.x, to.y);
         Note(index, text);
         BeginFuzzCase("actions", m_seed, index, AsBytes(m_log));
+        // Each ends with Escape, as a user ends the loop of a tool that waits for more points.
+        CMouseScript script(view, kind == 0 || kind == 2 ? PickModifiers(random) : Modifiers());
         switch (kind)
         {
-        case 0: Click(view, from, PickModifiers(random)); break;
-        case 1: DoubleClick(view, from); break;
-        case 2: Drag(view, from, to, PickModifiers(random)); break;
-        case 3: CMouseScript(view).Wheel(random.OneIn(2) ? 1 : -2).Run(); break;
-        default: CMouseScript(view).Press(from).MoveTo(to).Key(VK_ESCAPE).Release().Run(); break;
+        case 0: script.Press(from).Release(); break;
+        case 1: script.Press(from).Release().PressAgain().Release(); break;
+        case 2: script.Press(from).MoveTo(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2)).MoveTo(to).Release(); break;
+        case 3: script.MoveTo(from).Wheel(random.OneIn(2) ? 1 : -2); break;
+        default: script.Press(from).MoveTo(to).Key(VK_ESCAPE).Release(); break;
         }
+        script.Key(VK_ESCAPE).Run();
     }
     else
     {
@@ -224,9 +227,8 @@ void CActionRound::Act(uint64_t index)
 }
 
 // Undoes every step there is; false when a step could not be replayed.
-bool UndoAll(CTavoWordDoc& document)
+bool UndoAll(CUndoManager& undo, CTavoWordDoc& document)
 {
-    CUndoManager& undo = document.GetUndoManager();
     for (int steps = 0; undo.CanUndo() && steps < kMostUndoSteps; ++steps)
     {
         if (!undo.Undo(document.GetEngine()))
@@ -235,9 +237,12 @@ bool UndoAll(CTavoWordDoc& document)
     return !undo.CanUndo();
 }
 
-void Report(const char* what, uint64_t seed, uint64_t start, const std::string& log)
+void Report(const char* what, uint64_t seed, uint64_t start, const std::string& log, const CString& expected = {},
+            const CString& found = {})
 {
     std::fprintf(stderr, "INCONSISTENT %s: actions seed=%llu round from case=%llu\n%s", what, seed, start, log.c_str());
+    if (expected != found)
+        std::fprintf(stderr, "expected: %s\nfound: %s\n", ToUtf8(expected).c_str(), ToUtf8(found).c_str());
     std::fflush(stderr);
 }
 
@@ -247,12 +252,18 @@ bool RunRound(const FuzzOptions& options, uint64_t start, uint64_t count, const 
     CHostedEditor editor;
     editor.PutHtml(CString(kStartPage));
     CTavoWordDoc& document = editor.GetDocument();
-    document.GetUndoManager().ClearUndo();
-    const CString startText = editor.GetText();
+    CUndoManager& undo = document.GetUndoManager();
+    undo.ClearUndo();
+    CString startText = editor.GetText();
 
     CActionRound round(editor, options.seed);
     for (uint64_t index = start; index < start + count; ++index)
+    {
         round.Act(index);
+        // A change that the history cannot hold empties it; undoing can then only come back to here.
+        if (!undo.CanUndo() && !undo.CanRedo())
+            startText = editor.GetText();
+    }
     editor.Press(VK_ESCAPE);
     editor.Command(ID_DRAW_SELECT_OBJECTS);
 
@@ -267,14 +278,17 @@ bool RunRound(const FuzzOptions& options, uint64_t start, uint64_t count, const 
     }
     else
     {
-        if (!UndoAll(document) || editor.GetText() != startText)
+        const bool isUndone = UndoAll(undo, document);
+        if (!isUndone || editor.GetText() != startText)
         {
-            Report("undoing all did not give back the start", options.seed, start, round.GetLog());
+            Report(isUndone ? "undoing all did not give back the start" : "a step could not be undone", options.seed,
+                   start, round.GetLog(), startText, editor.GetText());
             isConsistent = false;
         }
         if (!document.OpenFile(saved) || editor.GetText() != endText)
         {
-            Report("the saved document did not open as it was", options.seed, start, round.GetLog());
+            Report("the saved document did not open as it was", options.seed, start, round.GetLog(), endText,
+                   editor.GetText());
             isConsistent = false;
         }
     }

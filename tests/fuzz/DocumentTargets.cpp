@@ -3,8 +3,10 @@
 #include "DocumentTargets.h"
 
 #include "EditorBench.h"
+#include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
 #include "document/native/MemRecordArchive.h"
+#include "document/sections/SectionData.h"
 #include "editsvc/clipboard/ClipboardData.h"
 #include "editsvc/clipboard/ClipboardFormats.h"
 #include "editsvc/undo/UndoManager.h"
@@ -155,7 +157,11 @@ void AddSeedsOfDocument(CEditorBench& bench, const CString& name, MadeSeeds& mad
     for (const auto& [target, extension] : kSavedKinds)
     {
         const CString path = bench.GetFolder().PathOf(CString(L"seed.") + extension);
-        if (document.DoSave(path, false))
+        // Saved without the question that a document opened from a Word or HWP file asks first.
+        const DocFileType type = GetFileTypeFromPath(path);
+        const bool saved =
+            type == DocFileType::Native ? document.OnSaveDocument(path) : document.SaveAsType(path, type);
+        if (saved)
             made.byTarget[target].push_back({name, ReadFileBytes(path).value_or(ByteVector())});
     }
     std::vector<CFuzzTarget::Seed>& sections = made.byTarget["section"];
@@ -167,7 +173,12 @@ void AddSeedsOfDocument(CEditorBench& bench, const CString& name, MadeSeeds& mad
             sections.push_back({name, ByteVector(data.GetBytes().begin(), data.GetBytes().end())});
     }
     if (const std::unique_ptr<CClipboardData> text = CopyBody(document))
+    {
         clipboard.push_back({name, StoreFragment(*text)});
+        CMemFile data;
+        WriteSectionData(data, *text);
+        sections.push_back({name + L" text", ByteVector(data.GetBytes().begin(), data.GetBytes().end())});
+    }
     document.GetEngine().ClearSelection();
     for (CFrame& frame : document.GetFloatingFrames())
         document.GetSelectedFrames().AddTail(&frame);
@@ -185,26 +196,32 @@ std::vector<CFuzzTarget::Seed> GetMadeSeeds(CEditorBench& bench, const CString& 
     if (made)
         return made->byTarget[target];
     made.emplace();
+    // Opening a document changes the current folder, so the files of the repository are read first.
     const ByteVector picture = ReadRepositoryFile(L"tests\\filters\\word\\fixtures\\dot.png");
-    bench.OpenBytes(ReadRepositoryFile(L"examples\\sample.html"), L"htm");
+    const ByteVector samplePage = ReadRepositoryFile(L"examples\\sample.html");
+    std::vector<std::pair<CFuzzTarget::Seed, std::wstring_view>> documents;
+    for (CFuzzTarget::Seed& seed : ReadSeedFiles(L"tests\\filters\\word\\fixtures", {L".doc"}))
+        documents.emplace_back(std::move(seed), L"doc");
+
+    bench.OpenBytes(samplePage, L"htm");
     bench.AddTextBox(L"상자 box\none\ntwo");
     if (!picture.empty())
         bench.AddPicture(picture);
     AddSeedsOfDocument(bench, L"sample", *made);
-
-    std::vector<std::pair<CFuzzTarget::Seed, std::wstring_view>> documents;
-    for (CFuzzTarget::Seed& seed : ReadSeedFiles(L"tests\\filters\\word\\fixtures", {L".doc"}))
-        documents.emplace_back(std::move(seed), L"doc");
     for (const auto& [kind, extension] : {std::pair{L"docx", L"docx"}, {L"hwp", L"hwp"}, {L"html", L"htm"}})
     {
         for (CFuzzTarget::Seed& seed :
              SmallestOf(ReadSeedFiles(corpus + L"\\" + kind, {CString(L".") + kind}), kConvertedSeedsPerKind))
             documents.emplace_back(std::move(seed), extension);
     }
-    for (const auto& [seed, extension] : documents)
+    // A fault while the seeds are made is reported with the document that it was made from.
+    for (uint64_t index = 0; index < documents.size(); ++index)
     {
+        const auto& [seed, extension] = documents[index];
+        BeginFuzzCase("seed", 0, index, seed.bytes);
         if (bench.OpenBytes(seed.bytes, extension))
             AddSeedsOfDocument(bench, seed.name, *made);
+        EndFuzzCase();
     }
     return made->byTarget[target];
 }
@@ -312,13 +329,12 @@ public:
         const CScopeGuard close([] { CloseClipboard(); });
         EmptyClipboard();
         SetClipboardData(GetClipboardFormats().fragment, CopyToGlobalMemory(input).Detach());
-        const bool wasModified = document.IsModified();
-        document.SetModifiedFlag(false);
+        CUndoManager& undo = document.GetUndoManager();
+        undo.ClearUndo();
         document.PastePrivate();
-        const bool isPasted = document.IsModified();
-        document.SetModifiedFlag(wasModified);
-        if (document.GetUndoManager().CanUndo())
-            document.GetUndoManager().Undo(document.GetEngine());
+        const bool isPasted = undo.CanUndo();
+        if (isPasted)
+            undo.Undo(document.GetEngine());
         return isPasted;
     }
 };

@@ -167,7 +167,10 @@ bool FeedCase(CFuzzTarget& target, ByteSpan input)
 
 ByteVector MakeInput(CFuzzTarget& target, const std::vector<PreparedSeed>& seeds, CFuzzRandom& random)
 {
-    const PreparedSeed& chosen = seeds[random.Below(seeds.size())];
+    // The smaller of two seeds: a fault is as likely in a small file, and it is read many times faster.
+    const PreparedSeed& first = seeds[random.Below(seeds.size())];
+    const PreparedSeed& second = seeds[random.Below(seeds.size())];
+    const PreparedSeed& chosen = first.seed.bytes.size() <= second.seed.bytes.size() ? first : second;
     CByteMutator mutator(random, target.GetWords());
     const size_t largest = target.GetLargestInput();
     const CSeedLayout* layout = chosen.layout.get();
@@ -206,6 +209,8 @@ FuzzOptions ParseFuzzOptions(std::span<const CString> arguments)
             options.corpus = value;
         else if (name == L"--faults")
             options.faultsFolder = value;
+        else if (name == L"--replay")
+            options.replay = value;
     }
     return options;
 }
@@ -266,6 +271,17 @@ void StartFuzzWatchdog(DWORD timeoutMilliseconds, const CString& faultsFolder)
 int RunFuzzTarget(CFuzzTarget& target, const FuzzOptions& options)
 {
     StartFuzzWatchdog(options.timeoutMilliseconds, options.faultsFolder);
+    if (!options.replay.IsEmpty())
+    {
+        const ByteVector input = ReadFileBytes(options.replay).value_or(ByteVector());
+        target.LoadSeeds(options.corpus);
+        BeginFuzzCase(target.GetName(), 0, 0, input);
+        const bool isRead = FeedCase(target, input);
+        EndFuzzCase();
+        std::printf("%s: the input was %s, no fault\n", std::string(target.GetName()).c_str(),
+                    isRead ? "read" : "refused");
+        return 0;
+    }
     const std::vector<PreparedSeed> seeds = PrepareSeeds(target, options.corpus);
     if (seeds.empty())
     {

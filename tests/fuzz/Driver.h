@@ -35,9 +35,10 @@ struct FuzzOptions
     DWORD timeoutMilliseconds = 20000;
     CString corpus;       // the folder of corpus folders; may be empty
     CString faultsFolder; // where an input that faulted is kept
+    CString replay;       // a kept input, fed once in place of the cases
 };
 
-// Reads "--seed S --start I --count N --timeout MS --corpus DIR --faults DIR".
+// Reads "--seed S --start I --count N --timeout MS --corpus DIR --faults DIR --replay FILE".
 FuzzOptions ParseFuzzOptions(std::span<const CString> arguments);
 
 // Runs cases start..start+count-1 of the target. Each is given by the seed and its index alone. A fault or a hang

@@ -1,3 +1,4 @@
+#include "framework/core/ByteReader.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
@@ -6,6 +7,7 @@
 #include "imaging/codecs/Compression.h"
 #include "imaging/codecs/Dib.h"
 #include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Metafile.h"
 #include "imaging/codecs/Png.h"
 #include "imaging/store/PictureDrawing.h"
 #include "imaging/store/PictureLoading.h"
@@ -140,6 +142,46 @@ TEST(Decoders, MeasureAMetafileByItsFrameAndCopyItsHandle)
         const CRect whole(0, 0, 8, 8);
         EXPECT_TRUE(PlayEnhMetaFile(dc, handle, &whole));
     }
+}
+
+TEST(Decoders, LeaveOutMetafileRecordsWhoseCountsOverrunThem)
+{
+    const HDC recorder = CreateMetaFileW(nullptr);
+    const POINT corners[] = {{0, 0}, {40, 0}, {0, 40}};
+    Polygon(recorder, corners, 3);
+    TextOutW(recorder, 5, 5, L"abc", 3);
+    const HMETAFILE recorded = CloseMetaFile(recorder);
+    ByteVector bytes(GetMetaFileBitsEx(recorded, 0, nullptr));
+    GetMetaFileBitsEx(recorded, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(recorded);
+
+    const auto countRecords = [](const CDecodedPicture& picture, WORD function) {
+        std::pair<WORD, int> found{function, 0};
+        const auto metafile = static_cast<HMETAFILE>(GetMetafileDescriptor(picture.Get())->handle);
+        EnumMetaFile(
+            nullptr, metafile,
+            [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM found) {
+                auto& [wanted, count] = *reinterpret_cast<std::pair<WORD, int>*>(found);
+                count += record->rdFunction == wanted;
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found.second;
+    };
+    // The count of characters is the first word after the function of either text record.
+    for (CByteReader records(ByteSpan(bytes).subspan(sizeof(METAHEADER))); records.CanRead(6);)
+    {
+        const size_t at = records.GetPosition() + sizeof(METAHEADER);
+        const uint32_t words = records.ReadU32();
+        const uint16_t function = records.ReadU16();
+        records.Skip(words * 2 - 6);
+        if (function == META_TEXTOUT || function == META_EXTTEXTOUT)
+            std::fill_n(&bytes[at + 6 + (function == META_EXTTEXTOUT ? 4 : 0)], 2, 0xFF);
+    }
+    const CDecodedPicture picture = LoadWmfPicture(bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(countRecords(picture, META_POLYGON), 1);
+    EXPECT_EQ(countRecords(picture, META_TEXTOUT) + countRecords(picture, META_EXTTEXTOUT), 0);
 }
 
 TEST(Encoders, KeepThePixels)

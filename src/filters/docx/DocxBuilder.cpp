@@ -29,6 +29,8 @@ constexpr std::wstring_view kShapeTypePrefix = L"_t";
 constexpr COLORREF kDefaultFill = RGB(255, 255, 255);
 constexpr COLORREF kDefaultLine = RGB(0, 0, 0);
 constexpr int kMaxPolygonVertices = 1 << 16;
+constexpr int kDefaultShapeCoordSize = 21600; // of a shape without coordsize
+constexpr int kDecimal = 10;
 
 int ClampTwips(int value)
 {
@@ -71,6 +73,33 @@ DocxPlaceBase BaseOf(VmlRelativeTo relativeTo)
     case VmlRelativeTo::Margin: return DocxPlaceBase::Margin;
     default: return DocxPlaceBase::Paragraph;
     }
+}
+
+DocxPlaceAlign AlignOf(VmlAlign align)
+{
+    switch (align)
+    {
+    case VmlAlign::Left:
+    case VmlAlign::Top:
+    case VmlAlign::Inside: return DocxPlaceAlign::Start;
+    case VmlAlign::Center: return DocxPlaceAlign::Center;
+    case VmlAlign::Right:
+    case VmlAlign::Bottom:
+    case VmlAlign::Outside: return DocxPlaceAlign::End;
+    case VmlAlign::Absolute: break;
+    }
+    return DocxPlaceAlign::ByOffset;
+}
+
+DocxPlaceAlign AlignOf(const CString& text)
+{
+    if (text == L"left" || text == L"top" || text == L"inside")
+        return DocxPlaceAlign::Start;
+    if (text == L"center")
+        return DocxPlaceAlign::Center;
+    if (text == L"right" || text == L"bottom" || text == L"outside")
+        return DocxPlaceAlign::End;
+    return DocxPlaceAlign::ByOffset;
 }
 
 WrapMode WrapModeOf(VmlWrap wrap)
@@ -132,6 +161,8 @@ DocxPlacedFrame CDocxBuilder::Place(std::unique_ptr<CFrame> frame, const CDocxVm
     placed.horizontal = BaseOf(style->hRelativeTo);
     placed.vertical = BaseOf(style->vRelativeTo);
     placed.offset = placed.frame->GetRect().TopLeft();
+    placed.horizontalAlign = AlignOf(style->hAlign);
+    placed.verticalAlign = AlignOf(style->vAlign);
     CFrame& target = *placed.frame;
     target.SetFlag(FrameFlag::BehindText, style->zIndex < 0);
     target.SetWrapMode(WrapModeOf(element.wrap));
@@ -165,9 +196,8 @@ void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool
     CFillStyle& fill = item->GetFill();
     if (!fillable || !element.filled)
     {
-        fill.SetType(FillType::None);
         fill.SetColor(kNoColor);
-        fill.SetType(FillType::None);
+        fill.SetType(FillType::None); // after the colour, which makes a fill solid
         return;
     }
     const COLORREF fillColor = VmlColor(element.fillColor);
@@ -230,64 +260,69 @@ std::unique_ptr<CFrame> CDocxBuilder::TextFrame(CDocxVmlElement& element, const 
     return frame;
 }
 
+std::unique_ptr<CFrame> CDocxBuilder::FreeFormFrame(CDocxVmlShape& shape, const CRect& box)
+{
+    std::vector<CPoint> vertices;
+    bool curved = false;
+    CPoint last;
+    for (const CDocxPathNode& node : shape.path.nodes)
+    {
+        if (vertices.size() >= kMaxPolygonVertices)
+            break;
+        CPoint point(node.first, node.second);
+        if (node.relative && !vertices.empty())
+            point.Offset(last.x, last.y);
+        curved = curved || node.command == 'a' || node.command == 'c';
+        vertices.push_back(point);
+        last = point;
+    }
+    const int coordWidth = shape.coordWidth > 0 ? shape.coordWidth : kDefaultShapeCoordSize;
+    const int coordHeight = shape.coordHeight > 0 ? shape.coordHeight : kDefaultShapeCoordSize;
+    for (CPoint& point : vertices)
+        point = CPoint(MulDiv(point.x, box.Width(), coordWidth), MulDiv(point.y, box.Height(), coordHeight));
+    const bool closed = shape.path.closed || (vertices.size() > 2 && vertices.front() == vertices.back());
+    if (closed && vertices.size() > 2 && vertices.front() == vertices.back())
+        vertices.pop_back();
+    auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
+    if (!poly)
+        return nullptr;
+    frame->SetRect(box);
+    poly->SetVertices(std::move(vertices));
+    poly->SetClosed(closed);
+    poly->SetSmoothed(curved);
+    ApplyLook(*frame, shape, closed);
+    return frame;
+}
+
+std::unique_ptr<CFrame> CDocxBuilder::LineShapeFrame(CDocxVmlShape& shape, const CRect& box)
+{
+    const CDocxVmlStyle& style = *shape.style;
+    const int width = box.Width(), height = box.Height();
+    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
+    frame->CreateContent();
+    auto* figure = dynamic_cast<CDrawLine*>(frame->GetFigure());
+    if (!figure)
+        return nullptr;
+    frame->SetRect(box);
+    figure->SetPoints(CPoint(style.flipX ? width : 0, style.flipY ? height : 0),
+                      CPoint(style.flipX ? 0 : width, style.flipY ? 0 : height));
+    ApplyLook(*frame, shape, false);
+    return frame;
+}
+
 std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool inGroup)
 {
     const CDocxVmlStyle& style = shape.EnsureStyle();
     const CRect box = inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style);
     const std::optional<int> type = ShapeTypeNumber(shape.type.View());
     if (!type && !shape.path.nodes.empty())
-    {
-        // A free form: one vertex a node, in the shape's coordinate space mapped onto its box.
-        std::vector<CPoint> vertices;
-        bool curved = false;
-        CPoint last;
-        for (const CDocxPathNode& node : shape.path.nodes)
-        {
-            if (vertices.size() >= kMaxPolygonVertices)
-                break;
-            CPoint point(node.first, node.second);
-            if (node.relative && !vertices.empty())
-                point.Offset(last.x, last.y);
-            curved = curved || node.command == 'a' || node.command == 'c';
-            vertices.push_back(point);
-            last = point;
-        }
-        const int coordWidth = shape.coordWidth > 0 ? shape.coordWidth : 21600;
-        const int coordHeight = shape.coordHeight > 0 ? shape.coordHeight : 21600;
-        for (CPoint& point : vertices)
-            point = CPoint(MulDiv(point.x, box.Width(), coordWidth), MulDiv(point.y, box.Height(), coordHeight));
-        const bool closed = shape.path.closed || (vertices.size() > 2 && vertices.front() == vertices.back());
-        if (closed && vertices.size() > 2 && vertices.front() == vertices.back())
-            vertices.pop_back();
-        auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
-        frame->CreateContent();
-        auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
-        if (!poly)
-            return nullptr;
-        frame->SetRect(box);
-        poly->SetVertices(std::move(vertices));
-        poly->SetClosed(closed);
-        poly->SetSmoothed(curved);
-        ApplyLook(*frame, shape, closed);
-        return frame;
-    }
+        return FreeFormFrame(shape, box);
     if (type == kLineShapeType || type == kStraightConnectorShapeType)
-    {
-        CDocxVmlLine line(inGroup);
-        line.stroke = std::move(shape.stroke);
-        line.stroked = shape.stroked;
-        const int width = box.Width(), height = box.Height();
-        auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
-        frame->CreateContent();
-        auto* figure = dynamic_cast<CDrawLine*>(frame->GetFigure());
-        if (!figure)
-            return nullptr;
-        frame->SetRect(box);
-        figure->SetPoints(CPoint(style.flipX ? width : 0, style.flipY ? height : 0),
-                          CPoint(style.flipX ? 0 : width, style.flipY ? 0 : height));
-        ApplyLook(*frame, line, false);
-        return frame;
-    }
+        return LineShapeFrame(shape, box);
+    if (std::unique_ptr<CFrame> picture = PictureFill(shape, box))
+        return picture;
     int shapeType = type.value_or(kRectangleShapeType);
     if (shapeType == kTextBoxShapeType)
         shapeType = kRectangleShapeType;
@@ -306,10 +341,24 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
     return frame;
 }
 
+std::unique_ptr<CFrame> CDocxBuilder::PictureFill(CDocxVmlElement& element, const CRect& box)
+{
+    // A picture that fills the box is the picture itself, stretched or tiled.
+    if (!element.fill || element.fill->rId.IsEmpty() || HasText(element) ||
+        (element.fill->type != L"frame" && element.fill->type != L"tile"))
+        return nullptr;
+    std::unique_ptr<CFrame> frame = BuildVmlPicture(box, element.fill->rId, element);
+    if (auto* picture = dynamic_cast<CPictureFrame*>(frame.get()))
+        picture->SetTiled(element.fill->type == L"tile");
+    return frame;
+}
+
 std::unique_ptr<CFrame> CDocxBuilder::BuildVmlRect(CDocxVmlRect& rect, bool inGroup)
 {
     const CDocxVmlStyle& style = rect.EnsureStyle();
     const CRect box = inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style);
+    if (std::unique_ptr<CFrame> picture = PictureFill(rect, box))
+        return picture;
     const bool ellipse = rect.frameType == CFrameType::Ellipse;
     // Figures hold no text: a rectangle or oval with text becomes an autoshape with text.
     if (HasText(rect))
@@ -368,7 +417,10 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPolyline(CDocxVmlPolyline& polylin
     const CDocxVmlStyle& style = polyline.EnsureStyle();
     const int width = style.width > 0 ? style.width : coordWidth;
     const int height = style.height > 0 ? style.height : coordHeight;
-    const CRect box = polyline.inGroup ? ClampedRect(style.left, style.top, width, height) : TopLevelBox(style);
+    // At top level the box stands at the least point, from the place that the style gives.
+    const CRect box = polyline.inGroup ? ClampedRect(style.left, style.top, width, height)
+                                       : ClampedRect(style.left + style.marginLeft + minX,
+                                                     style.top + style.marginTop + minY, width, height);
     for (CPoint& point : vertices)
         point =
             CPoint(MulDiv(point.x - minX, box.Width(), coordWidth), MulDiv(point.y - minY, box.Height(), coordHeight));
@@ -377,7 +429,7 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPolyline(CDocxVmlPolyline& polylin
     auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
     if (!poly)
         return nullptr;
-    frame->SetRect(box.Width() > 0 || box.Height() > 0 ? box : ClampedRect(box.left, box.top, width, height));
+    frame->SetRect(box);
     poly->SetVertices(std::move(vertices));
     poly->SetClosed(polyline.closed);
     poly->SetSmoothed(polyline.curved);
@@ -426,9 +478,17 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildDrawingPicture(const CDocxPicture& pi
     // The drawing's extent stands in when the picture's own gives no size.
     const int width = picture.extCx > 0 ? picture.extCx : extent.cx;
     const int height = picture.extCy > 0 ? picture.extCy : extent.cy;
-    std::unique_ptr<CFrame> frame = PictureFrame(picture.embedId, ClampedRect(0, 0, width, height));
+    const CRect box = ClampedRect(0, 0, width, height);
+    std::unique_ptr<CFrame> frame = PictureFrame(picture.embedId, box);
     if (!frame)
         return nullptr;
+    // A picture of another outline than the rectangle shows inside that outline, which is not stroked.
+    if (const int type = PresetGeometryToShapeType(picture.presetName.View()); type != kRectangleShapeType)
+        if (std::unique_ptr<CShape> outline = CreateShape(type, box))
+        {
+            outline->GetLine().SetColor(kNoColor);
+            frame->SetShape(std::move(outline));
+        }
     if (picture.flipH)
         frame->FlipHorizontal();
     if (picture.flipV)
@@ -514,7 +574,7 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
         picture.Parse(pic);
         const CXmlNode extentNode = place.Child(L"wp:extent");
         const auto emu = [&](std::wstring_view attribute) {
-            const long long value = std::wcstoll(extentNode.AttributeOr(attribute).c_str(), nullptr, 10);
+            const long long value = std::wcstoll(extentNode.AttributeOr(attribute).c_str(), nullptr, kDecimal);
             return EmuToTwips(static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
         };
         DocxPlacedFrame placed;
@@ -524,17 +584,18 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
         if (anchored)
         {
             placed.floating = true;
-            const auto axis = [&](std::wstring_view element, DocxPlaceBase& base, LONG& offset) {
+            const auto axis = [&](std::wstring_view element, DocxPlaceBase& base, LONG& offset, DocxPlaceAlign& align) {
                 const CXmlNode position = place.Child(element);
+                align = AlignOf(position.Child(L"wp:align").Text());
                 const CString from = position.AttributeOr(L"relativeFrom");
                 base = from == L"page"     ? DocxPlaceBase::Page
                        : from == L"margin" ? DocxPlaceBase::Margin
                                            : DocxPlaceBase::Paragraph;
-                const long long value = std::wcstoll(position.Child(L"wp:posOffset").Text().c_str(), nullptr, 10);
+                const long long value = std::wcstoll(position.Child(L"wp:posOffset").Text().c_str(), nullptr, kDecimal);
                 offset = ClampTwips(EmuToTwips(static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX))));
             };
-            axis(L"wp:positionH", placed.horizontal, placed.offset.x);
-            axis(L"wp:positionV", placed.vertical, placed.offset.y);
+            axis(L"wp:positionH", placed.horizontal, placed.offset.x, placed.horizontalAlign);
+            axis(L"wp:positionV", placed.vertical, placed.offset.y, placed.verticalAlign);
             CFrame& frame = *placed.frame;
             frame.SetFlag(FrameFlag::BehindText,
                           ParseVmlBoolean(place.AttributeOr(L"behindDoc").View()).value_or(false));
@@ -550,7 +611,7 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
             frame.SetWrapMode(wrap);
             const auto distance = [&](std::wstring_view attribute) {
                 return EmuToTwips(static_cast<int>(std::clamp<long long>(
-                    std::wcstoll(place.AttributeOr(attribute).c_str(), nullptr, 10), 0, INT_MAX)));
+                    std::wcstoll(place.AttributeOr(attribute).c_str(), nullptr, kDecimal), 0, INT_MAX)));
             };
             frame.SetMargins(CRect(distance(L"distL"), distance(L"distT"), distance(L"distR"), distance(L"distB")));
             frame.SetRect(CRect(placed.offset, frame.GetRect().Size()));

@@ -27,6 +27,15 @@ enum class DocxPlaceBase
     Paragraph,
 };
 
+// Where a frame stands along one axis of its base's area, instead of at its offset.
+enum class DocxPlaceAlign
+{
+    ByOffset,
+    Start,
+    Center,
+    End,
+};
+
 // A frame that a drawing made, and where it goes: inline in the text, or floating at an offset from its bases.
 struct DocxPlacedFrame
 {
@@ -35,6 +44,8 @@ struct DocxPlacedFrame
     DocxPlaceBase horizontal = DocxPlaceBase::Paragraph;
     DocxPlaceBase vertical = DocxPlaceBase::Paragraph;
     CPoint offset; // twips from the bases
+    DocxPlaceAlign horizontalAlign = DocxPlaceAlign::ByOffset;
+    DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
 };
 
 // Turns the VML and DrawingML drawings of a part into frames of the staging body.
@@ -72,7 +83,13 @@ private:
     static CRect TopLevelBox(const CDocxVmlStyle& style);
     DocxPlacedFrame Place(std::unique_ptr<CFrame> frame, const CDocxVmlElement& element) const;
     std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box);
+    // The picture of a fill that shows one: null for other fills.
+    std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box);
     std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
+    // A shape without a type: one vertex a node of its path, in its coordinate space mapped onto the box.
+    std::unique_ptr<CFrame> FreeFormFrame(CDocxVmlShape& shape, const CRect& box);
+    // A shape of a line type: a line across its box, as its flips say.
+    std::unique_ptr<CFrame> LineShapeFrame(CDocxVmlShape& shape, const CRect& box);
     void ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable) const;
     static void ApplyExtrusion(CFrame& frame, const CDocxExtrusion& extrusion);
 

@@ -23,6 +23,7 @@ constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
 constexpr int kMaxDocxColumns = 14;
+constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
 
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
@@ -167,6 +168,34 @@ constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid},
                                        {L"thickThinSmallGap", LineType::ThickThin}};
 constexpr int kEighthsPerPoint = 8;
 
+// A border element as a cell border; none for no element, a line of type None for "nil" and "none".
+std::optional<CCellBorder> ReadBorderLine(const CXmlNode& edge)
+{
+    if (!edge)
+        return std::nullopt;
+    const CString type = edge.AttributeOr(L"w:val");
+    if (type == L"nil" || type == L"none")
+        return CCellBorder(kNoColor, LineType::None, 0);
+    const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
+    const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
+    return CCellBorder(CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0)),
+                       found == std::end(kBorderTypes) ? LineType::Solid : found->type,
+                       std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint));
+}
+
+// The borders of a w:tblBorders or w:tcBorders element, by edge.
+DocxBorderSet ReadBorderSet(const CXmlNode& borders)
+{
+    DocxBorderSet set;
+    constexpr std::pair<std::wstring_view, DocxEdge> kEdges[] = {
+        {L"w:top", kEdgeTop},     {L"w:left", kEdgeLeft}, {L"w:start", kEdgeLeft},      {L"w:bottom", kEdgeBottom},
+        {L"w:right", kEdgeRight}, {L"w:end", kEdgeRight}, {L"w:insideH", kEdgeInsideH}, {L"w:insideV", kEdgeInsideV}};
+    for (const auto& [name, edge] : kEdges)
+        if (std::optional<CCellBorder> line = ReadBorderLine(borders.Child(name)))
+            set[edge] = line;
+    return set;
+}
+
 std::optional<DocxParaProps::Borders> ReadBorders(const CXmlNode& pBdr)
 {
     DocxParaProps::Borders borders;
@@ -220,6 +249,29 @@ void DocxParaProps::Apply(const DocxParaProps& over)
     using P = DocxParaProps;
     TakeAll(*this, over, &P::align, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::spacingKind,
             &P::spacing, &P::pageBreakBefore, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
+}
+
+void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props)
+{
+    if (props.tabs)
+    {
+        format.ClearTabs();
+        for (const TabStop& tab : *props.tabs)
+            format.AddTab(tab.position, tab.leader, tab.kind);
+    }
+    if (props.borders)
+    {
+        format.borderSides = props.borders->sides;
+        format.borderStyle = props.borders->style;
+        format.borderWidth = props.borders->width;
+        format.borderColor = props.borders->color;
+    }
+    if (props.shading && *props.shading != kNoColor)
+    {
+        format.backColor = *props.shading;
+        format.shadingColor = kNoColor;
+        format.shadingPattern = kNoShadingPattern;
+    }
 }
 
 int CDocxReader::TwipsValue(const CString& text)
@@ -499,6 +551,7 @@ void CDocxReader::ReadStyles()
             if (CString face = ThemeFont(fonts); !face.IsEmpty())
                 style.run.font = face;
         style.para = ReadParaProps(node.Child(L"w:pPr"));
+        style.tableBorders = ReadBorderSet(node.Child(L"w:tblPr").Child(L"w:tblBorders"));
         m_styles.try_emplace(std::wstring(node.AttributeOr(L"w:styleId").View()), std::move(style));
     }
 }
@@ -630,7 +683,21 @@ int CDocxReader::ShapeOf(const DocxRunProps& props)
     shape.superscript = props.superscript.value_or(false);
     shape.subscript = props.subscript.value_or(false);
     shape.color = props.color.value_or(0);
-    return m_content->AddCharShape(shape);
+    // The content's own look-up walks all shapes: each is found by its key here instead.
+    std::wstring key(shape.face.View());
+    key += static_cast<wchar_t>(0); // no face holds it
+    for (const unsigned value :
+         {static_cast<unsigned>(shape.size), static_cast<unsigned>(shape.color),
+          static_cast<unsigned>(shape.bold | shape.italic << 1 | shape.underline << 2 | shape.strikeThrough << 3 |
+                                shape.superscript << 4 | shape.subscript << 5)})
+        key.append({static_cast<wchar_t>(value & 0xFFFF), static_cast<wchar_t>(value >> 16)});
+    const auto [found, added] = m_shapeIndexes.try_emplace(std::move(key), 0);
+    if (added)
+    {
+        found->second = static_cast<int>(m_content->charShapes.size());
+        m_content->charShapes.push_back(shape);
+    }
+    return found->second;
 }
 
 HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
@@ -650,10 +717,9 @@ HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
 void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
 {
     const CXmlNode pPr = p.Child(L"w:pPr");
-    DocxParaProps para = m_defaultPara;
-    DocxRunProps run = m_defaultRun;
-    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
-    para.Apply(ReadParaProps(pPr));
+    DocxParaProps para;
+    DocxRunProps run;
+    ResolveParagraph(pPr, para, run);
 
     const bool counted = &paragraphs == &m_content->body;
     if (counted || &paragraphs == &m_content->headers || &paragraphs == &m_content->footers)
@@ -677,26 +743,95 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
 
 std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
 {
+    if (m_cell && &paragraphs == m_cell->paragraphs && !paragraphs.empty())
+        return DocxTextPlace{m_cell->story, m_cell->anchor, paragraphs.back().text.size(), m_cell->cell,
+                             paragraphs.size() - 1};
     if (&paragraphs != m_storyParagraphs || paragraphs.empty())
         return std::nullopt;
     return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
 }
 
-void CDocxReader::ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+CString CDocxReader::HyperlinkAddress(const CXmlNode& hyperlink) const
+{
+    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
+        return CString(L"#") + anchor->View();
+    const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
+    return found != m_relationships.end() && found->second.external ? found->second.address : CString();
+}
+
+CString FieldLinkAddress(std::wstring_view instruction)
+{
+    // HYPERLINK "address" or HYPERLINK \l "bookmark"; the switches may stand in any order.
+    const size_t name = instruction.find_first_not_of(L' ');
+    if (name == std::wstring_view::npos || !instruction.substr(name).starts_with(kHyperlinkInstruction))
+        return {};
+    CString address;
+    bool bookmark = false;
+    for (size_t at = name + kHyperlinkInstruction.size(); at < instruction.size();)
+    {
+        if (instruction.substr(at).starts_with(L"\\l"))
+        {
+            bookmark = true;
+            at += 2;
+        }
+        else if (instruction[at] == L'"')
+        {
+            const size_t end = instruction.find(L'"', at + 1);
+            if (address.IsEmpty())
+                address =
+                    instruction.substr(at + 1, (end == std::wstring_view::npos ? instruction.size() : end) - at - 1);
+            at = end == std::wstring_view::npos ? instruction.size() : end + 1;
+        }
+        else
+            ++at;
+    }
+    return bookmark && !address.IsEmpty() ? CString(L"#") + address.View() : address;
+}
+
+void CDocxReader::ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+                           const CString& address)
 {
     const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
-    ReadRuns(hyperlink, paragraphs, paraRun, depth);
-    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
-    if (!start || !end || end->paragraph != start->paragraph || end->unit <= start->unit)
+    ReadRuns(node, paragraphs, paraRun, depth);
+    AddLink(start, StoryPlace(paragraphs), address);
+}
+
+void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
+                          const CString& address)
+{
+    // A link lies within one paragraph, and has text.
+    if (!start || !end || end->paragraph != start->paragraph || end->cell != start->cell ||
+        end->cellParagraph != start->cellParagraph || end->unit <= start->unit || address.IsEmpty())
         return;
-    CString address;
-    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
-        address = CString(L"#") + anchor->View();
-    else if (const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
-             found != m_relationships.end() && found->second.external)
-        address = found->second.address;
-    if (!address.IsEmpty())
-        m_looks.links.push_back({*start, end->unit, address});
+    m_looks.links.push_back({*start, end->unit, address});
+}
+
+void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs)
+{
+    const CString type = fieldChar.AttributeOr(L"w:fldCharType");
+    if (type == L"begin")
+    {
+        if (m_fields.size() < kMaxWrapping)
+            m_fields.emplace_back();
+        else
+            ++m_lostFields;
+    }
+    else if (m_lostFields > 0)
+        m_lostFields -= type == L"end" ? 1 : 0;
+    else if (m_fields.empty())
+        return;
+    else if (type == L"separate")
+    {
+        m_fields.back().separated = true;
+        m_fields.back().start = StoryPlace(paragraphs);
+    }
+    else if (type == L"end")
+    {
+        const OpenField field = std::move(m_fields.back());
+        m_fields.pop_back();
+        if (field.separated)
+            AddLink(field.start, StoryPlace(paragraphs), FieldLinkAddress(field.instruction.View()));
+    }
 }
 
 void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start)
@@ -713,6 +848,14 @@ void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragr
             {{m_story, start ? paragraphs.size() : std::max<size_t>(paragraphs.size(), 1) - 1, start ? 0 : SIZE_MAX},
              start ? name : CString(),
              *id});
+}
+
+void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const
+{
+    para = m_defaultPara;
+    run = m_defaultRun;
+    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
+    para.Apply(ReadParaProps(pPr));
 }
 
 void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
@@ -762,11 +905,12 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
         if (name == L"w:r")
             ReadRun(node, paragraphs, paraRun, depth);
         else if (name == L"w:hyperlink")
-            ReadLink(node, paragraphs, paraRun, depth);
+            ReadLink(node, paragraphs, paraRun, depth, HyperlinkAddress(node));
+        else if (name == L"w:fldSimple")
+            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(node.AttributeOr(L"w:instr").View()));
         else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
             ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
-        else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml" ||
-                 name == L"w:fldSimple")
+        else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml")
             ReadRuns(node, paragraphs, paraRun, depth);
         else if (name == L"w:sdt")
             ReadRuns(node.Child(L"w:sdtContent"), paragraphs, paraRun, depth);
@@ -818,6 +962,13 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             paragraphs.emplace_back().paraShape = paraShape;
         }
     }
+    else if (name == L"w:fldChar")
+        ReadFieldChar(node, paragraphs);
+    else if (name == L"w:instrText")
+    {
+        if (!m_fields.empty() && !m_fields.back().separated)
+            m_fields.back().instruction += node.Text().View();
+    }
     else if (name == L"w:noBreakHyphen")
         paragraph.Append(L'-', shape);
     else if (name == L"w:sym")
@@ -845,6 +996,11 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
 
     HwpObject table;
     table.kind = HwpObjectKind::Table;
+    // Only the cells of a table in a story's paragraphs are found again once the text is built.
+    const bool inStory = &paragraphs == m_storyParagraphs && !m_cell;
+    const DocxStory story = m_story;
+    const size_t anchor = paragraphs.size();
+    std::vector<CXmlNode> cellProperties;
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
     int row = 0;
@@ -883,7 +1039,14 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
                 cell.width = std::max(cell.width, TwipsValue(*width));
             cell.height = height;
             cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
-            ReadBlocks(tc, cell.paragraphs, depth + 1);
+            cellProperties.push_back(tcPr);
+            {
+                std::optional<CellContext> context;
+                if (inStory)
+                    context = CellContext{&cell.paragraphs, story, anchor, static_cast<int>(table.cells.size() - 1)};
+                const CScopedValue scope(m_cell, context ? context : m_cell);
+                ReadBlocks(tc, cell.paragraphs, depth + 1);
+            }
             if (merge)
                 mergeStarts[column] = table.cells.size() - 1;
             else
@@ -894,8 +1057,65 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     }
     if (table.cells.empty())
         return;
-    HwpParagraph& anchor = paragraphs.emplace_back();
-    anchor.objects.push_back(std::move(table));
+    if (inStory)
+        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), story, anchor);
+    paragraphs.emplace_back().objects.push_back(std::move(table));
+}
+
+DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
+{
+    // The table style's borders, along its based-on chain from the root, then the table's own.
+    std::vector<const Style*> chain;
+    CString id = tblPr.Child(L"w:tblStyle").AttributeOr(L"w:val");
+    for (int depth = 0; depth < kMaxStyleChain && !id.IsEmpty(); ++depth)
+    {
+        const auto found = m_styles.find(std::wstring(id.View()));
+        if (found == m_styles.end())
+            break;
+        chain.push_back(&found->second);
+        id = found->second.basedOn;
+    }
+    DocxBorderSet borders;
+    const auto take = [&borders](const DocxBorderSet& over) {
+        for (size_t edge = 0; edge < kEdgeCount; ++edge)
+            if (over[edge])
+                borders[edge] = over[edge];
+    };
+    for (auto style = chain.rbegin(); style != chain.rend(); ++style)
+        take((*style)->tableBorders);
+    take(ReadBorderSet(tblPr.Child(L"w:tblBorders")));
+    return borders;
+}
+
+void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
+                               DocxStory story, size_t anchor)
+{
+    int rows = 0, columns = 0;
+    for (const HwpCell& cell : table.cells)
+    {
+        rows = std::max(rows, cell.row + cell.rowSpan);
+        columns = std::max(columns, cell.column + cell.columnSpan);
+    }
+    const CCellBorder none(kNoColor, LineType::None, 0);
+    for (size_t index = 0; index < table.cells.size() && index < tcPrs.size(); ++index)
+    {
+        const HwpCell& cell = table.cells[index];
+        const DocxBorderSet own = ReadBorderSet(tcPrs[index].Child(L"w:tcBorders"));
+        // A side that the cell leaves open takes the table's: that of the same edge at the table's rim, the inside
+        // one within it.
+        const auto side = [&](DocxEdge edge, bool atRim, DocxEdge inside) {
+            return own[edge].value_or(borders[atRim ? edge : inside].value_or(none));
+        };
+        DocxCellLook look;
+        look.place = {story, anchor, 0, static_cast<int>(index), 0};
+        look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
+                      side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
+                      side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};
+        if (const CXmlNode shd = tcPrs[index].Child(L"w:shd"))
+            if (const COLORREF fill = ShadingColor(shd); fill != kNoColor)
+                look.fill = fill;
+        m_looks.cells.push_back(look);
+    }
 }
 
 std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
@@ -931,13 +1151,15 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
 
 void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
 {
-    // A drawing of a table cell or a text box stands in the story's paragraph before it.
-    const bool inStory = &paragraphs == m_storyParagraphs;
-    HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
-    const size_t paragraph = story->empty() ? 0 : story->size() - 1;
-    const size_t position = inStory && !story->empty() ? story->back().text.size() : SIZE_MAX;
+    std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
+    if (!place)
+    {
+        const HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
+        place = DocxTextPlace{m_storyParagraphs ? m_story : DocxStory::Body, story->empty() ? 0 : story->size() - 1,
+                              SIZE_MAX};
+    }
     for (DocxPlacedFrame& placed : frames)
-        m_frames.push_back({m_storyParagraphs ? m_story : DocxStory::Body, paragraph, position, std::move(placed)});
+        m_frames.push_back({*place, std::move(placed)});
 }
 
 std::uint16_t CDocxReader::BodyFormat(int shape)
@@ -961,10 +1183,15 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
     const CScopedValue depth(m_depth, m_depth + 1);
     HwpParagraphs paragraphs;
     ReadParagraph(p, paragraphs, m_depth);
+    DocxParaProps props;
+    DocxRunProps run;
+    ResolveParagraph(p.Child(L"w:pPr"), props, run);
     for (const HwpParagraph& paragraph : paragraphs)
     {
         auto line = std::make_unique<CLine>();
-        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(CHwpBuilder::ToParaFormat(paragraph.paraShape)));
+        CParaFormat format = CHwpBuilder::ToParaFormat(paragraph.paraShape);
+        ApplyParagraphLook(format, props);
+        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
         line->SetFlag(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
         CCharCellArray& cells = line->GetCells();
         int shape = m_content->charShapes.empty() ? -1 : 0;

@@ -5,6 +5,7 @@
 #include "filters/docx/DocxXml.h"
 #include "filters/hwp/HwpContent.h"
 #include "model/format/ParaFormat.h"
+#include "tables/CellBorder.h"
 
 // How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
 constexpr int kMaxDocxNesting = 16;
@@ -47,6 +48,9 @@ struct DocxParaProps
     void Apply(const DocxParaProps& over);
 };
 
+// The tab stops, borders and shading of the properties, where they set them.
+void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props);
+
 // A relationship of a part.
 struct DocxRelationship
 {
@@ -57,20 +61,11 @@ struct DocxRelationship
 };
 using DocxRelationships = std::unordered_map<std::wstring, DocxRelationship>;
 
-// Where a drawing's frame stands in the text: a paragraph of the body, the header or the footer, and the unit of its
-// text before which it stands. Drawings inside tables and text boxes stand in the paragraph before them.
 enum class DocxStory
 {
     Body,
     Header,
     Footer,
-};
-struct DocxAnchoredFrame
-{
-    DocxStory story = DocxStory::Body;
-    size_t paragraph = 0;
-    size_t position = 0;
-    DocxPlacedFrame placed;
 };
 
 // A place in the text of a story's paragraph: the unit of its text before which something stands; SIZE_MAX for the
@@ -78,8 +73,34 @@ struct DocxAnchoredFrame
 struct DocxTextPlace
 {
     DocxStory story = DocxStory::Body;
-    size_t paragraph = 0;
+    size_t paragraph = 0; // in a table: the story's paragraph that anchors the table
     size_t unit = 0;
+    int cell = -1; // in a table: the cell, in reading order, and its paragraph
+    size_t cellParagraph = 0;
+};
+
+// The address of a HYPERLINK field's instruction, as a link takes it; empty for another field.
+CString FieldLinkAddress(std::wstring_view instruction);
+
+// The edges of a table or a cell that a border may stand on.
+enum DocxEdge : size_t
+{
+    kEdgeTop,
+    kEdgeLeft,
+    kEdgeBottom,
+    kEdgeRight,
+    kEdgeInsideH,
+    kEdgeInsideV,
+    kEdgeCount,
+};
+using DocxBorderSet = std::array<std::optional<CCellBorder>, kEdgeCount>;
+
+// A drawing's frame and where it stands in the text. Drawings inside text boxes and nested tables stand at the end of
+// the story's paragraph before them.
+struct DocxAnchoredFrame
+{
+    DocxTextPlace place;
+    DocxPlacedFrame placed;
 };
 
 // What the text builder knows nothing of, to be given to the story paragraphs after it ran: the paragraph format's
@@ -107,8 +128,16 @@ struct DocxBookmarkMark
     CString name; // empty for an end
     int id = 0;   // pairs the start and the end
 };
+// The borders and the fill of a table cell.
+struct DocxCellLook
+{
+    DocxTextPlace place;
+    std::array<CCellBorder, 4> sides; // top, left, bottom, right
+    std::optional<COLORREF> fill;
+};
 struct DocxTextLooks
 {
+    std::vector<DocxCellLook> cells;
     std::vector<DocxParagraphLook> paragraphs;
     std::vector<DocxRunLook> runs;
     std::vector<DocxLink> links;
@@ -150,6 +179,15 @@ private:
         CString basedOn;
         DocxRunProps run;
         DocxParaProps para;
+        DocxBorderSet tableBorders;
+    };
+    // The cell whose paragraphs are being read, of a table in a story's paragraphs.
+    struct CellContext
+    {
+        const HwpParagraphs* paragraphs = nullptr;
+        DocxStory story = DocxStory::Body;
+        size_t anchor = 0;
+        int cell = 0;
     };
     struct Level
     {
@@ -179,6 +217,8 @@ private:
 
     void ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth);
     void ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth);
+    // The properties of a paragraph and of its text, through its style, over the defaults.
+    void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
     void ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
@@ -186,8 +226,18 @@ private:
     void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);
     // The place of the next unit of a story's paragraph; none in a table or a text box.
     std::optional<DocxTextPlace> StoryPlace(const HwpParagraphs& paragraphs) const;
-    void ReadLink(const CXmlNode& hyperlink, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    // The address of a w:hyperlink: "#" and its anchor, or its external target; empty for none.
+    CString HyperlinkAddress(const CXmlNode& hyperlink) const;
+    void ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+                  const CString& address);
+    void AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
+                 const CString& address);
+    // A field's begin, separator or end: a HYPERLINK field's result becomes a link.
+    void ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs);
     void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
+    DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
+    void AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
+                      DocxStory story, size_t anchor);
     std::uint16_t BodyFormat(int shape);
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);
@@ -203,7 +253,17 @@ private:
     DocxStory m_story = DocxStory::Body;
     std::vector<DocxAnchoredFrame> m_frames;
     DocxTextLooks m_looks;
+    std::optional<CellContext> m_cell;
+    struct OpenField
+    {
+        CString instruction;
+        std::optional<DocxTextPlace> start; // of its result
+        bool separated = false;
+    };
+    std::vector<OpenField> m_fields;
+    size_t m_lostFields = 0;                              // begun beyond the nesting limit
     std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
+    std::unordered_map<std::wstring, int> m_shapeIndexes; // char shapes by their key
     int m_depth = 0;
     CString m_mainPart;
     DocxRelationships m_relationships;

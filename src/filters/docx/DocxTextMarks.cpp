@@ -1,5 +1,6 @@
 #include "filters/docx/DocxTextMarks.h"
 
+#include "drawing/shape/Shape.h"
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
 #include "model/field/Bookmark.h"
@@ -11,6 +12,8 @@
 #include "model/text/CharCell.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
 
 namespace
 {
@@ -21,7 +24,10 @@ constexpr std::wstring_view kBookmarkLinkName = L"BookMark";
 class CStoryLines
 {
 public:
-    explicit CStoryLines(CPage& page) : m_page(page) {}
+    CStoryLines(CPage& page, const CCharFormatTable& formats, const CFrameList& floating)
+        : m_page(page), m_formats(formats), m_floating(floating)
+    {
+    }
 
     // Null for a story that the page lacks; the last paragraph for one beyond the story.
     CLine* Find(DocxStory story, size_t paragraph)
@@ -34,7 +40,47 @@ public:
         return found->second.empty() ? nullptr : found->second[std::min(paragraph, found->second.size() - 1)];
     }
 
+    // The cell of a table that a story paragraph anchors; null when the paragraph anchors no table or the table has
+    // fewer cells.
+    CTableCell* FindCell(const DocxTextPlace& place)
+    {
+        auto [found, added] = m_cells.try_emplace({place.story, place.paragraph});
+        if (added)
+            if (CTable* table = TableAt(place))
+                for (CTableCell& cell : table->Cells())
+                    found->second.push_back(&cell);
+        return place.cell >= 0 && place.cell < static_cast<int>(found->second.size()) ? found->second[place.cell]
+                                                                                      : nullptr;
+    }
+
+    // The line of a place in a story or in a table cell.
+    CLine* Find(const DocxTextPlace& place)
+    {
+        if (place.cell < 0)
+            return Find(place.story, place.paragraph);
+        CTableCell* cell = FindCell(place);
+        if (!cell || !cell->HasFrame() || !cell->GetFrame().GetLines())
+            return nullptr;
+        size_t index = 0;
+        for (CLine& line : cell->GetLines())
+            if (index++ == place.cellParagraph)
+                return &line;
+        return nullptr;
+    }
+
 private:
+    CTable* TableAt(const DocxTextPlace& place)
+    {
+        CLine* line = Find(place.story, place.paragraph);
+        if (!line)
+            return nullptr;
+        for (const CCharCell& cell : line->GetCells())
+            if (cell.GetKind(m_formats) == CellKind::Anchor)
+                if (CFrame* frame = m_floating.FindById(cell.code); frame && frame->IsTable())
+                    return frame->GetTable();
+        return nullptr;
+    }
+
     CLineList* ListOf(DocxStory story)
     {
         if (story == DocxStory::Body)
@@ -50,7 +96,10 @@ private:
     }
 
     CPage& m_page;
+    const CCharFormatTable& m_formats;
+    const CFrameList& m_floating;
     std::map<DocxStory, std::vector<CLine*>> m_lines;
+    std::map<std::pair<DocxStory, size_t>, std::vector<CTableCell*>> m_cells;
 };
 
 // The index of the cell before which the unit of the paragraph's text stands: only character cells are text. The
@@ -86,9 +135,13 @@ struct PendingCell
 class CTextFinisher
 {
 public:
-    CTextFinisher(CDocBody& body, CPage& page) : m_body(body), m_page(page), m_lines(page) {}
+    CTextFinisher(CDocBody& body, CPage& page)
+        : m_body(body), m_page(page), m_lines(page, body.GetCharFormats(), body.GetFloatingFrames())
+    {
+    }
 
     void AddFrames(std::vector<DocxAnchoredFrame>& frames);
+    void ApplyCellLooks(const std::vector<DocxCellLook>& looks);
     void ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks);
     void ApplyRunLooks(const std::vector<DocxRunLook>& looks);
     void AddLinks(const std::vector<DocxLink>& links);
@@ -138,6 +191,24 @@ void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) con
     const DocxPlaceBase horizontal =
         placed.horizontal == DocxPlaceBase::Page ? DocxPlaceBase::Page : DocxPlaceBase::Margin;
     CPoint offset = placed.offset;
+    // An aligned frame stands at the start, the middle or the end of its base's area.
+    const CColumnSet& columns = m_page.GetColumns();
+    const CSize paper = m_page.GetSetup().GetSize();
+    const auto aligned = [](DocxPlaceAlign align, int area, int size, LONG& at) {
+        if (align == DocxPlaceAlign::Start)
+            at = 0;
+        else if (align == DocxPlaceAlign::Center)
+            at = (area - size) / 2;
+        else if (align == DocxPlaceAlign::End)
+            at = area - size;
+    };
+    aligned(placed.horizontalAlign,
+            horizontal == DocxPlaceBase::Page ? paper.cx : paper.cx - columns.leftMargin - columns.rightMargin,
+            rect.Width(), offset.x);
+    if (base != DocxPlaceBase::Paragraph)
+        aligned(placed.verticalAlign,
+                base == DocxPlaceBase::Page ? paper.cy : paper.cy - columns.topMargin - columns.bottomMargin,
+                rect.Height(), offset.y);
     offset.x += BaseCorner(horizontal).x - BaseCorner(base).x;
     frame.SetPlacement(FramePlacement::Floating);
     frame.SetPositionBase(base == DocxPlaceBase::Page     ? PositionBase::Page
@@ -151,7 +222,7 @@ void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
 {
     for (DocxAnchoredFrame& anchored : frames)
     {
-        CLine* line = m_lines.Find(anchored.story, anchored.paragraph);
+        CLine* line = m_lines.Find(anchored.place);
         if (!line || !anchored.placed.frame)
             continue;
         std::unique_ptr<CFrame> frame = std::move(anchored.placed.frame);
@@ -159,7 +230,34 @@ void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
         frame->SetOwner(&m_page);
         const int id = frame->GetId();
         m_body.GetFloatingFrames().AddTail(std::move(frame));
-        AddCell(*line, anchored.position, ToAnchorId(id), CellKind::Anchor, {}, LineFlag::HasAnchors);
+        AddCell(*line, anchored.place.unit, ToAnchorId(id), CellKind::Anchor, {}, LineFlag::HasAnchors);
+    }
+}
+
+void CTextFinisher::ApplyCellLooks(const std::vector<DocxCellLook>& looks)
+{
+    for (const DocxCellLook& look : looks)
+    {
+        CTableCell* cell = m_lines.FindCell(look.place);
+        if (!cell || !cell->HasFrame())
+            continue;
+        CCellBorders& borders = cell->GetBorders();
+        borders.top = look.sides[kEdgeTop];
+        borders.left = look.sides[kEdgeLeft];
+        borders.bottom = look.sides[kEdgeBottom];
+        borders.right = look.sides[kEdgeRight];
+        if (!look.fill)
+            continue;
+        // A cell's fill is that of a rectangle without an outline.
+        CFrame& frame = cell->GetFrame();
+        frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
+        if (CShape* shape = frame.GetShape())
+        {
+            shape->GetLine().SetWidth(0);
+            shape->GetLine().SetColor(kNoColor);
+            shape->GetFill().SetType(FillType::Solid);
+            shape->GetFill().SetColor(*look.fill);
+        }
     }
 }
 
@@ -167,30 +265,11 @@ void CTextFinisher::ApplyParagraphLooks(const std::vector<DocxParagraphLook>& lo
 {
     for (const DocxParagraphLook& look : looks)
     {
-        CLine* line = m_lines.Find(look.place.story, look.place.paragraph);
+        CLine* line = m_lines.Find(look.place);
         if (!line)
             continue;
         CParaFormat format = m_body.GetParaFormats().GetAt(line->GetParaFormatIndex());
-        const DocxParaProps& props = look.props;
-        if (props.tabs)
-        {
-            format.ClearTabs();
-            for (const TabStop& tab : *props.tabs)
-                format.AddTab(tab.position, tab.leader, tab.kind);
-        }
-        if (props.borders)
-        {
-            format.borderSides = props.borders->sides;
-            format.borderStyle = props.borders->style;
-            format.borderWidth = props.borders->width;
-            format.borderColor = props.borders->color;
-        }
-        if (props.shading && *props.shading != kNoColor)
-        {
-            format.backColor = *props.shading;
-            format.shadingColor = kNoColor;
-            format.shadingPattern = kNoShadingPattern;
-        }
+        ApplyParagraphLook(format, look.props);
         line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
     }
 }
@@ -201,7 +280,7 @@ void CTextFinisher::ApplyRunLooks(const std::vector<DocxRunLook>& looks)
     std::map<std::pair<int, COLORREF>, std::uint16_t> made;
     for (const DocxRunLook& look : looks)
     {
-        CLine* line = m_lines.Find(look.start.story, look.start.paragraph);
+        CLine* line = m_lines.Find(look.start);
         if (!line)
             continue;
         const int first = CellOfUnit(*line, formats, look.start.unit);
@@ -230,7 +309,7 @@ void CTextFinisher::AddLinks(const std::vector<DocxLink>& links)
     const CCharFormatTable& formats = m_body.GetCharFormats();
     for (const DocxLink& link : links)
     {
-        CLine* line = m_lines.Find(link.start.story, link.start.paragraph);
+        CLine* line = m_lines.Find(link.start);
         if (!line)
             continue;
         std::wstring shown;
@@ -292,7 +371,7 @@ void CTextFinisher::AddBookmarks(const std::vector<DocxBookmarkMark>& marks)
     std::map<int, int> open; // bookmark id by the file's id
     for (const DocxBookmarkMark& mark : marks)
     {
-        CLine* line = m_lines.Find(mark.place.story, mark.place.paragraph);
+        CLine* line = m_lines.Find(mark.place);
         if (!line)
             continue;
         if (!mark.name.IsEmpty())
@@ -333,13 +412,16 @@ void CTextFinisher::InsertCells()
             touched.push_back(pending.line);
     }
     // Every frame learns the cell of its anchor.
+    std::unordered_map<int, CFrame*> frames;
+    for (CFrame& frame : m_body.GetFloatingFrames())
+        frames.emplace(ToAnchorId(frame.GetId()), &frame);
     for (CLine* line : touched)
     {
         const CCharCellArray& cells = line->GetCells();
         for (int index = 0; index < cells.GetCount(); ++index)
             if (cells[index].GetKind(formats) == CellKind::Anchor)
-                if (CFrame* frame = m_body.GetFloatingFrames().FindById(cells[index].code))
-                    frame->SetAnchor(line, index);
+                if (const auto found = frames.find(cells[index].code); found != frames.end())
+                    found->second->SetAnchor(line, index);
     }
 }
 
@@ -367,6 +449,7 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     CPage& page = *body.GetBodyPages().GetPage(1);
     CTextFinisher finisher(body, page);
     // The places are found in the text as it was built, before any cell is added.
+    finisher.ApplyCellLooks(looks.cells);
     finisher.ApplyParagraphLooks(looks.paragraphs);
     finisher.ApplyRunLooks(looks.runs);
     finisher.AddLinks(looks.links);

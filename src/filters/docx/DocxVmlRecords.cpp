@@ -37,7 +37,7 @@ std::pair<std::wstring_view, std::wstring_view> SplitPair(std::wstring_view text
 
 int ClampedInt(double value)
 {
-    return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
+    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 // A back depth with its unit, EMU; none for a bare number, which leaves the depth as it was.
@@ -49,7 +49,9 @@ std::optional<int> BackDepthEmu(std::wstring_view text)
     if (length->unit == VmlUnit::Emu)
         return ClampedInt(length->value);
     // Through points, so that no unit loses its fraction.
-    const double points = length->unit == VmlUnit::Points ? length->value : VmlLengthToTwips(*length, nullptr) / 20.0;
+    const double points = length->unit == VmlUnit::Points
+                              ? length->value
+                              : VmlLengthToTwips(*length, nullptr) / static_cast<double>(kTwipsPerPoint);
     return ClampedInt(points * kEmuPerPoint);
 }
 

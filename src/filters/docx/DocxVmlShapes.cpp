@@ -11,6 +11,8 @@ constexpr int kMaxPathNodes = 1 << 16;
 constexpr int kMaxPoints = 1 << 16;
 constexpr int kMaxAdjustValues = 10;
 constexpr int kAppendAtTail = -99999; // a z-order that keeps document order
+constexpr double kPercent = 100;
+constexpr double kFixedPointOne = 65536; // "f" numbers are 16.16 fixed point
 
 int IntegerOf(std::wstring_view text)
 {
@@ -256,9 +258,9 @@ void CDocxVmlRect::ParseAttributes(const CXmlNode& element)
         if (!number)
             continue;
         if (text.ends_with(L'%'))
-            arcSize = number->value / 100;
+            arcSize = number->value / kPercent;
         else if (text.ends_with(L'f'))
-            arcSize = number->value / 65536;
+            arcSize = number->value / kFixedPointOne;
         else
             arcSize = number->value;
         arcSize = std::clamp(arcSize, 0.0, 1.0);

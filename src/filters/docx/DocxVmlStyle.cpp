@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int kFixedPointDegree = 65536; // "fd" angles are 16.16 fixed point
+constexpr int kMaxTextBoxWrapping = 16;  // content controls and revisions around a text box's paragraphs
 
 template <typename Value>
 struct Keyword
@@ -167,17 +168,27 @@ void CDocxVmlStyle::ParseTextBox(const CXmlNode& element)
     if (!m_builder)
         return;
     for (CXmlNode content = element.FirstChild(); content; content = content.Next())
+        if (content.Name() == L"w:txbxContent")
+            ParseTextBoxContent(content, 0);
+}
+
+void CDocxVmlStyle::ParseTextBoxContent(const CXmlNode& parent, int depth)
+{
+    // Tables and other blocks of a text box are left out; content controls and revisions are looked into.
+    for (CXmlNode child = parent.FirstChild(); child; child = child.Next())
     {
-        if (content.Name() != L"w:txbxContent")
-            continue;
-        // Tables and other blocks of a text box are left out.
-        for (CXmlNode p = content.FirstChild(); p; p = p.Next())
+        const CString name = child.Name();
+        if (name == L"w:p")
         {
-            if (p.Name() != L"w:p")
-                continue;
-            if (const std::optional<CString> revision = p.Attribute(L"w:rsidR"))
+            if (const std::optional<CString> revision = child.Attribute(L"w:rsidR"))
                 m_builder->paragraphRevision = *revision;
-            m_builder->ParseParagraph(p, *textLines);
+            m_builder->ParseParagraph(child, *textLines);
         }
+        else if (depth >= kMaxTextBoxWrapping)
+            continue;
+        else if (name == L"w:sdt")
+            ParseTextBoxContent(child.Child(L"w:sdtContent"), depth + 1);
+        else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
+            ParseTextBoxContent(child, depth + 1);
     }
 }

@@ -102,5 +102,7 @@ public:
     std::unique_ptr<CLineList> textLines;
 
 private:
+    void ParseTextBoxContent(const CXmlNode& parent, int depth);
+
     CDocxBuilder* m_builder = nullptr;
 };

@@ -12,11 +12,11 @@
 namespace
 {
 // A file that another program holds open is read as it stands. The platform's reader may loop on a chain of sectors
-// or a directory that runs in a circle, so such a file is refused first.
+// or a directory that runs in a circle, or that names entries it lacks, so such a file is refused first.
 CComPtr<IStorage> OpenCompoundFile(const CString& path)
 {
     const std::optional<ByteVector> bytes = ReadFileBytes(path);
-    if (bytes && !IsCompoundFileFreeOfCircles(*bytes))
+    if (bytes && !IsWellFormedCompoundFile(*bytes))
         return {};
     for (const DWORD mode : {DWORD{STGM_PRIORITY}, DWORD{STGM_READ | STGM_SHARE_DENY_WRITE}})
     {

@@ -238,8 +238,8 @@ std::optional<ByteVector> CCompoundFile::FindStream(std::wstring_view name) cons
     return ReadData(entry);
 }
 
-// The directory is a tree below the root: each entry is reached once, by one branch.
-bool CCompoundFile::HasNoCircles() const
+// The directory is a tree below the root: each entry is reached once, by one branch, and every branch names an entry.
+bool CCompoundFile::IsWellFormed() const
 {
     if (!m_sectors.IsChainOpen(m_firstDirectorySector) || !m_sectors.IsChainOpen(m_firstMiniTableSector))
         return false;
@@ -255,26 +255,25 @@ bool CCompoundFile::HasNoCircles() const
     {
         const uint32_t index = waiting.back();
         waiting.pop_back();
-        if (index >= count)
+        if (index == kNoEntry)
             continue;
-        if (reached[index])
+        // A link past the entries sends the platform's reader searching without end, as a circle does.
+        if (index >= count || reached[index])
             return false;
         reached[index] = true;
         const Entry entry = GetEntry(index);
         if (entry.type == kStreamEntry && !(IsMini(entry) ? miniSpace : m_sectors).IsChainOpen(entry.start))
             return false;
-        waiting.insert(waiting.end(), {entry.left, entry.right});
-        if (entry.type == kStorageEntry)
-            waiting.push_back(entry.child);
+        waiting.insert(waiting.end(), {entry.left, entry.right, entry.child});
     }
     return true;
 }
 
-bool IsCompoundFileFreeOfCircles(ByteSpan bytes)
+bool IsWellFormedCompoundFile(ByteSpan bytes)
 {
     try
     {
-        return CCompoundFile(bytes).HasNoCircles();
+        return CCompoundFile(bytes).IsWellFormed();
     }
     catch (const CArchiveException&)
     {

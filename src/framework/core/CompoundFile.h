@@ -29,9 +29,10 @@ public:
     // An entry at the root that is no storage, its name in the same case; nothing when there is none.
     std::optional<ByteVector> FindStream(std::wstring_view name) const;
 
-    // Whether no chain of sectors and no branch of the directory runs in a circle. Readers of the platform may loop
-    // on a file where one does, so such a file is refused before it is handed to them.
-    bool HasNoCircles() const;
+    // Whether no chain of sectors and no branch of the directory runs in a circle, and every branch names an entry
+    // that exists. Readers of the platform may loop on a file where that fails, so such a file is refused before it
+    // is handed to them.
+    bool IsWellFormed() const;
 
 private:
     // A run of equal sectors, and the table that links them into chains.
@@ -73,5 +74,5 @@ private:
     uint32_t m_firstMiniTableSector = 0;
 };
 
-// A compound file in which CCompoundFile::HasNoCircles holds; false also for one that it cannot read.
-bool IsCompoundFileFreeOfCircles(ByteSpan bytes);
+// A compound file in which CCompoundFile::IsWellFormed holds; false also for one that it cannot read.
+bool IsWellFormedCompoundFile(ByteSpan bytes);

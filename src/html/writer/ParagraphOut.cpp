@@ -1,4 +1,5 @@
 #include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlEntities.h"
 #include "html/reader/HtmlFontRun.h"
@@ -119,6 +120,15 @@ CString LinkAddress(const CFieldHyper& field, bool& memo)
     }
     return text;
 }
+// The face of a bullet: its cell holds a code of the bullet's symbol font, which the text's face would show as a
+// letter. Empty for any other cell.
+CString BulletFace(CTavoWordDoc& document, const CLine& line, const CCharCell& cell, const CCharFormat& format)
+{
+    if (format.kind != CellKind::Character || !format.flags.Has(CellFlag::ListNumber))
+        return {};
+    const CListDef* list = document.GetListDefs().GetDef(line.GetListDefNumber() - 1);
+    return list && list->IsBulletList() && cell.code == list->GetBulletGlyph() ? list->GetBulletFaceName() : CString();
+}
 } // namespace
 
 // ---- The paragraph's format
@@ -169,6 +179,11 @@ void CHtmlParagraph::FillFromParagraph(CTavoWordDoc* document, CLine* first)
     listNumber = first->GetListItemNumber();
     listIndex = first->GetListDefNumber();
     listLevel = first->GetListLevel();
+    // Every document has the user's bullets; a list after them is named by its built-in list too, so that a document
+    // without it can make it again.
+    const CListDef* list =
+        listIndex > CListDefArray::kUserBulletCount ? document->GetListDefs().GetDef(listIndex - 1) : nullptr;
+    listTemplate = list ? list->GetTemplateNumber() : 0;
     numberCells = 0;
     if (listIndex != 0)
         for (const CCharCell& cell : first->GetCells())
@@ -334,8 +349,10 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
         const bool emptyLine = IsEmptyLine(*document, line);
         auto span = std::make_unique<CHtmlFontRun>();
         span->size = format.wideSize;
-        span->face =
-            GetFontName(*document, format.extraByte == kSecondFontSubKind ? format.latinFont : format.wideFont);
+        span->face = BulletFace(*document, line, first, format);
+        if (span->face.IsEmpty())
+            span->face =
+                GetFontName(*document, format.extraByte == kSecondFontSubKind ? format.latinFont : format.wideFont);
         if (!emptyLine)
         {
             span->bold = format.Has(CharAttr::Bold);

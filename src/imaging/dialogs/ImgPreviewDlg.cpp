@@ -10,15 +10,6 @@
 #include <atomic>
 #include <commctrl.h>
 
-// One selection's preview, shared by the dialog and the worker that makes it.
-struct PreviewJob
-{
-    CString path;
-    HWND dialog = nullptr;
-    CSize fit; // the preview's client size, which the decoder may reduce a JPEG to
-    std::atomic<bool> cancelled = false;
-};
-
 namespace
 {
 constexpr UINT kPreviewReadyMessage = WM_APP + 0x27;
@@ -27,16 +18,32 @@ constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMU
 // The same in both languages.
 constexpr const wchar_t* kUnknown = L"Unknown";
 constexpr const wchar_t* kPixel = L"pixel";
+} // namespace
 
-// What the worker found in one file.
-struct PreviewFacts
+// One selection's preview, shared by the dialog and the worker that makes it.
+struct PreviewJob
 {
-    CDecodedPicture picture; // null when the bytes could not be decoded
-    PictureType type = PictureType::Unknown;
-    int64_t fileSize = 0;
-    CSize size;
-    int depth = 0; // bits a pixel; 0 for a metafile
+    // What the worker found in the file.
+    struct Facts
+    {
+        CDecodedPicture picture; // null when the bytes could not be decoded
+        PictureType type = PictureType::Unknown;
+        int64_t fileSize = 0;
+        CSize size;
+        int depth = 0; // bits a pixel; 0 for a metafile
+    };
+
+    CString path;
+    HWND dialog = nullptr;
+    CSize fit; // the preview's client size, which the decoder may reduce a JPEG to
+    std::atomic<bool> cancelled = false;
+    std::optional<Facts> facts; // the worker's, until it sets `isReady`; then the dialog's
+    std::atomic<bool> isReady = false;
 };
+
+namespace
+{
+using PreviewFacts = PreviewJob::Facts;
 
 const wchar_t* GetTypeName(PictureType type)
 {
@@ -84,16 +91,17 @@ std::optional<PreviewFacts> ReadFacts(const PreviewJob& job)
     return facts;
 }
 
-// The worker. The dialog's controls are changed on the dialog's own thread, which serves the message while it runs
-// its dialog or waits for this thread; a dialog that has gone leaves the result to be freed here.
+// The worker. It only posts its result: the dialog's controls change on the dialog's own thread, and a dialog that
+// has gone, or a job that was cancelled meanwhile, leaves the result to whichever side lets go of the job last.
 void PreviewWorker(const std::shared_ptr<PreviewJob>& job)
 {
     if (job->cancelled || !IsWindow(job->dialog))
         return;
-    std::optional<PreviewFacts> facts = ReadFacts(*job);
-    if (facts && !job->cancelled)
-        SendMessageW(job->dialog, kPreviewReadyMessage, reinterpret_cast<WPARAM>(job.get()),
-                     reinterpret_cast<LPARAM>(&*facts));
+    job->facts = ReadFacts(*job);
+    if (!job->facts || job->cancelled)
+        return;
+    job->isReady.store(true, std::memory_order_release);
+    PostMessageW(job->dialog, kPreviewReadyMessage, reinterpret_cast<WPARAM>(job.get()), 0);
 }
 
 CString FormatSize(const PreviewFacts& facts)
@@ -149,8 +157,9 @@ void CImgPreviewDlg::OnInitDone()
 
 void CImgPreviewDlg::OnFileNameChange()
 {
-    const CString path = IsFileSelected() ? GetPathName() : CString();
+    // The wait lets the dialog work, so the selection may change meanwhile; the one that stands afterwards counts.
     WaitForPreview();
+    const CString path = IsFileSelected() ? GetPathName() : CString();
     if (GetPictureTypeByName(path.View()) != PictureType::Unknown)
     {
         StartPreview(path);
@@ -205,11 +214,13 @@ void CImgPreviewDlg::ClearFacts() const
         text->SetWindowText(CString());
 }
 
-LRESULT CImgPreviewDlg::OnPreviewReady(WPARAM job, LPARAM facts)
+LRESULT CImgPreviewDlg::OnPreviewReady(WPARAM job, LPARAM)
 {
-    if (!m_job || reinterpret_cast<WPARAM>(m_job.get()) != job || m_job->cancelled)
+    // A message of an earlier job may come late, even for a new job at the same address.
+    if (!m_job || reinterpret_cast<WPARAM>(m_job.get()) != job || m_job->cancelled ||
+        !m_job->isReady.exchange(false, std::memory_order_acquire))
         return FALSE;
-    PreviewFacts& found = *reinterpret_cast<PreviewFacts*>(facts);
+    PreviewFacts& found = *m_job->facts;
     const bool decoded = static_cast<bool>(found.picture);
     m_preview.SetPicture(std::move(found.picture));
     m_fileSizeText.SetWindowText(CString::Formatted(L"%i bytes", SaturateTo<int>(found.fileSize)));

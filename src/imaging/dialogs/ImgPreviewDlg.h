@@ -32,8 +32,8 @@ private:
     bool IsFileSelected() const;
     void StartPreview(const CString& path);
     void ClearFacts() const;
-    // Sent by the worker with what it found; the result of a cancelled job is left to the worker to free.
-    LRESULT OnPreviewReady(WPARAM job, LPARAM facts);
+    // Posted by the worker when the job holds what it found.
+    LRESULT OnPreviewReady(WPARAM job, LPARAM);
 
     CPicturePreview m_preview;
     CStatic m_sizeText;

@@ -182,6 +182,19 @@ void CParaFormat::SerializeRecord(CRecordArchive& archive)
     flags = Flags<ParaFlag>::FromBits(firstByte & ~kAlignmentBits);
     for (int index = 0; index < kMaxTabs; ++index)
         tabs[index] = {positions[index], leaders[index], kinds[index]};
+    if (archive.IsLoading())
+        KeepLengthsInBounds();
+}
+
+// Lengths that were read stay within what a page could hold, so that the sums of layout cannot overflow.
+void CParaFormat::KeepLengthsInBounds()
+{
+    constexpr int kLongestLength = 1 << 20;
+    for (int* length : {&firstIndent, &leftIndent, &rightIndent, &lineSpacing, &spaceBefore, &spaceAfter,
+                        &defaultTabStep, &borderWidth})
+        *length = std::clamp(*length, -kLongestLength, kLongestLength);
+    for (TabStop& tab : tabs)
+        tab.position = std::clamp(tab.position, -kLongestLength, kLongestLength);
 }
 
 void ApplyParaFormatMask(CParaFormat& target, const CParaFormat& source, ParaMask mask)
@@ -209,9 +222,12 @@ void ApplyParaFormatMask(CParaFormat& target, const CParaFormat& source, ParaMas
     copyFlag(ParaFormatMask::KeepEnglishWords, ParaFlag::KeepEnglishWords);
 }
 
+// Formats come from importers of every kind, whose lengths are as large as their files say.
 std::uint16_t CParaFormatTable::FindOrAdd(const CParaFormat& format)
 {
-    return TryFindOrAdd(format).value_or(0);
+    CParaFormat bounded = format;
+    bounded.KeepLengthsInBounds();
+    return TryFindOrAdd(bounded).value_or(0);
 }
 
 void CParaFormatTable::TakeFrom(CParaFormatTable& other)

@@ -170,6 +170,7 @@ struct CParaFormat
     void FromRulerInfo(const RulerParaInfo& info);
 
     void SerializeRecord(CRecordArchive& archive);
+    void KeepLengthsInBounds();
 };
 
 // A format of which only some attributes count.

@@ -14,10 +14,12 @@
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
+#include "tables/TableCell.h"
 
 #include <gtest/gtest.h>
 
@@ -289,8 +291,8 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
         R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:t>choice</w:t></mc:Choice><mc:Fallback>)"
         R"(<w:pict><v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000">)"
         R"(<v:shape type="#_x0000_t202" style="position:absolute;left:100;width:500;height:500"><v:textbox><w:txbxContent>)"
-        R"(<w:p><w:r><w:t>first</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
-        R"(<w:p><w:r><w:t>second</w:t></w:r></w:p>)"
+        R"(<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="700"/></w:tabs></w:pPr><w:r><w:t>first</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+        R"(<w:sdt><w:sdtContent><w:p><w:r><w:t>second</w:t></w:r></w:p></w:sdtContent></w:sdt>)"
         R"(</w:txbxContent></v:textbox></v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
     const CTempFolder folder;
     CDocBody body;
@@ -312,6 +314,8 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
             lines += cell.code == kParagraphEndCode ? L'|' : cell.code;
     // Tables of a text box are left out.
     EXPECT_EQ(lines, L"first|second|");
+    const CParaFormat& first = body.GetParaFormats().GetAt(box.GetLines()->GetHead()->GetParaFormatIndex());
+    EXPECT_EQ(first.tabs[0], (TabStop{700, 0, TabKind::Left}));
 }
 
 TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
@@ -322,17 +326,19 @@ TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
         R"( fillcolor="#00ff00 [3204]" strokeweight="2.25pt"><w10:wrap type="topAndBottom"/></v:rect>)"
         R"(<v:line style="position:absolute" from="10pt,20pt" to="1in,2" strokecolor="blue"/>)"
         R"(<v:shape style="width:100pt;height:100pt" path="m0,0l21600,0,21600,21600,0,21600xe" filled="f"/>)"
-        R"(<v:shape type="#_x0000_t4" style="position:absolute;width:50pt;height:50pt;mso-position-vertical-relative:page">)"
+        R"(<v:shape type="#_x0000_t4" style="position:absolute;width:50pt;height:50pt;mso-position-vertical-relative:page;)"
+        R"(mso-position-horizontal:center;mso-position-horizontal-relative:page;mso-position-vertical:bottom">)"
         R"(<o:extrusion on="t" backdepth="18pt"/></v:shape>)"
+        R"(<v:polyline style="position:absolute" points="10pt,10pt,30pt,10pt,30pt,20pt" fillcolor="red"/>)"
         R"(</w:pict><w:t>b</w:t></w:r></w:p>)";
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"shapes.docx", Package(text))));
-    EXPECT_EQ(BodyText(body), L"a####b|");
+    EXPECT_EQ(BodyText(body), L"a#####b|");
     std::vector<const CFrame*> frames;
     for (const CFrame& frame : body.GetFloatingFrames())
         frames.push_back(&frame);
-    ASSERT_EQ(frames.size(), 4u);
+    ASSERT_EQ(frames.size(), 5u);
 
     const CFrame& rect = *frames[0];
     ASSERT_TRUE(rect.Is(CFrameType::RoundRect));
@@ -370,6 +376,20 @@ TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
     EXPECT_EQ(static_cast<int>(diamond.GetShape()->GetType()), 4);
     EXPECT_TRUE(diamond.GetShape()->Is3D());
     EXPECT_EQ(diamond.GetPositionBase(), PositionBase::Page);
+    // Centred across the paper, at its foot.
+    const CSize paper = body.GetBodyPages().GetPage(1)->GetSetup().GetSize();
+    EXPECT_EQ(diamond.GetOffset(), CPoint((paper.cx - 1000) / 2, paper.cy - 1000));
+
+    // A polyline stands at its least point, spans its points and is not filled.
+    const CFrame& polyline = *frames[4];
+    ASSERT_TRUE(polyline.Is(CFrameType::Polygon));
+    EXPECT_EQ(polyline.GetOffset(), CPoint(200, 200));
+    EXPECT_EQ(polyline.GetRect().Size(), CSize(400, 200));
+    const auto* outline = dynamic_cast<const CDrawPoly*>(polyline.GetFigure());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->GetVertices(), (std::vector<CPoint>{{0, 0}, {400, 0}, {400, 200}}));
+    EXPECT_FALSE(outline->IsClosed());
+    EXPECT_EQ(outline->GetFill().GetType(), FillType::None);
 }
 
 TEST(DocxImporter, PlacesVmlGroupMembersInTheGroupsBox)
@@ -413,10 +433,12 @@ TEST(DocxImporter, FloatsAnchoredPictures)
         R"(<wp:positionH relativeFrom="page"><wp:posOffset>914400</wp:posOffset></wp:positionH>)"
         R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>-127000</wp:posOffset></wp:positionV>)"
         R"(<wp:extent cx="914400" cy="457200"/><wp:wrapSquare wrapText="bothSides"/>)"
-        R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="p"/></pic:blipFill></pic:pic>)"
+        R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="p"/></pic:blipFill>)"
+        R"(<pic:spPr><a:prstGeom prst="ellipse"/></pic:spPr></pic:pic>)"
         R"(</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>)"
         R"(<w:p><w:r><w:pict><v:shape style="position:absolute;width:10pt;height:10pt"><v:imagedata r:id="p"/></v:shape>)"
-        R"(<v:shape style="width:10pt;height:10pt"><v:imagedata r:id="missing"/></v:shape></w:pict></w:r></w:p>)";
+        R"(<v:shape style="width:10pt;height:10pt"><v:imagedata r:id="missing"/></v:shape>)"
+        R"(<v:rect style="width:20pt;height:10pt"><v:fill r:id="p" type="tile"/></v:rect></w:pict></w:r></w:p>)";
     const std::string rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="p" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/red.png"/>)"
@@ -428,8 +450,8 @@ TEST(DocxImporter, FloatsAnchoredPictures)
                                   Package(text, {{"word/_rels/document.xml.rels", rels},
                                                  {"word/media/red.png",
                                                   std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)}}))));
-    EXPECT_EQ(BodyText(body), L"x#|#|");
-    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 2);
+    EXPECT_EQ(BodyText(body), L"x#|##|");
+    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 3);
     const CFrame& anchored = *body.GetFloatingFrames().GetHead();
     EXPECT_TRUE(anchored.IsPicture());
     EXPECT_TRUE(anchored.IsFloating());
@@ -441,9 +463,16 @@ TEST(DocxImporter, FloatsAnchoredPictures)
     EXPECT_EQ(anchored.GetOffset(), CPoint(1440 - margin, -200));
     EXPECT_EQ(anchored.GetRect().Size(), CSize(1440, 720));
     EXPECT_EQ(anchored.GetMargins(), CRect(180, 0, 180, 0));
+    ASSERT_NE(anchored.GetShape(), nullptr);
+    EXPECT_EQ(static_cast<int>(anchored.GetShape()->GetType()), 3);
     const CFrame& vml = *anchored.GetNext();
     EXPECT_TRUE(vml.IsPicture());
     EXPECT_EQ(vml.GetRect().Size(), CSize(200, 200));
+    // A picture fill is the picture, tiled.
+    const auto* tiled = vml.GetNext() ? vml.GetNext()->AsPicture() : nullptr;
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_TRUE(tiled->IsTiled());
+    EXPECT_FALSE(tiled->IsFloating());
 }
 
 TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
@@ -456,6 +485,11 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
         R"(<w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:highlight w:val="yellow"/></w:rPr><w:t>bc</w:t></w:r>)"
         R"(<w:hyperlink r:id="web"><w:r><w:t>site</w:t></w:r></w:hyperlink><w:bookmarkEnd w:id="1"/>)"
         R"(<w:hyperlink w:anchor="top"><w:r><w:t>up</w:t></w:r></w:hyperlink></w:p>)"
+        R"(<w:p><w:fldSimple w:instr=" HYPERLINK &quot;http://example.org/b&quot; "><w:r><w:t>b</w:t></w:r></w:fldSimple>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> HYPERLINK \l </w:instrText></w:r>)"
+        R"(<w:r><w:instrText>"top"</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+        R"(<w:r><w:t>c</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/><w:instrText>PAGE</w:instrText><w:fldChar w:fldCharType="separate"/><w:t>1</w:t><w:fldChar w:fldCharType="end"/></w:r></w:p>)"
         R"(<w:sectPr><w:cols w:num="2" w:space="500"/></w:sectPr>)";
     const std::string rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -508,6 +542,72 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
     EXPECT_EQ(up->GetLink(), L"top");
     ASSERT_EQ(body.GetBookmarks().GetCount(), 1);
     EXPECT_EQ(body.GetBookmarks().GetAt(0)->name, L"top");
+
+    // Links of fields; other fields keep their result as text.
+    const CLine& fields = *line.GetNext();
+    const auto linkAt = [&](int index) { return body.GetFields().FindHyperlink(fields.GetCells()[index].code); };
+    ASSERT_EQ(fields.GetCellCount(), 8);
+    ASSERT_NE(linkAt(0), nullptr);
+    EXPECT_EQ(linkAt(0)->GetLink(), L"http://example.org/b");
+    ASSERT_NE(linkAt(3), nullptr);
+    EXPECT_EQ(linkAt(3)->GetLinkKind(), LinkKind::Bookmark);
+    EXPECT_EQ(linkAt(3)->GetLink(), L"top");
+    EXPECT_EQ(fields.GetCells()[6].code, L'1');
+}
+
+TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
+{
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:style w:type="table" w:styleId="Grid"><w:tblPr><w:tblBorders><w:top w:val="single" w:sz="8" w:color="0000FF"/>)"
+        R"(<w:insideH w:val="double" w:sz="4"/><w:insideV w:val="single" w:sz="4"/></w:tblBorders></w:tblPr></w:style></w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(<Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="mailto:a@example.org" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const std::string text =
+        R"(<w:p><w:r><w:t>before</w:t></w:r></w:p>)"
+        R"(<w:tbl><w:tblPr><w:tblStyle w:val="Grid"/><w:tblBorders><w:bottom w:val="nil"/></w:tblBorders></w:tblPr>)"
+        R"(<w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid>)"
+        R"(<w:tr><w:tc><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tc><w:tcPr><w:tcBorders><w:right w:val="dashed" w:sz="16" w:color="00FF00"/></w:tcBorders></w:tcPr>)"
+        R"(<w:p><w:r><w:t>b</w:t></w:r></w:p><w:p><w:hyperlink r:id="web"><w:r><w:t>mail</w:t></w:r></w:hyperlink></w:p></w:tc></w:tr>)"
+        R"(<w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(
+        body, WritePackage(folder, L"table.docx",
+                           Package(text, {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    EXPECT_EQ(BodyText(body), L"before|#|");
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            table = frame.GetTable();
+    ASSERT_NE(table, nullptr);
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table->Cells())
+        cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 4u);
+
+    const CCellBorders& first = cells[0]->GetBorders();
+    EXPECT_EQ(first.top, CCellBorder(RGB(0, 0, 255), LineType::Solid, 20));
+    EXPECT_EQ(first.left.type, LineType::None); // given nowhere
+    EXPECT_EQ(first.right, CCellBorder(RGB(0, 0, 0), LineType::Solid, 10));
+    EXPECT_EQ(first.bottom, CCellBorder(RGB(0, 0, 0), LineType::Double, 10));
+    EXPECT_EQ(cells[1]->GetBorders().right, CCellBorder(RGB(0, 255, 0), LineType::Dash, 40));
+    EXPECT_EQ(cells[2]->GetBorders().bottom.type, LineType::None); // the table's own nil
+    ASSERT_NE(cells[0]->GetFrame().GetShape(), nullptr);
+    EXPECT_EQ(cells[0]->GetFrame().GetShape()->GetFill().GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(cells[1]->GetFrame().GetShape(), nullptr);
+
+    // The link stands in the second paragraph of the second cell.
+    const CLine& mail = *cells[1]->GetLines().GetHead()->GetNext();
+    ASSERT_EQ(mail.GetCells()[0].GetKind(body.GetCharFormats()), CellKind::Field);
+    const CFieldHyper* link = body.GetFields().FindHyperlink(mail.GetCells()[0].code);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetLinkKind(), LinkKind::MailAddress);
+    EXPECT_EQ(link->GetDisplayText(), L"mail");
 }
 
 TEST(DocxImporter, SurvivesDeepNesting)

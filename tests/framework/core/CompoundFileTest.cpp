@@ -83,7 +83,7 @@ TEST(CompoundFileTest, FindsStreamsInStoragesAndFollowsTheirChains)
                                         std::string_view(kLongText).substr(512), "inner"};
     const ByteVector bytes = MakeCompoundFile(kSoundEntries, links, sectors);
     const CCompoundFile file(bytes);
-    EXPECT_TRUE(file.HasNoCircles());
+    EXPECT_TRUE(file.IsWellFormed());
     EXPECT_EQ(AsChars(file.FindStream(L"Text").value()), kLongText);
     EXPECT_FALSE(file.FindStream(L"text"));
     EXPECT_FALSE(file.FindStream(L"Sub")) << "a storage is no stream";
@@ -93,22 +93,24 @@ TEST(CompoundFileTest, FindsStreamsInStoragesAndFollowsTheirChains)
     EXPECT_EQ(AsChars(file.ReadStream(file.Find(*storage, L"INNER").value())), "inner");
 }
 
-// A reader that followed such a file would go round for ever; this one refuses it, and reads what it can.
-TEST(CompoundFileTest, TellsOfChainsAndBranchesThatRunInACircle)
+// A reader that followed such a file could go round for ever; this one refuses it, and reads what it can.
+TEST(CompoundFileTest, TellsOfChainsAndBranchesThatRunInACircleOrNowhere)
 {
     const std::string_view sectors[] = {kLongText, "", "inner"};
     const uint32_t circularStream[] = {3, 2, kEndOfChain};
-    EXPECT_FALSE(IsCompoundFileFreeOfCircles(MakeCompoundFile(kSoundEntries, circularStream, sectors)));
+    EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(kSoundEntries, circularStream, sectors)));
     const uint32_t sound[] = {3, kEndOfChain, kEndOfChain};
-    EXPECT_FALSE(IsCompoundFileFreeOfCircles(MakeCompoundFile(kSoundEntries, sound, sectors, 1)))
+    EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(kSoundEntries, sound, sectors, 1)))
         << "the directory's chain";
 
     TestEntry branches[std::size(kSoundEntries)];
     std::ranges::copy(kSoundEntries, branches);
     branches[3].left = 1;
     const ByteVector bytes = MakeCompoundFile(branches, sound, sectors);
-    EXPECT_FALSE(IsCompoundFileFreeOfCircles(bytes));
+    EXPECT_FALSE(IsWellFormedCompoundFile(bytes));
     EXPECT_EQ(AsChars(CCompoundFile(bytes).FindStream(L"Text").value()).size(), kLongText.size());
+    branches[3].left = 99;
+    EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(branches, sound, sectors))) << "an entry that is not there";
 
-    EXPECT_FALSE(IsCompoundFileFreeOfCircles(AsBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and nothing else")));
+    EXPECT_FALSE(IsWellFormedCompoundFile(AsBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and nothing else")));
 }

@@ -246,6 +246,19 @@ void CExportWalk::EmitDrawingObject(const CFrame& frame, int level)
 {
     if (!m_exported.insert(&frame).second)
         return;
+    // The tables of a group go out as tables of the text; the group keeps their places.
+    if (frame.IsGroup() && frame.GetMembers())
+    {
+        for (const CFrame& member : *frame.GetMembers())
+        {
+            if (member.IsTable())
+            {
+                if (LastCharacter() == WordChar::kAnchor)
+                    Add(RunKind::Text, kWordSpace, SpecialFormat::kSpaceBeforeTable, level);
+                WalkFrame(member, level);
+            }
+        }
+    }
     if (m_inMainText && level == 0 && !m_inTextBox)
     {
         Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);

@@ -5,6 +5,7 @@
 #include "filters/word/records/FieldClassifier.h"
 #include "framework/core/Geometry.h"
 #include "imaging/codecs/PictureType.h"
+#include "model/frame/FrameType.h"
 #include "model/text/CharCell.h"
 
 class CBookmark;
@@ -14,6 +15,7 @@ class CFrame;
 class CLineList;
 class CPage;
 class CPictureFrame;
+struct CPageNumberEntry;
 class CProgressCtrl;
 class CTableCell;
 class CTavoWordDoc;
@@ -251,6 +253,9 @@ private:
     void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
     void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
     void KeepOnePageNumberCell(CLineList& lines);
+    // The page numbering entry of the current page takes the look of a page number field, and the first such
+    // field also its range and format.
+    CPageNumberEntry* ApplyPageNumberField(int charFormat);
 
     // Pictures: the bytes of a picture and the kind that the picture store keeps them as.
     struct PictureData
@@ -286,6 +291,10 @@ private:
         std::unordered_map<int32_t, ShapeAnchor> anchors;
         std::unordered_map<int32_t, const CEscherShapeRecord*> shapes;
     };
+    // A frame on the current page with a new id and, when asked, the content of its type.
+    std::unique_ptr<CFrame> CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement, bool withContent);
+    std::unique_ptr<CPictureFrame> CreatePictureFrame(int pictureId, const CRect& rect, FramePlacement placement);
+    void InitFrame(CFrame& frame, const CRect& rect, FramePlacement placement, bool withContent) const;
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
@@ -297,6 +306,8 @@ private:
     std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportFreeformShape(const CEscherShapeRecord& shape, const CRect& rect);
+    // A text effect as a frame of its text, in one bold italic format.
+    std::unique_ptr<CFrame> ImportWordArtShape(const CEscherShapeRecord& shape, const CRect& rect);
     // A picture frame of the store entry, in the outline of the shape that it fills.
     std::unique_ptr<CFrame> ImportPictureFill(const CEscherShapeRecord& shape, const CRect& rect, int entryIndex,
                                               CRect& wrap);
@@ -324,6 +335,7 @@ private:
     // Positioned paragraphs: collected into a line list of their own while they share a frame.
     struct FramedParagraphs;
     bool IsPositionedParagraph() const;
+    void ApplyFramedBorder(CFrame& frame, const CWordPap& pap);
     // At each paragraph start: ends a collection that this paragraph does not continue, and starts one.
     void FollowPositionedParagraphs();
     void StartFramedParagraphs();
@@ -393,6 +405,7 @@ private:
     int32_t m_anchorCp = 0; // of the object anchor being converted
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
     int32_t m_lastShapeFlags = 0; // of the last shape imported
+    bool m_firstPageNumberField = true;
     std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
 
     // The body page on which each section's text begins.

@@ -223,7 +223,9 @@ ByteVector CPapxRunList::BuildListLevelPapx(int level, bool outline, int* count)
     static constexpr Indents kOutline[] = {{425, -425, 425},    {992, -567, 992},    {1418, -567, 1571},
                                            {1984, -708, 2356},  {2551, -850, 2781},  {3260, -1134, 3566},
                                            {3827, -1276, 4351}, {4394, -1418, 4776}, {5102, -1700, 5562}};
-    const Indents& indents = (outline ? kOutline : kSimple)[std::clamp(level, 0, 8)];
+    // The row is a value of its own: a reference from std::clamp into the choice of table was read uninitialised.
+    const int row = std::clamp(level, 0, static_cast<int>(std::size(kSimple)) - 1);
+    const Indents& indents = (outline ? kOutline : kSimple)[row];
     ByteVector bytes;
     CSprmWriter out(bytes);
     out.Add16(Sprm::kPDxaLeft80, static_cast<uint16_t>(indents.left));

@@ -1,0 +1,120 @@
+// Opening, saving, HTML in and out and typing in the hosted control, on generated documents of two sizes.
+
+#include "BenchClock.h"
+#include "document/TavoWordDoc.h"
+#include "support/CrashTrace.h"
+#include "support/HostedEditor.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr int kParagraphCounts[] = {500, 5000};
+constexpr int kRuns = 3;
+constexpr int kTypedCharacters = 40;
+constexpr int kParagraphsPerTable = 50;
+
+constexpr std::wstring_view kWords[] = {L"report", L"quarter", L"budget", L"meeting", L"the",  L"of",
+                                        L"and",    L"보고서",  L"회의",   L"일정",    L"예산", L"승인"};
+
+CString MakeWords(int count, int& next)
+{
+    CString text;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            text += L' ';
+        text += kWords[next++ % std::size(kWords)];
+    }
+    return text;
+}
+
+// Paragraphs of words with runs of other formats, and a small table now and then.
+CString MakePage(int paragraphs)
+{
+    int next = 0;
+    CString page = L"<html><body>";
+    for (int i = 0; i < paragraphs; ++i)
+    {
+        page += L"<p>" + MakeWords(20, next) + L" <b>" + MakeWords(4, next) + L"</b> <font color=#336699>" +
+                MakeWords(20, next) + L"</font></p>";
+        if (i % kParagraphsPerTable == kParagraphsPerTable - 1)
+        {
+            page += L"<table border=1>";
+            for (int row = 0; row < 4; ++row)
+                page += L"<tr><td>" + MakeWords(3, next) + L"</td><td>" + MakeWords(3, next) + L"</td></tr>";
+            page += L"</table>";
+        }
+    }
+    return page + L"</body></html>";
+}
+
+struct Figures
+{
+    double putHtml = 0;
+    double getHtml = 0;
+    double save = 0;
+    double open = 0;
+    double keystroke = 0;
+};
+
+Figures Measure(int paragraphs, const CTempFolder& folder)
+{
+    const CString page = MakePage(paragraphs);
+    const CString path = folder.PathOf(L"bench.tvd");
+    Figures figures;
+    CHostedEditor editor;
+    CTavoWordDoc& document = editor.GetDocument();
+    figures.putHtml = BestMilliseconds(
+        kRuns, [&] { editor.PutHtml(page); }, [&] { editor.Call(L"NewDocument"); });
+    figures.getHtml = BestMilliseconds(kRuns, [&] { editor.GetHtmlBody(); });
+    figures.save = BestMilliseconds(kRuns, [&] { document.OnSaveDocument(path); });
+    // A copy of its own each time, since the file that is open already is not read again.
+    int copies = 0;
+    CString copy;
+    figures.open = BestMilliseconds(
+        kRuns, [&] { document.OpenFile(copy); },
+        [&] {
+            copy = folder.PathOf(L"copy" + CString::FromInt(++copies) + L".tvd");
+            CopyFileW(path.c_str(), copy.c_str(), FALSE);
+        });
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    figures.keystroke = BestMilliseconds(kRuns,
+                                         [&] {
+                                             for (int i = 0; i < kTypedCharacters; ++i)
+                                                 editor.Type(i % 2 ? L"가" : L"a");
+                                         }) /
+                        kTypedCharacters;
+    return figures;
+}
+} // namespace
+
+int main()
+{
+    InstallCrashTrace();
+    OleInitialize(nullptr);
+    {
+        const CTempFolder folder;
+        const CEditorSandbox sandbox;
+        CDialogWatcher dialogs;
+        dialogs.AllowUnexpected();
+        std::vector<Figures> figures;
+        for (const int paragraphs : kParagraphCounts)
+            figures.push_back(Measure(paragraphs, folder));
+
+        PrintHeader("paragraphs", kParagraphCounts);
+        const auto row = [&](std::string_view name, double Figures::*member) {
+            std::vector<double> values;
+            for (const Figures& each : figures)
+                values.push_back(each.*member);
+            PrintRow(name, values);
+        };
+        row("put HTML", &Figures::putHtml);
+        row("get HTML", &Figures::getHtml);
+        row("save native", &Figures::save);
+        row("open native", &Figures::open);
+        row("keystroke on page 1", &Figures::keystroke);
+    }
+    OleUninitialize();
+    return 0;
+}
