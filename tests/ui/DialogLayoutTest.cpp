@@ -141,8 +141,18 @@ TEST_F(DialogLayoutTest, NoLabelIsCutOff)
                 AfxGetInstanceHandle(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), owner, IdleDialogProc, 0);
             ASSERT_TRUE(dialog) << id;
             const CScopeGuard destroy([&] { DestroyWindow(dialog); });
+            RECT area{};
+            GetClientRect(dialog, &area);
             for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
             {
+                RECT place{};
+                GetWindowRect(control, &place);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+                const bool isDropDown = EqualsNoCase(ClassOf(control), L"ComboBox");
+                EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= area.right &&
+                            (isDropDown || place.bottom <= area.bottom))
+                    << "dialog " << id << ", control " << GetDlgCtrlID(control) << " stands outside the dialog";
+
                 const std::optional<CSize> overflow = MeasureOverflow(control);
                 EXPECT_TRUE(!overflow || *overflow == CSize())
                     << "dialog " << id << ", control " << GetDlgCtrlID(control) << ", language " << language << ": "
