@@ -121,6 +121,18 @@ TEST_F(RoundTripTest, WhatTheEditorWritesItReadsBackTheSame)
     }
 }
 
+TEST_F(RoundTripTest, LetterSpacingComesBackAsThePercentageItWasWrittenFrom)
+{
+    // 1% of 12 pt is 2.4 twips, written as 0.10pt.
+    ASSERT_TRUE(PutHtml(L"<p><font style=\"font-size:12pt;letter-spacing:0.10pt\">x</font></p>"));
+    EXPECT_EQ(FormatOf(L'x').letterSpacing, 1);
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"letter-spacing:0.10pt")) << body.c_str();
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
 TEST_F(RoundTripTest, ListsComeBackAsListsInAFreshDocumentWithTheFontOfTheirBullets)
 {
     ASSERT_TRUE(PutHtml(L"<ol><li>one<li>two</ol><ul><li>dot<li>dot2</ul><p>end</p>"));

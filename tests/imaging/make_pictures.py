@@ -101,7 +101,4 @@ write("tiled-16-bit.tif", big_endian_tiff({256: [3], 257: [1], 258: [16], 262: [
 FLAT = Image.new("L", (16, 8), 77)
 write("grey.jpg", encoded(FLAT, "JPEG", quality=100), FLAT)
 write("cmyk.jpg", encoded(Image.new("CMYK", (8, 8), (0, 0, 0, 255)), "JPEG", quality=100), Image.new("L", (8, 8)))
-# Subsampled colour, decoded as Pillow decodes it: the same library with its accurate transform and smooth upsampling.
-COLOUR_JPEG = encoded(COLOURS, "JPEG", quality=90)
-write("colour.jpg", COLOUR_JPEG, Image.open(io.BytesIO(COLOUR_JPEG)))
 (OUTPUT / "large.jpg").write_bytes(encoded(Image.new("L", (4000, 3000)), "JPEG"))

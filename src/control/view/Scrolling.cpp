@@ -63,6 +63,28 @@ SCROLLINFO MakeScrollInfo(int minimum, int maximum, int page, int position)
 {
     return {sizeof(SCROLLINFO), SIF_ALL, minimum, maximum, static_cast<UINT>(std::max(page, 0)), position, 0};
 }
+
+// In pixels from the bar's start; nothing when the system cannot tell.
+std::optional<int> GetThumbStart(const CWindow& window, int bar)
+{
+    SCROLLBARINFO info{sizeof info};
+    if (!::GetScrollBarInfo(window, bar == SB_HORZ ? OBJID_HSCROLL : OBJID_VSCROLL, &info))
+        return std::nullopt;
+    return info.xyThumbTop;
+}
+
+// Drawing a scroll bar costs more than all the rest of a small scroll, and in a long document a small scroll seldom
+// moves the thumb by a whole pixel: the bar is drawn again only when its thumb moves.
+void MoveScrollThumb(const CWindow& window, int bar, int position)
+{
+    const std::optional<int> before = GetThumbStart(window, bar);
+    const int old = window.SetScrollPos(bar, position, false);
+    const std::optional<int> after = GetThumbStart(window, bar);
+    if (before && after && *before == *after)
+        return;
+    window.SetScrollPos(bar, old, false);
+    window.SetScrollPos(bar, position, true);
+}
 } // namespace
 
 std::optional<CRect> CTavoView::GetConfiningRect() const
@@ -248,7 +270,7 @@ CTavoView::AxisScroll CTavoView::ScrollAxis(int bar, int pixels)
         m_pEngine->SetPaintOrigin(paintOrigin);
         offset = 0;
     }
-    SetScrollPos(bar, position);
+    MoveScrollThumb(*this, bar, position);
     if (bar == SB_HORZ)
         m_pEngine->SetOrgX(position);
     else

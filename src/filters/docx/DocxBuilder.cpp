@@ -69,7 +69,9 @@ DocxPlaceBase BaseOf(VmlRelativeTo relativeTo)
 {
     switch (relativeTo)
     {
-    case VmlRelativeTo::Page: return DocxPlaceBase::Page;
+    case VmlRelativeTo::Page:
+    case VmlRelativeTo::LeftMarginArea: // which begins at the paper's edge
+    case VmlRelativeTo::TopMarginArea: return DocxPlaceBase::Page;
     case VmlRelativeTo::Margin: return DocxPlaceBase::Margin;
     default: return DocxPlaceBase::Paragraph;
     }
@@ -461,6 +463,9 @@ std::unique_ptr<CFrame> CDocxBuilder::PictureFrame(const CString& imageId, const
     if (frame->SetPictureData(m_body.GetPictures(), type, *bytes) <= 0)
         return nullptr;
     frame->SetRect(box);
+    // A picture has no border unless its drawing gives one.
+    if (CDrawFigure* figure = frame->GetFigure())
+        figure->GetLine().SetColor(kNoColor);
     return frame;
 }
 
@@ -468,7 +473,7 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPicture(const CRect& box, const CS
                                                       CDocxVmlElement& element)
 {
     std::unique_ptr<CFrame> frame = PictureFrame(imageId, box);
-    if (frame)
+    if (frame && element.stroke && element.stroked)
         ApplyLook(*frame, element, false);
     return frame;
 }
@@ -588,9 +593,10 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
                 const CXmlNode position = place.Child(element);
                 align = AlignOf(position.Child(L"wp:align").Text());
                 const CString from = position.AttributeOr(L"relativeFrom");
-                base = from == L"page"     ? DocxPlaceBase::Page
-                       : from == L"margin" ? DocxPlaceBase::Margin
-                                           : DocxPlaceBase::Paragraph;
+                // The left and top margin areas begin at the paper's edge.
+                base = from == L"page" || from == L"leftMargin" || from == L"topMargin" ? DocxPlaceBase::Page
+                       : from == L"margin"                                              ? DocxPlaceBase::Margin
+                                                                                        : DocxPlaceBase::Paragraph;
                 const long long value = std::wcstoll(position.Child(L"wp:posOffset").Text().c_str(), nullptr, kDecimal);
                 offset = ClampTwips(EmuToTwips(static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX))));
             };

@@ -2,6 +2,7 @@
 
 #include "drawing/style/LineType.h"
 #include "filters/docx/DocxPicture.h"
+#include "filters/docx/DocxTextMarks.h"
 #include "filters/docx/DocxVmlStyle.h"
 #include "filters/hwp/HwpBuilder.h"
 #include "framework/core/ScopeGuard.h"
@@ -743,6 +744,8 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
 
 std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
 {
+    if (&paragraphs == m_boxParagraphs && !paragraphs.empty())
+        return DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()};
     if (m_cell && &paragraphs == m_cell->paragraphs && !paragraphs.empty())
         return DocxTextPlace{m_cell->story, m_cell->anchor, paragraphs.back().text.size(), m_cell->cell,
                              paragraphs.size() - 1};
@@ -1151,7 +1154,8 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
 
 void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
 {
-    std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
+    // The lines of a text box paragraph take no anchor: its drawings stand in the story.
+    std::optional<DocxTextPlace> place = &paragraphs == m_boxParagraphs ? std::nullopt : StoryPlace(paragraphs);
     if (!place)
     {
         const HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
@@ -1182,10 +1186,26 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
         return;
     const CScopedValue depth(m_depth, m_depth + 1);
     HwpParagraphs paragraphs;
-    ReadParagraph(p, paragraphs, m_depth);
+    // The looks of the paragraph's text are found in its own lines, as soon as they are made.
+    DocxTextLooks looks;
+    {
+        const CScopedValue box(m_boxParagraphs, &paragraphs);
+        std::swap(looks, m_looks);
+        try
+        {
+            ReadParagraph(p, paragraphs, m_depth);
+        }
+        catch (...)
+        {
+            std::swap(looks, m_looks);
+            throw;
+        }
+        std::swap(looks, m_looks);
+    }
     DocxParaProps props;
     DocxRunProps run;
     ResolveParagraph(p.Child(L"w:pPr"), props, run);
+    std::vector<CLine*> made;
     for (const HwpParagraph& paragraph : paragraphs)
     {
         auto line = std::make_unique<CLine>();
@@ -1201,6 +1221,7 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
             cells.AppendCell({BodyFormat(shape), paragraph.text[unit]});
         }
         cells.AppendCell({BodyFormat(shape), kParagraphEndCode});
-        lines.AddTail(std::move(line));
+        made.push_back(lines.AddTail(std::move(line)));
     }
+    FinishDocxLines(m_body, made, looks);
 }

@@ -254,6 +254,7 @@ private:
     std::vector<DocxAnchoredFrame> m_frames;
     DocxTextLooks m_looks;
     std::optional<CellContext> m_cell;
+    const HwpParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
     struct OpenField
     {
         CString instruction;

@@ -24,14 +24,18 @@ constexpr std::wstring_view kBookmarkLinkName = L"BookMark";
 class CStoryLines
 {
 public:
-    CStoryLines(CPage& page, const CCharFormatTable& formats, const CFrameList& floating)
-        : m_page(page), m_formats(formats), m_floating(floating)
+    // Without a page, `fixed` are the lines of every story.
+    CStoryLines(CPage* page, const CCharFormatTable& formats, const CFrameList& floating,
+                const std::vector<CLine*>* fixed)
+        : m_page(page), m_formats(formats), m_floating(floating), m_fixed(fixed)
     {
     }
 
     // Null for a story that the page lacks; the last paragraph for one beyond the story.
     CLine* Find(DocxStory story, size_t paragraph)
     {
+        if (m_fixed)
+            return m_fixed->empty() ? nullptr : (*m_fixed)[std::min(paragraph, m_fixed->size() - 1)];
         auto [found, added] = m_lines.try_emplace(story);
         if (added)
             if (CLineList* lines = ListOf(story))
@@ -83,21 +87,24 @@ private:
 
     CLineList* ListOf(DocxStory story)
     {
+        if (!m_page)
+            return nullptr;
         if (story == DocxStory::Body)
         {
-            CFrame* frame = m_page.GetBodyFrames().GetHead();
+            CFrame* frame = m_page->GetBodyFrames().GetHead();
             return frame ? frame->GetLines() : nullptr;
         }
         const CFrameType type = story == DocxStory::Header ? CFrameType::Header : CFrameType::Footer;
-        for (CFrame& frame : m_page.GetPageFrames())
+        for (CFrame& frame : m_page->GetPageFrames())
             if (frame.Is(type))
                 return frame.GetLines();
         return nullptr;
     }
 
-    CPage& m_page;
+    CPage* m_page;
     const CCharFormatTable& m_formats;
     const CFrameList& m_floating;
+    const std::vector<CLine*>* m_fixed;
     std::map<DocxStory, std::vector<CLine*>> m_lines;
     std::map<std::pair<DocxStory, size_t>, std::vector<CTableCell*>> m_cells;
 };
@@ -136,7 +143,12 @@ class CTextFinisher
 {
 public:
     CTextFinisher(CDocBody& body, CPage& page)
-        : m_body(body), m_page(page), m_lines(page, body.GetCharFormats(), body.GetFloatingFrames())
+        : m_body(body), m_page(&page), m_lines(&page, body.GetCharFormats(), body.GetFloatingFrames(), nullptr)
+    {
+    }
+    // For lines that stand in no story of the page.
+    CTextFinisher(CDocBody& body, const std::vector<CLine*>& lines)
+        : m_body(body), m_page(nullptr), m_lines(nullptr, body.GetCharFormats(), body.GetFloatingFrames(), &lines)
     {
     }
 
@@ -158,7 +170,7 @@ private:
     void PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) const;
 
     CDocBody& m_body;
-    CPage& m_page;
+    CPage* m_page; // null for lines of no story
     CStoryLines m_lines;
     std::vector<PendingCell> m_cells;
     std::vector<std::pair<CLine*, int>> m_links; // by field id
@@ -173,7 +185,7 @@ void CTextFinisher::AddCell(CLine& line, size_t unit, int code, CellKind kind, C
 
 CPoint CTextFinisher::BaseCorner(DocxPlaceBase base) const
 {
-    const CColumnSet& columns = m_page.GetColumns();
+    const CColumnSet& columns = m_page->GetColumns();
     return base == DocxPlaceBase::Page ? CPoint(0, 0) : CPoint(columns.leftMargin, columns.topMargin);
 }
 
@@ -183,7 +195,7 @@ void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) con
     if (!placed.floating)
     {
         frame.SetPlacement(FramePlacement::Inline);
-        frame.MoveTo(CRect(m_page.GetBodyRect().TopLeft(), rect.Size()));
+        frame.MoveTo(CRect(m_page->GetBodyRect().TopLeft(), rect.Size()));
         return;
     }
     // One base serves both axes: the horizontal offset is turned to the vertical base's left edge.
@@ -192,8 +204,8 @@ void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) con
         placed.horizontal == DocxPlaceBase::Page ? DocxPlaceBase::Page : DocxPlaceBase::Margin;
     CPoint offset = placed.offset;
     // An aligned frame stands at the start, the middle or the end of its base's area.
-    const CColumnSet& columns = m_page.GetColumns();
-    const CSize paper = m_page.GetSetup().GetSize();
+    const CColumnSet& columns = m_page->GetColumns();
+    const CSize paper = m_page->GetSetup().GetSize();
     const auto aligned = [](DocxPlaceAlign align, int area, int size, LONG& at) {
         if (align == DocxPlaceAlign::Start)
             at = 0;
@@ -227,7 +239,7 @@ void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
             continue;
         std::unique_ptr<CFrame> frame = std::move(anchored.placed.frame);
         PlaceFrame(*frame, anchored.placed);
-        frame->SetOwner(&m_page);
+        frame->SetOwner(m_page);
         const int id = frame->GetId();
         m_body.GetFloatingFrames().AddTail(std::move(frame));
         AddCell(*line, anchored.place.unit, ToAnchorId(id), CellKind::Anchor, {}, LineFlag::HasAnchors);
@@ -429,14 +441,14 @@ void CTextFinisher::SetColumns(int count, int gap)
 {
     if (count <= 1)
         return;
-    CFrame* first = m_page.GetBodyFrames().GetHead();
+    CFrame* first = m_page->GetBodyFrames().GetHead();
     if (!first || !first->GetLines())
         return;
     std::unique_ptr<CLineList> lines = std::move(first->ReleaseContent().lines);
-    while (CFrame* frame = m_page.GetBodyFrames().GetHead())
+    while (CFrame* frame = m_page->GetBodyFrames().GetHead())
         CFrameList::RemoveAndDelete(*frame);
-    m_page.GetColumns().SetColumns(m_page.GetSetup().GetSize(), std::nullopt, count, gap);
-    if (CFrame* head = m_page.CreateBodyFrames())
+    m_page->GetColumns().SetColumns(m_page->GetSetup().GetSize(), std::nullopt, count, gap);
+    if (CFrame* head = m_page->CreateBodyFrames())
         head->SetLines(std::move(lines));
 }
 
@@ -458,4 +470,16 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     finisher.InsertCells();
     finisher.MarkLinkText();
     finisher.SetColumns(looks.columns, looks.columnGap);
+}
+
+void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const DocxTextLooks& looks)
+{
+    if (lines.empty())
+        return;
+    CTextFinisher finisher(body, lines);
+    finisher.ApplyRunLooks(looks.runs);
+    finisher.AddLinks(looks.links);
+    finisher.AddBookmarks(looks.bookmarks);
+    finisher.InsertCells();
+    finisher.MarkLinkText();
 }

@@ -83,6 +83,23 @@ bool IsEmptyLine(const CTavoWordDoc& document, const CLine& line)
     return true;
 }
 
+// The neighbours of a cell in the text: a field's two markers may stand on either side of a line's end.
+const CCharCell* CellAfter(const CLine& line, int index)
+{
+    if (index + 1 < line.GetCellCount())
+        return line.GetCellAt(index + 1);
+    const CLine* next = CLineList::GetNextLine(&line);
+    return next ? next->GetCellAt(0) : nullptr;
+}
+
+const CCharCell* CellBefore(const CLine& line, int index)
+{
+    if (index > 0)
+        return line.GetCellAt(index - 1);
+    const CLine* previous = CLineList::GetPrevLine(&line);
+    return previous ? previous->GetCellAt(previous->GetCellCount() - 1) : nullptr;
+}
+
 bool IsFieldMarkerWith(const CTavoWordDoc& document, const CCharCell* cell, CellFlag excluded)
 {
     if (!cell)
@@ -286,15 +303,22 @@ void CHtmlParagraph::ExportLine(CTavoWordDoc* document, CHtmlDoc* html, CLine* l
             }
             break;
         case CellKind::Field:
+            // A run that the line before left open ends before a link begins or ends.
+            if (spanOpen && format.flags.HasAny(CellFlag::FieldStart | CellFlag::FieldEnd))
+            {
+                html->CloseKind(document, HtmlElementKind::FontRun);
+                spanOpen = false;
+                lastFormat = 0xFFFF;
+            }
             if (format.flags.Has(CellFlag::FieldStart))
             {
-                if (IsFieldMarkerWith(*document, line->GetCellAt(index + 1), CellFlag::FieldEnd))
+                if (IsFieldMarkerWith(*document, CellAfter(*line, index), CellFlag::FieldEnd))
                     if (const CFieldHyper* field = document->GetFields().FindHyperlink(cell.code))
                         ExportHyperlinkStart(document, html, *field);
             }
             else if (format.flags.Has(CellFlag::FieldEnd))
             {
-                if (IsFieldMarkerWith(*document, line->GetCellAt(index - 1), CellFlag::FieldStart) &&
+                if (IsFieldMarkerWith(*document, CellBefore(*line, index), CellFlag::FieldStart) &&
                     document->GetFields().FindHyperlink(cell.code))
                     html->Append(std::make_unique<CHtmlHyperlinkMarker>(false, html->GetLastHyperlinkIndex()));
             }

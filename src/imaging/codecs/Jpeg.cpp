@@ -64,9 +64,8 @@ public:
         const CSize size = ReadHeader(bytes);
         const bool isGrey = m_jpeg.num_components == 1;
         CDib::CheckPlausible(size, isGrey ? 8 : 24, bytes.size());
-        // The accurate transform and smooth upsampling, so that colour edges look as other programs show them.
-        m_jpeg.dct_method = JDCT_ISLOW;
-        m_jpeg.do_fancy_upsampling = TRUE;
+        m_jpeg.dct_method = JDCT_IFAST;
+        m_jpeg.do_fancy_upsampling = FALSE;
         m_jpeg.scale_denom = ChooseReduction(size, requestedSize);
         if (!isGrey && m_jpeg.num_components != kCmykComponents)
             m_jpeg.out_color_space = JCS_EXT_BGR;

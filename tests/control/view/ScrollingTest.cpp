@@ -148,4 +148,25 @@ TEST_F(ScrollingTest, OnlyAWebPageReportsItsHeight)
     editor.Type(L"\n\n");
     EXPECT_GT(editor.GetEvents(L"ScrollMaxHeightChanged").back().IntAt(0), height);
 }
+
+// A small scroll in a long document leaves the drawn thumb where it was, until the scrolls add up to a pixel of it.
+TEST_F(ScrollingTest, TheScrollBarShowsThePositionAfterManySmallScrolls)
+{
+    CString text;
+    for (int paragraph = 0; paragraph < 600; ++paragraph)
+        text += L"line\n";
+    engine.InsertText(text);
+    view.OnScrollBy({0, -1000000});
+    const CScreenshot top = editor.CaptureControl();
+    for (int step = 0; step < 40; ++step)
+    {
+        view.OnScrollBy({0, 16});
+        PumpMessages();
+    }
+    const CScreenshot scrolled = editor.CaptureControl();
+    EXPECT_FALSE(scrolled.GetDifference(top).IsRectEmpty());
+
+    view.RedrawWindow(RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(editor.CaptureControl().GetDifference(scrolled).IsRectEmpty());
+}
 } // namespace

@@ -292,7 +292,8 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
         R"(<w:pict><v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000">)"
         R"(<v:shape type="#_x0000_t202" style="position:absolute;left:100;width:500;height:500"><v:textbox><w:txbxContent>)"
         R"(<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="700"/></w:tabs></w:pPr><w:r><w:t>first</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
-        R"(<w:sdt><w:sdtContent><w:p><w:r><w:t>second</w:t></w:r></w:p></w:sdtContent></w:sdt>)"
+        R"(<w:sdt><w:sdtContent><w:p><w:r><w:t>sec</w:t></w:r><w:r><w:rPr><w:highlight w:val="cyan"/></w:rPr><w:t>ond</w:t></w:r>)"
+        R"(<w:hyperlink w:anchor="x"><w:r><w:t>L</w:t></w:r></w:hyperlink></w:p></w:sdtContent></w:sdt>)"
         R"(</w:txbxContent></v:textbox></v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
     const CTempFolder folder;
     CDocBody body;
@@ -311,9 +312,15 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
     std::wstring lines;
     for (const CLine& line : *box.GetLines())
         for (const CCharCell& cell : line.GetCells())
-            lines += cell.code == kParagraphEndCode ? L'|' : cell.code;
-    // Tables of a text box are left out.
-    EXPECT_EQ(lines, L"first|second|");
+            lines += cell.GetKind(body.GetCharFormats()) == CellKind::Field && cell.code != L'L' ? L'^'
+                     : cell.code == kParagraphEndCode                                            ? L'|'
+                                                                                                 : cell.code;
+    // Tables of a text box are left out; its paragraphs have their highlights and links.
+    EXPECT_EQ(lines, L"first|second^L^|");
+    const CLine& second = *box.GetLines()->GetHead()->GetNext();
+    EXPECT_FALSE(body.GetCharFormats().GetAt(second.GetCells()[2].formatIndex).HasBackColor());
+    EXPECT_EQ(body.GetCharFormats().GetAt(second.GetCells()[3].formatIndex).backColor, RGB(0, 255, 255));
+    EXPECT_NE(body.GetFields().FindHyperlink(second.GetCells()[6].code), nullptr);
     const CParaFormat& first = body.GetParaFormats().GetAt(box.GetLines()->GetHead()->GetParaFormatIndex());
     EXPECT_EQ(first.tabs[0], (TabStop{700, 0, TabKind::Left}));
 }
@@ -465,8 +472,11 @@ TEST(DocxImporter, FloatsAnchoredPictures)
     EXPECT_EQ(anchored.GetMargins(), CRect(180, 0, 180, 0));
     ASSERT_NE(anchored.GetShape(), nullptr);
     EXPECT_EQ(static_cast<int>(anchored.GetShape()->GetType()), 3);
+    // Without an outline of their own pictures have no border.
+    EXPECT_EQ(anchored.GetFigure()->GetLine().GetColor(), kNoColor);
     const CFrame& vml = *anchored.GetNext();
     EXPECT_TRUE(vml.IsPicture());
+    EXPECT_EQ(vml.GetFigure()->GetLine().GetColor(), kNoColor);
     EXPECT_EQ(vml.GetRect().Size(), CSize(200, 200));
     // A picture fill is the picture, tiled.
     const auto* tiled = vml.GetNext() ? vml.GetNext()->AsPicture() : nullptr;
