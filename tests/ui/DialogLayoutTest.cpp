@@ -9,6 +9,10 @@
 namespace
 {
 
+// In pixels: how far a group box's caption stands in from its edges, and the gap between a check mark and its text.
+constexpr int kGroupCaptionIndent = 8;
+constexpr int kCheckTextGap = 3;
+
 std::vector<UINT> ListDialogIds()
 {
     std::vector<UINT> ids;
@@ -72,9 +76,9 @@ std::optional<CSize> MeasureOverflow(HWND control)
         const bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
                             type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
         if (type == BS_GROUPBOX)
-            room.cx -= 2 * GetSystemMetrics(SM_CXEDGE) + 8;
+            room.cx -= 2 * GetSystemMetrics(SM_CXEDGE) + kGroupCaptionIndent;
         else if (marked)
-            room.cx -= GetSystemMetrics(SM_CXMENUCHECK) + 3;
+            room.cx -= GetSystemMetrics(SM_CXMENUCHECK) + kCheckTextGap;
         else
             room.cx -= 2 * GetSystemMetrics(SM_CXEDGE);
         if (style & BS_MULTILINE)
