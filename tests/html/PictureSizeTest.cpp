@@ -36,6 +36,9 @@ TEST_F(PictureSizeTest, APictureTakesTheSizeOfItsBoxNotItsOwn)
         {L"<p><img src=dot.gif height=30></p>", {450, 450}},
         {L"<p><img src=dot.gif style=\"width:160px;height:144px\"></p>", {2400, 2160}},
         {L"<p><img src=dot.gif></p>", {15, 15}},
+        // A percentage is of the column, or of the cell.
+        {L"<p><img src=dot.gif width=50% height=30></p>", {4252, 450}},
+        {L"<table width=400><tr><td><img src=dot.gif width=50% height=20></td></tr></table>", {3000, 300}},
     };
     for (const auto& test : cases)
     {

@@ -71,6 +71,19 @@ PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
     return {{length, depth}, {declaredWidth, height}};
 }
 
+// Placing the frame in the text gives it the picture's own size; the page's box holds over it. A percentage, and a
+// length that follows from one, is taken of a receiving frame that is not laid out yet: the picture's own length
+// stands until the layout of the page settles it.
+CSize SettledSize(int width, int height, CSize box, CSize placed)
+{
+    const bool percentWidth = width < 0 && !IsUnset(width);
+    const bool percentHeight = height < 0 && !IsUnset(height);
+    const bool widthFollowsPercent = percentWidth || (IsUnset(width) && percentHeight);
+    const bool heightFollowsPercent = percentHeight || (IsUnset(height) && percentWidth);
+    return {widthFollowsPercent ? placed.cx : std::max<LONG>(box.cx, 1),
+            heightFollowsPercent ? placed.cy : std::max<LONG>(box.cy, 1)};
+}
+
 // In pixels. The store holds the picture as it came, so its size is the decoded copy's.
 CSize DecodedSizeOf(CPictureFrame& frame, CPictureStore& store)
 {
@@ -204,10 +217,9 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     options.size = CRect(0, 0, box.twips.cx, box.twips.cy);
     options.recordUndo = false;
     CFrame* inserted = document->GetEngine().InsertFrame(std::move(created), options);
-    // Placing the frame in the text gives it the picture's own size; the page's box holds over it.
     if (inserted)
-        inserted->SetRect(CRect(inserted->GetRect().TopLeft(),
-                                CSize(std::max<LONG>(box.twips.cx, 1), std::max<LONG>(box.twips.cy, 1))));
+        inserted->SetRect(
+            CRect(inserted->GetRect().TopLeft(), SettledSize(width, height, box.twips, inserted->GetRect().Size())));
     if (CLine* line = document->GetCaret().GetLine())
         line->MarkForLayout();
     return inserted;
