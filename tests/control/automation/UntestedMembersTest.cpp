@@ -1,0 +1,177 @@
+#include "control/TavoXCtrl.h"
+#include "document/EditorOptions.h"
+#include "document/TavoWordDoc.h"
+#include "framework/core/ScopeGuard.h"
+#include "html/HtmlState.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
+#include "model/format/ParaFormat.h"
+#include "support/HostedEditor.h"
+
+// Members that a mail page uses besides the common ones: the whole document as HTML, messages merged in, the native
+// document as a part, the default look of new text, and what the HTML writer adds to the page.
+using UntestedMembersTest = CEditorTest;
+
+namespace
+{
+CString MessageOf(const CString& html)
+{
+    CHostedEditor sender;
+    sender.PutHtml(html);
+    return sender.Call<CString>(L"GetMimeValue");
+}
+} // namespace
+
+TEST_F(UntestedMembersTest, HtmlTextReplacesTheDocumentAndReadsItBack)
+{
+    editor.Type(L"old");
+    for (const wchar_t* property : {L"HTMLText", L"HTMLLocalText"})
+    {
+        const bool wasWeb = editor.Get<bool>(L"IsWebMode");
+        editor.Set(property, CString(L"<p>new <b>text</b></p>"));
+        EXPECT_EQ(editor.GetText(), L"new text\r\n") << ToUtf8(property);
+        EXPECT_FALSE(editor.Get<bool>(L"IsDirty")) << ToUtf8(property);
+        // Each assignment runs the Web Layout command once.
+        EXPECT_NE(editor.Get<bool>(L"IsWebMode"), wasWeb) << ToUtf8(property);
+        const CString html = editor.Get<CString>(property);
+        EXPECT_TRUE(html.Contains(L"<b>text</b>") || html.Contains(L"font-weight:bold")) << ToUtf8(html);
+        EXPECT_TRUE(html.Contains(L"<body")) << ToUtf8(property);
+    }
+}
+
+TEST_F(UntestedMembersTest, TheHtmlCharsetNamesTheCharsetOfExportedMail)
+{
+    editor.PutHtml(L"<p>한글</p>");
+    EXPECT_EQ(editor.Get<CString>(L"HtmlCharset"), L"utf-8");
+    for (const wchar_t* charset : {L"utf-8", L"euc-kr"})
+    {
+        editor.Set(L"HtmlCharset", CString(charset));
+        EXPECT_EQ(editor.Get<CString>(L"HtmlCharset"), charset);
+        const CString message = editor.Call<CString>(L"GetMimeValue");
+        EXPECT_NE(message.FindNoCase(CString(L"charset=\"") + charset + L"\""), -1) << ToUtf8(message.Left(600));
+        const CString html = editor.Call<CString>(L"GetHtmlSrc");
+        EXPECT_NE(html.FindNoCase(CString(L"charset=") + charset), -1) << ToUtf8(html.Left(600));
+    }
+}
+
+TEST_F(UntestedMembersTest, AddMimeValuePutsTheMessageBeforeOrAfterTheText)
+{
+    const CString message = MessageOf(L"<p>quoted</p>");
+    struct Case
+    {
+        bool front;
+        const wchar_t* text;
+    };
+    for (const Case& test : {Case{true, L"quoted\r\nmine\r\n"}, Case{false, L"mine\r\nquoted\r\n"}})
+    {
+        editor.Set(L"HTMLText", CString(L"<p>mine</p>"));
+        EXPECT_TRUE(editor.Call<bool>(L"AddMimeValue", message, test.front)) << test.front;
+        EXPECT_EQ(editor.GetText(), test.text) << test.front;
+    }
+    EXPECT_FALSE(editor.Call<bool>(L"AddMimeValue", CString(), true));
+}
+
+TEST_F(UntestedMembersTest, TheNativeDocumentTravelsAsOnePart)
+{
+    CHostedEditor sender;
+    sender.PutHtml(L"<p>first</p><p><b>한글</b></p>");
+    const CString part = sender.Call<CString>(L"GetMimeDocument");
+    ASSERT_FALSE(part.IsEmpty());
+    EXPECT_TRUE(editor.Call<bool>(L"PutMimeDocument", part));
+    EXPECT_EQ(editor.GetText(), L"first\r\n한글\r\n");
+    EXPECT_TRUE(editor.GetHtmlBody().Contains(L"한글"));
+
+    // An HTML message is no native document.
+    EXPECT_FALSE(editor.Call<bool>(L"PutMimeDocument", CString(L"Content-Type: text/html\r\n\r\n<p>x</p>\r\n")));
+    EXPECT_FALSE(editor.Call<bool>(L"PutMimeDocument", CString()));
+    EXPECT_EQ(editor.GetText(), L"first\r\n한글\r\n");
+}
+
+TEST_F(UntestedMembersTest, ATextPartFillsAField)
+{
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"to"), CString(L"name"), true, true));
+    const CString part = L"Content-Type: text/plain; charset=utf-8\r\n"
+                         L"Content-Transfer-Encoding: base64\r\n\r\n"
+                         L"6rmAIOyyoOyImA==\r\n"; // "김 철수" in UTF-8
+    EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), part, true, false));
+    EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김 철수");
+    // A picture is no text.
+    const CString picture = L"Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n";
+    EXPECT_FALSE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), picture, true, false));
+    EXPECT_FALSE(editor.Call<bool>(L"PutFieldMime", CString(L"nobody"), part, true, false));
+    EXPECT_EQ(editor.Call<CString>(L"GetFieldImageMime", CString(L"to")), L"");
+}
+
+TEST_F(UntestedMembersTest, TheDefaultFontIsTheLookOfNewText)
+{
+    editor.Call(L"SetDefaultFont", CString(L"Courier New"), short{14});
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CCharFormat& format = document.GetCharFormats().GetDefault();
+    EXPECT_EQ(format.wideSize, 14 * 20);
+    EXPECT_EQ(format.latinSize, 14 * 20);
+    EXPECT_EQ(document.GetFonts().GetFaceName(format.latinFont), L"Courier New");
+    editor.Type(L"typed");
+    const CString body = editor.GetHtmlBody();
+    EXPECT_TRUE(body.Contains(L"Courier New")) << ToUtf8(body);
+    EXPECT_TRUE(body.Contains(L"14pt")) << ToUtf8(body);
+    // Nothing changes for a size that is no size.
+    editor.Call(L"SetDefaultFont", CString(L"Arial"), short{0});
+    EXPECT_EQ(document.GetCharFormats().GetDefault().latinSize, 14 * 20);
+}
+
+TEST_F(UntestedMembersTest, TheStyleSourceSetsTheSpacingOfParagraphs)
+{
+    const CScopedValue options(GetEditorOptions().GetDefaultParaFormat(), GetEditorOptions().GetDefaultParaFormat());
+    const CScopedValue shared(g_strDefaultStyleSource, CString());
+    struct Case
+    {
+        const wchar_t* style;
+        int before;
+        int after;
+    };
+    for (const Case& test :
+         {Case{L"margin-top:10px; margin-bottom:4px", 150, 0}, Case{L"margin-top:2px; margin-bottom:6px", 30, 60}})
+    {
+        editor.Call(L"SetStyleHtmlSource", CString(test.style));
+        const CParaFormat& format = editor.GetDocument().GetParaFormats().GetDefault();
+        EXPECT_EQ(format.spaceBefore, test.before) << ToUtf8(test.style);
+        EXPECT_EQ(format.spaceAfter, test.after) << ToUtf8(test.style);
+    }
+    // Without a top margin the space before stays.
+    const int before = editor.GetDocument().GetParaFormats().GetDefault().spaceBefore;
+    editor.Call(L"SetStyleHtmlSource", CString(L"margin-bottom:4px"));
+    const CParaFormat& format = editor.GetDocument().GetParaFormats().GetDefault();
+    EXPECT_EQ(format.spaceBefore, before);
+    EXPECT_EQ(format.spaceAfter, 60);
+}
+
+TEST_F(UntestedMembersTest, TheBackgroundOfThePage)
+{
+    {
+        CHostedEditor painter;
+        painter.Type(L"x");
+        ASSERT_TRUE(painter.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"back.jpg"), 50));
+    }
+    const CString picture = folder.PathOf(L"back.jpg");
+    editor.Call(L"SetBGImage", picture);
+    EXPECT_EQ(editor.Call<CString>(L"GetBGImage"), picture);
+    editor.Call(L"SetBGImage", folder.PathOf(L"none.jpg"));
+    EXPECT_EQ(editor.Call<CString>(L"GetBGImage"), picture);
+
+    editor.Set(L"HTMLText", CString(L"<bgsound src=\"http://example.test/tune.mid\"><p>x</p>"));
+    EXPECT_EQ(editor.Call<CString>(L"GetBGSound"), L"http://example.test/tune.mid");
+    EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"<bgsound src=\"http://example.test/tune.mid\""));
+}
+
+TEST_F(UntestedMembersTest, TheCompanyChoosesTheEdition)
+{
+    editor.Call(L"SetExternalJsUrl", CString(L"http://example.test/page.js"));
+    const CString script = L"<script src=\"http://example.test/page.js\"></script>";
+    EXPECT_FALSE(editor.GetHtmlBody().Contains(script));
+    editor.Set(L"Company", CString(L"Edition11"));
+    EXPECT_EQ(editor.Get<CString>(L"Company"), L"Edition11");
+    EXPECT_EQ(editor.GetDocument().GetCustomerCode(), CustomerCode::Edition11);
+    EXPECT_TRUE(editor.GetHtmlBody().Contains(script)) << ToUtf8(editor.GetHtmlBody());
+    editor.Set(L"Company", CString());
+    EXPECT_EQ(editor.GetDocument().GetCustomerCode(), CustomerCode::None);
+}
