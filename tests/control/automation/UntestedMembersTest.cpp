@@ -6,6 +6,7 @@
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
 #include "support/HostedEditor.h"
 
 // Members that a mail page uses besides the common ones: the whole document as HTML, messages merged in, the native
@@ -174,4 +175,89 @@ TEST_F(UntestedMembersTest, TheCompanyChoosesTheEdition)
     EXPECT_TRUE(editor.GetHtmlBody().Contains(script)) << ToUtf8(editor.GetHtmlBody());
     editor.Set(L"Company", CString());
     EXPECT_EQ(editor.GetDocument().GetCustomerCode(), CustomerCode::None);
+}
+
+namespace
+{
+// The cell frames of the document, in the order they were made.
+std::vector<int> CellFrameIds(const CTavoWordDoc& document)
+{
+    std::vector<int> ids;
+    for (int id = 1; id <= document.GetLastFrameId(); ++id)
+        if (const CFrame* frame = document.FindFrameById(id); frame && frame->IsTableCell())
+            ids.push_back(id);
+    return ids;
+}
+} // namespace
+
+TEST_F(UntestedMembersTest, SectionsOfATemplateAreReadAndReplacedByFrame)
+{
+    editor.PutHtml(L"<table border=1><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td><td>b2</td></tr></table>");
+    const std::vector<int> cells = CellFrameIds(editor.GetDocument());
+    ASSERT_EQ(cells.size(), 4u);
+    const int a1 = cells[0], b1 = cells[1], a2 = cells[2], b2 = cells[3];
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", b1), L"b1");
+
+    EXPECT_TRUE(editor.Call<bool>(L"SetSectionText", a1, CString(L"changed")));
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", a1), L"changed");
+
+    const CString stream = editor.Call<CString>(L"GetSectionStream", a1);
+    ASSERT_FALSE(stream.IsEmpty());
+    EXPECT_TRUE(editor.Call<bool>(L"SetSectionStream", b2, stream));
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", b2), L"changed");
+
+    const CString file = folder.PathOf(L"section.bin");
+    EXPECT_TRUE(editor.Call<bool>(L"GetSectionData", b1, file));
+    EXPECT_FALSE(folder.Read(L"section.bin").empty());
+    EXPECT_TRUE(editor.Call<bool>(L"SetSectionData", a2, file));
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", a2), L"b1");
+    EXPECT_FALSE(editor.Call<bool>(L"SetSectionData", a2, folder.PathOf(L"none.bin")));
+
+    EXPECT_TRUE(editor.Call<bool>(L"DeleteFrameData", b1));
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", b1), L"");
+}
+
+TEST_F(UntestedMembersTest, FramesAreNamedFoundAndProtected)
+{
+    editor.PutHtml(L"<table border=1><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td><td>b2</td></tr></table>");
+    const std::vector<int> cells = CellFrameIds(editor.GetDocument());
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_TRUE(editor.Call<bool>(L"SetFrameName", cells[1], CString(L"total")));
+    EXPECT_TRUE(editor.Call<bool>(L"SetFrameName", cells[3], CString(L"sum")));
+    EXPECT_EQ(editor.Call<CString>(L"GetFrameName", cells[1]), L"total");
+    EXPECT_EQ(editor.Call<int>(L"GetFrameId", CString(L"total")), cells[1]);
+    EXPECT_EQ(editor.Call<CString>(L"GetFrameNameList"), L"total|&|sum");
+
+    EXPECT_TRUE(editor.Call<bool>(L"GoToFrameName", CString(L"total")));
+    editor.Call(L"PutString", CString(L"x"));
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", cells[1]), L"xb1");
+    EXPECT_GT(editor.Call<int>(L"GetCellWidth"), 0);
+    EXPECT_GT(editor.Call<int>(L"GetCellHeight"), 0);
+    editor.Call(L"SetCellSize", short{3000}, short{1500});
+    EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 3000);
+    EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1500);
+
+    EXPECT_TRUE(editor.Call<bool>(L"GoToFrame", cells[2]));
+    editor.Call(L"PutString", CString(L"y"));
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", cells[2]), L"ya2");
+
+    EXPECT_TRUE(editor.Call<bool>(L"SetFrameProtect", cells[0], true, false));
+    EXPECT_TRUE(editor.GetDocument().FindFrameById(cells[0])->IsProtected());
+    EXPECT_TRUE(editor.Call<bool>(L"SetFrameProtect", cells[0], false, false));
+    EXPECT_FALSE(editor.GetDocument().FindFrameById(cells[0])->IsProtected());
+}
+
+TEST_F(UntestedMembersTest, TableRowsAndColumnsGoByTheIdOfACell)
+{
+    editor.PutHtml(L"<table border=1><tr><td>a1</td><td>b1</td></tr><tr><td>a2</td><td>b2</td></tr></table>");
+    std::vector<int> cells = CellFrameIds(editor.GetDocument());
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_TRUE(editor.Call<bool>(L"DeleteTableRow", cells[2]));
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    CString text = editor.GetText();
+    EXPECT_TRUE(text.Contains(L"b1") && !text.Contains(L"a2") && !text.Contains(L"b2")) << ToUtf8(text);
+    EXPECT_TRUE(editor.Call<bool>(L"DeleteTableCol", cells[1]));
+    text = editor.GetText();
+    EXPECT_TRUE(text.Contains(L"a1") && !text.Contains(L"b1")) << ToUtf8(text);
 }
