@@ -1,6 +1,8 @@
 #include "control/TavoXCtrl.h"
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/pages/PageSetupValues.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "model/format/CharFormat.h"
@@ -260,4 +262,54 @@ TEST_F(UntestedMembersTest, TableRowsAndColumnsGoByTheIdOfACell)
     EXPECT_TRUE(editor.Call<bool>(L"DeleteTableCol", cells[1]));
     text = editor.GetText();
     EXPECT_TRUE(text.Contains(L"a1") && !text.Contains(L"b1")) << ToUtf8(text);
+}
+
+TEST_F(UntestedMembersTest, SwitchesOfTheBarsAndTheViewReadBackWhatTheyShow)
+{
+    for (const wchar_t* property : {L"IsDrawBar", L"IsStyleBar", L"IsMenuBar", L"IsViewImage"})
+    {
+        const bool was = editor.Get<bool>(property);
+        editor.Set(property, CVariant(!was));
+        EXPECT_EQ(editor.Get<bool>(property), !was) << ToUtf8(property);
+        editor.Set(property, CVariant(was));
+        EXPECT_EQ(editor.Get<bool>(property), was) << ToUtf8(property);
+    }
+    EXPECT_EQ(editor.Get<int>(L"ControlWidth"), 800);
+    EXPECT_EQ(editor.Get<int>(L"ControlHeight"), 600);
+    editor.Set(L"ControlWidth", 640);
+    editor.Set(L"ControlHeight", 480);
+    EXPECT_EQ(editor.Get<int>(L"ControlWidth"), 640);
+    EXPECT_EQ(editor.Get<int>(L"ControlHeight"), 480);
+    editor.Set(L"ControlWidth", -5);
+    EXPECT_EQ(editor.Get<int>(L"ControlWidth"), 640);
+}
+
+TEST_F(UntestedMembersTest, TheReservedPropertiesKeepNothingButMarkTheControl)
+{
+    for (const wchar_t* property : {L"Reserved02", L"Reserved03", L"Reserved04"})
+    {
+        editor.GetControl().SetModifiedFlag(false);
+        editor.Set(property, short{7});
+        EXPECT_EQ(editor.Get<short>(property), 0) << ToUtf8(property);
+        EXPECT_TRUE(editor.GetControl().IsModified()) << ToUtf8(property);
+    }
+}
+
+TEST_F(UntestedMembersTest, MarginsAndPaperOfEveryPage)
+{
+    editor.Call(L"SetPageMargin", short{20}, short{20}, short{30}, short{30});
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    EXPECT_EQ(engine.GetPageSetup().matchingColumns.GetMargins(), CRect(1701, 1134, 1701, 1134));
+    EXPECT_EQ(engine.GetPageSetup().otherColumns.GetMargins(), CRect(1701, 1134, 1701, 1134));
+
+    const CSize before = engine.GetPageSetup().setup.GetSize();
+    editor.Call(L"SetPaperType", short{11});
+    EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), before);
+    for (short type = 0; type <= 10; ++type)
+    {
+        editor.Call(L"SetPaperType", type);
+        if (engine.GetPageSetup().setup.GetSize() != before)
+            break;
+    }
+    EXPECT_NE(engine.GetPageSetup().setup.GetSize(), before);
 }
