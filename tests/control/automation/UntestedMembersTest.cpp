@@ -2,9 +2,11 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
 #include "engine/pages/PageSetupValues.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
+#include "model/field/Bookmark.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
 #include "model/format/ParaFormat.h"
@@ -312,4 +314,62 @@ TEST_F(UntestedMembersTest, MarginsAndPaperOfEveryPage)
             break;
     }
     EXPECT_NE(engine.GetPageSetup().setup.GetSize(), before);
+}
+
+TEST_F(UntestedMembersTest, APictureGoesIntoAFieldAndComesOutAsAPart)
+{
+    {
+        CHostedEditor painter;
+        painter.Type(L"x");
+        ASSERT_TRUE(painter.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"photo.jpg"), 20));
+    }
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"photo"), CString(L"here"), true, true));
+    EXPECT_EQ(editor.Call<CString>(L"GetFieldImageMime", CString(L"photo")), L"");
+    EXPECT_FALSE(editor.Call<bool>(L"InsertPictureInField", CString(L"nobody"), folder.PathOf(L"photo.jpg"), false));
+    EXPECT_TRUE(editor.Call<bool>(L"InsertPictureInField", CString(L"photo"), folder.PathOf(L"photo.jpg"), false));
+    const CString part = editor.Call<CString>(L"GetFieldImageMime", CString(L"photo"));
+    EXPECT_NE(part.FindNoCase(L"Content-Type: image/"), -1) << ToUtf8(part.Left(300));
+
+    // The part goes into a field of another document as it came.
+    CHostedEditor receiver;
+    ASSERT_TRUE(receiver.Call<bool>(L"CreateField", CString(L"photo"), CString(L"here"), true, true));
+    EXPECT_TRUE(receiver.Call<bool>(L"PutFieldMime", CString(L"photo"), part, false, false));
+    EXPECT_NE(receiver.Call<CString>(L"GetFieldImageMime", CString(L"photo")).FindNoCase(L"Content-Type: image/"), -1);
+}
+
+TEST_F(UntestedMembersTest, AFieldThatIsNotDeletableOutlivesTheClearingOfItsCell)
+{
+    editor.PutHtml(L"<table border=1><tr><td>a1</td><td>b1</td></tr></table>");
+    const std::vector<int> cells = CellFrameIds(editor.GetDocument());
+    ASSERT_EQ(cells.size(), 2u);
+    ASSERT_TRUE(editor.Call<bool>(L"GoToFrame", cells[0]));
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"kept"), CString(L"one"), true, true));
+    editor.Call(L"MoveCaret", false);
+    ASSERT_TRUE(editor.Call<bool>(L"GoToFrame", cells[0]));
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"gone"), CString(L"two"), true, true));
+    editor.Call(L"SetFieldDeletable", CString(L"kept"), false);
+    editor.Call(L"SetFieldDeletable", CString(L"gone"), true);
+    EXPECT_TRUE(editor.Call<bool>(L"DeleteFrameData", cells[0]));
+    EXPECT_TRUE(editor.Call<bool>(L"FieldExist", CString(L"kept")));
+    EXPECT_FALSE(editor.Call<bool>(L"FieldExist", CString(L"gone")));
+    EXPECT_FALSE(editor.Call<CString>(L"GetSectionText", cells[0]).Contains(L"a1"));
+}
+
+TEST_F(UntestedMembersTest, TheHostPlacesTheViewAndGoesToABookmark)
+{
+    // An anchor of a page is a bookmark without extent: going there puts the caret at it.
+    editor.PutHtml(L"<p>start</p><p>plain <a name=\"mark\">marked</a></p>");
+    ASSERT_TRUE(editor.GetDocument().GetBookmarks().FindByName(L"mark"));
+    editor.Call(L"MoveCaret", true);
+    editor.Call(L"GotoBookMark", CString(L"mark"));
+    editor.Call(L"GotoBookMark", CString(L"none"));
+    editor.Call(L"PutString", CString(L"^"));
+    EXPECT_EQ(editor.GetText(), L"start\r\nplain ^marked\r\n");
+
+    editor.TakeEvents();
+    editor.Call(L"SetDocPos", 0, 0, 75);
+    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 75);
+    EXPECT_FALSE(editor.GetEvents(L"ChangeDocPos").empty());
+    editor.Call(L"SetDocPos", 0, 0, 0);
+    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 100);
 }
