@@ -6,11 +6,15 @@
 #include "engine/pages/PageSetupValues.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
+#include "layout/page/HeaderFooter.h"
 #include "model/field/Bookmark.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
 
 // Members that a mail page uses besides the common ones: the whole document as HTML, messages merged in, the native
@@ -372,4 +376,76 @@ TEST_F(UntestedMembersTest, TheHostPlacesTheViewAndGoesToABookmark)
     EXPECT_FALSE(editor.GetEvents(L"ChangeDocPos").empty());
     editor.Call(L"SetDocPos", 0, 0, 0);
     EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 100);
+}
+
+namespace
+{
+bool HasHeader(const CTavoWordDoc& document, int pageNumber)
+{
+    const CPage* page = document.GetBodyPages().GetPage(pageNumber);
+    return page && GetHeaderOrFooterFrame(*page, HeaderFooterKind::Header);
+}
+} // namespace
+
+TEST_F(UntestedMembersTest, HeadersAreAddedAndRemovedOnThePagesAsked)
+{
+    editor.Call(L"PutString", CString(L"a"));
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"PutString", CString(L"b"));
+    ASSERT_EQ(editor.Call<int>(L"GetTotalPage"), 2);
+    const CTavoWordDoc& document = editor.GetDocument();
+    EXPECT_FALSE(HasHeader(document, 1));
+    editor.Call(L"SetHeaderFooter", 1, 1, 0, short{1}, 0, 0);
+    EXPECT_TRUE(HasHeader(document, 1));
+    EXPECT_TRUE(HasHeader(document, 2));
+    editor.Call(L"SetHeaderFooter", 0, 1, 0, short{1}, 0, 0);
+    EXPECT_FALSE(HasHeader(document, 1));
+    EXPECT_FALSE(HasHeader(document, 2));
+    // A scope that is none leaves the pages.
+    editor.Call(L"SetHeaderFooter", 1, 1, 0, short{7}, 0, 0);
+    EXPECT_FALSE(HasHeader(document, 1));
+}
+
+TEST_F(UntestedMembersTest, TheLockSwitchEnablesProtectingAField)
+{
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"f"), CString(L"value"), false, true));
+    ASSERT_TRUE(editor.Call<bool>(L"MoveToField", CString(L"f"), true, false));
+    for (const bool lockSet : {true, false})
+    {
+        editor.Set(L"IsLockSet", CVariant(lockSet));
+        EXPECT_EQ(editor.Get<bool>(L"IsLockSet"), lockSet);
+        EXPECT_EQ(editor.IsCommandEnabled(ID_OBJECT_PROTECT), lockSet);
+    }
+}
+
+TEST_F(UntestedMembersTest, MovingToTheNextCellCanSkipCellsThatHoldText)
+{
+    for (const bool toEmpty : {false, true})
+    {
+        editor.Set(L"HTMLText", CString(L"<table border=1><tr><td>a</td><td>b</td><td></td></tr></table>"));
+        editor.Set(L"IsMoveToEmptyCell", CVariant(toEmpty));
+        EXPECT_EQ(editor.Get<bool>(L"IsMoveToEmptyCell"), toEmpty);
+        const std::vector<int> cells = CellFrameIds(editor.GetDocument());
+        ASSERT_EQ(cells.size(), 3u);
+        ASSERT_TRUE(editor.Call<bool>(L"GoToFrame", cells[0]));
+        editor.Press(VK_TAB);
+        editor.Call(L"PutString", CString(L"x"));
+        EXPECT_TRUE(editor.Call<CString>(L"GetSectionText", cells[toEmpty ? 2 : 1]).Contains(L"x")) << toEmpty;
+    }
+}
+
+TEST_F(UntestedMembersTest, TheScrollHeightOfAWebPageGrowsWithItsTextAndMemosAddNothing)
+{
+    editor.Set(L"IsWebMode", CVariant(true));
+    editor.Call(L"PutString", CString(L"line"));
+    const int brief = editor.Call<int>(L"GetScrollMaxHeight");
+    EXPECT_GT(brief, 0);
+    for (int line = 0; line < 60; ++line)
+        editor.Call(L"PutString", CString(L"\nline"));
+    EXPECT_GT(editor.Call<int>(L"GetScrollMaxHeight"), brief);
+
+    EXPECT_EQ(editor.Call<CString>(L"GetMemoList"), L"");
+    const int pages = editor.Call<int>(L"GetTotalPage");
+    editor.Call(L"AddMemoPage");
+    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), pages);
 }
