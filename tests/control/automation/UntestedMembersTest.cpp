@@ -15,6 +15,7 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 
 // Members that a mail page uses besides the common ones: the whole document as HTML, messages merged in, the native
@@ -448,4 +449,30 @@ TEST_F(UntestedMembersTest, TheScrollHeightOfAWebPageGrowsWithItsTextAndMemosAdd
     const int pages = editor.Call<int>(L"GetTotalPage");
     editor.Call(L"AddMemoPage");
     EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), pages);
+}
+
+TEST_F(UntestedMembersTest, TheSourceEditedInItsDialogReplacesOnlyTheContent)
+{
+    editor.Type(L"abc");
+    const CString path = folder.PathOf(L"letter.tvd");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"TVD")));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    ASSERT_EQ(ToLower(editor.Get<CString>(L"CurrentFileName")), ToLower(path));
+    const bool wasWeb = editor.Get<bool>(L"IsWebMode");
+
+    dialogs.Expect([](CWindow dialog) { CDialogWatcher::PressButton(dialog, IDCANCEL); });
+    EXPECT_EQ(editor.Call<CString>(L"EditHtmlSrc"), L"");
+    EXPECT_EQ(editor.GetText(), L"abc\r\n");
+
+    const CString edited = L"<html><body><p>xyz</p></body></html>";
+    dialogs.Expect([&](CWindow dialog) {
+        EXPECT_NE(dialog.GetDlgItemText(IDC_HTML_SOURCE_TEXT).Find(L"abc"), -1);
+        dialog.SetDlgItemText(IDC_HTML_SOURCE_TEXT, edited);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    EXPECT_EQ(editor.Call<CString>(L"EditHtmlSrc"), edited);
+    EXPECT_EQ(editor.GetText(), L"xyz\r\n");
+    EXPECT_EQ(ToLower(editor.Get<CString>(L"CurrentFileName")), ToLower(path));
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_EQ(editor.Get<bool>(L"IsWebMode"), wasWeb);
 }
