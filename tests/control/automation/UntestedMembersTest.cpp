@@ -7,6 +7,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "layout/page/HeaderFooter.h"
+#include "layout/render/ViewOptions.h"
 #include "model/field/Bookmark.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
@@ -17,6 +18,8 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
+#include "ui/bars/ToolBars.h"
+#include "ui/frame/MainFrame.h"
 
 // Members that a mail page uses besides the common ones: the whole document as HTML, messages merged in, the native
 // document as a part, the default look of new text, and what the HTML writer adds to the page.
@@ -475,4 +478,45 @@ TEST_F(UntestedMembersTest, TheSourceEditedInItsDialogReplacesOnlyTheContent)
     EXPECT_EQ(ToLower(editor.Get<CString>(L"CurrentFileName")), ToLower(path));
     EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
     EXPECT_EQ(editor.Get<bool>(L"IsWebMode"), wasWeb);
+}
+
+TEST_F(UntestedMembersTest, ButtonsAndSeparatorsOfTheToolbarsComeAndGo)
+{
+    const CWindow bar = editor.GetFrame().GetStandardBar();
+    const auto isHidden = [&](UINT command) { return bar.SendMessage(TB_ISBUTTONHIDDEN, command, 0) != 0; };
+    ASSERT_FALSE(isHidden(ID_FILE_PRINT));
+    editor.Call(L"ShowPrinterIcon", false);
+    EXPECT_TRUE(isHidden(ID_FILE_PRINT));
+    editor.Call(L"ShowPrinterIcon", true);
+    EXPECT_FALSE(isHidden(ID_FILE_PRINT));
+
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarIcon", static_cast<int>(ID_FILE_PRINT), false));
+    EXPECT_TRUE(isHidden(ID_FILE_PRINT));
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarIcon", static_cast<int>(ID_FILE_PRINT), true));
+    EXPECT_FALSE(editor.Call<bool>(L"ShowBarIcon", 1, false));
+
+    const auto buttons = [&] { return static_cast<int>(bar.SendMessage(TB_BUTTONCOUNT, 0, 0)); };
+    const int count = buttons();
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarSeparator", static_cast<int>(ID_FILE_PRINT), true));
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarSeparator", static_cast<int>(ID_FILE_PRINT), true));
+    const int withSeparator = buttons();
+    EXPECT_LE(withSeparator - count, 1);
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarSeparator", static_cast<int>(ID_FILE_PRINT), false));
+    EXPECT_EQ(buttons(), withSeparator - 1);
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarSeparator", static_cast<int>(ID_FILE_PRINT), false));
+    EXPECT_EQ(buttons(), withSeparator - 1);
+    EXPECT_FALSE(editor.Call<bool>(L"ShowBarSeparator", 1, true));
+
+    EXPECT_FALSE(editor.Call<bool>(L"ShowBarIconOfPreview", 1, false));
+}
+
+TEST_F(UntestedMembersTest, WhiteMarksAreParagraphMarksSpacesAndTabs)
+{
+    const CViewOptions& view = editor.GetDocument().GetEngine().GetViewOptions();
+    for (const bool show : {true, false})
+    {
+        editor.Call(L"ShowWhiteMark", show);
+        EXPECT_EQ(view.IsOn(ViewOption::ParagraphMarks), show);
+        EXPECT_EQ(view.IsOn(ViewOption::Spaces), show);
+    }
 }
