@@ -520,3 +520,15 @@ TEST_F(UntestedMembersTest, WhiteMarksAreParagraphMarksSpacesAndTabs)
         EXPECT_EQ(view.IsOn(ViewOption::Spaces), show);
     }
 }
+
+TEST_F(UntestedMembersTest, ASiteOpensAsANewWebPage)
+{
+    editor.Type(L"old");
+    const CString page = folder.Write(L"site.html", "<html><body><p>from the site</p></body></html>");
+    editor.TakeEvents();
+    EXPECT_TRUE(editor.Call<bool>(L"OpenHtmlSite", page));
+    EXPECT_EQ(editor.GetText(), L"from the site\r\n");
+    EXPECT_EQ(editor.GetEvents(L"DocLoadComplete").size(), 1u);
+    EXPECT_FALSE(editor.Call<bool>(L"OpenHtmlSite", CString()));
+    EXPECT_EQ(editor.GetText(), L"from the site\r\n");
+}
