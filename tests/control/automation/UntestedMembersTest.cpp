@@ -532,3 +532,24 @@ TEST_F(UntestedMembersTest, ASiteOpensAsANewWebPage)
     EXPECT_FALSE(editor.Call<bool>(L"OpenHtmlSite", CString()));
     EXPECT_EQ(editor.GetText(), L"from the site\r\n");
 }
+
+TEST_F(UntestedMembersTest, TheHostHearsOfAFollowedLinkAndMayStopIt)
+{
+    bool cancel = false;
+    editor.OnEvent(L"HyperLinkSelect", [&](const RecordedEvent&) {
+        if (cancel)
+            editor.Call(L"CancelMenuSelection");
+    });
+    for (const bool stop : {true, false})
+    {
+        cancel = stop;
+        editor.Set(L"HTMLText", CString(L"<p><a href=\"#far\">go</a></p><p>next</p><p><a name=\"far\"></a>end</p>"));
+        editor.TakeEvents();
+        editor.Call(L"SetCaretPosition", short{1}, short{1}, short{2});
+        // As a click with Ctrl held does.
+        editor.GetDocument().GetEngine().HitFieldAtCaret(true, true, MK_CONTROL);
+        EXPECT_EQ(editor.TakeEvents(L"HyperLinkSelect"), std::vector<CString>{L"HyperLinkSelect(far)"}) << stop;
+        editor.Call(L"PutString", CString(L"^"));
+        EXPECT_EQ(editor.GetText().Contains(L"^end"), !stop) << ToUtf8(editor.GetText());
+    }
+}
