@@ -1,4 +1,5 @@
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
@@ -552,4 +553,41 @@ TEST_F(UntestedMembersTest, TheHostHearsOfAFollowedLinkAndMayStopIt)
         editor.Call(L"PutString", CString(L"^"));
         EXPECT_EQ(editor.GetText().Contains(L"^end"), !stop) << ToUtf8(editor.GetText());
     }
+}
+
+namespace
+{
+int WidthOfOnlyPicture(const CTavoWordDoc& document)
+{
+    for (int id = 1; id <= document.GetLastFrameId(); ++id)
+        if (const CFrame* frame = document.FindFrameById(id); frame && frame->IsPicture())
+            return frame->GetRect().Width();
+    return 0;
+}
+} // namespace
+
+TEST_F(UntestedMembersTest, AnInsertedPictureIsReportedAndFittedToAWebPageWhenAsked)
+{
+    {
+        CHostedEditor painter;
+        painter.Type(L"x");
+        ASSERT_TRUE(painter.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"wide.jpg"), 200));
+    }
+    const CString picture = folder.PathOf(L"wide.jpg");
+    std::vector<int> widths;
+    for (const bool resize : {false, true})
+    {
+        editor.Set(L"HTMLText", CString(L"<p>text</p>"));
+        if (!editor.Get<bool>(L"IsWebMode"))
+            editor.Set(L"IsWebMode", CVariant(true));
+        editor.Set(L"IsResizeImage", CVariant(resize));
+        EXPECT_EQ(editor.Get<bool>(L"IsResizeImage"), resize);
+        editor.TakeEvents();
+        editor.GetView().InsertPictureFile(picture);
+        EXPECT_EQ(editor.TakeEvents(L"ImageLoadComplete"),
+                  std::vector<CString>{L"ImageLoadComplete(" + picture + L")"});
+        widths.push_back(WidthOfOnlyPicture(editor.GetDocument()));
+    }
+    EXPECT_GT(widths[0], widths[1]);
+    EXPECT_GT(widths[1], 0);
 }
