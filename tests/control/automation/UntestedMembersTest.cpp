@@ -591,3 +591,42 @@ TEST_F(UntestedMembersTest, AnInsertedPictureIsReportedAndFittedToAWebPageWhenAs
     EXPECT_GT(widths[0], widths[1]);
     EXPECT_GT(widths[1], 0);
 }
+
+TEST_F(UntestedMembersTest, SaveAndOpenGoThroughTheCommandsOfTheUser)
+{
+    const CString path = folder.PathOf(L"letter.tvd");
+    editor.Type(L"first");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"TVD")));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    editor.Call(L"MoveCaret", false);
+    editor.Call(L"PutString", CString(L" more"));
+    editor.Set(L"IsDirty", CVariant(true));
+    EXPECT_TRUE(editor.Call<bool>(L"SaveDocument"));
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+    {
+        CHostedEditor reader;
+        ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", path));
+        EXPECT_EQ(reader.GetText(), L"first more\r\n");
+    }
+
+    // A new document asks for a name; cancelled, nothing is saved.
+    editor.Call(L"NewDocument");
+    editor.Type(L"unnamed");
+    dialogs.Expect([](CWindow dialog) { CDialogWatcher::PressButton(dialog, IDCANCEL); });
+    EXPECT_FALSE(editor.Call<bool>(L"SaveDocument"));
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+
+    editor.Set(L"IsDirty", CVariant(false));
+    dialogs.Expect([](CWindow dialog) { CDialogWatcher::PressButton(dialog, IDCANCEL); });
+    EXPECT_FALSE(editor.Call<bool>(L"OpenDocument"));
+    EXPECT_EQ(editor.GetText(), L"unnamed\r\n");
+
+    constexpr int kFileNameBox = 1148; // of the common open dialog
+    dialogs.Expect([&](CWindow dialog) {
+        dialog.SetDlgItemText(kFileNameBox, path);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    EXPECT_TRUE(editor.Call<bool>(L"OpenDocument"));
+    EXPECT_EQ(editor.GetText(), L"first more\r\n");
+    EXPECT_EQ(ToLower(editor.Get<CString>(L"CurrentFileName")), ToLower(path));
+}
