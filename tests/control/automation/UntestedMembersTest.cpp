@@ -19,6 +19,7 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
+#include "ui/bars/ImageToolBar.h"
 #include "ui/bars/ToolBars.h"
 #include "ui/frame/MainFrame.h"
 
@@ -629,4 +630,21 @@ TEST_F(UntestedMembersTest, SaveAndOpenGoThroughTheCommandsOfTheUser)
     EXPECT_TRUE(editor.Call<bool>(L"OpenDocument"));
     EXPECT_EQ(editor.GetText(), L"first more\r\n");
     EXPECT_EQ(ToLower(editor.Get<CString>(L"CurrentFileName")), ToLower(path));
+}
+
+TEST_F(UntestedMembersTest, TheToolbarColourIsSharedAndTheMenuColoursAreTheFrames)
+{
+    const CScopedValue shared(g_toolBarColor, g_toolBarColor);
+    const COLORREF red = RGB(200, 0, 0);
+    editor.Set(L"ToolBarColor", red);
+    EXPECT_EQ(editor.Get<COLORREF>(L"ToolBarColor"), red);
+    // The scroll bars of the view take the colour of the bars.
+    EXPECT_EQ(editor.Get<COLORREF>(L"ScrollBarColor"), red);
+    CHostedEditor other;
+    EXPECT_EQ(other.Get<COLORREF>(L"ToolBarColor"), red);
+
+    editor.Set(L"IsSystemMenuColor", true);
+    editor.Set(L"MenuBackgroundColor", COLORREF{RGB(7, 8, 9)});
+    EXPECT_EQ(editor.Get<COLORREF>(L"MenuBackgroundColor"), RGB(7, 8, 9));
+    EXPECT_FALSE(editor.Get<bool>(L"IsSystemMenuColor"));
 }
