@@ -648,3 +648,35 @@ TEST_F(UntestedMembersTest, TheToolbarColourIsSharedAndTheMenuColoursAreTheFrame
     EXPECT_EQ(editor.Get<COLORREF>(L"MenuBackgroundColor"), RGB(7, 8, 9));
     EXPECT_FALSE(editor.Get<bool>(L"IsSystemMenuColor"));
 }
+
+TEST_F(UntestedMembersTest, TheSelectedFrameIsTheCellOfTheCaret)
+{
+    editor.PutHtml(L"<table border=1><tr><td>a1</td><td>b1</td></tr></table><p>after</p>");
+    const std::vector<int> cells = CellFrameIds(editor.GetDocument());
+    ASSERT_EQ(cells.size(), 2u);
+    ASSERT_TRUE(editor.Call<bool>(L"GoToFrame", cells[1]));
+    EXPECT_EQ(editor.Call<int>(L"GetSelectedFrameId"), cells[1]);
+    editor.Call(L"MoveCaret", false);
+    EXPECT_EQ(editor.Call<int>(L"GetSelectedFrameId"), -1);
+}
+
+TEST_F(UntestedMembersTest, ThePaperLayoutSetsPaperMarginsAndGutter)
+{
+    editor.Call(L"PutString", CString(L"a"));
+    const CTavoWordDoc& document = editor.GetDocument();
+    const auto marginsOfFirstPage = [&] { return document.GetBodyPages().GetPage(1)->GetColumns().GetMargins(); };
+    const CRect before = marginsOfFirstPage();
+    // Out of range: nothing changes.
+    editor.Call(L"SetPaperLayout", short{12}, 0, short{0}, 20, 20, 30, 30, 10, 1);
+    editor.Call(L"SetPaperLayout", short{0}, 0, short{3}, 20, 20, 30, 30, 10, 1);
+    EXPECT_EQ(marginsOfFirstPage(), before);
+
+    // Without facing pages the gutter goes to the left.
+    const auto paperOfFirstPage = [&] { return document.GetBodyPages().GetPage(1)->GetPaperSize(); };
+    editor.Call(L"SetPaperLayout", short{4}, 1, short{0}, 20, 20, 30, 30, 10, 1);
+    EXPECT_EQ(marginsOfFirstPage(), CRect(2268, 1134, 1701, 1134));
+    EXPECT_EQ(paperOfFirstPage(), CSize(11906, 16838));
+    // Not narrow: the paper lies across.
+    editor.Call(L"SetPaperLayout", short{4}, 0, short{0}, 20, 20, 30, 30, 10, 1);
+    EXPECT_EQ(paperOfFirstPage(), CSize(16838, 11906));
+}
