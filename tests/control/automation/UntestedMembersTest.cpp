@@ -680,3 +680,27 @@ TEST_F(UntestedMembersTest, ThePaperLayoutSetsPaperMarginsAndGutter)
     editor.Call(L"SetPaperLayout", short{4}, 0, short{0}, 20, 20, 30, 30, 10, 1);
     EXPECT_EQ(paperOfFirstPage(), CSize(16838, 11906));
 }
+
+TEST_F(UntestedMembersTest, HoldingTheEditLocksEachNewDocumentOfAViewer)
+{
+    editor.Set(L"IsEditMode", CVariant(false));
+    for (const bool hold : {true, false})
+    {
+        editor.Set(L"IsHoldEdit", CVariant(hold));
+        EXPECT_EQ(editor.Get<bool>(L"IsHoldEdit"), hold);
+        editor.Call(L"NewDocument");
+        EXPECT_EQ(editor.GetDocument().IsEditLocked(), hold) << hold;
+    }
+}
+
+TEST_F(UntestedMembersTest, ReDrawPaintsTheWholeViewAgain)
+{
+    editor.Type(L"text");
+    const CWindow view = editor.GetViewWindow();
+    view.UpdateWindow();
+    ASSERT_FALSE(::GetUpdateRect(view, nullptr, false));
+    editor.Call(L"ReDraw");
+    RECT dirty{};
+    EXPECT_TRUE(::GetUpdateRect(view, &dirty, false));
+    EXPECT_EQ(CRect(dirty), view.GetClientRect());
+}
