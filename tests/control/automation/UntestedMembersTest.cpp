@@ -704,3 +704,22 @@ TEST_F(UntestedMembersTest, ReDrawPaintsTheWholeViewAgain)
     EXPECT_TRUE(::GetUpdateRect(view, &dirty, false));
     EXPECT_EQ(CRect(dirty), view.GetClientRect());
 }
+
+TEST_F(UntestedMembersTest, AnAddedMessageBringsItsAttachmentsToTheDocumentsOwn)
+{
+    CString message;
+    {
+        CHostedEditor sender;
+        sender.PutHtml(L"<p>forwarded</p>");
+        sender.Call(L"AddAttachFiles", L"<" + folder.Write(L"theirs.txt", "their bytes") + L">");
+        message = sender.Call<CString>(L"GetMimeValue");
+    }
+    editor.Call(L"AddAttachFiles", L"<" + folder.Write(L"mine.txt", "my bytes") + L">");
+    editor.Call(L"PutString", CString(L"reply"));
+    ASSERT_TRUE(editor.Call<bool>(L"AddMimeValue", message, false));
+    EXPECT_EQ(editor.GetText(), L"reply\r\nforwarded\r\n");
+    ASSERT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 2);
+    EXPECT_TRUE(editor.Call<CString>(L"GetAttachFile", 0).EndsWith(L"mine.txt"));
+    EXPECT_TRUE(editor.Call<CString>(L"GetAttachFile", 1).EndsWith(L"theirs.txt"));
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFileSize", 1), 11);
+}
