@@ -18,6 +18,7 @@
 #include "model/page/PageArray.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DocumentDialogIds.h"
+#include "support/FakeBrowser.h"
 #include "support/HostedEditor.h"
 #include "ui/bars/ImageToolBar.h"
 #include "ui/bars/ToolBars.h"
@@ -722,4 +723,23 @@ TEST_F(UntestedMembersTest, AnAddedMessageBringsItsAttachmentsToTheDocumentsOwn)
     EXPECT_TRUE(editor.Call<CString>(L"GetAttachFile", 0).EndsWith(L"mine.txt"));
     EXPECT_TRUE(editor.Call<CString>(L"GetAttachFile", 1).EndsWith(L"theirs.txt"));
     EXPECT_EQ(editor.Call<int>(L"GetAttachFileSize", 1), 11);
+}
+
+TEST_F(UntestedMembersTest, QuittingAsksToSaveAndEndsTheBrowserOnlyWhenNothingIsLost)
+{
+    CFakeBrowser browser(L"https://mail.example.test/compose");
+    CHostedEditor hosted(browser.Host());
+    hosted.Type(L"unsaved");
+    ASSERT_TRUE(hosted.Get<bool>(L"IsDirty"));
+
+    // Yes, and the Save As dialog is cancelled: the work stays, and so does the browser.
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDYES); });
+    dialogs.Expect([](CWindow dialog) { CDialogWatcher::PressButton(dialog, IDCANCEL); });
+    hosted.Call(L"QuitApp");
+    EXPECT_FALSE(browser.hasQuit);
+    EXPECT_EQ(hosted.GetText(), L"unsaved\r\n");
+
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDNO); });
+    hosted.Call(L"QuitApp");
+    EXPECT_TRUE(browser.hasQuit);
 }
