@@ -743,3 +743,13 @@ TEST_F(UntestedMembersTest, QuittingAsksToSaveAndEndsTheBrowserOnlyWhenNothingIs
     hosted.Call(L"QuitApp");
     EXPECT_TRUE(browser.hasQuit);
 }
+
+TEST_F(UntestedMembersTest, PrintingWithoutDirectOpensThePreview)
+{
+    editor.Type(L"page");
+    EXPECT_TRUE(editor.Call<bool>(L"PrintDocument", false));
+    EXPECT_TRUE(editor.GetView().IsPreview());
+    EXPECT_TRUE(editor.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_PREVIEW_CLOSE)));
+    EXPECT_FALSE(editor.GetView().IsPreview());
+    EXPECT_EQ(editor.GetText(), L"page\r\n");
+}
