@@ -744,11 +744,15 @@ TEST_F(UntestedMembersTest, QuittingAsksToSaveAndEndsTheBrowserOnlyWhenNothingIs
     EXPECT_TRUE(browser.hasQuit);
 }
 
-TEST_F(UntestedMembersTest, PrintingWithoutDirectOpensThePreview)
+TEST_F(UntestedMembersTest, PrintingWithoutDirectOpensThePreviewAndItsBar)
 {
     editor.Type(L"page");
     EXPECT_TRUE(editor.Call<bool>(L"PrintDocument", false));
     EXPECT_TRUE(editor.GetView().IsPreview());
+    // The bar of the preview has its own buttons.
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarIconOfPreview", static_cast<int>(ID_FILE_PRINT), false));
+    EXPECT_TRUE(editor.Call<bool>(L"ShowBarIconOfPreview", static_cast<int>(ID_FILE_PRINT), true));
+    EXPECT_FALSE(editor.Call<bool>(L"ShowBarIconOfPreview", static_cast<int>(ID_FORMAT_BOLD), false));
     EXPECT_TRUE(editor.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_PREVIEW_CLOSE)));
     EXPECT_FALSE(editor.GetView().IsPreview());
     EXPECT_EQ(editor.GetText(), L"page\r\n");
