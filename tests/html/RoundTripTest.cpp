@@ -163,3 +163,29 @@ TEST_F(RoundTripTest, ListsComeBackAsListsInAFreshDocumentWithTheFontOfTheirBull
         EXPECT_STREQ(page.c_str(), body.c_str()) << round;
     }
 }
+
+// A page that goes out and in again, as a mail does in each reply, comes out the same from the second round on, and
+// keeps the margins that it gave.
+TEST_F(RoundTripTest, ParagraphMarginsHoldOverRepeatedRounds)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        // A link on the line after a break marks that line for layout, which must not end the search for the
+        // paragraph's start.
+        {L"<p style=\"margin-top:0;margin-bottom:18\">a</p><p style=\"margin-top:45;margin-bottom:0\">x<br>"
+         L"<a href=\"http://h/\">G</a></p>",
+         L"margin-top:45;margin-bottom:0\">"},
+    };
+    for (const auto& [page, margins] : cases)
+    {
+        CString written = CString(page);
+        CString rounds[3];
+        for (CString& round : rounds)
+        {
+            CHtmlTestDocument target;
+            ASSERT_TRUE(target.PutHtml(written));
+            round = written = target.Export(false, true);
+        }
+        EXPECT_TRUE(Contains(rounds[0], margins)) << CString(page).c_str() << "\n" << rounds[0].c_str();
+        EXPECT_STREQ(rounds[2].c_str(), rounds[1].c_str()) << CString(page).c_str();
+    }
+}
