@@ -168,14 +168,24 @@ TEST_F(RoundTripTest, ListsComeBackAsListsInAFreshDocumentWithTheFontOfTheirBull
 // keeps the margins that it gave.
 TEST_F(RoundTripTest, ParagraphMarginsHoldOverRepeatedRounds)
 {
-    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+    // Enough paragraphs to fill more than a page; the first one on the next page keeps its margin too.
+    std::wstring pages;
+    for (int index = 0; index < 80; ++index)
+        pages += L"<p style=\"margin-top:18;margin-bottom:9\">p</p>";
+    const struct
+    {
+        std::wstring_view page;
+        std::wstring_view margins; // as written for each paragraph that has them
+        int paragraphs;
+    } cases[] = {
+        {pages, L"margin-top:18;margin-bottom:9\">", 80},
         // A link on the line after a break marks that line for layout, which must not end the search for the
         // paragraph's start.
         {L"<p style=\"margin-top:0;margin-bottom:18\">a</p><p style=\"margin-top:45;margin-bottom:0\">x<br>"
          L"<a href=\"http://h/\">G</a></p>",
-         L"margin-top:45;margin-bottom:0\">"},
+         L"margin-top:45;margin-bottom:0\">", 1},
     };
-    for (const auto& [page, margins] : cases)
+    for (const auto& [page, margins, paragraphs] : cases)
     {
         CString written = CString(page);
         CString rounds[3];
@@ -185,7 +195,10 @@ TEST_F(RoundTripTest, ParagraphMarginsHoldOverRepeatedRounds)
             ASSERT_TRUE(target.PutHtml(written));
             round = written = target.Export(false, true);
         }
-        EXPECT_TRUE(Contains(rounds[0], margins)) << CString(page).c_str() << "\n" << rounds[0].c_str();
-        EXPECT_STREQ(rounds[2].c_str(), rounds[1].c_str()) << CString(page).c_str();
+        int found = 0;
+        for (int at = rounds[0].Find(margins); at >= 0; at = rounds[0].Find(margins, at + 1))
+            ++found;
+        EXPECT_EQ(found, paragraphs) << CString(margins).c_str();
+        EXPECT_TRUE(rounds[1] == rounds[0] && rounds[2] == rounds[1]) << CString(margins).c_str();
     }
 }
