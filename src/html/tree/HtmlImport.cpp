@@ -526,7 +526,7 @@ void ConvertTable(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlEl
         return;
     const auto* paragraph = dynamic_cast<const CHtmlParagraph*>(&parent);
     if (index == 0 && paragraph && paragraph->textIndent != 0)
-        element->margins.OffsetRect(-kTwipsPerHtmlPixel * paragraph->textIndent, 0);
+        element->margins.left -= kTwipsPerHtmlPixel * paragraph->textIndent; // the right margin stays
     const bool isLast = index == parent.GetChildCount() - 1;
     const bool endsParagraph =
         !(isLast && (frame->IsTableCell() || parent.IsKind(HtmlElementKind::Paragraph) || parent.lastInBlock));
