@@ -593,6 +593,20 @@ void ConvertObjectChild(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, C
     }
 }
 
+// The fix-ups go through one frame's lines; a long page has flowed on into the frames of the pages after it.
+void FixImportedFlow(CTavoWordDoc& document, CLine& first)
+{
+    for (CLine* from = &first; from;)
+    {
+        CFrame* frame = from->GetFrame();
+        if (!frame)
+            return;
+        document.FixImportedFrames(*frame, from);
+        CLine* last = frame->GetLastLine();
+        from = last ? CLineList::GetNextLine(last) : nullptr;
+    }
+}
+
 // The styles made for CSS classes live only while the page is converted: their formats are in the cells now.
 void RemoveClassStyles(CTavoWordDoc& document, CHtmlDoc& page)
 {
@@ -623,8 +637,8 @@ bool CHtmlDoc::ImportIntoDocument(CTavoWordDoc& document)
 
     if (CLine* first = document.GetFirstLine())
     {
-        if (!g_bPastingHtml && first->GetFrame())
-            document.FixImportedFrames(*first->GetFrame(), first);
+        if (!g_bPastingHtml)
+            FixImportedFlow(document, *first);
         RelayoutRange(document, first);
     }
     Repaint(document);
