@@ -307,9 +307,11 @@ bool IsBlockKind(HtmlElementKind kind)
 // run is at the edge of the block only when the run itself is.
 bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
 {
-    const int edge = atEnd ? element.GetChildCount() - 1 : 0;
-    if (index != edge)
-        return false;
+    // A bold or italic switch adds no text, so a text beside it is still at the edge.
+    const int step = atEnd ? 1 : -1;
+    for (int at = index + step; at >= 0 && at < element.GetChildCount(); at += step)
+        if (!element.GetChild(at)->IsKind(HtmlElementKind::FormatToggle))
+            return false;
     if (!element.IsKind(HtmlElementKind::FontRun) || !element.parent)
         return true;
     const CHtmlElement& outer = *element.parent;
