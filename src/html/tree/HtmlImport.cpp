@@ -314,6 +314,9 @@ bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
             return false;
     if (!element.IsKind(HtmlElementKind::FontRun) || !element.parent)
         return true;
+    // A heading is a block of its own.
+    if (static_cast<const CHtmlFontRun&>(element).IsHeading())
+        return true;
     const CHtmlElement& outer = *element.parent;
     return IsAtBlockEdge(outer, outer.FindChild(&element), atEnd);
 }
