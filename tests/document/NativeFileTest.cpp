@@ -172,4 +172,10 @@ TEST_F(NativeFileTest, AMasterPageTakesTheObjectsOfAFilesFirstPage)
     EXPECT_NE(document.GetPictures().FindById(frames.GetHead()->AsPicture()->GetPictureId()), nullptr);
     EXPECT_EQ(GetText(), L"\r\n");
     EXPECT_EQ(g_pCurrentDoc, &document);
+
+    // An empty file is an empty document, which adds nothing.
+    CTavoWordDoc empty(folder.Write(L"empty.tvd", ""));
+    ASSERT_TRUE(empty.LoadFromMasterSource());
+    EXPECT_TRUE(document.InsertMasterPage(empty));
+    EXPECT_EQ(frames.GetCount(), 2);
 }
