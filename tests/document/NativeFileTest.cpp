@@ -179,3 +179,19 @@ TEST_F(NativeFileTest, AMasterPageTakesTheObjectsOfAFilesFirstPage)
     EXPECT_TRUE(document.InsertMasterPage(empty));
     EXPECT_EQ(frames.GetCount(), 2);
 }
+
+TEST_F(NativeFileTest, ALockedControlStaysLockedAfterAFailedOpen)
+{
+    const ByteVector good = Save();
+    dialogs.AllowUnexpected();
+    const std::pair<const wchar_t*, bool> locks[] = {{L"IsViewerMode", true}, {L"IsEditMode", false}};
+    for (const auto& [property, value] : locks)
+    {
+        CHostedEditor locked({.properties = {{property, value}}});
+        for (const ByteVector& file : {WithBlockLength(good, 8193), good})
+        {
+            locked.Call<bool>(L"OpenFileDirect", folder.Write(L"b.tvd", file));
+            EXPECT_TRUE(locked.GetDocument().IsEditLocked()) << ToUtf8(property);
+        }
+    }
+}
