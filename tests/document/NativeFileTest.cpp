@@ -80,6 +80,21 @@ TEST_F(NativeFileTest, BeginsWithTheVersionAndTheHeader)
     EXPECT_EQ(AsChars(header.ReadBytes(3)), std::string_view("\0\x1B\0", 3));
     for (const int expected : {0, -1, 25})
         EXPECT_EQ(header.ReadI32(), expected);
+
+    // An attachment sets its flag, and its record ends the stream.
+    const CString attached = folder.Write(L"attached.txt", "a");
+    document.GetAttachments().AddFile(attached);
+    const ByteVector withAttachmentFile = Save(L"b.tvd");
+    CByteReader withAttachment(withAttachmentFile);
+    ByteVector plain;
+    while (withAttachment.GetRemaining() > 0)
+        std::ranges::copy(InflateBlock(withAttachment), std::back_inserter(plain));
+    EXPECT_EQ(CByteReader(plain).GetSection(16, 4).ReadU32(), 0x04800004u);
+    std::string record("\x3C\0\0\0\x04\0\0\0\x01\0\0\0", 12);
+    record += static_cast<char>(attached.GetLength() * 2);
+    record += '\0';
+    record += AsChars(AsBytes(attached.View()));
+    EXPECT_TRUE(AsChars(plain).ends_with(record));
 }
 
 TEST_F(NativeFileTest, EverythingComesBackAndSavesToTheSameBytes)
