@@ -91,8 +91,8 @@ TEST_F(NativeFileTest, BeginsWithTheVersionAndTheHeader)
         std::ranges::copy(InflateBlock(withAttachment), std::back_inserter(plain));
     EXPECT_EQ(CByteReader(plain).GetSection(16, 4).ReadU32(), 0x04800004u);
     std::string record("\x3C\0\0\0\x04\0\0\0\x01\0\0\0", 12);
-    record += static_cast<char>(attached.GetLength() * 2);
-    record += '\0';
+    const auto byteCount = static_cast<uint16_t>(attached.GetLength() * sizeof(wchar_t));
+    record.append(reinterpret_cast<const char*>(&byteCount), sizeof byteCount);
     record += AsChars(AsBytes(attached.View()));
     EXPECT_TRUE(AsChars(plain).ends_with(record));
 }
