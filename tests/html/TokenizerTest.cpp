@@ -136,6 +136,8 @@ TEST(HtmlTokenizer, LiteralContentKeepsItsMarkup)
         {L"<xmp><b>x</b> 1<2</xmp>y", L"[xmp||00]<b>x</b> 1<2</xmp>y"},
         {L"<listing>a</listing", L"[listing||00]a</listing"},
         {L"<plaintext>\"a</b>", L"[plaintext||00]\"a</b>"},
+        // Between double quotes even the end tag and a comment are text; an escaped quote does not close them.
+        {L"<xmp>\"</xmp><!--c-->\\\"\"</xmp><!--d-->", L"[xmp||00]\"</xmp><!--c-->\\\"\"</xmp>"},
     });
 }
 

@@ -120,6 +120,12 @@ bool CHtmlTokenizer::Feed(CTavoWordDoc* document, wchar_t unit, std::wstring_vie
         if (unit == L'[')
             m_state = Condition;
         break;
+    case LiteralQuoted:
+        // A quoted stretch of literal content is text whole, markup and end tags included.
+        GiveText(unit);
+        if (unit == L'"' && m_previous != L'\\')
+            m_state = Text;
+        break;
     case RawContainer: FeedRawContainer(document, unit, text); break;
     case ScriptContent: ReadScriptContent(document, text); break;
     case StyleContent: ReadStyleContent(document, text); break;
@@ -189,6 +195,8 @@ bool CHtmlTokenizer::FeedText(CTavoWordDoc* document, wchar_t unit)
         return false;
     (void)document;
     GiveText(unit);
+    if (unit == L'"' && m_previous != L'\\' && IsLiteral())
+        m_state = LiteralQuoted;
     return true;
 }
 
