@@ -83,6 +83,25 @@ TEST(CssValues, ScaleLengthsBeforeCuttingThem)
     EXPECT_EQ(CssFontSizeToTwips(L"0"), GetEditorState().defaultFontSize * 20);
 }
 
+TEST(CssValues, LengthsThatNoIntHoldsSaturate)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        int length;
+    };
+    const Case cases[] = {
+        {L"1e30pt", INT_MAX}, {L"-1e30px", INT_MIN}, {L"1e400in", INT_MAX}, {L"-1e30mm", INT_MIN},
+        {L"1e30%", INT_MIN},  {L"-1e30%", INT_MAX},  {L"3e9", INT_MAX},     {L"nanpt", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CssLengthToTwips(c.text), c.length) << c.text;
+    EXPECT_EQ(CssFontSizeToTwips(L"1e30em"), INT_MAX);
+    EXPECT_EQ(CssCoordToTwips(L"3e9", CssPropertyId::Width, nullptr), INT_MAX);
+    CssCoordSpace group{100, 0, 1000, 0, 500, 300, 2000, 4000};
+    EXPECT_EQ(CssCoordToTwips(L"-1e30", CssPropertyId::Left, &group), INT_MIN);
+}
+
 TEST(CssValues, ReadsNumbersWithUnits)
 {
     CssLength half = ParseCssLengthUnit(L".5em");

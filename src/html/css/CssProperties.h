@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -138,9 +139,21 @@ constexpr int kCssNoLength = -999999;
 // An HTML or CSS pixel.
 constexpr int kCssTwipsPerPixel = 15;
 
+// Cuts a number from the page toward zero. A number that no int holds ("1e30", "nan") saturates, or is 0.
+inline int CutToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
 // Cuts a scaled length toward zero. The allowance keeps products such as 1.15 x 20 from falling a twip short.
 inline int CutToTwips(double twips)
 {
     constexpr double kAllowance = 1e-7;
-    return static_cast<int>(twips < 0 ? twips - kAllowance : twips + kAllowance);
+    return CutToInt(twips < 0 ? twips - kAllowance : twips + kAllowance);
 }

@@ -32,7 +32,7 @@ double ReadNumber(std::wstring_view text, std::wstring_view* rest = nullptr)
 
 int RoundToTwips(double twips)
 {
-    return static_cast<int>(std::lround(twips));
+    return CutToInt(std::round(twips));
 }
 
 // Lengths whose unit is the last two characters, scaled before they are cut; none for other text.
@@ -123,7 +123,7 @@ int CssLengthToTwips(std::wstring_view text)
     if (std::optional<int> twips = AbsoluteLengthToTwips(text))
         return *twips;
     if (!text.empty() && text.back() == L'%')
-        return -static_cast<int>(ReadNumber(text.substr(0, text.size() - 1)) + 0.5);
+        return CutToInt(-(ReadNumber(text.substr(0, text.size() - 1)) + 0.5));
     return CutToTwips(ReadNumber(text) * kTwipsPerPixel);
 }
 
@@ -322,16 +322,16 @@ int CssCoordToTwips(std::wstring_view text, CssPropertyId property, const CssCoo
         switch (property)
         {
         case CssPropertyId::Height:
-        case CssPropertyId::MarginTop: return static_cast<int>(v * scaleY);
+        case CssPropertyId::MarginTop: return CutToInt(v * scaleY);
         case CssPropertyId::Width:
-        case CssPropertyId::MarginLeft: return static_cast<int>(v * scaleX);
-        case CssPropertyId::Left: return static_cast<int>((v - group->originX) * scaleX + group->left);
-        case CssPropertyId::Top: return static_cast<int>((v - group->originY) * scaleY + group->top);
+        case CssPropertyId::MarginLeft: return CutToInt(v * scaleX);
+        case CssPropertyId::Left: return CutToInt((v - group->originX) * scaleX + group->left);
+        case CssPropertyId::Top: return CutToInt((v - group->originY) * scaleY + group->top);
         case CssPropertyId::Margin: return 0;
         default: break;
         }
     }
-    return static_cast<int>(v) * static_cast<int>(kTwipsPerPixel);
+    return CutToTwips(static_cast<double>(CutToInt(v)) * kTwipsPerPixel);
 }
 
 bool IsCssBorderStyle(std::wstring_view text)
