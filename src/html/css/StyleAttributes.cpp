@@ -210,8 +210,8 @@ void SetLetterSpacing(CHtmlFontRun& run, std::wstring_view value)
     case CssLengthUnit::Percent: percent = length.value; break;
     default:
         // The writer gives the spacing in whole twips; the nearest percentage is the one it was made from.
-        run.letterSpacing = static_cast<int>(
-            std::lround(static_cast<double>(CssUnitToTwips(length.value, length.unit)) * kPercent / size));
+        run.letterSpacing =
+            CutToInt(std::round(static_cast<double>(CssUnitToTwips(length.value, length.unit)) * kPercent / size));
         return;
     }
     run.letterSpacing = CutToTwips(percent);

@@ -44,8 +44,8 @@ std::optional<int> ReadCssSize(std::wstring_view text)
     if (!length.hasNumber)
         return std::nullopt;
     if (length.unit == CssLengthUnit::Percent)
-        return -static_cast<int>(std::lround(length.value));
-    return static_cast<int>(std::lround(CssUnitToTwips(length.value, length.unit) / double(kTwipsPerHtmlPixel)));
+        return CutToInt(-std::round(length.value));
+    return CutToInt(std::round(CssUnitToTwips(length.value, length.unit) / double(kTwipsPerHtmlPixel)));
 }
 
 int MeasureLabel(CTavoWordDoc& document, std::wstring_view text)
