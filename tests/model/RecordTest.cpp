@@ -121,6 +121,18 @@ TEST(Record, TextsInsideTheLengthAreReadOnce)
         EXPECT_EQ(text, L")");
         EXPECT_EQ(archive.ReadBytes(1), ByteVector{0x2A}) << record;
     }
+
+    // Counts that add up to nothing are followed by no text, even where one of them is positive.
+    const ByteVector bytes = FromHex("20000000 0C000000 07000000 FEFFFFFF 02000000 2A");
+    CMemRecordArchive archive(bytes);
+    int number = 0;
+    CString first = L"(", second = L")";
+    CRecordText storedFirst(first), storedSecond(second);
+    ASSERT_TRUE(archive.ExchangeRecordWithTexts(RecordTag::NoteOptions, {&storedFirst, &storedSecond},
+                                                StoredEncoding::ByVersion, number, storedFirst, storedSecond));
+    EXPECT_EQ(first, L"(");
+    EXPECT_EQ(second, L")");
+    EXPECT_EQ(archive.ReadBytes(1), ByteVector{0x2A});
 }
 
 TEST(Record, WrongTagIsReportedOnceAndChangesNothing)
