@@ -158,6 +158,6 @@ TEST(StyleAttributes, WriteCellTableAndSpanDeclarationsIntoTheirFields)
     EXPECT_FALSE(run.bold);
     EXPECT_EQ(run.letterSpacing, 10);
     EXPECT_TRUE(run.underline);
-    ParseStyleDeclarations(nullptr, &run, L"letter-spacing: 1e30pt");
+    ParseStyleDeclarations(nullptr, &run, L"font-size: 1pt; letter-spacing: 1e30pt");
     EXPECT_EQ(run.letterSpacing, INT_MAX);
 }

@@ -16,12 +16,22 @@ TEST(HtmlUnits, PixelsAndTwips)
 TEST(HtmlUnits, CssAndHtmlLengths)
 {
     const std::tuple<const wchar_t*, int, CssLengthClass> cases[] = {
-        {L" 12pt ", 240, CssLengthClass::Absolute},  {L"1.5em", 150, CssLengthClass::FontRelative},
-        {L"2ex", 140, CssLengthClass::FontRelative}, {L"50%", 5000, CssLengthClass::Percent},
-        {L"12", 1200, CssLengthClass::Number},       {L"3cx", 0, CssLengthClass::Absolute},
-        {L"", 0, CssLengthClass::Percent},           {L"1in", 1440, CssLengthClass::Absolute},
-        {L"0.75pt", 15, CssLengthClass::Absolute},   {L"2cm", 1133, CssLengthClass::Absolute},
-        {L"10px", 150, CssLengthClass::Absolute},    {L"1.2 PC", 288, CssLengthClass::Absolute},
+        {L" 12pt ", 240, CssLengthClass::Absolute},
+        {L"1.5em", 150, CssLengthClass::FontRelative},
+        {L"2ex", 140, CssLengthClass::FontRelative},
+        {L"50%", 5000, CssLengthClass::Percent},
+        {L"12", 1200, CssLengthClass::Number},
+        {L"3cx", 0, CssLengthClass::Absolute},
+        {L"", 0, CssLengthClass::Percent},
+        {L"1in", 1440, CssLengthClass::Absolute},
+        {L"0.75pt", 15, CssLengthClass::Absolute},
+        {L"2cm", 1133, CssLengthClass::Absolute},
+        {L"10px", 150, CssLengthClass::Absolute},
+        {L"1.2 PC", 288, CssLengthClass::Absolute},
+        // Numbers that no int holds saturate; zero times an overflowing power is no number at all.
+        {L"1e30x", INT_MAX, CssLengthClass::Percent},
+        {L"-1e30x", INT_MIN, CssLengthClass::Percent},
+        {L"0e400pt", 0, CssLengthClass::Absolute},
     };
     for (const auto& [text, value, lengthClass] : cases)
     {
@@ -35,7 +45,8 @@ TEST(HtmlUnits, CssAndHtmlLengths)
                                       {L"x1", 7},
                                       {L"-3", 7},
                                       {L"10mm", 28},
-                                      {L"2147483648", INT_MAX}})
+                                      {L"2147483648", INT_MAX},
+                                      {L"-99999999999%", INT_MAX}})
         EXPECT_EQ(ParseHtmlLength(text, 7), value) << text;
     EXPECT_EQ(ParseHtmlLength(nullptr, 9), 9);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <climits>
+#include "framework/core/Numeric.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -142,13 +143,7 @@ constexpr int kCssTwipsPerPixel = 15;
 // Cuts a number from the page toward zero. A number that no int holds ("1e30", "nan") saturates, or is 0.
 inline int CutToInt(double value)
 {
-    if (!(value == value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
+    return SaturateTo<int>(value);
 }
 
 // Cuts a scaled length toward zero. The allowance keeps products such as 1.15 x 20 from falling a twip short.

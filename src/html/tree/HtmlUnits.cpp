@@ -1,5 +1,6 @@
 #include "html/tree/HtmlUnits.h"
 
+#include "framework/core/Numeric.h"
 #include "html/reader/HtmlTagTable.h"
 #include "model/Units.h"
 
@@ -56,7 +57,7 @@ double ReadNumber(std::wstring_view text, std::size_t& used)
 
 int Truncate(double value)
 {
-    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+    return SaturateTo<int>(value);
 }
 
 struct NamedColor
@@ -337,7 +338,7 @@ int ParseCssLength(std::wstring_view text, CssLengthClass* lengthClass)
             else
             {
                 found = CssLengthClass::Percent;
-                value = Truncate(number) * 100;
+                value = Truncate(std::trunc(number) * 100);
             }
         }
     }
@@ -352,7 +353,7 @@ int ParseHtmlLength(const wchar_t* text, int defaultValue)
     if (length.empty())
         return defaultValue;
     if (length.back() == L'%')
-        return -ParseInt(length.substr(0, length.size() - 1));
+        return SaturateTo<int>(-std::int64_t(ParseInt(length.substr(0, length.size() - 1))));
     if (length.size() > 2 && EndsWithNoCase(length, L"mm"))
     {
         std::size_t used = 0;
