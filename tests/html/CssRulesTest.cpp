@@ -115,6 +115,22 @@ TEST_F(CssRulesTest, TurnsLineHeightsBackIntoPercent)
     EXPECT_EQ(block->paraFormat.lineSpacing, 270 * 100 / (GetEditorState().defaultFontSize * 20));
 }
 
+TEST_F(CssRulesTest, SpacingsThatNoFieldHoldsSaturate)
+{
+    Parse(L"p { font-size: 12pt; word-spacing: 1e30px; letter-spacing: 1000em; line-height: 1e30px }"
+          L" h1 { font-size: 12pt; word-spacing: -1e30px; letter-spacing: -1000em }");
+    const CStyle* paragraph = StyleOf(Rule(CssSelectorKind::Tag, L"p"));
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(paragraph->paraFormat.wordSpacing, INT16_MAX);
+    EXPECT_EQ(paragraph->charFormat.letterSpacing, INT16_MAX);
+    EXPECT_EQ(paragraph->paraFormat.lineSpacing, std::int64_t(INT_MAX) * 100 / 240);
+    const CStyle* heading = StyleOf(Rule(CssSelectorKind::Tag, L"h1"));
+    ASSERT_NE(heading, nullptr);
+    // A negative word spacing is no space at all: the space is taken away whole.
+    EXPECT_EQ(heading->paraFormat.wordSpacing, -100);
+    EXPECT_EQ(heading->charFormat.letterSpacing, INT16_MIN);
+}
+
 TEST_F(CssRulesTest, ASheetInsideAPageCommentKeepsItsFirstRule)
 {
     Parse(L"  <!--\r\np { color: red }\r\n-->");

@@ -152,7 +152,7 @@ void ApplyLetterSpacing(RuleState& state, std::wstring_view value)
     case CssLengthUnit::Percent: percent = length.value; break;
     default: percent = static_cast<double>(CssUnitToTwips(length.value, length.unit)) * kPercent / size; break;
     }
-    Chars(state).letterSpacing = static_cast<std::int16_t>(CutToTwips(percent));
+    Chars(state).letterSpacing = SaturateTo<std::int16_t>(CutToTwips(percent));
     SetCharMask(state, CharFormatMask::LetterSpacing);
     ++state.count;
 }
@@ -175,7 +175,7 @@ void ApplyWordSpacing(RuleState& state, std::wstring_view value)
     default: spacing = CssUnitToTwips(length.value, length.unit); break;
     }
     const int wanted = std::max(CutToTwips(spacing), 0);
-    Paras(state).wordSpacing = static_cast<std::int16_t>((wanted - space) * kPercent / space);
+    Paras(state).wordSpacing = SaturateTo<std::int16_t>((std::int64_t(wanted) - space) * kPercent / space);
     SetParaMask(state, ParaFormatMask::WordSpacing);
     ++state.count;
 }
@@ -699,7 +699,7 @@ void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t*
         if (cf.mask.Has(CharFormatMask::WideSize))
             size = cf.wideSize != 0 ? cf.wideSize : kDefaultRuleFontSize;
         pf.lineSpacingKind = LineSpacingKind::Percent;
-        pf.lineSpacing = pf.lineSpacing * kPercent / size;
+        pf.lineSpacing = SaturateTo<int>(std::int64_t(pf.lineSpacing) * kPercent / size);
     }
     if (CStyle* stored = document ? document->GetStyles().FindById(styleId) : nullptr)
     {

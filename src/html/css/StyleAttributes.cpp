@@ -235,7 +235,7 @@ void SetWordSpacing(CHtmlParagraph& paragraph, std::wstring_view value)
     default: spacing = CssUnitToTwips(length.value, length.unit); break;
     }
     const int wanted = std::max(CutToTwips(spacing), 0);
-    paragraph.wordSpacing = (wanted - space) * kPercent / space;
+    paragraph.wordSpacing = SaturateTo<int>((std::int64_t(wanted) - space) * kPercent / space);
 }
 
 // A width or height through a CSS record: pixels, or a negative percentage; none when unusable.

@@ -4,6 +4,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/Numeric.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
@@ -147,7 +148,7 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
     else if (superscript)
         format.attributes.Set(CharAttr::Superscript);
     if (letterSpacing != 0)
-        format.letterSpacing = static_cast<std::int16_t>(letterSpacing);
+        format.letterSpacing = SaturateTo<std::int16_t>(letterSpacing);
     const bool boldBeforeChildren = document->GetCaret().GetCurrentFormat().Has(CharAttr::Bold);
 
     ApplyFormat(document, html);
