@@ -108,4 +108,9 @@ TEST_F(HtmlLoaderDocument, LoadsFilesAndClipboardData)
     EXPECT_EQ(Dump(loader.LoadClipboardHtml(document, data)), L"'\uD55C'");
     EXPECT_TRUE(document.GetBaseUrl().Contains(L"pages")) << document.GetBaseUrl().c_str();
     EXPECT_EQ(Dump(loader.LoadClipboardHtml(document, "no header")), L"(none)");
+    // A byte that UTF-8 never uses costs only itself.
+    const std::string damaged = MakeClipboardData("<body><!--StartFragment-->a\xFF\xF8"
+                                                  "b<!--EndFragment--></body>",
+                                                  "");
+    EXPECT_EQ(Dump(loader.LoadClipboardHtml(document, damaged)), L"'a\uFFFD\uFFFDb'");
 }

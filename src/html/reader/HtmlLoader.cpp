@@ -308,7 +308,8 @@ std::unique_ptr<CHtmlDoc> CHtmlLoader::LoadClipboardHtml(CTavoWordDoc& document,
     if (fragment.empty() && !ChooseRange(header, data.size()))
         return nullptr;
     SetBaseFromSourceUrl(document, header.sourceUrl);
-    const CString text = DecodeUtf8Bytes(fragment);
+    // The page is decoded as any UTF-8 text, so that one byte that UTF-8 never uses does not empty the paste.
+    const CString text = Utf8ToString(fragment);
     return ParseText(&document, text.View());
 }
 
