@@ -19,9 +19,12 @@ constexpr uint32_t kFirstSpecialSector = 0xFFFFFFFA;
 namespace HeaderOffset
 {
 constexpr size_t kByteOrder = 28;
+constexpr size_t kTableSectorCount = 44;
 constexpr size_t kFirstDirectorySector = 48;
 constexpr size_t kMiniStreamCutoff = 56;
+constexpr size_t kMiniTableSectorCount = 64;
 constexpr size_t kFirstIndexSector = 68;
+constexpr size_t kIndexSectorCount = 72;
 constexpr size_t kTableSectors = 76;
 } // namespace HeaderOffset
 
@@ -72,6 +75,12 @@ CCompoundFile::CCompoundFile(ByteSpan bytes)
     ReadAllocationTable(header, firstIndexSector);
     header.Seek(HeaderOffset::kFirstDirectorySector);
     m_firstDirectorySector = header.ReadU32();
+    for (const size_t offset :
+         {HeaderOffset::kTableSectorCount, HeaderOffset::kMiniTableSectorCount, HeaderOffset::kIndexSectorCount})
+    {
+        header.Seek(offset);
+        m_largestSectorCount = std::max(m_largestSectorCount, header.ReadU32());
+    }
     m_directory = m_sectors.ReadChain(m_firstDirectorySector);
     if (m_directory.size() < kEntrySize)
         throw CArchiveException();
@@ -241,6 +250,9 @@ std::optional<ByteVector> CCompoundFile::FindStream(std::wstring_view name) cons
 // The directory is a tree below the root: each entry is reached once, by one branch, and every branch names an entry.
 bool CCompoundFile::IsWellFormed() const
 {
+    // No table can have more sectors than the file.
+    if (m_largestSectorCount > m_sectors.bytes.size() / m_sectors.sectorSize + 1)
+        return false;
     if (!m_sectors.IsChainOpen(m_firstDirectorySector) || !m_sectors.IsChainOpen(m_firstMiniTableSector))
         return false;
     const uint32_t count = GetEntryCount();

@@ -39,6 +39,23 @@ std::unique_ptr<CFrame> CFrame::ReadFrame(CRecordArchive& archive)
     return frame;
 }
 
+// Margins and insets that were read stay within what a page could hold, so that the sums of layout cannot overflow.
+// The rectangle keeps its values: an open-ended page is as tall as the numbers go.
+void CFrame::KeepGeometryInBounds()
+{
+    const auto bound = [](LONG& value) {
+        constexpr LONG kLongestLength = 1 << 24;
+        value = std::clamp(value, -kLongestLength, kLongestLength);
+    };
+    for (CRect* rect : {&m_props.margins, &m_props.insets})
+    {
+        bound(rect->left);
+        bound(rect->top);
+        bound(rect->right);
+        bound(rect->bottom);
+    }
+}
+
 void CFrame::SerializeRecord(CRecordArchive& archive)
 {
     const CRecordArchive::CNesting nesting(archive);
@@ -65,6 +82,7 @@ void CFrame::SerializeRecord(CRecordArchive& archive)
 
     if (archive.IsLoading())
     {
+        KeepGeometryInBounds();
         SetId(id);
         if (!AsPicture())
             ClearFlag(FrameFlag::Picture);

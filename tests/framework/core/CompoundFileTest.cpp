@@ -30,7 +30,7 @@ ByteVector MakeCompoundFile(std::span<const TestEntry> entries, std::span<const 
     file.WriteZeros(16);
     for (const uint16_t value : {0x3E, 3, 0xFFFE, 9, 6, 0, 0, 0, 0, 0})
         file.WriteU16(value);
-    for (const uint32_t value : {1u, 1u, 0u, 0u, 0u, kEndOfChain, 0u, kEndOfChain, 0u})
+    for (const uint32_t value : {1u, 1u, 0u, 0u, kEndOfChain, 0u, kEndOfChain, 0u})
         file.WriteU32(value);
     while (file.GetSize() < kSectorSize)
         file.WriteU32(file.GetSize() == 76 ? 0 : kFree);
