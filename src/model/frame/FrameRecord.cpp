@@ -39,20 +39,27 @@ std::unique_ptr<CFrame> CFrame::ReadFrame(CRecordArchive& archive)
     return frame;
 }
 
-// Margins and insets that were read stay within what a page could hold, so that the sums of layout cannot overflow.
-// The rectangle keeps its values: an open-ended page is as tall as the numbers go.
+// Lengths that were read stay within what a page could hold, so that the sums of layout cannot overflow. The body of
+// an open-ended page keeps its rectangle, which is as tall as the numbers go.
 void CFrame::KeepGeometryInBounds()
 {
     const auto bound = [](LONG& value) {
         constexpr LONG kLongestLength = 1 << 24;
         value = std::clamp(value, -kLongestLength, kLongestLength);
     };
-    for (CRect* rect : {&m_props.margins, &m_props.insets})
+    for (CRect* rect : {&m_props.margins, &m_props.insets, IsBody() ? nullptr : &m_props.rect})
     {
+        if (!rect)
+            continue;
         bound(rect->left);
         bound(rect->top);
         bound(rect->right);
         bound(rect->bottom);
+    }
+    if (!IsBody())
+    {
+        bound(m_props.offset.x);
+        bound(m_props.offset.y);
     }
 }
 
