@@ -137,17 +137,16 @@ ByteVector CCompoundFile::SectorSpace::ReadChain(uint32_t sector, uint64_t size)
     return chain;
 }
 
-// Whether the chain from `sector` comes to an end, or leaves the table, without meeting a sector twice.
+// Whether the chain from `sector` comes to its end mark without meeting a sector twice or leaving the space.
 bool CCompoundFile::SectorSpace::IsChainOpen(uint32_t sector) const
 {
-    const size_t linkCount = links.size() / sizeof sector;
+    const size_t linkCount = std::min(links.size() / sizeof sector, (bytes.size() + sectorSize - 1) / sectorSize);
     std::vector<bool> met(linkCount);
-    while (sector < kFirstSpecialSector && sector < linkCount)
+    for (; sector < kFirstSpecialSector; sector = CByteReader(links.subspan(size_t{sector} * sizeof sector)).ReadU32())
     {
-        if (met[sector])
+        if (sector >= linkCount || met[sector])
             return false;
         met[sector] = true;
-        sector = CByteReader(links.subspan(size_t{sector} * sizeof sector)).ReadU32();
     }
     return true;
 }
@@ -260,7 +259,8 @@ bool CCompoundFile::IsWellFormed() const
     if (!m_sectors.IsChainOpen(root.start))
         return false;
     const ByteVector miniTable = m_sectors.ReadChain(m_firstMiniTableSector);
-    const SectorSpace miniSpace{{}, size_t{1} << kMiniSectorShift, miniTable};
+    const ByteVector miniStream = m_sectors.ReadChain(root.start, root.size);
+    const SectorSpace miniSpace{miniStream, size_t{1} << kMiniSectorShift, miniTable};
     std::vector<bool> reached(count);
     reached[kRoot] = true;
     for (std::vector<uint32_t> waiting{root.child}; !waiting.empty();)
@@ -273,7 +273,8 @@ bool CCompoundFile::IsWellFormed() const
             return false;
         reached[index] = true;
         const Entry entry = GetEntry(index);
-        if (entry.type == kStreamEntry && !(IsMini(entry) ? miniSpace : m_sectors).IsChainOpen(entry.start))
+        if (entry.type == kStreamEntry && entry.size > 0 &&
+            !(IsMini(entry) ? miniSpace : m_sectors).IsChainOpen(entry.start))
             return false;
         waiting.insert(waiting.end(), {entry.left, entry.right, entry.child});
     }

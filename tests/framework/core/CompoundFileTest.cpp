@@ -109,6 +109,9 @@ TEST(CompoundFileTest, TellsOfChainsAndBranchesThatRunInACircleOrNowhere)
     const ByteVector bytes = MakeCompoundFile(branches, sound, sectors);
     EXPECT_FALSE(IsWellFormedCompoundFile(bytes));
     EXPECT_EQ(AsChars(CCompoundFile(bytes).FindStream(L"Text").value()).size(), kLongText.size());
+    const uint32_t nowhere[] = {7, kEndOfChain, kEndOfChain};
+    EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(kSoundEntries, nowhere, sectors)))
+        << "a chain out of the file";
     branches[3].left = 99;
     EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(branches, sound, sectors))) << "an entry that is not there";
 
