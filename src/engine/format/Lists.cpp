@@ -422,7 +422,9 @@ CLine* CCmdEngine::RenumberFollowing(CLine& line)
             continue;
         const CListDef definition = *found;
         RemoveListText(*next);
-        const CCharFormat format = doc.GetCharFormats().GetAt(next->GetFirstTextCell()->formatIndex);
+        // A paragraph of markers alone has no text cell; its number then takes the default format.
+        const CCharCell* firstText = next->GetFirstTextCell();
+        const CCharFormat format = doc.GetCharFormats().GetAt(firstText ? firstText->formatIndex : 0);
         SetParagraphList(*next, definition, std::clamp(next->GetListLevel(), 0, kMaxListLevel));
         const CString text = BuildListText(*next, definition, 0);
         if (!text.IsEmpty())
