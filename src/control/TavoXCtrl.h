@@ -64,8 +64,12 @@ public:
     CControlOptions& GetOptions() const { return *m_options; }
     // What the HTML and MIME writers need to know of the call in progress, and the files that the last export wrote.
     CHtmlSaveContext& GetSaveContext() const { return *m_saveContext; }
-    // The password given to SetFTP.
-    const CString& GetFtpPassword() const { return m_ftpPassword; }
+    // The server that SetFTP named, and its password, which is for that server only: empty for any other.
+    const CString& GetFtpServer() const { return m_ftpServer; }
+    CString GetFtpPasswordFor(std::wstring_view server) const
+    {
+        return !m_ftpServer.IsEmpty() && EqualsNoCase(server, m_ftpServer.View()) ? m_ftpPassword : CString();
+    }
     // Null when the host is not a web browser.
     IWebBrowser2* GetWebBrowser() const { return m_pWebBrowser.Get(); }
     void UnadviseBrowserEvents();
@@ -458,19 +462,15 @@ private:
 
     // Attachments and uploads
 
-    enum class UploadNaming
-    {
-        Plain,
-        Domino
-    };
     // Shows the attachments from this index on in the bar.
     void ShowAddedAttachments(int firstNew);
     void ShowRemainingAttachments();
     // Of the hosting page's charset.
     UINT GetUploadCodePage() const;
     CString GetUploadCookie() const;
+    // With the page's cookie where the edition sends it.
     bool RunFilesUpload(const CString& action, const CString& hiddenInputs, const CLocalFileList& files,
-                        UploadNaming naming, bool severalPerRequest);
+                        bool severalPerRequest);
 
     // Bars
 
@@ -495,6 +495,7 @@ private:
     std::unique_ptr<CControlOptions> m_options;
     std::unique_ptr<CHtmlSaveContext> m_saveContext;
     std::shared_ptr<PrintRestore> m_printRestore;
+    CString m_ftpServer;
     CString m_ftpPassword;
     int m_loadedResourceCode = kNoResourceCode;
 

@@ -5,6 +5,8 @@
 namespace
 {
 constexpr int kFullTurn = 360;
+// Sweeps are reduced against sixteen turns, as angles in sixteenths of a degree would be.
+constexpr int kLongestSweep = 16 * kFullTurn;
 constexpr int kLargestRasterSide = 32767;
 // The angle factors are of single precision on purpose: the outlines' whole coordinates depend on it.
 constexpr float kTurnsPerDegree = 0.0027777778f;
@@ -89,6 +91,8 @@ std::vector<CPoint> BuildArcPolyline(const ShapeBox& box, int startAngle, int sw
     const std::vector<CPoint> outline = RasterEllipseQuadrant(SaturateTo<int>(box.x), SaturateTo<int>(box.y),
                                                               SaturateTo<int>(box.width), SaturateTo<int>(box.height));
     const int64_t total = CountOf(outline);
+    if (std::abs(int64_t{sweep}) > kLongestSweep)
+        sweep %= kLongestSweep;
     std::vector<CPoint> points(static_cast<size_t>(std::abs(sweep) * total / kFullTurn));
     int64_t index = (startAngle % kFullTurn + kFullTurn) % kFullTurn * total / kFullTurn;
     for (CPoint& point : points)

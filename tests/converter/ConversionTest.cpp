@@ -75,6 +75,24 @@ TEST(Conversion, MergesOverflowsAndEscapes)
     EXPECT_EQ(CountIn(html, "<td "), 2 + 2 + 1 + 3 + 2 + 1);
 }
 
+TEST(Conversion, ReadsTheDateSystemTheFaceAndALoneCell)
+{
+    CWorkbookBuilder book;
+    const std::string face = "Old \"<b>Face";
+    book.Record(BiffRecord::DateMode, 1)
+        .Record(BiffRecord::Font, 200, 0, 0x7FFF, 400, 0, 0u, static_cast<uint8_t>(face.size()), ByteVector{0}, face)
+        .Xf(14)
+        .Sheet("One")
+        .Number(0, 0, 37056, 0);
+    const std::string html = ConvertWorkbook(book.Text(0, 1, CString(L"cut") + L'\0' + L"here").GetFile()).value();
+    EXPECT_THAT(html, AllOf(HasSubstr(">05-06-15<"), HasSubstr("<font face=\"Old bFace\""), HasSubstr(">cuthere<")));
+    EXPECT_THAT(html, HasSubstr("</html>"));
+
+    CWorkbookBuilder alone;
+    alone.Sheet("One").Text(0, 0, L"alone");
+    EXPECT_THAT(ConvertWorkbook(alone.GetFile()).value(), HasSubstr(">alone<"));
+}
+
 TEST(Conversion, AValueInTheFarCornerDoesNotFillTheDisk)
 {
     const std::string html =
@@ -127,6 +145,14 @@ TEST(Conversion, RefusesWhatItCannotReadWhole)
     entry[0] = 'X';
     std::memcpy(entry + 68, "\1\0\0", 4);
     EXPECT_FALSE(ConvertWorkbook(looping));
+
+    constexpr size_t kSectorShift = 30;
+    for (const uint8_t shift : {uint8_t{8}, uint8_t{10}, uint8_t{31}})
+    {
+        ByteVector file = MakePlainSheet(BiffVersion::Biff8).GetFile();
+        file[kSectorShift] = shift;
+        EXPECT_FALSE(ConvertWorkbook(file)) << int{shift};
+    }
 }
 
 TEST(Conversion, ReadsAWorkbookOfAnotherWriter)

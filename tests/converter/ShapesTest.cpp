@@ -33,6 +33,12 @@ std::string Convert(const CWorkbookBuilder& book)
     return ConvertWorkbook(book.GetFile()).value();
 }
 
+ByteVector Concatenate(ByteVector first, ByteSpan second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 ByteVector WithTag(ByteSpan picture)
 {
     ByteVector payload{0xFF};
@@ -40,8 +46,9 @@ ByteVector WithTag(ByteSpan picture)
     return payload;
 }
 
-ByteVector MakeCompressedMetafile(COLORREF color)
+ByteVector MakeMetafile(COLORREF color, bool isCompressed)
 {
+    constexpr uint8_t kUncompressed = 0xFE;
     CMetaFileDC recorder;
     recorder.CreateEnhanced(nullptr);
     recorder.FillSolidRect(0, 0, 50, 50, color);
@@ -51,8 +58,9 @@ ByteVector MakeCompressedMetafile(COLORREF color)
     DeleteEnhMetaFile(metafile);
     CByteWriter payload;
     payload.WriteU32(static_cast<uint32_t>(bytes.size()));
-    payload.WriteZeros(30);
-    payload.WriteBytes(ZCompressBuffer(bytes));
+    payload.WriteZeros(28);
+    payload.WriteBytes(ByteVector{isCompressed ? uint8_t{0} : kUncompressed, 0});
+    payload.WriteBytes(isCompressed ? ZCompressBuffer(bytes) : bytes);
     return payload.TakeBytes();
 }
 
@@ -176,7 +184,10 @@ TEST(SheetShapes, PicturesBecomeFilesWithNothingTransparent)
         {0x6E0, WithTag(DibToPngMemory(CDib({8, 8}, 8).Detach().Get())), RGB(0, 0, 0)},
         {0x46A, WithTag(MakeJpeg(RGB(0, 128, 255))), RGB(0, 128, 255)},
         {0x7A8, WithTag(CGlobalLock(red.Get()).GetBytes()), RGB(255, 0, 0)},
-        {0x3D4, MakeCompressedMetafile(RGB(0, 0, 255)), RGB(0, 0, 255)},
+        {0x3D4, MakeMetafile(RGB(0, 0, 255), true), RGB(0, 0, 255)},
+        {0x3D4, MakeMetafile(RGB(0, 255, 0), false), RGB(0, 255, 0)},
+        // The second identifier of the odd kinds comes first.
+        {0x7A9, Concatenate(ByteVector(16, 0xAB), WithTag(CGlobalLock(red.Get()).GetBytes())), RGB(255, 0, 0)},
     };
     for (const auto& [kind, payload, color] : cases)
     {
@@ -260,4 +271,24 @@ TEST(ShapePainting, AnArrowDoesNotShrinkFromDrawingToDrawing)
     EXPECT_EQ(arrow[0], arrow[1]);
     EXPECT_NE(arrow[0], DrawTwice({.type = 20, .properties = {{kLineColor, 0}, {0x1CB, 63500}}})[0]);
     EXPECT_THAT(DrawTwice({.type = 3, .properties = {{kEndArrow, 1}}})[0], testing::Each(0xFF));
+}
+
+TEST(ShapePainting, LineStylesChooseTheirPens)
+{
+    using enum LineStyle;
+    const std::pair<LineStyle, int> styles[] = {
+        {Solid, PS_SOLID},           {FineDot, PS_DOT},   {Dot, PS_DOT},          {Dash, PS_DASH},
+        {DashDot, PS_DASHDOT},       {LongDash, PS_DASH}, {LongDashDot, PS_DASH}, {LongDashDotDot, PS_DASH},
+        {DashDotDot, PS_DASHDOTDOT}, {None, PS_NULL}};
+    for (const auto& [style, pen] : styles)
+        EXPECT_EQ(LineStyleToPenStyle(style), pen) << static_cast<int>(style);
+
+    const CWorkbook workbook;
+    CBitmapDC dc(CClientDC(), {16, 16});
+    dc.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+    CRenderContext context(workbook, dc);
+    context.line = {.style = None, .color = CColorPalette::kBlack, .weight = 60};
+    context.Line({0, 8}, {16, 8});
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(dc.GetPixel(x, 8), RGB(255, 255, 255));
 }

@@ -5,6 +5,9 @@
 #include "layout/render/DrawContext.h"
 #include "model/ModelTesting.h"
 
+#include <filesystem>
+#include <fstream>
+
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -72,6 +75,23 @@ public:
             }
         }
         return bounds;
+    }
+
+    // As a 32-bit bitmap file, to be looked at.
+    void Save(const std::filesystem::path& path) const
+    {
+        constexpr WORD kBitmapFileType = 'B' | 'M' << 8;
+        GdiFlush();
+        const DWORD pixelBytes = static_cast<DWORD>(sizeof(RGBQUAD) * m_size.cx * m_size.cy);
+        BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), m_size.cx, -m_size.cy, 1, 32, BI_RGB};
+        BITMAPFILEHEADER header{};
+        header.bfType = kBitmapFileType;
+        header.bfOffBits = sizeof(header) + sizeof(info);
+        header.bfSize = header.bfOffBits + pixelBytes;
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        file.write(reinterpret_cast<const char*>(&info), sizeof(info));
+        file.write(reinterpret_cast<const char*>(m_pixels), pixelBytes);
     }
 
     bool operator==(const CCanvas& other) const

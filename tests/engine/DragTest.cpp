@@ -55,3 +55,34 @@ TEST_F(DragTest, ACopyKeepsTheSourceAndADropInsideTheSelectionChangesNothing)
     EXPECT_FALSE(engine.CanDropAt(At(0, 6), At(0, 10), At(0, 10), DropEffect::Move));
     EXPECT_TRUE(engine.CanDropAt(At(0, 6), At(0, 10), At(0, 10), DropEffect::Copy));
 }
+
+TEST_F(DragTest, ABlockGoesIntoTheLinesBelowTheDropAndWhatIsLeftBecomesNewLines)
+{
+    Put(L"가나다\n라마바\n사아자\n차카타");
+    const auto selectBlock = [&] {
+        Select(At(0, 1), At(1, 2));
+        caret.SetBlockSelect(true);
+        caret.SetBlockLeft(GetCharXInLine(doc, Line(0), 1));
+        caret.SetBlockRight(GetCharXInLine(doc, Line(0), 2));
+    };
+    selectBlock();
+    ASSERT_EQ(caret.GetSelectedText(), L"나\r\n마\r\n");
+    {
+        const CDropAt drop(At(2, 1));
+        engine.DropDraggedText(nullptr, DropEffect::Copy, DragContent::Text);
+    }
+    EXPECT_EQ(Text(), L"가나다\n라마바\n사나아자\n차마카타\n");
+    EXPECT_FALSE(caret.IsBlockSelect());
+    EXPECT_EQ(caret.GetPosition(), At(2, 1));
+    ASSERT_TRUE(Undo());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"가나다\n라마바\n사아자\n차카타\n");
+
+    // At the last line the rest of the block is appended as lines of its own.
+    selectBlock();
+    {
+        const CDropAt drop(At(3, 3));
+        engine.DropDraggedText(nullptr, DropEffect::Copy, DragContent::Text);
+    }
+    EXPECT_EQ(Text(), L"가나다\n라마바\n사아자\n차카타나\n마\n");
+}

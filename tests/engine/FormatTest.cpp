@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
+#include "layout/flow/Navigation.h"
 #include "model/frame/FrameList.h"
+#include "resources/ids/CommandIds.h"
 #include "tables/TableEditor.h"
 
 using FormatTest = CEngineTest;
@@ -143,4 +145,39 @@ TEST_F(FormatTest, OneUndoRestoresEverySelectedCell)
     EXPECT_EQ(countCells(isRight), 0);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(countCells(isBold), 0);
+}
+
+using HostedFormatTest = CHostedEngineTest;
+
+// Bold given to an empty paragraph stays on its end when plain text follows; Enter must not pass that end on to the
+// new empty paragraph, or the text typed there later, even after a list and a table, comes out bold.
+TEST_F(HostedFormatTest, ANewParagraphTypesAsTheCaretDidThoughTheOldEndWasBold)
+{
+    editor.Type(L"Dear\n");
+    editor.Press('B', Modifier::Ctrl);
+    editor.Type(L"Bold");
+    editor.Press('B', Modifier::Ctrl);
+    editor.Type(L" plain\n");
+    EXPECT_FALSE(FormatAt(2, 0).Has(CharAttr::Bold));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"Dear\nBold plain\n");
+    EXPECT_TRUE(FormatAt(1, 10).Has(CharAttr::Bold));
+    ASSERT_TRUE(doc.GetUndoManager().Redo(engine));
+    EXPECT_EQ(Text(), L"Dear\nBold plain\n\n");
+    EXPECT_FALSE(FormatAt(2, 0).Has(CharAttr::Bold));
+
+    editor.Command(ID_BULLET_TOGGLE);
+    editor.Type(L"First\n\n\n");
+    dialogs.Answer(IDOK);
+    editor.Command(ID_TABLE_INSERT);
+    ASSERT_NE(engine.GetTableEditor().GetCurrentTable(), nullptr);
+    editor.Type(L"a");
+    editor.Press(VK_END, Modifier::Ctrl);
+    editor.Type(L"zzz");
+    const CLine* last = GetLastDocLine(doc);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->GetCellCount(), 4);
+    for (const CCharCell& cell : last->GetCells())
+        EXPECT_FALSE(cell.GetFormat().Has(CharAttr::Bold)) << static_cast<int>(cell.code);
+    EXPECT_FALSE(editor.IsCommandChecked(ID_FORMAT_BOLD));
 }

@@ -115,3 +115,57 @@ TEST_F(ListTest, IndentsMoveByTheStepAndOutdentingAtLevelZeroTakesItAll)
     EXPECT_LE(Line(0).GetListLevel(), 8);
     EXPECT_LT(ParagraphAt(0).leftIndent, Line(0).GetFrame()->GetWidth());
 }
+
+TEST_F(ListTest, RenumberingFollowsNestedLevelsAndEndsWhereNumbersSettle)
+{
+    Put(L"a\nb\nc\nd\ne\n");
+    Select(At(0, 0), At(4, 1));
+    engine.ApplyNumbering();
+    const auto numbers = [&] {
+        std::vector<std::pair<int, int>> levelsAndNumbers;
+        for (int row = 0; row < 5; ++row)
+            levelsAndNumbers.emplace_back(Line(row).GetListLevel(), Line(row).GetListItemNumber());
+        return levelsAndNumbers;
+    };
+    using Numbers = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(numbers(), (Numbers{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}));
+
+    // b and c go one level down: they count from 1 under a, and d continues a's level.
+    Select(At(1, 3), At(2, 3));
+    ASSERT_TRUE(engine.IncreaseIndent());
+    EXPECT_EQ(numbers(), (Numbers{{0, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 3}}));
+    Place(1, 3);
+    ASSERT_TRUE(engine.DecreaseIndent());
+    EXPECT_EQ(numbers(), (Numbers{{0, 1}, {0, 2}, {1, 1}, {0, 3}, {0, 4}}));
+
+    // Taking b out of the list renumbers c under a and what follows; the last paragraph keeps its text.
+    Place(1, 3);
+    engine.RemoveNumbering();
+    EXPECT_EQ(numbers(), (Numbers{{0, 1}, {0, 0}, {1, 1}, {0, 2}, {0, 3}}));
+    EXPECT_EQ(Text().Mid(Text().Find(L"e") - 3, 4), L"3. e");
+}
+
+TEST_F(ListTest, ListAndIndentCommandsLeaveALockedDocumentAndAProtectedFrameAlone)
+{
+    Put(L"a\nb\n");
+    Place(0, 0);
+    const auto tryEverything = [&] {
+        engine.ApplyNumbering();
+        engine.ApplyUserBullet(1);
+        engine.IncreaseIndent();
+        engine.IncreaseIndent(IndentStep::TabStep);
+        return std::pair(Text(), ParagraphAt(0).leftIndent);
+    };
+    doc.SetFlag(DF_EDIT_LOCKED);
+    EXPECT_EQ(tryEverything(), std::pair(CString(L"a\nb\n\n"), 0));
+    EXPECT_FALSE(engine.DecreaseIndent());
+    doc.SetFlag(DF_EDIT_LOCKED, false);
+    Line(0).GetFrame()->SetFlag(FrameFlag::Protected);
+    EXPECT_EQ(tryEverything(), std::pair(CString(L"a\nb\n\n"), 0));
+
+    Line(0).GetFrame()->SetFlag(FrameFlag::Protected, false);
+    engine.ApplyNumbering();
+    doc.SetFlag(DF_EDIT_LOCKED);
+    engine.RemoveNumbering();
+    EXPECT_TRUE(engine.IsNumberedParagraph());
+}

@@ -174,3 +174,23 @@ TEST_F(PictureInsertTest, GoingToObjectsFollowsThePageOrder)
     engine.SelectFrameAndShow(*lower);
     EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 0, 0, SearchDirection::Backward), upper);
 }
+
+TEST_F(PictureInsertTest, IdsAfterTheLastFreshOneSkipThoseOfFramesThatUndoKeeps)
+{
+    Put(L"abc");
+    Select(At(0, 1), At(0, 2));
+    CFrame* placed = engine.InsertFrame(MakeEllipse(doc));
+    ASSERT_NE(placed, nullptr);
+    const int id = placed->GetId();
+    Select(At(0, 1), At(0, 2));
+    ASSERT_TRUE(caret.DeleteSelection(true));
+    EXPECT_EQ(Text(), L"ac\n");
+
+    // Once the counter has gone round, an id that repeats the removed frame's in an anchor cell is passed over.
+    for (int last = id; last <= UINT16_MAX;)
+        last = doc.NewFrameId();
+    for (int next = doc.NewFrameId(); ToAnchorId(next) <= ToAnchorId(id); next = doc.NewFrameId())
+        EXPECT_NE(ToAnchorId(next), ToAnchorId(id));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Line(0).GetCells()[1].GetObjectFrame(doc)->GetId(), id);
+}

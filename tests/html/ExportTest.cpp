@@ -1,6 +1,7 @@
 #include "HtmlDocumentFixture.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/tree/HtmlExport.h"
+#include "layout/edit/LineEdit.h"
 #include "model/format/ParaFormat.h"
 
 using ExportTest = CHtmlDocumentTest;
@@ -36,6 +37,40 @@ TEST_F(ExportTest, TypedTextKeepsItsFormatsParagraphsAndLinks)
           L"color:red;font-size:18pt", L"<a href=\"http://h/x\" target=\"w\">", L">L</font></a>", L"</body>"})
         EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
     EXPECT_FALSE(Contains(body, L"<html")) << body.c_str();
+}
+
+TEST_F(ExportTest, ALinkWhoseMarkersALineEndSeparatesIsWritten)
+{
+    Put(L"and ");
+    PutLink(L"code", L"http://h/c", L"");
+    Put(L" more");
+    // The line ends between the two markers at the start of the link, and again between the two at its end.
+    const CCharFormatTable& formats = document.GetCharFormats();
+    const auto markerAt = [&](const CLine& line, CellFlag flag) {
+        for (int index = 0; index < line.GetCellCount(); ++index)
+            if (line.GetCellAt(index)->GetKind(formats) == CellKind::Field &&
+                line.GetCellAt(index)->GetFlags(formats).Has(flag))
+                return index;
+        return -1;
+    };
+    CLine& line = *document.GetFirstLine();
+    const int start = markerAt(line, CellFlag::FieldStart);
+    ASSERT_GE(start, 0);
+    CLine* rest = SplitLineAt(line, start + 1, nullptr, &caret);
+    ASSERT_NE(rest, nullptr);
+    const int end = markerAt(*rest, CellFlag::FieldEnd);
+    ASSERT_GT(end, 0);
+    CLine* last = SplitLineAt(*rest, end, nullptr, &caret);
+    ASSERT_NE(last, nullptr);
+    for (CLine* part : {&line, rest, last})
+    {
+        part->SetFlag(LineFlag::ParagraphStart, part == &line);
+        part->SetFlag(LineFlag::ParagraphEnd, part == last);
+    }
+
+    const CString body = Export(false, true);
+    for (const std::wstring_view part : {L"<a href=\"http://h/c\">", L">code</font></a>"})
+        EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << body.c_str();
 }
 
 TEST_F(ExportTest, HeadAndBodyAloneAndTheCharsetOfThePage)

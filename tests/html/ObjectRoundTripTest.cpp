@@ -202,3 +202,118 @@ TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
     // Without a size of its own a layer passes on what it has.
     EXPECT_EQ(plain->availableWidth, CHtmlDoc::kPageWidth);
 }
+
+namespace
+{
+// The body that each of `rounds` documents writes, the first read from the page, each next from the body before.
+std::vector<CString> ExportRounds(std::wstring_view page, int rounds)
+{
+    std::vector<CString> bodies;
+    CString input(page);
+    for (int round = 0; round < rounds; ++round)
+    {
+        CHtmlTestDocument document;
+        if (!document.PutHtml(input))
+            break;
+        bodies.push_back(document.Export(false, true));
+        input = bodies.back();
+    }
+    return bodies;
+}
+} // namespace
+
+TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
+{
+    // A line without a left or top, members away from the group's corner, a group inside a group and a group of one.
+    CString offset(kGroupPage);
+    offset.Replace(L"left:0;top:0;width:1500", L"left:300;top:300;width:1200");
+    offset.Replace(L"from=\"1500,0\"", L"from=\"1500,200\"");
+    const CString nested =
+        L"<p>x</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:10;margin-top:10;width:300;"
+        L"height:150\" coordsize=\"600,300\"><v:rect style=\"position:absolute;left:0;top:0;width:100;height:100\"/>"
+        L"<v:group style=\"position:absolute;left:200;top:100;width:200;height:100\" coordsize=\"200,100\">"
+        L"<v:oval style=\"position:absolute;left:0;top:0;width:100;height:50\"/><v:line from=\"100,50\" "
+        L"to=\"200,100\"/></v:group></v:group><![endif]--><p>y</p>";
+    const CString lone = L"<p>x</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100;margin-top:50;"
+                         L"width:200;height:100\" coordsize=\"3000,1500\"><v:oval style=\"position:absolute;"
+                         L"left:300;top:150;width:1500;height:750\"/></v:group><![endif]--><p>y</p>";
+    const struct
+    {
+        CString page;
+        std::vector<std::wstring_view> parts;
+    } cases[] = {
+        // A group of one member leaves the member where the group places it.
+        {lone,
+         {L"<v:oval strokeweight=\"0.75pt\" style=\"position:absolute;margin-left:120;margin-top:60;width:100;"
+          L"height:50"}},
+        {offset, {L"left:300;top:300;width:1200;height:1500", L"from=\"1500 200\" to=\"3000 1500\""}},
+        {nested,
+         {L"<v:group style=\"position:absolute;left:1500;top:750;width:1500;height:750;",
+          L"<v:oval strokeweight=\"0.75pt\" style=\"position:absolute;left:0;top:0;width:750;height:375",
+          L"from=\"750 375\" to=\"1500 750\"",
+          L"</v:group>\r\n\t<v:rect strokeweight=\"0.75pt\" "
+          L"style=\"position:absolute;left:0;top:0;width:750;height:750"}},
+    };
+    for (const auto& [page, parts] : cases)
+    {
+        const std::vector<CString> bodies = ExportRounds(page, 3);
+        ASSERT_EQ(bodies.size(), 3u);
+        const CString vml = VmlOf(bodies[0]);
+        for (const std::wstring_view part : parts)
+            EXPECT_TRUE(Has(vml, part)) << WideToUtf8(part) << "\n" << WideToUtf8(vml);
+        EXPECT_STREQ(VmlOf(bodies[1]).c_str(), vml.c_str());
+        EXPECT_STREQ(VmlOf(bodies[2]).c_str(), vml.c_str());
+    }
+}
+
+using FloatingShapeRoundTripTest = CEditorHostTest;
+
+TEST_F(FloatingShapeRoundTripTest, ShapesKeepTheirPlaceWrapAndTheTextAroundThemRoundAfterRound)
+{
+    constexpr std::wstring_view kText =
+        L"<p>before</p><p>after and more words that go around the shape on the right and "
+        L"below it, for as long as a paragraph goes on.</p><p>last</p>";
+    const auto page = [&](std::wstring_view style, std::wstring_view wrap) {
+        CString text(kText);
+        text.Insert(16, L"<!--[if gte vml 1]><v:oval style=\"" + CString(style) + L"\">" + CString(wrap) +
+                            L"</v:oval><![endif]-->");
+        return text;
+    };
+    const struct
+    {
+        CString page;
+        std::wstring_view written;
+    } cases[] = {
+        // Text on both sides, text above and below, and none but a shape that reaches below the text.
+        {page(L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0",
+              L"<w:wrap type=\"square\"/>"),
+         L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0\"><w:wrap "
+         L"type=\"square\"/></v:oval>"},
+        {page(L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0",
+              L"<w:wrap type=\"topAndBottom\"/>"),
+         L"position:absolute;left:0;margin-left:100;margin-top:20;width:200;height:100;z-index:0\"><w:wrap "
+         L"type=\"topAndBottom\"/></v:oval>"},
+        {page(L"position:absolute;margin-left:100;margin-top:20;width:200;height:300;z-index:0", L""),
+         L"position:absolute;margin-left:100;margin-top:20;width:200;height:300;z-index:0\"></v:oval>"},
+    };
+    for (const auto& [input, written] : cases)
+    {
+        std::vector<CString> bodies, texts;
+        CString next = input;
+        for (int round = 0; round < 3; ++round)
+        {
+            CHostedEditor editor;
+            editor.PutHtml(next);
+            const CString text = editor.GetText();
+            next = editor.GetHtmlBody();
+            // Writing the page leaves the document as it was.
+            EXPECT_STREQ(editor.GetText().c_str(), text.c_str()) << round;
+            bodies.push_back(next);
+            texts.push_back(text);
+        }
+        EXPECT_TRUE(Has(bodies[0], written)) << WideToUtf8(bodies[0]);
+        EXPECT_STREQ(bodies[1].c_str(), bodies[0].c_str());
+        EXPECT_STREQ(bodies[2].c_str(), bodies[0].c_str());
+        EXPECT_STREQ(texts[2].c_str(), texts[1].c_str());
+    }
+}

@@ -1,4 +1,6 @@
 #include "HtmlDocumentFixture.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "model/util/Charset.h"
 
 namespace
 {
@@ -116,5 +118,48 @@ TEST_F(RoundTripTest, WhatTheEditorWritesItReadsBackTheSame)
         ASSERT_TRUE(second.PutHtml(written));
         EXPECT_STREQ(second.Text().c_str(), first.Text().c_str()) << CString(page).c_str();
         EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << CString(page).c_str();
+    }
+}
+
+TEST_F(RoundTripTest, LetterSpacingComesBackAsThePercentageItWasWrittenFrom)
+{
+    // 1% of 12 pt is 2.4 twips, written as 0.10pt.
+    ASSERT_TRUE(PutHtml(L"<p><font style=\"font-size:12pt;letter-spacing:0.10pt\">x</font></p>"));
+    EXPECT_EQ(FormatOf(L'x').letterSpacing, 1);
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"letter-spacing:0.10pt")) << body.c_str();
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
+TEST_F(RoundTripTest, ListsComeBackAsListsInAFreshDocumentWithTheFontOfTheirBullets)
+{
+    ASSERT_TRUE(PutHtml(L"<ol><li>one<li>two</ol><ul><li>dot<li>dot2</ul><p>end</p>"));
+    const CString text = Text();
+    ASSERT_STREQ(text.c_str(), L"one\ntwo\ndot\ndot2\nend\n");
+    const CString body = Export(false, true);
+    const CLine* bulleted = document.GetFirstLine()->GetNextInFlow()->GetNextInFlow();
+    const CListDef* bullets = document.GetListDefs().GetDef(bulleted->GetListDefNumber() - 1);
+    ASSERT_TRUE(bullets && bullets->IsBulletList());
+    EXPECT_TRUE(Contains(body, L"<font style=\"font-family:" + bullets->GetBulletFaceName() + L";font-size:10pt\">" +
+                                   CString(bullets->GetBulletGlyph()) + L"</font>"))
+        << WideToUtf8(body);
+
+    // Each document reads the page of the one before; the lists, not their numbers as text, come back.
+    CString page = body;
+    for (int round = 0; round < 2; ++round)
+    {
+        CHtmlTestDocument next;
+        ASSERT_TRUE(next.PutHtml(page));
+        EXPECT_STREQ(next.Text().c_str(), text.c_str()) << round;
+        const CLine* first = next.document.GetFirstLine();
+        ASSERT_NE(first->GetListDefNumber(), 0) << round;
+        const CListDef* numbering = next.document.GetListDefs().GetDef(first->GetListDefNumber() - 1);
+        ASSERT_TRUE(numbering && !numbering->IsBulletList()) << round;
+        EXPECT_EQ(first->GetNextInFlow()->GetListDefNumber(), first->GetListDefNumber());
+        EXPECT_EQ(first->GetNextInFlow()->GetListItemNumber(), 2);
+        page = next.Export(false, true);
+        EXPECT_STREQ(page.c_str(), body.c_str()) << round;
     }
 }

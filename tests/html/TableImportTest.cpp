@@ -174,6 +174,33 @@ TEST_F(TableImportTest, EmptyCellsCollapseOrTakeTheirHeight)
     EXPECT_EQ(document.GetCharFormats().GetAt(line->GetCellAt(0)->formatIndex).wideSize, 75);
 }
 
+TEST_F(TableImportTest, ATableIsBuiltInTheSizeOfCellTextAndStandsByItsZOrder)
+{
+    // A document whose text is larger than that of cells, and that floats an ellipse at z-order 5.
+    CCharFormat large = document.GetCharFormats().GetDefault();
+    large.SetSize(480);
+    document.GetCharFormats().SetDefault(large);
+    CPage& page = *document.GetBodyPages().GetPage(1);
+    CFrame& ellipse =
+        engine.PlaceFrame(page, engine.CreateEllipseFrame(page, CRect(0, 0, 1500, 1500), document.GetDrawDefaults()),
+                          FramePlacement::Floating, PositionBase::Page);
+    ellipse.SetZOrder(5);
+
+    // An empty cell that is high enough keeps the paragraph mark that the table was built with.
+    CTable* editor = Import(L"<table><tr><td>a</td><td height=30></td></tr></table>");
+    ASSERT_NE(editor, nullptr);
+    for (const CTableCell& cell : editor->Cells())
+    {
+        const CLine* last = cell.GetFrame().GetLastLine();
+        const CCharCell* mark = last->GetCellAt(last->GetCellCount() - 1);
+        ASSERT_TRUE(mark && mark->IsParagraphEnd());
+        EXPECT_EQ(document.GetCharFormats().GetAt(mark->formatIndex).wideSize, 200);
+    }
+    const CFrameList& floating = document.GetFloatingFrames();
+    EXPECT_EQ(floating.GetHead(), &editor->GetFrame());
+    EXPECT_EQ(floating.GetHead()->GetNext(), &ellipse);
+}
+
 TEST_F(TableImportTest, FindsABorderThatEveryCellShares)
 {
     CTable* editor = Import(L"<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>");

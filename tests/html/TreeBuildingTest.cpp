@@ -86,7 +86,7 @@ TEST(HtmlTreeBuilding, FontRunsTakeTheirAttributes)
 
 TEST(HtmlTreeBuilding, ParagraphAttributes)
 {
-    const auto tree = ParseHtml(L"<p align=right t:ls=200 t:lsu=1 t:sa=5 t:sb=7 t:oo=1 t:bi=2 t:bd=3 t:bc=4>x"
+    const auto tree = ParseHtml(L"<p align=right t:ls=200 t:lsu=1 t:sa=5 t:sb=7 t:oo=1 t:bi=2 t:bd=3 t:bc=4 t:bt=23>x"
                                 L"<p>y<address>z</address>");
     ASSERT_EQ(tree->GetChildCount(), 2);
     const auto& spaced = static_cast<const CHtmlParagraph&>(*tree->GetChild(0));
@@ -96,8 +96,9 @@ TEST(HtmlTreeBuilding, ParagraphAttributes)
     // t:sa is the space before the paragraph, t:sb the space after: the roles that the writer gives them.
     EXPECT_EQ(spaced.spaceBelow, 5);
     EXPECT_EQ(spaced.spaceAbove, 7);
-    EXPECT_EQ(std::tuple(spaced.listNumber, spaced.listIndex, spaced.listLevel, spaced.numberCells),
-              std::tuple(1, 2, 3, 4));
+    EXPECT_EQ(
+        std::tuple(spaced.listNumber, spaced.listIndex, spaced.listLevel, spaced.numberCells, spaced.listTemplate),
+        std::tuple(1, 2, 3, 4, 23));
     const auto& plain = static_cast<const CHtmlParagraph&>(*tree->GetChild(1));
     EXPECT_EQ(std::tuple(plain.alignment, plain.topMargin, plain.bottomMargin), std::tuple(-1, 0, 0));
     EXPECT_EQ(std::tuple(plain.spaceAbove, plain.spaceBelow), std::tuple(18, 18));

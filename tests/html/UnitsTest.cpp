@@ -122,4 +122,15 @@ TEST(HtmlTextBuffer, GrowsAndKeepsItsTerminator)
     buffer.Clear();
     EXPECT_TRUE(buffer.IsEmpty());
     EXPECT_EQ(buffer.CStr()[0], L'\0');
+
+    // A buffer made from a text has room for it alone, and still grows and keeps its terminator.
+    for (const std::wstring_view text : {L"", L"ab"})
+    {
+        CHtmlTextBuffer exact(text);
+        EXPECT_EQ(exact.View(), text);
+        EXPECT_EQ(exact.GetCapacity(), static_cast<int>(text.size()) + 1);
+        exact.AppendString(L"cde");
+        EXPECT_EQ(exact.View(), std::wstring(text) + L"cde");
+        EXPECT_EQ(exact.CStr()[exact.GetLength()], L'\0');
+    }
 }

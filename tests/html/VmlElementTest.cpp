@@ -194,7 +194,9 @@ TEST(VmlElementTest, WritesGroupStyles)
                                          L"height:100; z-index:2\" coordsize=\"3000,1500\" t:ra=no"));
     group.wrapMode = 2;
     group.rect = CRect(1500, 3000, 4500, 4500);
-    EXPECT_TRUE(group.StyleText().StartsWith(L"style=\"position:relative;margin-left:100; margin-top:200; width:"));
+    // Text above and below: the place as without wrap, and the wrap in t:ra.
+    EXPECT_TRUE(group.StyleText().StartsWith(L"style=\"position:absolute;margin-left:100; margin-top:200; width:"));
+    EXPECT_TRUE(group.StyleText().EndsWith(L" t:ra=full"));
     group.nested = true;
     group.wrapMode = 1;
     EXPECT_EQ(group.StyleText(), CString(L"style=\"position:absolute;left:1500;top:3000;width:3000;height:1500; "

@@ -1,3 +1,4 @@
+#include "framework/core/ByteReader.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
@@ -6,6 +7,7 @@
 #include "imaging/codecs/Compression.h"
 #include "imaging/codecs/Dib.h"
 #include "imaging/codecs/Jpeg.h"
+#include "imaging/codecs/Metafile.h"
 #include "imaging/codecs/Png.h"
 #include "imaging/store/PictureDrawing.h"
 #include "imaging/store/PictureLoading.h"
@@ -124,6 +126,62 @@ TEST(Decoders, MeasureAMetafileByItsFrameAndCopyItsHandle)
     const CDecodedPicture copy = CopyPicture(DecodePictureBytes(bytes).picture.Get());
     EXPECT_EQ(GetDecodedPictureSize(copy.Get()), CSize(96, 96));
     EXPECT_EQ(GetObjectType(GetMetafileDescriptor(copy.Get())->handle), static_cast<DWORD>(OBJ_ENHMETAFILE));
+
+    // A record whose length runs past the end, or breaks the alignment, ends the picture there.
+    const size_t firstRecord = reinterpret_cast<const ENHMETAHEADER*>(bytes.data())->nSize;
+    for (const uint32_t length : {0xFFFFFFF0u, 6u, 0u})
+    {
+        ByteVector damaged = bytes;
+        std::memcpy(&damaged[firstRecord + offsetof(EMR, nSize)], &length, sizeof length);
+        const CDecodedPicture picture = DecodePictureBytes(damaged).picture;
+        ASSERT_TRUE(picture) << length;
+        EXPECT_EQ(GetDecodedPictureSize(picture.Get()), CSize(96, 96));
+        const HENHMETAFILE handle = static_cast<HENHMETAFILE>(GetMetafileDescriptor(picture.Get())->handle);
+        EXPECT_EQ(GetEnhMetaFileHeader(handle, 0, nullptr), sizeof(ENHMETAHEADER));
+        CBitmapDC dc(CClientDC(), {8, 8});
+        const CRect whole(0, 0, 8, 8);
+        EXPECT_TRUE(PlayEnhMetaFile(dc, handle, &whole));
+    }
+}
+
+TEST(Decoders, LeaveOutMetafileRecordsWhoseCountsOverrunThem)
+{
+    const HDC recorder = CreateMetaFileW(nullptr);
+    const POINT corners[] = {{0, 0}, {40, 0}, {0, 40}};
+    Polygon(recorder, corners, 3);
+    TextOutW(recorder, 5, 5, L"abc", 3);
+    const HMETAFILE recorded = CloseMetaFile(recorder);
+    ByteVector bytes(GetMetaFileBitsEx(recorded, 0, nullptr));
+    GetMetaFileBitsEx(recorded, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(recorded);
+
+    const auto countRecords = [](const CDecodedPicture& picture, WORD function) {
+        std::pair<WORD, int> found{function, 0};
+        const auto metafile = static_cast<HMETAFILE>(GetMetafileDescriptor(picture.Get())->handle);
+        EnumMetaFile(
+            nullptr, metafile,
+            [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM found) {
+                auto& [wanted, count] = *reinterpret_cast<std::pair<WORD, int>*>(found);
+                count += record->rdFunction == wanted;
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found.second;
+    };
+    // The count of characters is the first word after the function of either text record.
+    for (CByteReader records(ByteSpan(bytes).subspan(sizeof(METAHEADER))); records.CanRead(6);)
+    {
+        const size_t at = records.GetPosition() + sizeof(METAHEADER);
+        const uint32_t words = records.ReadU32();
+        const uint16_t function = records.ReadU16();
+        records.Skip(words * 2 - 6);
+        if (function == META_TEXTOUT || function == META_EXTTEXTOUT)
+            std::fill_n(&bytes[at + 6 + (function == META_EXTTEXTOUT ? 4 : 0)], 2, 0xFF);
+    }
+    const CDecodedPicture picture = LoadWmfPicture(bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(countRecords(picture, META_POLYGON), 1);
+    EXPECT_EQ(countRecords(picture, META_TEXTOUT) + countRecords(picture, META_EXTTEXTOUT), 0);
 }
 
 TEST(Encoders, KeepThePixels)
@@ -186,6 +244,14 @@ TEST(PictureDrawing, RepeatsASmallBackgroundIntoAWashedOutTile)
     const CDecodedPicture tile = MakeBackgroundTile(black.Get(), PictureType::Decoded, 100, true);
     EXPECT_EQ(GetDecodedPictureSize(tile.Get()), CSize(200, 180));
     EXPECT_EQ(GetRgb(tile), ByteVector(200 * 180 * 3, 0xF0));
+
+    // Pictures of other depths are lightened through their own pixel layout.
+    for (const int bits : {16, 32})
+    {
+        const CDecodedPicture dark = CDib({3, 2}, bits).Detach();
+        WashOut(dark.Get());
+        EXPECT_EQ(GetRgb(dark), ByteVector(3 * 2 * 3, 0xF0)) << bits;
+    }
 }
 
 TEST(PictureDrawing, ResizesByAveraging)

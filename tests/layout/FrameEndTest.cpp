@@ -6,6 +6,7 @@
 #include "layout/edit/CellEdit.h"
 #include "layout/flow/LineTraits.h"
 #include "layout/notes/FootnoteLayout.h"
+#include "layout/notes/NoteMark.h"
 #include "model/page/NoteSettings.h"
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
@@ -205,4 +206,38 @@ TEST_F(FrameEndTest, EachPageGetsTheNotesOfItsOwnReferences)
         for (int page = 1; page <= doc.GetPageCount(); ++page)
             EXPECT_EQ(GetNoteLines(page), referenced[page]) << "page " << page << " after " << shift;
     }
+}
+
+TEST_F(FrameEndTest, DeletedReferencesTakeTheirTextsAndTheRestCloseUp)
+{
+    doc.SetText(Repeat(L"\n", 5));
+    for (int paragraph = 0; paragraph < 5; ++paragraph)
+        AddFootnote(paragraph);
+    doc.LayOut();
+    ASSERT_EQ(GetNoteLines(1), (Notes{1, 2, 3, 4, 5}));
+
+    DeleteRange(doc, doc.Line(1), doc.Line(3), 0, 0);
+    RelayoutEditedLines(doc, &doc.Line(0), &doc.Line(1));
+    Notes references;
+    for (const CLine* line : doc.GetLines())
+    {
+        if (line->HasFlag(LineFlag::HasFootnoteRefs))
+            references.push_back(line->GetFirstCell()->code);
+    }
+    EXPECT_EQ(references, (Notes{1, 2, 3}));
+    EXPECT_EQ(GetNoteLines(1), (Notes{1, 2, 3}));
+    EXPECT_EQ(doc.GetNoteSettings().GetFootnotes().noteCount, 3);
+}
+
+TEST_F(FrameEndTest, NotesNumberedByPageCountTheReferencesOfTheirPage)
+{
+    doc.SetText(Repeat(L"\n", 60));
+    for (const int paragraph : {10, 52, 55})
+        AddFootnote(paragraph);
+    doc.GetNoteSettings().GetFootnotes().position = NotePosition::RestartEachPage;
+    doc.LayOut();
+    ASSERT_EQ(GetNoteLines(2), (Notes{2, 3}));
+    EXPECT_EQ(FormatNoteMark(doc, 1, CellFlag::FootnoteRef), L"1)");
+    EXPECT_EQ(FormatNoteMark(doc, 2, CellFlag::FootnoteRef), L"1)");
+    EXPECT_EQ(FormatNoteMark(doc, 3, CellFlag::FootnoteNumber), L"2)");
 }

@@ -198,3 +198,28 @@ TEST_F(LineBreakingTest, ContentWidthsAreTheLongestRunAndTheLongestLine)
     EXPECT_EQ(MeasureContentWidths(doc, body).minimum, 745);
     EXPECT_EQ(MeasureContentWidths(doc, body).maximum, 1345);
 }
+
+TEST_F(LineBreakingTest, AListNumberTakesTheSizeOfItsParagraphsFirstCharacter)
+{
+    // List text made while the paragraph was empty has the size of the paragraph end, here a larger one.
+    doc.LayOutText(L"l 가나\n가나");
+    CCharFormat large = doc.GetCharFormats().GetAt(0);
+    large.wideSize = large.latinSize = 2 * large.wideSize;
+    const int largeIndex = doc.GetCharFormats().FindOrAdd(large);
+    CLine& listed = doc.Line(0);
+    listed.SetListDefNumber(1);
+    for (const int index : {0, 1})
+    {
+        CCharCell& cell = listed.GetCells()[index];
+        cell = MakeCharCell(doc.GetCharFormats(), cell.code, index == 0 ? largeIndex : 0, CellKind::Character,
+                            CellFlag::ListNumber);
+    }
+    listed.MarkForLayout();
+    doc.LayOut();
+
+    const CCharFormat& bullet = listed.GetCells()[0].GetFormat();
+    EXPECT_EQ(bullet.wideSize, large.wideSize / 2);
+    EXPECT_EQ(bullet.latinSize, large.latinSize / 2);
+    EXPECT_TRUE(listed.GetCells()[0].IsListNumber());
+    EXPECT_EQ(listed.GetAscent(), doc.Line(1).GetAscent());
+}

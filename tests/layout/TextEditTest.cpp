@@ -8,7 +8,10 @@
 #include "layout/edit/ParagraphOffset.h"
 #include "layout/edit/SelectionChecks.h"
 #include "layout/edit/Words.h"
+#include "layout/frames/Cloning.h"
 #include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 
 using TextEditTest = CLayoutTest;
 
@@ -196,4 +199,26 @@ TEST_F(TextEditTest, ASelectionMayNeitherCutAFieldNorHoldAProtectedObject)
         doc.GetCaret().SetAnchor(&line, 0);
         EXPECT_EQ(IsSelectionEditable(doc, doc.GetCaret()), editable) << end;
     }
+}
+
+TEST_F(TextEditTest, ACopiedLinkIsANewFieldFromItsStartToItsEnd)
+{
+    doc.SetText(L"<ab>");
+    CLine& line = doc.Line(0);
+    const int id = doc.GetFields().Add(std::make_unique<CFieldHyper>(LinkKind::WebAddress, 0, L"ab", L"http://h/"));
+    const CellFlags linkFlags = CellFlag::LinkOrInput | CellFlag::FieldCanBreak;
+    line.GetCells()[0] = doc.MakeCell(id, CellKind::Field, linkFlags | CellFlag::FieldStart);
+    for (const int index : {1, 2})
+        line.GetCells()[index] =
+            doc.MakeCell(line.GetCells()[index].code, CellKind::Field, linkFlags | CellFlag::FieldText);
+    line.GetCells()[3] = doc.MakeCell(id, CellKind::Field, linkFlags | CellFlag::FieldEnd);
+
+    const std::unique_ptr<CLineList> copy = CloneLineList(doc, *line.GetList(), nullptr);
+    const CCharCellArray& cells = copy->GetHead()->GetCells();
+    ASSERT_EQ(doc.GetFields().GetCount(), 3);
+    const int copiedId = doc.GetFields().GetAt(2)->GetId();
+    EXPECT_NE(copiedId, id);
+    EXPECT_EQ(cells[0].code, copiedId);
+    EXPECT_EQ(cells[3].code, copiedId);
+    EXPECT_EQ(line.GetCells()[3].code, id);
 }

@@ -3,6 +3,11 @@
 #include "framework/core/Archive.h"
 #include "framework/core/File.h"
 #include "model/DocBody.h"
+#include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+#include "model/page/PageNumbering.h"
+#include "model/text/Line.h"
 
 namespace
 {
@@ -44,6 +49,29 @@ void AddFormats(CDocBody& body)
     body.GetParaFormats().FindOrAdd(style.paraFormat);
     body.GetSummary().texts[9] = L"about";
 }
+// A link with a long address, an input field and a bookmark, with their cells in a line of 3000 cells.
+void AddFieldsAndMarks(CDocBody& body)
+{
+    CFieldList& fields = body.GetFields();
+    const int link = fields.Add(
+        std::make_unique<CFieldHyper>(LinkKind::WebAddress, 0, L"site", L"http://h/" + CString(L'p', 10000), L"_top"));
+    const int input = fields.Add(std::make_unique<CFieldRecord>(L"to", L"Name", InputFieldFlag::Protect));
+    const int mark = body.GetBookmarks().Add(L"here").id;
+    body.GetPageNumbering().GetEntry(0)->fontFace = L"바탕";
+    body.GetPageNumbering().GetEntry(0)->SetShown(true);
+
+    CCharFormatTable& formats = body.GetCharFormats();
+    CLine& line = *body.GetBodyPages().GetPage(2)->GetFirstLine();
+    CCharCellArray& cells = line.GetCells();
+    cells.InsertAt(0, CCharCellArray(std::vector<CCharCell>(3000, CCharCell{0, L'x'})));
+    cells[0] = MakeCharCell(formats, link, 0, CellKind::Field, CellFlag::FieldStart | CellFlag::LinkOrInput);
+    cells[5] = MakeCharCell(formats, link, 0, CellKind::Field, CellFlag::FieldEnd | CellFlag::LinkOrInput);
+    cells[6] = MakeCharCell(formats, input, 0, CellKind::Field, CellFlag::FieldStart | CellFlag::InputField);
+    cells[7] = MakeCharCell(formats, input, 0, CellKind::Field, CellFlag::FieldEnd | CellFlag::InputField);
+    cells[8] = MakeCharCell(formats, mark, 0, CellKind::Bookmark, CellFlag::BookmarkStart);
+    cells[9] = MakeCharCell(formats, mark, 0, CellKind::Bookmark, CellFlag::BookmarkEnd);
+    line.SetFlag(LineFlag::HasFields | LineFlag::HasBookmarks);
+}
 } // namespace
 
 TEST(DocBody, StartsWithOneOpenEndedWebPage)
@@ -65,6 +93,7 @@ TEST(DocBody, ComesBackFromAFileAsItWasWithEveryFrameOnItsPage)
     AddPages(body);
     AddObjects(body);
     AddFormats(body);
+    AddFieldsAndMarks(body);
 
     CMemFile file;
     {
@@ -86,4 +115,16 @@ TEST(DocBody, ComesBackFromAFileAsItWasWithEveryFrameOnItsPage)
     EXPECT_EQ(copy.GetFloatingFrames().FindByIdDeep(50)->GetFirstLine()->GetPage(), copy.GetBodyPages().GetPage(2));
     EXPECT_EQ(copy.GetFloatingFrames().FindById(51)->GetPage(), copy.GetWebPages().GetPage(1));
     EXPECT_EQ(copy.GetMasterFloatingFrames().FindById(52)->GetPage(), copy.GetMasterPages().GetPage(1));
+
+    const auto* link = dynamic_cast<const CFieldHyper*>(copy.GetFields().FindById(1));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->GetLink().GetLength(), 10009);
+    EXPECT_EQ(link->GetTarget(), L"_top");
+    const auto* input = dynamic_cast<const CFieldRecord*>(copy.GetFields().FindByName(L"to"));
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->GetDirection(), L"Name");
+    EXPECT_TRUE(input->IsProtected());
+    ASSERT_TRUE(copy.GetBookmarks().FindByName(L"here"));
+    EXPECT_EQ(copy.GetPageNumbering().GetEntry(0)->fontFace, L"바탕");
+    EXPECT_EQ(copy.GetBodyPages().GetPage(2)->GetFirstLine()->GetCellCount(), 3000 + 6);
 }

@@ -107,3 +107,62 @@ TEST_F(Line, PlacesAFloatingFrameFromItsBase)
     EXPECT_EQ(line.GetAnchoredFrameRect(frame, {.withMargins = true}),
               CRect(area.right - 101, paragraphTop - 2, area.right + 3, paragraphTop + 54));
 }
+
+TEST(CharCellArray, CellsStayRightThroughAnyChanges)
+{
+    // Cells leave at the front, come back into that room, are copied from the array itself and move to another.
+    std::minstd_rand random(2);
+    CCharCellArray cells, other;
+    std::vector<wchar_t> model, otherModel;
+    const auto codes = [](const CCharCellArray& array) {
+        std::vector<wchar_t> result;
+        for (const CCharCell& cell : array)
+            result.push_back(cell.code);
+        return result;
+    };
+    for (int round = 0; round < 3000; ++round)
+    {
+        const int count = static_cast<int>(model.size());
+        const int at = static_cast<int>(random() % (count + 1));
+        const int length = static_cast<int>(random() % 40);
+        switch (random() % 5)
+        {
+        case 0:
+        {
+            std::vector<CCharCell> added;
+            for (int index = 0; index < length; ++index)
+                added.push_back({0, static_cast<wchar_t>(L'a' + round % 26)});
+            cells.InsertAt(at, added);
+            for (const CCharCell& cell : added)
+                model.insert(model.begin() + at + (&cell - added.data()), cell.code);
+            break;
+        }
+        case 1:
+            cells.RemoveAt(0, length);
+            model.erase(model.begin(), model.begin() + std::min(length, count));
+            break;
+        case 2:
+        {
+            const int end = std::min(at + length, count);
+            cells.InsertAt(at / 2, cells.GetRange(at, end));
+            const std::vector<wchar_t> copied(model.begin() + at, model.begin() + end);
+            model.insert(model.begin() + at / 2, copied.begin(), copied.end());
+            break;
+        }
+        case 3:
+            cells.MoveTailToFront(at, other);
+            otherModel.insert(otherModel.begin(), model.begin() + at, model.end());
+            model.resize(at);
+            break;
+        default:
+            cells.AppendRange(other, 0, length);
+            model.insert(model.end(), otherModel.begin(),
+                         otherModel.begin() + std::min<int>(length, otherModel.size()));
+            break;
+        }
+        ASSERT_EQ(codes(cells), model) << round;
+        ASSERT_EQ(codes(other), otherModel) << round;
+        if (otherModel.size() > 500)
+            other.RemoveAll(), otherModel.clear();
+    }
+}

@@ -3,6 +3,7 @@
 #include "model/DocSummary.h"
 #include "model/format/FontTable.h"
 #include "model/format/StyleSheet.h"
+#include "model/page/NoteSettings.h"
 
 namespace
 {
@@ -39,6 +40,13 @@ TEST(Record, WritesTheExactBytes)
     const std::unique_ptr<CLine> line = MakeLine(L"A가\n");
     line->SetFlag(LineFlag::Laid);
     EXPECT_EQ(Store(*line), GetLineBytes());
+
+    CNoteOptions footnotes;
+    const ByteVector notes = Store(footnotes);
+    // The separator line's records follow the back character.
+    ASSERT_GE(notes.size(), 8u + 35u);
+    EXPECT_EQ(ByteVector(notes.begin(), notes.begin() + 8), FromHex("20000000 23000000"));
+    EXPECT_EQ(ByteVector(notes.begin() + 8 + 33, notes.begin() + 8 + 35), FromHex("2900"));
 
     CPageSetup setup;
     setup.gutter = 7;

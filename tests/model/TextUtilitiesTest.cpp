@@ -27,6 +27,7 @@ TEST(DateText, FollowsThePattern)
         {L"EEEE, MMMM d, yyyy AD", English, 0, L"Sunday, March 8, 2009 AD"},
         {L"yyMMdd (EEE) EEEE", Cjk, 0, L"090308 (日) 日曜日"},
         {L"MMM yyy", Korean, 0, L"Mar "},
+        {L"aa h", Cjk, 9, L"午前午前 9"},
     };
     for (const auto& [pattern, dateClass, hour, text] : cases)
         EXPECT_EQ(FormatDateTime(pattern, dateClass, SYSTEMTIME{2009, 3, 0, 8, hour, 30, 5, 0}), text);

@@ -1,4 +1,5 @@
 #include "document/CustomerCode.h"
+#include "document/TavoWordDoc.h"
 #include "framework/core/String.h"
 #include "net/Peer.h"
 #include "net/upload/FormPost.h"
@@ -188,6 +189,26 @@ TEST_F(UploadTest, PicturesOfAnExportGoInOneRequestOrOneEach)
         ExpectWhole(post[0]);
         EXPECT_EQ(post[2], "field a 1");
     }
+}
+
+TEST_F(UploadTest, ADominoFormGetsItsFourFieldsInEveryEdition)
+{
+    const CString picture = folder.Write(L"p.gif", std::string_view(kGifBytes, sizeof kGifBytes - 1));
+    editor.PutHtml(L"<p><img src=\"" + picture + L"\"></p>");
+    // That edition cuts hidden inputs at another character than the comma.
+    editor.GetDocument().SetCustomerCode(L"Edition6");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"export.htm"), CString(L"HTML")));
+    ASSERT_EQ(editor.Call<int>(L"GetUploadImageCount"), 1);
+    EXPECT_TRUE(editor.Call<bool>(L"UploadImageDomino", Address("/ok"), CString(L"k,1=2")));
+    const std::vector<std::vector<std::string>> posts = ReadPosts(1);
+    ASSERT_EQ(posts.size(), 1u);
+    const std::vector<std::string>& post = posts[0];
+    ASSERT_EQ(post.size(), 6u) << testing::PrintToString(post);
+    ExpectWhole(post[0]);
+    EXPECT_TRUE(post[1].starts_with("file %%File44fd46b13f60c09549256bc200254870.$Body.0.386 ")) << post[1];
+    EXPECT_EQ(
+        std::vector(post.begin() + 2, post.end()),
+        (std::vector<std::string>{"field __Click 0", "field TavoKey k,1=2", "field username -", "field CreateDate -"}));
 }
 
 TEST_F(UploadTest, RefusedAndSecureAddressesFailWithoutAPlainRequest)

@@ -1,3 +1,4 @@
+#include "shapegeom/Ellipse.h"
 #include "shapegeom/ShapeGeometry.h"
 
 #include <gtest/gtest.h>
@@ -183,5 +184,100 @@ TEST(Outline, StatedNodes)
         for (const size_t slot : test.slots)
             picked.push_back(points.at(slot));
         EXPECT_EQ(picked, test.expected) << static_cast<int>(test.type);
+    }
+}
+
+TEST(Outline, ArcPolylinesTakeTheirPointsFromTheRaster)
+{
+    const ShapeBox box{0, 0, 200, 100};
+    const size_t total = BuildArcPolyline(box, 0, 360).size();
+    ASSERT_GT(total, 0u);
+    EXPECT_EQ(BuildArcPolyline(box, 450, 90).front(), BuildArcPolyline(box, 90, 90).front());
+    EXPECT_EQ(BuildArcPolyline(box, -90, 90).front(), BuildArcPolyline(box, 270, 90).front());
+    EXPECT_EQ(BuildArcPolyline(box, 0, -90).size(), total / 4);
+    EXPECT_TRUE(BuildArcPolyline(box, 0, 0).empty());
+    // Sweeps are reduced against sixteen turns, so that a stored angle cannot ask for any number of points.
+    EXPECT_EQ(BuildArcPolyline(box, 0, 16 * 360 + 90), BuildArcPolyline(box, 0, 90));
+    EXPECT_EQ(BuildArcPolyline(box, 0, INT32_MIN).size(), BuildArcPolyline(box, 0, -(INT32_MIN % (16 * 360))).size());
+    EXPECT_TRUE(BuildArcPolyline({0, 0, 0, 100}, 0, 360).empty());
+}
+
+// Nodes of one sub-path that the outlines are known to have, at their slots.
+TEST(Outline, StatedNodesOfTheLaterFamilies)
+{
+    using enum ShapeType;
+    using Points = std::vector<ShapePoint>;
+    const struct
+    {
+        ShapeType type;
+        std::vector<std::optional<int32_t>> adjust; // unset where empty
+        int subPath;
+        std::vector<size_t> slots;
+        Points expected;
+    } cases[] = {
+        {IrregularSeal2, {}, 0, {0}, {{690, 9.39}}},
+        {LightningBolt, {}, 0, {5}, {{984.25, 984.25}}},
+        {Heart, {}, 0, {0}, {{495, 1000}}},
+        {SmileyFace, {15000}, 3, {0, 1, 2}, {{0, 694.44}, {1000, 1507.97}, {55, 125}}},
+        {CloudCallout, {10800, 28296}, 5, {0}, {{415, 1000}}},
+        {CloudCallout, {10800, 28296}, 6, {0}, {{445, 1170}}},
+        {CloudCallout, {10800, 28296}, 7, {0}, {{470, 1280}}},
+        {QuadArrow,
+         {},
+         0,
+         {0, 1, 2, 3, 4, 5, 6},
+         {{500, 0}, {700, 200}, {600, 200}, {600, 400}, {800, 400}, {800, 300}, {1000, 500}}},
+        {NotchedRightArrow, {21600}, 0, {7}, {{0, 492.13}}},
+        {BentUpArrow, {}, 0, {6}, {{0, 668.07}}},
+        {BentArrow, {}, 0, {0}, {{0, 134.86}}},
+        {CurvedRightArrow, {{}, {}, 21600}, 0, {1060, 1061, 1062}, {{1000, 600}, {1000, 800}, {1000, 1000}}},
+    };
+    for (const auto& test : cases)
+    {
+        CShapeGeometry geometry;
+        for (size_t index = 0; index < test.adjust.size(); ++index)
+            if (test.adjust[index])
+                geometry.GetAdjustValues()[index] = {*test.adjust[index], true};
+        geometry.BuildPath(test.type, {1000, 1000});
+        const Points points = PointsOf(geometry, test.subPath);
+        Points picked;
+        for (const size_t slot : test.slots)
+            picked.push_back(points.at(slot));
+        EXPECT_EQ(picked, test.expected) << static_cast<int>(test.type);
+    }
+}
+
+TEST(Outline, TextRectanglesFollowTheAdjustValues)
+{
+    using enum ShapeType;
+    const struct
+    {
+        ShapeType type;
+        std::vector<std::optional<int32_t>> adjust; // unset where empty
+        CRect text;
+    } cases[] = {
+        {CurvedRightArrow, {{}, {}, 21600}, {97, 200, 1000, 700}},
+        {Seal24, {10800}, {500, 500, 500, 500}},
+        {Bevel, {10800}, {500, 500, 500, 500}},
+        {VerticalScroll, {}, {120, 120, 880, 940}},
+        {HorizontalScroll, {}, {120, 120, 940, 880}},
+        {LeftRightArrowCallout, {10800}, {500, 0, 500, 1000}},
+        {LeftRightArrow, {{}, 2700}, {100, 125, 900, 875}},
+        {QuadArrow, {}, {100, 400, 900, 600}},
+        {LeftArrowCallout, {}, {314, 0, 1000, 1000}},
+        {Octagon, {}, {146, 146, 853, 853}},
+        {BlockArc, {45 << 16}, {146, 146, 854, 854}},
+        {Seal4, {}, {420, 420, 580, 580}},
+    };
+    for (const auto& test : cases)
+    {
+        CShapeGeometry geometry;
+        for (size_t index = 0; index < test.adjust.size(); ++index)
+            if (test.adjust[index])
+                geometry.GetAdjustValues()[index] = {*test.adjust[index], true};
+        geometry.BuildPath(test.type, {1000, 1000});
+        const CRect built = geometry.GetWholeTextRect();
+        EXPECT_TRUE(built == test.text) << static_cast<int>(test.type) << ": " << built.left << " " << built.top << " "
+                                        << built.right << " " << built.bottom;
     }
 }

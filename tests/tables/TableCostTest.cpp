@@ -7,6 +7,8 @@ namespace
 constexpr int kSmallRows = 100;
 constexpr int kLargeRows = 1000;
 constexpr double kMostRatio = 13.0;
+constexpr int kSmallRuns = 5;
+constexpr int kLargeRuns = 3;
 
 class TableCostTest : public CEditorHostTest
 {
@@ -35,19 +37,22 @@ protected:
         PumpMessages();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+
+    static double BestOf(int rows, int runs)
+    {
+        double best = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < runs; ++run)
+            best = std::min(best, Measure(rows));
+        return best;
+    }
 };
 
-// Off until a keystroke in a cell costs the same however long the table is: typing into each first cell now takes
-// about 10 ms a key in a table of 100 rows and 16 ms in one of 1000, which gives 15 to 20 times the cost.
-TEST_F(TableCostTest, DISABLED_ATenTimesLongerTableCostsAtMostThirteenTimesAsMuch)
+// A keystroke in a cell costs the same however long the table is. The machine may be busy, so each size takes the
+// best of a few runs.
+TEST_F(TableCostTest, ATenTimesLongerTableCostsAtMostThirteenTimesAsMuch)
 {
-    // The machine may be busy: the middle of three short runs.
-    std::array<double, 3> runs{};
-    for (double& run : runs)
-        run = Measure(kSmallRows);
-    std::ranges::sort(runs);
-    const double small = runs[1];
-    const double large = Measure(kLargeRows);
+    const double small = BestOf(kSmallRows, kSmallRuns);
+    const double large = BestOf(kLargeRows, kLargeRuns);
     EXPECT_LE(large, kMostRatio * small) << small << " s for " << kSmallRows << " rows, " << large << " s for "
                                          << kLargeRows;
 }

@@ -128,16 +128,22 @@ TEST_F(FrameSetupTest, TheViewerHasFourMenusAndNoEditingBars)
     editor.Command(ID_MENU_HELP);
 }
 
-TEST_F(FrameSetupTest, DISABLED_TheLastFiveFilesAreKeptForTheNextControl)
+TEST_F(FrameSetupTest, TheLastFiveFilesAreKeptForTheNextControl)
 {
-    const auto pathOf = [&](int number) { return folder.PathOf(CString::Formatted(L"%d.txt", number)); };
+    // Only documents of the editor's own format are listed.
+    const auto pathOf = [&](int number) { return folder.PathOf(CString::Formatted(L"%d.tvd", number)); };
     {
         CHostedEditor editor;
         for (int number = 1; number <= 6; ++number)
         {
-            folder.Write(CString::Formatted(L"%d.txt", number), "text " + std::to_string(number));
-            ASSERT_TRUE(editor.GetDocument().OpenFile(pathOf(number)));
+            editor.Call(L"PutHtmlSrc", CString::Formatted(L"<p>text %d</p>", number));
+            ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", pathOf(number), CString(L"TVD")));
+            editor.Call(L"NewDocument");
         }
+        folder.Write(L"other.txt", "text");
+        ASSERT_TRUE(editor.GetDocument().OpenFile(folder.PathOf(L"other.txt")));
+        for (int number = 1; number <= 6; ++number)
+            ASSERT_TRUE(editor.GetDocument().OpenFile(pathOf(number)));
         editor.GetFrame().AddRecentFile(ToUpper(pathOf(6)));
         editor.GetFrame().AddRecentFile(L"http://example.com/page.htm");
     }

@@ -1,7 +1,9 @@
 #include "resources/ids/DialogIds.h"
 #include "support/HostedEditor.h"
+#include "support/Screenshot.h"
 #include "ui/dialogs/DlgMemo.h"
 #include "ui/dialogs/DlgThumbnail.h"
+#include "ui/dialogs/MemoNoteWnd.h"
 
 namespace
 {
@@ -105,4 +107,27 @@ TEST_F(MemoDialogTest, TheThumbnailCountIsKeptWithinItsRange)
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetPagesAcross(), 7);
+}
+
+TEST_F(MemoDialogTest, TheNoteShowsItsTextOnYellowAndAnyKeyOrClickClosesIt)
+{
+    for (const UINT closing : {UINT(WM_KEYDOWN), UINT(WM_LBUTTONDOWN), UINT(WM_RBUTTONDOWN)})
+    {
+        CMemoNoteWnd note(parent);
+        note.SetText(L"Call back at three about the second chapter");
+        dialogs.Expect([&](CWindow window) {
+            const CScreenshot shot(window);
+            const CRect bounds = shot.GetBounds();
+            CRect inside = bounds;
+            inside.DeflateRect(CMemoNoteWnd::kTextInset, CMemoNoteWnd::kTextInset);
+            EXPECT_EQ(shot.At({0, 0}), RGB(0, 0, 0));
+            EXPECT_EQ(shot.At({bounds.right - 1, bounds.bottom - 1}), RGB(0, 0, 0));
+            EXPECT_EQ(shot.At({inside.right, inside.bottom}), CMemoNoteWnd::kNoteColour);
+            // The words wrap onto more than one line, and none is drawn over the margin.
+            EXPECT_GT(shot.CountDark(CRect(inside.left, inside.top + 16, inside.right, inside.bottom)), 20);
+            EXPECT_EQ(shot.CountDark(CRect(1, 1, bounds.right - 1, inside.top)), 0);
+            window.PostMessage(closing, closing == WM_KEYDOWN ? 'A' : 0, MAKELPARAM(10, 10));
+        });
+        EXPECT_EQ(note.DoModal(), IDCANCEL);
+    }
 }

@@ -1,6 +1,8 @@
 #include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgParagraph.h"
+#include "ui/dialogs/DlgTab.h"
 
 namespace
 {
@@ -62,4 +64,35 @@ TEST_F(ParagraphDialogTest, UnknownValuesStayAsTheyWere)
     EXPECT_EQ(dialog.GetFormat().lineSpacingKind, LineSpacingKind::AtLeast);
     EXPECT_EQ(dialog.GetFormat().leftIndent, 33);
     EXPECT_FALSE(dialog.GetFormat().mask.Has(ParaFormatMask::LeftIndent));
+}
+
+TEST_F(ParagraphDialogTest, TheTabButtonEditsTheStopsOnlyWhenTheTabDialogIsConfirmed)
+{
+    CMaskedParaFormat format;
+    format.mask = ParaMask(ParaFormatMask::LeftIndent);
+    format.defaultTabStep = 40;
+    CDlgParagraph dialog(format, parent);
+    CWindow paragraph;
+    dialogs.Expect([&](CWindow window) {
+        paragraph = window;
+        CDialogWatcher::PressButton(window, IDC_PARA_TABS);
+    });
+    dialogs.Expect([&](CWindow tabs) {
+        tabs.SetDlgItemInt(IDC_TAB_POSITION, 3);
+        CDialogWatcher::PressButton(tabs, IDC_TAB_ADD);
+        CDialogWatcher::PressButton(tabs, IDCANCEL);
+        CDialogWatcher::PressButton(paragraph, IDC_PARA_TABS);
+    });
+    dialogs.Expect([&](CWindow tabs) {
+        tabs.SetDlgItemInt(IDC_TAB_POSITION, 8);
+        CDialogWatcher::PressButton(tabs, IDC_TAB_ADD);
+        CDialogWatcher::PressButton(tabs, IDOK);
+        CDialogWatcher::PressButton(paragraph, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    const CMaskedParaFormat& result = dialog.GetFormat();
+    ASSERT_EQ(result.GetTabCount(), 1);
+    EXPECT_EQ(result.tabs[0].position, 8 * CDlgTab::kPointsPerChar);
+    EXPECT_EQ(result.defaultTabStep, 40);
+    EXPECT_EQ(result.mask, ParaMask(ParaFormatMask::LeftIndent | ParaFormatMask::Tabs));
 }

@@ -267,13 +267,12 @@ CString CTavoXCtrl::GetUploadCookie() const
 }
 
 bool CTavoXCtrl::RunFilesUpload(const CString& action, const CString& hiddenInputs, const CLocalFileList& files,
-                                UploadNaming naming, bool severalPerRequest)
+                                bool severalPerRequest)
 {
     CUploadFilesDlg upload(*this, action, hiddenInputs, files);
-    if (naming == UploadNaming::Plain)
-        if (const CString cookie = GetUploadCookie(); !cookie.IsEmpty())
-            upload.SetCookie(cookie);
-    return upload.UploadFiles(*this, naming == UploadNaming::Domino, severalPerRequest, GetUploadCodePage());
+    if (const CString cookie = GetUploadCookie(); !cookie.IsEmpty())
+        upload.SetCookie(cookie);
+    return upload.UploadFiles(*this, false, severalPerRequest, GetUploadCodePage());
 }
 
 bool CTavoXCtrl::UploadImageDomino(const CString& action, const CString& key)
@@ -284,8 +283,12 @@ bool CTavoXCtrl::UploadImageDomino(const CString& action, const CString& key)
         if (!call)
             return false;
         if (m_saveContext->writtenFiles.GetCount() > 0)
-            uploaded = RunFilesUpload(action, L"__Click=0,TavoKey=" + key + L",username=,CreateDate=",
-                                      m_saveContext->writtenFiles, UploadNaming::Domino, true);
+        {
+            // The form's four fields; the key may hold commas. A Domino form gets no cookie.
+            CUploadFilesDlg upload(*this, action, CString(), m_saveContext->writtenFiles);
+            upload.SetFormItems({L"__Click=0", L"TavoKey=" + key, L"username=", L"CreateDate="});
+            uploaded = upload.UploadFiles(*this, true, true, GetUploadCodePage());
+        }
         SetLocalUploadPath({});
         SetMovieUploadPath({});
     }
@@ -300,7 +303,7 @@ bool CTavoXCtrl::UploadLocalImage(const CString& action, const CString& hiddenIn
         return false;
     bool uploaded = true;
     if (m_saveContext->writtenFiles.GetCount() > 0)
-        uploaded = RunFilesUpload(action, hiddenInputs, m_saveContext->writtenFiles, UploadNaming::Plain, multi);
+        uploaded = RunFilesUpload(action, hiddenInputs, m_saveContext->writtenFiles, multi);
     SetLocalUploadPath({});
     SetMovieUploadPath({});
     SetFocus();
@@ -341,8 +344,8 @@ bool CTavoXCtrl::UploadLocalFile(const CString& filePath, const CString& action,
     if (!m_pDoc || !IsPlainFile(filePath))
         return false;
     CLocalFileList files;
-    const bool uploaded = files.AddFile(filePath, filePath, false) >= 0 &&
-                          RunFilesUpload(action, hiddenInputs, files, UploadNaming::Plain, false);
+    const bool uploaded =
+        files.AddFile(filePath, filePath, false) >= 0 && RunFilesUpload(action, hiddenInputs, files, false);
     files.RemoveAll();
     SetFocus();
     return uploaded;
@@ -358,7 +361,7 @@ int CTavoXCtrl::UploadAttachFile(const CString& action, const CString& hiddenInp
         if (IsPlainFile(entry))
             files.AddFile(entry, entry, true);
     const int count = files.GetCount();
-    const bool uploaded = count > 0 && RunFilesUpload(action, hiddenInputs, files, UploadNaming::Plain, multi);
+    const bool uploaded = count > 0 && RunFilesUpload(action, hiddenInputs, files, multi);
     SetFocus();
     return uploaded ? count : 0;
 }

@@ -332,6 +332,7 @@ void CTavoXCtrl::SetFTP(const CString& server, const CString& username, const CS
     const CApiCall call(*this);
     if (!call)
         return;
+    m_ftpServer = server;
     m_ftpPassword = password;
     const CString entry = CString::Formatted(L"%s,%s,%i", server, username, port);
     std::vector<CString> sites = ReadFtpSites();

@@ -1,4 +1,5 @@
 #include "control/TavoXCtrl.h"
+#include "model/text/TextRange.h"
 
 #include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
@@ -143,6 +144,8 @@ void CTavoXCtrl::SetTextColor(COLORREF value)
     CCharFormat format = formats.GetDefault();
     format.textColor = value;
     formats.SetDefault(format);
+    // The text that has the style takes its new colour.
+    CTextRange().ApplyStyle(m_pDoc->GetEngine(), style->id, {});
     m_pView->InvalidateDocRect();
     SetModifiedFlag(true);
 }

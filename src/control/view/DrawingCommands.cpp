@@ -17,6 +17,8 @@
 #include "framework/window/Menu.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePlacement.h"
@@ -32,7 +34,8 @@
 
 namespace
 {
-constexpr UINT kMenuSeparator = 0;
+// One millimetre, in twips.
+constexpr int kAnchoredTextDistance = 57;
 
 // The drawing tools follow one another from the first command on.
 constexpr int kFirstDrawToolNumber = static_cast<int>(ToolMode::Line);
@@ -161,11 +164,6 @@ void CTavoView::OnObjectGroup()
         RelayoutAroundObjects(*m_pWordDoc, selection);
 }
 
-void CTavoView::OnUpdateObjectGroup(CCmdUI& command)
-{
-    command.Enable(!m_pWordDoc->IsEditLocked() && m_pWordDoc->GetSelectedFrames().GetCount() > 1);
-}
-
 void CTavoView::OnObjectUngroup()
 {
     CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
@@ -202,6 +200,16 @@ void CTavoView::OnUpdateWrapStyle(CCmdUI& command)
 
 void CTavoView::OnObjectAnchor()
 {
+    CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
+    if (m_pWordDoc->IsMasterPageView() || selection.GetCount() != 1)
+        return;
+    if (!g_bProtectUndo)
+        m_pEngine->GetUndoManager().RecordObjectProperties(*m_pWordDoc, selection);
+    // Text keeps a little distance from an object that it is to flow around; a table or a picture sets its own.
+    CFrame& frame = *selection.GetHeadFrame();
+    if (!frame.IsTable() && !frame.IsPicture() && frame.GetMargins() == CRect())
+        frame.SetMargins(
+            CRect(kAnchoredTextDistance, kAnchoredTextDistance, kAnchoredTextDistance, kAnchoredTextDistance));
     m_pEngine->ToggleAnchor();
 }
 
@@ -235,14 +243,6 @@ void CTavoView::OnLineSpacingMenu()
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, {button.left, button.bottom}, *m_pFrame);
 }
 
-void CTavoView::OnAutoshapesMenu()
-{
-    const CRect button = m_pFrame->GetCommandButtonRect(ID_DRAW_AUTOSHAPES_MENU);
-    CBitmapMenu menu;
-    menu.LoadGrid(kBasicShapeGrid, ID_DRAW_TOOL_FIRST);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, {button.left, button.top}, *m_pFrame);
-}
-
 void CTavoView::OnLineColor()
 {
     ApplyLineColour(m_pFrame->GetBarColor(ID_LINE_COLOR));
@@ -265,8 +265,11 @@ void CTavoView::OnObjectFill()
             return;
         CObjectProps edited;
         edited.CopyFrom(*old);
-        if (CDlgFill(edited, FillChoices::SolidAndPicture, *this).DoModal() == IDOK)
-            editor.ApplyFill(edited, *old);
+        if (CDlgFill(edited, FillChoices::SolidAndPicture, *this).DoModal() != IDOK)
+            return;
+        editor.ApplyFill(edited, *old);
+        StopAnimations();
+        StartAnimations();
         return;
     }
     CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
@@ -284,6 +287,9 @@ void CTavoView::OnObjectFill()
     selection.ApplyProperties(edited, &old);
     InvalidateFrames(*m_pWordDoc, selection);
     m_pWordDoc->SetModifiedFlag(true);
+    // A picture fill may be an animation.
+    StopAnimations();
+    StartAnimations();
 }
 
 void CTavoView::OnUpdateObjectFill(CCmdUI& command)
@@ -307,8 +313,18 @@ CTavoView::ProtectState CTavoView::GetProtectState() const
         const std::vector<CTableCell*> cells = editor.GetSelectedCells();
         if (!cells.empty() && cells.front()->HasFrame())
             return stateOf(cells.front()->GetFrame());
+        return {};
     }
+    if (const CFieldRecord* field = GetInputFieldAtCaret())
+        return {.canProtect = true, .isProtected = field->IsProtected()};
     return {};
+}
+
+CFieldRecord* CTavoView::GetInputFieldAtCaret() const
+{
+    const int id = GetCaret().GetFieldIdAtCaret();
+    CField* field = id > 0 ? m_pWordDoc->GetFields().FindById(id) : nullptr;
+    return field && field->GetType() == FieldType::Input ? dynamic_cast<CFieldRecord*>(field) : nullptr;
 }
 
 bool CTavoView::IsProtectableFrame(const CFrame& frame)
@@ -342,10 +358,16 @@ void CTavoView::OnObjectProtect()
         return;
     }
     CTableEditor& editor = m_pEngine->GetTableEditor();
-    for (CTableCell* cell : editor.GetSelectedCells())
-        if (cell->HasFrame())
-            cell->GetFrame().SetFlag(FrameFlag::Protected, protect);
-    editor.InvalidateSelection();
+    if (editor.IsCellSelectionMode())
+    {
+        for (CTableCell* cell : editor.GetSelectedCells())
+            if (cell->HasFrame())
+                cell->GetFrame().SetFlag(FrameFlag::Protected, protect);
+        editor.InvalidateSelection();
+        return;
+    }
+    if (CFieldRecord* field = GetInputFieldAtCaret())
+        field->SetFlag(InputFieldFlag::Protect, protect);
 }
 
 void CTavoView::OnUpdateObjectProtect(CCmdUI& command)
@@ -359,7 +381,10 @@ void CTavoView::OnObjectModify()
 {
     CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
     if (selection.IsEmpty())
+    {
+        ModifyFieldAtCaret();
         return;
+    }
     if (std::ranges::any_of(selection, [](const CFrame* frame) { return frame->IsProtected(); }))
         return;
     const CScopeGuard takeFocus([this] { SetFocus(); });
@@ -383,40 +408,35 @@ void CTavoView::OnObjectModify()
     if (old)
         selection.ApplyProperties(edited, &*old);
     selection.ApplyObjectProperties(*m_pWordDoc, placement);
+    // Moving a frame into the text or out of it is the anchoring command's work.
+    const CFrame* first = selection.GetHeadFrame();
+    const bool wantsInline = placement.anchoring != FramePlacement::Floating;
+    if (placement.changes.Has(PlacementChange::Anchoring) && first && first->IsInline() != wantsInline)
+        m_pEngine->ToggleAnchor();
     RelayoutAroundObjects(*m_pWordDoc, selection);
     InvalidateFrames(*m_pWordDoc, selection);
     m_pWordDoc->SetModifiedFlag(true);
+    StartAnimations();
+}
+
+// A hyperlink or an input field at the caret has its own dialog.
+void CTavoView::ModifyFieldAtCaret()
+{
+    const int id = GetCaret().GetFieldIdAtCaret();
+    const CField* field = id > 0 ? m_pWordDoc->GetFields().FindById(id) : nullptr;
+    if (!field)
+        return;
+    if (field->GetType() == FieldType::Hyperlink)
+        OnInsertHyperlink();
+    else if (field->GetType() == FieldType::Input)
+        OnEditField();
 }
 
 void CTavoView::OnUpdateObjectModify(CCmdUI& command)
 {
-    const CFramePtrList& selection = m_pWordDoc->GetSelectedFrames();
-    command.Enable(!m_pWordDoc->IsEditLocked() &&
-                   !std::ranges::any_of(selection, [](const CFrame* frame) { return frame->IsProtected(); }));
-}
-
-void CTavoView::OnDrawMenu()
-{
-    // The Draw menu gathers the object items of the main menu, under the same names.
-    const CRect button = m_pFrame->GetCommandButtonRect(ID_DRAW_MENU);
-    const CMenuHandle main = m_pFrame->GetMainMenu();
-    CMenu menu;
-    if (!menu.CreatePopupMenu())
-        return;
-    const auto addItem = [&](UINT id) {
-        if (id == kMenuSeparator)
-            menu.AppendMenu(MF_SEPARATOR);
-        else if (main.HasItem(id))
-            menu.AppendMenu(MF_STRING, id, main.GetMenuString(id));
-    };
-    for (const UINT id : std::initializer_list<UINT>{
-             ID_OBJECT_BRING_FORWARD, ID_OBJECT_SEND_BACKWARD, ID_OBJECT_BRING_TO_FRONT, ID_OBJECT_SEND_TO_BACK,
-             kMenuSeparator, ID_WRAP_TOP_AND_BOTTOM, ID_WRAP_IN_FRONT_OF_TEXT, ID_WRAP_BEHIND_TEXT, ID_WRAP_SQUARE,
-             kMenuSeparator, ID_OBJECT_ALIGN, ID_OBJECT_SIZE, ID_OBJECT_MIRROR, ID_OBJECT_FLIP, kMenuSeparator,
-             ID_OBJECT_MODIFY})
-        addItem(id);
-    menu.UpdateItems(*this);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN, {button.left, button.top}, *m_pFrame);
+    const CFrame* first = m_pWordDoc->GetSelectedFrames().GetHeadFrame();
+    const bool frameAllows = first && !first->IsTableCell() && !first->IsProtected();
+    command.Enable((!m_pWordDoc->IsEditLocked() && frameAllows) || GetCaret().GetFieldIdAtCaret() > 0);
 }
 
 void CTavoView::StartAnimations()

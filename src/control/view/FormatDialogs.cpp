@@ -236,6 +236,39 @@ void CTavoView::OnIndentation()
     m_pEngine->ApplyParaFormat(format);
 }
 
+// Enter or a choice in the boxes of the format bar.
+
+bool CTavoView::CanApplyComboFormat(bool needsWritableCaret) const
+{
+    if (m_pWordDoc->IsEditLocked() || (needsWritableCaret && GetCaret().IsReadOnlyAtCaret()))
+        return false;
+    return IsWritableTarget();
+}
+
+void CTavoView::OnStyleCombo()
+{
+    SetFocus();
+    const int index = m_pFrame->GetFormatBar().GetStyleCombo().GetCurSel();
+    if (CanApplyComboFormat(false) && index != CB_ERR)
+        m_pEngine->ApplyStyleByIndex(index);
+}
+
+void CTavoView::OnFontNameCombo()
+{
+    SetFocus();
+    const CFontEntry* font = m_pFrame->GetFormatBar().GetFontNameCombo().GetSelectedFont();
+    if (CanApplyComboFormat(true) && font)
+        m_pEngine->SetFontFace(m_pWordDoc->GetFonts().FindOrAdd(*font), FontScript::Both);
+}
+
+void CTavoView::OnFontSizeCombo()
+{
+    SetFocus();
+    const std::optional<int> points = m_pFrame->GetFormatBar().GetFontSizeCombo().GetSelectedSize();
+    if (CanApplyComboFormat(true) && points)
+        m_pEngine->SetFontSize(*points * kTwipsPerPoint, FontScript::Both, FormatStep::None);
+}
+
 void CTavoView::OnUpdateStyleCombo(CCmdUI&)
 {
     CStyleCombo& box = m_pFrame->GetFormatBar().GetStyleCombo();

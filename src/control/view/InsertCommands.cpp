@@ -4,12 +4,14 @@
 #include "control/automation/HostText.h"
 #include "control/dialogs/AboutDlg.h"
 #include "control/view/TavoView.h"
+#include "document/ControlOptions.h"
 #include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
+#include "framework/core/Module.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "imaging/store/PictureLoading.h"
@@ -17,17 +19,14 @@
 #include "model/field/Bookmark.h"
 #include "model/frame/PictureFrame.h"
 #include "net/Paths.h"
+#include "net/Urls.h"
 #include "net/dialogs/FtpOpenDlg.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/ViewIds.h"
 #include "ui/frame/MainFrame.h"
 
 namespace
 {
-// Shown when an FTP open brought nothing; it has no resource of its own.
-constexpr std::wstring_view kOpenFailed = L"Fail to open the document.";
-constexpr std::wstring_view kBookmarkExists =
-    L"There is bookmark with same name.\nDo you want to change bookmark position to current position?";
-
 // The file name that ends an FTP address, when it is one that may stand in a folder of ours.
 CString GetSafeLeafOfAddress(const CString& address)
 {
@@ -35,6 +34,15 @@ CString GetSafeLeafOfAddress(const CString& address)
     if (slash < 0)
         return {};
     return ToSafeFileName(address.Mid(slash + 1).View());
+}
+
+// The address of the saved document is all that it keeps of the server, so a port of the login goes into it.
+CString WithLoginPort(const CString& address, uint16_t port)
+{
+    const std::optional<UrlParts> parts = port != 0 ? ParseUrl(address) : std::nullopt;
+    if (!parts || parts->service != UrlService::Ftp || parts->port == port)
+        return address;
+    return L"ftp://" + parts->server + L':' + CString(std::to_wstring(port)) + parts->object;
 }
 } // namespace
 
@@ -48,7 +56,7 @@ void CTavoView::OnInsertPicture(UINT commandId)
     case ID_INSERT_PICTURE_HTTP: chosen = ChoosePictureFromHttp(request); break;
     case ID_INSERT_PICTURE_FTP: chosen = ChoosePictureFromFtp(request); break;
     case ID_INSERT_PICTURE_FILE: chosen = ChoosePictureFile(request); break;
-    default: return;
+    default: return; // the audio and video and the web folder buttons have no source to ask
     }
     if (!chosen)
         return;
@@ -72,6 +80,8 @@ void CTavoView::OnFileFtpOpen()
         return;
     CPictureRequest request;
     CFtpOpenDlg dialog(request, *this, CFtpOpenDlg::Mode::Open);
+    dialog.SetFilter(
+        m_pWordDoc->BuildOpenFilter(m_pControl ? m_pControl->GetOptions().defaultOpenFormat : CString()).text);
     if (dialog.DoModal() != IDOK)
         return;
     const CWaitCursor wait;
@@ -79,7 +89,7 @@ void CTavoView::OnFileFtpOpen()
     LoadPicture(request);
     if (!request.data)
     {
-        MessageBoxIfEnabled(kOpenFailed);
+        MessageBoxIfEnabled(LoadText(IDS_FTP_OPEN_FAILED).View());
         return;
     }
     // The server names the file: only a plain name may become a file in our folder.
@@ -93,8 +103,12 @@ void CTavoView::OnFileFtpOpen()
         written = bytes && WriteFileBytes(path, bytes.GetBytes());
     }
     request.data.Reset();
-    if (written && m_pWordDoc->OpenFile(path))
-        m_pWordDoc->SetFtpDocument(true);
+    if (!written || !m_pWordDoc->OpenFile(path))
+        return;
+    // Saving puts the document back where it came from.
+    m_pWordDoc->SetFtpLocation(
+        {.address = WithLoginPort(request.path, request.port), .user = request.userName, .password = request.password});
+    m_pWordDoc->SetFtpDocument(true);
 }
 
 void CTavoView::OnFileFtpSave()
@@ -102,16 +116,19 @@ void CTavoView::OnFileFtpSave()
     const CScopeGuard takeFocus([this] { SetFocus(); });
     CPictureRequest request;
     CFtpOpenDlg dialog(request, *this, CFtpOpenDlg::Mode::Save);
+    dialog.SetFilter(
+        m_pWordDoc->BuildSaveFilter(m_pControl ? m_pControl->GetOptions().defaultSaveFormat : CString()).text);
     if (dialog.DoModal() != IDOK)
         return;
     const CString name = GetSafeLeafOfAddress(request.path);
     if (name.IsEmpty())
         return;
-    m_pWordDoc->SetFtpLocation({.address = request.path, .user = request.userName, .password = request.password});
+    m_pWordDoc->SetFtpLocation(
+        {.address = WithLoginPort(request.path, request.port), .user = request.userName, .password = request.password});
     m_pWordDoc->SetFtpDocument(true);
     const CString path = GetTempHtmlFolder() + L'\\' + name;
     m_pWordDoc->SetPathName(path, false);
-    m_pWordDoc->DoFileSave();
+    m_pWordDoc->DoSave(path, true);
 }
 
 void CTavoView::OnInsertBookmark()
@@ -128,12 +145,14 @@ void CTavoView::OnInsertBookmark()
         return;
     if (const CBookmark* existing = bookmarks.FindByName(dialog.GetName().View()))
     {
-        if (MessageBoxIfEnabled(kBookmarkExists, MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
+        if (MessageBoxIfEnabled(LoadText(IDS_BOOKMARK_EXISTS).View(), MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         {
             SetFocus();
             return;
         }
-        bookmarks.RemoveMarkers(*m_pEngine, existing->id);
+        const int oldId = existing->id;
+        bookmarks.RemoveMarkers(*m_pEngine, oldId);
+        bookmarks.Detach(oldId);
     }
     const CTextPos start = caret.GetSelectionStart();
     const CTextPos end = caret.GetPosition();

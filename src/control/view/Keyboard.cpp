@@ -82,8 +82,6 @@ constexpr Shortcut kUnreportedCtrlShortcuts[] = {
     {'G', ID_TABLE_MERGE_CELLS},
     {VK_INSERT, ID_TABLE_INSERT_CELLS},
     {VK_DELETE, ID_TABLE_DELETE_CELLS},
-    {VK_F2, ID_ZOOM_OUT},
-    {VK_F3, ID_ZOOM_IN},
 };
 
 std::optional<UINT> FindCommand(std::span<const Shortcut> shortcuts, UINT key)
@@ -276,6 +274,11 @@ void CTavoView::HandleCtrlKey(UINT key)
     CCaret& caret = GetCaret();
     if (const std::optional<UINT> command = FindCommand(kUnreportedCtrlShortcuts, key))
         RunUnreported(*command, *command);
+    // The zoom keys work also where the zoom buttons are disabled, and the host does not hear of them.
+    else if (key == VK_F2)
+        OnZoomOut();
+    else if (key == VK_F3)
+        OnZoomIn();
     else if (IsArrowKey(key))
         HandleCtrlArrow(key);
     else if (key == VK_TAB && IsInTable())

@@ -225,3 +225,14 @@ void CTavoView::OnUpdateTextCaret(CCmdUI& command)
 {
     command.Enable(GetCaret().IsInsertionPoint() && !m_pWordDoc->IsEditLocked());
 }
+
+void CTavoView::OnUpdateUnlocked(CCmdUI& command)
+{
+    command.Enable(!m_pWordDoc->IsEditLocked());
+}
+
+void CTavoView::OnUpdateIndentStep(CCmdUI& command)
+{
+    const CaretMode mode = GetCaret().GetMode();
+    command.Enable(!m_pWordDoc->IsEditLocked() && (mode == CaretMode::Caret || mode == CaretMode::Selection));
+}

@@ -12,9 +12,11 @@ class CClipboardData;
 class CCmdEngine;
 class CCmdUI;
 class CFieldHyper;
+class CFieldRecord;
 class CFrame;
 class CMainFrame;
 class CMenu;
+class CMenuHandle;
 class CRulerBar;
 class CTable;
 class CTavoWordDoc;
@@ -199,6 +201,8 @@ public:
     void ApplyLineWidth(UINT command);
     void ApplyLineStyle(UINT command);
     void ApplyArrowStyle(UINT command);
+    // Shows the Draw menu with the shape galleries under "Change Shape", for the selected autoshapes.
+    void ChangeShapeMenu(CMenuHandle drawMenu, CPoint screenPoint);
 
     // ---- Clipboard ----
 
@@ -283,6 +287,10 @@ private:
     void OnUpdateUnlockedPageLayout(CCmdUI& command);
     // An insertion point in a document that is not locked.
     void OnUpdateTextCaret(CCmdUI& command);
+    // Enabled unless the document is locked.
+    void OnUpdateUnlocked(CCmdUI& command);
+    // Not locked, and the caret in the text.
+    void OnUpdateIndentStep(CCmdUI& command);
 
     // ---- Painting ----
 
@@ -319,6 +327,7 @@ private:
     void OnUpdateZoomFit(CCmdUI& command);
     void OnZoomStep(UINT commandId);
     void OnUpdateZoomStep(CCmdUI& command);
+    void OnUpdateZoomInOrOut(CCmdUI& command);
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomManyPages();
@@ -418,6 +427,11 @@ private:
     void OnIncreaseIndent();
     void OnDecreaseIndent();
     void OnIndentation();
+    // Locked documents, read-only carets when asked, and targets that are not writable take no format from the boxes.
+    bool CanApplyComboFormat(bool needsWritableCaret) const;
+    void OnStyleCombo();
+    void OnFontNameCombo();
+    void OnFontSizeCombo();
     void OnUpdateStyleCombo(CCmdUI& command);
     void OnUpdateFontNameCombo(CCmdUI& command);
     void OnUpdateFontSizeCombo(CCmdUI& command);
@@ -526,6 +540,28 @@ private:
     void OnDrawMenu();
     bool HasObjectOrCellSelection() const;
     void OnUpdateObjectProtect(CCmdUI& command);
+    // Null when the caret is in no input field.
+    CFieldRecord* GetInputFieldAtCaret() const;
+    void ModifyFieldAtCaret();
+    void OnObjectReshape();
+    void OnUpdateObjectReshape(CCmdUI& command);
+    void OnObjectAlign();
+    void OnObjectSize();
+    // More than one frame is selected.
+    void OnUpdateSeveralObjects(CCmdUI& command);
+    void OnObjectMirrorOrFlip(UINT commandId);
+    void OnUpdateObjectMirrorOrFlip(CCmdUI& command);
+    void OnObjectRoundRatio();
+    void OnUpdateObjectRoundRatio(CCmdUI& command);
+    void OnObjectChangeToCurve();
+    void OnUpdateObjectChangeToCurve(CCmdUI& command);
+    void OnAutoshapeTool(UINT commandId);
+    void OnChangeShape(UINT commandId);
+    void OnUpdateChangeShapeMenu(CCmdUI& command);
+    void OnColorDropDown(UINT commandId);
+    void OnLineWidth(UINT commandId);
+    void OnLineStyle(UINT commandId);
+    void OnArrowStyle(UINT commandId);
 
     // ---- Notes, headers and footers, navigation, the HTML source and Exit ----
 

@@ -262,6 +262,13 @@ void CTavoView::OnZoomIn()
     SetZoomStep(static_cast<int>(std::ranges::upper_bound(kZoomSteps, m_nZoom) - kZoomSteps));
 }
 
+// The buttons serve named documents; the keys call the handlers directly.
+void CTavoView::OnUpdateZoomInOrOut(CCmdUI& command)
+{
+    const int limit = command.GetID() == ID_ZOOM_IN ? std::end(kZoomSteps)[-1] : kZoomSteps[0];
+    command.Enable(!m_pWordDoc->GetPathName().IsEmpty() && m_nZoom != limit);
+}
+
 void CTavoView::OnZoomOut()
 {
     SetZoomStep(static_cast<int>(std::ranges::lower_bound(kZoomSteps, m_nZoom) - kZoomSteps) - 1);

@@ -20,6 +20,7 @@
 
 namespace
 {
+constexpr int kSaveProgressSteps = 100;
 // For a fragment, which shares its tables, to refer to one that a document owns.
 template <typename Table>
 std::shared_ptr<Table> Borrow(Table& table)
@@ -56,8 +57,14 @@ void CTavoWordDoc::Store(CBlockArchive& records)
     const CProgressScope progress(GetStatusBar(), ProgressKind::SaveDocument);
     if (const CProgressCtrl* bar = progress.GetCtrl())
     {
-        bar->SetRange(0, m_masterPages->GetCount() + m_bodyPages->GetCount() + m_webPages->GetCount());
-        records.SetPageCallback([bar] { bar->StepIt(); });
+        // The bar moves by hundredths, not by pages: each move repaints it, and a long document has many pages.
+        const int pages = std::max(m_masterPages->GetCount() + m_bodyPages->GetCount() + m_webPages->GetCount(), 1);
+        bar->SetRange(0, kSaveProgressSteps);
+        records.SetPageCallback([bar, pages, done = 0, shown = 0]() mutable {
+            const int position = MulDiv(++done, kSaveProgressSteps, pages);
+            if (position != shown)
+                bar->SetPos(shown = position);
+        });
     }
 
     RecountPictureUses();

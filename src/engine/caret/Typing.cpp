@@ -7,6 +7,7 @@
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/quickcorrect/QuickCorrect.h"
 #include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/FormatRecords.h"
 #include "editsvc/undo/records/TextRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/EditState.h"
@@ -81,6 +82,32 @@ void ForgetInsertion(CUndoManager& undo, int count)
         undo.ClearUndo();
 }
 
+// A paragraph end typed before the end of its paragraph passes that end on to the new paragraph below. The end may
+// keep a format given while its paragraph was empty, which the text typed later does not have; the new empty
+// paragraph must type as the caret does, so its end takes the caret's format.
+CCharCell* GetEndPassedOn(const CCaret& caret)
+{
+    CLine& line = *caret.GetLine();
+    CCharCell* mark = line.GetCellAt(caret.GetOffset());
+    if (!mark || mark != line.GetLastCell() || !mark->IsParagraphEnd() || mark->GetKind() != CellKind::Character ||
+        !mark->GetFlags().IsEmpty())
+        return nullptr;
+    return mark->formatIndex == caret.GetFormatIndex() ? nullptr : mark;
+}
+
+void GiveCaretFormat(CTavoWordDoc& doc, const CCaret& caret, CCharCell& mark, bool recordUndo)
+{
+    if (recordUndo)
+    {
+        const CTextPos at = caret.GetPosition();
+        std::unique_ptr<CUndoCharFormats> before = CUndoManager::CaptureTextRange(doc, at, at);
+        if (before)
+            before->markFormat = mark.formatIndex;
+        doc.GetUndoManager().AddUndo(UndoAction::CharFormat, std::move(before));
+    }
+    mark.formatIndex = caret.GetFormatIndex();
+}
+
 } // namespace
 
 void CCaret::OnChar(wchar_t code, bool recordUndo)
@@ -151,6 +178,12 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
     std::optional<CListDef> list;
     if (const CListDef* continued = code == kParagraphEndCode ? PrepareNewParagraph() : nullptr)
         list = *continued;
+    if (CCharCell* mark = code == kParagraphEndCode && IsInsertionPoint() ? GetEndPassedOn(*this) : nullptr)
+    {
+        if (!group)
+            group.emplace(doc.GetUndoManager());
+        GiveCaretFormat(doc, *this, *mark, recordUndo);
+    }
     InsertTypedCell(code, kind, flags, recordUndo);
     RelayoutAfterTyping(replaces ? RowFit::Auto : RowFit::Grow);
     if (list)

@@ -136,7 +136,10 @@ bool ChangeListLevels(CCmdEngine& engine, const CListDef& definition, IndentChan
 bool ChangeIndents(CCmdEngine& engine, IndentStep step, IndentChange change)
 {
     CCaret& caret = engine.GetCaret();
-    if (!caret.IsInText() || !caret.GetLine())
+    const CTavoWordDoc& locked = engine.GetDocument();
+    const CFrame* frame = caret.GetCurrentFrame();
+    if (!caret.IsInText() || !caret.GetLine() || (locked.IsEditLocked() && !locked.IsInApiCall()) ||
+        (frame && frame->IsProtected()))
         return false;
     if (step == IndentStep::ListLevel)
     {

@@ -24,6 +24,7 @@ namespace
 constexpr int kMaxListLevel = CListDef::kMaxLevels - 1;
 constexpr int kMaxListTextCells = 256;
 constexpr wchar_t kListTextSpace = L' ';
+constexpr int kItemNumberMask = 0xFFFF; // a line keeps 16 bits of its item number
 constexpr RedrawFlags kListRedraw = RedrawFlag::YieldToKeys | RedrawFlag::Full;
 
 bool IsValidLevel(int level)
@@ -103,6 +104,14 @@ int InsertListText(CTavoWordDoc& doc, CLine& start, const CString& text, int for
     return cells.GetCount();
 }
 
+// The list commands leave a locked document and a protected frame alone; the document's own calls may still change it.
+bool CanChangeLists(CCmdEngine& engine)
+{
+    const CTavoWordDoc& doc = engine.GetDocument();
+    const CFrame* frame = engine.GetCaret().GetCurrentFrame();
+    return !(doc.IsEditLocked() && !doc.IsInApiCall()) && !(frame && frame->IsProtected());
+}
+
 const CListDef* GetBuiltInNumbering()
 {
     return GetEditorOptions().GetDefaultListDefs().GetCurrentDef();
@@ -166,7 +175,7 @@ namespace
 void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int startNumber, ListMembership membership)
 {
     CCaret& caret = engine.GetCaret();
-    if (!caret.IsInText() || !caret.GetLine())
+    if (!caret.IsInText() || !caret.GetLine() || !CanChangeLists(engine))
         return;
     CTavoWordDoc& doc = engine.GetDocument();
     const CListDef list = definition; // the argument may live in the array that grows
@@ -248,7 +257,7 @@ namespace
 void RemoveListsOfKind(CCmdEngine& engine, bool bullets)
 {
     CCaret& caret = engine.GetCaret();
-    if (!caret.IsInText() || !caret.GetLine())
+    if (!caret.IsInText() || !caret.GetLine() || !CanChangeLists(engine))
         return;
     CTavoWordDoc& doc = engine.GetDocument();
     const bool isCaret = caret.IsInsertionPoint();
@@ -372,7 +381,7 @@ CString CCmdEngine::BuildListText(CLine& line, const CListDef& definition, int s
     }
     if (counters[level] == 0)
         return {};
-    const int number = counters[level] & 0xFFFF;
+    const int number = counters[level] & kItemNumberMask;
     ForEachLine(&start, start.GetParagraphEnd(), [&](CLine& each) { each.SetListItemNumber(number); });
     return definition.FormatLevelText(level, counters);
 }
@@ -409,31 +418,141 @@ void CCmdEngine::SetListHangingIndent(CLine& line, int textIndex)
     ChangeParagraphFormat(doc, start, [&](CParaFormat& format) { format.firstIndent = format.leftIndent - x; });
 }
 
+namespace
+{
+// Where a walk through the numbered paragraphs stands: the list of the last numbered paragraph and, for each level,
+// the number of the last paragraph of that level since a paragraph of an outer level.
+class CNumberingState
+{
+public:
+    // Passes a numbered paragraph.
+    void Pass(const CLine& start)
+    {
+        if (start.GetListDefNumber() != m_definition)
+        {
+            m_last.fill(kNone);
+            m_definition = start.GetListDefNumber();
+        }
+        const int level = start.GetListLevel();
+        if (!IsValidLevel(level))
+            return;
+        std::fill(m_last.begin() + level + 1, m_last.end(), kNone);
+        m_last[level] = start.GetListItemNumber();
+    }
+
+    // The number that a paragraph of the list and level would show at `level`, as the walk back from it finds it.
+    int NumberAt(int definition, int level, int ownLevel) const
+    {
+        if (definition != m_definition || m_last[level] == kNone)
+            return 1;
+        return level == ownLevel ? m_last[level] + 1 : m_last[level];
+    }
+
+    // Whether a paragraph of the list at this level leaves nothing of what came before it to later paragraphs.
+    static bool EndsEveryLevel(int level) { return level == 0; }
+
+private:
+    static constexpr int kNone = -1;
+    int m_definition = 0;
+    CListDef::LevelCounters m_last = [] {
+        CListDef::LevelCounters none;
+        none.fill(kNone);
+        return none;
+    }();
+};
+
+bool HasNumbering(CTavoWordDoc& doc, const CLine& start)
+{
+    const CListDef* definition = GetLineListDef(doc, start);
+    return definition && !definition->IsBulletList();
+}
+
+// The state just behind a paragraph: it replays the numbered paragraphs back to the last one that ends every level.
+CNumberingState GetStateAfter(CTavoWordDoc& doc, CLine& line)
+{
+    std::vector<const CLine*> passed;
+    int definition = -1;
+    for (CLine* previous = line.GetParagraphStart(); previous; previous = previous->GetPrevInFlow())
+    {
+        if (!previous->StartsParagraph() || !HasNumbering(doc, *previous))
+            continue;
+        if (definition >= 0 && previous->GetListDefNumber() != definition)
+            break;
+        definition = previous->GetListDefNumber();
+        passed.push_back(previous);
+        if (CNumberingState::EndsEveryLevel(previous->GetListLevel()))
+            break;
+    }
+    CNumberingState state;
+    for (auto each = passed.rbegin(); each != passed.rend(); ++each)
+        state.Pass(**each);
+    return state;
+}
+
+// The list text that the paragraph holds behind its markers, trailing space included.
+CString GetListText(const CLine& start)
+{
+    const CCharCellArray& cells = start.GetCells();
+    int index = CountLeadingMarkers(start);
+    while (index < cells.GetCount() && !cells[index].IsListNumber() && !cells[index].IsText())
+        ++index;
+    CString text;
+    for (; index < cells.GetCount() && cells[index].IsListNumber(); ++index)
+        text += cells[index].code;
+    return text;
+}
+
+// Whether rebuilding the paragraph's list text would leave it as it is.
+bool HoldsListText(CTavoWordDoc& doc, const CLine& start, const CListDef& definition, int level, int number,
+                   const CString& text)
+{
+    const int leftIndent = doc.GetParaFormats().GetAt(start.GetParaFormatIndex()).leftIndent;
+    return start.GetListLevel() == level && start.GetListItemNumber() == number &&
+           leftIndent == definition.GetLeftIndent(level) && GetListText(start) == text + CString(kListTextSpace);
+}
+} // namespace
+
+// One walk forward with a counter for each level. It ends behind a paragraph of the outermost level that keeps its
+// number: what follows counts from there, as it did before.
 CLine* CCmdEngine::RenumberFollowing(CLine& line)
 {
     CTavoWordDoc& doc = GetDocument();
+    CNumberingState state = GetStateAfter(doc, line);
     CLine* changed = &line;
     for (CLine* next = line.GetParagraphEnd()->GetNextInFlow(); next; next = next->GetNextInFlow())
     {
-        if (!next->StartsParagraph())
+        if (!next->StartsParagraph() || !HasNumbering(doc, *next))
             continue;
-        const CListDef* found = GetLineListDef(doc, *next);
-        if (!found || found->IsBulletList())
+        const CListDef definition = *GetLineListDef(doc, *next);
+        const int level = std::clamp(next->GetListLevel(), 0, kMaxListLevel);
+        CListDef::LevelCounters counters;
+        counters.fill(1);
+        for (int shown = definition.GetChainStart(level); shown <= level; ++shown)
+            counters[shown] = state.NumberAt(next->GetListDefNumber(), shown, level);
+        const int number = counters[level] & kItemNumberMask;
+        const CString text = counters[level] == 0 ? CString() : definition.FormatLevelText(level, counters);
+
+        if (HoldsListText(doc, *next, definition, level, number, text))
+        {
+            state.Pass(*next);
+            if (CNumberingState::EndsEveryLevel(level))
+                break;
             continue;
-        const CListDef definition = *found;
-        RemoveListText(*next);
+        }
         // A paragraph of markers alone has no text cell; its number then takes the default format.
         const CCharCell* firstText = next->GetFirstTextCell();
         const CCharFormat format = doc.GetCharFormats().GetAt(firstText ? firstText->formatIndex : 0);
-        SetParagraphList(*next, definition, std::clamp(next->GetListLevel(), 0, kMaxListLevel));
-        const CString text = BuildListText(*next, definition, 0);
+        RemoveListText(*next);
+        SetParagraphList(*next, definition, level);
         if (!text.IsEmpty())
         {
+            ForEachLine(next, next->GetParagraphEnd(), [&](CLine& each) { each.SetListItemNumber(number); });
             const int at = CountLeadingMarkers(*next);
             const int inserted = InsertListText(doc, *next, text, doc.GetCharFormats().FindOrAdd(format));
             ShiftHeldPositions(GetCaret(), *next, at, inserted);
             SetListHangingIndent(*next, at + inserted);
         }
+        state.Pass(*next);
         changed = next;
     }
     return changed;

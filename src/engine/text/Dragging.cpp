@@ -1,3 +1,4 @@
+#include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/clipboard/ClipboardData.h"
 #include "editsvc/undo/UndoManager.h"
@@ -7,12 +8,16 @@
 #include "engine/EditState.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
+#include "framework/core/ScopeGuard.h"
+#include "layout/LayoutState.h"
 #include "layout/edit/CellEdit.h"
 #include "layout/edit/LineEdit.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "layout/frames/FrameAnchors.h"
+#include "layout/measure/LineGeometry.h"
 #include "layout/notes/Notes.h"
+#include "model/UpdateHints.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -137,6 +142,173 @@ bool HasLines(const std::unique_ptr<CLineList>& lines)
 {
     return lines && !lines->IsEmpty();
 }
+// Counts the note references among cells: footnotes first, then endnotes.
+std::pair<int, int> CountNoteReferences(const CCharCellArray& cells, int first, int end)
+{
+    std::pair<int, int> counts;
+    for (int index = first; index < end; ++index)
+    {
+        counts.first += cells[index].Is(CellKind::NoteMark, CellFlag::FootnoteRef) ? 1 : 0;
+        counts.second += cells[index].Is(CellKind::NoteMark, CellFlag::EndnoteRef) ? 1 : 0;
+    }
+    return counts;
+}
+
+// The text left the document: the views other than the engine's own show it again.
+void UpdateOtherViews(CTavoWordDoc& doc, CTavoView* own)
+{
+    doc.UpdateAllViews(own, CPageArrayHint(doc.GetActivePages()));
+}
+
+// Lines of the body text carry no note number; the endnote texts that follow them do.
+constexpr int kBodyNoteNumber = 0;
+
+// A column of text goes into the lines from the drop line down, each line's piece where the drop x falls in it.
+class CBlockDrop
+{
+public:
+    CBlockDrop(CCmdEngine& engine, CClipboardData& fragment, const CTextPos& drop, bool intoBody)
+        : m_engine(engine), m_doc(engine.GetDocument()), m_fragment(fragment), m_drop(drop), m_intoBody(intoBody)
+    {
+    }
+
+    // The range to lay out again.
+    std::pair<CLine*, CLine*> Insert()
+    {
+        CLineList& pieces = *m_fragment.lines;
+        const int dropX = GetCharXInLine(m_doc, *m_drop.line, m_drop.offset);
+        CLine* target = m_drop.line;
+        CLine* last = target;
+        int dropOffset = m_drop.offset;
+        for (; target && !pieces.IsEmpty(); target = CLineList::GetNextLine(target))
+        {
+            last = target;
+            if (m_intoBody && target->GetNoteNumber() > 0)
+            {
+                InsertWholeLines(*target->GetList(), target, kBodyNoteNumber);
+                break;
+            }
+            std::unique_ptr<CLine> piece = pieces.Unlink(*pieces.GetHead());
+            if (target->GetCellCount() == 0)
+                continue;
+            const int offset = m_engine.GetCaret().OffsetFromX(target, dropX);
+            if (target == m_drop.line)
+                dropOffset = offset;
+            InsertPiece(*piece, *target, offset);
+        }
+        if (!pieces.IsEmpty())
+            last = AppendRest(*last);
+        RenumberNotesAfter();
+        m_engine.GetCaret().MoveTo({m_drop.line, dropOffset}, CaretMode::Caret, CaretSync::All);
+        return {m_drop.line, last};
+    }
+
+private:
+    void InsertPiece(CLine& piece, CLine& target, int offset)
+    {
+        CCharCellArray& cells = piece.GetCells();
+        if (cells.GetCount() > 0)
+            cells.RemoveAt(cells.GetCount() - 1, 1); // the end of the block's line
+        const int count = cells.GetCount();
+        if (count == 0)
+            return;
+        target.GetCells().InsertAt(offset, cells);
+        target.MarkForLayout();
+        Record({&target, offset}, {&target, offset + count});
+        const auto [footnotes, endnotes] = CountNoteReferences(target.GetCells(), offset, offset + count);
+        MoveNoteTexts(target, offset, footnotes, endnotes);
+    }
+
+    // Lines that find no line to go into stand as lines of their own: before the endnote texts, or at the end.
+    CLine* AppendRest(CLine& lastTarget)
+    {
+        CLine* endnotes = m_intoBody ? FindNoteLine(m_doc, NoteKind::Endnote, 1) : nullptr;
+        if (endnotes)
+            return InsertWholeLines(*endnotes->GetList(), endnotes, kBodyNoteNumber);
+        CLineList& list = *lastTarget.GetList();
+        return InsertWholeLines(list, nullptr, list.GetTail() ? list.GetTail()->GetNoteNumber() : 0);
+    }
+
+    // Null `before` appends. Returns the last line inserted.
+    CLine* InsertWholeLines(CLineList& list, CLine* before, int noteNumber)
+    {
+        CLineList& pieces = *m_fragment.lines;
+        CLine& first = *pieces.GetHead();
+        CLine& last = *pieces.GetTail();
+        std::pair<int, int> counts;
+        for (CLine& line : pieces)
+        {
+            line.SetNoteNumber(noteNumber);
+            line.MarkForLayout();
+            const auto [footnotes, endnotes] = CountNoteReferences(line.GetCells(), 0, line.GetCellCount());
+            counts.first += footnotes;
+            counts.second += endnotes;
+        }
+        if (before)
+            list.InsertListBefore(before, pieces);
+        else
+            list.AddTailList(pieces);
+        Record({&first, 0}, {&last, last.GetCellCount()});
+        MoveNoteTexts(first, 0, counts.first, counts.second);
+        return &last;
+    }
+
+    void Record(const CTextPos& first, const CTextPos& last)
+    {
+        if (g_bProtectUndo)
+            return;
+        CUndoManager& undo = m_doc.GetUndoManager();
+        if (std::unique_ptr<CUndoTextData> record = CUndoManager::CaptureInsertedText(m_doc, first, last))
+            undo.AddUndo(UndoAction::Paste, std::move(record));
+        else
+            undo.ClearUndo();
+    }
+
+    // The texts of the references just inserted go into the note areas, and the references behind them move on.
+    void MoveNoteTexts(CLine& line, int offset, int footnotes, int endnotes)
+    {
+        if (!m_intoBody)
+            return;
+        if (footnotes > 0 && HasLines(m_fragment.footnotes))
+        {
+            const int number = FindFootnoteRefBefore(line, offset).number;
+            InsertFootnoteBodies(line, number, footnotes, *m_fragment.footnotes);
+            RenumberFootnotes(line, nullptr, offset, number);
+        }
+        if (endnotes > 0 && HasLines(m_fragment.endnotes))
+        {
+            const int number = FindEndnoteRefBefore(line, offset).number;
+            InsertEndnoteBodies(line, number, endnotes, *m_fragment.endnotes);
+            RenumberEndnotes(line, nullptr, offset, number);
+            m_movedEndnotes = true;
+        }
+        m_movedFootnotes = m_movedFootnotes || footnotes > 0;
+    }
+
+    void RenumberNotesAfter()
+    {
+        if (m_movedEndnotes)
+        {
+            const int number = FindEndnoteRefBefore(*m_drop.line, 0).number;
+            RenumberEndnotes(*m_drop.line, nullptr, 0, number);
+            if (CLine* text = FindNoteLine(m_doc, NoteKind::Endnote, number))
+            {
+                const CScopedValue running(g_bRelayoutRunning, true);
+                RelayoutFromLine(m_doc, text);
+            }
+        }
+        if (m_movedFootnotes)
+            RenumberFootnotes(*m_drop.line, nullptr, 0, 0);
+    }
+
+    CCmdEngine& m_engine;
+    CTavoWordDoc& m_doc;
+    CClipboardData& m_fragment;
+    CTextPos m_drop;
+    bool m_intoBody;
+    bool m_movedFootnotes = false;
+    bool m_movedEndnotes = false;
+};
 } // namespace
 
 bool CCmdEngine::CanDropAt(const CTextPos& first, const CTextPos& last, const CTextPos& drop, DropEffect effect)
@@ -207,8 +379,10 @@ std::unique_ptr<CClipboardData> CCmdEngine::CutDragSelection()
     }
     else
     {
+        UpdateOtherViews(doc, m_view);
         return nullptr;
     }
+    UpdateOtherViews(doc, m_view);
     doc.MarkModified();
     return fragment;
 }
@@ -387,6 +561,12 @@ bool CCmdEngine::InsertDraggedFragment(CClipboardData& fragment, DragContent con
             }
             if (fragment.anchoredFrames)
                 doc.GetFloatingFrames().AppendList(*fragment.anchoredFrames);
+        }
+        if (caret.IsBlockSelect())
+        {
+            std::tie(relayoutFirst, relayoutLast) = CBlockDrop(*this, fragment, drop, intoBody).Insert();
+            RelayoutEditedLines(doc, relayoutFirst, relayoutLast, RowFit::Grow, RedrawFlag::Full);
+            return true;
         }
         int footnoteStart = 0;
         int endnoteStart = 0;

@@ -1,10 +1,14 @@
 #include "filters/docx/DocxImporter.h"
 
 #include "filters/docx/DocxReader.h"
+#include "filters/docx/DocxTextMarks.h"
 #include "filters/hwp/HwpBuilder.h"
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
 #include "model/DocBody.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/text/CharCell.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 
@@ -57,7 +61,7 @@ bool CDocxImporter::ImportFile(const CString& path)
         if (!package.Open(*bytes))
             return false;
         HwpContent content;
-        CDocxReader reader(package);
+        CDocxReader reader(package, m_body);
         if (!reader.Read(content))
             return false;
         ReportProgress(kProgressParsed);
@@ -65,6 +69,7 @@ bool CDocxImporter::ImportFile(const CString& path)
         // The text is laid out as a Word document's is.
         m_body.GetFlags().Clear(DF_FROM_HWP);
         MarkPageBreaks(m_body, reader.GetPageBreaks());
+        FinishDocxText(m_body, reader.GetAnchoredFrames(), reader.GetTextLooks());
         ReportProgress(kProgressBuilt);
         return true;
     }

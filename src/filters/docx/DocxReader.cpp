@@ -1,9 +1,17 @@
 #include "filters/docx/DocxReader.h"
 
+#include "drawing/style/LineType.h"
 #include "filters/docx/DocxPicture.h"
+#include "filters/docx/DocxTextMarks.h"
 #include "filters/docx/DocxVmlStyle.h"
+#include "filters/hwp/HwpBuilder.h"
 #include "framework/core/ScopeGuard.h"
+#include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
 
 namespace
 {
@@ -15,12 +23,21 @@ constexpr int kAutoLineUnit = 240;      // a single line of lineRule="auto"
 constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
+constexpr int kMaxDocxColumns = 14;
+constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
 
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
 {
     if (over)
         into = over;
+}
+
+// Each property that `over` sets replaces that of `into`.
+template <typename Props, typename... Members>
+void TakeAll(Props& into, const Props& over, Members... members)
+{
+    (Take(into.*members, over.*members), ...);
 }
 
 std::optional<int> IntValue(const CString& text)
@@ -76,6 +93,134 @@ CString FormatNumber(int number, const CString& format)
     return CString::FromInt(number);
 }
 
+struct NamedColor
+{
+    std::wstring_view name;
+    COLORREF color;
+};
+constexpr NamedColor kHighlightColors[] = {
+    {L"yellow", RGB(255, 255, 0)},      {L"green", RGB(0, 255, 0)},         {L"cyan", RGB(0, 255, 255)},
+    {L"magenta", RGB(255, 0, 255)},     {L"blue", RGB(0, 0, 255)},          {L"red", RGB(255, 0, 0)},
+    {L"darkBlue", RGB(0, 0, 128)},      {L"darkCyan", RGB(0, 128, 128)},    {L"darkGreen", RGB(0, 128, 0)},
+    {L"darkMagenta", RGB(128, 0, 128)}, {L"darkRed", RGB(128, 0, 0)},       {L"darkYellow", RGB(128, 128, 0)},
+    {L"darkGray", RGB(128, 128, 128)},  {L"lightGray", RGB(192, 192, 192)}, {L"black", RGB(0, 0, 0)},
+    {L"white", RGB(255, 255, 255)}};
+
+// The colour of a w:shd: its fill, or its colour for a solid pattern; kNoColor for none.
+COLORREF ShadingColor(const CXmlNode& shd)
+{
+    const CString pattern = shd.AttributeOr(L"w:val");
+    if (pattern == L"nil")
+        return kNoColor;
+    const CString colour = shd.AttributeOr(pattern == L"solid" ? L"w:color" : L"w:fill");
+    return CDocxReader::HexColor(colour).value_or(kNoColor);
+}
+
+struct TabKindName
+{
+    std::wstring_view name;
+    TabKind kind;
+};
+constexpr TabKindName kTabKinds[] = {{L"left", TabKind::Left},     {L"start", TabKind::Left},
+                                     {L"right", TabKind::Right},   {L"end", TabKind::Right},
+                                     {L"center", TabKind::Center}, {L"decimal", TabKind::Decimal}};
+struct LeaderName
+{
+    std::wstring_view name;
+    wchar_t leader;
+};
+constexpr LeaderName kLeaders[] = {{L"dot", L'.'}, {L"hyphen", L'-'}, {L"underscore", L'_'}, {L"middleDot", 0xB7}};
+
+std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
+{
+    std::vector<TabStop> stops;
+    for (CXmlNode tab = tabs.FirstChild(); tab; tab = tab.Next())
+    {
+        if (tab.Name() != L"w:tab")
+            continue;
+        const CString kind = tab.AttributeOr(L"w:val");
+        const auto found = std::ranges::find(kTabKinds, kind.View(), &TabKindName::name);
+        const int position = CDocxReader::TwipsValue(tab.AttributeOr(L"w:pos"));
+        if (found == std::end(kTabKinds) || position <= 0 || static_cast<int>(stops.size()) >= kMaxTabs)
+            continue; // a cleared or a bar tab sets no stop
+        const CString leaderName = tab.AttributeOr(L"w:leader");
+        const auto leader = std::ranges::find(kLeaders, leaderName.View(), &LeaderName::name);
+        stops.push_back({position, leader == std::end(kLeaders) ? 0 : leader->leader, found->kind});
+    }
+    std::ranges::sort(stops, {}, &TabStop::position);
+    return stops;
+}
+
+// The border line types of the editor by the names of a border.
+struct BorderName
+{
+    std::wstring_view name;
+    LineType type;
+};
+constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid},
+                                       {L"thick", LineType::Solid},
+                                       {L"double", LineType::Double},
+                                       {L"dotted", LineType::Dot},
+                                       {L"dashed", LineType::Dash},
+                                       {L"dotDash", LineType::DashDot},
+                                       {L"dotDotDash", LineType::DashDotDot},
+                                       {L"triple", LineType::Triple},
+                                       {L"thinThickSmallGap", LineType::ThinThick},
+                                       {L"thickThinSmallGap", LineType::ThickThin}};
+constexpr int kEighthsPerPoint = 8;
+
+// A border element as a cell border; none for no element, a line of type None for "nil" and "none".
+std::optional<CCellBorder> ReadBorderLine(const CXmlNode& edge)
+{
+    if (!edge)
+        return std::nullopt;
+    const CString type = edge.AttributeOr(L"w:val");
+    if (type == L"nil" || type == L"none")
+        return CCellBorder(kNoColor, LineType::None, 0);
+    const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
+    const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
+    return CCellBorder(CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0)),
+                       found == std::end(kBorderTypes) ? LineType::Solid : found->type,
+                       std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint));
+}
+
+// The borders of a w:tblBorders or w:tcBorders element, by edge.
+DocxBorderSet ReadBorderSet(const CXmlNode& borders)
+{
+    DocxBorderSet set;
+    constexpr std::pair<std::wstring_view, DocxEdge> kEdges[] = {
+        {L"w:top", kEdgeTop},     {L"w:left", kEdgeLeft}, {L"w:start", kEdgeLeft},      {L"w:bottom", kEdgeBottom},
+        {L"w:right", kEdgeRight}, {L"w:end", kEdgeRight}, {L"w:insideH", kEdgeInsideH}, {L"w:insideV", kEdgeInsideV}};
+    for (const auto& [name, edge] : kEdges)
+        if (std::optional<CCellBorder> line = ReadBorderLine(borders.Child(name)))
+            set[edge] = line;
+    return set;
+}
+
+std::optional<DocxParaProps::Borders> ReadBorders(const CXmlNode& pBdr)
+{
+    DocxParaProps::Borders borders;
+    constexpr std::pair<std::wstring_view, BorderSide> kSides[] = {
+        {L"w:top", BorderSide::Top},    {L"w:bottom", BorderSide::Bottom}, {L"w:left", BorderSide::Left},
+        {L"w:start", BorderSide::Left}, {L"w:right", BorderSide::Right},   {L"w:end", BorderSide::Right}};
+    for (const auto& [name, side] : kSides)
+    {
+        const CXmlNode edge = pBdr.Child(name);
+        const CString type = edge.AttributeOr(L"w:val");
+        const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
+        if (!edge || type == L"nil" || type == L"none")
+            continue;
+        borders.sides.Set(side);
+        borders.style = static_cast<std::uint8_t>(found == std::end(kBorderTypes) ? LineType::Solid : found->type);
+        const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
+        borders.width = std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint);
+        borders.color = CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0));
+    }
+    if (borders.sides.IsEmpty())
+        return std::nullopt;
+    return borders;
+}
+
 // The children of that name, also those wrapped in content controls and custom markup.
 void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector<CXmlNode>& into, int depth = 0)
 {
@@ -95,30 +240,39 @@ void CollectChildren(const CXmlNode& parent, std::wstring_view name, std::vector
 
 void DocxRunProps::Apply(const DocxRunProps& over)
 {
-    Take(font, over.font);
-    Take(size, over.size);
-    Take(bold, over.bold);
-    Take(italic, over.italic);
-    Take(underline, over.underline);
-    Take(strike, over.strike);
-    Take(superscript, over.superscript);
-    Take(subscript, over.subscript);
-    Take(color, over.color);
+    using P = DocxRunProps;
+    TakeAll(*this, over, &P::font, &P::size, &P::bold, &P::italic, &P::underline, &P::strike, &P::superscript,
+            &P::subscript, &P::color, &P::background);
 }
 
 void DocxParaProps::Apply(const DocxParaProps& over)
 {
-    Take(align, over.align);
-    Take(left, over.left);
-    Take(right, over.right);
-    Take(indent, over.indent);
-    Take(before, over.before);
-    Take(after, over.after);
-    Take(spacingKind, over.spacingKind);
-    Take(spacing, over.spacing);
-    Take(pageBreakBefore, over.pageBreakBefore);
-    Take(numId, over.numId);
-    Take(level, over.level);
+    using P = DocxParaProps;
+    TakeAll(*this, over, &P::align, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::spacingKind,
+            &P::spacing, &P::pageBreakBefore, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
+}
+
+void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props)
+{
+    if (props.tabs)
+    {
+        format.ClearTabs();
+        for (const TabStop& tab : *props.tabs)
+            format.AddTab(tab.position, tab.leader, tab.kind);
+    }
+    if (props.borders)
+    {
+        format.borderSides = props.borders->sides;
+        format.borderStyle = props.borders->style;
+        format.borderWidth = props.borders->width;
+        format.borderColor = props.borders->color;
+    }
+    if (props.shading && *props.shading != kNoColor)
+    {
+        format.backColor = *props.shading;
+        format.shadingColor = kNoColor;
+        format.shadingPattern = kNoShadingPattern;
+    }
 }
 
 int CDocxReader::TwipsValue(const CString& text)
@@ -222,6 +376,8 @@ DocxRelationships CDocxReader::ReadRelationships(const CString& part) const
         relationship.external = node.AttributeOr(L"TargetMode") == L"External";
         if (!relationship.external)
             relationship.target = CDocxPackage::Resolve(part.View(), node.AttributeOr(L"Target").View());
+        else
+            relationship.address = node.AttributeOr(L"Target");
         result.try_emplace(std::wstring(node.AttributeOr(L"Id").View()), std::move(relationship));
     }
     return result;
@@ -291,6 +447,14 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
             props.strike = OnOff(node);
         else if (name == L"w:color")
             props.color = HexColor(node.AttributeOr(L"w:val"));
+        else if (name == L"w:highlight")
+        {
+            const CString value = node.AttributeOr(L"w:val");
+            const auto found = std::ranges::find(kHighlightColors, value.View(), &NamedColor::name);
+            props.background = found == std::end(kHighlightColors) ? kNoColor : found->color;
+        }
+        else if (name == L"w:shd" && !props.background)
+            props.background = ShadingColor(node);
         else if (name == L"w:vertAlign")
         {
             const CString value = node.AttributeOr(L"w:val");
@@ -347,6 +511,12 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
         }
         else if (name == L"w:pageBreakBefore")
             props.pageBreakBefore = OnOff(node);
+        else if (name == L"w:tabs")
+            props.tabs = ReadTabs(node);
+        else if (name == L"w:pBdr")
+            props.borders = ReadBorders(node);
+        else if (name == L"w:shd")
+            props.shading = ShadingColor(node);
         else if (name == L"w:numPr")
         {
             props.numId = IntAttribute(node.Child(L"w:numId"), L"w:val");
@@ -382,6 +552,7 @@ void CDocxReader::ReadStyles()
             if (CString face = ThemeFont(fonts); !face.IsEmpty())
                 style.run.font = face;
         style.para = ReadParaProps(node.Child(L"w:pPr"));
+        style.tableBorders = ReadBorderSet(node.Child(L"w:tblPr").Child(L"w:tblBorders"));
         m_styles.try_emplace(std::wstring(node.AttributeOr(L"w:styleId").View()), std::move(style));
     }
 }
@@ -450,6 +621,11 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
         page.landscape = true;
         std::swap(page.width, page.height);
     }
+    if (const CXmlNode cols = sectPr.Child(L"w:cols"))
+    {
+        m_looks.columns = std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns);
+        m_looks.columnGap = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
+    }
     const CXmlNode margins = sectPr.Child(L"w:pgMar");
     if (!margins)
         return;
@@ -483,6 +659,8 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, 
         const CString name = node.Name();
         if (name == L"w:p")
             ReadParagraph(node, paragraphs, depth);
+        else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
+            ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
         else if (name == L"w:tbl")
             ReadTable(node, paragraphs, depth);
         else if (name == L"w:sdt")
@@ -506,7 +684,21 @@ int CDocxReader::ShapeOf(const DocxRunProps& props)
     shape.superscript = props.superscript.value_or(false);
     shape.subscript = props.subscript.value_or(false);
     shape.color = props.color.value_or(0);
-    return m_content->AddCharShape(shape);
+    // The content's own look-up walks all shapes: each is found by its key here instead.
+    std::wstring key(shape.face.View());
+    key += static_cast<wchar_t>(0); // no face holds it
+    for (const unsigned value :
+         {static_cast<unsigned>(shape.size), static_cast<unsigned>(shape.color),
+          static_cast<unsigned>(shape.bold | shape.italic << 1 | shape.underline << 2 | shape.strikeThrough << 3 |
+                                shape.superscript << 4 | shape.subscript << 5)})
+        key.append({static_cast<wchar_t>(value & 0xFFFF), static_cast<wchar_t>(value >> 16)});
+    const auto [found, added] = m_shapeIndexes.try_emplace(std::move(key), 0);
+    if (added)
+    {
+        found->second = static_cast<int>(m_content->charShapes.size());
+        m_content->charShapes.push_back(shape);
+    }
+    return found->second;
 }
 
 HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
@@ -526,19 +718,147 @@ HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
 void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
 {
     const CXmlNode pPr = p.Child(L"w:pPr");
-    DocxParaProps para = m_defaultPara;
-    DocxRunProps run = m_defaultRun;
-    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
-    para.Apply(ReadParaProps(pPr));
+    DocxParaProps para;
+    DocxRunProps run;
+    ResolveParagraph(pPr, para, run);
 
     const bool counted = &paragraphs == &m_content->body;
+    if (counted || &paragraphs == &m_content->headers || &paragraphs == &m_content->footers)
+    {
+        m_storyParagraphs = &paragraphs;
+        m_story = counted                              ? DocxStory::Body
+                  : &paragraphs == &m_content->headers ? DocxStory::Header
+                                                       : DocxStory::Footer;
+    }
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
     HwpParagraph& paragraph = paragraphs.emplace_back();
     paragraph.paraShape = ToParaShape(para);
+    if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
+        place && (para.tabs || para.borders || para.shading))
+        m_looks.paragraphs.push_back({*place, para});
     AddListNumber(paragraph, para, ShapeOf(run));
     ReadRuns(p, paragraphs, run, depth);
+}
+
+std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
+{
+    if (&paragraphs == m_boxParagraphs && !paragraphs.empty())
+        return DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()};
+    if (m_cell && &paragraphs == m_cell->paragraphs && !paragraphs.empty())
+        return DocxTextPlace{m_cell->story, m_cell->anchor, paragraphs.back().text.size(), m_cell->cell,
+                             paragraphs.size() - 1};
+    if (&paragraphs != m_storyParagraphs || paragraphs.empty())
+        return std::nullopt;
+    return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
+}
+
+CString CDocxReader::HyperlinkAddress(const CXmlNode& hyperlink) const
+{
+    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
+        return CString(L"#") + anchor->View();
+    const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
+    return found != m_relationships.end() && found->second.external ? found->second.address : CString();
+}
+
+CString FieldLinkAddress(std::wstring_view instruction)
+{
+    // HYPERLINK "address" or HYPERLINK \l "bookmark"; the switches may stand in any order.
+    const size_t name = instruction.find_first_not_of(L' ');
+    if (name == std::wstring_view::npos || !instruction.substr(name).starts_with(kHyperlinkInstruction))
+        return {};
+    CString address;
+    bool bookmark = false;
+    for (size_t at = name + kHyperlinkInstruction.size(); at < instruction.size();)
+    {
+        if (instruction.substr(at).starts_with(L"\\l"))
+        {
+            bookmark = true;
+            at += 2;
+        }
+        else if (instruction[at] == L'"')
+        {
+            const size_t end = instruction.find(L'"', at + 1);
+            if (address.IsEmpty())
+                address =
+                    instruction.substr(at + 1, (end == std::wstring_view::npos ? instruction.size() : end) - at - 1);
+            at = end == std::wstring_view::npos ? instruction.size() : end + 1;
+        }
+        else
+            ++at;
+    }
+    return bookmark && !address.IsEmpty() ? CString(L"#") + address.View() : address;
+}
+
+void CDocxReader::ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+                           const CString& address)
+{
+    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
+    ReadRuns(node, paragraphs, paraRun, depth);
+    AddLink(start, StoryPlace(paragraphs), address);
+}
+
+void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
+                          const CString& address)
+{
+    // A link lies within one paragraph, and has text.
+    if (!start || !end || end->paragraph != start->paragraph || end->cell != start->cell ||
+        end->cellParagraph != start->cellParagraph || end->unit <= start->unit || address.IsEmpty())
+        return;
+    m_looks.links.push_back({*start, end->unit, address});
+}
+
+void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs)
+{
+    const CString type = fieldChar.AttributeOr(L"w:fldCharType");
+    if (type == L"begin")
+    {
+        if (m_fields.size() < kMaxWrapping)
+            m_fields.emplace_back();
+        else
+            ++m_lostFields;
+    }
+    else if (m_lostFields > 0)
+        m_lostFields -= type == L"end" ? 1 : 0;
+    else if (m_fields.empty())
+        return;
+    else if (type == L"separate")
+    {
+        m_fields.back().separated = true;
+        m_fields.back().start = StoryPlace(paragraphs);
+    }
+    else if (type == L"end")
+    {
+        const OpenField field = std::move(m_fields.back());
+        m_fields.pop_back();
+        if (field.separated)
+            AddLink(field.start, StoryPlace(paragraphs), FieldLinkAddress(field.instruction.View()));
+    }
+}
+
+void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start)
+{
+    const std::optional<int> id = IntAttribute(node, L"w:id");
+    const CString name = node.AttributeOr(L"w:name");
+    if (!id || (start && name.IsEmpty()))
+        return;
+    if (std::optional<DocxTextPlace> place = StoryPlace(paragraphs))
+        m_looks.bookmarks.push_back({*place, start ? name : CString(), *id});
+    else if (&paragraphs == m_storyParagraphs || (!m_storyParagraphs && &paragraphs == &m_content->body))
+        // Between paragraphs: a start stands before the next one, an end after the last.
+        m_looks.bookmarks.push_back(
+            {{m_story, start ? paragraphs.size() : std::max<size_t>(paragraphs.size(), 1) - 1, start ? 0 : SIZE_MAX},
+             start ? name : CString(),
+             *id});
+}
+
+void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const
+{
+    para = m_defaultPara;
+    run = m_defaultRun;
+    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
+    para.Apply(ReadParaProps(pPr));
 }
 
 void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
@@ -587,8 +907,13 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
         const CString name = node.Name();
         if (name == L"w:r")
             ReadRun(node, paragraphs, paraRun, depth);
-        else if (name == L"w:hyperlink" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" ||
-                 name == L"w:customXml" || name == L"w:fldSimple")
+        else if (name == L"w:hyperlink")
+            ReadLink(node, paragraphs, paraRun, depth, HyperlinkAddress(node));
+        else if (name == L"w:fldSimple")
+            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(node.AttributeOr(L"w:instr").View()));
+        else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
+            ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
+        else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml")
             ReadRuns(node, paragraphs, paraRun, depth);
         else if (name == L"w:sdt")
             ReadRuns(node.Child(L"w:sdtContent"), paragraphs, paraRun, depth);
@@ -607,8 +932,13 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
         if (CString face = ThemeFont(fonts); !face.IsEmpty())
             run.font = face;
     const int shape = ShapeOf(run);
+    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
     for (CXmlNode node = r.FirstChild(); node; node = node.Next())
         ReadRunContent(node, paragraphs, shape, depth);
+    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
+    if (start && end && end->paragraph == start->paragraph && end->unit > start->unit && run.background &&
+        *run.background != kNoColor)
+        m_looks.runs.push_back({*start, end->unit, *run.background});
 }
 
 void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)
@@ -635,6 +965,13 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             paragraphs.emplace_back().paraShape = paraShape;
         }
     }
+    else if (name == L"w:fldChar")
+        ReadFieldChar(node, paragraphs);
+    else if (name == L"w:instrText")
+    {
+        if (!m_fields.empty() && !m_fields.back().separated)
+            m_fields.back().instruction += node.Text().View();
+    }
     else if (name == L"w:noBreakHyphen")
         paragraph.Append(L'-', shape);
     else if (name == L"w:sym")
@@ -643,9 +980,9 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             paragraph.Append(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), shape);
     }
     else if (name == L"w:drawing")
-        ReadDrawing(node, paragraph);
+        AddFrames(m_builder.ParseDrawing(node), paragraphs);
     else if (name == L"w:pict" || name == L"w:object")
-        ReadPict(node, paragraph, depth);
+        AddFrames(m_builder.ParseVmlContainer(node), paragraphs);
     else if (name == L"mc:AlternateContent")
         for (CXmlNode child = node.Child(L"mc:Fallback").FirstChild(); child; child = child.Next())
             ReadRunContent(child, paragraphs, shape, depth);
@@ -662,6 +999,11 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
 
     HwpObject table;
     table.kind = HwpObjectKind::Table;
+    // Only the cells of a table in a story's paragraphs are found again once the text is built.
+    const bool inStory = &paragraphs == m_storyParagraphs && !m_cell;
+    const DocxStory story = m_story;
+    const size_t anchor = paragraphs.size();
+    std::vector<CXmlNode> cellProperties;
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
     int row = 0;
@@ -700,7 +1042,14 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
                 cell.width = std::max(cell.width, TwipsValue(*width));
             cell.height = height;
             cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
-            ReadBlocks(tc, cell.paragraphs, depth + 1);
+            cellProperties.push_back(tcPr);
+            {
+                std::optional<CellContext> context;
+                if (inStory)
+                    context = CellContext{&cell.paragraphs, story, anchor, static_cast<int>(table.cells.size() - 1)};
+                const CScopedValue scope(m_cell, context ? context : m_cell);
+                ReadBlocks(tc, cell.paragraphs, depth + 1);
+            }
             if (merge)
                 mergeStarts[column] = table.cells.size() - 1;
             else
@@ -711,77 +1060,64 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     }
     if (table.cells.empty())
         return;
-    HwpParagraph& anchor = paragraphs.emplace_back();
-    anchor.objects.push_back(std::move(table));
+    if (inStory)
+        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), story, anchor);
+    paragraphs.emplace_back().objects.push_back(std::move(table));
 }
 
-void CDocxReader::ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph)
+DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
 {
-    for (CXmlNode place = drawing.FirstChild(); place; place = place.Next())
+    // The table style's borders, along its based-on chain from the root, then the table's own.
+    std::vector<const Style*> chain;
+    CString id = tblPr.Child(L"w:tblStyle").AttributeOr(L"w:val");
+    for (int depth = 0; depth < kMaxStyleChain && !id.IsEmpty(); ++depth)
     {
-        const CString name = place.Name();
-        if (name != L"wp:inline" && name != L"wp:anchor")
-            continue;
-        const CXmlNode pic = place.Child(L"a:graphic").Child(L"a:graphicData").Child(L"pic:pic");
-        if (!pic)
-            continue;
-        CDocxPicture record;
-        record.Parse(pic);
-        std::optional<ByteVector> bytes = ReadRelatedPart(record.embedId);
-        if (!bytes)
-            continue;
-        const CXmlNode extent = place.Child(L"wp:extent");
-        const auto emu = [](const CXmlNode& node, std::wstring_view name) {
-            const long long value = std::wcstoll(node.AttributeOr(name).c_str(), nullptr, 10);
-            return static_cast<int>(std::clamp<long long>(value / kEmuPerTwip, 0, kMaxTwips));
-        };
-        HwpObject picture;
-        picture.kind = HwpObjectKind::Picture;
-        picture.position = static_cast<int>(paragraph.text.size());
-        // The frame's extent stands in when the picture's own gives no size.
-        picture.width = std::clamp(record.extCx > 0 ? record.extCx : emu(extent, L"cx"), 0, kMaxTwips);
-        picture.height = std::clamp(record.extCy > 0 ? record.extCy : emu(extent, L"cy"), 0, kMaxTwips);
-        picture.picture = std::move(*bytes);
-        paragraph.objects.push_back(std::move(picture));
+        const auto found = m_styles.find(std::wstring(id.View()));
+        if (found == m_styles.end())
+            break;
+        chain.push_back(&found->second);
+        id = found->second.basedOn;
     }
+    DocxBorderSet borders;
+    const auto take = [&borders](const DocxBorderSet& over) {
+        for (size_t edge = 0; edge < kEdgeCount; ++edge)
+            if (over[edge])
+                borders[edge] = over[edge];
+    };
+    for (auto style = chain.rbegin(); style != chain.rend(); ++style)
+        take((*style)->tableBorders);
+    take(ReadBorderSet(tblPr.Child(L"w:tblBorders")));
+    return borders;
 }
 
-void CDocxReader::ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth)
+void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
+                               DocxStory story, size_t anchor)
 {
-    if (depth >= kMaxDocxNesting)
-        return;
-    // The text of VML text boxes and the pictures of VML image data, in boxes of the shapes' sizes; outlines and
-    // places are not kept. Groups are searched for them.
-    for (CXmlNode shape = pict.FirstChild(); shape; shape = shape.Next())
+    int rows = 0, columns = 0;
+    for (const HwpCell& cell : table.cells)
     {
-        const CString name = shape.Name();
-        if (name == L"v:group")
-        {
-            ReadPict(shape, paragraph, depth + 1);
-            continue;
-        }
-        CDocxVmlStyle style;
-        style.Parse(shape.AttributeOr(L"style").View());
-        HwpObject object;
-        object.position = static_cast<int>(paragraph.text.size());
-        object.width = std::clamp(style.width, 0, kMaxTwips);
-        object.height = std::clamp(style.height, 0, kMaxTwips);
-        if (const CXmlNode content = shape.Child(L"v:textbox").Child(L"w:txbxContent"))
-        {
-            object.kind = HwpObjectKind::TextBox;
-            ReadBlocks(content, object.text, depth + 1);
-        }
-        else if (const CXmlNode image = shape.Child(L"v:imagedata"))
-        {
-            std::optional<ByteVector> bytes = ReadRelatedPart(image.AttributeOr(L"r:id"));
-            if (!bytes)
-                continue;
-            object.kind = HwpObjectKind::Picture;
-            object.picture = std::move(*bytes);
-        }
-        else
-            continue;
-        paragraph.objects.push_back(std::move(object));
+        rows = std::max(rows, cell.row + cell.rowSpan);
+        columns = std::max(columns, cell.column + cell.columnSpan);
+    }
+    const CCellBorder none(kNoColor, LineType::None, 0);
+    for (size_t index = 0; index < table.cells.size() && index < tcPrs.size(); ++index)
+    {
+        const HwpCell& cell = table.cells[index];
+        const DocxBorderSet own = ReadBorderSet(tcPrs[index].Child(L"w:tcBorders"));
+        // A side that the cell leaves open takes the table's: that of the same edge at the table's rim, the inside
+        // one within it.
+        const auto side = [&](DocxEdge edge, bool atRim, DocxEdge inside) {
+            return own[edge].value_or(borders[atRim ? edge : inside].value_or(none));
+        };
+        DocxCellLook look;
+        look.place = {story, anchor, 0, static_cast<int>(index), 0};
+        look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
+                      side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
+                      side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};
+        if (const CXmlNode shd = tcPrs[index].Child(L"w:shd"))
+            if (const COLORREF fill = ShadingColor(shd); fill != kNoColor)
+                look.fill = fill;
+        m_looks.cells.push_back(look);
     }
 }
 
@@ -814,4 +1150,78 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
         ReadBlocks(part->Root(), header ? content.headers : content.footers, 0);
         m_relationships = bodyRelationships;
     }
+}
+
+void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
+{
+    // The lines of a text box paragraph take no anchor: its drawings stand in the story.
+    std::optional<DocxTextPlace> place = &paragraphs == m_boxParagraphs ? std::nullopt : StoryPlace(paragraphs);
+    if (!place)
+    {
+        const HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
+        place = DocxTextPlace{m_storyParagraphs ? m_story : DocxStory::Body, story->empty() ? 0 : story->size() - 1,
+                              SIZE_MAX};
+    }
+    for (DocxPlacedFrame& placed : frames)
+        m_frames.push_back({*place, std::move(placed)});
+}
+
+std::uint16_t CDocxReader::BodyFormat(int shape)
+{
+    if (shape < 0 || shape >= static_cast<int>(m_content->charShapes.size()))
+        return 0;
+    const auto found = m_bodyFormats.find(shape);
+    if (found != m_bodyFormats.end())
+        return found->second;
+    const HwpCharShape& source = m_content->charShapes[shape];
+    const int font = source.face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(source.face);
+    const std::uint16_t index = m_body.GetCharFormats().FindOrAdd(CHwpBuilder::ToCharFormat(source, font));
+    m_bodyFormats.emplace(shape, index);
+    return index;
+}
+
+void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
+{
+    if (m_depth >= kMaxDocxNesting)
+        return;
+    const CScopedValue depth(m_depth, m_depth + 1);
+    HwpParagraphs paragraphs;
+    // The looks of the paragraph's text are found in its own lines, as soon as they are made.
+    DocxTextLooks looks;
+    {
+        const CScopedValue box(m_boxParagraphs, &paragraphs);
+        std::swap(looks, m_looks);
+        try
+        {
+            ReadParagraph(p, paragraphs, m_depth);
+        }
+        catch (...)
+        {
+            std::swap(looks, m_looks);
+            throw;
+        }
+        std::swap(looks, m_looks);
+    }
+    DocxParaProps props;
+    DocxRunProps run;
+    ResolveParagraph(p.Child(L"w:pPr"), props, run);
+    std::vector<CLine*> made;
+    for (const HwpParagraph& paragraph : paragraphs)
+    {
+        auto line = std::make_unique<CLine>();
+        CParaFormat format = CHwpBuilder::ToParaFormat(paragraph.paraShape);
+        ApplyParagraphLook(format, props);
+        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
+        line->SetFlag(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+        CCharCellArray& cells = line->GetCells();
+        int shape = m_content->charShapes.empty() ? -1 : 0;
+        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
+        {
+            shape = unit < paragraph.shapes.size() ? paragraph.shapes[unit] : shape;
+            cells.AppendCell({BodyFormat(shape), paragraph.text[unit]});
+        }
+        cells.AppendCell({BodyFormat(shape), kParagraphEndCode});
+        made.push_back(lines.AddTail(std::move(line)));
+    }
+    FinishDocxLines(m_body, made, looks);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "filters/docx/DocxBuilder.h"
 #include "filters/docx/DocxPackage.h"
 #include "filters/docx/DocxXml.h"
 #include "filters/hwp/HwpContent.h"
+#include "model/format/ParaFormat.h"
+#include "tables/CellBorder.h"
 
 // How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
 constexpr int kMaxDocxNesting = 16;
@@ -17,6 +20,7 @@ struct DocxRunProps
     std::optional<int> size; // twips
     std::optional<bool> bold, italic, underline, strike, superscript, subscript;
     std::optional<COLORREF> color;
+    std::optional<COLORREF> background; // of a highlight or a shading; kNoColor for none
 
     void Apply(const DocxRunProps& over);
 };
@@ -30,31 +34,139 @@ struct DocxParaProps
     std::optional<int> spacing;
     std::optional<bool> pageBreakBefore;
     std::optional<int> numId, level;
+    std::optional<std::vector<TabStop>> tabs;
+    struct Borders
+    {
+        Flags<BorderSide> sides;
+        std::uint8_t style = 1; // a line type
+        int width = 0;          // twips
+        COLORREF color = RGB(0, 0, 0);
+    };
+    std::optional<Borders> borders;
+    std::optional<COLORREF> shading; // kNoColor for none
 
     void Apply(const DocxParaProps& over);
 };
+
+// The tab stops, borders and shading of the properties, where they set them.
+void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props);
 
 // A relationship of a part.
 struct DocxRelationship
 {
     CString type;
-    CString target; // the part name, resolved; empty for an external target
+    CString target;  // the part name, resolved; empty for an external target
+    CString address; // an external target as written
     bool external = false;
 };
 using DocxRelationships = std::unordered_map<std::wstring, DocxRelationship>;
 
+enum class DocxStory
+{
+    Body,
+    Header,
+    Footer,
+};
+
+// A place in the text of a story's paragraph: the unit of its text before which something stands; SIZE_MAX for the
+// paragraph's end.
+struct DocxTextPlace
+{
+    DocxStory story = DocxStory::Body;
+    size_t paragraph = 0; // in a table: the story's paragraph that anchors the table
+    size_t unit = 0;
+    int cell = -1; // in a table: the cell, in reading order, and its paragraph
+    size_t cellParagraph = 0;
+};
+
+// The address of a HYPERLINK field's instruction, as a link takes it; empty for another field.
+CString FieldLinkAddress(std::wstring_view instruction);
+
+// The edges of a table or a cell that a border may stand on.
+enum DocxEdge : size_t
+{
+    kEdgeTop,
+    kEdgeLeft,
+    kEdgeBottom,
+    kEdgeRight,
+    kEdgeInsideH,
+    kEdgeInsideV,
+    kEdgeCount,
+};
+using DocxBorderSet = std::array<std::optional<CCellBorder>, kEdgeCount>;
+
+// A drawing's frame and where it stands in the text. Drawings inside text boxes and nested tables stand at the end of
+// the story's paragraph before them.
+struct DocxAnchoredFrame
+{
+    DocxTextPlace place;
+    DocxPlacedFrame placed;
+};
+
+// What the text builder knows nothing of, to be given to the story paragraphs after it ran: the paragraph format's
+// tabs, borders and shading, the background of runs, hyperlinks and bookmarks.
+struct DocxParagraphLook
+{
+    DocxTextPlace place;
+    DocxParaProps props;
+};
+struct DocxRunLook
+{
+    DocxTextPlace start; // to the unit before `end`, in one paragraph
+    size_t end = 0;
+    COLORREF background = 0;
+};
+struct DocxLink
+{
+    DocxTextPlace start;
+    size_t end = 0;
+    CString address; // a web or mail address, or "#" and a bookmark's name
+};
+struct DocxBookmarkMark
+{
+    DocxTextPlace place;
+    CString name; // empty for an end
+    int id = 0;   // pairs the start and the end
+};
+// The borders and the fill of a table cell.
+struct DocxCellLook
+{
+    DocxTextPlace place;
+    std::array<CCellBorder, 4> sides; // top, left, bottom, right
+    std::optional<COLORREF> fill;
+};
+struct DocxTextLooks
+{
+    std::vector<DocxCellLook> cells;
+    std::vector<DocxParagraphLook> paragraphs;
+    std::vector<DocxRunLook> runs;
+    std::vector<DocxLink> links;
+    std::vector<DocxBookmarkMark> bookmarks;
+    int columns = 1;
+    int columnGap = 720; // twips
+};
+
 // Reads the parts of a package into what the HWP builder also turns into a body: the formats, the text with its
-// tables, pictures and text boxes, the page setup and the header and footer.
-class CDocxReader
+// tables, the page setup and the header and footer. The drawings become frames of the body at once, and are anchored
+// in the text after it is built.
+class CDocxReader : public IDocxPartSource
 {
 public:
-    explicit CDocxReader(const CDocxPackage& package) : m_package(package) {}
+    CDocxReader(const CDocxPackage& package, CDocBody& body) : m_package(package), m_body(body), m_builder(body, *this)
+    {
+    }
 
     // False when the package has no well-formed main part. Throws CDocxXmlError.
     bool Read(HwpContent& content);
 
     // The indexes of the body's paragraphs that begin a new page.
     const std::vector<size_t>& GetPageBreaks() const { return m_pageBreaks; }
+    std::vector<DocxAnchoredFrame>& GetAnchoredFrames() { return m_frames; }
+    const DocxTextLooks& GetTextLooks() const { return m_looks; }
+
+    // The lines of a text box paragraph, in the body's formats.
+    void ParseParagraph(const CXmlNode& p, CLineList& lines) override;
+    std::optional<ByteVector> ReadRelatedPart(const CString& id) const override;
 
     // Twips of a measure in twentieths of a point, clamped to what a page can use.
     static int TwipsValue(const CString& text);
@@ -67,6 +179,15 @@ private:
         CString basedOn;
         DocxRunProps run;
         DocxParaProps para;
+        DocxBorderSet tableBorders;
+    };
+    // The cell whose paragraphs are being read, of a table in a story's paragraphs.
+    struct CellContext
+    {
+        const HwpParagraphs* paragraphs = nullptr;
+        DocxStory story = DocxStory::Body;
+        size_t anchor = 0;
+        int cell = 0;
     };
     struct Level
     {
@@ -96,21 +217,55 @@ private:
 
     void ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth);
     void ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth);
+    // The properties of a paragraph and of its text, through its style, over the defaults.
+    void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
     void ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
     void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
-    void ReadDrawing(const CXmlNode& drawing, HwpParagraph& paragraph);
-    void ReadPict(const CXmlNode& pict, HwpParagraph& paragraph, int depth);
-    // The bytes of the part that a relationship of the current part names; none for an external one.
-    std::optional<ByteVector> ReadRelatedPart(const CString& id) const;
+    void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);
+    // The place of the next unit of a story's paragraph; none in a table or a text box.
+    std::optional<DocxTextPlace> StoryPlace(const HwpParagraphs& paragraphs) const;
+    // The address of a w:hyperlink: "#" and its anchor, or its external target; empty for none.
+    CString HyperlinkAddress(const CXmlNode& hyperlink) const;
+    void ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+                  const CString& address);
+    void AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
+                 const CString& address);
+    // A field's begin, separator or end: a HYPERLINK field's result becomes a link.
+    void ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs);
+    void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
+    DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
+    void AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
+                      DocxStory story, size_t anchor);
+    std::uint16_t BodyFormat(int shape);
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);
     HwpParaShape ToParaShape(const DocxParaProps& props) const;
     void ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content);
 
     const CDocxPackage& m_package;
+    CDocBody& m_body;
+    CDocxBuilder m_builder;
     HwpContent* m_content = nullptr;
+    // The last paragraph list of a story that a paragraph was read into, and its story.
+    HwpParagraphs* m_storyParagraphs = nullptr;
+    DocxStory m_story = DocxStory::Body;
+    std::vector<DocxAnchoredFrame> m_frames;
+    DocxTextLooks m_looks;
+    std::optional<CellContext> m_cell;
+    const HwpParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
+    struct OpenField
+    {
+        CString instruction;
+        std::optional<DocxTextPlace> start; // of its result
+        bool separated = false;
+    };
+    std::vector<OpenField> m_fields;
+    size_t m_lostFields = 0;                              // begun beyond the nesting limit
+    std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
+    std::unordered_map<std::wstring, int> m_shapeIndexes; // char shapes by their key
+    int m_depth = 0;
     CString m_mainPart;
     DocxRelationships m_relationships;
     std::unordered_map<std::wstring, Style> m_styles;

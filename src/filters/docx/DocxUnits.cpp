@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr double kTwipsPerPoint = 20;
 constexpr double kPointsPerPica = 12;
 constexpr double kCentimetresPerInch = 2.54;
 constexpr double kMillimetresPerInch = 25.4;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/core/String.h"
+#include "model/Units.h"
 
 // The foreign units of a package: points in VML and CSS, millimetres in insets and 3-D attributes, EMU in DrawingML.
-constexpr int kTwipsPerInch = 1440;
 constexpr int kEmuPerInch = 914400;
 constexpr int kTwipsPerPixel = 15; // at 96 pixels an inch
 constexpr double kTwipsPerMillimetre = 14400.0 / 254.0;

@@ -1,10 +1,13 @@
 #include "filters/docx/DocxVmlStyle.h"
 
+#include "filters/docx/DocxBuilder.h"
+#include "filters/docx/DocxXml.h"
 #include "model/text/LineList.h"
 
 namespace
 {
 constexpr int kFixedPointDegree = 65536; // "fd" angles are 16.16 fixed point
+constexpr int kMaxTextBoxWrapping = 16;  // content controls and revisions around a text box's paragraphs
 
 template <typename Value>
 struct Keyword
@@ -146,4 +149,46 @@ void CDocxVmlStyle::ParseDeclaration(std::wstring_view declaration)
             property.apply(*this, value);
             return;
         }
+}
+
+void CDocxVmlStyle::ParseTextBox(const CXmlNode& element)
+{
+    if (!textLines)
+        textLines = std::make_unique<CLineList>();
+    if (const std::optional<CString> inset = element.Attribute(L"inset"))
+    {
+        // Left, top, right, bottom; a bare number is millimetres, and an empty part keeps its default.
+        CDocxTextBoxLayout& layout = EnsureTextBox();
+        int* const sides[] = {&layout.insetLeft, &layout.insetTop, &layout.insetRight, &layout.insetBottom};
+        const std::vector<CString> parts = Split(inset->View(), L',');
+        for (size_t side = 0; side < std::size(sides) && side < parts.size(); ++side)
+            if (const std::optional<VmlLength> length = ParseVmlLength(parts[side].View()))
+                *sides[side] = VmlLengthToTwips(*length, [](double mm) { return mm * kTwipsPerMillimetre; });
+    }
+    if (!m_builder)
+        return;
+    for (CXmlNode content = element.FirstChild(); content; content = content.Next())
+        if (content.Name() == L"w:txbxContent")
+            ParseTextBoxContent(content, 0);
+}
+
+void CDocxVmlStyle::ParseTextBoxContent(const CXmlNode& parent, int depth)
+{
+    // Tables and other blocks of a text box are left out; content controls and revisions are looked into.
+    for (CXmlNode child = parent.FirstChild(); child; child = child.Next())
+    {
+        const CString name = child.Name();
+        if (name == L"w:p")
+        {
+            if (const std::optional<CString> revision = child.Attribute(L"w:rsidR"))
+                m_builder->paragraphRevision = *revision;
+            m_builder->ParseParagraph(child, *textLines);
+        }
+        else if (depth >= kMaxTextBoxWrapping)
+            continue;
+        else if (name == L"w:sdt")
+            ParseTextBoxContent(child.Child(L"w:sdtContent"), depth + 1);
+        else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
+            ParseTextBoxContent(child, depth + 1);
+    }
 }

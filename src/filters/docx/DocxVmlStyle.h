@@ -4,6 +4,7 @@
 
 class CDocxBuilder;
 class CLineList;
+class CXmlNode;
 
 enum class VmlPosition : std::uint8_t
 {
@@ -78,6 +79,8 @@ public:
     void ParseDeclaration(std::wstring_view declaration);
     // Created on first need.
     CDocxTextBoxLayout& EnsureTextBox();
+    // A v:textbox: its insets, and its paragraphs into textLines through the builder.
+    void ParseTextBox(const CXmlNode& element);
 
     VmlPosition position = VmlPosition::Static;
     int marginLeft = 0;
@@ -99,5 +102,7 @@ public:
     std::unique_ptr<CLineList> textLines;
 
 private:
+    void ParseTextBoxContent(const CXmlNode& parent, int depth);
+
     CDocxBuilder* m_builder = nullptr;
 };

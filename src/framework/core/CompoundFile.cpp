@@ -269,6 +269,7 @@ bool CCompoundFile::IsWellFormed() const
         waiting.pop_back();
         if (index == kNoEntry)
             continue;
+        // A link past the entries sends the platform's reader searching without end, as a circle does.
         if (index >= count || reached[index])
             return false;
         reached[index] = true;

@@ -208,7 +208,11 @@ void SetLetterSpacing(CHtmlFontRun& run, std::wstring_view value)
     case CssLengthUnit::Em:
     case CssLengthUnit::Ex: percent = length.value * kPercent; break;
     case CssLengthUnit::Percent: percent = length.value; break;
-    default: percent = static_cast<double>(CssUnitToTwips(length.value, length.unit)) * kPercent / size; break;
+    default:
+        // The writer gives the spacing in whole twips; the nearest percentage is the one it was made from.
+        run.letterSpacing = static_cast<int>(
+            std::lround(static_cast<double>(CssUnitToTwips(length.value, length.unit)) * kPercent / size));
+        return;
     }
     run.letterSpacing = CutToTwips(percent);
 }

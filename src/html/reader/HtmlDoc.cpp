@@ -569,6 +569,8 @@ void CHtmlDoc::StartParagraph(CTavoWordDoc* document, const CHtmlAttributes& att
                                     attributes.Get(HtmlAttr(P, L"t:sa")), attributes.Get(HtmlAttr(P, L"t:sb")),
                                     attributes.Get(HtmlAttr(P, L"t:oo")), attributes.Get(HtmlAttr(P, L"t:bi")),
                                     attributes.Get(HtmlAttr(P, L"t:bd")), attributes.Get(HtmlAttr(P, L"t:bc")));
+    if (const wchar_t* listTemplate = attributes.Get(HtmlAttr(P, L"t:bt")))
+        paragraph->listTemplate = ParseHtmlLength(listTemplate, 0);
     paragraph->ApplyStyleAttribute(document, attributes.Get(HtmlAttr(P, L"style")));
     ApplyClassStyles(document, paragraph.get(), attributes.Get(HtmlAttr(P, L"class")),
                      attributes.Get(HtmlAttr(P, L"id")), L"P");

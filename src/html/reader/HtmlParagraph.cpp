@@ -120,6 +120,22 @@ bool CHtmlParagraph::EndBlankParagraph(CTavoWordDoc* document, CCaret* caret)
     return true;
 }
 
+int CHtmlParagraph::ResolveListIndex(CTavoWordDoc& document) const
+{
+    CListDefArray& lists = document.GetListDefs();
+    if (listIndex <= 0)
+        return 0;
+    if (listTemplate > 0)
+    {
+        if (const CListDef* named = lists.GetDef(listIndex - 1); named && named->GetTemplateNumber() == listTemplate)
+            return listIndex;
+        CListDef made;
+        made.LoadTemplate(listTemplate);
+        return made.GetLevelCount() > 0 ? lists.FindOrAdd(made) + 1 : 0;
+    }
+    return lists.GetDef(listIndex - 1) ? listIndex : 0;
+}
+
 void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
 {
     if (!document || !frame)
@@ -272,10 +288,11 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
     }
     engine.ApplyParaFormatToParagraph(format, *target);
 
-    // The list of the paragraph, when the document has it.
-    const bool knownList = listIndex > 0 && document->GetListDefs().GetDef(listIndex - 1);
+    // The list of the paragraph, when the document has it or can make it from the built-in list that it names.
+    const int list = ResolveListIndex(*document);
+    const bool knownList = list > 0;
     target->SetListItemNumber(knownList ? listNumber : 0);
-    target->SetListDefNumber(knownList ? listIndex : 0);
+    target->SetListDefNumber(knownList ? list : 0);
     target->SetListLevel(knownList ? listLevel : 0);
     if (knownList && numberCells > 0)
         target->MarkListNumberCells(numberCells);

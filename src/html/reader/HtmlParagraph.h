@@ -32,6 +32,8 @@ public:
     void SetSpacingAttributes(const wchar_t* ls, const wchar_t* lsu, const wchar_t* sa, const wchar_t* sb,
                               const wchar_t* oo, const wchar_t* bi, const wchar_t* bd, const wchar_t* bc);
     void ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
+    // The document's 1-based index of the paragraph's list; 0 when the document has none such and cannot make it.
+    int ResolveListIndex(CTavoWordDoc& document) const;
     // A paragraph whose only content is one blank is not followed by a second break: true when that blank became the
     // paragraph end.
     static bool EndBlankParagraph(CTavoWordDoc* document, CCaret* caret);
@@ -54,6 +56,8 @@ public:
     int listIndex = 0;
     int listLevel = 0;
     int numberCells = 0;
+    // t:bt: the built-in list that the paragraph's list was made from, for a document that lacks the list; 0 none.
+    int listTemplate = 0;
     COLORREF backgroundColor = kNoColor;
     std::uint8_t borderSides = 0; // bit 0 top, 1 bottom, 2 left, 3 right
     std::uint8_t borderStyle = 1;
@@ -83,7 +87,8 @@ public:
     void ExportFrame(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
     // A floating frame of the paragraph, or with `groupOrigin` a member of a group.
     void ExportAnchoredFrame(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin);
-    void ExportGroup(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
+    // A group inside another is written at its place in the other, given by the other's corner.
+    void ExportGroup(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin = nullptr);
     void ExportShape(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin);
     void ExportExtendTag(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);
     void ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame);

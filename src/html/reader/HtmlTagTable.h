@@ -235,8 +235,8 @@ inline constexpr std::wstring_view kObjectAttributes[] = {
     L"hspace", L"name",   L"shapes",  L"standby",  L"type",     L"usemap", L"vpace",   L"width"};
 inline constexpr std::wstring_view kOlAttributes[] = {L"start", L"type"};
 inline constexpr std::wstring_view kOptionAttributes[] = {L"selected", L"value"};
-inline constexpr std::wstring_view kPAttributes[] = {L"align", L"class", L"id",    L"style", L"t:bc", L"t:bd",
-                                                     L"t:bi",  L"t:ls",  L"t:lsu", L"t:oo",  L"t:sa", L"t:sb"};
+inline constexpr std::wstring_view kPAttributes[] = {L"align", L"class", L"id",    L"style", L"t:bc", L"t:bd", L"t:bi",
+                                                     L"t:bt",  L"t:ls",  L"t:lsu", L"t:oo",  L"t:sa", L"t:sb"};
 inline constexpr std::wstring_view kParamAttributes[] = {L"name", L"type", L"value", L"valuetype"};
 inline constexpr std::wstring_view kPreAttributes[] = {L"width"};
 inline constexpr std::wstring_view kScriptAttributes[] = {L"language"};

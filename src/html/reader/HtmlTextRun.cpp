@@ -9,16 +9,12 @@
 #include "model/page/PageArray.h"
 #include "model/text/LineList.h"
 
-CHtmlTextRun::CHtmlTextRun(const CHtmlTextBuffer* source) : CHtmlElement(HtmlElementKind::TextRun)
+CHtmlTextRun::CHtmlTextRun(const CHtmlTextBuffer* source)
+    : CHtmlElement(HtmlElementKind::TextRun), m_text(source ? source->View() : std::wstring_view())
 {
-    if (source)
-        m_text.AppendString(source->View());
 }
 
-CHtmlTextRun::CHtmlTextRun(std::wstring_view source) : CHtmlElement(HtmlElementKind::TextRun)
-{
-    m_text.AppendString(source);
-}
+CHtmlTextRun::CHtmlTextRun(std::wstring_view source) : CHtmlElement(HtmlElementKind::TextRun), m_text(source) {}
 
 CHtmlTextRun::~CHtmlTextRun() = default;
 

@@ -112,6 +112,24 @@ int TypeIndex(CellEdge edge)
 }
 
 constexpr std::array<CellEdge, 4> kFourEdges = {CellEdge::Top, CellEdge::Right, CellEdge::Bottom, CellEdge::Left};
+
+// The empty cells of a new table are made in the format that the import gives the text of cells, as the caret's.
+void GiveCellsTheTableFont(CTavoWordDoc& doc, CTable& table, const CCharFormat& caretFormat)
+{
+    CCharFormat markFormat = caretFormat;
+    markFormat.kind = CellKind::Character;
+    markFormat.flags = CellFlag::None;
+    const int index = doc.GetCharFormats().FindOrAdd(markFormat);
+    for (CTableCell& cell : table.Cells())
+    {
+        if (!cell.HasFrame())
+            continue;
+        for (CLine* line = cell.GetFrame().GetFirstLine(); line; line = line->GetNext())
+            for (CCharCell& mark : line->GetCells())
+                if (mark.IsParagraphEnd())
+                    mark.formatIndex = static_cast<std::uint16_t>(index);
+    }
+}
 } // namespace
 
 CCellProps& CHtmlTable::BuildBorderProps(COLORREF color, COLORREF dark, COLORREF light, int borderWidth)
@@ -213,6 +231,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
         return false;
     CFrame& frame = *created;
     editorTable = frame.GetTable();
+    GiveCellsTheTableFont(doc, *editorTable, cellFormat);
     frame.SetFlag(FrameFlag::Fixed, target->HasFlag(FrameFlag::Fixed));
     frame.SetFlag(FrameFlag::BehindText, target->HasFlag(FrameFlag::BehindText));
     frame.SetWrapMode(static_cast<WrapMode>(doc.GetFlags().GetField(DF_OBJECT_WRAP)));
@@ -259,11 +278,11 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
         frame.SetPlacement(FramePlacement::Inline);
     }
 
+    // The table stands among the floating frames by its z-order.
     frame.SetZOrder(zOrder);
     const int anchorIndex = std::max(anchorLine->GetCellCount() - 1, 0);
-    CCharCell anchor = MakeCharCell(0, 0, CellKind::Anchor);
-    anchor.SetObject(doc, std::move(created));
-    anchorLine->GetCells().InsertAt(anchorIndex, anchor);
+    doc.GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
+    anchorLine->GetCells().InsertAt(anchorIndex, MakeCharCell(ToAnchorId(frame.GetId()), 0, CellKind::Anchor));
     anchorLine->MarkForLayout();
     frame.SetAnchor(anchorLine, anchorIndex);
     tables.SetCurrentTable(frame);

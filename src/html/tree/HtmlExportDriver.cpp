@@ -14,6 +14,7 @@
 #include "html/tree/HtmlUnits.h"
 #include "html/writer/HtmlPictureFiles.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/flow/Relayout.h"
 #include "model/CurrentDocument.h"
 #include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
@@ -74,6 +75,16 @@ CString PointsOrPercent(int value)
 {
     return CString::FromInt(std::abs(value)) + (value < 0 ? L"%" : L"pt");
 }
+
+// Removes the lines that follow the end of the text, and lays the end out again.
+void RemoveLinesAfter(CTavoWordDoc& document, CLine* textEnd)
+{
+    if (!CLine::IsLive(textEnd) || !textEnd->GetNext())
+        return;
+    while (CLine* filler = textEnd->GetNext())
+        filler->UnlinkAndDelete();
+    RelayoutFromLine(document, textEnd);
+}
 } // namespace
 
 // ---- Building the tree
@@ -82,7 +93,11 @@ bool CHtmlDoc::BuildFromDocument(CTavoWordDoc& document, const CString& path, CL
 {
     // Cells read their formats from the current document.
     const CScopedValue current(g_pCurrentDoc, &document);
+    // The filler lines that reach below the lowest floating object are for the page alone: writing it leaves the
+    // document as it was, so that neither saving nor copying adds lines to it.
+    CLine* textEnd = document.GetFirstLine() ? document.GetFirstLine()->GetFlowEnd() : nullptr;
     document.PadTextBelowFrames();
+    const CScopeGuard removeFillers([&document, textEnd] { RemoveLinesAfter(document, textEnd); });
     CLine* documentFirst = document.GetFirstLine();
     if (document.GetCustomerCode() == CustomerCode::Edition4 && documentFirst && documentFirst->GetFrame())
     {

@@ -2,6 +2,11 @@
 
 CHtmlTextBuffer::CHtmlTextBuffer() : m_data(kInitialCapacity, L'\0') {}
 
+CHtmlTextBuffer::CHtmlTextBuffer(std::wstring_view text) : m_data(text.size() + 1, L'\0')
+{
+    AppendString(text);
+}
+
 void CHtmlTextBuffer::EnsureRoom()
 {
     // One zero always stays behind the text.

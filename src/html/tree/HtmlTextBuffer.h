@@ -10,6 +10,8 @@ public:
     static constexpr int kInitialCapacity = 512;
 
     CHtmlTextBuffer();
+    // Room for the text and its terminator only: a tree holds many short runs.
+    explicit CHtmlTextBuffer(std::wstring_view text);
     virtual ~CHtmlTextBuffer() = default;
 
     void Append(wchar_t unit);

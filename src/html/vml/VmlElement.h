@@ -155,6 +155,8 @@ public:
     int height = -1;
     bool leftGiven = false;
     CRect box{-1, -1, -1, -1};
+    // Of the frame written, its left on the page: a shape that text flows around is placed from the page's edge.
+    int pageLeft = 0;
     // Given in the style; -1 when not.
     int givenLeft = -1;
     int givenTop = -1;

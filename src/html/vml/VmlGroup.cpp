@@ -131,15 +131,13 @@ CString CVmlGroupElement::StyleText() const
     CString text;
     const int width = rect.Width();
     const int height = rect.Height();
-    // A group that floats in any other way than without wrap is written at its place, as the plain form reads back.
+    // A group that floats in any other way than without wrap is written at its place, as the plain form reads back;
+    // its t:ra keeps the way of the flow. The relative form would be read back as line feeds in the text.
     if (!nested)
     {
         text = L"style=\"";
         if (isInline)
             text += L"position:static";
-        else if (wrapMode == static_cast<uint8_t>(WrapMode::TopAndBottom))
-            text.AppendFormat(L"position:relative;margin-left:%d; margin-top:%d", rect.left / kTwipsPerHtmlPixel,
-                              rect.top / kTwipsPerHtmlPixel);
         else
             text.AppendFormat(L"position:absolute;margin-left:%d; margin-top:%d", rect.left / kTwipsPerHtmlPixel,
                               rect.top / kTwipsPerHtmlPixel);

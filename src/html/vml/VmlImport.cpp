@@ -89,6 +89,9 @@ struct PlacementRequest
     int height = 0;
     // Without a left, an absolute group stands where the caret is in its line; a shape at the line's frame.
     bool leftFromCaret = false;
+    // A member of a group is placed in the group's coordinates, whatever its position, and a missing left or top is
+    // the group's corner.
+    bool inGroup = false;
 };
 
 struct Placement
@@ -109,6 +112,13 @@ Placement PlaceAtCaret(CTavoWordDoc& document, CCaret& caret, const PlacementReq
     const CRect anchorRect = anchor ? anchor->GetRect() : CRect();
     const auto given = [](int value) { return value != -1 ? value : 0; };
     Placement place;
+    if (request.inGroup)
+    {
+        place.leftGiven = request.left != -1;
+        place.topLeft =
+            CPoint(given(request.left) + given(request.marginLeft), given(request.top) + given(request.marginTop));
+        return place;
+    }
     switch (request.position)
     {
     case VmlPosition::Absolute:
@@ -235,7 +245,8 @@ void CVmlElement::ComputeShapeBox(CTavoWordDoc* document, CFrame* currentFrame)
                                           .top = givenTop,
                                           .marginLeft = marginLeft,
                                           .marginTop = marginTop,
-                                          .height = height});
+                                          .height = height,
+                                          .inGroup = g_vmlGroupTop != nullptr});
     isInline = place.isInline;
     leftGiven = place.leftGiven;
     if (place.clearsWrap)
@@ -589,7 +600,8 @@ void CVmlGroupElement::ComputePlacement(CTavoWordDoc* document, CFrame* frame, C
                                           .marginLeft = marginLeft,
                                           .marginTop = marginTop,
                                           .height = height,
-                                          .leftFromCaret = true});
+                                          .leftFromCaret = true,
+                                          .inGroup = g_vmlGroupTop != nullptr});
     isInline = place.isInline;
     leftGiven = place.leftGiven;
     if (place.clearsWrap)
@@ -603,19 +615,36 @@ void CVmlGroupElement::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* 
 {
     if (!document || !frame)
         return;
-    ComputePlacement(document, frame, html, AsGroup(parent));
+    // The members of a group, and of every group inside it, are placed in the coordinates of the outermost group,
+    // whose corner is where that group comes to stand.
+    const bool outermost = g_vmlGroupTop == nullptr;
+    CVmlGroupElement* outer = AsGroup(parent);
+    ComputePlacement(document, frame, html, outer);
     {
         const CVmlGroupScope scope(*this);
         ConvertChildren(document, frame, html);
     }
 
+    const std::vector<CFrame*> made = std::exchange(m_frames, {});
     CFramePtrList members;
-    for (CFrame* member : m_frames)
+    for (CFrame* member : made)
         members.AddTail(member);
-    m_frames.clear();
-    // Only the group that was just made is positioned: no frames, no group.
+    // Only the group that was just made is positioned: no frames, no group. What is not grouped here still belongs
+    // to the group around this one.
     if (members.GetCount() < 2 || !members.GroupFrames(*document, zIndex))
     {
+        // A lone member stands where the group would.
+        for (CFrame* member : made)
+        {
+            if (!outermost || !CFrame::IsLive(member))
+                continue;
+            CRect place = member->GetRect();
+            place.OffsetRect(rect.left, rect.top);
+            member->MoveTo(place);
+            member->UpdateAnchorOffset();
+        }
+        if (outer)
+            outer->m_frames.insert(outer->m_frames.end(), made.begin(), made.end());
         MoveCaretToFrameEnd(document, frame);
         return;
     }
@@ -623,11 +652,14 @@ void CVmlGroupElement::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* 
     CFrame* groupFrame = members.GetHeadFrame();
     if (groupFrame && groupFrame->IsGroup())
     {
+        // The members' box, in the coordinates they were placed in; anchoring may move the group with them.
+        const CPoint placedCorner = groupFrame->GetRect().TopLeft();
         CCmdEngine& engine = document->GetEngine();
-        if (CLine* first = frame->GetFirstLine(); first && (isInline || !leftGiven))
+        if (CLine* first = frame->GetFirstLine(); outermost && first && (isInline || !leftGiven))
             engine.ReanchorFrame(*first, *groupFrame, isInline ? FramePlacement::Inline : FramePlacement::Floating,
                                  PositionBase::Paragraph);
-        const CSize shift = rect.TopLeft() - groupFrame->GetRect().TopLeft();
+        const CSize moved = groupFrame->GetRect().TopLeft() - placedCorner;
+        const CSize shift = (outermost ? CSize(rect.left, rect.top) : CSize()) - moved;
         groupFrame->SetRect(rect);
         groupFrame->SetPlacement(isInline ? FramePlacement::Inline : FramePlacement::Floating);
         groupFrame->SetPositionBase(PositionBase::Paragraph);
@@ -639,12 +671,14 @@ void CVmlGroupElement::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* 
         {
             for (CFrame* member = list->GetHead(); member; member = member->GetNext())
             {
-                CRect moved = member->GetRect();
-                moved.OffsetRect(shift);
-                member->SetRect(moved);
+                CRect place = member->GetRect();
+                place.OffsetRect(shift);
+                member->MoveTo(place);
                 member->UpdateAnchorOffset();
             }
         }
+        if (outer)
+            outer->m_frames.push_back(groupFrame);
     }
     MoveCaretToFrameEnd(document, frame);
 }

@@ -141,6 +141,7 @@ void CVmlElement::BuildFromFrame(CTavoWordDoc* document, CFrame* frame, const PO
     {
         box.left = frame->GetOffset().x;
         box.top = frame->GetOffset().y;
+        pageLeft = frame->GetRect().left;
     }
     box.right = box.left + frame->GetWidth();
     box.bottom = box.top + frame->GetHeight();
@@ -309,14 +310,15 @@ CString CVmlElement::PlaceAttributes() const
     {
         const int x = box.left / kTwipsPerHtmlPixel;
         const int y = box.top / kTwipsPerHtmlPixel;
+        // A shape that text flows around stands at its left on the page, and its w:wrap keeps the way of the flow:
+        // the relative form would be read back as line feeds in the text.
         if (isInline)
             text += L"position:static";
         else if (wrapMode == static_cast<uint8_t>(WrapMode::None))
             text.AppendFormat(L"position:absolute;margin-left:%d;margin-top:%d", x, y);
-        else if (wrapMode == static_cast<uint8_t>(WrapMode::TopAndBottom))
-            text.AppendFormat(L"position:relative;left:0;margin-left:%d;margin-top:%d", x, y);
         else
-            text.AppendFormat(L"position:absolute;left:0;margin-left:%d;margin-top:%d", x, y);
+            text.AppendFormat(L"position:absolute;left:0;margin-left:%d;margin-top:%d", pageLeft / kTwipsPerHtmlPixel,
+                              y);
         text.AppendFormat(L";width:%d;height:%d", shapeWidth / kTwipsPerHtmlPixel, shapeHeight / kTwipsPerHtmlPixel);
     }
     text.AppendFormat(L";z-index:%d", zIndex);
@@ -429,7 +431,9 @@ void CVmlElement::WriteVmlShapeType(CHtmlMemFile& out, CTavoWordDoc* document, C
     for (int index = 0; index < GetChildCount(); ++index)
         GetChild(index)->WriteHtml(out, document, html, 0);
 
-    text = wrapMode == static_cast<uint8_t>(WrapMode::Around) ? CString(L"<w:wrap type=\"square\"/>") : CString();
+    text = wrapMode == static_cast<uint8_t>(WrapMode::Around)         ? CString(L"<w:wrap type=\"square\"/>")
+           : wrapMode == static_cast<uint8_t>(WrapMode::TopAndBottom) ? CString(L"<w:wrap type=\"topAndBottom\"/>")
+                                                                      : CString();
     text += L"</v:" + GetTagName() + L">";
     if (conditional)
         text += L"<![endif]-->";

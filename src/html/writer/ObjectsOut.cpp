@@ -127,7 +127,7 @@ void CHtmlParagraph::ExportAnchoredFrame(CTavoWordDoc* document, CHtmlDoc* html,
     };
 
     if (frame.IsGroup())
-        ExportGroup(document, html, frame);
+        ExportGroup(document, html, frame, groupOrigin);
     else if (IsDrawing(frame))
         ExportShape(document, html, frame, groupOrigin);
     else if (frame.IsTextBox())
@@ -169,10 +169,11 @@ void CHtmlParagraph::ExportAnchoredFrame(CTavoWordDoc* document, CHtmlDoc* html,
         inLayer(false, [&] { ExportExtendTag(document, html, frame); });
 }
 
-void CHtmlParagraph::ExportGroup(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame)
+void CHtmlParagraph::ExportGroup(CTavoWordDoc* document, CHtmlDoc* html, CFrame& frame, const CPoint* groupOrigin)
 {
     auto group = std::make_unique<CVmlGroupElement>();
-    group->FromFrame(document, &frame, nullptr);
+    const POINT origin = groupOrigin ? POINT{groupOrigin->x, groupOrigin->y} : POINT{};
+    group->FromFrame(document, &frame, groupOrigin ? &origin : nullptr);
     OpenElement(*html, std::move(group));
     const CPoint corner = frame.GetRect().TopLeft();
     if (CFrameList* members = frame.GetMembers())

@@ -1,4 +1,5 @@
 #include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlEntities.h"
 #include "html/reader/HtmlFontRun.h"
@@ -82,6 +83,23 @@ bool IsEmptyLine(const CTavoWordDoc& document, const CLine& line)
     return true;
 }
 
+// The neighbours of a cell in the text: a field's two markers may stand on either side of a line's end.
+const CCharCell* CellAfter(const CLine& line, int index)
+{
+    if (index + 1 < line.GetCellCount())
+        return line.GetCellAt(index + 1);
+    const CLine* next = CLineList::GetNextLine(&line);
+    return next ? next->GetCellAt(0) : nullptr;
+}
+
+const CCharCell* CellBefore(const CLine& line, int index)
+{
+    if (index > 0)
+        return line.GetCellAt(index - 1);
+    const CLine* previous = CLineList::GetPrevLine(&line);
+    return previous ? previous->GetCellAt(previous->GetCellCount() - 1) : nullptr;
+}
+
 bool IsFieldMarkerWith(const CTavoWordDoc& document, const CCharCell* cell, CellFlag excluded)
 {
     if (!cell)
@@ -118,6 +136,15 @@ CString LinkAddress(const CFieldHyper& field, bool& memo)
     case LinkKind::Memo: memo = true; return text;
     }
     return text;
+}
+// The face of a bullet: its cell holds a code of the bullet's symbol font, which the text's face would show as a
+// letter. Empty for any other cell.
+CString BulletFace(CTavoWordDoc& document, const CLine& line, const CCharCell& cell, const CCharFormat& format)
+{
+    if (format.kind != CellKind::Character || !format.flags.Has(CellFlag::ListNumber))
+        return {};
+    const CListDef* list = document.GetListDefs().GetDef(line.GetListDefNumber() - 1);
+    return list && list->IsBulletList() && cell.code == list->GetBulletGlyph() ? list->GetBulletFaceName() : CString();
 }
 } // namespace
 
@@ -169,6 +196,11 @@ void CHtmlParagraph::FillFromParagraph(CTavoWordDoc* document, CLine* first)
     listNumber = first->GetListItemNumber();
     listIndex = first->GetListDefNumber();
     listLevel = first->GetListLevel();
+    // Every document has the user's bullets; a list after them is named by its built-in list too, so that a document
+    // without it can make it again.
+    const CListDef* list =
+        listIndex > CListDefArray::kUserBulletCount ? document->GetListDefs().GetDef(listIndex - 1) : nullptr;
+    listTemplate = list ? list->GetTemplateNumber() : 0;
     numberCells = 0;
     if (listIndex != 0)
         for (const CCharCell& cell : first->GetCells())
@@ -271,15 +303,22 @@ void CHtmlParagraph::ExportLine(CTavoWordDoc* document, CHtmlDoc* html, CLine* l
             }
             break;
         case CellKind::Field:
+            // A run that the line before left open ends before a link begins or ends.
+            if (spanOpen && format.flags.HasAny(CellFlag::FieldStart | CellFlag::FieldEnd))
+            {
+                html->CloseKind(document, HtmlElementKind::FontRun);
+                spanOpen = false;
+                lastFormat = 0xFFFF;
+            }
             if (format.flags.Has(CellFlag::FieldStart))
             {
-                if (IsFieldMarkerWith(*document, line->GetCellAt(index + 1), CellFlag::FieldEnd))
+                if (IsFieldMarkerWith(*document, CellAfter(*line, index), CellFlag::FieldEnd))
                     if (const CFieldHyper* field = document->GetFields().FindHyperlink(cell.code))
                         ExportHyperlinkStart(document, html, *field);
             }
             else if (format.flags.Has(CellFlag::FieldEnd))
             {
-                if (IsFieldMarkerWith(*document, line->GetCellAt(index - 1), CellFlag::FieldStart) &&
+                if (IsFieldMarkerWith(*document, CellBefore(*line, index), CellFlag::FieldStart) &&
                     document->GetFields().FindHyperlink(cell.code))
                     html->Append(std::make_unique<CHtmlHyperlinkMarker>(false, html->GetLastHyperlinkIndex()));
             }
@@ -334,8 +373,10 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
         const bool emptyLine = IsEmptyLine(*document, line);
         auto span = std::make_unique<CHtmlFontRun>();
         span->size = format.wideSize;
-        span->face =
-            GetFontName(*document, format.extraByte == kSecondFontSubKind ? format.latinFont : format.wideFont);
+        span->face = BulletFace(*document, line, first, format);
+        if (span->face.IsEmpty())
+            span->face =
+                GetFontName(*document, format.extraByte == kSecondFontSubKind ? format.latinFont : format.wideFont);
         if (!emptyLine)
         {
             span->bold = format.Has(CharAttr::Bold);

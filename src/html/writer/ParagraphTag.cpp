@@ -126,8 +126,9 @@ CString CHtmlParagraph::BuildAttributes(CTavoWordDoc* document, CHtmlDoc* html) 
         if (spaceBelow != 0)
             own(L"sb", spaceBelow);
     }
-    for (const auto& [name, value] : {std::pair{L"oo", listNumber}, std::pair{L"bi", listIndex},
-                                      std::pair{L"bd", listLevel}, std::pair{L"bc", numberCells}})
+    for (const auto& [name, value] :
+         {std::pair{L"oo", listNumber}, std::pair{L"bi", listIndex}, std::pair{L"bd", listLevel},
+          std::pair{L"bc", numberCells}, std::pair{L"bt", listTemplate}})
         if (value != 0)
             own(name, value);
     return text;

@@ -31,6 +31,14 @@ int ExtractChannel(uint32_t pixel, uint32_t mask)
     const int shift = static_cast<int>(std::bit_width(mask)) - 8;
     return shift >= 0 ? (pixel & mask) >> shift : (pixel & mask) << -shift;
 }
+
+// The top bits of a byte, moved into the mask.
+uint32_t InsertChannel(int value, uint32_t mask)
+{
+    const int shift = static_cast<int>(std::bit_width(mask)) - 8;
+    const uint32_t byte = static_cast<uint8_t>(value);
+    return (shift >= 0 ? byte << shift : byte >> -shift) & mask;
+}
 } // namespace
 
 bool IsValidPackedDib(ByteSpan bytes)
@@ -127,17 +135,31 @@ RGBQUAD CDib::GetColour(int x, int y) const
     if (GetBitCount() == 24)
         return {pixel[0], pixel[1], pixel[2], 0};
 
-    ColourMasks masks = ColourMasks::GetDefault(GetBitCount());
-    if (m_header->biCompression == BI_BITFIELDS)
-        masks = *reinterpret_cast<const ColourMasks*>(m_header + 1);
     uint32_t value = 0;
     std::memcpy(&value, pixel, size);
-    return masks.Decode(value);
+    return GetMasks().Decode(value);
 }
 
+ColourMasks CDib::GetMasks() const
+{
+    ColourMasks masks = ColourMasks::GetDefault(GetBitCount());
+    if (m_header->biCompression == BI_BITFIELDS)
+        std::memcpy(static_cast<void*>(&masks), m_header + 1, sizeof masks);
+    return masks;
+}
+
+// A 32-bit pixel of the usual layout keeps its fourth byte.
 void CDib::SetColour(int x, int y, RGBQUAD colour)
 {
-    std::memcpy(&GetRow(y)[static_cast<size_t>(x) * (GetBitCount() / 8)], &colour, sizeof(RGBTRIPLE));
+    const size_t size = GetBitCount() / 8;
+    uint8_t* pixel = &GetRow(y)[static_cast<size_t>(x) * size];
+    if (GetBitCount() == 24 || (GetBitCount() == 32 && m_header->biCompression != BI_BITFIELDS))
+    {
+        std::memcpy(pixel, &colour, sizeof(RGBTRIPLE));
+        return;
+    }
+    const uint32_t value = GetMasks().Encode(colour);
+    std::memcpy(pixel, &value, size);
 }
 
 void CDib::CopyResolution(const CDib& other)
@@ -163,4 +185,10 @@ ColourMasks ColourMasks::GetDefault(int bitCount)
 RGBQUAD ColourMasks::Decode(uint32_t pixel) const
 {
     return MakeQuad(ExtractChannel(pixel, red), ExtractChannel(pixel, green), ExtractChannel(pixel, blue));
+}
+
+uint32_t ColourMasks::Encode(RGBQUAD colour) const
+{
+    return InsertChannel(colour.rgbRed, red) | InsertChannel(colour.rgbGreen, green) |
+           InsertChannel(colour.rgbBlue, blue);
 }

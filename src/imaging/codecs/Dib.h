@@ -2,6 +2,8 @@
 
 #include "imaging/codecs/Picture.h"
 
+struct ColourMasks;
+
 // The pixels of a PackedDib, locked for as long as this object lives. Rows count from the top.
 class CDib
 {
@@ -35,7 +37,7 @@ public:
     void SetIndex(int x, int y, int index);
     // At any depth. An index beyond the colour table is black.
     RGBQUAD GetColour(int x, int y) const;
-    // At 24 and 32 bits.
+    // At 16, 24 and 32 bits.
     void SetColour(int x, int y, RGBQUAD colour);
     void CopyResolution(const CDib& other);
     // Fills the first `count` entries of the colour table with greys from black to white.
@@ -43,6 +45,7 @@ public:
 
 private:
     void Attach(HGLOBAL picture);
+    ColourMasks GetMasks() const;
 
     CDecodedPicture m_owned;
     std::optional<CGlobalLock> m_lock;
@@ -76,6 +79,7 @@ struct ColourMasks
 {
     static ColourMasks GetDefault(int bitCount);
     RGBQUAD Decode(uint32_t pixel) const;
+    uint32_t Encode(RGBQUAD colour) const;
 
     uint32_t red = 0;
     uint32_t green = 0;

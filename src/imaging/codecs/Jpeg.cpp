@@ -58,6 +58,9 @@ public:
 
     CDecodedPicture Decode(ByteSpan bytes, CSize requestedSize, HWND progressBar)
     {
+        constexpr std::array<uint8_t, 3> kStart = {0xFF, 0xD8, 0xFF};
+        if (!std::ranges::equal(bytes.first(std::min(bytes.size(), kStart.size())), kStart))
+            return {};
         const CSize size = ReadHeader(bytes);
         const bool isGrey = m_jpeg.num_components == 1;
         CDib::CheckPlausible(size, isGrey ? 8 : 24, bytes.size());

@@ -104,7 +104,7 @@ void DrawTiledScaled(CDC& dc, const CRect& target, HGLOBAL picture, int scalePer
 void WashOut(HGLOBAL picture)
 {
     CDib dib(picture);
-    if (!dib || dib.GetBitCount() == 16)
+    if (!dib)
         return;
     const auto lightened = [](RGBQUAD colour) {
         const auto lighten = [](int value) { return 0xF0 | value >> 4; };

@@ -6,6 +6,7 @@
 #include "layout/flow/Navigation.h"
 #include "layout/measure/TextMeasure.h"
 #include "layout/notes/NoteMark.h"
+#include "layout/reflow/SpareRoom.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
@@ -17,6 +18,16 @@ bool IsHardBreakCode(wchar_t code)
     return code == kParagraphEndCode || code == kLineBreakCode;
 }
 } // namespace
+
+CCellMeasures::CCellMeasures(CTavoWordDoc& doc, CLine& line) : m_doc(doc), m_line(line)
+{
+    CSpareRoom<CellMeasure>::Take(m_cells);
+}
+
+CCellMeasures::~CCellMeasures()
+{
+    CSpareRoom<CellMeasure>::LayDown(m_cells);
+}
 
 void CCellMeasures::Measure(int availWidth)
 {

@@ -32,7 +32,10 @@ struct LineHeight
 class CCellMeasures
 {
 public:
-    CCellMeasures(CTavoWordDoc& doc, CLine& line) : m_doc(doc), m_line(line) {}
+    CCellMeasures(CTavoWordDoc& doc, CLine& line);
+    CCellMeasures(const CCellMeasures&) = delete;
+    CCellMeasures& operator=(const CCellMeasures&) = delete;
+    ~CCellMeasures();
 
     // Starts again, and measures up to and including the first cell that overflows the width.
     void Measure(int availWidth);

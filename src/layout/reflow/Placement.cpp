@@ -10,8 +10,10 @@
 #include "layout/frames/SplitTables.h"
 #include "layout/measure/FlowAxes.h"
 #include "layout/measure/LineGeometry.h"
+#include "model/format/CharFormat.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
+#include "model/text/ListNumberCells.h"
 
 namespace
 {
@@ -30,10 +32,54 @@ const CLine* FindLineAbove(const CLine& line)
         above = above->GetPrev();
     return above;
 }
+// The first cell of the paragraph's own text that has a size of its own: neither a break nor a paragraph end.
+const CCharCell* FindFirstCharacter(const CCharCellArray& cells, int from)
+{
+    for (int index = from; index < cells.GetCount(); ++index)
+    {
+        const CCharCell& cell = cells[index];
+        if (cell.IsParagraphEnd() || cell.code == kLineBreakCode)
+            return nullptr;
+        if (cell.IsText() && !cell.IsListNumber())
+            return &cell;
+    }
+    return nullptr;
+}
+
+// A bullet or number is as large as the first character of its paragraph. List text given to a paragraph that was
+// still empty took the size of its paragraph end; the text that comes later gives it its own.
+void FitListTextToFirstCharacter(CTavoWordDoc& doc, CLine& line)
+{
+    if (!line.StartsParagraph() || line.GetListDefNumber() == 0)
+        return;
+    CCharCellArray& cells = line.GetCells();
+    int start = CountLeadingMarkers(line);
+    while (start < cells.GetCount() && !cells[start].IsListNumber() && !cells[start].IsText())
+        ++start;
+    int end = start;
+    while (end < cells.GetCount() && cells[end].IsListNumber())
+        ++end;
+    const CCharCell* first = end > start ? FindFirstCharacter(cells, end) : nullptr;
+    if (!first)
+        return;
+    CCharFormatTable& formats = doc.GetCharFormats();
+    const CCharFormat& model = formats.GetAt(first->formatIndex);
+    for (int index = start; index < end; ++index)
+    {
+        const CCharFormat& own = formats.GetAt(cells[index].formatIndex);
+        if (cells[index].code == kSpaceCode || (own.wideSize == model.wideSize && own.latinSize == model.latinSize))
+            continue;
+        CCharFormat fitted = own;
+        fitted.wideSize = model.wideSize;
+        fitted.latinSize = model.latinSize;
+        cells[index].formatIndex = formats.FindOrAdd(fitted);
+    }
+}
 } // namespace
 
 void CReflowContext::Start()
 {
+    FitListTextToFirstCharacter(m_doc, *m_pLine);
     const LineExtent extent = GetLineTextExtent(m_doc, *m_pFrame, *m_pLine);
     m_indentStart = extent.start;
     m_availWidth = extent.width;

@@ -6,6 +6,7 @@
 #include "layout/flow/LineTraits.h"
 #include "layout/flow/Overflow.h"
 #include "layout/flow/Relayout.h"
+#include "layout/reflow/SpareRoom.h"
 #include "model/CurrentDocument.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
@@ -57,6 +58,16 @@ CReflowContext::CReflowContext(CTavoWordDoc& doc, CLine& line, ReflowOptions opt
     : m_doc(doc), m_pCaret(&doc.GetCaret()), m_pLine(&line), m_pCells(&line.GetCells()), m_options(options),
       m_measures(doc, line)
 {
+    CSpareRoom<Stretch>::Take(m_stretches);
+    CSpareRoom<int>::Take(m_positions);
+    CSpareRoom<int>::Take(m_stretchSpaces);
+}
+
+CReflowContext::~CReflowContext()
+{
+    CSpareRoom<int>::LayDown(m_stretchSpaces);
+    CSpareRoom<int>::LayDown(m_positions);
+    CSpareRoom<Stretch>::LayDown(m_stretches);
 }
 
 bool CReflowContext::Prepare()

@@ -15,6 +15,9 @@ class CReflowContext
 {
 public:
     CReflowContext(CTavoWordDoc& doc, CLine& line, ReflowOptions options);
+    CReflowContext(const CReflowContext&) = delete;
+    CReflowContext& operator=(const CReflowContext&) = delete;
+    ~CReflowContext();
 
     // Binds the context to the frame that the line is in now. False when the line cannot be laid there.
     bool Prepare();

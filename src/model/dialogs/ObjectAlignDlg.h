@@ -12,6 +12,8 @@ public:
     AlignMode GetHorizontal() const { return m_horizontal; }
     AlignMode GetVertical() const { return m_vertical; }
     bool IsToPaper() const { return m_toPaper; }
+    // What the dialog shows ticked at its next opening.
+    void SetToPaper(bool toPaper) { m_toPaper = toPaper; }
 
 protected:
     bool OnInitDialog() override;

@@ -6,6 +6,7 @@
 #include "layout/measure/Coordinates.h"
 #include "model/page/Page.h"
 #include "model/record/RecordArchive.h"
+#include "model/util/LiveSet.h"
 
 namespace
 {
@@ -223,14 +224,38 @@ void CFrameList::Serialize(CRecordArchive& archive)
         AddTail(CFrame::ReadFrame(archive));
 }
 
+namespace
+{
+// Anchor cells hold this many bits of an id, so later ids repeat the earlier ones there.
+constexpr int kLastFreshFrameId = UINT16_MAX;
+
+// The anchor ids of every frame that exists: of the documents, and of the undo records that keep removed frames.
+std::unordered_set<std::uint16_t> CollectHeldAnchorIds()
+{
+    std::unordered_set<std::uint16_t> held;
+    for (const CFrame* frame : GetLiveSet<CFrame>())
+        held.insert(ToAnchorId(frame->GetId()));
+    return held;
+}
+} // namespace
+
 int GetNextFrameId(int lastId, const CFrameList& floatingFrames, const CFrameList& masterFloatingFrames)
 {
     int id = std::max(lastId, 0);
+    std::optional<std::unordered_set<std::uint16_t>> held;
     for (int tries = 0; tries <= UINT16_MAX; ++tries)
     {
         id = id % INT_MAX + 1;
-        if (ToAnchorId(id) != 0 && !floatingFrames.FindByIdDeep(id) && !masterFloatingFrames.FindByIdDeep(id))
-            break;
+        if (ToAnchorId(id) == 0 || floatingFrames.FindByIdDeep(id) || masterFloatingFrames.FindByIdDeep(id))
+            continue;
+        if (id > kLastFreshFrameId)
+        {
+            if (!held)
+                held = CollectHeldAnchorIds();
+            if (held->contains(ToAnchorId(id)))
+                continue;
+        }
+        break;
     }
     return id;
 }

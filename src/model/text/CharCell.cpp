@@ -8,11 +8,14 @@
 #include "model/record/RecordArchive.h"
 #include "model/util/Charset.h"
 
+#include <bit>
+
 static_assert(sizeof(CCharCell) == 4, "cells are stored as they lie in memory");
 
 namespace
 {
 constexpr CCharFormat kPlainFormat;
+constexpr std::size_t kSmallestRoom = 16; // cells
 
 bool IsOrdinary(const CCharCell& cell)
 {
@@ -160,6 +163,14 @@ CCharCell MakeCharCell(CCharFormatTable& formats, int code, int formatIndex, Cel
     return cell;
 }
 
+// Lines are split, joined and refilled as text is laid out: room to the next power of two lets most of that happen in
+// place, and blocks of few sizes are the easiest for the heap to find again.
+CCharCellArray::CCharCellArray(std::span<const CCharCell> cells)
+{
+    m_cells.reserve(std::bit_ceil(std::max<std::size_t>(cells.size(), kSmallestRoom)));
+    m_cells.assign(cells.begin(), cells.end());
+}
+
 std::span<const CCharCell> CCharCellArray::GetRange(int first, int end) const
 {
     first = std::clamp(first, 0, GetCount());
@@ -178,8 +189,16 @@ void CCharCellArray::InsertAt(int index, CCharCell cell, int count)
 
 void CCharCellArray::InsertAt(int index, std::span<const CCharCell> cells)
 {
-    const std::vector<CCharCell> copy(cells.begin(), cells.end()); // they may be this array's own
-    m_cells.insert(m_cells.begin() + m_first + std::clamp(index, 0, GetCount()), copy.begin(), copy.end());
+    const bool own = !cells.empty() && !m_cells.empty() && std::less_equal<>()(m_cells.data(), cells.data()) &&
+                     std::less<>()(cells.data(), m_cells.data() + m_cells.size());
+    std::vector<CCharCell> copy;
+    if (own)
+    {
+        copy.assign(cells.begin(), cells.end()); // making room may move them
+        cells = copy;
+    }
+    MakeRoom(static_cast<int>(cells.size()));
+    m_cells.insert(m_cells.begin() + m_first + std::clamp(index, 0, GetCount()), cells.begin(), cells.end());
 }
 
 void CCharCellArray::RemoveAt(int index, int count)
@@ -191,6 +210,17 @@ void CCharCellArray::RemoveAt(int index, int count)
         RemoveFront(count);
     else
         m_cells.erase(m_cells.begin() + m_first + index, m_cells.begin() + m_first + index + count);
+}
+
+// A line that gave cells away at its front takes new ones into that room rather than into a new block.
+void CCharCellArray::MakeRoom(int count)
+{
+    const std::size_t needed = m_cells.size() + std::max(count, 0);
+    if (m_first > 0 && needed > m_cells.capacity() && needed - m_first <= m_cells.capacity())
+    {
+        m_cells.erase(m_cells.begin(), m_cells.begin() + m_first);
+        m_first = 0;
+    }
 }
 
 // The room is given back once it outweighs the cells, which on the whole costs no more than their removal.

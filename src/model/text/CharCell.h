@@ -78,7 +78,7 @@ class CCharCellArray
 public:
     CCharCellArray() = default;
     explicit CCharCellArray(int count) : m_cells(count) {}
-    explicit CCharCellArray(std::span<const CCharCell> cells) : m_cells(cells.begin(), cells.end()) {}
+    explicit CCharCellArray(std::span<const CCharCell> cells);
 
     CCharCellArray(const CCharCellArray& other) : m_cells(other.begin(), other.end()) {}
     CCharCellArray(CCharCellArray&& other) noexcept { Swap(other); }
@@ -141,6 +141,8 @@ private:
         std::swap(m_first, other.m_first);
     }
     void RemoveFront(int count);
+    // Before `count` cells are added at the end or inside.
+    void MakeRoom(int count);
 
     // Cells that leave the front are skipped and not erased, so that breaking a long paragraph never moves its rest.
     std::vector<CCharCell> m_cells;

@@ -95,6 +95,15 @@ CString FormatNumber(int value, int run)
     return CString::Formatted(run == 2 ? L"%02d" : L"%d", value);
 }
 
+// Each letter of a run that stands for a word gives the word.
+CString Repeat(const wchar_t* word, int run)
+{
+    CString text;
+    for (int count = 0; count < run; ++count)
+        text += word;
+    return text;
+}
+
 CString FormatMonth(int month, int run)
 {
     const std::wstring_view name = IsValidIndex(kMonthNames, month - 1) ? kMonthNames[month - 1] : L"";
@@ -116,7 +125,7 @@ CString FormatRun(wchar_t letter, int run, const SYSTEMTIME& time, const DateNam
     case L'h': return FormatNumber(run == 1 && time.wHour > kNoon ? time.wHour - kNoon : time.wHour, run);
     case L'm': return FormatNumber(time.wMinute, run);
     case L's': return FormatNumber(time.wSecond, run);
-    case L'a': return time.wHour < kNoon ? names.morning : names.afternoon;
+    case L'a': return Repeat(time.wHour < kNoon ? names.morning : names.afternoon, run);
     default: return CString(letter, run);
     }
 }

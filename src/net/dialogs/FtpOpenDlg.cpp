@@ -72,6 +72,7 @@ CString Lowered(CString text)
 BEGIN_MESSAGE_MAP(CFtpOpenDlg, CRemoteOpenDlg)
     ON_BN_CLICKED(IDC_FTP_CONNECT, OnConnect)
     ON_CBN_SELCHANGE(IDC_FTP_HOST, OnSiteChosen)
+    ON_CBN_EDITCHANGE(IDC_FTP_HOST, OnHostEdited)
     ON_COMMAND(ID_FTP_UP, OnUp)
     ON_CBN_SELCHANGE(IDC_REMOTE_ADDRESS, OnLookInChosen)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_REMOTE_LIST, OnItemChanged)
@@ -107,14 +108,14 @@ bool CFtpOpenDlg::OnInitDialog()
         m_sites.push_back(*site);
     }
     FillHostBox();
-    // The password that the host gave belongs to the site it named, which it put first.
-    const CTavoXCtrl* control = nullptr;
-    for (HWND window = GetRequestedParent().GetSafeHwnd(); window && !control; window = ::GetParent(window))
-        control = CWnd::FromHandleAs<CTavoXCtrl>(window);
-    const CString hostPassword = control ? control->GetFtpPassword() : CString();
+    for (HWND window = GetRequestedParent().GetSafeHwnd(); window && !m_control; window = ::GetParent(window))
+        m_control = CWnd::FromHandleAs<CTavoXCtrl>(window);
+    if (m_control)
+        m_hostPasswordServer = m_control->GetFtpServer();
     if (!m_sites.empty())
     {
         ShowSite(m_sites.front());
+        const CString hostPassword = GetHostPasswordFor(m_sites.front().host);
         SetDlgItemText(IDC_FTP_PASSWORD, hostPassword);
         GotoDlgCtrl(GetDlgItem(!hostPassword.IsEmpty()          ? IDC_FTP_CONNECT
                                : m_sites.front().user.IsEmpty() ? IDC_FTP_USER
@@ -161,8 +162,30 @@ void CFtpOpenDlg::ShowSite(const Site& site)
 void CFtpOpenDlg::OnSiteChosen()
 {
     const int chosen = m_hostBox.GetCurSel();
-    if (chosen >= 0 && chosen < static_cast<int>(m_sites.size()))
-        ShowSite(m_sites[static_cast<size_t>(chosen)]);
+    if (chosen < 0 || chosen >= static_cast<int>(m_sites.size()))
+        return;
+    const Site& site = m_sites[static_cast<size_t>(chosen)];
+    ShowSite(site);
+    if (IsHostPasswordShown())
+        SetDlgItemText(IDC_FTP_PASSWORD, GetHostPasswordFor(site.host));
+}
+
+void CFtpOpenDlg::OnHostEdited()
+{
+    if (IsHostPasswordShown() && GetHostPasswordFor(m_hostBox.GetWindowText()).IsEmpty())
+        SetDlgItemText(IDC_FTP_PASSWORD, CString());
+}
+
+CString CFtpOpenDlg::GetHostPasswordFor(const CString& host) const
+{
+    return m_control ? m_control->GetFtpPasswordFor(host.View()) : CString();
+}
+
+// Whether the password field is empty or holds what the host gave for its server, rather than what the user typed.
+bool CFtpOpenDlg::IsHostPasswordShown() const
+{
+    const CString shown = GetDlgItemText(IDC_FTP_PASSWORD);
+    return shown.IsEmpty() || shown == GetHostPasswordFor(m_hostPasswordServer);
 }
 
 void CFtpOpenDlg::OnConnect()
@@ -179,6 +202,13 @@ bool CFtpOpenDlg::Connect()
     site.port = _wtoi(GetDlgItemText(IDC_FTP_PORT).c_str());
     if (site.host.IsEmpty())
         return false;
+    // The host's password goes to the server that it was given for, and to no other.
+    if (!m_hostPasswordServer.IsEmpty() && !EqualsNoCase(site.host.View(), m_hostPasswordServer.View()) &&
+        site.password == GetHostPasswordFor(m_hostPasswordServer))
+    {
+        site.password.Empty();
+        SetDlgItemText(IDC_FTP_PASSWORD, CString());
+    }
     // What a site record keeps is refused rather than cut.
     if (site.host.GetLength() > kHostCapacity || site.user.GetLength() > kLoginCapacity ||
         site.password.GetLength() > kLoginCapacity)

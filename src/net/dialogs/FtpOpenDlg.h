@@ -4,6 +4,7 @@
 #include "framework/window/CommonControls.h"
 #include "net/dialogs/RemoteOpenDlg.h"
 
+class CTavoXCtrl;
 struct CPictureRequest;
 
 // Picks a file on an FTP server. OK leaves its address and the login in the request. The sites that were used are
@@ -47,6 +48,10 @@ private:
 
     void OnConnect();
     void OnSiteChosen();
+    void OnHostEdited();
+    // What SetFTP gave the control for this server; empty for any other.
+    CString GetHostPasswordFor(const CString& host) const;
+    bool IsHostPasswordShown() const;
     void OnUp();
     void OnLookInChosen();
     LRESULT OnItemChanged(NMLISTVIEW& change);
@@ -70,6 +75,8 @@ private:
     Mode m_mode;
     CToolBarCtrl m_toolbar;
     CComboBox m_hostBox;
+    const CTavoXCtrl* m_control = nullptr;
+    CString m_hostPasswordServer;
     CInternetHandle m_session;
     CInternetHandle m_connection;
     CString m_server;

@@ -45,7 +45,7 @@ void CUploadFilesDlg::SetCookie(const CString& cookie)
 bool CUploadFilesDlg::UploadFiles(COleControl& owner, bool dominoNames, bool severalPerRequest, UINT codePage)
 {
     const CustomerCode edition = EditionOf(owner);
-    const std::vector<CString> items = FormPost::CutItems(m_hiddenInputs.View(), edition);
+    const std::vector<CString> items = m_items ? *m_items : FormPost::CutItems(m_hiddenInputs.View(), edition);
     try
     {
         FormPost::CFormConnection connection(codePage, m_cookie);

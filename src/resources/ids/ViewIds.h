@@ -2,6 +2,12 @@
 
 #define IDS_PAGE_TIP 11199
 #define IDS_PICTURE_FILTER 11250
+#define IDS_FTP_OPEN_FAILED 33900
+#define IDS_BOOKMARK_EXISTS 33901
+
+// The menus of the drawing bar
+#define IDR_DRAW_OBJECT_MENU 11137
+#define IDR_SHAPE_CATEGORIES_MENU 11138
 
 // Context menus
 #define IDR_CONTEXT_SELECTED_TEXT 11126

@@ -8,6 +8,7 @@
 #include "model/format/FontTable.h"
 #include "resources/ids/DialogIds.h"
 #include "resources/ids/PickerIds.h"
+#include "ui/dialogs/DlgTab.h"
 
 namespace
 {
@@ -94,6 +95,7 @@ BEGIN_MESSAGE_MAP(CDlgParagraph, CBaseDialog)
     ON_NOTIFY_RANGE(NM_RETURN, IDC_PARA_LEFT, IDC_PARA_WORD_SPACING, OnValueChanged)
     ON_BN_CLICKED(IDC_PARA_KOREAN_WORDS, OnKoreanWords)
     ON_BN_CLICKED(IDC_PARA_ENGLISH_WORDS, OnEnglishWords)
+    ON_BN_CLICKED(IDC_PARA_TABS, OnTabs)
 END_MESSAGE_MAP()
 
 CDlgParagraph::CDlgParagraph(const CMaskedParaFormat& format, CWindow parent)
@@ -275,6 +277,16 @@ void CDlgParagraph::OnEnglishWords()
 {
     m_format.mask |= ParaFormatMask::KeepEnglishWords;
     RefreshPreview();
+}
+
+// The stops are edited on a copy, which replaces the format only when the Tab dialog is closed with OK.
+void CDlgParagraph::OnTabs()
+{
+    CDlgTab dialog(m_format, *this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    static_cast<CParaFormat&>(m_format) = dialog.GetFormat();
+    m_format.mask |= dialog.GetChangeMask();
 }
 
 void CDlgParagraph::Collect()

@@ -30,6 +30,7 @@ private:
     void OnValueChanged(NMHDR& notification);
     void OnKoreanWords();
     void OnEnglishWords();
+    void OnTabs();
     void RefreshPreview() const;
 
     CMaskedParaFormat m_format;

@@ -88,9 +88,12 @@ TEST_F(DocumentMembersTest, SetFtpReplacesTheFirstSiteOnlyForTheSameHost)
     EXPECT_THAT(sites(), ElementsAre(L"FTP.example.test,lee,2121"));
     // A name that only begins the stored one is another host, and an empty one is none.
     editor.Call(L"SetFTP", CString(L"ftp"), CString(L"park"), CString(L"x"), 21);
+    EXPECT_EQ(editor.GetControl().GetFtpPasswordFor(L"FTP"), L"x");
+    EXPECT_EQ(editor.GetControl().GetFtpPasswordFor(L"ftp.example.test"), L"");
     editor.Call(L"SetFTP", CString(), CString(L"choi"), CString(L"y"), 21);
     EXPECT_THAT(sites(), ElementsAre(L",choi,21", L"ftp,park,21", L"FTP.example.test,lee,2121"));
-    EXPECT_EQ(editor.GetControl().GetFtpPassword(), L"y");
+    EXPECT_EQ(editor.GetControl().GetFtpPasswordFor(L""), L"");
+    EXPECT_EQ(editor.GetControl().GetFtpPasswordFor(L"ftp"), L"");
 }
 
 TEST_F(DocumentMembersTest, FileMembersThatNeedNoNetwork)

@@ -69,6 +69,13 @@ TEST_F(TextMembersTest, FormatProperties)
     EXPECT_EQ(editor.Get<CString>(L"FindKey"), L"");
     editor.Set(L"FindKey", CString(L"needle"));
     EXPECT_EQ(editor.Get<CString>(L"FindKey"), L"needle");
+}
+
+TEST_F(TextMembersTest, TheTextColourRecoloursTheTextOfTheNormalStyle)
+{
+    editor.PutHtml(L"<p>plain</p>");
+    ASSERT_EQ(editor.GetHtmlBody().Find(L"color:blue"), -1);
     editor.Set(L"TextColor", COLORREF{RGB(0, 0, 255)});
     EXPECT_EQ(editor.Get<COLORREF>(L"TextColor"), RGB(0, 0, 255));
+    EXPECT_NE(editor.GetHtmlBody().Find(L"color:blue"), -1);
 }

@@ -139,7 +139,7 @@ TEST_F(ViewInputTest, TheMousePlacesTheCaretAndSelects)
     EXPECT_EQ(caret.GetSelectedText(), L"three");
 }
 
-TEST_F(ViewInputTest, DISABLED_AShapeIsSelectedOnceDrawnAndEscapeReturnsToTheText)
+TEST_F(ViewInputTest, AShapeIsSelectedOnceDrawnAndEscapeReturnsToTheText)
 {
     view.SelectDrawTool(ToolMode::Ellipse);
     Drag(view, {200, 100}, {300, 200});

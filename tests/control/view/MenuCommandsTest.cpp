@@ -1,8 +1,14 @@
 #include "ViewFixture.h"
 #include "control/TavoXCtrl.h"
+#include "model/field/Bookmark.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DocumentDialogIds.h"
+#include "resources/ids/ModelIds.h"
 #include "tables/TableEditor.h"
+#include "ui/bars/ToolBars.h"
+#include "ui/frame/MainFrame.h"
 
 namespace
 {
@@ -117,5 +123,112 @@ TEST_F(ViewMenuCommandsTest, TheHeaderFooterSheetCancelledChangesNothing)
     editor.Command(ID_VIEW_WEB_LAYOUT);
     EXPECT_FALSE(editor.IsCommandEnabled(ID_INSERT_HEADER_FOOTER));
     EXPECT_FALSE(editor.IsCommandEnabled(ID_INSERT_PAGE_NUMBER));
+}
+} // namespace
+
+namespace
+{
+void TypeInto(const CComboBox& combo, const CString& text)
+{
+    const CWindow field = combo.GetEditField();
+    field.SetFocus();
+    field.SetWindowText(text);
+    field.SendMessage(WM_KEYDOWN, VK_RETURN);
+    field.SendMessage(WM_KEYUP, VK_RETURN);
+}
+
+void Choose(const CComboBox& combo, int index)
+{
+    combo.SetCurSel(index);
+    combo.GetParent().SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE), combo.GetSafeHwnd());
+}
+
+TEST_F(ViewMenuCommandsTest, TheFormatBoxesApplyTheirChoiceUnlessTheDocumentIsLocked)
+{
+    editor.Type(L"abc");
+    editor.Press('A', Modifier::Ctrl);
+    CFormatBar& bar = editor.GetFrame().GetFormatBar();
+    const auto selectionFormat = [&] {
+        CMaskedCharFormat format;
+        format.mask = CharFormatMask::WideSize | CharFormatMask::WideFont;
+        engine.GetCaretCharFormat(format, FormatScope::Selection);
+        return format;
+    };
+
+    TypeInto(bar.GetFontSizeCombo(), L"30");
+    EXPECT_EQ(selectionFormat().wideSize, 30 * kTwipsPerPoint);
+    EXPECT_TRUE(view.HasFocus());
+
+    CFontNameCombo& fonts = bar.GetFontNameCombo();
+    Choose(fonts, fonts.GetCount() - 1);
+    const CString face = fonts.GetLBText(fonts.GetCount() - 1);
+    EXPECT_EQ(doc.GetFonts().GetFaceName(selectionFormat().wideFont), face);
+
+    const int styleId = caret.GetLine()->GetStyleId();
+    Lock(true);
+    TypeInto(bar.GetFontSizeCombo(), L"12");
+    Choose(fonts, fonts.GetCount() - 2);
+    Choose(bar.GetStyleCombo(), 1);
+    EXPECT_EQ(selectionFormat().wideSize, 30 * kTwipsPerPoint);
+    EXPECT_EQ(doc.GetFonts().GetFaceName(selectionFormat().wideFont), face);
+    EXPECT_EQ(caret.GetLine()->GetStyleId(), styleId);
+    Lock(false);
+
+    ASSERT_GT(bar.GetStyleCombo().GetCount(), 1);
+    Choose(bar.GetStyleCombo(), 1);
+    EXPECT_EQ(caret.GetLine()->GetStyleId(), 2); // the ids count from 1
+}
+} // namespace
+
+namespace
+{
+TEST_F(ViewMenuCommandsTest, TheZoomButtonsServeNamedDocumentsAndTheKeysAnyDocument)
+{
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_ZOOM_IN));
+    const int zoom = engine.GetZoom();
+    editor.Press(VK_F3, Modifier::Ctrl);
+    EXPECT_GT(engine.GetZoom(), zoom);
+
+    ASSERT_TRUE(doc.DoSave(folder.PathOf(L"named.tvd")));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_ZOOM_IN));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_ZOOM_OUT));
+    editor.Set(L"ZoomFactor", 50);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_ZOOM_OUT));
+
+    Lock(true);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REPLACE));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_FORMAT_INCREASE_INDENT));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ViewMenuCommandsTest, ABookmarkOfAKnownNameMovesOnlyWhenTheUserAgrees)
+{
+    const auto addBookmark = [&](int answer) {
+        dialogs.Expect([](CWindow dialog) {
+            dialog.SetDlgItemText(IDC_BOOKMARK_NAME, L"mark");
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        if (answer != 0)
+            dialogs.Answer(answer);
+        editor.Command(ID_INSERT_BOOKMARK);
+    };
+    editor.Type(L"ab");
+    addBookmark(0);
+    editor.Type(L"cd");
+    const int withOneMark = doc.GetBookmarks().GetCount();
+    addBookmark(IDCANCEL);
+    EXPECT_EQ(doc.GetBookmarks().GetCount(), withOneMark);
+    EXPECT_TRUE(dialogs.GetSeen().back().text.Contains(L"bookmark with same name"));
+    EXPECT_EQ(GetText(), L"abcd\n");
+
+    addBookmark(IDOK);
+    EXPECT_EQ(doc.GetBookmarks().GetCount(), withOneMark);
+    CBookmark* moved = doc.GetBookmarks().FindByName(L"mark");
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(CBookmarkList::FindMarkersAnywhere(doc, *moved));
+    EXPECT_GE(moved->start.offset, 4); // behind "abcd"
+    EXPECT_EQ(GetText(), L"abcd\n");
 }
 } // namespace

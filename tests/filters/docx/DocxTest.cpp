@@ -1,15 +1,25 @@
 #include "Packages.h"
+#include "drawing/figure/DrawLine.h"
+#include "drawing/figure/DrawPoly.h"
+#include "drawing/shape/Shape.h"
 #include "filters/docx/DocxImporter.h"
 #include "filters/docx/DocxPackage.h"
 #include "filters/docx/DocxXml.h"
+#include "filters/word/import/WordText.h"
 #include "framework/core/CodePage.h"
 #include "model/DocBody.h"
+#include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
+#include "tables/TableCell.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +30,8 @@ constexpr std::string_view kNamespaces =
     R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
     R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006")"
     R"( xmlns:v="urn:schemas-microsoft-com:vml")"
+    R"( xmlns:o="urn:schemas-microsoft-com:office:office")"
+    R"( xmlns:w10="urn:schemas-microsoft-com:office:word")"
     R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
     R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
     R"( xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture")";
@@ -278,26 +290,334 @@ TEST(DocxImporter, ReadsVmlTextBoxesInTheFallbackOnly)
     const std::string text =
         R"(<w:p><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:t>choice</w:t></mc:Choice><mc:Fallback>)"
         R"(<w:pict><v:group style="position:absolute;width:100pt;height:50pt" coordsize="1000,1000">)"
-        R"(<v:shape type="#_x0000_t202" style="position:absolute;margin-left:9pt;width:1.5in;height:36pt"><v:textbox><w:txbxContent>)"
-        R"(<w:p><w:r><w:t>first</w:t></w:r></w:p><w:p><w:r><w:t>second</w:t></w:r></w:p>)"
+        R"(<v:shape type="#_x0000_t202" style="position:absolute;left:100;width:500;height:500"><v:textbox><w:txbxContent>)"
+        R"(<w:p><w:pPr><w:tabs><w:tab w:val="left" w:pos="700"/></w:tabs></w:pPr><w:r><w:t>first</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+        R"(<w:sdt><w:sdtContent><w:p><w:r><w:t>sec</w:t></w:r><w:r><w:rPr><w:highlight w:val="cyan"/></w:rPr><w:t>ond</w:t></w:r>)"
+        R"(<w:hyperlink w:anchor="x"><w:r><w:t>L</w:t></w:r></w:hyperlink></w:p></w:sdtContent></w:sdt>)"
         R"(</w:txbxContent></v:textbox></v:shape></v:group></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>)";
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"box.docx", Package(text))));
     EXPECT_EQ(BodyText(body), L"#|");
-    int boxes = 0;
+    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 1);
+    const CFrame& group = *body.GetFloatingFrames().GetHead();
+    ASSERT_TRUE(group.IsGroup());
+    EXPECT_TRUE(group.IsFloating());
+    EXPECT_EQ(group.GetRect().Size(), CSize(2000, 1000));
+    ASSERT_EQ(group.GetMembers()->GetCount(), 1);
+    const CFrame& box = *group.GetMembers()->GetHead();
+    ASSERT_TRUE(box.IsTextBox());
+    EXPECT_EQ(box.GetRect().left - group.GetRect().left, 200);
+    EXPECT_EQ(box.GetRect().Size(), CSize(1000, 500));
+    std::wstring lines;
+    for (const CLine& line : *box.GetLines())
+        for (const CCharCell& cell : line.GetCells())
+            lines += cell.GetKind(body.GetCharFormats()) == CellKind::Field && cell.code != L'L' ? L'^'
+                     : cell.code == kParagraphEndCode                                            ? L'|'
+                                                                                                 : cell.code;
+    // Tables of a text box are left out; its paragraphs have their highlights and links.
+    EXPECT_EQ(lines, L"first|second^L^|");
+    const CLine& second = *box.GetLines()->GetHead()->GetNext();
+    EXPECT_FALSE(body.GetCharFormats().GetAt(second.GetCells()[2].formatIndex).HasBackColor());
+    EXPECT_EQ(body.GetCharFormats().GetAt(second.GetCells()[3].formatIndex).backColor, RGB(0, 255, 255));
+    EXPECT_NE(body.GetFields().FindHyperlink(second.GetCells()[6].code), nullptr);
+    const CParaFormat& first = body.GetParaFormats().GetAt(box.GetLines()->GetHead()->GetParaFormatIndex());
+    EXPECT_EQ(first.tabs[0], (TabStop{700, 0, TabKind::Left}));
+}
+
+TEST(DocxImporter, BuildsVmlShapesWithTheirLook)
+{
+    const std::string text =
+        R"(<w:p><w:r><w:t>a</w:t><w:pict>)"
+        R"(<v:rect style="position:absolute;margin-left:9pt;margin-top:18pt;width:1.5in;height:36pt;z-index:-3")"
+        R"( fillcolor="#00ff00 [3204]" strokeweight="2.25pt"><w10:wrap type="topAndBottom"/></v:rect>)"
+        R"(<v:line style="position:absolute" from="10pt,20pt" to="1in,2" strokecolor="blue"/>)"
+        R"(<v:shape style="width:100pt;height:100pt" path="m0,0l21600,0,21600,21600,0,21600xe" filled="f"/>)"
+        R"(<v:shape type="#_x0000_t4" style="position:absolute;width:50pt;height:50pt;mso-position-vertical-relative:page;)"
+        R"(mso-position-horizontal:center;mso-position-horizontal-relative:page;mso-position-vertical:bottom">)"
+        R"(<o:extrusion on="t" backdepth="18pt"/></v:shape>)"
+        R"(<v:polyline style="position:absolute" points="10pt,10pt,30pt,10pt,30pt,20pt" fillcolor="red"/>)"
+        R"(</w:pict><w:t>b</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"shapes.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), L"a#####b|");
+    std::vector<const CFrame*> frames;
     for (const CFrame& frame : body.GetFloatingFrames())
+        frames.push_back(&frame);
+    ASSERT_EQ(frames.size(), 5u);
+
+    const CFrame& rect = *frames[0];
+    ASSERT_TRUE(rect.Is(CFrameType::RoundRect));
+    EXPECT_TRUE(rect.IsFloating());
+    EXPECT_TRUE(rect.IsBehindText());
+    EXPECT_EQ(rect.GetWrapMode(), WrapMode::TopAndBottom);
+    EXPECT_EQ(rect.GetRect().Size(), CSize(2160, 720));
+    EXPECT_EQ(rect.GetOffset(), CPoint(180, 360));
+    EXPECT_EQ(rect.GetFigure()->GetFill().GetColor(), RGB(0, 255, 0));
+    EXPECT_EQ(rect.GetFigure()->GetLine().GetWidth(), 45);
+    EXPECT_EQ(rect.GetFigure()->GetLine().GetColor(), RGB(0, 0, 0));
+
+    const CFrame& line = *frames[1];
+    ASSERT_TRUE(line.Is(CFrameType::Line));
+    EXPECT_EQ(line.GetRect().Size(), CSize(1240, 398));
+    const auto* figure = dynamic_cast<const CDrawLine*>(line.GetFigure());
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->GetStart(), CPoint(0, 398));
+    EXPECT_EQ(figure->GetEnd(), CPoint(1240, 0));
+    EXPECT_EQ(figure->GetLine().GetColor(), RGB(0, 0, 255));
+
+    // Without position:absolute a shape stands in the text.
+    const CFrame& polygon = *frames[2];
+    ASSERT_TRUE(polygon.Is(CFrameType::Polygon));
+    EXPECT_FALSE(polygon.IsFloating());
+    const auto* poly = dynamic_cast<const CDrawPoly*>(polygon.GetFigure());
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->GetVertices(), (std::vector<CPoint>{{0, 0}, {2000, 0}, {2000, 2000}, {0, 2000}}));
+    EXPECT_TRUE(poly->IsClosed());
+    EXPECT_EQ(poly->GetFill().GetType(), FillType::None);
+
+    const CFrame& diamond = *frames[3];
+    ASSERT_TRUE(diamond.IsTextBox());
+    ASSERT_NE(diamond.GetShape(), nullptr);
+    EXPECT_EQ(static_cast<int>(diamond.GetShape()->GetType()), 4);
+    EXPECT_TRUE(diamond.GetShape()->Is3D());
+    EXPECT_EQ(diamond.GetPositionBase(), PositionBase::Page);
+    // Centred across the paper, at its foot.
+    const CSize paper = body.GetBodyPages().GetPage(1)->GetSetup().GetSize();
+    EXPECT_EQ(diamond.GetOffset(), CPoint((paper.cx - 1000) / 2, paper.cy - 1000));
+
+    // A polyline stands at its least point, spans its points and is not filled.
+    const CFrame& polyline = *frames[4];
+    ASSERT_TRUE(polyline.Is(CFrameType::Polygon));
+    EXPECT_EQ(polyline.GetOffset(), CPoint(200, 200));
+    EXPECT_EQ(polyline.GetRect().Size(), CSize(400, 200));
+    const auto* outline = dynamic_cast<const CDrawPoly*>(polyline.GetFigure());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->GetVertices(), (std::vector<CPoint>{{0, 0}, {400, 0}, {400, 200}}));
+    EXPECT_FALSE(outline->IsClosed());
+    EXPECT_EQ(outline->GetFill().GetType(), FillType::None);
+}
+
+TEST(DocxImporter, PlacesVmlGroupMembersInTheGroupsBox)
+{
+    const std::string text =
+        R"(<w:p><w:r><w:pict><v:group style="position:absolute;margin-left:36pt;width:100pt;height:50pt" coordsize="1000,1000">)"
+        R"(<v:rect style="position:absolute;left:500;top:0;width:500;height:1000"/>)"
+        R"(<v:group style="position:absolute;left:0;top:0;width:500;height:500" coordsize="100,100">)"
+        R"(<v:oval style="position:absolute;left:50;top:0;width:50;height:100"/></v:group>)"
+        R"(<v:shapetype id="t"/><v:group><v:group/></v:group>)"
+        R"(</v:group></w:pict></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"group.docx", Package(text))));
+    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 1);
+    const CFrame& group = *body.GetFloatingFrames().GetHead();
+    ASSERT_TRUE(group.IsGroup());
+    EXPECT_EQ(group.GetOffset(), CPoint(720, 0));
+    // Members are placed with the group: their places from its corner.
+    const CPoint corner = group.GetRect().TopLeft();
+    ASSERT_EQ(group.GetMembers()->GetCount(), 2);
+    const CFrame& rect = *group.GetMembers()->GetHead();
+    EXPECT_EQ(rect.GetRect() - corner, CRect(1000, 0, 2000, 1000));
+    const CFrame& nested = *rect.GetNext();
+    ASSERT_TRUE(nested.IsGroup());
+    ASSERT_EQ(nested.GetMembers()->GetCount(), 1);
+    const CFrame& oval = *nested.GetMembers()->GetHead();
+    EXPECT_TRUE(oval.Is(CFrameType::Ellipse));
+    EXPECT_EQ(oval.GetRect() - corner, CRect(500, 0, 1000, 500));
+}
+
+TEST(DocxImporter, FloatsAnchoredPictures)
+{
+    static constexpr uint8_t kPng[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+        0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
+        0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    const std::string text =
+        R"(<w:p><w:r><w:t>x</w:t><w:drawing><wp:anchor behindDoc="1" distL="114300" distR="114300" distT="0" distB="0">)"
+        R"(<wp:positionH relativeFrom="page"><wp:posOffset>914400</wp:posOffset></wp:positionH>)"
+        R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>-127000</wp:posOffset></wp:positionV>)"
+        R"(<wp:extent cx="914400" cy="457200"/><wp:wrapSquare wrapText="bothSides"/>)"
+        R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed="p"/></pic:blipFill>)"
+        R"(<pic:spPr><a:prstGeom prst="ellipse"/></pic:spPr></pic:pic>)"
+        R"(</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>)"
+        R"(<w:p><w:r><w:pict><v:shape style="position:absolute;width:10pt;height:10pt"><v:imagedata r:id="p"/></v:shape>)"
+        R"(<v:shape style="width:10pt;height:10pt"><v:imagedata r:id="missing"/></v:shape>)"
+        R"(<v:rect style="width:20pt;height:10pt"><v:fill r:id="p" type="tile"/></v:rect></w:pict></w:r></w:p>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="p" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/red.png"/>)"
+        R"(</Relationships>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"anchor.docx",
+                                  Package(text, {{"word/_rels/document.xml.rels", rels},
+                                                 {"word/media/red.png",
+                                                  std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)}}))));
+    EXPECT_EQ(BodyText(body), L"x#|##|");
+    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 3);
+    const CFrame& anchored = *body.GetFloatingFrames().GetHead();
+    EXPECT_TRUE(anchored.IsPicture());
+    EXPECT_TRUE(anchored.IsFloating());
+    EXPECT_TRUE(anchored.IsBehindText());
+    EXPECT_EQ(anchored.GetWrapMode(), WrapMode::Around);
+    EXPECT_EQ(anchored.GetPositionBase(), PositionBase::Paragraph);
+    // From the page's edge, that is the paragraph's left less the margin.
+    const int margin = body.GetBodyPages().GetPage(1)->GetColumns().leftMargin;
+    EXPECT_EQ(anchored.GetOffset(), CPoint(1440 - margin, -200));
+    EXPECT_EQ(anchored.GetRect().Size(), CSize(1440, 720));
+    EXPECT_EQ(anchored.GetMargins(), CRect(180, 0, 180, 0));
+    ASSERT_NE(anchored.GetShape(), nullptr);
+    EXPECT_EQ(static_cast<int>(anchored.GetShape()->GetType()), 3);
+    // Without an outline of their own pictures have no border.
+    EXPECT_EQ(anchored.GetFigure()->GetLine().GetColor(), kNoColor);
+    const CFrame& vml = *anchored.GetNext();
+    EXPECT_TRUE(vml.IsPicture());
+    EXPECT_EQ(vml.GetFigure()->GetLine().GetColor(), kNoColor);
+    EXPECT_EQ(vml.GetRect().Size(), CSize(200, 200));
+    // A picture fill is the picture, tiled.
+    const auto* tiled = vml.GetNext() ? vml.GetNext()->AsPicture() : nullptr;
+    ASSERT_NE(tiled, nullptr);
+    EXPECT_TRUE(tiled->IsTiled());
+    EXPECT_FALSE(tiled->IsFloating());
+}
+
+TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
+{
+    const std::string text =
+        R"(<w:bookmarkStart w:id="1" w:name="top"/>)"
+        R"(<w:p><w:pPr><w:tabs><w:tab w:val="right" w:leader="dot" w:pos="5000"/><w:tab w:val="clear" w:pos="300"/>)"
+        R"(<w:tab w:val="center" w:pos="2000"/></w:tabs><w:pBdr><w:top w:val="double" w:sz="8" w:color="FF0000"/>)"
+        R"(<w:bottom w:val="single" w:sz="4"/></w:pBdr><w:shd w:val="clear" w:fill="00FF00"/></w:pPr>)"
+        R"(<w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:highlight w:val="yellow"/></w:rPr><w:t>bc</w:t></w:r>)"
+        R"(<w:hyperlink r:id="web"><w:r><w:t>site</w:t></w:r></w:hyperlink><w:bookmarkEnd w:id="1"/>)"
+        R"(<w:hyperlink w:anchor="top"><w:r><w:t>up</w:t></w:r></w:hyperlink></w:p>)"
+        R"(<w:p><w:fldSimple w:instr=" HYPERLINK &quot;http://example.org/b&quot; "><w:r><w:t>b</w:t></w:r></w:fldSimple>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> HYPERLINK \l </w:instrText></w:r>)"
+        R"(<w:r><w:instrText>"top"</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+        R"(<w:r><w:t>c</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/><w:instrText>PAGE</w:instrText><w:fldChar w:fldCharType="separate"/><w:t>1</w:t><w:fldChar w:fldCharType="end"/></w:r></w:p>)"
+        R"(<w:sectPr><w:cols w:num="2" w:space="500"/></w:sectPr>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="https://example.org/a" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"looks.docx", Package(text, {{"word/_rels/document.xml.rels", rels}}))));
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    EXPECT_EQ(page.GetColumns().GetColumnCount(0), 2);
+    EXPECT_EQ(page.GetBodyFrames().GetCount(), 2);
+
+    const CLine& line = *page.GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormatTable& formats = body.GetCharFormats();
+    std::wstring shape;
+    for (const CCharCell& cell : line.GetCells())
     {
-        ++boxes;
-        EXPECT_EQ(frame.GetRect().Width(), 2160);
-        EXPECT_EQ(frame.GetRect().Height(), 720);
-        std::wstring lines;
-        for (const CLine& line : *frame.GetLines())
-            for (const CCharCell& cell : line.GetCells())
-                lines += cell.code == kParagraphEndCode ? L'|' : cell.code;
-        EXPECT_EQ(lines, L"first|second|");
+        const CellKind kind = cell.GetKind(formats);
+        shape += kind == CellKind::Bookmark                                                 ? L'['
+                 : cell.code == kParagraphEndCode                                           ? L'|'
+                 : kind == CellKind::Field && cell.GetFlags(formats).Has(kMarkerStartFlags) ? L'<'
+                 : kind == CellKind::Field && cell.GetFlags(formats).Has(kMarkerEndFlags)   ? L'>'
+                                                                                            : cell.code;
     }
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(shape, L"[abc<site>[<up>|");
+
+    const CParaFormat& paragraph = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    EXPECT_EQ(paragraph.GetTabCount(), 2);
+    EXPECT_EQ(paragraph.tabs[0], (TabStop{2000, 0, TabKind::Center}));
+    EXPECT_EQ(paragraph.tabs[1], (TabStop{5000, L'.', TabKind::Right}));
+    EXPECT_TRUE(paragraph.borderSides.Has(BorderSide::Top | BorderSide::Bottom));
+    EXPECT_FALSE(paragraph.borderSides.HasAny(BorderSide::Left));
+    EXPECT_EQ(paragraph.backColor, RGB(0, 255, 0));
+
+    const CCharFormat& plain = formats.GetAt(line.GetCells()[1].formatIndex);
+    const CCharFormat& marked = formats.GetAt(line.GetCells()[2].formatIndex);
+    EXPECT_FALSE(plain.HasBackColor());
+    EXPECT_TRUE(marked.HasBackColor());
+    EXPECT_EQ(marked.backColor, RGB(255, 255, 0));
+
+    const CFieldHyper* web = body.GetFields().FindHyperlink(line.GetCells()[4].code);
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->GetLinkKind(), LinkKind::WebAddress);
+    EXPECT_EQ(web->GetLink(), L"https://example.org/a");
+    EXPECT_EQ(web->GetDisplayText(), L"site");
+    const CFieldHyper* up = body.GetFields().FindHyperlink(line.GetCells()[11].code);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->GetLinkKind(), LinkKind::Bookmark);
+    EXPECT_EQ(up->GetLink(), L"top");
+    ASSERT_EQ(body.GetBookmarks().GetCount(), 1);
+    EXPECT_EQ(body.GetBookmarks().GetAt(0)->name, L"top");
+
+    // Links of fields; other fields keep their result as text.
+    const CLine& fields = *line.GetNext();
+    const auto linkAt = [&](int index) { return body.GetFields().FindHyperlink(fields.GetCells()[index].code); };
+    ASSERT_EQ(fields.GetCellCount(), 8);
+    ASSERT_NE(linkAt(0), nullptr);
+    EXPECT_EQ(linkAt(0)->GetLink(), L"http://example.org/b");
+    ASSERT_NE(linkAt(3), nullptr);
+    EXPECT_EQ(linkAt(3)->GetLinkKind(), LinkKind::Bookmark);
+    EXPECT_EQ(linkAt(3)->GetLink(), L"top");
+    EXPECT_EQ(fields.GetCells()[6].code, L'1');
+}
+
+TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
+{
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:style w:type="table" w:styleId="Grid"><w:tblPr><w:tblBorders><w:top w:val="single" w:sz="8" w:color="0000FF"/>)"
+        R"(<w:insideH w:val="double" w:sz="4"/><w:insideV w:val="single" w:sz="4"/></w:tblBorders></w:tblPr></w:style></w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(<Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="mailto:a@example.org" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const std::string text =
+        R"(<w:p><w:r><w:t>before</w:t></w:r></w:p>)"
+        R"(<w:tbl><w:tblPr><w:tblStyle w:val="Grid"/><w:tblBorders><w:bottom w:val="nil"/></w:tblBorders></w:tblPr>)"
+        R"(<w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid>)"
+        R"(<w:tr><w:tc><w:tcPr><w:shd w:val="clear" w:fill="FF0000"/></w:tcPr><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tc><w:tcPr><w:tcBorders><w:right w:val="dashed" w:sz="16" w:color="00FF00"/></w:tcBorders></w:tcPr>)"
+        R"(<w:p><w:r><w:t>b</w:t></w:r></w:p><w:p><w:hyperlink r:id="web"><w:r><w:t>mail</w:t></w:r></w:hyperlink></w:p></w:tc></w:tr>)"
+        R"(<w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(
+        body, WritePackage(folder, L"table.docx",
+                           Package(text, {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    EXPECT_EQ(BodyText(body), L"before|#|");
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            table = frame.GetTable();
+    ASSERT_NE(table, nullptr);
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table->Cells())
+        cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 4u);
+
+    const CCellBorders& first = cells[0]->GetBorders();
+    EXPECT_EQ(first.top, CCellBorder(RGB(0, 0, 255), LineType::Solid, 20));
+    EXPECT_EQ(first.left.type, LineType::None); // given nowhere
+    EXPECT_EQ(first.right, CCellBorder(RGB(0, 0, 0), LineType::Solid, 10));
+    EXPECT_EQ(first.bottom, CCellBorder(RGB(0, 0, 0), LineType::Double, 10));
+    EXPECT_EQ(cells[1]->GetBorders().right, CCellBorder(RGB(0, 255, 0), LineType::Dash, 40));
+    EXPECT_EQ(cells[2]->GetBorders().bottom.type, LineType::None); // the table's own nil
+    ASSERT_NE(cells[0]->GetFrame().GetShape(), nullptr);
+    EXPECT_EQ(cells[0]->GetFrame().GetShape()->GetFill().GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(cells[1]->GetFrame().GetShape(), nullptr);
+
+    // The link stands in the second paragraph of the second cell.
+    const CLine& mail = *cells[1]->GetLines().GetHead()->GetNext();
+    ASSERT_EQ(mail.GetCells()[0].GetKind(body.GetCharFormats()), CellKind::Field);
+    const CFieldHyper* link = body.GetFields().FindHyperlink(mail.GetCells()[0].code);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetLinkKind(), LinkKind::MailAddress);
+    EXPECT_EQ(link->GetDisplayText(), L"mail");
 }
 
 TEST(DocxImporter, SurvivesDeepNesting)

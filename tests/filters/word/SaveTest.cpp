@@ -1,5 +1,9 @@
 #include "WordTesting.h"
 #include "document/DocFileType.h"
+#include "drawing/DrawDefaults.h"
+#include "drawing/figure/DrawFigure.h"
+#include "drawing/figure/DrawPoly.h"
+#include "drawing/shape/Shape.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordFib.h"
@@ -13,7 +17,9 @@
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 
@@ -119,6 +125,40 @@ uint32_t At32(const ByteVector& bytes, size_t offset)
     return ReadLE32(bytes, offset);
 }
 
+// The frames of a list, groups opened, in list order.
+std::vector<const CFrame*> AllFrames(const CFrameList& list)
+{
+    std::vector<const CFrame*> frames;
+    for (const CFrame& frame : list)
+    {
+        frames.push_back(&frame);
+        if (frame.GetMembers())
+            for (const CFrame* member : AllFrames(*frame.GetMembers()))
+                frames.push_back(member);
+    }
+    return frames;
+}
+
+std::wstring TextOf(const CFrame& frame, const CCharFormatTable& formats)
+{
+    std::wstring text;
+    if (frame.GetLines())
+        for (const CLine& line : *frame.GetLines())
+            for (const CCharCell& cell : line.GetCells())
+                if (cell.IsText(formats) && cell.code != kParagraphEndCode)
+                    text += cell.code;
+    return text;
+}
+
+std::wstring BodyText(CDocBody& body)
+{
+    std::wstring text;
+    for (const auto& page : body.GetBodyPages())
+        for (const CFrame& frame : page->GetBodyFrames())
+            text += TextOf(frame, body.GetCharFormats());
+    return text;
+}
+
 class WordSaveTest : public testing::Test
 {
 protected:
@@ -207,6 +247,154 @@ TEST_F(WordSaveTest, APictureGoesToTheDataStreamWithItsOwnBytes)
         ASSERT_TRUE(html);
         EXPECT_NE(html->find("width=\"133\" height=\"100\""), std::string::npos) << *html;
     }
+}
+
+TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
+{
+    ASSERT_TRUE(page.PutHtml(
+        L"<p>Before the drawing</p><!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;"
+        L"margin-top:50;width:200;height:100;z-index:0\"><v:textbox>Boxed words</v:textbox></v:rect><![endif]-->"
+        L"<p>Between</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100;margin-top:200;"
+        L"width:200;height:100;z-index:1\" coordsize=\"3000,1500\"><v:shapetype id=\"t5\" coordsize=\"21600,21600\" "
+        L"o:spt=\"5\" path=\"m10800,0l21600,21600,0,21600xe\"></v:shapetype><v:shape type=\"#t5\" "
+        L"fillcolor=yellow style=\"position:absolute;left:0;top:0;width:1500;height:1500;z-index:0\">"
+        L"<v:textbox>Tri</v:textbox></v:shape><v:line from=\"1500,0\" to=\"3000,1500\" strokecolor=blue "
+        L"style=\"position:absolute;z-index:1\"><v:stroke endarrow=block/></v:line></v:group><![endif]-->"
+        L"<p>After the drawing</p>"));
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    std::unique_ptr<CFrame> ellipse =
+        page.engine.CreateEllipseFrame(first, CRect(4000, 3000, 7000, 4500), document.GetDrawDefaults());
+    ASSERT_TRUE(ellipse && ellipse->GetFigure());
+    ellipse->GetFigure()->SetFillColor(RGB(255, 0, 0));
+    page.engine.PlaceFrame(first, std::move(ellipse), FramePlacement::Floating, PositionBase::Page);
+    constexpr int kDiamond = 4;
+    std::unique_ptr<CFrame> diamond =
+        page.engine.CreateAutoshapeFrame(first, CRect(4000, 5000, 6000, 6000), kDiamond, document.GetDrawDefaults());
+    ASSERT_TRUE(diamond && diamond->GetShape());
+    diamond->GetShape()->SetFillColor(RGB(0, 0, 255));
+    page.engine.PlaceFrame(first, std::move(diamond), FramePlacement::Floating, PositionBase::Page);
+
+    const CFrame* boxBefore = nullptr;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (frame.IsTextBox() && frame.GetShapeType() == 1)
+            boxBefore = &frame;
+    ASSERT_TRUE(boxBefore);
+    const PositionBase boxBase = boxBefore->GetPositionBase();
+    const CPoint boxOffset = boxBefore->GetOffset();
+
+    const CString path = Save(L"drawing.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const auto find = [&](auto&& test) -> const CFrame* {
+        const auto found = std::ranges::find_if(frames, test);
+        return found == frames.end() ? nullptr : *found;
+    };
+    const CCharFormatTable& formats = body.GetCharFormats();
+    const CFrame* box = find([&](const CFrame* f) { return TextOf(*f, formats) == L"Boxed words"; });
+    ASSERT_TRUE(box) << "the text box keeps its text";
+    EXPECT_TRUE(box->IsTextBox());
+    EXPECT_EQ(box->GetPositionBase(), boxBase);
+    EXPECT_EQ(box->GetOffset(), boxOffset) << "placed from where it was placed";
+    const CFrame* group = find([](const CFrame* f) { return f->IsGroup(); });
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(group->GetMembers());
+    ASSERT_EQ(group->GetMembers()->GetCount(), 2);
+    const CFrame& triangle = *group->GetMembers()->GetHead();
+    EXPECT_EQ(triangle.GetShapeType(), 5);
+    EXPECT_EQ(TextOf(triangle, formats), L"Tri");
+    const CFrame& arrow = *triangle.GetNext();
+    ASSERT_TRUE(arrow.Is(CFrameType::Line) && arrow.GetFigure());
+    EXPECT_NE(arrow.GetFigure()->GetLine().GetEndArrow(), ArrowType::None);
+    EXPECT_EQ(arrow.GetFigure()->GetLine().GetColor(), RGB(0, 0, 255));
+    const CFrame* oval = find([](const CFrame* f) { return f->GetShapeType() == 3; });
+    ASSERT_TRUE(oval) << "the ellipse comes back as an elliptic shape";
+    EXPECT_EQ(oval->GetRect().Size(), CSize(3000, 1500));
+    EXPECT_EQ(oval->GetShape()->GetFill().GetColor(), RGB(255, 0, 0));
+    const CFrame* shape = find([&](const CFrame* f) { return f->GetShapeType() == kDiamond; });
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->GetShape()->GetFill().GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(shape->GetRect().Size(), CSize(2000, 1000));
+    // The stories of the boxes are not text of the body.
+    const std::wstring text = BodyText(body);
+    EXPECT_NE(text.find(L"After the drawing"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"Boxed"), std::wstring::npos);
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> flat = ReadWithOffice(folder, L"drawing.doc", "fodt", L".fodt");
+    ASSERT_TRUE(flat);
+    for (const char* part : {">Boxed words<", ">Tri<", "<draw:g ", "After the drawing"})
+        EXPECT_NE(flat->find(part), std::string::npos) << part << "\n" << *flat;
+}
+
+TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>Figures float here.</p>"));
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    const CPoint points[] = {{2000, 3000}, {4000, 3500}, {2500, 4000}};
+    std::unique_ptr<CFrame> poly =
+        page.engine.CreatePolyFrame(first, points, PolyOptions{true}, document.GetDrawDefaults());
+    ASSERT_TRUE(poly && poly->GetFigure());
+    poly->GetFigure()->GetLine().SetLineType(LineType::Dash);
+    poly->GetFigure()->GetFill().SetPattern(5);
+    poly->GetFigure()->GetFill().SetColor(RGB(0, 128, 0));
+    const CSize polySize = poly->GetRect().Size();
+    page.engine.PlaceFrame(first, std::move(poly), FramePlacement::Floating, PositionBase::Page);
+    std::unique_ptr<CFrame> cube =
+        page.engine.CreateAutoshapeFrame(first, CRect(5000, 3000, 7000, 5000), 1, document.GetDrawDefaults());
+    ASSERT_TRUE(cube && cube->GetShape());
+    CShape3DProps& solid = cube->GetShape()->Create3DProps();
+    solid.flags = kShape3DOn;
+    solid.backwardDepth = 228600;
+    cube->GetShape()->Create3DStyle().rotationX = 20;
+    cube->GetShape()->GetLine().SetLineType(LineType::Double);
+    cube->GetShape()->Update3D(cube->GetRect());
+    page.engine.PlaceFrame(first, std::move(cube), FramePlacement::Floating, PositionBase::Page);
+
+    const CString path = Save(L"figures.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const auto polygon = std::ranges::find_if(frames, [](const CFrame* f) { return f->Is(CFrameType::Polygon); });
+    ASSERT_NE(polygon, frames.end());
+    const auto& figure = static_cast<const CDrawPoly&>(*(*polygon)->GetFigure());
+    EXPECT_TRUE(figure.IsClosed());
+    EXPECT_EQ(figure.GetVertices().size(), 3u);
+    EXPECT_EQ((*polygon)->GetRect().Size(), polySize);
+    EXPECT_EQ(figure.GetLine().GetLineType(), LineType::Dash);
+    EXPECT_EQ(figure.GetFill().GetType(), FillType::Pattern);
+    EXPECT_EQ(figure.GetFill().GetPattern(), 5);
+    EXPECT_EQ(figure.GetFill().GetColor(), RGB(0, 128, 0));
+    const auto solidBack = std::ranges::find_if(frames, [](const CFrame* f) { return f->GetShapeType() == 1; });
+    ASSERT_NE(solidBack, frames.end());
+    const CShape& shape = *(*solidBack)->GetShape();
+    ASSERT_TRUE(shape.Get3DProps() && shape.Get3DStyle());
+    EXPECT_TRUE(shape.Is3D());
+    EXPECT_EQ(shape.Get3DProps()->backwardDepth, 228600);
+    EXPECT_EQ(shape.Get3DStyle()->rotationX, 20);
+    EXPECT_EQ(shape.GetLine().GetLineType(), LineType::Double);
+}
+
+TEST_F(WordSaveTest, AHorizontalRuleIsSavedAsALineAndTheDocumentKeepsNoneOfIt)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>Above the rule</p><hr><p>Below the rule</p>"));
+    const int framesBefore = page.document.GetFloatingFrames().GetCount();
+    const CString path = Save(L"rule.doc");
+    EXPECT_EQ(page.document.GetFloatingFrames().GetCount(), framesBefore);
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0]->Is(CFrameType::Line));
+    EXPECT_EQ(frames[0]->GetFigure()->GetLine().GetColor(), RGB(128, 128, 128));
+    EXPECT_GT(frames[0]->GetWidth(), 5000);
+    EXPECT_NE(BodyText(body).find(L"Below the rule"), std::wstring::npos);
 }
 
 TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
@@ -302,7 +490,8 @@ TEST_F(WordResaveTest, AFloatingPictureIsPlacedByTheDrawing)
     const StreamMap streams = ReadStreams(folder.PathOf(L"shapes.doc"));
     const ByteVector& main = streams.at(L"WordDocument");
     EXPECT_NE(At32(main, FibLcbOffset(FibTable::DggInfo)), 0u);
-    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
+    // The picture and the text box, each at its anchor.
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 3 + 2 * 26);
     if (!HasOffice())
         GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
     const std::optional<std::string> html = ReadWithOffice(folder, L"shapes.doc", "html", L".html");

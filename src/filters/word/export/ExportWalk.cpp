@@ -1,7 +1,10 @@
 #include "filters/word/export/ExportWalk.h"
 
+#include "drawing/figure/DrawLine.h"
+
 #include "document/TavoWordDoc.h"
 #include "filters/word/import/WordConverter.h"
+#include "filters/word/writer/EscherWriter.h"
 #include "filters/word/writer/WordWriter.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/CommonControls.h"
@@ -84,8 +87,9 @@ void CExportWalk::Run(CProgressCtrl* progress)
     WalkHeadersAndFooters();
     if (m_endnoteSeen)
         WalkNotes(m_endnoteLines, m_writer.endnoteRefs.size(), m_writer.endnoteChars, m_writer.endnoteCps);
+    WalkTextBoxes();
     if (m_writer.footnoteChars != 0 || m_writer.endnoteChars != 0 || m_writer.headerChars != 0 ||
-        m_writer.footerChars != 0)
+        m_writer.footerChars != 0 || !m_writer.textBoxes.empty())
         Add(RunKind::Text, WordChar::kParagraphMark, lastFormat, 0);
     m_writer.BuildParagraphs();
     if (progress)
@@ -116,6 +120,7 @@ void CExportWalk::WalkMainText()
             m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
             m_writer.sections->AddSection(*page, static_cast<uint32_t>(m_writer.textCount));
         }
+        EmitUnanchoredObjects(*page);
         for (CFrame& frame : page->GetBodyFrames())
             WalkFrame(frame, 0);
         m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
@@ -218,6 +223,8 @@ void CExportWalk::EmitPageField(wchar_t code, uint16_t format, int level)
 // Pictures in line with the text go to the Data stream.
 void CExportWalk::EmitPicture(const CFrame& frame, int level)
 {
+    if (!m_exported.insert(&frame).second)
+        return;
     const auto& picture = static_cast<const CPictureFrame&>(frame);
     const CPictureEntry* entry = m_document.GetPictures().FindById(picture.GetPictureId());
     if (!entry)
@@ -231,6 +238,112 @@ void CExportWalk::EmitPicture(const CFrame& frame, int level)
     }
     if (const std::optional<uint32_t> offset = m_writer.AddInlinePicture(frame, *entry))
         Add(RunKind::Special, WordChar::kPicture, SpecialFormat::kInlinePicture, level, *offset);
+}
+
+// Figures, autoshapes, text boxes and groups that float in the main text are shapes of its drawing. Elsewhere the
+// drawing has no place for them: a text box's text still goes out where its anchor stands.
+void CExportWalk::EmitDrawingObject(const CFrame& frame, int level)
+{
+    if (!m_exported.insert(&frame).second)
+        return;
+    // The tables of a group go out as tables of the text; the group keeps their places.
+    if (frame.IsGroup() && frame.GetMembers())
+    {
+        for (const CFrame& member : *frame.GetMembers())
+        {
+            if (member.IsTable())
+            {
+                if (LastCharacter() == WordChar::kAnchor)
+                    Add(RunKind::Text, kWordSpace, SpecialFormat::kSpaceBeforeTable, level);
+                WalkFrame(member, level);
+            }
+        }
+    }
+    if (m_inMainText && level == 0 && !m_inTextBox)
+    {
+        Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);
+        m_writer.AddFloatingObject(frame, static_cast<uint32_t>(m_writer.textCount));
+        return;
+    }
+    if (m_inTextBox || level >= kMaxTableDepth || !HasTextBoxStory(frame))
+        return;
+    const CScopedValue inBox(m_inTextBox, true);
+    for (const CLine& line : *frame.GetLines())
+        EmitLine(line, level, false);
+}
+
+// A floating object that has no anchor in the text is anchored at the start of its page's text.
+void CExportWalk::EmitUnanchoredObjects(const CPage& page)
+{
+    for (const CFrame& frame : m_document.GetFloatingFrames())
+    {
+        if (frame.GetPage() != &page || frame.GetAnchorLine())
+            continue;
+        if (frame.IsPicture() && frame.IsFloating())
+            EmitPicture(frame, 0);
+        else if (IsDrawingObject(frame))
+            EmitDrawingObject(frame, 0);
+    }
+}
+
+// A horizontal rule of the main text becomes a grey line across its text frame, at its paragraph. The line belongs
+// to the writer: the document stays as it was.
+void CExportWalk::EmitRule(int level)
+{
+    constexpr int kRuleShortening = 200;
+    constexpr int kRuleHeight = 10;
+    constexpr COLORREF kRuleColor = RGB(128, 128, 128);
+    const CFrame* text = m_currentLine ? m_currentLine->GetFrame() : nullptr;
+    if (!text || !m_inMainText || m_inTextBox || level != 0)
+        return;
+    auto rule = std::make_unique<CFrame>(CFrameType::Line, 0);
+    rule->CreateContent();
+    auto* line = dynamic_cast<CDrawLine*>(rule->GetFigure());
+    if (!line)
+        return;
+    const CRect& bounds = text->GetRect();
+    const int width = std::max(0, bounds.Width() - kRuleShortening);
+    rule->SetRect(CRect(bounds.left, 0, bounds.left + width, kRuleHeight));
+    rule->SetPositionBase(PositionBase::Paragraph);
+    rule->SetOffset(CPoint(0, 0));
+    rule->SetMargins(CRect(0, 0, 0, 0));
+    line->GetLine().SetColor(kRuleColor);
+    line->SetPoints(CPoint(0, 0), CPoint(width, kRuleHeight));
+    Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, 0);
+    m_writer.AddFloatingObject(*rule, static_cast<uint32_t>(m_writer.textCount));
+    m_writer.ownedFrames.push_back(std::move(rule));
+}
+
+bool CExportWalk::IsDrawingObject(const CFrame& frame)
+{
+    if (frame.IsInline() || frame.Is(CFrameType::HtmlTag) || frame.IsTable())
+        return false;
+    return frame.IsFigure() || frame.IsGroup() || frame.IsTextBox() || frame.GetShape() != nullptr;
+}
+
+void CExportWalk::WalkTextBoxes()
+{
+    m_writer.textBoxes.clear();
+    const CScopedValue inBox(m_inTextBox, true);
+    const uint8_t story = m_writer.chars.story;
+    m_writer.ForEachDrawingShape([&](const CFrame& frame, uint32_t spid) {
+        if (!HasTextBoxStory(frame))
+            return;
+        const int before = m_writer.textCount;
+        m_writer.chars.story = kStoryTextBox;
+        for (const CLine& line : *frame.GetLines())
+            EmitLine(line, 0, false);
+        if (!m_pending.codes.empty())
+            m_pending.codes.clear();
+        // Each story ends with its own paragraph mark.
+        Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
+        m_writer.chars.story = story;
+        const int count = m_writer.textCount - before;
+        m_writer.textBoxChars += count;
+        m_writer.textBoxes.push_back({count, spid});
+    });
+    if (!m_writer.textBoxes.empty())
+        Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
 }
 
 void CExportWalk::EmitNoteMark(const CCharCell& cell, int level)
@@ -279,6 +392,8 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
             WalkFrame(*frame, level, level > 0 && m_currentLine ? m_currentLine->GetFrame() : nullptr);
         else if (frame->IsPicture())
             EmitPicture(*frame, level);
+        else if (IsDrawingObject(*frame))
+            EmitDrawingObject(*frame, level);
         return;
     }
     case CellKind::Field:
@@ -301,7 +416,7 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
     RunKind runKind = RunKind::Text;
     switch (code)
     {
-    case kHorizontalRuleCode: return;
+    case kHorizontalRuleCode: EmitRule(level); return;
     case kParagraphEndCode:
         runKind = RunKind::Paragraph;
         code = flags.HasAny(CellFlag::PageBreak)     ? WordChar::kPageBreak

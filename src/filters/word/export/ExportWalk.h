@@ -53,6 +53,11 @@ private:
     void EmitCell(const CCharCell& cell, int level);
     void EmitNoteMark(const CCharCell& cell, int level);
     void EmitPicture(const CFrame& frame, int level);
+    void EmitDrawingObject(const CFrame& frame, int level);
+    static bool IsDrawingObject(const CFrame& frame);
+    void EmitUnanchoredObjects(const CPage& page);
+    void EmitRule(int level);
+    void WalkTextBoxes();
     void EmitPageField(wchar_t code, uint16_t format, int level);
     void WalkFootnotes();
     void WalkNotes(const std::vector<const CLine*>& lines, size_t references, int& count, std::vector<uint32_t>& cps);
@@ -78,4 +83,6 @@ private:
     const CLine* m_currentLine = nullptr;
     std::vector<const CLine*> m_endnoteLines;
     bool m_inMainText = false;
+    bool m_inTextBox = false;
+    std::unordered_set<const CFrame*> m_exported; // objects of the text, each written once
 };

@@ -181,8 +181,13 @@ void CWordConverter::EndField(OpenField& state)
     case WordFieldKind::Page:
         if (m_pageNumberState)
         {
-            AppendCell(line, MakeCharCell(m_body.GetCharFormats(), kPageNumberCode, m_charFormat, CellKind::Character,
-                                          CellFlag::PageNumber));
+            // A number in a positioned paragraph of a header stands where the page numbering puts it.
+            const CWordPap& pap = m_properties.pap;
+            if (pap.dxaWidth != 0 || pap.wHeightAbs != 0)
+                ApplyPageNumberField(m_charFormat);
+            else
+                AppendCell(line, MakeCharCell(m_body.GetCharFormats(), kPageNumberCode, m_charFormat,
+                                              CellKind::Character, CellFlag::PageNumber));
             m_pageNumberState = false;
         }
         break;

@@ -2,6 +2,9 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "drawing/shape/Shape.h"
+#include "filters/word/import/FormatMapping.h"
+
 #include "filters/word/import/CollectedText.h"
 #include "model/DocBody.h"
 #include "model/frame/FrameList.h"
@@ -96,9 +99,9 @@ void CWordConverter::FinishFramedParagraphs()
     const int height = pap.wHeightAbs != 0 && static_cast<int>(pap.wHeightAbs & 0x7FFF) >= collectedHeight
                            ? (pap.wHeightAbs & 0x7FFF) + kFrameAllowance
                            : std::max(collectedHeight, 1);
-    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(CRect(0, 0, std::min(width, 31680), std::min(height, 31680)));
+    std::unique_ptr<CFrame> frame =
+        CreateFrame(CFrameType::TextBox, CRect(0, 0, std::min(width, 31680), std::min(height, 31680)),
+                    FramePlacement::Inline, false);
     frame->SetLines(std::move(framed->lines));
     frame->SetInsets(kFramedTextInsets);
     PlaceFramedParagraph(*frame, pap);
@@ -181,4 +184,35 @@ void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
     if (pap.wr == 1)
         m_usedHeight += h;
     frame.SetMargins(CRect(pap.dxaFromText, pap.dyaFromText, pap.dxaFromText, pap.dyaFromText));
+    ApplyFramedBorder(frame, pap);
+}
+
+// A bordered positioned paragraph outside a table is drawn in a rectangle with the line of its top border.
+void CWordConverter::ApplyFramedBorder(CFrame& frame, const CWordPap& pap)
+{
+    constexpr int kEighthsPerPoint = 8;
+    constexpr int kNoBorderWidth = 255;
+    if (inTable)
+        return;
+    // The line is that of the first side that has one, from the top.
+    const CWordBrc* border = nullptr;
+    for (const CWordBrc* side : {&pap.brcTop, &pap.brcLeft, &pap.brcBottom, &pap.brcRight})
+    {
+        if (!border && side->IsPresent())
+            border = side;
+    }
+    if (!border)
+        return;
+    std::unique_ptr<CShape> outline = CreateShape(static_cast<int>(ShapeType::Rectangle), frame.GetRect());
+    if (!outline)
+        return;
+    const CWordBrc& top = *border;
+    CLineStyle& line = outline->GetLine();
+    const int eighths = top.lineWidth > 0 && top.lineWidth != kNoBorderWidth ? top.lineWidth : kEighthsPerPoint;
+    line.SetWidth(MulDiv(eighths, kTwipsPerPoint, kEighthsPerPoint));
+    line.SetLineType(ClampLineType(static_cast<LineType>(BrcTypeToLineStyle(top.borderType))));
+    line.SetColor(top.colorIsRgb ? static_cast<COLORREF>(top.color) : IcoToColor(top.color));
+    outline->GetFill().SetType(FillType::None);
+    outline->GetFill().SetColor(kNoColor);
+    frame.SetShape(std::move(outline));
 }

@@ -203,3 +203,42 @@ void CWordConverter::KeepOnePageNumberCell(CLineList& lines)
         }
     }
 }
+
+CPageNumberEntry* CWordConverter::ApplyPageNumberField(int charFormat)
+{
+    constexpr int kNumberDistance = 600;
+    CPageNumberEntry* entry = m_body.GetPageNumbering().FindEntryForPage(m_body.GetBodyPages().GetCount());
+    if (!entry)
+        return nullptr;
+    entry->SetShown(true);
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    if (charFormat >= 0 && charFormat < formats.GetCount())
+    {
+        const CCharFormat& format = formats.GetAt(static_cast<uint16_t>(charFormat));
+        if (format.latinFont < m_body.GetFonts().GetCount())
+            entry->fontFace = CString(m_body.GetFonts().GetAt(format.latinFont).GetFaceName());
+        entry->fontSize = format.latinSize;
+        entry->textColor = format.textColor;
+        entry->backColor = format.HasBackColor() ? format.backColor : kWhite;
+    }
+    if (m_firstPageNumberField)
+    {
+        m_firstPageNumberField = false;
+        const CWordSep& sep = m_properties.sep;
+        entry->firstPage = m_currentPage ? std::max(1, m_currentPage->GetNumber()) : 1;
+        entry->pageCount = 1;
+        entry->startNumber = sep.pgnStart;
+        entry->numberFormat = NfcToNumberStyle(sep.nfcPgn);
+    }
+    entry->bodyDistance = kNumberDistance;
+    const CWordPap& pap = m_properties.pap;
+    if (pap.pcHorz == 1 || pap.pcHorz == 2)
+        entry->horizontal = PageNumberHorizontal::Center;
+    else if (pap.pcHorz == 3)
+        entry->horizontal = PageNumberHorizontal::Right;
+    if (pap.pcVert == 1)
+        entry->vertical = PageNumberVertical::Top;
+    else if (pap.pcVert == 2 || pap.pcVert == 3)
+        entry->vertical = PageNumberVertical::Bottom;
+    return entry;
+}

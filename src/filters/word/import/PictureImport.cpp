@@ -228,15 +228,11 @@ CFrame* CWordConverter::ImportInlinePicture()
     if (id == 0)
         return nullptr;
 
-    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
-    frame->CreateContent();
-    frame->SetPictureId(id);
-    frame->SetOwner(m_currentPage, Propagate::None);
     const CWordSep& sep = m_properties.sep;
     const int left = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int top = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
-    frame->SetRect(CRect(left, top, left + width, top + height));
-    frame->SetPlacement(FramePlacement::Inline);
+    std::unique_ptr<CPictureFrame> frame =
+        CreatePictureFrame(id, CRect(left, top, left + width, top + height), FramePlacement::Inline);
     frame->SetMargins(CRect(0, 0, 0, headerTextMode ? 0 : kPictureBottomDistance));
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }

@@ -3,6 +3,7 @@
 #include "filters/word/import/WordConverter.h"
 
 #include "drawing/figure/DrawLine.h"
+#include "drawing/figure/DrawPoly.h"
 #include "drawing/shape/Shape.h"
 #include "filters/word/import/CollectedText.h"
 #include "filters/word/records/WordUnits.h"
@@ -11,6 +12,10 @@
 #include "framework/core/ScopeGuard.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
+#include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
@@ -25,6 +30,8 @@ constexpr int kPictureShapeType = 75;
 constexpr int kTextBoxShapeType = 202;
 constexpr int kRectangleShapeType = 1;
 constexpr int kLineShapeType = 20;
+constexpr int kFreeformShapeType = 0;
+constexpr int kProcessShapeType = 109;     // a flow-chart box, which is a rectangle
 constexpr int kPictureIndexProperty = 260; // pib: 1-based index into the picture store
 // Types that are not imported: connectors, action buttons and the host control.
 constexpr std::pair<int, int> kSkippedShapeTypes[] = {{14, 14}, {17, 18}, {32, 40}, {100, 100}, {129, 129}, {189, 201}};
@@ -32,6 +39,12 @@ constexpr int kLastShapeType = 203;
 constexpr int kMaxGroupDepth = 8;
 constexpr CRect kTextInsets{142, 74, 142, 74};
 constexpr CRect kWrapDistances{180, 0, 180, 0};
+
+// Text effects: their text becomes the frame's text.
+bool IsWordArtType(int type)
+{
+    return (type >= 24 && type <= 31) || (type >= 136 && type <= 175);
+}
 
 bool IsSkippedType(int type)
 {
@@ -121,6 +134,8 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     if (!frame)
         return nullptr;
     PlaceShapeFrame(*frame, *anchor, wrap);
+    if (m_lastShapeFlags != 0 && !headerTextMode)
+        frame->SetFlag(FrameFlag::BehindText);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }
 
@@ -136,31 +151,268 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
     {
     case kPictureShapeType: frame = ImportPictureShape(shape, rect); break;
     case kLineShapeType: frame = ImportLineShape(shape, rect); break;
-    default: frame = ImportTextShape(shape, rect); break;
+    case kFreeformShapeType: frame = ImportFreeformShape(shape, rect); break;
+    default:
+        frame = IsWordArtType(shape.shapeType) ? ImportWordArtShape(shape, rect) : ImportTextShape(shape, rect);
+        break;
     }
     if (!frame)
         return nullptr;
     frame->SetImportKey(shape.shapeId);
     CRect insets = kTextInsets;
+    ShapeLook look;
     if (CShape* autoShape = frame->GetShape())
-        ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap);
-    else if (CDrawFigure* figure = frame->GetFigure(); figure && frame->Is(CFrameType::Line))
-        ApplyShapeProperties(shape, *figure, nullptr, wrap);
+        ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap, look);
+    else if (CDrawFigure* figure = frame->GetFigure();
+             figure && (frame->Is(CFrameType::Line) || frame->Is(CFrameType::Polygon)))
+        ApplyShapeProperties(shape, *figure, nullptr, wrap, look);
+    // A shape filled with a picture is that picture, in the shape's outline.
+    if (look.pendingPicture >= 0 && frame->IsTextBox())
+    {
+        if (std::unique_ptr<CFrame> picture = ImportPictureFill(shape, rect, look.pendingPicture, wrap))
+            frame = std::move(picture);
+    }
     if (frame->IsTextBox())
         frame->SetInsets(insets);
+    m_lastShapeFlags = look.shapeFlags;
+    const bool flipV = shape.flipV || look.flipV;
+    const bool flipH = shape.flipH || look.flipH;
+    if (CShape* autoShape = frame->GetShape())
+    {
+        autoShape->Update3D(rect);
+        if (flipV)
+            frame->FlipVertical();
+        if (flipH)
+            frame->FlipHorizontal();
+    }
+    else if (frame->Is(CFrameType::Polygon))
+    {
+        if (flipV)
+            frame->FlipVertical();
+        if (flipH)
+            frame->FlipHorizontal();
+    }
     return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportPictureFill(const CEscherShapeRecord& shape, const CRect& rect,
+                                                          int entryIndex, CRect& wrap)
+{
+    if (m_parser->blips.empty())
+        return nullptr;
+    const size_t index = std::min<size_t>(static_cast<size_t>(entryIndex), m_parser->blips.size() - 1);
+    const CEscherBse* entry = m_parser->blips[index].get();
+    if (!entry)
+        return nullptr;
+    std::optional<PictureData> picture = ReadBlip(*entry, static_cast<uint32_t>(entry->delayOffset), BlipStream::Main);
+    if (!picture)
+        return nullptr;
+    const int id =
+        m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
+    if (id == 0)
+        return nullptr;
+    std::unique_ptr<CPictureFrame> frame = CreatePictureFrame(id, rect, FramePlacement::Floating);
+    frame->SetImportKey(shape.shapeId);
+    const int type = shape.shapeType == kTextBoxShapeType ? kRectangleShapeType : shape.shapeType;
+    if (std::unique_ptr<CShape> outline = CreateShape(type, rect))
+    {
+        ShapeLook look;
+        ApplyShapeProperties(shape, *outline, nullptr, wrap, look);
+        outline->GetFill().SetType(FillType::Picture);
+        frame->SetShape(std::move(outline));
+    }
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    constexpr int kFirstTextEffectProperty = 192;
+    constexpr int kLastTextEffectProperty = 255;
+    constexpr int kTextProperty = 192;
+    constexpr int kAlignProperty = 194;
+    constexpr int kSizeProperty = 195;
+    constexpr int kFontProperty = 197;
+    constexpr int kFillColorProperty = 385;
+    constexpr int kLineColorProperty = 448;
+    constexpr int kShadowColorProperty = 513;
+    constexpr int kDefaultSize = 360;
+    constexpr size_t kMaxTextLength = 4096;
+    // The complex data holds the values of the complex properties one after another.
+    const ByteSpan complex = shape.complexData ? shape.complexData->GetBytes() : ByteSpan{};
+    const auto text = [&](size_t offset, size_t bytes) {
+        std::wstring value;
+        bytes = std::min({bytes, complex.size() - std::min(offset, complex.size()), 2 * kMaxTextLength});
+        for (size_t i = 0; i + 1 < bytes; i += 2)
+        {
+            const wchar_t c = static_cast<wchar_t>(ReadLE16(complex, offset + i));
+            if (c == 0)
+                break;
+            value += c;
+        }
+        return value;
+    };
+    std::wstring content, face;
+    ParaAlign align = ParaAlign::Center;
+    int size = kDefaultSize;
+    std::optional<COLORREF> color;
+    bool outline = false, shadow = false, effects = false;
+    size_t complexOffset = 0;
+    for (const std::unique_ptr<CEscherPropEntry>& property : shape.properties)
+    {
+        if (!property)
+            continue;
+        const int id = property->propertyId;
+        const uint32_t value = static_cast<uint32_t>(property->value);
+        const size_t at = complexOffset;
+        if (property->complex)
+            complexOffset += value;
+        effects = effects || (id >= kFirstTextEffectProperty && id <= kLastTextEffectProperty);
+        if (!effects)
+            continue;
+        switch (id)
+        {
+        case kTextProperty: content = property->complex ? text(at, value) : std::wstring(); break;
+        case kFontProperty: face = property->complex ? text(at, value) : std::wstring(); break;
+        case kAlignProperty:
+            align = value == 0   ? ParaAlign::Left
+                    : value == 2 ? ParaAlign::Right
+                    : value == 3 ? ParaAlign::Justify
+                                 : ParaAlign::Center;
+            break;
+        case kSizeProperty: size = std::clamp(MulDiv(static_cast<int>(value >> 16), 20, 2), 20, 32000); break;
+        case kFillColorProperty:
+            if ((value & 0xFF000000) == 0)
+                color = static_cast<COLORREF>(value);
+            break;
+        case kLineColorProperty: outline = true; break;
+        case kShadowColorProperty: shadow = true; break;
+        default: break;
+        }
+    }
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::TextBox, rect, FramePlacement::Floating, false);
+    frame->SetInsets(kTextInsets);
+    frame->SetVerticalAlign(VerticalAlign::Center);
+    CLine& line = *frame->EnsureLines().AddTail(std::make_unique<CLine>());
+    CCharFormat format;
+    if (!face.empty())
+    {
+        CFontEntry font;
+        font.SetToSystemDefault();
+        font.SetFaceName(face);
+        format.SetFont(m_body.GetFonts().FindOrAdd(font));
+    }
+    format.SetSize(size);
+    format.attributes.Set(CharAttr::Bold | CharAttr::Italic);
+    if (outline)
+        format.attributes.Set(CharAttr::Outline);
+    if (shadow)
+        format.attributes.Set(CharAttr::Shadow);
+    if (color)
+        format.textColor = *color;
+    const uint16_t index = m_body.GetCharFormats().FindOrAdd(format);
+    for (const wchar_t c : content)
+    {
+        if (c >= L' ')
+            line.GetCells().AppendCell({index, static_cast<uint16_t>(c)});
+    }
+    line.GetCells().AppendCell({index, kParagraphEndCode});
+    line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+    CParaFormat paragraph;
+    paragraph.alignment = align;
+    line.SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(paragraph));
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::ImportFreeformShape(const CEscherShapeRecord& shape, const CRect& rect)
+{
+    if (!shape.complexData)
+        return nullptr;
+    const ByteSpan data = shape.complexData->GetBytes();
+    constexpr size_t kArrayHeader = 6;
+    constexpr size_t kPointSize = 4;
+    constexpr uint16_t kCurveTo = 0x2001;
+    constexpr uint16_t kClose = 0x6001;
+    std::vector<CPoint> points;
+    bool curved = false;
+    bool closed = false;
+    try
+    {
+        const int count = ReadLE16Signed(data, 0);
+        if (count < 2)
+            return nullptr;
+        const size_t c = static_cast<size_t>(count);
+        if (kArrayHeader + kPointSize * c > data.size())
+            return nullptr;
+        points.reserve(c);
+        for (size_t i = 0; i < c; ++i)
+        {
+            const size_t at = kArrayHeader + kPointSize * i;
+            const int x = std::max<int>(0, ReadLE16Signed(data, at));
+            const uint16_t y = ReadLE16(data, at + 2);
+            points.emplace_back(x, (y & 0x8000) ? 0 : y);
+        }
+        const size_t s = kArrayHeader + kPointSize * c;
+        if (s + kArrayHeader <= data.size())
+        {
+            const int d = ReadLE16Signed(data, s);
+            for (int j = 0; j < (d - 3) / 2 && !curved; ++j)
+            {
+                const size_t at = s + 10 + 4 * static_cast<size_t>(j);
+                if (at + 2 > data.size())
+                    break;
+                curved = ReadLE16(data, at) == kCurveTo;
+            }
+            const size_t closeAt = s + 2 * static_cast<size_t>(std::max(d, 0)) + 2;
+            closed = d > 0 && closeAt + 2 <= data.size() && ReadLE16(data, closeAt) == kClose;
+        }
+    }
+    catch (const CArchiveException&)
+    {
+        return nullptr;
+    }
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Polygon, rect, FramePlacement::Floating, true);
+    auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
+    if (!poly)
+        return nullptr;
+    poly->SetVertices(std::move(points));
+    poly->SetClosed(closed);
+    poly->SetSmoothed(curved);
+    return frame;
+}
+
+std::unique_ptr<CFrame> CWordConverter::CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement,
+                                                    bool withContent)
+{
+    auto frame = std::make_unique<CFrame>(type, m_body.NewFrameId());
+    InitFrame(*frame, rect, placement, withContent);
+    return frame;
+}
+
+std::unique_ptr<CPictureFrame> CWordConverter::CreatePictureFrame(int pictureId, const CRect& rect,
+                                                                  FramePlacement placement)
+{
+    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
+    InitFrame(*frame, rect, placement, true);
+    frame->SetPictureId(pictureId);
+    return frame;
+}
+
+void CWordConverter::InitFrame(CFrame& frame, const CRect& rect, FramePlacement placement, bool withContent) const
+{
+    if (withContent)
+        frame.CreateContent();
+    frame.SetOwner(m_currentPage, Propagate::None);
+    frame.SetRect(rect);
+    frame.SetPlacement(placement);
 }
 
 std::unique_ptr<CFrame> CWordConverter::ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth)
 {
     if (depth >= kMaxGroupDepth || !group.children || group.children->empty())
         return nullptr;
-    auto frame = std::make_unique<CFrame>(CFrameType::Group, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Group, rect, FramePlacement::Floating, true);
     if (!frame->GetMembers())
         return nullptr;
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
     frame->SetImportKey(group.shapeId);
     // The members' anchors are in the group's own units: their union is mapped onto the group's rectangle.
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
@@ -214,11 +466,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRec
         m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
     if (id == 0)
         return nullptr;
-    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
-    frame->CreateContent();
-    frame->SetPictureId(id);
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
+    std::unique_ptr<CPictureFrame> frame = CreatePictureFrame(id, rect, FramePlacement::Floating);
     ApplyPictureCrop(shape, *frame);
     return frame;
 }
@@ -248,13 +496,10 @@ void CWordConverter::ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureF
 
 std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect)
 {
-    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Line, rect, FramePlacement::Floating, true);
     auto* line = dynamic_cast<CDrawLine*>(frame->GetFigure());
     if (!line)
         return nullptr;
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
     // The flips say which corners the line joins, and its arrowheads stay with its ends.
     const int width = rect.Width();
     const int height = rect.Height();
@@ -265,9 +510,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord
 
 std::unique_ptr<CFrame> CWordConverter::ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect)
 {
-    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
-    frame->SetOwner(m_currentPage, Propagate::None);
-    frame->SetRect(rect);
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::TextBox, rect, FramePlacement::Floating, false);
     const int type = shape.shapeType == kTextBoxShapeType ? kRectangleShapeType : shape.shapeType;
     if (std::unique_ptr<CShape> autoShape = CreateShape(type, rect))
         frame->SetShape(std::move(autoShape));
@@ -275,10 +518,17 @@ std::unique_ptr<CFrame> CWordConverter::ImportTextShape(const CEscherShapeRecord
     frame->EnsureLines();
     if (!ImportTextBoxStory(shape.shapeId, *frame))
     {
-        // A shape without text keeps an empty paragraph.
+        // A shape without text keeps an empty paragraph, in its middle; an outline of its own sets its insets.
         CLine& line = *frame->GetLines()->AddTail(std::make_unique<CLine>());
         line.GetCells().AppendCell({0, kParagraphEndCode});
         line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+        CParaFormat centred;
+        centred.alignment = ParaAlign::Center;
+        line.SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(centred));
+        frame->SetVerticalAlign(VerticalAlign::Center);
+        if (shape.shapeType != kRectangleShapeType && shape.shapeType != kProcessShapeType &&
+            shape.shapeType != kTextBoxShapeType)
+            frame->SetFlag(FrameFlag::InsetsFromShape);
     }
     return frame;
 }

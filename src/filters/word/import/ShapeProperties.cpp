@@ -3,24 +3,48 @@
 #include "filters/word/import/WordConverter.h"
 
 #include "drawing/DrawItem.h"
+#include "drawing/shape/Shape.h"
+#include "drawing/style/FillPattern.h"
+#include "filters/word/parser/WordParser.h"
+#include "framework/core/Handle.h"
+#include "imaging/codecs/Picture.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
 
 namespace
 {
 // The ids of a shape's properties.
 enum ShapeProperty : int32_t
 {
+    kRotation = 4,
     kTextLeft = 129,
     kTextTop = 130,
     kTextRight = 131,
     kTextBottom = 132,
     kFillType = 384,
     kFillColor = 385,
+    kFillOpacity = 386,
+    kFillBackColor = 387,
+    kFillBlip = 390,
     kFillBooleans = 447,
     kLineColor = 448,
+    kLineType = 452,
     kLineWidth = 459,
+    kLineStyle = 461,
+    kLineDashing = 462,
     kLineStartArrowhead = 464,
     kLineEndArrowhead = 465,
     kLineBooleans = 511,
+    kShadowType = 512,
+    kShadowColor = 513,
+    kShadowOffsetX = 517,
+    kShadowOffsetY = 518,
+    kShadowSecondOffsetX = 519,
+    kShadowSecondOffsetY = 520,
+    kShadowBooleans = 575,
+    kPictureBlip = 260,
+    kFirstAdjust = 327,
+    kLastAdjust = 336,
+    kShapeFlagWord = 831,
     kWrapLeft = 900,
     kWrapTop = 901,
     kWrapRight = 902,
@@ -49,6 +73,38 @@ std::optional<COLORREF> PlainColor(int32_t value)
 bool SwitchesLineOff(uint32_t value)
 {
     return (value & 0xE000F) == 0xE0006 || value == 0x180010 || (value & 0x8FFFF) == 0x80000;
+}
+
+// The editor's compound line of a drawing's line style: single, double, thick-thin, thin-thick, triple.
+LineType LineStyleOf(int32_t value)
+{
+    switch (value)
+    {
+    case 1: return LineType::Double;
+    case 2: return LineType::ThickThin;
+    case 3: return LineType::ThinThick;
+    case 4: return LineType::Triple;
+    default: return LineType::Solid;
+    }
+}
+
+// The editor's dashes of a drawing's dashing.
+LineType DashingOf(int32_t value)
+{
+    switch (value)
+    {
+    case 1:
+    case 6:
+    case 7: return LineType::Dash;
+    case 2:
+    case 5: return LineType::Dot;
+    case 3:
+    case 8:
+    case 9: return LineType::DashDot;
+    case 4:
+    case 10: return LineType::DashDotDot;
+    default: return LineType::Solid;
+    }
 }
 
 // The editor's arrowhead of a drawing's one: none, triangle, stealth, diamond, oval, open.
@@ -85,16 +141,148 @@ FillType FillTypeOf(int32_t value)
 void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets,
                                           CRect& wrap) const
 {
+    ShapeLook look;
+    ApplyShapeProperties(shape, item, insets, wrap, look);
+}
+
+namespace
+{
+// The 3-D blocks of an autoshape, one property at a time.
+void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
+{
+    const double fixed = value >> 16;
+    const double plain = value;
+    if (id >= 640 && id <= 703)
+    {
+        CShape3DProps& object = shape.Create3DProps();
+        switch (id)
+        {
+        case 640: object.specular = fixed; break;
+        case 641: object.diffuse = fixed; break;
+        case 642: object.shininess = value; break;
+        case 643: object.edgeThickness = value; break;
+        case 644: object.forwardDepth = value; break;
+        case 645: object.backwardDepth = value; break;
+        case 646: object.extrusionPlane = value; break;
+        case 647: object.extrusionColor = static_cast<COLORREF>(value); break;
+        case 648: object.extrusionColorModifier = value; break;
+        case 700: object.lightFace = value; break;
+        case 701: object.metallic = value; break;
+        case 702: object.useExtrusionColor = value; break;
+        case 703: object.flags = static_cast<uint32_t>(value); break;
+        default: break;
+        }
+        return;
+    }
+    CShape3DStyle& style = shape.Create3DStyle();
+    switch (id)
+    {
+    case 704: style.rotationY = fixed; break;
+    case 705: style.rotationX = fixed; break;
+    case 706: style.rotationAxis.x = value; break;
+    case 707: style.rotationAxis.y = value; break;
+    case 708: style.rotationAxis.z = value; break;
+    case 709: style.rotationAngle = fixed; break;
+    case 710: style.rotationCenterX = plain; break;
+    case 711: style.rotationCenterY = plain; break;
+    case 712: style.rotationCenterZ = value; break;
+    case 713: style.renderMode = static_cast<Shape3DRenderMode>(value); break;
+    case 714: style.tolerance = plain; break;
+    case 715: style.viewpoint.x = value; break;
+    case 716: style.viewpoint.y = value; break;
+    case 717: style.viewpoint.z = value; break;
+    case 718: style.viewpointOriginX = plain; break;
+    case 719: style.viewpointOriginY = plain; break;
+    case 720: style.skewAngle = fixed; break;
+    case 721: style.skewAmount = value; break;
+    case 722: style.ambientIntensity = value / 65536.0; break;
+    case 723: style.keyLight.x = value; break;
+    case 724: style.keyLight.y = value; break;
+    case 725: style.keyLight.z = value; break;
+    case 726: style.keyIntensity = plain; break;
+    case 727: style.fillLight.x = value; break;
+    case 728: style.fillLight.y = value; break;
+    case 729: style.fillLight.z = value; break;
+    case 730: style.fillIntensity = plain; break;
+    case 763: style.constrainRotation = value; break;
+    case 764: style.autoRotationCenter = value; break;
+    case 765: style.parallel = value; break;
+    case 766: style.keyHarsh = value; break;
+    case 767: style.flags = static_cast<uint32_t>(value); break;
+    default: break;
+    }
+}
+
+// Degrees turned clockwise; the editor keeps no rotation, only the flips that a half or a quarter turn makes.
+void ApplyRotation(int32_t value, bool& flipH, bool& flipV)
+{
+    const int degrees = static_cast<int16_t>(-(value >> 16));
+    const int r = ((degrees % 360) + 360) % 360;
+    if ((r >= 90 && r < 180) || r >= 270)
+        flipV = true;
+    else if (r >= 180 && r < 270)
+        flipH = true;
+}
+} // namespace
+
+std::optional<int> CWordConverter::ReadFillPattern(uint32_t blipIndex) const
+{
+    if (blipIndex == 0 || m_parser->blips.empty())
+        return std::nullopt;
+    const size_t index = std::min<size_t>(blipIndex, m_parser->blips.size()) - 1;
+    const CEscherBse* entry = m_parser->blips[index].get();
+    if (!entry)
+        return std::nullopt;
+    const std::optional<PictureData> picture =
+        ReadBlip(*entry, static_cast<uint32_t>(entry->delayOffset), BlipStream::Main);
+    if (!picture)
+        return std::nullopt;
+    const DecodeResult decoded = DecodePictureBytes(picture->bytes, picture->type);
+    if (!decoded.picture)
+        return std::nullopt;
+    const CGlobalLock lock(decoded.picture.Get());
+    if (!lock)
+        return std::nullopt;
+    const int pattern = FindPatternIndex(std::as_bytes(lock.GetBytes()));
+    return pattern == kNoFillPattern ? std::nullopt : std::optional(pattern);
+}
+
+void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap,
+                                          ShapeLook& look) const
+{
+    constexpr int kDefaultLineWidth = 15;
+    constexpr int kOpacityPattern = 6;
     CLineStyle& line = item.GetLine();
     CFillStyle& fill = item.GetFill();
+    CShape* autoShape = dynamic_cast<CShape*>(&item);
+    line.SetWidth(kDefaultLineWidth);
     // In stored order: a later entry of the same id wins.
     for (const std::unique_ptr<CEscherPropEntry>& property : shape.properties)
     {
         if (!property || property->complex)
             continue;
         const int32_t value = property->value;
-        switch (property->propertyId)
+        const int32_t id = property->propertyId;
+        if (autoShape && id >= kFirstAdjust && id <= kLastAdjust)
         {
+            ShapeAdjust& adjust = autoShape->GetGeometry().GetAdjustValues()[static_cast<size_t>(id - kFirstAdjust)];
+            adjust.value = value;
+            adjust.isSet = true;
+            continue;
+        }
+        if (autoShape && id >= 576 && id <= 639)
+        {
+            autoShape->CreatePerspective();
+            continue;
+        }
+        if (autoShape && id >= 640 && id <= 767)
+        {
+            Apply3DProperty(*autoShape, id, value);
+            continue;
+        }
+        switch (id)
+        {
+        case kRotation: ApplyRotation(value, look.flipH, look.flipV); break;
         case kTextLeft:
             if (insets)
                 insets->left = EmuToTwips(value);
@@ -111,10 +299,35 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             if (insets)
                 insets->bottom = EmuToTwips(value);
             break;
+        case kPictureBlip:
+            fill.SetType(FillType::Picture);
+            if (value > 0)
+                look.pendingPicture = value - 1;
+            break;
         case kFillType: fill.SetType(FillTypeOf(value)); break;
         case kFillColor:
             if (const std::optional<COLORREF> color = PlainColor(value))
                 fill.SetColor(*color);
+            break;
+        case kFillOpacity: fill.SetPattern(kOpacityPattern); break;
+        case kFillBackColor:
+            if (const std::optional<COLORREF> color = PlainColor(value))
+                fill.SetBackColor(*color);
+            break;
+        case kFillBlip:
+            if (value <= 0)
+                break;
+            if (fill.GetType() == FillType::Pattern)
+            {
+                // A pattern whose bitmap matches none of the editor's stays solid.
+                const COLORREF color = fill.GetColor();
+                const COLORREF back = fill.GetBackColor();
+                fill.SetPattern(ReadFillPattern(static_cast<uint32_t>(value)).value_or(kNoFillPattern));
+                fill.SetColor(color);
+                fill.SetBackColor(back);
+            }
+            else if (fill.GetType() == FillType::Picture)
+                look.pendingPicture = value - 1;
             break;
         case kFillBooleans:
             if ((static_cast<uint32_t>(value) & kFilledOffMask) == kFilledOff)
@@ -128,6 +341,9 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             if (const std::optional<COLORREF> color = PlainColor(value))
                 line.SetColor(*color);
             break;
+        case kLineType:
+        case kLineStyle: line.SetLineType(LineStyleOf(value)); break;
+        case kLineDashing: line.SetLineType(DashingOf(value)); break;
         case kLineWidth: line.SetWidth(std::max(0, MulDiv(value, kTwipsPerPoint, kEmuPerPoint))); break;
         case kLineStartArrowhead: line.SetStartArrow(ArrowTypeOf(value)); break;
         case kLineEndArrowhead: line.SetEndArrow(ArrowTypeOf(value)); break;
@@ -139,6 +355,33 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
                 line.SetWidth(1);
             }
             break;
+        case kShadowType:
+            if (value >= 0 && value <= static_cast<int32_t>(ShadowType::Emboss))
+                item.GetShadow().GetImported().type = static_cast<ShadowType>(value);
+            break;
+        case kShadowColor:
+            if (const std::optional<COLORREF> color = PlainColor(value))
+                item.GetShadow().SetColor(*color);
+            break;
+        case kShadowOffsetX:
+        {
+            CShadowStyle& shadow = item.GetShadow();
+            shadow.SetOffset(CSize(EmuToTwips(value), shadow.GetOffset().cy));
+            break;
+        }
+        case kShadowOffsetY:
+        {
+            CShadowStyle& shadow = item.GetShadow();
+            shadow.SetOffset(CSize(shadow.GetOffset().cx, EmuToTwips(value)));
+            break;
+        }
+        case kShadowSecondOffsetX: item.GetShadow().GetImported().secondOffset.cx = EmuToTwips(value); break;
+        case kShadowSecondOffsetY: item.GetShadow().GetImported().secondOffset.cy = EmuToTwips(value); break;
+        case kShadowBooleans:
+            if ((static_cast<uint32_t>(value) & 0x2FFFF) == 0x20000)
+                item.RemoveShadow();
+            break;
+        case kShapeFlagWord: look.shapeFlags = value; break;
         case kWrapLeft: wrap.left = EmuToTwips(value); break;
         case kWrapTop: wrap.top = EmuToTwips(value); break;
         case kWrapRight: wrap.right = EmuToTwips(value); break;

@@ -5,6 +5,7 @@
 #include "filters/word/records/FieldClassifier.h"
 #include "framework/core/Geometry.h"
 #include "imaging/codecs/PictureType.h"
+#include "model/frame/FrameType.h"
 #include "model/text/CharCell.h"
 
 class CBookmark;
@@ -14,6 +15,7 @@ class CFrame;
 class CLineList;
 class CPage;
 class CPictureFrame;
+struct CPageNumberEntry;
 class CProgressCtrl;
 class CTableCell;
 class CTavoWordDoc;
@@ -251,6 +253,9 @@ private:
     void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
     void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
     void KeepOnePageNumberCell(CLineList& lines);
+    // The page numbering entry of the current page takes the look of a page number field, and the first such
+    // field also its range and format.
+    CPageNumberEntry* ApplyPageNumberField(int charFormat);
 
     // Pictures: the bytes of a picture and the kind that the picture store keeps them as.
     struct PictureData
@@ -286,6 +291,10 @@ private:
         std::unordered_map<int32_t, ShapeAnchor> anchors;
         std::unordered_map<int32_t, const CEscherShapeRecord*> shapes;
     };
+    // A frame on the current page with a new id and, when asked, the content of its type.
+    std::unique_ptr<CFrame> CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement, bool withContent);
+    std::unique_ptr<CPictureFrame> CreatePictureFrame(int pictureId, const CRect& rect, FramePlacement placement);
+    void InitFrame(CFrame& frame, const CRect& rect, FramePlacement placement, bool withContent) const;
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
@@ -296,6 +305,12 @@ private:
     static void ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureFrame& frame);
     std::unique_ptr<CFrame> ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect);
     std::unique_ptr<CFrame> ImportTextShape(const CEscherShapeRecord& shape, const CRect& rect);
+    std::unique_ptr<CFrame> ImportFreeformShape(const CEscherShapeRecord& shape, const CRect& rect);
+    // A text effect as a frame of its text, in one bold italic format.
+    std::unique_ptr<CFrame> ImportWordArtShape(const CEscherShapeRecord& shape, const CRect& rect);
+    // A picture frame of the store entry, in the outline of the shape that it fills.
+    std::unique_ptr<CFrame> ImportPictureFill(const CEscherShapeRecord& shape, const CRect& rect, int entryIndex,
+                                              CRect& wrap);
     // The text box story of the shape into the frame; false when the shape has none.
     bool ImportTextBoxStory(int32_t spid, CFrame& frame);
     // Wrap distances default to 180 twips at the sides; `wrap` is set by the shape's properties.
@@ -304,10 +319,23 @@ private:
     void RestoreDrawingOrder();
     // The shape's line, fill, text insets (when asked for) and wrap distances.
     void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap) const;
+    // What a shape's properties say beyond its look and margins.
+    struct ShapeLook
+    {
+        bool flipH = false, flipV = false; // from its rotation
+        int32_t shapeFlags = 0;            // non-zero: behind the text
+        int pendingPicture = -1;           // the store entry (from 0) of a picture fill
+    };
+    // As above; an autoshape item also takes its adjust values, perspective and 3-D blocks.
+    void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap,
+                              ShapeLook& look) const;
+    // The 8 x 8 pattern of a pattern fill's picture; none when it matches no pattern.
+    std::optional<int> ReadFillPattern(uint32_t blipIndex) const;
 
     // Positioned paragraphs: collected into a line list of their own while they share a frame.
     struct FramedParagraphs;
     bool IsPositionedParagraph() const;
+    void ApplyFramedBorder(CFrame& frame, const CWordPap& pap);
     // At each paragraph start: ends a collection that this paragraph does not continue, and starts one.
     void FollowPositionedParagraphs();
     void StartFramedParagraphs();
@@ -376,6 +404,8 @@ private:
     std::unique_ptr<FramedParagraphs> m_framed;
     int32_t m_anchorCp = 0; // of the object anchor being converted
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
+    int32_t m_lastShapeFlags = 0; // of the last shape imported
+    bool m_firstPageNumberField = true;
     std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
 
     // The body page on which each section's text begins.

@@ -1,17 +1,101 @@
 #include "filters/word/writer/EscherWriter.h"
 
+#include "drawing/figure/DrawArc.h"
+#include "drawing/figure/DrawLine.h"
+#include "drawing/figure/DrawPoly.h"
+#include "drawing/figure/DrawRoundRect.h"
+#include "drawing/shape/Shape.h"
 #include "filters/word/writer/WriterRecords.h"
+#include "framework/core/Archive.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
 
 namespace
 {
-constexpr uint16_t kBlipStoreEntry = 0xF007;
-constexpr uint16_t kShapeRecord = 0xF00A;
-constexpr uint16_t kPropertyTable = 0xF00B;
+enum EscherRecordType : uint16_t
+{
+    kDggContainer = 0xF000,
+    kBStoreContainer = 0xF001,
+    kDgContainer = 0xF002,
+    kSpgrContainer = 0xF003,
+    kSpContainer = 0xF004,
+    kDggRecord = 0xF006,
+    kBlipStoreEntry = 0xF007,
+    kDgRecord = 0xF008,
+    kGroupBoundsRecord = 0xF009,
+    kShapeRecord = 0xF00A,
+    kPropertyTableRecord = 0xF00B,
+    kClientTextboxRecord = 0xF00D,
+    kChildAnchorRecord = 0xF00F,
+    kClientAnchorRecord = 0xF010,
+    kClientDataRecord = 0xF011,
+    kSplitMenuColorsRecord = 0xF11E,
+};
+
+// Property ids of the drawing format.
+enum EscherProperty : uint16_t
+{
+    kTextId = 128,
+    kTextLeft = 129,
+    kTextTop = 130,
+    kTextRight = 131,
+    kTextBottom = 132,
+    kPictureBlip = 260,
+    kGeoRight = 322,
+    kGeoBottom = 323,
+    kShapePath = 324,
+    kVertices = 325,
+    kSegmentInfo = 326,
+    kGeometryBooleans = 383,
+    kFillType = 384,
+    kFillColor = 385,
+    kFillBackColor = 387,
+    kFillBlip = 390,
+    kFillBooleans = 447,
+    kLineColor = 448,
+    kLineWidth = 459,
+    kLineStyle = 461,
+    kLineDashing = 462,
+    kLineStartArrowhead = 464,
+    kLineEndArrowhead = 465,
+    kLineBooleans = 511,
+    kWrapLeft = 900,
+    kWrapTop = 901,
+    kWrapRight = 902,
+    kWrapBottom = 903,
+};
+
 constexpr uint8_t kBlipTag = 0xFF;
 constexpr uint8_t kDeflate = 0x00;
 constexpr uint8_t kNoFilter = 0xFE;
 constexpr uint8_t kNotCompressed = 0xFE;
-constexpr int kEmuPerTwip = 635;
+constexpr int kEmuPerPoint = 12700;
+constexpr CRect kDefaultInsets{142, 74, 142, 74};
+constexpr CRect kDefaultWrap{181, 0, 181, 0};
+constexpr uint32_t kFilled = 0x100010;
+constexpr uint32_t kNotFilled = 0x100000;
+constexpr uint32_t kLined = 0x100010;
+constexpr uint32_t kNotLined = 0x180010;
+constexpr uint32_t kPictureNoLine = 0x80000;
+constexpr uint32_t kGeometryUsed = 0x10001;
+constexpr uint32_t kFreeformLineBooleans = 0x100010;
+constexpr uint16_t kVertexElementSize = 0xFFF0; // 16-bit coordinates
+constexpr uint16_t kSegmentElementSize = 2;
+constexpr size_t kMaxFreeformPoints = 8000;
+constexpr uint16_t kSegmentMoveTo = 0x4000;
+constexpr uint16_t kSegmentAutoLine = 0xAC00;
+constexpr uint16_t kSegmentAutoCurve = 0xAD00;
+constexpr uint16_t kSegmentLineTo = 0x0001;
+constexpr uint16_t kSegmentCurveTo = 0x2001;
+constexpr uint16_t kSegmentClose = 0x6001;
+constexpr uint16_t kSegmentEnd = 0x8000;
+constexpr int kRectangleShape = 1;
+constexpr int kRoundRectangleShape = 2;
+constexpr int kEllipseShape = 3;
+constexpr int kArcShape = 19;
+constexpr int kLineShape = 20;
+constexpr int kFreeformShape = 0;
 
 struct BlipKind
 {
@@ -43,7 +127,80 @@ void PutHeader(ByteVector& bytes, int version, int instance, uint16_t type, uint
     Put16(bytes, type);
     Put32(bytes, length);
 }
+
+ByteVector RectPayload(const CRect& rect)
+{
+    ByteVector payload;
+    for (const LONG value : {rect.left, rect.top, rect.right, rect.bottom})
+        Put32(payload, static_cast<uint32_t>(value));
+    return payload;
+}
+
+ByteVector IntPayload(int32_t value)
+{
+    ByteVector payload;
+    Put32(payload, static_cast<uint32_t>(value));
+    return payload;
+}
+
+uint32_t TwipsToEmu(int twips)
+{
+    return static_cast<uint32_t>(MulDiv(twips, 914400, 1440));
+}
+
+// The editor's line type as a dashing or a compound style.
+std::pair<uint16_t, uint32_t> LineTypeProperty(LineType type)
+{
+    switch (type)
+    {
+    case LineType::Dash: return {kLineDashing, 1};
+    case LineType::Dot: return {kLineDashing, 2};
+    case LineType::DashDot: return {kLineDashing, 3};
+    case LineType::DashDotDot: return {kLineDashing, 4};
+    case LineType::Double: return {kLineStyle, 1};
+    case LineType::ThickThin: return {kLineStyle, 2};
+    case LineType::ThinThick: return {kLineStyle, 3};
+    case LineType::Triple: return {kLineStyle, 4};
+    default: return {kLineDashing, 0};
+    }
+}
+
+// The drawing's arrowhead: none, triangle, stealth, diamond, oval, open.
+uint32_t ArrowheadValue(ArrowType type)
+{
+    switch (type)
+    {
+    case ArrowType::Triangle: return 1;
+    case ArrowType::Notched: return 2;
+    case ArrowType::Diamond: return 3;
+    case ArrowType::Oval: return 4;
+    case ArrowType::DeepNotched: return 5;
+    default: return 0;
+    }
+}
+
+bool HasAutoShape(const CFrame& frame)
+{
+    return frame.GetShape() && frame.GetShapeType() >= 0;
+}
 } // namespace
+
+bool HasTextBoxStory(const CFrame& frame)
+{
+    return frame.HasTextLines() && frame.GetLines() != nullptr;
+}
+
+uint32_t CEscherWriter::ShapeFlags::Pack() const
+{
+    const bool bits[] = {group, child, patriarch, deleted,    oleShape,   haveMaster,
+                         flipH, flipV, connector, haveAnchor, background, haveSpt};
+    uint32_t word = 0;
+    for (size_t i = 0; i < std::size(bits); ++i)
+        word |= (bits[i] ? 1u : 0u) << i;
+    return word;
+}
+
+// ---- Generic records
 
 void CEscherWriter::Grow(size_t bytes)
 {
@@ -64,6 +221,14 @@ void CEscherWriter::EndContainer()
         m_open.pop_back();
 }
 
+bool CEscherWriter::CloseIf(uint16_t type)
+{
+    if (m_open.empty() || m_records[m_open.back()].type != type)
+        return false;
+    m_open.pop_back();
+    return true;
+}
+
 void CEscherWriter::AddRecord(int version, int instance, uint16_t type, ByteVector payload)
 {
     Grow(8 + payload.size());
@@ -81,16 +246,502 @@ void CEscherWriter::AddShape(int shapeType, uint32_t spid, uint32_t flags)
 
 void CEscherWriter::AddProperties(const std::vector<Property>& properties)
 {
-    if (properties.empty())
+    PropertyTable table;
+    table.entries = properties;
+    SetPropertyTable(std::move(table));
+}
+
+void CEscherWriter::ClearRecords()
+{
+    m_records.clear();
+    m_open.clear();
+}
+
+// ---- Named records
+
+void CEscherWriter::BeginDggContainer()
+{
+    m_open.clear();
+    BeginContainer(kDggContainer);
+}
+
+void CEscherWriter::AddDgg(uint32_t spidMax, uint32_t cidcl, uint32_t cspSaved, uint32_t cdgSaved, uint32_t dgid,
+                           uint32_t cspidCur)
+{
+    ByteVector payload;
+    for (const uint32_t value : {spidMax, cidcl, cspSaved, cdgSaved, dgid, cspidCur})
+        Put32(payload, value);
+    AddRecord(0, 0, kDggRecord, std::move(payload));
+}
+
+void CEscherWriter::BeginBStore(int entries)
+{
+    BeginContainer(kBStoreContainer);
+    m_records.back().instance = entries;
+}
+
+void CEscherWriter::AddSplitMenuColors()
+{
+    CloseIf(kBStoreContainer);
+    ByteVector payload;
+    for (const uint32_t color : {0x0000FFFFu, 0x00FF0000u, 0x00808080u, 0x100000F7u})
+        Put32(payload, color);
+    AddRecord(0, 4, kSplitMenuColorsRecord, std::move(payload));
+    // The label of the drawing that follows (0, the main document) lies outside the drawing group.
+    m_records.back().trailing = 1;
+}
+
+void CEscherWriter::BeginDgContainer()
+{
+    m_open.clear();
+    BeginContainer(kDgContainer);
+}
+
+void CEscherWriter::AddDg(uint32_t csp, uint32_t spidCur)
+{
+    ByteVector payload;
+    Put32(payload, csp);
+    Put32(payload, spidCur);
+    AddRecord(0, 1, kDgRecord, std::move(payload));
+}
+
+void CEscherWriter::BeginSpgrContainer()
+{
+    CloseIf(kSpContainer);
+    BeginContainer(kSpgrContainer);
+}
+
+void CEscherWriter::BeginSpContainer()
+{
+    CloseIf(kSpContainer);
+    BeginContainer(kSpContainer);
+}
+
+void CEscherWriter::AddGroupBounds(const CRect& bounds)
+{
+    AddRecord(1, 0, kGroupBoundsRecord, RectPayload(bounds));
+}
+
+void CEscherWriter::AddShape(int shapeType, uint32_t spid, const ShapeFlags& flags)
+{
+    AddShape(shapeType, spid, flags.Pack());
+}
+
+void CEscherWriter::AddShapeForFrame(const CFrame& frame, uint32_t spid, ShapeFlags flags)
+{
+    int type = kRectangleShape;
+    if (frame.IsPicture())
+        type = kPictureFrameShape;
+    else if (HasAutoShape(frame))
+        type = frame.GetShapeType();
+    else
+    {
+        switch (frame.GetType())
+        {
+        case CFrameType::TextBox: type = kTextBoxShape; break;
+        case CFrameType::Line: type = kLineShape; break;
+        case CFrameType::RoundRect:
+        {
+            const auto* round = dynamic_cast<const CDrawRoundRect*>(frame.GetFigure());
+            type = round && round->GetRoundRatio() != 0 ? kRoundRectangleShape : kRectangleShape;
+            break;
+        }
+        case CFrameType::Ellipse:
+        case CFrameType::Pie: type = kEllipseShape; break;
+        case CFrameType::Polygon: type = kFreeformShape; break;
+        case CFrameType::Arc: type = kArcShape; break;
+        default: type = kRectangleShape; break;
+        }
+    }
+    // A line runs from its start to its end: each flip says on its own which way along its axis.
+    if (const auto* line = dynamic_cast<const CDrawLine*>(frame.GetFigure()))
+    {
+        flags.flipH = line->GetStart().x > line->GetEnd().x;
+        flags.flipV = line->GetStart().y > line->GetEnd().y;
+    }
+    else if (const auto* arc = dynamic_cast<const CDrawArc*>(frame.GetFigure()); arc && !HasAutoShape(frame))
+    {
+        const Quadrant q = arc->GetQuadrant();
+        flags.flipV = q == Quadrant::LowerLeft || q == Quadrant::LowerRight;
+        flags.flipH = q == Quadrant::UpperLeft || q == Quadrant::LowerLeft;
+    }
+    AddShape(type, spid, flags);
+}
+
+void CEscherWriter::SetPropertyTable(PropertyTable table)
+{
+    m_table = std::move(table);
+    AddPropertyTable();
+}
+
+void CEscherWriter::AddProperty(uint16_t pid, uint32_t value, bool blip)
+{
+    m_table.entries.push_back({pid, blip, value, false});
+}
+
+void CEscherWriter::AddPropertyTable()
+{
+    if (m_table.entries.empty())
         return;
     ByteVector payload;
-    for (const Property& property : properties)
+    for (const Property& property : m_table.entries)
     {
-        Put16(payload, static_cast<uint16_t>(property.pid | (property.blip ? 0x4000 : 0)));
+        Put16(payload, static_cast<uint16_t>((property.pid & 0x3FFF) | (property.blip ? 0x4000 : 0) |
+                                             (property.complex ? 0x8000 : 0)));
         Put32(payload, property.value);
     }
-    AddRecord(3, static_cast<int>(properties.size()), kPropertyTable, std::move(payload));
+    payload.insert(payload.end(), m_table.complexData.begin(), m_table.complexData.end());
+    AddRecord(3, static_cast<int>(m_table.entries.size()), kPropertyTableRecord, std::move(payload));
 }
+
+void CEscherWriter::AddChildAnchor(const CRect& rect)
+{
+    AddRecord(0, 0, kChildAnchorRecord, RectPayload(rect));
+}
+
+void CEscherWriter::AddClientAnchor(int32_t value)
+{
+    AddRecord(0, 0, kClientAnchorRecord, IntPayload(value));
+}
+
+void CEscherWriter::AddClientData(int32_t value)
+{
+    AddRecord(0, 0, kClientDataRecord, IntPayload(value));
+}
+
+void CEscherWriter::AddClientTextbox()
+{
+    AddRecord(0, 0, kClientTextboxRecord, IntPayload(static_cast<int32_t>(m_nextTextId)));
+    m_nextTextId += 0x10000;
+}
+
+void CEscherWriter::CloseContainers(bool closeGroup)
+{
+    CloseIf(kSpContainer);
+    if (closeGroup)
+        CloseIf(kSpgrContainer);
+}
+
+// ---- Properties
+
+void CEscherWriter::AddTextId()
+{
+    AddProperty(kTextId, m_nextTextId);
+}
+
+void CEscherWriter::AddTextInsets(const CFrame& frame)
+{
+    const CRect& insets = frame.GetInsets();
+    const std::pair<uint16_t, std::pair<LONG, LONG>> sides[] = {{kTextLeft, {insets.left, kDefaultInsets.left}},
+                                                                {kTextTop, {insets.top, kDefaultInsets.top}},
+                                                                {kTextRight, {insets.right, kDefaultInsets.right}},
+                                                                {kTextBottom, {insets.bottom, kDefaultInsets.bottom}}};
+    for (const auto& [pid, values] : sides)
+    {
+        if (values.first != values.second)
+            AddProperty(pid, TwipsToEmu(values.first));
+    }
+}
+
+bool CEscherWriter::AddFillProperties(const CDrawItem* item, const CFrame& frame)
+{
+    if (!item || item->GetFill().GetType() == FillType::None)
+        return false;
+    const CFillStyle& fill = item->GetFill();
+    // A pattern or a picture goes out as a bitmap of the store; without one the fill stays solid.
+    uint32_t blip = 0;
+    if (m_blips && fill.GetType() == FillType::Pattern)
+        blip = m_blips->AddPatternBlip(frame, fill);
+    else if (m_blips && fill.GetType() == FillType::Picture && frame.IsPicture())
+        blip = m_blips->AddPictureBlip(frame);
+    if (blip == 0)
+    {
+        AddProperty(kFillType, 0);
+        AddProperty(kFillColor, fill.GetColor());
+        return fill.GetColor() != kNoColor;
+    }
+    if (fill.GetType() == FillType::Pattern)
+    {
+        AddProperty(kFillType, 1);
+        AddProperty(kFillColor, fill.GetColor());
+        AddProperty(kFillBackColor, fill.GetBackColor());
+    }
+    else
+        AddProperty(kFillType, 3);
+    AddProperty(kFillBlip, blip, true);
+    return true;
+}
+
+void CEscherWriter::AddFillBooleans(bool filled)
+{
+    AddProperty(kFillBooleans, filled ? kFilled : kNotFilled);
+}
+
+bool CEscherWriter::AddLineProperties(const CDrawItem* item)
+{
+    if (!item)
+        return false;
+    const CLineStyle& line = item->GetLine();
+    if (line.GetColor() == kNoColor || line.GetLineType() == LineType::None)
+        return false;
+    AddProperty(kLineColor, line.GetColor());
+    AddProperty(kLineWidth, static_cast<uint32_t>(std::max(0, line.GetWidth()) * kEmuPerPoint / kTwipsPerPoint));
+    const auto [pid, value] = LineTypeProperty(line.GetLineType());
+    AddProperty(pid, value);
+    if (line.HasArrows())
+    {
+        AddProperty(kLineStartArrowhead, ArrowheadValue(line.GetStartArrow()));
+        AddProperty(kLineEndArrowhead, ArrowheadValue(line.GetEndArrow()));
+    }
+    return true;
+}
+
+void CEscherWriter::AddLineBooleans(bool hasLine)
+{
+    AddProperty(kLineBooleans, hasLine ? kLined : kNotLined);
+}
+
+void CEscherWriter::Add3DProperties(const CShape& shape)
+{
+    const CShape3DProps* object = shape.Get3DProps();
+    const CShape3DStyle* style = shape.Get3DStyle();
+    if (!shape.GetEffectFlags().HasAny(ShapeEffect::Effect3D) || !object || !style)
+        return;
+    const auto fixed = [](double value) { return static_cast<uint32_t>(static_cast<int32_t>(value) << 16); };
+    const auto whole = [](double value) { return static_cast<uint32_t>(static_cast<int32_t>(value)); };
+    const auto put = [&](uint16_t pid, int64_t value, int64_t defaultValue) {
+        if (value != defaultValue)
+            AddProperty(pid, static_cast<uint32_t>(value));
+    };
+    const auto putFixed = [&](uint16_t pid, double value, double defaultValue) {
+        if (value != defaultValue)
+            AddProperty(pid, fixed(value));
+    };
+    const auto putWhole = [&](uint16_t pid, double value, double defaultValue) {
+        if (value != defaultValue)
+            AddProperty(pid, whole(value));
+    };
+    if ((static_cast<int32_t>(object->specular) & 0xFFFF) != 0)
+        AddProperty(640, fixed(object->specular));
+    if ((static_cast<int32_t>(object->diffuse) & 0xFFFF) != 1)
+        AddProperty(641, fixed(object->diffuse));
+    put(642, object->shininess, 5);
+    put(643, object->edgeThickness, 12700);
+    put(644, object->forwardDepth, 0);
+    put(645, object->backwardDepth, 457200);
+    put(646, object->extrusionPlane, 0);
+    put(647, object->extrusionColor, 0);
+    put(648, object->extrusionColorModifier, 0);
+    put(701, object->metallic, 0);
+    put(702, object->useExtrusionColor, 0);
+    put(703, object->flags, 1);
+
+    putFixed(704, style->rotationY, 0);
+    putFixed(705, style->rotationX, 0);
+    put(706, style->rotationAxis.x, 100);
+    put(707, style->rotationAxis.y, 0);
+    put(708, style->rotationAxis.z, 0);
+    putFixed(709, style->rotationAngle, 0);
+    putWhole(710, style->rotationCenterX, 0);
+    putWhole(711, style->rotationCenterY, 0);
+    put(712, style->rotationCenterZ, 0);
+    put(713, static_cast<int32_t>(style->renderMode), 0);
+    put(715, style->viewpoint.x, 1250000);
+    put(716, style->viewpoint.y, -1250000);
+    put(717, style->viewpoint.z, 9000000);
+    putWhole(718, style->viewpointOriginX, 0.5);
+    putWhole(719, style->viewpointOriginY, -0.5);
+    if (static_cast<uint16_t>(static_cast<int32_t>(style->skewAngle)) != 65401)
+        AddProperty(720, fixed(style->skewAngle));
+    put(721, style->skewAmount, 50);
+    if (style->ambientIntensity != 0.30517578125)
+        AddProperty(722, static_cast<uint32_t>(static_cast<int32_t>(style->ambientIntensity * 65536)));
+    put(723, style->keyLight.x, 50000);
+    put(724, style->keyLight.y, 0);
+    put(725, style->keyLight.z, 50000);
+    putWhole(726, style->keyIntensity, 1.15966796875);
+    put(727, style->fillLight.x, -50000);
+    put(728, style->fillLight.y, 0);
+    put(729, style->fillLight.z, 50000);
+    putWhole(730, style->fillIntensity, 1.15966796875);
+    if (style->constrainRotation != 1)
+        AddProperty(763, 0);
+    put(764, style->autoRotationCenter, 0);
+    if (style->parallel != 1 && style->flags != kShape3DPerspective)
+        AddProperty(765, static_cast<uint32_t>(style->parallel));
+    put(766, style->keyHarsh, 1);
+    put(767, style->flags, kShape3DParallel);
+}
+
+void CEscherWriter::AddWrapDistances(int left, int top, int right, int bottom)
+{
+    const std::pair<uint16_t, std::pair<int, LONG>> sides[] = {{kWrapLeft, {left, kDefaultWrap.left}},
+                                                               {kWrapTop, {top, kDefaultWrap.top}},
+                                                               {kWrapRight, {right, kDefaultWrap.right}},
+                                                               {kWrapBottom, {bottom, kDefaultWrap.bottom}}};
+    for (const auto& [pid, values] : sides)
+    {
+        if (values.first != values.second)
+            AddProperty(pid, TwipsToEmu(values.first));
+    }
+}
+
+void CEscherWriter::AddFreeformGeometry(const CFrame& frame)
+{
+    const auto* poly = dynamic_cast<const CDrawPoly*>(frame.GetFigure());
+    if (!poly)
+        return;
+    const CRect box(0, 0, frame.GetWidth(), frame.GetHeight());
+    // A smoothed outline goes out flattened, as the straight segments that the editor draws.
+    std::vector<CPoint> points = poly->IsSmoothed() ? poly->GetOutline(box) : poly->MapVertices(box);
+    if (points.size() > kMaxFreeformPoints)
+        points.resize(kMaxFreeformPoints);
+    if (points.size() < 2)
+        return;
+    const bool closed = poly->IsClosed();
+    const size_t c = points.size();
+    const size_t n = c - 1;
+    ByteVector vertices;
+    Put16(vertices, static_cast<uint16_t>(c));
+    Put16(vertices, static_cast<uint16_t>(c));
+    Put16(vertices, kVertexElementSize);
+    for (const CPoint& point : points)
+    {
+        Put16(vertices, static_cast<uint16_t>(std::clamp<LONG>(point.x, 0, 0x7FFF)));
+        Put16(vertices, static_cast<uint16_t>(std::clamp<LONG>(point.y, 0, 0x7FFF)));
+    }
+    std::vector<uint16_t> elements = {kSegmentMoveTo};
+    for (size_t i = 0; i < n; ++i)
+    {
+        elements.push_back(kSegmentAutoLine);
+        elements.push_back(kSegmentLineTo);
+    }
+    elements.push_back(kSegmentAutoLine);
+    if (closed)
+        elements.push_back(kSegmentClose);
+    elements.push_back(kSegmentEnd);
+    const size_t allocated = closed ? 2 * n + (n % 2 == 0 ? 8 : 6) : 2 * n + (n % 2 == 0 ? 4 : 6);
+    ByteVector segments;
+    Put16(segments, static_cast<uint16_t>(elements.size()));
+    Put16(segments, static_cast<uint16_t>(allocated));
+    Put16(segments, kSegmentElementSize);
+    for (const uint16_t element : elements)
+        Put16(segments, element);
+
+    AddProperty(kGeoRight, static_cast<uint32_t>(std::max(0, frame.GetWidth())));
+    AddProperty(kGeoBottom, static_cast<uint32_t>(std::max(0, frame.GetHeight())));
+    AddProperty(kShapePath, closed ? 1 : 0);
+    m_table.entries.push_back({kVertices, false, static_cast<uint32_t>(vertices.size()), true});
+    m_table.entries.push_back({kSegmentInfo, false, static_cast<uint32_t>(segments.size()), true});
+    m_table.complexData.insert(m_table.complexData.end(), vertices.begin(), vertices.end());
+    m_table.complexData.insert(m_table.complexData.end(), segments.begin(), segments.end());
+    AddProperty(kGeometryBooleans, kGeometryUsed);
+}
+
+void CEscherWriter::AddPictureProperties(const CFrame& frame)
+{
+    if (const uint32_t blip = m_blips ? m_blips->AddPictureBlip(frame) : 0)
+        AddProperty(kPictureBlip, blip, true);
+    AddProperty(kLineBooleans, kPictureNoLine);
+}
+
+void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
+{
+    const CRect& outer = frame.GetMargins();
+    const auto wrapFromOuter = [&] { AddWrapDistances(outer.left, outer.top, outer.right, outer.bottom); };
+    const auto text = [&] {
+        AddTextId();
+        AddTextInsets(frame);
+    };
+    if (frame.IsPicture())
+    {
+        AddPictureProperties(frame);
+        return;
+    }
+    if (HasAutoShape(frame))
+    {
+        const CShape& shape = *frame.GetShape();
+        if (HasTextBoxStory(frame))
+            text();
+        AddFillBooleans(AddFillProperties(&shape, frame));
+        AddLineBooleans(AddLineProperties(&shape));
+        if (!child)
+            Add3DProperties(shape);
+        wrapFromOuter();
+        return;
+    }
+    if (frame.HasTextLines() || frame.IsTable())
+    {
+        if (HasTextBoxStory(frame))
+            text();
+        AddFillBooleans(false);
+        AddLineBooleans(false);
+        wrapFromOuter();
+        return;
+    }
+    const CDrawFigure* figure = frame.GetFigure();
+    if (frame.Is(CFrameType::Polygon))
+        AddFreeformGeometry(frame);
+    AddFillBooleans(AddFillProperties(figure, frame));
+    AddLineBooleans(AddLineProperties(figure));
+    wrapFromOuter();
+}
+
+void CEscherWriter::WriteFrameShape(const CFrame& frame, int& spidCounter, bool child, int32_t clientAnchor)
+{
+    BeginSpContainer();
+    ShapeFlags flags;
+    flags.haveAnchor = flags.haveSpt = true;
+    flags.child = child;
+    AddShapeForFrame(frame, kFirstDrawingShapeId + static_cast<uint32_t>(spidCounter++), flags);
+    AddFrameProperties(frame, child);
+    AddPropertyTable();
+    ResetPropertyTable();
+    if (child)
+        AddChildAnchor(frame.GetRect());
+    else
+        AddClientAnchor(clientAnchor);
+    const bool story = HasTextBoxStory(frame);
+    AddClientData(story ? 2 : 1);
+    if (story)
+        AddClientTextbox();
+}
+
+size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nested)
+{
+    BeginSpgrContainer();
+    const size_t container = m_records.size() - 1;
+    BeginSpContainer();
+    AddGroupBounds(group.GetRect());
+    ShapeFlags flags;
+    flags.group = flags.haveAnchor = true;
+    flags.child = nested;
+    AddShape(0, kFirstDrawingShapeId + static_cast<uint32_t>(spidCounter++), flags);
+    AddPropertyTable();
+    ResetPropertyTable();
+    if (nested)
+        AddChildAnchor(group.GetRect());
+    else
+        AddClientAnchor(1);
+    AddClientData(1);
+    if (const CFrameList* members = group.GetMembers())
+    {
+        for (const CFrame& member : *members)
+        {
+            if (member.IsGroup())
+                WriteGroup(member, spidCounter, true);
+            else
+                WriteFrameShape(member, spidCounter, true, 0);
+        }
+    }
+    CloseIf(kSpContainer);
+    // The members' groups have closed their own containers.
+    while (!m_open.empty() && m_open.back() >= container)
+        m_open.pop_back();
+    return m_records[container].length + 8;
+}
+
+// ---- Picture store
 
 ByteVector CEscherWriter::BuildBlipRecord(const CPreparedBlip& blip, CSize sizeTwips)
 {
@@ -157,13 +808,16 @@ size_t CEscherWriter::AddBlipEntry(const CPreparedBlip& blip, size_t recordSize)
     return m_records.size() - 1;
 }
 
-void CEscherWriter::AddSplitMenuColors()
+void CEscherWriter::AddBStore(CDrawingAnchorList& pictures)
 {
-    ByteVector payload;
-    for (const uint32_t color : {0x0000FFFFu, 0x00FF0000u, 0x00808080u, 0x100000F7u})
-        Put32(payload, color);
-    AddRecord(0, 4, 0xF11E, std::move(payload));
+    if (pictures.blips.empty())
+        return;
+    BeginBStore(static_cast<int>(pictures.blips.size()));
+    for (CDrawingBlip& picture : pictures.blips)
+        picture.entryRecord = AddBlipEntry(picture.blip, picture.record.size());
 }
+
+// ---- Output
 
 ByteVector CEscherWriter::Serialize(std::vector<size_t>* offsets) const
 {
@@ -174,7 +828,31 @@ ByteVector CEscherWriter::Serialize(std::vector<size_t>* offsets) const
             offsets->push_back(bytes.size());
         PutHeader(bytes, record.version, record.instance, record.type, record.length);
         if (!record.container)
+        {
             bytes.insert(bytes.end(), record.payload.begin(), record.payload.end());
+            bytes.insert(bytes.end(), record.trailing, 0);
+        }
     }
     return bytes;
+}
+
+size_t CEscherWriter::WriteRecords(CArchive& archive) const
+{
+    const ByteVector bytes = Serialize();
+    archive.Write(bytes.data(), bytes.size());
+    return bytes.size();
+}
+
+size_t CEscherWriter::WriteRecordsWithBlipOffsets(CArchive& archive, CDrawingAnchorList& pictures,
+                                                  size_t baseOffset) const
+{
+    std::vector<size_t> offsets;
+    const ByteVector bytes = Serialize(&offsets);
+    for (CDrawingBlip& picture : pictures.blips)
+    {
+        if (picture.entryRecord < offsets.size())
+            picture.delayPosition = baseOffset + offsets[picture.entryRecord] + kDelayFieldOffset;
+    }
+    archive.Write(bytes.data(), bytes.size());
+    return bytes.size();
 }

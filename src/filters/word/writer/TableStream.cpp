@@ -289,6 +289,8 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
         WriteNotePlcs(archive, stream, FibTable::PlcffndRef, FibTable::PlcffndTxt, footnoteRefs, footnoteCps);
     if (counts.endnotes > 0)
         WriteNotePlcs(archive, stream, FibTable::PlcfendRef, FibTable::PlcfendTxt, endnoteRefs, endnoteCps);
+    if (counts.textBoxes > 0)
+        WriteTextBoxPlcs(archive, stream);
 
     // The SEPXs follow the formatted pages in the main stream.
     uint32_t fc = PlannedFirstSepx();
@@ -307,14 +309,16 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
         CWordPageDesc().Write(archive);
         Place(FibTable::PgdMotherOldOld, stream, start);
         start = stream.GetPosition();
-        CWordTxbxBreaks(1).Write(archive);
+        CWordTxbxBreaks breaks(1);
+        breaks.Add(static_cast<uint32_t>(counts.textBoxes), 0);
+        breaks.Write(archive);
         Place(FibTable::BkdMotherOldOld, stream, start);
     }
     if (counts.headers > 0)
         WriteHeaderPlc(archive, stream);
     WriteFields(archive, stream, counts);
     WriteBinTables(archive, stream);
-    if (!m_floating.empty())
+    if (!drawing.IsEmpty())
         WriteDrawing(archive, stream);
     if (!bookmarkIds.empty())
         WriteBookmarks(archive, stream);

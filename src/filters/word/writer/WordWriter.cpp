@@ -1,15 +1,19 @@
 #include "filters/word/writer/WordWriter.h"
 
 #include "document/TavoWordDoc.h"
+#include "drawing/style/FillStyle.h"
 #include "filters/word/records/WordFib.h"
 #include "filters/word/records/WordUnits.h"
 #include "filters/word/writer/EscherWriter.h"
 #include "framework/core/Archive.h"
 #include "framework/ole/StreamFile.h"
+#include "imaging/store/PictureStore.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FormatTable.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
 
 namespace
 {
@@ -26,19 +30,14 @@ constexpr uint16_t kPropertyPictureBlip = 260;
 constexpr uint16_t kPropertyLineBooleans = 511;
 constexpr uint32_t kNoLine = 0x80000;
 constexpr uint16_t kShapePicture = 0x64; // mm of a picture drawn as a shape
-constexpr uint16_t kDrawingGroup = 0xF000;
-constexpr uint16_t kBlipStore = 0xF001;
-constexpr uint16_t kDrawingContainer = 0xF002;
-constexpr uint16_t kGroupContainer = 0xF003;
-constexpr uint16_t kDrawingGroupRecord = 0xF006;
-constexpr uint16_t kDrawingRecord = 0xF008;
-constexpr uint16_t kGroupBounds = 0xF009;
-constexpr uint16_t kClientAnchor = 0xF010;
-constexpr uint16_t kClientData = 0xF011;
-constexpr uint32_t kMaxShapeId = 2050;
+constexpr uint32_t kMaxShapeId = 2050;   // of the drawing's one cluster of ids
 constexpr uint32_t kPatriarchShapeId = 1024;
 constexpr uint32_t kBackgroundShapeId = 1025;
-constexpr uint32_t kFirstShapeId = 1026;
+constexpr int kRectangleShapeType = 1;
+constexpr uint32_t kTextBoxReserved = 0xFFFFFFFF;
+constexpr uint16_t kTextBoxBreakFlags = 0x0800;
+constexpr uint16_t kLastTextBoxBreak = 0xFFFF;
+constexpr uint32_t kLastTextBox = 0xFFFFFFFF;
 
 void WriteStream(IStorage& storage, const wchar_t* name, ByteSpan bytes)
 {
@@ -67,7 +66,7 @@ CWordWriter::~CWordWriter() = default;
 
 void CWordWriter::Reset()
 {
-    textCount = headerChars = footerChars = footnoteChars = endnoteChars = 0;
+    textCount = headerChars = footerChars = footnoteChars = endnoteChars = textBoxChars = 0;
     sections = std::make_unique<CSectionTable>(m_document && m_document->IsWebLayout());
     chars.Clear();
     paragraphs.Clear();
@@ -89,8 +88,10 @@ void CWordWriter::Reset()
     m_pages.clear();
     m_nextRow = 0;
     m_inlinePictures = 0;
-    m_floating.clear();
-    m_floatingBlips.clear();
+    drawing.Clear();
+    ownedFrames.clear();
+    textBoxes.clear();
+    m_prepared.clear();
     m_data.clear();
 }
 
@@ -193,7 +194,12 @@ CWordWriter::Counts CWordWriter::CountStories()
         counts.headers = headerChars + footerChars + 1;
         counts.text -= counts.headers;
     }
-    if (counts.footnotes != 0 || counts.endnotes != 0 || counts.headers != 0)
+    if (!textBoxes.empty())
+    {
+        counts.textBoxes = textBoxChars + 1;
+        counts.text -= counts.textBoxes;
+    }
+    if (counts.footnotes != 0 || counts.endnotes != 0 || counts.headers != 0 || counts.textBoxes != 0)
         counts.text -= 1; // the mark after the last story
     counts.text = std::max(counts.text, 0);
     return counts;
@@ -273,6 +279,7 @@ bool CWordWriter::Write(IStorage* storage)
     m_fib->SetStoryLength(WordStory::Footnotes, counts.footnotes);
     m_fib->SetStoryLength(WordStory::Headers, counts.headers);
     m_fib->SetStoryLength(WordStory::Endnotes, counts.endnotes);
+    m_fib->SetStoryLength(WordStory::TextBoxes, counts.textBoxes);
     if (m_inlinePictures > 0)
         m_fib->flags |= static_cast<uint16_t>(FibFlag::HasPic);
     m_fib->reserved5 = kTextStart;
@@ -281,9 +288,9 @@ bool CWordWriter::Write(IStorage* storage)
     ByteVector table = WriteTableStream(counts);
     const ByteVector main = WriteMainStream();
     // The drawing's store entries learn where their pictures went.
-    for (const FloatingPicture& picture : m_floating)
+    for (const CDrawingBlip& picture : drawing.blips)
     {
-        if (picture.delayPosition + 4 <= table.size())
+        if (picture.delayPosition != 0 && picture.delayPosition + 4 <= table.size())
             PutUInt32LE(&table[picture.delayPosition], picture.fc);
     }
     WriteStream(*storage, kTableStreamName, table);
@@ -307,7 +314,7 @@ ByteVector CWordWriter::WriteMainStream()
         stream.WriteBytes(page->Serialize());
     for (int i = 0; i < sections->GetCount(); ++i)
         sections->GetSepx(i).Write(archive);
-    for (FloatingPicture& picture : m_floating)
+    for (CDrawingBlip& picture : drawing.blips)
     {
         picture.fc = static_cast<uint32_t>(stream.GetPosition());
         stream.WriteBytes(picture.record);
@@ -350,87 +357,176 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
 
 bool CWordWriter::AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp)
 {
-    const std::optional<CPreparedBlip> blip = PrepareBlipData(entry);
-    if (!blip)
+    std::optional<CPreparedBlip> blip = PrepareBlipData(entry);
+    if (!blip || CEscherWriter::BuildBlipRecord(*blip, CSize(1, 1)).empty())
         return false;
-    ByteVector record = CEscherWriter::BuildBlipRecord(*blip, CSize(frame.GetWidth(), frame.GetHeight()));
-    if (record.empty())
-        return false;
-    m_floating.push_back({&frame, std::move(record), anchorCp});
-    m_floatingBlips.push_back(*blip);
+    m_prepared.insert_or_assign(&frame, std::move(*blip));
+    drawing.AddAnchor(anchorCp, frame);
     return true;
 }
 
+void CWordWriter::AddFloatingObject(const CFrame& frame, uint32_t anchorCp)
+{
+    drawing.AddAnchor(anchorCp, frame);
+}
+
+void CWordWriter::ForEachDrawingShape(const std::function<void(const CFrame&, uint32_t spid)>& visit) const
+{
+    uint32_t spid = kFirstDrawingShapeId;
+    const std::function<void(const CFrame&)> walk = [&](const CFrame& frame) {
+        visit(frame, spid++);
+        if (frame.IsGroup() && frame.GetMembers())
+        {
+            for (const CFrame& member : *frame.GetMembers())
+                walk(member);
+        }
+    };
+    for (const CDrawingAnchorList::DrawingAnchor& anchor : drawing.anchors)
+        walk(*anchor.frame);
+}
+
+uint32_t CWordWriter::AddDrawingBlip(const CPreparedBlip& blip, CSize size)
+{
+    ByteVector record = CEscherWriter::BuildBlipRecord(blip, size);
+    if (record.empty())
+        return 0;
+    drawing.blips.push_back({blip, std::move(record)});
+    return static_cast<uint32_t>(drawing.blips.size());
+}
+
+// Each shape that names a picture gets an entry of its own, numbered as the store holds them.
+class CWordWriter::BlipSource : public CEscherBlipSource
+{
+public:
+    explicit BlipSource(CWordWriter& writer) : m_writer(writer) {}
+
+    uint32_t AddPictureBlip(const CFrame& frame) override
+    {
+        const CSize size(frame.GetWidth(), frame.GetHeight());
+        if (const auto prepared = m_writer.m_prepared.find(&frame); prepared != m_writer.m_prepared.end())
+            return m_writer.AddDrawingBlip(prepared->second, size);
+        const CPictureFrame* picture = frame.AsPicture();
+        const CPictureEntry* entry = picture && m_writer.m_document
+                                         ? m_writer.m_document->GetPictures().FindById(picture->GetPictureId())
+                                         : nullptr;
+        std::optional<CPreparedBlip> blip = entry ? PrepareBlipData(*entry) : std::nullopt;
+        if (!blip)
+            return 0;
+        const uint32_t index = m_writer.AddDrawingBlip(*blip, size);
+        m_writer.m_prepared.insert_or_assign(&frame, std::move(*blip));
+        return index;
+    }
+
+    uint32_t AddPatternBlip(const CFrame& frame, const CFillStyle& fill) override
+    {
+        const CGlobalMemory dib = MakePatternDib(fill.GetPattern());
+        const CGlobalLock lock(dib.Get());
+        if (!lock)
+            return 0;
+        const std::optional<CPreparedBlip> blip = PrepareBlipData(lock.GetBytes(), PictureType::Bmp);
+        return blip ? m_writer.AddDrawingBlip(*blip, CSize(frame.GetWidth(), frame.GetHeight())) : 0;
+    }
+
+private:
+    CWordWriter& m_writer;
+};
+
 void CWordWriter::WriteDrawing(CArchive& archive, CMemFile& stream)
 {
-    const uint32_t count = static_cast<uint32_t>(m_floating.size());
-    CEscherWriter drawing;
-    drawing.BeginContainer(kDrawingGroup);
-    ByteVector group;
-    for (const uint32_t value : {kMaxShapeId, 2u, count + 2, 1u, 1u, count + 2})
-        for (int i = 0; i < 4; ++i)
-            group.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    drawing.AddRecord(0, 0, kDrawingGroupRecord, std::move(group));
-    drawing.BeginContainer(kBlipStore);
-    std::vector<size_t> entries;
-    for (size_t i = 0; i < m_floating.size(); ++i)
-        entries.push_back(drawing.AddBlipEntry(m_floatingBlips[i], m_floating[i].record.size()));
-    drawing.EndContainer();
-    drawing.AddSplitMenuColors();
-    drawing.EndContainer();
-    ByteVector bytes;
-    std::vector<size_t> offsets;
-    const ByteVector groupBytes = drawing.Serialize(&offsets);
-    const uint64_t start = stream.GetPosition();
-    for (size_t i = 0; i < m_floating.size(); ++i)
-        m_floating[i].delayPosition = static_cast<size_t>(start) + offsets[entries[i]] + kDelayFieldOffset;
-    stream.WriteBytes(groupBytes);
-    archive << uint8_t{0}; // the drawing of the main document follows
+    const uint32_t anchors = static_cast<uint32_t>(drawing.anchors.size());
+    uint32_t shapes = 0;
+    ForEachDrawingShape([&](const CFrame&, uint32_t) { ++shapes; });
+    drawing.blips.clear();
 
+    // The shapes first, as they name the pictures that the store then holds.
+    BlipSource source(*this);
     CEscherWriter main;
-    main.BeginContainer(kDrawingContainer);
-    ByteVector header;
-    for (const uint32_t value : {count + 2, kFirstShapeId + count + 1})
-        for (int i = 0; i < 4; ++i)
-            header.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    main.AddRecord(0, 1, kDrawingRecord, std::move(header));
-    main.BeginContainer(kGroupContainer);
-    main.BeginContainer(kShapeContainer);
-    main.AddRecord(1, 0, kGroupBounds, ByteVector(16, 0));
-    main.AddShape(0, kPatriarchShapeId, kShapeGroup | kShapePatriarch);
-    main.EndContainer();
-    for (uint32_t i = 0; i < count; ++i)
+    main.SetBlipSource(&source);
+    main.BeginDgContainer();
+    main.AddDg(shapes + 2, kBackgroundShapeId + shapes);
+    main.BeginSpgrContainer();
+    main.BeginSpContainer();
+    main.AddGroupBounds(CRect());
+    CEscherWriter::ShapeFlags patriarch;
+    patriarch.group = patriarch.patriarch = true;
+    main.AddShape(0, kPatriarchShapeId, patriarch);
+    int counter = 0;
+    for (uint32_t i = 0; i < anchors; ++i)
     {
-        main.BeginContainer(kShapeContainer);
-        main.AddShape(kPictureFrameShape, kFirstShapeId + i, kShapeHaveAnchor | kShapeHaveSpt);
-        main.AddProperties({{kPropertyPictureBlip, true, i + 1}, {kPropertyLineBooleans, false, kNoLine}});
-        ByteVector anchor(4, 0), data(4, 0);
-        PutUInt32LE(anchor.data(), count - 1 - i);
-        PutUInt32LE(data.data(), 1);
-        main.AddRecord(0, 0, kClientAnchor, std::move(anchor));
-        main.AddRecord(0, 0, kClientData, std::move(data));
-        main.EndContainer();
+        const CFrame& frame = *drawing.anchors[i].frame;
+        if (frame.IsGroup())
+            main.WriteGroup(frame, counter, false);
+        else
+        {
+            main.CloseContainers(false);
+            main.WriteFrameShape(frame, counter, false, static_cast<int32_t>(anchors - 1 - i));
+        }
     }
-    main.EndContainer();
-    main.BeginContainer(kShapeContainer);
-    main.AddShape(1, kBackgroundShapeId, kShapeBackground | kShapeHaveSpt);
-    main.EndContainer();
-    main.EndContainer();
-    stream.WriteBytes(main.Serialize());
+    main.CloseContainers(true);
+    main.BeginSpContainer();
+    CEscherWriter::ShapeFlags background;
+    background.haveAnchor = background.background = background.haveSpt = true;
+    main.AddShape(kRectangleShapeType, kBackgroundShapeId, background);
+    main.SetPropertyTable(
+        {{{447, false, 0x100000}, {459, false, 0}, {511, false, 0x80000}, {772, false, 9}, {831, false, 0x10001}}, {}});
+    main.AddClientData(1);
+
+    CEscherWriter group;
+    group.BeginDggContainer();
+    group.AddDgg(std::max(kMaxShapeId, kFirstDrawingShapeId + shapes), 2, shapes + 2, 1, 1, shapes + 2);
+    group.AddBStore(drawing);
+    group.AddSplitMenuColors();
+
+    const uint64_t start = stream.GetPosition();
+    group.WriteRecordsWithBlipOffsets(archive, drawing, static_cast<size_t>(start));
+    main.WriteRecords(archive);
     Place(FibTable::DggInfo, stream, start);
 
-    const uint64_t anchors = stream.GetPosition();
+    const uint64_t placed = stream.GetPosition();
     std::vector<CFrame*> frames;
     std::vector<uint32_t> cps;
-    for (const FloatingPicture& picture : m_floating)
+    for (const CDrawingAnchorList::DrawingAnchor& anchor : drawing.anchors)
     {
-        frames.push_back(const_cast<CFrame*>(picture.frame));
-        cps.push_back(picture.anchorCp);
+        frames.push_back(const_cast<CFrame*>(anchor.frame));
+        cps.push_back(anchor.cp);
     }
     CWordFspa fspa;
     fspa.BuildFromAnchors(frames, cps);
     fspa.WritePlcfSpa(archive);
-    Place(FibTable::PlcSpaMom, stream, anchors);
+    Place(FibTable::PlcSpaMom, stream, placed);
+}
+
+void CWordWriter::WriteTextBoxPlcs(CArchive& archive, CMemFile& stream)
+{
+    uint64_t start = stream.GetPosition();
+    uint32_t cp = 0;
+    std::vector<uint32_t> cps = {0};
+    for (const TextBox& box : textBoxes)
+        cps.push_back(cp += static_cast<uint32_t>(box.chars));
+    for (const uint32_t value : cps)
+        archive << value;
+    archive << static_cast<uint32_t>(chars.GetCount());
+    for (const TextBox& box : textBoxes)
+    {
+        CWordFtxbxs entry;
+        entry.countOrNext = 1;
+        entry.reserved = static_cast<int32_t>(kTextBoxReserved);
+        entry.language = static_cast<int32_t>(box.spid);
+        entry.Write(archive);
+    }
+    CWordFtxbxs last;
+    last.countOrNext = static_cast<int32_t>(kLastTextBox);
+    last.Write(archive);
+    Place(FibTable::PlcftxbxTxt, stream, start);
+
+    start = stream.GetPosition();
+    for (const uint32_t value : cps)
+        archive << value;
+    archive << cp + 3;
+    for (size_t i = 0; i < textBoxes.size(); ++i)
+        archive << static_cast<uint16_t>(i) << uint16_t{0} << kTextBoxBreakFlags;
+    archive << kLastTextBoxBreak << uint16_t{0} << uint16_t{0};
+    Place(FibTable::PlcfTxbxBkd, stream, start);
 }
 
 ByteVector CWordWriter::WriteDataStream()

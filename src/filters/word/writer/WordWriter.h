@@ -5,6 +5,7 @@
 #include "filters/word/writer/FkpBuilder.h"
 #include "filters/word/writer/RunLists.h"
 #include "filters/word/writer/WriterRecords.h"
+#include "framework/core/Geometry.h"
 
 class CArchive;
 class CMemFile;
@@ -68,6 +69,10 @@ public:
     std::optional<uint32_t> AddInlinePicture(const CFrame& frame, const CPictureEntry& entry);
     // A picture placed by the drawing, anchored at the character before `anchorCp`; false when it cannot be.
     bool AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp);
+    // Any other floating object: a figure, an autoshape, a text box or a group.
+    void AddFloatingObject(const CFrame& frame, uint32_t anchorCp);
+    // The shapes of the drawing in their order, each with its id: a group, then its members.
+    void ForEachDrawingShape(const std::function<void(const CFrame&, uint32_t spid)>& visit) const;
 
     // Filled by the export walk.
     int textCount = 0;
@@ -75,6 +80,7 @@ public:
     int footerChars = 0;
     int footnoteChars = 0;
     int endnoteChars = 0;
+    int textBoxChars = 0;
     std::unique_ptr<CSectionTable> sections;
     CChpxRunList chars;
     CPapxRunList paragraphs;
@@ -86,6 +92,15 @@ public:
     std::vector<uint32_t> headerCps, footerCps;
     std::vector<ByteVector> rowModifiers;
     std::vector<CWordList> lists; // one per table row, in the order of the row marks
+    CDrawingAnchorList drawing;
+    std::vector<std::unique_ptr<CFrame>> ownedFrames; // drawn for the file only, such as horizontal rules
+    // One per text box story: its character count, with its closing mark, and its shape's id.
+    struct TextBox
+    {
+        int chars = 0;
+        uint32_t spid = 0;
+    };
+    std::vector<TextBox> textBoxes;
 
     // A field character at a CP of the text: its character and its type or flags.
     void AddField(uint32_t cp, uint16_t character, uint8_t value) { fields.push_back({cp, character, value}); }
@@ -103,7 +118,7 @@ public:
 private:
     struct Counts
     {
-        int32_t text = 0, footnotes = 0, headers = 0, endnotes = 0;
+        int32_t text = 0, footnotes = 0, headers = 0, endnotes = 0, textBoxes = 0;
     };
     Counts CountStories();
     void LayOutPages();
@@ -120,6 +135,7 @@ private:
     void WriteFonts(CArchive& archive, CMemFile& stream);
     void WriteLists(CArchive& archive, CMemFile& stream);
     void WriteFields(CArchive& archive, CMemFile& stream, const Counts& counts);
+    void WriteTextBoxPlcs(CArchive& archive, CMemFile& stream);
     // Records a table written from `start` to the stream's position.
     void Place(FibTable table, CMemFile& stream, uint64_t start);
     uint32_t PlannedFirstSepx() const;
@@ -133,17 +149,11 @@ private:
     int m_fkpBytes = 0;
     size_t m_nextRow = 0;
     void WriteDrawing(CArchive& archive, CMemFile& stream);
+    // The store entries of the drawing's pictures, made as the shapes name them.
+    class BlipSource;
+    uint32_t AddDrawingBlip(const CPreparedBlip& blip, CSize size);
 
-    struct FloatingPicture
-    {
-        const CFrame* frame = nullptr;
-        ByteVector record; // the picture record, written after the sections
-        uint32_t anchorCp = 0;
-        size_t delayPosition = 0; // of its store entry's foDelay in the table stream
-        uint32_t fc = 0;          // of its record in the main stream
-    };
-    std::vector<FloatingPicture> m_floating;
-    std::vector<CPreparedBlip> m_floatingBlips;
-    ByteVector m_data; // the Data stream
+    std::unordered_map<const CFrame*, CPreparedBlip> m_prepared; // of floating pictures, prepared once
+    ByteVector m_data;                                           // the Data stream
     int m_inlinePictures = 0;
 };

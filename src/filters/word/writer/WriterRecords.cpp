@@ -264,10 +264,13 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
         }
         else
         {
-            entry.xaLeft = rect.left;
-            entry.yaTop = rect.top;
-            entry.xaRight = rect.right;
-            entry.yaBottom = rect.bottom;
+            // A frame placed from its margin or paragraph keeps its offset from there; one placed on the page
+            // has its rectangle in page twips.
+            const CPoint origin = frame->GetPositionBase() == PositionBase::Page ? rect.TopLeft() : frame->GetOffset();
+            entry.xaLeft = origin.x;
+            entry.yaTop = origin.y;
+            entry.xaRight = origin.x + rect.Width();
+            entry.yaBottom = origin.y + rect.Height();
             switch (static_cast<int>(frame->GetPositionBase()))
             {
             case 0: entry.bx = entry.by = 1; break;

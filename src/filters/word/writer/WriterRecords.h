@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/word/records/WordRecords.h"
+#include "filters/word/records/WordUnits.h"
 #include "framework/core/Bytes.h"
 #include "framework/core/String.h"
 
@@ -182,6 +183,39 @@ public:
 private:
     std::vector<CWordFspaEntry> m_entries;
     std::vector<uint32_t> m_cps;
+};
+
+// A picture of the drawing's store: its prepared bytes and its record, which goes to the main stream.
+struct CDrawingBlip
+{
+    CPreparedBlip blip;
+    ByteVector record;
+    size_t entryRecord = 0;   // the index of its store entry among the drawing's records
+    size_t delayPosition = 0; // of that entry's foDelay in the table stream
+    uint32_t fc = 0;          // of its record in the main stream
+};
+
+// The floating objects of the main text, each with the CP after its anchor character, and the pictures of the
+// drawing in the order of the shapes that name them.
+class CDrawingAnchorList
+{
+public:
+    struct DrawingAnchor
+    {
+        uint32_t cp = 0;
+        const CFrame* frame = nullptr;
+    };
+    virtual ~CDrawingAnchorList() = default;
+    void AddAnchor(uint32_t cp, const CFrame& frame) { anchors.push_back({cp, &frame}); }
+    void Clear()
+    {
+        anchors.clear();
+        blips.clear();
+    }
+    bool IsEmpty() const { return anchors.empty(); }
+
+    std::vector<DrawingAnchor> anchors;
+    std::vector<CDrawingBlip> blips;
 };
 
 // The MD4 digest (RFC 1320), fed in whole 64-byte blocks and one last partial block.

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "filters/docx/DocxVmlShapes.h"
+#include "framework/core/Bytes.h"
+#include "framework/core/Geometry.h"
+
+class CDocBody;
+class CDocxPicture;
+class CLineList;
+
+// What the builder asks of the reader of the part whose drawings it builds.
+class IDocxPartSource
+{
+public:
+    virtual ~IDocxPartSource() = default;
+    // Appends the lines of one paragraph to the list.
+    virtual void ParseParagraph(const CXmlNode& p, CLineList& lines) = 0;
+    // The bytes of the part that a relationship of the current part names; none for a missing or external one.
+    virtual std::optional<ByteVector> ReadRelatedPart(const CString& id) const = 0;
+};
+
+// What a frame is placed from, along one axis.
+enum class DocxPlaceBase
+{
+    Page,
+    Margin,
+    Paragraph,
+};
+
+// Where a frame stands along one axis of its base's area, instead of at its offset.
+enum class DocxPlaceAlign
+{
+    ByOffset,
+    Start,
+    Center,
+    End,
+};
+
+// A frame that a drawing made, and where it goes: inline in the text, or floating at an offset from its bases.
+struct DocxPlacedFrame
+{
+    std::unique_ptr<CFrame> frame;
+    bool floating = false;
+    DocxPlaceBase horizontal = DocxPlaceBase::Paragraph;
+    DocxPlaceBase vertical = DocxPlaceBase::Paragraph;
+    CPoint offset; // twips from the bases
+    DocxPlaceAlign horizontalAlign = DocxPlaceAlign::ByOffset;
+    DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
+};
+
+// Turns the VML and DrawingML drawings of a part into frames of the staging body.
+class CDocxBuilder
+{
+public:
+    static constexpr int kMaxTextBoxNesting = 4;
+
+    CDocxBuilder(CDocBody& body, IDocxPartSource& source) : m_body(body), m_source(source) {}
+
+    // The frames of a w:pict or w:object.
+    std::vector<DocxPlacedFrame> ParseVmlContainer(const CXmlNode& container);
+    // The frames of a w:drawing.
+    std::vector<DocxPlacedFrame> ParseDrawing(const CXmlNode& drawing);
+    // One paragraph of a text box; nothing beyond the nesting limit.
+    void ParseParagraph(const CXmlNode& p, CLineList& lines);
+
+    std::unique_ptr<CFrame> BuildVmlShape(CDocxVmlShape& shape, bool inGroup);
+    std::unique_ptr<CFrame> BuildVmlRect(CDocxVmlRect& rect, bool inGroup);
+    std::unique_ptr<CFrame> BuildVmlLine(CDocxVmlLine& line, bool inGroup);
+    std::unique_ptr<CFrame> BuildVmlPolyline(CDocxVmlPolyline& polyline);
+    std::unique_ptr<CFrame> BuildVmlGroup(CDocxVmlGroup& group, bool inGroup);
+    std::unique_ptr<CFrame> BuildVmlPicture(const CRect& box, const CString& imageId, CDocxVmlElement& element);
+    // Null for a picture whose part is missing or no picture.
+    std::unique_ptr<CFrame> BuildDrawingPicture(const CDocxPicture& picture, CSize extent);
+
+    // The revision id of the paragraph being read in a text box.
+    CString paragraphRevision;
+    // Copied into every shape record.
+    int currentFormat = 0;
+    std::uint16_t currentCharFormats[2] = {};
+
+private:
+    // The box of a top-level element: its place from its bases, and its size.
+    static CRect TopLevelBox(const CDocxVmlStyle& style);
+    DocxPlacedFrame Place(std::unique_ptr<CFrame> frame, const CDocxVmlElement& element) const;
+    std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box);
+    // The picture of a fill that shows one: null for other fills.
+    std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box);
+    std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
+    // A shape without a type: one vertex a node of its path, in its coordinate space mapped onto the box.
+    std::unique_ptr<CFrame> FreeFormFrame(CDocxVmlShape& shape, const CRect& box);
+    // A shape of a line type: a line across its box, as its flips say.
+    std::unique_ptr<CFrame> LineShapeFrame(CDocxVmlShape& shape, const CRect& box);
+    void ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable) const;
+    static void ApplyExtrusion(CFrame& frame, const CDocxExtrusion& extrusion);
+
+    CDocBody& m_body;
+    IDocxPartSource& m_source;
+    int m_textDepth = 0;
+};

@@ -1,0 +1,485 @@
+#include "filters/docx/DocxTextMarks.h"
+
+#include "drawing/shape/Shape.h"
+#include "filters/word/import/WordText.h"
+#include "model/DocBody.h"
+#include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+#include "model/format/CharFormat.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/text/CharCell.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+
+namespace
+{
+constexpr std::wstring_view kMailScheme = L"mailto:";
+constexpr std::wstring_view kBookmarkLinkName = L"BookMark";
+
+// The lines of the first page's stories, by paragraph: the text builder makes one line a paragraph.
+class CStoryLines
+{
+public:
+    // Without a page, `fixed` are the lines of every story.
+    CStoryLines(CPage* page, const CCharFormatTable& formats, const CFrameList& floating,
+                const std::vector<CLine*>* fixed)
+        : m_page(page), m_formats(formats), m_floating(floating), m_fixed(fixed)
+    {
+    }
+
+    // Null for a story that the page lacks; the last paragraph for one beyond the story.
+    CLine* Find(DocxStory story, size_t paragraph)
+    {
+        if (m_fixed)
+            return m_fixed->empty() ? nullptr : (*m_fixed)[std::min(paragraph, m_fixed->size() - 1)];
+        auto [found, added] = m_lines.try_emplace(story);
+        if (added)
+            if (CLineList* lines = ListOf(story))
+                for (CLine& line : *lines)
+                    found->second.push_back(&line);
+        return found->second.empty() ? nullptr : found->second[std::min(paragraph, found->second.size() - 1)];
+    }
+
+    // The cell of a table that a story paragraph anchors; null when the paragraph anchors no table or the table has
+    // fewer cells.
+    CTableCell* FindCell(const DocxTextPlace& place)
+    {
+        auto [found, added] = m_cells.try_emplace({place.story, place.paragraph});
+        if (added)
+            if (CTable* table = TableAt(place))
+                for (CTableCell& cell : table->Cells())
+                    found->second.push_back(&cell);
+        return place.cell >= 0 && place.cell < static_cast<int>(found->second.size()) ? found->second[place.cell]
+                                                                                      : nullptr;
+    }
+
+    // The line of a place in a story or in a table cell.
+    CLine* Find(const DocxTextPlace& place)
+    {
+        if (place.cell < 0)
+            return Find(place.story, place.paragraph);
+        CTableCell* cell = FindCell(place);
+        if (!cell || !cell->HasFrame() || !cell->GetFrame().GetLines())
+            return nullptr;
+        size_t index = 0;
+        for (CLine& line : cell->GetLines())
+            if (index++ == place.cellParagraph)
+                return &line;
+        return nullptr;
+    }
+
+private:
+    CTable* TableAt(const DocxTextPlace& place)
+    {
+        CLine* line = Find(place.story, place.paragraph);
+        if (!line)
+            return nullptr;
+        for (const CCharCell& cell : line->GetCells())
+            if (cell.GetKind(m_formats) == CellKind::Anchor)
+                if (CFrame* frame = m_floating.FindById(cell.code); frame && frame->IsTable())
+                    return frame->GetTable();
+        return nullptr;
+    }
+
+    CLineList* ListOf(DocxStory story)
+    {
+        if (!m_page)
+            return nullptr;
+        if (story == DocxStory::Body)
+        {
+            CFrame* frame = m_page->GetBodyFrames().GetHead();
+            return frame ? frame->GetLines() : nullptr;
+        }
+        const CFrameType type = story == DocxStory::Header ? CFrameType::Header : CFrameType::Footer;
+        for (CFrame& frame : m_page->GetPageFrames())
+            if (frame.Is(type))
+                return frame.GetLines();
+        return nullptr;
+    }
+
+    CPage* m_page;
+    const CCharFormatTable& m_formats;
+    const CFrameList& m_floating;
+    const std::vector<CLine*>* m_fixed;
+    std::map<DocxStory, std::vector<CLine*>> m_lines;
+    std::map<std::pair<DocxStory, size_t>, std::vector<CTableCell*>> m_cells;
+};
+
+// The index of the cell before which the unit of the paragraph's text stands: only character cells are text. The
+// paragraph end for a unit beyond the text.
+int CellOfUnit(const CLine& line, const CCharFormatTable& formats, size_t unit)
+{
+    const CCharCellArray& cells = line.GetCells();
+    const int last = std::max(0, cells.GetCount() - 1);
+    size_t text = 0;
+    for (int index = 0; index < last; ++index)
+    {
+        if (cells[index].GetKind(formats) != CellKind::Character)
+            continue;
+        if (text++ == unit)
+            return index;
+    }
+    return last;
+}
+
+// A cell to be put into a line before a unit of its text.
+struct PendingCell
+{
+    CLine* line = nullptr;
+    int index = 0;    // in the line as the text builder made it
+    bool end = false; // ends stand before the starts at their index
+    int order = 0;    // of several at one index
+    int code = 0;
+    CellKind kind = CellKind::Character;
+    CellFlags flags;
+    Flags<LineFlag> lineFlag;
+};
+
+class CTextFinisher
+{
+public:
+    CTextFinisher(CDocBody& body, CPage& page)
+        : m_body(body), m_page(&page), m_lines(&page, body.GetCharFormats(), body.GetFloatingFrames(), nullptr)
+    {
+    }
+    // For lines that stand in no story of the page.
+    CTextFinisher(CDocBody& body, const std::vector<CLine*>& lines)
+        : m_body(body), m_page(nullptr), m_lines(nullptr, body.GetCharFormats(), body.GetFloatingFrames(), &lines)
+    {
+    }
+
+    void AddFrames(std::vector<DocxAnchoredFrame>& frames);
+    void ApplyCellLooks(const std::vector<DocxCellLook>& looks);
+    void ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks);
+    void ApplyRunLooks(const std::vector<DocxRunLook>& looks);
+    void AddLinks(const std::vector<DocxLink>& links);
+    void AddBookmarks(const std::vector<DocxBookmarkMark>& marks);
+    void InsertCells();
+    // The text between a link's markers becomes the link's text.
+    void MarkLinkText();
+    void SetColumns(int count, int gap);
+
+private:
+    void AddCell(CLine& line, size_t unit, int code, CellKind kind, CellFlags flags, Flags<LineFlag> lineFlag,
+                 bool end = false);
+    CPoint BaseCorner(DocxPlaceBase base) const;
+    void PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) const;
+
+    CDocBody& m_body;
+    CPage* m_page; // null for lines of no story
+    CStoryLines m_lines;
+    std::vector<PendingCell> m_cells;
+    std::vector<std::pair<CLine*, int>> m_links; // by field id
+};
+
+void CTextFinisher::AddCell(CLine& line, size_t unit, int code, CellKind kind, CellFlags flags,
+                            Flags<LineFlag> lineFlag, bool end)
+{
+    m_cells.push_back({&line, CellOfUnit(line, m_body.GetCharFormats(), unit), end, static_cast<int>(m_cells.size()),
+                       code, kind, flags, lineFlag});
+}
+
+CPoint CTextFinisher::BaseCorner(DocxPlaceBase base) const
+{
+    const CColumnSet& columns = m_page->GetColumns();
+    return base == DocxPlaceBase::Page ? CPoint(0, 0) : CPoint(columns.leftMargin, columns.topMargin);
+}
+
+void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) const
+{
+    const CRect rect = frame.GetRect();
+    if (!placed.floating)
+    {
+        frame.SetPlacement(FramePlacement::Inline);
+        frame.MoveTo(CRect(m_page->GetBodyRect().TopLeft(), rect.Size()));
+        return;
+    }
+    // One base serves both axes: the horizontal offset is turned to the vertical base's left edge.
+    const DocxPlaceBase base = placed.vertical;
+    const DocxPlaceBase horizontal =
+        placed.horizontal == DocxPlaceBase::Page ? DocxPlaceBase::Page : DocxPlaceBase::Margin;
+    CPoint offset = placed.offset;
+    // An aligned frame stands at the start, the middle or the end of its base's area.
+    const CColumnSet& columns = m_page->GetColumns();
+    const CSize paper = m_page->GetSetup().GetSize();
+    const auto aligned = [](DocxPlaceAlign align, int area, int size, LONG& at) {
+        if (align == DocxPlaceAlign::Start)
+            at = 0;
+        else if (align == DocxPlaceAlign::Center)
+            at = (area - size) / 2;
+        else if (align == DocxPlaceAlign::End)
+            at = area - size;
+    };
+    aligned(placed.horizontalAlign,
+            horizontal == DocxPlaceBase::Page ? paper.cx : paper.cx - columns.leftMargin - columns.rightMargin,
+            rect.Width(), offset.x);
+    if (base != DocxPlaceBase::Paragraph)
+        aligned(placed.verticalAlign,
+                base == DocxPlaceBase::Page ? paper.cy : paper.cy - columns.topMargin - columns.bottomMargin,
+                rect.Height(), offset.y);
+    offset.x += BaseCorner(horizontal).x - BaseCorner(base).x;
+    frame.SetPlacement(FramePlacement::Floating);
+    frame.SetPositionBase(base == DocxPlaceBase::Page     ? PositionBase::Page
+                          : base == DocxPlaceBase::Margin ? PositionBase::Margin
+                                                          : PositionBase::Paragraph);
+    frame.SetOffset(offset);
+    frame.MoveTo(CRect(BaseCorner(base) + offset, rect.Size()));
+}
+
+void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
+{
+    for (DocxAnchoredFrame& anchored : frames)
+    {
+        CLine* line = m_lines.Find(anchored.place);
+        if (!line || !anchored.placed.frame)
+            continue;
+        std::unique_ptr<CFrame> frame = std::move(anchored.placed.frame);
+        PlaceFrame(*frame, anchored.placed);
+        frame->SetOwner(m_page);
+        const int id = frame->GetId();
+        m_body.GetFloatingFrames().AddTail(std::move(frame));
+        AddCell(*line, anchored.place.unit, ToAnchorId(id), CellKind::Anchor, {}, LineFlag::HasAnchors);
+    }
+}
+
+void CTextFinisher::ApplyCellLooks(const std::vector<DocxCellLook>& looks)
+{
+    for (const DocxCellLook& look : looks)
+    {
+        CTableCell* cell = m_lines.FindCell(look.place);
+        if (!cell || !cell->HasFrame())
+            continue;
+        CCellBorders& borders = cell->GetBorders();
+        borders.top = look.sides[kEdgeTop];
+        borders.left = look.sides[kEdgeLeft];
+        borders.bottom = look.sides[kEdgeBottom];
+        borders.right = look.sides[kEdgeRight];
+        if (!look.fill)
+            continue;
+        // A cell's fill is that of a rectangle without an outline.
+        CFrame& frame = cell->GetFrame();
+        frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
+        if (CShape* shape = frame.GetShape())
+        {
+            shape->GetLine().SetWidth(0);
+            shape->GetLine().SetColor(kNoColor);
+            shape->GetFill().SetType(FillType::Solid);
+            shape->GetFill().SetColor(*look.fill);
+        }
+    }
+}
+
+void CTextFinisher::ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks)
+{
+    for (const DocxParagraphLook& look : looks)
+    {
+        CLine* line = m_lines.Find(look.place);
+        if (!line)
+            continue;
+        CParaFormat format = m_body.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        ApplyParagraphLook(format, look.props);
+        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
+    }
+}
+
+void CTextFinisher::ApplyRunLooks(const std::vector<DocxRunLook>& looks)
+{
+    CCharFormatTable& formats = m_body.GetCharFormats();
+    std::map<std::pair<int, COLORREF>, std::uint16_t> made;
+    for (const DocxRunLook& look : looks)
+    {
+        CLine* line = m_lines.Find(look.start);
+        if (!line)
+            continue;
+        const int first = CellOfUnit(*line, formats, look.start.unit);
+        const int last = CellOfUnit(*line, formats, look.end);
+        CCharCellArray& cells = line->GetCells();
+        for (int index = first; index < last; ++index)
+        {
+            CCharCell& cell = cells[index];
+            if (cell.GetKind(formats) != CellKind::Character)
+                continue;
+            auto [found, added] = made.try_emplace({cell.formatIndex, look.background});
+            if (added)
+            {
+                CCharFormat format = formats.GetAt(cell.formatIndex);
+                format.backColor = look.background;
+                format.UseBackColor(true);
+                found->second = formats.FindOrAdd(format);
+            }
+            cell.formatIndex = found->second;
+        }
+    }
+}
+
+void CTextFinisher::AddLinks(const std::vector<DocxLink>& links)
+{
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const DocxLink& link : links)
+    {
+        CLine* line = m_lines.Find(link.start);
+        if (!line)
+            continue;
+        std::wstring shown;
+        const int first = CellOfUnit(*line, formats, link.start.unit);
+        const int last = CellOfUnit(*line, formats, link.end);
+        for (int index = first; index < last; ++index)
+            if (line->GetCells()[index].GetKind(formats) == CellKind::Character)
+                shown += line->GetCells()[index].code;
+        const std::wstring_view address = link.address.View();
+        const bool bookmark = address.starts_with(L'#');
+        const bool mail =
+            address.size() >= kMailScheme.size() && EqualsNoCase(address.substr(0, kMailScheme.size()), kMailScheme);
+        const LinkKind kind = bookmark ? LinkKind::Bookmark : mail ? LinkKind::MailAddress : LinkKind::WebAddress;
+        auto field = std::make_unique<CFieldHyper>(kind, 0, shown, bookmark ? address.substr(1) : address,
+                                                   bookmark ? L"_self" : L"_blank");
+        field->SetName(bookmark ? kBookmarkLinkName : std::wstring_view(kHyperlinkFieldName));
+        CField* added = m_body.GetFields().AddWithUniqueName(std::move(field));
+        if (!added)
+            continue;
+        AddCell(*line, link.start.unit, added->GetId(), CellKind::Field, kMarkerStartFlags, LineFlag::HasFields);
+        AddCell(*line, link.end, added->GetId(), CellKind::Field, kMarkerEndFlags, LineFlag::HasFields, true);
+        m_links.emplace_back(line, added->GetId());
+    }
+}
+
+void CTextFinisher::MarkLinkText()
+{
+    CCharFormatTable& formats = m_body.GetCharFormats();
+    std::map<int, std::uint16_t> marked; // by plain format
+    for (const auto& [line, id] : m_links)
+    {
+        CCharCellArray& cells = line->GetCells();
+        std::optional<int> first, last;
+        for (int index = 0; index < cells.GetCount(); ++index)
+            if (cells[index].code == id && cells[index].GetKind(formats) == CellKind::Field)
+                (first ? last : first) = index;
+        if (!first || !last)
+            continue;
+        for (int index = *first + 1; index < *last; ++index)
+        {
+            CCharCell& cell = cells[index];
+            if (cell.GetKind(formats) != CellKind::Character)
+                continue;
+            auto [found, added] = marked.try_emplace(cell.formatIndex);
+            if (added)
+            {
+                CCharFormat format = formats.GetAt(cell.formatIndex);
+                format.kind = CellKind::Field;
+                format.flags = format.flags | kMarkedTextFlags;
+                found->second = formats.FindOrAdd(format);
+            }
+            cell.formatIndex = found->second;
+        }
+    }
+}
+
+void CTextFinisher::AddBookmarks(const std::vector<DocxBookmarkMark>& marks)
+{
+    std::map<int, int> open; // bookmark id by the file's id
+    for (const DocxBookmarkMark& mark : marks)
+    {
+        CLine* line = m_lines.Find(mark.place);
+        if (!line)
+            continue;
+        if (!mark.name.IsEmpty())
+        {
+            if (open.contains(mark.id))
+                continue;
+            const int id = m_body.GetBookmarks().Add(mark.name.View()).id;
+            open.emplace(mark.id, id);
+            AddCell(*line, mark.place.unit, id, CellKind::Bookmark, kMarkerStartFlags, LineFlag::HasBookmarks);
+        }
+        else if (const auto found = open.find(mark.id); found != open.end())
+        {
+            AddCell(*line, mark.place.unit, found->second, CellKind::Bookmark, kMarkerEndFlags, LineFlag::HasBookmarks,
+                    true);
+            open.erase(found);
+        }
+    }
+}
+
+void CTextFinisher::InsertCells()
+{
+    // From the end of each line, so that the indexes of the cells still to come hold; of several at one index the
+    // first added ends first.
+    std::ranges::sort(m_cells, [](const PendingCell& a, const PendingCell& b) {
+        const bool aStart = !a.end, bStart = !b.end;
+        return std::tie(a.line, a.index, aStart, a.order) > std::tie(b.line, b.index, bStart, b.order);
+    });
+    std::vector<CLine*> touched;
+    CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const PendingCell& pending : m_cells)
+    {
+        CCharCellArray& cells = pending.line->GetCells();
+        const int index = std::clamp(pending.index, 0, cells.GetCount());
+        const int format = cells.IsEmpty() ? 0 : cells[std::min(index, cells.GetCount() - 1)].formatIndex;
+        cells.InsertAt(index, MakeCharCell(formats, pending.code, format, pending.kind, pending.flags));
+        pending.line->SetFlag(pending.lineFlag);
+        if (touched.empty() || touched.back() != pending.line)
+            touched.push_back(pending.line);
+    }
+    // Every frame learns the cell of its anchor.
+    std::unordered_map<int, CFrame*> frames;
+    for (CFrame& frame : m_body.GetFloatingFrames())
+        frames.emplace(ToAnchorId(frame.GetId()), &frame);
+    for (CLine* line : touched)
+    {
+        const CCharCellArray& cells = line->GetCells();
+        for (int index = 0; index < cells.GetCount(); ++index)
+            if (cells[index].GetKind(formats) == CellKind::Anchor)
+                if (const auto found = frames.find(cells[index].code); found != frames.end())
+                    found->second->SetAnchor(line, index);
+    }
+}
+
+void CTextFinisher::SetColumns(int count, int gap)
+{
+    if (count <= 1)
+        return;
+    CFrame* first = m_page->GetBodyFrames().GetHead();
+    if (!first || !first->GetLines())
+        return;
+    std::unique_ptr<CLineList> lines = std::move(first->ReleaseContent().lines);
+    while (CFrame* frame = m_page->GetBodyFrames().GetHead())
+        CFrameList::RemoveAndDelete(*frame);
+    m_page->GetColumns().SetColumns(m_page->GetSetup().GetSize(), std::nullopt, count, gap);
+    if (CFrame* head = m_page->CreateBodyFrames())
+        head->SetLines(std::move(lines));
+}
+
+} // namespace
+
+void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, const DocxTextLooks& looks)
+{
+    if (body.GetBodyPages().IsEmpty())
+        return;
+    CPage& page = *body.GetBodyPages().GetPage(1);
+    CTextFinisher finisher(body, page);
+    // The places are found in the text as it was built, before any cell is added.
+    finisher.ApplyCellLooks(looks.cells);
+    finisher.ApplyParagraphLooks(looks.paragraphs);
+    finisher.ApplyRunLooks(looks.runs);
+    finisher.AddLinks(looks.links);
+    finisher.AddBookmarks(looks.bookmarks);
+    finisher.AddFrames(frames);
+    finisher.InsertCells();
+    finisher.MarkLinkText();
+    finisher.SetColumns(looks.columns, looks.columnGap);
+}
+
+void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const DocxTextLooks& looks)
+{
+    if (lines.empty())
+        return;
+    CTextFinisher finisher(body, lines);
+    finisher.ApplyRunLooks(looks.runs);
+    finisher.AddLinks(looks.links);
+    finisher.AddBookmarks(looks.bookmarks);
+    finisher.InsertCells();
+    finisher.MarkLinkText();
+}

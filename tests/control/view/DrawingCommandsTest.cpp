@@ -1,0 +1,294 @@
+#include "ViewFixture.h"
+#include "control/TavoXCtrl.h"
+#include "document/ControlOptions.h"
+#include "drawing/DrawDefaults.h"
+#include "drawing/ObjectProps.h"
+#include "drawing/figure/DrawRoundRect.h"
+#include "drawing/style/LineStyle.h"
+#include "framework/window/Menu.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
+#include "resources/ids/CommandIds.h"
+#include "resources/ids/DrawingIds.h"
+#include "resources/ids/ModelIds.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/pickers/PopupPicker.h"
+
+namespace
+{
+class DrawingCommandsTest : public CViewTest
+{
+protected:
+    // Draws a figure with the tool and leaves it selected.
+    CFrame& DrawFigure(ToolMode tool, std::optional<int> shape = std::nullopt)
+    {
+        view.SelectDrawTool(tool, shape);
+        Drag(view, {200, 100}, {300, 200});
+        EXPECT_EQ(doc.GetSelectedFrames().GetCount(), 1);
+        return *doc.GetSelectedFrames().GetHeadFrame();
+    }
+
+    int GetRoundRatio(const CFrame& frame) const
+    {
+        return dynamic_cast<const CDrawRoundRect&>(*frame.GetFigure()).GetRoundRatio();
+    }
+};
+
+// Works the next pop-up window from inside its message loop.
+void WhenPopupShows(std::function<void(CWindow popup)> action)
+{
+    static std::function<void(CWindow popup)> pending;
+    pending = std::move(action);
+    SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR timer, DWORD) WINAPI {
+        if (const CWindow popup = CWnd::FromHandleAs<CPopupWindow>(GetFocus()))
+        {
+            KillTimer(nullptr, timer);
+            pending(popup);
+        }
+    });
+}
+
+TEST_F(DrawingCommandsTest, SelectObjectsLatchesAndAPressAgainReturnsToTheText)
+{
+    editor.Command(ID_DRAW_SELECT_OBJECTS);
+    EXPECT_TRUE(engine.IsObjectMode());
+    EXPECT_TRUE(editor.IsCommandChecked(ID_DRAW_SELECT_OBJECTS));
+    editor.Command(ID_DRAW_SELECT_OBJECTS);
+    EXPECT_TRUE(engine.IsTextMode());
+    EXPECT_TRUE(caret.IsActive());
+
+    view.SelectDrawTool(ToolMode::Ellipse);
+    editor.Command(ID_DRAW_SELECT_OBJECTS);
+    EXPECT_TRUE(engine.IsObjectMode());
+    editor.Command(ID_DRAW_MODE);
+    EXPECT_EQ(engine.GetToolMode(), ToolMode::Ellipse);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_DRAW_MODE));
+}
+
+TEST_F(DrawingCommandsTest, AnAnchoredShapeKeepsTheTextAtADistance)
+{
+    CFrame& frame = DrawFigure(ToolMode::Rectangle);
+    ASSERT_EQ(frame.GetMargins(), CRect());
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_ANCHOR));
+    editor.Command(ID_OBJECT_ANCHOR);
+    EXPECT_TRUE(frame.IsInline());
+    EXPECT_EQ(frame.GetMargins(), CRect(57, 57, 57, 57));
+}
+
+TEST_F(DrawingCommandsTest, TheObjectCommandsFollowTheSelection)
+{
+    const UINT objectCommands[] = {ID_OBJECT_MIRROR,    ID_OBJECT_FLIP,        ID_OBJECT_SIZE,
+                                   ID_OBJECT_RESHAPE,   ID_OBJECT_ROUND_RATIO, ID_OBJECT_CHANGE_TO_CURVE,
+                                   ID_DRAW_CHANGE_SHAPE};
+    for (const UINT command : objectCommands)
+        EXPECT_FALSE(editor.IsCommandEnabled(command)) << command;
+
+    CFrame& frame = DrawFigure(ToolMode::RoundRect);
+    for (const UINT command : {ID_OBJECT_MIRROR, ID_OBJECT_FLIP, ID_OBJECT_SIZE, ID_OBJECT_ROUND_RATIO})
+        EXPECT_TRUE(editor.IsCommandEnabled(command)) << command;
+    for (const UINT command : {ID_OBJECT_ALIGN, ID_OBJECT_RESHAPE, ID_OBJECT_CHANGE_TO_CURVE, ID_DRAW_CHANGE_SHAPE})
+        EXPECT_FALSE(editor.IsCommandEnabled(command)) << command;
+
+    editor.Command(ID_LINE_WIDTH_LAST);
+    EXPECT_EQ(doc.GetSelectedFrames().GetProperties().lineWidth, 120);
+    editor.Command(ID_LINE_WIDTH_FIRST);
+    EXPECT_EQ(doc.GetSelectedFrames().GetProperties().lineWidth, 0);
+    editor.Command(ID_LINE_STYLE_FIRST + 1);
+    EXPECT_EQ(doc.GetSelectedFrames().GetProperties().lineType, LineType::Dash);
+    EXPECT_EQ(doc.GetDrawDefaults().GetLine().GetLineType(), LineType::Solid);
+
+    doc.SetFlag(DF_EDIT_LOCKED);
+    for (const UINT command : {ID_OBJECT_MIRROR, ID_OBJECT_FLIP, ID_OBJECT_SIZE})
+        EXPECT_FALSE(editor.IsCommandEnabled(command)) << command;
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_ROUND_RATIO));
+    EXPECT_EQ(frame.GetType(), CFrameType::RoundRect);
+}
+
+TEST_F(DrawingCommandsTest, WithoutASelectionTheLineCommandsSetTheDefaults)
+{
+    CLineStyle& line = doc.GetDrawDefaults().GetLine();
+    editor.Command(ID_LINE_WIDTH_LAST);
+    EXPECT_EQ(line.GetWidth(), 120);
+    editor.Command(ID_LINE_WIDTH_FIRST);
+    EXPECT_EQ(line.GetWidth(), 0);
+    editor.Command(ID_LINE_STYLE_LAST);
+    EXPECT_EQ(line.GetLineType(), LineType::Triple);
+
+    doc.SetModifiedFlag(false);
+    editor.Command(ID_ARROW_STYLE_LAST);
+    EXPECT_EQ(line.GetStartArrow(), ArrowType::Triangle);
+    EXPECT_EQ(line.GetEndArrow(), ArrowType::Triangle);
+    EXPECT_TRUE(doc.IsModified());
+    editor.Command(ID_ARROW_STYLE_FIRST + 2);
+    EXPECT_EQ(line.GetStartArrow(), ArrowType::None);
+    EXPECT_EQ(line.GetEndArrow(), ArrowType::Triangle);
+}
+
+TEST_F(DrawingCommandsTest, TheRoundRatioChangesOnlyOnOK)
+{
+    CFrame& frame = DrawFigure(ToolMode::RoundRect);
+    const int ratio = GetRoundRatio(frame);
+    dialogs.Answer(IDCANCEL);
+    editor.Command(ID_OBJECT_ROUND_RATIO);
+    EXPECT_EQ(GetRoundRatio(frame), ratio);
+
+    dialogs.Expect([&](CWindow dialog) {
+        EXPECT_EQ(dialog.GetDlgItemInt(IDC_ROUND_RATIO), ratio);
+        dialog.SetDlgItemInt(IDC_ROUND_RATIO, 12);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_OBJECT_ROUND_RATIO);
+    EXPECT_EQ(GetRoundRatio(*doc.GetSelectedFrames().GetHeadFrame()), 12);
+}
+
+TEST_F(DrawingCommandsTest, AColourPopupClosedWithoutAChoiceChangesNothing)
+{
+    DrawFigure(ToolMode::Rectangle);
+    CMainFrame& frame = editor.GetFrame();
+    const COLORREF before = frame.GetBarColor(ID_LINE_COLOR);
+    const int lineColor = static_cast<int>(doc.GetSelectedFrames().GetProperties().lineColor);
+    WhenPopupShows([](CWindow popup) { popup.PostMessage(WM_KEYDOWN, VK_ESCAPE); });
+    editor.Command(ID_LINE_COLOR_DROP_DOWN);
+    EXPECT_EQ(frame.GetBarColor(ID_LINE_COLOR), before);
+    EXPECT_EQ(static_cast<int>(doc.GetSelectedFrames().GetProperties().lineColor), lineColor);
+
+    // The red cell of the palette.
+    WhenPopupShows([](CWindow popup) { Click(popup, {115, 35}); });
+    editor.Command(ID_FILL_COLOR_DROP_DOWN);
+    const COLORREF chosen = frame.GetBarColor(ID_FILL_COLOR);
+    EXPECT_NE(chosen, before);
+    EXPECT_EQ(doc.GetSelectedFrames().GetProperties().fillColor, chosen);
+}
+
+TEST_F(DrawingCommandsTest, ProtectionNeedsTheLockSettingAndServesInputFields)
+{
+    ASSERT_TRUE(doc.CreateField(L"name", L"Kim", {}));
+    ASSERT_TRUE(editor.Call<bool>(L"MoveToField", CString(L"name"), true, false));
+    CFieldRecord* field = doc.GetFields().FindInputField(caret.GetFieldIdAtCaret());
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_PROTECT));
+    editor.Command(ID_OBJECT_PROTECT);
+    EXPECT_TRUE(field->IsProtected());
+    EXPECT_TRUE(editor.IsCommandChecked(ID_OBJECT_PROTECT));
+    editor.Command(ID_OBJECT_PROTECT);
+    EXPECT_FALSE(field->IsProtected());
+
+    editor.GetControl().GetOptions().IsLockSet = false;
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_PROTECT));
+    editor.Command(ID_OBJECT_PROTECT);
+    EXPECT_FALSE(field->IsProtected());
+}
+
+TEST_F(DrawingCommandsTest, TheGalleriesDrawAutoshapesAndChangeTheirShape)
+{
+    dialogs.ExpectMenu([](CMenuHandle categories) {
+        EXPECT_EQ(categories.GetMenuItemCount(), 6);
+        EXPECT_EQ(categories.GetSubMenu(0).GetMenuItemCount(), 10);
+        EXPECT_EQ(categories.GetSubMenu(1).GetMenuItemCount(), 32);
+        EXPECT_EQ(categories.GetSubMenu(5).GetMenuItemID(19), UINT{ID_AUTOSHAPE_LAST});
+        return UINT{ID_AUTOSHAPE_ARROWS_FIRST};
+    });
+    editor.Command(ID_DRAW_AUTOSHAPES_MENU);
+    EXPECT_EQ(engine.GetToolMode(), ToolMode::Autoshape);
+    EXPECT_EQ(engine.GetToolShape(), ID_AUTOSHAPE_ARROWS_FIRST);
+
+    CFrame& frame = DrawFigure(ToolMode::Autoshape);
+    ASSERT_TRUE(frame.IsTextBox());
+    const int arrowShape = frame.GetShapeType();
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_DRAW_CHANGE_SHAPE));
+    dialogs.ExpectMenu([](CMenuHandle draw) {
+        EXPECT_FALSE(draw.HasItem(ID_DRAW_TOOL_FIRST));
+        EXPECT_TRUE(draw.HasItem(ID_CHANGE_SHAPE_LAST));
+        EXPECT_TRUE(draw.HasItem(ID_OBJECT_MODIFY));
+        return UINT{ID_CHANGE_SHAPE_FIRST};
+    });
+    doc.SetModifiedFlag(false);
+    editor.Command(ID_DRAW_MENU);
+    EXPECT_NE(doc.GetSelectedFrames().GetHeadFrame()->GetShapeType(), arrowShape);
+    EXPECT_TRUE(doc.IsModified());
+}
+} // namespace
+
+namespace
+{
+TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaret)
+{
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+    ASSERT_TRUE(doc.CreateField(L"name", L"Kim", {}));
+    ASSERT_TRUE(editor.Call<bool>(L"MoveToField", CString(L"name"), true, false));
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+    dialogs.Answer(IDCANCEL);
+    editor.Command(ID_OBJECT_MODIFY);
+    EXPECT_EQ(dialogs.GetSeen().size(), 1u);
+
+    doc.SetFlag(DF_EDIT_LOCKED);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+}
+} // namespace
+
+namespace
+{
+constexpr char kGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                             "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+TEST_F(DrawingCommandsTest, APictureIsNeitherMirroredNorGivenDistancesFromTheText)
+{
+    view.InsertPictureFile(folder.Write(L"p.gif", std::string_view(kGifBytes, sizeof kGifBytes - 1)));
+    CFrame* picture = nullptr;
+    for (CFrame& frame : doc.GetActiveFloatingFrames())
+        picture = frame.IsPicture() ? &frame : picture;
+    ASSERT_NE(picture, nullptr);
+    editor.Command(ID_DRAW_SELECT_OBJECTS);
+    doc.GetSelectedFrames().AddTail(picture);
+
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MIRROR));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_FLIP));
+    const bool wasInline = picture->IsInline();
+    editor.Command(ID_OBJECT_ANCHOR);
+    EXPECT_NE(picture->IsInline(), wasInline);
+    EXPECT_EQ(picture->GetMargins(), CRect());
+}
+} // namespace
+
+namespace
+{
+// Checks one radio button of a group and tells the dialog, as a click does.
+void ChooseRadio(CWindow dialog, int first, int last, int chosen)
+{
+    for (int id = first; id <= last; ++id)
+        dialog.GetDlgItem(id).SendMessage(BM_SETCHECK, id == chosen ? BST_CHECKED : BST_UNCHECKED);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(chosen, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(chosen).GetSafeHwnd()));
+}
+
+TEST_F(DrawingCommandsTest, AligningAndSizingWorkOnAllSelectedShapes)
+{
+    CFrame& wide = DrawFigure(ToolMode::Rectangle);
+    view.SelectDrawTool(ToolMode::Rectangle);
+    Drag(view, {400, 250}, {440, 300});
+    ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 1);
+    CFrame& narrow = *doc.GetSelectedFrames().GetHeadFrame();
+    ASSERT_NE(&narrow, &wide);
+    doc.GetSelectedFrames().AddTail(&wide);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_OBJECT_ALIGN));
+
+    dialogs.Expect([](CWindow dialog) {
+        ChooseRadio(dialog, IDC_ALIGN_ACROSS_NONE, IDC_ALIGN_ACROSS_EQUAL, IDC_ALIGN_ACROSS_LEFT);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_OBJECT_ALIGN);
+    EXPECT_EQ(narrow.GetRect().left, wide.GetRect().left);
+    EXPECT_NE(narrow.GetRect().top, wide.GetRect().top);
+
+    dialogs.Expect([](CWindow dialog) {
+        ChooseRadio(dialog, IDC_SIZE_WIDTH_KEEP, IDC_SIZE_WIDTH_SET, IDC_SIZE_WIDTH_LARGEST);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_OBJECT_SIZE);
+    EXPECT_EQ(narrow.GetRect().Width(), wide.GetRect().Width());
+    EXPECT_NE(narrow.GetRect().Height(), wide.GetRect().Height());
+}
+} // namespace

@@ -1,0 +1,101 @@
+#include "LayoutTest.h"
+
+#include "layout/notes/FootnoteLayout.h"
+#include "layout/notes/NoteAreas.h"
+#include "layout/notes/NoteMark.h"
+#include "layout/page/HeaderFooter.h"
+#include "layout/page/NewPages.h"
+#include "model/frame/Frame.h"
+#include "model/page/NoteSettings.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+
+namespace
+{
+using PageFurnitureTest = CLayoutTest;
+
+std::vector<int> GetTabPositions(const CTavoWordDoc& doc, const CLine& line)
+{
+    const CParaFormat& format = doc.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    std::vector<int> positions;
+    for (int index = 0; index < format.GetTabCount(); ++index)
+        positions.push_back(format.tabs[index].position);
+    return positions;
+}
+} // namespace
+
+TEST_F(PageFurnitureTest, ANewHeaderSpansTheBodyWithTabsAtItsMiddleAndEndAndGoesOntoNewPages)
+{
+    doc.LayOutText(L"");
+    const CFrame* header = AddHeaderFooterFrame(doc.Page(1), HeaderFooterKind::Header);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->GetRect(), CRect(1701, 567, 10205, 867));
+    ASSERT_TRUE(header->GetFirstLine());
+    EXPECT_EQ(GetTabPositions(doc, *header->GetFirstLine()), (std::vector{4252, 8504}));
+    EXPECT_EQ(doc.GetParaFormats().GetAt(0).GetTabCount(), 0);
+
+    doc.SetText(Syllables(42 * kLinesPerPage + 1));
+    doc.LayOut();
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    const CFrame* copied = doc.Page(2).GetHeaderFrame();
+    ASSERT_TRUE(copied);
+    EXPECT_NE(copied, header);
+    EXPECT_EQ(copied->GetRect(), header->GetRect());
+}
+
+TEST_F(PageFurnitureTest, ANoteMarkIsTheNumberBetweenTheFrontAndBackCharacters)
+{
+    doc.LayOutText(L"");
+    EXPECT_EQ(FormatNoteMark(doc, 1, CellFlag::FootnoteRef), L"1)");
+    EXPECT_EQ(FormatNoteMark(doc, 1, CellFlags()), L"");
+
+    CNoteOptions& options = doc.GetNoteSettings().GetFootnotes();
+    options.frontCharacter = CString(L'[', 300);
+    options.startNumber = 3;
+    const CString mark = FormatNoteMark(doc, 2, CellFlag::FootnoteNumber);
+    EXPECT_EQ(mark.GetLength(), 256);
+    EXPECT_TRUE(mark.StartsWith(L"[[["));
+}
+
+TEST_F(PageFurnitureTest, ANewPageMayMergeTheColumnBandsIntoOneWithTheLastBandsColumns)
+{
+    doc.LayOutText(L"");
+    CColumnSet& columns = doc.Page(1).GetColumns();
+    columns.columnCounts = {2, 3};
+    columns.Distribute(doc.Page(1).GetPaperSize(), 854, 567);
+    columns.columnGaps[0][0] = 400;
+    doc.SetFlag(DF_SINGLE_COLUMN_NEW_PAGES);
+
+    ASSERT_TRUE(InsertPageAfter(doc, 1));
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    std::vector<int> widths;
+    for (const CFrame& column : doc.Page(2).GetBodyFrames())
+        widths.push_back(column.GetRect().Width());
+    EXPECT_EQ(widths, (std::vector{2457, 2457, 2456}));
+}
+
+TEST_F(PageFurnitureTest, MergedNoteAreasKeepEveryNoteText)
+{
+    doc.SetColumns(2);
+    doc.LayOutText(L"가\n");
+    CPage& page = doc.Page(1);
+    std::vector<CFrame*> columns;
+    for (CFrame& column : page.GetBodyFrames())
+        columns.push_back(&column);
+    ASSERT_EQ(columns.size(), 2u);
+    for (const int number : {1, 2})
+        InsertNoteText(EnsureNoteArea(*columns[0]), number);
+    InsertNoteText(EnsureNoteArea(*columns[1]), 3);
+
+    MergeNoteAreas(page);
+    int areas = 0;
+    for (const CFrame& frame : page.GetPageFrames())
+        areas += frame.IsNoteArea();
+    EXPECT_EQ(areas, 1);
+    std::vector<int> numbers;
+    for (const CLine& line : *page.GetNoteFrame()->GetLines())
+        numbers.push_back(line.GetNoteNumber());
+    EXPECT_EQ(numbers, (std::vector{1, 2, 3}));
+    EXPECT_EQ(GetNoteArea(*columns[0]), page.GetNoteFrame());
+    EXPECT_EQ(GetNoteArea(*columns[1]), nullptr);
+}

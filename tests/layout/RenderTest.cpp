@@ -1,0 +1,74 @@
+#include "LayoutTest.h"
+
+#include "framework/gdi/DC.h"
+#include "imaging/codecs/Dib.h"
+#include "layout/render/ViewOptions.h"
+#include "model/format/CharFormat.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+
+namespace
+{
+using RenderTest = CLayoutTest;
+
+bool IsColour(RGBQUAD pixel, int red, int green, int blue)
+{
+    return pixel.rgbRed == red && pixel.rgbGreen == green && pixel.rgbBlue == blue;
+}
+
+bool IsBluish(RGBQUAD pixel)
+{
+    return pixel.rgbBlue > 128 && pixel.rgbRed < 128 && pixel.rgbGreen < 128;
+}
+} // namespace
+
+TEST_F(RenderTest, APageBecomesAPictureOfItsPaperWithShadingAndInk)
+{
+    doc.SetText(L"가나다\nSkrivo Skrivo\n");
+    CParaFormat shaded;
+    shaded.backColor = RGB(255, 0, 0);
+    doc.SetFormat(doc.Line(0), shaded);
+    CCharFormat blue = doc.GetCharFormats().GetAt(0);
+    blue.textColor = RGB(0, 0, 255);
+    const int blueIndex = doc.GetCharFormats().FindOrAdd(blue);
+    for (CCharCell& cell : doc.Line(1).GetCells())
+        cell.formatIndex = static_cast<std::uint16_t>(blueIndex);
+    doc.LayOut();
+
+    CClientDC screen;
+    ASSERT_EQ(screen.GetDeviceCaps(LOGPIXELSX), 96);
+    const CDecodedPicture picture = doc.Page(1).RenderToDib(doc, screen, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib.GetSize(), CSize(794, 1123));
+    EXPECT_TRUE(IsColour(dib.GetColour(600, 84), 255, 0, 0));
+    EXPECT_TRUE(IsColour(dib.GetColour(100, 84), 255, 255, 255));
+
+    // The second line's band, down to the top of the line that would follow, in pixels.
+    const CLine& latin = doc.Line(1);
+    const int pitch = latin.GetY() - doc.Line(0).GetY();
+    const int bandTop = (kBodyTop + latin.GetY() - latin.GetAscent()) * 96 / 1440;
+    const int bandBottom = (kBodyTop + latin.GetY() - latin.GetAscent() + pitch) * 96 / 1440;
+    int firstInk = dib.GetWidth();
+    for (int y = 0; y < dib.GetHeight(); ++y)
+    {
+        for (int x = 0; x < dib.GetWidth(); ++x)
+        {
+            if (!IsBluish(dib.GetColour(x, y)))
+                continue;
+            EXPECT_TRUE(y >= bandTop && y <= bandBottom) << x << ", " << y;
+            firstInk = std::min(firstInk, x);
+        }
+    }
+    EXPECT_GE(firstInk, 113);
+    EXPECT_LE(firstInk, 118);
+
+    // The paragraph mark that the screen shows is left out of the picture.
+    ASSERT_TRUE(doc.GetEngine().GetViewOptions().IsOn(ViewOption::ParagraphMarks));
+    const int markX = (kBodyLeft + latin.GetCellPosition(latin.GetCellCount() - 1)) * 96 / 1440 + 1;
+    for (int y = bandTop; y <= bandBottom; ++y)
+    {
+        for (int x = markX; x < markX + 20; ++x)
+            EXPECT_TRUE(IsColour(dib.GetColour(x, y), 255, 255, 255)) << x << ", " << y;
+    }
+}

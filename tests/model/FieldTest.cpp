@@ -1,0 +1,164 @@
+#include "ModelTesting.h"
+
+#include "engine/caret/Caret.h"
+#include "layout/page/HeaderFooter.h"
+#include "model/dialogs/DlgHyperlink.h"
+#include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+#include "model/text/Line.h"
+
+namespace
+{
+using Fields = CBareDocumentTest;
+
+std::unique_ptr<CField> MakeField(int id, std::wstring_view name)
+{
+    auto field = std::make_unique<CField>();
+    field->SetId(id);
+    field->SetName(name);
+    return field;
+}
+
+// The kind and flags of each cell of the first line, in hexadecimal; 0 for plain text.
+std::vector<int> FieldCellBits(const CTavoWordDoc& document, const CLine& line)
+{
+    std::vector<int> bits;
+    for (const CCharCell& cell : line.GetCells())
+    {
+        if (cell.GetKind(document.GetCharFormats()) == CellKind::Field)
+            bits.push_back(static_cast<int>(cell.GetFlags(document.GetCharFormats()).Bits()));
+    }
+    return bits;
+}
+} // namespace
+
+TEST(FieldList, NamesFindTheLastFieldOrTheOneTheSelectorCounts)
+{
+    CFieldList fields;
+    for (const int id : {7, 2, 5})
+        fields.AddKeepingId(MakeField(id, L"X"));
+    fields.AddKeepingId(MakeField(3, L"Y"));
+
+    for (const auto& [name, id] : {std::pair<const wchar_t*, int>{L"X", 7},
+                                   {L"X{{}}", 7},
+                                   {L"X{{0}}", 7},
+                                   {L"X{{1}}", 5},
+                                   {L"X{{2}}ab", 2},
+                                   {L"X{{3}}", 0},
+                                   {L"X}}", 0},
+                                   {L"X{{1", 0},
+                                   {L"x", 0},
+                                   {L"Y", 3}})
+    {
+        const CField* found = fields.FindByName(name);
+        EXPECT_EQ(found ? found->GetId() : 0, id) << ToUtf8(name);
+    }
+
+    // New fields take the lowest free id.
+    EXPECT_EQ(fields.Add(MakeField(0, L"Z")), 1);
+    EXPECT_EQ(fields.Add(MakeField(0, L"Z")), 4);
+    EXPECT_EQ(fields.Add(MakeField(0, L"Z")), 6);
+}
+
+TEST_F(Fields, AnInputFieldShowsItsDirectionAsAPromptUntilItIsFilled)
+{
+    SetText(L"\n");
+    document.GetCaret().SetToFrame(&GetBody());
+    document.GetCaret().SetPosition(At(0, 0));
+    ASSERT_TRUE(document.CreateField(L"to", L"Name", {.protect = true, .showBackground = false}));
+
+    auto* field = dynamic_cast<CFieldRecord*>(document.GetFields().FindByName(L"to"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetId(), 1);
+    EXPECT_EQ(field->GetFlags().Bits(), 5);
+    EXPECT_EQ(FieldCellBits(document, *GetBody().GetFirstLine()), (std::vector{0xD1, 0xDC, 0xDC, 0xDC, 0xDC, 0xD2}));
+
+    // Only the host may fill a protected field, and the document has none here.
+    EXPECT_FALSE(document.PutFieldText(L"to", L"Kim"));
+    field->SetFlag(InputFieldFlag::Protect, false);
+    ASSERT_TRUE(document.PutFieldText(L"to", L"Kim"));
+    EXPECT_EQ(document.GetFieldText(L"to"), L"Kim");
+    EXPECT_EQ(FieldCellBits(document, *GetBody().GetFirstLine()), (std::vector{0xD1, 0xD4, 0xD4, 0xD4, 0xD2}));
+}
+
+TEST_F(Fields, BookmarksOutsideTheBodySurviveAndEachSelectsItsRange)
+{
+    SetText(L"<a>b<c>d<e>f\n");
+    CFrame* header = AddHeaderFooterFrame(*GetBody().GetPage(), HeaderFooterKind::Header);
+    ASSERT_TRUE(header);
+    FillLines(header->EnsureLines(), L"<h>\n");
+
+    CBookmarkList& bookmarks = document.GetBookmarks();
+    const int beta = bookmarks.Add(L"Beta").id;
+    const int alpha = bookmarks.Add(L"Alpha").id;
+    const int gamma = bookmarks.Add(L"Gamma").id;
+    const int head = bookmarks.Add(L"Head").id;
+    // Each pair of angle brackets becomes the two markers of a bookmark.
+    const auto mark = [&](CLine& line, std::initializer_list<int> ids) {
+        auto next = ids.begin();
+        for (CCharCell& cell : line.GetCells())
+        {
+            if (cell.code == L'<' || cell.code == L'>')
+            {
+                const CellFlag flag = cell.code == L'<' ? CellFlag::BookmarkStart : CellFlag::BookmarkEnd;
+                cell = MakeCharCell(document.GetCharFormats(), *next, 0, CellKind::Bookmark, flag);
+                next += flag == CellFlag::BookmarkEnd;
+            }
+        }
+        line.SetFlag(LineFlag::HasBookmarks);
+    };
+    mark(*GetBody().GetFirstLine(), {beta, alpha, gamma});
+    mark(*header->GetFirstLine(), {head});
+
+    bookmarks.UpdatePositions(document);
+    std::vector<CString> names;
+    for (const CBookmark* bookmark : bookmarks.SortByName())
+        names.push_back(bookmark->name);
+    EXPECT_EQ(names, (std::vector<CString>{L"Alpha", L"Beta", L"Gamma", L"Head"}));
+
+    document.GetCaret().SetToFrame(&GetBody());
+    for (const auto& [name, start, end] : {std::tuple{L"Beta", 0, 2}, {L"Alpha", 4, 6}, {L"Gamma", 8, 10}})
+    {
+        ASSERT_TRUE(bookmarks.GoTo(document.GetEngine(), name)) << ToUtf8(name);
+        EXPECT_TRUE(document.GetCaret().GetSelectionStart() == At(0, start)) << ToUtf8(name);
+        EXPECT_TRUE(document.GetCaret().GetPosition() == At(0, end)) << ToUtf8(name);
+    }
+}
+
+TEST(FieldList, ALinkLosesEveryAngleBracketAndEveryScriptScheme)
+{
+    for (const auto& [link, defused] : {std::pair<const wchar_t*, const wchar_t*>{L"java<script:x", L"java-script:x"},
+                                        {L"<>", L""},
+                                        {L"JavaScript:a;javascript:b", L"Java-Script:a;java-script:b"},
+                                        {L"http://h/<b>", L"http://h/b"}})
+        EXPECT_EQ(CDlgHyperlink::DefuseLink(link), defused) << ToUtf8(link);
+}
+
+TEST(FieldList, AnOlderLinkNamesItsTargetByIndex)
+{
+    const std::string base = "1C000000 14000000 2B000000 04000000 00000000 00000000 00000000";
+    for (const auto& [index, target] :
+         {std::pair<const char*, const wchar_t*>{"03000000", L"_top"}, {"09000000", L"_self"}, {"FFFFFFFF", L"_self"}})
+    {
+        CFieldHyper link;
+        link.SetTarget(L"_self");
+        Load(link, FromHex("2B000000 14000000 02000000 00000000 00000000 00000000" + std::string(index) + base));
+        EXPECT_EQ(link.GetTarget(), target) << index;
+        EXPECT_EQ(link.GetLinkKind(), LinkKind::WebAddress);
+        EXPECT_EQ(link.GetId(), 4);
+    }
+}
+
+TEST(FieldList, OlderFieldRecordsCountTheirTextInUnitsWithATerminator)
+{
+    const std::string head = "1C000000 14000000 1C000000 01000000";
+    for (const auto& [version, count, text] :
+         {std::tuple{110, "03000000", "610062006300 0000"}, {120, "06000000", "610062006300"}})
+    {
+        CField field;
+        Load(field, FromHex(head + count + "00000000 00000000" + text), version);
+        EXPECT_EQ(field.GetText(), L"abc") << version;
+        EXPECT_EQ(field.GetId(), 1);
+    }
+}

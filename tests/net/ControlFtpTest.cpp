@@ -1,0 +1,132 @@
+#include "framework/window/WinApp.h"
+#include "net/Peer.h"
+#include "resources/ids/CommandIds.h"
+#include "resources/ids/NetIds.h"
+#include "support/HostedEditor.h"
+
+namespace
+{
+class ControlFtpTest : public CEditorTest
+{
+protected:
+    CString PortText() const { return CString(std::to_wstring(server.GetPort())); }
+
+    // The server's folder, with a folder in it, is there before the server.
+    const CString root = MakeFolders();
+    CPeer server{"ftp_peer.py", {CPeer::GetHostPath(root)}};
+
+private:
+    CString MakeFolders()
+    {
+        CreateDirectoryW(folder.PathOf(L"server").c_str(), nullptr);
+        CreateDirectoryW(folder.PathOf(L"server\\docs").c_str(), nullptr);
+        return folder.PathOf(L"server");
+    }
+};
+
+std::vector<CString> ListedNames(CWindow list)
+{
+    std::vector<CString> names;
+    const int count = static_cast<int>(list.SendMessage(LVM_GETITEMCOUNT));
+    for (int item = 0; item < count; ++item)
+    {
+        wchar_t text[MAX_PATH] = {};
+        LVITEMW request{};
+        request.pszText = text;
+        request.cchTextMax = MAX_PATH;
+        list.SendMessage(LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&request));
+        names.emplace_back(text);
+    }
+    return names;
+}
+
+void Choose(CWindow list, int item)
+{
+    ListView_SetItemState(list.GetSafeHwnd(), -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list.GetSafeHwnd(), item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void ChooseSite(CWindow dialog, int index)
+{
+    const CWindow hosts = dialog.GetDlgItem(IDC_FTP_HOST);
+    hosts.SendMessage(CB_SETCURSEL, index);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FTP_HOST, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(hosts.GetSafeHwnd()));
+}
+
+} // namespace
+
+TEST_F(ControlFtpTest, ADocumentGoesToTheServerThatTheHostNamedAndComesBack)
+{
+    ASSERT_NE(server.GetPort(), 0);
+    editor.Call(L"SetFTP", CString(L"127.0.0.1"), CString(L"user"), CString(L"secret"),
+                static_cast<int>(server.GetPort()));
+    editor.Type(L"over the wire");
+
+    std::vector<CString> listedAtOnce;
+    dialogs.Expect([&](CWindow dialog) {
+        const CWindow list = dialog.GetDlgItem(IDC_REMOTE_LIST);
+        listedAtOnce = ListedNames(list);
+        Choose(list, 0);
+        dialog.SendMessage(WM_COMMAND, IDOK);
+        dialog.SetDlgItemText(IDC_FTP_FILE_NAME, L"saved");
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_FILE_FTP_SAVE);
+    EXPECT_EQ(listedAtOnce, std::vector<CString>{L"docs"});
+    EXPECT_EQ(GetFileAttributesW(folder.PathOf(L"server\\docs\\saved.tvd").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    const std::vector<std::string> commands = server.ReadLines();
+    EXPECT_NE(std::ranges::find(commands, "C USER user"), commands.end()) << testing::PrintToString(commands);
+    EXPECT_NE(std::ranges::find(commands, "C PASV "), commands.end());
+    const CString site = AfxGetApp().GetProfileString(L"FTP Sites", L"ftp0");
+    EXPECT_EQ(site, L"127.0.0.1,user," + PortText() + L",/docs");
+
+    editor.Call(L"NewDocument");
+    ASSERT_FALSE(editor.GetText().Contains(L"over the wire"));
+    dialogs.Expect([&](CWindow dialog) {
+        const CWindow list = dialog.GetDlgItem(IDC_REMOTE_LIST);
+        EXPECT_EQ(ListedNames(list), std::vector<CString>{L"saved.tvd"});
+        Choose(list, 0);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_FILE_FTP_OPEN);
+    EXPECT_TRUE(editor.GetText().Contains(L"over the wire"));
+
+    // Saving the opened document puts it back on the server.
+    editor.Press(VK_END, Modifier::Ctrl);
+    editor.Type(L" and back");
+    editor.Command(ID_FILE_SAVE);
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.PathOf(L"server\\docs\\saved.tvd")));
+    EXPECT_TRUE(reader.GetText().Contains(L"over the wire and back"));
+}
+
+// Another name for the same server stands for another server here: a login that the password opens would list files.
+TEST_F(ControlFtpTest, TheHostsPasswordGoesToNoOtherServer)
+{
+    ASSERT_NE(server.GetPort(), 0);
+    editor.Call(L"SetFTP", CString(L"127.0.0.1"), CString(L"user"), CString(L"secret"),
+                static_cast<int>(server.GetPort()));
+    const CString otherName = L"ftp://127.0.0.1";
+    // The other server was used since, and is listed first.
+    AfxGetApp().WriteProfileString(L"FTP Sites", L"ftp0", otherName + L",user," + PortText());
+    AfxGetApp().WriteProfileString(L"FTP Sites", L"ftp1", L"127.0.0.1,user," + PortText());
+
+    dialogs.Expect([&](CWindow dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_FTP_PASSWORD), L"");
+        ChooseSite(dialog, 1);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_FTP_PASSWORD), L"secret");
+        ChooseSite(dialog, 0);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_FTP_PASSWORD), L"");
+        ChooseSite(dialog, 1);
+        dialog.GetDlgItem(IDC_FTP_HOST).SetWindowText(otherName);
+        dialog.SendMessage(WM_COMMAND, IDC_FTP_CONNECT);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_FTP_PASSWORD), L"");
+        CDialogWatcher::PressButton(dialog, IDCANCEL);
+    });
+    dialogs.AllowUnexpected(); // the refused login is reported
+    editor.Command(ID_FILE_FTP_OPEN);
+    const std::vector<std::string> commands = server.ReadLines();
+    EXPECT_NE(std::ranges::find(commands, "C USER user"), commands.end()) << testing::PrintToString(commands);
+    EXPECT_EQ(std::ranges::find(commands, "C PASV "), commands.end()) << testing::PrintToString(commands);
+}
