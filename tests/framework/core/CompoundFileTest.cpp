@@ -115,5 +115,10 @@ TEST(CompoundFileTest, TellsOfChainsAndBranchesThatRunInACircleOrNowhere)
     branches[3].left = 99;
     EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(branches, sound, sectors))) << "an entry that is not there";
 
+    ByteVector counted = MakeCompoundFile(kSoundEntries, sound, sectors);
+    constexpr size_t kIndexSectorCountOffset = 72;
+    counted[kIndexSectorCountOffset + 3] = 0x7F;
+    EXPECT_FALSE(IsWellFormedCompoundFile(counted)) << "a header that counts more sectors than the file has";
+
     EXPECT_FALSE(IsWellFormedCompoundFile(AsBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and nothing else")));
 }
