@@ -1,9 +1,11 @@
 #include "BodyText.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
 #include "engine/caret/Caret.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "tables/TableEditor.h"
 
 namespace
 {
@@ -56,6 +58,126 @@ TEST_F(UndoTest, TypingOnAfterAnUndoLeavesNothingToRedo)
     EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REDO));
     Menu(ID_EDIT_UNDO);
     EXPECT_EQ(Text(), L"\n");
+}
+
+CTextPos PositionIn(CTavoWordDoc& doc, int paragraph, int offset)
+{
+    CLine* line = doc.GetFirstLine();
+    for (int index = 0; index < paragraph; ++index)
+        line = line->GetParagraphEnd()->GetNextInFlow();
+    return {line, offset};
+}
+
+// Places the caret, or selects, between two places given as paragraph and offset.
+void Select(CHostedEditor& host, int startParagraph, int startOffset, int endParagraph, int endOffset)
+{
+    CTavoWordDoc& doc = host.GetDocument();
+    doc.GetCaret().SelectRange(PositionIn(doc, startParagraph, startOffset), PositionIn(doc, endParagraph, endOffset));
+}
+
+using EditStep = std::function<void(CHostedEditor&)>;
+
+struct EditCase
+{
+    const char* name;
+    EditStep prepare; // before the history starts
+    EditStep edit;
+};
+
+// A page of three paragraphs with formats of their own, and a selection.
+EditStep Paragraphs(int startParagraph, int startOffset, int endParagraph, int endOffset)
+{
+    return [=](CHostedEditor& host) {
+        host.PutHtml(L"<p>ab<b>cd</b></p><p align=right>ef<i>gh</i></p><h2>ij</h2>");
+        Select(host, startParagraph, startOffset, endParagraph, endOffset);
+    };
+}
+
+// A table of 2 x 2 cells holding a, b, c and d, the caret in the last cell.
+void TwoByTwoTable(CHostedEditor& host)
+{
+    CTableEditor& tables = host.GetDocument().GetTableEditor();
+    NewTableSettings& settings = tables.GetNewTableSettings();
+    settings.size = {2, 2};
+    settings.widthMode = TableWidthMode::Paragraph;
+    settings.tableId = tables.NewTableId();
+    tables.OnInsertTable();
+    host.Type(L"a\tb\tc\td");
+}
+
+EditStep Press(UINT key, int times = 1)
+{
+    return [key, times](CHostedEditor& host) {
+        for (int count = 0; count < times; ++count)
+            host.Press(key);
+    };
+}
+
+EditStep Commands(std::initializer_list<UINT> ids)
+{
+    return [commands = std::vector<UINT>(ids)](CHostedEditor& host) {
+        for (UINT id : commands)
+            host.Command(id);
+    };
+}
+
+// The text of every frame, with formats, and the body's cells and paragraph attributes.
+CString DocumentState(CHostedEditor& host)
+{
+    return GetBodyState(host.GetDocument()) + host.GetHtmlBody();
+}
+
+TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
+{
+    const EditCase cases[] = {
+        {"typing", Paragraphs(0, 2, 0, 2), [](CHostedEditor& host) { host.Type(L"xy\nz"); }},
+        {"backspace over a paragraph end", Paragraphs(1, 1, 1, 1), Press(VK_BACK, 3)},
+        {"delete over a paragraph end", Paragraphs(0, 3, 0, 3), Press(VK_DELETE, 3)},
+        {"deleting a selection", Paragraphs(0, 1, 2, 1), Press(VK_DELETE)},
+        {"bold with the paragraph end", Paragraphs(0, 1, 1, 0), Commands({ID_FORMAT_BOLD})},
+        {"italic inside a paragraph", Paragraphs(1, 1, 1, 3), Commands({ID_FORMAT_ITALIC})},
+        {"alignment", Paragraphs(0, 1, 1, 1), Commands({ID_ALIGN_CENTER})},
+        {"numbering", Paragraphs(0, 1, 2, 1), Commands({ID_NUMBERING_TOGGLE})},
+        {"bullets", Paragraphs(1, 0, 1, 0), Commands({ID_BULLET_TOGGLE})},
+        {"cut and paste twice", Paragraphs(0, 1, 1, 2), Commands({ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_PASTE})},
+        {"deleting a footnote with its text", Paragraphs(0, 2, 0, 2),
+         [](CHostedEditor& host) {
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
+             Select(host, 0, 1, 1, 1);
+             host.Press(VK_DELETE);
+         }},
+        {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
+        {"merging cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_TABLE_MERGE_CELLS})},
+        {"table to text", TwoByTwoTable,
+         [this](CHostedEditor& host) {
+             dialogs.Answer(IDOK);
+             host.Command(ID_TABLE_TO_TEXT);
+         }},
+        {"a row by tab in the last cell", TwoByTwoTable, Press(VK_TAB)},
+    };
+    for (const EditCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        editor.GetDocument().MarkModified(false);
+        editor.Call(L"NewDocument");
+        each.prepare(editor);
+        CUndoManager& undo = editor.GetDocument().GetUndoManager();
+        undo.ClearUndo();
+        const CString before = DocumentState(editor);
+        each.edit(editor);
+        const CString after = DocumentState(editor);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round)
+        {
+            while (undo.CanUndo())
+                ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+            EXPECT_EQ(DocumentState(editor), before);
+            while (undo.CanRedo())
+                ASSERT_TRUE(Menu(ID_EDIT_REDO));
+            EXPECT_EQ(DocumentState(editor), after);
+        }
+    }
 }
 
 } // namespace
