@@ -28,7 +28,7 @@ inline CString GetBodyState(const CTavoWordDoc& doc)
                                line->GetListDefNumber(), line->GetListItemNumber(), line->GetListLevel());
         }
         for (const CCharCell& cell : line->GetCells())
-            state.AppendFormat(L"%c%d ", cell.code == kParagraphEndCode ? L'|' : cell.code,
+            state.AppendFormat(cell.code < L' ' ? L"<%d>%d " : L"%c%d ", static_cast<int>(cell.code),
                                static_cast<int>(cell.formatIndex));
     }
     return state;

@@ -121,6 +121,14 @@ EditStep Commands(std::initializer_list<UINT> ids)
     };
 }
 
+EditStep Then(EditStep first, EditStep second)
+{
+    return [=](CHostedEditor& host) {
+        first(host);
+        second(host);
+    };
+}
+
 // The text of every frame, with formats, and the body's cells and paragraph attributes.
 CString DocumentState(CHostedEditor& host)
 {
@@ -155,6 +163,14 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              host.Command(ID_TABLE_TO_TEXT);
          }},
         {"a row by tab in the last cell", TwoByTwoTable, Press(VK_TAB)},
+        {"splitting the table", TwoByTwoTable, Commands({ID_TABLE_SPLIT})},
+        {"merging tables from the first row", Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP, 2)),
+         Commands({ID_TABLE_MERGE})},
+        {"a new item of a numbered list", Then(Paragraphs(0, 4, 0, 4), Commands({ID_NUMBERING_TOGGLE})),
+         [](CHostedEditor& host) {
+             host.Press(VK_END);
+             host.Type(L"\nnew");
+         }},
     };
     for (const EditCase& each : cases)
     {

@@ -42,6 +42,34 @@ CTable* SplitAbove(CTableEditor& editor, CTableCell& cell, int lowerTableId)
     return lower ? lower->GetTable() : nullptr;
 }
 
+// Gives a table's frame the id that it had before it went away, so that later records find it again.
+void RestoreFrameId(CTavoWordDoc& doc, CTable& table, int frameId)
+{
+    CFrame& frame = table.GetFrame();
+    if (frameId <= 0 || frame.GetId() == frameId || FindObject(doc, frameId))
+        return;
+    CCharCell* anchor = FindTableFrameAnchor(doc, frame).GetCell();
+    if (!anchor || !anchor->IsAnchor())
+        return;
+    anchor->code = ToAnchorId(frameId);
+    frame.SetId(frameId);
+}
+
+// The first table anchored after the line, which a merge joins to the table of that line.
+const CFrame* FindTableAfter(CTavoWordDoc& doc, const CLine& line)
+{
+    for (const CLine* each = line.GetNextInFlow(); each; each = each->GetNextInFlow())
+    {
+        for (const CCharCell& cell : each->GetCells())
+        {
+            const CFrame* frame = cell.IsAnchor() ? cell.GetObjectFrame(doc) : nullptr;
+            if (frame && frame->GetTable())
+                return frame;
+        }
+    }
+    return nullptr;
+}
+
 // Joins the table that follows onto the current one, which is the result.
 CTable* MergeWithFollowing(CTableEditor& editor, CUndoMergeTable* record)
 {
@@ -190,6 +218,7 @@ bool UndoSplitTable(CCmdEngine& engine, CUndoSplitTable& split)
     if (!lower)
         return false;
     split.lowerTable = CaptureCellGeometry(engine.GetDocument(), *lower);
+    split.lowerFrameId = lower->GetFrame().GetId();
 
     CTable* whole = editor.SelectTableById(split.tableId) ? MergeWithFollowing(editor, nullptr) : nullptr;
     if (!whole || !RestoreCellGeometry(editor, *whole, split.geometry, split.removedCells))
@@ -208,6 +237,7 @@ bool RedoSplitTable(CCmdEngine& engine, CUndoSplitTable& split)
     // Later records know the filler cells of the first split, so those take the place of the new ones.
     if (!lower || !RestoreCellGeometry(editor, *lower, split.lowerTable, split.removedCells))
         return false;
+    RestoreFrameId(engine.GetDocument(), *lower, split.lowerFrameId);
     split.removedCells.clear();
     editor.UpdateChangedCells(TableRelayout::No);
     RelayoutBothTables(engine.GetDocument(), *replay.GetTable(), *lower);
@@ -228,6 +258,8 @@ std::unique_ptr<CUndoMergeTable> CUndoManager::CaptureMergeTable(CCmdEngine& eng
     CTable& table = *editor.GetCurrentTable();
     merge->firstJoinedRow = CountOf(CaptureCellGeometry(doc, table).rows);
     const CLine* line = FindTableFrameAnchor(doc, GetLastTablePart(doc, table).GetFrame()).line;
+    if (const CFrame* lower = line ? FindTableAfter(doc, *line) : nullptr)
+        merge->lowerFrame = {lower->GetTableId(), lower->GetId()};
     for (; line && CountOf(merge->paragraphs) < kMergedParagraphs; line = line->GetNextInFlow())
         merge->paragraphs.push_back(ParagraphAttributes::Of(*line));
     return merge->paragraphs.empty() ? nullptr : std::move(merge);
@@ -245,6 +277,8 @@ bool UndoMergeTable(CCmdEngine& engine, CUndoMergeTable& merge)
     if (!anchor.IsValid())
         return false;
 
+    if (merge.lowerFrame.tableId == merge.joinedTableId)
+        RestoreFrameId(doc, *lower, merge.lowerFrame.frameId);
     Flags<TableFlag> flags = lower->GetFlags();
     flags.Set(TableFlag::FixedHeights, merge.fixedHeight);
     lower->SetFlags(flags);
