@@ -7,6 +7,7 @@
 struct CControlOptions;
 class CEventSink;
 class CFrame;
+class CLine;
 class CLocalFileList;
 class CMainFrame;
 class CObjectSafety;
@@ -454,6 +455,8 @@ private:
         Replace,
         Add
     };
+    // Imports HTML at the end of the document and moves it in front of `before`; with no line it stays at the end.
+    void ImportHtml(const CString& htmlSrc, CLine* before);
     // Puts files of a message into the document's attachments and shows them.
     void ShowMessageAttachments(const std::vector<CString>& paths, AttachmentMerge merge);
     // Keeps the temporary folders that hold files of live documents from being emptied.

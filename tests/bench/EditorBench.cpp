@@ -4,6 +4,12 @@
 #include "document/TavoWordDoc.h"
 #include "support/CrashTrace.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableEditor.h"
+#include "tables/TableRow.h"
+#include "tables/paging/TableParts.h"
 
 #include <cstdio>
 
@@ -13,6 +19,8 @@ constexpr int kParagraphCounts[] = {500, 5000};
 constexpr int kRuns = 3;
 constexpr int kTypedCharacters = 40;
 constexpr int kParagraphsPerTable = 50;
+constexpr int kTableRows[] = {100, 1000};
+constexpr int kTableColumns = 2;
 
 constexpr std::wstring_view kWords[] = {L"report", L"quarter", L"budget", L"meeting", L"the",  L"of",
                                         L"and",    L"보고서",  L"회의",   L"일정",    L"예산", L"승인"};
@@ -87,6 +95,28 @@ Figures Measure(int paragraphs, const CTempFolder& folder)
                         kTypedCharacters;
     return figures;
 }
+// Inserting a table of that many rows, typing into the first cell of each row, and painting it.
+double MeasureTable(int rows)
+{
+    CHostedEditor editor;
+    CTableEditor& tables = editor.GetDocument().GetTableEditor();
+    return BestMilliseconds(1, [&] {
+        NewTableSettings& settings = tables.GetNewTableSettings();
+        settings.size = {rows, kTableColumns};
+        settings.tableId = tables.NewTableId();
+        tables.OnInsertTable();
+        if (CTable* table = tables.GetCurrentTable())
+        {
+            for (CTableRow* row : GetAllTableRows(editor.GetDocument(), *table))
+            {
+                tables.MoveCaretIntoCell(*row->GetFirstCell());
+                editor.Type(L"1");
+            }
+        }
+        ::InvalidateRect(editor.GetViewWindow(), nullptr, FALSE);
+        PumpMessages();
+    });
+}
 } // namespace
 
 int main()
@@ -114,6 +144,17 @@ int main()
         row("save native", &Figures::save);
         row("open native", &Figures::open);
         row("keystroke on page 1", &Figures::keystroke);
+
+        std::vector<double> tableFigures;
+        for (const int rows : kTableRows)
+        {
+            double best = std::numeric_limits<double>::infinity();
+            for (int run = 0; run < kRuns; ++run)
+                best = std::min(best, MeasureTable(rows));
+            tableFigures.push_back(best);
+        }
+        PrintHeader("table rows", kTableRows);
+        PrintRow("a key in each row", tableFigures);
     }
     OleUninitialize();
     return 0;

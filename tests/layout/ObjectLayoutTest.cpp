@@ -4,6 +4,7 @@
 #include "layout/flow/TextWrap.h"
 #include "layout/frames/AutoSize.h"
 #include "layout/frames/Containment.h"
+#include "layout/frames/FrameAnchors.h"
 #include "layout/frames/FrameMoves.h"
 
 namespace
@@ -159,4 +160,25 @@ TEST_F(ObjectLayoutTest, AGroupScalesItsMembersAndOnlyMovesThemAlongAnAxisWithou
 
     SetFrameRect(doc, doc.Page(1), group, {1000, 900, 1602, 950});
     EXPECT_EQ(member.GetRect(), CRect(1200, 900, 1602, 900));
+}
+
+TEST_F(ObjectLayoutTest, AnAnchorFoundInOneDocumentIsNeverGivenToAnother)
+{
+    CLayoutDoc other;
+    other.SetText(L"가\n가");
+    CFrame& here = doc.AddObject(CFrameType::RoundRect, {2000, 2000, 3000, 3000}, {&doc.Line(0), 0});
+    CFrame& there = other.AddObject(CFrameType::RoundRect, {2000, 2000, 3000, 3000}, {&other.Line(1), 0});
+    ASSERT_EQ(here.GetId(), there.GetId());
+    // Only the searches remember where these anchors are.
+    here.SetAnchor(nullptr);
+    there.SetAnchor(nullptr);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        const std::optional<CTextPos> inDoc = FindAnchorCellOfFrame(doc, doc.Page(1), here.GetId());
+        const std::optional<CTextPos> inOther = FindAnchorCellOfFrame(other, other.Page(1), there.GetId());
+        ASSERT_TRUE(inDoc && inOther);
+        EXPECT_EQ(inDoc->line, &doc.Line(0));
+        EXPECT_EQ(inOther->line, &other.Line(1));
+    }
 }

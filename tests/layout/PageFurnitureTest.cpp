@@ -1,14 +1,17 @@
 #include "LayoutTest.h"
 
+#include "framework/core/Module.h"
 #include "layout/notes/FootnoteLayout.h"
 #include "layout/notes/NoteAreas.h"
 #include "layout/notes/NoteMark.h"
 #include "layout/page/HeaderFooter.h"
 #include "layout/page/NewPages.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/page/NoteSettings.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
+#include "resources/ids/ModelIds.h"
 
 namespace
 {
@@ -98,4 +101,25 @@ TEST_F(PageFurnitureTest, MergedNoteAreasKeepEveryNoteText)
     EXPECT_EQ(numbers, (std::vector{1, 2, 3}));
     EXPECT_EQ(GetNoteArea(*columns[0]), page.GetNoteFrame());
     EXPECT_EQ(GetNoteArea(*columns[1]), nullptr);
+}
+
+TEST_F(PageFurnitureTest, ANoteAreaIsOneFootnoteLineDeepAndAddsNoOtherStyle)
+{
+    doc.LayOutText(L"가\n");
+    CFrame& column = *doc.Page(1).GetBodyFrames().GetHead();
+    const int styleCount = doc.GetStyles().GetCount();
+
+    const CRect first = ComputeNoteAreaRect(column, true);
+    CFrame& area = EnsureNoteArea(column);
+    const CRect grown = ComputeNoteAreaRect(area, false);
+
+    for (const auto& style : doc.GetStyles())
+        EXPECT_FALSE(style->name.IsEmpty());
+    ASSERT_TRUE(doc.GetStyles().FindByName(LoadText(IDS_STYLE_FOOTNOTE)));
+    const StyleIndexes footnote = EnsureStyleByName(doc, LoadText(IDS_STYLE_FOOTNOTE));
+    EXPECT_LE(doc.GetStyles().GetCount(), styleCount + 1);
+    const int size = doc.GetCharFormats().GetAt(footnote.charFormatIndex).GetLargerSize();
+    EXPECT_EQ(first, CRect(kBodyLeft, 15988 - size, kBodyLeft + kBodyWidth, 15988));
+    EXPECT_EQ(grown.bottom, first.bottom);
+    EXPECT_LT(grown.top, first.top - size);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Dib.h"
+#include "layout/render/ViewBuffer.h"
 #include "layout/render/ViewOptions.h"
 #include "model/format/CharFormat.h"
 #include "model/page/Page.h"
@@ -71,4 +72,23 @@ TEST_F(RenderTest, APageBecomesAPictureOfItsPaperWithShadingAndInk)
         for (int x = markX; x < markX + 20; ++x)
             EXPECT_TRUE(IsColour(dib.GetColour(x, y), 255, 255, 255)) << x << ", " << y;
     }
+}
+
+TEST_F(RenderTest, TheViewBufferCoversAViewLargerThanTheScreenAndOnlyGrows)
+{
+    const CSize screen(::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN));
+    const auto getBitmapSize = [](CViewBuffer& buffer) {
+        BITMAP bitmap{};
+        ::GetObjectW(::GetCurrentObject(buffer.GetDC(), OBJ_BITMAP), sizeof bitmap, &bitmap);
+        return CSize(bitmap.bmWidth, bitmap.bmHeight);
+    };
+
+    CViewBuffer buffer;
+    buffer.EnsureBitmap({10, 10});
+    EXPECT_EQ(getBitmapSize(buffer), screen);
+    const CSize large = screen + CSize(300, 200);
+    buffer.EnsureBitmap(large);
+    EXPECT_EQ(getBitmapSize(buffer), large);
+    buffer.EnsureBitmap({10, 10});
+    EXPECT_EQ(getBitmapSize(buffer), large);
 }

@@ -1,7 +1,10 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/Module.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "model/util/Charset.h"
 #include "resources/ids/DialogIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgGoTo.h"
@@ -39,4 +42,39 @@ TEST_F(GoToDialogTest, PlusTwoFromPageThreeLandsOnPageFive)
     EXPECT_EQ(engine.GetCurrentPage()->GetNumber(), 5);
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_FALSE(dialog.GetSafeHwnd());
+}
+
+TEST_F(GoToDialogTest, LinesGoByNumberOrRelativeAndBookmarksOnlyByName)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    doc.GetEngine().InsertText(L"a\nb\nc\nd\ne\nf\n");
+    CDlgGoTo& dialog = doc.GetGoToDialog();
+    dialog.ShowModeless(editor.GetViewWindow());
+    const CWindow list = dialog.GetDlgItem(IDC_GOTO_TARGETS);
+    const auto choose = [&](CDlgGoTo::Target target) {
+        list.SendMessage(LB_SETCURSEL, static_cast<int>(target));
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_TARGETS, LBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    };
+    const auto caretLine = [&] { return doc.GetCaret().GetLineAndColumn().value_or(LineAndColumn{}).line; };
+
+    choose(CDlgGoTo::Target::Line);
+    for (const auto& [typed, line] : {std::pair{L"3", 3}, {L"+2", 5}, {L"-1", 4}, {L"", 5}})
+    {
+        dialog.SetDlgItemText(IDC_GOTO_NUMBER, typed);
+        dialog.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_EQ(caretLine(), line) << WideToUtf8(typed);
+    }
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_PREVIOUS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_GOTO_PREVIOUS).GetSafeHwnd()));
+    EXPECT_EQ(caretLine(), 4);
+    EXPECT_NE(dialog.GetDlgItemText(IDC_GOTO_STATUS).Find(L"4"), -1);
+
+    choose(CDlgGoTo::Target::Bookmark);
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_GOTO_PREVIOUS).IsWindowEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_GOTO_NUMBER).IsWindowVisible());
+    EXPECT_EQ(dialog.GetDlgItemText(IDOK), LoadText(IDS_GOTO_GO));
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_GOTO_STATUS), LoadText(IDS_GOTO_NO_STATUS));
+    choose(CDlgGoTo::Target::Page);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL);
 }

@@ -1,5 +1,6 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/ScopeGuard.h"
+#include "resources/ids/DialogIds.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
@@ -120,4 +121,20 @@ TEST_F(PageNumberDialogTest, TheAutomationFormRefusesValuesOutOfRange)
     EXPECT_EQ(Entry().startNumber, 12);
     EXPECT_FALSE(Entry().IsShown());
     EXPECT_TRUE(g_bShowTotalPages);
+}
+
+TEST_F(PageNumberDialogTest, TheFontOfTheNumberHasNoSpacing)
+{
+    dialogs.Expect([&](CWindow dialog) {
+        dialogs.Expect([](CWindow font) {
+            EXPECT_FALSE(font.GetDlgItem(IDC_FONT_EXPAND).IsWindowEnabled());
+            EXPECT_FALSE(font.GetDlgItem(IDC_FONT_SPACING).IsWindowEnabled());
+            EXPECT_TRUE(font.GetDlgItem(IDC_FONT_SIZE).IsWindowEnabled());
+            Click(font, IDCANCEL);
+        });
+        Click(dialog, IDC_PAGE_NUMBER_FONT);
+        Click(dialog, IDCANCEL);
+    });
+    CDlgPageNumber dialog(editor.GetDocument(), nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

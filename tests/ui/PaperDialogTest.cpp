@@ -1,3 +1,5 @@
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
 #include "engine/pages/PageSetupValues.h"
 #include "resources/ids/DialogIds.h"
 #include "support/HostedEditor.h"
@@ -56,4 +58,17 @@ TEST_F(PaperDialogTest, MarginsWiderThanThePaperKeepTheDialogOpen)
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetValues().otherColumns.leftMargin, 1134); // 20 mm
+}
+
+TEST_F(PaperDialogTest, TheHostsPaperLayoutTakesOnlyKnownKinds)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    const CSize before = engine.GetPageSetup().setup.GetSize();
+    for (const short kind : {11, 12, -1})
+    {
+        editor.Call(L"SetPaperLayout", kind, true, short{0}, 20, 20, 20, 20, 0, true);
+        EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), before) << kind;
+    }
+    editor.Call(L"SetPaperLayout", static_cast<short>(PaperKind::A3), false, short{0}, 20, 20, 20, 20, 0, true);
+    EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), CSize(23811, 16838));
 }

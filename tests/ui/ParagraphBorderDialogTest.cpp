@@ -1,4 +1,5 @@
 #include "model/Units.h"
+#include "model/format/ParaFormat.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 #include "support/HostedEditor.h"
@@ -65,4 +66,23 @@ TEST_F(ParagraphBorderDialogTest, SettingsSetTheSidesAndTheShadowIsKeptInRange)
         CDialogWatcher::PressButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(CDlgParaBorder(MakeBorder(15, kNoColor), nullptr).DoModal(), IDCANCEL);
+}
+
+TEST_F(ParagraphBorderDialogTest, AFillWithoutAPatternShowsItsPlainColour)
+{
+    for (const std::uint8_t pattern : {kNoShadingPattern, std::uint8_t{0}})
+    {
+        dialogs.Expect([&](CWindow dialog) {
+            const int filled = CScreenshot(dialog.GetDlgItem(IDC_PREVIEW)).Count(RGB(0, 0, 255));
+            if (pattern == kNoShadingPattern)
+                EXPECT_GT(filled, 1000);
+            else
+                EXPECT_GT(filled, 0);
+            CDialogWatcher::PressButton(dialog, IDCANCEL);
+        });
+        ParaBorder border = MakeBorder(0, kNoColor);
+        border.backColor = RGB(0, 0, 255);
+        border.shadingPattern = pattern;
+        EXPECT_EQ(CDlgParaBorder(border, nullptr).DoModal(), IDCANCEL);
+    }
 }

@@ -2,8 +2,12 @@
 #include "drawing/style/Palette.h"
 #include "engine/caret/Caret.h"
 #include "framework/gdi/DC.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/pickers/BitmapMenu.h"
 #include "ui/pickers/ColorPopup.h"
@@ -168,4 +172,18 @@ TEST_F(ToolBarPickersTest, TheFontColorPickerColorsTheSelection)
     editor.Command(ID_FONT_COLOR_DROP_DOWN);
     editor.Press(VK_END);
     EXPECT_EQ(editor.GetDocument().GetCaret().GetCurrentFormat().textColor, 0x0000FFu);
+}
+
+TEST_F(ToolBarPickersTest, TheTableGridInsertsATableOfTheDraggedSize)
+{
+    WhenPopupShows([](CWindow grid) { Drag(grid, {10, 10}, {130, 50}); });
+    editor.Command(ID_TABLE_INSERT_DROP_DOWN);
+    const CFrame* frame = editor.GetDocument().GetFloatingFrames().GetHead();
+    ASSERT_TRUE(frame && frame->GetTable());
+    const CTable& table = *frame->GetTable();
+    EXPECT_EQ(table.GetRowCount(), 3);
+    int cells = 0;
+    for ([[maybe_unused]] const CTableCell& cell : table.Cells())
+        ++cells;
+    EXPECT_EQ(cells, 3 * 7);
 }

@@ -213,6 +213,11 @@ void CTavoXCtrl::PutHtmlSrc(const CString& htmlSrc)
     const CApiCall call(*this);
     if (!call || htmlSrc.IsEmpty())
         return;
+    ImportHtml(htmlSrc, m_pDoc->GetCaret().GetLine());
+}
+
+void CTavoXCtrl::ImportHtml(const CString& htmlSrc, CLine* before)
+{
     CTavoWordDoc& document = *m_pDoc;
     const CWaitCursor wait;
     if (!m_options->BaseURL.IsEmpty() && !m_saveContext->picturesAsLocalPaths)
@@ -231,7 +236,7 @@ void CTavoXCtrl::PutHtmlSrc(const CString& htmlSrc)
         document.SetFlag(DF_EDIT_LOCKED, false);
 
         CCaret& caret = document.GetCaret();
-        const CScopedValue insertLine(g_pHtmlInsertLine, caret.GetLine());
+        const CScopedValue insertLine(g_pHtmlInsertLine, before);
         caret.MoveToDocEnd();
         const CLine* line = caret.GetLine();
         const bool isEmpty =
@@ -547,9 +552,10 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
             caret.MoveToDocStart();
         else
             caret.MoveToDocEnd();
-        const CScopedValue insertLine(g_pHtmlInsertLine, caret.GetLine());
         const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
-        PutHtmlSrc(*text);
+        // At the end the message follows the last paragraph, where PutHtmlSrc would put it in front of it.
+        if (!text->IsEmpty())
+            ImportHtml(*text, front ? caret.GetLine() : nullptr);
     }
     if (!m_pDoc)
         return false;

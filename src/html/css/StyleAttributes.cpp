@@ -426,6 +426,8 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
                 cell->height = *pixels;
             else if (table)
                 table->height = *pixels;
+            else if (image)
+                image->height = *pixels;
         }
         break;
     case CssPropertyId::Width:
@@ -435,6 +437,8 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
                 cell->width = *pixels;
             else if (table)
                 table->width = *pixels;
+            else if (image)
+                image->width = *pixels;
         }
         break;
     case CssPropertyId::Border:

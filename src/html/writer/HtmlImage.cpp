@@ -71,6 +71,26 @@ PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
     return {{length, depth}, {declaredWidth, height}};
 }
 
+// Placing the frame in the text gives it the picture's own size; the page's box holds over it. A percentage, and a
+// length that follows from one, is taken of a receiving frame that is not laid out yet: the picture's own length
+// stands until the layout of the page settles it.
+CSize SettledSize(int width, int height, CSize box, CSize placed)
+{
+    const bool percentWidth = width < 0 && !IsUnset(width);
+    const bool percentHeight = height < 0 && !IsUnset(height);
+    const bool widthFollowsPercent = percentWidth || (IsUnset(width) && percentHeight);
+    const bool heightFollowsPercent = percentHeight || (IsUnset(height) && percentWidth);
+    return {widthFollowsPercent ? placed.cx : std::max<LONG>(box.cx, 1),
+            heightFollowsPercent ? placed.cy : std::max<LONG>(box.cy, 1)};
+}
+
+// In pixels. The store holds the picture as it came, so its size is the decoded copy's.
+CSize DecodedSizeOf(CPictureFrame& frame, CPictureStore& store)
+{
+    const HGLOBAL decoded = frame.GetSizedPicture(store);
+    return CPictureFrame::GetPictureSize(decoded ? decoded : frame.GetCachedPictureHandle(store));
+}
+
 // A picture that an office program put on the clipboard names a temporary file, which is not kept.
 bool IsOfficeClipFile(const CString& address)
 {
@@ -173,8 +193,7 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     if (!created)
         return nullptr;
 
-    const CSize pixels = loadFailed ? kPlaceholderSize
-                                    : CPictureFrame::GetPictureSize(created->GetPictureHandle(document->GetPictures()));
+    const CSize pixels = loadFailed ? kPlaceholderSize : DecodedSizeOf(*created, document->GetPictures());
     const CRect inner = target->GetRect();
     const PictureBox box = ComputeBox(width, height, pixels.cx > 0 && pixels.cy > 0 ? pixels : kPlaceholderSize,
                                       CSize(inner.Width(), inner.Height()));
@@ -198,6 +217,9 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     options.size = CRect(0, 0, box.twips.cx, box.twips.cy);
     options.recordUndo = false;
     CFrame* inserted = document->GetEngine().InsertFrame(std::move(created), options);
+    if (inserted)
+        inserted->SetRect(
+            CRect(inserted->GetRect().TopLeft(), SettledSize(width, height, box.twips, inserted->GetRect().Size())));
     if (CLine* line = document->GetCaret().GetLine())
         line->MarkForLayout();
     return inserted;

@@ -140,6 +140,8 @@ void CDlgPageNumber::OnFont()
 {
     CMaskedCharFormat format{m_format, CharFormatMask::All};
     CDlgFont dialog(m_document, format, *this);
+    // A page number has no spacing of its own to store.
+    dialog.DisableSpacing();
     if (dialog.DoModal() == IDOK)
         m_format = dialog.GetFormat();
 }

@@ -1,5 +1,6 @@
 #include "ui/dialogs/DlgParaBorder.h"
 
+#include "drawing/style/FillPattern.h"
 #include "drawing/style/FillStyle.h"
 #include "drawing/style/LineStyle.h"
 #include "drawing/style/LineType.h"
@@ -225,8 +226,11 @@ void CDlgParaBorder::DrawPreview(CDC& dc, const CRect& item) const
                     item.bottom - kPreviewInset);
     if (box.IsRectEmpty())
         return;
+    // A fill without a pattern is plain colour, as on the page.
     if (m_border.backColor != kNoColor)
-        PaintFilledRect(dc, box, m_border.shadingPattern, m_border.backColor);
+        PaintFilledRect(dc, box,
+                        m_border.shadingPattern == kNoShadingPattern ? kNoFillPattern : m_border.shadingPattern,
+                        m_border.backColor);
 
     const int barHeight = std::max(box.Height() / kBarSlots, 2);
     std::array<CRect, kBarCount> bars;

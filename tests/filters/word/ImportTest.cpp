@@ -527,6 +527,19 @@ TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
     EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
 }
 
+TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
+{
+    ASSERT_TRUE(Read(L"gradient.doc"));
+    const CFrame* shaded = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.GetShape())
+            shaded = &frame;
+    ASSERT_TRUE(shaded);
+    const CFillStyle& fill = shaded->GetShape()->GetFill();
+    EXPECT_EQ(fill.GetType(), FillType::Gradient);
+    EXPECT_NE(fill.GetGradient().type, GradientType::None);
+}
+
 TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
 {
     ASSERT_TRUE(Read(L"line.doc"));

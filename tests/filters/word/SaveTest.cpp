@@ -281,6 +281,13 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
             boxBefore = &frame;
     ASSERT_TRUE(boxBefore);
     const PositionBase boxBase = boxBefore->GetPositionBase();
+    CSize triangleSize, arrowSize;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (frame.IsGroup())
+        {
+            triangleSize = frame.GetMembers()->GetHead()->GetRect().Size();
+            arrowSize = frame.GetMembers()->GetHead()->GetNext()->GetRect().Size();
+        }
     const CPoint boxOffset = boxBefore->GetOffset();
 
     const CString path = Save(L"drawing.doc");
@@ -305,9 +312,11 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
     const CFrame& triangle = *group->GetMembers()->GetHead();
     EXPECT_EQ(triangle.GetShapeType(), 5);
     EXPECT_EQ(TextOf(triangle, formats), L"Tri");
+    EXPECT_EQ(triangle.GetRect().Size(), triangleSize) << "the members keep their sizes";
     const CFrame& arrow = *triangle.GetNext();
     ASSERT_TRUE(arrow.Is(CFrameType::Line) && arrow.GetFigure());
     EXPECT_NE(arrow.GetFigure()->GetLine().GetEndArrow(), ArrowType::None);
+    EXPECT_EQ(arrow.GetRect().Size(), arrowSize);
     EXPECT_EQ(arrow.GetFigure()->GetLine().GetColor(), RGB(0, 0, 255));
     const CFrame* oval = find([](const CFrame* f) { return f->GetShapeType() == 3; });
     ASSERT_TRUE(oval) << "the ellipse comes back as an elliptic shape";
@@ -354,6 +363,11 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     cube->GetShape()->GetLine().SetLineType(LineType::Double);
     cube->GetShape()->Update3D(cube->GetRect());
     page.engine.PlaceFrame(first, std::move(cube), FramePlacement::Floating, PositionBase::Page);
+    std::unique_ptr<CFrame> triangle =
+        page.engine.CreateAutoshapeFrame(first, CRect(2000, 6000, 4000, 7000), 5, document.GetDrawDefaults());
+    ASSERT_TRUE(triangle && triangle->FlipVertical());
+    ASSERT_TRUE(triangle->GetShape()->GetMirrors().vertical);
+    page.engine.PlaceFrame(first, std::move(triangle), FramePlacement::Floating, PositionBase::Page);
 
     const CString path = Save(L"figures.doc");
     CDocBody body;
@@ -378,6 +392,37 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     EXPECT_EQ(shape.Get3DProps()->backwardDepth, 228600);
     EXPECT_EQ(shape.Get3DStyle()->rotationX, 20);
     EXPECT_EQ(shape.GetLine().GetLineType(), LineType::Double);
+    const auto upsideDown = std::ranges::find_if(frames, [](const CFrame* f) { return f->GetShapeType() == 5; });
+    ASSERT_NE(upsideDown, frames.end());
+    EXPECT_TRUE((*upsideDown)->GetShape()->GetMirrors().vertical);
+    EXPECT_FALSE((*upsideDown)->GetShape()->GetMirrors().horizontal);
+}
+
+TEST_F(WordSaveTest, APictureInAnOvalComesBackInItsOval)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p>A picture in an oval floats here.</p>"));
+    const std::optional<ByteVector> png = ReadFileBytes(L"tests\\filters\\word\\fixtures\\dot.png");
+    ASSERT_TRUE(png);
+    CTavoWordDoc& document = page.document;
+    const int id = document.GetPictures().AddPicture(CopyToGlobalMemory(*png), PictureType::Png, PictureUse::Document);
+    std::unique_ptr<CPictureFrame> picture = document.NewPictureFrame();
+    picture->SetPictureId(id);
+    const CRect rect(3000, 3000, 5000, 4500);
+    picture->SetRect(rect);
+    picture->SetShape(CreateShape(ShapeType::Ellipse, rect));
+    picture->SetOwner(document.GetBodyPages().GetPage(1));
+    page.engine.PlaceFrame(*document.GetBodyPages().GetPage(1), std::move(picture), FramePlacement::Floating,
+                           PositionBase::Page);
+
+    const CString path = Save(L"oval.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames[0]->IsPicture());
+    EXPECT_EQ(frames[0]->GetShapeType(), 3);
+    EXPECT_EQ(frames[0]->GetRect().Size(), rect.Size());
 }
 
 TEST_F(WordSaveTest, AHorizontalRuleIsSavedAsALineAndTheDocumentKeepsNoneOfIt)
@@ -395,6 +440,20 @@ TEST_F(WordSaveTest, AHorizontalRuleIsSavedAsALineAndTheDocumentKeepsNoneOfIt)
     EXPECT_EQ(frames[0]->GetFigure()->GetLine().GetColor(), RGB(128, 128, 128));
     EXPECT_GT(frames[0]->GetWidth(), 5000);
     EXPECT_NE(BodyText(body).find(L"Below the rule"), std::wstring::npos);
+
+    // Without pictures the drawing group holds no picture store: its cluster record and colours, then the label.
+    const StreamMap streams = ReadStreams(path);
+    const ByteVector& main = streams.at(L"WordDocument");
+    const ByteVector& table = streams.at(L"1Table");
+    const uint32_t drawing = At32(main, FibFcOffset(FibTable::DggInfo));
+    ASSERT_LE(drawing + 8u, table.size());
+    EXPECT_EQ(ReadLE16(table, drawing + 2), 0xF000);
+    const uint32_t groupLength = At32(table, drawing + 4);
+    EXPECT_EQ(groupLength, 8u + 24 + 8 + 16);
+    EXPECT_EQ(ReadLE16(table, drawing + 8 + 2), 0xF006);
+    EXPECT_EQ(ReadLE16(table, drawing + 8 + 32 + 2), 0xF11E);
+    EXPECT_EQ(table[drawing + 8 + groupLength], 0) << "the label of the main drawing";
+    EXPECT_EQ(ReadLE16(table, drawing + 8 + groupLength + 1 + 2), 0xF002);
 }
 
 TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)

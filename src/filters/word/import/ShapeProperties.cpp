@@ -25,6 +25,13 @@ enum ShapeProperty : int32_t
     kFillOpacity = 386,
     kFillBackColor = 387,
     kFillBlip = 390,
+    kFillAngle = 395,
+    kFillFocus = 396,
+    kFillToLeft = 397,
+    kFillToTop = 398,
+    kFillToRight = 399,
+    kFillToBottom = 400,
+    kFillShadePreset = 406,
     kFillBooleans = 447,
     kLineColor = 448,
     kLineType = 452,
@@ -40,6 +47,14 @@ enum ShapeProperty : int32_t
     kShadowOffsetY = 518,
     kShadowSecondOffsetX = 519,
     kShadowSecondOffsetY = 520,
+    kShadowScaleXToX = 521,
+    kShadowScaleYToX = 522,
+    kShadowScaleXToY = 523,
+    kShadowScaleYToY = 524,
+    kShadowPerspectiveX = 525,
+    kShadowPerspectiveY = 526,
+    kShadowOriginX = 528,
+    kShadowOriginY = 529,
     kShadowBooleans = 575,
     kPictureBlip = 260,
     kFirstAdjust = 327,
@@ -147,6 +162,65 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
 
 namespace
 {
+constexpr int kFirstShadePreset = 136;
+
+// The editor's kind of gradient of a drawing's shaded fill type.
+void ApplyGradientType(GradientParams& gradient, int32_t fillType)
+{
+    switch (fillType)
+    {
+    case 4:
+    case 7:
+    case 8: gradient.type = GradientType::LinearByFocus; break;
+    case 5:
+        gradient.type = GradientType::RectangularReversed;
+        gradient.focusX = gradient.focusY = 0;
+        break;
+    case 6:
+        gradient.type = GradientType::Rectangular;
+        gradient.focusParams = {0.5, 0.5, 0.5, 0.5};
+        break;
+    default: break;
+    }
+}
+
+// The edges that a centred gradient runs to (left, top, right, bottom), which name the corner of its centre.
+void ApplyGradientEdge(GradientParams& gradient, int side, int32_t value)
+{
+    if (gradient.type != GradientType::RectangularReversed || side < 0 || side > 3)
+        return;
+    auto& edges = gradient.focusParams;
+    edges[static_cast<size_t>(side)] = value;
+    constexpr int kFull = 100;
+    const auto centre = [&](int x, int y) {
+        gradient.focusX = x;
+        gradient.focusY = y;
+    };
+    if (side == 2 && edges[0] == 1 && edges[2] == 1 && edges[1] == 0 && edges[3] == 0)
+        centre(kFull, 0);
+    else if (side == 3 && edges[0] == 0 && edges[2] == 0 && edges[1] == 1 && edges[3] == 1)
+        centre(0, kFull);
+    else if (side == 3 && edges[0] == 1 && edges[1] == 1 && edges[2] == 1 && edges[3] == 1)
+        centre(kFull, kFull);
+}
+
+// The scales, perspective and origin of an imported shadow.
+void ApplyShadowShape(ImportedShadow& shadow, int32_t id, int value)
+{
+    switch (id)
+    {
+    case kShadowScaleXToX: shadow.scaleXToX = value; break;
+    case kShadowScaleYToX: shadow.scaleYToX = value; break;
+    case kShadowScaleXToY: shadow.scaleXToY = value; break;
+    case kShadowScaleYToY: shadow.scaleYToY = value; break;
+    case kShadowPerspectiveX: shadow.perspectiveX = value; break;
+    case kShadowPerspectiveY: shadow.perspectiveY = value; break;
+    case kShadowOriginX: shadow.origin.x = value; break;
+    case kShadowOriginY: shadow.origin.y = value; break;
+    default: break;
+    }
+}
+
 // The 3-D blocks of an autoshape, one property at a time.
 void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
 {
@@ -304,7 +378,33 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             if (value > 0)
                 look.pendingPicture = value - 1;
             break;
-        case kFillType: fill.SetType(FillTypeOf(value)); break;
+        case kFillType:
+            fill.SetType(FillTypeOf(value));
+            ApplyGradientType(fill.GetGradient(), value);
+            break;
+        case kFillAngle:
+        {
+            GradientParams& gradient = fill.GetGradient();
+            const int degrees = -(value >> 16);
+            if (gradient.type == GradientType::RectangularReversed || gradient.type == GradientType::Rectangular ||
+                degrees == 45)
+                gradient.angle = 135;
+            else if (degrees == 90)
+                gradient.angle = 90;
+            else if (degrees == 135)
+                gradient.angle = 45;
+            break;
+        }
+        case kFillFocus: fill.GetGradient().focus = value; break;
+        case kFillToLeft:
+        case kFillToTop:
+        case kFillToRight:
+        case kFillToBottom: ApplyGradientEdge(fill.GetGradient(), id - kFillToLeft, value >> 16); break;
+        case kFillShadePreset:
+            if (value - kFirstShadePreset >= 0 && value - kFirstShadePreset < kGradientPresetCount &&
+                value != kFirstShadePreset + 1)
+                SetFillPreset(fill, value - kFirstShadePreset);
+            break;
         case kFillColor:
             if (const std::optional<COLORREF> color = PlainColor(value))
                 fill.SetColor(*color);
@@ -375,6 +475,14 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             shadow.SetOffset(CSize(shadow.GetOffset().cx, EmuToTwips(value)));
             break;
         }
+        case kShadowScaleXToX:
+        case kShadowScaleYToX:
+        case kShadowScaleXToY:
+        case kShadowScaleYToY:
+        case kShadowPerspectiveX:
+        case kShadowPerspectiveY:
+        case kShadowOriginX:
+        case kShadowOriginY: ApplyShadowShape(item.GetShadow().GetImported(), id, MulDiv(value, 1440, 575)); break;
         case kShadowSecondOffsetX: item.GetShadow().GetImported().secondOffset.cx = EmuToTwips(value); break;
         case kShadowSecondOffsetY: item.GetShadow().GetImported().secondOffset.cy = EmuToTwips(value); break;
         case kShadowBooleans:
@@ -389,4 +497,7 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
         default: break;
         }
     }
+    // A shadow of an imported kind takes the offset that comes nearest to it.
+    if (item.FindShadow() && item.FindShadow()->GetImported().type != ShadowType::Unset)
+        item.GetShadow().ApplyImportType();
 }

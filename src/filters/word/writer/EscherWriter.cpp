@@ -183,11 +183,34 @@ bool HasAutoShape(const CFrame& frame)
 {
     return frame.GetShape() && frame.GetShapeType() >= 0;
 }
+
+// A picture in the outline of an autoshape other than a rectangle is that shape, filled with the picture.
+bool IsPictureInShape(const CFrame& frame)
+{
+    return frame.IsPicture() && HasAutoShape(frame) && frame.GetShapeType() != kRectangleShape;
+}
 } // namespace
 
 bool HasTextBoxStory(const CFrame& frame)
 {
     return frame.HasTextLines() && frame.GetLines() != nullptr;
+}
+
+CRect DrawingBounds(const CFrame& frame)
+{
+    const CFrameList* members = frame.IsGroup() ? frame.GetMembers() : nullptr;
+    if (!members || members->IsEmpty())
+        return frame.GetRect();
+    std::optional<CRect> bounds;
+    for (const CFrame& member : *members)
+    {
+        const CRect rect = DrawingBounds(member);
+        if (!bounds)
+            bounds = rect;
+        else
+            *bounds |= rect;
+    }
+    return *bounds;
 }
 
 uint32_t CEscherWriter::ShapeFlags::Pack() const
@@ -330,7 +353,7 @@ void CEscherWriter::AddShape(int shapeType, uint32_t spid, const ShapeFlags& fla
 void CEscherWriter::AddShapeForFrame(const CFrame& frame, uint32_t spid, ShapeFlags flags)
 {
     int type = kRectangleShape;
-    if (frame.IsPicture())
+    if (frame.IsPicture() && !IsPictureInShape(frame))
         type = kPictureFrameShape;
     else if (HasAutoShape(frame))
         type = frame.GetShapeType();
@@ -354,7 +377,13 @@ void CEscherWriter::AddShapeForFrame(const CFrame& frame, uint32_t spid, ShapeFl
         }
     }
     // A line runs from its start to its end: each flip says on its own which way along its axis.
-    if (const auto* line = dynamic_cast<const CDrawLine*>(frame.GetFigure()))
+    if (HasAutoShape(frame))
+    {
+        const ShapeMirrors mirrors = frame.GetShape()->GetMirrors();
+        flags.flipV = mirrors.vertical;
+        flags.flipH = mirrors.horizontal;
+    }
+    else if (const auto* line = dynamic_cast<const CDrawLine*>(frame.GetFigure()))
     {
         flags.flipH = line->GetStart().x > line->GetEnd().x;
         flags.flipV = line->GetStart().y > line->GetEnd().y;
@@ -501,76 +530,117 @@ void CEscherWriter::AddLineBooleans(bool hasLine)
     AddProperty(kLineBooleans, hasLine ? kLined : kNotLined);
 }
 
+namespace
+{
+// How a 3-D value is written: as it is stored, as a 16.16 fixed number of its whole part, as its whole part, or
+// as a 16.16 fixed number of itself.
+enum class ValueForm
+{
+    Plain,
+    Fixed,
+    Whole,
+    Fraction,
+};
+
+using Get3DValue = double (*)(const CShape3DProps&, const CShape3DStyle&);
+using Is3DValueWritten = bool (*)(const CShape3DProps&, const CShape3DStyle&);
+
+// One property of the 3-D blocks, written when its value differs from the drawing format's default, or when its
+// own test says so.
+struct Property3D
+{
+    uint16_t pid;
+    ValueForm form;
+    double defaultValue;
+    Get3DValue get;
+    Is3DValueWritten written = nullptr;
+};
+
+constexpr uint16_t kDefaultSkewAngle = 65401; // -135 degrees as a 16-bit number
+
+#define OBJECT(member) [](const CShape3DProps& o, const CShape3DStyle&) { return static_cast<double>(o.member); }
+#define STYLE(member) [](const CShape3DProps&, const CShape3DStyle& s) { return static_cast<double>(s.member); }
+#define WHEN(test) [](const CShape3DProps& o, const CShape3DStyle& s) { return (void)o, (void)s, (test); }
+// In the order of their ids. The amounts and the skew angle are compared by the whole part that is written.
+const Property3D k3DProperties[] = {
+    {640, ValueForm::Fixed, 0, OBJECT(specular), WHEN((static_cast<int32_t>(o.specular) & 0xFFFF) != 0)},
+    {641, ValueForm::Fixed, 1, OBJECT(diffuse), WHEN((static_cast<int32_t>(o.diffuse) & 0xFFFF) != 1)},
+    {642, ValueForm::Plain, 5, OBJECT(shininess)},
+    {643, ValueForm::Plain, 12700, OBJECT(edgeThickness)},
+    {644, ValueForm::Plain, 0, OBJECT(forwardDepth)},
+    {645, ValueForm::Plain, 457200, OBJECT(backwardDepth)},
+    {646, ValueForm::Plain, 0, OBJECT(extrusionPlane)},
+    {647, ValueForm::Plain, 0, OBJECT(extrusionColor)},
+    {648, ValueForm::Plain, 0, OBJECT(extrusionColorModifier)},
+    {701, ValueForm::Plain, 0, OBJECT(metallic)},
+    {702, ValueForm::Plain, 0, OBJECT(useExtrusionColor)},
+    {703, ValueForm::Plain, 1, OBJECT(flags)},
+    {704, ValueForm::Fixed, 0, STYLE(rotationY)},
+    {705, ValueForm::Fixed, 0, STYLE(rotationX)},
+    {706, ValueForm::Plain, 100, STYLE(rotationAxis.x)},
+    {707, ValueForm::Plain, 0, STYLE(rotationAxis.y)},
+    {708, ValueForm::Plain, 0, STYLE(rotationAxis.z)},
+    {709, ValueForm::Fixed, 0, STYLE(rotationAngle)},
+    {710, ValueForm::Whole, 0, STYLE(rotationCenterX)},
+    {711, ValueForm::Whole, 0, STYLE(rotationCenterY)},
+    {712, ValueForm::Plain, 0, STYLE(rotationCenterZ)},
+    {713, ValueForm::Plain, 0, STYLE(renderMode)},
+    {715, ValueForm::Plain, 1250000, STYLE(viewpoint.x)},
+    {716, ValueForm::Plain, -1250000, STYLE(viewpoint.y)},
+    {717, ValueForm::Plain, 9000000, STYLE(viewpoint.z)},
+    {718, ValueForm::Whole, 0.5, STYLE(viewpointOriginX)},
+    {719, ValueForm::Whole, -0.5, STYLE(viewpointOriginY)},
+    {720, ValueForm::Fixed, -135, STYLE(skewAngle),
+     WHEN(static_cast<uint16_t>(static_cast<int32_t>(s.skewAngle)) != kDefaultSkewAngle)},
+    {721, ValueForm::Plain, 50, STYLE(skewAmount)},
+    {722, ValueForm::Fraction, 0.30517578125, STYLE(ambientIntensity)},
+    {723, ValueForm::Plain, 50000, STYLE(keyLight.x)},
+    {724, ValueForm::Plain, 0, STYLE(keyLight.y)},
+    {725, ValueForm::Plain, 50000, STYLE(keyLight.z)},
+    {726, ValueForm::Whole, 1.15966796875, STYLE(keyIntensity)},
+    {727, ValueForm::Plain, -50000, STYLE(fillLight.x)},
+    {728, ValueForm::Plain, 0, STYLE(fillLight.y)},
+    {729, ValueForm::Plain, 50000, STYLE(fillLight.z)},
+    {730, ValueForm::Whole, 1.15966796875, STYLE(fillIntensity)},
+    // A rotation that is not constrained is written as 0.
+    {763, ValueForm::Plain, 1, [](const CShape3DProps&, const CShape3DStyle&) { return 0.0; },
+     WHEN(s.constrainRotation != 1)},
+    {764, ValueForm::Plain, 0, STYLE(autoRotationCenter)},
+    {765, ValueForm::Plain, 1, STYLE(parallel), WHEN(s.parallel != 1 && s.flags != kShape3DPerspective)},
+    {766, ValueForm::Plain, 1, STYLE(keyHarsh)},
+    {767, ValueForm::Plain, kShape3DParallel, STYLE(flags)},
+};
+#undef OBJECT
+#undef STYLE
+#undef WHEN
+
+uint32_t ValueOf(double value, ValueForm form)
+{
+    constexpr double kFixedOne = 65536;
+    switch (form)
+    {
+    case ValueForm::Fixed: return static_cast<uint32_t>(static_cast<int32_t>(value)) << 16;
+    case ValueForm::Whole: return static_cast<uint32_t>(static_cast<int32_t>(value));
+    case ValueForm::Fraction: return static_cast<uint32_t>(static_cast<int32_t>(value * kFixedOne));
+    case ValueForm::Plain: break;
+    }
+    return static_cast<uint32_t>(static_cast<int64_t>(value));
+}
+} // namespace
+
 void CEscherWriter::Add3DProperties(const CShape& shape)
 {
     const CShape3DProps* object = shape.Get3DProps();
     const CShape3DStyle* style = shape.Get3DStyle();
     if (!shape.GetEffectFlags().HasAny(ShapeEffect::Effect3D) || !object || !style)
         return;
-    const auto fixed = [](double value) { return static_cast<uint32_t>(static_cast<int32_t>(value) << 16); };
-    const auto whole = [](double value) { return static_cast<uint32_t>(static_cast<int32_t>(value)); };
-    const auto put = [&](uint16_t pid, int64_t value, int64_t defaultValue) {
-        if (value != defaultValue)
-            AddProperty(pid, static_cast<uint32_t>(value));
-    };
-    const auto putFixed = [&](uint16_t pid, double value, double defaultValue) {
-        if (value != defaultValue)
-            AddProperty(pid, fixed(value));
-    };
-    const auto putWhole = [&](uint16_t pid, double value, double defaultValue) {
-        if (value != defaultValue)
-            AddProperty(pid, whole(value));
-    };
-    if ((static_cast<int32_t>(object->specular) & 0xFFFF) != 0)
-        AddProperty(640, fixed(object->specular));
-    if ((static_cast<int32_t>(object->diffuse) & 0xFFFF) != 1)
-        AddProperty(641, fixed(object->diffuse));
-    put(642, object->shininess, 5);
-    put(643, object->edgeThickness, 12700);
-    put(644, object->forwardDepth, 0);
-    put(645, object->backwardDepth, 457200);
-    put(646, object->extrusionPlane, 0);
-    put(647, object->extrusionColor, 0);
-    put(648, object->extrusionColorModifier, 0);
-    put(701, object->metallic, 0);
-    put(702, object->useExtrusionColor, 0);
-    put(703, object->flags, 1);
-
-    putFixed(704, style->rotationY, 0);
-    putFixed(705, style->rotationX, 0);
-    put(706, style->rotationAxis.x, 100);
-    put(707, style->rotationAxis.y, 0);
-    put(708, style->rotationAxis.z, 0);
-    putFixed(709, style->rotationAngle, 0);
-    putWhole(710, style->rotationCenterX, 0);
-    putWhole(711, style->rotationCenterY, 0);
-    put(712, style->rotationCenterZ, 0);
-    put(713, static_cast<int32_t>(style->renderMode), 0);
-    put(715, style->viewpoint.x, 1250000);
-    put(716, style->viewpoint.y, -1250000);
-    put(717, style->viewpoint.z, 9000000);
-    putWhole(718, style->viewpointOriginX, 0.5);
-    putWhole(719, style->viewpointOriginY, -0.5);
-    if (static_cast<uint16_t>(static_cast<int32_t>(style->skewAngle)) != 65401)
-        AddProperty(720, fixed(style->skewAngle));
-    put(721, style->skewAmount, 50);
-    if (style->ambientIntensity != 0.30517578125)
-        AddProperty(722, static_cast<uint32_t>(static_cast<int32_t>(style->ambientIntensity * 65536)));
-    put(723, style->keyLight.x, 50000);
-    put(724, style->keyLight.y, 0);
-    put(725, style->keyLight.z, 50000);
-    putWhole(726, style->keyIntensity, 1.15966796875);
-    put(727, style->fillLight.x, -50000);
-    put(728, style->fillLight.y, 0);
-    put(729, style->fillLight.z, 50000);
-    putWhole(730, style->fillIntensity, 1.15966796875);
-    if (style->constrainRotation != 1)
-        AddProperty(763, 0);
-    put(764, style->autoRotationCenter, 0);
-    if (style->parallel != 1 && style->flags != kShape3DPerspective)
-        AddProperty(765, static_cast<uint32_t>(style->parallel));
-    put(766, style->keyHarsh, 1);
-    put(767, style->flags, kShape3DParallel);
+    for (const Property3D& property : k3DProperties)
+    {
+        const double value = property.get(*object, *style);
+        const bool written = property.written ? property.written(*object, *style) : value != property.defaultValue;
+        if (written)
+            AddProperty(property.pid, ValueOf(value, property.form));
+    }
 }
 
 void CEscherWriter::AddWrapDistances(int left, int top, int right, int bottom)
@@ -653,7 +723,7 @@ void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
         AddTextId();
         AddTextInsets(frame);
     };
-    if (frame.IsPicture())
+    if (frame.IsPicture() && !IsPictureInShape(frame))
     {
         AddPictureProperties(frame);
         return;
@@ -661,6 +731,20 @@ void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
     if (HasAutoShape(frame))
     {
         const CShape& shape = *frame.GetShape();
+        if (frame.IsPicture())
+        {
+            // The picture is the shape's fill, whatever fill the outline had.
+            const uint32_t blip = m_blips ? m_blips->AddPictureBlip(frame) : 0;
+            if (blip != 0)
+            {
+                AddProperty(kFillType, 3);
+                AddProperty(kFillBlip, blip, true);
+            }
+            AddFillBooleans(blip != 0);
+            AddLineBooleans(AddLineProperties(&shape));
+            wrapFromOuter();
+            return;
+        }
         if (HasTextBoxStory(frame))
             text();
         AddFillBooleans(AddFillProperties(&shape, frame));
@@ -712,7 +796,8 @@ size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nes
     BeginSpgrContainer();
     const size_t container = m_records.size() - 1;
     BeginSpContainer();
-    AddGroupBounds(group.GetRect());
+    const CRect bounds = DrawingBounds(group);
+    AddGroupBounds(bounds);
     ShapeFlags flags;
     flags.group = flags.haveAnchor = true;
     flags.child = nested;
@@ -720,7 +805,7 @@ size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nes
     AddPropertyTable();
     ResetPropertyTable();
     if (nested)
-        AddChildAnchor(group.GetRect());
+        AddChildAnchor(bounds);
     else
         AddClientAnchor(1);
     AddClientData(1);

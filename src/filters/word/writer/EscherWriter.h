@@ -175,3 +175,5 @@ constexpr uint32_t kFirstDrawingShapeId = 1026;
 
 // Whether the frame's lines go out as the text of a text box: a text frame with its lines.
 bool HasTextBoxStory(const CFrame& frame);
+// The rectangle that a shape takes in the drawing: a group's covers all of its members, which a reader maps into it.
+CRect DrawingBounds(const CFrame& frame);

@@ -24,7 +24,6 @@ constexpr size_t kMinimumStreamSize = 4096;
 constexpr size_t kFibPadding = 120;
 constexpr uint8_t kFibTail[] = {0x02, 0x00, 0xD9, 0x00, 0x00, 0x00};
 constexpr int kDefaultCharSize = 200; // of a format code beyond the table
-constexpr uint16_t kShapeContainer = 0xF004;
 constexpr uint32_t kFirstInlineShapeId = 1025;
 constexpr uint16_t kPropertyPictureBlip = 260;
 constexpr uint16_t kPropertyLineBooleans = 511;
@@ -332,11 +331,13 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
     if (!blip)
         return std::nullopt;
     CEscherWriter drawing;
-    drawing.BeginContainer(kShapeContainer);
-    drawing.AddShape(kPictureFrameShape, kFirstInlineShapeId + static_cast<uint32_t>(m_inlinePictures),
-                     kShapeHaveAnchor | kShapeHaveSpt);
-    drawing.AddProperties({{kPropertyPictureBlip, true, 1}, {kPropertyLineBooleans, false, kNoLine}});
-    drawing.EndContainer();
+    drawing.BeginSpContainer();
+    CEscherWriter::ShapeFlags flags;
+    flags.haveAnchor = flags.haveSpt = true;
+    drawing.AddShape(kPictureFrameShape, kFirstInlineShapeId + static_cast<uint32_t>(m_inlinePictures), flags);
+    drawing.SetPropertyTable({{{kPropertyPictureBlip, true, 1}, {kPropertyLineBooleans, false, kNoLine}}, {}});
+    drawing.AddClientAnchor(0);
+    drawing.CloseContainers(false);
     if (!drawing.AddBlipEntryWithBlip(*blip, CSize(frame.GetWidth(), frame.GetHeight())))
         return std::nullopt;
     const ByteVector records = drawing.Serialize();

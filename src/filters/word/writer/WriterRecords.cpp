@@ -1,5 +1,7 @@
 #include "filters/word/writer/WriterRecords.h"
 
+#include "filters/word/writer/EscherWriter.h"
+
 #include "filters/word/records/WordUnits.h"
 #include "filters/word/writer/RunLists.h"
 #include "filters/word/writer/WriterSprms.h"
@@ -252,7 +254,8 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
         CWordFspaEntry entry;
         entry.spid = spid;
         spid += ShapeCount(*frame);
-        const CRect& rect = frame->GetRect();
+        // A group covers its members, as its drawing does.
+        const CRect rect = DrawingBounds(*frame);
         if (frame->IsInline())
         {
             entry.bx = entry.by = 1;
@@ -266,7 +269,9 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
         {
             // A frame placed from its margin or paragraph keeps its offset from there; one placed on the page
             // has its rectangle in page twips.
-            const CPoint origin = frame->GetPositionBase() == PositionBase::Page ? rect.TopLeft() : frame->GetOffset();
+            const CPoint origin = frame->GetPositionBase() == PositionBase::Page
+                                      ? rect.TopLeft()
+                                      : frame->GetOffset() + (rect.TopLeft() - frame->GetRect().TopLeft());
             entry.xaLeft = origin.x;
             entry.yaTop = origin.y;
             entry.xaRight = origin.x + rect.Width();

@@ -1,0 +1,64 @@
+#include "HtmlDocumentFixture.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
+#include "model/util/Charset.h"
+
+namespace
+{
+// 1 by 1 pixel, so that every size below is the page's and none the picture's own.
+constexpr char kDotGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                                "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+constexpr std::string_view kDotGif(kDotGifBytes, sizeof kDotGifBytes - 1);
+
+std::vector<const CFrame*> Pictures(const CTavoWordDoc& document)
+{
+    std::vector<const CFrame*> found;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (frame.AsPicture())
+            found.push_back(&frame);
+    return found;
+}
+} // namespace
+
+using PictureSizeTest = CHtmlDocumentTest;
+
+TEST_F(PictureSizeTest, APictureTakesTheSizeOfItsBoxNotItsOwn)
+{
+    CString address = folder.Write(L"dot.gif", kDotGif);
+    address.Replace(L'\\', L'/');
+    const struct
+    {
+        std::wstring_view html;
+        CSize twips;
+    } cases[] = {
+        {L"<p><img src=dot.gif width=160 height=144></p>", {2400, 2160}},
+        {L"<p><img src=dot.gif width=40></p>", {600, 600}},
+        {L"<p><img src=dot.gif height=30></p>", {450, 450}},
+        {L"<p><img src=dot.gif style=\"width:160px;height:144px\"></p>", {2400, 2160}},
+        {L"<p><img src=dot.gif></p>", {15, 15}},
+        // A percentage is of the column, or of the cell.
+        {L"<p><img src=dot.gif width=50% height=30></p>", {4252, 450}},
+        {L"<table width=400><tr><td><img src=dot.gif width=50% height=20></td></tr></table>", {3000, 300}},
+    };
+    for (const auto& test : cases)
+    {
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(test.html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(CString(test.html));
+        EXPECT_EQ(pictures[0]->GetRect().Size(), test.twips) << WideToUtf8(CString(test.html));
+        EXPECT_FALSE(pictures[0]->AsPicture()->HasLoadFailed());
+    }
+
+    // As the workbook converter writes a picture: a shape of the picture type holding its data.
+    const CString shape = L"<p>x</p><!--[if gte vml 1]><v:shape id=\"p\" o:spt=\"75\" "
+                          L"style='position:absolute;margin-left:10px;margin-top:20px;width:160px;height:144px;"
+                          L"z-index:1'><v:imagedata src=\"file:///" +
+                          address + L"\"/></v:shape><![endif]-->";
+    ASSERT_TRUE(PutHtml(shape));
+    const std::vector<const CFrame*> pictures = Pictures(document);
+    ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(shape);
+    EXPECT_EQ(pictures[0]->GetRect().Size(), CSize(2400, 2160));
+    EXPECT_FALSE(pictures[0]->AsPicture()->HasLoadFailed());
+}

@@ -1,0 +1,169 @@
+#include "framework/core/Module.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/gdi/DC.h"
+#include "model/util/Charset.h"
+#include "support/HostedEditor.h"
+
+#include <commctrl.h>
+
+namespace
+{
+
+// In pixels: how far a group box's caption stands in from its edges, and the gap between a check mark and its text.
+constexpr int kGroupCaptionIndent = 8;
+constexpr int kCheckTextGap = 3;
+
+std::vector<UINT> ListDialogIds()
+{
+    std::vector<UINT> ids;
+    EnumResourceNamesW(
+        AfxGetInstanceHandle(), RT_DIALOG,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) WINAPI -> BOOL {
+            if (IS_INTRESOURCE(name))
+                reinterpret_cast<std::vector<UINT>*>(found)->push_back(
+                    static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&ids));
+    return ids;
+}
+
+CString ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return name;
+}
+
+CString TextOf(HWND window)
+{
+    CString text;
+    const int length = GetWindowTextLengthW(window);
+    std::wstring buffer(length + 1, L'\0');
+    GetWindowTextW(window, buffer.data(), length + 1);
+    buffer.resize(length);
+    return CString(buffer);
+}
+
+// What of the control's text does not fit into it, in pixels across and down; nothing for a control without a label.
+std::optional<CSize> MeasureOverflow(HWND control)
+{
+    const CString text = TextOf(control);
+    if (text.IsEmpty())
+        return std::nullopt;
+    const CString kind = ClassOf(control);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    RECT client{};
+    GetClientRect(control, &client);
+    CSize room(client.right, client.bottom);
+    UINT format = DT_CALCRECT;
+    if (EqualsNoCase(kind, L"Static"))
+    {
+        const LONG type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE)
+            return std::nullopt;
+        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT)
+            format |= DT_WORDBREAK;
+        if (style & SS_NOPREFIX)
+            format |= DT_NOPREFIX;
+    }
+    else if (EqualsNoCase(kind, L"Button"))
+    {
+        const LONG type = style & BS_TYPEMASK;
+        // A picture stands in for the text.
+        if (type == BS_OWNERDRAW || (style & (BS_BITMAP | BS_ICON)))
+            return std::nullopt;
+        const bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                            type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+        if (type == BS_GROUPBOX)
+            room.cx -= 2 * GetSystemMetrics(SM_CXEDGE) + kGroupCaptionIndent;
+        else if (marked)
+            room.cx -= GetSystemMetrics(SM_CXMENUCHECK) + kCheckTextGap;
+        else
+            room.cx -= 2 * GetSystemMetrics(SM_CXEDGE);
+        if (style & BS_MULTILINE)
+            format |= DT_WORDBREAK;
+        else if (type == BS_GROUPBOX || marked)
+            room.cy = client.bottom;
+    }
+    else
+    {
+        return std::nullopt;
+    }
+
+    const HDC dc = GetDC(control);
+    const CScopeGuard release([&] { ReleaseDC(control, dc); });
+    const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    const CScopeGuard restore([&] { SelectObject(dc, font); });
+    RECT needed{0, 0, std::max<LONG>(room.cx, 1), 0};
+    DrawTextW(dc, text.c_str(), text.GetLength(), &needed, format);
+    return CSize(std::max<LONG>(needed.right - room.cx, 0), std::max<LONG>(needed.bottom - room.cy, 0));
+}
+
+LONG WidthOf(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.right;
+}
+
+LONG HeightOf(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.bottom;
+}
+
+INT_PTR CALLBACK IdleDialogProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+using DialogLayoutTest = CEditorHostTest;
+
+} // namespace
+
+// Every label of every dialog shows whole, in both languages.
+TEST_F(DialogLayoutTest, NoLabelIsCutOff)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&controls);
+    const HWND owner = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    const CScopeGuard destroyOwner([&] { DestroyWindow(owner); });
+    const LANGID before = GetResourceLanguage();
+    const CScopeGuard restoreLanguage([&] { SetResourceLanguage(before); });
+    const std::vector<UINT> ids = ListDialogIds();
+    ASSERT_GT(ids.size(), 20u);
+    for (const LANGID language : {kLanguageEnglish, kLanguageKorean})
+    {
+        SetResourceLanguage(language);
+        for (const UINT id : ids)
+        {
+            const ByteSpan bytes = LoadResourceBytes(RT_DIALOG, id);
+            ASSERT_FALSE(bytes.empty()) << id;
+            const HWND dialog = CreateDialogIndirectParamW(
+                AfxGetInstanceHandle(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), owner, IdleDialogProc, 0);
+            ASSERT_TRUE(dialog) << id;
+            const CScopeGuard destroy([&] { DestroyWindow(dialog); });
+            RECT area{};
+            GetClientRect(dialog, &area);
+            for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+            {
+                RECT place{};
+                GetWindowRect(control, &place);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+                const bool isDropDown = EqualsNoCase(ClassOf(control), L"ComboBox");
+                EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right <= area.right &&
+                            (isDropDown || place.bottom <= area.bottom))
+                    << "dialog " << id << ", control " << GetDlgCtrlID(control) << " stands outside the dialog";
+
+                const std::optional<CSize> overflow = MeasureOverflow(control);
+                EXPECT_TRUE(!overflow || *overflow == CSize())
+                    << "dialog " << id << ", control " << GetDlgCtrlID(control) << ", language " << language << ": "
+                    << WideToUtf8(TextOf(control)) << " needs " << (overflow ? overflow->cx : 0) << " x "
+                    << (overflow ? overflow->cy : 0) << " more pixels than its " << WidthOf(control) << " x "
+                    << HeightOf(control);
+            }
+        }
+    }
+}
