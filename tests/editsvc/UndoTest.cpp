@@ -155,6 +155,18 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              Select(host, 0, 1, 1, 1);
              host.Press(VK_DELETE);
          }},
+        {"a footnote and an endnote", Paragraphs(1, 2, 1, 2),
+         [](CHostedEditor& host) {
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"first");
+             Select(host, 0, 1, 0, 1);
+             host.Command(ID_INSERT_ENDNOTE);
+             host.Type(L"last");
+             Select(host, 0, 3, 0, 3);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"second");
+         }},
+        {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
         {"merging cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_TABLE_MERGE_CELLS})},
         {"table to text", TwoByTwoTable,
