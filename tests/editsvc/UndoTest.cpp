@@ -137,6 +137,13 @@ CString DocumentState(CHostedEditor& host)
 
 TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
 {
+    // A command whose dialog is confirmed as it comes.
+    const auto answered = [this](UINT id) -> EditStep {
+        return [this, id](CHostedEditor& host) {
+            dialogs.Answer(IDOK);
+            host.Command(id);
+        };
+    };
     const EditCase cases[] = {
         {"typing", Paragraphs(0, 2, 0, 2), [](CHostedEditor& host) { host.Type(L"xy\nz"); }},
         {"backspace over a paragraph end", Paragraphs(1, 1, 1, 1), Press(VK_BACK, 3)},
@@ -169,11 +176,10 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
         {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
         {"merging cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_TABLE_MERGE_CELLS})},
-        {"table to text", TwoByTwoTable,
-         [this](CHostedEditor& host) {
-             dialogs.Answer(IDOK);
-             host.Command(ID_TABLE_TO_TEXT);
-         }},
+        {"table to text", TwoByTwoTable, answered(ID_TABLE_TO_TEXT)},
+        {"deleting cells", TwoByTwoTable, answered(ID_TABLE_DELETE_CELLS)},
+        {"inserting cells", TwoByTwoTable, answered(ID_TABLE_INSERT_CELLS)},
+        {"splitting a cell", TwoByTwoTable, answered(ID_TABLE_SPLIT_CELLS)},
         {"a row by tab in the last cell", TwoByTwoTable, Press(VK_TAB)},
         {"splitting the table", TwoByTwoTable, Commands({ID_TABLE_SPLIT})},
         {"merging tables from the first row", Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP, 2)),
