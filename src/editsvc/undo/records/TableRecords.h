@@ -191,4 +191,6 @@ struct CUndoTextTableData : CUndoData
     CLineList text;                 // just as it stood in the document, with all its markers
     std::vector<std::unique_ptr<CFrame>> frames; // the parts of the table in order, or the one floating frame
     CCharCellArray markers; // bookmark ends that stand right in front of the anchor in the table state only
+    // The anchor and the added paragraph end as they stood, once the table state was left.
+    CCharCellArray tableCells;
 };

@@ -183,7 +183,8 @@ bool SwapFloatingFrames(CCmdEngine& engine, CUndoTextTableData& conversion)
 // Hands the table's parts to the document, and gives their anchor cells.
 CCharCellArray ReturnTableParts(CTavoWordDoc& doc, const CTextPos& pos, CUndoTextTableData& conversion)
 {
-    const CCharCell* model = BeforeNextCell(pos).GetCell();
+    const CCharCell* model =
+        conversion.tableCells.IsEmpty() ? BeforeNextCell(pos).GetCell() : &conversion.tableCells[0];
     CCharCellArray anchors;
     for (std::unique_ptr<CFrame>& frame : std::exchange(conversion.frames, {}))
     {
@@ -371,8 +372,12 @@ bool ConvertTableToText(CCmdEngine& engine, CUndoTextTableData& conversion)
     const int markers = conversion.markers.GetCount();
     conversion.start.offset -= markers;
     const std::optional<CTextPos> start = ResolveLocation(doc, conversion.start);
-    if (!start || !TakeCellsAt(*start, markers + 1 + (conversion.addedParagraphEnd ? 1 : 0)))
+    std::optional<CCharCellArray> taken =
+        start ? TakeCellsAt(*start, markers + 1 + (conversion.addedParagraphEnd ? 1 : 0)) : std::nullopt;
+    if (!taken)
         return false;
+    taken->RemoveAt(0, markers);
+    conversion.tableCells = std::move(*taken);
     SetOwnPage(table, nullptr);
     conversion.frames.push_back(table.Unlink());
 
@@ -408,8 +413,10 @@ bool ConvertTextToTable(CCmdEngine& engine, CUndoTextTableData& conversion)
     RepairParagraphFlags(*pos.line, *text->end.line);
     if (conversion.addedParagraphEnd)
     {
+        const bool kept = conversion.tableCells.GetCount() > 1;
         InsertParagraphEnd(CTextPos(pos.line, pos.offset + cells.GetCount()),
-                           MakeCharCell(kParagraphEndCode, cells[0].formatIndex, CellKind::Character));
+                           kept ? conversion.tableCells[conversion.tableCells.GetCount() - 1]
+                                : MakeCharCell(kParagraphEndCode, cells[0].formatIndex, CellKind::Character));
     }
     conversion.start.offset += conversion.markers.GetCount();
 
