@@ -1,7 +1,11 @@
 #include "BodyText.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
@@ -213,6 +217,77 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
             while (undo.CanRedo())
                 ASSERT_TRUE(Menu(ID_EDIT_REDO));
             EXPECT_EQ(DocumentState(editor), after);
+        }
+    }
+}
+
+// Two floating ellipses, the second selected.
+void TwoEllipses(CHostedEditor& host)
+{
+    CTavoWordDoc& doc = host.GetDocument();
+    host.PutHtml(L"<p>text</p>");
+    for (int number = 0; number < 2; ++number)
+    {
+        doc.GetCaret().Deactivate();
+        auto frame = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+        frame->SetRect({0, 0, 600, 300});
+        frame->CreateContent();
+        doc.GetEngine().InsertFrame(std::move(frame));
+    }
+}
+
+void SelectBothEllipses(CHostedEditor& host)
+{
+    CTavoWordDoc& doc = host.GetDocument();
+    doc.GetEngine().GetSelFrames().AddTail(doc.GetActiveFloatingFrames().GetHead());
+}
+
+// The floating frames in drawing order.
+CString ObjectState(CTavoWordDoc& doc)
+{
+    CString state;
+    for (const CFrame& frame : doc.GetActiveFloatingFrames())
+    {
+        const CRect& rect = frame.GetRect();
+        state.AppendFormat(L"%d%s(%d,%d,%d,%d) ", frame.GetId(), frame.IsBehindText() ? L"b" : L"", rect.left, rect.top,
+                           rect.right, rect.bottom);
+    }
+    return state;
+}
+
+TEST_F(UndoTest, UndoAndRedoGiveBackTheObjectsExactly)
+{
+    const EditCase cases[] = {
+        {"sending to the back", TwoEllipses, Commands({ID_OBJECT_SEND_TO_BACK})},
+        {"bringing to the front from behind the text", Then(TwoEllipses, Commands({ID_OBJECT_SEND_TO_BACK})),
+         Commands({ID_OBJECT_BRING_TO_FRONT})},
+        {"nudging", TwoEllipses, Press(VK_RIGHT, 3)},
+        {"deleting", TwoEllipses, Press(VK_DELETE)},
+        {"grouping", Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})},
+        {"ungrouping", Then(Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})),
+         Commands({ID_OBJECT_UNGROUP})},
+    };
+    for (const EditCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        editor.GetDocument().MarkModified(false);
+        editor.Call(L"NewDocument");
+        each.prepare(editor);
+        CTavoWordDoc& doc = editor.GetDocument();
+        CUndoManager& undo = doc.GetUndoManager();
+        undo.ClearUndo();
+        const CString before = ObjectState(doc);
+        each.edit(editor);
+        const CString after = ObjectState(doc);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round)
+        {
+            while (undo.CanUndo())
+                ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+            EXPECT_EQ(ObjectState(doc), before);
+            while (undo.CanRedo())
+                ASSERT_TRUE(Menu(ID_EDIT_REDO));
+            EXPECT_EQ(ObjectState(doc), after);
         }
     }
 }
