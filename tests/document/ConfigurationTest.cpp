@@ -7,6 +7,7 @@
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/page/ColumnSet.h"
+#include "net/Peer.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
@@ -48,6 +49,19 @@ TEST(ConfigurationTest, TheFileMayHaveAnyEncoding)
     }
     EXPECT_FALSE(CEditorOptions::LoadConfigText(folder.Write(L"short.ini", "[A]"), nullptr));
     EXPECT_FALSE(CEditorOptions::LoadConfigText(folder.PathOf(L"missing.ini"), nullptr));
+}
+
+TEST(ConfigurationTest, TheFileMayComeFromAWebServer)
+{
+    const CString text = L"[View]\r\nZoomFactor=150 ; note\r\n";
+    const CTempFolder folder;
+    folder.Write(L"c.ini", "\xFF\xFE" + EncodeText(text, kCodePageUtf16));
+    const CPeer server("page_peer.py", {CPeer::GetHostPath(folder.GetPath())});
+    ASSERT_NE(server.GetPort(), 0);
+    const CString address = CString::Formatted(L"http://127.0.0.1:%d/", server.GetPort());
+
+    EXPECT_EQ(CEditorOptions::LoadConfigText(address + L"c.ini", nullptr), text);
+    EXPECT_FALSE(CEditorOptions::LoadConfigText(address + L"missing.ini", nullptr));
 }
 
 TEST(ConfigurationTest, SetsOptionsPropertiesAndDefaultFormats)

@@ -31,6 +31,17 @@ TEST_F(FieldsTest, ALongTextComesBackWhole)
     EXPECT_EQ(GetText(), L"prompt\r\n");
 }
 
+TEST_F(FieldsTest, AProtectedFieldRefusesTyping)
+{
+    document.CreateField(L"date", L"when", {.protect = true});
+    document.FindAndSelectField(L"date", FieldSelection::CaretAtStart);
+    document.GetCaret().OnChar(L'x', true);
+    EXPECT_EQ(GetText(), L"when\r\n");
+    // Outside an automation call the host is refused as well.
+    EXPECT_FALSE(document.PutFieldText(L"date", L"today"));
+    EXPECT_EQ(GetText(), L"when\r\n");
+}
+
 using SectionsTest = CDocumentTest;
 
 TEST_F(SectionsTest, DataCopiesOneBoxIntoAnotherUnlessItIsDamaged)

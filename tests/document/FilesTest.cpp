@@ -57,6 +57,18 @@ TEST_F(FilesTest, APdfIsRefusedWithTheDocumentUntouched)
     EXPECT_EQ(GetText(), L"mine\r\n");
 }
 
+TEST_F(FilesTest, AWorkbookThatIsAWebPageOpensWithoutTheConverter)
+{
+    folder.Write(L"my book.htm", "the user's own");
+    const CString workbook = folder.Write(L"my book.xls", "<html xmlns:x=\"urn:sheet\"><body>cells</body></html>");
+    ASSERT_TRUE(document.OpenFile(workbook));
+    EXPECT_TRUE(document.IsWebLayout());
+    EXPECT_TRUE(GetText().Contains(L"cells"));
+    EXPECT_EQ(document.GetSource(), workbook);
+    EXPECT_EQ(folder.Read(L"my book.htm"), "the user's own");
+    EXPECT_EQ(folder.List(), (std::vector<CString>{L"my book.htm", L"my book.xls"}));
+}
+
 TEST_F(FilesTest, AFailedSaveOrACopyLeavesTheDocumentsStateAlone)
 {
     Insert(L"text");

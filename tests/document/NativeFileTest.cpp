@@ -80,6 +80,21 @@ TEST_F(NativeFileTest, BeginsWithTheVersionAndTheHeader)
     EXPECT_EQ(AsChars(header.ReadBytes(3)), std::string_view("\0\x1B\0", 3));
     for (const int expected : {0, -1, 25})
         EXPECT_EQ(header.ReadI32(), expected);
+
+    // An attachment sets its flag, and its record ends the stream.
+    const CString attached = folder.Write(L"attached.txt", "a");
+    document.GetAttachments().AddFile(attached);
+    const ByteVector withAttachmentFile = Save(L"b.tvd");
+    CByteReader withAttachment(withAttachmentFile);
+    ByteVector plain;
+    while (withAttachment.GetRemaining() > 0)
+        std::ranges::copy(InflateBlock(withAttachment), std::back_inserter(plain));
+    EXPECT_EQ(CByteReader(plain).GetSection(16, 4).ReadU32(), 0x04800004u);
+    std::string record("\x3C\0\0\0\x04\0\0\0\x01\0\0\0", 12);
+    const auto byteCount = static_cast<uint16_t>(attached.GetLength() * sizeof(wchar_t));
+    record.append(reinterpret_cast<const char*>(&byteCount), sizeof byteCount);
+    record += AsChars(AsBytes(attached.View()));
+    EXPECT_TRUE(AsChars(plain).ends_with(record));
 }
 
 TEST_F(NativeFileTest, EverythingComesBackAndSavesToTheSameBytes)
@@ -172,4 +187,26 @@ TEST_F(NativeFileTest, AMasterPageTakesTheObjectsOfAFilesFirstPage)
     EXPECT_NE(document.GetPictures().FindById(frames.GetHead()->AsPicture()->GetPictureId()), nullptr);
     EXPECT_EQ(GetText(), L"\r\n");
     EXPECT_EQ(g_pCurrentDoc, &document);
+
+    // An empty file is an empty document, which adds nothing.
+    CTavoWordDoc empty(folder.Write(L"empty.tvd", ""));
+    ASSERT_TRUE(empty.LoadFromMasterSource());
+    EXPECT_TRUE(document.InsertMasterPage(empty));
+    EXPECT_EQ(frames.GetCount(), 2);
+}
+
+TEST_F(NativeFileTest, ALockedControlStaysLockedAfterAFailedOpen)
+{
+    const ByteVector good = Save();
+    dialogs.AllowUnexpected();
+    const std::pair<const wchar_t*, bool> locks[] = {{L"IsViewerMode", true}, {L"IsEditMode", false}};
+    for (const auto& [property, value] : locks)
+    {
+        CHostedEditor locked({.properties = {{property, value}}});
+        for (const ByteVector& file : {WithBlockLength(good, 8193), good})
+        {
+            locked.Call<bool>(L"OpenFileDirect", folder.Write(L"b.tvd", file));
+            EXPECT_TRUE(locked.GetDocument().IsEditLocked()) << ToUtf8(property);
+        }
+    }
 }

@@ -31,6 +31,10 @@ TEST_F(ImportTest, OneBlankStaysBetweenWordsAcrossInlineTags)
         {L"<p>a<br> b</p>", L"a\x000B"
                             L"b\n"},
         {L"<p>a</p>\n <p>b</p>", L"a\nb\n"},
+        {L"<p><b> a </b></p>", L"a\n"},
+        {L"<p>x<b> a </b></p>", L"x a\n"},
+        {L"<p><i>a </i>b</p>", L"a b\n"},
+        {L"<h1>\n a \n</h1><p>b</p>", L"\na\n\nb\n"},
     };
     for (const auto& [html, text] : cases)
     {

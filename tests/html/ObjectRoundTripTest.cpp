@@ -222,6 +222,18 @@ std::vector<CString> ExportRounds(std::wstring_view page, int rounds)
 }
 } // namespace
 
+TEST_F(ObjectRoundTripTest, LayersKeepTheirNamesRoundAfterRound)
+{
+    const std::vector<CString> bodies =
+        ExportRounds(L"<p>a<span style=\"position:static; width:100px; height:20px\"><p>x</p></span>"
+                     L"<span style=\"position:static; width:100px; height:20px\"><p>y</p></span></p>",
+                     3);
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_TRUE(Has(bodies[0], L"id=\"Layer0\"") && Has(bodies[0], L"id=\"Layer1\"")) << bodies[0].c_str();
+    EXPECT_STREQ(bodies[1].c_str(), bodies[0].c_str());
+    EXPECT_STREQ(bodies[2].c_str(), bodies[1].c_str());
+}
+
 TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
 {
     // A line without a left or top, members away from the group's corner, a group inside a group and a group of one.

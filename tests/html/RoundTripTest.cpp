@@ -163,3 +163,46 @@ TEST_F(RoundTripTest, ListsComeBackAsListsInAFreshDocumentWithTheFontOfTheirBull
         EXPECT_STREQ(page.c_str(), body.c_str()) << round;
     }
 }
+
+// A page that goes out and in again, as a mail does in each reply, comes out the same from the second round on, and
+// keeps the margins that it gave.
+TEST_F(RoundTripTest, MarginsHoldOverRepeatedRounds)
+{
+    // Enough paragraphs to fill more than a page; the first one on the next page keeps its margin too.
+    std::wstring pages;
+    for (int index = 0; index < 80; ++index)
+        pages += L"<p style=\"margin-top:18;margin-bottom:9\">p</p>";
+    const struct
+    {
+        std::wstring_view page;
+        std::wstring_view margins; // as written for each paragraph or table that has them
+        int count;
+    } cases[] = {
+        {pages, L"margin-top:18;margin-bottom:9\">", 80},
+        // A link on the line after a break marks that line for layout, which must not end the search for the
+        // paragraph's start.
+        {L"<p style=\"margin-top:0;margin-bottom:18\">a</p><p style=\"margin-top:45;margin-bottom:0\">x<br>"
+         L"<a href=\"http://h/\">G</a></p>",
+         L"margin-top:45;margin-bottom:0\">", 1},
+        // A table that begins a paragraph with a hanging indent moves left with that indent; its right side stays.
+        {L"<p style=\"text-indent:-15pt;margin-left:15pt\"><table width=600 style=\"margin:0 20 0 -20\"><tr>"
+         L"<td width=300>a<td width=300>b</table>",
+         L"margin:0 20 0 -20\">", 1},
+    };
+    for (const auto& [page, margins, count] : cases)
+    {
+        CString written = CString(page);
+        CString rounds[3];
+        for (CString& round : rounds)
+        {
+            CHtmlTestDocument target;
+            ASSERT_TRUE(target.PutHtml(written));
+            round = written = target.Export(false, true);
+        }
+        int found = 0;
+        for (int at = rounds[0].Find(margins); at >= 0; at = rounds[0].Find(margins, at + 1))
+            ++found;
+        EXPECT_EQ(found, count) << CString(margins).c_str();
+        EXPECT_TRUE(rounds[1] == rounds[0] && rounds[2] == rounds[1]) << CString(margins).c_str();
+    }
+}

@@ -61,6 +61,29 @@ TEST_F(TableRoundTripTest, ATableComesInAndGoesOutWithItsWidthsAndSpans)
     EXPECT_EQ(Widths(*tables[1]->GetLastRow()), (std::vector<int>{6000}));
 }
 
+TEST_F(TableRoundTripTest, AnEmptyCellStaysEmptyOverRepeatedRounds)
+{
+    // The row is taller than a page, so the table goes on the next page.
+    ASSERT_TRUE(Load(L"<p>x<table width=400><tr height=987><td width=100>a<td width=300></table></p>"));
+    const CString first = Export(false, true);
+    EXPECT_NE(first.Find(L">&nbsp;</td>"), -1) << first.c_str();
+
+    // The space that the writer puts into an empty cell reads back as that empty cell, not as a paragraph.
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(first));
+    const CTable* table = nullptr;
+    for (CFrame& frame : second.document.GetActiveFloatingFrames())
+        table = frame.GetTable() ? frame.GetTable() : table;
+    ASSERT_NE(table, nullptr);
+    const CLine* only = table->GetLastCell()->GetFrame().GetFirstLine();
+    EXPECT_TRUE(only && !only->GetNext() && only->GetCellCount() == 1);
+    const CString written = second.Export(false, true);
+    EXPECT_STREQ(written.c_str(), first.c_str());
+    CHtmlTestDocument third;
+    ASSERT_TRUE(third.PutHtml(written));
+    EXPECT_STREQ(third.Export(false, true).c_str(), written.c_str());
+}
+
 TEST_F(TableRoundTripTest, SheetRulesColourParagraphsByTagClassAndIdAndLeaveNoStyles)
 {
     const std::wstring_view html = L"<style>p{color:blue} .n{color:green} #x{color:red}</style><p>a</p><p class=n>b</p>"

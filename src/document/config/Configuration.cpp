@@ -11,6 +11,8 @@
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/page/ColumnSet.h"
+#include "net/Paths.h"
+#include "net/download/Downloads.h"
 
 #include <urlmon.h>
 
@@ -67,6 +69,12 @@ private:
 
 std::optional<ByteVector> FetchBytes(const CString& pathOrAddress, IUnknown* caller)
 {
+    // A server's error page is no configuration; the download tells it from the file.
+    if (IsInternetUrl(pathOrAddress))
+    {
+        const CString cached = DownloadUrlToCache(caller, pathOrAddress, DownloadProgress::Hidden);
+        return cached.IsEmpty() ? std::nullopt : ReadFileBytes(cached);
+    }
     CComPtr<IStream> stream;
     if (FAILED(URLOpenBlockingStreamW(caller, pathOrAddress.c_str(), stream.Receive(), 0, nullptr)) || !stream)
         return ReadFileBytes(pathOrAddress);

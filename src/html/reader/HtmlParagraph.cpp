@@ -39,13 +39,17 @@ int InitialMargin()
     return g_pCurrentDoc && g_pCurrentDoc->GetCustomerCode() == CustomerCode::Edition1 ? kEditionMargin : 0;
 }
 
-// The line before the paragraph of `line`, without leaving its list.
+// The line before the paragraph of `line`, without leaving its list. The paragraph starts where its flag says, not at
+// the first line that waits for layout: a link just put in marks its line so, and the writer, which counts the
+// previous paragraph's space after into the top margin, finds that paragraph by the flag alone.
 CLine* LineBeforeParagraph(const CLine* line)
 {
     if (!line)
         return nullptr;
-    const CLine* start = line->GetParagraphStartInList();
-    return start ? CLineList::GetPrevLine(start) : nullptr;
+    const CLine* start = line;
+    while (!start->StartsParagraph() && start->GetPrev())
+        start = start->GetPrev();
+    return CLineList::GetPrevLine(start);
 }
 
 // The largest character size that the paragraph's font runs override, for em and ex line heights.

@@ -12,6 +12,7 @@
 #include "html/tree/HtmlMemFile.h"
 #include "html/tree/HtmlSaveContext.h"
 #include "html/tree/HtmlUnits.h"
+#include "html/writer/HtmlLayer.h"
 #include "html/writer/HtmlPictureFiles.h"
 #include "imaging/store/PictureStore.h"
 #include "layout/flow/Relayout.h"
@@ -107,6 +108,8 @@ bool CHtmlDoc::BuildFromDocument(CTavoWordDoc& document, const CString& path, CL
         mostUsedParaFormat = IndexOfLargest(counts.paraFormats);
     }
     SetExportBaseName(BaseNameOfPath(path));
+    // Each page numbers its layers from 0, so that the same document always gives the same page.
+    CHtmlLayer::NextLayerNumber() = 0;
 
     // The margins of the first page are those of the document's page setup.
     if (const CPage* page = document.GetBodyPages().GetPage(1))

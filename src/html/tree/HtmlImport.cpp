@@ -307,10 +307,15 @@ bool IsBlockKind(HtmlElementKind kind)
 // run is at the edge of the block only when the run itself is.
 bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
 {
-    const int edge = atEnd ? element.GetChildCount() - 1 : 0;
-    if (index != edge)
-        return false;
+    // A bold or italic switch adds no text, so a text beside it is still at the edge.
+    const int step = atEnd ? 1 : -1;
+    for (int at = index + step; at >= 0 && at < element.GetChildCount(); at += step)
+        if (!element.GetChild(at)->IsKind(HtmlElementKind::FormatToggle))
+            return false;
     if (!element.IsKind(HtmlElementKind::FontRun) || !element.parent)
+        return true;
+    // A heading is a block of its own.
+    if (static_cast<const CHtmlFontRun&>(element).IsHeading())
         return true;
     const CHtmlElement& outer = *element.parent;
     return IsAtBlockEdge(outer, outer.FindChild(&element), atEnd);
@@ -526,7 +531,7 @@ void ConvertTable(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlEl
         return;
     const auto* paragraph = dynamic_cast<const CHtmlParagraph*>(&parent);
     if (index == 0 && paragraph && paragraph->textIndent != 0)
-        element->margins.OffsetRect(-kTwipsPerHtmlPixel * paragraph->textIndent, 0);
+        element->margins.left -= kTwipsPerHtmlPixel * paragraph->textIndent; // the right margin stays
     const bool isLast = index == parent.GetChildCount() - 1;
     const bool endsParagraph =
         !(isLast && (frame->IsTableCell() || parent.IsKind(HtmlElementKind::Paragraph) || parent.lastInBlock));
@@ -593,6 +598,20 @@ void ConvertObjectChild(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, C
     }
 }
 
+// The fix-ups go through one frame's lines; a long page has flowed on into the frames of the pages after it.
+void FixImportedFlow(CTavoWordDoc& document, CLine& first)
+{
+    for (CLine* from = &first; from;)
+    {
+        CFrame* frame = from->GetFrame();
+        if (!frame)
+            return;
+        document.FixImportedFrames(*frame, from);
+        CLine* last = frame->GetLastLine();
+        from = last ? CLineList::GetNextLine(last) : nullptr;
+    }
+}
+
 // The styles made for CSS classes live only while the page is converted: their formats are in the cells now.
 void RemoveClassStyles(CTavoWordDoc& document, CHtmlDoc& page)
 {
@@ -623,8 +642,8 @@ bool CHtmlDoc::ImportIntoDocument(CTavoWordDoc& document)
 
     if (CLine* first = document.GetFirstLine())
     {
-        if (!g_bPastingHtml && first->GetFrame())
-            document.FixImportedFrames(*first->GetFrame(), first);
+        if (!g_bPastingHtml)
+            FixImportedFlow(document, *first);
         RelayoutRange(document, first);
     }
     Repaint(document);

@@ -45,7 +45,7 @@ public:
     int GetDeclaredWidth() const override;
     int GetDeclaredHeight() const override;
 
-    // The number of the next layer that the export writes; it keeps rising for the life of the process.
+    // The number of the next layer that the export writes; each export starts it at 0.
     static int& NextLayerNumber();
 
     CString name;

@@ -189,7 +189,9 @@ void CHtmlParagraph::FillFromParagraph(CTavoWordDoc* document, CLine* first)
     leftMargin = std::max(leftMargin, 0);
     rightMargin = TwipsToPoints(format.rightIndent);
 
-    const int previousAfter = first->GetPrev() ? FormatOf(*document, *first->GetPrev()).spaceAfter : 0;
+    // The paragraph before may end on the previous page: the reader takes its space after off across pages too.
+    const CLine* previous = CLineList::GetPrevLine(first);
+    const int previousAfter = previous ? FormatOf(*document, *previous).spaceAfter : 0;
     topMargin = spaceAbove = TwipsToPixels(format.spaceBefore + previousAfter);
     bottomMargin = spaceBelow = TwipsToPixels(format.spaceAfter);
 
