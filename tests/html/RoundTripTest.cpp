@@ -221,5 +221,7 @@ TEST_F(RoundTripTest, ParagraphsInListItemsStayInTheirListAndComeBackAsOne)
         EXPECT_EQ(second->GetListDefNumber(), first->GetListDefNumber());
         EXPECT_EQ(second->GetListItemNumber(), 2);
         EXPECT_EQ(second->GetNextInFlow()->GetListDefNumber(), 0);
+        // The number hangs in front of the text, as in an item without a paragraph.
+        EXPECT_LT(round->document.GetParaFormats().GetAt(first->GetParaFormatIndex()).firstIndent, 0);
     }
 }
