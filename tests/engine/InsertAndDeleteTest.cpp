@@ -144,3 +144,20 @@ TEST_F(DeletionTest, AnEmptiedInputFieldGetsASelectedBlank)
     Press(VK_RIGHT);
     EXPECT_EQ(Marked(), L"[ ]|\n");
 }
+
+TEST_F(InsertionTest, FindingAFieldPutsTheCaretAtEitherEndOfItsPrompt)
+{
+    Put(L"x");
+    doc.GetFields().CreateField(doc, std::make_unique<CFieldRecord>(L"name", L"ab", InputFieldFlag::Show), At(0, 1),
+                                true);
+    const struct
+    {
+        FieldSelection selection;
+        const wchar_t* marked;
+    } cases[] = {{FieldSelection::CaretAtStart, L"x[|ab]\n"}, {FieldSelection::CaretAtEnd, L"x[ab|]\n"}};
+    for (const auto& [selection, marked] : cases)
+    {
+        EXPECT_GE(doc.FindAndSelectField(L"name", selection), 0);
+        EXPECT_EQ(Marked(), marked);
+    }
+}

@@ -206,3 +206,22 @@ TEST_F(RoundTripTest, MarginsHoldOverRepeatedRounds)
         EXPECT_TRUE(rounds[1] == rounds[0] && rounds[2] == rounds[1]) << CString(margins).c_str();
     }
 }
+
+TEST_F(RoundTripTest, ParagraphsInListItemsStayInTheirListAndComeBackAsOne)
+{
+    ASSERT_TRUE(PutHtml(L"<ol><li><p>a</p></li><li><p>b</p></li></ol><p>c</p>"));
+    CHtmlTestDocument next;
+    ASSERT_TRUE(next.PutHtml(Export(false, true)));
+    for (CHtmlTestDocument* round : {static_cast<CHtmlTestDocument*>(this), &next})
+    {
+        EXPECT_STREQ(round->Text().c_str(), L"a\nb\nc\n");
+        const CLine* first = round->document.GetFirstLine();
+        const CLine* second = first->GetNextInFlow();
+        ASSERT_NE(first->GetListDefNumber(), 0);
+        EXPECT_EQ(second->GetListDefNumber(), first->GetListDefNumber());
+        EXPECT_EQ(second->GetListItemNumber(), 2);
+        EXPECT_EQ(second->GetNextInFlow()->GetListDefNumber(), 0);
+        // The number hangs in front of the text, as in an item without a paragraph.
+        EXPECT_LT(round->document.GetParaFormats().GetAt(first->GetParaFormatIndex()).firstIndent, 0);
+    }
+}

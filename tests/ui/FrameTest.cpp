@@ -8,6 +8,7 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FrameIds.h"
 #include "support/HostedEditor.h"
+#include "support/Screenshot.h"
 #include "ui/bars/BarTheme.h"
 #include "ui/bars/MainStatusBar.h"
 #include "ui/bars/MenuBar.h"
@@ -316,4 +317,21 @@ TEST_F(FrameTest, ProgressShowsTheShareOfTheFileAndDoesNotNest)
         EXPECT_EQ(bar.GetPaneText(3), L"Open Document :");
     }
     EXPECT_EQ(bar.GetProgressCtrl(), nullptr);
+}
+
+TEST_F(FrameTest, TheToolBarColourChoosesBetweenTheSystemFaceAndTheScheme)
+{
+    const CScopedValue shared(g_toolBarColor, g_toolBarColor);
+    const CStandardToolBar& bar = frame.GetStandardBar();
+    const struct
+    {
+        COLORREF setting;
+        COLORREF bottomLine;
+    } cases[] = {{CLR_NONE, GetSysColor(COLOR_BTNFACE)}, {RGB(255, 0, 0), ThemeColor(BarColor::BandLine)}};
+    for (const auto& [setting, bottomLine] : cases)
+    {
+        editor.Set(L"ToolBarColor", setting);
+        const CScreenshot shot(bar);
+        EXPECT_EQ(shot.At({1, bar.GetClientRect().bottom - 1}), bottomLine) << std::hex << setting;
+    }
 }

@@ -273,9 +273,16 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
     if (spacingSet)
         format.mask.Set(ParaMask(ParaFormatMask::LineSpacingKind) | ParaFormatMask::LineSpacing);
 
-    format.firstIndent = PixelsToTwips(textIndent);
-    format.leftIndent = PixelsToTwips(leftMargin);
-    format.mask.Set(ParaMask(ParaFormatMask::FirstIndent) | ParaFormatMask::LeftIndent);
+    // A paragraph that names no list of its own but begins with the number of its list item stays in that list;
+    // without it the number would be left behind as plain text.
+    const bool staysInItem = listIndex <= 0 && target->CountListNumberCells() > 0;
+    // The item's hanging indent holds unless the paragraph gives indents of its own.
+    if (!staysInItem || textIndent != 0 || leftMargin != 0)
+    {
+        format.firstIndent = PixelsToTwips(textIndent);
+        format.leftIndent = PixelsToTwips(leftMargin);
+        format.mask.Set(ParaMask(ParaFormatMask::FirstIndent) | ParaFormatMask::LeftIndent);
+    }
     if (backgroundColor != kNoColor)
     {
         format.backColor = backgroundColor;
@@ -293,13 +300,16 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
     engine.ApplyParaFormatToParagraph(format, *target);
 
     // The list of the paragraph, when the document has it or can make it from the built-in list that it names.
-    const int list = ResolveListIndex(*document);
-    const bool knownList = list > 0;
-    target->SetListItemNumber(knownList ? listNumber : 0);
-    target->SetListDefNumber(knownList ? list : 0);
-    target->SetListLevel(knownList ? listLevel : 0);
-    if (knownList && numberCells > 0)
-        target->MarkListNumberCells(numberCells);
+    if (!staysInItem)
+    {
+        const int list = ResolveListIndex(*document);
+        const bool knownList = list > 0;
+        target->SetListItemNumber(knownList ? listNumber : 0);
+        target->SetListDefNumber(knownList ? list : 0);
+        target->SetListLevel(knownList ? listLevel : 0);
+        if (knownList && numberCells > 0)
+            target->MarkListNumberCells(numberCells);
+    }
 
     if (!(caret.GetOffset() == 1 && EndBlankParagraph(document, &caret)))
         engine.InsertTextA("\n");
