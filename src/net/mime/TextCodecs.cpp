@@ -49,7 +49,7 @@ CString EncodeBase64(ByteSpan bytes, bool breakLines)
 std::pair<CString, UINT> ChooseHeaderCharset(std::wstring_view text, std::wstring_view charset)
 {
     const CString lower = ToLower(charset);
-    const UINT codePage = GetInstalledCodePage(CharsetToCodePage(lower));
+    const UINT codePage = LabelledCodePage(lower);
     bool lossy = true;
     if (codePage != 0 && codePage != CP_UTF8)
         EncodeText(text, codePage, &lossy);
