@@ -125,4 +125,10 @@ TEST_F(Frames, GroupTakesTheListedFramesOfOneListAndGivesThemBack)
     EXPECT_EQ(selection.UngroupFrames(), UngroupResult::Done);
     EXPECT_EQ(GetIds(floating), (std::vector{91, 93, 92, 94}));
     EXPECT_EQ(selection.GetFrames(), (std::vector{floating.FindById(91), floating.FindById(93)}));
+
+    for (const auto& [asked, given] : {std::pair{-1, kNoZOrder}, {7, 7}})
+    {
+        EXPECT_EQ(selection.BuildGroup(document, asked)->GetZOrder(), given) << asked;
+        selection.UngroupFrames();
+    }
 }

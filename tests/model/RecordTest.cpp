@@ -94,6 +94,15 @@ TEST(Record, ShortPayloadKeepsTheRestAndLongOneLosesItsTail)
     Load(summary, FromHex("01000000 04000000 05000000"));
     EXPECT_EQ(summary.numbers[0], 5);
     EXPECT_EQ(summary.texts[0], L"kept");
+
+    // Counts that add up to nothing are followed by no text, even where one of them is positive.
+    ByteVector counts = FromHex("01000000 44000000" + std::string(136, '0'));
+    SetInt(counts, 8 + 28, -4);
+    SetInt(counts, 8 + 32, 4);
+    summary.texts[1] = L"also";
+    Load(summary, counts);
+    EXPECT_EQ(summary.texts[0], L"kept");
+    EXPECT_EQ(summary.texts[1], L"also");
 }
 
 TEST(Record, TextsInsideTheLengthAreReadOnce)
@@ -112,6 +121,18 @@ TEST(Record, TextsInsideTheLengthAreReadOnce)
         EXPECT_EQ(text, L")");
         EXPECT_EQ(archive.ReadBytes(1), ByteVector{0x2A}) << record;
     }
+
+    // Counts that add up to nothing are followed by no text, even where one of them is positive.
+    const ByteVector bytes = FromHex("20000000 0C000000 07000000 FEFFFFFF 02000000 2A");
+    CMemRecordArchive archive(bytes);
+    int number = 0;
+    CString first = L"(", second = L")";
+    CRecordText storedFirst(first), storedSecond(second);
+    ASSERT_TRUE(archive.ExchangeRecordWithTexts(RecordTag::NoteOptions, {&storedFirst, &storedSecond},
+                                                StoredEncoding::ByVersion, number, storedFirst, storedSecond));
+    EXPECT_EQ(first, L"(");
+    EXPECT_EQ(second, L")");
+    EXPECT_EQ(archive.ReadBytes(1), ByteVector{0x2A});
 }
 
 TEST(Record, WrongTagIsReportedOnceAndChangesNothing)

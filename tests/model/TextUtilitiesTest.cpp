@@ -1,5 +1,7 @@
 #include "ModelTesting.h"
 
+#include "framework/gdi/DC.h"
+
 #include "model/util/CharCodes.h"
 #include "model/util/Charset.h"
 #include "model/util/DateText.h"
@@ -82,4 +84,20 @@ TEST(PlaneGeometry, AnglesTurnCounterClockwiseOnTheScreen)
                                     {CPoint(), 0}})
         EXPECT_NEAR(GetLineAngle({}, to), angle, 1e-6);
     EXPECT_EQ(RotatePoint({}, {100, 0}, 90), CPoint(0, -100));
+}
+
+TEST(DrawUtilities, EmptyRectangleTakesTheSizeOfTheTextAndNullOneDrawsNothing)
+{
+    CBitmapDC dc(nullptr, CSize(200, 100));
+    ASSERT_TRUE(dc.IsValid());
+    const TextAppearance appearance{.faceName = L"Arial", .height = 20};
+    CRect empty(10, 10, 10, 10);
+    DrawFormattedText(dc, empty, L"measured", DT_LEFT | DT_SINGLELINE, appearance);
+    EXPECT_EQ(empty.TopLeft(), CPoint(10, 10));
+    EXPECT_GT(empty.Width(), 0);
+    EXPECT_GT(empty.Height(), 0);
+
+    CRect null;
+    DrawFormattedText(dc, null, L"nothing", DT_LEFT | DT_SINGLELINE, appearance);
+    EXPECT_TRUE(null.IsRectNull());
 }

@@ -15,6 +15,9 @@
 
 namespace
 {
+// A group made with this z-order, as an imported page gives it to objects behind the text, keeps none of its own.
+constexpr int kUnstackedZIndex = -1;
+
 void ApplyToFrame(CFrame& frame, const CObjectProps& properties, const CObjectProps* oldProperties,
                   CFramePtrList& selection)
 {
@@ -174,7 +177,8 @@ CFrame* CFramePtrList::BuildGroup(CTavoWordDoc& document, int zOrder)
     CFrameList& siblings = *last->GetList();
     CFrame* group = siblings.InsertBefore(last, std::make_unique<CFrame>(CFrameType::Group, document.NewFrameId()));
     group->SetOwner(last->GetPage(), Propagate::None);
-    group->SetZOrder(zOrder);
+    if (zOrder != kUnstackedZIndex)
+        group->SetZOrder(zOrder);
     group->CreateContent();
 
     const std::unordered_set<const CFrame*> listed(m_frames.begin(), m_frames.end());

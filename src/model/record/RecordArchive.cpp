@@ -196,8 +196,14 @@ std::optional<int> CRecordArchive::TransferFixedPart(RecordTag tag, CRecordPaylo
 
 void CRecordArchive::TransferCountedTexts(std::initializer_list<CRecordText*> texts, StoredEncoding encoding, int rest)
 {
+    // Counts that do not add up to a single byte mean that no text follows, whatever each one says.
+    std::int64_t total = 0;
+    for (CRecordText* text : texts)
+        total += text->ByteCount();
     for (CRecordText* text : texts)
     {
+        if (IsLoading() && total < 1)
+            break;
         ExchangeText(*text, encoding);
         rest -= std::clamp(text->ByteCount(), 0, rest);
     }

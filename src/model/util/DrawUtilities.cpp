@@ -35,7 +35,7 @@ void FillRectNoBorder(CDC& dc, const CRect& rect, COLORREF color)
 
 void DrawFormattedText(CDC& dc, CRect& rect, std::wstring_view text, UINT format, const TextAppearance& appearance)
 {
-    if (text.empty())
+    if (text.empty() || rect.IsRectNull())
         return;
     LOGFONTW logFont = GetSystemFontList().FindByName(appearance.faceName).logFont;
     FillLogFont(logFont, {appearance.height, appearance.attributes, appearance.widthPercent});

@@ -26,7 +26,7 @@ struct TextAppearance
     int backgroundMode = TRANSPARENT; // an opaque background has the window colour
 };
 
-// The format is that of DrawText. An empty rectangle is first given the size of the text.
+// The format is that of DrawText. An empty rectangle is first given the size of the text; a null one draws nothing.
 void DrawFormattedText(CDC& dc, CRect& rect, std::wstring_view text, UINT format, const TextAppearance& appearance);
 
 // The direction from one point to the other in degrees, 0 to 360, counter-clockwise on the screen.
