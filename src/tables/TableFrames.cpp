@@ -110,6 +110,10 @@ std::unique_ptr<CFrame> CreateTableFrame(CTavoWordDoc& doc, CPage* page, const C
 {
     if (int64_t{size.rows} * size.columns > kMaxTableCells)
         return nullptr;
+    // A rectangle from a damaged file stays within reach, so that its rows and cells cannot overflow.
+    constexpr LONG kLongestLength = 1 << 24;
+    for (LONG* side : {&rect.left, &rect.top, &rect.right, &rect.bottom})
+        *side = std::clamp(*side, -kLongestLength, kLongestLength);
     auto frame = std::make_unique<CFrame>(CFrameType::Table, doc.NewFrameId());
     frame->SetOwner(page, Propagate::None);
     frame->SetWrapMode(GetDefaultWrapMode(doc));

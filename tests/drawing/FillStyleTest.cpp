@@ -74,8 +74,14 @@ TEST(FillStyleTest, ShadesAndPaletteReferences)
     EXPECT_EQ(ShadeColor(kGreen, 87), RGB(0, 223, 0));
     EXPECT_EQ(ShadeColor(RGB(0, 0, 240), 130), RGB(57, 57, 255));
     EXPECT_EQ(ShadeColor(RGB(200, 0, 100), 50), RGB(100, 0, 50));
-    EXPECT_EQ(ResolvePaletteColor(kPaletteReference | 5), 0x000080u);
-    EXPECT_EQ(ResolvePaletteColor(kPaletteReference | 40), kBlack);
+    for (const auto& [index, color] : {std::pair<COLORREF, COLORREF>{5, 0x000080},
+                                       {0x45, 0x000080},
+                                       {0xC5, 0x000080},
+                                       {0x107, 0x333333},
+                                       {40, kBlack},
+                                       {63, kBlack},
+                                       {0x7F, kBlack}})
+        EXPECT_EQ(ResolvePaletteColor(kPaletteReference | index), color) << index;
 }
 
 TEST(FillStyleTest, ImportedShadowsFallToOneOfFourSides)

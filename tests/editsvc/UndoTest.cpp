@@ -1,9 +1,15 @@
 #include "BodyText.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "tables/TableEditor.h"
 
 namespace
 {
@@ -56,6 +62,234 @@ TEST_F(UndoTest, TypingOnAfterAnUndoLeavesNothingToRedo)
     EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REDO));
     Menu(ID_EDIT_UNDO);
     EXPECT_EQ(Text(), L"\n");
+}
+
+CTextPos PositionIn(CTavoWordDoc& doc, int paragraph, int offset)
+{
+    CLine* line = doc.GetFirstLine();
+    for (int index = 0; index < paragraph; ++index)
+        line = line->GetParagraphEnd()->GetNextInFlow();
+    return {line, offset};
+}
+
+// Places the caret, or selects, between two places given as paragraph and offset.
+void Select(CHostedEditor& host, int startParagraph, int startOffset, int endParagraph, int endOffset)
+{
+    CTavoWordDoc& doc = host.GetDocument();
+    doc.GetCaret().SelectRange(PositionIn(doc, startParagraph, startOffset), PositionIn(doc, endParagraph, endOffset));
+}
+
+using EditStep = std::function<void(CHostedEditor&)>;
+
+struct EditCase
+{
+    const char* name;
+    EditStep prepare; // before the history starts
+    EditStep edit;
+};
+
+// A page of three paragraphs with formats of their own, and a selection.
+EditStep Paragraphs(int startParagraph, int startOffset, int endParagraph, int endOffset)
+{
+    return [=](CHostedEditor& host) {
+        host.PutHtml(L"<p>ab<b>cd</b></p><p align=right>ef<i>gh</i></p><h2>ij</h2>");
+        Select(host, startParagraph, startOffset, endParagraph, endOffset);
+    };
+}
+
+// A table of 2 x 2 cells holding a, b, c and d, the caret in the last cell.
+void TwoByTwoTable(CHostedEditor& host)
+{
+    CTableEditor& tables = host.GetDocument().GetTableEditor();
+    NewTableSettings& settings = tables.GetNewTableSettings();
+    settings.size = {2, 2};
+    settings.widthMode = TableWidthMode::Paragraph;
+    settings.tableId = tables.NewTableId();
+    tables.OnInsertTable();
+    host.Type(L"a\tb\tc\td");
+}
+
+EditStep Press(UINT key, int times = 1)
+{
+    return [key, times](CHostedEditor& host) {
+        for (int count = 0; count < times; ++count)
+            host.Press(key);
+    };
+}
+
+EditStep Commands(std::initializer_list<UINT> ids)
+{
+    return [commands = std::vector<UINT>(ids)](CHostedEditor& host) {
+        for (UINT id : commands)
+            host.Command(id);
+    };
+}
+
+EditStep Then(EditStep first, EditStep second)
+{
+    return [=](CHostedEditor& host) {
+        first(host);
+        second(host);
+    };
+}
+
+// The text of every frame, with formats, and the body's cells and paragraph attributes.
+CString DocumentState(CHostedEditor& host)
+{
+    return GetBodyState(host.GetDocument()) + host.GetHtmlBody();
+}
+
+TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
+{
+    // A command whose dialog is confirmed as it comes.
+    const auto answered = [this](UINT id) -> EditStep {
+        return [this, id](CHostedEditor& host) {
+            dialogs.Answer(IDOK);
+            host.Command(id);
+        };
+    };
+    const EditCase cases[] = {
+        {"typing", Paragraphs(0, 2, 0, 2), [](CHostedEditor& host) { host.Type(L"xy\nz"); }},
+        {"backspace over a paragraph end", Paragraphs(1, 1, 1, 1), Press(VK_BACK, 3)},
+        {"delete over a paragraph end", Paragraphs(0, 3, 0, 3), Press(VK_DELETE, 3)},
+        {"deleting a selection", Paragraphs(0, 1, 2, 1), Press(VK_DELETE)},
+        {"bold with the paragraph end", Paragraphs(0, 1, 1, 0), Commands({ID_FORMAT_BOLD})},
+        {"italic inside a paragraph", Paragraphs(1, 1, 1, 3), Commands({ID_FORMAT_ITALIC})},
+        {"alignment", Paragraphs(0, 1, 1, 1), Commands({ID_ALIGN_CENTER})},
+        {"numbering", Paragraphs(0, 1, 2, 1), Commands({ID_NUMBERING_TOGGLE})},
+        {"bullets", Paragraphs(1, 0, 1, 0), Commands({ID_BULLET_TOGGLE})},
+        {"cut and paste twice", Paragraphs(0, 1, 1, 2), Commands({ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_PASTE})},
+        {"deleting a footnote with its text", Paragraphs(0, 2, 0, 2),
+         [](CHostedEditor& host) {
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
+             Select(host, 0, 1, 1, 1);
+             host.Press(VK_DELETE);
+         }},
+        {"a footnote and an endnote", Paragraphs(1, 2, 1, 2),
+         [](CHostedEditor& host) {
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"first");
+             Select(host, 0, 1, 0, 1);
+             host.Command(ID_INSERT_ENDNOTE);
+             host.Type(L"last");
+             Select(host, 0, 3, 0, 3);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"second");
+         }},
+        {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},
+        {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
+        {"merging cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_TABLE_MERGE_CELLS})},
+        {"table to text", TwoByTwoTable, answered(ID_TABLE_TO_TEXT)},
+        {"text to table", Paragraphs(0, 0, 2, 2), answered(ID_TABLE_FROM_TEXT)},
+        {"pasting into cells", TwoByTwoTable,
+         Commands({ID_TABLE_SELECT_CELL, ID_EDIT_COPY, ID_TABLE_SELECT_ALL, ID_EDIT_PASTE})},
+        {"deleting cells", TwoByTwoTable, answered(ID_TABLE_DELETE_CELLS)},
+        {"inserting cells", TwoByTwoTable, answered(ID_TABLE_INSERT_CELLS)},
+        {"splitting a cell", TwoByTwoTable, answered(ID_TABLE_SPLIT_CELLS)},
+        {"a row by tab in the last cell", TwoByTwoTable, Press(VK_TAB)},
+        {"splitting the table", TwoByTwoTable, Commands({ID_TABLE_SPLIT})},
+        {"merging tables from the first row", Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP, 2)),
+         Commands({ID_TABLE_MERGE})},
+        {"a new item of a numbered list", Then(Paragraphs(0, 4, 0, 4), Commands({ID_NUMBERING_TOGGLE})),
+         [](CHostedEditor& host) {
+             host.Press(VK_END);
+             host.Type(L"\nnew");
+         }},
+    };
+    for (const EditCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        editor.GetDocument().MarkModified(false);
+        editor.Call(L"NewDocument");
+        each.prepare(editor);
+        CUndoManager& undo = editor.GetDocument().GetUndoManager();
+        undo.ClearUndo();
+        const CString before = DocumentState(editor);
+        each.edit(editor);
+        const CString after = DocumentState(editor);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round)
+        {
+            while (undo.CanUndo())
+                ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+            EXPECT_EQ(DocumentState(editor), before);
+            while (undo.CanRedo())
+                ASSERT_TRUE(Menu(ID_EDIT_REDO));
+            EXPECT_EQ(DocumentState(editor), after);
+        }
+    }
+}
+
+// Two floating ellipses, the second selected.
+void TwoEllipses(CHostedEditor& host)
+{
+    CTavoWordDoc& doc = host.GetDocument();
+    host.PutHtml(L"<p>text</p>");
+    for (int number = 0; number < 2; ++number)
+    {
+        doc.GetCaret().Deactivate();
+        auto frame = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+        frame->SetRect({0, 0, 600, 300});
+        frame->CreateContent();
+        doc.GetEngine().InsertFrame(std::move(frame));
+    }
+}
+
+void SelectBothEllipses(CHostedEditor& host)
+{
+    CTavoWordDoc& doc = host.GetDocument();
+    doc.GetEngine().GetSelFrames().AddTail(doc.GetActiveFloatingFrames().GetHead());
+}
+
+// The floating frames in drawing order.
+CString ObjectState(CTavoWordDoc& doc)
+{
+    CString state;
+    for (const CFrame& frame : doc.GetActiveFloatingFrames())
+    {
+        const CRect& rect = frame.GetRect();
+        state.AppendFormat(L"%d%s(%d,%d,%d,%d) ", frame.GetId(), frame.IsBehindText() ? L"b" : L"", rect.left, rect.top,
+                           rect.right, rect.bottom);
+    }
+    return state;
+}
+
+TEST_F(UndoTest, UndoAndRedoGiveBackTheObjectsExactly)
+{
+    const EditCase cases[] = {
+        {"sending to the back", TwoEllipses, Commands({ID_OBJECT_SEND_TO_BACK})},
+        {"bringing to the front from behind the text", Then(TwoEllipses, Commands({ID_OBJECT_SEND_TO_BACK})),
+         Commands({ID_OBJECT_BRING_TO_FRONT})},
+        {"nudging", TwoEllipses, Press(VK_RIGHT, 3)},
+        {"deleting", TwoEllipses, Press(VK_DELETE)},
+        {"grouping", Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})},
+        {"ungrouping", Then(Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})),
+         Commands({ID_OBJECT_UNGROUP})},
+    };
+    for (const EditCase& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        editor.GetDocument().MarkModified(false);
+        editor.Call(L"NewDocument");
+        each.prepare(editor);
+        CTavoWordDoc& doc = editor.GetDocument();
+        CUndoManager& undo = doc.GetUndoManager();
+        undo.ClearUndo();
+        const CString before = ObjectState(doc);
+        each.edit(editor);
+        const CString after = ObjectState(doc);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round)
+        {
+            while (undo.CanUndo())
+                ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+            EXPECT_EQ(ObjectState(doc), before);
+            while (undo.CanRedo())
+                ASSERT_TRUE(Menu(ID_EDIT_REDO));
+            EXPECT_EQ(ObjectState(doc), after);
+        }
+    }
 }
 
 } // namespace

@@ -18,6 +18,12 @@ constexpr uint64_t kActionsPerRound = 250;
 constexpr int kMostUndoSteps = 10000;
 constexpr int kEdge = 4;
 
+// Of a hundred actions, those below each bound are typing, keys, control keys and the mouse; the rest are commands.
+constexpr size_t kTypingBelow = 30;
+constexpr size_t kKeysBelow = 55;
+constexpr size_t kControlKeysBelow = 62;
+constexpr size_t kMouseBelow = 80;
+
 constexpr std::wstring_view kStartPage = L"<h1>제목 Title</h1><p>First <b>bold</b> and <i>italic</i> words.</p>"
                                          L"<ul><li>one</li><li>둘</li></ul><ol><li>first</li><li>second</li></ol>"
                                          L"<table border=1><tr><td>a</td><td>나</td></tr><tr><td>c</td><td>d</td></tr>"
@@ -170,14 +176,14 @@ void CActionRound::Act(uint64_t index)
     const CWindow view = m_editor.GetViewWindow();
     const size_t choice = random.Below(100);
     char text[96];
-    if (choice < 30)
+    if (choice < kTypingBelow)
     {
         const std::wstring_view piece = kTypedPieces[random.Below(std::size(kTypedPieces))];
         Note(index, "type " + ToUtf8(piece));
         BeginFuzzCase("actions", m_seed, index, AsBytes(m_log));
         m_editor.Type(piece);
     }
-    else if (choice < 55)
+    else if (choice < kKeysBelow)
     {
         const UINT key = kKeys[random.Below(std::size(kKeys))];
         const Modifiers modifiers = PickModifiers(random);
@@ -186,7 +192,7 @@ void CActionRound::Act(uint64_t index)
         BeginFuzzCase("actions", m_seed, index, AsBytes(m_log));
         m_editor.Press(key, modifiers);
     }
-    else if (choice < 62)
+    else if (choice < kControlKeysBelow)
     {
         const UINT key = kControlKeys[random.Below(std::size(kControlKeys))];
         std::snprintf(text, sizeof text, "key %u with ctrl", key);
@@ -194,7 +200,7 @@ void CActionRound::Act(uint64_t index)
         BeginFuzzCase("actions", m_seed, index, AsBytes(m_log));
         m_editor.Press(key, Modifier::Ctrl);
     }
-    else if (choice < 80)
+    else if (choice < kMouseBelow)
     {
         const CPoint from = PickPoint(random);
         const CPoint to = PickPoint(random);

@@ -298,7 +298,9 @@ int RunFuzzTarget(CFuzzTarget& target, const FuzzOptions& options)
         accepted += FeedCase(target, input);
         EndFuzzCase();
     }
-    std::printf("%s: %llu inputs from %zu seeds, %llu of them read, no fault\n", name.c_str(), options.count,
-                seeds.size(), accepted);
+    const auto takenApart =
+        std::ranges::count_if(seeds, [](const PreparedSeed& seed) { return seed.layout != nullptr; });
+    std::printf("%s: %llu inputs from %zu seeds (%lld taken apart), %llu of them read, no fault\n", name.c_str(),
+                options.count, seeds.size(), static_cast<long long>(takenApart), accepted);
     return 0;
 }

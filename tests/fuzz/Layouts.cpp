@@ -21,8 +21,14 @@ constexpr uint32_t kEndSignature = 0x06054B50;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 constexpr size_t kEndRecordSize = 22;
-constexpr size_t kLocalHeaderSize = 30;
 constexpr uint16_t kZipVersion = 20;
+// The fields that the layout skips over, in bytes.
+constexpr size_t kEndFieldsBeforeCount = 6;      // the disks and the count on this disk
+constexpr size_t kEndFieldsBeforeOffset = 4;     // the directory's size
+constexpr size_t kCentralFieldsBeforeMethod = 6; // two versions and the flags
+constexpr size_t kCentralFieldsBeforeSizes = 8;  // time, date and check sum
+constexpr size_t kCentralFieldsBeforeOffset = 8; // disk, attributes
+constexpr size_t kLocalFieldsBeforeNameLength = 22;
 
 struct ZipMember
 {
@@ -62,25 +68,25 @@ bool CZipLayout::Read(ByteSpan file)
     try
     {
         CByteReader record = CByteReader(file).GetSection(end, kEndRecordSize);
-        record.Skip(10);
+        record.Skip(sizeof kEndSignature + kEndFieldsBeforeCount);
         const uint16_t count = record.ReadU16();
-        record.Skip(4);
+        record.Skip(kEndFieldsBeforeOffset);
         CByteReader central(file);
         central.Seek(record.ReadU32());
         for (uint16_t i = 0; i < count; ++i)
         {
             if (central.ReadU32() != kCentralHeaderSignature)
                 return false;
-            central.Skip(6);
+            central.Skip(kCentralFieldsBeforeMethod);
             ZipMember member;
             member.method = central.ReadU16();
-            central.Skip(8);
+            central.Skip(kCentralFieldsBeforeSizes);
             const uint32_t compressedSize = central.ReadU32();
             const uint32_t plainSize = central.ReadU32();
             const uint16_t nameLength = central.ReadU16();
             const uint16_t extraLength = central.ReadU16();
             const uint16_t commentLength = central.ReadU16();
-            central.Skip(8);
+            central.Skip(kCentralFieldsBeforeOffset);
             const uint32_t localOffset = central.ReadU32();
             member.name = std::string(AsChars(central.ReadBytes(nameLength)));
             central.Skip(extraLength + commentLength);
@@ -89,7 +95,7 @@ bool CZipLayout::Read(ByteSpan file)
             local.Seek(localOffset);
             if (local.ReadU32() != kLocalHeaderSignature)
                 return false;
-            local.Skip(22);
+            local.Skip(kLocalFieldsBeforeNameLength);
             const uint16_t localName = local.ReadU16();
             const uint16_t localExtra = local.ReadU16();
             local.Skip(localName + localExtra);
@@ -300,6 +306,7 @@ ByteVector CNativeBlockLayout::Rebuild(size_t index, ByteSpan plain) const
 // ---- PNG: each chunk's data, with its check sum made good again; the last part is the picture data, inflated
 
 constexpr size_t kPngSignatureSize = 8;
+constexpr size_t kPngCheckSumSize = 4;
 constexpr uint32_t kImageDataChunk = 0x54414449; // "IDAT" read little-endian
 
 struct PngChunk
@@ -332,7 +339,7 @@ bool CPngLayout::Read(ByteSpan file)
             chunk.type = reader.Read<uint32_t>();
             const ByteSpan data = reader.ReadBytes(length);
             chunk.data.assign(data.begin(), data.end());
-            reader.Skip(4);
+            reader.Skip(kPngCheckSumSize);
             if (chunk.type == kImageDataChunk)
                 imageData.insert(imageData.end(), data.begin(), data.end());
             m_parts.push_back(chunk.data);

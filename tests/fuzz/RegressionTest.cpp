@@ -1,7 +1,14 @@
 // Small inputs that once broke a reader, and the driver's own promises.
 
+#include "EditorBench.h"
 #include "Layouts.h"
 #include "Mutator.h"
+#include "document/DocFileType.h"
+#include "document/TavoWordDoc.h"
+#include "document/native/MemRecordArchive.h"
+#include "framework/core/ByteWriter.h"
+#include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
 
 #include <gtest/gtest.h>
 
@@ -36,3 +43,73 @@ TEST(FuzzDriverTest, AContainerIsBuiltAgainAroundAChangedPart)
     EXPECT_TRUE(std::ranges::equal(rebuilt->GetPart(1), changed));
     EXPECT_TRUE(std::ranges::equal(rebuilt->GetPart(0), plain));
 }
+
+namespace
+{
+class ReaderRegressionTest : public testing::Test
+{
+protected:
+    CEditorBench bench;
+};
+} // namespace
+
+// Lengths as large as a file or a style sheet may give them once overflowed the sums of the layout.
+TEST_F(ReaderRegressionTest, ReadFormatsAndFramesKeepTheirLengthsWithinReach)
+{
+    CParaFormat format;
+    format.spaceAfter = INT_MAX;
+    format.firstIndent = INT_MIN;
+    format.tabs[0].position = INT_MAX;
+    CParaFormatTable table;
+    const CParaFormat& added = table.GetAt(table.FindOrAdd(format));
+    EXPECT_LT(added.spaceAfter, INT_MAX / 4);
+    EXPECT_GT(added.firstIndent, INT_MIN / 4);
+    EXPECT_LT(added.tabs[0].position, INT_MAX / 4);
+
+    CFrame& box = bench.AddTextBox(L"box");
+    box.SetMargins({INT_MIN, 0, INT_MAX, INT_MAX});
+    CMemRecordArchive stored;
+    box.SerializeRecord(stored);
+    CMemRecordArchive loading(stored.GetBytes());
+    const std::unique_ptr<CFrame> copy = CFrame::ReadFrame(loading);
+    EXPECT_GT(copy->GetMargins().left, INT_MIN / 4);
+    EXPECT_LT(copy->GetMargins().right, INT_MAX / 4);
+    EXPECT_EQ(copy->GetRect(), box.GetRect());
+}
+
+// The platform's reader of compound files went round for ever on these; now they are refused before it sees them.
+TEST_F(ReaderRegressionTest, AWordFileWhoseDirectoryRunsInACircleIsRefusedAtOnce)
+{
+    CByteWriter file;
+    file.WriteBytes(AsBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    file.WriteZeros(16);
+    for (const uint16_t value : {0x3E, 3, 0xFFFE, 9, 6, 0, 0, 0, 0, 0})
+        file.WriteU16(value);
+    // One table sector, the directory in sector 1, whose chain leads back to itself.
+    for (const uint32_t value : {1u, 1u, 0u, 4096u, 0xFFFFFFFEu, 0u, 0xFFFFFFFEu, 0u, 0u})
+        file.WriteU32(value);
+    while (file.GetSize() < 1024)
+        file.WriteU32(file.GetSize() == 512 ? 0xFFFFFFFD : file.GetSize() == 516 ? 1 : 0xFFFFFFFF);
+    file.WriteZeros(512);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(bench.OpenBytes(file.GetBytes(), L"doc"));
+    EXPECT_LT(GetTickCount64() - start, 10000u);
+}
+
+#ifdef SKRIVO2_CHECKED
+// The Word writer read its table of list indents through a reference that the compiler left unset; with the guarded
+// heap the stack held other values, and the index checks stopped the program.
+TEST(ReaderRegressionDeathTest, AListIsSavedAsWordWithTheGuardedHeap)
+{
+    SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", L"1");
+    EXPECT_EXIT(
+        {
+            CEditorBench bench;
+            bench.OpenBytes(AsBytes("<ul><li>one</li><li>two</li></ul><ol><li>first</li></ol>"), L"htm");
+            const CString path = bench.GetFolder().PathOf(L"list.doc");
+            std::exit(bench.GetDocument().SaveAsType(path, DocFileType::Word) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", nullptr);
+}
+#endif

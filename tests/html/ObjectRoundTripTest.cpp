@@ -263,8 +263,8 @@ TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
          {L"<v:group style=\"position:absolute;left:1500;top:750;width:1500;height:750;",
           L"<v:oval strokeweight=\"0.75pt\" style=\"position:absolute;left:0;top:0;width:750;height:375",
           L"from=\"750 375\" to=\"1500 750\"",
-          L"</v:group>\r\n\t<v:rect strokeweight=\"0.75pt\" "
-          L"style=\"position:absolute;left:0;top:0;width:750;height:750"}},
+          // The members keep the order of the page: the square below, the inner group above it.
+          L"width:750;height:750;z-index:0\"></v:rect>\r\n\t<v:group style=\"position:absolute;left:1500"}},
     };
     for (const auto& [page, parts] : cases)
     {

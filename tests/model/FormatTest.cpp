@@ -133,6 +133,22 @@ TEST(StyleSheet, NewStylesFillTheFirstGap)
     EXPECT_EQ(sheet.MakeUniqueName(), L"Style2");
 }
 
+TEST(StyleSheet, ARemovedStyleLeavesNoReferenceForItsReusedId)
+{
+    CStyleSheet sheet;
+    CStyle& follower = *sheet.FindById(4);
+    follower.basedOnId = follower.nextId = 3;
+    CStyle& self = *sheet.FindById(5);
+    self.nextId = 5;
+    sheet.ClearBasedOn(3);
+    ASSERT_TRUE(sheet.RemoveById(3));
+    CStyle unrelated;
+    unrelated.name = sheet.MakeUniqueName();
+    ASSERT_EQ(sheet.Add(unrelated), 3);
+    EXPECT_EQ(std::pair(follower.basedOnId, follower.nextId), std::pair(0, 0));
+    EXPECT_EQ(self.nextId, 5);
+}
+
 TEST(StyleSheet, InheritanceEndsInACircle)
 {
     CStyleSheet sheet;

@@ -31,3 +31,24 @@ TEST_F(ColumnDialogTest, TheLeftPresetJoinsTwoOfThreeColumnsAndTheCountIsKeptInR
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetValues().otherColumns.GetColumnCount(0), 14);
 }
+
+TEST_F(ColumnDialogTest, ANewCountShowsItsFirstColumns)
+{
+    CDlgColumn dialog(editor.GetDocument(), editor.GetViewWindow());
+    dialogs.Expect([&](CWindow window) {
+        const CWindow bar = window.GetDlgItem(IDC_COLUMN_SCROLL);
+        const auto scroll = [&](int code) {
+            window.SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
+        };
+        window.SetDlgItemText(IDC_COLUMN_COUNT, L"6");
+        scroll(SB_BOTTOM);
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_LABEL_FIRST), L"4:");
+        scroll(SB_LINEUP);
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_LABEL_FIRST), L"3:");
+        window.SetDlgItemText(IDC_COLUMN_COUNT, L"5");
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_LABEL_FIRST), L"1:");
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_LABEL_FIRST + 2), L"3:");
+        CDialogWatcher::PressButton(window, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}

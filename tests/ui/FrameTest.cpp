@@ -8,6 +8,7 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FrameIds.h"
 #include "support/HostedEditor.h"
+#include "ui/bars/BarTheme.h"
 #include "ui/bars/MainStatusBar.h"
 #include "ui/bars/MenuBar.h"
 #include "ui/bars/ToolBarLayouts.h"
@@ -57,6 +58,15 @@ protected:
 };
 
 } // namespace
+
+TEST(BarColorsTest, MixesRoundOrCutOffTheirShares)
+{
+    EXPECT_EQ(MixColors70(RGB(1, 100, 255), RGB(0, 50, 255)), RGB(1, 85, 255));
+    EXPECT_EQ(MixColors86(RGB(1, 100, 255), RGB(0, 50, 255)), RGB(0, 93, 254));
+    EXPECT_EQ(MixColors86(RGB(255, 255, 255), RGB(255, 255, 255)), RGB(254, 254, 254));
+    EXPECT_EQ(LightenColor(100, RGB(0, 200, 255)), RGB(100, 221, 255));
+    EXPECT_EQ(DarkenColor(20, RGB(0, 200, 255)), RGB(0, 184, 235));
+}
 
 TEST_F(FrameResourcesTest, MenusHaveTheSameOrderInBothLanguages)
 {

@@ -78,3 +78,31 @@ TEST_F(GoToDialogTest, LinesGoByNumberOrRelativeAndBookmarksOnlyByName)
     choose(CDlgGoTo::Target::Page);
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
 }
+
+TEST_F(GoToDialogTest, PreviousStartsFromTheCaretEndOfASelection)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    CCmdEngine& engine = doc.GetEngine();
+    engine.InsertText(L"abc\ndef\n");
+    engine.GoToPage(1);
+    CCaret& caret = doc.GetCaret();
+    CLine* first = doc.GetFirstLine();
+    ASSERT_TRUE(first);
+    caret.MoveTo(first, 2, CaretMode::Selection);
+    caret.SetAnchorPosition(first, 0);
+    ASSERT_TRUE(caret.IsSelection());
+
+    CDlgGoTo& dialog = doc.GetGoToDialog();
+    dialog.ShowModeless(editor.GetViewWindow());
+    const CWindow list = dialog.GetDlgItem(IDC_GOTO_TARGETS);
+    list.SendMessage(LB_SETCURSEL, static_cast<int>(CDlgGoTo::Target::Page));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_TARGETS, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    // There is no page before the first, yet the selection is given up as for any move.
+    dialogs.Expect([](CWindow message) { CDialogWatcher::PressButton(message, IDOK); });
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_PREVIOUS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_GOTO_PREVIOUS).GetSafeHwnd()));
+    EXPECT_FALSE(caret.IsSelection());
+    EXPECT_EQ(caret.GetPosition(), CTextPos(first, 2));
+    dialog.SendMessage(WM_COMMAND, IDCANCEL);
+}

@@ -111,6 +111,20 @@ TEST_F(TableGridDialogsTest, AnObjectSelectedMakesTheTableFloat)
     EXPECT_EQ(dialog.GetSettings().placement, TablePlacement::Floating);
 }
 
+TEST_F(TableGridDialogsTest, InTextTheUserMayStillChooseAFloatingTable)
+{
+    dialogs.Expect([](CWindow dialog) {
+        ASSERT_TRUE(dialog.IsDlgButtonChecked(IDC_TABLE_INLINE));
+        dialog.CheckRadioButton(IDC_TABLE_INLINE, IDC_TABLE_FLOATING, IDC_TABLE_FLOATING);
+        Click(dialog, IDC_TABLE_FLOATING);
+        EXPECT_FALSE(IsEnabled(dialog, IDC_TABLE_WIDTH_KIND));
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    CDlgInsertTable dialog(editor.GetDocument(), nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetSettings().placement, TablePlacement::Floating);
+}
+
 TEST_F(TableGridDialogsTest, SplitCellsAcceptsUpTo63AndOffersMergingOnlyForARectangle)
 {
     dialogs.Expect([&](CWindow dialog) {

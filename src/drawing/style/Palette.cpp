@@ -6,6 +6,6 @@ COLORREF ResolvePaletteColor(COLORREF color)
 {
     if (color == kNoColor || !(color & kPaletteReference))
         return color;
-    const size_t index = LOBYTE(color);
+    const size_t index = color & kPaletteIndexMask;
     return index < kStandardPalette.size() ? kStandardPalette[index] : kBlack;
 }

@@ -11,8 +11,9 @@ constexpr std::array<COLORREF, 40> kStandardPalette = {
     0xFF99CC, 0xFFCC99, 0xFFFF99, 0xCCFFCC, 0xCCFFFF, 0x99CCFF, 0xCC99FF, 0xFFFFFF,
 };
 
-// A colour with this bit names an entry of the palette by its low byte.
+// A colour with this bit names an entry of the palette by its low six bits; the bits above them mean nothing.
 constexpr COLORREF kPaletteReference = 0x10000000;
+constexpr COLORREF kPaletteIndexMask = 0x3F;
 
 // The colour that a palette reference stands for (black beyond the palette); any other value unchanged.
 COLORREF ResolvePaletteColor(COLORREF color);

@@ -539,7 +539,9 @@ CLine* CCmdEngine::RenumberFollowing(CLine& line)
                 break;
             continue;
         }
-        const CCharFormat format = doc.GetCharFormats().GetAt(next->GetFirstTextCell()->formatIndex);
+        // A paragraph of markers alone has no text cell; its number then takes the default format.
+        const CCharCell* firstText = next->GetFirstTextCell();
+        const CCharFormat format = doc.GetCharFormats().GetAt(firstText ? firstText->formatIndex : 0);
         RemoveListText(*next);
         SetParagraphList(*next, definition, level);
         if (!text.IsEmpty())

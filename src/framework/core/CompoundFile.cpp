@@ -19,9 +19,12 @@ constexpr uint32_t kFirstSpecialSector = 0xFFFFFFFA;
 namespace HeaderOffset
 {
 constexpr size_t kByteOrder = 28;
+constexpr size_t kTableSectorCount = 44;
 constexpr size_t kFirstDirectorySector = 48;
 constexpr size_t kMiniStreamCutoff = 56;
+constexpr size_t kMiniTableSectorCount = 64;
 constexpr size_t kFirstIndexSector = 68;
+constexpr size_t kIndexSectorCount = 72;
 constexpr size_t kTableSectors = 76;
 } // namespace HeaderOffset
 
@@ -72,6 +75,12 @@ CCompoundFile::CCompoundFile(ByteSpan bytes)
     ReadAllocationTable(header, firstIndexSector);
     header.Seek(HeaderOffset::kFirstDirectorySector);
     m_firstDirectorySector = header.ReadU32();
+    for (const size_t offset :
+         {HeaderOffset::kTableSectorCount, HeaderOffset::kMiniTableSectorCount, HeaderOffset::kIndexSectorCount})
+    {
+        header.Seek(offset);
+        m_largestSectorCount = std::max(m_largestSectorCount, header.ReadU32());
+    }
     m_directory = m_sectors.ReadChain(m_firstDirectorySector);
     if (m_directory.size() < kEntrySize)
         throw CArchiveException();
@@ -128,17 +137,16 @@ ByteVector CCompoundFile::SectorSpace::ReadChain(uint32_t sector, uint64_t size)
     return chain;
 }
 
-// Whether the chain from `sector` comes to an end, or leaves the table, without meeting a sector twice.
+// Whether the chain from `sector` comes to its end mark without meeting a sector twice or leaving the space.
 bool CCompoundFile::SectorSpace::IsChainOpen(uint32_t sector) const
 {
-    const size_t linkCount = links.size() / sizeof sector;
+    const size_t linkCount = std::min(links.size() / sizeof sector, (bytes.size() + sectorSize - 1) / sectorSize);
     std::vector<bool> met(linkCount);
-    while (sector < kFirstSpecialSector && sector < linkCount)
+    for (; sector < kFirstSpecialSector; sector = CByteReader(links.subspan(size_t{sector} * sizeof sector)).ReadU32())
     {
-        if (met[sector])
+        if (sector >= linkCount || met[sector])
             return false;
         met[sector] = true;
-        sector = CByteReader(links.subspan(size_t{sector} * sizeof sector)).ReadU32();
     }
     return true;
 }
@@ -241,6 +249,9 @@ std::optional<ByteVector> CCompoundFile::FindStream(std::wstring_view name) cons
 // The directory is a tree below the root: each entry is reached once, by one branch, and every branch names an entry.
 bool CCompoundFile::IsWellFormed() const
 {
+    // No table can have more sectors than the file.
+    if (m_largestSectorCount > m_sectors.bytes.size() / m_sectors.sectorSize + 1)
+        return false;
     if (!m_sectors.IsChainOpen(m_firstDirectorySector) || !m_sectors.IsChainOpen(m_firstMiniTableSector))
         return false;
     const uint32_t count = GetEntryCount();
@@ -248,7 +259,8 @@ bool CCompoundFile::IsWellFormed() const
     if (!m_sectors.IsChainOpen(root.start))
         return false;
     const ByteVector miniTable = m_sectors.ReadChain(m_firstMiniTableSector);
-    const SectorSpace miniSpace{{}, size_t{1} << kMiniSectorShift, miniTable};
+    const ByteVector miniStream = m_sectors.ReadChain(root.start, root.size);
+    const SectorSpace miniSpace{miniStream, size_t{1} << kMiniSectorShift, miniTable};
     std::vector<bool> reached(count);
     reached[kRoot] = true;
     for (std::vector<uint32_t> waiting{root.child}; !waiting.empty();)
@@ -262,7 +274,8 @@ bool CCompoundFile::IsWellFormed() const
             return false;
         reached[index] = true;
         const Entry entry = GetEntry(index);
-        if (entry.type == kStreamEntry && !(IsMini(entry) ? miniSpace : m_sectors).IsChainOpen(entry.start))
+        if (entry.type == kStreamEntry && entry.size > 0 &&
+            !(IsMini(entry) ? miniSpace : m_sectors).IsChainOpen(entry.start))
             return false;
         waiting.insert(waiting.end(), {entry.left, entry.right, entry.child});
     }

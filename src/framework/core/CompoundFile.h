@@ -29,9 +29,9 @@ public:
     // An entry at the root that is no storage, its name in the same case; nothing when there is none.
     std::optional<ByteVector> FindStream(std::wstring_view name) const;
 
-    // Whether no chain of sectors and no branch of the directory runs in a circle, and every branch names an entry
-    // that exists. Readers of the platform may loop on a file where that fails, so such a file is refused before it
-    // is handed to them.
+    // Whether the header's counts fit the file, no chain of sectors and no branch of the directory runs in a circle,
+    // and every branch names an entry that exists. Readers of the platform may loop on a file where that fails, so such
+    // a file is refused before it is handed to them.
     bool IsWellFormed() const;
 
 private:
@@ -72,6 +72,7 @@ private:
     uint32_t m_firstDirectorySector = 0;
     uint32_t m_miniStreamCutoff = 0;
     uint32_t m_firstMiniTableSector = 0;
+    uint32_t m_largestSectorCount = 0; // that the header gives for the table, the mini table or the index
 };
 
 // A compound file in which CCompoundFile::IsWellFormed holds; false also for one that it cannot read.

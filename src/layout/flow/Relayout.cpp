@@ -144,8 +144,9 @@ void FollowScrollExtent(CTavoWordDoc& doc)
 // The lines beside a hanging object must be laid again with its line.
 void MarkLinesBesideDescent(CLine& first)
 {
-    const int bottom = first.GetY() + first.GetDescent();
-    for (CLine* line = &first; line && line->GetY() - line->GetAscent() < bottom; line = line->GetNext())
+    // In 64 bits, since a damaged file may give a line a place and a size near the ends of the numbers.
+    const int64_t bottom = int64_t{first.GetY()} + first.GetDescent();
+    for (CLine* line = &first; line && int64_t{line->GetY()} - line->GetAscent() < bottom; line = line->GetNext())
         line->MarkForLayout();
 }
 

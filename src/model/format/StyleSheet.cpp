@@ -157,6 +157,9 @@ void CStyleSheet::ClearBasedOn(int id)
     {
         if (style->basedOnId == id)
             style->basedOnId = 0;
+        // The id is given to the next new style, which must not become the follower of an unrelated one.
+        if (style->nextId == id)
+            style->nextId = 0;
     }
 }
 

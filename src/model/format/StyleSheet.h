@@ -73,6 +73,7 @@ public:
     // Adds a copy under the lowest free id and returns that; 0 when the name is taken.
     int Add(const CStyle& style);
     bool RemoveById(int id);
+    // Before a style is removed: no style stays based on it or names it as the style of the following paragraph.
     void ClearBasedOn(int id);
     // Points the formats at the document's fonts, by the styles' face names.
     void BindFontNames(CTavoWordDoc& document);

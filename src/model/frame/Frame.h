@@ -343,6 +343,7 @@ public:
 
     // The whole record, tag included, with shape and content.
     virtual void SerializeRecord(CRecordArchive& archive);
+    void KeepGeometryInBounds();
     // Reads a frame of the class that the next tag names.
     static std::unique_ptr<CFrame> ReadFrame(CRecordArchive& archive);
 

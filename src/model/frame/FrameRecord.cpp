@@ -39,6 +39,30 @@ std::unique_ptr<CFrame> CFrame::ReadFrame(CRecordArchive& archive)
     return frame;
 }
 
+// Lengths that were read stay within what a page could hold, so that the sums of layout cannot overflow. The body of
+// an open-ended page keeps its rectangle, which is as tall as the numbers go.
+void CFrame::KeepGeometryInBounds()
+{
+    const auto bound = [](LONG& value) {
+        constexpr LONG kLongestLength = 1 << 24;
+        value = std::clamp(value, -kLongestLength, kLongestLength);
+    };
+    for (CRect* rect : {&m_props.margins, &m_props.insets, IsBody() ? nullptr : &m_props.rect})
+    {
+        if (!rect)
+            continue;
+        bound(rect->left);
+        bound(rect->top);
+        bound(rect->right);
+        bound(rect->bottom);
+    }
+    if (!IsBody())
+    {
+        bound(m_props.offset.x);
+        bound(m_props.offset.y);
+    }
+}
+
 void CFrame::SerializeRecord(CRecordArchive& archive)
 {
     const CRecordArchive::CNesting nesting(archive);
@@ -65,6 +89,7 @@ void CFrame::SerializeRecord(CRecordArchive& archive)
 
     if (archive.IsLoading())
     {
+        KeepGeometryInBounds();
         SetId(id);
         if (!AsPicture())
             ClearFlag(FrameFlag::Picture);

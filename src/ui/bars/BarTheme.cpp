@@ -135,9 +135,10 @@ COLORREF MixColors70(COLORREF first, COLORREF second)
     return MixColors(first, second, 70);
 }
 
+// Unlike the other mix, each share is cut off rather than rounded.
 COLORREF MixColors86(COLORREF first, COLORREF second)
 {
-    return MixColors(first, second, 86);
+    return CombineChannels(first, second, [](int a, int b) { return 86 * a / 100 + 14 * b / 100; });
 }
 
 bool HasManyColors()

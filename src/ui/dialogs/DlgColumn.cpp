@@ -109,6 +109,8 @@ void CDlgColumn::Refresh(int editedId)
     for (int id = IDC_COLUMN_FROM_LEFT; id <= IDC_COLUMN_TWO_PAGES; ++id)
         GetDlgItem(id).EnableWindow(count > 1);
     const int lastScroll = std::max(count - kVisibleColumns, 0);
+    if (std::exchange(m_scrolledCount, count) != count)
+        m_scroll = 0;
     m_scroll = std::clamp(m_scroll, 0, lastScroll);
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, lastScroll, 0, m_scroll, 0};
     ::SetScrollInfo(GetDlgItem(IDC_COLUMN_SCROLL), SB_CTL, &info, TRUE);

@@ -48,6 +48,7 @@ private:
     CBitmap m_presetPictures[5];
     int m_count = 1;
     int m_scroll = 0;
+    int m_scrolledCount = 0; // a new count shows its first columns
     bool m_initialized = false;
     bool m_refreshing = false;
     bool m_applyingPreset = false;

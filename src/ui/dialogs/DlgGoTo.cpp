@@ -192,12 +192,17 @@ void CDlgGoTo::OnCancel()
         view->SetFocus();
 }
 
-bool CDlgGoTo::GoForward()
+void CDlgGoTo::CollapseSelection()
 {
-    CCmdEngine& engine = m_doc.GetEngine();
     CCaret& caret = m_doc.GetCaret();
     if (caret.IsSelection())
         caret.MoveTo(caret.GetPosition(), CaretMode::Caret, CaretSync::All);
+}
+
+bool CDlgGoTo::GoForward()
+{
+    CCmdEngine& engine = m_doc.GetEngine();
+    CollapseSelection();
     const Target target = GetTarget();
     const Entry entry = target == Target::Bookmark ? Entry{} : ParseEntry(GetDlgItemText(IDC_GOTO_NUMBER));
     const int page = GetCurrentPageNumber(engine);
@@ -239,6 +244,7 @@ bool CDlgGoTo::GoForward()
 bool CDlgGoTo::GoBack()
 {
     CCmdEngine& engine = m_doc.GetEngine();
+    CollapseSelection();
     const Target target = GetTarget();
     switch (target)
     {

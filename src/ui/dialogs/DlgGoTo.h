@@ -45,6 +45,8 @@ private:
     void RefreshLayout();
     void RefreshStatus();
     Target GetTarget() const;
+    // Every move starts from a caret, at the caret end of any selection.
+    void CollapseSelection();
     // Moves by the entry; false when there is no such item.
     bool GoForward();
     bool GoBack();

@@ -19,7 +19,7 @@ public:
 
     // After OK: the counts, the kinds, the placement and the sizes in twips. The table id is left to the caller.
     NewTableSettings GetSettings() const;
-    // Whether the table is to float, which the caret decides when the dialog opens.
+    // Whether the table must float, which the caret decides when the dialog opens.
     bool IsFloating() const { return m_floating; }
 
 protected:

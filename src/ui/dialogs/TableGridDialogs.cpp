@@ -191,7 +191,10 @@ NewTableSettings CDlgInsertTable::GetSettings() const
 {
     NewTableSettings settings;
     settings.size = {m_rows, m_columns};
-    settings.placement = m_floating ? TablePlacement::Floating : TablePlacement::Inline;
+    // In text the user may still choose a floating table.
+    settings.placement = m_floating || m_placement == static_cast<int>(TablePlacement::Floating)
+                             ? TablePlacement::Floating
+                             : TablePlacement::Inline;
     settings.widthMode = static_cast<TableWidthMode>(std::clamp(m_widthKind, 0, 2));
     settings.heightMode = static_cast<TableHeightMode>(std::clamp(m_heightKind, 0, 1));
     settings.width = MmToTwips(m_widthMm);

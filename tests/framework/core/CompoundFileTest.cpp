@@ -30,7 +30,7 @@ ByteVector MakeCompoundFile(std::span<const TestEntry> entries, std::span<const 
     file.WriteZeros(16);
     for (const uint16_t value : {0x3E, 3, 0xFFFE, 9, 6, 0, 0, 0, 0, 0})
         file.WriteU16(value);
-    for (const uint32_t value : {1u, 1u, 0u, 0u, 0u, kEndOfChain, 0u, kEndOfChain, 0u})
+    for (const uint32_t value : {1u, 1u, 0u, 0u, kEndOfChain, 0u, kEndOfChain, 0u})
         file.WriteU32(value);
     while (file.GetSize() < kSectorSize)
         file.WriteU32(file.GetSize() == 76 ? 0 : kFree);
@@ -109,8 +109,16 @@ TEST(CompoundFileTest, TellsOfChainsAndBranchesThatRunInACircleOrNowhere)
     const ByteVector bytes = MakeCompoundFile(branches, sound, sectors);
     EXPECT_FALSE(IsWellFormedCompoundFile(bytes));
     EXPECT_EQ(AsChars(CCompoundFile(bytes).FindStream(L"Text").value()).size(), kLongText.size());
+    const uint32_t nowhere[] = {7, kEndOfChain, kEndOfChain};
+    EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(kSoundEntries, nowhere, sectors)))
+        << "a chain out of the file";
     branches[3].left = 99;
     EXPECT_FALSE(IsWellFormedCompoundFile(MakeCompoundFile(branches, sound, sectors))) << "an entry that is not there";
+
+    ByteVector counted = MakeCompoundFile(kSoundEntries, sound, sectors);
+    constexpr size_t kIndexSectorCountOffset = 72;
+    counted[kIndexSectorCountOffset + 3] = 0x7F;
+    EXPECT_FALSE(IsWellFormedCompoundFile(counted)) << "a header that counts more sectors than the file has";
 
     EXPECT_FALSE(IsWellFormedCompoundFile(AsBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 and nothing else")));
 }

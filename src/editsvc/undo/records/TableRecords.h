@@ -111,6 +111,7 @@ struct CUndoSplitTable : CUndoTableStructure
     int caretCellKey = 0;
     int newTableId = -1;      // of the lower table
     TableGeometry lowerTable; // while the split is undone
+    int lowerFrameId = 0;     // the frame of the lower table, once the split is undone
 };
 
 // Two tables that were joined.
@@ -118,6 +119,12 @@ struct CUndoMergeTable : CUndoTableData
 {
     int firstJoinedRow = 0;
     std::vector<ParagraphAttributes> paragraphs; // of the upper table's last anchor line and the two lines after it
+    // The table that followed, for the split to give its frame back its id.
+    struct
+    {
+        int tableId = -1;
+        int frameId = 0;
+    } lowerFrame;
 
     // The command fills in what the lower table loses.
     int joinedTableId = -1;
@@ -184,4 +191,6 @@ struct CUndoTextTableData : CUndoData
     CLineList text;                 // just as it stood in the document, with all its markers
     std::vector<std::unique_ptr<CFrame>> frames; // the parts of the table in order, or the one floating frame
     CCharCellArray markers; // bookmark ends that stand right in front of the anchor in the table state only
+    // The anchor and the added paragraph end as they stood, once the table state was left.
+    CCharCellArray tableCells;
 };

@@ -42,6 +42,34 @@ CTable* SplitAbove(CTableEditor& editor, CTableCell& cell, int lowerTableId)
     return lower ? lower->GetTable() : nullptr;
 }
 
+// Gives a table's frame the id that it had before it went away, so that later records find it again.
+void RestoreFrameId(CTavoWordDoc& doc, CTable& table, int frameId)
+{
+    CFrame& frame = table.GetFrame();
+    if (frameId <= 0 || frame.GetId() == frameId || FindObject(doc, frameId))
+        return;
+    CCharCell* anchor = FindTableFrameAnchor(doc, frame).GetCell();
+    if (!anchor || !anchor->IsAnchor())
+        return;
+    anchor->code = ToAnchorId(frameId);
+    frame.SetId(frameId);
+}
+
+// The first table anchored after the line, which a merge joins to the table of that line.
+const CFrame* FindTableAfter(CTavoWordDoc& doc, const CLine& line)
+{
+    for (const CLine* each = line.GetNextInFlow(); each; each = each->GetNextInFlow())
+    {
+        for (const CCharCell& cell : each->GetCells())
+        {
+            const CFrame* frame = cell.IsAnchor() ? cell.GetObjectFrame(doc) : nullptr;
+            if (frame && frame->GetTable())
+                return frame;
+        }
+    }
+    return nullptr;
+}
+
 // Joins the table that follows onto the current one, which is the result.
 CTable* MergeWithFollowing(CTableEditor& editor, CUndoMergeTable* record)
 {
@@ -155,7 +183,8 @@ bool SwapFloatingFrames(CCmdEngine& engine, CUndoTextTableData& conversion)
 // Hands the table's parts to the document, and gives their anchor cells.
 CCharCellArray ReturnTableParts(CTavoWordDoc& doc, const CTextPos& pos, CUndoTextTableData& conversion)
 {
-    const CCharCell* model = BeforeNextCell(pos).GetCell();
+    const CCharCell* model =
+        conversion.tableCells.IsEmpty() ? BeforeNextCell(pos).GetCell() : &conversion.tableCells[0];
     CCharCellArray anchors;
     for (std::unique_ptr<CFrame>& frame : std::exchange(conversion.frames, {}))
     {
@@ -190,6 +219,7 @@ bool UndoSplitTable(CCmdEngine& engine, CUndoSplitTable& split)
     if (!lower)
         return false;
     split.lowerTable = CaptureCellGeometry(engine.GetDocument(), *lower);
+    split.lowerFrameId = lower->GetFrame().GetId();
 
     CTable* whole = editor.SelectTableById(split.tableId) ? MergeWithFollowing(editor, nullptr) : nullptr;
     if (!whole || !RestoreCellGeometry(editor, *whole, split.geometry, split.removedCells))
@@ -208,6 +238,7 @@ bool RedoSplitTable(CCmdEngine& engine, CUndoSplitTable& split)
     // Later records know the filler cells of the first split, so those take the place of the new ones.
     if (!lower || !RestoreCellGeometry(editor, *lower, split.lowerTable, split.removedCells))
         return false;
+    RestoreFrameId(engine.GetDocument(), *lower, split.lowerFrameId);
     split.removedCells.clear();
     editor.UpdateChangedCells(TableRelayout::No);
     RelayoutBothTables(engine.GetDocument(), *replay.GetTable(), *lower);
@@ -228,6 +259,8 @@ std::unique_ptr<CUndoMergeTable> CUndoManager::CaptureMergeTable(CCmdEngine& eng
     CTable& table = *editor.GetCurrentTable();
     merge->firstJoinedRow = CountOf(CaptureCellGeometry(doc, table).rows);
     const CLine* line = FindTableFrameAnchor(doc, GetLastTablePart(doc, table).GetFrame()).line;
+    if (const CFrame* lower = line ? FindTableAfter(doc, *line) : nullptr)
+        merge->lowerFrame = {lower->GetTableId(), lower->GetId()};
     for (; line && CountOf(merge->paragraphs) < kMergedParagraphs; line = line->GetNextInFlow())
         merge->paragraphs.push_back(ParagraphAttributes::Of(*line));
     return merge->paragraphs.empty() ? nullptr : std::move(merge);
@@ -245,6 +278,8 @@ bool UndoMergeTable(CCmdEngine& engine, CUndoMergeTable& merge)
     if (!anchor.IsValid())
         return false;
 
+    if (merge.lowerFrame.tableId == merge.joinedTableId)
+        RestoreFrameId(doc, *lower, merge.lowerFrame.frameId);
     Flags<TableFlag> flags = lower->GetFlags();
     flags.Set(TableFlag::FixedHeights, merge.fixedHeight);
     lower->SetFlags(flags);
@@ -337,8 +372,12 @@ bool ConvertTableToText(CCmdEngine& engine, CUndoTextTableData& conversion)
     const int markers = conversion.markers.GetCount();
     conversion.start.offset -= markers;
     const std::optional<CTextPos> start = ResolveLocation(doc, conversion.start);
-    if (!start || !TakeCellsAt(*start, markers + 1 + (conversion.addedParagraphEnd ? 1 : 0)))
+    std::optional<CCharCellArray> taken =
+        start ? TakeCellsAt(*start, markers + 1 + (conversion.addedParagraphEnd ? 1 : 0)) : std::nullopt;
+    if (!taken)
         return false;
+    taken->RemoveAt(0, markers);
+    conversion.tableCells = std::move(*taken);
     SetOwnPage(table, nullptr);
     conversion.frames.push_back(table.Unlink());
 
@@ -374,8 +413,10 @@ bool ConvertTextToTable(CCmdEngine& engine, CUndoTextTableData& conversion)
     RepairParagraphFlags(*pos.line, *text->end.line);
     if (conversion.addedParagraphEnd)
     {
+        const bool kept = conversion.tableCells.GetCount() > 1;
         InsertParagraphEnd(CTextPos(pos.line, pos.offset + cells.GetCount()),
-                           MakeCharCell(kParagraphEndCode, cells[0].formatIndex, CellKind::Character));
+                           kept ? conversion.tableCells[conversion.tableCells.GetCount() - 1]
+                                : MakeCharCell(kParagraphEndCode, cells[0].formatIndex, CellKind::Character));
     }
     conversion.start.offset += conversion.markers.GetCount();
 

@@ -169,7 +169,8 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
 
     CLineList& lines = *added.GetLines();
     KeepOnePageNumberCell(lines);
-    const int height = std::max(m_usedHeight, kMinFooterHeight);
+    // No taller than the paper, whatever height a damaged file runs up.
+    const int height = std::clamp(m_usedHeight, kMinFooterHeight, std::max(paperHeight, kMinFooterHeight));
     if (header)
     {
         if (rect.Height() < height)

@@ -193,8 +193,10 @@ void CWordConverter::StartNewPage()
 {
     m_pageBreak = true;
     m_pageBreakPending = true;
+    // A damaged file may have run the height up to the end of the numbers; it stays there.
     if (m_pageBodyHeight > 0)
-        m_usedHeight = m_usedHeight - m_usedHeight % m_pageBodyHeight + m_pageBodyHeight;
+        m_usedHeight = static_cast<int>(
+            std::min<int64_t>(int64_t{m_usedHeight} - m_usedHeight % m_pageBodyHeight + m_pageBodyHeight, INT_MAX));
 }
 
 std::optional<CCharCell> CWordConverter::ImportBreak(int32_t cp, wchar_t code)

@@ -626,9 +626,10 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
         line->SetParaFormatIndex(m_paraFormat);
         line->SetStyleId(m_parser->paragraphStyleFormat);
         line->SetFlag(LineFlag::NeedsLayout);
+        // A damaged file may run the height up to the end of the numbers; it stays there.
         if (!m_pageBreak)
-            m_usedHeight += extent;
-        line->SetY(m_usedHeight - gap);
+            m_usedHeight = static_cast<int>(std::clamp<int64_t>(int64_t{m_usedHeight} + extent, 0, INT_MAX));
+        line->SetY(static_cast<int>(std::clamp<int64_t>(int64_t{m_usedHeight} - gap, INT_MIN, INT_MAX)));
         line->SetNoteNumber(NoteNumberAt(cp));
         line->SetFlag(LineFlag::HasEndnoteNumbers, m_story == StoryPlace::Endnotes);
         first = first ? first : line;
