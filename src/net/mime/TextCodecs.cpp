@@ -74,7 +74,10 @@ std::optional<CString> DecodeEncodedWord(std::wstring_view word)
         count = Base64Decode(data, bytes);
     else if (EqualsNoCase(encoding, L"Q"))
     {
-        count = QuotedPrintableDecode(data, bytes);
+        // In this form "_" stands for a blank, so that the word holds none.
+        std::wstring text(data);
+        std::ranges::replace(text, L'_', L' ');
+        count = QuotedPrintableDecode(text, bytes);
         if (count < 0)
             count = static_cast<int>(std::find(bytes.begin(), bytes.end(), uint8_t{0}) - bytes.begin());
     }
