@@ -13,6 +13,17 @@ constexpr UINT kCodePageUtf7 = 65000;
 // Converted at once; a chunk that loses a character is converted again character by character.
 constexpr size_t kChunkLength = 256;
 
+constexpr UINT kCodePageHzGb2312 = 52936;
+constexpr UINT kFirstIso2022CodePage = 50220;
+constexpr UINT kLastIso2022CodePage = 50229;
+
+// Code pages whose text stays within seven bits by switching character sets in the stream.
+bool IsSevenBitCodePage(UINT codePage)
+{
+    return (codePage >= kFirstIso2022CodePage && codePage <= kLastIso2022CodePage) || codePage == kCodePageHzGb2312 ||
+           codePage == kCodePageUtf7;
+}
+
 bool HoldsEveryCharacter(UINT codePage)
 {
     return codePage == kCodePageGb18030 || codePage == kCodePageUtf7 || codePage == CP_UTF8;
@@ -71,6 +82,15 @@ std::string WideToHtmlCodePage(std::wstring_view text, UINT codePage)
         start += length;
     }
     return bytes;
+}
+
+UINT LabelledCodePage(std::wstring_view charset)
+{
+    const UINT named = CharsetToCodePage(charset);
+    const UINT installed = GetInstalledCodePage(named);
+    if (installed == 0 || (installed != named && (IsSevenBitCodePage(named) || IsSevenBitCodePage(installed))))
+        return 0;
+    return installed;
 }
 
 bool IsCp1252Text(std::wstring_view text)

@@ -143,6 +143,12 @@ TEST(HeaderWordTest, EncodesNamesThatAreNotAscii)
     // A charset that cannot hold the name gives way to UTF-8.
     EXPECT_EQ(EncodeHeaderWord(L"\ud55c\uae00", L"iso-8859-1"), L"=?utf-8?B?7ZWc6riA?=");
     EXPECT_EQ(EncodeHeaderWord(L"\U0001F600", L"euc-kr"), L"=?utf-8?B?8J+YgA==?=");
+    // A seven-bit charset is named only over its own bytes, which begin with the designation ESC "$)C".
+    const CString sevenBit = EncodeHeaderWord(L"\ud55c\uae00", L"iso-2022-kr");
+    if (sevenBit.StartsWith(L"=?iso-2022-kr?"))
+        EXPECT_TRUE(sevenBit.StartsWith(L"=?iso-2022-kr?B?GyQpQw")) << ToUtf8(sevenBit);
+    else
+        EXPECT_EQ(sevenBit, L"=?utf-8?B?7ZWc6riA?=");
 
     const std::wstring fourteen(14, L'\ud55c');
     const CString words = EncodeHeaderWord(fourteen, L"utf-8");
@@ -160,6 +166,7 @@ TEST(HeaderWordTest, DecodesEncodedWordsOnLinesOfTheirOwn)
         {L"=?UTF-8?b?7ZWc?=\r\n\t=?utf-8?B?6riA?=\r\n.txt", L"\ud55c\uae00.txt"},
         {L"=?utf-8?B?7ZWc?=.txt", L"=_utf-8_B_7ZWc_=.txt"},
         {L"=?euc-kr?Q?=C7=D1?=", L"\ud55c"},
+        {L"=?utf-8?Q?a_b=5F.txt?=", L"a b_.txt"},
         {L"what?.txt", L"what_.txt"},
         {L"name =?utf-8?B?7ZWc?=", L"name =_utf-8_B_7ZWc_="},
         {L"=?utf-8?X?abc?=", L""},

@@ -129,6 +129,28 @@ TEST(MimeParserTest, ForeignMessagesGiveTheirHtmlAndFiles)
     EXPECT_EQ(html, L"<p>\ud55c</p>");
 }
 
+TEST(MimeParserTest, DelimitersStandOnLinesOfTheirOwn)
+{
+    // A nested boundary that begins with the outer one, and body lines that hold the delimiter inside them.
+    const CString inner =
+        L"Content-Type: multipart/alternative; boundary=\"bb\"\r\n\r\n--bb\r\nContent-Type: text/plain\r\n\r\n"
+        L"plain\r\n--bb\r\nContent-Type: text/html\r\n\r\n<p>see --b and x--b</p>\r\n--bb--";
+    const CString message =
+        Mail(L"b", {inner, L"Content-Type: image/gif\r\nContent-ID: <g>\r\n\r\nGIF89a --b"}, L"multipart/related");
+    CMimeParser parser(message);
+    ASSERT_TRUE(parser.IsParsed());
+    const CMimePart* main = parser.GetMainPart();
+    EXPECT_EQ(main->GetContentType(), L"text/html");
+    ASSERT_TRUE(parser.SaveParts());
+    CString html;
+    ASSERT_TRUE(parser.WriteHtmlPart(html));
+    EXPECT_EQ(html, L"<p>see --b and x--b</p>");
+    const CMimePart* picture = main->GetParent()->GetNext();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetContentType(), L"image/gif");
+    EXPECT_EQ(ReadText(picture->GetFilePath()), "GIF89a --b");
+}
+
 TEST(MimeParserTest, ReplacesOnlyWholeReferences)
 {
     const CString message =

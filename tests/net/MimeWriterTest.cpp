@@ -18,6 +18,18 @@ std::vector<std::string> ParseIndependently(const CTempFolder& folder, const CSt
     return parser.ReadUntil("end");
 }
 
+std::string Hex(std::string_view bytes)
+{
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string text;
+    for (const char byte : bytes)
+    {
+        text += kDigits[static_cast<uint8_t>(byte) >> 4];
+        text += kDigits[static_cast<uint8_t>(byte) & 15];
+    }
+    return text;
+}
+
 class MimeWriterTest : public testing::Test
 {
 protected:
@@ -43,6 +55,39 @@ TEST_F(MimeWriterTest, ADocumentWithoutFilesIsOnePart)
     EXPECT_FALSE(message.Contains(L"_NextPart_"));
     const CString body = message.Mid(message.Find(L"\r\n\r\n") + 4);
     EXPECT_EQ(std::string(AsChars(Base64Decode(body))), "\xEF\xBB\xBF<p>\xED\x95\x9C</p>");
+}
+
+TEST_F(MimeWriterTest, TheHtmlReadsBackByItsOwnCharsetLabel)
+{
+    const CString html = L"<p>\ud55c\uae00</p>";
+    const std::string expected = "html-text " + Hex(ToUtf8(html));
+    // Charsets that the system lacks, that only an eight-bit substitute could write, or that are no charset at all.
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"euc-kr", "euc-kr"},
+        {L"utf-8", "utf-8"},
+        {L"utf-16", "utf-16"},
+        {L"x-no-such-charset", "utf-8"},
+        {L"utf-8\"\r\nX-Injected: 1", "utf-8"},
+    };
+    for (const auto& [charset, label] : cases)
+    {
+        CMimeWriter writer(html, CLocalFileList(), {}, charset);
+        const CString message = writer.ComposeMessage();
+        EXPECT_FALSE(ToLower(message).Contains(L"x-injected")) << charset;
+        const CString path = m_folder.Write(L"message.eml", ToUtf8(message));
+        CPeer parser("mime_check.py", {CPeer::GetHostPath(path), "text"});
+        const std::vector<std::string> tree = parser.ReadUntil("end");
+        ASSERT_GE(tree.size(), 3u) << testing::PrintToString(tree);
+        EXPECT_TRUE(tree[0].starts_with(std::string("part 0 text/html ") + label + " ")) << tree[0];
+        EXPECT_EQ(tree[2], expected) << charset;
+    }
+    // A seven-bit label is written only with its own code page, never with the eight-bit one of its family.
+    CMimeWriter sevenBit(html, CLocalFileList(), {}, L"iso-2022-kr");
+    const CString path = m_folder.Write(L"message.eml", ToUtf8(sevenBit.ComposeMessage()));
+    CPeer parser("mime_check.py", {CPeer::GetHostPath(path), "text"});
+    const std::vector<std::string> tree = parser.ReadUntil("end");
+    ASSERT_GE(tree.size(), 3u) << testing::PrintToString(tree);
+    EXPECT_EQ(tree[2], expected);
 }
 
 TEST_F(MimeWriterTest, PicturesAreRelatedPartsOfTheHtml)

@@ -102,6 +102,11 @@ TEST(SmtpTest, FailuresAreReportedAndAnAcceptedMailIsSent)
     const Sent hungUp = SendTo("quit", L"b@example.test", L"", L"s");
     EXPECT_TRUE(hungUp.succeeded);
 
+    const Sent endless = SendTo("endless", L"b@example.test", L"", L"s");
+    EXPECT_FALSE(endless.succeeded);
+    ASSERT_EQ(endless.commands.size(), 1u);
+    EXPECT_TRUE(endless.commands[0].starts_with("ehlo "));
+
     const CScopedValue quiet(GetEditorState().enableMsgBox, false);
     CSmtpSocket nobody;
     nobody.SetServer(L"127.0.0.1", L"", L"", 1);

@@ -119,6 +119,25 @@ bool IsMessageField(std::wstring_view line)
     return std::ranges::any_of(kMessageFields, [&](std::wstring_view field) { return StartsWithNoCase(line, field); });
 }
 
+// The next delimiter line at or after `from`: the delimiter at the start of a line, followed by the line end, white
+// space, the closing "--" or the end of the text. Elsewhere the same characters are body text, as in a line that
+// quotes the boundary, or a nested boundary that begins with this one.
+int FindDelimiter(const CString& text, const CString& delimiter, int from)
+{
+    const std::wstring_view view = text.View();
+    for (int found = text.Find(delimiter, from); found >= 0; found = text.Find(delimiter, found + 1))
+    {
+        const size_t after = static_cast<size_t>(found + delimiter.GetLength());
+        const bool atLineStart = found == 0 || view[static_cast<size_t>(found) - 1] == L'\n';
+        const bool lineGoesOn = after < view.size() &&
+                                std::wstring_view(L"\r\n \t").find(view[after]) == std::wstring_view::npos &&
+                                view.substr(after, 2) != L"--";
+        if (atLineStart && !lineGoesOn)
+            return found;
+    }
+    return -1;
+}
+
 CString MakeSafeMessageName(CString name)
 {
     for (const wchar_t unit : std::wstring_view(L"\t\\\n\"/:*?<>|"))
@@ -328,9 +347,9 @@ bool CMimePart::ParseBody(int depth)
     const CString delimiter = L"--" + m_header.boundary;
     const CString closing = delimiter + L"--";
     const CString& body = m_body.GetText();
-    for (int start = body.Find(delimiter); start >= 0;)
+    for (int start = FindDelimiter(body, delimiter, 0); start >= 0;)
     {
-        const int next = body.Find(delimiter, start + 1);
+        const int next = FindDelimiter(body, delimiter, start + 1);
         if (next < 0)
             break;
         // The CR LF in front of the next delimiter belongs to it.

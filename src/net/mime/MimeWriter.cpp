@@ -3,6 +3,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/tree/HtmlSaveContext.h"
@@ -96,12 +97,20 @@ CString CMimeWriter::MakeBoundary(int counter)
 
 CString CMimeWriter::BuildHtmlPart() const
 {
-    const CString charset = ToLower(m_charset);
-    const UINT codePage = GetInstalledCodePage(CharsetToCodePage(charset));
-    std::string bytes = WideToHtmlCodePage(m_html, codePage ? codePage : CP_UTF8);
+    // The label names the bytes as they are written: an unknown charset, or one that only a substitute could
+    // write, gives way to UTF-8.
+    const CString requested = ToLower(m_charset);
+    const UINT codePage = LabelledCodePage(requested);
+    const CString charset = codePage ? requested : CString(L"utf-8");
+    std::wstring_view html = m_html.View();
+    html = html.substr(0, html.find(L'\0'));
+    std::string bytes = WideToHtmlCodePage(html, codePage ? codePage : CP_UTF8);
     if (codePage == CP_UTF8 || codePage == 0)
         bytes.insert(0, "\xEF\xBB\xBF");
-    bytes.resize(std::min(bytes.size(), bytes.find('\0')));
+    else if (codePage == kCodePageUtf16)
+        bytes.insert(0, "\xFF\xFE");
+    else if (codePage == kCodePageUtf16BigEndian)
+        bytes.insert(0, "\xFE\xFF");
     CString part = L"Content-Type: text/html;\r\n\tcharset=\"" + charset + L"\"\r\n";
     part += L"Content-Transfer-Encoding: base64\r\n\r\n";
     part += Base64Encode(AsBytes(bytes));

@@ -49,7 +49,7 @@ CString EncodeBase64(ByteSpan bytes, bool breakLines)
 std::pair<CString, UINT> ChooseHeaderCharset(std::wstring_view text, std::wstring_view charset)
 {
     const CString lower = ToLower(charset);
-    const UINT codePage = GetInstalledCodePage(CharsetToCodePage(lower));
+    const UINT codePage = LabelledCodePage(lower);
     bool lossy = true;
     if (codePage != 0 && codePage != CP_UTF8)
         EncodeText(text, codePage, &lossy);
@@ -74,7 +74,10 @@ std::optional<CString> DecodeEncodedWord(std::wstring_view word)
         count = Base64Decode(data, bytes);
     else if (EqualsNoCase(encoding, L"Q"))
     {
-        count = QuotedPrintableDecode(data, bytes);
+        // In this form "_" stands for a blank, so that the word holds none.
+        std::wstring text(data);
+        std::ranges::replace(text, L'_', L' ');
+        count = QuotedPrintableDecode(text, bytes);
         if (count < 0)
             count = static_cast<int>(std::find(bytes.begin(), bytes.end(), uint8_t{0}) - bytes.begin());
     }

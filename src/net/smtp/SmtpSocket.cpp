@@ -14,6 +14,8 @@ namespace
 {
 constexpr int kReplyCodeLength = 3;
 constexpr size_t kReceiveCapacity = 1023;
+// A reply that grows beyond this without its last line comes from a server that will never end it.
+constexpr size_t kLongestReply = 64 * 1024;
 constexpr std::wstring_view kCrLf = L"\r\n";
 constexpr std::wstring_view kMimeVersion = L"MIME-Version: 1.0";
 constexpr std::wstring_view kFirstBoundary = L"_NextPart_000_";
@@ -285,6 +287,8 @@ bool CSmtpSocket::RunDialogue(CBlockingSocket& socket)
                 return m_accepted;
             }
             received += *bytes;
+            if (received.size() > kLongestReply)
+                return m_accepted;
             continue;
         }
         const CString text = DecodeText(*reply, CP_ACP);

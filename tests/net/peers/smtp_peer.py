@@ -1,7 +1,7 @@
 """A mail server that reports every command line as "C line" and the mail text as "MAIL base64-of-text". The
 first argument chooses its manner: "login" offers AUTH LOGIN in an EHLO reply sent in two packets, "plain" offers
-only AUTH PLAIN, "none" offers nothing and answers AUTH with 504, "close" hangs up after its greeting and "quit"
-hangs up instead of answering QUIT."""
+only AUTH PLAIN, "none" offers nothing and answers AUTH with 504, "close" hangs up after its greeting, "quit"
+hangs up instead of answering QUIT and "endless" answers EHLO with continuation lines that never end."""
 import base64
 import socket
 import threading
@@ -34,6 +34,12 @@ def serve(connection):
                 say("250-test.example greets you\r\n250-SIZE 100000\r\n")
                 time.sleep(0.3)
                 say("250-AUTH PLAIN LOGIN\r\n250 HELP\r\n")
+            elif manner == "endless":
+                try:
+                    while True:
+                        say("250-" + "x" * 200 + "\r\n")
+                except OSError:
+                    return
             elif manner == "plain":
                 say("250-test.example\r\n250 AUTH PLAIN\r\n")
             else:
