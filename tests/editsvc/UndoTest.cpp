@@ -1,5 +1,6 @@
 #include "BodyText.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
 #include "engine/caret/Caret.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
@@ -39,6 +40,20 @@ TEST_F(UndoTest, TypingIsOneStepAndTheHistoryHoldsFortyNineRecords)
     for (int step = 0; step < 49; ++step)
         Menu(ID_EDIT_UNDO);
     EXPECT_EQ(Text(), L"Aabc\n");
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_UNDO));
+}
+
+TEST_F(UndoTest, AWiderLimitKeepsEveryRecordBackToTheStart)
+{
+    editor.GetDocument().GetUndoManager().SetLimit(100);
+    for (int number = 0; number < 60; ++number)
+    {
+        PlaceCaret(0);
+        editor.Type(L"x");
+    }
+    for (int step = 0; step < 60; ++step)
+        Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), L"\n");
     EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_UNDO));
 }
 
