@@ -48,6 +48,20 @@ TEST_F(UndoTest, TypingIsOneStepAndTheHistoryHoldsFortyNineRecords)
     EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_UNDO));
 }
 
+TEST_F(UndoTest, AWiderLimitKeepsEveryRecordBackToTheStart)
+{
+    editor.GetDocument().GetUndoManager().SetLimit(100);
+    for (int number = 0; number < 60; ++number)
+    {
+        PlaceCaret(0);
+        editor.Type(L"x");
+    }
+    for (int step = 0; step < 60; ++step)
+        Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), L"\n");
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_UNDO));
+}
+
 TEST_F(UndoTest, TypingOnAfterAnUndoLeavesNothingToRedo)
 {
     editor.Type(L"ab");

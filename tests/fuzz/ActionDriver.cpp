@@ -14,7 +14,8 @@
 namespace
 {
 constexpr uint64_t kActionsPerRound = 250;
-// Undo can take back this many steps; a round stays below it so that undoing all of it can reach the start.
+// A round's history keeps this many steps, in place of a document's few dozen, so that undoing all of it can reach the
+// start; a round of actions stays below it.
 constexpr int kMostUndoSteps = 10000;
 constexpr int kEdge = 4;
 
@@ -260,6 +261,7 @@ bool RunRound(const FuzzOptions& options, uint64_t start, uint64_t count, const 
     CTavoWordDoc& document = editor.GetDocument();
     CUndoManager& undo = document.GetUndoManager();
     undo.ClearUndo();
+    undo.SetLimit(kMostUndoSteps);
     CString startText = editor.GetText();
 
     CActionRound round(editor, options.seed);

@@ -10,6 +10,12 @@ CUndoManager::CUndoManager(int limit)
     m_redo.SetLimit(limit);
 }
 
+void CUndoManager::SetLimit(int limit)
+{
+    m_undo.SetLimit(limit);
+    m_redo.SetLimit(limit);
+}
+
 bool CUndoManager::AddUndo(UndoAction action, std::unique_ptr<CUndoData> data)
 {
     if (m_busy)

@@ -58,6 +58,8 @@ public:
     static constexpr int kDocumentLimit = 48;
 
     explicit CUndoManager(int limit = kDocumentLimit);
+    // How many records each stack keeps beyond the first; the oldest are dropped first.
+    void SetLimit(int limit);
 
     // Pushes a record and discards what could be redone. A null payload stands for a change that could not be captured:
     // the history no longer fits the document, so it is emptied and the result is false. Nothing is pushed during a
