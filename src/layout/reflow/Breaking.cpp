@@ -48,10 +48,14 @@ ReflowCode CReflowContext::BreakLine()
 {
     for (CLine* pulledFrom = nullptr;;)
     {
+        const int cellsBefore = CellCount();
         const Scan scan = PlaceCells();
         CLine* source = FindLineToPullFrom(scan);
         if (const std::optional<int> end = FindBreak(scan, source != nullptr))
             return EndLineAt(*end, pulledFrom);
+        // Measuring may have split the line at its paragraph end; what follows belongs to the next line then.
+        if (source != FindLineToPullFrom(scan) || CellCount() < cellsBefore)
+            return EndLineAt(*FindBreak(scan, false), pulledFrom);
 
         pulledFrom = source;
         if (const ReflowCode code = PullCells(*source, scan); code != ReflowCode::Laid)
