@@ -210,6 +210,17 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              host.Press(VK_END);
              host.Type(L"\nnew");
          }},
+        {"typing in front of a new number and in the list above",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<ol><li>first</li></ol><table border=1><tr><td>a</td><td>b</td></tr></table><p>Last</p>");
+         },
+         [](CHostedEditor& host) {
+             host.Command(ID_NUMBERING_TOGGLE);
+             host.Press(VK_HOME);
+             host.Type(L".");
+             host.Press(VK_UP);
+             host.Type(L"x\ny");
+         }},
     };
     for (const EditCase& each : cases)
     {

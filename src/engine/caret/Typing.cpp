@@ -161,6 +161,14 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
     if (code == kTabCode && IsAtListItemStart(VK_TAB) &&
         (IsShiftDown() ? m_engine->DecreaseIndent() : m_engine->IncreaseIndent()))
         return true;
+    // Text typed in front of a paragraph's number would stand outside the list item; it goes behind the number.
+    if (IsInsertionPoint() && code != kParagraphEndCode && m_line->StartsParagraph())
+    {
+        const CCharCell* first = m_line->GetCellAt(CountLeadingMarkers(*m_line));
+        CTextPos behind = GetPosition();
+        if (m_offset <= CountLeadingMarkers(*m_line) && first && first->IsListNumber() && SkipListNumberCells(behind))
+            MoveTo(behind, kKeepCaretMode, CaretSync::None);
+    }
     if (g_bInKeyInput && IsInsertionPoint())
         RunTypingServices(code);
 
