@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <psapi.h>
+
 using testing::ElementsAre;
 using LifecycleTest = CEditorHostTest;
 
@@ -137,4 +139,79 @@ TEST_F(LifecycleTest, TwoHundredControlsLeaveNothingBehind)
     EXPECT_LE(countGdiObjects(), gdiObjects);
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
     EXPECT_EQ(g_pMultiLanguage, nullptr);
+}
+
+namespace
+{
+// What the process holds in memory now, in bytes.
+size_t ResidentBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{.cb = sizeof(counters)};
+    return K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.WorkingSetSize : 0;
+}
+
+constexpr size_t kMegabyte = 1024 * 1024;
+
+// Paragraphs of mixed formats with a five-row table after every fiftieth, as a long mail or report has.
+CString LongPage(int paragraphs)
+{
+    CString body = L"<html><body>";
+    for (int i = 0; i < paragraphs; ++i)
+    {
+        body.AppendFormat(L"<p>Paragraph %d holds a line of ordinary text, <b>some bold words</b> and "
+                          L"<font color=#%02x3366>coloured words</font> 한글 문장도 함께.</p>",
+                          i, i % 200);
+        if (i % 50 == 49)
+        {
+            body += L"<table border=1 width=600>";
+            for (int row = 0; row < 5; ++row)
+                body += L"<tr><td>cell</td><td>셀</td><td>cell</td></tr>";
+            body += L"</table>";
+        }
+    }
+    return body + L"<p>lastword</p></body></html>";
+}
+} // namespace
+
+TEST_F(LifecycleTest, AFiveThousandParagraphDocumentNeedsLessThanAHundredMegabytes)
+{
+    const CString page = LongPage(5000);
+    CHostedEditor editor;
+    editor.PutHtml(L"<p>empty</p>");
+    const size_t empty = ResidentBytes();
+    editor.PutHtml(page);
+    ASSERT_TRUE(editor.GetText().Contains(L"lastword"));
+    UpdateWindow(editor.GetViewWindow());
+    const size_t loaded = ResidentBytes();
+    ASSERT_GT(empty, 0u);
+    RecordProperty("EmptyMegabytes", static_cast<int>(empty / kMegabyte));
+    RecordProperty("LoadedMegabytes", static_cast<int>(loaded / kMegabyte));
+    EXPECT_LT(loaded - std::min(loaded, empty), 100 * kMegabyte)
+        << "empty " << empty / kMegabyte << " MB, loaded " << loaded / kMegabyte << " MB";
+}
+
+TEST_F(LifecycleTest, OpeningPaintingAndClosingTwoHundredTimesKeepsMemoryLevel)
+{
+    const CString path = folder.PathOf(L"letter.tvd");
+    {
+        CHostedEditor writer;
+        writer.PutHtml(LongPage(60));
+        ASSERT_TRUE(writer.Call<bool>(L"SaveFileDirect", path, CString(L"tvd")));
+    }
+    const auto round = [&] {
+        CHostedEditor editor({.size = {600, 400}});
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        RedrawWindow(editor.GetViewWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    // The first rounds fill the caches that live as long as the process: fonts, widths, the picture store.
+    for (int i = 0; i < 20; ++i)
+        round();
+    const size_t settled = ResidentBytes();
+    for (int i = 20; i < 200; ++i)
+        round();
+    const size_t last = ResidentBytes();
+    RecordProperty("KilobytesAfter20Rounds", static_cast<int>(settled / 1024));
+    RecordProperty("KilobytesAfter200Rounds", static_cast<int>(last / 1024));
+    EXPECT_LT(last - std::min(last, settled), 8 * kMegabyte)
+        << "after 20 rounds " << settled / kMegabyte << " MB, after 200 " << last / kMegabyte << " MB";
 }
