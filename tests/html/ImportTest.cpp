@@ -201,3 +201,42 @@ TEST_F(ImportTest, APageAddedToTextGoesBeforeTheCaretsLine)
     }
     EXPECT_STREQ(Text().c_str(), L"new\nold\n");
 }
+
+using PageFixUpTest = CEditorHostTest;
+
+// Stray end tags, list items outside lists and long runs of text: settling the imported text lays it out again and
+// removes a page that the first layout had made.
+TEST_F(PageFixUpTest, APageThatLosesAPageWhileItIsSettledOpensWhole)
+{
+    const std::string page = R"(<html><body>
+</h1>
+<h2>
+<h1>
+<li>
+<a href="#x">loremlo lo loremlore loremlorem</a>
+</li>
+lore lor lore loremlor lor lor lo loremlo loremlo lo l loreml loremlorem lore lor <a href="#x">lore lorem</a>lo lor lor lore lo lo lor lore loreml <em>loreml</em> loremlo loremlor <tt><span>loreml</span></tt> lore lor lore lor lore lorem loremlorem loremlo loremloremlo lorem lore lorem loremloremlo loremlor lore lorem lo l loreml lo loremloreml loremloremlore
+<p>
+lor loremlor loremlor lo l loreml loremlore loremlo loreml lor loremlorem lor loreml loremlo lo lore lore lore lo loreml lo l loreml lore loremlo loremlor lo l lore loremlorem lore loremlorem lo lore lor loremlo lo loremloremloremlor loremloremlor lor lor lor loremlor loreml lo lorem lore loremlor loremlorem lo lorem lor lor lor lore lor lor lor lor lor lore loremlore loremlo lore loremlorem loreml lore
+<p>
+loremloremlore lore loremlo lor loremlor loreml
+<blockquote>
+<li>lo loreml loreml loremlore lore lo lorem <tt><span>lorem</span></tt> lor loremlor lo loremlor lore lore loremloremlore lorem lo lo lorem lo loreml
+lor loreml lo lore lor lore loremloreml loremlo loremlo loremlo lore loremlorem lor lore lorem lor lore loreml lore loremlore loremlo loremlo lorem loremlore lo lore lorem loreml loreml lore loreml lore l loreml lor loremlo lore lor loreml lorem loreml lore lore lo lorem lore lore lore loremlor lor loremlo loremlor loremlo loremlo loremlore lorem lore loreml loremlo l loremlore loremlo l loreml lore lor loremlorem <tt><span>lorem</span></tt> lo lor lorem loremlore lorem loremlo lorem lo lorem
+</p>
+lorem loremlore lore <tt><span>loreml</span></tt> lo lorem loremlo loremlo loreml lorem loremlore lo lore loremloremloremlo <tt><span>loreml</span></tt>l lor lor loreml loremlor lor lore lo loremloremlo loremlo lore lo lor lor lorem loreml loremlo loremlor <tt><span>lo</span> <span>lorem</span></tt> lore lore lore lor lor lor loremlor lorem loremlorem loremlorem loremlo loremloremlo lo lor loreml lor lo lore lore loreml loreml loremlor lo loreml lo loreml
+<p>
+l lore loreml loremlor lo loremlor loremlorem loremlo loremlo loremlor loremlore lor lore loremlo lorem lorem lore loremlor loreml loreml lo lore lorem loremloreml loremlor
+<a href="#x">loremlo lore l loreml loremlore</a><a href="#x">l</a>
+<div>
+<h3>
+</h3>
+<p>
+</body></html>)";
+    const CString path = folder.Write(L"stray.html", page);
+    CHostedEditor editor({.size = {1000, 760}});
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    const CString text = editor.GetText();
+    EXPECT_TRUE(text.Contains(L"loremlo lo loremlore loremlorem")) << text.c_str();
+    EXPECT_TRUE(text.Contains(L"loremlo lore l loreml loremlorel")) << text.c_str();
+}

@@ -50,6 +50,9 @@ public:
         if (!textFrame.GetFirstLine())
             return;
         ReflowMarkedLines(first ? first : textFrame.GetFirstLine(), last);
+        // Laying the text out can empty a page's frame and remove it.
+        if (!CFrame::IsLive(&textFrame))
+            return;
         if (!first || !CLine::IsLive(first))
             first = textFrame.GetFirstLine();
 

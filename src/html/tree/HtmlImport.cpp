@@ -31,6 +31,7 @@
 #include "html/writer/HtmlList.h"
 #include "layout/LayoutState.h"
 #include "layout/edit/LineEdit.h"
+#include "layout/flow/Navigation.h"
 #include "layout/flow/Relayout.h"
 #include "model/CurrentDocument.h"
 #include "model/format/CharFormat.h"
@@ -598,17 +599,31 @@ void ConvertObjectChild(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, C
     }
 }
 
-// The fix-ups go through one frame's lines; a long page has flowed on into the frames of the pages after it.
-void FixImportedFlow(CTavoWordDoc& document, CLine& first)
+// The frame at a place in the flow of the body text, counted from the document's first line; null past its end.
+CFrame* FlowFrameAt(const CTavoWordDoc& document, int place)
 {
-    for (CLine* from = &first; from;)
+    const CLine* first = document.GetFirstLine();
+    CFrame* frame = first ? first->GetFrame() : nullptr;
+    for (; frame && place > 0; --place)
+        frame = GetNextFlowFrame(*frame);
+    return frame;
+}
+
+// The fix-ups go through one frame's lines; a long page has flowed on into the frames of the pages after it.
+// Fixing a frame lays its text out again, which can move lines between frames and remove a frame that it emptied,
+// so each frame is found again by its place. After a removal the frame before is fixed again, since it may have
+// taken lines back; fixing is idempotent.
+void FixImportedFlow(CTavoWordDoc& document)
+{
+    constexpr int kMaxRemovedFrames = 64;
+    int removed = 0;
+    for (int place = 0; CFrame* frame = FlowFrameAt(document, place);)
     {
-        CFrame* frame = from->GetFrame();
-        if (!frame)
-            return;
-        document.FixImportedFrames(*frame, from);
-        CLine* last = frame->GetLastLine();
-        from = last ? CLineList::GetNextLine(last) : nullptr;
+        document.FixImportedFrames(*frame);
+        if (CFrame::IsLive(frame) || removed >= kMaxRemovedFrames)
+            ++place;
+        else
+            place = std::max(place - 1, 0), ++removed;
     }
 }
 
@@ -640,12 +655,10 @@ bool CHtmlDoc::ImportIntoDocument(CTavoWordDoc& document)
     if (g_bPastingHtml)
         EndPaste(document, paste, startLine);
 
+    if (!g_bPastingHtml)
+        FixImportedFlow(document);
     if (CLine* first = document.GetFirstLine())
-    {
-        if (!g_bPastingHtml)
-            FixImportedFlow(document, *first);
         RelayoutRange(document, first);
-    }
     Repaint(document);
     RemoveClassStyles(document, *this);
     RefreshStyleBox(document);
