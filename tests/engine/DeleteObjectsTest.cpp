@@ -4,6 +4,9 @@
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "tables/Table.h"
+#include "tables/TableEditor.h"
+#include "tables/TableFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +88,40 @@ TEST_F(DeleteObjectsTest, AnObjectInTheTextWithoutItsAnchorIsLeftWhole)
     EXPECT_TRUE(IsInDocument(inner));
     EXPECT_EQ(inner.GetAnchorLine(), &inside);
     EXPECT_EQ(Text(), text);
+}
+
+// Selected cells lose their text, as one step; with the caret in a cell, Delete takes one character.
+TEST_F(DeleteObjectsTest, SelectedCellsAreClearedAsOneStep)
+{
+    InsertTableFromGrid(doc, {1, 2});
+    const CTable& table = *doc.GetFloatingFrames().GetHead()->GetTable();
+    const auto cellTexts = [&] {
+        CString texts;
+        for (const CTableCell& cell : table.Cells())
+        {
+            for (const CLine* line = cell.GetFrame().GetFirstLine(); line; line = line->GetNext())
+                for (const CCharCell& character : line->GetCells())
+                    texts += character.code == kParagraphEndCode ? L'/' : character.code;
+        }
+        return texts;
+    };
+    for (CTableCell& cell : table.Cells())
+    {
+        caret.MoveTo(cell.GetFrame().GetFirstLine(), 0);
+        Put(L"ab");
+    }
+    ASSERT_EQ(cellTexts(), L"ab/ab/");
+
+    caret.MoveTo(table.Cells().begin()->GetFrame().GetFirstLine(), 0);
+    engine.DeleteForward(1);
+    EXPECT_EQ(cellTexts(), L"b/ab/");
+
+    ASSERT_TRUE(doc.GetTableEditor().SelectAll());
+    ASSERT_FALSE(caret.IsActive());
+    doc.SetModifiedFlag(false);
+    engine.DeleteForward(1);
+    EXPECT_EQ(cellTexts(), L"//");
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(cellTexts(), L"b/ab/");
 }
