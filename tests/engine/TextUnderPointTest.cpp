@@ -43,3 +43,21 @@ TEST_F(TextUnderPointTest, TheInnermostTextFrameUnderAPointAnswers)
     EXPECT_EQ(engine.TextFrameAtPagePoint(page, cellFrame, inCellOnly, false), &body);
     EXPECT_EQ(engine.TextFrameAtPagePoint(page, other, inCellOnly, true), &body);
 }
+
+// Vertical lines follow one another leftwards, and their text runs downwards.
+TEST_F(TextUnderPointTest, InVerticalTextAPointFurtherLeftIsInALaterLine)
+{
+    Put(L"가나다\n라마바\n사아자\n차카타");
+    Place(0, 1);
+    engine.SetTextDirection(TextDirection::Vertical);
+    CFrame& frame = *Line(0).GetFrame();
+    ASSERT_TRUE(frame.IsVertical());
+    const auto pointAt = [&](int row, int offset) {
+        CLine& line = Line(row);
+        return engine.FrameToClientPoint(frame, CPoint(frame.GetWidth() - (line.GetY() - line.GetAscent() / 2),
+                                                       GetCharXInLine(doc, line, offset) + 30));
+    };
+    EXPECT_EQ(engine.PositionFromPoint(frame, pointAt(0, 2)), At(0, 2));
+    EXPECT_EQ(engine.PositionFromPoint(frame, pointAt(3, 0)), At(3, 0));
+    EXPECT_LT(pointAt(3, 0).x, pointAt(0, 0).x);
+}
