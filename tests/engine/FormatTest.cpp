@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "layout/flow/Navigation.h"
 #include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
 #include "tables/TableEditor.h"
 
@@ -180,4 +181,26 @@ TEST_F(HostedFormatTest, ANewParagraphTypesAsTheCaretDidThoughTheOldEndWasBold)
     for (const CCharCell& cell : last->GetCells())
         EXPECT_FALSE(cell.GetFormat().Has(CharAttr::Bold)) << static_cast<int>(cell.code);
     EXPECT_FALSE(editor.IsCommandChecked(ID_FORMAT_BOLD));
+}
+
+// The paragraph that holds a selected table in the text takes the change; the table stays selected, and the history
+// is emptied.
+TEST_F(FormatTest, ASelectedTableInTheTextFormatsItsParagraph)
+{
+    Put(L"ab\n");
+    InsertTableFromGrid(doc, {1, 2});
+    CFrame& table = *doc.GetFloatingFrames().GetHead();
+    ASSERT_TRUE(table.IsInline());
+    Type(L"x");
+    ASSERT_TRUE(doc.GetUndoManager().CanUndo());
+    engine.SetToolMode(ToolMode::SelectObjects);
+    caret.SetMode(CaretMode::Object);
+    engine.GetSelFrames().AddTail(&table);
+
+    engine.SetParagraphAlign(ParaAlign::Center);
+    CLine& holder = *table.GetAnchorLine();
+    EXPECT_EQ(doc.GetParaFormats().GetAt(holder.GetParaFormatIndex()).alignment, ParaAlign::Center);
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), &table);
+    EXPECT_FALSE(doc.GetUndoManager().CanUndo());
+    EXPECT_TRUE(doc.IsModified());
 }

@@ -1,5 +1,10 @@
 #include "EngineFixture.h"
+#include "drawing/DrawDefaults.h"
 #include "framework/gdi/DC.h"
+#include "layout/flow/Relayout.h"
+#include "layout/flow/TextWrap.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 
 namespace
 {
@@ -66,4 +71,34 @@ TEST_F(HighlightTest, ABlockShowsAndIsHitBetweenItsEdgesOnly)
     EXPECT_EQ(Inverted(), L"나다바사");
     EXPECT_TRUE(engine.IsPointInSelection(PointAt(1, 2)));
     EXPECT_FALSE(engine.IsPointInSelection(PointAt(1, 0) + CSize(6, 0)));
+}
+
+// In a line that runs on both sides of a floating frame, what lies behind the frame stays as it was.
+TEST_F(HighlightTest, ALineAroundAFloatingFrameIsNotInvertedBehindIt)
+{
+    Place(0, 0);
+    Put(CString(L'가', 30) + L"\n");
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    const CRect body = Line(0).GetFrame()->GetRect();
+    const CRect obstacle(body.left + 1500, body.top, body.left + 2500, body.top + 150);
+    engine
+        .PlaceFrame(page, engine.CreateEllipseFrame(page, obstacle, doc.GetDrawDefaults()), FramePlacement::Floating,
+                    PositionBase::Page)
+        .SetWrapMode(WrapMode::Around);
+    RebuildPageWrapList(page);
+    RelayoutPage(doc, page);
+    CLine& line = Line(0);
+    const auto gap = std::adjacent_find(line.GetCellPositions().begin(), line.GetCellPositions().end(),
+                                        [](int left, int right) { return right - left > 500; });
+    ASSERT_NE(gap, line.GetCellPositions().end()) << "the text does not run around the frame";
+    const int after = static_cast<int>(gap - line.GetCellPositions().begin()) + 1;
+
+    engine.InvertTextRange(dc, At(0, 0), At(0, line.GetCellCount() - 1));
+    const int y = PointAt(0, 0).y;
+    const auto isInverted = [&](int x) { return dc.GetPixel(x, y) == kBlack; };
+    EXPECT_TRUE(isInverted(PointAt(0, 0).x + 6));
+    EXPECT_TRUE(isInverted(PointAt(0, after).x + 6));
+    EXPECT_FALSE(isInverted(engine.PageToClientX(page, obstacle.CenterPoint().x)));
+    engine.InvertTextRange(dc, At(0, 0), At(0, line.GetCellCount() - 1));
+    EXPECT_TRUE(IsBlank());
 }

@@ -97,3 +97,17 @@ TEST_F(HostedPagesAndCopyTest, APaperTypeSetsEveryPagesPaperAndWebLayoutToggles)
     editor.GetView().ToggleWebLayout();
     EXPECT_FALSE(doc.IsWebLayout());
 }
+
+// A page whose stored column set has no column keeps its text in one column over the text area.
+TEST_F(HostedPagesAndCopyTest, PageSetupOnAPageWithoutColumnsKeepsItsText)
+{
+    PutParagraphs(3);
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    const CRect textArea = page.GetBodyFrames().GetHead()->GetRect();
+    page.GetColumns().ClearBandsFrom(0);
+    engine.ApplyPageSetup(engine.GetPageSetup(), PageSetupScope::CurrentPage);
+    ASSERT_EQ(page.GetBodyFrames().GetCount(), 1);
+    EXPECT_EQ(page.GetBodyFrames().GetHead()->GetRect(), textArea);
+    EXPECT_EQ(Text(), L"1\n2\n3\n\n");
+    EXPECT_EQ(page.GetColumns().GetBandCount(), 1);
+}

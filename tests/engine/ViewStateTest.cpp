@@ -2,6 +2,8 @@
 #include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
 #include "framework/core/ScopeGuard.h"
+#include "layout/measure/LineGeometry.h"
+#include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/page/PageNumbering.h"
 #include "model/record/RecordArchive.h"
@@ -164,4 +166,72 @@ TEST_F(HostedViewStateTest, WebLayoutFollowsTheWindowAndLeavesThePagesAsTheyWere
     EXPECT_EQ(doc.GetBodyPages().GetCount(), pageCount);
     EXPECT_EQ(engine.GetOrigin(), origin);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// A page narrower than the window is centred, but not in web layout; a wider one shows its text, or its left margin
+// when the zoom follows the text width.
+TEST_F(HostedViewStateTest, TheOriginCentresWhatFitsAndOtherwiseShowsTheText)
+{
+    const CColumnSet& columns = doc.GetBodyPages().GetPage(1)->GetColumns();
+    const auto clampFromZero = [&] {
+        engine.SetOrigin({});
+        engine.ClampOrigin();
+        return engine.GetOrigin().x;
+    };
+    const int extent = engine.GetExtent().cx;
+
+    editor.Resize({1100, 600});
+    const int wide = engine.GetClientSizeInTwips().cx;
+    ASSERT_GT(wide, extent);
+    EXPECT_EQ(clampFromZero(), -((wide - extent) / 2));
+    doc.SetFlag(DF_WEB_LAYOUT);
+    EXPECT_EQ(clampFromZero(), 0);
+    doc.SetFlag(DF_WEB_LAYOUT, false);
+
+    editor.Resize({760, 600});
+    const int narrow = engine.GetClientSizeInTwips().cx;
+    ASSERT_LT(narrow, extent);
+    ASSERT_LE(extent - columns.leftMargin - columns.rightMargin, narrow);
+    EXPECT_EQ(clampFromZero(), (extent - narrow) / 2);
+    const CScopedValue fit(engine.GetViewOptions(), engine.GetViewOptions());
+    engine.GetViewOptions().SetZoomFit(ZoomFitMode::TextWidth);
+    EXPECT_EQ(clampFromZero(), columns.leftMargin);
+}
+
+// A jump to a line far from the view puts it where the key that moved the caret looks.
+TEST_F(HostedViewStateTest, AFarJumpPlacesTheLineByTheKey)
+{
+    PutParagraphs(500);
+    ASSERT_GE(doc.GetActivePages().GetCount(), 6);
+    CLine& line = *doc.GetActivePages().GetPage(4)->GetFirstLine()->GetNextInFlow();
+    const CFrame& frame = *line.GetFrame();
+    const int top = engine.GetPageY(4) + frame.GetRect().top + line.GetY() - line.GetAscent();
+    const int bottom = engine.GetPageY(4) + frame.GetRect().top + line.GetY() + GetLineSpacingBelow(doc, line);
+
+    const struct
+    {
+        ScrollPlacement placement;
+        int originY;
+    } cases[] = {
+        {ScrollPlacement::Top, top},
+        {ScrollPlacement::PageUp, top},
+        {ScrollPlacement::Default, top - 1134},
+        {ScrollPlacement::Bottom, bottom - engine.GetClientSizeInTwips().cy},
+    };
+    for (const auto& [placement, originY] : cases)
+    {
+        engine.SetOrigin({engine.GetOrigin().x, 0});
+        engine.UpdateVisiblePageRange();
+        ASSERT_EQ(engine.GetLastVisiblePage(), 1);
+        caret.MoveTo(&line, 0);
+        engine.ScrollToPosition(&line, 0, placement);
+        EXPECT_EQ(engine.GetOrigin().y, originY) << static_cast<int>(placement);
+    }
+
+    // Near the view, a line that shows entirely moves nothing.
+    engine.SetOrigin({engine.GetOrigin().x, 0});
+    engine.UpdateVisiblePageRange();
+    caret.MoveTo(&Line(3), 0);
+    engine.ScrollToPosition(&Line(3), 0, ScrollPlacement::Bottom);
+    EXPECT_EQ(engine.GetOrigin().y, 0);
 }

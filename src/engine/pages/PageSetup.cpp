@@ -138,11 +138,18 @@ void CCmdEngine::RebuildPageBodyFrames(CPage& page)
         page.CreateBodyFrames();
         return;
     }
-    if (page.GetColumns().GetBandCount() == 0)
+    if (page.GetColumns().GetBandCount() == 0 && bodyFrames.IsEmpty())
     {
         ClearSelection();
-        bodyFrames.DeleteAll();
         return;
+    }
+    // Frames deleted for want of columns would take their text along: the page gets one column instead.
+    if (page.GetColumns().GetBandCount() == 0)
+    {
+        CColumnSet& columns = page.GetColumns();
+        columns.SetColumns(page.GetPaperSize(), 0, 1, 0);
+        columns.Distribute(page.GetPaperSize());
+        columns.NumberColumns();
     }
 
     if (!bodyFrames.IsEmpty())
