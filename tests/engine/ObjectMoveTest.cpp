@@ -57,6 +57,21 @@ protected:
         }
     }
 
+    // The press as the view passes it on, with a key held that the loop reads from the keyboard state.
+    bool PressHolding(CObjectTracker& tracker, std::optional<BYTE> key)
+    {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        BYTE held[256];
+        std::copy(std::begin(keys), std::end(keys), held);
+        if (key)
+            held[*key] = 0x80;
+        SetKeyboardState(held);
+        const bool pressed = engine.ObjectModePress(tracker);
+        SetKeyboardState(keys);
+        return pressed;
+    }
+
     CObjectTracker PressAt(CPoint client)
     {
         CObjectTracker tracker;
@@ -127,4 +142,58 @@ TEST_F(ObjectMoveTest, NudgesOfAnotherSelectionAreAnUndoStepOfTheirOwn)
     ASSERT_TRUE(Undo());
     EXPECT_EQ(first.GetRect(), firstBefore);
     EXPECT_EQ(second.GetRect(), secondBefore);
+}
+
+TEST_F(ObjectMoveTest, ADraggedFrameLandsOnTheGridUnlessAltIsHeld)
+{
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    const int twipsPerPixel = engine.PixelsToTwipsX(1);
+    ASSERT_EQ(twipsPerPixel, 15);
+
+    // With a 2 mm grid of 113 twips, a left edge that would stand at 170 to 184 snaps to 226, one at 155 to 113.
+    struct Case
+    {
+        int wouldBe;
+        int endsAt;
+        bool alt;
+    };
+    for (const Case test : {Case{170, 226, false}, Case{155, 113, false}, Case{170, 0, true}})
+    {
+        SCOPED_TRACE(test.wouldBe);
+        const CRect start = frame.GetRect();
+        const int pixels = -((start.left - test.wouldBe) / twipsPerPixel);
+        const int unsnapped = start.left + pixels * twipsPerPixel;
+        SelectOnly(frame);
+        const CPoint press = engine.PageToClientRect(Page(), start).CenterPoint();
+        QueueDrag({press + CSize(pixels / 2, 0), press + CSize(pixels, 0)});
+        CObjectTracker tracker = PressAt(press);
+        ASSERT_EQ(tracker.frame, &frame);
+        ASSERT_TRUE(PressHolding(tracker, test.alt ? std::optional<BYTE>(VK_MENU) : std::nullopt));
+        EXPECT_EQ(frame.GetRect().left, test.alt ? unsnapped : test.endsAt);
+        EXPECT_EQ(frame.GetRect().Size(), start.Size());
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(frame.GetRect(), start);
+    }
+
+    // Shift keeps the move to the longer axis.
+    const CRect start = frame.GetRect();
+    const CPoint press = engine.PageToClientRect(Page(), start).CenterPoint();
+    QueueDrag({press + CSize(30, 4), press + CSize(60, 9)});
+    CObjectTracker tracker = PressAt(press);
+    ASSERT_TRUE(PressHolding(tracker, VK_SHIFT));
+    EXPECT_EQ(frame.GetRect().top, start.top);
+    EXPECT_GT(frame.GetRect().left, start.left + 50 * twipsPerPixel);
+
+    // Ctrl leaves the frame and puts the selected copy on the grid.
+    const CRect original = frame.GetRect();
+    const int pixels = -((original.left - 170) / twipsPerPixel);
+    const CPoint from = engine.PageToClientRect(Page(), original).CenterPoint();
+    QueueDrag({from + CSize(pixels, 0)});
+    CObjectTracker copying = PressAt(from);
+    ASSERT_TRUE(PressHolding(copying, VK_CONTROL));
+    EXPECT_EQ(frame.GetRect(), original);
+    ASSERT_EQ(engine.GetSelFrames().GetCount(), 1);
+    const CFrame& copy = *engine.GetSelFrames().GetHeadFrame();
+    EXPECT_NE(&copy, &frame);
+    EXPECT_EQ(copy.GetRect().left, 226);
 }
