@@ -197,3 +197,20 @@ TEST_F(ObjectMoveTest, ADraggedFrameLandsOnTheGridUnlessAltIsHeld)
     EXPECT_NE(&copy, &frame);
     EXPECT_EQ(copy.GetRect().left, 226);
 }
+
+TEST_F(ObjectMoveTest, ATextBoxIsDraggedByItsBorder)
+{
+    CFrame* box = engine.CreateTextBox(Page(), CRect(2000, 3000, 4400, 4200), {});
+    ASSERT_NE(box, nullptr);
+    const CRect before = box->GetRect();
+    const CRect client = engine.PageToClientRect(Page(), before);
+    const CPoint border(client.left + 40, client.top);
+    CObjectTracker tracker = PressAt(border);
+    EXPECT_EQ(tracker.frame, box);
+    EXPECT_EQ(tracker.zone, HitZone::FloatingObject);
+    // The view goes over to object mode for an object zone.
+    engine.SetToolMode(ToolMode::SelectObjects);
+    QueueDrag({border + CSize(25, 20), border + CSize(50, 40)});
+    ASSERT_TRUE(PressHolding(tracker, VK_MENU));
+    EXPECT_EQ(box->GetRect(), before + CPoint(50 * 15, 40 * 15));
+}
