@@ -214,3 +214,18 @@ TEST_F(ObjectMoveTest, ATextBoxIsDraggedByItsBorder)
     ASSERT_TRUE(PressHolding(tracker, VK_MENU));
     EXPECT_EQ(box->GetRect(), before + CPoint(50 * 15, 40 * 15));
 }
+
+TEST_F(ObjectMoveTest, AFrameDraggedToTheWindowsEdgeScrollsTheView)
+{
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    const CPoint press = engine.PageToClientRect(Page(), frame.GetRect()).CenterPoint();
+    const CRect area = engine.GetClientArea();
+    const int top = engine.GetOrigin().y;
+    // Inside the window, a few pixels above its bottom edge.
+    const CPoint nearEdge(press.x, area.bottom - 3);
+    QueueDrag({press + CSize(0, 20), nearEdge, nearEdge + CSize(1, 0)});
+    CObjectTracker tracker = PressAt(press);
+    ASSERT_TRUE(PressHolding(tracker, std::nullopt));
+    EXPECT_GT(engine.GetOrigin().y, top);
+    EXPECT_GT(frame.GetRect().top, 2500);
+}

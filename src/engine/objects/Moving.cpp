@@ -56,6 +56,24 @@ CSize PixelsToTwips(const CCmdEngine& engine, CSize pixels)
 }
 
 void OffsetFramesByTwips(CTavoWordDoc& doc, CPage& page, CFramePtrList& frames, CSize twips);
+
+// Within a step of the window's edge the view scrolls, so that a drag goes on where the pointer cannot leave the
+// window. When the zoom fits the text width, nothing scrolls sideways.
+void ScrollNearEdge(CCmdEngine& engine, CDC& dc, CPoint point, CSize step)
+{
+    const bool fitsWidth = engine.GetViewOptions().GetZoomFit() == ZoomFitMode::TextWidth;
+    const CSize band(fitsWidth ? 0 : step.cx, step.cy);
+    CRect inner = engine.GetClientArea();
+    inner.DeflateRect(band.cx, band.cy);
+    if (inner.IsRectEmpty() || inner.PtInRect(point))
+        return;
+    const auto outwards = [](int value, int low, int high, int by) {
+        return value < low ? value - by : value >= high ? value + by : value;
+    };
+    const CPoint towards(outwards(point.x, inner.left, inner.right, band.cx),
+                         outwards(point.y, inner.top, inner.bottom, band.cy));
+    engine.AutoScroll(dc, towards, band);
+}
 void CopyFramesByTwips(CCmdEngine& engine, CPage& page, CSize twips);
 
 // The offset in twips that takes the dragged frame's edges to the grid lines that the snapped pointer shows, on the
@@ -147,10 +165,7 @@ bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
             continue;
         if (drawn)
             EraseMoveOutline(dc, *tracker.frame);
-        CRect inner = GetClientArea();
-        inner.DeflateRect(step.cx, step.cy);
-        if (!inner.IsRectEmpty() && !inner.PtInRect(point))
-            AutoScroll(dc, point, step);
+        ScrollNearEdge(*this, dc, point, step);
         DrawMoveOutline(dc, point, *tracker.frame);
         drawn = true;
         moved = moved || point != g_ptLastPress;
