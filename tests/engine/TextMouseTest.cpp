@@ -120,3 +120,51 @@ TEST_F(TextMouseTest, TheDropMarkerShowsWhileTheSelectionIsDragged)
     EXPECT_EQ(marker.Width(), 3);
     EXPECT_FALSE(g_bDropMarkerShown);
 }
+
+TEST_F(TextMouseTest, AClickOnTheSelectionWithoutMovingLeavesACaretThere)
+{
+    editor.Type(L"alpha beta gamma");
+    Select(At(0, 6), At(0, 10));
+    Click(view, Mouse(0, 8));
+    EXPECT_EQ(Marked(), L"alpha be|ta gamma\n");
+    EXPECT_FALSE(g_bDropMarkerShown);
+}
+
+TEST_F(TextMouseTest, ADoubleClickOnANoteReferenceGoesToItsText)
+{
+    editor.Type(L"abcd");
+    Place(0, 2);
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"note");
+    ASSERT_TRUE(engine.GoToNoteFromCaret());
+    ASSERT_EQ(caret.GetPosition(), At(0, 2));
+
+    // The reference is the cell after the caret.
+    DoubleClick(view, Mouse(0, 2, 2));
+    EXPECT_TRUE(engine.IsCaretInNoteText());
+    EXPECT_EQ(caret.GetLine()->GetNoteNumber(), 1);
+}
+
+TEST_F(TextMouseTest, PageKeysWithoutACaretScrollByHalfTheWindowUpToTheEnds)
+{
+    PutParagraphs(120);
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    engine.DeactivateCaret();
+    for (int count = 0; count < 5; ++count)
+        editor.Press(VK_PRIOR);
+    const int top = engine.GetOrigin().y;
+    EXPECT_EQ(editor.GetView().GetScrollPos(SB_VERT), 0);
+    editor.Press(VK_PRIOR);
+    EXPECT_EQ(engine.GetOrigin().y, top);
+
+    const int half = editor.GetView().GetClientRect().Height() / 2;
+    editor.Press(VK_NEXT);
+    EXPECT_NEAR(engine.GetOrigin().y - top, engine.PixelsToTwipsY(half), engine.PixelsToTwipsY(8));
+    for (int count = 0; count < 200; ++count)
+        editor.Press(VK_NEXT);
+    const int bottom = engine.GetOrigin().y;
+    EXPECT_GT(bottom, top);
+    editor.Press(VK_NEXT);
+    EXPECT_EQ(engine.GetOrigin().y, bottom);
+    EXPECT_FALSE(caret.IsActive());
+}

@@ -5,6 +5,7 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/EditState.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/File.h"
 #include "model/frame/Frame.h"
@@ -322,4 +323,5 @@ void CTavoXCtrl::SetDefaultCellLineWidth(int lineWidth)
     CEditorOptions& options = GetEditorOptions();
     options.table.defaultCellLineWidth = lineWidth;
     options.GetDefaultTableFormat().SetLineWidth(lineWidth);
+    g_nTablePenWidth = lineWidth; // the table pen draws its borders this wide until a width command changes it
 }

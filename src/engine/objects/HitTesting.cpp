@@ -430,7 +430,8 @@ bool CCmdEngine::IsTextBoxBorderHit(CFrame& frame, CPoint point)
     if (!IsTextMode() && !IsObjectMode() && IsSticky(*this))
         return false;
     const CRect& rect = frame.GetRect();
-    if (const CShape* shape = frame.GetShape())
+    // A plain text box carries a shape without an outline; its border is the band around its rectangle.
+    if (const CShape* shape = frame.GetShape(); shape && shape->GetType() != ShapeType::ShapeNone)
         return shape->HitTestPath(CPoint(point.x - rect.left, point.y - rect.top), ShapeHitArea::EdgesOnly, frame);
     const int reach = g_handleTolerance;
     const int inside = reach >> 1;

@@ -49,6 +49,53 @@ int RoundToStep(int value, int step)
     return (rest > step - rest ? quotient + 1 : quotient) * step;
 }
 
+CSize PixelsToTwips(const CCmdEngine& engine, CSize pixels)
+{
+    return {MulDiv(pixels.cx, kTwipsPerInchPercent, std::max(engine.GetDpiX() * engine.GetZoom(), 1)),
+            MulDiv(pixels.cy, kTwipsPerInchPercent, std::max(engine.GetDpiY() * engine.GetZoom(), 1))};
+}
+
+void OffsetFramesByTwips(CTavoWordDoc& doc, CPage& page, CFramePtrList& frames, CSize twips);
+
+// Within a step of the window's edge the view scrolls, so that a drag goes on where the pointer cannot leave the
+// window. When the zoom fits the text width, nothing scrolls sideways.
+void ScrollNearEdge(CCmdEngine& engine, CDC& dc, CPoint point, CSize step)
+{
+    const bool fitsWidth = engine.GetViewOptions().GetZoomFit() == ZoomFitMode::TextWidth;
+    const CSize band(fitsWidth ? 0 : step.cx, step.cy);
+    CRect inner = engine.GetClientArea();
+    inner.DeflateRect(band.cx, band.cy);
+    if (inner.IsRectEmpty() || inner.PtInRect(point))
+        return;
+    const auto outwards = [](int value, int low, int high, int by) {
+        return value < low ? value - by : value >= high ? value + by : value;
+    };
+    const CPoint towards(outwards(point.x, inner.left, inner.right, band.cx),
+                         outwards(point.y, inner.top, inner.bottom, band.cy));
+    engine.AutoScroll(dc, towards, band);
+}
+void CopyFramesByTwips(CCmdEngine& engine, CPage& page, CSize twips);
+
+// The offset in twips that takes the dragged frame's edges to the grid lines that the snapped pointer shows, on the
+// frame's own page; an axis that did not snap, or that Shift holds still, moves by its pixels.
+std::optional<CSize> FindGridOffset(CCmdEngine& engine, const CFrame& frame, CPoint pointer, CPoint shown)
+{
+    CPage* page = frame.GetPage();
+    if (!page || IsKeyDown(VK_MENU) || engine.PageFromPoint(pointer, false) != page)
+        return std::nullopt;
+    // As the snap sees it: the press point's distance from the frame's edges, in whole pixels.
+    const CPoint press = engine.ClientToPagePoint(*page, g_ptLastPress);
+    const CSize toEdge = press - engine.ClientToPagePoint(*page, g_objectDrag.frameRect.TopLeft());
+    const CPoint pointed = engine.ClientToPagePoint(*page, pointer);
+    const CPoint edge = engine.SnapToGrid(*page, pointed, SnapMode::DraggedFrame) - toEdge;
+    const CSize byPixels = PixelsToTwips(engine, shown - g_ptLastPress);
+    // The snap leaves an edge alone that would not stand right of or below the page's corner.
+    const bool snappedX = pointed.x - toEdge.cx > 0 && shown.x != g_ptLastPress.x;
+    const bool snappedY = pointed.y - toEdge.cy > 0 && shown.y != g_ptLastPress.y;
+    const CPoint origin = frame.GetRect().TopLeft();
+    return CSize(snappedX ? edge.x - origin.x : byPixels.cx, snappedY ? edge.y - origin.y : byPixels.cy);
+}
+
 } // namespace
 
 CPoint CCmdEngine::SnapToGrid(const CPage& page, CPoint point, SnapMode mode)
@@ -81,6 +128,7 @@ bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
     if (doc.IsEditLocked() || !IsObjectMode() || !tracker.page || !tracker.frame)
         return false;
     g_ptLastPress = tracker.docPoint;
+    g_objectDrag.gridOffset.reset();
     if (tracker.frame->IsInline())
     {
         ResetAnchorCache();
@@ -101,6 +149,7 @@ bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
         CPoint point = tracker.clientPoint;
         ::DPtoLP(dc, &point, 1);
         CObjectTracker::SetCursor(IsKeyDown(VK_CONTROL) ? EditorCursor::CopyObject : EditorCursor::MoveObject);
+        const CPoint pointer = point;
         if (CPage* page = PageFromPoint(point, false))
             point =
                 PageToClientPoint(*page, SnapToGrid(*page, ClientToPagePoint(*page, point), SnapMode::DraggedFrame));
@@ -111,14 +160,12 @@ bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
             else
                 point.x = g_ptLastPress.x;
         }
+        g_objectDrag.gridOffset = FindGridOffset(*this, *tracker.frame, pointer, point);
         if (point == last)
             continue;
         if (drawn)
             EraseMoveOutline(dc, *tracker.frame);
-        CRect inner = GetClientArea();
-        inner.DeflateRect(step.cx, step.cy);
-        if (!inner.IsRectEmpty() && !inner.PtInRect(point))
-            AutoScroll(dc, point, step);
+        ScrollNearEdge(*this, dc, point, step);
         DrawMoveOutline(dc, point, *tracker.frame);
         drawn = true;
         moved = moved || point != g_ptLastPress;
@@ -198,7 +245,18 @@ void CCmdEngine::FinishMove(CDC& dc, CPoint client, bool recordUndo)
     CRect box = g_objectDrag.selectionBox;
     if (target != source)
         box = PageToClientRect(*target, ClientToPageRect(*source, box));
-    const CSize offset = ClampOffsetToPage(*target, client - press, box);
+    const CSize wanted = client - press;
+    const CSize offset = ClampOffsetToPage(*target, wanted, box);
+    // On the frame's own page the grid is met in twips; an axis that the page edge held back keeps its pixels.
+    CSize twips = PixelsToTwips(*this, offset);
+    if (const std::optional<CSize> grid = std::exchange(g_objectDrag.gridOffset, std::nullopt);
+        grid && target == source)
+    {
+        if (offset.cx != 0 && offset.cx == wanted.cx)
+            twips.cx = grid->cx;
+        if (offset.cy != 0 && offset.cy == wanted.cy)
+            twips.cy = grid->cy;
+    }
 
     DrawObjectTracker(dc, selection, AnchorMarkers::Erase);
     CUndoManager& undo = GetUndoManager();
@@ -207,24 +265,27 @@ void CCmdEngine::FinishMove(CDC& dc, CPoint client, bool recordUndo)
     if (IsKeyDown(VK_CONTROL))
     {
         DrawObjectTracker(dc, selection, AnchorMarkers::Draw);
-        CopyObjectsByOffset(*target, offset);
+        CopyFramesByTwips(*this, *target, twips);
         if (records)
             undo.AddUndo(UndoAction::PlaceObjects, CUndoManager::CaptureSelectedObjects(selection));
         return;
     }
     if (records)
         undo.AddUndo(UndoAction::MoveObjects, CUndoManager::CaptureMove(GetDocument(), selection));
-    OffsetSelectedFrames(*target, selection, offset);
+    OffsetFramesByTwips(GetDocument(), *target, selection, twips);
     if (target != source)
         source->Relayout();
 }
 
 void CCmdEngine::OffsetSelectedFrames(CPage& page, CFramePtrList& frames, CSize pixels)
 {
-    CTavoWordDoc& doc = GetDocument();
-    const int zoomDots = std::max(GetDpiX() * GetZoom(), 1);
-    const CSize twips(MulDiv(pixels.cx, kTwipsPerInchPercent, zoomDots),
-                      MulDiv(pixels.cy, kTwipsPerInchPercent, std::max(GetDpiY() * GetZoom(), 1)));
+    OffsetFramesByTwips(GetDocument(), page, frames, PixelsToTwips(*this, pixels));
+}
+
+namespace
+{
+void OffsetFramesByTwips(CTavoWordDoc& doc, CPage& page, CFramePtrList& frames, CSize twips)
+{
     const bool reanchors = page.GetFirstLine() && frames.GetCount() <= kMostReanchoredFrames;
     InvalidateFrames(doc, frames);
     bool anchorsMoved = false;
@@ -253,6 +314,7 @@ void CCmdEngine::OffsetSelectedFrames(CPage& page, CFramePtrList& frames, CSize 
         InvalidateFrames(doc, frames);
     doc.MarkModified();
 }
+} // namespace
 
 void CCmdEngine::OffsetGroupMembers(CPage& page, CFrame& group, CSize twips)
 {
@@ -268,12 +330,12 @@ bool CCmdEngine::OffsetObjectFrame(CPage& page, CFrame& table, CSize twips)
     return true;
 }
 
-void CCmdEngine::CopyObjectsByOffset(CPage& page, CSize pixels)
+namespace
 {
-    CTavoWordDoc& doc = GetDocument();
-    CFramePtrList& selection = GetSelFrames();
-    const CSize twips(MulDiv(pixels.cx, kTwipsPerInchPercent, std::max(GetDpiX() * GetZoom(), 1)),
-                      MulDiv(pixels.cy, kTwipsPerInchPercent, std::max(GetDpiY() * GetZoom(), 1)));
+void CopyFramesByTwips(CCmdEngine& engine, CPage& page, CSize twips)
+{
+    CTavoWordDoc& doc = engine.GetDocument();
+    CFramePtrList& selection = engine.GetSelFrames();
     for (int index = 0; index < selection.GetCount(); ++index)
     {
         CFrame& original = *selection.GetAt(index);
@@ -289,13 +351,19 @@ void CCmdEngine::CopyObjectsByOffset(CPage& page, CSize pixels)
         selection.Replace(&original, &copy);
     }
     RelayoutAroundObjects(doc, selection);
-    if (SelectionHasMarkedFrame())
+    if (engine.SelectionHasMarkedFrame())
     {
         RebuildPageWrapList(page);
         page.Relayout();
     }
     InvalidateFrames(doc, selection);
     doc.MarkModified();
+}
+} // namespace
+
+void CCmdEngine::CopyObjectsByOffset(CPage& page, CSize pixels)
+{
+    CopyFramesByTwips(*this, page, PixelsToTwips(*this, pixels));
 }
 
 void CCmdEngine::NudgeObjects(UINT key, UINT repeatCount)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "framework/core/Geometry.h"
+
 #include "model/frame/FrameType.h"
+#include <optional>
 
 class CPage;
 
@@ -14,6 +16,9 @@ struct ObjectDragState
     CRect frameRect;                        // the frame under the mouse at the press
     CRect selectionBox;                     // around all selected frames
     CPage* page = nullptr;                  // under the last move outline
+    // Twips: the offset that puts the dragged frame's edges on the grid, when the last move snapped on the frame's
+    // own page. Pixels alone would miss the grid by the rest of a pixel.
+    std::optional<CSize> gridOffset;
     int handleSize = 0;
     int handleTolerance = 0; // the handle size in twips at the current zoom
 };

@@ -170,8 +170,9 @@ bool CCmdEngine::SelectObjects(CDC& dc, CObjectTracker& tracker)
         return MoveObjects(dc, tracker);
     }
 
-    const bool hadFloating = !doc.GetFloatingFrames().IsEmpty();
-    if (hadFloating && TrackDragRectangle(dc, tracker) && tracker.points.size() >= 2)
+    // A locked document keeps its objects out of reach of the mouse, as the hit test does for a click.
+    const bool canSelect = !doc.GetFloatingFrames().IsEmpty() && !doc.IsEditLocked();
+    if (canSelect && TrackDragRectangle(dc, tracker) && tracker.points.size() >= 2)
     {
         const CRect rect = CRect(tracker.points[0], tracker.points[1]).Normalized();
         std::vector<CFrame*> inside = CollectFramesInside(doc, *tracker.page, rect);

@@ -86,11 +86,27 @@ void DrawRectOrLine(CDC& dc, const CRect& rect)
     ::Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
-// A one-pixel border of a cross-hatch, as a text box shows while it moves.
+// A one-pixel border of a cross-hatch, as a text box shows while it moves. The hatch is inverted into the window
+// (the black lines leave it, the white gaps invert it), so that drawing the border again takes it away; a brush
+// fill would ignore the exclusive-or mode and stay behind.
 void DrawHatchedBorder(CDC& dc, const CRect& rect)
 {
+    if (rect.IsRectEmpty())
+        return;
     const HBRUSH hatch = ::CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
-    ::FrameRect(dc, &rect, hatch);
+    const HGDIOBJ old = ::SelectObject(dc, hatch);
+    const int width = rect.Width();
+    const int height = rect.Height();
+    ::PatBlt(dc, rect.left, rect.top, width, 1, PATINVERT);
+    if (height > 1)
+        ::PatBlt(dc, rect.left, rect.bottom - 1, width, 1, PATINVERT);
+    if (height > 2)
+    {
+        ::PatBlt(dc, rect.left, rect.top + 1, 1, height - 2, PATINVERT);
+        if (width > 1)
+            ::PatBlt(dc, rect.right - 1, rect.top + 1, 1, height - 2, PATINVERT);
+    }
+    ::SelectObject(dc, old);
     ::DeleteObject(hatch);
 }
 

@@ -1,0 +1,231 @@
+#include "EngineFixture.h"
+#include "engine/geometry/ScopedViewDC.h"
+#include "model/frame/FramePtrList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "ui/tracker/ObjectTracker.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ObjectMoveTest : public CHostedEngineTest
+{
+protected:
+    ObjectMoveTest() { caret.Deactivate(); }
+    ~ObjectMoveTest() override { DropQueuedMouseInput(); }
+
+    CPage& Page() const { return *doc.GetBodyPages().GetPage(1); }
+
+    CFrame& Draw(CPoint from, CPoint to)
+    {
+        engine.SetToolMode(ToolMode::Rectangle);
+        CObjectTracker tracker;
+        tracker.page = &Page();
+        tracker.points = {from, to};
+        CFrame* frame = engine.CreateObjectForTool(tracker);
+        engine.SetToolMode(ToolMode::SelectObjects);
+        EXPECT_NE(frame, nullptr);
+        return *frame;
+    }
+
+    void SelectOnly(CFrame& frame)
+    {
+        engine.GetSelFrames().RemoveAll();
+        engine.GetSelFrames().AddTail(&frame);
+    }
+
+    // The drag loops read the moves and the release that are already waiting.
+    void QueueDrag(std::initializer_list<CPoint> moves) const
+    {
+        const CWindow view = editor.GetViewWindow();
+        CPoint last;
+        for (const CPoint& point : moves)
+        {
+            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+            last = point;
+        }
+        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(last.x, last.y));
+    }
+
+    // What a refused drag left unread.
+    void DropQueuedMouseInput() const
+    {
+        MSG message;
+        while (PeekMessageW(&message, editor.GetViewWindow(), WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+        {
+        }
+    }
+
+    // The press as the view passes it on, with a key held that the loop reads from the keyboard state.
+    bool PressHolding(CObjectTracker& tracker, std::optional<BYTE> key)
+    {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        BYTE held[256];
+        std::copy(std::begin(keys), std::end(keys), held);
+        if (key)
+            held[*key] = 0x80;
+        SetKeyboardState(held);
+        const bool pressed = engine.ObjectModePress(tracker);
+        SetKeyboardState(keys);
+        return pressed;
+    }
+
+    CObjectTracker PressAt(CPoint client)
+    {
+        CObjectTracker tracker;
+        tracker.docPoint = client;
+        engine.HitTest(tracker);
+        tracker.page = &Page();
+        return tracker;
+    }
+};
+} // namespace
+
+TEST_F(ObjectMoveTest, ALockedDocumentKeepsItsObjectsWhereAndAsTheyAre)
+{
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    const CRect before = frame.GetRect();
+    const CRect client = engine.PageToClientRect(Page(), before);
+    doc.SetFlag(DF_EDIT_LOCKED);
+
+    SelectOnly(frame);
+    engine.NudgeObjects(VK_RIGHT);
+    EXPECT_EQ(frame.GetRect(), before);
+
+    CObjectTracker handle;
+    handle.page = &Page();
+    handle.frame = &frame;
+    handle.handle = static_cast<int>(FrameHandle::BottomRight);
+    handle.docPoint = client.BottomRight();
+    QueueDrag({client.BottomRight() + CSize(40, 40)});
+    EXPECT_FALSE(engine.ResizeObject(*CScopedViewDC(engine), handle));
+    DropQueuedMouseInput();
+    EXPECT_EQ(frame.GetRect(), before);
+
+    // A rectangle around the object selects nothing either; unlocked, the same one does.
+    const CPoint outside = client.TopLeft() - CSize(20, 20);
+    const CPoint beyond = client.BottomRight() + CSize(20, 20);
+    for (const bool locked : {true, false})
+    {
+        SCOPED_TRACE(locked);
+        doc.SetFlag(DF_EDIT_LOCKED, locked);
+        engine.GetSelFrames().RemoveAll();
+        CObjectTracker press = PressAt(outside);
+        QueueDrag({outside + CSize(30, 30), beyond});
+        engine.ObjectModePress(press);
+        DropQueuedMouseInput();
+        EXPECT_EQ(engine.GetSelFrames().GetCount(), locked ? 0 : 1);
+    }
+    EXPECT_EQ(frame.GetRect(), before);
+}
+
+TEST_F(ObjectMoveTest, NudgesOfAnotherSelectionAreAnUndoStepOfTheirOwn)
+{
+    CFrame& first = Draw({1500, 1500}, {3000, 2500});
+    CFrame& second = Draw({1500, 4000}, {3000, 5000});
+    const CRect firstBefore = first.GetRect();
+    const CRect secondBefore = second.GetRect();
+
+    SelectOnly(first);
+    engine.NudgeObjects(VK_RIGHT);
+    engine.NudgeObjects(VK_RIGHT);
+    SelectOnly(second);
+    engine.NudgeObjects(VK_DOWN);
+    EXPECT_EQ(first.GetRect(), firstBefore + CPoint(30, 0));
+    EXPECT_EQ(second.GetRect(), secondBefore + CPoint(0, 15));
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(second.GetRect(), secondBefore);
+    EXPECT_EQ(first.GetRect(), firstBefore + CPoint(30, 0));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(first.GetRect(), firstBefore);
+    EXPECT_EQ(second.GetRect(), secondBefore);
+}
+
+TEST_F(ObjectMoveTest, ADraggedFrameLandsOnTheGridUnlessAltIsHeld)
+{
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    const int twipsPerPixel = engine.PixelsToTwipsX(1);
+    ASSERT_EQ(twipsPerPixel, 15);
+
+    // With a 2 mm grid of 113 twips, a left edge that would stand at 170 to 184 snaps to 226, one at 155 to 113.
+    struct Case
+    {
+        int wouldBe;
+        int endsAt;
+        bool alt;
+    };
+    for (const Case test : {Case{170, 226, false}, Case{155, 113, false}, Case{170, 0, true}})
+    {
+        SCOPED_TRACE(test.wouldBe);
+        const CRect start = frame.GetRect();
+        const int pixels = -((start.left - test.wouldBe) / twipsPerPixel);
+        const int unsnapped = start.left + pixels * twipsPerPixel;
+        SelectOnly(frame);
+        const CPoint press = engine.PageToClientRect(Page(), start).CenterPoint();
+        QueueDrag({press + CSize(pixels / 2, 0), press + CSize(pixels, 0)});
+        CObjectTracker tracker = PressAt(press);
+        ASSERT_EQ(tracker.frame, &frame);
+        ASSERT_TRUE(PressHolding(tracker, test.alt ? std::optional<BYTE>(VK_MENU) : std::nullopt));
+        EXPECT_EQ(frame.GetRect().left, test.alt ? unsnapped : test.endsAt);
+        EXPECT_EQ(frame.GetRect().Size(), start.Size());
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(frame.GetRect(), start);
+    }
+
+    // Shift keeps the move to the longer axis.
+    const CRect start = frame.GetRect();
+    const CPoint press = engine.PageToClientRect(Page(), start).CenterPoint();
+    QueueDrag({press + CSize(30, 4), press + CSize(60, 9)});
+    CObjectTracker tracker = PressAt(press);
+    ASSERT_TRUE(PressHolding(tracker, VK_SHIFT));
+    EXPECT_EQ(frame.GetRect().top, start.top);
+    EXPECT_GT(frame.GetRect().left, start.left + 50 * twipsPerPixel);
+
+    // Ctrl leaves the frame and puts the selected copy on the grid.
+    const CRect original = frame.GetRect();
+    const int pixels = -((original.left - 170) / twipsPerPixel);
+    const CPoint from = engine.PageToClientRect(Page(), original).CenterPoint();
+    QueueDrag({from + CSize(pixels, 0)});
+    CObjectTracker copying = PressAt(from);
+    ASSERT_TRUE(PressHolding(copying, VK_CONTROL));
+    EXPECT_EQ(frame.GetRect(), original);
+    ASSERT_EQ(engine.GetSelFrames().GetCount(), 1);
+    const CFrame& copy = *engine.GetSelFrames().GetHeadFrame();
+    EXPECT_NE(&copy, &frame);
+    EXPECT_EQ(copy.GetRect().left, 226);
+}
+
+TEST_F(ObjectMoveTest, ATextBoxIsDraggedByItsBorder)
+{
+    CFrame* box = engine.CreateTextBox(Page(), CRect(2000, 3000, 4400, 4200), {});
+    ASSERT_NE(box, nullptr);
+    const CRect before = box->GetRect();
+    const CRect client = engine.PageToClientRect(Page(), before);
+    const CPoint border(client.left + 40, client.top);
+    CObjectTracker tracker = PressAt(border);
+    EXPECT_EQ(tracker.frame, box);
+    EXPECT_EQ(tracker.zone, HitZone::FloatingObject);
+    // The view goes over to object mode for an object zone.
+    engine.SetToolMode(ToolMode::SelectObjects);
+    QueueDrag({border + CSize(25, 20), border + CSize(50, 40)});
+    ASSERT_TRUE(PressHolding(tracker, VK_MENU));
+    EXPECT_EQ(box->GetRect(), before + CPoint(50 * 15, 40 * 15));
+}
+
+TEST_F(ObjectMoveTest, AFrameDraggedToTheWindowsEdgeScrollsTheView)
+{
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    const CPoint press = engine.PageToClientRect(Page(), frame.GetRect()).CenterPoint();
+    const CRect area = engine.GetClientArea();
+    const int top = engine.GetOrigin().y;
+    // Inside the window, a few pixels above its bottom edge.
+    const CPoint nearEdge(press.x, area.bottom - 3);
+    QueueDrag({press + CSize(0, 20), nearEdge, nearEdge + CSize(1, 0)});
+    CObjectTracker tracker = PressAt(press);
+    ASSERT_TRUE(PressHolding(tracker, std::nullopt));
+    EXPECT_GT(engine.GetOrigin().y, top);
+    EXPECT_GT(frame.GetRect().top, 2500);
+}

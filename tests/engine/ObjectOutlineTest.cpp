@@ -1,0 +1,143 @@
+#include "EngineFixture.h"
+#include "engine/objects/ObjectDragState.h"
+#include "framework/gdi/DC.h"
+#include "model/frame/FramePtrList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "ui/tracker/ObjectTracker.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A white picture of the view's size, whose pixels can be compared.
+class CCanvas
+{
+public:
+    CCanvas()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = kSize.cx;
+        info.bmiHeader.biHeight = -kSize.cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_bits = static_cast<const std::uint32_t*>(bits);
+        CWindowDC screen(nullptr);
+        m_dc.CreateCompatibleDC(screen);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        m_dc.FillSolidRect(CRect(CPoint(), kSize), RGB(255, 255, 255));
+    }
+    CCanvas(const CCanvas&) = delete;
+    CCanvas& operator=(const CCanvas&) = delete;
+    ~CCanvas()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+    }
+
+    CDC& GetDC() { return m_dc; }
+    std::vector<std::uint32_t> GetPixels() const
+    {
+        ::GdiFlush();
+        return {m_bits, m_bits + kSize.cx * kSize.cy};
+    }
+
+private:
+    static constexpr CSize kSize{800, 600};
+    CDC m_dc;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    const std::uint32_t* m_bits = nullptr;
+};
+
+class ObjectOutlineTest : public CHostedEngineTest
+{
+protected:
+    ObjectOutlineTest() { caret.Deactivate(); }
+
+    CPage& Page() const { return *doc.GetBodyPages().GetPage(1); }
+
+    CFrame* Draw(ToolMode tool, CPoint from, CPoint to)
+    {
+        engine.SetToolMode(tool);
+        CObjectTracker tracker;
+        tracker.page = &Page();
+        tracker.points = {from, to};
+        CFrame* frame = engine.CreateObjectForTool(tracker);
+        engine.SetToolMode(ToolMode::SelectObjects);
+        return frame;
+    }
+
+    // Draws the outline at the point, checks that it shows, erases it and checks that nothing is left.
+    void ExpectMoveOutlineLeavesNothing(const CFrame& frame, CSize by)
+    {
+        CCanvas canvas;
+        const std::vector<std::uint32_t> clean = canvas.GetPixels();
+        engine.ComputeSelectionBounds(engine.GetSelFrames(), &frame);
+        g_ptLastPress = g_objectDrag.frameRect.CenterPoint();
+        engine.DrawMoveOutline(canvas.GetDC(), g_ptLastPress + by, frame);
+        EXPECT_NE(canvas.GetPixels(), clean);
+        engine.EraseMoveOutline(canvas.GetDC(), frame);
+        EXPECT_EQ(canvas.GetPixels(), clean);
+    }
+};
+} // namespace
+
+TEST_F(ObjectOutlineTest, EveryKindOfMoveOutlineIsGoneWhenItIsDrawnAgain)
+{
+    CFrame* rectangle = Draw(ToolMode::Rectangle, {1500, 1500}, {3000, 2500});
+    CFrame* line = Draw(ToolMode::Line, {1500, 3000}, {3000, 4000});
+    CFrame* flat = Draw(ToolMode::Line, {1500, 4500}, {3000, 4500});
+    CFrame* box = engine.CreateTextBox(Page(), CRect(4000, 1500, 5500, 2500), {});
+    ASSERT_TRUE(rectangle && line && flat && box);
+
+    for (CFrame* frame : {rectangle, line, flat, box})
+    {
+        SCOPED_TRACE(static_cast<int>(frame->GetType()));
+        engine.GetSelFrames().RemoveAll();
+        engine.GetSelFrames().AddTail(frame);
+        ExpectMoveOutlineLeavesNothing(*frame, {40, 25});
+    }
+
+    // With two frames the box around both is drawn as well.
+    engine.GetSelFrames().RemoveAll();
+    engine.GetSelFrames().AddTail(rectangle);
+    engine.GetSelFrames().AddTail(box);
+    ExpectMoveOutlineLeavesNothing(*box, {-30, 50});
+}
+
+TEST_F(ObjectOutlineTest, AResizeOutlineIsGoneWhenItIsDrawnAgainAlsoWhenTurnedInsideOut)
+{
+    CFrame* rectangle = Draw(ToolMode::Rectangle, {1500, 1500}, {3000, 2500});
+    ASSERT_NE(rectangle, nullptr);
+    const CRect client = engine.PageToClientRect(Page(), rectangle->GetRect());
+
+    struct Case
+    {
+        FrameHandle handle;
+        CPoint fixed;
+        CPoint pointer;
+    };
+    const Case cases[] = {
+        {FrameHandle::TopLeft, client.TopLeft(), client.BottomRight() + CSize(30, 20)},
+        // The left edge dragged past the right one.
+        {FrameHandle::Left, CPoint(client.right, client.top), CPoint(client.right + 40, client.top)},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(test.handle));
+        CCanvas canvas;
+        const std::vector<std::uint32_t> clean = canvas.GetPixels();
+        g_ptLastPress = test.fixed;
+        g_objectDrag.handle = test.handle;
+        const int oldRop = ::SetROP2(canvas.GetDC(), R2_XORPEN);
+        engine.DrawResizeOutline(canvas.GetDC(), test.pointer, *rectangle);
+        EXPECT_NE(canvas.GetPixels(), clean);
+        engine.EraseResizeOutline(canvas.GetDC(), *rectangle);
+        EXPECT_EQ(canvas.GetPixels(), clean);
+        ::SetROP2(canvas.GetDC(), oldRop);
+    }
+}
