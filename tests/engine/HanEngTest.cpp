@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "engine/korean/HanEngConverter.h"
+#include "model/field/FieldList.h"
 
 namespace
 {
@@ -51,4 +52,18 @@ TEST_F(HanEngCommandTest, TheWordBeforeTheCaretIsRetypedAndCapsLockCountsAsNoShi
     Put(L" ");
     EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
     EXPECT_EQ(Text(), L"abc 한글 \n");
+}
+
+TEST_F(HanEngCommandTest, ASelectionKeepsItsFieldMarkersAndUndoesInOneStep)
+{
+    editor.Type(L"dk www.a.org rk");
+    ASSERT_EQ(Text(), L"dk [www.a.org] rk\n");
+    const int fieldId = Line(0).GetCells()[3].code;
+    Select(At(0, 0), At(0, 17));
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Marked(), L"아 [ㅈㅈㅈ.ㅁ.ㅐㄱㅎ] 가|\n");
+    EXPECT_NE(doc.GetFields().FindHyperlink(fieldId), nullptr);
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"dk [www.a.org] rk\n");
 }
