@@ -1,5 +1,9 @@
 #include "EngineFixture.h"
+#include "model/frame/FrameList.h"
 #include "model/page/NoteSettings.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableFrames.h"
 
 using NoteTest = CHostedEngineTest;
 
@@ -76,4 +80,32 @@ TEST_F(NoteTest, NotesOutsideTheBodyAreRefusedAndAFootnoteBecomesAnEndnote)
     ASSERT_TRUE(Undo());
     EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1}));
     EXPECT_EQ(ReferenceNumbers(doc, CellFlag::EndnoteRef), (std::vector{1}));
+}
+
+TEST_F(NoteTest, NotesInATableCellHaveTheirTextsWhereTheBodyKeepsThem)
+{
+    Put(L"ab");
+    InsertTableFromGrid(doc, {1, 2});
+    const CTable& table = *doc.GetFloatingFrames().GetHead()->GetTable();
+    CFrame& cell = table.GetFirstCell()->GetFrame();
+    caret.SetToFrame(&cell);
+    editor.Type(L"x");
+
+    ASSERT_TRUE(engine.CanInsertNote(false));
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"note");
+    const CFrame* area = caret.GetFrame();
+    ASSERT_TRUE(area && area->IsNoteArea());
+    EXPECT_EQ(area->GetPage(), doc.GetFirstLine()->GetPage());
+
+    ASSERT_TRUE(engine.GoToNoteFromCaret());
+    EXPECT_EQ(caret.GetFrame(), &cell);
+    EXPECT_TRUE(caret.GetPosition().GetCell()->Is(CellKind::NoteMark, CellFlag::FootnoteRef));
+
+    // An endnote's text goes to the end of the body, and its reference stays in the cell.
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    EXPECT_TRUE(caret.GetFrame()->IsBody());
+    const std::optional<CTextPos> reference = engine.FindNote(NoteTarget::EndnoteRef, 1);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->line->GetFrame(), &cell);
 }
