@@ -52,6 +52,12 @@ TEST_F(HanEngCommandTest, TheWordBeforeTheCaretIsRetypedAndCapsLockCountsAsNoShi
     Put(L" ");
     EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
     EXPECT_EQ(Text(), L"abc 한글 \n");
+
+    Put(L"RK Rk");
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    Place(0, 9);
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Text(), L"abc 한글 가 까\n");
 }
 
 TEST_F(HanEngCommandTest, ASelectionKeepsItsFieldMarkersAndUndoesInOneStep)
