@@ -109,3 +109,21 @@ TEST_F(NoteTest, NotesInATableCellHaveTheirTextsWhereTheBodyKeepsThem)
     ASSERT_TRUE(reference);
     EXPECT_EQ(reference->line->GetFrame(), &cell);
 }
+
+TEST_F(NoteTest, ASelectionNeverRunsFromTheBodyIntoNoteTextOrBack)
+{
+    Put(L"ab");
+    Place(0, 1);
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    editor.Type(L"note");
+    CLine* noteLine = caret.GetLine();
+
+    Place(0, 0);
+    editor.Press(VK_END, Modifier::Ctrl | Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectedText(), L"ab");
+
+    Select(CTextPos(noteLine, 3), CTextPos(noteLine, 3));
+    editor.Press(VK_HOME, Modifier::Ctrl | Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectionStart(), CTextPos(noteLine, 0));
+    EXPECT_EQ(caret.GetPosition(), CTextPos(noteLine, 3));
+}
