@@ -4,6 +4,7 @@
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableFrames.h"
@@ -177,4 +178,15 @@ TEST_F(TypingTest, NothingEditsALockedDocumentOrAProtectedFrame)
     doc.SetFlag(DF_EDIT_LOCKED, false);
     Line(0).GetFrame()->SetFlag(FrameFlag::Protected);
     EXPECT_EQ(tryEverything(), L"가나|다\n");
+}
+
+TEST_F(HostedTypingTest, OverwritingANumberedParagraphFromItsStartReplacesItsText)
+{
+    editor.Type(L"alpha");
+    editor.Command(ID_NUMBERING_TOGGLE);
+    ASSERT_EQ(Text(), L"1. alpha\n");
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    editor.Press(VK_INSERT);
+    editor.Type(L"XYZ");
+    EXPECT_EQ(Marked(), L"1. XYZ|ha\n");
 }
