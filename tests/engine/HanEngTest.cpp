@@ -73,3 +73,25 @@ TEST_F(HanEngCommandTest, ASelectionKeepsItsFieldMarkersAndUndoesInOneStep)
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Text(), L"dk [www.a.org] rk\n");
 }
+
+TEST_F(HanEngCommandTest, AWordThatWrapsBetweenTheKeysOfOneSyllableComposesWhole)
+{
+    CString keys;
+    for (int pair = 0; pair < 120; ++pair)
+        keys += L"rk";
+    // A word longer than a line breaks between any two letters; one with a break after an "r" is wanted.
+    CString typed = keys;
+    for (int lead = 0; lead < 4 && Line(0).GetLastCell()->code != L'r'; ++lead)
+    {
+        caret.SelectFlow();
+        typed = CString(L'k', lead) + keys;
+        Put(std::wstring_view(typed));
+    }
+    ASSERT_EQ(Line(0).GetLastCell()->code, L'r');
+    ASSERT_NE(Line(0).GetNextInFlow(), nullptr);
+
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    CString expected(L'ㅏ', typed.GetLength() - keys.GetLength());
+    expected += CString(L'가', 120);
+    EXPECT_EQ(Text(), expected + L"\n");
+}

@@ -195,7 +195,8 @@ bool IsSameKind(const CCharCell& a, const CCharCell& b)
     return a.GetKind() == b.GetKind() && a.GetFlags() == b.GetFlags();
 }
 
-// A run of retypable cells of one line, kept by place, since each replacement lays its lines out anew.
+// A run of retypable cells, kept by place, since each replacement lays its lines out anew. A word that wraps is one
+// run, so that its letters compose across the line end.
 struct TextRun
 {
     CTextLocation place;
@@ -205,27 +206,34 @@ struct TextRun
 std::vector<TextRun> CollectRuns(CTavoWordDoc& doc, const CTextRange& range)
 {
     std::vector<TextRun> runs;
+    std::optional<TextRun> open;
+    CCharCell head;
     for (CLine* line = range.start.line; line; line = line == range.end.line ? nullptr : line->GetNextInFlow())
     {
         const int first = line == range.start.line ? range.start.offset : 0;
         const int last = line == range.end.line ? range.end.offset : line->GetCellCount();
         const CCharCellArray& cells = line->GetCells();
-        for (int offset = first; offset < last;)
+        for (int offset = first; offset < last; ++offset)
         {
-            if (!IsRetypable(cells[offset]))
+            const CCharCell& cell = cells[offset];
+            if (open && IsRetypable(cell) && IsSameKind(cell, head))
             {
-                ++offset;
+                open->text += cell.code;
                 continue;
             }
-            TextRun run;
-            if (!run.place.Set(doc, CTextPos(line, offset)))
+            if (open)
+                runs.push_back(*std::exchange(open, std::nullopt));
+            if (!IsRetypable(cell))
+                continue;
+            open.emplace();
+            if (!open->place.Set(doc, CTextPos(line, offset)))
                 return {};
-            const CCharCell& head = cells[offset];
-            for (; offset < last && IsRetypable(cells[offset]) && IsSameKind(cells[offset], head); ++offset)
-                run.text += cells[offset].code;
-            runs.push_back(std::move(run));
+            head = cell;
+            open->text += cell.code;
         }
     }
+    if (open)
+        runs.push_back(*open);
     return runs;
 }
 
