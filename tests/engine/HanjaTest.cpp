@@ -82,6 +82,9 @@ TEST(HanjaTableTest, ReadingsAndTheirHanjaFollowTheCodeOrder)
 {
     EXPECT_EQ(CCaret::FindReading(0xB0A1)->count, 29);
     EXPECT_EQ(CCaret::FindReading(0xB0A2)->first, 0xCABE);
+    EXPECT_EQ(CCaret::FindReading(0xB0A3)->first, 0xCAC9);
+    EXPECT_EQ(CCaret::FindReading(0xB0A3)->count, 24);
+    EXPECT_EQ(CCaret::FindReading(0xC8FA)->count, 1);
     EXPECT_FALSE(CCaret::FindReading(0xB0A4)); // a syllable that no Hanja reads
     EXPECT_EQ(CCaret::ReadingOfHanja(0xCAA1), 0xB0A1);
     EXPECT_EQ(CCaret::ReadingOfHanja(0xFDFE), 0xC8FA);
