@@ -127,3 +127,23 @@ TEST_F(NoteTest, ASelectionNeverRunsFromTheBodyIntoNoteTextOrBack)
     EXPECT_EQ(caret.GetSelectionStart(), CTextPos(noteLine, 0));
     EXPECT_EQ(caret.GetPosition(), CTextPos(noteLine, 3));
 }
+
+TEST_F(NoteTest, KeysNeverDeleteANoteTextsMarkNorJoinItWithOtherText)
+{
+    Put(L"ab");
+    Place(0, 1);
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"n");
+    CLine* note = caret.GetLine();
+    const int cells = note->GetCellCount();
+
+    editor.Press(VK_END);
+    editor.Press(VK_DELETE);
+    editor.Press(VK_HOME);
+    editor.Press(VK_RIGHT);
+    editor.Press(VK_BACK);
+    editor.Press(VK_BACK);
+    EXPECT_EQ(note->GetCellCount(), cells);
+    EXPECT_TRUE(note->GetFirstCell()->Is(CellKind::NoteMark, CellFlag::FootnoteNumber));
+    EXPECT_EQ(Text(), L"a#b\n");
+}
