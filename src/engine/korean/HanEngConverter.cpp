@@ -271,7 +271,10 @@ bool CHanEngConverter::DoXrefHanEng(CTavoWordDoc& doc)
     CTextLocation endPlace;
     if (runs.empty() || !endPlace.Set(doc, range.end))
     {
-        if (caret.IsInsertionPoint())
+        // The selection stays, and so does its highlight.
+        if (caret.IsSelection())
+            caret.InvertSelection();
+        else if (caret.IsInsertionPoint())
             caret.Show();
         return false;
     }
