@@ -95,3 +95,21 @@ TEST_F(HanEngCommandTest, AWordThatWrapsBetweenTheKeysOfOneSyllableComposesWhole
     expected += CString(L'가', 120);
     EXPECT_EQ(Text(), expected + L"\n");
 }
+
+TEST_F(HanEngCommandTest, NeitherALockedDocumentNorAProtectedFieldIsRetyped)
+{
+    Put(L"gks ");
+    doc.GetFields().CreateField(doc, std::make_unique<CFieldRecord>(L"name", L"rmf", InputFieldFlag::Protect), At(0, 4),
+                                true);
+    Place(0, 8);
+    EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
+    Place(0, 3);
+    doc.SetFlag(DF_EDIT_LOCKED);
+    editor.Press(VK_F2);
+    EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Text(), L"gks [rmf]\n");
+
+    doc.SetFlag(DF_EDIT_LOCKED, false);
+    editor.Press(VK_F2);
+    EXPECT_EQ(Text(), L"한 [rmf]\n");
+}

@@ -6,6 +6,7 @@
 #include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "layout/edit/SelectionChecks.h"
 #include "model/text/Line.h"
 #include "model/text/TextLocation.h"
 #include "model/text/TextRange.h"
@@ -254,6 +255,10 @@ CString Retype(const CString& text, bool lowerShifted)
 bool CHanEngConverter::DoXrefHanEng(CTavoWordDoc& doc)
 {
     CCaret& caret = doc.GetCaret();
+    const bool refused = (doc.IsEditLocked() && !doc.IsInApiCall()) || caret.IsReadOnlyAtCaret() ||
+                         (caret.IsSelection() && !IsSelectionEditable(doc, caret));
+    if (refused)
+        return false;
     CTextRange range;
     if (caret.IsSelection())
     {
