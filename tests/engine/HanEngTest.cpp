@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "engine/korean/HanEngConverter.h"
+#include "model/field/FieldList.h"
 
 namespace
 {
@@ -51,4 +52,64 @@ TEST_F(HanEngCommandTest, TheWordBeforeTheCaretIsRetypedAndCapsLockCountsAsNoShi
     Put(L" ");
     EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
     EXPECT_EQ(Text(), L"abc 한글 \n");
+
+    Put(L"RK Rk");
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    Place(0, 9);
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Text(), L"abc 한글 가 까\n");
+}
+
+TEST_F(HanEngCommandTest, ASelectionKeepsItsFieldMarkersAndUndoesInOneStep)
+{
+    editor.Type(L"dk www.a.org rk");
+    ASSERT_EQ(Text(), L"dk [www.a.org] rk\n");
+    const int fieldId = Line(0).GetCells()[3].code;
+    Select(At(0, 0), At(0, 17));
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Marked(), L"아 [ㅈㅈㅈ.ㅁ.ㅐㄱㅎ] 가|\n");
+    EXPECT_NE(doc.GetFields().FindHyperlink(fieldId), nullptr);
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"dk [www.a.org] rk\n");
+}
+
+TEST_F(HanEngCommandTest, AWordThatWrapsBetweenTheKeysOfOneSyllableComposesWhole)
+{
+    CString keys;
+    for (int pair = 0; pair < 120; ++pair)
+        keys += L"rk";
+    // A word longer than a line breaks between any two letters; one with a break after an "r" is wanted.
+    CString typed = keys;
+    for (int lead = 0; lead < 4 && Line(0).GetLastCell()->code != L'r'; ++lead)
+    {
+        caret.SelectFlow();
+        typed = CString(L'k', lead) + keys;
+        Put(std::wstring_view(typed));
+    }
+    ASSERT_EQ(Line(0).GetLastCell()->code, L'r');
+    ASSERT_NE(Line(0).GetNextInFlow(), nullptr);
+
+    EXPECT_TRUE(CHanEngConverter::DoXrefHanEng(doc));
+    CString expected(L'ㅏ', typed.GetLength() - keys.GetLength());
+    expected += CString(L'가', 120);
+    EXPECT_EQ(Text(), expected + L"\n");
+}
+
+TEST_F(HanEngCommandTest, NeitherALockedDocumentNorAProtectedFieldIsRetyped)
+{
+    Put(L"gks ");
+    doc.GetFields().CreateField(doc, std::make_unique<CFieldRecord>(L"name", L"rmf", InputFieldFlag::Protect), At(0, 4),
+                                true);
+    Place(0, 8);
+    EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
+    Place(0, 3);
+    doc.SetFlag(DF_EDIT_LOCKED);
+    editor.Press(VK_F2);
+    EXPECT_FALSE(CHanEngConverter::DoXrefHanEng(doc));
+    EXPECT_EQ(Text(), L"gks [rmf]\n");
+
+    doc.SetFlag(DF_EDIT_LOCKED, false);
+    editor.Press(VK_F2);
+    EXPECT_EQ(Text(), L"한 [rmf]\n");
 }

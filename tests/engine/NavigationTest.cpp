@@ -149,4 +149,7 @@ TEST_F(NavigationTest, LineNumbersSelectInEitherOrderAndNeverTheLastParagraphEnd
     ASSERT_TRUE(engine.SelectByLineNumbers(9, 99, 0, 1));
     EXPECT_EQ(caret.GetSelectedText(), L"ne\r\ntwo");
     EXPECT_TRUE(g_bSelectionReversed);
+
+    ASSERT_TRUE(engine.SelectByLineNumbers(0, 99, 0, 99));
+    EXPECT_EQ(Marked(), L"one|\ntwo\n");
 }

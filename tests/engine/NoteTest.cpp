@@ -1,5 +1,9 @@
 #include "EngineFixture.h"
+#include "model/frame/FrameList.h"
 #include "model/page/NoteSettings.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableFrames.h"
 
 using NoteTest = CHostedEngineTest;
 
@@ -76,4 +80,70 @@ TEST_F(NoteTest, NotesOutsideTheBodyAreRefusedAndAFootnoteBecomesAnEndnote)
     ASSERT_TRUE(Undo());
     EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1}));
     EXPECT_EQ(ReferenceNumbers(doc, CellFlag::EndnoteRef), (std::vector{1}));
+}
+
+TEST_F(NoteTest, NotesInATableCellHaveTheirTextsWhereTheBodyKeepsThem)
+{
+    Put(L"ab");
+    InsertTableFromGrid(doc, {1, 2});
+    const CTable& table = *doc.GetFloatingFrames().GetHead()->GetTable();
+    CFrame& cell = table.GetFirstCell()->GetFrame();
+    caret.SetToFrame(&cell);
+    editor.Type(L"x");
+
+    ASSERT_TRUE(engine.CanInsertNote(false));
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"note");
+    const CFrame* area = caret.GetFrame();
+    ASSERT_TRUE(area && area->IsNoteArea());
+    EXPECT_EQ(area->GetPage(), doc.GetFirstLine()->GetPage());
+
+    editor.Press(VK_ESCAPE);
+    EXPECT_EQ(caret.GetFrame(), &cell);
+    EXPECT_TRUE(caret.GetPosition().GetCell()->Is(CellKind::NoteMark, CellFlag::FootnoteRef));
+
+    // An endnote's text goes to the end of the body, and its reference stays in the cell.
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    EXPECT_TRUE(caret.GetFrame()->IsBody());
+    const std::optional<CTextPos> reference = engine.FindNote(NoteTarget::EndnoteRef, 1);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->line->GetFrame(), &cell);
+}
+
+TEST_F(NoteTest, ASelectionNeverRunsFromTheBodyIntoNoteTextOrBack)
+{
+    Put(L"ab");
+    Place(0, 1);
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    editor.Type(L"note");
+    CLine* noteLine = caret.GetLine();
+
+    Place(0, 0);
+    editor.Press(VK_END, Modifier::Ctrl | Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectedText(), L"ab");
+
+    Select(CTextPos(noteLine, 3), CTextPos(noteLine, 3));
+    editor.Press(VK_HOME, Modifier::Ctrl | Modifier::Shift);
+    EXPECT_EQ(caret.GetSelectionStart(), CTextPos(noteLine, 0));
+    EXPECT_EQ(caret.GetPosition(), CTextPos(noteLine, 3));
+}
+
+TEST_F(NoteTest, KeysNeverDeleteANoteTextsMarkNorJoinItWithOtherText)
+{
+    Put(L"ab");
+    Place(0, 1);
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"n");
+    CLine* note = caret.GetLine();
+    const int cells = note->GetCellCount();
+
+    editor.Press(VK_END);
+    editor.Press(VK_DELETE);
+    editor.Press(VK_HOME);
+    editor.Press(VK_RIGHT);
+    editor.Press(VK_BACK);
+    editor.Press(VK_BACK);
+    EXPECT_EQ(note->GetCellCount(), cells);
+    EXPECT_TRUE(note->GetFirstCell()->Is(CellKind::NoteMark, CellFlag::FootnoteNumber));
+    EXPECT_EQ(Text(), L"a#b\n");
 }

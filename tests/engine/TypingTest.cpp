@@ -1,5 +1,14 @@
 #include "EngineFixture.h"
+#include "control/view/TavoView.h"
 #include "model/field/FieldList.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableFrames.h"
+#include "ui/tracker/ObjectTracker.h"
 
 using TypingTest = CEngineTest;
 using HostedTypingTest = CHostedEngineTest;
@@ -107,6 +116,37 @@ TEST_F(HostedTypingTest, CompositionChangesOneCharacterInPlace)
     EXPECT_EQ(caret.GetCaretRect().Width(), 2);
 }
 
+TEST_F(HostedTypingTest, HangulComposesAlikeInBodyTextTableCellsAndTextBoxes)
+{
+    CFrame& body = *doc.GetFirstLine()->GetFrame();
+    InsertTableFromGrid(doc, {1, 1});
+    CFrame& cell = doc.GetFloatingFrames().GetHead()->GetTable()->GetFirstCell()->GetFrame();
+    CObjectTracker tracker;
+    tracker.page = doc.GetBodyPages().GetPage(1);
+    tracker.points = {{1500, 6000}, {4500, 7500}};
+    editor.GetView().SelectDrawTool(ToolMode::TextBox);
+    engine.SetToolMode(ToolMode::TextBox);
+    CFrame* box = engine.CreateObjectForTool(tracker);
+    ASSERT_TRUE(box && box->IsTextBox());
+
+    for (CFrame* frame : {&body, &cell, box})
+    {
+        caret.SetToFrame(frame);
+        caret.Show();
+        CComposition ime(editor.GetViewWindow());
+        ime.Compose(L"ㄷ");
+        ime.Compose(L"다");
+        ime.Compose(L"닭");
+        ime.Commit(L"달", L"기");
+        ime.Commit(L"기");
+        CString text;
+        for (const CCharCell& each : frame->GetFirstLine()->GetCells())
+            text += each.IsText() ? each.code : L'#';
+        EXPECT_TRUE(text.Find(L"달기") == 0) << int(frame->GetType());
+        EXPECT_EQ(caret.GetPosition(), CTextPos(frame->GetFirstLine(), 2));
+    }
+}
+
 TEST_F(TypingTest, ACompositionThatIsTakenBackLeavesNoUndoRecord)
 {
     Put(L"ab");
@@ -138,4 +178,15 @@ TEST_F(TypingTest, NothingEditsALockedDocumentOrAProtectedFrame)
     doc.SetFlag(DF_EDIT_LOCKED, false);
     Line(0).GetFrame()->SetFlag(FrameFlag::Protected);
     EXPECT_EQ(tryEverything(), L"가나|다\n");
+}
+
+TEST_F(HostedTypingTest, OverwritingANumberedParagraphFromItsStartReplacesItsText)
+{
+    editor.Type(L"alpha");
+    editor.Command(ID_NUMBERING_TOGGLE);
+    ASSERT_EQ(Text(), L"1. alpha\n");
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    editor.Press(VK_INSERT);
+    editor.Type(L"XYZ");
+    EXPECT_EQ(Marked(), L"1. XYZ|ha\n");
 }

@@ -227,6 +227,9 @@ bool CCmdEngine::SelectByLineNumbers(int firstLine, int firstOffset, int lastLin
 
     CTextPos start = FindByLineNumber(*top, firstLine, firstOffset);
     CTextPos end = FindByLineNumber(*top, lastLine, lastOffset);
+    // A selection may end behind a paragraph end, but an insertion point never stands there.
+    if (start == end)
+        start.offset = end.offset = std::min(end.offset, GetLastCaretOffset(*end.line));
     if (m_view)
         m_view->EnterTextMode(ShowCaretMode::No);
     const bool reversed = NormalizePositionOrder(start, end);

@@ -61,6 +61,8 @@ TextDirection CCmdEngine::GetTextDirection()
 void CCmdEngine::SetTextDirection(TextDirection direction)
 {
     CTavoWordDoc& doc = GetDocument();
+    if (doc.IsEditLocked() && !doc.IsInApiCall())
+        return;
     CFramePtrList& selection = GetSelFrames();
     if (selection.IsEmpty())
     {

@@ -3,8 +3,12 @@
 #include "engine/korean/HanEngConverter.h"
 
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "layout/edit/SelectionChecks.h"
+#include "model/text/Line.h"
+#include "model/text/TextLocation.h"
 #include "model/text/TextRange.h"
 
 namespace
@@ -176,11 +180,85 @@ bool HasLowercaseLatin(std::wstring_view text)
 {
     return std::ranges::any_of(text, [](wchar_t c) { return c >= L'a' && c <= L'z'; });
 }
+
+// Characters and the text of fields are retyped; markers, anchors, note marks, list numbers and breaks stay.
+bool IsRetypable(const CCharCell& cell)
+{
+    if (cell.GetKind() == CellKind::Character)
+        return cell.GetFlags().IsEmpty() && cell.code != kParagraphEndCode && cell.code != kLineBreakCode &&
+               cell.code != kHorizontalRuleCode;
+    return cell.GetKind() == CellKind::Field && cell.GetFlags().Has(CellFlag::FieldText) &&
+           !cell.GetFlags().Has(CellFlag::FieldPrompt);
+}
+
+bool IsSameKind(const CCharCell& a, const CCharCell& b)
+{
+    return a.GetKind() == b.GetKind() && a.GetFlags() == b.GetFlags();
+}
+
+// A run of retypable cells, kept by place, since each replacement lays its lines out anew. A word that wraps is one
+// run, so that its letters compose across the line end.
+struct TextRun
+{
+    CTextLocation place;
+    CString text;
+};
+
+std::vector<TextRun> CollectRuns(CTavoWordDoc& doc, const CTextRange& range)
+{
+    std::vector<TextRun> runs;
+    std::optional<TextRun> open;
+    CCharCell head;
+    for (CLine* line = range.start.line; line; line = line == range.end.line ? nullptr : line->GetNextInFlow())
+    {
+        const int first = line == range.start.line ? range.start.offset : 0;
+        const int last = line == range.end.line ? range.end.offset : line->GetCellCount();
+        const CCharCellArray& cells = line->GetCells();
+        for (int offset = first; offset < last; ++offset)
+        {
+            const CCharCell& cell = cells[offset];
+            if (open && IsRetypable(cell) && IsSameKind(cell, head))
+            {
+                open->text += cell.code;
+                continue;
+            }
+            if (open)
+                runs.push_back(*std::exchange(open, std::nullopt));
+            if (!IsRetypable(cell))
+                continue;
+            open.emplace();
+            if (!open->place.Set(doc, CTextPos(line, offset)))
+                return {};
+            head = cell;
+            open->text += cell.code;
+        }
+    }
+    if (open)
+        runs.push_back(*open);
+    return runs;
+}
+
+CString Retype(const CString& text, bool lowerShifted)
+{
+    CString keyed;
+    for (wchar_t c : text)
+    {
+        if (lowerShifted && c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        keyed += CHanEngConverter::IsLatinLetter(c) ? CString(CHanEngConverter::KeyToJamo(c))
+                                                    : CHanEngConverter::HangulToKeys(c);
+    }
+    return CHanEngConverter::ComposeJamo(std::wstring_view(keyed));
+}
 } // namespace
 
 bool CHanEngConverter::DoXrefHanEng(CTavoWordDoc& doc)
 {
     CCaret& caret = doc.GetCaret();
+    const bool refused = (doc.IsEditLocked() && !doc.IsInApiCall()) || caret.IsReadOnlyAtCaret() ||
+                         (caret.IsSelection() && !IsSelectionEditable(doc, caret));
+    if (refused)
+        return false;
     CTextRange range;
     if (caret.IsSelection())
     {
@@ -194,27 +272,54 @@ bool CHanEngConverter::DoXrefHanEng(CTavoWordDoc& doc)
         range.ExtendToWordStart();
     }
 
-    CString text = range.IsValid() ? range.GetText() : CString();
-    if (text.IsEmpty())
+    std::vector<TextRun> runs = range.IsValid() ? CollectRuns(doc, range) : std::vector<TextRun>();
+    CTextLocation endPlace;
+    if (runs.empty() || !endPlace.Set(doc, range.end))
     {
-        if (caret.IsInsertionPoint())
+        // The selection stays, and so does its highlight.
+        if (caret.IsSelection())
+            caret.InvertSelection();
+        else if (caret.IsInsertionPoint())
             caret.Show();
         return false;
     }
 
     // A text typed with Caps Lock on has no lowercase letter; it converts as if typed without Shift.
-    if (!HasLowercaseLatin(text))
-        for (wchar_t& c : text)
-            if (c >= L'A' && c <= L'Z')
-                c = static_cast<wchar_t>(c - L'A' + L'a');
+    CString whole;
+    for (const TextRun& run : runs)
+        whole += run.text;
+    const bool lowerShifted = !HasLowercaseLatin(std::wstring_view(whole));
 
-    CString keyed;
-    for (const wchar_t c : text)
-        keyed += IsLatinLetter(c) ? CString(KeyToJamo(c)) : HangulToKeys(c);
-
+    // From the last run back, so that the places of the earlier ones stay where they were.
     CCmdEngine& engine = doc.GetEngine();
-    const bool replaced = range.ReplaceText(engine, std::wstring_view(ComposeJamo(keyed)));
-    range.SelectAndShow(engine);
+    const CUndoGroupScope group(doc.GetUndoManager());
+    bool replaced = false;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+    {
+        const CString retyped = Retype(run->text, lowerShifted);
+        if (retyped == run->text)
+            continue;
+        CTextLocation runEnd = run->place;
+        runEnd.offset += run->text.GetLength();
+        const std::optional<CTextPos> from = run->place.Resolve(doc);
+        const std::optional<CTextPos> to = runEnd.Resolve(doc, PastEnd::Clamp);
+        if (!from || !to)
+            continue;
+        CTextRange target(*from, *to);
+        if (!target.ReplaceText(engine, std::wstring_view(retyped)))
+            continue;
+        replaced = true;
+        if (run->place.IsSameParagraph(endPlace))
+            endPlace.offset += retyped.GetLength() - run->text.GetLength();
+    }
+
+    const std::optional<CTextPos> start = runs.front().place.Resolve(doc);
+    const std::optional<CTextPos> end = endPlace.Resolve(doc, PastEnd::Clamp);
+    if (start && end)
+    {
+        CTextRange result(*start, *end);
+        result.SelectAndShow(engine);
+    }
     caret.Show();
     return replaced;
 }

@@ -8,6 +8,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "layout/LayoutState.h"
 #include "layout/edit/CellEdit.h"
+#include "layout/flow/LineTraits.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "layout/flow/TextWrap.h"
@@ -17,6 +18,7 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/LineList.h"
+#include "tables/Table.h"
 #include "tables/TableCell.h"
 
 namespace
@@ -42,36 +44,67 @@ LineFlag ReferenceLineFlag(NoteKind kind)
     return kind == NoteKind::Footnote ? LineFlag::HasFootnoteRefs : LineFlag::HasEndnoteRefs;
 }
 
-// The reference cell of a note in the body text, including table cells and text boxes anchored there.
-std::optional<CTextPos> FindReference(CTavoWordDoc& doc, NoteKind kind, int number)
+constexpr int kMaxNestedFrames = 16;
+
+std::optional<CTextPos> FindReferenceInLines(CTavoWordDoc& doc, CLine* first, NoteKind kind, int number, int depth);
+
+// A reference in a table or text box that the cell anchors.
+std::optional<CTextPos> FindReferenceIn(CTavoWordDoc& doc, const CCharCell& anchor, NoteKind kind, int number,
+                                        int depth)
+{
+    CFrame* frame = depth < kMaxNestedFrames ? GetAnchoredFrame(doc, &anchor) : nullptr;
+    if (!frame)
+        return std::nullopt;
+    if (CTable* table = frame->GetTable())
+        return table->FindNoteMark(doc, kind, SearchDirection::Forward, number);
+    return frame->HasTextLines() ? FindReferenceInLines(doc, frame->GetFirstLine(), kind, number, depth + 1)
+                                 : std::nullopt;
+}
+
+// The reference cell of a note from a line on; the body text (depth 0) runs on through its pages, a frame's text
+// ends with the frame.
+std::optional<CTextPos> FindReferenceInLines(CTavoWordDoc& doc, CLine* first, NoteKind kind, int number, int depth)
 {
     const LineFlag flag = ReferenceLineFlag(kind);
-    for (CLine* line = doc.GetFirstLine(); line; line = CLineList::GetNextLine(line))
+    for (CLine* line = first; line; line = depth == 0 ? CLineList::GetNextLine(line) : line->GetNext())
     {
-        if (!line->HasFlag(flag | LineFlag::NeedsLayout))
+        if (!line->HasFlag(flag | LineFlag::HasAnchors | LineFlag::NeedsLayout))
             continue;
         const CCharCellArray& cells = line->GetCells();
         for (int index = 0; index < cells.GetCount(); ++index)
         {
             if (cells[index].Is(CellKind::NoteMark, ReferenceFlag(kind)) && cells[index].code == number)
                 return CTextPos(line, index);
+            if (cells[index].IsAnchor())
+            {
+                if (std::optional<CTextPos> inside = FindReferenceIn(doc, cells[index], kind, number, depth))
+                    return inside;
+            }
         }
     }
     return std::nullopt;
 }
 
-// The body frame whose note area takes the footnotes of a position: a table cell or text box counts by its anchor.
-CFrame* FindNoteBodyFrame(CLine& line)
+// The reference cell of a note in the body text, including table cells and text boxes anchored there.
+std::optional<CTextPos> FindReference(CTavoWordDoc& doc, NoteKind kind, int number)
 {
-    for (CFrame* frame = line.GetFrame(); frame;)
+    return FindReferenceInLines(doc, doc.GetFirstLine(), kind, number, 0);
+}
+
+// The line of the body text to which the notes of a position belong: in a table cell or a text box anchored in the
+// body, the line of its anchor. The note texts go where that line's notes go.
+CLine* FindNoteBodyLine(CLine& line)
+{
+    for (CLine* current = &line; current;)
     {
+        const CFrame* frame = current->GetFrame();
+        if (!frame)
+            return nullptr;
         if (frame->IsBody())
-            return frame;
-        const CFrame* holder = frame;
+            return current;
         if (frame->IsTableCell() && frame->GetTableCell())
-            holder = frame->GetTableCell()->GetTableFrame();
-        CLine* anchor = holder ? holder->GetAnchorLine() : nullptr;
-        frame = anchor ? anchor->GetFrame() : nullptr;
+            frame = frame->GetTableCell()->GetTableFrame();
+        current = frame ? frame->GetAnchorLine() : nullptr;
     }
     return nullptr;
 }
@@ -106,7 +139,7 @@ bool CCmdEngine::CanInsertNote(bool beep)
 {
     const CCaret& caret = GetCaret();
     CLine* line = caret.IsActive() ? caret.GetLine() : nullptr;
-    const bool can = line && !IsNoteText(line) && line->GetFrame() && FindNoteBodyFrame(*line);
+    const bool can = line && !IsNoteText(line) && line->GetFrame() && FindNoteBodyLine(*line);
     if (!can && beep)
         MessageBeep(MB_ICONWARNING);
     return can;
@@ -262,7 +295,8 @@ int CCmdEngine::InsertFootnote()
     CCaret& caret = GetCaret();
     CLine& line = *caret.GetLine();
     const int offset = caret.GetOffset();
-    CFrame* body = FindNoteBodyFrame(line);
+    CLine* bodyLine = FindNoteBodyLine(line);
+    CFrame* body = bodyLine ? bodyLine->GetFrame() : nullptr;
     if (!body)
         return 0;
     // In a table cell or text box the count goes on from the references before the frame.
@@ -272,7 +306,7 @@ int CCmdEngine::InsertFootnote()
     caret.Hide();
     CLineList texts;
     texts.AddTail(CreateNoteLine(*body, 1));
-    InsertFootnoteBodies(line, number, 1, texts);
+    InsertFootnoteBodies(*bodyLine, number, 1, texts);
     if (!InsertFootnoteRef(line, offset, number))
         return 0;
     RenumberFootnotes(line, nullptr, offset + 1, number + 1);
@@ -304,6 +338,9 @@ int CCmdEngine::InsertEndnote()
     CLine& line = *caret.GetLine();
     const int offset = caret.GetOffset();
     const int number = FindEndnoteRefBefore(line, offset).number;
+    CLine* bodyLine = FindNoteBodyLine(line);
+    if (!bodyLine)
+        return 0;
 
     caret.Hide();
     // The reference takes the format of the cell before it.
@@ -319,8 +356,14 @@ int CCmdEngine::InsertEndnote()
     text->SetNoteNumber(1);
     text->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd | LineFlag::HasEndnoteNumbers);
     texts.AddTail(std::move(text));
-    if (InsertEndnoteBody(line, offset, texts) == 0)
+    InsertEndnoteBodies(*bodyLine, number, 1, texts);
+    CLine* inserted = FindNoteLine(doc, NoteKind::Endnote, number);
+    if (!inserted)
         return 0;
+    {
+        const CScopedValue running(g_bRelayoutRunning, true);
+        RelayoutFromLine(doc, inserted);
+    }
     line.GetCells().InsertAt(offset, reference);
     line.SetFlag(LineFlag::HasEndnoteRefs | LineFlag::NeedsLayout);
     RenumberEndnotes(line, nullptr, offset + 1, number + 1);
