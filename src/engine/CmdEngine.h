@@ -357,7 +357,8 @@ public:
     void RemoveBullets();
     void RemoveNumbering();
     // Rebuilds the numbers after the line's paragraph; returns the last paragraph start it changed, or the line.
-    CLine* RenumberFollowing(CLine& line);
+    // `beforeChange` sees each paragraph start that it changes, before the change.
+    CLine* RenumberFollowing(CLine& line, const std::function<void(CLine&)>& beforeChange = {});
     // Deletes the bullet or number of a paragraph's first line; the caret stays on its character.
     void RemoveListText(CLine& line);
     // Returns the level's left indent.

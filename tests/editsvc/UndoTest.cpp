@@ -221,6 +221,17 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              host.Press(VK_UP);
              host.Type(L"x\ny");
          }},
+        // The paragraph that holds the table belongs to the list without a number of its own; renumbering gives it
+        // one, which undo must take away again.
+        {"a list level with the paragraphs that it renumbers",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<ol><li>first</li><li>second</li></ol><table border=1><tr><td>a</td></tr></table>"
+                          L"<p>Last</p>");
+             Select(host, 1, 4, 1, 4);
+         },
+         Commands({ID_FORMAT_INCREASE_INDENT})},
+        {"indents of plain paragraphs", Paragraphs(0, 1, 1, 1),
+         Commands({ID_FORMAT_INCREASE_INDENT, ID_FORMAT_INCREASE_INDENT, ID_FORMAT_DECREASE_INDENT})},
     };
     for (const EditCase& each : cases)
     {

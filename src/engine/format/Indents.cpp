@@ -3,6 +3,7 @@
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/FormatRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
@@ -114,20 +115,21 @@ bool ChangeListLevels(CCmdEngine& engine, const CListDef& definition, IndentChan
     const std::vector<CLine*> starts = GetParagraphStarts(engine.GetCaret());
     if (starts.empty() || !NestTogether(starts))
         return false;
-    bool changed = false;
-    for (CLine* start : starts)
-    {
-        const int level = start->GetListLevel();
-        const int target =
-            change == IndentChange::Increase ? std::min(level + 1, kDeepestLevel) : std::max(level - 1, 0);
-        if (target != level)
-        {
-            start->SetListLevel(target);
-            changed = true;
-        }
-    }
-    if (!changed)
+    const auto targetOf = [change](const CLine& start) {
+        const int level = start.GetListLevel();
+        return change == IndentChange::Increase ? std::min(level + 1, kDeepestLevel) : std::max(level - 1, 0);
+    };
+    if (std::ranges::none_of(starts, [&](const CLine* start) { return targetOf(*start) != start->GetListLevel(); }))
         return false;
+
+    // The new levels are a step of their own, which the numbering's record does not see.
+    CTavoWordDoc& doc = engine.GetDocument();
+    const CUndoGroupScope group(doc.GetUndoManager());
+    const CCaret& caret = engine.GetCaret();
+    CListStateRecorder record(doc, caret.GetSelectionStart(), caret.GetPosition());
+    for (CLine* start : starts)
+        start->SetListLevel(targetOf(*start));
+    record.Push(doc.GetUndoManager());
     const CListDef copy = definition;
     engine.ApplyNumberingList(copy, 0, ListMembership::Replace);
     return true;
@@ -152,6 +154,8 @@ bool ChangeIndents(CCmdEngine& engine, IndentStep step, IndentChange change)
     const bool isCaret = caret.IsInsertionPoint();
     isCaret ? caret.Hide() : caret.InvertSelection();
     const std::vector<CLine*> starts = GetParagraphStarts(caret);
+    // Indents and levels are what the list state holds.
+    CListStateRecorder record(doc, caret.GetSelectionStart(), caret.GetPosition());
     CLine* first = nullptr;
     CLine* last = nullptr;
     for (CLine* start : starts)
@@ -165,7 +169,10 @@ bool ChangeIndents(CCmdEngine& engine, IndentStep step, IndentChange change)
         }
     }
     if (first)
+    {
+        record.Push(doc.GetUndoManager());
         RelayoutAndRedraw(doc, first, last->GetParagraphEnd(), kIndentRedraw);
+    }
     if (isCaret)
         caret.Show();
     else if (!first)

@@ -55,14 +55,11 @@ std::vector<CLine*> GetTargetParagraphs(const CCaret& caret, bool skipEmpty)
     return starts;
 }
 
-void RecordListState(CCmdEngine& engine)
+// The record of a list command, from the state before the command.
+CListStateRecorder RecordListState(CCmdEngine& engine)
 {
-    if (g_bProtectUndo)
-        return;
     const CCaret& caret = engine.GetCaret();
-    CTavoWordDoc& doc = engine.GetDocument();
-    doc.GetUndoManager().AddUndo(UndoAction::ListState,
-                                 CUndoManager::CaptureListState(doc, caret.GetSelectionStart(), caret.GetPosition()));
+    return CListStateRecorder(engine.GetDocument(), caret.GetSelectionStart(), caret.GetPosition());
 }
 
 // Moves the caret and the anchor along when cells are inserted in front of them.
@@ -184,7 +181,7 @@ void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int s
     if (!isCaret)
         caret.InvertSelection();
     const std::vector<CLine*> starts = GetTargetParagraphs(caret, true);
-    RecordListState(engine);
+    CListStateRecorder record = RecordListState(engine);
 
     int number = startNumber;
     for (CLine* start : starts)
@@ -213,6 +210,7 @@ void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int s
 
     if (starts.empty())
     {
+        record.Push(doc.GetUndoManager());
         if (!isCaret)
             caret.InvertSelection();
         return;
@@ -220,7 +218,8 @@ void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int s
     CLine* last = starts.back();
     // Bullets added to a caret paragraph that keeps its list change no number.
     if (!(isBullet && isCaret && membership == ListMembership::Keep))
-        last = engine.RenumberFollowing(*last);
+        last = engine.RenumberFollowing(*last, record.GetRenumberWatcher());
+    record.Push(doc.GetUndoManager());
     {
         const CScopedValue running(g_bRelayoutRunning, true);
         RelayoutAndRedraw(doc, starts.front(), last->GetParagraphEnd(), kListRedraw);
@@ -264,7 +263,7 @@ void RemoveListsOfKind(CCmdEngine& engine, bool bullets)
     if (!isCaret)
         caret.InvertSelection();
     const std::vector<CLine*> starts = GetTargetParagraphs(caret, false);
-    RecordListState(engine);
+    CListStateRecorder record = RecordListState(engine);
 
     CLine* first = nullptr;
     CLine* last = nullptr;
@@ -281,12 +280,14 @@ void RemoveListsOfKind(CCmdEngine& engine, bool bullets)
     }
     if (!first)
     {
+        record.Push(doc.GetUndoManager());
         if (!isCaret)
             caret.InvertSelection();
         return;
     }
     if (!bullets)
-        last = engine.RenumberFollowing(*last);
+        last = engine.RenumberFollowing(*last, record.GetRenumberWatcher());
+    record.Push(doc.GetUndoManager());
     {
         const CScopedValue running(g_bRelayoutRunning, true);
         RelayoutAndRedraw(doc, first, last->GetParagraphEnd(), kListRedraw);
@@ -514,7 +515,7 @@ bool HoldsListText(CTavoWordDoc& doc, const CLine& start, const CListDef& defini
 
 // One walk forward with a counter for each level. It ends behind a paragraph of the outermost level that keeps its
 // number: what follows counts from there, as it did before.
-CLine* CCmdEngine::RenumberFollowing(CLine& line)
+CLine* CCmdEngine::RenumberFollowing(CLine& line, const std::function<void(CLine&)>& beforeChange)
 {
     CTavoWordDoc& doc = GetDocument();
     CNumberingState state = GetStateAfter(doc, line);
@@ -539,6 +540,8 @@ CLine* CCmdEngine::RenumberFollowing(CLine& line)
                 break;
             continue;
         }
+        if (beforeChange)
+            beforeChange(*next);
         // A paragraph of markers alone has no text cell; its number then takes the default format.
         const CCharCell* firstText = next->GetFirstTextCell();
         const CCharFormat format = doc.GetCharFormats().GetAt(firstText ? firstText->formatIndex : 0);

@@ -102,16 +102,17 @@ bool SaveParagraphAttributes(CLine& first, const CLine& last, CLineList& saved)
     });
 }
 
+std::unique_ptr<CLine> SaveParagraphAttributes(CLine& start)
+{
+    return SaveParagraph(start);
+}
+
 bool RestoreParagraphAttributes(CTavoWordDoc& doc, CLine& first, const CLine& last, const CLineList& saved)
 {
     CLine* start = first.GetParagraphStart();
-    CLine* visited = start;
     const CLine* next = saved.GetHead();
-    const bool reached = VisitLines(start, &last, [&](CLine& line) {
-        visited = &line;
+    return VisitLines(start, &last, [&](CLine& line) {
         if (next && (&line == start || line.StartsParagraph()))
             RestoreParagraph(doc.GetEngine(), line, *std::exchange(next, next->GetNext()));
     });
-    doc.GetEngine().RenumberFollowing(*visited);
-    return reached;
 }

@@ -22,4 +22,8 @@ bool GetSetParaFormats(const CTextPos& first, const CTextPos& last, std::vector<
 
 // One line for each paragraph, with its format, its list membership and the cells of its list number.
 bool SaveParagraphAttributes(CLine& first, const CLine& last, CLineList& saved);
+// The same line for the paragraph that starts at `start`.
+std::unique_ptr<CLine> SaveParagraphAttributes(CLine& start);
+// Writes the saved lines back exactly; the paragraphs behind `last` are not renumbered, so a snapshot must hold every
+// paragraph that the change it takes back renumbered.
 bool RestoreParagraphAttributes(CTavoWordDoc& doc, CLine& first, const CLine& last, const CLineList& saved);

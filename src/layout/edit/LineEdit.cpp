@@ -39,13 +39,24 @@ CLine* SplitLineAt(CLine& line, int index, CLine* receiver, CCaret* caret)
 {
     if (index < 0 || index >= line.GetCellCount() || receiver == &line || (!receiver && !line.GetList()))
         return nullptr;
-    if (!receiver)
+    const bool isNewLine = !receiver;
+    if (isNewLine)
         receiver = InsertContinuationLine(line);
 
     const int moved = line.GetCellCount() - index;
     line.GetCells().MoveTailToFront(index, receiver->GetCells());
     MarkCellsMoved(line);
     MarkCellsMoved(*receiver);
+    // A paragraph end that moves to a new line takes its flag along at once: the new line may be laid only later, and
+    // until then a walk to the end of the paragraph would run on into the next one.
+    if (isNewLine && line.EndsParagraph())
+    {
+        const auto holdsEnd = [](const CLine& each) {
+            return std::ranges::any_of(each.GetCells(), [](const CCharCell& cell) { return cell.IsParagraphEnd(); });
+        };
+        receiver->SetFlag(LineFlag::ParagraphEnd, holdsEnd(*receiver));
+        line.SetFlag(LineFlag::ParagraphEnd, holdsEnd(line));
+    }
 
     MoveHeldPositions(caret, [&](CTextPos pos) {
         if (pos.line == receiver)

@@ -65,6 +65,19 @@ CTextLocation StartOfParagraph(CTextLocation location)
     return location;
 }
 
+// The last line of the paragraph that starts `count` paragraphs behind the one that `line` ends; null when the text
+// ends before.
+CLine* SkipParagraphs(CLine& line, int count)
+{
+    CLine* end = line.GetParagraphEnd();
+    for (; end && count > 0; --count)
+    {
+        CLine* next = end->GetNextInFlow();
+        end = next ? next->GetParagraphEnd() : nullptr;
+    }
+    return end;
+}
+
 } // namespace
 
 std::unique_ptr<CUndoCharFormats> CUndoManager::CaptureTextRange(CTavoWordDoc& doc, const CTextPos& start,
@@ -134,24 +147,21 @@ bool SwapListState(CCmdEngine& engine, CUndoListState& saved)
     if (!range)
         return false;
 
-    const CTextRange paragraphs = WholeParagraphs(*range);
+    CTextRange changed = WholeParagraphs(*range);
+    CLine* last = SkipParagraphs(*changed.end.line, saved.followers);
+    if (!last)
+        return false;
+    changed.end = CTextPos(last, last->GetCellCount());
     CLineList current;
-    if (!SaveParagraphAttributes(*paragraphs.start.line, *paragraphs.end.line, current) ||
-        !RestoreParagraphAttributes(doc, *paragraphs.start.line, *paragraphs.end.line, saved.snapshot))
+    if (!SaveParagraphAttributes(*changed.start.line, *last, current) ||
+        current.GetCount() != saved.snapshot.GetCount() ||
+        !RestoreParagraphAttributes(doc, *changed.start.line, *last, saved.snapshot))
     {
         return false;
     }
     saved.snapshot.RemoveAll();
     saved.snapshot.AddTailList(current);
-
-    // Restoring renumbers the paragraphs that follow, and marks them for layout.
-    CTextRange changed = paragraphs;
     MarkForLayout(changed);
-    for (CLine* line = changed.end.line->GetNextInFlow(); line; line = line->GetNextInFlow())
-    {
-        if (line->NeedsLayout())
-            changed.end = CTextPos(line, 0);
-    }
 
     CTextLocation start = saved.start;
     CTextLocation end = saved.end;
@@ -166,4 +176,55 @@ bool SwapTextDirection(CCmdEngine& engine, CUndoTextDirection&)
     const bool vertical = engine.GetTextDirection() == TextDirection::Vertical;
     engine.SetTextDirection(vertical ? TextDirection::Horizontal : TextDirection::Vertical);
     return true;
+}
+
+CListStateRecorder::CListStateRecorder(CTavoWordDoc& doc, const CTextPos& start, const CTextPos& end)
+    : m_recording(!g_bProtectUndo)
+{
+    if (!m_recording)
+        return;
+    m_saved = CUndoManager::CaptureListState(doc, start, end);
+    if (m_saved)
+    {
+        m_rangeStart = start.line->GetParagraphStart();
+        m_rangeEnd = end.line->GetParagraphStart();
+    }
+}
+
+std::function<void(CLine&)> CListStateRecorder::GetRenumberWatcher()
+{
+    if (!m_saved)
+        return {};
+    return [this](CLine& start) {
+        if (!m_renumbered.contains(&start))
+            m_renumbered.emplace(&start, SaveParagraphAttributes(start));
+    };
+}
+
+void CListStateRecorder::Push(CUndoManager& undo)
+{
+    if (!m_recording)
+        return;
+    if (m_saved)
+    {
+        // The range's own paragraphs are in the snapshot as they were before the command.
+        const CLine* rangeLast = m_rangeEnd->GetParagraphEnd();
+        for (CLine* line = m_rangeStart; line; line = line == rangeLast ? nullptr : line->GetNextInFlow())
+            m_renumbered.erase(line);
+        for (CLine* line = rangeLast->GetNextInFlow(); line && !m_renumbered.empty(); line = line->GetNextInFlow())
+        {
+            if (!line->StartsParagraph())
+                continue;
+            const auto before = m_renumbered.find(line);
+            if (before == m_renumbered.end())
+                m_saved->snapshot.AddTail(SaveParagraphAttributes(*line));
+            else
+            {
+                m_saved->snapshot.AddTail(std::move(before->second));
+                m_renumbered.erase(before);
+            }
+            ++m_saved->followers;
+        }
+    }
+    undo.AddUndo(UndoAction::ListState, std::move(m_saved));
 }

@@ -28,6 +28,31 @@ struct CUndoListState : CUndoData
     CTextLocation start;
     CTextLocation end;
     CLineList snapshot; // one line for each paragraph, with its list and the cells of its number
+    // The paragraphs behind the range's last one that the snapshot also holds, because renumbering changed them.
+    int followers = 0;
+};
+
+class CUndoManager;
+
+// Records a list command: the range before the command changes it, and each paragraph behind it that renumbering
+// changes, so that undo and redo give back exactly what the command changed without renumbering anything.
+class CListStateRecorder
+{
+public:
+    // Captures nothing while g_bProtectUndo is set.
+    CListStateRecorder(CTavoWordDoc& doc, const CTextPos& start, const CTextPos& end);
+    // For CCmdEngine::RenumberFollowing.
+    std::function<void(CLine&)> GetRenumberWatcher();
+    // Adds the paragraphs behind the range through the last one that renumbering changed, and pushes the record; a
+    // capture that failed empties the history.
+    void Push(CUndoManager& undo);
+
+private:
+    bool m_recording;
+    std::unique_ptr<CUndoListState> m_saved;
+    CLine* m_rangeStart = nullptr; // the starts of the range's first and last paragraphs
+    CLine* m_rangeEnd = nullptr;
+    std::unordered_map<const CLine*, std::unique_ptr<CLine>> m_renumbered;
 };
 
 // The text direction was toggled.
