@@ -64,11 +64,12 @@ std::vector<std::wstring_view> Tokens(std::wstring_view line)
     return tokens;
 }
 
-// The page's bytes in the charset that it names, else in the system's code page.
+// The page's bytes in the charset that it names, else in the system's code page. A charset whose own code page the
+// system lacks ("euc-kr" names one) is read with the relative that it has.
 CString DecodePage(const ByteVector& bytes)
 {
     const std::string_view text = AsChars(bytes);
-    const UINT codePage = DetectMetaCharset(text);
+    const UINT codePage = GetInstalledCodePage(DetectMetaCharset(text));
     CString decoded = codePage ? DecodeText(text, codePage) : CString();
     return decoded.IsEmpty() ? DecodeText(text, CP_ACP) : decoded;
 }
