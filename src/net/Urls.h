@@ -40,11 +40,23 @@ bool IsUrlEncodingUtf8();
 // Writes every character from U+00FF up as its UTF-8 bytes in percent escapes; local addresses are unchanged.
 CString EscapeUrlUtf8(const CString& address);
 
+// Where a page lies, as its address tells.
+enum class BaseUrlKind
+{
+    Other,
+    Drive,  // a drive path, or a "file:" address rooted at a drive
+    Server, // a "file:" address rooted at a server
+    Http,
+    Https,
+    Ftp,
+};
+
 // What relative addresses on a page are resolved against.
 struct BaseUrlParts
 {
     CString root;
     CString folder;
+    BaseUrlKind kind = BaseUrlKind::Other;
 };
 
 // For the address of a local or remote page; nothing when it has no "://".

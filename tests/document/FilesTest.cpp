@@ -129,6 +129,11 @@ TEST_F(FilesTest, TheBaseAddressIsTheFolderOfAPage)
     }
 
     document.SetServiceServers(L" example.com , other.net, ,ignored.org");
-    EXPECT_TRUE(document.IsServiceServerAddress(L"mail.EXAMPLE.com"));
-    EXPECT_FALSE(document.IsServiceServerAddress(L"ignored.org"));
+    const std::pair<const wchar_t*, bool> hosts[] = {
+        {L"mail.EXAMPLE.com", true},           {L"example.com", true},  {L"http://a.other.net:8080/p.gif", true},
+        {L"evilexample.com", false},           {L"ignored.org", false}, {L"http://example.com.evil.test/p.gif", false},
+        {L"http://notother.net/p.gif", false},
+    };
+    for (const auto& [host, listed] : hosts)
+        EXPECT_EQ(document.IsServiceServerAddress(host), listed) << ToUtf8(host);
 }

@@ -86,3 +86,17 @@ TEST_F(PasteTest, ForeignDataIsCutAtItsTerminatorOrRefused)
                        &CTavoWordDoc::PastePrivate);
     EXPECT_EQ(GetText(), L"text\r\n");
 }
+
+TEST_F(PasteTest, WhileUndoIsProtectedAPasteLeavesTheStacksAlone)
+{
+    Insert(L"one");
+    Copy(At(0, 0), At(0, 2));
+    document.GetUndoManager().ClearUndo();
+    document.GetCaret().MoveTo(At(0, 3));
+    {
+        const CScopedValue protect(g_bProtectUndo, true);
+        document.PastePrivate();
+    }
+    EXPECT_EQ(GetText(), L"oneon\r\n");
+    EXPECT_FALSE(document.GetUndoManager().CanUndo());
+}

@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
+#include "imaging/store/PictureStore.h"
 #include "net/Peer.h"
 #include "net/mime/TextCodecs.h"
 #include "support/HostedEditor.h"
@@ -109,7 +110,7 @@ TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNoth
 {
     CPeer server("http_peer.py");
     ASSERT_NE(server.GetPort(), 0);
-    editor.Set(L"BaseURL", CString::Formatted(L"http://127.0.0.1:%d/ok/page.htm", server.GetPort()));
+    editor.Set(L"BaseURL", CString::Formatted(L"http://127.0.0.1:%d/gif/page.htm", server.GetPort()));
     CString html = L"<p>pictures</p>";
     for (int index = 0; index < 130; ++index)
         html += L"<img src=\"p" + CString::FromInt(index) + L".gif\">";
@@ -120,8 +121,12 @@ TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNoth
     EXPECT_TRUE(editor.GetText().StartsWith(L"pictures"));
 
     const std::vector<std::string> requests = server.ReadLines(131);
-    EXPECT_EQ(std::ranges::count(requests, "GET /ok/p7.gif"), 1);
-    EXPECT_EQ(std::ranges::count(requests, "GET /ok/p129.gif"), 1);
+    EXPECT_EQ(std::ranges::count(requests, "GET /gif/p7.gif"), 1);
+    EXPECT_EQ(std::ranges::count(requests, "GET /gif/p129.gif"), 1);
     EXPECT_EQ(std::ranges::count(requests, "GET /silent/s.gif"), 1);
     EXPECT_EQ(requests.size(), 131u);
+    // Each picture has its own colour, so each arrived picture is an entry of its own.
+    EXPECT_EQ(std::ranges::count_if(editor.GetDocument().GetPictures().GetEntries(),
+                                    [](const auto& entry) { return entry->GetType() == PictureType::Gif; }),
+              130);
 }

@@ -149,6 +149,33 @@ TEST_F(UploadTest, AttachedFilesGoTogetherOrOneByOne)
     EXPECT_EQ(editor.Call<int>(L"UploadAttachFile", Address("/status/404"), CString(), false), 0);
 }
 
+TEST_F(UploadTest, OneEditionNamesEachFileOfItsOwnRequest)
+{
+    editor.GetDocument().SetCustomerCode(L"Edition8");
+    const CString first = folder.Write(L"one.bin", "first file");
+    const CString second = folder.Write(L"two.bin", "second");
+    for (const CString& path : {first, second})
+        editor.Call<int>(L"AddAttachFile", path);
+
+    EXPECT_EQ(editor.Call<int>(L"UploadAttachFile", Address("/ok"), CString(L"k=v"), false), 2);
+    std::vector<std::vector<std::string>> posts = ReadPosts(2);
+    ASSERT_EQ(posts.size(), 2u);
+    for (size_t post = 0; post < 2; ++post)
+    {
+        const CString& path = post == 0 ? first : second;
+        EXPECT_EQ(std::vector(posts[post].begin() + 1, posts[post].end()),
+                  (std::vector<std::string>{FileLine("files", path, post == 0 ? 10 : 6) + " " +
+                                                posts[post].at(1).substr(posts[post].at(1).rfind(' ') + 1),
+                                            "field k v", "field filename " + ToUtf8(path.View())}));
+    }
+    // One request for all files names none of them.
+    EXPECT_EQ(editor.Call<int>(L"UploadAttachFile", Address("/ok"), CString(L"k=v"), true), 2);
+    posts = ReadPosts(3);
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts[2].size(), 4u) << testing::PrintToString(posts[2]);
+    EXPECT_EQ(posts[2].back(), "field k v");
+}
+
 TEST_F(UploadTest, OneNamedFileIsSentAndAFolderIsNot)
 {
     const CString path = folder.Write(L"\ud55c.gif", std::string_view(kGifBytes, sizeof kGifBytes - 1));

@@ -99,7 +99,42 @@ TEST(UrlsTest, SplitsBaseAddresses)
 
     EXPECT_FALSE(SplitWebBaseUrl(L"docs/page.htm"));
     EXPECT_FALSE(SplitWebBaseUrl(L"mailto:kim@example.test"));
-    EXPECT_FALSE(SplitLocalBaseUrl(L"C:\\docs\\page.htm"));
+}
+
+TEST(UrlsTest, SplitsTheAddressOfTheHostPage)
+{
+    struct Case
+    {
+        const wchar_t* address;
+        const wchar_t* root;
+        const wchar_t* folder;
+        BaseUrlKind kind;
+    };
+    const Case cases[] = {
+        {L"file:///C:/docs/a.htm", L"file:///C:/", L"file:///C:/docs/", BaseUrlKind::Drive},
+        {L"file:///C:\\docs\\a.htm", L"C:\\", L"C:\\docs\\", BaseUrlKind::Drive},
+        {L"FILE://C:/docs/a.htm", L"FILE://C:/", L"FILE://C:/docs/", BaseUrlKind::Drive},
+        {L"file://C:\\docs\\a.htm", L"C:\\", L"C:\\docs\\", BaseUrlKind::Drive},
+        {L"file://server/share/a.htm", L"file://server/", L"file://server/share/", BaseUrlKind::Server},
+        {L"file:///server/share/a.htm", L"file:///server/", L"file:///server/share/", BaseUrlKind::Server},
+        {L"http://example.test:8080/docs/a.htm", L"http://example.test:8080/", L"http://example.test:8080/docs/",
+         BaseUrlKind::Http},
+        {L"https://example.test", L"https://example.test/", L"https://example.test/", BaseUrlKind::Https},
+        {L"ftp://example.test/pub/a.htm", L"ftp://example.test/", L"ftp://example.test/pub/", BaseUrlKind::Ftp},
+        {L"res://x.dll/a.htm", L"res://x.dll/", L"res://x.dll/", BaseUrlKind::Other},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.address));
+        const std::optional<BaseUrlParts> parts = SplitLocalBaseUrl(test.address);
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(parts->root, test.root);
+        EXPECT_EQ(parts->folder, test.folder);
+        EXPECT_EQ(parts->kind, test.kind);
+    }
+    // Too short, or a colon followed by neither separator: nothing changes.
+    for (const wchar_t* address : {L"file:///C:", L"file:///C:x/a.htm", L"file://", L"C:\\docs\\page.htm"})
+        EXPECT_FALSE(SplitLocalBaseUrl(address)) << ToUtf8(address);
 }
 
 TEST(UrlsTest, FindsTheServerRoot)

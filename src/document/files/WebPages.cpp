@@ -165,5 +165,11 @@ bool CTavoWordDoc::IsServiceServerAddress(std::wstring_view address) const
     if (host.FindOneOf(L"/\\") >= 0)
         host = ParseUrl(host).value_or(UrlParts()).server;
     host.Trim();
-    return std::ranges::any_of(m_serviceServers, [&](const CString& server) { return EndsWithNoCase(host, server); });
+    // A listed name stands for that host and the hosts below it: "example.test" does not take in "evilexample.test".
+    return std::ranges::any_of(m_serviceServers, [&](const CString& server) {
+        if (!EndsWithNoCase(host, server))
+            return false;
+        const int before = host.GetLength() - server.GetLength() - 1;
+        return before < 0 || server[0] == L'.' || host[before] == L'.';
+    });
 }

@@ -1,15 +1,18 @@
 #include "net/dialogs/HttpOpenDlg.h"
 
 #include "document/MessageBoxes.h"
+#include "document/TavoWordDoc.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
 #include "framework/core/Numeric.h"
 #include "framework/window/WinApp.h"
 #include "imaging/store/PictureLoading.h"
+#include "model/CurrentDocument.h"
 #include "model/util/Charset.h"
 #include "net/Urls.h"
 #include "net/dialogs/FavoritesMenu.h"
+#include "net/download/DownloadList.h"
 #include "net/download/Downloads.h"
 #include "resources/ids/NetIds.h"
 
@@ -64,13 +67,28 @@ std::vector<std::wstring_view> Tokens(std::wstring_view line)
     return tokens;
 }
 
-// The page's bytes in the charset that it names, else in the system's code page.
+// The page's bytes in the charset that it names, else in the system's code page. A charset whose own code page the
+// system lacks ("euc-kr" names one) is read with the relative that it has.
 CString DecodePage(const ByteVector& bytes)
 {
     const std::string_view text = AsChars(bytes);
-    const UINT codePage = DetectMetaCharset(text);
+    const UINT codePage = GetInstalledCodePage(DetectMetaCharset(text));
     CString decoded = codePage ? DecodeText(text, codePage) : CString();
     return decoded.IsEmpty() ? DecodeText(text, CP_ACP) : decoded;
+}
+
+// The picture loader reads an address from the document's downloads, so the chosen picture is fetched into them.
+// Without a document there is nothing to record it in, and the loader's own look-up decides.
+bool FetchIntoDownloads(const CString& address)
+{
+    if (!g_pCurrentDoc)
+        return true;
+    const CString cached = DownloadUrlToCache(nullptr, address, DownloadProgress::Shown);
+    if (cached.IsEmpty())
+        return false;
+    CDownloadList& downloads = g_pCurrentDoc->GetDownloadList();
+    downloads.AddAddress(address);
+    return downloads.SetLocalPath(address, cached);
 }
 
 // The cache may not have let the file go yet.
@@ -260,6 +278,11 @@ void CHttpOpenDlg::OnOK()
         if (static_cast<size_t>(item->address.GetLength()) >= kAddressCapacity)
             return;
         m_request.path = item->address;
+    }
+    if (!FetchIntoDownloads(m_request.path))
+    {
+        MessageBoxIfEnabled(LoadText(IDS_HTTP_URL_NOT_FOUND).View());
+        return;
     }
     m_favoritesMenu.DestroyMenu();
     EndDialog(IDOK);

@@ -62,10 +62,12 @@ CString ExtensionOf(const CString& address)
 
 void SortUnique(std::vector<CString>& addresses)
 {
+    // Equal names are ordered by their addresses, so that equal addresses lie together even among other addresses
+    // of that name.
     std::ranges::stable_sort(addresses, [](const CString& a, const CString& b) {
-        return CRemoteOpenDlg::GetDisplayName(a).CompareNoCase(CRemoteOpenDlg::GetDisplayName(b).View()) < 0;
+        const int byName = CRemoteOpenDlg::GetDisplayName(a).CompareNoCase(CRemoteOpenDlg::GetDisplayName(b).View());
+        return byName != 0 ? byName < 0 : a.CompareNoCase(b.View()) < 0;
     });
-    // Equal addresses have equal names, so they now lie together.
     std::vector<CString> kept;
     for (CString& address : addresses)
         if (kept.empty() || !EqualsNoCase(kept.back(), address))

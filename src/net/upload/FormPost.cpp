@@ -127,6 +127,11 @@ CString QuoteName(std::wstring_view name)
     return quoted + L'"';
 }
 
+bool CanRead(const CString& path)
+{
+    return FileSize(path).has_value();
+}
+
 CString DrawBoundary()
 {
     CString boundary(std::wstring(kBoundaryHyphens, L'-'));

@@ -19,6 +19,9 @@ std::vector<CString> CutItems(std::wstring_view hiddenInputs, CustomerCode editi
 // A name put between double quotes in a part header: the quote and the line ends are escaped.
 CString QuoteName(std::wstring_view name);
 
+// Whether the file can be opened for reading.
+bool CanRead(const CString& path);
+
 // 27 hyphens and 13 hexadecimal digits, new for every request.
 CString DrawBoundary();
 

@@ -61,10 +61,10 @@ bool CUploadFilesDlg::UploadFiles(COleControl& owner, bool dominoNames, bool sev
                 parts.push_back(MakeFilePart(boundary, text.fileField, entry));
             return connection.Post(boundary, text.before, parts, text.after);
         }
-        // Every file must be there before the first one goes.
-        for (const CLocalFileEntry& entry : m_files)
-            if (GetFileAttributesW(entry.localPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-                return false;
+        // Every file must open before the first one goes.
+        if (!std::ranges::all_of(m_files,
+                                 [](const CLocalFileEntry& entry) { return FormPost::CanRead(entry.localPath); }))
+            return false;
         for (const CLocalFileEntry& entry : m_files)
         {
             const CString boundary = FormPost::DrawBoundary();

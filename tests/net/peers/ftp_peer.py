@@ -1,5 +1,5 @@
 """An FTP server over the folder named by the first argument, for the user "user" with the password "secret" and for
-anonymous reading. Each command is reported as "C COMMAND ARG" (a password as "C PASS *"); each stored file as
+anonymous reading. Each command is reported as "C COMMAND ARG" (a password other than an anonymous one as "C PASS *"); each stored file as
 "stored PATH SIZE"."""
 import logging
 import os
@@ -15,7 +15,9 @@ root = arguments()[0]
 
 class Handler(FTPHandler):
     def pre_process_command(self, line, cmd, arg):
-        report("C", cmd, "*" if cmd == "PASS" else (arg or ""))
+        # What an anonymous user gives as password is no secret, and is shown.
+        secret = cmd == "PASS" and self.username != "anonymous"
+        report("C", cmd, "*" if secret else (arg or ""))
         return super().pre_process_command(line, cmd, arg)
 
     def on_file_received(self, file):

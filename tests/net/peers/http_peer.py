@@ -1,5 +1,7 @@
-"""A web server: /ok/NAME answers "content of NAME", /silent/ accepts and says nothing, /auth/ asks for a login,
+"""A web server: /ok/NAME answers "content of NAME", /gif/NAME a picture of one pixel whose colour follows the
+name, /silent/ accepts and says nothing, /auth/ asks for a login,
 /slow/ sends its first bytes at once and the rest after some seconds. Each request is reported as "GET path"."""
+import hashlib
 import http.server
 import threading
 import time
@@ -33,6 +35,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(int(self.path.split("/")[2]))
             self.wfile.write(b"done")
+            return
+        if self.path.startswith("/gif/"):
+            colour = hashlib.md5(self.path.encode()).digest()[:3]
+            body = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00" + colour +
+                    b"\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;")
+            self.send_response(200)
+            self.send_header("Content-Type", "image/gif")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
             return
         if not self.path.startswith("/ok/"):
             self.send_response(404)
