@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 #include "model/page/PageArray.h"
 #include "tables/TableFrames.h"
+#include "tables/TablePenStroke.h"
 #include "tables/paging/TableParts.h"
 
 namespace
@@ -116,5 +117,30 @@ TEST_F(PageBreakTest, TableToTextRemovesEveryPart)
             letters += cell.IsText(doc.GetCharFormats()) && cell.code >= L'a' && cell.code <= L'z';
     }
     EXPECT_EQ(letters, kLines);
+}
+
+TEST_F(PageBreakTest, APenStrokeOnTheMiddlePieceKeepsTheCellsTextInOrder)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    CTableCell& middle = *Pieces(first)[1];
+    const CRect rect = middle.GetRect();
+    CTablePenStroke stroke;
+    stroke.mode = StrokeMode::Pen;
+    stroke.start = CPoint(rect.left + 70, rect.top + 10);
+    stroke.end = CPoint(rect.left + 70, rect.bottom - 10);
+    stroke.startCell = &middle;
+    CTable& part = *middle.GetTable();
+    ASSERT_TRUE(part.SnapStroke(stroke));
+    part.ApplyStroke(doc, stroke);
+
+    CTableRow* row = Parts().front()->GetRowAt(2);
+    ASSERT_NE(row, nullptr);
+    CTableCell& left = *row->GetFirstCell();
+    EXPECT_EQ(left.GetRight(), rect.left + 70);
+    EXPECT_EQ(PiecesText(left), text);
+    EXPECT_EQ(Pieces(left).size(), 3U);
+    for (const CTable* each : Parts())
+        ExpectCellsTileThePart(*each);
 }
 } // namespace
