@@ -163,4 +163,21 @@ TEST_F(CellEditingTest, SplittingACellMakesColumnsOfTheMinimumWidth)
     EXPECT_EQ(Table().GetFrameRect().Width(), tableWidth + 60);
     ExpectCellsTileTheTable();
 }
+
+TEST_F(CellEditingTest, ChangedCellsThatLeftTheirTableArePassedOver)
+{
+    InsertTable(1, 3);
+    const int height = Cell(0, 0).GetHeight();
+    {
+        CTableCell loose;
+        tables.AddChangedCell(loose);
+        std::unique_ptr<CTableCell> removed = Table().GetRowAt(0)->UnlinkCell(Cell(0, 2));
+        tables.AddChangedCell(*removed);
+    }
+    Cell(0, 0).SetBottom(Cell(0, 0).GetBottom() + 3000);
+    tables.AddChangedCell(Cell(0, 0));
+    tables.UpdateChangedCells();
+    EXPECT_FALSE(tables.HasChangedCells());
+    EXPECT_EQ(Cell(0, 0).GetHeight(), height);
+}
 } // namespace

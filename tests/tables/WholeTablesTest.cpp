@@ -63,9 +63,11 @@ TEST_F(WholeTablesTest, BracketsMustEncloseEveryPart)
 
 TEST_F(WholeTablesTest, TextAfterAClosingBracketIsRefusedAndLeftAlone)
 {
-    dialogs.AllowUnexpected();
+    dialogs.Answer(IDOK);
     editor.Type(L"(a)x(b)");
     EXPECT_FALSE(ConvertAll(TableSeparator::Parentheses));
+    ASSERT_EQ(dialogs.GetSeen().size(), 1U);
+    EXPECT_EQ(dialogs.GetSeen()[0].text, L"Cannot convert to table.");
     EXPECT_EQ(tables.GetCurrentTable(), nullptr);
     EXPECT_EQ(GetBodyText(), L"(a)x(b)\n");
 }
@@ -84,6 +86,21 @@ TEST_F(WholeTablesTest, PartsBeyondTheLastColumnStayInItWithTheirSeparators)
     ASSERT_EQ(Table().GetRowAt(0)->GetCellCount(), 25);
     EXPECT_EQ(CellText(0, 23), L"23\n");
     EXPECT_EQ(CellText(0, 24), L"24,25,26,27,28,29\n");
+}
+
+TEST_F(WholeTablesTest, ATableBecomesBracedTextAndOneUndoBringsItBack)
+{
+    CTable& table = InsertTable(2, 2);
+    const int id = table.GetId();
+    editor.Type(L"a\tb\tc\td");
+    ASSERT_TRUE(tables.TableToText(TableSeparator::Braces));
+    EXPECT_EQ(FindTable(id), nullptr);
+    const CString text = GetBodyText();
+    EXPECT_TRUE(std::wstring_view(text).starts_with(L"{a}{b}\n{c}{d}\n"));
+
+    editor.Press('Z', Modifier::Ctrl);
+    ASSERT_NE(FindTable(id), nullptr);
+    EXPECT_EQ(CellText(*FindTable(id)->GetRowAt(1)->GetCellAt(1), doc), L"d\n");
 }
 
 TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
