@@ -1,0 +1,80 @@
+#include "TableFixture.h"
+#include "model/page/Page.h"
+#include "support/Input.h"
+
+namespace
+{
+constexpr int kDistance = 300; // twips
+
+class BorderDragTest : public CTableTest
+{
+protected:
+    // Drags the border between the first two cells of the first row about kDistance to the right; the distance that
+    // the mouse really went on the page.
+    int DragInnerBorder(Modifiers modifiers)
+    {
+        tables.PutCaretAway();
+        PumpMessages();
+        const CPage& page = *Cell(0, 0).GetFrame().GetPage();
+        const int border = Cell(0, 0).GetRight();
+        const int y = (Cell(0, 0).GetTop() + Cell(0, 0).GetBottom()) / 2;
+        const CPoint from = engine.PageToClientPoint(page, CPoint(border, y));
+        const CPoint to = engine.PageToClientPoint(page, CPoint(border + kDistance, y));
+        Drag(editor.GetViewWindow(), from, to, modifiers);
+        PumpMessages();
+        const int moved = engine.ClientToPagePoint(page, to).x - border;
+        EXPECT_NEAR(moved, kDistance, 20);
+        return moved;
+    }
+
+    std::vector<int> Widths() const
+    {
+        std::vector<int> widths;
+        for (const CTableCell& cell : Table().GetRowAt(0)->Cells())
+            widths.push_back(cell.GetWidth());
+        return widths;
+    }
+};
+
+TEST_F(BorderDragTest, APlainShiftedOrControlledDragMovesTheBorderInOneUndoStep)
+{
+    InsertTable(2, 3, 3 * 1500);
+    const std::vector<int> widths = Widths();
+    const int right = Table().GetFrameRect().right;
+    const struct
+    {
+        const char* what;
+        Modifiers modifiers;
+    } drags[] = {{"plain", {}}, {"shift", Modifier::Shift}, {"control", Modifier::Ctrl}};
+    for (const auto& [what, modifiers] : drags)
+    {
+        const int moved = DragInnerBorder(modifiers);
+        const std::vector<int> now = Widths();
+        ASSERT_EQ(now.size(), 3U) << what;
+        EXPECT_EQ(now[0], widths[0] + moved) << what;
+        if (modifiers.Has(Modifier::Shift))
+        {
+            EXPECT_EQ(now[1], widths[1]) << what;
+            EXPECT_EQ(Table().GetFrameRect().right, right + moved) << what;
+        }
+        else
+        {
+            EXPECT_EQ(Table().GetFrameRect().right, right) << what;
+            EXPECT_EQ(now[1] + now[2], widths[1] + widths[2] - moved) << what;
+        }
+        if (modifiers.IsEmpty())
+        {
+            EXPECT_EQ(now[2], widths[2]) << what;
+        }
+        if (modifiers.Has(Modifier::Ctrl))
+        {
+            EXPECT_LT(now[2], widths[2]) << what;
+        }
+        ExpectCellsTileThePart(Table());
+
+        editor.Press('Z', Modifier::Ctrl);
+        EXPECT_EQ(Widths(), widths) << what;
+        EXPECT_EQ(Table().GetFrameRect().right, right) << what;
+    }
+}
+} // namespace
