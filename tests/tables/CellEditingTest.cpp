@@ -180,4 +180,22 @@ TEST_F(CellEditingTest, ChangedCellsThatLeftTheirTableArePassedOver)
     EXPECT_FALSE(tables.HasChangedCells());
     EXPECT_EQ(Cell(0, 0).GetHeight(), height);
 }
+
+TEST_F(CellEditingTest, ARowWithoutCellsIsPassedOver)
+{
+    InsertTable(2, 2);
+    const int secondTop = Cell(1, 0).GetTop();
+    CTableRow& empty = Table().InsertRow(std::make_unique<CTableRow>(), Table().GetRowAt(1));
+    EXPECT_EQ(empty.GetTop(), 0);
+    EXPECT_EQ(empty.GetMinCellHeight(), 0);
+    EXPECT_EQ(Table().FindRowByTop(secondTop), Table().GetRowAt(2));
+    EXPECT_EQ(Table().FindRowByTop(Cell(0, 0).GetTop()), Table().GetRowAt(0));
+
+    // Typing in the row below it moves the rows as ever.
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*Table().GetRowAt(2)->GetFirstCell()));
+    editor.Press(VK_RETURN);
+    EXPECT_EQ(Table().GetRowAt(2)->GetFirstCell()->GetTop(), secondTop);
+    EXPECT_GT(Table().GetRowAt(2)->GetFirstCell()->GetHeight(), Cell(0, 0).GetHeight());
+    ExpectCellsTileTheTable();
+}
 } // namespace
