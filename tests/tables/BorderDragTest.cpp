@@ -78,3 +78,49 @@ TEST_F(BorderDragTest, APlainShiftedOrControlledDragMovesTheBorderInOneUndoStep)
     }
 }
 } // namespace
+
+namespace
+{
+using CellDragTest = CTableTest;
+
+TEST_F(CellDragTest, DraggingOverABlockInvertsItAndDraggingBackRestoresTheScreen)
+{
+    InsertTable(3, 3);
+    editor.Type(L"a");
+    PumpMessages();
+    const CWindow view = editor.GetViewWindow();
+    const auto centre = [&](int row, int column) {
+        const CTableCell& cell = Cell(row, column);
+        return engine.PageToClientPoint(*cell.GetFrame().GetPage(), cell.GetRect().CenterPoint());
+    };
+    const auto blockOnScreen = [&] {
+        const CPage& page = *Cell(0, 0).GetFrame().GetPage();
+        return engine.PageToClientRect(page, CRect(Cell(0, 0).GetRect().TopLeft(), Cell(2, 1).GetRect().BottomRight()));
+    };
+    caret.Deactivate();
+    PumpMessages();
+    const CScreenshot before = editor.CaptureView();
+    std::optional<CScreenshot> during;
+    std::vector<CTableCell*> selected;
+    CMouseScript(view)
+        .Press(centre(0, 0))
+        .MoveTo(centre(1, 0))
+        .MoveTo(centre(2, 1))
+        .Then([&] {
+            during = editor.CaptureView();
+            selected = tables.GetSelectedCells();
+        })
+        .MoveTo(centre(1, 0))
+        .MoveTo(centre(0, 0))
+        .Then([&] { EXPECT_EQ(editor.CaptureView().GetDifference(before), CRect()); })
+        .Release()
+        .Run();
+    ASSERT_TRUE(during);
+    EXPECT_EQ(selected.size(), 6U);
+    const CRect block = blockOnScreen();
+    const CRect changed = during->GetDifference(before);
+    EXPECT_TRUE(block.Inflated(2, 2).Contains(changed));
+    EXPECT_GT(changed.Width(), block.Width() - 4);
+    EXPECT_GT(changed.Height(), block.Height() - 4);
+}
+} // namespace
