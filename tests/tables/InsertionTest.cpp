@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
+#include "model/Units.h"
 
 namespace
 {
@@ -8,7 +9,7 @@ using TableInsertionTest = CTableTest;
 
 TEST_F(TableInsertionTest, TabInTheLastCellAddsARowAndUndoTakesItAway)
 {
-    CTable& table = InsertTable(2, 2, 2834 * 2);
+    CTable& table = InsertTable(2, 2, MillimetresToTwips(100));
     EXPECT_EQ(Cell(0, 0).GetWidth(), 2834);
     editor.Type(L"a\tb\tc\td\t");
     ASSERT_EQ(table.GetRowCount(), 3);
