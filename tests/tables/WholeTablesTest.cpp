@@ -135,6 +135,24 @@ TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
     EXPECT_EQ(FindTable(lowerId), nullptr);
 }
 
+TEST_F(WholeTablesTest, TablesOfDifferentWidthsDoNotMerge)
+{
+    CTable& table = InsertTable(4, 2);
+    const int id = table.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(2, 0)));
+    ASSERT_TRUE(tables.OnSplitTable());
+    CTable* lower = FindTable(tables.GetIdCounter() - 1);
+    ASSERT_NE(lower, nullptr);
+    for (CTableRow& row : lower->Rows())
+        tables.SetCellWidth(*row.GetLastCell(), row.GetLastCell()->GetWidth() - 300);
+    ASSERT_NE(lower->GetFrameRect().Width(), FindTable(id)->GetFrameRect().Width());
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*FindTable(id)->GetFirstCell()));
+    EXPECT_FALSE(tables.OnMergeTable());
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 2);
+    EXPECT_EQ(lower->GetRowCount(), 2);
+}
+
 TEST_F(WholeTablesTest, F4TwiceThenArrowsExtendTheSelection)
 {
     InsertTable(2, 4);
