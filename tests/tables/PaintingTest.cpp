@@ -1,5 +1,7 @@
 #include "TableFixture.h"
+#include "document/EditorOptions.h"
 #include "drawing/DrawingTesting.h"
+#include "framework/core/ScopeGuard.h"
 #include "model/page/Page.h"
 #include "support/Input.h"
 #include "tables/paint/TablePainter.h"
@@ -51,6 +53,33 @@ TEST_F(TablePaintingTest, AnErasedOuterBorderLeavesNoPixel)
     Cell(0, 0).GetBorders().left = CCellBorder(kBlack, LineType::Solid, 0);
     EXPECT_EQ(Paint().CountDark(line), 0);
 }
+TEST_F(TablePaintingTest, ABorderWithoutColourIsAGreyGuideOnlyWhenTransparentLinesShow)
+{
+    constexpr COLORREF kGuideGrey = RGB(192, 192, 192);
+    InsertTable(1, 2);
+    Cell(0, 0).GetBorders().right = CCellBorder(kNoColor, LineType::Solid, kWideBorder);
+    Cell(0, 1).GetBorders().left = CCellBorder(kNoColor, LineType::Solid, kWideBorder);
+    tables.PutCaretAway();
+    const CRect line = AroundColumnLine(Cell(0, 0), Cell(0, 0).GetRight());
+    for (const bool shown : {true, false})
+    {
+        const CScopedValue option(GetEditorOptions().view.showTransparentLines, shown);
+        const CScreenshot screen = Paint();
+        EXPECT_EQ(screen.CountDark(line), 0) << shown;
+        const int grey = screen.Count(kGuideGrey, line);
+        if (shown)
+        {
+            // Dotted: about every other pixel along the line.
+            EXPECT_GT(grey, line.Height() / 3);
+            EXPECT_LT(grey, line.Height());
+        }
+        else
+        {
+            EXPECT_EQ(grey, 0);
+        }
+    }
+}
+
 // A diagonal wide enough to be drawn as a band is clipped to its cell, and the caller's own clip stays as it was.
 TEST(TableDiagonalPainting, AWideDiagonalKeepsToItsCellAndLeavesTheCallersClip)
 {
