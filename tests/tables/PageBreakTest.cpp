@@ -1,8 +1,10 @@
 #include "TableFixture.h"
+#include "drawing/DrawingTesting.h"
 #include "model/page/PageArray.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
 #include "tables/paging/TableParts.h"
+#include "tables/paint/TablePainter.h"
 
 namespace
 {
@@ -142,5 +144,43 @@ TEST_F(PageBreakTest, APenStrokeOnTheMiddlePieceKeepsTheCellsTextInOrder)
     EXPECT_EQ(Pieces(left).size(), 3U);
     for (const CTable* each : Parts())
         ExpectCellsTileThePart(*each);
+}
+
+// Each later part shows the first part's header rows, text and all, in the room above its own rows.
+TEST_F(PageBreakTest, LaterPartsShowTheHeaderRows)
+{
+    InsertTable(3, 2);
+    Table().SetHeaderRowCount(2);
+    editor.Type(L"H\tI\tJ\tK\t");
+    CTableCell& first = Cell(2, 0);
+    editor.Type(Lines(kLines).c_str());
+    ASSERT_EQ(Pieces(first).size(), 3U);
+    const CTable& firstPart = *Parts().front();
+    const int headerHeight = firstPart.GetRowAt(2)->GetTop() - firstPart.GetRowAt(0)->GetTop();
+
+    const std::vector<CTable*> parts = Parts();
+    for (CTable* part : std::span(parts).subspan(1))
+    {
+        const CRect frame = part->GetFrameRect();
+        EXPECT_EQ(part->GetFirstRow()->GetTop() - frame.top, headerHeight);
+        CCanvas canvas({frame.right / kTwipsPerPixel + 10, frame.bottom / kTwipsPerPixel + 10});
+        DrawTableBorders(canvas, canvas.GetContext(), part->GetFrame());
+        const CRect header(frame.left / kTwipsPerPixel, frame.top / kTwipsPerPixel, frame.right / kTwipsPerPixel,
+                           (frame.top + headerHeight) / kTwipsPerPixel);
+        const CRect ink = canvas.GetInkBounds();
+        EXPECT_LE(ink.top, header.top + 1);
+        // The row line between the two header rows, and their letters.
+        int darkRows = 0;
+        for (int y = header.top + 2; y < header.bottom - 2; ++y)
+            darkRows += canvas.At((header.left + header.right) / 2, y) != kWhite;
+        EXPECT_GE(darkRows, 1);
+        int letters = 0;
+        for (int y = header.top + 2; y < header.bottom - 2; ++y)
+        {
+            for (int x = header.left + 3; x < header.left + 30; ++x)
+                letters += canvas.At(x, y) != kWhite;
+        }
+        EXPECT_GT(letters, 10);
+    }
 }
 } // namespace
