@@ -1,4 +1,7 @@
 #include "TableFixture.h"
+#include "document/EditorOptions.h"
+#include "framework/core/Handle.h"
+#include "framework/core/ScopeGuard.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -27,6 +30,18 @@ protected:
         return frame ? frame->GetTable() : nullptr;
     }
 
+    // The text, and an empty block of each further named format.
+    static void PutOnClipboard(std::wstring_view text, std::initializer_list<const wchar_t*> formats = {})
+    {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        const CScopeGuard close([] { CloseClipboard(); });
+        EmptyClipboard();
+        const ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size() * sizeof(wchar_t));
+        SetClipboardData(CF_UNICODETEXT, CopyToGlobalMemory(bytes, sizeof(wchar_t)).Detach());
+        for (const wchar_t* name : formats)
+            SetClipboardData(RegisterClipboardFormatW(name), CopyToGlobalMemory(AsBytes("x")).Detach());
+    }
+
     bool ConvertAll(TableSeparator separator)
     {
         editor.Press('A', Modifier::Ctrl);
@@ -49,6 +64,33 @@ TEST_F(WholeTablesTest, CommasMakeRowsOfTheLongestLine)
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(GetBodyText(), L"a,b,c\nd,e\n");
     EXPECT_EQ(FindTable(table.GetId()), nullptr);
+}
+
+TEST_F(WholeTablesTest, QuotedClipboardTextKeepsItsParagraphsInOneCell)
+{
+    PutOnClipboard(L"x,\"y\r\nz\",w");
+    ASSERT_TRUE(tables.TextToTable(TableSeparator::Commas, TableTextSource::Clipboard));
+    ASSERT_EQ(Table().GetRowCount(), 1);
+    ASSERT_EQ(Table().GetRowAt(0)->GetCellCount(), 3);
+    EXPECT_EQ(CellText(0, 0), L"x\n");
+    EXPECT_EQ(CellText(0, 1), L"y\nz\n");
+    EXPECT_EQ(CellText(0, 2), L"w\n");
+}
+
+TEST_F(WholeTablesTest, SheetTextFromTheClipboardIsPastedAsATableInOneUndoStep)
+{
+    PutOnClipboard(L"a\tb\r\nc\td\r\n", {L"Biff8", L"Wk1"});
+    // Sheet cells have no borders of their own, so the paste shows the guides.
+    const CScopedValue guides(GetEditorOptions().view.showTransparentLines, false);
+    editor.Press('V', Modifier::Ctrl);
+    EXPECT_TRUE(GetEditorOptions().view.showTransparentLines);
+    ASSERT_NE(tables.GetCurrentTable(), nullptr);
+    const int id = Table().GetId();
+    ASSERT_EQ(Table().GetRowCount(), 2);
+    EXPECT_EQ(CellText(1, 1), L"d\n");
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(FindTable(id), nullptr);
+    EXPECT_EQ(GetBodyText(), L"\n");
 }
 
 TEST_F(WholeTablesTest, BracketsMustEncloseEveryPart)
