@@ -177,6 +177,28 @@ TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
     EXPECT_EQ(FindTable(lowerId), nullptr);
 }
 
+TEST_F(WholeTablesTest, SplittingThroughASpanningCellLeavesItAboveWithAnEmptyCellBelow)
+{
+    CTable& table = InsertTable(4, 2);
+    const int id = table.GetId();
+    editor.Type(L"\t\tspan");
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&Cell(1, 0), &Cell(2, 0)});
+    ASSERT_TRUE(tables.MergeCells());
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*FindTable(id)->GetRowAt(2)->GetFirstCell()));
+    ASSERT_TRUE(tables.OnSplitTable());
+
+    CTable& upper = *FindTable(id);
+    CTable& lower = *FindTable(tables.GetIdCounter() - 1);
+    ASSERT_EQ(upper.GetRowCount(), 2);
+    EXPECT_EQ(CellText(*upper.GetRowAt(1)->GetFirstCell(), doc), L"span\n");
+    ASSERT_EQ(lower.GetRowCount(), 2);
+    ASSERT_EQ(lower.GetRowAt(0)->GetCellCount(), 2);
+    EXPECT_TRUE(lower.GetRowAt(0)->GetFirstCell()->IsEmpty());
+    ExpectCellsTileThePart(upper);
+    ExpectCellsTileThePart(lower);
+}
+
 TEST_F(WholeTablesTest, TablesOfDifferentWidthsDoNotMerge)
 {
     CTable& table = InsertTable(4, 2);
