@@ -77,6 +77,27 @@ TEST_F(BorderDragTest, APlainShiftedOrControlledDragMovesTheBorderInOneUndoStep)
         EXPECT_EQ(Table().GetFrameRect().right, right) << what;
     }
 }
+TEST_F(BorderDragTest, ARowBorderStopsAtTheTextAndAScaledPairMoveIsRefused)
+{
+    InsertTable(2, 3);
+    const int natural = Cell(0, 0).GetHeight();
+    tables.SetCellHeight(Cell(0, 0), natural + 600);
+    ASSERT_EQ(Cell(0, 0).GetHeight(), natural + 600);
+    ASSERT_TRUE(tables.BeginBorderDrag(nullptr, Cell(0, 0), {.kind = BorderKind::Row}));
+    tables.TrackBorderDrag(nullptr, Cell(0, 0).GetTop() - 500);
+    ASSERT_TRUE(tables.EndBorderDrag(nullptr));
+    // The row shrinks no further than its text.
+    EXPECT_EQ(Cell(0, 0).GetHeight(), natural);
+    ExpectCellsTileThePart(Table());
+
+    const std::vector<int> widths = Widths();
+    EXPECT_FALSE(tables.BeginBorderDrag(
+        nullptr, Cell(0, 0),
+        {.kind = BorderKind::Column, .reach = BorderReach::CellPair, .scope = BorderScope::Scale}));
+    tables.TrackBorderDrag(nullptr, Cell(0, 0).GetRight() + 300);
+    EXPECT_FALSE(tables.EndBorderDrag(nullptr));
+    EXPECT_EQ(Widths(), widths);
+}
 } // namespace
 
 namespace
