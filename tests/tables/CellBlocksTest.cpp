@@ -102,4 +102,34 @@ TEST_F(CellBlocksTest, ABorderOfTheSelectionIsSetOnTheFacingCellsTooAndUndoneInO
     EXPECT_EQ(Cell(0, 0).GetBorders().bottom, old);
     EXPECT_EQ(Cell(1, 0).GetBorders().top, old);
 }
+
+TEST_F(CellBlocksTest, InsideLinesStayInsideAndAWidthAloneKeepsColoursAndTypes)
+{
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    InsertTable(3, 2);
+    const CCellBorder outerBottom = Cell(2, 0).GetBorders().bottom;
+    SelectBlock({1, 0}, {2, 1});
+    CCellProps inside;
+    inside.borders[CellEdge::InsideHorizontal] = CCellBorder(kBlue, LineType::Dash, 15);
+    inside.whichBorders = CellEdge::InsideHorizontal;
+    inside.attributes = kAllBorderAttributes;
+    ASSERT_TRUE(tables.ApplyCellPropsWithUndo(inside));
+    for (int column = 0; column < 2; ++column)
+    {
+        EXPECT_EQ(Cell(1, column).GetBorders().bottom.color, kBlue) << column;
+        EXPECT_EQ(Cell(2, column).GetBorders().top.color, kBlue) << column;
+        EXPECT_EQ(Cell(2, column).GetBorders().bottom, outerBottom) << column;
+        EXPECT_NE(Cell(1, column).GetBorders().top.color, kBlue) << column;
+    }
+
+    SelectBlock({0, 0}, {2, 1});
+    CCellProps width;
+    for (const CellEdge edge : kCellEdges)
+        width.borders[edge] = CCellBorder(RGB(255, 0, 0), LineType::Dot, 40);
+    width.whichBorders = kAllEdges;
+    width.attributes = BorderAttribute::Width;
+    ASSERT_TRUE(tables.ApplyCellPropsWithUndo(width));
+    EXPECT_EQ(Cell(1, 0).GetBorders().bottom, CCellBorder(kBlue, LineType::Dash, 40));
+    EXPECT_EQ(Cell(0, 0).GetBorders().left, CCellBorder(outerBottom.color, outerBottom.type, 40));
+}
 } // namespace
