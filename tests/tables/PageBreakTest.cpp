@@ -183,4 +183,37 @@ TEST_F(PageBreakTest, LaterPartsShowTheHeaderRows)
         EXPECT_GT(letters, 10);
     }
 }
+
+TEST_F(PageBreakTest, ANewColumnBesideACutCellIsCutInAChainOfItsOwn)
+{
+    CTableCell& first = BreakOverThreePages();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::ColumnsRight, 1));
+    CTableCell* added = first.GetNext();
+    ASSERT_NE(added, nullptr);
+    const std::vector<CTableCell*> pieces = Pieces(*added);
+    ASSERT_EQ(pieces.size(), 3U);
+    EXPECT_NE(added->GetPieceKey(), first.GetPieceKey());
+    const SplitState states[] = {SplitState::First, SplitState::Middle, SplitState::Last};
+    for (size_t index = 0; index < pieces.size(); ++index)
+    {
+        EXPECT_EQ(pieces[index]->GetSplitState(), states[index]) << index;
+        EXPECT_EQ(pieces[index]->GetPieceKey(), added->GetPieceKey()) << index;
+    }
+    EXPECT_EQ(Pieces(first).size(), 3U);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+
+    // A row made like the cut one is whole.
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::RowsAbove, 1));
+    CTableRow* row = Parts().front()->GetRowAt(2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetCellCount(), 3);
+    for (const CTableCell& cell : row->Cells())
+        EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+    EXPECT_EQ(Pieces(first).size(), 3U);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+}
 } // namespace
