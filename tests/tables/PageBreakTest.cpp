@@ -216,4 +216,24 @@ TEST_F(PageBreakTest, ANewColumnBesideACutCellIsCutInAChainOfItsOwn)
     for (const CTable* part : Parts())
         ExpectCellsTileThePart(*part);
 }
+
+TEST_F(PageBreakTest, AVerticalAverageCountsACutCellOnce)
+{
+    // The long text beside it cuts the number's cell over three pages.
+    InsertTable(3, 2);
+    editor.Type(L"2");
+    CTableCell& above = Cell(0, 0);
+    CTableCell& cut = Cell(1, 0);
+    CTableCell& beside = Cell(1, 1);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(cut));
+    editor.Type(L"10");
+    ASSERT_TRUE(tables.MoveCaretIntoCell(beside));
+    editor.Type(Lines(kLines).c_str());
+    ASSERT_EQ(Pieces(cut).size(), 3U);
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&above, &cut});
+    tables.InsertFormula(FormulaKind::VerticalAverage);
+    CTableCell& result = *Parts().back()->GetLastRow()->GetFirstCell();
+    EXPECT_EQ(CellText(result, doc), L"6\n");
+}
 } // namespace
