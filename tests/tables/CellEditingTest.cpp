@@ -50,6 +50,23 @@ TEST_F(CellEditingTest, MergingABlockKeepsItsTextInOrderAndUndoGivesEachCellItsO
     ExpectCellsTileTheTable();
 }
 
+TEST_F(CellEditingTest, AnEmptyFirstCellGivesUpItsParagraphAndAnLShapeIsNotMerged)
+{
+    InsertTable(2, 2);
+    TypeInto(0, 1, L"b");
+    TypeInto(1, 1, L"d");
+    Select({{0, 0}, {0, 1}, {1, 1}});
+    EXPECT_FALSE(tables.MergeCells());
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 2);
+    EXPECT_EQ(Table().GetRowAt(1)->GetCellCount(), 2);
+
+    Select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    ASSERT_TRUE(tables.MergeCells());
+    EXPECT_EQ(CellText(0, 0), L"b\nd\n");
+    EXPECT_EQ(Table().GetRowCount(), 1);
+    ExpectCellsTileTheTable();
+}
+
 TEST_F(CellEditingTest, DeletingARowShrinksACellMergedOverItAndKeepsItsText)
 {
     InsertTable(3, 2);
