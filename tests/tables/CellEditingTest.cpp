@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "editsvc/undo/UndoManager.h"
 
 namespace
 {
@@ -141,9 +142,11 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     TypeInto(0, 1, L"abc");
     TypeInto(0, 2, L"-5");
     Select({{0, 0}, {0, 1}, {0, 2}});
+    ASSERT_TRUE(doc.GetUndoManager().CanUndo());
     tables.InsertFormula(FormulaKind::HorizontalSum);
     EXPECT_EQ(CellText(0, 3), L"7\n");
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.GetUndoManager().CanUndo());
 
     Select({{0, 0}, {0, 1}, {0, 2}});
     tables.InsertFormula(FormulaKind::HorizontalAverage);
