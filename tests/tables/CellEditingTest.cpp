@@ -118,6 +118,37 @@ TEST_F(CellEditingTest, InsertedColumnsRepeatTheSelectionAndStopAtTheLimit)
     ExpectCellsTileTheTable();
 }
 
+TEST_F(CellEditingTest, ARowBelowGrowsACellThatSpansIt)
+{
+    InsertTable(2, 2);
+    Select({{0, 0}, {1, 0}});
+    ASSERT_TRUE(tables.MergeCells());
+    const int spanHeight = Cell(0, 0).GetHeight();
+    Select({{0, 1}});
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::RowsBelow, 1));
+    ASSERT_EQ(Table().GetRowCount(), 3);
+    EXPECT_EQ(Table().GetRowAt(1)->GetCellCount(), 1);
+    EXPECT_EQ(Cell(0, 0).GetHeight(), spanHeight + Cell(1, 0).GetHeight());
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, ColumnsToTheLeftKeepTheTableWidthAndToTheRightWidenIt)
+{
+    InsertTable(1, 2);
+    const CRect frame = Table().GetFrameRect();
+    Select({{0, 0}});
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::ColumnsLeft, 1));
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 3);
+    EXPECT_EQ(Table().GetFrameRect(), frame);
+    ExpectCellsTileTheTable();
+
+    Select({{0, 2}});
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::ColumnsRight, 1));
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 4);
+    EXPECT_GT(Table().GetFrameRect().right, frame.right);
+    ExpectCellsTileTheTable();
+}
+
 TEST_F(CellEditingTest, DistributingColumnsGivesTheRemainderToTheLast)
 {
     InsertTable(1, 3);
