@@ -1,6 +1,8 @@
 #include "TableFixture.h"
 #include "tables/CellProps.h"
 
+#include <set>
+
 namespace
 {
 class CellBlocksTest : public CTableTest
@@ -18,6 +20,21 @@ protected:
         tables.SetSelectedCells(cells);
     }
 
+    // The frames anchored in a cell's lines.
+    std::vector<CFrame*> ObjectsIn(int row, int column) const
+    {
+        std::vector<CFrame*> frames;
+        for (const CLine& line : Cell(row, column).GetLines())
+        {
+            for (const CCharCell& each : line.GetCells())
+            {
+                if (CFrame* frame = each.GetObjectFrame(doc))
+                    frames.push_back(frame);
+            }
+        }
+        return frames;
+    }
+
     CString RowText(int row) const
     {
         CString text;
@@ -31,6 +48,11 @@ TEST_F(CellBlocksTest, APastedBlockRepeatsOverTheSelectionAndUndoRestoresTheCell
 {
     InsertTable(4, 4);
     ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    auto ellipse = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+    ellipse->SetRect({0, 0, 300, 200});
+    ellipse->CreateContent();
+    const CFrame* original = engine.InsertFrame(std::move(ellipse));
+    ASSERT_NE(original, nullptr);
     editor.Type(L"x\ty\t");
     editor.Type(L"old");
     SelectBlock({0, 0}, {0, 1});
@@ -38,12 +60,25 @@ TEST_F(CellBlocksTest, APastedBlockRepeatsOverTheSelectionAndUndoRestoresTheCell
 
     SelectBlock({1, 0}, {3, 3});
     editor.Press('V', Modifier::Ctrl);
+    std::set<int> ids{original->GetId()};
     for (int row = 1; row < 4; ++row)
+    {
         EXPECT_EQ(RowText(row), L"x\ny\nx\ny\n") << row;
+        for (const int column : {0, 2})
+        {
+            const std::vector<CFrame*> objects = ObjectsIn(row, column);
+            ASSERT_EQ(objects.size(), 1U) << row << "," << column;
+            ids.insert(objects[0]->GetId());
+            EXPECT_EQ(objects[0]->GetPage(), Cell(row, column).GetFrame().GetPage());
+        }
+        EXPECT_TRUE(ObjectsIn(row, 1).empty());
+    }
+    EXPECT_EQ(ids.size(), 7U);
     EXPECT_EQ(RowText(0), L"x\ny\nold\n\n");
 
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(RowText(1), L"\n\n\n\n");
+    EXPECT_TRUE(ObjectsIn(1, 0).empty());
     EXPECT_EQ(RowText(0), L"x\ny\nold\n\n");
 }
 
@@ -66,5 +101,35 @@ TEST_F(CellBlocksTest, ABorderOfTheSelectionIsSetOnTheFacingCellsTooAndUndoneInO
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(Cell(0, 0).GetBorders().bottom, old);
     EXPECT_EQ(Cell(1, 0).GetBorders().top, old);
+}
+
+TEST_F(CellBlocksTest, InsideLinesStayInsideAndAWidthAloneKeepsColoursAndTypes)
+{
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    InsertTable(3, 2);
+    const CCellBorder outerBottom = Cell(2, 0).GetBorders().bottom;
+    SelectBlock({1, 0}, {2, 1});
+    CCellProps inside;
+    inside.borders[CellEdge::InsideHorizontal] = CCellBorder(kBlue, LineType::Dash, 15);
+    inside.whichBorders = CellEdge::InsideHorizontal;
+    inside.attributes = kAllBorderAttributes;
+    ASSERT_TRUE(tables.ApplyCellPropsWithUndo(inside));
+    for (int column = 0; column < 2; ++column)
+    {
+        EXPECT_EQ(Cell(1, column).GetBorders().bottom.color, kBlue) << column;
+        EXPECT_EQ(Cell(2, column).GetBorders().top.color, kBlue) << column;
+        EXPECT_EQ(Cell(2, column).GetBorders().bottom, outerBottom) << column;
+        EXPECT_NE(Cell(1, column).GetBorders().top.color, kBlue) << column;
+    }
+
+    SelectBlock({0, 0}, {2, 1});
+    CCellProps width;
+    for (const CellEdge edge : kCellEdges)
+        width.borders[edge] = CCellBorder(RGB(255, 0, 0), LineType::Dot, 40);
+    width.whichBorders = kAllEdges;
+    width.attributes = BorderAttribute::Width;
+    ASSERT_TRUE(tables.ApplyCellPropsWithUndo(width));
+    EXPECT_EQ(Cell(1, 0).GetBorders().bottom, CCellBorder(kBlue, LineType::Dash, 40));
+    EXPECT_EQ(Cell(0, 0).GetBorders().left, CCellBorder(outerBottom.color, outerBottom.type, 40));
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "editsvc/undo/UndoManager.h"
 
 namespace
 {
@@ -47,6 +48,23 @@ TEST_F(CellEditingTest, MergingABlockKeepsItsTextInOrderAndUndoGivesEachCellItsO
     EXPECT_EQ(CellText(1, 0), L"c\n");
     EXPECT_EQ(CellText(1, 1), L"d\n");
     EXPECT_EQ(Cell(0, 0).GetWidth(), width);
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, AnEmptyFirstCellGivesUpItsParagraphAndAnLShapeIsNotMerged)
+{
+    InsertTable(2, 2);
+    TypeInto(0, 1, L"b");
+    TypeInto(1, 1, L"d");
+    Select({{0, 0}, {0, 1}, {1, 1}});
+    EXPECT_FALSE(tables.MergeCells());
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 2);
+    EXPECT_EQ(Table().GetRowAt(1)->GetCellCount(), 2);
+
+    Select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    ASSERT_TRUE(tables.MergeCells());
+    EXPECT_EQ(CellText(0, 0), L"b\nd\n");
+    EXPECT_EQ(Table().GetRowCount(), 1);
     ExpectCellsTileTheTable();
 }
 
@@ -100,6 +118,37 @@ TEST_F(CellEditingTest, InsertedColumnsRepeatTheSelectionAndStopAtTheLimit)
     ExpectCellsTileTheTable();
 }
 
+TEST_F(CellEditingTest, ARowBelowGrowsACellThatSpansIt)
+{
+    InsertTable(2, 2);
+    Select({{0, 0}, {1, 0}});
+    ASSERT_TRUE(tables.MergeCells());
+    const int spanHeight = Cell(0, 0).GetHeight();
+    Select({{0, 1}});
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::RowsBelow, 1));
+    ASSERT_EQ(Table().GetRowCount(), 3);
+    EXPECT_EQ(Table().GetRowAt(1)->GetCellCount(), 1);
+    EXPECT_EQ(Cell(0, 0).GetHeight(), spanHeight + Cell(1, 0).GetHeight());
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, ColumnsToTheLeftKeepTheTableWidthAndToTheRightWidenIt)
+{
+    InsertTable(1, 2);
+    const CRect frame = Table().GetFrameRect();
+    Select({{0, 0}});
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::ColumnsLeft, 1));
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 3);
+    EXPECT_EQ(Table().GetFrameRect(), frame);
+    ExpectCellsTileTheTable();
+
+    Select({{0, 2}});
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::ColumnsRight, 1));
+    EXPECT_EQ(Table().GetRowAt(0)->GetCellCount(), 4);
+    EXPECT_GT(Table().GetFrameRect().right, frame.right);
+    ExpectCellsTileTheTable();
+}
+
 TEST_F(CellEditingTest, DistributingColumnsGivesTheRemainderToTheLast)
 {
     InsertTable(1, 3);
@@ -124,9 +173,11 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     TypeInto(0, 1, L"abc");
     TypeInto(0, 2, L"-5");
     Select({{0, 0}, {0, 1}, {0, 2}});
+    ASSERT_TRUE(doc.GetUndoManager().CanUndo());
     tables.InsertFormula(FormulaKind::HorizontalSum);
     EXPECT_EQ(CellText(0, 3), L"7\n");
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.GetUndoManager().CanUndo());
 
     Select({{0, 0}, {0, 1}, {0, 2}});
     tables.InsertFormula(FormulaKind::HorizontalAverage);
@@ -161,6 +212,41 @@ TEST_F(CellEditingTest, SplittingACellMakesColumnsOfTheMinimumWidth)
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(Cell(0, column).GetWidth(), 120) << column;
     EXPECT_EQ(Table().GetFrameRect().Width(), tableWidth + 60);
+    ExpectCellsTileTheTable();
+}
+
+TEST_F(CellEditingTest, ChangedCellsThatLeftTheirTableArePassedOver)
+{
+    InsertTable(1, 3);
+    const int height = Cell(0, 0).GetHeight();
+    {
+        CTableCell loose;
+        tables.AddChangedCell(loose);
+        std::unique_ptr<CTableCell> removed = Table().GetRowAt(0)->UnlinkCell(Cell(0, 2));
+        tables.AddChangedCell(*removed);
+    }
+    Cell(0, 0).SetBottom(Cell(0, 0).GetBottom() + 3000);
+    tables.AddChangedCell(Cell(0, 0));
+    tables.UpdateChangedCells();
+    EXPECT_FALSE(tables.HasChangedCells());
+    EXPECT_EQ(Cell(0, 0).GetHeight(), height);
+}
+
+TEST_F(CellEditingTest, ARowWithoutCellsIsPassedOver)
+{
+    InsertTable(2, 2);
+    const int secondTop = Cell(1, 0).GetTop();
+    CTableRow& empty = Table().InsertRow(std::make_unique<CTableRow>(), Table().GetRowAt(1));
+    EXPECT_EQ(empty.GetTop(), 0);
+    EXPECT_EQ(empty.GetMinCellHeight(), 0);
+    EXPECT_EQ(Table().FindRowByTop(secondTop), Table().GetRowAt(2));
+    EXPECT_EQ(Table().FindRowByTop(Cell(0, 0).GetTop()), Table().GetRowAt(0));
+
+    // Typing in the row below it moves the rows as ever.
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*Table().GetRowAt(2)->GetFirstCell()));
+    editor.Press(VK_RETURN);
+    EXPECT_EQ(Table().GetRowAt(2)->GetFirstCell()->GetTop(), secondTop);
+    EXPECT_GT(Table().GetRowAt(2)->GetFirstCell()->GetHeight(), Cell(0, 0).GetHeight());
     ExpectCellsTileTheTable();
 }
 } // namespace

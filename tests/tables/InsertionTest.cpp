@@ -1,6 +1,8 @@
 #include "TableFixture.h"
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
+#include "model/Units.h"
+#include "tables/TableFrames.h"
 
 namespace
 {
@@ -8,7 +10,7 @@ using TableInsertionTest = CTableTest;
 
 TEST_F(TableInsertionTest, TabInTheLastCellAddsARowAndUndoTakesItAway)
 {
-    CTable& table = InsertTable(2, 2, 2834 * 2);
+    CTable& table = InsertTable(2, 2, MillimetresToTwips(100));
     EXPECT_EQ(Cell(0, 0).GetWidth(), 2834);
     editor.Type(L"a\tb\tc\td\t");
     ASSERT_EQ(table.GetRowCount(), 3);
@@ -17,6 +19,43 @@ TEST_F(TableInsertionTest, TabInTheLastCellAddsARowAndUndoTakesItAway)
     EXPECT_EQ(tables.GetCaretCell(), &Cell(2, 0));
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(Table().GetRowCount(), 2);
+}
+} // namespace
+
+namespace
+{
+CString GetBodyText(const CTavoWordDoc& doc)
+{
+    CString text;
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (const CCharCell& cell : line->GetCells())
+            text += cell.IsText(doc.GetCharFormats()) ? cell.code : L'#';
+    }
+    return text;
+}
+
+// Only a table at the end of a paragraph gets an empty paragraph after it; the anchor starts a line of its own.
+TEST_F(TableInsertionTest, AParagraphFollowsATableInsertedAtTheEndOfOne)
+{
+    const struct
+    {
+        UINT key;
+        const wchar_t* text;
+    } cases[] = {{VK_END, L"xy#\n\n"}, {VK_HOME, L"#xy\n"}, {VK_LEFT, L"x#y\n"}};
+    for (const auto& [key, text] : cases)
+    {
+        editor.Press('A', Modifier::Ctrl);
+        editor.Press(VK_DELETE);
+        editor.Type(L"xy");
+        editor.Press(key);
+        InsertTable(1, 1);
+        EXPECT_EQ(GetBodyText(doc), text) << text;
+        const CTextPos anchor = FindTableFrameAnchor(doc, Table().GetFrame());
+        EXPECT_EQ(anchor.offset, 0) << text;
+        editor.Press('Z', Modifier::Ctrl);
+        EXPECT_EQ(GetBodyText(doc), L"xy\n") << text;
+    }
 }
 } // namespace
 

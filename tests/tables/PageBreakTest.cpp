@@ -1,7 +1,10 @@
 #include "TableFixture.h"
+#include "drawing/DrawingTesting.h"
 #include "model/page/PageArray.h"
 #include "tables/TableFrames.h"
+#include "tables/TablePenStroke.h"
 #include "tables/paging/TableParts.h"
+#include "tables/paint/TablePainter.h"
 
 namespace
 {
@@ -116,5 +119,121 @@ TEST_F(PageBreakTest, TableToTextRemovesEveryPart)
             letters += cell.IsText(doc.GetCharFormats()) && cell.code >= L'a' && cell.code <= L'z';
     }
     EXPECT_EQ(letters, kLines);
+}
+
+TEST_F(PageBreakTest, APenStrokeOnTheMiddlePieceKeepsTheCellsTextInOrder)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    CTableCell& middle = *Pieces(first)[1];
+    const CRect rect = middle.GetRect();
+    CTablePenStroke stroke;
+    stroke.mode = StrokeMode::Pen;
+    stroke.start = CPoint(rect.left + 70, rect.top + 10);
+    stroke.end = CPoint(rect.left + 70, rect.bottom - 10);
+    stroke.startCell = &middle;
+    CTable& part = *middle.GetTable();
+    ASSERT_TRUE(part.SnapStroke(stroke));
+    part.ApplyStroke(doc, stroke);
+
+    CTableRow* row = Parts().front()->GetRowAt(2);
+    ASSERT_NE(row, nullptr);
+    CTableCell& left = *row->GetFirstCell();
+    EXPECT_EQ(left.GetRight(), rect.left + 70);
+    EXPECT_EQ(PiecesText(left), text);
+    EXPECT_EQ(Pieces(left).size(), 3U);
+    for (const CTable* each : Parts())
+        ExpectCellsTileThePart(*each);
+}
+
+// Each later part shows the first part's header rows, text and all, in the room above its own rows.
+TEST_F(PageBreakTest, LaterPartsShowTheHeaderRows)
+{
+    InsertTable(3, 2);
+    Table().SetHeaderRowCount(2);
+    editor.Type(L"H\tI\tJ\tK\t");
+    CTableCell& first = Cell(2, 0);
+    editor.Type(Lines(kLines).c_str());
+    ASSERT_EQ(Pieces(first).size(), 3U);
+    const CTable& firstPart = *Parts().front();
+    const int headerHeight = firstPart.GetRowAt(2)->GetTop() - firstPart.GetRowAt(0)->GetTop();
+
+    const std::vector<CTable*> parts = Parts();
+    for (CTable* part : std::span(parts).subspan(1))
+    {
+        const CRect frame = part->GetFrameRect();
+        EXPECT_EQ(part->GetFirstRow()->GetTop() - frame.top, headerHeight);
+        CCanvas canvas({frame.right / kTwipsPerPixel + 10, frame.bottom / kTwipsPerPixel + 10});
+        DrawTableBorders(canvas, canvas.GetContext(), part->GetFrame());
+        const CRect header(frame.left / kTwipsPerPixel, frame.top / kTwipsPerPixel, frame.right / kTwipsPerPixel,
+                           (frame.top + headerHeight) / kTwipsPerPixel);
+        const CRect ink = canvas.GetInkBounds();
+        EXPECT_LE(ink.top, header.top + 1);
+        // The row line between the two header rows, and their letters.
+        int darkRows = 0;
+        for (int y = header.top + 2; y < header.bottom - 2; ++y)
+            darkRows += canvas.At((header.left + header.right) / 2, y) != kWhite;
+        EXPECT_GE(darkRows, 1);
+        int letters = 0;
+        for (int y = header.top + 2; y < header.bottom - 2; ++y)
+        {
+            for (int x = header.left + 3; x < header.left + 30; ++x)
+                letters += canvas.At(x, y) != kWhite;
+        }
+        EXPECT_GT(letters, 10);
+    }
+}
+
+TEST_F(PageBreakTest, ANewColumnBesideACutCellIsCutInAChainOfItsOwn)
+{
+    CTableCell& first = BreakOverThreePages();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::ColumnsRight, 1));
+    CTableCell* added = first.GetNext();
+    ASSERT_NE(added, nullptr);
+    const std::vector<CTableCell*> pieces = Pieces(*added);
+    ASSERT_EQ(pieces.size(), 3U);
+    EXPECT_NE(added->GetPieceKey(), first.GetPieceKey());
+    const SplitState states[] = {SplitState::First, SplitState::Middle, SplitState::Last};
+    for (size_t index = 0; index < pieces.size(); ++index)
+    {
+        EXPECT_EQ(pieces[index]->GetSplitState(), states[index]) << index;
+        EXPECT_EQ(pieces[index]->GetPieceKey(), added->GetPieceKey()) << index;
+    }
+    EXPECT_EQ(Pieces(first).size(), 3U);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+
+    // A row made like the cut one is whole.
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    ASSERT_TRUE(tables.InsertCells(CellInsertion::RowsAbove, 1));
+    CTableRow* row = Parts().front()->GetRowAt(2);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetCellCount(), 3);
+    for (const CTableCell& cell : row->Cells())
+        EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+    EXPECT_EQ(Pieces(first).size(), 3U);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+}
+
+TEST_F(PageBreakTest, AVerticalAverageCountsACutCellOnce)
+{
+    // The long text beside it cuts the number's cell over three pages.
+    InsertTable(3, 2);
+    editor.Type(L"2");
+    CTableCell& above = Cell(0, 0);
+    CTableCell& cut = Cell(1, 0);
+    CTableCell& beside = Cell(1, 1);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(cut));
+    editor.Type(L"10");
+    ASSERT_TRUE(tables.MoveCaretIntoCell(beside));
+    editor.Type(Lines(kLines).c_str());
+    ASSERT_EQ(Pieces(cut).size(), 3U);
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&above, &cut});
+    tables.InsertFormula(FormulaKind::VerticalAverage);
+    CTableCell& result = *Parts().back()->GetLastRow()->GetFirstCell();
+    EXPECT_EQ(CellText(result, doc), L"6\n");
 }
 } // namespace

@@ -1,10 +1,13 @@
 #include "TableFixture.h"
+#include "document/EditorOptions.h"
+#include "drawing/DrawingTesting.h"
+#include "framework/core/ScopeGuard.h"
 #include "model/page/Page.h"
 #include "support/Input.h"
+#include "tables/paint/TablePainter.h"
 
 namespace
 {
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kWideBorder = 30; // twips: a few pixels at any zoom that the view starts with
 
@@ -49,5 +52,49 @@ TEST_F(TablePaintingTest, AnErasedOuterBorderLeavesNoPixel)
 
     Cell(0, 0).GetBorders().left = CCellBorder(kBlack, LineType::Solid, 0);
     EXPECT_EQ(Paint().CountDark(line), 0);
+}
+TEST_F(TablePaintingTest, ABorderWithoutColourIsAGreyGuideOnlyWhenTransparentLinesShow)
+{
+    constexpr COLORREF kGuideGrey = RGB(192, 192, 192);
+    InsertTable(1, 2);
+    Cell(0, 0).GetBorders().right = CCellBorder(kNoColor, LineType::Solid, kWideBorder);
+    Cell(0, 1).GetBorders().left = CCellBorder(kNoColor, LineType::Solid, kWideBorder);
+    tables.PutCaretAway();
+    const CRect line = AroundColumnLine(Cell(0, 0), Cell(0, 0).GetRight());
+    for (const bool shown : {true, false})
+    {
+        const CScopedValue option(GetEditorOptions().view.showTransparentLines, shown);
+        const CScreenshot screen = Paint();
+        EXPECT_EQ(screen.CountDark(line), 0) << shown;
+        const int grey = screen.Count(kGuideGrey, line);
+        if (shown)
+        {
+            // Dotted: about every other pixel along the line.
+            EXPECT_GT(grey, line.Height() / 3);
+            EXPECT_LT(grey, line.Height());
+        }
+        else
+        {
+            EXPECT_EQ(grey, 0);
+        }
+    }
+}
+
+// A diagonal wide enough to be drawn as a band is clipped to its cell, and the caller's own clip stays as it was.
+TEST(TableDiagonalPainting, AWideDiagonalKeepsToItsCellAndLeavesTheCallersClip)
+{
+    CCanvas canvas;
+    CDC& dc = canvas;
+    const CRect callersClip(0, 0, 120, 200);
+    dc.IntersectClipRect(callersClip);
+    CCellDiagonals diagonals;
+    diagonals.down = CCellBorder(kRed, LineType::Solid, 8 * kTwipsPerPixel);
+    diagonals.shown = Diagonal::Down;
+    const CRect cell(50, 50, 150, 150);
+    DrawCellDiagonals(dc, &canvas.GetContext(), diagonals, CCanvas::ToTwips(cell));
+
+    EXPECT_EQ(dc.GetClipBox(), callersClip);
+    EXPECT_EQ(canvas.At(100, 100), kRed);
+    EXPECT_TRUE(CRect(cell.left, cell.top, callersClip.right, cell.bottom).Contains(canvas.GetInkBounds()));
 }
 } // namespace

@@ -1,4 +1,7 @@
 #include "TableFixture.h"
+#include "document/EditorOptions.h"
+#include "framework/core/Handle.h"
+#include "framework/core/ScopeGuard.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -27,6 +30,18 @@ protected:
         return frame ? frame->GetTable() : nullptr;
     }
 
+    // The text, and an empty block of each further named format.
+    static void PutOnClipboard(std::wstring_view text, std::initializer_list<const wchar_t*> formats = {})
+    {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        const CScopeGuard close([] { CloseClipboard(); });
+        EmptyClipboard();
+        const ByteSpan bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size() * sizeof(wchar_t));
+        SetClipboardData(CF_UNICODETEXT, CopyToGlobalMemory(bytes, sizeof(wchar_t)).Detach());
+        for (const wchar_t* name : formats)
+            SetClipboardData(RegisterClipboardFormatW(name), CopyToGlobalMemory(AsBytes("x")).Detach());
+    }
+
     bool ConvertAll(TableSeparator separator)
     {
         editor.Press('A', Modifier::Ctrl);
@@ -51,6 +66,33 @@ TEST_F(WholeTablesTest, CommasMakeRowsOfTheLongestLine)
     EXPECT_EQ(FindTable(table.GetId()), nullptr);
 }
 
+TEST_F(WholeTablesTest, QuotedClipboardTextKeepsItsParagraphsInOneCell)
+{
+    PutOnClipboard(L"x,\"y\r\nz\",w");
+    ASSERT_TRUE(tables.TextToTable(TableSeparator::Commas, TableTextSource::Clipboard));
+    ASSERT_EQ(Table().GetRowCount(), 1);
+    ASSERT_EQ(Table().GetRowAt(0)->GetCellCount(), 3);
+    EXPECT_EQ(CellText(0, 0), L"x\n");
+    EXPECT_EQ(CellText(0, 1), L"y\nz\n");
+    EXPECT_EQ(CellText(0, 2), L"w\n");
+}
+
+TEST_F(WholeTablesTest, SheetTextFromTheClipboardIsPastedAsATableInOneUndoStep)
+{
+    PutOnClipboard(L"a\tb\r\nc\td\r\n", {L"Biff8", L"Wk1"});
+    // Sheet cells have no borders of their own, so the paste shows the guides.
+    const CScopedValue guides(GetEditorOptions().view.showTransparentLines, false);
+    editor.Press('V', Modifier::Ctrl);
+    EXPECT_TRUE(GetEditorOptions().view.showTransparentLines);
+    ASSERT_NE(tables.GetCurrentTable(), nullptr);
+    const int id = Table().GetId();
+    ASSERT_EQ(Table().GetRowCount(), 2);
+    EXPECT_EQ(CellText(1, 1), L"d\n");
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(FindTable(id), nullptr);
+    EXPECT_EQ(GetBodyText(), L"\n");
+}
+
 TEST_F(WholeTablesTest, BracketsMustEncloseEveryPart)
 {
     editor.Type(L"(a)(b)\n(c)");
@@ -63,9 +105,11 @@ TEST_F(WholeTablesTest, BracketsMustEncloseEveryPart)
 
 TEST_F(WholeTablesTest, TextAfterAClosingBracketIsRefusedAndLeftAlone)
 {
-    dialogs.AllowUnexpected();
+    dialogs.Answer(IDOK);
     editor.Type(L"(a)x(b)");
     EXPECT_FALSE(ConvertAll(TableSeparator::Parentheses));
+    ASSERT_EQ(dialogs.GetSeen().size(), 1U);
+    EXPECT_EQ(dialogs.GetSeen()[0].text, L"Cannot convert to table.");
     EXPECT_EQ(tables.GetCurrentTable(), nullptr);
     EXPECT_EQ(GetBodyText(), L"(a)x(b)\n");
 }
@@ -84,6 +128,21 @@ TEST_F(WholeTablesTest, PartsBeyondTheLastColumnStayInItWithTheirSeparators)
     ASSERT_EQ(Table().GetRowAt(0)->GetCellCount(), 25);
     EXPECT_EQ(CellText(0, 23), L"23\n");
     EXPECT_EQ(CellText(0, 24), L"24,25,26,27,28,29\n");
+}
+
+TEST_F(WholeTablesTest, ATableBecomesBracedTextAndOneUndoBringsItBack)
+{
+    CTable& table = InsertTable(2, 2);
+    const int id = table.GetId();
+    editor.Type(L"a\tb\tc\td");
+    ASSERT_TRUE(tables.TableToText(TableSeparator::Braces));
+    EXPECT_EQ(FindTable(id), nullptr);
+    const CString text = GetBodyText();
+    EXPECT_TRUE(std::wstring_view(text).starts_with(L"{a}{b}\n{c}{d}\n"));
+
+    editor.Press('Z', Modifier::Ctrl);
+    ASSERT_NE(FindTable(id), nullptr);
+    EXPECT_EQ(CellText(*FindTable(id)->GetRowAt(1)->GetCellAt(1), doc), L"d\n");
 }
 
 TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
@@ -116,6 +175,46 @@ TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
     ASSERT_NE(FindTable(id), nullptr);
     EXPECT_EQ(FindTable(id)->GetRowCount(), 5);
     EXPECT_EQ(FindTable(lowerId), nullptr);
+}
+
+TEST_F(WholeTablesTest, SplittingThroughASpanningCellLeavesItAboveWithAnEmptyCellBelow)
+{
+    CTable& table = InsertTable(4, 2);
+    const int id = table.GetId();
+    editor.Type(L"\t\tspan");
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&Cell(1, 0), &Cell(2, 0)});
+    ASSERT_TRUE(tables.MergeCells());
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*FindTable(id)->GetRowAt(2)->GetFirstCell()));
+    ASSERT_TRUE(tables.OnSplitTable());
+
+    CTable& upper = *FindTable(id);
+    CTable& lower = *FindTable(tables.GetIdCounter() - 1);
+    ASSERT_EQ(upper.GetRowCount(), 2);
+    EXPECT_EQ(CellText(*upper.GetRowAt(1)->GetFirstCell(), doc), L"span\n");
+    ASSERT_EQ(lower.GetRowCount(), 2);
+    ASSERT_EQ(lower.GetRowAt(0)->GetCellCount(), 2);
+    EXPECT_TRUE(lower.GetRowAt(0)->GetFirstCell()->IsEmpty());
+    ExpectCellsTileThePart(upper);
+    ExpectCellsTileThePart(lower);
+}
+
+TEST_F(WholeTablesTest, TablesOfDifferentWidthsDoNotMerge)
+{
+    CTable& table = InsertTable(4, 2);
+    const int id = table.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(2, 0)));
+    ASSERT_TRUE(tables.OnSplitTable());
+    CTable* lower = FindTable(tables.GetIdCounter() - 1);
+    ASSERT_NE(lower, nullptr);
+    for (CTableRow& row : lower->Rows())
+        tables.SetCellWidth(*row.GetLastCell(), row.GetLastCell()->GetWidth() - 300);
+    ASSERT_NE(lower->GetFrameRect().Width(), FindTable(id)->GetFrameRect().Width());
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*FindTable(id)->GetFirstCell()));
+    EXPECT_FALSE(tables.OnMergeTable());
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 2);
+    EXPECT_EQ(lower->GetRowCount(), 2);
 }
 
 TEST_F(WholeTablesTest, F4TwiceThenArrowsExtendTheSelection)

@@ -92,8 +92,11 @@ std::optional<Leeway> GetColumnLeeway(const CTableEditor& editor, const CTableCe
         return std::nullopt;
     if (move.scope == BorderScope::Scale && isTableEdge)
         return std::nullopt;
-    // A scaled move takes the whole line, whatever began it, and so the limits of one.
-    if (move.reach == BorderReach::CellPair && move.scope == BorderScope::LineOnly)
+    // A pair of cells is never scaled. A move within the selection that scales takes the whole line, and so the
+    // limits of one.
+    if (move.reach == BorderReach::CellPair && move.scope == BorderScope::Scale)
+        return std::nullopt;
+    if (move.reach == BorderReach::CellPair)
         return Leeway{-GetRoomToTake(editor, cell), cell.GetNext() ? GetRoomToGive(editor, *cell.GetNext()) : 0};
     return Leeway{GetBorderDragMin(editor, cell, move.scope), isTableEdge
                                                                   ? GetRoomRightOfTable(editor.GetDocument(), part)

@@ -29,11 +29,22 @@
 
 namespace
 {
+// The paste command converts while it holds the clipboard open; a second open would fail or end its hold.
+bool IsClipboardOpenOnThisThread()
+{
+    const HWND holder = ::GetOpenClipboardWindow();
+    return holder && ::GetWindowThreadProcessId(holder, nullptr) == ::GetCurrentThreadId();
+}
+
 CString GetClipboardText()
 {
-    if (!::OpenClipboard(nullptr))
+    const bool heldByCaller = IsClipboardOpenOnThisThread();
+    if (!heldByCaller && !::OpenClipboard(nullptr))
         return {};
-    const CScopeGuard close([] { ::CloseClipboard(); });
+    const CScopeGuard close([heldByCaller] {
+        if (!heldByCaller)
+            ::CloseClipboard();
+    });
     if (const CGlobalLock wide(::GetClipboardData(CF_UNICODETEXT)); wide)
         return std::wstring_view(wide.As<wchar_t>(),
                                  ::wcsnlen(wide.As<wchar_t>(), wide.GetBytes().size() / sizeof(wchar_t)));

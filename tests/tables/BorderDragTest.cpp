@@ -1,0 +1,147 @@
+#include "TableFixture.h"
+#include "model/page/Page.h"
+#include "support/Input.h"
+
+namespace
+{
+constexpr int kDistance = 300; // twips
+
+class BorderDragTest : public CTableTest
+{
+protected:
+    // Drags the border between the first two cells of the first row about kDistance to the right; the distance that
+    // the mouse really went on the page.
+    int DragInnerBorder(Modifiers modifiers)
+    {
+        tables.PutCaretAway();
+        PumpMessages();
+        const CPage& page = *Cell(0, 0).GetFrame().GetPage();
+        const int border = Cell(0, 0).GetRight();
+        const int y = (Cell(0, 0).GetTop() + Cell(0, 0).GetBottom()) / 2;
+        const CPoint from = engine.PageToClientPoint(page, CPoint(border, y));
+        const CPoint to = engine.PageToClientPoint(page, CPoint(border + kDistance, y));
+        Drag(editor.GetViewWindow(), from, to, modifiers);
+        PumpMessages();
+        const int moved = engine.ClientToPagePoint(page, to).x - border;
+        EXPECT_NEAR(moved, kDistance, 20);
+        return moved;
+    }
+
+    std::vector<int> Widths() const
+    {
+        std::vector<int> widths;
+        for (const CTableCell& cell : Table().GetRowAt(0)->Cells())
+            widths.push_back(cell.GetWidth());
+        return widths;
+    }
+};
+
+TEST_F(BorderDragTest, APlainShiftedOrControlledDragMovesTheBorderInOneUndoStep)
+{
+    InsertTable(2, 3, 3 * 1500);
+    const std::vector<int> widths = Widths();
+    const int right = Table().GetFrameRect().right;
+    const struct
+    {
+        const char* what;
+        Modifiers modifiers;
+    } drags[] = {{"plain", {}}, {"shift", Modifier::Shift}, {"control", Modifier::Ctrl}};
+    for (const auto& [what, modifiers] : drags)
+    {
+        const int moved = DragInnerBorder(modifiers);
+        const std::vector<int> now = Widths();
+        ASSERT_EQ(now.size(), 3U) << what;
+        EXPECT_EQ(now[0], widths[0] + moved) << what;
+        if (modifiers.Has(Modifier::Shift))
+        {
+            EXPECT_EQ(now[1], widths[1]) << what;
+            EXPECT_EQ(Table().GetFrameRect().right, right + moved) << what;
+        }
+        else
+        {
+            EXPECT_EQ(Table().GetFrameRect().right, right) << what;
+            EXPECT_EQ(now[1] + now[2], widths[1] + widths[2] - moved) << what;
+        }
+        if (modifiers.IsEmpty())
+        {
+            EXPECT_EQ(now[2], widths[2]) << what;
+        }
+        if (modifiers.Has(Modifier::Ctrl))
+        {
+            EXPECT_LT(now[2], widths[2]) << what;
+        }
+        ExpectCellsTileThePart(Table());
+
+        editor.Press('Z', Modifier::Ctrl);
+        EXPECT_EQ(Widths(), widths) << what;
+        EXPECT_EQ(Table().GetFrameRect().right, right) << what;
+    }
+}
+TEST_F(BorderDragTest, ARowBorderStopsAtTheTextAndAScaledPairMoveIsRefused)
+{
+    InsertTable(2, 3);
+    const int natural = Cell(0, 0).GetHeight();
+    tables.SetCellHeight(Cell(0, 0), natural + 600);
+    ASSERT_EQ(Cell(0, 0).GetHeight(), natural + 600);
+    ASSERT_TRUE(tables.BeginBorderDrag(nullptr, Cell(0, 0), {.kind = BorderKind::Row}));
+    tables.TrackBorderDrag(nullptr, Cell(0, 0).GetTop() - 500);
+    ASSERT_TRUE(tables.EndBorderDrag(nullptr));
+    // The row shrinks no further than its text.
+    EXPECT_EQ(Cell(0, 0).GetHeight(), natural);
+    ExpectCellsTileThePart(Table());
+
+    const std::vector<int> widths = Widths();
+    EXPECT_FALSE(tables.BeginBorderDrag(
+        nullptr, Cell(0, 0),
+        {.kind = BorderKind::Column, .reach = BorderReach::CellPair, .scope = BorderScope::Scale}));
+    tables.TrackBorderDrag(nullptr, Cell(0, 0).GetRight() + 300);
+    EXPECT_FALSE(tables.EndBorderDrag(nullptr));
+    EXPECT_EQ(Widths(), widths);
+}
+} // namespace
+
+namespace
+{
+using CellDragTest = CTableTest;
+
+TEST_F(CellDragTest, DraggingOverABlockInvertsItAndDraggingBackRestoresTheScreen)
+{
+    InsertTable(3, 3);
+    editor.Type(L"a");
+    PumpMessages();
+    const CWindow view = editor.GetViewWindow();
+    const auto centre = [&](int row, int column) {
+        const CTableCell& cell = Cell(row, column);
+        return engine.PageToClientPoint(*cell.GetFrame().GetPage(), cell.GetRect().CenterPoint());
+    };
+    const auto blockOnScreen = [&] {
+        const CPage& page = *Cell(0, 0).GetFrame().GetPage();
+        return engine.PageToClientRect(page, CRect(Cell(0, 0).GetRect().TopLeft(), Cell(2, 1).GetRect().BottomRight()));
+    };
+    caret.Deactivate();
+    PumpMessages();
+    const CScreenshot before = editor.CaptureView();
+    std::optional<CScreenshot> during;
+    std::vector<CTableCell*> selected;
+    CMouseScript(view)
+        .Press(centre(0, 0))
+        .MoveTo(centre(1, 0))
+        .MoveTo(centre(2, 1))
+        .Then([&] {
+            during = editor.CaptureView();
+            selected = tables.GetSelectedCells();
+        })
+        .MoveTo(centre(1, 0))
+        .MoveTo(centre(0, 0))
+        .Then([&] { EXPECT_EQ(editor.CaptureView().GetDifference(before), CRect()); })
+        .Release()
+        .Run();
+    ASSERT_TRUE(during);
+    EXPECT_EQ(selected.size(), 6U);
+    const CRect block = blockOnScreen();
+    const CRect changed = during->GetDifference(before);
+    EXPECT_TRUE(block.Inflated(2, 2).Contains(changed));
+    EXPECT_GT(changed.Width(), block.Width() - 4);
+    EXPECT_GT(changed.Height(), block.Height() - 4);
+}
+} // namespace

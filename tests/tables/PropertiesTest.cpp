@@ -1,0 +1,88 @@
+#include "TableFixture.h"
+#include "document/native/MemRecordArchive.h"
+#include "tables/CellProps.h"
+#include "tables/TableFrames.h"
+
+namespace
+{
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+class PropertiesTest : public CTableTest
+{
+protected:
+    void SelectRow(int row)
+    {
+        std::vector<CTableCell*> cells;
+        for (CTableCell& cell : Table().GetRowAt(row)->Cells())
+            cells.push_back(&cell);
+        tables.PutCaretAway();
+        tables.SetSelectedCells(cells);
+    }
+};
+
+TEST_F(PropertiesTest, OkWithoutAChangeKeepsMarginsThatDiffer)
+{
+    InsertTable(1, 2);
+    CRect first = Cell(0, 0).GetFrame().GetInsets();
+    first.top = 200;
+    Cell(0, 0).GetFrame().SetInsets(first);
+    const CRect second = Cell(0, 1).GetFrame().GetInsets();
+    ASSERT_NE(first.top, second.top);
+    SelectRow(0);
+    dialogs.Answer(IDOK);
+    tables.TableProperties();
+    ASSERT_EQ(dialogs.GetSeen().size(), 1U);
+    EXPECT_EQ(Cell(0, 0).GetFrame().GetInsets(), first);
+    EXPECT_EQ(Cell(0, 1).GetFrame().GetInsets(), second);
+}
+
+TEST_F(PropertiesTest, AFillAndBothDiagonalsAreStoredAndUndoneOneByOne)
+{
+    InsertTable(1, 2);
+    SelectRow(0);
+    ASSERT_TRUE(tables.SetFillColor(kRed));
+    SelectRow(0);
+    ASSERT_TRUE(tables.SetDiagonals(Flags<Diagonal>(Diagonal::Up) | Diagonal::Down));
+    EXPECT_TRUE(doc.IsModified());
+    for (const CTableCell& cell : Table().GetRowAt(0)->Cells())
+    {
+        ASSERT_TRUE(cell.GetDiagonals());
+        EXPECT_TRUE(cell.GetDiagonals()->shown.Has(Diagonal::Up));
+        EXPECT_TRUE(cell.GetDiagonals()->shown.Has(Diagonal::Down));
+    }
+
+    CMemRecordArchive store(&doc);
+    Table().Serialize(store);
+    CMemRecordArchive load(store.GetBytes(), &doc);
+    CTable loaded;
+    loaded.Serialize(load);
+    const CTableCell& reloaded = *loaded.GetFirstCell();
+    ASSERT_TRUE(reloaded.GetDiagonals());
+    EXPECT_EQ(*reloaded.GetDiagonals(), *Cell(0, 0).GetDiagonals());
+
+    editor.Press('Z', Modifier::Ctrl);
+    for (const CTableCell& cell : Table().GetRowAt(0)->Cells())
+        EXPECT_TRUE(!cell.GetDiagonals() || cell.GetDiagonals()->shown.IsEmpty());
+}
+
+TEST_F(PropertiesTest, DeletingTheOnlyRowDeletesTheTable)
+{
+    CTable& table = InsertTable(1, 3);
+    const int id = table.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 1)));
+    ASSERT_TRUE(tables.DeleteCells(CellDeletion::Rows));
+    EXPECT_EQ(tables.GetCurrentTable(), nullptr);
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (const CCharCell& cell : line->GetCells())
+        {
+            const CFrame* frame = cell.GetObjectFrame(doc);
+            EXPECT_FALSE(frame && frame->GetTable() && frame->GetTable()->GetId() == id);
+        }
+    }
+    editor.Press('Z', Modifier::Ctrl);
+    const CFrame* restored = FindTableFrameById(doc, id);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetTable()->GetRowAt(0)->GetCellCount(), 3);
+}
+} // namespace

@@ -1,0 +1,77 @@
+#include "TableFixture.h"
+#include "control/TavoXCtrl.h"
+#include "document/ControlOptions.h"
+#include "tables/TableFrames.h"
+
+namespace
+{
+class TableKeysTest : public CTableTest
+{
+protected:
+    std::vector<CTableCell*> Selected() const { return tables.GetSelectedCells(); }
+};
+
+TEST_F(TableKeysTest, ArrowsMoveAOneCellSelectionAndStopAtTheEnd)
+{
+    InsertTable(2, 2);
+    tables.SelectOneCell(&Cell(0, 0));
+    const struct
+    {
+        UINT key;
+        CCellPos to;
+    } moves[] = {{VK_RIGHT, {0, 1}}, {VK_DOWN, {1, 1}}, {VK_RIGHT, {1, 1}}, {VK_LEFT, {1, 0}}, {VK_UP, {0, 0}}};
+    for (const auto& [key, to] : moves)
+    {
+        editor.Press(key);
+        ASSERT_TRUE(tables.IsCellSelectionMode()) << key;
+        ASSERT_EQ(Selected().size(), 1U) << key;
+        EXPECT_EQ(Selected()[0], &Cell(to.row, to.column)) << key << " to " << to.row << "," << to.column;
+    }
+}
+
+TEST_F(TableKeysTest, TypingInCellSelectionModeGoesToTheEndOfTheActiveCell)
+{
+    InsertTable(1, 2);
+    editor.Type(L"\tab");
+    tables.SelectOneCell(&Cell(0, 1));
+    editor.Press('Z');
+    EXPECT_FALSE(tables.IsCellSelectionMode());
+    EXPECT_EQ(CellText(0, 1), L"abz\n");
+    EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 1));
+}
+
+TEST_F(TableKeysTest, TabPassesOverFilledCellsWhenAskedTo)
+{
+    editor.GetControl().GetOptions().IsMoveToEmptyCell = true;
+    InsertTable(2, 2);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 1)));
+    editor.Type(L"full");
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    editor.Press(VK_TAB);
+    EXPECT_EQ(tables.GetCaretCell(), &Cell(1, 0));
+}
+
+TEST_F(TableKeysTest, ShiftTabInTheFirstCellOfTheDocumentGoesInFrontOfTheTable)
+{
+    InsertTable(2, 2);
+    const CTextPos anchor = FindTableFrameAnchor(doc, Table().GetFrame());
+    editor.Press(VK_TAB, Modifier::Shift);
+    EXPECT_EQ(tables.GetCaretCellAnyState(), nullptr);
+    EXPECT_EQ(caret.GetPosition().line, anchor.line);
+    EXPECT_EQ(caret.GetPosition().offset, anchor.offset);
+}
+
+TEST_F(TableKeysTest, LeftLeavesACellOnlyFromItsStart)
+{
+    InsertTable(1, 2);
+    editor.Type(L"\tabcd");
+    CLine* line = Cell(0, 1).GetLines().GetHead();
+    caret.MoveTo(CTextPos(line, 3));
+    editor.Press(VK_LEFT);
+    EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 1));
+    EXPECT_EQ(caret.GetPosition().offset, 2);
+    caret.MoveTo(CTextPos(line, 0));
+    editor.Press(VK_LEFT);
+    EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 0));
+}
+} // namespace
