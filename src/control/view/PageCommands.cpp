@@ -16,9 +16,8 @@ void CTavoView::ApplyPaperType(int paperType)
     PageSetupValues values = m_pEngine->GetPageSetup();
     const auto kind = static_cast<PaperKind>(paperType);
     CSize size = GetPaperSize(kind);
-    // Landscape puts the longer side across.
-    const bool landscape = values.setup.orientation == PaperOrientation::Landscape;
-    if (landscape == (size.cx < size.cy))
+    // Landscape puts the longer side across; in portrait the paper stands as the table gives it.
+    if (values.setup.orientation == PaperOrientation::Landscape && size.cx < size.cy)
         size = CSize(size.cy, size.cx);
     values.setup.paperKind = kind;
     values.setup.paperWidth = size.cx;
