@@ -143,3 +143,39 @@ TEST_F(PaperDialogTest, TheHostsPaperTypeStandsAsTheTableGivesItInPortrait)
     EXPECT_EQ(after.otherColumns.columnGaps[0][0], 340);
     EXPECT_EQ(GetColumnsExtent(after.otherColumns), 20183 - 1701 - 1701);
 }
+
+TEST_F(PaperDialogTest, TheHostsPaperTypeKeepsThePageWhenTheMarginsWouldNotFit)
+{
+    // 60 mm at either side: A6 is 105 mm wide.
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    PageSetupValues values = engine.GetPageSetup();
+    for (CColumnSet* set : {&values.matchingColumns, &values.otherColumns})
+    {
+        set->leftMargin = set->rightMargin = 3402;
+        set->Distribute(values.setup.GetSize());
+    }
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    editor.Call(L"SetPaperType", static_cast<short>(PaperKind::A6));
+    EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), CSize(11906, 16838));
+    editor.Call(L"SetPaperType", static_cast<short>(PaperKind::A3));
+    EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), CSize(16838, 23811));
+    EXPECT_EQ(engine.GetPageSetup().otherColumns.columnWidths[0][0], 16838 - 2 * 3402);
+}
+
+TEST_F(PaperDialogTest, TheHostsMarginsFitTheColumnsAndMarginsWiderThanThePaperChangeNothing)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    MakeTwoColumns(engine);
+    editor.Call(L"SetPageMargin", short{20}, short{20}, short{20}, short{20});
+    const CColumnSet& columns = engine.GetPageSetup().otherColumns;
+    EXPECT_EQ(columns.leftMargin, 1134);
+    EXPECT_EQ(columns.columnGaps[0][0], 340);
+    EXPECT_EQ(GetColumnsExtent(columns), 11906 - 2 * 1134);
+
+    // 600 mm is more than a 16-bit number of twips.
+    for (const short left : {short{110}, short{600}})
+    {
+        editor.Call(L"SetPageMargin", short{20}, short{20}, left, short{110});
+        EXPECT_EQ(engine.GetPageSetup().otherColumns.leftMargin, 1134) << left;
+    }
+}
