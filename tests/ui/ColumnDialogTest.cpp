@@ -73,4 +73,17 @@ TEST_F(ColumnDialogTest, TheChosenPresetIsCheckedWhenTheDialogOpensAgain)
     });
     view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
     EXPECT_EQ(dialogs.GetSeen().size(), 2u);
+
+    // Columns that another count has replaced show the preset of their count.
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    PageSetupValues values = engine.GetPageSetup();
+    values.otherColumns.SetColumns(values.setup.GetSize(), std::nullopt, 3, 340);
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    dialogs.Expect([&](CWindow window) {
+        for (int preset = 0; preset < 5; ++preset)
+            EXPECT_EQ(window.IsDlgButtonChecked(IDC_COLUMN_PRESET_FIRST + preset), preset == 2) << preset;
+        CDialogWatcher::PressButton(window, IDCANCEL);
+    });
+    view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+    EXPECT_EQ(dialogs.GetSeen().size(), 3u);
 }

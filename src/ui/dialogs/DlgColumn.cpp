@@ -72,7 +72,13 @@ bool CDlgColumn::OnInitDialog()
     CColumnSet& a = GetSetA();
     CheckDlgButton(IDC_COLUMN_FROM_LEFT + static_cast<int>(a.columnDirection), BST_CHECKED);
     m_count = a.GetColumnCount(0);
-    CheckPreset(std::min<int>(a.preset, kPresetCount - 1));
+    // The preset that made the columns, unless they have been changed to another count since.
+    const int preset = a.preset;
+    const int presetCount = preset <= Three ? preset + 1 : 2;
+    if (preset < kPresetCount && presetCount == m_count)
+        CheckPreset(preset);
+    else
+        CheckMatchingPreset(m_count);
     m_initialized = true;
     Refresh();
     return true;
