@@ -1,6 +1,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/pages/PageSetupValues.h"
+#include "resources/ids/CommandIds.h"
 #include "resources/ids/DialogIds.h"
 #include "support/HostedEditor.h"
 #include "ui/dialogs/DlgColumn.h"
@@ -51,4 +52,38 @@ TEST_F(ColumnDialogTest, ANewCountShowsItsFirstColumns)
         CDialogWatcher::PressButton(window, IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(ColumnDialogTest, TheChosenPresetIsCheckedWhenTheDialogOpensAgain)
+{
+    // "Right" gives two columns, but the dialog must show "Right" again, not "Two".
+    const CWindow view = editor.GetViewWindow();
+    dialogs.Expect([&](CWindow window) {
+        window.GetDlgItem(IDC_COLUMN_PRESET_FIRST + 4).SendMessage(BM_CLICK);
+        CDialogWatcher::PressButton(window, IDOK);
+    });
+    view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+    ASSERT_EQ(dialogs.GetSeen().size(), 1u);
+    EXPECT_EQ(editor.GetDocument().GetEngine().GetPageSetup().otherColumns.GetColumnCount(0), 2);
+
+    dialogs.Expect([&](CWindow window) {
+        for (int preset = 0; preset < 5; ++preset)
+            EXPECT_EQ(window.IsDlgButtonChecked(IDC_COLUMN_PRESET_FIRST + preset), preset == 4) << preset;
+        CDialogWatcher::PressButton(window, IDCANCEL);
+    });
+    view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+    EXPECT_EQ(dialogs.GetSeen().size(), 2u);
+
+    // Columns that another count has replaced show the preset of their count.
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    PageSetupValues values = engine.GetPageSetup();
+    values.otherColumns.SetColumns(values.setup.GetSize(), std::nullopt, 3, 340);
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    dialogs.Expect([&](CWindow window) {
+        for (int preset = 0; preset < 5; ++preset)
+            EXPECT_EQ(window.IsDlgButtonChecked(IDC_COLUMN_PRESET_FIRST + preset), preset == 2) << preset;
+        CDialogWatcher::PressButton(window, IDCANCEL);
+    });
+    view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+    EXPECT_EQ(dialogs.GetSeen().size(), 3u);
 }

@@ -72,3 +72,110 @@ TEST_F(PaperDialogTest, TheHostsPaperLayoutTakesOnlyKnownKinds)
     editor.Call(L"SetPaperLayout", static_cast<short>(PaperKind::A3), false, short{0}, 20, 20, 20, 20, 0, true);
     EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), CSize(23811, 16838));
 }
+
+namespace
+{
+// Two columns 6 mm apart on every page.
+void MakeTwoColumns(CCmdEngine& engine)
+{
+    PageSetupValues values = engine.GetPageSetup();
+    for (CColumnSet* set : {&values.matchingColumns, &values.otherColumns})
+    {
+        set->SetColumns(values.setup.GetSize(), std::nullopt, 2, 340);
+        set->NumberColumns();
+    }
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+}
+
+int GetColumnsExtent(const CColumnSet& set)
+{
+    return set.columnWidths[0][0] + set.columnGaps[0][0] + set.columnWidths[0][1];
+}
+} // namespace
+
+TEST_F(PaperDialogTest, ColumnsKeepTheirGapWhenThePaperChanges)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    MakeTwoColumns(engine);
+    CDlgPaper dialog(editor.GetDocument(), editor.GetViewWindow());
+    dialogs.Expect([&](CWindow window) {
+        window.SetDlgItemText(IDC_PAPER_LEFT, L"20");
+        CDialogWatcher::PressButton(window, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    const CColumnSet& columns = dialog.GetValues().otherColumns;
+    ASSERT_EQ(columns.GetColumnCount(0), 2);
+    EXPECT_EQ(columns.columnGaps[0][0], 340);
+    EXPECT_EQ(columns.leftMargin, 1134);
+}
+
+TEST_F(PaperDialogTest, TheHostsPaperLayoutFitsTheColumnsAndRefusesMarginsWiderThanThePaper)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    MakeTwoColumns(engine);
+    // A5 landscape, 20 mm margins and a 10 mm gutter at the left: 130 mm of text across.
+    editor.Call(L"SetPaperLayout", static_cast<short>(PaperKind::A5), false, short{0}, 20, 20, 20, 20, 10, true);
+    const PageSetupValues after = engine.GetPageSetup();
+    EXPECT_EQ(after.setup.GetSize(), CSize(11906, 8391));
+    const CColumnSet& columns = after.otherColumns;
+    EXPECT_EQ(columns.leftMargin, 1701);
+    EXPECT_EQ(columns.columnGaps[0][0], 340);
+    EXPECT_EQ(GetColumnsExtent(columns), 11906 - 1701 - 1134);
+
+    // 110 + 110 mm of margins on paper 210 mm wide, and a gutter that does the same: nothing changes, also for
+    // margins whose twips no 16-bit value holds.
+    for (const auto& [left, right, gutter] : {std::tuple{110, 110, 0}, {20, 20, 200}, {600, 0, 0}})
+    {
+        editor.Call(L"SetPaperLayout", static_cast<short>(PaperKind::A4), true, short{1}, 20, 20, left, right, gutter,
+                    true);
+        EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), CSize(11906, 8391)) << left << " " << gutter;
+        EXPECT_EQ(engine.GetPageSetup().otherColumns.leftMargin, 1701) << left << " " << gutter;
+    }
+}
+
+TEST_F(PaperDialogTest, TheHostsPaperTypeStandsAsTheTableGivesItInPortrait)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    MakeTwoColumns(engine);
+    editor.Call(L"SetPaperType", static_cast<short>(PaperKind::Print132));
+    const PageSetupValues after = engine.GetPageSetup();
+    EXPECT_EQ(after.setup.GetSize(), CSize(20183, 15817));
+    EXPECT_EQ(after.otherColumns.columnGaps[0][0], 340);
+    EXPECT_EQ(GetColumnsExtent(after.otherColumns), 20183 - 1701 - 1701);
+}
+
+TEST_F(PaperDialogTest, TheHostsPaperTypeKeepsThePageWhenTheMarginsWouldNotFit)
+{
+    // 60 mm at either side: A6 is 105 mm wide.
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    PageSetupValues values = engine.GetPageSetup();
+    for (CColumnSet* set : {&values.matchingColumns, &values.otherColumns})
+    {
+        set->leftMargin = set->rightMargin = 3402;
+        set->Distribute(values.setup.GetSize());
+    }
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    editor.Call(L"SetPaperType", static_cast<short>(PaperKind::A6));
+    EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), CSize(11906, 16838));
+    editor.Call(L"SetPaperType", static_cast<short>(PaperKind::A3));
+    EXPECT_EQ(engine.GetPageSetup().setup.GetSize(), CSize(16838, 23811));
+    EXPECT_EQ(engine.GetPageSetup().otherColumns.columnWidths[0][0], 16838 - 2 * 3402);
+}
+
+TEST_F(PaperDialogTest, TheHostsMarginsFitTheColumnsAndMarginsWiderThanThePaperChangeNothing)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    MakeTwoColumns(engine);
+    editor.Call(L"SetPageMargin", short{20}, short{20}, short{20}, short{20});
+    const CColumnSet& columns = engine.GetPageSetup().otherColumns;
+    EXPECT_EQ(columns.leftMargin, 1134);
+    EXPECT_EQ(columns.columnGaps[0][0], 340);
+    EXPECT_EQ(GetColumnsExtent(columns), 11906 - 2 * 1134);
+
+    // 600 mm is more than a 16-bit number of twips.
+    for (const short left : {short{110}, short{600}})
+    {
+        editor.Call(L"SetPageMargin", short{20}, short{20}, left, short{110});
+        EXPECT_EQ(engine.GetPageSetup().otherColumns.leftMargin, 1134) << left;
+    }
+}

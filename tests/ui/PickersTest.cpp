@@ -1,4 +1,5 @@
 #include "document/TavoWordDoc.h"
+#include "drawing/ObjectProps.h"
 #include "drawing/style/Palette.h"
 #include "engine/caret/Caret.h"
 #include "framework/gdi/DC.h"
@@ -106,6 +107,16 @@ TEST_F(PickersTest, TheFillPopupGivesAPatternOrNone)
     EXPECT_EQ(CFillPopup().TrackPopup(owner, {100, 100}), 41);
     WhenPopupShows(Clicking({150, 135}));
     EXPECT_EQ(CFillPopup().TrackPopup(owner, {100, 100}), CFillPopup::kNoPattern);
+
+    // "More Colors..." opens the Fill dialog; its Cancel chooses nothing and leaves the fill alone.
+    CObjectProps props;
+    props.pattern = 7;
+    dialogs.Answer(IDCANCEL);
+    WhenPopupShows(Clicking({120, 135}));
+    CFillPopup withDialog(&props);
+    EXPECT_EQ(withDialog.TrackPopup(owner, {100, 100}), std::nullopt);
+    EXPECT_FALSE(withDialog.UsedFillDialog());
+    EXPECT_EQ(props.pattern, 7);
 }
 
 TEST_F(PickersTest, TheTableGridGrowsWithTheDrag)

@@ -67,10 +67,13 @@ constexpr int kLargestStartNumber = 99999;
 constexpr std::wstring_view kPageImageFormat = L"%s%03d.jpg";
 constexpr std::wstring_view kNativeType = L"tvd";
 
-// As the page setup stores a margin: a signed 16-bit value.
+// Rounded as MulDiv rounds; unlike MulDiv it saturates instead of giving -1 for a host's huge value.
 int HostMillimetresToTwips(int millimetres)
 {
-    return static_cast<int16_t>(MulDiv(millimetres, kTwipsPerInchTimes10, kMillimetresPerInchTimes10));
+    const long long twips =
+        (static_cast<long long>(millimetres) * kTwipsPerInchTimes10 + kMillimetresPerInchTimes10 / 2) /
+        kMillimetresPerInchTimes10;
+    return static_cast<int>(std::min<long long>(twips, std::numeric_limits<int>::max()));
 }
 
 // The place of a text position as its paragraph in its flow; nothing when it has none.
@@ -390,8 +393,16 @@ void CTavoXCtrl::SetPageMargin(short top, short bottom, short left, short right)
         return;
     const CRect margins(HostMillimetresToTwips(left), HostMillimetresToTwips(top), HostMillimetresToTwips(right),
                         HostMillimetresToTwips(bottom));
-    values.matchingColumns.SetMargins(values.setup, margins);
-    values.otherColumns.SetMargins(values.setup, margins);
+    // Margins that leave the text no room change nothing, as the Paper dialog refuses them.
+    const CSize paper = values.setup.GetSize();
+    if (margins.left + margins.right >= paper.cx || margins.top + margins.bottom >= paper.cy)
+        return;
+    // The columns are laid out again over the new text area, keeping their gaps.
+    for (CColumnSet* set : {&values.matchingColumns, &values.otherColumns})
+    {
+        set->SetMargins(values.setup, margins);
+        set->Distribute(paper);
+    }
     engine.ApplyPageSetup(values, PageSetupScope::AllPages, PageSetupTarget::BodyPages);
 }
 
@@ -438,17 +449,24 @@ void CTavoXCtrl::SetPaperLayout(short paperType, bool narrow, short bindType, in
     CSize paper = GetPaperSize(static_cast<PaperKind>(paperType));
     if (!narrow && paper.cx < paper.cy)
         std::swap(paper.cx, paper.cy);
+    const auto binding = static_cast<Bookbinding>(bindType);
+    const int bound = HostMillimetresToTwips(gutter);
+    const CRect margins(HostMillimetresToTwips(left), HostMillimetresToTwips(top), HostMillimetresToTwips(right),
+                        HostMillimetresToTwips(bottom));
+    // Margins that leave the text no room change nothing, as the Paper dialog refuses them.
+    const bool boundAtTop = binding == Bookbinding::Top;
+    const long long across = static_cast<long long>(margins.left) + margins.right + (boundAtTop ? 0 : bound);
+    const long long down = static_cast<long long>(margins.top) + margins.bottom + (boundAtTop ? bound : 0);
+    if (across >= paper.cx || down >= paper.cy)
+        return;
+
     values.setup.paperWidth = paper.cx;
     values.setup.paperHeight = paper.cy;
     values.setup.paperKind = static_cast<PaperKind>(paperType);
     values.setup.orientation = narrow ? PaperOrientation::Portrait : PaperOrientation::Landscape;
-    values.setup.gutter = HostMillimetresToTwips(gutter);
-    const auto binding = static_cast<Bookbinding>(bindType);
+    values.setup.gutter = bound;
     values.numbering.SetBookbinding(binding);
 
-    CRect margins(HostMillimetresToTwips(left), HostMillimetresToTwips(top), HostMillimetresToTwips(right),
-                  HostMillimetresToTwips(bottom));
-    const int bound = HostMillimetresToTwips(gutter);
     CRect matching = margins; // the odd or even pages that match the numbering
     CRect other = margins;    // all other pages, and every page without facing pages
     if (binding == Bookbinding::FacingPages)
@@ -463,8 +481,11 @@ void CTavoXCtrl::SetPaperLayout(short paperType, bool narrow, short bindType, in
     }
     else
         other.left += bound;
+    // The columns of each set are laid out again over the new text area, keeping their gaps.
     values.matchingColumns.SetMargins(values.setup, matching);
+    values.matchingColumns.Distribute(paper);
     values.otherColumns.SetMargins(values.setup, other);
+    values.otherColumns.Distribute(paper);
     engine.ApplyPageSetup(values, whole ? PageSetupScope::AllPages : PageSetupScope::CurrentPage,
                           PageSetupTarget::BodyPages);
 }

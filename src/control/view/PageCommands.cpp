@@ -16,16 +16,23 @@ void CTavoView::ApplyPaperType(int paperType)
     PageSetupValues values = m_pEngine->GetPageSetup();
     const auto kind = static_cast<PaperKind>(paperType);
     CSize size = GetPaperSize(kind);
-    // Landscape puts the longer side across.
-    const bool landscape = values.setup.orientation == PaperOrientation::Landscape;
-    if (landscape == (size.cx < size.cy))
+    // Landscape puts the longer side across; in portrait the paper stands as the table gives it.
+    if (values.setup.orientation == PaperOrientation::Landscape && size.cx < size.cy)
         size = CSize(size.cy, size.cx);
-    values.setup.paperKind = kind;
-    values.setup.paperWidth = size.cx;
-    values.setup.paperHeight = size.cy;
-    values.matchingColumns.Distribute(size, -1, -1);
-    values.otherColumns.Distribute(size, -1, -1);
-    m_pEngine->ApplyPageSetup(values, PageSetupScope::AllPages);
+    // A paper too small for the margins would leave the text a negative area: it is refused, as the Paper dialog
+    // refuses it.
+    const auto leavesRoom = [size](const CColumnSet& set) {
+        return set.leftMargin + set.rightMargin < size.cx && set.topMargin + set.bottomMargin < size.cy;
+    };
+    if (leavesRoom(values.matchingColumns) && leavesRoom(values.otherColumns))
+    {
+        values.setup.paperKind = kind;
+        values.setup.paperWidth = size.cx;
+        values.setup.paperHeight = size.cy;
+        values.matchingColumns.Distribute(size);
+        values.otherColumns.Distribute(size);
+        m_pEngine->ApplyPageSetup(values, PageSetupScope::AllPages);
+    }
     SetFocus();
 }
 

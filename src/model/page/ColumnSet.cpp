@@ -102,11 +102,13 @@ void CColumnSet::Distribute(CSize paper, std::optional<int> bandGap, std::option
     const int bandCount = GetBandCount();
     if (bandCount == 0)
         return ClearBandsFrom(0);
+    // A negative gap, as callers pass it, also keeps the present one.
+    const auto given = [](std::optional<int> gap, int present) { return gap && *gap >= 0 ? *gap : present; };
     const CSize text = GetTextSize(*this, paper);
-    Split(IsVertical() ? text.cx : text.cy, bandCount, bandGap.value_or(bandGaps[0]), bandSizes, bandGaps);
+    Split(IsVertical() ? text.cx : text.cy, bandCount, given(bandGap, bandGaps[0]), bandSizes, bandGaps);
     for (int band = 0; band < bandCount; ++band)
         SetBandColumns(band, GetColumnCount(band), GetColumnExtent(*this, paper),
-                       columnGap.value_or(columnGaps[band][0]));
+                       given(columnGap, columnGaps[band][0]));
 }
 
 void CColumnSet::SetColumns(CSize paper, std::optional<int> band, int count, int gap)

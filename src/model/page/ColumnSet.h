@@ -70,6 +70,9 @@ struct CColumnSet
     ColumnRule columnRule;
     ColumnRule bandRule;
     bool otherParity = false; // the set of the pages that do not match the document's parity
+    // The Columns dialog's preset that the set was last given: 0 one, 1 two, 2 three columns, 3 a wide right and 4 a
+    // wide left column. Held while the document is open; files do not keep it.
+    std::uint8_t preset = 0;
 
     // One column on A4.
     CColumnSet();
@@ -85,7 +88,7 @@ struct CColumnSet
     int GetBandCount() const;
     int GetColumnCount(int band) const;
 
-    // Divides the text area equally by the present counts. A gap that is not given stays as it is.
+    // Divides the text area equally by the present counts. A gap that is not given, or is negative, stays as it is.
     void Distribute(CSize paper, std::optional<int> bandGap = {}, std::optional<int> columnGap = {});
     // Equal columns for one band, or for all bands in use. Bands count from 0.
     void SetColumns(CSize paper, std::optional<int> band, int count, int gap);

@@ -72,7 +72,13 @@ bool CDlgColumn::OnInitDialog()
     CColumnSet& a = GetSetA();
     CheckDlgButton(IDC_COLUMN_FROM_LEFT + static_cast<int>(a.columnDirection), BST_CHECKED);
     m_count = a.GetColumnCount(0);
-    CheckMatchingPreset(m_count);
+    // The preset that made the columns, unless they have been changed to another count since.
+    const int preset = a.preset;
+    const int presetCount = preset <= Three ? preset + 1 : 2;
+    if (preset < kPresetCount && presetCount == m_count)
+        CheckPreset(preset);
+    else
+        CheckMatchingPreset(m_count);
     m_initialized = true;
     Refresh();
     return true;
@@ -148,8 +154,14 @@ void CDlgColumn::LayOutEqual(int count)
 
 void CDlgColumn::CheckMatchingPreset(int count)
 {
-    for (int preset = 0; preset < kPresetCount; ++preset)
-        CheckDlgButton(IDC_COLUMN_PRESET_FIRST + preset, preset + 1 == count ? BST_CHECKED : BST_UNCHECKED);
+    CheckPreset(count - 1);
+}
+
+// A preset outside the buttons unchecks them all.
+void CDlgColumn::CheckPreset(int preset)
+{
+    for (int button = 0; button < kPresetCount; ++button)
+        CheckDlgButton(IDC_COLUMN_PRESET_FIRST + button, button == preset ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CDlgColumn::OnCount()
@@ -174,6 +186,7 @@ void CDlgColumn::OnCount()
 void CDlgColumn::OnPreset(int preset)
 {
     const CScopedValue applying(m_applyingPreset, true);
+    GetSetA().preset = GetSetB().preset = static_cast<std::uint8_t>(preset);
     m_count = 0; // lay the columns out again
     if (preset <= Three)
     {

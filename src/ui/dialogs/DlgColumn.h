@@ -36,6 +36,7 @@ private:
     void OnLineColor();
     void LayOutEqual(int count);
     void CheckMatchingPreset(int count);
+    void CheckPreset(int preset);
     void PaintLineButtons();
     int GetTextWidth() const;
 
