@@ -636,6 +636,65 @@ TEST_F(WordResaveTest, OurImportReadsTheSavedTextAndTheDocumentStaysAsItWas)
     }
 }
 
+TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\furniture.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"furniture.doc"), document, nullptr));
+    }
+    const StreamMap streams = ReadStreams(folder.PathOf(L"furniture.doc"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    // The header's box and rectangle and the footer's picture are anchored in the header stories, the cell's box in
+    // the main text.
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaHdr)), 4u * 4 + 3 * 26);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
+    EXPECT_NE(At32(main, FibLcbOffset(FibTable::PlcfHdrtxbxTxt)), 0u);
+
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"furniture.doc"), scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const wchar_t* text : {L"Header box", L"Cell box"})
+    {
+        const auto box = std::ranges::find_if(frames, [&](const CFrame* f) { return TextOf(*f, formats) == text; });
+        ASSERT_NE(box, frames.end()) << text;
+        EXPECT_TRUE((*box)->IsTextBox());
+    }
+    EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) { return f->IsPicture() && f->IsFloating(); }));
+    EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) {
+        return f->GetShape() && f->GetShape()->GetFill().GetColor() == RGB(255, 0, 0);
+    })) << "the header's red rectangle";
+    const CPage& first = *body.GetBodyPages().GetPage(1);
+    ASSERT_TRUE(first.GetHeaderFrame());
+    EXPECT_EQ(TextOf(*first.GetHeaderFrame(), formats), L"Head line") << "the box's text is not the header's";
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> flat = ReadWithOffice(folder, L"furniture.doc", "fodt", L".fodt");
+    ASSERT_TRUE(flat);
+    const auto part = [&](const char* open, const char* close) {
+        const size_t from = flat->find(open);
+        const size_t to = flat->find(close, from);
+        return from == std::string::npos || to == std::string::npos ? std::string() : flat->substr(from, to - from);
+    };
+    const std::string header = part("<style:header>", "</style:header>");
+    EXPECT_NE(header.find("<draw:text-box"), std::string::npos) << header;
+    EXPECT_NE(header.find("Header box"), std::string::npos) << header;
+    const auto count = [](const std::string& text, std::string_view what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(header, "<draw:frame") + count(header, "<draw:custom-shape"), 2u) << "the box and the rectangle";
+    EXPECT_NE(part("<style:footer>", "</style:footer>").find("<draw:image"), std::string::npos) << *flat;
+    const std::string table = part("<table:table ", "</table:table>");
+    EXPECT_NE(table.find("<draw:text-box"), std::string::npos) << table;
+    EXPECT_NE(table.find("Cell box"), std::string::npos) << table;
+}
+
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
 {
     const CString path = folder.Write(L"locked.doc", "old bytes");
