@@ -1,9 +1,11 @@
+#include "WordTesting.h"
 #include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
 #include "drawing/figure/DrawLine.h"
 #include "drawing/shape/Shape.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/WordFilter.h"
+#include "filters/word/records/WordUnits.h"
 #include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
@@ -538,6 +540,43 @@ TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
     const CFillStyle& fill = shaded->GetShape()->GetFill();
     EXPECT_EQ(fill.GetType(), FillType::Gradient);
     EXPECT_NE(fill.GetGradient().type, GradientType::None);
+}
+
+// The second colour of a gradient can be made from its first: lightened, darkened, or given as it is.
+TEST_F(WordImportTest, DerivesAGradientsSecondColourFromItsFirst)
+{
+    const StreamMap original = ReadStreams(FixturePath(L"gradient.doc"));
+    // The fill is blue; its back colour (property 387) is red.
+    const ByteVector backColour = Hex("8301FF000000");
+    const struct
+    {
+        uint32_t value;
+        COLORREF expected;
+    } cases[] = {
+        {0x000000FF, RGB(255, 0, 0)},
+        {0x106602F0, RGB(153, 153, 255)}, // the fill colour lightened by 0x66
+        {0x108001F0, RGB(0, 0, 128)},     // darkened to 0x80 / 0xFF
+        {0x108021F0, RGB(255, 255, 127)}, // darkened, then inverted
+    };
+    for (const auto& item : cases)
+    {
+        StreamMap streams = original;
+        ByteVector& table = streams.at(L"1Table");
+        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
+        ASSERT_NE(found, table.end());
+        PutUInt32LE(&*(found + 2), item.value);
+        const CString path = folder.PathOf(L"derived.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CFrame* shaded = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            if (frame.GetShape())
+                shaded = &frame;
+        ASSERT_TRUE(shaded);
+        EXPECT_EQ(shaded->GetShape()->GetFill().GetColor(), RGB(0, 0, 255));
+        EXPECT_EQ(shaded->GetShape()->GetFill().GetBackColor(), item.expected) << std::hex << item.value;
+    }
 }
 
 TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)

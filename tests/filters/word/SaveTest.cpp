@@ -339,6 +339,62 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
         EXPECT_NE(flat->find(part), std::string::npos) << part << "\n" << *flat;
 }
 
+TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
+{
+    ASSERT_TRUE(page.PutHtml(
+        L"<p>Two boxes</p><!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;margin-top:50;"
+        L"width:200;height:100;z-index:0\"><v:textbox>Growing down</v:textbox></v:rect><![endif]-->"
+        L"<!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;margin-top:200;width:200;height:100;"
+        L"z-index:1\"><v:textbox>Fixed across</v:textbox></v:rect><![endif]--><p>After</p>"));
+    CTavoWordDoc& document = page.document;
+    const CCharFormatTable& formats = document.GetCharFormats();
+    for (CFrame& frame : document.GetFloatingFrames())
+    {
+        const bool growing = TextOf(frame, formats) == L"Growing down";
+        frame.SetFlag(FrameFlag::AutoHeight | FrameFlag::AutoWidth, growing);
+        frame.SetDirection(growing ? TextDirection::Vertical : TextDirection::Horizontal);
+        frame.SetInsets(CRect(144, 72, 144, 72));
+    }
+    const CString path = Save(L"boxes.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    int seen = 0;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        const std::wstring text = TextOf(frame, body.GetCharFormats());
+        if (text != L"Growing down" && text != L"Fixed across")
+            continue;
+        ++seen;
+        const bool growing = text == L"Growing down";
+        EXPECT_EQ(frame.HasFlag(FrameFlag::AutoHeight), growing) << text;
+        EXPECT_EQ(frame.IsVertical(), growing) << text;
+    }
+    EXPECT_EQ(seen, 2);
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> flat = ReadWithOffice(folder, L"boxes.doc", "fodt", L".fodt");
+    ASSERT_TRUE(flat);
+    // Each box's style names its writing mode.
+    const auto styleOf = [&](std::string_view text) {
+        const size_t at = flat->find(text);
+        const size_t frame = flat->rfind("<draw:frame draw:style-name=\"", at);
+        if (at == std::string::npos || frame == std::string::npos)
+            return std::string();
+        const size_t from = frame + std::string_view("<draw:frame draw:style-name=\"").size();
+        const std::string name = flat->substr(from, flat->find('"', from) - from);
+        const size_t style = flat->find("<style:style style:name=\"" + name + "\"");
+        return style == std::string::npos ? std::string()
+                                          : flat->substr(style, flat->find("</style:style>", style) - style);
+    };
+    const std::string vertical = styleOf("Growing down");
+    const std::string horizontal = styleOf("Fixed across");
+    ASSERT_FALSE(vertical.empty() || horizontal.empty()) << *flat;
+    EXPECT_NE(vertical.find("style:writing-mode=\"tb-rl\""), std::string::npos) << vertical;
+    EXPECT_EQ(horizontal.find("tb-rl"), std::string::npos) << horizontal;
+}
+
 TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
 {
     ASSERT_TRUE(page.PutHtml(L"<p>Figures float here.</p>"));

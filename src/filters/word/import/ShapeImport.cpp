@@ -142,6 +142,7 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
 std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap,
                                                     int depth)
 {
+    m_shapeHasStory = false;
     if (shape.group)
         return ImportGroupShape(shape, rect, depth);
     if (IsSkippedType(shape.shapeType))
@@ -173,7 +174,17 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
             frame = std::move(picture);
     }
     if (frame->IsTextBox())
+    {
         frame->SetInsets(insets);
+        constexpr int32_t kTopToBottom = 1;
+        constexpr int32_t kVertical = 5;
+        if (look.textFlow == kTopToBottom || look.textFlow == kVertical)
+            frame->SetDirection(TextDirection::Vertical);
+        // A box with text of its own follows its text only when the file says so; otherwise it keeps the size
+        // that the file gives it.
+        if (m_shapeHasStory && look.fitToText)
+            frame->SetFlag(FrameFlag::AutoHeight | FrameFlag::AutoWidth);
+    }
     m_lastShapeFlags = look.shapeFlags;
     const bool flipV = shape.flipV || look.flipV;
     const bool flipH = shape.flipH || look.flipH;
@@ -516,7 +527,12 @@ std::unique_ptr<CFrame> CWordConverter::ImportTextShape(const CEscherShapeRecord
         frame->SetShape(std::move(autoShape));
     frame->SetInsets(kTextInsets);
     frame->EnsureLines();
-    if (!ImportTextBoxStory(shape.shapeId, *frame))
+    m_shapeHasStory = ImportTextBoxStory(shape.shapeId, *frame);
+    // A decision box centres its text.
+    constexpr int kDecisionShapeType = 110;
+    if (m_shapeHasStory && shape.shapeType == kDecisionShapeType)
+        frame->SetVerticalAlign(VerticalAlign::Center);
+    if (!m_shapeHasStory)
     {
         // A shape without text keeps an empty paragraph, in its middle; an outline of its own sets its insets.
         CLine& line = *frame->GetLines()->AddTail(std::make_unique<CLine>());

@@ -41,6 +41,8 @@ enum EscherProperty : uint16_t
     kTextTop = 130,
     kTextRight = 131,
     kTextBottom = 132,
+    kTextFlow = 136,
+    kTextBooleans = 191,
     kPictureBlip = 260,
     kGeoRight = 322,
     kGeoBottom = 323,
@@ -484,6 +486,14 @@ void CEscherWriter::AddTextInsets(const CFrame& frame)
         if (values.first != values.second)
             AddProperty(pid, TwipsToEmu(values.first));
     }
+    // Vertical text runs from the top down, its lines from right to left.
+    constexpr uint32_t kTopToBottom = 1;
+    if (frame.IsVertical())
+        AddProperty(kTextFlow, kTopToBottom);
+    // A box that grows with its text fits its shape to the text.
+    constexpr uint32_t kFitShapeToText = 0x20002;
+    if (frame.HasFlag(FrameFlag::AutoHeight))
+        AddProperty(kTextBooleans, kFitShapeToText);
 }
 
 bool CEscherWriter::AddFillProperties(const CDrawItem* item, const CFrame& frame)
