@@ -128,7 +128,10 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int y0 = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
     CRect rect = anchor->rect;
-    rect.OffsetRect(x0, y0);
+    if (shape.shapeType == kLineShapeType && !shape.group)
+        rect.OffsetRect(LineAnchorBase(*anchor, x0, y0));
+    else
+        rect.OffsetRect(x0, y0);
     CRect wrap = kWrapDistances;
     std::unique_ptr<CFrame> frame = ImportShape(shape, rect, wrap, 0);
     if (!frame)
@@ -137,6 +140,23 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     if (m_lastShapeFlags != 0 && !headerTextMode)
         frame->SetFlag(FrameFlag::BehindText);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+// A line's rectangle is in the page's twips from the start of what its anchor names: the margin, the column or the
+// page across; the margin, the paragraph or the page down.
+CPoint CWordConverter::LineAnchorBase(const ShapeAnchor& anchor, int x0, int y0) const
+{
+    constexpr int kMarginBase = 0, kColumnBase = 2, kParagraphBase = 2;
+    CPoint base;
+    if (anchor.bx == kMarginBase)
+        base.x = x0;
+    else if (anchor.bx == kColumnBase)
+        base.x = m_currentFrame->GetRect().left;
+    if (anchor.by == kMarginBase)
+        base.y = static_cast<int>(std::clamp<int64_t>(std::abs(int64_t{m_properties.sep.dyaTop}), 0, 31680));
+    else if (anchor.by == kParagraphBase)
+        base.y = y0;
+    return base;
 }
 
 std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap,

@@ -298,6 +298,9 @@ private:
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
+    // Where a line's anchor rectangle is measured from, in page twips; x0 is the section's left margin and y0 the
+    // anchor paragraph's top.
+    CPoint LineAnchorBase(const ShapeAnchor& anchor, int x0, int y0) const;
     // The frame of a shape, by its kind; `wrap` takes the wrap distances of its properties.
     std::unique_ptr<CFrame> ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap, int depth);
     std::unique_ptr<CFrame> ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth);
