@@ -725,6 +725,12 @@ TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
     const CPage& first = *body.GetBodyPages().GetPage(1);
     ASSERT_TRUE(first.GetHeaderFrame());
     EXPECT_EQ(TextOf(*first.GetHeaderFrame(), formats), L"Head line") << "the box's text is not the header's";
+    // The header's paragraph keeps its end, and with it its own format.
+    const CLine* head = first.GetHeaderFrame()->GetFirstLine();
+    ASSERT_TRUE(head && head->GetLastCell());
+    EXPECT_TRUE(head->GetLastCell()->IsParagraphEnd());
+    EXPECT_EQ(body.GetParaFormats().GetAt(static_cast<uint16_t>(head->GetParaFormatIndex())).alignment,
+              ParaAlign::Left);
 
     if (!HasOffice())
         GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";

@@ -549,6 +549,9 @@ void CExportWalk::WalkHeadersAndFooters()
                 EmitLine(line, 0, false);
             if (m_writer.textCount > before && LastCharacter() != WordChar::kParagraphMark)
                 Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+            // A story that has text ends with a mark of its own behind its last paragraph's, which readers drop.
+            if (m_writer.textCount > before)
+                Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
             m_writer.chars.story = 0;
         }
         return m_writer.textCount - before;
