@@ -1,9 +1,13 @@
+#include "WordTesting.h"
 #include "document/DocFileType.h"
 #include "document/TavoWordDoc.h"
 #include "drawing/figure/DrawLine.h"
 #include "drawing/shape/Shape.h"
 #include "editsvc/lists/ListDefArray.h"
+#include "engine/CmdEngine.h"
 #include "filters/word/WordFilter.h"
+#include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordUnits.h"
 #include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
@@ -295,6 +299,27 @@ TEST_F(WordImportTest, OpensInTheEditorAndIsLaidOut)
     EXPECT_EQ(document.GetBodyPages().GetLastPage()->GetSetup().orientation, PaperOrientation::Landscape);
 }
 
+// Each page keeps the bottom margin of its own section, and the view stacks the pages 80 twips apart.
+TEST_F(WordImportTest, FinishesEachPageByItsOwnSection)
+{
+    ASSERT_TRUE(document.OpenByType(FixturePath(L"headers.doc"), DocFileType::Word));
+    const CPageArray& pages = document.GetBodyPages();
+    ASSERT_EQ(pages.GetCount(), 3);
+    const CCmdEngine& engine = document.GetEngine();
+    EXPECT_EQ(engine.GetPagePos(1), CPoint(40, 40));
+    EXPECT_EQ(engine.GetPagePos(2).y, 40 + 16838 + 80);
+    EXPECT_EQ(engine.GetPagePos(3).y, 40 + 2 * (16838 + 80));
+    // The two sections' bottom margins: 2.54 cm, then 2 cm on the landscape page; the body ends there.
+    ASSERT_TRUE(document.OpenByType(FixturePath(L"sections.doc"), DocFileType::Word));
+    const CPage& first = *document.GetBodyPages().GetPage(1);
+    const CPage& last = *document.GetBodyPages().GetLastPage();
+    EXPECT_NEAR(first.GetColumns().bottomMargin, 1440, 2);
+    EXPECT_NEAR(last.GetColumns().bottomMargin, 1134, 2);
+    for (const CPage* page : {&first, &last})
+        EXPECT_EQ(page->GetBodyFrames().GetTail()->GetRect().bottom,
+                  page->GetPaperHeight() - page->GetColumns().bottomMargin);
+}
+
 TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
 {
     ASSERT_TRUE(Read(L"rich.doc"));
@@ -540,6 +565,43 @@ TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
     EXPECT_NE(fill.GetGradient().type, GradientType::None);
 }
 
+// The second colour of a gradient can be made from its first: lightened, darkened, or given as it is.
+TEST_F(WordImportTest, DerivesAGradientsSecondColourFromItsFirst)
+{
+    const StreamMap original = ReadStreams(FixturePath(L"gradient.doc"));
+    // The fill is blue; its back colour (property 387) is red.
+    const ByteVector backColour = Hex("8301FF000000");
+    const struct
+    {
+        uint32_t value;
+        COLORREF expected;
+    } cases[] = {
+        {0x000000FF, RGB(255, 0, 0)},
+        {0x106602F0, RGB(153, 153, 255)}, // the fill colour lightened by 0x66
+        {0x108001F0, RGB(0, 0, 128)},     // darkened to 0x80 / 0xFF
+        {0x108021F0, RGB(255, 255, 127)}, // darkened, then inverted
+    };
+    for (const auto& item : cases)
+    {
+        StreamMap streams = original;
+        ByteVector& table = streams.at(L"1Table");
+        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
+        ASSERT_NE(found, table.end());
+        PutUInt32LE(&*(found + 2), item.value);
+        const CString path = folder.PathOf(L"derived.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CFrame* shaded = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            if (frame.GetShape())
+                shaded = &frame;
+        ASSERT_TRUE(shaded);
+        EXPECT_EQ(shaded->GetShape()->GetFill().GetColor(), RGB(0, 0, 255));
+        EXPECT_EQ(shaded->GetShape()->GetFill().GetBackColor(), item.expected) << std::hex << item.value;
+    }
+}
+
 TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
 {
     ASSERT_TRUE(Read(L"line.doc"));
@@ -556,6 +618,44 @@ TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
     EXPECT_EQ(line->GetEnd(), CPoint(rect.Width(), 0));
     EXPECT_EQ(line->GetLine().GetColor(), RGB(255, 0, 0));
     EXPECT_NEAR(line->GetLine().GetWidth(), 57, 3); // 1 mm
+}
+
+// A line's rectangle is measured from what its anchor names: from the page it is the anchor's rectangle itself.
+TEST_F(WordImportTest, PlacesALineFromItsAnchorsBase)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"line.doc"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    ByteVector& table = streams.at(L"1Table");
+    const uint32_t fc = ReadLE32(main, FibFcOffset(FibTable::PlcSpaMom));
+    ASSERT_EQ(ReadLE32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
+    const size_t flags = fc + 8 + 20;
+    ASSERT_LE(flags + 2, table.size());
+    const CRect anchor(ReadLE32Signed(table, fc + 12), ReadLE32Signed(table, fc + 16), ReadLE32Signed(table, fc + 20),
+                       ReadLE32Signed(table, fc + 24));
+    const struct
+    {
+        int bx, by;
+        CSize shift; // from the anchor's rectangle
+    } cases[] = {
+        {1, 1, {0, 0}},       // page, page
+        {0, 0, {1134, 1134}}, // margin, margin: 2 cm each way
+    };
+    for (const auto& item : cases)
+    {
+        const uint16_t word = ReadLE16(table, flags);
+        const uint16_t patched = static_cast<uint16_t>((word & ~0x1E) | item.bx << 1 | item.by << 3);
+        table[flags] = static_cast<uint8_t>(patched);
+        table[flags + 1] = static_cast<uint8_t>(patched >> 8);
+        const CString path = folder.PathOf(L"line.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CFrame* line = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            line = line || !frame.Is(CFrameType::Line) ? line : &frame;
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->GetRect(), anchor + CPoint(item.shift.cx, item.shift.cy)) << item.bx << item.by;
+    }
 }
 
 TEST_F(WordImportTest, MapsTheMembersOfAGroupOntoItsRectangle)

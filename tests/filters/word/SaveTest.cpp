@@ -339,6 +339,62 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
         EXPECT_NE(flat->find(part), std::string::npos) << part << "\n" << *flat;
 }
 
+TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
+{
+    ASSERT_TRUE(page.PutHtml(
+        L"<p>Two boxes</p><!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;margin-top:50;"
+        L"width:200;height:100;z-index:0\"><v:textbox>Growing down</v:textbox></v:rect><![endif]-->"
+        L"<!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;margin-top:200;width:200;height:100;"
+        L"z-index:1\"><v:textbox>Fixed across</v:textbox></v:rect><![endif]--><p>After</p>"));
+    CTavoWordDoc& document = page.document;
+    const CCharFormatTable& formats = document.GetCharFormats();
+    for (CFrame& frame : document.GetFloatingFrames())
+    {
+        const bool growing = TextOf(frame, formats) == L"Growing down";
+        frame.SetFlag(FrameFlag::AutoHeight | FrameFlag::AutoWidth, growing);
+        frame.SetDirection(growing ? TextDirection::Vertical : TextDirection::Horizontal);
+        frame.SetInsets(CRect(144, 72, 144, 72));
+    }
+    const CString path = Save(L"boxes.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    int seen = 0;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        const std::wstring text = TextOf(frame, body.GetCharFormats());
+        if (text != L"Growing down" && text != L"Fixed across")
+            continue;
+        ++seen;
+        const bool growing = text == L"Growing down";
+        EXPECT_EQ(frame.HasFlag(FrameFlag::AutoHeight), growing) << text;
+        EXPECT_EQ(frame.IsVertical(), growing) << text;
+    }
+    EXPECT_EQ(seen, 2);
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> flat = ReadWithOffice(folder, L"boxes.doc", "fodt", L".fodt");
+    ASSERT_TRUE(flat);
+    // Each box's style names its writing mode.
+    const auto styleOf = [&](std::string_view text) {
+        const size_t at = flat->find(text);
+        const size_t frame = flat->rfind("<draw:frame draw:style-name=\"", at);
+        if (at == std::string::npos || frame == std::string::npos)
+            return std::string();
+        const size_t from = frame + std::string_view("<draw:frame draw:style-name=\"").size();
+        const std::string name = flat->substr(from, flat->find('"', from) - from);
+        const size_t style = flat->find("<style:style style:name=\"" + name + "\"");
+        return style == std::string::npos ? std::string()
+                                          : flat->substr(style, flat->find("</style:style>", style) - style);
+    };
+    const std::string vertical = styleOf("Growing down");
+    const std::string horizontal = styleOf("Fixed across");
+    ASSERT_FALSE(vertical.empty() || horizontal.empty()) << *flat;
+    EXPECT_NE(vertical.find("style:writing-mode=\"tb-rl\""), std::string::npos) << vertical;
+    EXPECT_EQ(horizontal.find("tb-rl"), std::string::npos) << horizontal;
+}
+
 TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
 {
     ASSERT_TRUE(page.PutHtml(L"<p>Figures float here.</p>"));
@@ -634,6 +690,71 @@ TEST_F(WordResaveTest, OurImportReadsTheSavedTextAndTheDocumentStaysAsItWas)
         };
         EXPECT_EQ(text(first), text(second)) << name;
     }
+}
+
+TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\furniture.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"furniture.doc"), document, nullptr));
+    }
+    const StreamMap streams = ReadStreams(folder.PathOf(L"furniture.doc"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    // The header's box and rectangle and the footer's picture are anchored in the header stories, the cell's box in
+    // the main text.
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaHdr)), 4u * 4 + 3 * 26);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
+    EXPECT_NE(At32(main, FibLcbOffset(FibTable::PlcfHdrtxbxTxt)), 0u);
+
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"furniture.doc"), scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const wchar_t* text : {L"Header box", L"Cell box"})
+    {
+        const auto box = std::ranges::find_if(frames, [&](const CFrame* f) { return TextOf(*f, formats) == text; });
+        ASSERT_NE(box, frames.end()) << text;
+        EXPECT_TRUE((*box)->IsTextBox());
+    }
+    EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) { return f->IsPicture() && f->IsFloating(); }));
+    EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) {
+        return f->GetShape() && f->GetShape()->GetFill().GetColor() == RGB(255, 0, 0);
+    })) << "the header's red rectangle";
+    const CPage& first = *body.GetBodyPages().GetPage(1);
+    ASSERT_TRUE(first.GetHeaderFrame());
+    EXPECT_EQ(TextOf(*first.GetHeaderFrame(), formats), L"Head line") << "the box's text is not the header's";
+    // The header's paragraph keeps its end, and with it its own format.
+    const CLine* head = first.GetHeaderFrame()->GetFirstLine();
+    ASSERT_TRUE(head && head->GetLastCell());
+    EXPECT_TRUE(head->GetLastCell()->IsParagraphEnd());
+    EXPECT_EQ(body.GetParaFormats().GetAt(static_cast<uint16_t>(head->GetParaFormatIndex())).alignment,
+              ParaAlign::Left);
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> flat = ReadWithOffice(folder, L"furniture.doc", "fodt", L".fodt");
+    ASSERT_TRUE(flat);
+    const auto part = [&](const char* open, const char* close) {
+        const size_t from = flat->find(open);
+        const size_t to = flat->find(close, from);
+        return from == std::string::npos || to == std::string::npos ? std::string() : flat->substr(from, to - from);
+    };
+    const std::string header = part("<style:header>", "</style:header>");
+    EXPECT_NE(header.find("<draw:text-box"), std::string::npos) << header;
+    EXPECT_NE(header.find("Header box"), std::string::npos) << header;
+    const auto count = [](const std::string& text, std::string_view what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(header, "<draw:frame") + count(header, "<draw:custom-shape"), 2u) << "the box and the rectangle";
+    EXPECT_NE(part("<style:footer>", "</style:footer>").find("<draw:image"), std::string::npos) << *flat;
+    const std::string table = part("<table:table ", "</table:table>");
+    EXPECT_NE(table.find("<draw:text-box"), std::string::npos) << table;
+    EXPECT_NE(table.find("Cell box"), std::string::npos) << table;
 }
 
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)

@@ -80,6 +80,7 @@ void CExportWalk::Run(CProgressCtrl* progress)
         progress->StepIt();
     }
     m_writer.Reset();
+    CollectHeaderObjects();
     WalkMainText();
     const uint16_t lastFormat = LastFormat();
     if (m_footnoteSeen)
@@ -89,7 +90,7 @@ void CExportWalk::Run(CProgressCtrl* progress)
         WalkNotes(m_endnoteLines, m_writer.endnoteRefs.size(), m_writer.endnoteChars, m_writer.endnoteCps);
     WalkTextBoxes();
     if (m_writer.footnoteChars != 0 || m_writer.endnoteChars != 0 || m_writer.headerChars != 0 ||
-        m_writer.footerChars != 0 || !m_writer.textBoxes.empty())
+        m_writer.footerChars != 0 || !m_writer.textBoxes.empty() || !m_writer.headerTextBoxes.empty())
         Add(RunKind::Text, WordChar::kParagraphMark, lastFormat, 0);
     m_writer.BuildParagraphs();
     if (progress)
@@ -229,9 +230,9 @@ void CExportWalk::EmitPicture(const CFrame& frame, int level)
     const CPictureEntry* entry = m_document.GetPictures().FindById(picture.GetPictureId());
     if (!entry)
         return;
-    // A floating picture of the main text is placed by the drawing; elsewhere it stands in line.
-    if (m_inMainText && level == 0 && !frame.IsInline() &&
-        m_writer.AddFloatingPicture(frame, *entry, static_cast<uint32_t>(m_writer.textCount + 1)))
+    // A floating picture of the main text or a header is placed by the drawing; elsewhere it stands in line.
+    const std::optional<CWordWriter::DrawingStory> story = DrawingHere(level);
+    if (story && !frame.IsInline() && m_writer.AddFloatingPicture(frame, *entry, StoryCp() + 1, *story))
     {
         Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);
         return;
@@ -240,8 +241,8 @@ void CExportWalk::EmitPicture(const CFrame& frame, int level)
         Add(RunKind::Special, WordChar::kPicture, SpecialFormat::kInlinePicture, level, *offset);
 }
 
-// Figures, autoshapes, text boxes and groups that float in the main text are shapes of its drawing. Elsewhere the
-// drawing has no place for them: a text box's text still goes out where its anchor stands.
+// Figures, autoshapes, text boxes and groups that float in the main text or in a header or footer are shapes of its
+// drawing. Notes and text boxes have no drawing: there a text box's text goes out where its anchor stands.
 void CExportWalk::EmitDrawingObject(const CFrame& frame, int level)
 {
     if (!m_exported.insert(&frame).second)
@@ -259,10 +260,10 @@ void CExportWalk::EmitDrawingObject(const CFrame& frame, int level)
             }
         }
     }
-    if (m_inMainText && level == 0 && !m_inTextBox)
+    if (const std::optional<CWordWriter::DrawingStory> story = DrawingHere(level))
     {
         Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);
-        m_writer.AddFloatingObject(frame, static_cast<uint32_t>(m_writer.textCount));
+        m_writer.AddFloatingObject(frame, StoryCp(), *story);
         return;
     }
     if (m_inTextBox || level >= kMaxTableDepth || !HasTextBoxStory(frame))
@@ -272,12 +273,32 @@ void CExportWalk::EmitDrawingObject(const CFrame& frame, int level)
         EmitLine(line, level, false);
 }
 
+// The layout tells the objects of the body where their anchors stand; those of headers and footers are found by
+// their anchor cells.
+void CExportWalk::CollectHeaderObjects()
+{
+    m_headerObjects.clear();
+    for (const auto& page : Pages())
+    {
+        for (const CFrame* story : {page->GetHeaderFrame(), page->GetFooterFrame()})
+        {
+            if (!story || !story->GetLines())
+                continue;
+            for (const CLine& line : *story->GetLines())
+                for (const CCharCell& cell : line.GetCells())
+                    if (cell.GetKind(Formats()) == CellKind::Anchor)
+                        if (const CFrame* frame = cell.GetObjectFrame(m_document))
+                            m_headerObjects.insert(frame);
+        }
+    }
+}
+
 // A floating object that has no anchor in the text is anchored at the start of its page's text.
 void CExportWalk::EmitUnanchoredObjects(const CPage& page)
 {
     for (const CFrame& frame : m_document.GetFloatingFrames())
     {
-        if (frame.GetPage() != &page || frame.GetAnchorLine())
+        if (frame.GetPage() != &page || frame.GetAnchorLine() || m_headerObjects.contains(&frame))
             continue;
         if (frame.IsPicture() && frame.IsFloating())
             EmitPicture(frame, 0);
@@ -314,6 +335,22 @@ void CExportWalk::EmitRule(int level)
     m_writer.ownedFrames.push_back(std::move(rule));
 }
 
+std::optional<CWordWriter::DrawingStory> CExportWalk::DrawingHere(int level) const
+{
+    if (m_inTextBox || level >= kMaxTableDepth)
+        return std::nullopt;
+    if (m_inMainText)
+        return CWordWriter::DrawingStory::Main;
+    if (m_inHeaders)
+        return CWordWriter::DrawingStory::Headers;
+    return std::nullopt;
+}
+
+uint32_t CExportWalk::StoryCp() const
+{
+    return static_cast<uint32_t>(m_writer.textCount - (m_inHeaders ? m_headerStoryStart : 0));
+}
+
 bool CExportWalk::IsDrawingObject(const CFrame& frame)
 {
     if (frame.IsInline() || frame.Is(CFrameType::HtmlTag) || frame.IsTable())
@@ -324,25 +361,36 @@ bool CExportWalk::IsDrawingObject(const CFrame& frame)
 void CExportWalk::WalkTextBoxes()
 {
     m_writer.textBoxes.clear();
+    m_writer.headerTextBoxes.clear();
+    WalkTextBoxStories(CWordWriter::DrawingStory::Main, m_writer.textBoxes, m_writer.textBoxChars);
+    WalkTextBoxStories(CWordWriter::DrawingStory::Headers, m_writer.headerTextBoxes, m_writer.headerTextBoxChars);
+}
+
+// One story for each text box of the drawing, in the drawing's order, and a closing mark after the last.
+void CExportWalk::WalkTextBoxStories(CWordWriter::DrawingStory drawing, std::vector<CWordWriter::TextBox>& boxes,
+                                     int& count)
+{
     const CScopedValue inBox(m_inTextBox, true);
     const uint8_t story = m_writer.chars.story;
-    m_writer.ForEachDrawingShape([&](const CFrame& frame, uint32_t spid) {
-        if (!HasTextBoxStory(frame))
-            return;
-        const int before = m_writer.textCount;
-        m_writer.chars.story = kStoryTextBox;
-        for (const CLine& line : *frame.GetLines())
-            EmitLine(line, 0, false);
-        if (!m_pending.codes.empty())
-            m_pending.codes.clear();
-        // Each story ends with its own paragraph mark.
-        Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
-        m_writer.chars.story = story;
-        const int count = m_writer.textCount - before;
-        m_writer.textBoxChars += count;
-        m_writer.textBoxes.push_back({count, spid});
-    });
-    if (!m_writer.textBoxes.empty())
+    m_writer.ForEachDrawingShape(
+        [&](const CFrame& frame, uint32_t spid) {
+            if (!HasTextBoxStory(frame))
+                return;
+            const int before = m_writer.textCount;
+            m_writer.chars.story = kStoryTextBox;
+            for (const CLine& line : *frame.GetLines())
+                EmitLine(line, 0, false);
+            if (!m_pending.codes.empty())
+                m_pending.codes.clear();
+            // Each story ends with its own paragraph mark.
+            Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
+            m_writer.chars.story = story;
+            const int length = m_writer.textCount - before;
+            count += length;
+            boxes.push_back({length, spid});
+        },
+        drawing);
+    if (!boxes.empty())
         Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
 }
 
@@ -490,6 +538,8 @@ void CExportWalk::WalkHeadersAndFooters()
     // One header and one footer text per section: the walk of the main text started a section wherever they
     // changed.
     const CPage* previous = nullptr;
+    const CScopedValue inHeaders(m_inHeaders, true);
+    const CScopedValue storyStart(m_headerStoryStart, m_writer.textCount);
     const auto emit = [&](const CFrame* frame, uint8_t story) {
         const int before = m_writer.textCount;
         if (frame && frame->GetLines())
@@ -499,6 +549,9 @@ void CExportWalk::WalkHeadersAndFooters()
                 EmitLine(line, 0, false);
             if (m_writer.textCount > before && LastCharacter() != WordChar::kParagraphMark)
                 Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
+            // A story that has text ends with a mark of its own behind its last paragraph's, which readers drop.
+            if (m_writer.textCount > before)
+                Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
             m_writer.chars.story = 0;
         }
         return m_writer.textCount - before;

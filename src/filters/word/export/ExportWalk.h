@@ -56,8 +56,14 @@ private:
     void EmitDrawingObject(const CFrame& frame, int level);
     static bool IsDrawingObject(const CFrame& frame);
     void EmitUnanchoredObjects(const CPage& page);
+    void CollectHeaderObjects();
     void EmitRule(int level);
     void WalkTextBoxes();
+    void WalkTextBoxStories(CWordWriter::DrawingStory story, std::vector<CWordWriter::TextBox>& boxes, int& count);
+    // The drawing that takes a floating object met here: none in notes, in text boxes and past the table depth.
+    std::optional<CWordWriter::DrawingStory> DrawingHere(int level) const;
+    // The CP of the next character, counted from the start of its drawing's story.
+    uint32_t StoryCp() const;
     void EmitPageField(wchar_t code, uint16_t format, int level);
     void WalkFootnotes();
     void WalkNotes(const std::vector<const CLine*>& lines, size_t references, int& count, std::vector<uint32_t>& cps);
@@ -84,5 +90,8 @@ private:
     std::vector<const CLine*> m_endnoteLines;
     bool m_inMainText = false;
     bool m_inTextBox = false;
-    std::unordered_set<const CFrame*> m_exported; // objects of the text, each written once
+    bool m_inHeaders = false;
+    int m_headerStoryStart = 0;
+    std::unordered_set<const CFrame*> m_exported;      // objects of the text, each written once
+    std::unordered_set<const CFrame*> m_headerObjects; // anchored in a header or footer, which writes them
 };

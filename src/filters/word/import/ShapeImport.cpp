@@ -128,7 +128,10 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int y0 = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
     CRect rect = anchor->rect;
-    rect.OffsetRect(x0, y0);
+    if (shape.shapeType == kLineShapeType && !shape.group)
+        rect.OffsetRect(LineAnchorBase(*anchor, x0, y0));
+    else
+        rect.OffsetRect(x0, y0);
     CRect wrap = kWrapDistances;
     std::unique_ptr<CFrame> frame = ImportShape(shape, rect, wrap, 0);
     if (!frame)
@@ -139,9 +142,27 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }
 
+// A line's rectangle is in the page's twips from the start of what its anchor names: the margin, the column or the
+// page across; the margin, the paragraph or the page down.
+CPoint CWordConverter::LineAnchorBase(const ShapeAnchor& anchor, int x0, int y0) const
+{
+    constexpr int kMarginBase = 0, kColumnBase = 2, kParagraphBase = 2;
+    CPoint base;
+    if (anchor.bx == kMarginBase)
+        base.x = x0;
+    else if (anchor.bx == kColumnBase)
+        base.x = m_currentFrame->GetRect().left;
+    if (anchor.by == kMarginBase)
+        base.y = static_cast<int>(std::clamp<int64_t>(std::abs(int64_t{m_properties.sep.dyaTop}), 0, 31680));
+    else if (anchor.by == kParagraphBase)
+        base.y = y0;
+    return base;
+}
+
 std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap,
                                                     int depth)
 {
+    m_shapeHasStory = false;
     if (shape.group)
         return ImportGroupShape(shape, rect, depth);
     if (IsSkippedType(shape.shapeType))
@@ -173,7 +194,17 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
             frame = std::move(picture);
     }
     if (frame->IsTextBox())
+    {
         frame->SetInsets(insets);
+        constexpr int32_t kTopToBottom = 1;
+        constexpr int32_t kVertical = 5;
+        if (look.textFlow == kTopToBottom || look.textFlow == kVertical)
+            frame->SetDirection(TextDirection::Vertical);
+        // A box with text of its own follows its text only when the file says so; otherwise it keeps the size
+        // that the file gives it.
+        if (m_shapeHasStory && look.fitToText)
+            frame->SetFlag(FrameFlag::AutoHeight | FrameFlag::AutoWidth);
+    }
     m_lastShapeFlags = look.shapeFlags;
     const bool flipV = shape.flipV || look.flipV;
     const bool flipH = shape.flipH || look.flipH;
@@ -516,7 +547,12 @@ std::unique_ptr<CFrame> CWordConverter::ImportTextShape(const CEscherShapeRecord
         frame->SetShape(std::move(autoShape));
     frame->SetInsets(kTextInsets);
     frame->EnsureLines();
-    if (!ImportTextBoxStory(shape.shapeId, *frame))
+    m_shapeHasStory = ImportTextBoxStory(shape.shapeId, *frame);
+    // A decision box centres its text.
+    constexpr int kDecisionShapeType = 110;
+    if (m_shapeHasStory && shape.shapeType == kDecisionShapeType)
+        frame->SetVerticalAlign(VerticalAlign::Center);
+    if (!m_shapeHasStory)
     {
         // A shape without text keeps an empty paragraph, in its middle; an outline of its own sets its insets.
         CLine& line = *frame->GetLines()->AddTail(std::make_unique<CLine>());

@@ -20,6 +20,8 @@ enum ShapeProperty : int32_t
     kTextTop = 130,
     kTextRight = 131,
     kTextBottom = 132,
+    kTextFlow = 136,
+    kTextBooleans = 191,
     kFillType = 384,
     kFillColor = 385,
     kFillOpacity = 386,
@@ -83,6 +85,87 @@ std::optional<COLORREF> PlainColor(int32_t value)
 {
     const auto bits = static_cast<uint32_t>(value);
     return (bits & kColorFlagsMask) == 0 ? std::optional<COLORREF>(bits) : std::nullopt;
+}
+
+// The colours that a derived colour can start from.
+struct BaseColors
+{
+    COLORREF fill = RGB(255, 255, 255), line = RGB(0, 0, 0), fillBack = RGB(255, 255, 255), shadow = RGB(128, 128, 128);
+};
+
+// A colour made from another one of the shape (the fill colour, say) by a function with a parameter, such as the
+// second colour of a one-colour gradient: bits 0-7 name the base, 8-11 the function, 13-15 further changes and
+// 16-23 the parameter.
+std::optional<COLORREF> DerivedColor(uint32_t value, const BaseColors& base)
+{
+    constexpr uint32_t kDerived = 0x10000000;
+    if ((value & kDerived) == 0)
+        return PlainColor(static_cast<int32_t>(value));
+    enum : uint32_t
+    {
+        kFillBase = 0xF0,
+        kLineOrFillBase = 0xF1,
+        kLineBase = 0xF2,
+        kShadowBase = 0xF3,
+        kThisBase = 0xF4,
+        kFillBackBase = 0xF5,
+        kLineBackBase = 0xF6,
+        kFillThenLineBase = 0xF7,
+    };
+    enum : uint32_t
+    {
+        kDarken = 1,
+        kLighten = 2,
+        kAddGrey = 3,
+        kSubtractGrey = 4,
+        kReverseSubtract = 5,
+        kThreshold = 6,
+    };
+    constexpr uint32_t kInvert = 0x2000, kInvertHalf = 0x4000, kGrey = 0x8000;
+    constexpr int kSystemColors = 31;
+    const uint32_t index = value & 0xFF;
+    COLORREF color = 0;
+    switch (index)
+    {
+    case kFillBase:
+    case kThisBase:
+    case kFillThenLineBase: color = base.fill; break;
+    case kLineOrFillBase:
+    case kLineBase:
+    case kLineBackBase: color = base.line; break;
+    case kShadowBase: color = base.shadow; break;
+    case kFillBackBase: color = base.fillBack; break;
+    default:
+        if (index >= kSystemColors)
+            return std::nullopt;
+        color = GetSysColor(static_cast<int>(index));
+        break;
+    }
+    const int parameter = static_cast<int>((value >> 16) & 0xFF);
+    const auto change = [&](int c) {
+        switch ((value >> 8) & 0xF)
+        {
+        case kDarken: c = c * parameter / 255; break;
+        case kLighten: c = c + (255 - c) * (255 - parameter) / 255; break;
+        case kAddGrey: c += parameter; break;
+        case kSubtractGrey: c -= parameter; break;
+        case kReverseSubtract: c = parameter - c; break;
+        case kThreshold: c = c < parameter ? 0 : 255; break;
+        default: break;
+        }
+        return std::clamp(c, 0, 255);
+    };
+    int r = change(GetRValue(color)), g = change(GetGValue(color)), b = change(GetBValue(color));
+    if (value & kGrey)
+        r = g = b = (r * 299 + g * 587 + b * 114) / 1000;
+    for (int* c : {&r, &g, &b})
+    {
+        if (value & kInvert)
+            *c = 255 - *c;
+        if (value & kInvertHalf)
+            *c ^= 0x80;
+    }
+    return RGB(r, g, b);
 }
 
 bool SwitchesLineOff(uint32_t value)
@@ -330,6 +413,7 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
     CFillStyle& fill = item.GetFill();
     CShape* autoShape = dynamic_cast<CShape*>(&item);
     line.SetWidth(kDefaultLineWidth);
+    BaseColors base;
     // In stored order: a later entry of the same id wins.
     for (const std::unique_ptr<CEscherPropEntry>& property : shape.properties)
     {
@@ -373,6 +457,14 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             if (insets)
                 insets->bottom = EmuToTwips(value);
             break;
+        case kTextFlow: look.textFlow = value; break;
+        case kTextBooleans:
+        {
+            // fFitShapeToText with the bit that says it is used.
+            constexpr uint32_t kFitShapeToText = 0x20002;
+            look.fitToText = (static_cast<uint32_t>(value) & kFitShapeToText) == kFitShapeToText;
+            break;
+        }
         case kPictureBlip:
             fill.SetType(FillType::Picture);
             if (value > 0)
@@ -406,13 +498,19 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
                 SetFillPreset(fill, value - kFirstShadePreset);
             break;
         case kFillColor:
-            if (const std::optional<COLORREF> color = PlainColor(value))
+            if (const std::optional<COLORREF> color = DerivedColor(static_cast<uint32_t>(value), base))
+            {
                 fill.SetColor(*color);
+                base.fill = *color;
+            }
             break;
         case kFillOpacity: fill.SetPattern(kOpacityPattern); break;
         case kFillBackColor:
-            if (const std::optional<COLORREF> color = PlainColor(value))
+            if (const std::optional<COLORREF> color = DerivedColor(static_cast<uint32_t>(value), base))
+            {
                 fill.SetBackColor(*color);
+                base.fillBack = *color;
+            }
             break;
         case kFillBlip:
             if (value <= 0)
@@ -438,8 +536,11 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
             }
             break;
         case kLineColor:
-            if (const std::optional<COLORREF> color = PlainColor(value))
+            if (const std::optional<COLORREF> color = DerivedColor(static_cast<uint32_t>(value), base))
+            {
                 line.SetColor(*color);
+                base.line = *color;
+            }
             break;
         case kLineType:
         case kLineStyle: line.SetLineType(LineStyleOf(value)); break;
@@ -460,8 +561,11 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
                 item.GetShadow().GetImported().type = static_cast<ShadowType>(value);
             break;
         case kShadowColor:
-            if (const std::optional<COLORREF> color = PlainColor(value))
+            if (const std::optional<COLORREF> color = DerivedColor(static_cast<uint32_t>(value), base))
+            {
                 item.GetShadow().SetColor(*color);
+                base.shadow = *color;
+            }
             break;
         case kShadowOffsetX:
         {

@@ -298,6 +298,9 @@ private:
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
+    // Where a line's anchor rectangle is measured from, in page twips; x0 is the section's left margin and y0 the
+    // anchor paragraph's top.
+    CPoint LineAnchorBase(const ShapeAnchor& anchor, int x0, int y0) const;
     // The frame of a shape, by its kind; `wrap` takes the wrap distances of its properties.
     std::unique_ptr<CFrame> ImportShape(const CEscherShapeRecord& shape, const CRect& rect, CRect& wrap, int depth);
     std::unique_ptr<CFrame> ImportGroupShape(const CEscherShapeRecord& group, const CRect& rect, int depth);
@@ -325,6 +328,8 @@ private:
         bool flipH = false, flipV = false; // from its rotation
         int32_t shapeFlags = 0;            // non-zero: behind the text
         int pendingPicture = -1;           // the store entry (from 0) of a picture fill
+        int32_t textFlow = 0;              // 1 and 5 run from the top down
+        bool fitToText = false;            // the shape grows and shrinks with its text
     };
     // As above; an autoshape item also takes its adjust values, perspective and 3-D blocks.
     void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap,
@@ -405,6 +410,7 @@ private:
     int32_t m_anchorCp = 0; // of the object anchor being converted
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
     int32_t m_lastShapeFlags = 0; // of the last shape imported
+    bool m_shapeHasStory = false; // the shape being imported found its text box story
     bool m_firstPageNumberField = true;
     std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
 

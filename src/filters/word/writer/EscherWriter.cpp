@@ -41,6 +41,8 @@ enum EscherProperty : uint16_t
     kTextTop = 130,
     kTextRight = 131,
     kTextBottom = 132,
+    kTextFlow = 136,
+    kTextBooleans = 191,
     kPictureBlip = 260,
     kGeoRight = 322,
     kGeoBottom = 323,
@@ -297,6 +299,20 @@ void CEscherWriter::AddDgg(uint32_t spidMax, uint32_t cidcl, uint32_t cspSaved, 
     AddRecord(0, 0, kDggRecord, std::move(payload));
 }
 
+void CEscherWriter::AddDgg(uint32_t spidMax, uint32_t cspSaved, uint32_t cdgSaved, std::span<const IdCluster> clusters)
+{
+    // cidcl counts one more cluster than are listed.
+    ByteVector payload;
+    for (const uint32_t value : {spidMax, static_cast<uint32_t>(clusters.size() + 1), cspSaved, cdgSaved})
+        Put32(payload, value);
+    for (const IdCluster& cluster : clusters)
+    {
+        Put32(payload, cluster.dgid);
+        Put32(payload, cluster.cspidCur);
+    }
+    AddRecord(0, 0, kDggRecord, std::move(payload));
+}
+
 void CEscherWriter::BeginBStore(int entries)
 {
     BeginContainer(kBStoreContainer);
@@ -320,12 +336,12 @@ void CEscherWriter::BeginDgContainer()
     BeginContainer(kDgContainer);
 }
 
-void CEscherWriter::AddDg(uint32_t csp, uint32_t spidCur)
+void CEscherWriter::AddDg(uint32_t csp, uint32_t spidCur, int drawingId)
 {
     ByteVector payload;
     Put32(payload, csp);
     Put32(payload, spidCur);
-    AddRecord(0, 1, kDgRecord, std::move(payload));
+    AddRecord(0, drawingId, kDgRecord, std::move(payload));
 }
 
 void CEscherWriter::BeginSpgrContainer()
@@ -470,6 +486,14 @@ void CEscherWriter::AddTextInsets(const CFrame& frame)
         if (values.first != values.second)
             AddProperty(pid, TwipsToEmu(values.first));
     }
+    // Vertical text runs from the top down, its lines from right to left.
+    constexpr uint32_t kTopToBottom = 1;
+    if (frame.IsVertical())
+        AddProperty(kTextFlow, kTopToBottom);
+    // A box that grows with its text fits its shape to the text.
+    constexpr uint32_t kFitShapeToText = 0x20002;
+    if (frame.HasFlag(FrameFlag::AutoHeight))
+        AddProperty(kTextBooleans, kFitShapeToText);
 }
 
 bool CEscherWriter::AddFillProperties(const CDrawItem* item, const CFrame& frame)
@@ -777,7 +801,7 @@ void CEscherWriter::WriteFrameShape(const CFrame& frame, int& spidCounter, bool 
     ShapeFlags flags;
     flags.haveAnchor = flags.haveSpt = true;
     flags.child = child;
-    AddShapeForFrame(frame, kFirstDrawingShapeId + static_cast<uint32_t>(spidCounter++), flags);
+    AddShapeForFrame(frame, m_firstShapeId + static_cast<uint32_t>(spidCounter++), flags);
     AddFrameProperties(frame, child);
     AddPropertyTable();
     ResetPropertyTable();
@@ -801,7 +825,7 @@ size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nes
     ShapeFlags flags;
     flags.group = flags.haveAnchor = true;
     flags.child = nested;
-    AddShape(0, kFirstDrawingShapeId + static_cast<uint32_t>(spidCounter++), flags);
+    AddShape(0, m_firstShapeId + static_cast<uint32_t>(spidCounter++), flags);
     AddPropertyTable();
     ResetPropertyTable();
     if (nested)

@@ -11,6 +11,8 @@ class CFillStyle;
 class CFrame;
 class CShape;
 
+constexpr uint32_t kFirstDrawingShapeId = 1026; // of the main drawing, after its group and background
+
 // Gives the drawing's picture store its entries as the shapes name them, so that every shape's index is that of its
 // own entry.
 class CEscherBlipSource
@@ -60,10 +62,18 @@ public:
     // FDGG and one cluster.
     void AddDgg(uint32_t spidMax, uint32_t cidcl, uint32_t cspSaved, uint32_t cdgSaved, uint32_t dgid,
                 uint32_t cspidCur);
+    // A cluster of 1024 shape ids: the drawing that takes them and how many it uses.
+    struct IdCluster
+    {
+        uint32_t dgid = 0, cspidCur = 0;
+    };
+    // FDGG and its clusters.
+    void AddDgg(uint32_t spidMax, uint32_t cspSaved, uint32_t cdgSaved, std::span<const IdCluster> clusters);
     void BeginBStore(int entries);
     void AddSplitMenuColors();
     void BeginDgContainer();
-    void AddDg(uint32_t csp, uint32_t spidCur);
+    // The drawing's id is its record's instance: 1 for the main text, 2 for the headers and footers.
+    void AddDg(uint32_t csp, uint32_t spidCur, int drawingId = 1);
     void BeginSpgrContainer();
     void BeginSpContainer();
     void AddGroupBounds(const CRect& bounds);
@@ -103,7 +113,7 @@ public:
     void AddPictureProperties(const CFrame& frame);
 
     // A group frame with all its members; gives the byte size of its group container, header included. The counter
-    // numbers the shapes from 1026.
+    // numbers the shapes from the first shape id.
     size_t WriteGroup(const CFrame& group, int& spidCounter, bool nested);
     // One frame that is not a group, as a shape of its own.
     void WriteFrameShape(const CFrame& frame, int& spidCounter, bool child, int32_t clientAnchor);
@@ -119,6 +129,8 @@ public:
     static ByteVector BuildBlipRecord(const CPreparedBlip& blip, CSize sizeTwips);
 
     void SetBlipSource(CEscherBlipSource* source) { m_blips = source; }
+    // The id of the drawing's first shape after its group: 1026 in the main drawing.
+    void SetFirstShapeId(uint32_t spid) { m_firstShapeId = spid; }
 
     // ---- Output
     // `offsets` receives the start of each record.
@@ -160,6 +172,7 @@ private:
     PropertyTable m_table;
     uint32_t m_nextTextId = 0x10000;
     CEscherBlipSource* m_blips = nullptr;
+    uint32_t m_firstShapeId = kFirstDrawingShapeId;
 };
 
 // FSP flags.
@@ -171,7 +184,6 @@ constexpr uint32_t kShapeGroup = 0x1;
 constexpr uint32_t kShapePatriarch = 0x4;
 constexpr uint32_t kShapeBackground = 0x400;
 constexpr size_t kDelayFieldOffset = 8 + 28; // of foDelay in a store entry, from the record's start
-constexpr uint32_t kFirstDrawingShapeId = 1026;
 
 // Whether the frame's lines go out as the text of a text box: a text frame with its lines.
 bool HasTextBoxStory(const CFrame& frame);

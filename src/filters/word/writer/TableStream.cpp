@@ -290,7 +290,9 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
     if (counts.endnotes > 0)
         WriteNotePlcs(archive, stream, FibTable::PlcfendRef, FibTable::PlcfendTxt, endnoteRefs, endnoteCps);
     if (counts.textBoxes > 0)
-        WriteTextBoxPlcs(archive, stream);
+        WriteTextBoxPlcs(archive, stream, textBoxes, FibTable::PlcftxbxTxt, FibTable::PlcfTxbxBkd);
+    if (counts.headerTextBoxes > 0)
+        WriteTextBoxPlcs(archive, stream, headerTextBoxes, FibTable::PlcfHdrtxbxTxt, FibTable::PlcfTxbxHdrBkd);
 
     // The SEPXs follow the formatted pages in the main stream.
     uint32_t fc = PlannedFirstSepx();
@@ -318,7 +320,7 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
         WriteHeaderPlc(archive, stream);
     WriteFields(archive, stream, counts);
     WriteBinTables(archive, stream);
-    if (!drawing.IsEmpty())
+    if (!drawing.IsEmpty() || !headerDrawing.IsEmpty())
         WriteDrawing(archive, stream);
     if (!bookmarkIds.empty())
         WriteBookmarks(archive, stream);

@@ -65,7 +65,7 @@ CWordWriter::~CWordWriter() = default;
 
 void CWordWriter::Reset()
 {
-    textCount = headerChars = footerChars = footnoteChars = endnoteChars = textBoxChars = 0;
+    textCount = headerChars = footerChars = footnoteChars = endnoteChars = textBoxChars = headerTextBoxChars = 0;
     sections = std::make_unique<CSectionTable>(m_document && m_document->IsWebLayout());
     chars.Clear();
     paragraphs.Clear();
@@ -88,8 +88,10 @@ void CWordWriter::Reset()
     m_nextRow = 0;
     m_inlinePictures = 0;
     drawing.Clear();
+    headerDrawing.Clear();
     ownedFrames.clear();
     textBoxes.clear();
+    headerTextBoxes.clear();
     m_prepared.clear();
     m_data.clear();
 }
@@ -198,7 +200,13 @@ CWordWriter::Counts CWordWriter::CountStories()
         counts.textBoxes = textBoxChars + 1;
         counts.text -= counts.textBoxes;
     }
-    if (counts.footnotes != 0 || counts.endnotes != 0 || counts.headers != 0 || counts.textBoxes != 0)
+    if (!headerTextBoxes.empty())
+    {
+        counts.headerTextBoxes = headerTextBoxChars + 1;
+        counts.text -= counts.headerTextBoxes;
+    }
+    if (counts.footnotes != 0 || counts.endnotes != 0 || counts.headers != 0 || counts.textBoxes != 0 ||
+        counts.headerTextBoxes != 0)
         counts.text -= 1; // the mark after the last story
     counts.text = std::max(counts.text, 0);
     return counts;
@@ -279,6 +287,7 @@ bool CWordWriter::Write(IStorage* storage)
     m_fib->SetStoryLength(WordStory::Headers, counts.headers);
     m_fib->SetStoryLength(WordStory::Endnotes, counts.endnotes);
     m_fib->SetStoryLength(WordStory::TextBoxes, counts.textBoxes);
+    m_fib->SetStoryLength(WordStory::HeaderTextBoxes, counts.headerTextBoxes);
     if (m_inlinePictures > 0)
         m_fib->flags |= static_cast<uint16_t>(FibFlag::HasPic);
     m_fib->reserved5 = kTextStart;
@@ -356,24 +365,36 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
     return offset;
 }
 
-bool CWordWriter::AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp)
+bool CWordWriter::AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp,
+                                     DrawingStory story)
 {
     std::optional<CPreparedBlip> blip = PrepareBlipData(entry);
     if (!blip || CEscherWriter::BuildBlipRecord(*blip, CSize(1, 1)).empty())
         return false;
     m_prepared.insert_or_assign(&frame, std::move(*blip));
-    drawing.AddAnchor(anchorCp, frame);
+    AddFloatingObject(frame, anchorCp, story);
     return true;
 }
 
-void CWordWriter::AddFloatingObject(const CFrame& frame, uint32_t anchorCp)
+void CWordWriter::AddFloatingObject(const CFrame& frame, uint32_t anchorCp, DrawingStory story)
 {
-    drawing.AddAnchor(anchorCp, frame);
+    (story == DrawingStory::Main ? drawing : headerDrawing).AddAnchor(anchorCp, frame);
 }
 
-void CWordWriter::ForEachDrawingShape(const std::function<void(const CFrame&, uint32_t spid)>& visit) const
+uint32_t CWordWriter::HeaderPatriarchId() const
 {
-    uint32_t spid = kFirstDrawingShapeId;
+    constexpr uint32_t kClusterSize = 1024;
+    uint32_t shapes = 0;
+    ForEachDrawingShape([&](const CFrame&, uint32_t) { ++shapes; });
+    // The main drawing takes its group, its background and its shapes from 1024 on.
+    const uint32_t mainClusters = (shapes + 2 + kClusterSize - 1) / kClusterSize;
+    return kClusterSize * (1 + mainClusters);
+}
+
+void CWordWriter::ForEachDrawingShape(const std::function<void(const CFrame&, uint32_t spid)>& visit,
+                                      DrawingStory story) const
+{
+    uint32_t spid = story == DrawingStory::Main ? kFirstDrawingShapeId : HeaderPatriarchId() + 1;
     const std::function<void(const CFrame&)> walk = [&](const CFrame& frame) {
         visit(frame, spid++);
         if (frame.IsGroup() && frame.GetMembers())
@@ -382,7 +403,7 @@ void CWordWriter::ForEachDrawingShape(const std::function<void(const CFrame&, ui
                 walk(member);
         }
     };
-    for (const CDrawingAnchorList::DrawingAnchor& anchor : drawing.anchors)
+    for (const CDrawingAnchorList::DrawingAnchor& anchor : Drawing(story).anchors)
         walk(*anchor.frame);
 }
 
@@ -432,11 +453,57 @@ private:
     CWordWriter& m_writer;
 };
 
+namespace
+{
+// The group that holds a drawing's shapes, and its shapes in their anchors' order.
+void WriteDrawingShapes(CEscherWriter& writer, const CDrawingAnchorList& list, uint32_t patriarch)
+{
+    writer.BeginSpgrContainer();
+    writer.BeginSpContainer();
+    writer.AddGroupBounds(CRect());
+    CEscherWriter::ShapeFlags flags;
+    flags.group = flags.patriarch = true;
+    writer.AddShape(0, patriarch, flags);
+    const uint32_t anchors = static_cast<uint32_t>(list.anchors.size());
+    int counter = 0;
+    for (uint32_t i = 0; i < anchors; ++i)
+    {
+        const CFrame& frame = *list.anchors[i].frame;
+        if (frame.IsGroup())
+            writer.WriteGroup(frame, counter, false);
+        else
+        {
+            writer.CloseContainers(false);
+            writer.WriteFrameShape(frame, counter, false, static_cast<int32_t>(anchors - 1 - i));
+        }
+    }
+    writer.CloseContainers(true);
+}
+
+void WriteAnchors(CArchive& archive, const CDrawingAnchorList& list, int32_t firstSpid)
+{
+    std::vector<CFrame*> frames;
+    std::vector<uint32_t> cps;
+    for (const CDrawingAnchorList::DrawingAnchor& anchor : list.anchors)
+    {
+        frames.push_back(const_cast<CFrame*>(anchor.frame));
+        cps.push_back(anchor.cp);
+    }
+    CWordFspa fspa;
+    fspa.BuildFromAnchors(frames, cps, firstSpid);
+    fspa.WritePlcfSpa(archive);
+}
+} // namespace
+
 void CWordWriter::WriteDrawing(CArchive& archive, CMemFile& stream)
 {
-    const uint32_t anchors = static_cast<uint32_t>(drawing.anchors.size());
+    constexpr uint8_t kHeaderDrawingLabel = 1;
+    constexpr int kHeaderDrawingId = 2;
     uint32_t shapes = 0;
     ForEachDrawingShape([&](const CFrame&, uint32_t) { ++shapes; });
+    uint32_t headerShapes = 0;
+    ForEachDrawingShape([&](const CFrame&, uint32_t) { ++headerShapes; }, DrawingStory::Headers);
+    const uint32_t headerPatriarch = HeaderPatriarchId();
     drawing.blips.clear();
 
     // The shapes first, as they name the pictures that the store then holds.
@@ -445,25 +512,7 @@ void CWordWriter::WriteDrawing(CArchive& archive, CMemFile& stream)
     main.SetBlipSource(&source);
     main.BeginDgContainer();
     main.AddDg(shapes + 2, kBackgroundShapeId + shapes);
-    main.BeginSpgrContainer();
-    main.BeginSpContainer();
-    main.AddGroupBounds(CRect());
-    CEscherWriter::ShapeFlags patriarch;
-    patriarch.group = patriarch.patriarch = true;
-    main.AddShape(0, kPatriarchShapeId, patriarch);
-    int counter = 0;
-    for (uint32_t i = 0; i < anchors; ++i)
-    {
-        const CFrame& frame = *drawing.anchors[i].frame;
-        if (frame.IsGroup())
-            main.WriteGroup(frame, counter, false);
-        else
-        {
-            main.CloseContainers(false);
-            main.WriteFrameShape(frame, counter, false, static_cast<int32_t>(anchors - 1 - i));
-        }
-    }
-    main.CloseContainers(true);
+    WriteDrawingShapes(main, drawing, kPatriarchShapeId);
     main.BeginSpContainer();
     CEscherWriter::ShapeFlags background;
     background.haveAnchor = background.background = background.haveSpt = true;
@@ -472,42 +521,68 @@ void CWordWriter::WriteDrawing(CArchive& archive, CMemFile& stream)
         {{{447, false, 0x100000}, {459, false, 0}, {511, false, 0x80000}, {772, false, 9}, {831, false, 0x10001}}, {}});
     main.AddClientData(1);
 
+    // The headers' drawing has its group and no background.
+    CEscherWriter header;
+    header.SetBlipSource(&source);
+    header.SetFirstShapeId(headerPatriarch + 1);
+    if (!headerDrawing.IsEmpty())
+    {
+        header.BeginDgContainer();
+        header.AddDg(headerShapes + 1, headerPatriarch + headerShapes, kHeaderDrawingId);
+        WriteDrawingShapes(header, headerDrawing, headerPatriarch);
+    }
+
     CEscherWriter group;
     group.BeginDggContainer();
-    group.AddDgg(std::max(kMaxShapeId, kFirstDrawingShapeId + shapes), 2, shapes + 2, 1, 1, shapes + 2);
+    if (headerDrawing.IsEmpty())
+        group.AddDgg(std::max(kMaxShapeId, kFirstDrawingShapeId + shapes), 2, shapes + 2, 1, 1, shapes + 2);
+    else
+    {
+        // Each drawing's ids come in clusters of 1024, filled in turn.
+        constexpr uint32_t kClusterSize = 1024;
+        std::vector<CEscherWriter::IdCluster> clusters;
+        for (uint32_t used = shapes + 2; used > 0; used -= std::min(used, kClusterSize))
+            clusters.push_back({1, std::min(used, kClusterSize)});
+        for (uint32_t used = headerShapes + 1; used > 0; used -= std::min(used, kClusterSize))
+            clusters.push_back({static_cast<uint32_t>(kHeaderDrawingId), std::min(used, kClusterSize)});
+        group.AddDgg(headerPatriarch + headerShapes + 1, shapes + headerShapes + 3, 2, clusters);
+    }
     group.AddBStore(drawing);
     group.AddSplitMenuColors();
 
     const uint64_t start = stream.GetPosition();
     group.WriteRecordsWithBlipOffsets(archive, drawing, static_cast<size_t>(start));
     main.WriteRecords(archive);
+    if (!headerDrawing.IsEmpty())
+    {
+        archive << kHeaderDrawingLabel;
+        header.WriteRecords(archive);
+    }
     Place(FibTable::DggInfo, stream, start);
 
-    const uint64_t placed = stream.GetPosition();
-    std::vector<CFrame*> frames;
-    std::vector<uint32_t> cps;
-    for (const CDrawingAnchorList::DrawingAnchor& anchor : drawing.anchors)
-    {
-        frames.push_back(const_cast<CFrame*>(anchor.frame));
-        cps.push_back(anchor.cp);
-    }
-    CWordFspa fspa;
-    fspa.BuildFromAnchors(frames, cps);
-    fspa.WritePlcfSpa(archive);
+    uint64_t placed = stream.GetPosition();
+    WriteAnchors(archive, drawing, static_cast<int32_t>(kFirstDrawingShapeId));
     Place(FibTable::PlcSpaMom, stream, placed);
+    if (!headerDrawing.IsEmpty())
+    {
+        placed = stream.GetPosition();
+        WriteAnchors(archive, headerDrawing, static_cast<int32_t>(headerPatriarch + 1));
+        Place(FibTable::PlcSpaHdr, stream, placed);
+    }
 }
 
-void CWordWriter::WriteTextBoxPlcs(CArchive& archive, CMemFile& stream)
+void CWordWriter::WriteTextBoxPlcs(CArchive& archive, CMemFile& stream, const std::vector<TextBox>& boxes,
+                                   FibTable texts, FibTable breaks)
 {
     uint64_t start = stream.GetPosition();
     uint32_t cp = 0;
     std::vector<uint32_t> cps = {0};
-    for (const TextBox& box : textBoxes)
+    for (const TextBox& box : boxes)
         cps.push_back(cp += static_cast<uint32_t>(box.chars));
     for (const uint32_t value : cps)
         archive << value;
     archive << static_cast<uint32_t>(chars.GetCount());
-    for (const TextBox& box : textBoxes)
+    for (const TextBox& box : boxes)
     {
         CWordFtxbxs entry;
         entry.countOrNext = 1;
@@ -518,16 +593,16 @@ void CWordWriter::WriteTextBoxPlcs(CArchive& archive, CMemFile& stream)
     CWordFtxbxs last;
     last.countOrNext = static_cast<int32_t>(kLastTextBox);
     last.Write(archive);
-    Place(FibTable::PlcftxbxTxt, stream, start);
+    Place(texts, stream, start);
 
     start = stream.GetPosition();
     for (const uint32_t value : cps)
         archive << value;
     archive << cp + 3;
-    for (size_t i = 0; i < textBoxes.size(); ++i)
+    for (size_t i = 0; i < boxes.size(); ++i)
         archive << static_cast<uint16_t>(i) << uint16_t{0} << kTextBoxBreakFlags;
     archive << kLastTextBoxBreak << uint16_t{0} << uint16_t{0};
-    Place(FibTable::PlcfTxbxBkd, stream, start);
+    Place(breaks, stream, start);
 }
 
 ByteVector CWordWriter::WriteDataStream()

@@ -67,12 +67,21 @@ public:
     // Puts the picture's descriptor and drawing records into the Data stream; gives their offset there, or nothing
     // for a picture that cannot be written.
     std::optional<uint32_t> AddInlinePicture(const CFrame& frame, const CPictureEntry& entry);
-    // A picture placed by the drawing, anchored at the character before `anchorCp`; false when it cannot be.
-    bool AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp);
+    // The main text and the header and footer stories each have a drawing of their own.
+    enum class DrawingStory
+    {
+        Main,
+        Headers,
+    };
+    // A picture placed by the drawing, anchored at the character before `anchorCp` (counted from the start of the
+    // drawing's story); false when it cannot be.
+    bool AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp,
+                            DrawingStory story = DrawingStory::Main);
     // Any other floating object: a figure, an autoshape, a text box or a group.
-    void AddFloatingObject(const CFrame& frame, uint32_t anchorCp);
+    void AddFloatingObject(const CFrame& frame, uint32_t anchorCp, DrawingStory story = DrawingStory::Main);
     // The shapes of the drawing in their order, each with its id: a group, then its members.
-    void ForEachDrawingShape(const std::function<void(const CFrame&, uint32_t spid)>& visit) const;
+    void ForEachDrawingShape(const std::function<void(const CFrame&, uint32_t spid)>& visit,
+                             DrawingStory story = DrawingStory::Main) const;
 
     // Filled by the export walk.
     int textCount = 0;
@@ -81,6 +90,7 @@ public:
     int footnoteChars = 0;
     int endnoteChars = 0;
     int textBoxChars = 0;
+    int headerTextBoxChars = 0;
     std::unique_ptr<CSectionTable> sections;
     CChpxRunList chars;
     CPapxRunList paragraphs;
@@ -92,7 +102,8 @@ public:
     std::vector<uint32_t> headerCps, footerCps;
     std::vector<ByteVector> rowModifiers;
     std::vector<CWordList> lists; // one per table row, in the order of the row marks
-    CDrawingAnchorList drawing;
+    CDrawingAnchorList drawing;   // of the main text; it also holds the pictures of both drawings
+    CDrawingAnchorList headerDrawing;
     std::vector<std::unique_ptr<CFrame>> ownedFrames; // drawn for the file only, such as horizontal rules
     // One per text box story: its character count, with its closing mark, and its shape's id.
     struct TextBox
@@ -101,6 +112,7 @@ public:
         uint32_t spid = 0;
     };
     std::vector<TextBox> textBoxes;
+    std::vector<TextBox> headerTextBoxes; // of the shapes of the headers and footers
 
     // A field character at a CP of the text: its character and its type or flags.
     void AddField(uint32_t cp, uint16_t character, uint8_t value) { fields.push_back({cp, character, value}); }
@@ -118,7 +130,7 @@ public:
 private:
     struct Counts
     {
-        int32_t text = 0, footnotes = 0, headers = 0, endnotes = 0, textBoxes = 0;
+        int32_t text = 0, footnotes = 0, headers = 0, endnotes = 0, textBoxes = 0, headerTextBoxes = 0;
     };
     Counts CountStories();
     void LayOutPages();
@@ -135,7 +147,8 @@ private:
     void WriteFonts(CArchive& archive, CMemFile& stream);
     void WriteLists(CArchive& archive, CMemFile& stream);
     void WriteFields(CArchive& archive, CMemFile& stream, const Counts& counts);
-    void WriteTextBoxPlcs(CArchive& archive, CMemFile& stream);
+    void WriteTextBoxPlcs(CArchive& archive, CMemFile& stream, const std::vector<TextBox>& boxes, FibTable texts,
+                          FibTable breaks);
     // Records a table written from `start` to the stream's position.
     void Place(FibTable table, CMemFile& stream, uint64_t start);
     uint32_t PlannedFirstSepx() const;
@@ -149,6 +162,12 @@ private:
     int m_fkpBytes = 0;
     size_t m_nextRow = 0;
     void WriteDrawing(CArchive& archive, CMemFile& stream);
+    // The spid of the header drawing's group, in the first cluster after those of the main drawing.
+    uint32_t HeaderPatriarchId() const;
+    const CDrawingAnchorList& Drawing(DrawingStory story) const
+    {
+        return story == DrawingStory::Main ? drawing : headerDrawing;
+    }
     // The store entries of the drawing's pictures, made as the shapes name them.
     class BlipSource;
     uint32_t AddDrawingBlip(const CPreparedBlip& blip, CSize size);

@@ -18,7 +18,6 @@ constexpr uint32_t kPieceTextFc = 0x00000400;
 constexpr uint16_t kPieceFlags = 0x0050;
 constexpr uint16_t kWordWebPageWidth = 11906;
 constexpr uint16_t kWordWebPageHeight = 16838;
-constexpr int32_t kFirstShapeId = 0x402;
 constexpr int32_t kInlineAnchorTop = 200;
 
 } // namespace
@@ -241,11 +240,12 @@ int CWordFspa::ShapeCount(const CFrame& frame)
     return count;
 }
 
-void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<const uint32_t> anchorCps)
+void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<const uint32_t> anchorCps,
+                                 int32_t firstSpid)
 {
     m_entries.clear();
     m_cps.clear();
-    int32_t spid = kFirstShapeId;
+    int32_t spid = firstSpid;
     for (size_t i = 0; i < frames.size() && i < anchorCps.size(); ++i)
     {
         const CFrame* frame = frames[i];

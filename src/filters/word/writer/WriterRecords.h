@@ -172,7 +172,9 @@ class CWordFspa
 public:
     virtual ~CWordFspa() = default;
     // One anchor per floating frame, at the CP before `anchorCps[i]`.
-    void BuildFromAnchors(std::span<CFrame* const> frames, std::span<const uint32_t> anchorCps);
+    // The shapes are numbered from `firstSpid`, a group before its members, as the drawing numbers them.
+    void BuildFromAnchors(std::span<CFrame* const> frames, std::span<const uint32_t> anchorCps,
+                          int32_t firstSpid = 0x402);
     size_t WritePlcfSpa(CArchive& archive) const;
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     const CWordFspaEntry& operator[](int index) const { return m_entries[static_cast<size_t>(index)]; }
