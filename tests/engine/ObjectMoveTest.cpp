@@ -229,3 +229,29 @@ TEST_F(ObjectMoveTest, AFrameDraggedToTheWindowsEdgeScrollsTheView)
     EXPECT_GT(engine.GetOrigin().y, top);
     EXPECT_GT(frame.GetRect().top, 2500);
 }
+
+TEST_F(ObjectMoveTest, AnObjectInTheTextIsDraggedToAnotherPlaceOfTheText)
+{
+    Put(L"abcd");
+    Place(0, 1);
+    auto ellipse = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+    ellipse->SetRect({0, 0, 300, 300});
+    ellipse->CreateContent();
+    CFrame* frame = engine.InsertFrame(std::move(ellipse));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->IsInline());
+    ASSERT_EQ(Text(), L"a#bcd\n");
+
+    const CPoint press = engine.PageToClientRect(*frame->GetPage(), frame->GetRect()).CenterPoint();
+    CObjectTracker tracker = PressAt(press);
+    ASSERT_EQ(tracker.frame, frame);
+    ASSERT_EQ(tracker.zone, HitZone::InlineObject);
+    engine.SetToolMode(ToolMode::SelectObjects);
+    const CPoint drop = PointAt(0, 4);
+    QueueDrag({press + CSize(5, 0), drop});
+    ASSERT_TRUE(PressHolding(tracker, std::nullopt));
+    EXPECT_EQ(Text(), L"abc#d\n");
+    EXPECT_FALSE(g_bDropMarkerShown);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"a#bcd\n");
+}
