@@ -1,6 +1,10 @@
 #include "EngineFixture.h"
+#include "framework/core/Module.h"
+#include "model/format/ParaFormat.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/FrameList.h"
 #include "model/page/NoteSettings.h"
+#include "resources/ids/ModelIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableFrames.h"
@@ -146,4 +150,25 @@ TEST_F(NoteTest, KeysNeverDeleteANoteTextsMarkNorJoinItWithOtherText)
     EXPECT_EQ(note->GetCellCount(), cells);
     EXPECT_TRUE(note->GetFirstCell()->Is(CellKind::NoteMark, CellFlag::FootnoteNumber));
     EXPECT_EQ(Text(), L"a#b\n");
+}
+
+TEST_F(NoteTest, EndnotesTakeTheirStyleAndTheFirstHasRoomForTheSeparator)
+{
+    const StyleIndexes style = EnsureStyleByName(doc, LoadText(IDS_STYLE_ENDNOTE));
+    const int plainSpace = doc.GetParaFormats().GetAt(style.paraFormatIndex).spaceBefore;
+    const auto spaceOf = [&](int number) {
+        const CLine& line = *engine.FindNote(NoteTarget::EndnoteText, number)->line;
+        EXPECT_EQ(line.GetStyleId(), style.styleId);
+        return doc.GetParaFormats().GetAt(line.GetParaFormatIndex()).spaceBefore;
+    };
+
+    Put(L"ab");
+    Place(0, 2);
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    EXPECT_GT(spaceOf(1), plainSpace);
+
+    Place(0, 1);
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    EXPECT_GT(spaceOf(1), plainSpace);
+    EXPECT_EQ(spaceOf(2), plainSpace);
 }

@@ -5,6 +5,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
+#include "framework/core/Module.h"
 #include "framework/core/ScopeGuard.h"
 #include "layout/LayoutState.h"
 #include "layout/edit/CellEdit.h"
@@ -12,12 +13,16 @@
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "layout/flow/TextWrap.h"
+#include "layout/notes/FootnoteLayout.h"
 #include "layout/notes/NoteAreas.h"
+#include "model/format/ParaFormat.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/page/NoteSettings.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/LineList.h"
+#include "resources/ids/ModelIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 
@@ -124,6 +129,40 @@ void RenumberNotesFrom(NoteKind kind, const CTextPos& from, int number)
         RenumberFootnotes(*from.line, nullptr, from.offset, number);
     else
         RenumberEndnotes(*from.line, nullptr, from.offset, number);
+}
+// The paragraph format of an endnote's text: the endnote style's, and for the first endnote room above it for the
+// separator line that the drawing puts there.
+std::uint16_t GetEndnoteParaFormat(CTavoWordDoc& doc, const StyleIndexes& style, bool first)
+{
+    if (!first)
+        return style.paraFormatIndex;
+    CParaFormat format = doc.GetParaFormats().GetAt(style.paraFormatIndex);
+    const CNoteOptions& options = doc.GetNoteSettings().GetEndnotes();
+    format.spaceBefore += options.bodyDistance +
+                          (options.useSeparator ? options.lineDistance + options.separator.GetLine().GetWidth() : 0);
+    return doc.GetParaFormats().FindOrAdd(format);
+}
+
+// Gives the lines of one note the style of its kind; an endnote that becomes the first takes the separator's room
+// from the one that was first.
+void GiveNoteStyle(CTavoWordDoc& doc, CLine& first, NoteKind kind)
+{
+    const StyleIndexes style =
+        EnsureStyleByName(doc, LoadText(kind == NoteKind::Footnote ? IDS_STYLE_FOOTNOTE : IDS_STYLE_ENDNOTE));
+    const bool firstEndnote = kind == NoteKind::Endnote && first.GetNoteNumber() == 1;
+    if (CLine* next = firstEndnote ? NextNoteGroup(first) : nullptr; next && next->GetNoteNumber() == 2)
+    {
+        next->SetParaFormatIndex(style.paraFormatIndex);
+        next->MarkForLayout();
+    }
+    for (CLine* line = &first; line && line->GetNoteNumber() == first.GetNoteNumber(); line = line->GetNextInFlow())
+    {
+        line->SetStyleId(style.styleId);
+        line->SetParaFormatIndex(kind == NoteKind::Endnote
+                                     ? GetEndnoteParaFormat(doc, style, firstEndnote && line == &first)
+                                     : style.paraFormatIndex);
+        line->MarkForLayout();
+    }
 }
 } // namespace
 
@@ -354,12 +393,14 @@ int CCmdEngine::InsertEndnote()
     text->GetCells().AppendCell(
         MakeCharCell(doc.GetCharFormats(), kParagraphEndCode, before.formatIndex, CellKind::Character));
     text->SetNoteNumber(1);
+    text->SetAscent(doc.GetCharFormats().GetAt(before.formatIndex).GetLargerSize());
     text->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd | LineFlag::HasEndnoteNumbers);
     texts.AddTail(std::move(text));
     InsertEndnoteBodies(*bodyLine, number, 1, texts);
     CLine* inserted = FindNoteLine(doc, NoteKind::Endnote, number);
     if (!inserted)
         return 0;
+    GiveNoteStyle(doc, *inserted, NoteKind::Endnote);
     {
         const CScopedValue running(g_bRelayoutRunning, true);
         RelayoutFromLine(doc, inserted);
@@ -408,6 +449,8 @@ int ConvertNote(CCmdEngine& engine, NoteKind from, int number)
     CutCells(*reference->line, reference->offset, 1, removed);
     ExtractNotesFromCells(doc, removed, movedFootnotes, movedEndnotes);
     RenumberNotesFrom(from, *reference, number);
+    if (CLine* newFirst = from == NoteKind::Endnote && number == 1 ? FindNoteLine(doc, from, 1) : nullptr)
+        GiveNoteStyle(doc, *newFirst, NoteKind::Endnote);
 
     // Put the reference back as the other kind, with its text.
     const int newNumber = (to == NoteKind::Footnote ? FindFootnoteRefBefore(*reference->line, reference->offset)
@@ -435,6 +478,8 @@ int ConvertNote(CCmdEngine& engine, NoteKind from, int number)
     else
         InsertEndnoteBodies(*reference->line, newNumber, moved.IsEmpty() ? 0 : 1, moved);
     RenumberNotesFrom(to, {reference->line, reference->offset + 1}, newNumber + 1);
+    if (CLine* moved = FindNoteLine(doc, to, newNumber))
+        GiveNoteStyle(doc, *moved, to);
 
     {
         const CScopedValue running(g_bRelayoutRunning, true);
