@@ -102,6 +102,7 @@ TEST_F(NoteTest, NotesInATableCellHaveTheirTextsWhereTheBodyKeepsThem)
     ASSERT_TRUE(area && area->IsNoteArea());
     EXPECT_EQ(area->GetPage(), doc.GetFirstLine()->GetPage());
 
+    EXPECT_EQ(engine.FootnoteNumberOnPage(1), 1);
     editor.Press(VK_ESCAPE);
     EXPECT_EQ(caret.GetFrame(), &cell);
     EXPECT_TRUE(caret.GetPosition().GetCell()->Is(CellKind::NoteMark, CellFlag::FootnoteRef));
