@@ -1,13 +1,17 @@
 #include "EngineFixture.h"
+#include "control/view/TavoView.h"
 #include "framework/core/Module.h"
 #include "model/format/ParaFormat.h"
 #include "model/format/StyleSheet.h"
 #include "model/frame/FrameList.h"
 #include "model/page/NoteSettings.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "resources/ids/ModelIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableFrames.h"
+#include "ui/tracker/ObjectTracker.h"
 
 using NoteTest = CHostedEngineTest;
 
@@ -172,4 +176,24 @@ TEST_F(NoteTest, EndnotesTakeTheirStyleAndTheFirstHasRoomForTheSeparator)
     ASSERT_NE(engine.InsertEndnote(), 0);
     EXPECT_GT(spaceOf(1), plainSpace);
     EXPECT_EQ(spaceOf(2), plainSpace);
+}
+
+TEST_F(NoteTest, AFootnoteInATextBoxHasItsTextInTheNoteAreaOfTheBodyBelow)
+{
+    Put(L"ab");
+    CObjectTracker tracker;
+    tracker.page = doc.GetBodyPages().GetPage(1);
+    tracker.points = {{1500, 6000}, {4500, 7500}};
+    editor.GetView().SelectDrawTool(ToolMode::TextBox);
+    engine.SetToolMode(ToolMode::TextBox);
+    CFrame* box = engine.CreateObjectForTool(tracker);
+    ASSERT_TRUE(box && box->IsTextBox());
+    caret.SetToFrame(box);
+    editor.Type(L"x");
+
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    EXPECT_TRUE(caret.GetFrame()->IsNoteArea());
+    EXPECT_EQ(caret.GetFrame()->GetPage(), tracker.page);
+    editor.Press(VK_ESCAPE);
+    EXPECT_EQ(caret.GetFrame(), box);
 }
