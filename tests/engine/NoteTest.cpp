@@ -197,3 +197,18 @@ TEST_F(NoteTest, AFootnoteInATextBoxHasItsTextInTheNoteAreaOfTheBodyBelow)
     editor.Press(VK_ESCAPE);
     EXPECT_EQ(caret.GetFrame(), box);
 }
+
+TEST_F(NoteTest, AFootnoteOnALaterPageIsFoundThroughTheNoteAreasOfThePagesBefore)
+{
+    while (doc.GetBodyPages().GetCount() < 2)
+        PutParagraphs(20);
+    CPage& second = *doc.GetBodyPages().GetPage(2);
+    Select(CTextPos(second.GetFirstLine(), 1), CTextPos(second.GetFirstLine(), 1));
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"late");
+
+    const std::optional<CTextPos> text = engine.FindNote(NoteTarget::FootnoteText, 1);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->line->GetPage(), &second);
+    EXPECT_TRUE(engine.FindNote(NoteTarget::FootnoteRef, 1));
+}
