@@ -370,6 +370,8 @@ void CFtpOpenDlg::UpdateLookIn(const CString& address)
 void CFtpOpenDlg::ShowLookIn(int selected)
 {
     const CWindow box = GetDlgItem(IDC_REMOTE_ADDRESS);
+    // The folders show the list's folder icon; the list has replaced its icons if it listed anything since.
+    box.SendMessage(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(GetImages()));
     box.SendMessage(CB_RESETCONTENT);
     for (size_t index = 0; index < m_lookIn.size(); ++index)
     {
