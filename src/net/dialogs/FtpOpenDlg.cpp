@@ -391,9 +391,11 @@ void CFtpOpenDlg::GoToSiteFolder()
     if (m_siteFolder.IsEmpty() || current.IsEmpty() || !m_siteFolder.View().starts_with(current.View()))
         return;
     CString built = current == L"/" ? CString() : current;
-    for (const CString& name : Split(m_siteFolder.Mid(current.GetLength()).View(), L'/'))
+    CString below = m_siteFolder.Mid(current.GetLength());
+    below.Replace(L'\\', L'/'); // either separator divides the folders
+    for (const CString& name : Split(below.View(), L'/'))
     {
-        if (name.IsEmpty() || name.Contains(L'\\'))
+        if (name.IsEmpty())
             continue;
         built += L"/" + name;
         if (!ChangeFolder(L"ftp://" + m_server + built))
