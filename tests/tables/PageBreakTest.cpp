@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "drawing/DrawingTesting.h"
+#include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
@@ -235,5 +236,22 @@ TEST_F(PageBreakTest, AVerticalAverageCountsACutCellOnce)
     tables.InsertFormula(FormulaKind::VerticalAverage);
     CTableCell& result = *Parts().back()->GetLastRow()->GetFirstCell();
     EXPECT_EQ(CellText(result, doc), L"6\n");
+}
+
+TEST_F(PageBreakTest, SelectingAColumnTakesThePiecesOnEveryPage)
+{
+    CTableCell& first = BreakOverThreePages();
+    tables.PutCaretAway();
+    tables.SelectColumns(first);
+    EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::Columns);
+    const std::vector<CTableCell*> selected = tables.GetSelectedCells();
+    for (CTableCell* piece : Pieces(first))
+        EXPECT_NE(std::ranges::find(selected, piece), selected.end());
+    EXPECT_EQ(selected.size(), 5U); // two whole cells above, and three pieces
+    for (size_t index = 1; index < selected.size(); ++index)
+    {
+        const int page = selected[index]->GetFrame().GetPage()->GetNumber();
+        EXPECT_GE(page, selected[index - 1]->GetFrame().GetPage()->GetNumber());
+    }
 }
 } // namespace
