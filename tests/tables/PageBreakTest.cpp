@@ -254,4 +254,30 @@ TEST_F(PageBreakTest, SelectingAColumnTakesThePiecesOnEveryPage)
         EXPECT_GE(page, selected[index - 1]->GetFrame().GetPage()->GetNumber());
     }
 }
+
+TEST_F(PageBreakTest, ABreakBetweenRowsMovesWholeRowsAndANeverBrokenTableStaysWhole)
+{
+    constexpr int kRows = 90; // more than a page of empty rows
+    InsertTable(kRows, 2);
+    const std::vector<CTable*> parts = Parts();
+    ASSERT_GE(parts.size(), 2U);
+    int rows = 0;
+    for (const CTable* part : parts)
+    {
+        rows += part->GetRowCount();
+        for (const CTableCell& cell : part->Cells())
+            EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+        ExpectCellsTileThePart(*part);
+    }
+    EXPECT_EQ(rows, kRows);
+
+    editor.Press('Z', Modifier::Ctrl);
+    InsertTable(1, 2);
+    Table().SetNeverBroken(true);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    editor.Type(Lines(kLines).c_str());
+    EXPECT_EQ(Parts().size(), 1U);
+    for (const CTableCell& cell : Table().Cells())
+        EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+}
 } // namespace
