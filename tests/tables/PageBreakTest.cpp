@@ -2,6 +2,7 @@
 #include "drawing/DrawingTesting.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "support/TempFolder.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
 #include "tables/paging/TableParts.h"
@@ -279,5 +280,31 @@ TEST_F(PageBreakTest, ABreakBetweenRowsMovesWholeRowsAndANeverBrokenTableStaysWh
     EXPECT_EQ(Parts().size(), 1U);
     for (const CTableCell& cell : Table().Cells())
         EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+}
+
+TEST_F(PageBreakTest, ABrokenTableComesBackFromItsFileWithTheSamePagesAndText)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    const int id = Table().GetId();
+    const CTempFolder folder;
+    const CString path = folder.PathOf(L"broken.tvd");
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(doc.OpenFile(path));
+
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 3);
+    CFrame* frame = FindTableFrameById(doc, id);
+    ASSERT_NE(frame, nullptr);
+    const std::vector<CTable*> parts = GetTableParts(doc, *frame->GetTable());
+    ASSERT_EQ(parts.size(), 3U);
+    CTableCell& reloaded = *parts.front()->GetRowAt(2)->GetFirstCell();
+    const std::vector<CTableCell*> pieces = GetCellPieces(doc, reloaded);
+    ASSERT_EQ(pieces.size(), 3U);
+    CString reloadedText;
+    for (const CTableCell* piece : pieces)
+        reloadedText += CellText(*piece, doc);
+    EXPECT_EQ(reloadedText, text);
+    for (const CTable* part : parts)
+        ExpectCellsTileThePart(*part);
 }
 } // namespace
