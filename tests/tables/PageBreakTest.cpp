@@ -307,4 +307,30 @@ TEST_F(PageBreakTest, ABrokenTableComesBackFromItsFileWithTheSamePagesAndText)
     for (const CTable* part : parts)
         ExpectCellsTileThePart(*part);
 }
+
+TEST_F(PageBreakTest, MergingACutCellWithItsNeighbourKeepsItsTextAndUndoCutsItAgain)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    CTableCell& neighbour = *first.GetNext();
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&first, &neighbour});
+    ASSERT_TRUE(tables.MergeCells());
+    // The merged cell is as high as the block, more than a page: it is still cut where it stands.
+    ASSERT_EQ(Parts().size(), 3U);
+    ASSERT_NE(Parts().front()->GetRowAt(2), nullptr);
+    CTableCell& merged = *Parts().front()->GetRowAt(2)->GetFirstCell();
+    EXPECT_EQ(merged.GetRight(), Parts().front()->GetFrameRect().right);
+    EXPECT_EQ(PiecesText(merged), text);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+
+    editor.Press('Z', Modifier::Ctrl);
+    CTableCell& restored = *Parts().front()->GetRowAt(2)->GetFirstCell();
+    EXPECT_EQ(Pieces(restored).size(), 3U);
+    EXPECT_EQ(PiecesText(restored), text);
+    EXPECT_EQ(Parts().front()->GetRowAt(2)->GetCellCount(), 2);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+}
 } // namespace
