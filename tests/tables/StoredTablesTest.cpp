@@ -113,4 +113,29 @@ TEST_F(StoredTablesTest, DamagedCountsAndLengthsFailTheLoad)
     }
     EXPECT_THROW(Load(ByteSpan(good).first(good.size() / 2)), CArchiveException);
 }
+
+TEST_F(StoredTablesTest, TheIdCounterTakesTheBytesThatCameAndSkipsTheRest)
+{
+    const struct
+    {
+        ByteVector bytes;
+        int before;
+        int after;
+    } cases[] = {
+        {{5, 0, 0, 0, 2, 0, 0, 0, 0x34, 0x12}, 0x00AB0000, 0x00AB1234},
+        {{5, 0, 0, 0, 12, 0, 0, 0, 16, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 3, 16},
+    };
+    for (const auto& [bytes, before, after] : cases)
+    {
+        ByteVector stream = bytes;
+        // A second counter record follows, and must be read whole.
+        stream.insert(stream.end(), {5, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0});
+        CMemRecordArchive archive(stream, &doc);
+        int counter = before;
+        CTableEditor::SerializeIdCounter(archive, counter);
+        EXPECT_EQ(counter, after) << before;
+        CTableEditor::SerializeIdCounter(archive, counter);
+        EXPECT_EQ(counter, 7) << before;
+    }
+}
 } // namespace
