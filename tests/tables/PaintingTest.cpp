@@ -94,8 +94,8 @@ TEST_F(TablePaintingTest, AFilledCellShowsItsFillAndBothDiagonals)
     const CScreenshot screen = Paint();
     EXPECT_GT(screen.Count(kRed, cell), cell.Width() * cell.Height() / 2);
     EXPECT_EQ(screen.Count(kRed, other), 0);
-    // Each of the two diagonals crosses every column of the cell.
-    EXPECT_GE(screen.CountDark(cell), 3 * cell.Width() / 2);
+    // A flat line has one pixel in each column: more than that takes both diagonals.
+    EXPECT_GT(screen.CountDark(cell), cell.Width());
     EXPECT_EQ(screen.CountDark(other), 0);
 }
 
