@@ -333,4 +333,42 @@ TEST_F(PageBreakTest, MergingACutCellWithItsNeighbourKeepsItsTextAndUndoCutsItAg
     for (const CTable* part : Parts())
         ExpectCellsTileThePart(*part);
 }
+
+TEST_F(PageBreakTest, ATableNestedInACutCellIsCutWithItAndJoinedWhenItsTextGoes)
+{
+    CTable& outer = InsertTable(3, 2);
+    const int outerId = outer.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*outer.GetRowAt(2)->GetFirstCell()));
+    CTable& nested = InsertTable(1, 1);
+    const int nestedId = nested.GetId();
+    ASSERT_NE(nestedId, outerId);
+    const CString text = Lines(kLines);
+    editor.Type(text.c_str());
+
+    const auto partsOf = [&](int id) {
+        CFrame* frame = FindTableFrameById(doc, id);
+        return frame ? GetTableParts(doc, *frame->GetTable()) : std::vector<CTable*>();
+    };
+    EXPECT_GE(partsOf(outerId).size(), 3U);
+    const std::vector<CTable*> nestedParts = partsOf(nestedId);
+    ASSERT_GE(nestedParts.size(), 3U);
+    CString nestedText;
+    for (const CTableCell* piece : GetCellPieces(doc, *nestedParts.front()->GetFirstCell()))
+        nestedText += CellText(*piece, doc);
+    EXPECT_EQ(nestedText, text + L"\n");
+    for (const CTable* part : partsOf(outerId))
+        ExpectCellsTileThePart(*part);
+    for (const CTable* part : nestedParts)
+        ExpectCellsTileThePart(*part);
+
+    CTableCell& last = *nestedParts.back()->GetFirstCell();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(last));
+    CLine* tail = last.GetLines().GetTail();
+    caret.MoveTo(CTextPos(tail, tail->GetCellCount() - 1));
+    for (int press = 0; press < 2 * kLines; ++press)
+        editor.Press(VK_BACK);
+    EXPECT_EQ(partsOf(outerId).size(), 1U);
+    EXPECT_EQ(partsOf(nestedId).size(), 1U);
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 1);
+}
 } // namespace
