@@ -1,6 +1,9 @@
 #include "TableFixture.h"
 #include "document/native/MemRecordArchive.h"
 #include "framework/core/Exception.h"
+#include "support/TempFolder.h"
+#include "tables/TableFrames.h"
+#include "tables/paging/TableParts.h"
 
 namespace
 {
@@ -137,5 +140,32 @@ TEST_F(StoredTablesTest, TheIdCounterTakesTheBytesThatCameAndSkipsTheRest)
         CTableEditor::SerializeIdCounter(archive, counter);
         EXPECT_EQ(counter, 7) << before;
     }
+}
+
+TEST_F(StoredTablesTest, ADocumentBringsBackBordersDiagonalsFormulasAndANestedTable)
+{
+    CTable& table = MakeTable();
+    const int id = table.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    CTable& nested = InsertTable(2, 1);
+    const int nestedId = nested.GetId();
+    editor.Type(L"inner");
+    const CTempFolder folder;
+    const CString path = folder.PathOf(L"tables.tvd");
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(doc.OpenFile(path));
+
+    CFrame* outerFrame = FindTableFrameById(doc, id);
+    CFrame* nestedFrame = FindTableFrameById(doc, nestedId);
+    ASSERT_NE(outerFrame, nullptr);
+    ASSERT_NE(nestedFrame, nullptr);
+    const CTable& outer = *outerFrame->GetTable();
+    EXPECT_EQ(outer.GetFirstCell()->GetBorders().top, CCellBorder(kRed, LineType::Solid, 20));
+    ASSERT_TRUE(outer.GetRowAt(0)->GetCellAt(1)->GetDiagonals());
+    EXPECT_TRUE(outer.GetRowAt(0)->GetCellAt(1)->GetDiagonals()->shown.Has(Diagonal::Down));
+    ASSERT_TRUE(outer.GetRowAt(1)->GetCellAt(1)->GetFormula());
+    EXPECT_EQ(CellText(*outer.GetRowAt(1)->GetFirstCell(), doc), L"text\n");
+    EXPECT_EQ(GetContainingTable(doc, *nestedFrame->GetTable()), &outer);
+    EXPECT_EQ(CellText(*nestedFrame->GetTable()->GetFirstCell(), doc), L"inner\n");
 }
 } // namespace
