@@ -78,6 +78,9 @@ TEST_F(CellEditingTest, DeletingARowShrinksACellMergedOverItAndKeepsItsText)
     ASSERT_TRUE(tables.MergeCells());
     const int mergedHeight = Cell(0, 0).GetHeight();
     const int rowHeight = Cell(1, 0).GetHeight();
+    std::vector<CRect> before;
+    for (const CTableCell& cell : Table().Cells())
+        before.push_back(cell.GetRect());
 
     ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 0)));
     ASSERT_TRUE(tables.DeleteCells(CellDeletion::Rows));
@@ -89,6 +92,10 @@ TEST_F(CellEditingTest, DeletingARowShrinksACellMergedOverItAndKeepsItsText)
     Undo();
     EXPECT_EQ(Table().GetRowCount(), 3);
     EXPECT_EQ(Cell(0, 0).GetHeight(), mergedHeight);
+    std::vector<CRect> after;
+    for (const CTableCell& cell : Table().Cells())
+        after.push_back(cell.GetRect());
+    EXPECT_EQ(after, before);
     ExpectCellsTileTheTable();
 }
 
