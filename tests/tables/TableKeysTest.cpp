@@ -40,6 +40,18 @@ TEST_F(TableKeysTest, TypingInCellSelectionModeGoesToTheEndOfTheActiveCell)
     EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 1));
 }
 
+TEST_F(TableKeysTest, TabOverATextSelectionInACellIsIgnored)
+{
+    InsertTable(1, 2);
+    editor.Type(L"abc");
+    CLine* line = Cell(0, 0).GetLines().GetHead();
+    caret.SelectRange(CTextPos(line, 0), CTextPos(line, 2));
+    editor.Press(VK_TAB);
+    EXPECT_EQ(CellText(0, 0), L"abc\n");
+    EXPECT_EQ(tables.GetCaretCellAnyState(), &Cell(0, 0));
+    EXPECT_EQ(caret.GetMode(), CaretMode::Selection);
+}
+
 TEST_F(TableKeysTest, TabPassesOverFilledCellsWhenAskedTo)
 {
     editor.GetControl().GetOptions().IsMoveToEmptyCell = true;
