@@ -21,20 +21,6 @@ namespace
 constexpr int kMaxNumberTextLength = 255;
 constexpr int kRepaintMarginPixels = 16;
 
-// The height that a table in the text may take in the frame that anchors it.
-std::optional<int> GetRoomAtAnchor(CTavoWordDoc& doc, const CTable& table)
-{
-    const CFrame* holder = table.IsInline() ? FindTableFrameAnchor(doc, table.GetFrame()).GetFrame() : nullptr;
-    if (!holder)
-        return std::nullopt;
-    if (!holder->IsBody())
-        return holder->GetHeight();
-    CRect area = holder->GetRect();
-    ExcludeFloatingFrames(*holder, area);
-    const CRect& margins = table.GetFrame().GetMargins();
-    return area.Height() - holder->GetInsets().top - holder->GetInsets().bottom - margins.top - margins.bottom;
-}
-
 // A line that is not laid out is judged by its font.
 int GetTextBottom(const CTavoWordDoc& doc, const CFrame& frame, const CLine& line)
 {
@@ -74,6 +60,19 @@ void ExchangeFormula(CRecordArchive& archive, CCellFormula& formula)
                            formula.last.column);
 }
 } // namespace
+
+std::optional<int> GetRoomAtAnchor(CTavoWordDoc& doc, const CTable& table)
+{
+    const CFrame* holder = table.IsInline() ? FindTableFrameAnchor(doc, table.GetFrame()).GetFrame() : nullptr;
+    if (!holder)
+        return std::nullopt;
+    if (!holder->IsBody())
+        return holder->GetHeight();
+    CRect area = holder->GetRect();
+    ExcludeFloatingFrames(*holder, area);
+    const CRect& margins = table.GetFrame().GetMargins();
+    return area.Height() - holder->GetInsets().top - holder->GetInsets().bottom - margins.top - margins.bottom;
+}
 
 CTableCell::CTableCell() = default;
 

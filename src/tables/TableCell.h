@@ -183,3 +183,6 @@ private:
 
 // Cells by row, top to bottom, each row left to right.
 using CellRows = std::vector<std::vector<CTableCell*>>;
+
+// The height that a table in the text may take in the frame that anchors it; nothing for a floating table.
+std::optional<int> GetRoomAtAnchor(CTavoWordDoc& doc, const CTable& table);

@@ -132,4 +132,22 @@ TEST_F(CellBlocksTest, InsideLinesStayInsideAndAWidthAloneKeepsColoursAndTypes)
     EXPECT_EQ(Cell(1, 0).GetBorders().bottom, CCellBorder(kBlue, LineType::Dash, 40));
     EXPECT_EQ(Cell(0, 0).GetBorders().left, CCellBorder(outerBottom.color, outerBottom.type, 40));
 }
+
+TEST_F(CellBlocksTest, AnObjectWiderThanItsCellWidensTheCellAndMovesTheColumnsRight)
+{
+    InsertTable(1, 2, 4000);
+    tables.SetCellWidth(Cell(0, 0), 2000);
+    CRect insets = Cell(0, 0).GetFrame().GetInsets();
+    insets.left = insets.right = 100;
+    Cell(0, 0).GetFrame().SetInsets(insets);
+    const int secondWidth = Cell(0, 1).GetWidth();
+    tables.WidenCellForObject(Cell(0, 0), 1800);
+    EXPECT_EQ(Cell(0, 0).GetWidth(), 2000);
+    tables.WidenCellForObject(Cell(0, 0), 3000);
+    EXPECT_EQ(Cell(0, 0).GetWidth(), 3200);
+    EXPECT_EQ(Cell(0, 1).GetLeft(), Cell(0, 0).GetRight());
+    EXPECT_EQ(Cell(0, 1).GetWidth(), secondWidth);
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Cell(0, 0).GetWidth(), 2000);
+}
 } // namespace

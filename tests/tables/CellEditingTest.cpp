@@ -1,5 +1,7 @@
 #include "TableFixture.h"
 #include "editsvc/undo/UndoManager.h"
+#include "support/TempFolder.h"
+#include "tables/TableFrames.h"
 
 namespace
 {
@@ -76,6 +78,9 @@ TEST_F(CellEditingTest, DeletingARowShrinksACellMergedOverItAndKeepsItsText)
     ASSERT_TRUE(tables.MergeCells());
     const int mergedHeight = Cell(0, 0).GetHeight();
     const int rowHeight = Cell(1, 0).GetHeight();
+    std::vector<CRect> before;
+    for (const CTableCell& cell : Table().Cells())
+        before.push_back(cell.GetRect());
 
     ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 0)));
     ASSERT_TRUE(tables.DeleteCells(CellDeletion::Rows));
@@ -87,6 +92,10 @@ TEST_F(CellEditingTest, DeletingARowShrinksACellMergedOverItAndKeepsItsText)
     Undo();
     EXPECT_EQ(Table().GetRowCount(), 3);
     EXPECT_EQ(Cell(0, 0).GetHeight(), mergedHeight);
+    std::vector<CRect> after;
+    for (const CTableCell& cell : Table().Cells())
+        after.push_back(cell.GetRect());
+    EXPECT_EQ(after, before);
     ExpectCellsTileTheTable();
 }
 
@@ -186,6 +195,32 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     TypeInto(0, 0, L"8"); // "812"
     tables.Recalculate();
     EXPECT_EQ(CellText(0, 3), L"269\n");
+}
+
+TEST_F(CellEditingTest, AFormulaComesBackFromTheFileAndIsComputedAgain)
+{
+    const int id = InsertTable(1, 4).GetId();
+    TypeInto(0, 0, L"12");
+    TypeInto(0, 1, L"abc");
+    TypeInto(0, 2, L"-5");
+    Select({{0, 0}, {0, 1}, {0, 2}});
+    tables.InsertFormula(FormulaKind::HorizontalSum);
+    const CTempFolder folder;
+    const CString path = folder.PathOf(L"sum.tvd");
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(doc.OpenFile(path));
+
+    CFrame* frame = FindTableFrameById(doc, id);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(tables.SetCurrentTable(*frame));
+    ASSERT_TRUE(Cell(0, 3).GetFormula());
+    EXPECT_EQ(CellText(0, 3), L"7\n");
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    editor.Press(VK_DELETE);
+    editor.Type(L"2");
+    EXPECT_EQ(CellText(0, 0), L"22\n");
+    tables.Recalculate();
+    EXPECT_EQ(CellText(0, 3), L"17\n");
 }
 
 TEST_F(CellEditingTest, AFormulaWhoseStartIsNotBeforeItsCellWritesNothing)

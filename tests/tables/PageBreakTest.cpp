@@ -1,6 +1,8 @@
 #include "TableFixture.h"
 #include "drawing/DrawingTesting.h"
+#include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "support/TempFolder.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
 #include "tables/paging/TableParts.h"
@@ -235,5 +237,138 @@ TEST_F(PageBreakTest, AVerticalAverageCountsACutCellOnce)
     tables.InsertFormula(FormulaKind::VerticalAverage);
     CTableCell& result = *Parts().back()->GetLastRow()->GetFirstCell();
     EXPECT_EQ(CellText(result, doc), L"6\n");
+}
+
+TEST_F(PageBreakTest, SelectingAColumnTakesThePiecesOnEveryPage)
+{
+    CTableCell& first = BreakOverThreePages();
+    tables.PutCaretAway();
+    tables.SelectColumns(first);
+    EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::Columns);
+    const std::vector<CTableCell*> selected = tables.GetSelectedCells();
+    for (CTableCell* piece : Pieces(first))
+        EXPECT_NE(std::ranges::find(selected, piece), selected.end());
+    EXPECT_EQ(selected.size(), 5U); // two whole cells above, and three pieces
+    for (size_t index = 1; index < selected.size(); ++index)
+    {
+        const int page = selected[index]->GetFrame().GetPage()->GetNumber();
+        EXPECT_GE(page, selected[index - 1]->GetFrame().GetPage()->GetNumber());
+    }
+}
+
+TEST_F(PageBreakTest, ABreakBetweenRowsMovesWholeRowsAndANeverBrokenTableStaysWhole)
+{
+    constexpr int kRows = 90; // more than a page of empty rows
+    InsertTable(kRows, 2);
+    const std::vector<CTable*> parts = Parts();
+    ASSERT_GE(parts.size(), 2U);
+    int rows = 0;
+    for (const CTable* part : parts)
+    {
+        rows += part->GetRowCount();
+        for (const CTableCell& cell : part->Cells())
+            EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+        ExpectCellsTileThePart(*part);
+    }
+    EXPECT_EQ(rows, kRows);
+
+    editor.Press('Z', Modifier::Ctrl);
+    InsertTable(1, 2);
+    Table().SetNeverBroken(true);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    editor.Type(Lines(kLines).c_str());
+    EXPECT_EQ(Parts().size(), 1U);
+    for (const CTableCell& cell : Table().Cells())
+        EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+}
+
+TEST_F(PageBreakTest, ABrokenTableComesBackFromItsFileWithTheSamePagesAndText)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    const int id = Table().GetId();
+    const CTempFolder folder;
+    const CString path = folder.PathOf(L"broken.tvd");
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(doc.OpenFile(path));
+
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 3);
+    CFrame* frame = FindTableFrameById(doc, id);
+    ASSERT_NE(frame, nullptr);
+    const std::vector<CTable*> parts = GetTableParts(doc, *frame->GetTable());
+    ASSERT_EQ(parts.size(), 3U);
+    CTableCell& reloaded = *parts.front()->GetRowAt(2)->GetFirstCell();
+    const std::vector<CTableCell*> pieces = GetCellPieces(doc, reloaded);
+    ASSERT_EQ(pieces.size(), 3U);
+    CString reloadedText;
+    for (const CTableCell* piece : pieces)
+        reloadedText += CellText(*piece, doc);
+    EXPECT_EQ(reloadedText, text);
+    for (const CTable* part : parts)
+        ExpectCellsTileThePart(*part);
+}
+
+TEST_F(PageBreakTest, MergingACutCellWithItsNeighbourKeepsItsTextAndUndoCutsItAgain)
+{
+    CTableCell& first = BreakOverThreePages();
+    const CString text = PiecesText(first);
+    CTableCell& neighbour = *first.GetNext();
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&first, &neighbour});
+    ASSERT_TRUE(tables.MergeCells());
+    // The merged cell is as high as the block, more than a page: it is still cut where it stands.
+    ASSERT_EQ(Parts().size(), 3U);
+    ASSERT_NE(Parts().front()->GetRowAt(2), nullptr);
+    CTableCell& merged = *Parts().front()->GetRowAt(2)->GetFirstCell();
+    EXPECT_EQ(merged.GetRight(), Parts().front()->GetFrameRect().right);
+    EXPECT_EQ(PiecesText(merged), text);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+
+    editor.Press('Z', Modifier::Ctrl);
+    CTableCell& restored = *Parts().front()->GetRowAt(2)->GetFirstCell();
+    EXPECT_EQ(Pieces(restored).size(), 3U);
+    EXPECT_EQ(PiecesText(restored), text);
+    EXPECT_EQ(Parts().front()->GetRowAt(2)->GetCellCount(), 2);
+    for (const CTable* part : Parts())
+        ExpectCellsTileThePart(*part);
+}
+
+TEST_F(PageBreakTest, ATableNestedInACutCellIsCutWithItAndJoinedWhenItsTextGoes)
+{
+    CTable& outer = InsertTable(3, 2);
+    const int outerId = outer.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*outer.GetRowAt(2)->GetFirstCell()));
+    CTable& nested = InsertTable(1, 1);
+    const int nestedId = nested.GetId();
+    ASSERT_NE(nestedId, outerId);
+    const CString text = Lines(kLines);
+    editor.Type(text.c_str());
+
+    const auto partsOf = [&](int id) {
+        CFrame* frame = FindTableFrameById(doc, id);
+        return frame ? GetTableParts(doc, *frame->GetTable()) : std::vector<CTable*>();
+    };
+    EXPECT_GE(partsOf(outerId).size(), 3U);
+    const std::vector<CTable*> nestedParts = partsOf(nestedId);
+    ASSERT_GE(nestedParts.size(), 3U);
+    CString nestedText;
+    for (const CTableCell* piece : GetCellPieces(doc, *nestedParts.front()->GetFirstCell()))
+        nestedText += CellText(*piece, doc);
+    EXPECT_EQ(nestedText, text + L"\n");
+    for (const CTable* part : partsOf(outerId))
+        ExpectCellsTileThePart(*part);
+    for (const CTable* part : nestedParts)
+        ExpectCellsTileThePart(*part);
+
+    CTableCell& last = *nestedParts.back()->GetFirstCell();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(last));
+    CLine* tail = last.GetLines().GetTail();
+    caret.MoveTo(CTextPos(tail, tail->GetCellCount() - 1));
+    for (int press = 0; press < 2 * kLines; ++press)
+        editor.Press(VK_BACK);
+    EXPECT_EQ(partsOf(outerId).size(), 1U);
+    EXPECT_EQ(partsOf(nestedId).size(), 1U);
+    EXPECT_EQ(doc.GetActivePages().GetCount(), 1);
 }
 } // namespace

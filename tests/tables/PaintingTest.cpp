@@ -80,6 +80,25 @@ TEST_F(TablePaintingTest, ABorderWithoutColourIsAGreyGuideOnlyWhenTransparentLin
     }
 }
 
+TEST_F(TablePaintingTest, AFilledCellShowsItsFillAndBothDiagonals)
+{
+    InsertTable(1, 2);
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&Cell(0, 0)});
+    ASSERT_TRUE(tables.SetFillColor(kRed));
+    ASSERT_TRUE(tables.SetDiagonals(Flags<Diagonal>(Diagonal::Up) | Diagonal::Down));
+    tables.ClearCellSelection();
+    const CPage& page = *Cell(0, 0).GetFrame().GetPage();
+    const CRect cell = engine.PageToClientRect(page, Cell(0, 0).GetRect()).Inflated(-4, -4);
+    const CRect other = engine.PageToClientRect(page, Cell(0, 1).GetRect()).Inflated(-4, -4);
+    const CScreenshot screen = Paint();
+    EXPECT_GT(screen.Count(kRed, cell), cell.Width() * cell.Height() / 2);
+    EXPECT_EQ(screen.Count(kRed, other), 0);
+    // A flat line has one pixel in each column: more than that takes both diagonals.
+    EXPECT_GT(screen.CountDark(cell), cell.Width());
+    EXPECT_EQ(screen.CountDark(other), 0);
+}
+
 // A diagonal wide enough to be drawn as a band is clipped to its cell, and the caller's own clip stays as it was.
 TEST(TableDiagonalPainting, AWideDiagonalKeepsToItsCellAndLeavesTheCallersClip)
 {

@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "document/native/MemRecordArchive.h"
+#include "drawing/ObjectProps.h"
 #include "tables/CellProps.h"
 #include "tables/TableFrames.h"
 
@@ -56,9 +57,14 @@ TEST_F(PropertiesTest, AFillAndBothDiagonalsAreStoredAndUndoneOneByOne)
     CMemRecordArchive load(store.GetBytes(), &doc);
     CTable loaded;
     loaded.Serialize(load);
-    const CTableCell& reloaded = *loaded.GetFirstCell();
+    CTableCell& reloaded = *loaded.GetFirstCell();
     ASSERT_TRUE(reloaded.GetDiagonals());
     EXPECT_EQ(*reloaded.GetDiagonals(), *Cell(0, 0).GetDiagonals());
+    ASSERT_NE(reloaded.GetFrame().GetShape(), nullptr);
+    CObjectProps fill;
+    fill.ReadFromFrame(reloaded.GetFrame());
+    EXPECT_EQ(fill.fillColor, kRed);
+    EXPECT_NE(fill.fillType, FillType::None);
 
     editor.Press('Z', Modifier::Ctrl);
     for (const CTableCell& cell : Table().GetRowAt(0)->Cells())

@@ -1,6 +1,9 @@
 #include "TableFixture.h"
 #include "document/native/MemRecordArchive.h"
 #include "framework/core/Exception.h"
+#include "support/TempFolder.h"
+#include "tables/TableFrames.h"
+#include "tables/paging/TableParts.h"
 
 namespace
 {
@@ -112,5 +115,57 @@ TEST_F(StoredTablesTest, DamagedCountsAndLengthsFailTheLoad)
         EXPECT_THROW(Load(bytes), CArchiveException) << what;
     }
     EXPECT_THROW(Load(ByteSpan(good).first(good.size() / 2)), CArchiveException);
+}
+
+TEST_F(StoredTablesTest, TheIdCounterTakesTheBytesThatCameAndSkipsTheRest)
+{
+    const struct
+    {
+        ByteVector bytes;
+        int before;
+        int after;
+    } cases[] = {
+        {{5, 0, 0, 0, 2, 0, 0, 0, 0x34, 0x12}, 0x00AB0000, 0x00AB1234},
+        {{5, 0, 0, 0, 12, 0, 0, 0, 16, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}, 3, 16},
+    };
+    for (const auto& [bytes, before, after] : cases)
+    {
+        ByteVector stream = bytes;
+        // A second counter record follows, and must be read whole.
+        stream.insert(stream.end(), {5, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0});
+        CMemRecordArchive archive(stream, &doc);
+        int counter = before;
+        CTableEditor::SerializeIdCounter(archive, counter);
+        EXPECT_EQ(counter, after) << before;
+        CTableEditor::SerializeIdCounter(archive, counter);
+        EXPECT_EQ(counter, 7) << before;
+    }
+}
+
+TEST_F(StoredTablesTest, ADocumentBringsBackBordersDiagonalsFormulasAndANestedTable)
+{
+    CTable& table = MakeTable();
+    const int id = table.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    CTable& nested = InsertTable(2, 1);
+    const int nestedId = nested.GetId();
+    editor.Type(L"inner");
+    const CTempFolder folder;
+    const CString path = folder.PathOf(L"tables.tvd");
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(doc.OpenFile(path));
+
+    CFrame* outerFrame = FindTableFrameById(doc, id);
+    CFrame* nestedFrame = FindTableFrameById(doc, nestedId);
+    ASSERT_NE(outerFrame, nullptr);
+    ASSERT_NE(nestedFrame, nullptr);
+    const CTable& outer = *outerFrame->GetTable();
+    EXPECT_EQ(outer.GetFirstCell()->GetBorders().top, CCellBorder(kRed, LineType::Solid, 20));
+    ASSERT_TRUE(outer.GetRowAt(0)->GetCellAt(1)->GetDiagonals());
+    EXPECT_TRUE(outer.GetRowAt(0)->GetCellAt(1)->GetDiagonals()->shown.Has(Diagonal::Down));
+    ASSERT_TRUE(outer.GetRowAt(1)->GetCellAt(1)->GetFormula());
+    EXPECT_EQ(CellText(*outer.GetRowAt(1)->GetFirstCell(), doc), L"text\n");
+    EXPECT_EQ(GetContainingTable(doc, *nestedFrame->GetTable()), &outer);
+    EXPECT_EQ(CellText(*nestedFrame->GetTable()->GetFirstCell(), doc), L"inner\n");
 }
 } // namespace

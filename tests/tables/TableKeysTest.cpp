@@ -40,6 +40,18 @@ TEST_F(TableKeysTest, TypingInCellSelectionModeGoesToTheEndOfTheActiveCell)
     EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 1));
 }
 
+TEST_F(TableKeysTest, TabOverATextSelectionInACellIsIgnored)
+{
+    InsertTable(1, 2);
+    editor.Type(L"abc");
+    CLine* line = Cell(0, 0).GetLines().GetHead();
+    caret.SelectRange(CTextPos(line, 0), CTextPos(line, 2));
+    editor.Press(VK_TAB);
+    EXPECT_EQ(CellText(0, 0), L"abc\n");
+    EXPECT_EQ(tables.GetCaretCellAnyState(), &Cell(0, 0));
+    EXPECT_EQ(caret.GetMode(), CaretMode::Selection);
+}
+
 TEST_F(TableKeysTest, TabPassesOverFilledCellsWhenAskedTo)
 {
     editor.GetControl().GetOptions().IsMoveToEmptyCell = true;
@@ -73,5 +85,38 @@ TEST_F(TableKeysTest, LeftLeavesACellOnlyFromItsStart)
     caret.MoveTo(CTextPos(line, 0));
     editor.Press(VK_LEFT);
     EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 0));
+}
+
+TEST_F(TableKeysTest, TheHitZonesLieInFixedTwipsAroundTheCells)
+{
+    InsertTable(2, 2);
+    const CPage& page = *Cell(0, 0).GetFrame().GetPage();
+    const CRect first = Cell(0, 0).GetRect();
+    const CRect second = Cell(1, 1).GetRect();
+    const int middle = (first.top + first.bottom) / 2;
+    const struct
+    {
+        CPoint point;
+        TableHitZone zone;
+        CTableCell* cell;
+    } cases[] = {
+        {{first.left + 100, middle}, TableHitZone::CellStrip, &Cell(0, 0)},
+        {{first.right - 20, middle}, TableHitZone::ColumnBorder, &Cell(0, 0)},
+        {{first.left + first.Width() / 2, first.bottom - 20}, TableHitZone::RowBorder, &Cell(0, 0)},
+        {{first.left + first.Width() / 2, first.top - 20}, TableHitZone::ColumnStrip, &Cell(0, 0)},
+        {{first.left - 20, middle}, TableHitZone::RowStrip, &Cell(0, 0)},
+        {{first.left + first.Width() / 2, middle}, TableHitZone::Inside, &Cell(0, 0)},
+        {{second.left + second.Width() / 2, (second.top + second.bottom) / 2}, TableHitZone::Inside, &Cell(1, 1)},
+        {{second.right + 200, second.bottom + 200}, TableHitZone::None, nullptr},
+    };
+    for (const auto& [point, zone, cell] : cases)
+    {
+        const TableHit hit = tables.HitTest(page, point);
+        EXPECT_EQ(hit.zone, zone) << point.x - first.left << "," << point.y - first.top;
+        if (cell)
+        {
+            EXPECT_EQ(hit.cell, cell) << point.x - first.left << "," << point.y - first.top;
+        }
+    }
 }
 } // namespace

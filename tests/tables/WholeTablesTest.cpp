@@ -93,6 +93,25 @@ TEST_F(WholeTablesTest, SheetTextFromTheClipboardIsPastedAsATableInOneUndoStep)
     EXPECT_EQ(GetBodyText(), L"\n");
 }
 
+TEST_F(WholeTablesTest, ASelectionEndingAtAParagraphStartTakesNoRowFromIt)
+{
+    editor.Type(L"a,b\nc,d\nrest");
+    CLine* third = doc.GetFirstLine()->GetNext()->GetNext();
+    caret.SelectRange(CTextPos(doc.GetFirstLine(), 0), CTextPos(third, 0));
+    ASSERT_TRUE(tables.TextToTable(TableSeparator::Commas, TableTextSource::Selection));
+    EXPECT_EQ(Table().GetRowCount(), 2);
+    EXPECT_EQ(CellText(1, 1), L"d\n");
+}
+
+TEST_F(WholeTablesTest, AParagraphBreakInsideACellStaysInTheText)
+{
+    InsertTable(1, 2);
+    editor.Type(L"a\nb\tc");
+    ASSERT_TRUE(tables.TableToText(TableSeparator::Commas));
+    const CString text = GetBodyText();
+    EXPECT_TRUE(std::wstring_view(text).starts_with(L"a\nb,c\n"));
+}
+
 TEST_F(WholeTablesTest, BracketsMustEncloseEveryPart)
 {
     editor.Type(L"(a)(b)\n(c)");

@@ -322,10 +322,13 @@ int CTable::FindBreakY(CTavoWordDoc& doc, int limit, int topLimit) const
     const std::vector<CTableCell*> crossing = CollectCellsAtY(*this, rowLine);
     if (crossing.empty())
         return limit;
+    // A set height keeps its row whole on the next page; one that no page can hold does not.
+    const std::optional<int> pageRoom = GetRoomAtAnchor(doc, *this);
     int y = rowLine;
     for (const CTableCell* cell : crossing)
     {
-        if (cell->GetSetHeight() > limit - cell->GetTop())
+        const int setHeight = cell->GetSetHeight();
+        if (setHeight > limit - cell->GetTop() && (!pageRoom || setHeight <= *pageRoom))
             return rowLine;
         y = std::max(y, FindBreakInCell(doc, *cell, limit));
     }
