@@ -757,6 +757,27 @@ TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
     EXPECT_NE(table.find("Cell box"), std::string::npos) << table;
 }
 
+TEST_F(WordResaveTest, ARuleInAHeaderIsALineOfTheHeadersDrawing)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    CFrame* header = document.GetBodyPages().GetPage(1)->GetHeaderFrame();
+    ASSERT_TRUE(header && header->GetFirstLine());
+    CCharCellArray& cells = header->GetFirstLine()->GetCells();
+    cells.InsertAt(0, CCharCell{cells[0].formatIndex, kHorizontalRuleCode});
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"rule.doc"), document, nullptr));
+    }
+    const ByteVector& main = ReadStreams(folder.PathOf(L"rule.doc")).at(L"WordDocument");
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaHdr)), 4u * 2 + 26);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 0u);
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"rule.doc"), scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) { return f->Is(CFrameType::Line); }));
+}
+
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
 {
     const CString path = folder.Write(L"locked.doc", "old bytes");

@@ -307,15 +307,16 @@ void CExportWalk::EmitUnanchoredObjects(const CPage& page)
     }
 }
 
-// A horizontal rule of the main text becomes a grey line across its text frame, at its paragraph. The line belongs
-// to the writer: the document stays as it was.
+// A horizontal rule of the main text or of a header or footer becomes a grey line across its text frame, at its
+// paragraph. The line belongs to the writer: the document stays as it was.
 void CExportWalk::EmitRule(int level)
 {
     constexpr int kRuleShortening = 200;
     constexpr int kRuleHeight = 10;
     constexpr COLORREF kRuleColor = RGB(128, 128, 128);
     const CFrame* text = m_currentLine ? m_currentLine->GetFrame() : nullptr;
-    if (!text || !m_inMainText || m_inTextBox || level != 0)
+    const std::optional<CWordWriter::DrawingStory> story = DrawingHere(level);
+    if (!text || !story || level != 0)
         return;
     auto rule = std::make_unique<CFrame>(CFrameType::Line, 0);
     rule->CreateContent();
@@ -331,7 +332,7 @@ void CExportWalk::EmitRule(int level)
     line->GetLine().SetColor(kRuleColor);
     line->SetPoints(CPoint(0, 0), CPoint(width, kRuleHeight));
     Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, 0);
-    m_writer.AddFloatingObject(*rule, static_cast<uint32_t>(m_writer.textCount));
+    m_writer.AddFloatingObject(*rule, StoryCp(), *story);
     m_writer.ownedFrames.push_back(std::move(rule));
 }
 
