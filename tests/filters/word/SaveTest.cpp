@@ -757,6 +757,27 @@ TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
     EXPECT_NE(table.find("Cell box"), std::string::npos) << table;
 }
 
+TEST_F(WordResaveTest, HeadersAndFootersKeepTheirDistancesFromTheEdges)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    CPage& page = *document.GetBodyPages().GetPage(1);
+    for (const int header : {page.GetHeaderOptions().edgeDistance, 600})
+    {
+        page.GetHeaderOptions().edgeDistance = header;
+        page.GetFooterOptions().edgeDistance = header + 100;
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"edges.doc"), document, nullptr));
+        }
+        CDocBody body;
+        CTavoWordDoc scratch;
+        ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"edges.doc"), scratch));
+        const CPage& read = *body.GetBodyPages().GetPage(1);
+        EXPECT_EQ(read.GetHeaderOptions().edgeDistance, header);
+        EXPECT_EQ(read.GetFooterOptions().edgeDistance, header + 100);
+    }
+}
+
 TEST_F(WordResaveTest, ARuleInAHeaderIsALineOfTheHeadersDrawing)
 {
     ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
