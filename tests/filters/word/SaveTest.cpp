@@ -339,7 +339,7 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
         EXPECT_NE(flat->find(part), std::string::npos) << part << "\n" << *flat;
 }
 
-TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
+TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirectionAndLayer)
 {
     ASSERT_TRUE(page.PutHtml(
         L"<p>Two boxes</p><!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;margin-top:50;"
@@ -355,6 +355,9 @@ TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
         frame.SetDirection(growing ? TextDirection::Vertical : TextDirection::Horizontal);
         frame.SetInsets(CRect(144, 72, 144, 72));
     }
+    // The fixed box stands behind the text.
+    for (CFrame& frame : document.GetFloatingFrames())
+        frame.SetFlag(FrameFlag::BehindText, TextOf(frame, formats) == L"Fixed across");
     const CString path = Save(L"boxes.doc");
     CDocBody body;
     CTavoWordDoc scratch;
@@ -369,6 +372,7 @@ TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
         const bool growing = text == L"Growing down";
         EXPECT_EQ(frame.HasFlag(FrameFlag::AutoHeight), growing) << text;
         EXPECT_EQ(frame.IsVertical(), growing) << text;
+        EXPECT_EQ(frame.HasFlag(FrameFlag::BehindText), !growing) << text;
     }
     EXPECT_EQ(seen, 2);
 
@@ -393,6 +397,8 @@ TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
     ASSERT_FALSE(vertical.empty() || horizontal.empty()) << *flat;
     EXPECT_NE(vertical.find("style:writing-mode=\"tb-rl\""), std::string::npos) << vertical;
     EXPECT_EQ(horizontal.find("tb-rl"), std::string::npos) << horizontal;
+    EXPECT_NE(horizontal.find("style:run-through=\"background\""), std::string::npos) << horizontal;
+    EXPECT_EQ(vertical.find("style:run-through=\"background\""), std::string::npos) << vertical;
 }
 
 TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)

@@ -292,6 +292,7 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
             case 2: entry.wr = 1; break;
             default: entry.wr = 3; break;
             }
+            entry.fBelowText = frame->HasFlag(FrameFlag::BehindText) ? 1 : 0;
         }
         m_entries.push_back(entry);
         m_cps.push_back(anchorCps[i] > 0 ? anchorCps[i] - 1 : 0);
