@@ -707,8 +707,8 @@ TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
     }
     const StreamMap streams = ReadStreams(folder.PathOf(L"furniture.doc"));
     const ByteVector& main = streams.at(L"WordDocument");
-    // The header's box and rectangle and the footer's picture are anchored in the header stories, the cell's box in
-    // the main text.
+    // The header's box and rectangle and the footer's picture are anchored in the header stories, once for the three
+    // pages of the one section; the cell's box in the main text.
     EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaHdr)), 4u * 4 + 3 * 26);
     EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
     EXPECT_NE(At32(main, FibLcbOffset(FibTable::PlcfHdrtxbxTxt)), 0u);

@@ -32,23 +32,27 @@ constexpr uint16_t kWordSpace = 32;
 constexpr int kMaxTableDepth = 8;
 constexpr uint8_t kFieldEndFlags = 0x40; // the result is shown
 
-// The cells of a line list, compared as the walk decides whether a header or footer changed.
-bool SameLines(const CFrame* first, const CFrame* second)
+// The text of a line list, compared as the walk decides whether a header or footer changed: cell by cell, however
+// the layout broke it into lines. Each page holds its own copies of the objects anchored there, so anchors are alike
+// whatever object they name.
+bool SameLines(const CFrame* first, const CFrame* second, const CCharFormatTable& formats)
 {
     const CLineList* a = first ? first->GetLines() : nullptr;
     const CLineList* b = second ? second->GetLines() : nullptr;
     if (!a || !b)
         return a == b;
-    if (a->GetCount() != b->GetCount())
-        return false;
-    auto j = b->begin();
-    for (const CLine& line : *a)
-    {
-        if (!(line.GetCells() == j->GetCells()))
-            return false;
-        ++j;
-    }
-    return true;
+    const auto cells = [](const CLineList& lines) {
+        std::vector<const CCharCell*> all;
+        for (const CLine& line : lines)
+            for (const CCharCell& cell : line.GetCells())
+                all.push_back(&cell);
+        return all;
+    };
+    const std::vector<const CCharCell*> x = cells(*a), y = cells(*b);
+    return std::ranges::equal(x, y, [&](const CCharCell* p, const CCharCell* q) {
+        return p->formatIndex == q->formatIndex && (p->code == q->code || (p->GetKind(formats) == CellKind::Anchor &&
+                                                                           q->GetKind(formats) == CellKind::Anchor));
+    });
 }
 
 } // namespace
@@ -101,8 +105,8 @@ bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
 {
     return !(page.GetSetup() == previous.GetSetup()) ||
            page.GetColumns().GetMargins() != previous.GetColumns().GetMargins() ||
-           !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame()) ||
-           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame());
+           !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame(), m_document.GetCharFormats()) ||
+           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame(), m_document.GetCharFormats());
 }
 
 void CExportWalk::WalkMainText()
