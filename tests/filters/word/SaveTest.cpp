@@ -339,7 +339,7 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
         EXPECT_NE(flat->find(part), std::string::npos) << part << "\n" << *flat;
 }
 
-TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
+TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirectionAndLayer)
 {
     ASSERT_TRUE(page.PutHtml(
         L"<p>Two boxes</p><!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;margin-top:50;"
@@ -355,6 +355,9 @@ TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
         frame.SetDirection(growing ? TextDirection::Vertical : TextDirection::Horizontal);
         frame.SetInsets(CRect(144, 72, 144, 72));
     }
+    // The fixed box stands behind the text.
+    for (CFrame& frame : document.GetFloatingFrames())
+        frame.SetFlag(FrameFlag::BehindText, TextOf(frame, formats) == L"Fixed across");
     const CString path = Save(L"boxes.doc");
     CDocBody body;
     CTavoWordDoc scratch;
@@ -369,6 +372,7 @@ TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
         const bool growing = text == L"Growing down";
         EXPECT_EQ(frame.HasFlag(FrameFlag::AutoHeight), growing) << text;
         EXPECT_EQ(frame.IsVertical(), growing) << text;
+        EXPECT_EQ(frame.HasFlag(FrameFlag::BehindText), !growing) << text;
     }
     EXPECT_EQ(seen, 2);
 
@@ -393,6 +397,8 @@ TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirection)
     ASSERT_FALSE(vertical.empty() || horizontal.empty()) << *flat;
     EXPECT_NE(vertical.find("style:writing-mode=\"tb-rl\""), std::string::npos) << vertical;
     EXPECT_EQ(horizontal.find("tb-rl"), std::string::npos) << horizontal;
+    EXPECT_NE(horizontal.find("style:run-through=\"background\""), std::string::npos) << horizontal;
+    EXPECT_EQ(vertical.find("style:run-through=\"background\""), std::string::npos) << vertical;
 }
 
 TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
@@ -701,8 +707,8 @@ TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
     }
     const StreamMap streams = ReadStreams(folder.PathOf(L"furniture.doc"));
     const ByteVector& main = streams.at(L"WordDocument");
-    // The header's box and rectangle and the footer's picture are anchored in the header stories, the cell's box in
-    // the main text.
+    // The header's box and rectangle and the footer's picture are anchored in the header stories, once for the three
+    // pages of the one section; the cell's box in the main text.
     EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaHdr)), 4u * 4 + 3 * 26);
     EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 4u * 2 + 26);
     EXPECT_NE(At32(main, FibLcbOffset(FibTable::PlcfHdrtxbxTxt)), 0u);
@@ -755,6 +761,48 @@ TEST_F(WordResaveTest, ShapesOfHeadersFootersAndTableCellsStayShapes)
     const std::string table = part("<table:table ", "</table:table>");
     EXPECT_NE(table.find("<draw:text-box"), std::string::npos) << table;
     EXPECT_NE(table.find("Cell box"), std::string::npos) << table;
+}
+
+TEST_F(WordResaveTest, HeadersAndFootersKeepTheirDistancesFromTheEdges)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    CPage& page = *document.GetBodyPages().GetPage(1);
+    for (const int header : {page.GetHeaderOptions().edgeDistance, 600})
+    {
+        page.GetHeaderOptions().edgeDistance = header;
+        page.GetFooterOptions().edgeDistance = header + 100;
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"edges.doc"), document, nullptr));
+        }
+        CDocBody body;
+        CTavoWordDoc scratch;
+        ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"edges.doc"), scratch));
+        const CPage& read = *body.GetBodyPages().GetPage(1);
+        EXPECT_EQ(read.GetHeaderOptions().edgeDistance, header);
+        EXPECT_EQ(read.GetFooterOptions().edgeDistance, header + 100);
+    }
+}
+
+TEST_F(WordResaveTest, ARuleInAHeaderIsALineOfTheHeadersDrawing)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    CFrame* header = document.GetBodyPages().GetPage(1)->GetHeaderFrame();
+    ASSERT_TRUE(header && header->GetFirstLine());
+    CCharCellArray& cells = header->GetFirstLine()->GetCells();
+    cells.InsertAt(0, CCharCell{cells[0].formatIndex, kHorizontalRuleCode});
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"rule.doc"), document, nullptr));
+    }
+    const ByteVector& main = ReadStreams(folder.PathOf(L"rule.doc")).at(L"WordDocument");
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaHdr)), 4u * 2 + 26);
+    EXPECT_EQ(At32(main, FibLcbOffset(FibTable::PlcSpaMom)), 0u);
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"rule.doc"), scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) { return f->Is(CFrameType::Line); }));
 }
 
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)

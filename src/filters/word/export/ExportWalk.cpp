@@ -32,23 +32,27 @@ constexpr uint16_t kWordSpace = 32;
 constexpr int kMaxTableDepth = 8;
 constexpr uint8_t kFieldEndFlags = 0x40; // the result is shown
 
-// The cells of a line list, compared as the walk decides whether a header or footer changed.
-bool SameLines(const CFrame* first, const CFrame* second)
+// The text of a line list, compared as the walk decides whether a header or footer changed: cell by cell, however
+// the layout broke it into lines. Each page holds its own copies of the objects anchored there, so anchors are alike
+// whatever object they name.
+bool SameLines(const CFrame* first, const CFrame* second, const CCharFormatTable& formats)
 {
     const CLineList* a = first ? first->GetLines() : nullptr;
     const CLineList* b = second ? second->GetLines() : nullptr;
     if (!a || !b)
         return a == b;
-    if (a->GetCount() != b->GetCount())
-        return false;
-    auto j = b->begin();
-    for (const CLine& line : *a)
-    {
-        if (!(line.GetCells() == j->GetCells()))
-            return false;
-        ++j;
-    }
-    return true;
+    const auto cells = [](const CLineList& lines) {
+        std::vector<const CCharCell*> all;
+        for (const CLine& line : lines)
+            for (const CCharCell& cell : line.GetCells())
+                all.push_back(&cell);
+        return all;
+    };
+    const std::vector<const CCharCell*> x = cells(*a), y = cells(*b);
+    return std::ranges::equal(x, y, [&](const CCharCell* p, const CCharCell* q) {
+        return p->formatIndex == q->formatIndex && (p->code == q->code || (p->GetKind(formats) == CellKind::Anchor &&
+                                                                           q->GetKind(formats) == CellKind::Anchor));
+    });
 }
 
 } // namespace
@@ -101,8 +105,8 @@ bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
 {
     return !(page.GetSetup() == previous.GetSetup()) ||
            page.GetColumns().GetMargins() != previous.GetColumns().GetMargins() ||
-           !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame()) ||
-           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame());
+           !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame(), m_document.GetCharFormats()) ||
+           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame(), m_document.GetCharFormats());
 }
 
 void CExportWalk::WalkMainText()
@@ -307,15 +311,16 @@ void CExportWalk::EmitUnanchoredObjects(const CPage& page)
     }
 }
 
-// A horizontal rule of the main text becomes a grey line across its text frame, at its paragraph. The line belongs
-// to the writer: the document stays as it was.
+// A horizontal rule of the main text or of a header or footer becomes a grey line across its text frame, at its
+// paragraph. The line belongs to the writer: the document stays as it was.
 void CExportWalk::EmitRule(int level)
 {
     constexpr int kRuleShortening = 200;
     constexpr int kRuleHeight = 10;
     constexpr COLORREF kRuleColor = RGB(128, 128, 128);
     const CFrame* text = m_currentLine ? m_currentLine->GetFrame() : nullptr;
-    if (!text || !m_inMainText || m_inTextBox || level != 0)
+    const std::optional<CWordWriter::DrawingStory> story = DrawingHere(level);
+    if (!text || !story || level != 0)
         return;
     auto rule = std::make_unique<CFrame>(CFrameType::Line, 0);
     rule->CreateContent();
@@ -331,7 +336,7 @@ void CExportWalk::EmitRule(int level)
     line->GetLine().SetColor(kRuleColor);
     line->SetPoints(CPoint(0, 0), CPoint(width, kRuleHeight));
     Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, 0);
-    m_writer.AddFloatingObject(*rule, static_cast<uint32_t>(m_writer.textCount));
+    m_writer.AddFloatingObject(*rule, StoryCp(), *story);
     m_writer.ownedFrames.push_back(std::move(rule));
 }
 

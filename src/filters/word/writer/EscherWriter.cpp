@@ -66,6 +66,7 @@ enum EscherProperty : uint16_t
     kWrapTop = 901,
     kWrapRight = 902,
     kWrapBottom = 903,
+    kGroupBooleans = 959,
 };
 
 constexpr uint8_t kBlipTag = 0xFF;
@@ -742,7 +743,13 @@ void CEscherWriter::AddPictureProperties(const CFrame& frame)
 void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
 {
     const CRect& outer = frame.GetMargins();
-    const auto wrapFromOuter = [&] { AddWrapDistances(outer.left, outer.top, outer.right, outer.bottom); };
+    const auto wrapFromOuter = [&] {
+        AddWrapDistances(outer.left, outer.top, outer.right, outer.bottom);
+        // fBehindDocument with the bit that says it is used.
+        constexpr uint32_t kBehindDocument = 0x200020;
+        if (frame.HasFlag(FrameFlag::BehindText))
+            AddProperty(kGroupBooleans, kBehindDocument);
+    };
     const auto text = [&] {
         AddTextId();
         AddTextInsets(frame);

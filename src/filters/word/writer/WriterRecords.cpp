@@ -114,8 +114,12 @@ ByteVector CSectionTable::BuildSepx(const CPage& page, bool webLayout)
         out.Add16(Sprm::kSDyaBottom, static_cast<uint16_t>(columns.bottomMargin));
         out.Add16(Sprm::kSDzaGutter, static_cast<uint16_t>(setup.gutter));
     }
-    out.Add16(Sprm::kSDyaHdrTop, 851);
-    out.Add16(Sprm::kSDyaHdrBottom, 992);
+    // The header's and footer's distances from the paper's edges, as the page lays them out.
+    const auto edge = [&](int distance) {
+        return static_cast<uint16_t>(std::clamp(distance, 0, std::max(0, setup.paperHeight / 2)));
+    };
+    out.Add16(Sprm::kSDyaHdrTop, edge(page.GetHeaderOptions().edgeDistance));
+    out.Add16(Sprm::kSDyaHdrBottom, edge(page.GetFooterOptions().edgeDistance));
     out.Add16(Sprm::kSDxaColumns, 425);
     return bytes;
 }
@@ -288,6 +292,7 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
             case 2: entry.wr = 1; break;
             default: entry.wr = 3; break;
             }
+            entry.fBelowText = frame->HasFlag(FrameFlag::BehindText) ? 1 : 0;
         }
         m_entries.push_back(entry);
         m_cps.push_back(anchorCps[i] > 0 ? anchorCps[i] - 1 : 0);
