@@ -113,3 +113,21 @@ TEST_F(AttachmentMembersTest, WithoutIsShowAttachTheBarStaysHidden)
     EXPECT_FALSE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
     EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 1);
 }
+
+TEST_F(AttachmentMembersTest, LocalImagePathsNameEachLocalPictureOnce)
+{
+    constexpr char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                            "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const CString first = folder.Write(L"first.gif", std::string_view(kGif, sizeof kGif - 1));
+    std::string other(kGif, sizeof kGif - 1);
+    other[13] = '\x7f'; // another colour, so another picture
+    const CString second = folder.Write(L"second.gif", other);
+    editor.PutHtml(L"<p><img src=\"" + first +
+                   L"\" width=10 height=10 style=\"position:absolute\">"
+                   L"<img src=\"" +
+                   first +
+                   L"\" width=10 height=10 style=\"position:absolute\">"
+                   L"<img src=\"" +
+                   second + L"\" width=10 height=10 style=\"position:absolute\"></p>");
+    EXPECT_EQ(editor.Call<CString>(L"GetLocalImagePaths"), L"<" + first + L"><" + second + L">");
+}
