@@ -34,17 +34,23 @@ TEST_F(PagesTest, PrintWithHtmlChangesNothingWithoutItsField)
 TEST_F(PagesTest, PageImagesAreTakenInPageLayoutAlsoFromWebLayout)
 {
     editor.Call(L"PutString", CString(L"text"));
+    editor.Call(L"InsertPageBreak");
     editor.Set(L"IsForceWeb", true);
     ASSERT_TRUE(editor.Get<bool>(L"IsWebMode"));
-    const CString metafile = editor.Call<CString>(L"GetEmfPage", short{0});
-    ASSERT_FALSE(metafile.IsEmpty());
-    EXPECT_GT(ReadFileBytes(metafile).value_or(ByteVector()).size(), 0u);
-    DeleteFileW(metafile.c_str());
+    // Pages are counted as the page layout has them.
+    for (const short page : {short{0}, short{1}})
+    {
+        const CString metafile = editor.Call<CString>(L"GetEmfPage", page);
+        ASSERT_FALSE(metafile.IsEmpty()) << page;
+        EXPECT_GT(ReadFileBytes(metafile).value_or(ByteVector()).size(), 0u);
+        DeleteFileW(metafile.c_str());
+    }
+    EXPECT_EQ(editor.Call<CString>(L"GetEmfPage", short{2}), L"");
     EXPECT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 100));
     EXPECT_EQ(folder.Read(L"page.jpg").substr(0, 2), "\xFF\xD8");
-    EXPECT_FALSE(editor.Call<bool>(L"SavePageToImageFile", 2, folder.PathOf(L"none.jpg"), 100));
+    EXPECT_FALSE(editor.Call<bool>(L"SavePageToImageFile", 3, folder.PathOf(L"none.jpg"), 100));
     EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
-    EXPECT_EQ(editor.GetText(), L"text\r\n");
+    EXPECT_EQ(editor.GetText(), L"text\r\n\r\n");
 }
 
 TEST_F(PagesTest, SetPageNumberChangesTheNumberingOfTheCurrentPageOnlyWithinRange)
