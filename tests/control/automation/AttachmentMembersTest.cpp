@@ -1,8 +1,11 @@
 #include "control/attachments/AttachBar.h"
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
+#include "net/Paths.h"
 #include "support/HostedEditor.h"
 #include "ui/frame/MainFrame.h"
+
+#include <filesystem>
 
 using AttachmentMembersTest = CEditorTest;
 
@@ -130,4 +133,29 @@ TEST_F(AttachmentMembersTest, LocalImagePathsNameEachLocalPictureOnce)
                    L"<img src=\"" +
                    second + L"\" width=10 height=10 style=\"position:absolute\"></p>");
     EXPECT_EQ(editor.Call<CString>(L"GetLocalImagePaths"), L"<" + first + L"><" + second + L">");
+}
+
+TEST_F(AttachmentMembersTest, AnUploadedCopyStaysInItsOwnFolderWhateverThePageCallsIt)
+{
+    editor.Call(L"PutString", CString(L"copy"));
+    // Each call takes a numbered folder of its own, beside this one.
+    const std::filesystem::path folders = std::filesystem::path(GetTempHtmlFolder().View()).parent_path();
+    const std::filesystem::path outside = folders / L"x.tvd";
+    const auto copiesInside = [&] {
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folders))
+            if (entry.is_directory() && std::filesystem::exists(entry.path() / L"x.tvd"))
+                copies.push_back(entry.path() / L"x.tvd");
+        return copies;
+    };
+    std::filesystem::remove(outside);
+    for (const std::filesystem::path& copy : copiesInside())
+        std::filesystem::remove(copy);
+    // Nothing listens on the port: the copy is made and the upload fails, as the upload dialog says.
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalDocument", CString(L"http://127.0.0.1:1/"), CString(),
+                                   CString(L"..\\x.tvd"), CString(L"TVD")));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_EQ(copiesInside().size(), 1u);
+    EXPECT_EQ(editor.GetText(), L"copy\r\n");
 }
