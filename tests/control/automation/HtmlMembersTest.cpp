@@ -43,6 +43,15 @@ TEST_F(HtmlMembersTest, InsertHtmlIsOneStepOfUndo)
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(editor.GetText(), L"ab\r\n");
     EXPECT_FALSE(editor.Call<bool>(L"InsertHtml", CString()));
+
+    // Under the host's protection nothing of it is recorded.
+    CUndoManager& undo = editor.GetDocument().GetUndoManager();
+    undo.ClearUndo();
+    editor.Set(L"IsProtectUndo", true);
+    const CScopeGuard unprotect([&] { editor.Set(L"IsProtectUndo", false); });
+    EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<i>Y</i>")));
+    EXPECT_TRUE(editor.GetText().Contains(L"Y")) << ToUtf8(editor.GetText());
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST_F(HtmlMembersTest, TheTitleIsSharedAndMarksTheControl)
