@@ -1,8 +1,10 @@
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/page/PageNumbering.h"
+#include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
 
 using PagesTest = CEditorTest;
@@ -76,4 +78,62 @@ TEST_F(PagesTest, SetPageNumberChangesTheNumberingOfTheCurrentPageOnlyWithinRang
     EXPECT_EQ(entry.vertical, PageNumberVertical::Top);
     EXPECT_EQ(entry.horizontal, PageNumberHorizontal::Center);
     EXPECT_FALSE(entry.IsShown());
+}
+
+namespace
+{
+bool InOrder(const CString& text, std::initializer_list<const wchar_t*> parts)
+{
+    int from = 0;
+    for (const wchar_t* part : parts)
+    {
+        from = text.Find(part, from);
+        if (from < 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+TEST_F(PagesTest, APreviewWithHeadAndTailGivesBackTheDocumentAsItWas)
+{
+    const CString path = folder.PathOf(L"named.tvd");
+    editor.Type(L"text");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"TVD")));
+    editor.Set(L"CurrentFileName", path);
+    editor.Type(L" unsaved");
+    editor.Set(L"ZoomFactor", 75);
+    ASSERT_TRUE(editor.Get<bool>(L"IsDirty"));
+
+    editor.Call(L"PrintWithHTML2", CString(L"<p>head</p>"), CString(L"<p>tail</p>"), true);
+    ASSERT_TRUE(editor.GetView().IsPreview());
+    EXPECT_TRUE(InOrder(editor.GetText(), {L"head", L"text unsaved", L"tail"})) << ToUtf8(editor.GetText());
+    // A second print while the preview shows is refused.
+    editor.Call(L"PrintWithHTML2", CString(L"<p>again</p>"), CString(), true);
+    EXPECT_FALSE(editor.GetText().Contains(L"again"));
+
+    EXPECT_TRUE(editor.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_PREVIEW_CLOSE)));
+    EXPECT_FALSE(editor.GetView().IsPreview());
+    EXPECT_EQ(editor.GetText(), L"text unsaved\r\n");
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), path);
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 75);
+    EXPECT_FALSE(editor.Get<bool>(L"IsProtectUndo"));
+    EXPECT_FALSE(editor.GetControl().IsPrintRestorePending());
+}
+
+TEST_F(PagesTest, APreviewWithHtmlAtAFieldTakesItOutAgain)
+{
+    editor.Type(L"before\n");
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"cover"), CString(L"here"), false, true));
+    const CString text = editor.GetText();
+
+    editor.Call(L"PrintWithHTML", true, CString(L"cover"), CString(L"<p>inserted</p>"), false, false, false);
+    ASSERT_TRUE(editor.GetView().IsPreview());
+    EXPECT_TRUE(InOrder(editor.GetText(), {L"before", L"inserted", L"here"})) << ToUtf8(editor.GetText());
+
+    EXPECT_TRUE(editor.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_PREVIEW_CLOSE)));
+    EXPECT_EQ(editor.GetText(), text);
+    EXPECT_TRUE(editor.Call<bool>(L"FieldExist", CString(L"cover")));
+    EXPECT_FALSE(editor.GetControl().IsPrintRestorePending());
 }
