@@ -2,7 +2,10 @@
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
 #include "net/Paths.h"
+#include "resources/ids/AttachmentIds.h"
+#include "resources/ids/NetIds.h"
 #include "support/HostedEditor.h"
+#include "support/TempFolder.h"
 #include "ui/frame/MainFrame.h"
 
 #include <filesystem>
@@ -158,4 +161,26 @@ TEST_F(AttachmentMembersTest, AnUploadedCopyStaysInItsOwnFolderWhateverThePageCa
     EXPECT_FALSE(std::filesystem::exists(outside));
     EXPECT_EQ(copiesInside().size(), 1u);
     EXPECT_EQ(editor.GetText(), L"copy\r\n");
+}
+
+TEST_F(AttachmentMembersTest, SavingAttachmentsAsksBeforeItReplacesAFile)
+{
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"a.txt", "new bytes"));
+    const CTempFolder target;
+    target.Write(L"a.txt", "old bytes");
+    CAttachListCtrl& list = editor.GetFrame().GetAttachBar().GetList();
+    list.SelectItem(0);
+    const auto saveAnswering = [&](int answer) {
+        dialogs.ExpectMenu([](HMENU) { return UINT{ID_ATTACH_SAVE}; });
+        dialogs.Expect([&](CWindow dialog) {
+            dialog.GetDlgItem(IDC_SAVE_ATTACH_FOLDER).SetWindowText(target.GetPath());
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        dialogs.Expect([answer](CWindow box) { CDialogWatcher::PressButton(box, answer); });
+        list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.GetSafeHwnd()), MAKELPARAM(10, 10));
+    };
+    saveAnswering(IDCANCEL);
+    EXPECT_EQ(target.Read(L"a.txt"), "old bytes");
+    saveAnswering(IDOK);
+    EXPECT_EQ(target.Read(L"a.txt"), "new bytes");
 }
