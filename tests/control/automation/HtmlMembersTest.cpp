@@ -1,9 +1,13 @@
+#include "control/CurrentDocScope.h"
 #include "control/TavoXCtrl.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
+#include "model/frame/Frame.h"
+#include "model/page/PageArray.h"
 #include "support/HostedEditor.h"
 
 using HtmlMembersTest = CEditorTest;
@@ -87,4 +91,26 @@ TEST_F(HtmlMembersTest, TheNativeMimePartIsACopyThatChangesNothing)
     EXPECT_TRUE(editor.Call<CString>(L"GetMimeDocument").Contains(L"report.tvd"));
     EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), folder.PathOf(L"report.doc"));
     EXPECT_TRUE(folder.List().empty());
+}
+
+TEST_F(HtmlMembersTest, InsertHtmlInPageLayoutLeavesFloatingFramesOnTheirPage)
+{
+    editor.Type(L"text");
+    CTavoWordDoc& document = editor.GetDocument();
+    ASSERT_FALSE(document.IsWebLayout());
+    CFrame* ellipse = nullptr;
+    {
+        const CCurrentDocScope current(&document);
+        CPage& page = *document.GetBodyPages().GetPage(1);
+        CCmdEngine& engine = document.GetEngine();
+        std::unique_ptr<CFrame> created =
+            engine.CreateEllipseFrame(page, CRect(1500, 3000, 4500, 4500), document.GetDrawDefaults());
+        ASSERT_TRUE(created);
+        ellipse = &engine.PlaceFrame(page, std::move(created), FramePlacement::Floating, PositionBase::Page);
+    }
+    const CPoint offset = ellipse->GetOffset();
+    EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<b>X</b>")));
+    EXPECT_FALSE(document.IsWebLayout());
+    EXPECT_EQ(ellipse->GetPositionBase(), PositionBase::Page);
+    EXPECT_EQ(ellipse->GetOffset(), offset);
 }
