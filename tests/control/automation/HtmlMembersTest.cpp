@@ -114,3 +114,22 @@ TEST_F(HtmlMembersTest, InsertHtmlInPageLayoutLeavesFloatingFramesOnTheirPage)
     EXPECT_EQ(ellipse->GetPositionBase(), PositionBase::Page);
     EXPECT_EQ(ellipse->GetOffset(), offset);
 }
+
+TEST_F(HtmlMembersTest, AMessageNamesTheDocumentButGivesItNoPlace)
+{
+    const CString message = L"Content-Type: text/html; charset=utf-8; name=\"..\\\\..\\\\evil.htm\"\r\n\r\n"
+                            L"<p>hello</p>\r\n";
+    ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", message));
+    EXPECT_EQ(editor.GetText(), L"hello\r\n");
+    EXPECT_EQ(editor.GetDocument().GetTitle(), L"evil.htm");
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), L"");
+    // So the first Save asks where to.
+    editor.Set(L"IsDirty", true);
+    bool asked = false;
+    dialogs.Expect([&](CWindow dialog) {
+        asked = true;
+        CDialogWatcher::PressButton(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(editor.Call<bool>(L"SaveDocument"));
+    EXPECT_TRUE(asked);
+}
