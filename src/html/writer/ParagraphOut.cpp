@@ -83,6 +83,31 @@ bool IsEmptyLine(const CTavoWordDoc& document, const CLine& line)
     return true;
 }
 
+// Whether nothing but marks that add no text follows the cell before the paragraph's end: a blank there is dropped by
+// a reader unless it is written as a no-break space.
+bool EndsParagraphText(const CTavoWordDoc& document, const CLine& line, int index)
+{
+    for (int at = index + 1; at < line.GetCellCount(); ++at)
+    {
+        const CCharCell& cell = line.GetCells()[at];
+        const CCharFormat& format = FormatOf(document, cell);
+        switch (format.kind)
+        {
+        case CellKind::Character: return cell.code == kParagraphEndCode;
+        case CellKind::Field:
+            if (format.flags.Has(CellFlag::FieldText))
+                return false;
+            break;
+        case CellKind::Anchor:
+            if (const CFrame* frame = FindObject(document, cell.code); frame && frame->IsInline())
+                return false;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
 // The neighbours of a cell in the text: a field's two markers may stand on either side of a line's end.
 const CCharCell* CellAfter(const CLine& line, int index)
 {
@@ -434,7 +459,8 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
             html->Append(std::make_unique<CHtmlHorzRule>());
             break;
         case kSpaceCode:
-            text.AppendString(index == start || spaces > 0 ? kNoBreakSpace : L" ");
+            text.AppendString(index == start || spaces > 0 || EndsParagraphText(*document, line, index) ? kNoBreakSpace
+                                                                                                          : L" ");
             ++spaces;
             break;
         case kParagraphEndCode:
