@@ -8,7 +8,6 @@
 #include "engine/caret/Caret.h"
 #include "html/css/CssRules.h"
 #include "html/css/CssValues.h"
-#include "html/forms/HtmlExtendTag.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tree/HtmlExport.h"
@@ -25,27 +24,6 @@ namespace
 {
 constexpr int kUnsetHeight = 100; // twips, for a box whose height is not given
 constexpr int kPageBodyReferenceHeight = 8419;
-
-// Whether the caret stands at the start of its line but for the start or end marks of forms, which show nothing: a
-// block begins there without a line of its own.
-bool IsAtVisibleLineStart(const CTavoWordDoc& document, const CCaret& caret)
-{
-    const CLine* line = caret.GetLine();
-    if (!line)
-        return caret.GetOffset() == 0;
-    const CCharFormatTable& formats = document.GetCharFormats();
-    for (int index = 0; index < caret.GetOffset() && index < line->GetCellCount(); ++index)
-    {
-        const CCharCell& cell = line->GetCells()[index];
-        if (formats.GetAt(cell.formatIndex).kind != CellKind::Anchor)
-            return false;
-        const CFrame* frame = document.GetFloatingFrames().FindByIdDeep(cell.code);
-        const CHtmlExtendTag* tag = frame ? frame->GetHtmlTag() : nullptr;
-        if (!tag || (tag->GetFlags() & kExtendTagForm) == 0)
-            return false;
-    }
-    return true;
-}
 
 CString Padding(int twips)
 {
@@ -355,12 +333,12 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     if (!sized && placement == Placement::InFlow)
     {
         // A layer in the flow: its children go into the text around it.
-        if (isDiv && !IsAtVisibleLineStart(*document, caret))
+        if (isDiv && !IsCaretAtVisibleLineStart(*document))
             engine.InsertTextA(absolute ? " " : "\n");
         if (alignment != kUnset)
             engine.SetCaretParagraphAlign(static_cast<ParaAlign>(alignment));
         ConvertChildren(document, frame, html);
-        if (isDiv && !absolute && !IsAtVisibleLineStart(*document, caret))
+        if (isDiv && !absolute && !IsCaretAtVisibleLineStart(*document))
             engine.InsertTextA("\n");
         if (alignment != kUnset)
             engine.SetCaretParagraphAlign(ParaAlign::Left);
