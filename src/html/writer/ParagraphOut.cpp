@@ -460,7 +460,7 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
             break;
         case kSpaceCode:
             text.AppendString(index == start || spaces > 0 || EndsParagraphText(*document, line, index) ? kNoBreakSpace
-                                                                                                          : L" ");
+                                                                                                        : L" ");
             ++spaces;
             break;
         case kParagraphEndCode:
