@@ -369,6 +369,7 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
 
     const int tableLeft = frame.GetRect().left;
     int rowIndex = 0;
+    int writtenRowHeights = 0;
     for (CTableRow* row = table->GetFirstRow(); row;)
     {
         CTableCell* rowFirst = row->GetFirstCell();
@@ -377,9 +378,12 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
             next = next->GetNext();
         auto rowElement = std::make_unique<CHtmlTableRow>();
         if (rowFirst)
+        {
             rowElement->height =
                 ToPixels(next && next->GetFirstCell() ? next->GetFirstCell()->GetTop() - rowFirst->GetTop()
                                                       : rowFirst->GetHeight());
+            writtenRowHeights += rowElement->height;
+        }
         OpenElement(*html, std::move(rowElement));
         for (CTableRow* member = row; member != next; member = member->GetNext())
         {
@@ -406,6 +410,10 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         row = next;
         ++rowIndex;
     }
+
+    // Each row's height is rounded up to whole pixels; a table less tall than its rows would grow when read back.
+    if (tableElement.height >= 0)
+        tableElement.height = std::max(tableElement.height, writtenRowHeights);
 
     if (irregular)
     {
