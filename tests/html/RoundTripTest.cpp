@@ -242,8 +242,9 @@ TEST_F(RoundTripTest, ASecondRoundChangesNothing)
         L"<p>components:&#160;</p><p>x <a href=\"http://h/\">link&nbsp;</a></p><ol><li><p></p></li></ol>",
         // Every line of a list item holds its list, also after a line break.
         L"<p>before</p><ul><li>first line<br>second line <input name=\"q\"></li></ul><p>after</p>",
-        // Rows are written in whole pixels, rounded up; the table is as tall as they are.
+        // Rows and cells are written in whole pixels, rounded up; the table is as tall and as wide as they are.
         L"<table width=400><tr><td><b>a</b><td>b<tr><td>c<td>d<tr><td>e<td>f<br>g<tr><td>h<td>i</table><p>after</p>",
+        L"<table width=\"100%\"><tr><td width=\"9%\">a<td width=\"8%\">b<td width=\"24%\">c<td>d</table><p>e</p>",
     };
     for (const std::wstring_view page : pages)
     {
