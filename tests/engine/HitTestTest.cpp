@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "engine/objects/HitZone.h"
+#include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "ui/tracker/ObjectTracker.h"
@@ -60,4 +61,50 @@ TEST_F(HostedHitTest, TheFrameUnderAPointIsTheBodyAndAHandleSitsOnItsEdge)
     EXPECT_EQ(CCmdEngine::GetHandlePoint(rect, FrameHandle::Left), CPoint(100, 350));
     EXPECT_EQ(CCmdEngine::GetHandlePoint(rect, FrameHandle::Bottom), CPoint(200, 500));
     EXPECT_EQ(CCmdEngine::GetHandlePoint(rect, FrameHandle::TopRight), CPoint(300, 200));
+}
+
+TEST_F(HostedHitTest, HandlesObjectsBehindTheTextLocksAndToolsAreTold)
+{
+    Put(L"alpha beta");
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    engine.SetToolMode(ToolMode::Rectangle);
+    CObjectTracker drawn;
+    drawn.page = &page;
+    // Behind the first line, reaching far to the right of its end.
+    const CRect under(Body().GetRect().left, Body().GetRect().top, Body().GetRect().left + 6000,
+                      Body().GetRect().top + 600);
+    drawn.points = {under.TopLeft(), under.BottomRight()};
+    CFrame* frame = engine.CreateObjectForTool(drawn);
+    ASSERT_NE(frame, nullptr);
+    frame->SetFlag(FrameFlag::BehindText);
+    engine.SetToolMode(ToolMode::Text);
+    caret.Deactivate();
+
+    // With a drawing tool the press draws.
+    engine.SetToolMode(ToolMode::Ellipse);
+    EXPECT_FALSE(HitAt(PointAt(0, 2)).found);
+    engine.SetToolMode(ToolMode::SelectObjects);
+
+    // Over a word the text wins; right of the line's end the object does.
+    EXPECT_EQ(HitAt(PointAt(0, 2)).zone, HitZone::Text);
+    const CPoint beyond = engine.PageToClientPoint(page, {under.right - 300, under.top + 150});
+    const HitResult object = HitAt(beyond);
+    EXPECT_EQ(object.zone, HitZone::FloatingObject);
+    EXPECT_EQ(object.frame, frame);
+
+    // A selected frame's corner handle takes points up to 3 pixels outside it.
+    const CPoint corner = engine.PageToClientPoint(page, frame->GetRect().BottomRight());
+    EXPECT_NE(HitAt(corner + CSize(3, 3)).zone, HitZone::BottomRightHandle);
+    engine.GetSelFrames().AddTail(frame);
+    EXPECT_EQ(HitAt(corner + CSize(3, 3)).zone, HitZone::BottomRightHandle);
+    EXPECT_NE(HitAt(corner + CSize(5, 5)).zone, HitZone::BottomRightHandle);
+    engine.GetSelFrames().RemoveAll();
+
+    // Locked, the object is out of reach, unless Ctrl follows its link.
+    doc.SetFlag(DF_EDIT_LOCKED);
+    EXPECT_EQ(HitAt(beyond).zone, HitZone::None);
+    frame->SetFlag(FrameFlag::Hyperlink);
+    engine.SetToolMode(ToolMode::Text);
+    EXPECT_EQ(HitAt(beyond, MK_CONTROL).zone, HitZone::Hyperlink);
+    doc.SetFlag(DF_EDIT_LOCKED, false);
 }

@@ -1,9 +1,17 @@
 #include "EngineFixture.h"
+#include "control/view/TavoView.h"
+#include "framework/core/Module.h"
+#include "model/format/ParaFormat.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/FrameList.h"
 #include "model/page/NoteSettings.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
+#include "resources/ids/ModelIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableFrames.h"
+#include "ui/tracker/ObjectTracker.h"
 
 using NoteTest = CHostedEngineTest;
 
@@ -98,6 +106,7 @@ TEST_F(NoteTest, NotesInATableCellHaveTheirTextsWhereTheBodyKeepsThem)
     ASSERT_TRUE(area && area->IsNoteArea());
     EXPECT_EQ(area->GetPage(), doc.GetFirstLine()->GetPage());
 
+    EXPECT_EQ(engine.FootnoteNumberOnPage(1), 1);
     editor.Press(VK_ESCAPE);
     EXPECT_EQ(caret.GetFrame(), &cell);
     EXPECT_TRUE(caret.GetPosition().GetCell()->Is(CellKind::NoteMark, CellFlag::FootnoteRef));
@@ -146,4 +155,60 @@ TEST_F(NoteTest, KeysNeverDeleteANoteTextsMarkNorJoinItWithOtherText)
     EXPECT_EQ(note->GetCellCount(), cells);
     EXPECT_TRUE(note->GetFirstCell()->Is(CellKind::NoteMark, CellFlag::FootnoteNumber));
     EXPECT_EQ(Text(), L"a#b\n");
+}
+
+TEST_F(NoteTest, EndnotesTakeTheirStyleAndTheFirstHasRoomForTheSeparator)
+{
+    const StyleIndexes style = EnsureStyleByName(doc, LoadText(IDS_STYLE_ENDNOTE));
+    const int plainSpace = doc.GetParaFormats().GetAt(style.paraFormatIndex).spaceBefore;
+    const auto spaceOf = [&](int number) {
+        const CLine& line = *engine.FindNote(NoteTarget::EndnoteText, number)->line;
+        EXPECT_EQ(line.GetStyleId(), style.styleId);
+        return doc.GetParaFormats().GetAt(line.GetParaFormatIndex()).spaceBefore;
+    };
+
+    Put(L"ab");
+    Place(0, 2);
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    EXPECT_GT(spaceOf(1), plainSpace);
+
+    Place(0, 1);
+    ASSERT_NE(engine.InsertEndnote(), 0);
+    EXPECT_GT(spaceOf(1), plainSpace);
+    EXPECT_EQ(spaceOf(2), plainSpace);
+}
+
+TEST_F(NoteTest, AFootnoteInATextBoxHasItsTextInTheNoteAreaOfTheBodyBelow)
+{
+    Put(L"ab");
+    CObjectTracker tracker;
+    tracker.page = doc.GetBodyPages().GetPage(1);
+    tracker.points = {{1500, 6000}, {4500, 7500}};
+    editor.GetView().SelectDrawTool(ToolMode::TextBox);
+    engine.SetToolMode(ToolMode::TextBox);
+    CFrame* box = engine.CreateObjectForTool(tracker);
+    ASSERT_TRUE(box && box->IsTextBox());
+    caret.SetToFrame(box);
+    editor.Type(L"x");
+
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    EXPECT_TRUE(caret.GetFrame()->IsNoteArea());
+    EXPECT_EQ(caret.GetFrame()->GetPage(), tracker.page);
+    editor.Press(VK_ESCAPE);
+    EXPECT_EQ(caret.GetFrame(), box);
+}
+
+TEST_F(NoteTest, AFootnoteOnALaterPageIsFoundThroughTheNoteAreasOfThePagesBefore)
+{
+    while (doc.GetBodyPages().GetCount() < 2)
+        PutParagraphs(20);
+    CPage& second = *doc.GetBodyPages().GetPage(2);
+    Select(CTextPos(second.GetFirstLine(), 1), CTextPos(second.GetFirstLine(), 1));
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"late");
+
+    const std::optional<CTextPos> text = engine.FindNote(NoteTarget::FootnoteText, 1);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->line->GetPage(), &second);
+    EXPECT_TRUE(engine.FindNote(NoteTarget::FootnoteRef, 1));
 }

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "drawing/figure/DrawLine.h"
 #include "engine/geometry/ScopedViewDC.h"
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
@@ -57,19 +58,33 @@ protected:
         }
     }
 
-    // The press as the view passes it on, with a key held that the loop reads from the keyboard state.
-    bool PressHolding(CObjectTracker& tracker, std::optional<BYTE> key)
+    // The press as the view passes it on, with keys held that the loop reads from the keyboard state.
+    bool PressHolding(CObjectTracker& tracker, std::optional<BYTE> key, std::optional<BYTE> other = std::nullopt)
     {
         BYTE keys[256] = {};
         GetKeyboardState(keys);
         BYTE held[256];
         std::copy(std::begin(keys), std::end(keys), held);
-        if (key)
-            held[*key] = 0x80;
+        for (const std::optional<BYTE> down : {key, other})
+        {
+            if (down)
+                held[*down] = 0x80;
+        }
         SetKeyboardState(held);
         const bool pressed = engine.ObjectModePress(tracker);
         SetKeyboardState(keys);
         return pressed;
+    }
+
+    // Drags a handle of the selection to the client point, without the grid.
+    void Resize(CFrame& frame, FrameHandle handle, CPoint to, std::optional<BYTE> key = std::nullopt)
+    {
+        const CRect client = engine.PageToClientRect(Page(), frame.GetRect());
+        const CPoint grip = engine.GetHandlePoint(client, handle);
+        CObjectTracker tracker = PressAt(grip);
+        ASSERT_EQ(tracker.zone, static_cast<HitZone>(handle));
+        QueueDrag({to - CSize(1, 1), to});
+        ASSERT_TRUE(PressHolding(tracker, VK_MENU, key));
     }
 
     CObjectTracker PressAt(CPoint client)
@@ -228,4 +243,97 @@ TEST_F(ObjectMoveTest, AFrameDraggedToTheWindowsEdgeScrollsTheView)
     ASSERT_TRUE(PressHolding(tracker, std::nullopt));
     EXPECT_GT(engine.GetOrigin().y, top);
     EXPECT_GT(frame.GetRect().top, 2500);
+}
+
+TEST_F(ObjectMoveTest, AnObjectInTheTextIsDraggedToAnotherPlaceOfTheText)
+{
+    Put(L"abcd");
+    Place(0, 1);
+    auto ellipse = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+    ellipse->SetRect({0, 0, 300, 300});
+    ellipse->CreateContent();
+    CFrame* frame = engine.InsertFrame(std::move(ellipse));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->IsInline());
+    ASSERT_EQ(Text(), L"a#bcd\n");
+
+    const CPoint press = engine.PageToClientRect(*frame->GetPage(), frame->GetRect()).CenterPoint();
+    CObjectTracker tracker = PressAt(press);
+    ASSERT_EQ(tracker.frame, frame);
+    ASSERT_EQ(tracker.zone, HitZone::InlineObject);
+    engine.SetToolMode(ToolMode::SelectObjects);
+    const CPoint drop = PointAt(0, 4);
+    QueueDrag({press + CSize(5, 0), drop});
+    ASSERT_TRUE(PressHolding(tracker, std::nullopt));
+    EXPECT_EQ(Text(), L"abc#d\n");
+    EXPECT_FALSE(g_bDropMarkerShown);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Text(), L"a#bcd\n");
+}
+
+TEST_F(ObjectMoveTest, AResizeScalesEachFrameByItsKindsRules)
+{
+    CFrame& wide = Draw({1500, 1500}, {3000, 2250}); // 1500 x 750: 2 to 1
+    SelectOnly(wide);
+    const CRect client = engine.PageToClientRect(Page(), wide.GetRect());
+
+    // Shift keeps the proportions; the smaller of the two stretches wins.
+    Resize(wide, FrameHandle::BottomRight, client.TopLeft() + CSize(2 * client.Width(), 3 * client.Height()), VK_SHIFT);
+    EXPECT_NEAR(wide.GetRect().Width(), 3000, 30);
+    EXPECT_NEAR(wide.GetRect().Height(), 1500, 30);
+
+    // A figure refuses to become narrower than 10 twips.
+    const CRect big = wide.GetRect();
+    const CRect bigClient = engine.PageToClientRect(Page(), big);
+    Resize(wide, FrameHandle::Right, CPoint(bigClient.left, bigClient.CenterPoint().y));
+    EXPECT_EQ(wide.GetRect(), big);
+
+    // A text box does not: it stands 10 twips wider than the pointer asked.
+    CFrame* box = engine.CreateTextBox(Page(), CRect(4000, 1500, 5500, 2500), {});
+    ASSERT_NE(box, nullptr);
+    engine.SetToolMode(ToolMode::SelectObjects);
+    SelectOnly(*box);
+    const CRect boxClient = engine.PageToClientRect(Page(), box->GetRect());
+    Resize(*box, FrameHandle::Right, CPoint(boxClient.left, boxClient.CenterPoint().y));
+    EXPECT_EQ(box->GetRect().Width(), 10);
+
+    // Two frames scale by the same factors, each about its own fixed corner.
+    CFrame& other = Draw({1500, 4000}, {2500, 4500});
+    const CRect otherBefore = other.GetRect();
+    const CRect wideBefore = wide.GetRect();
+    engine.GetSelFrames().RemoveAll();
+    engine.GetSelFrames().AddTail(&wide);
+    engine.GetSelFrames().AddTail(&other);
+    const CRect wideClient = engine.PageToClientRect(Page(), wideBefore);
+    Resize(wide, FrameHandle::BottomRight,
+           wideClient.TopLeft() + CSize(wideClient.Width() / 2, wideClient.Height() / 2));
+    EXPECT_EQ(wide.GetRect().TopLeft(), wideBefore.TopLeft());
+    EXPECT_EQ(other.GetRect().TopLeft(), otherBefore.TopLeft());
+    EXPECT_NEAR(other.GetRect().Width(), otherBefore.Width() / 2, 20);
+    EXPECT_NEAR(other.GetRect().Height(), otherBefore.Height() / 2, 20);
+}
+
+TEST_F(ObjectMoveTest, ALineDraggedPastItsFixedEndTurnsRound)
+{
+    engine.SetToolMode(ToolMode::Line);
+    CObjectTracker drawn;
+    drawn.page = &Page();
+    drawn.points = {{1500, 1500}, {3000, 2500}};
+    CFrame* line = engine.CreateObjectForTool(drawn);
+    engine.SetToolMode(ToolMode::SelectObjects);
+    ASSERT_NE(line, nullptr);
+    const auto* figure = dynamic_cast<const CDrawLine*>(line->GetFigure());
+    ASSERT_NE(figure, nullptr);
+    ASSERT_EQ(figure->GetStart(), CPoint());
+    SelectOnly(*line);
+
+    // The end at the bottom right goes to the left of and above the start, which stays where it was.
+    const CPoint start = engine.PageToClientPoint(Page(), line->GetRect().TopLeft());
+    const CPoint size = engine.PageToClientPoint(Page(), line->GetRect().BottomRight()) - CSize(start.x, start.y);
+    Resize(*line, FrameHandle::BottomRight, start - CSize(size.x, size.y));
+    const CRect rect = line->GetRect();
+    EXPECT_NEAR(rect.right, 1500, 15);
+    EXPECT_NEAR(rect.bottom, 1500, 15);
+    EXPECT_EQ(figure->GetStart() + CSize(rect.left, rect.top), rect.BottomRight());
+    EXPECT_EQ(figure->GetEnd(), CPoint());
 }

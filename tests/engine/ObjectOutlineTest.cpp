@@ -1,9 +1,15 @@
 #include "EngineFixture.h"
+#include "control/view/TavoView.h"
+#include "drawing/figure/DrawPoly.h"
 #include "engine/objects/ObjectDragState.h"
 #include "framework/gdi/DC.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
+#include "support/Input.h"
+#include "support/Screenshot.h"
 #include "ui/tracker/ObjectTracker.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +146,44 @@ TEST_F(ObjectOutlineTest, AResizeOutlineIsGoneWhenItIsDrawnAgainAlsoWhenTurnedIn
         EXPECT_EQ(canvas.GetPixels(), clean);
         ::SetROP2(canvas.GetDC(), oldRop);
     }
+}
+
+TEST_F(ObjectOutlineTest, ClickedPointsThatAreCancelledOrClosedLeaveNoSegmentBehind)
+{
+    const CWindow view = editor.GetViewWindow();
+    const CPoint a = engine.PageToClientPoint(Page(), {2000, 2000});
+    const CPoint b = a + CSize(120, 0);
+    const CPoint c = a + CSize(80, 90);
+    editor.Command(ID_DRAW_POLYGON);
+    ASSERT_EQ(engine.GetToolMode(), ToolMode::Polygon);
+    const CScreenshot plain = editor.CaptureView();
+
+    // Escape while the third segment follows the pointer: nothing is made and nothing stays.
+    CMouseScript(view).Press(a).MoveTo(b).Release().MoveTo(c).MoveTo(c + CSize(5, 5)).Key(VK_ESCAPE).Run();
+    EXPECT_TRUE(doc.GetFloatingFrames().IsEmpty());
+    EXPECT_TRUE(editor.CaptureView().GetDifference(plain).IsRectEmpty());
+
+    // Closed by a click beside the first point: the screen is what a repaint shows, the polygon without a fourth point.
+    const CPoint beside = a + CSize(2, 1);
+    editor.Command(ID_DRAW_POLYGON);
+    CMouseScript(view)
+        .Press(a)
+        .MoveTo(b)
+        .Release()
+        .MoveTo(c)
+        .Press(c)
+        .Release()
+        .MoveTo(beside)
+        .Press(beside)
+        .Release()
+        .Run();
+    ASSERT_EQ(doc.GetFloatingFrames().GetCount(), 1);
+    caret.Hide();
+    const CScreenshot drawn = editor.CaptureView();
+    editor.GetView().RedrawWindow();
+    caret.Hide();
+    EXPECT_TRUE(editor.CaptureView().GetDifference(drawn).IsRectEmpty());
+    const auto* polygon = dynamic_cast<const CDrawPoly*>(doc.GetFloatingFrames().GetHead()->GetFigure());
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->MapVertices(doc.GetFloatingFrames().GetHead()->GetRect()).size(), 3u);
 }

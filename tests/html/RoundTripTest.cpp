@@ -109,7 +109,7 @@ TEST_F(RoundTripTest, ThePageColourGoesOnTheBody)
 TEST_F(RoundTripTest, WhatTheEditorWritesItReadsBackTheSame)
 {
     for (const std::wstring_view page : {L"a<br>", L"<br>b", L"<p>x <b>y</b> z</p><p></p>", L"<center>c</center>d",
-                                         L"<p align=right>r<a name=m></a></p>"})
+                                         L"<p align=right>r<a name=m></a></p>", L"<ul><li></li><li>x</li></ul>"})
     {
         CHtmlTestDocument first;
         ASSERT_TRUE(first.PutHtml(page));

@@ -1,3 +1,5 @@
+#include "control/TavoXCtrl.h"
+#include "document/ControlOptions.h"
 #include "document/CustomerCode.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/String.h"
@@ -174,6 +176,20 @@ TEST_F(UploadTest, OneEditionNamesEachFileOfItsOwnRequest)
     ASSERT_EQ(posts.size(), 3u);
     EXPECT_EQ(posts[2].size(), 4u) << testing::PrintToString(posts[2]);
     EXPECT_EQ(posts[2].back(), "field k v");
+}
+
+TEST_F(UploadTest, AKoreanPageGetsItsFieldsInItsOwnCharset)
+{
+    // The page's charset names a code page that the system may lack under that number.
+    editor.GetControl().GetOptions().pageCharset = L"euc-kr";
+    const CString path = folder.Write(L"a.txt", "bytes");
+    EXPECT_TRUE(editor.Call<bool>(L"UploadLocalFile", path, Address("/ok"), CString(L"a=1,k=\ud55c")));
+    const std::vector<std::vector<std::string>> posts = ReadPosts(1);
+    ASSERT_EQ(posts.size(), 1u);
+    ASSERT_EQ(posts[0].size(), 4u) << testing::PrintToString(posts[0]);
+    ExpectWhole(posts[0][0]);
+    EXPECT_EQ(posts[0][2], "field a 1");
+    EXPECT_EQ(posts[0][3], "field k cp949:c7d1");
 }
 
 TEST_F(UploadTest, OneNamedFileIsSentAndAFolderIsNot)

@@ -227,7 +227,10 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
             if (tracker.message == WM_LBUTTONDBLCLK && tracker.points.size() >= 2)
                 done = true;
         }
-        if (mode == ToolMode::Line && drawn)
+        // A segment that is not kept goes from the screen now; the kept ones go together at the end.
+        const bool closes = tracker.points.size() >= 2 && closing.PtInRect(point);
+        const bool kept = ended && !cancelled && point != from && !closes;
+        if (drawn && (mode == ToolMode::Line || !kept))
             DrawToolPreview(dc, page, from, point, true);
         if (cancelled || !ended)
         {
@@ -242,7 +245,7 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
                 done = true;
             continue;
         }
-        if (tracker.points.size() >= 2 && closing.PtInRect(point))
+        if (closes)
             done = true;
         else
             tracker.points.push_back(point);

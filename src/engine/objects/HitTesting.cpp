@@ -75,7 +75,9 @@ CFrame* FindAnchoredObject(CTavoWordDoc& doc, const CFrame& frame, CPoint point,
             if (!cell.IsAnchor())
                 continue;
             CFrame* object = cell.GetObjectFrame(doc);
-            if (!object || object == &frame || !object->HitTest(point, kAnchoredObjectReach))
+            // An object behind the text is taken only where no text covers it, which the hit test decides.
+            if (!object || object == &frame || (object->IsFloating() && object->IsBehindText()) ||
+                !object->HitTest(point, kAnchoredObjectReach))
                 continue;
             CFrame* inner = FindAnchoredObject(doc, *object, point, depth + 1);
             return inner ? inner : object;

@@ -30,6 +30,7 @@ constexpr int kTwipsPerTenthMillimetre = 14400; // with 254: twips of a millimet
 constexpr int kTenthsPerInch = 254;
 constexpr int kMostReanchoredFrames = 100;
 constexpr int kMoveScrollDivisor = 6;        // of the dots per inch
+constexpr int kInlineScrollDivisor = 8;      // of the dots per inch, as for dragged text
 constexpr int kTwipsPerInchPercent = 144000; // twips of an inch at 1 percent
 
 bool IsKeyDown(int key)
@@ -189,6 +190,8 @@ bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
 
 bool CCmdEngine::MoveInlineObject(CDC& dc, CObjectTracker& tracker)
 {
+    // The anchor cell goes where the drop marker stands, as dragged text does.
+    const CSize step(std::max(GetDpiX() / kInlineScrollDivisor, 1), std::max(GetDpiY() / kInlineScrollDivisor, 1));
     CPoint last = tracker.docPoint;
     bool moved = false;
     while (tracker.GetNextInput() && tracker.message != WM_LBUTTONUP)
@@ -204,22 +207,25 @@ bool CCmdEngine::MoveInlineObject(CDC& dc, CObjectTracker& tracker)
             continue;
         last = point;
         moved = true;
-        if (FrameUnderClientPoint(point))
+        CRect inner = GetClientArea();
+        inner.DeflateRect(step.cx, step.cy);
+        if (inner.PtInRect(point) && FrameUnderClientPoint(point))
         {
             CObjectTracker::SetCursor(IsKeyDown(VK_CONTROL) ? EditorCursor::CopyText : EditorCursor::MoveText);
-            if (const std::optional<CTextPos> position = PositionFromPoint(*FrameUnderClientPoint(point), point))
-                g_DragSourcePos = *position;
+            ShowDropMarker(point);
+            continue;
         }
-        else
-        {
-            CObjectTracker::SetCursor(EditorCursor::Arrow);
-        }
+        CObjectTracker::SetCursor(EditorCursor::Arrow);
+        HideDropMarker();
+        if (!inner.PtInRect(point))
+            ScrollNearEdge(*this, dc, point, step);
     }
     tracker.moved = moved;
     if (moved)
     {
         CObjectTracker::SetCursor(EditorCursor::Arrow);
         DropDraggedText(&dc, IsKeyDown(VK_CONTROL) ? DropEffect::Copy : DropEffect::Move, DragContent::Object);
+        HideDropMarker();
         g_DragSourcePos = {};
     }
     else if (tracker.clickKind == ClickKind::SelectedBefore)

@@ -5,6 +5,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
+#include "framework/core/Module.h"
 #include "framework/core/ScopeGuard.h"
 #include "layout/LayoutState.h"
 #include "layout/edit/CellEdit.h"
@@ -12,12 +13,16 @@
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "layout/flow/TextWrap.h"
+#include "layout/notes/FootnoteLayout.h"
 #include "layout/notes/NoteAreas.h"
+#include "model/format/ParaFormat.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/page/NoteSettings.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/LineList.h"
+#include "resources/ids/ModelIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 
@@ -46,49 +51,76 @@ LineFlag ReferenceLineFlag(NoteKind kind)
 
 constexpr int kMaxNestedFrames = 16;
 
-std::optional<CTextPos> FindReferenceInLines(CTavoWordDoc& doc, CLine* first, NoteKind kind, int number, int depth);
-
-// A reference in a table or text box that the cell anchors.
-std::optional<CTextPos> FindReferenceIn(CTavoWordDoc& doc, const CCharCell& anchor, NoteKind kind, int number,
-                                        int depth)
+// Calls visit(position) for each reference of a kind in text order from a line on, inside the tables and text boxes
+// anchored there too, until it returns true; the body text (depth 0) runs on through its pages, a frame's text ends
+// with the frame. Returns the position at which visit stopped.
+class CReferenceWalk
 {
-    CFrame* frame = depth < kMaxNestedFrames ? GetAnchoredFrame(doc, &anchor) : nullptr;
-    if (!frame)
-        return std::nullopt;
-    if (CTable* table = frame->GetTable())
-        return table->FindNoteMark(doc, kind, SearchDirection::Forward, number);
-    return frame->HasTextLines() ? FindReferenceInLines(doc, frame->GetFirstLine(), kind, number, depth + 1)
-                                 : std::nullopt;
-}
-
-// The reference cell of a note from a line on; the body text (depth 0) runs on through its pages, a frame's text
-// ends with the frame.
-std::optional<CTextPos> FindReferenceInLines(CTavoWordDoc& doc, CLine* first, NoteKind kind, int number, int depth)
-{
-    const LineFlag flag = ReferenceLineFlag(kind);
-    for (CLine* line = first; line; line = depth == 0 ? CLineList::GetNextLine(line) : line->GetNext())
+public:
+    CReferenceWalk(CTavoWordDoc& doc, NoteKind kind, std::function<bool(const CTextPos&)> visit)
+        : m_doc(doc), m_kind(kind), m_visit(std::move(visit))
     {
-        if (!line->HasFlag(flag | LineFlag::HasAnchors | LineFlag::NeedsLayout))
-            continue;
-        const CCharCellArray& cells = line->GetCells();
-        for (int index = 0; index < cells.GetCount(); ++index)
+    }
+
+    std::optional<CTextPos> Run(CLine* first, const CPage* page = nullptr)
+    {
+        m_page = page;
+        return WalkLines(first, 0);
+    }
+
+private:
+    std::optional<CTextPos> WalkLines(CLine* first, int depth)
+    {
+        const Flags<LineFlag> flags = ReferenceLineFlag(m_kind) | LineFlag::HasAnchors | LineFlag::NeedsLayout;
+        for (CLine* line = first; line; line = depth == 0 ? CLineList::GetNextLine(line) : line->GetNext())
         {
-            if (cells[index].Is(CellKind::NoteMark, ReferenceFlag(kind)) && cells[index].code == number)
-                return CTextPos(line, index);
-            if (cells[index].IsAnchor())
+            if (depth == 0 && m_page && line->GetPage() != m_page)
+                break;
+            if (!line->HasFlag(flags))
+                continue;
+            const CCharCellArray& cells = line->GetCells();
+            for (int index = 0; index < cells.GetCount(); ++index)
             {
-                if (std::optional<CTextPos> inside = FindReferenceIn(doc, cells[index], kind, number, depth))
-                    return inside;
+                std::optional<CTextPos> found;
+                if (cells[index].Is(CellKind::NoteMark, ReferenceFlag(m_kind)) && m_visit(CTextPos(line, index)))
+                    found = CTextPos(line, index);
+                else if (cells[index].IsAnchor())
+                    found = WalkFrame(cells[index], depth);
+                if (found)
+                    return found;
             }
         }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+    std::optional<CTextPos> WalkFrame(const CCharCell& anchor, int depth)
+    {
+        CFrame* frame = depth < kMaxNestedFrames ? GetAnchoredFrame(m_doc, &anchor) : nullptr;
+        if (!frame)
+            return std::nullopt;
+        if (const CTable* table = frame->GetTable())
+        {
+            for (CTableCell& cell : table->Cells())
+            {
+                if (std::optional<CTextPos> found = WalkLines(cell.GetFrame().GetFirstLine(), depth + 1))
+                    return found;
+            }
+            return std::nullopt;
+        }
+        return frame->HasTextLines() ? WalkLines(frame->GetFirstLine(), depth + 1) : std::nullopt;
+    }
+
+    CTavoWordDoc& m_doc;
+    NoteKind m_kind;
+    std::function<bool(const CTextPos&)> m_visit;
+    const CPage* m_page = nullptr;
+};
 
 // The reference cell of a note in the body text, including table cells and text boxes anchored there.
 std::optional<CTextPos> FindReference(CTavoWordDoc& doc, NoteKind kind, int number)
 {
-    return FindReferenceInLines(doc, doc.GetFirstLine(), kind, number, 0);
+    return CReferenceWalk(doc, kind, [&](const CTextPos& at) { return at.GetCell()->code == number; })
+        .Run(doc.GetFirstLine());
 }
 
 // The line of the body text to which the notes of a position belong: in a table cell or a text box anchored in the
@@ -124,6 +156,40 @@ void RenumberNotesFrom(NoteKind kind, const CTextPos& from, int number)
         RenumberFootnotes(*from.line, nullptr, from.offset, number);
     else
         RenumberEndnotes(*from.line, nullptr, from.offset, number);
+}
+// The paragraph format of an endnote's text: the endnote style's, and for the first endnote room above it for the
+// separator line that the drawing puts there.
+std::uint16_t GetEndnoteParaFormat(CTavoWordDoc& doc, const StyleIndexes& style, bool first)
+{
+    if (!first)
+        return style.paraFormatIndex;
+    CParaFormat format = doc.GetParaFormats().GetAt(style.paraFormatIndex);
+    const CNoteOptions& options = doc.GetNoteSettings().GetEndnotes();
+    format.spaceBefore += options.bodyDistance +
+                          (options.useSeparator ? options.lineDistance + options.separator.GetLine().GetWidth() : 0);
+    return doc.GetParaFormats().FindOrAdd(format);
+}
+
+// Gives the lines of one note the style of its kind; an endnote that becomes the first takes the separator's room
+// from the one that was first.
+void GiveNoteStyle(CTavoWordDoc& doc, CLine& first, NoteKind kind)
+{
+    const StyleIndexes style =
+        EnsureStyleByName(doc, LoadText(kind == NoteKind::Footnote ? IDS_STYLE_FOOTNOTE : IDS_STYLE_ENDNOTE));
+    const bool firstEndnote = kind == NoteKind::Endnote && first.GetNoteNumber() == 1;
+    if (CLine* next = firstEndnote ? NextNoteGroup(first) : nullptr; next && next->GetNoteNumber() == 2)
+    {
+        next->SetParaFormatIndex(style.paraFormatIndex);
+        next->MarkForLayout();
+    }
+    for (CLine* line = &first; line && line->GetNoteNumber() == first.GetNoteNumber(); line = line->GetNextInFlow())
+    {
+        line->SetStyleId(style.styleId);
+        line->SetParaFormatIndex(kind == NoteKind::Endnote
+                                     ? GetEndnoteParaFormat(doc, style, firstEndnote && line == &first)
+                                     : style.paraFormatIndex);
+        line->MarkForLayout();
+    }
 }
 } // namespace
 
@@ -221,25 +287,17 @@ bool CCmdEngine::GoToNoteFromCaret()
 
 int CCmdEngine::FootnoteNumberOnPage(int number)
 {
-    const std::optional<CTextPos> reference = FindReference(GetDocument(), NoteKind::Footnote, number);
-    CPage* page = reference ? reference->line->GetPage() : nullptr;
+    CTavoWordDoc& doc = GetDocument();
+    const std::optional<CTextPos> reference = FindReference(doc, NoteKind::Footnote, number);
+    CLine* body = reference ? FindNoteBodyLine(*reference->line) : nullptr;
+    CPage* page = body ? body->GetPage() : nullptr;
     if (!page)
         return 0;
     int position = 0;
-    for (CLine* line = page->GetFirstLine(); line && line->GetPage() == page; line = CLineList::GetNextLine(line))
-    {
-        if (!line->HasFlag(LineFlag::HasFootnoteRefs | LineFlag::NeedsLayout))
-            continue;
-        const CCharCellArray& cells = line->GetCells();
-        for (int index = 0; index < cells.GetCount(); ++index)
-        {
-            if (!cells[index].Is(CellKind::NoteMark, CellFlag::FootnoteRef))
-                continue;
-            ++position;
-            if (line == reference->line && index == reference->offset)
-                return position;
-        }
-    }
+    CReferenceWalk(doc, NoteKind::Footnote, [&](const CTextPos& at) {
+        ++position;
+        return at == *reference;
+    }).Run(page->GetFirstLine(), page);
     return position;
 }
 
@@ -354,12 +412,14 @@ int CCmdEngine::InsertEndnote()
     text->GetCells().AppendCell(
         MakeCharCell(doc.GetCharFormats(), kParagraphEndCode, before.formatIndex, CellKind::Character));
     text->SetNoteNumber(1);
+    text->SetAscent(doc.GetCharFormats().GetAt(before.formatIndex).GetLargerSize());
     text->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd | LineFlag::HasEndnoteNumbers);
     texts.AddTail(std::move(text));
     InsertEndnoteBodies(*bodyLine, number, 1, texts);
     CLine* inserted = FindNoteLine(doc, NoteKind::Endnote, number);
     if (!inserted)
         return 0;
+    GiveNoteStyle(doc, *inserted, NoteKind::Endnote);
     {
         const CScopedValue running(g_bRelayoutRunning, true);
         RelayoutFromLine(doc, inserted);
@@ -408,6 +468,8 @@ int ConvertNote(CCmdEngine& engine, NoteKind from, int number)
     CutCells(*reference->line, reference->offset, 1, removed);
     ExtractNotesFromCells(doc, removed, movedFootnotes, movedEndnotes);
     RenumberNotesFrom(from, *reference, number);
+    if (CLine* newFirst = from == NoteKind::Endnote && number == 1 ? FindNoteLine(doc, from, 1) : nullptr)
+        GiveNoteStyle(doc, *newFirst, NoteKind::Endnote);
 
     // Put the reference back as the other kind, with its text.
     const int newNumber = (to == NoteKind::Footnote ? FindFootnoteRefBefore(*reference->line, reference->offset)
@@ -435,6 +497,8 @@ int ConvertNote(CCmdEngine& engine, NoteKind from, int number)
     else
         InsertEndnoteBodies(*reference->line, newNumber, moved.IsEmpty() ? 0 : 1, moved);
     RenumberNotesFrom(to, {reference->line, reference->offset + 1}, newNumber + 1);
+    if (CLine* moved = FindNoteLine(doc, to, newNumber))
+        GiveNoteStyle(doc, *moved, to);
 
     {
         const CScopedValue running(g_bRelayoutRunning, true);

@@ -53,11 +53,6 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object)
     return ::SelectObject(m_dc, object);
 }
 
-CPoint CDC::SetBrushOrg(CPoint origin)
-{
-    return Receive<CPoint>(SetBrushOrgEx, m_dc, origin.x, origin.y);
-}
-
 CPoint CDC::GetViewportOrg() const
 {
     return Receive<CPoint>(GetViewportOrgEx, m_dc);
@@ -73,29 +68,14 @@ CPoint CDC::OffsetViewportOrg(int dx, int dy)
     return Receive<CPoint>(OffsetViewportOrgEx, m_dc, dx, dy);
 }
 
-CPoint CDC::GetWindowOrg() const
-{
-    return Receive<CPoint>(GetWindowOrgEx, m_dc);
-}
-
 CPoint CDC::SetWindowOrg(CPoint origin)
 {
     return Receive<CPoint>(SetWindowOrgEx, m_dc, origin.x, origin.y);
 }
 
-CSize CDC::GetViewportExt() const
-{
-    return Receive<CSize>(GetViewportExtEx, m_dc);
-}
-
 CSize CDC::SetViewportExt(CSize extent)
 {
     return Receive<CSize>(SetViewportExtEx, m_dc, extent.cx, extent.cy);
-}
-
-CSize CDC::GetWindowExt() const
-{
-    return Receive<CSize>(GetWindowExtEx, m_dc);
 }
 
 CSize CDC::SetWindowExt(CSize extent)

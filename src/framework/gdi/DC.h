@@ -53,7 +53,6 @@ public:
     int SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_dc, mode); }
     int SetArcDirection(int direction) { return ::SetArcDirection(m_dc, direction); }
     UINT SetTextAlign(UINT flags) { return ::SetTextAlign(m_dc, flags); }
-    CPoint SetBrushOrg(CPoint origin);
 
     // Mapping.
     int GetMapMode() const { return ::GetMapMode(m_dc); }
@@ -62,12 +61,9 @@ public:
     CPoint SetViewportOrg(CPoint origin);
     CPoint SetViewportOrg(int x, int y) { return SetViewportOrg(CPoint(x, y)); }
     CPoint OffsetViewportOrg(int dx, int dy);
-    CPoint GetWindowOrg() const;
     CPoint SetWindowOrg(CPoint origin);
     CPoint SetWindowOrg(int x, int y) { return SetWindowOrg(CPoint(x, y)); }
-    CSize GetViewportExt() const;
     CSize SetViewportExt(CSize extent);
-    CSize GetWindowExt() const;
     CSize SetWindowExt(CSize extent);
     [[nodiscard]] CPoint DPtoLP(CPoint point) const;
     [[nodiscard]] CRect DPtoLP(CRect rect) const;

@@ -25,14 +25,6 @@ bool CPen::CreatePenIndirect(const LOGPEN& pen)
     return Attach(::CreatePenIndirect(&pen));
 }
 
-CBrush CBrush::Halftone()
-{
-    static constexpr BYTE kCheckerboard[kPatternSize] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-    CBrush brush;
-    brush.CreatePatternBrush(kCheckerboard);
-    return brush;
-}
-
 bool CBrush::CreateSolidBrush(COLORREF color)
 {
     return Attach(::CreateSolidBrush(color));
@@ -201,11 +193,6 @@ bool CRgn::CreatePolyPolygonRgn(std::span<const CPoint> points, std::span<const 
     if (!CountsFitPoints(points, counts))
         return Attach(nullptr);
     return Attach(::CreatePolyPolygonRgn(points.data(), counts.data(), CountOf(counts), fillMode));
-}
-
-bool CRgn::CreateFromPath(HDC dc)
-{
-    return Attach(PathToRegion(dc));
 }
 
 int CRgn::CombineRgn(HRGN first, HRGN second, int mode)

@@ -59,9 +59,6 @@ public:
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     CBrush(int hatch, COLORREF color) { CreateHatchBrush(hatch, color); }
 
-    // A checkerboard of single pixels, for drag outlines and greying.
-    static CBrush Halftone();
-
     bool CreateSolidBrush(COLORREF color);
     bool CreateHatchBrush(int hatch, COLORREF color);
     bool CreatePatternBrush(HBITMAP pattern);
@@ -123,7 +120,6 @@ public:
     bool CreateRoundRectRgn(const RECT& bounds, CSize corner);
     bool CreatePolygonRgn(std::span<const CPoint> points, int fillMode);
     bool CreatePolyPolygonRgn(std::span<const CPoint> points, std::span<const int> counts, int fillMode);
-    bool CreateFromPath(HDC dc);
 
     // Becomes the combination of two regions, either of which may be this one. Returns the kind of region.
     int CombineRgn(HRGN first, HRGN second, int mode);

@@ -340,26 +340,6 @@ bool CToolTipCtrl::AddTool(CWindow window, const CString& text, const CRect& rec
     return SendMessage(TTM_ADDTOOLW, 0, &tool);
 }
 
-void CToolTipCtrl::SetToolRect(CWindow window, UINT id, const CRect& rect) const
-{
-    TTTOOLINFOW tool = DescribeTool(window, id);
-    tool.rect = rect;
-    SendMessage(TTM_NEWTOOLRECTW, 0, &tool);
-}
-
-void CToolTipCtrl::UpdateTipText(const CString& text, CWindow window, UINT id) const
-{
-    TTTOOLINFOW tool = DescribeTool(window, id);
-    tool.lpszText = AsItemText(text);
-    SendMessage(TTM_UPDATETIPTEXTW, 0, &tool);
-}
-
-void CToolTipCtrl::DelTool(CWindow window, UINT id) const
-{
-    const TTTOOLINFOW tool = DescribeTool(window, id);
-    SendMessage(TTM_DELTOOLW, 0, &tool);
-}
-
 bool CToolBarCtrl::Create(DWORD style, const CRect& rect, CWindow parent, int id)
 {
     if (!CWnd::Create(TOOLBARCLASSNAMEW, nullptr, style, rect, parent, id))

@@ -152,9 +152,6 @@ public:
     bool AddTool(CWindow window, const CString& text) const;
     // A rectangle of a window, known by an id.
     bool AddTool(CWindow window, const CString& text, const CRect& rect, UINT id) const;
-    void SetToolRect(CWindow window, UINT id, const CRect& rect) const;
-    void UpdateTipText(const CString& text, CWindow window, UINT id) const;
-    void DelTool(CWindow window, UINT id) const;
     void Activate(bool active) const { SendMessage(TTM_ACTIVATE, active); }
 };
 

@@ -183,13 +183,6 @@ CString CFileDialog::GetFileTitle() const
     return dot < 0 ? name : name.Left(dot);
 }
 
-CString CFileDialog::GetFileExt() const
-{
-    const CString name = GetFileName();
-    const int dot = name.ReverseFind(L'.');
-    return dot < 0 ? CString() : name.Mid(dot + 1);
-}
-
 CString CFileDialog::GetFolderPath() const
 {
     return QueryText(CDM_GETFOLDERPATH);

@@ -38,7 +38,6 @@ public:
     // Its last component, that without the extension, and the extension without the dot.
     CString GetFileName() const;
     CString GetFileTitle() const;
-    CString GetFileExt() const;
     // With OFN_ALLOWMULTISELECT: every chosen file.
     const std::vector<CString>& GetPathNames() const { return m_paths; }
     // While the dialog shows.

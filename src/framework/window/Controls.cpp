@@ -65,11 +65,6 @@ EditSelection CEdit::GetSel() const
     return GetSelection(this, EM_GETSEL);
 }
 
-void CEdit::ReplaceSel(const CString& text, bool canUndo) const
-{
-    SendMessage(EM_REPLACESEL, canUndo, text.c_str());
-}
-
 bool CListBox::Create(DWORD style, const CRect& rect, CWindow parent, int id)
 {
     return CWnd::Create(WC_LISTBOXW, nullptr, style, rect, parent, id);

@@ -49,7 +49,6 @@ public:
     // An end of -1 is the end of the text.
     void SetSel(int start, int end) const { SendMessage(EM_SETSEL, start, end); }
     void SelectAll() const { SetSel(0, -1); }
-    void ReplaceSel(const CString& text, bool canUndo = false) const;
     // Zero is as much as the control can hold.
     void LimitText(int length) const { SendMessage(EM_LIMITTEXT, length); }
     void SetReadOnly(bool readOnly = true) const { SendMessage(EM_SETREADONLY, readOnly); }

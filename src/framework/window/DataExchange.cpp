@@ -141,11 +141,6 @@ void DDX_CBIndex(CDataExchange& dx, int id, int& index)
     ExchangeIndex(dx, id, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
-void DDX_LBIndex(CDataExchange& dx, int id, int& index)
-{
-    ExchangeIndex(dx, id, index, LB_GETCURSEL, LB_SETCURSEL);
-}
-
 void DDX_CBString(CDataExchange& dx, int id, CString& value)
 {
     const CWindow control = dx.PrepareCtrl(id);
@@ -163,12 +158,6 @@ void DDV_MinMaxInt(CDataExchange& dx, int value, int minimum, int maximum)
 {
     if (dx.IsSaving() && (value < minimum || value > maximum))
         dx.Fail(CString::Formatted(LoadText(AFX_IDP_PARSE_INT_RANGE), minimum, maximum));
-}
-
-void DDV_MinMaxDouble(CDataExchange& dx, double value, double minimum, double maximum)
-{
-    if (dx.IsSaving() && (value < minimum || value > maximum))
-        dx.Fail(CString::Formatted(LoadText(AFX_IDP_PARSE_REAL_RANGE), FormatReal(minimum), FormatReal(maximum)));
 }
 
 void DDV_MaxChars(CDataExchange& dx, const CString& value, int maximum)

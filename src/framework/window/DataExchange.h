@@ -41,7 +41,6 @@ void DDX_Check(CDataExchange& dx, int id, int& state);
 void DDX_Radio(CDataExchange& dx, int firstId, int& index);
 // The index of the selected entry; -1 for none.
 void DDX_CBIndex(CDataExchange& dx, int id, int& index);
-void DDX_LBIndex(CDataExchange& dx, int id, int& index);
 // Selects the entry with this text; an editable box without one just shows the text.
 void DDX_CBString(CDataExchange& dx, int id, CString& value);
 
@@ -68,5 +67,4 @@ void DDX_CBIndex(CDataExchange& dx, int id, Enum& value)
 
 // Validation: each follows the exchange of the control that it checks.
 void DDV_MinMaxInt(CDataExchange& dx, int value, int minimum, int maximum);
-void DDV_MinMaxDouble(CDataExchange& dx, double value, double minimum, double maximum);
 void DDV_MaxChars(CDataExchange& dx, const CString& value, int maximum);

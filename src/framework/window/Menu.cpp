@@ -190,22 +190,3 @@ HMENU CMenu::ShareAsSubMenu()
     m_shared = true;
     return m_menu;
 }
-
-CAcceleratorTable::~CAcceleratorTable()
-{
-    if (m_table)
-        DestroyAcceleratorTable(m_table);
-}
-
-bool CAcceleratorTable::Load(UINT id)
-{
-    if (m_table)
-        DestroyAcceleratorTable(m_table);
-    m_table = LoadAcceleratorsW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(id));
-    return m_table != nullptr;
-}
-
-bool CAcceleratorTable::Translate(HWND receiver, MSG& message) const
-{
-    return m_table && TranslateAcceleratorW(receiver, m_table, &message);
-}

@@ -79,20 +79,3 @@ private:
     CMenu* m_older = nullptr; // the next in the list of live menus
     bool m_shared = false;
 };
-
-// Owns an accelerator table.
-class CAcceleratorTable
-{
-public:
-    CAcceleratorTable() = default;
-    CAcceleratorTable(const CAcceleratorTable&) = delete;
-    CAcceleratorTable& operator=(const CAcceleratorTable&) = delete;
-    ~CAcceleratorTable();
-
-    bool Load(UINT id);
-    // Sends the receiver the command of a key message; false when the table has none for it.
-    bool Translate(HWND receiver, MSG& message) const;
-
-private:
-    HACCEL m_table = nullptr;
-};

@@ -116,12 +116,6 @@ bool CWinApp::WriteProfileBinary(const CString& section, const CString& entry, B
     return WriteValue(section, entry, REG_BINARY, value.data(), value.size());
 }
 
-void CWinApp::DeleteProfileEntry(const CString& section, const CString& entry)
-{
-    if (!m_registryKey.IsEmpty())
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, GetSectionPath(section).c_str(), entry.c_str());
-}
-
 void CWinApp::DeleteProfileSection(const CString& section)
 {
     if (!m_registryKey.IsEmpty() && !section.IsEmpty())
@@ -270,9 +264,4 @@ HCURSOR LoadStandardCursor(const wchar_t* name)
 HCURSOR LoadModuleCursor(UINT id)
 {
     return LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(id));
-}
-
-HICON LoadModuleIcon(UINT id)
-{
-    return LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(id));
 }

@@ -28,7 +28,6 @@ public:
     bool WriteProfileInt(const CString& section, const CString& entry, int value);
     bool WriteProfileString(const CString& section, const CString& entry, const CString& value);
     bool WriteProfileBinary(const CString& section, const CString& entry, ByteSpan value);
-    void DeleteProfileEntry(const CString& section, const CString& entry);
     void DeleteProfileSection(const CString& section);
 
     // Starts keeping this many recent files, and reads them from the profile.
@@ -113,4 +112,3 @@ private:
 // Shared cursors and icons, which are never destroyed: the system's (IDC_ARROW, ...) and the module's.
 HCURSOR LoadStandardCursor(const wchar_t* name);
 HCURSOR LoadModuleCursor(UINT id);
-HICON LoadModuleIcon(UINT id);

@@ -401,12 +401,32 @@ void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, cons
         text.InsertIntoDocument(document, frame);
 }
 
-// A run that holds only a line break or a no-break space at the end of a paragraph adds nothing but an empty line.
+// The characters that the text under an element inserts.
+int DecodedTextLength(const CHtmlElement& element)
+{
+    if (const auto* text = dynamic_cast<const CHtmlTextRun*>(&element))
+        return DecodeTextEntities(text->GetText().View()).GetLength();
+    int length = 0;
+    for (int index = 0; index < element.GetChildCount(); ++index)
+        length += DecodedTextLength(*element.GetChild(index));
+    return length;
+}
+
+// A run that holds only a line break or a no-break space at the end of a paragraph adds nothing but an empty line,
+// unless it is part of the paragraph's list number: an empty item's number ends in its own blank.
 bool IsTrailingFiller(const CHtmlElement& parent, const CHtmlElement& run, int index)
 {
     if (!parent.IsKind(HtmlElementKind::Paragraph) || parent.GetChildCount() < 2 ||
         index != parent.GetChildCount() - 1 || run.GetChildCount() != 1)
         return false;
+    if (const int numberCells = static_cast<const CHtmlParagraph&>(parent).numberCells; numberCells > 0)
+    {
+        int before = 0;
+        for (int at = 0; at < index && before < numberCells; ++at)
+            before += DecodedTextLength(*parent.GetChild(at));
+        if (before < numberCells)
+            return false;
+    }
     const auto* text = dynamic_cast<const CHtmlTextRun*>(run.GetChild(0));
     if (!text)
         return false;

@@ -370,6 +370,8 @@ void CFtpOpenDlg::UpdateLookIn(const CString& address)
 void CFtpOpenDlg::ShowLookIn(int selected)
 {
     const CWindow box = GetDlgItem(IDC_REMOTE_ADDRESS);
+    // The folders show the list's folder icon; the list has replaced its icons if it listed anything since.
+    box.SendMessage(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(GetImages()));
     box.SendMessage(CB_RESETCONTENT);
     for (size_t index = 0; index < m_lookIn.size(); ++index)
     {
@@ -389,9 +391,11 @@ void CFtpOpenDlg::GoToSiteFolder()
     if (m_siteFolder.IsEmpty() || current.IsEmpty() || !m_siteFolder.View().starts_with(current.View()))
         return;
     CString built = current == L"/" ? CString() : current;
-    for (const CString& name : Split(m_siteFolder.Mid(current.GetLength()).View(), L'/'))
+    CString below = m_siteFolder.Mid(current.GetLength());
+    below.Replace(L'\\', L'/'); // either separator divides the folders
+    for (const CString& name : Split(below.View(), L'/'))
     {
-        if (name.IsEmpty() || name.Contains(L'\\'))
+        if (name.IsEmpty())
             continue;
         built += L"/" + name;
         if (!ChangeFolder(L"ftp://" + m_server + built))

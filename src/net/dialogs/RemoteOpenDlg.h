@@ -58,6 +58,8 @@ protected:
     // The patterns of the chosen filter, such as "*.jpg;*.gif"; empty when none is chosen.
     CString GetCurrentFilter() const;
     const CRemoteItem* GetItem(int index) const;
+    // The list's small icons, the folder first; each listing replaces them.
+    HIMAGELIST GetImages() const { return m_images; }
 
     CPictureRequest& m_request;
     CItemDataListCtrl m_list;

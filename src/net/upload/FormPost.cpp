@@ -4,6 +4,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/window/WinApp.h"
+#include "model/util/Charset.h"
 #include "net/Urls.h"
 
 #include <wininet.h>
@@ -199,9 +200,16 @@ bool CFormConnection::Open(const CString& action)
 bool CFormConnection::Post(const CString& boundary, const CString& before, const std::vector<FilePart>& files,
                            const CString& after)
 {
-    const std::string crLf = EncodeText(kCrLf, m_codePage);
-    const std::string beforeBytes = EncodeText(before.View(), m_codePage);
-    const std::string afterBytes = EncodeText(after.View(), m_codePage);
+    // A text that cannot be converted would leave its part out of a body that still looked whole.
+    bool converted = true;
+    const auto encode = [&](std::wstring_view text) {
+        std::string bytes = text.empty() ? std::string() : WideToCodePage(m_codePage, text);
+        converted = converted && (text.empty() || !bytes.empty());
+        return bytes;
+    };
+    const std::string crLf = encode(kCrLf);
+    const std::string beforeBytes = encode(before.View());
+    const std::string afterBytes = encode(after.View());
     std::vector<std::string> headers;
     std::vector<uint64_t> sizes;
     uint64_t total = beforeBytes.size() + afterBytes.size();
@@ -210,11 +218,11 @@ bool CFormConnection::Post(const CString& boundary, const CString& before, const
         const std::optional<uint64_t> size = FileSize(file.localPath);
         if (!size)
             return false;
-        headers.push_back(EncodeText(file.header.View(), m_codePage));
+        headers.push_back(encode(file.header.View()));
         sizes.push_back(*size);
         total += headers.back().size() + *size + crLf.size();
     }
-    if (total > MAXDWORD)
+    if (!converted || total > MAXDWORD)
         return false;
 
     // A secure address is posted over a secure connection, with the usual check of the certificate.

@@ -53,8 +53,9 @@ public:
 
     // False when the address cannot be read. A refused connection throws CInternetException.
     bool Open(const CString& action);
-    // Posts one request. A failure to start it throws CInternetException; false when a file cannot be read, a write
-    // fails, the request cannot be completed or the server answers with an error status.
+    // Posts one request, its texts in the code page given (or the relative that the system has). A failure to start
+    // it throws CInternetException; false when a text cannot be converted, a file cannot be read, a write fails, the
+    // request cannot be completed or the server answers with an error status.
     bool Post(const CString& boundary, const CString& before, const std::vector<FilePart>& files, const CString& after);
 
 private:

@@ -1,5 +1,5 @@
 """A form handler: it reads each multipart/form-data post and reports "POST path length=announced received=bytes
-boundary=ok|bad", then "field NAME VALUE" or "file NAME FILENAME TYPE SIZE SHA" for each part in order, then "end".
+boundary=ok|bad", then "field NAME VALUE" (a value that is not UTF-8 as "cp949:HEX" or "bytes:HEX") or "file NAME FILENAME TYPE SIZE SHA" for each part in order, then "end".
 /status/N answers with status N, anything else with 200."""
 import hashlib
 import http.server
@@ -31,6 +31,14 @@ def parts(body, boundary):
     return found
 
 
+def is_cp949(content):
+    try:
+        content.decode("cp949")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
 def quoted(head, key):
     match = re.search(key + r'="([^"]*)"', head)
     return match.group(1) if match else "-"
@@ -57,7 +65,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 report("file", name or "-", quoted(head, "filename"), kind.group(1) if kind else "-",
                        len(content), hashlib.sha1(content).hexdigest())
             else:
-                report("field", name or "-", content.decode("utf-8", "replace") or "-")
+                try:
+                    value = content.decode("utf-8")
+                except UnicodeDecodeError:
+                    value = "cp949:" + content.hex() if is_cp949(content) else "bytes:" + content.hex()
+                report("field", name or "-", value or "-")
         if found is None:
             report("malformed")
         report("end")
