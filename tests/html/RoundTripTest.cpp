@@ -238,8 +238,9 @@ TEST_F(RoundTripTest, ASecondRoundChangesNothing)
         L"<div><b>c:</b> <a href=\"http://h/n\">n</a></div>",
         // A blank before an empty link at the end of a heading goes at once.
         L"<h2>Title words <a href=\"#x\"><svg width=\"16\"><path d=\"M0\"></path></svg></a></h2><p>after</p>",
-        // No-break spaces that end a paragraph, a link or a list item's number stay.
+        // No-break spaces that end a paragraph, a link, a list item's number or the line after a break stay.
         L"<p>components:&#160;</p><p>x <a href=\"http://h/\">link&nbsp;</a></p><ol><li><p></p></li></ol>",
+        L"<p>text<br>\n &#160;\n</p><hr><p>next</p>",
         // Every line of a list item holds its list, also after a line break.
         L"<p>before</p><ul><li>first line<br>second line <input name=\"q\"></li></ul><p>after</p>",
         // Rows and cells are written in whole pixels, rounded up; the table is as tall and as wide as they are.

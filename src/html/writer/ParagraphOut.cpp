@@ -390,7 +390,12 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
     const CCharCell& first = cells[start];
     const CCharFormat format = FormatOf(*document, first);
 
-    const bool startsSpan = start != 0 || first.formatIndex != lastFormat;
+    // A line continues the run that the line before left open when its first cell looks the same, no-break space or
+    // not: a blank alone in a run of its own at the paragraph's end would be read back as a filler and dropped.
+    const CCharFormatTable& formats = document->GetCharFormats();
+    const bool continuesRun =
+        start == 0 && spanOpen && lastFormat < formats.GetCount() && IsSameRunFormat(format, formats.GetAt(lastFormat));
+    const bool startsSpan = !continuesRun;
     if (startsSpan)
     {
         if (spanOpen)
