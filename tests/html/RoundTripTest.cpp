@@ -225,3 +225,41 @@ TEST_F(RoundTripTest, ParagraphsInListItemsStayInTheirListAndComeBackAsOne)
         EXPECT_LT(round->document.GetParaFormats().GetAt(first->GetParaFormatIndex()).firstIndent, 0);
     }
 }
+
+// What the editor writes it reads back to the same document: the page written from the first reading comes out again
+// unchanged from the second.
+TEST_F(RoundTripTest, ASecondRoundChangesNothing)
+{
+    const std::wstring_view pages[] = {
+        // A block inside a form starts on the line of the form's mark, as does a list item after the form's end.
+        L"<p>a</p><form action=\"http://h/s\"><div><input name=\"q\"> <input type=\"submit\" value=\"Go\"></div></form>"
+        L"<p>b</p>",
+        L"<ul><li>a</li><li><form action=\"http://h/s\"><p>s <input name=\"q\"></p></form></li></ul>"
+        L"<div><b>c:</b> <a href=\"http://h/n\">n</a></div>",
+        // A blank before an empty link at the end of a heading goes at once.
+        L"<h2>Title words <a href=\"#x\"><svg width=\"16\"><path d=\"M0\"></path></svg></a></h2><p>after</p>",
+        // No-break spaces that end a paragraph, a link, a list item's number or the line after a break stay.
+        L"<p>components:&#160;</p><p>x <a href=\"http://h/\">link&nbsp;</a></p><ol><li><p></p></li></ol>",
+        L"<p>text<br>\n &#160;\n</p><hr><p>next</p>",
+        // Every line of a list item holds its list, also after a line break.
+        L"<p>before</p><ul><li>first line<br>second line <input name=\"q\"></li></ul><p>after</p>",
+        // Rows and cells are written in whole pixels, rounded up; the table is as tall and as wide as they are.
+        L"<table width=400><tr><td><b>a</b><td>b<tr><td>c<td>d<tr><td>e<td>f<br>g<tr><td>h<td>i</table><p>after</p>",
+        L"<table width=\"100%\"><tr><td width=\"9%\">a<td width=\"8%\">b<td width=\"24%\">c<td>d</table><p>e</p>",
+    };
+    for (const std::wstring_view page : pages)
+    {
+        CString written[2];
+        CString text[2];
+        CString source(page);
+        for (int round = 0; round < 2; ++round)
+        {
+            CHtmlTestDocument target;
+            ASSERT_TRUE(target.PutHtml(source));
+            text[round] = target.Text();
+            source = written[round] = target.Export(false, true);
+        }
+        EXPECT_STREQ(text[1].c_str(), text[0].c_str()) << WideToUtf8(page);
+        EXPECT_STREQ(written[1].c_str(), written[0].c_str()) << WideToUtf8(page);
+    }
+}

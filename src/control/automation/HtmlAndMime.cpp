@@ -641,7 +641,13 @@ bool CTavoXCtrl::PutMimeDocument(const CString& mime)
     const CString path = root->GetFilePath();
     const bool opened = OpenFileDirect(path);
     ::DeleteFileW(path.c_str());
-    return opened;
+    if (!opened || !m_pDoc)
+        return false;
+    // The copy in the temporary folder is gone: the first Save asks where the document goes.
+    m_pDoc->ClearPathName();
+    if (const CString name = ToSafeFileName(GetFileNameOf(path)); !name.IsEmpty())
+        m_pDoc->SetTitle(name);
+    return true;
 }
 
 // ---- Temporary files

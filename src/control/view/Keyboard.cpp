@@ -136,7 +136,7 @@ void CTavoView::OnKeyDown(UINT key, UINT repeatCount, UINT)
     {
         RefreshDragCursor(key);
     }
-    else if (!HandleShortcutKey(key))
+    else if (m_pEngine && !HandleShortcutKey(key))
     {
         const CScopedValue inKeyInput(g_bInKeyInput, true);
         m_pEngine->OnKeyDown(key, repeatCount);
@@ -170,7 +170,7 @@ void CTavoView::OnChar(UINT character, UINT, UINT)
 {
     // A host that translates a shortcut key all the same makes a control character of it.
     const bool isShortcut = (character < L' ' || character == kDeleteCharacter) && IsDown(VK_CONTROL);
-    if (m_pControl->ActivateIfInactive() || g_bMouseCaptured || isShortcut)
+    if (m_pControl->ActivateIfInactive() || g_bMouseCaptured || isShortcut || !m_pEngine)
         return;
     const CScopedValue inKeyInput(g_bInKeyInput, true);
     m_pEngine->OnChar(static_cast<wchar_t>(character));

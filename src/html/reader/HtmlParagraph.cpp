@@ -304,9 +304,16 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
     {
         const int list = ResolveListIndex(*document);
         const bool knownList = list > 0;
-        target->SetListItemNumber(knownList ? listNumber : 0);
-        target->SetListDefNumber(knownList ? list : 0);
-        target->SetListLevel(knownList ? listLevel : 0);
+        // Every line of the paragraph belongs to the list, also those after a line break.
+        CLine* const end = target->GetParagraphEnd();
+        for (CLine* line = target->GetParagraphStart(); line; line = CLineList::GetNextLine(line))
+        {
+            line->SetListItemNumber(knownList ? listNumber : 0);
+            line->SetListDefNumber(knownList ? list : 0);
+            line->SetListLevel(knownList ? listLevel : 0);
+            if (line == end)
+                break;
+        }
         if (knownList && numberCells > 0)
             target->MarkListNumberCells(numberCells);
     }

@@ -5,7 +5,9 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "html/forms/HtmlExtendTag.h"
 #include "html/tree/HtmlMemFile.h"
+#include "model/frame/Frame.h"
 #include "model/page/PageArray.h"
 #include "model/text/LineList.h"
 
@@ -85,4 +87,24 @@ void MoveCaretToFrameEnd(CTavoWordDoc* document, CFrame* frame)
     if (!last)
         return;
     document->GetCaret().MoveTo(last, std::max(last->GetCellCount() - 1, 0), std::nullopt);
+}
+
+bool IsCaretAtVisibleLineStart(const CTavoWordDoc& document)
+{
+    const CCaret& caret = document.GetCaret();
+    const CLine* line = caret.GetLine();
+    if (!line)
+        return caret.GetOffset() == 0;
+    const CCharFormatTable& formats = document.GetCharFormats();
+    for (int index = 0; index < caret.GetOffset() && index < line->GetCellCount(); ++index)
+    {
+        const CCharCell& cell = line->GetCells()[index];
+        if (formats.GetAt(cell.formatIndex).kind != CellKind::Anchor)
+            return false;
+        const CFrame* frame = document.GetFloatingFrames().FindByIdDeep(cell.code);
+        const CHtmlExtendTag* tag = frame ? frame->GetHtmlTag() : nullptr;
+        if (!tag || (tag->GetFlags() & kExtendTagForm) == 0)
+            return false;
+    }
+    return true;
 }

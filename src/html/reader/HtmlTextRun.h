@@ -50,3 +50,7 @@ CFrame* GetLastPageFrame(CTavoWordDoc* document);
 // Puts the caret before the final cell of the frame's text; a page body stands for the last frame of the last page.
 // Nothing happens inside a field, or for a frame that holds no text.
 void MoveCaretToFrameEnd(CTavoWordDoc* document, CFrame* frame);
+
+// Whether the caret stands at the start of its line but for the start or end marks of forms, which show nothing: a
+// block or list item begins there without a line of its own.
+bool IsCaretAtVisibleLineStart(const CTavoWordDoc& document);

@@ -308,10 +308,11 @@ bool IsBlockKind(HtmlElementKind kind)
 // run is at the edge of the block only when the run itself is.
 bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
 {
-    // A bold or italic switch adds no text, so a text beside it is still at the edge.
+    // A bold or italic switch and the start or end of a link add no text, so a text beside them is still at the edge.
     const int step = atEnd ? 1 : -1;
     for (int at = index + step; at >= 0 && at < element.GetChildCount(); at += step)
-        if (!element.GetChild(at)->IsKind(HtmlElementKind::FormatToggle))
+        if (const CHtmlElement* sibling = element.GetChild(at);
+            !sibling->IsKind(HtmlElementKind::FormatToggle) && !dynamic_cast<const CHtmlHyperlinkMarker*>(sibling))
             return false;
     if (!element.IsKind(HtmlElementKind::FontRun) || !element.parent)
         return true;

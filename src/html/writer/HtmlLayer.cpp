@@ -333,12 +333,12 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     if (!sized && placement == Placement::InFlow)
     {
         // A layer in the flow: its children go into the text around it.
-        if (isDiv && caret.GetOffset() > 0)
+        if (isDiv && !IsCaretAtVisibleLineStart(*document))
             engine.InsertTextA(absolute ? " " : "\n");
         if (alignment != kUnset)
             engine.SetCaretParagraphAlign(static_cast<ParaAlign>(alignment));
         ConvertChildren(document, frame, html);
-        if (isDiv && !absolute && caret.GetOffset() > 0)
+        if (isDiv && !absolute && !IsCaretAtVisibleLineStart(*document))
             engine.InsertTextA("\n");
         if (alignment != kUnset)
             engine.SetCaretParagraphAlign(ParaAlign::Left);

@@ -6,6 +6,7 @@
 #include "engine/caret/Caret.h"
 #include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlTextRun.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ std::optional<int> NumberingOfType(std::wstring_view type)
 
 void EndLineUnlessAtStart(CTavoWordDoc& document)
 {
-    if (document.GetCaret().GetOffset() > 0)
+    if (!IsCaretAtVisibleLineStart(document))
         document.GetEngine().InsertTextA("\n");
 }
 

@@ -369,6 +369,8 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
 
     const int tableLeft = frame.GetRect().left;
     int rowIndex = 0;
+    int writtenRowHeights = 0;
+    int writtenRowWidth = 0;
     for (CTableRow* row = table->GetFirstRow(); row;)
     {
         CTableCell* rowFirst = row->GetFirstCell();
@@ -377,10 +379,14 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
             next = next->GetNext();
         auto rowElement = std::make_unique<CHtmlTableRow>();
         if (rowFirst)
+        {
             rowElement->height =
                 ToPixels(next && next->GetFirstCell() ? next->GetFirstCell()->GetTop() - rowFirst->GetTop()
                                                       : rowFirst->GetHeight());
+            writtenRowHeights += rowElement->height;
+        }
         OpenElement(*html, std::move(rowElement));
+        int rowWidth = 0;
         for (CTableRow* member = row; member != next; member = member->GetNext())
         {
             int indexInRow = 0;
@@ -398,14 +404,23 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
                 tableElement.currentCell = &added;
                 if (!added.FillFromCell(document, html, cell, indexInRow, rowIndex, false, false, 0, 0))
                     html->Append(std::make_unique<CHtmlTextRun>(std::wstring_view(L"&nbsp;")));
+                if (added.width > 0)
+                    rowWidth += added.width;
                 editor.SetCurrentTable(frame);
                 html->CloseKind(document, HtmlElementKind::TableCell);
             }
         }
         html->CloseKind(document, HtmlElementKind::TableRow);
+        writtenRowWidth = std::max(writtenRowWidth, rowWidth);
         row = next;
         ++rowIndex;
     }
+
+    // Each row's height and each cell's width is rounded up to whole pixels; a table less tall than its rows would
+    // grow when read back, and one narrower than its cells would squeeze its last column.
+    if (tableElement.height >= 0)
+        tableElement.height = std::max(tableElement.height, writtenRowHeights);
+    tableElement.width = std::max(tableElement.width, writtenRowWidth);
 
     if (irregular)
     {

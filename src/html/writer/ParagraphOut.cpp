@@ -83,6 +83,31 @@ bool IsEmptyLine(const CTavoWordDoc& document, const CLine& line)
     return true;
 }
 
+// Whether nothing but marks that add no text follows the cell before the paragraph's end: a blank there is dropped by
+// a reader unless it is written as a no-break space.
+bool EndsParagraphText(const CTavoWordDoc& document, const CLine& line, int index)
+{
+    for (int at = index + 1; at < line.GetCellCount(); ++at)
+    {
+        const CCharCell& cell = line.GetCells()[at];
+        const CCharFormat& format = FormatOf(document, cell);
+        switch (format.kind)
+        {
+        case CellKind::Character: return cell.code == kParagraphEndCode;
+        case CellKind::Field:
+            if (format.flags.Has(CellFlag::FieldText))
+                return false;
+            break;
+        case CellKind::Anchor:
+            if (const CFrame* frame = FindObject(document, cell.code); frame && frame->IsInline())
+                return false;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
 // The neighbours of a cell in the text: a field's two markers may stand on either side of a line's end.
 const CCharCell* CellAfter(const CLine& line, int index)
 {
@@ -365,7 +390,12 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
     const CCharCell& first = cells[start];
     const CCharFormat format = FormatOf(*document, first);
 
-    const bool startsSpan = start != 0 || first.formatIndex != lastFormat;
+    // A line continues the run that the line before left open when its first cell looks the same, no-break space or
+    // not: a blank alone in a run of its own at the paragraph's end would be read back as a filler and dropped.
+    const CCharFormatTable& formats = document->GetCharFormats();
+    const bool continuesRun =
+        start == 0 && spanOpen && lastFormat < formats.GetCount() && IsSameRunFormat(format, formats.GetAt(lastFormat));
+    const bool startsSpan = !continuesRun;
     if (startsSpan)
     {
         if (spanOpen)
@@ -434,7 +464,8 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
             html->Append(std::make_unique<CHtmlHorzRule>());
             break;
         case kSpaceCode:
-            text.AppendString(index == start || spaces > 0 ? kNoBreakSpace : L" ");
+            text.AppendString(index == start || spaces > 0 || EndsParagraphText(*document, line, index) ? kNoBreakSpace
+                                                                                                        : L" ");
             ++spaces;
             break;
         case kParagraphEndCode:

@@ -1,8 +1,14 @@
 #include "control/attachments/AttachBar.h"
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
+#include "net/Paths.h"
+#include "resources/ids/AttachmentIds.h"
+#include "resources/ids/NetIds.h"
 #include "support/HostedEditor.h"
+#include "support/TempFolder.h"
 #include "ui/frame/MainFrame.h"
+
+#include <filesystem>
 
 using AttachmentMembersTest = CEditorTest;
 
@@ -112,4 +118,69 @@ TEST_F(AttachmentMembersTest, WithoutIsShowAttachTheBarStaysHidden)
     editor.Call<int>(L"AddAttachFile", folder.Write(L"a.txt", "1"));
     EXPECT_FALSE(editor.GetFrame().IsBarVisible(FrameBar::Attachments));
     EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 1);
+}
+
+TEST_F(AttachmentMembersTest, LocalImagePathsNameEachLocalPictureOnce)
+{
+    constexpr char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                            "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const CString first = folder.Write(L"first.gif", std::string_view(kGif, sizeof kGif - 1));
+    std::string other(kGif, sizeof kGif - 1);
+    other[13] = '\x7f'; // another colour, so another picture
+    const CString second = folder.Write(L"second.gif", other);
+    editor.PutHtml(L"<p><img src=\"" + first +
+                   L"\" width=10 height=10 style=\"position:absolute\">"
+                   L"<img src=\"" +
+                   first +
+                   L"\" width=10 height=10 style=\"position:absolute\">"
+                   L"<img src=\"" +
+                   second + L"\" width=10 height=10 style=\"position:absolute\"></p>");
+    EXPECT_EQ(editor.Call<CString>(L"GetLocalImagePaths"), L"<" + first + L"><" + second + L">");
+}
+
+TEST_F(AttachmentMembersTest, AnUploadedCopyStaysInItsOwnFolderWhateverThePageCallsIt)
+{
+    editor.Call(L"PutString", CString(L"copy"));
+    // Each call takes a numbered folder of its own, beside this one.
+    const std::filesystem::path folders = std::filesystem::path(GetTempHtmlFolder().View()).parent_path();
+    const std::filesystem::path outside = folders / L"x.tvd";
+    const auto copiesInside = [&] {
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folders))
+            if (entry.is_directory() && std::filesystem::exists(entry.path() / L"x.tvd"))
+                copies.push_back(entry.path() / L"x.tvd");
+        return copies;
+    };
+    std::filesystem::remove(outside);
+    for (const std::filesystem::path& copy : copiesInside())
+        std::filesystem::remove(copy);
+    // Nothing listens on the port: the copy is made and the upload fails, as the upload dialog says.
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalDocument", CString(L"http://127.0.0.1:1/"), CString(),
+                                   CString(L"..\\x.tvd"), CString(L"TVD")));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_EQ(copiesInside().size(), 1u);
+    EXPECT_EQ(editor.GetText(), L"copy\r\n");
+}
+
+TEST_F(AttachmentMembersTest, SavingAttachmentsAsksBeforeItReplacesAFile)
+{
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"a.txt", "new bytes"));
+    const CTempFolder target;
+    target.Write(L"a.txt", "old bytes");
+    CAttachListCtrl& list = editor.GetFrame().GetAttachBar().GetList();
+    list.SelectItem(0);
+    const auto saveAnswering = [&](int answer) {
+        dialogs.ExpectMenu([](HMENU) { return UINT{ID_ATTACH_SAVE}; });
+        dialogs.Expect([&](CWindow dialog) {
+            dialog.GetDlgItem(IDC_SAVE_ATTACH_FOLDER).SetWindowText(target.GetPath());
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        dialogs.Expect([answer](CWindow box) { CDialogWatcher::PressButton(box, answer); });
+        list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.GetSafeHwnd()), MAKELPARAM(10, 10));
+    };
+    saveAnswering(IDCANCEL);
+    EXPECT_EQ(target.Read(L"a.txt"), "old bytes");
+    saveAnswering(IDOK);
+    EXPECT_EQ(target.Read(L"a.txt"), "new bytes");
 }

@@ -65,6 +65,16 @@ TEST_F(BarsAndViewTest, RemoveMenuTakesCommandsAndPositions)
     EXPECT_TRUE(editor.Call<bool>(L"RemoveMenu", ID_FILE_PRINT));
     EXPECT_FALSE(editor.GetFrame().GetMainMenu().HasItem(ID_FILE_PRINT));
     EXPECT_FALSE(editor.Call<bool>(L"RemoveMenu", ID_FILE_PRINT));
+
+    // 2xx is the Edit menu, counted from 1.
+    const CMenuHandle edit = editor.GetFrame().GetMainMenu().GetSubMenu(0).GetSubMenu(3);
+    const int count = ::GetMenuItemCount(edit);
+    const UINT third = edit.GetMenuItemID(2), fourth = edit.GetMenuItemID(3);
+    ASSERT_NE(third, fourth);
+    EXPECT_TRUE(editor.Call<bool>(L"RemoveMenu", 203));
+    EXPECT_EQ(::GetMenuItemCount(edit), count - 1);
+    EXPECT_EQ(edit.GetMenuItemID(2), fourth);
+    EXPECT_FALSE(editor.Call<bool>(L"RemoveMenu", 299));
 }
 
 TEST_F(BarsAndViewTest, ColoursAndScrollBars)
@@ -86,12 +96,21 @@ TEST_F(BarsAndViewTest, ColoursAndScrollBars)
     EXPECT_EQ(g_scrollBarOverrides.showVertical, false);
     EXPECT_FALSE(g_scrollBarOverrides.showHorizontal.has_value());
     EXPECT_FALSE(editor.Call<bool>(L"ShowScrollBar", short{2}, true));
+    // The choice outlives the view's own refreshes of its bars.
+    const auto hasVerticalBar = [&] { return (editor.GetViewWindow().GetStyle() & WS_VSCROLL) != 0; };
+    editor.Type(L"text");
+    editor.Set(L"ZoomFactor", 300);
+    editor.GetView().UpdateScrollBars();
+    EXPECT_FALSE(hasVerticalBar());
+    EXPECT_TRUE(editor.Call<bool>(L"ShowScrollBar", short{3}, true));
+    editor.Set(L"ZoomFactor", 100);
+    EXPECT_TRUE(hasVerticalBar());
 }
 
 TEST_F(BarsAndViewTest, ForceWebSwitchesOnceAndCountsAsNoChange)
 {
     editor.Type(L"x");
-    editor.Set(L"IsDirty", false);
+    ASSERT_TRUE(editor.Get<bool>(L"IsDirty"));
     editor.Set(L"IsForceWeb", true);
     EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
     EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));

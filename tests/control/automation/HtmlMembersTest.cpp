@@ -1,9 +1,13 @@
+#include "control/CurrentDocScope.h"
 #include "control/TavoXCtrl.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
+#include "model/frame/Frame.h"
+#include "model/page/PageArray.h"
 #include "support/HostedEditor.h"
 
 using HtmlMembersTest = CEditorTest;
@@ -43,6 +47,15 @@ TEST_F(HtmlMembersTest, InsertHtmlIsOneStepOfUndo)
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(editor.GetText(), L"ab\r\n");
     EXPECT_FALSE(editor.Call<bool>(L"InsertHtml", CString()));
+
+    // Under the host's protection nothing of it is recorded.
+    CUndoManager& undo = editor.GetDocument().GetUndoManager();
+    undo.ClearUndo();
+    editor.Set(L"IsProtectUndo", true);
+    const CScopeGuard unprotect([&] { editor.Set(L"IsProtectUndo", false); });
+    EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<i>Y</i>")));
+    EXPECT_TRUE(editor.GetText().Contains(L"Y")) << ToUtf8(editor.GetText());
+    EXPECT_FALSE(undo.CanUndo());
 }
 
 TEST_F(HtmlMembersTest, TheTitleIsSharedAndMarksTheControl)
@@ -78,4 +91,45 @@ TEST_F(HtmlMembersTest, TheNativeMimePartIsACopyThatChangesNothing)
     EXPECT_TRUE(editor.Call<CString>(L"GetMimeDocument").Contains(L"report.tvd"));
     EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), folder.PathOf(L"report.doc"));
     EXPECT_TRUE(folder.List().empty());
+}
+
+TEST_F(HtmlMembersTest, InsertHtmlInPageLayoutLeavesFloatingFramesOnTheirPage)
+{
+    editor.Type(L"text");
+    CTavoWordDoc& document = editor.GetDocument();
+    ASSERT_FALSE(document.IsWebLayout());
+    CFrame* ellipse = nullptr;
+    {
+        const CCurrentDocScope current(&document);
+        CPage& page = *document.GetBodyPages().GetPage(1);
+        CCmdEngine& engine = document.GetEngine();
+        std::unique_ptr<CFrame> created =
+            engine.CreateEllipseFrame(page, CRect(1500, 3000, 4500, 4500), document.GetDrawDefaults());
+        ASSERT_TRUE(created);
+        ellipse = &engine.PlaceFrame(page, std::move(created), FramePlacement::Floating, PositionBase::Page);
+    }
+    const CPoint offset = ellipse->GetOffset();
+    EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<b>X</b>")));
+    EXPECT_FALSE(document.IsWebLayout());
+    EXPECT_EQ(ellipse->GetPositionBase(), PositionBase::Page);
+    EXPECT_EQ(ellipse->GetOffset(), offset);
+}
+
+TEST_F(HtmlMembersTest, AMessageNamesTheDocumentButGivesItNoPlace)
+{
+    const CString message = L"Content-Type: text/html; charset=utf-8; name=\"..\\\\..\\\\evil.htm\"\r\n\r\n"
+                            L"<p>hello</p>\r\n";
+    ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", message));
+    EXPECT_EQ(editor.GetText(), L"hello\r\n");
+    EXPECT_EQ(editor.GetDocument().GetTitle(), L"evil.htm");
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), L"");
+    // So the first Save asks where to.
+    editor.Set(L"IsDirty", true);
+    bool asked = false;
+    dialogs.Expect([&](CWindow dialog) {
+        asked = true;
+        CDialogWatcher::PressButton(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(editor.Call<bool>(L"SaveDocument"));
+    EXPECT_TRUE(asked);
 }

@@ -1,8 +1,10 @@
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/page/PageNumbering.h"
+#include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
 
 using PagesTest = CEditorTest;
@@ -34,17 +36,23 @@ TEST_F(PagesTest, PrintWithHtmlChangesNothingWithoutItsField)
 TEST_F(PagesTest, PageImagesAreTakenInPageLayoutAlsoFromWebLayout)
 {
     editor.Call(L"PutString", CString(L"text"));
+    editor.Call(L"InsertPageBreak");
     editor.Set(L"IsForceWeb", true);
     ASSERT_TRUE(editor.Get<bool>(L"IsWebMode"));
-    const CString metafile = editor.Call<CString>(L"GetEmfPage", short{0});
-    ASSERT_FALSE(metafile.IsEmpty());
-    EXPECT_GT(ReadFileBytes(metafile).value_or(ByteVector()).size(), 0u);
-    DeleteFileW(metafile.c_str());
+    // Pages are counted as the page layout has them.
+    for (const short page : {short{0}, short{1}})
+    {
+        const CString metafile = editor.Call<CString>(L"GetEmfPage", page);
+        ASSERT_FALSE(metafile.IsEmpty()) << page;
+        EXPECT_GT(ReadFileBytes(metafile).value_or(ByteVector()).size(), 0u);
+        DeleteFileW(metafile.c_str());
+    }
+    EXPECT_EQ(editor.Call<CString>(L"GetEmfPage", short{2}), L"");
     EXPECT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 100));
     EXPECT_EQ(folder.Read(L"page.jpg").substr(0, 2), "\xFF\xD8");
-    EXPECT_FALSE(editor.Call<bool>(L"SavePageToImageFile", 2, folder.PathOf(L"none.jpg"), 100));
+    EXPECT_FALSE(editor.Call<bool>(L"SavePageToImageFile", 3, folder.PathOf(L"none.jpg"), 100));
     EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
-    EXPECT_EQ(editor.GetText(), L"text\r\n");
+    EXPECT_EQ(editor.GetText(), L"text\r\n\r\n");
 }
 
 TEST_F(PagesTest, SetPageNumberChangesTheNumberingOfTheCurrentPageOnlyWithinRange)
@@ -70,4 +78,62 @@ TEST_F(PagesTest, SetPageNumberChangesTheNumberingOfTheCurrentPageOnlyWithinRang
     EXPECT_EQ(entry.vertical, PageNumberVertical::Top);
     EXPECT_EQ(entry.horizontal, PageNumberHorizontal::Center);
     EXPECT_FALSE(entry.IsShown());
+}
+
+namespace
+{
+bool InOrder(const CString& text, std::initializer_list<const wchar_t*> parts)
+{
+    int from = 0;
+    for (const wchar_t* part : parts)
+    {
+        from = text.Find(part, from);
+        if (from < 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+TEST_F(PagesTest, APreviewWithHeadAndTailGivesBackTheDocumentAsItWas)
+{
+    const CString path = folder.PathOf(L"named.tvd");
+    editor.Type(L"text");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"TVD")));
+    editor.Set(L"CurrentFileName", path);
+    editor.Type(L" unsaved");
+    editor.Set(L"ZoomFactor", 75);
+    ASSERT_TRUE(editor.Get<bool>(L"IsDirty"));
+
+    editor.Call(L"PrintWithHTML2", CString(L"<p>head</p>"), CString(L"<p>tail</p>"), true);
+    ASSERT_TRUE(editor.GetView().IsPreview());
+    EXPECT_TRUE(InOrder(editor.GetText(), {L"head", L"text unsaved", L"tail"})) << ToUtf8(editor.GetText());
+    // A second print while the preview shows is refused.
+    editor.Call(L"PrintWithHTML2", CString(L"<p>again</p>"), CString(), true);
+    EXPECT_FALSE(editor.GetText().Contains(L"again"));
+
+    EXPECT_TRUE(editor.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_PREVIEW_CLOSE)));
+    EXPECT_FALSE(editor.GetView().IsPreview());
+    EXPECT_EQ(editor.GetText(), L"text unsaved\r\n");
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), path);
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 75);
+    EXPECT_FALSE(editor.Get<bool>(L"IsProtectUndo"));
+    EXPECT_FALSE(editor.GetControl().IsPrintRestorePending());
+}
+
+TEST_F(PagesTest, APreviewWithHtmlAtAFieldTakesItOutAgain)
+{
+    editor.Type(L"before\n");
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"cover"), CString(L"here"), false, true));
+    const CString text = editor.GetText();
+
+    editor.Call(L"PrintWithHTML", true, CString(L"cover"), CString(L"<p>inserted</p>"), false, false, false);
+    ASSERT_TRUE(editor.GetView().IsPreview());
+    EXPECT_TRUE(InOrder(editor.GetText(), {L"before", L"inserted", L"here"})) << ToUtf8(editor.GetText());
+
+    EXPECT_TRUE(editor.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_PREVIEW_CLOSE)));
+    EXPECT_EQ(editor.GetText(), text);
+    EXPECT_TRUE(editor.Call<bool>(L"FieldExist", CString(L"cover")));
+    EXPECT_FALSE(editor.GetControl().IsPrintRestorePending());
 }

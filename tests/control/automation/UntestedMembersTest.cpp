@@ -96,6 +96,9 @@ TEST_F(UntestedMembersTest, TheNativeDocumentTravelsAsOnePart)
     EXPECT_TRUE(editor.Call<bool>(L"PutMimeDocument", part));
     EXPECT_EQ(editor.GetText(), L"first\r\n한글\r\n");
     EXPECT_TRUE(editor.GetHtmlBody().Contains(L"한글"));
+    // The part's file was temporary: the document is named after it but has no place yet.
+    EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), L"");
+    EXPECT_EQ(editor.GetDocument().GetTitle(), L"noname.tvd");
 
     // An HTML message is no native document.
     EXPECT_FALSE(editor.Call<bool>(L"PutMimeDocument", CString(L"Content-Type: text/html\r\n\r\n<p>x</p>\r\n")));

@@ -22,6 +22,8 @@ TEST_F(LifecycleTest, ACallIsRefusedWhileThereIsNoEditor)
     EXPECT_FALSE(editor.GetControl().IsInApiCall());
     EXPECT_EQ(editor.Get<int>(L"ReadyState"), READYSTATE_LOADING);
     EXPECT_EQ(editor.TryInvoke(L"Version", DISPATCH_PROPERTYPUT, {L"3"}), CTL_E_SETNOTSUPPORTED);
+    // The file version of the library, as "2, 0, 8, 814" reads in dotted form.
+    EXPECT_EQ(editor.Get<CString>(L"Version"), L"2.0.8.814");
 }
 
 TEST_F(LifecycleTest, TheFirstActivationAppliesThePropertiesAndTellsTheHostOnce)

@@ -63,6 +63,20 @@ TEST_F(ViewInputTest, AShortcutIsReportedTwiceAndCanBeCancelled)
     EXPECT_EQ(GetText(), L"abc\n");
 }
 
+TEST_F(ViewInputTest, ControlKeysStopAtTheViewAndShiftKeysGoOnToTheText)
+{
+    editor.TakeEvents();
+    editor.Press('Q', Modifier::Ctrl);
+    editor.Press('Q', Modifier::Shift);
+    EXPECT_EQ(GetText(), L"Q\n");
+    EXPECT_TRUE(editor.TakeEvents(L"MenuSelect").empty());
+
+    editor.Type(L"\nab");
+    editor.Press(VK_UP, Modifier::Shift);
+    ASSERT_TRUE(caret.IsSelection());
+    EXPECT_EQ(caret.GetSelectedText(), L"\r\nab");
+}
+
 TEST_F(ViewInputTest, NoKeyChangesALockedDocument)
 {
     editor.Type(L"abc");
