@@ -553,7 +553,11 @@ void CDocxReader::ReadStyles()
                 style.run.font = face;
         style.para = ReadParaProps(node.Child(L"w:pPr"));
         style.tableBorders = ReadBorderSet(node.Child(L"w:tblPr").Child(L"w:tblBorders"));
-        m_styles.try_emplace(std::wstring(node.AttributeOr(L"w:styleId").View()), std::move(style));
+        const CString id = node.AttributeOr(L"w:styleId");
+        if (m_defaultParagraphStyle.IsEmpty() && node.AttributeOr(L"w:type") == L"paragraph" &&
+            (node.AttributeOr(L"w:default") == L"1" || node.AttributeOr(L"w:default") == L"true"))
+            m_defaultParagraphStyle = id;
+        m_styles.try_emplace(std::wstring(id.View()), std::move(style));
     }
 }
 
@@ -715,6 +719,15 @@ HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
     return shape;
 }
 
+void CDocxReader::NoteStory(HwpParagraphs& paragraphs)
+{
+    const bool body = &paragraphs == &m_content->body;
+    if (!body && &paragraphs != &m_content->headers && &paragraphs != &m_content->footers)
+        return;
+    m_storyParagraphs = &paragraphs;
+    m_story = body ? DocxStory::Body : &paragraphs == &m_content->headers ? DocxStory::Header : DocxStory::Footer;
+}
+
 void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
 {
     const CXmlNode pPr = p.Child(L"w:pPr");
@@ -723,13 +736,7 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
     ResolveParagraph(pPr, para, run);
 
     const bool counted = &paragraphs == &m_content->body;
-    if (counted || &paragraphs == &m_content->headers || &paragraphs == &m_content->footers)
-    {
-        m_storyParagraphs = &paragraphs;
-        m_story = counted                              ? DocxStory::Body
-                  : &paragraphs == &m_content->headers ? DocxStory::Header
-                                                       : DocxStory::Footer;
-    }
+    NoteStory(paragraphs);
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
@@ -857,7 +864,9 @@ void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, Doc
 {
     para = m_defaultPara;
     run = m_defaultRun;
-    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
+    // A paragraph that names no style takes the default paragraph style.
+    const CXmlNode style = pPr.Child(L"w:pStyle");
+    ResolveStyle(style ? style.AttributeOr(L"w:val") : m_defaultParagraphStyle, run, &para, 0);
     para.Apply(ReadParaProps(pPr));
 }
 
@@ -999,7 +1008,9 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
 
     HwpObject table;
     table.kind = HwpObjectKind::Table;
-    // Only the cells of a table in a story's paragraphs are found again once the text is built.
+    // Only the cells of a table in a story's paragraphs are found again once the text is built; a table may begin
+    // its story.
+    NoteStory(paragraphs);
     const bool inStory = &paragraphs == m_storyParagraphs && !m_cell;
     const DocxStory story = m_story;
     const size_t anchor = paragraphs.size();
@@ -1114,6 +1125,10 @@ void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNod
         look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
                       side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
                       side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};
+        if (const CString align = tcPrs[index].Child(L"w:vAlign").AttributeOr(L"w:val"); align == L"center")
+            look.align = VerticalAlign::Center;
+        else if (align == L"bottom")
+            look.align = VerticalAlign::Bottom;
         if (const CXmlNode shd = tcPrs[index].Child(L"w:shd"))
             if (const COLORREF fill = ShadingColor(shd); fill != kNoColor)
                 look.fill = fill;

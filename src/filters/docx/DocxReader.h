@@ -5,6 +5,7 @@
 #include "filters/docx/DocxXml.h"
 #include "filters/hwp/HwpContent.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/FrameType.h"
 #include "tables/CellBorder.h"
 
 // How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
@@ -134,6 +135,7 @@ struct DocxCellLook
     DocxTextPlace place;
     std::array<CCellBorder, 4> sides; // top, left, bottom, right
     std::optional<COLORREF> fill;
+    VerticalAlign align = VerticalAlign::Top;
 };
 struct DocxTextLooks
 {
@@ -216,6 +218,8 @@ private:
     void ReadSection(const CXmlNode& sectPr, HwpContent& content);
 
     void ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth);
+    // Makes the paragraphs the story being read when they are the body, the header or the footer.
+    void NoteStory(HwpParagraphs& paragraphs);
     void ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth);
     // The properties of a paragraph and of its text, through its style, over the defaults.
     void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
@@ -269,6 +273,7 @@ private:
     CString m_mainPart;
     DocxRelationships m_relationships;
     std::unordered_map<std::wstring, Style> m_styles;
+    CString m_defaultParagraphStyle;
     DocxRunProps m_defaultRun;
     DocxParaProps m_defaultPara;
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;

@@ -258,6 +258,7 @@ void CTextFinisher::ApplyCellLooks(const std::vector<DocxCellLook>& looks)
         borders.left = look.sides[kEdgeLeft];
         borders.bottom = look.sides[kEdgeBottom];
         borders.right = look.sides[kEdgeRight];
+        cell->GetFrame().SetVerticalAlign(look.align);
         if (!look.fill)
             continue;
         // A cell's fill is that of a rectangle without an outline.

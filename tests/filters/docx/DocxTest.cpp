@@ -212,6 +212,36 @@ TEST(DocxImporter, BuildsStylesListsTablesAndHeaders)
     EXPECT_TRUE(headerFound);
 }
 
+TEST(DocxImporter, GivesParagraphsWithoutAStyleTheDefaultStyle)
+{
+    // The defaults indent by 1134; the default paragraph style takes the indent back and sets 14 pt.
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:docDefaults><w:pPrDefault><w:pPr><w:ind w:left="1134"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+        R"(<w:style w:type="character" w:default="1" w:styleId="Chars"><w:rPr><w:sz w:val="40"/></w:rPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:default="1" w:styleId="Plain"><w:pPr><w:ind w:left="0"/></w:pPr>)"
+        R"(<w:rPr><w:sz w:val="28"/></w:rPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Other"><w:rPr><w:b/></w:rPr></w:style></w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(</Relationships>)";
+    const std::string text = R"(<w:p><w:r><w:t>plain</w:t></w:r></w:p>)"
+                             R"(<w:p><w:pPr><w:pStyle w:val="Other"/></w:pPr><w:r><w:t>other</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(
+        body, WritePackage(folder, L"default.docx",
+                           Package(text, {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    const CLine& plain = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    EXPECT_EQ(body.GetCharFormats().GetAt(plain.GetCells()[0].formatIndex).wideSize, 280);
+    EXPECT_EQ(body.GetParaFormats().GetAt(plain.GetParaFormatIndex()).leftIndent, 0);
+    // A paragraph that names its style does not take the default one too.
+    const CLine& other = *plain.GetNext();
+    EXPECT_EQ(body.GetCharFormats().GetAt(other.GetCells()[0].formatIndex).wideSize, 200);
+    EXPECT_EQ(body.GetParaFormats().GetAt(other.GetParaFormatIndex()).leftIndent, 1134);
+}
+
 TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
 {
     // A PNG of one red pixel.
@@ -618,6 +648,34 @@ TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetLinkKind(), LinkKind::MailAddress);
     EXPECT_EQ(link->GetDisplayText(), L"mail");
+}
+
+TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
+{
+    // A table that starts the body, with no borders given anywhere.
+    const std::string text =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid><w:tr>)"
+        R"(<w:tc><w:tcPr><w:vAlign w:val="bottom"/></w:tcPr><w:p><w:r><w:t>low</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tc><w:tcPr><w:vAlign w:val="center"/></w:tcPr><w:p><w:r><w:t>mid</w:t></w:r></w:p></w:tc>)"
+        R"(</w:tr></w:tbl><w:p/>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"aligned.docx", Package(text))));
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            table = frame.GetTable();
+    ASSERT_NE(table, nullptr);
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table->Cells())
+        cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->GetFrame().GetVerticalAlign(), VerticalAlign::Bottom);
+    EXPECT_EQ(cells[1]->GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+    for (const CTableCell* cell : cells)
+        for (const CCellBorder* side :
+             {&cell->GetBorders().top, &cell->GetBorders().left, &cell->GetBorders().bottom, &cell->GetBorders().right})
+            EXPECT_EQ(side->type, LineType::None);
 }
 
 TEST(DocxImporter, SurvivesDeepNesting)
