@@ -798,6 +798,16 @@ CString FieldLinkAddress(std::wstring_view instruction)
     return bookmark && !address.IsEmpty() ? CString(L"#") + address.View() : address;
 }
 
+wchar_t PageFieldCode(std::wstring_view instruction)
+{
+    const size_t start = instruction.find_first_not_of(L' ');
+    if (start == std::wstring_view::npos)
+        return 0;
+    instruction.remove_prefix(start);
+    const std::wstring_view name = instruction.substr(0, instruction.find(L' '));
+    return name == L"PAGE" ? kArabicPageCode : name == L"NUMPAGES" ? kPageCountCode : 0;
+}
+
 void CDocxReader::ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
                            const CString& address)
 {
@@ -832,13 +842,21 @@ void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& 
         return;
     else if (type == L"separate")
     {
-        m_fields.back().separated = true;
-        m_fields.back().start = StoryPlace(paragraphs);
+        OpenField& field = m_fields.back();
+        field.separated = true;
+        field.start = StoryPlace(paragraphs);
+        if (const wchar_t code = PageFieldCode(field.instruction.View()); code && !m_pageField)
+        {
+            field.pageField = true;
+            m_pageField = PageFieldResult{code};
+        }
     }
     else if (type == L"end")
     {
         const OpenField field = std::move(m_fields.back());
         m_fields.pop_back();
+        if (field.pageField)
+            m_pageField.reset();
         if (field.separated)
             AddLink(field.start, StoryPlace(paragraphs), FieldLinkAddress(field.instruction.View()));
     }
@@ -919,7 +937,13 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
         else if (name == L"w:hyperlink")
             ReadLink(node, paragraphs, paraRun, depth, HyperlinkAddress(node));
         else if (name == L"w:fldSimple")
-            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(node.AttributeOr(L"w:instr").View()));
+        {
+            const CString instruction = node.AttributeOr(L"w:instr");
+            const wchar_t code = PageFieldCode(instruction.View());
+            const CScopedValue pageField(m_pageField,
+                                         code && !m_pageField ? std::optional(PageFieldResult{code}) : m_pageField);
+            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(instruction.View()));
+        }
         else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
             ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
         else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml")
@@ -954,12 +978,26 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
 {
     const CString name = node.Name();
     HwpParagraph& paragraph = paragraphs.back();
+    if (name == L"w:t" && m_pageField)
+    {
+        // The result that the file holds is the number of the page where it was last laid out: it becomes one cell
+        // that the layout fills in. Where no place can be found again, the text stays.
+        if (m_pageField->placed)
+            return;
+        if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs))
+        {
+            m_looks.pageFields.push_back({*place, m_pageField->code});
+            paragraph.Append(L'1', shape);
+            m_pageField->placed = true;
+            return;
+        }
+    }
     if (name == L"w:t")
     {
         for (const wchar_t unit : node.Text())
             paragraph.Append(unit < L' ' ? L' ' : unit, shape);
     }
-    else if (name == L"w:tab")
+    else if (name == L"w:tab" || name == L"w:ptab")
         paragraph.Append(kTabCode, shape);
     else if (name == L"w:br" || name == L"w:cr")
     {

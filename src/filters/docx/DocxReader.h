@@ -137,8 +137,18 @@ struct DocxCellLook
     std::optional<COLORREF> fill;
     VerticalAlign align = VerticalAlign::Top;
 };
+// A PAGE or NUMPAGES field: its result is one cell that shows the page's number or the count of pages.
+struct DocxPageField
+{
+    DocxTextPlace place;
+    wchar_t code = 0;
+};
+// The code of the page-number cell that a field's instruction asks for; 0 for another field.
+wchar_t PageFieldCode(std::wstring_view instruction);
+
 struct DocxTextLooks
 {
+    std::vector<DocxPageField> pageFields;
     std::vector<DocxCellLook> cells;
     std::vector<DocxParagraphLook> paragraphs;
     std::vector<DocxRunLook> runs;
@@ -264,7 +274,15 @@ private:
         CString instruction;
         std::optional<DocxTextPlace> start; // of its result
         bool separated = false;
+        bool pageField = false; // its result is being replaced by a page-number cell
     };
+    // The page-number field whose result text is being read, and whether its cell stands already.
+    struct PageFieldResult
+    {
+        wchar_t code = 0;
+        bool placed = false;
+    };
+    std::optional<PageFieldResult> m_pageField;
     std::vector<OpenField> m_fields;
     size_t m_lostFields = 0;                              // begun beyond the nesting limit
     std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape

@@ -153,6 +153,7 @@ public:
     }
 
     void AddFrames(std::vector<DocxAnchoredFrame>& frames);
+    void AddPageFields(const std::vector<DocxPageField>& fields);
     void ApplyCellLooks(const std::vector<DocxCellLook>& looks);
     void ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks);
     void ApplyRunLooks(const std::vector<DocxRunLook>& looks);
@@ -243,6 +244,24 @@ void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
         const int id = frame->GetId();
         m_body.GetFloatingFrames().AddTail(std::move(frame));
         AddCell(*line, anchored.place.unit, ToAnchorId(id), CellKind::Anchor, {}, LineFlag::HasAnchors);
+    }
+}
+
+void CTextFinisher::AddPageFields(const std::vector<DocxPageField>& fields)
+{
+    // Each field's result was read as one character, which takes the page-number code in place.
+    CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const DocxPageField& field : fields)
+    {
+        CLine* line = m_lines.Find(field.place);
+        if (!line)
+            continue;
+        const int index = CellOfUnit(*line, formats, field.place.unit);
+        CCharCellArray& cells = line->GetCells();
+        if (index < 0 || index >= cells.GetCount() || cells[index].GetKind(formats) != CellKind::Character)
+            continue;
+        cells[index] =
+            MakeCharCell(formats, field.code, cells[index].formatIndex, CellKind::Character, CellFlag::PageNumber);
     }
 }
 
@@ -463,6 +482,7 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     CTextFinisher finisher(body, page);
     // The places are found in the text as it was built, before any cell is added.
     finisher.ApplyCellLooks(looks.cells);
+    finisher.AddPageFields(looks.pageFields);
     finisher.ApplyParagraphLooks(looks.paragraphs);
     finisher.ApplyRunLooks(looks.runs);
     finisher.AddLinks(looks.links);
@@ -478,6 +498,7 @@ void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const Doc
     if (lines.empty())
         return;
     CTextFinisher finisher(body, lines);
+    finisher.AddPageFields(looks.pageFields);
     finisher.ApplyRunLooks(looks.runs);
     finisher.AddLinks(looks.links);
     finisher.AddBookmarks(looks.bookmarks);

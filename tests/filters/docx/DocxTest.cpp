@@ -592,7 +592,7 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
     ASSERT_NE(linkAt(3), nullptr);
     EXPECT_EQ(linkAt(3)->GetLinkKind(), LinkKind::Bookmark);
     EXPECT_EQ(linkAt(3)->GetLink(), L"top");
-    EXPECT_EQ(fields.GetCells()[6].code, L'1');
+    EXPECT_EQ(fields.GetCells()[6].code, kArabicPageCode); // the PAGE field
 }
 
 TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
@@ -676,6 +676,27 @@ TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
         for (const CCellBorder* side :
              {&cell->GetBorders().top, &cell->GetBorders().left, &cell->GetBorders().bottom, &cell->GetBorders().right})
             EXPECT_EQ(side->type, LineType::None);
+}
+
+TEST(DocxImporter, TurnsPageFieldsIntoPageNumberCells)
+{
+    // The stored results (7 and 9) are those of the last layout; a plain field keeps its text.
+    const std::string text =
+        R"(<w:p><w:r><w:t xml:space="preserve">Page </w:t></w:r>)"
+        R"(<w:fldSimple w:instr=" PAGE   \* MERGEFORMAT "><w:r><w:t>7</w:t></w:r><w:r><w:t>7</w:t></w:r></w:fldSimple>)"
+        R"(<w:r><w:t xml:space="preserve"> of </w:t></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> NUMPAGES </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>9</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)"
+        R"(<w:fldSimple w:instr="DATE"><w:r><w:t>today</w:t></w:r></w:fldSimple></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"pages.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), std::wstring(L"Page ") + kArabicPageCode + L" of " + kPageCountCode + L"today|");
+    const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormatTable& formats = body.GetCharFormats();
+    EXPECT_TRUE(line.GetCells()[5].GetFlags(formats).Has(CellFlag::PageNumber));
+    EXPECT_TRUE(line.GetCells()[10].GetFlags(formats).Has(CellFlag::PageNumber));
+    EXPECT_FALSE(line.GetCells()[11].GetFlags(formats).Has(CellFlag::PageNumber));
 }
 
 TEST(DocxImporter, SurvivesDeepNesting)
