@@ -974,6 +974,41 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
         m_looks.runs.push_back({*start, end->unit, *run.background});
 }
 
+std::optional<CDocxRunText> CDocxReader::RunTextOf(const CXmlNode& node)
+{
+    const CString name = node.Name();
+    CDocxRunText run;
+    if (name == L"w:t")
+    {
+        run.text = node.Text();
+        for (wchar_t& unit : run.text)
+            unit = unit < L' ' ? L' ' : unit;
+    }
+    else if (name == L"w:tab" || name == L"w:ptab")
+        run.text = CString(kTabCode, 1);
+    else if ((name == L"w:br" && node.AttributeOr(L"w:type") != L"page") || name == L"w:cr")
+        run.text = CString(kLineBreakCode, 1);
+    else if (name == L"w:noBreakHyphen")
+        run.text = L"-";
+    else if (name == L"w:sym")
+    {
+        const std::optional<CString> code = node.Attribute(L"w:char");
+        if (!code || code->GetLength() > 4)
+            return std::nullopt;
+        run.text = CString(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), 1);
+    }
+    else
+        return std::nullopt;
+    return run;
+}
+
+void CDocxReader::AppendRunText(HwpParagraph& paragraph, const CDocxRunText& run, int shape)
+{
+    const int format = run.formatIndex == kNoRunFormat ? shape : run.formatIndex;
+    for (const wchar_t unit : run.text)
+        paragraph.Append(unit, format);
+}
+
 void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)
 {
     const CString name = node.Name();
@@ -992,25 +1027,15 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             return;
         }
     }
-    if (name == L"w:t")
+    if (const std::optional<CDocxRunText> run = RunTextOf(node))
+        AppendRunText(paragraph, *run, shape);
+    else if (name == L"w:br")
     {
-        for (const wchar_t unit : node.Text())
-            paragraph.Append(unit < L' ' ? L' ' : unit, shape);
-    }
-    else if (name == L"w:tab" || name == L"w:ptab")
-        paragraph.Append(kTabCode, shape);
-    else if (name == L"w:br" || name == L"w:cr")
-    {
-        if (node.AttributeOr(L"w:type") != L"page")
-            paragraph.Append(kLineBreakCode, shape);
-        else
-        {
-            // The text after a page break is a paragraph of its own on the next page.
-            if (&paragraphs == &m_content->body)
-                m_pageBreaks.push_back(paragraphs.size() - 1);
-            const HwpParaShape paraShape = paragraph.paraShape;
-            paragraphs.emplace_back().paraShape = paraShape;
-        }
+        // The text after a page break is a paragraph of its own on the next page.
+        if (&paragraphs == &m_content->body)
+            m_pageBreaks.push_back(paragraphs.size() - 1);
+        const HwpParaShape paraShape = paragraph.paraShape;
+        paragraphs.emplace_back().paraShape = paraShape;
     }
     else if (name == L"w:fldChar")
         ReadFieldChar(node, paragraphs);
@@ -1018,13 +1043,6 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
     {
         if (!m_fields.empty() && !m_fields.back().separated)
             m_fields.back().instruction += node.Text().View();
-    }
-    else if (name == L"w:noBreakHyphen")
-        paragraph.Append(L'-', shape);
-    else if (name == L"w:sym")
-    {
-        if (const std::optional<CString> code = node.Attribute(L"w:char"); code && code->GetLength() <= 4)
-            paragraph.Append(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), shape);
     }
     else if (name == L"w:drawing")
         AddFrames(m_builder.ParseDrawing(node), paragraphs);

@@ -235,6 +235,10 @@ private:
     void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
     void ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    // The text that a run's element stands for, with no format chosen; none for an element that is not text.
+    static std::optional<CDocxRunText> RunTextOf(const CXmlNode& node);
+    // Appends a run's text in its own format, or in `shape` when it chose none.
+    static void AppendRunText(HwpParagraph& paragraph, const CDocxRunText& run, int shape);
     void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
     void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
     void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);

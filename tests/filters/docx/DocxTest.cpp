@@ -699,6 +699,45 @@ TEST(DocxImporter, TurnsPageFieldsIntoPageNumberCells)
     EXPECT_FALSE(line.GetCells()[11].GetFlags(formats).Has(CellFlag::PageNumber));
 }
 
+TEST(DocxImporter, KeepsCharactersOutsideTheCodePageInTextFontsAndPartNames)
+{
+    // Korean, Greek and an emoji (a surrogate pair), none of them in one code page.
+    const std::string mixed = "한국어 Ελληνικά 😀";
+    const std::wstring wideMixed = L"한국어 Ελληνικά \U0001F600";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="h" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="머리글Ω😀.xml"/>)"
+        R"(</Relationships>)";
+    const std::string main =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="m" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/본문Ω😀.xml"/>)"
+        R"(</Relationships>)";
+    const std::string header =
+        std::string(R"(<w:hdr)") + std::string(kNamespaces) + "><w:p><w:r><w:t>" + mixed + "</w:t></w:r></w:p></w:hdr>";
+    // The font table holds installed faces only, so the face is a Korean one that the test machine maps.
+    const std::string text = R"(<w:p><w:r><w:rPr><w:rFonts w:ascii="맑은 고딕"/></w:rPr><w:t>)" + mixed +
+                             R"(</w:t></w:r></w:p><w:sectPr><w:headerReference w:type="default" r:id="h"/></w:sectPr>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"mixed.docx",
+                                          {{"_rels/.rels", main},
+                                           {"word/본문Ω😀.xml", Document(text)},
+                                           {"word/_rels/본문Ω😀.xml.rels", rels},
+                                           {"word/머리글Ω😀.xml", header}})));
+    EXPECT_EQ(BodyText(body), wideMixed + L"|");
+    const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormat& format = body.GetCharFormats().GetAt(line.GetCells()[0].formatIndex);
+    EXPECT_EQ(std::wstring(body.GetFonts().GetFaceName(format.latinFont).View()), L"맑은 고딕");
+
+    std::wstring headerText;
+    for (const CFrame& frame : body.GetBodyPages().GetPage(1)->GetPageFrames())
+        if (frame.GetType() == CFrameType::Header && frame.GetLines())
+            for (const CLine& headerLine : *frame.GetLines())
+                for (const CCharCell& cell : headerLine.GetCells())
+                    headerText += cell.code == kParagraphEndCode ? L'|' : cell.code;
+    EXPECT_EQ(headerText, wideMixed + L"|");
+}
+
 TEST(DocxImporter, SurvivesDeepNesting)
 {
     // The XML parser itself refuses the deepest of these; either way the open ends without harm.
