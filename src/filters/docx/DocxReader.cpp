@@ -598,6 +598,13 @@ void CDocxReader::ReadNumbering()
             if (const CXmlNode text = lvl.Child(L"w:lvlText"))
                 level.text = text.AttributeOr(L"w:val");
             level.start = IntAttribute(lvl.Child(L"w:start"), L"w:val").value_or(1);
+            if (const CString suffix = lvl.Child(L"w:suff").AttributeOr(L"w:val"); suffix == L"space")
+                level.suffix = L' ';
+            else if (suffix == L"nothing")
+                level.suffix.reset();
+            const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
+            level.left = indents.left;
+            level.indent = indents.indent;
         }
         abstracts[IntAttribute(node, L"w:abstractNumId").value_or(-1)] = std::move(levels);
     }
@@ -709,9 +716,14 @@ HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
 {
     HwpParaShape shape;
     shape.align = props.align.value_or(HwpAlign::Left);
-    shape.leftMargin = props.left.value_or(0);
+    // The file's left indent is that of the lines after a hanging first line; the shape's is that of the first line.
+    // A first line that would hang into the margin starts at it.
+    const int left = props.left.value_or(0);
+    const int indent = props.indent.value_or(0);
+    const int first = std::max(indent < 0 ? left + indent : left, 0);
+    shape.leftMargin = first;
     shape.rightMargin = props.right.value_or(0);
-    shape.indent = props.indent.value_or(0);
+    shape.indent = indent < 0 ? -std::max(left - first, 0) : indent;
     shape.spaceBefore = props.before.value_or(0);
     shape.spaceAfter = props.after.value_or(0);
     shape.spacingKind = props.spacingKind.value_or(HwpSpacing::Percent);
@@ -885,7 +897,20 @@ void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, Doc
     // A paragraph that names no style takes the default paragraph style.
     const CXmlNode style = pPr.Child(L"w:pStyle");
     ResolveStyle(style ? style.AttributeOr(L"w:val") : m_defaultParagraphStyle, run, &para, 0);
-    para.Apply(ReadParaProps(pPr));
+    const DocxParaProps own = ReadParaProps(pPr);
+    // The indents of a list level stand over the style's and under the paragraph's own.
+    const std::optional<int> numId = own.numId ? own.numId : para.numId;
+    if (const auto list = numId ? m_numbering.find(*numId) : m_numbering.end(); list != m_numbering.end())
+    {
+        const size_t level = std::clamp(own.level ? *own.level : para.level.value_or(0), 0, kMaxListLevel);
+        if (level < list->second.levels.size())
+        {
+            const Level& format = list->second.levels[level];
+            para.left = format.left ? format.left : para.left;
+            para.indent = format.indent ? format.indent : para.indent;
+        }
+    }
+    para.Apply(own);
 }
 
 void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
@@ -924,7 +949,8 @@ void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& pr
         }
     for (const wchar_t unit : text)
         paragraph.Append(unit, shape);
-    paragraph.Append(kTabCode, shape);
+    if (format.suffix)
+        paragraph.Append(*format.suffix, shape);
 }
 
 void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)

@@ -206,6 +206,8 @@ private:
         CString format = L"decimal";
         CString text = L"%1.";
         int start = 1;
+        std::optional<wchar_t> suffix = L'\t'; // after the number; none for nothing
+        std::optional<int> left, indent;       // the level's own indents
     };
     struct Numbering
     {

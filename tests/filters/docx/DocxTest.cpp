@@ -242,6 +242,38 @@ TEST(DocxImporter, GivesParagraphsWithoutAStyleTheDefaultStyle)
     EXPECT_EQ(body.GetParaFormats().GetAt(other.GetParaFormatIndex()).leftIndent, 1134);
 }
 
+TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
+{
+    const std::string numbering =
+        R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/><w:suff w:val="space"/>)"
+        R"(<w:lvlText w:val="&gt;"/><w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl>)"
+        R"(<w:lvl w:ilvl="1"><w:numFmt w:val="decimal"/><w:suff w:val="nothing"/><w:lvlText w:val="%2-"/></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="n" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"/>)"
+        R"(</Relationships>)";
+    const auto item = [](int level, std::string_view indent, std::string_view text) {
+        return R"(<w:p><w:pPr><w:numPr><w:ilvl w:val=")" + std::to_string(level) +
+               R"("/><w:numId w:val="1"/></w:numPr>)" + std::string(indent) + R"(</w:pPr><w:r><w:t>)" +
+               std::string(text) + "</w:t></w:r></w:p>";
+    };
+    const std::string text = item(0, "", "a") + item(0, R"(<w:ind w:left="100"/>)", "b") + item(1, "", "c");
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"levels.docx",
+                                          Package(text, {{"word/_rels/document.xml.rels", rels},
+                                                         {"word/numbering.xml", numbering}}))));
+    EXPECT_EQ(BodyText(body), L"> a|> b|1-c|");
+    const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CParaFormat& level = body.GetParaFormats().GetAt(first.GetParaFormatIndex());
+    EXPECT_EQ(level.leftIndent, 720);
+    EXPECT_EQ(level.firstIndent, -360);
+    // The paragraph's own indent wins over its level's.
+    EXPECT_EQ(body.GetParaFormats().GetAt(first.GetNext()->GetParaFormatIndex()).leftIndent, 100);
+}
+
 TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
 {
     // A PNG of one red pixel.
