@@ -766,8 +766,8 @@ std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragr
     if (&paragraphs == m_boxParagraphs && !paragraphs.empty())
         return DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()};
     if (m_cell && &paragraphs == m_cell->paragraphs && !paragraphs.empty())
-        return DocxTextPlace{m_cell->story, m_cell->anchor, paragraphs.back().text.size(), m_cell->cell,
-                             paragraphs.size() - 1};
+        return DocxTextPlace{m_cell->story, m_cell->anchor,        paragraphs.back().text.size(),
+                             m_cell->cell,  paragraphs.size() - 1, m_cell->outer};
     if (&paragraphs != m_storyParagraphs || paragraphs.empty())
         return std::nullopt;
     return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
@@ -832,8 +832,7 @@ void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::
                           const CString& address)
 {
     // A link lies within one paragraph, and has text.
-    if (!start || !end || end->paragraph != start->paragraph || end->cell != start->cell ||
-        end->cellParagraph != start->cellParagraph || end->unit <= start->unit || address.IsEmpty())
+    if (!start || !end || !end->SameParagraph(*start) || end->unit <= start->unit || address.IsEmpty())
         return;
     m_looks.links.push_back({*start, end->unit, address});
 }
@@ -995,7 +994,7 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
     for (CXmlNode node = r.FirstChild(); node; node = node.Next())
         ReadRunContent(node, paragraphs, shape, depth);
     const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
-    if (start && end && end->paragraph == start->paragraph && end->unit > start->unit && run.background &&
+    if (start && end && end->SameParagraph(*start) && end->unit > start->unit && run.background &&
         *run.background != kNoColor)
         m_looks.runs.push_back({*start, end->unit, *run.background});
 }
@@ -1093,9 +1092,15 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     // Only the cells of a table in a story's paragraphs are found again once the text is built; a table may begin
     // its story.
     NoteStory(paragraphs);
-    const bool inStory = &paragraphs == m_storyParagraphs && !m_cell;
-    const DocxStory story = m_story;
-    const size_t anchor = paragraphs.size();
+    // The place of the paragraph that anchors the table: in the story, or in a cell of a table found again.
+    std::optional<DocxTextPlace> anchor;
+    if (&paragraphs == m_storyParagraphs && !m_cell)
+        anchor = DocxTextPlace{m_story, paragraphs.size()};
+    else if (m_cell && &paragraphs == m_cell->paragraphs)
+    {
+        anchor = DocxTextPlace{m_cell->story, m_cell->anchor, 0, -1, 0, m_cell->outer};
+        anchor->outer.push_back({m_cell->cell, paragraphs.size()});
+    }
     std::vector<CXmlNode> cellProperties;
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
@@ -1137,10 +1142,12 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
             cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
             cellProperties.push_back(tcPr);
             {
+                // A cell whose table is not found again (in a text box) reads as before: its places are none.
                 std::optional<CellContext> context;
-                if (inStory)
-                    context = CellContext{&cell.paragraphs, story, anchor, static_cast<int>(table.cells.size() - 1)};
-                const CScopedValue scope(m_cell, context ? context : m_cell);
+                if (anchor)
+                    context = CellContext{&cell.paragraphs, anchor->story, anchor->paragraph,
+                                          static_cast<int>(table.cells.size() - 1), anchor->outer};
+                const CScopedValue scope(m_cell, context);
                 ReadBlocks(tc, cell.paragraphs, depth + 1);
             }
             if (merge)
@@ -1153,8 +1160,8 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     }
     if (table.cells.empty())
         return;
-    if (inStory)
-        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), story, anchor);
+    if (anchor)
+        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), *anchor);
     paragraphs.emplace_back().objects.push_back(std::move(table));
 }
 
@@ -1184,7 +1191,7 @@ DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
 }
 
 void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                               DocxStory story, size_t anchor)
+                               const DocxTextPlace& anchor)
 {
     int rows = 0, columns = 0;
     for (const HwpCell& cell : table.cells)
@@ -1203,7 +1210,8 @@ void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNod
             return own[edge].value_or(borders[atRim ? edge : inside].value_or(none));
         };
         DocxCellLook look;
-        look.place = {story, anchor, 0, static_cast<int>(index), 0};
+        look.place = anchor;
+        look.place.cell = static_cast<int>(index);
         look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
                       side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
                       side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};

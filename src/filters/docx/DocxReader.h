@@ -71,13 +71,28 @@ enum class DocxStory
 
 // A place in the text of a story's paragraph: the unit of its text before which something stands; SIZE_MAX for the
 // paragraph's end.
+// A cell of a table that holds a nested table, and its paragraph that anchors it.
+struct DocxCellStep
+{
+    int cell = 0;
+    size_t paragraph = 0;
+    bool operator==(const DocxCellStep&) const = default;
+};
 struct DocxTextPlace
 {
     DocxStory story = DocxStory::Body;
-    size_t paragraph = 0; // in a table: the story's paragraph that anchors the table
+    size_t paragraph = 0; // in a table: the story's paragraph that anchors the (outermost) table
     size_t unit = 0;
     int cell = -1; // in a table: the cell, in reading order, and its paragraph
     size_t cellParagraph = 0;
+    std::vector<DocxCellStep> outer; // in a nested table: the cells around it, outermost first
+
+    // Whether both places are in the same paragraph.
+    bool SameParagraph(const DocxTextPlace& other) const
+    {
+        return story == other.story && paragraph == other.paragraph && cell == other.cell &&
+               cellParagraph == other.cellParagraph && outer == other.outer;
+    }
 };
 
 // The address of a HYPERLINK field's instruction, as a link takes it; empty for another field.
@@ -200,6 +215,7 @@ private:
         DocxStory story = DocxStory::Body;
         size_t anchor = 0;
         int cell = 0;
+        std::vector<DocxCellStep> outer;
     };
     struct Level
     {
@@ -257,7 +273,7 @@ private:
     void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
     DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
     void AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                      DocxStory story, size_t anchor);
+                      const DocxTextPlace& anchor);
     std::uint16_t BodyFormat(int shape);
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);

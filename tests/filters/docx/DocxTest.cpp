@@ -770,6 +770,40 @@ TEST(DocxImporter, KeepsCharactersOutsideTheCodePageInTextFontsAndPartNames)
     EXPECT_EQ(headerText, wideMixed + L"|");
 }
 
+TEST(DocxImporter, GivesNestedTablesTheirLooksAndLinks)
+{
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="http://example.org/" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const std::string inner =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="1000"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:shd w:val="clear" w:fill="0000FF"/>)"
+        R"(<w:vAlign w:val="bottom"/></w:tcPr><w:p><w:pPr><w:shd w:val="clear" w:fill="00FF00"/></w:pPr>)"
+        R"(<w:hyperlink r:id="web"><w:r><w:t>deep</w:t></w:r></w:hyperlink></w:p></w:tc></w:tr></w:tbl>)";
+    const std::string text =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="3000"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>out</w:t></w:r></w:p>)" +
+        inner + R"(<w:p/></w:tc></w:tr></w:tbl><w:p/>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"nested.docx", Package(text, {{"word/_rels/document.xml.rels", rels}}))));
+    const CTableCell* deep = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable() && frame.GetTable()->GetFirstCell()->GetWidth() == 1000)
+            deep = frame.GetTable()->GetFirstCell();
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->GetBorders().top.type, LineType::None); // no borders given anywhere
+    EXPECT_EQ(deep->GetFrame().GetVerticalAlign(), VerticalAlign::Bottom);
+    ASSERT_NE(deep->GetFrame().GetShape(), nullptr);
+    EXPECT_EQ(deep->GetFrame().GetShape()->GetFill().GetColor(), RGB(0, 0, 255));
+    const CLine& line = *deep->GetLines().GetHead();
+    EXPECT_EQ(body.GetParaFormats().GetAt(line.GetParaFormatIndex()).backColor, RGB(0, 255, 0));
+    ASSERT_EQ(line.GetCells()[0].GetKind(body.GetCharFormats()), CellKind::Field);
+    const CFieldHyper* link = body.GetFields().FindHyperlink(line.GetCells()[0].code);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetDisplayText(), L"deep");
+}
+
 TEST(DocxImporter, SurvivesDeepNesting)
 {
     // The XML parser itself refuses the deepest of these; either way the open ends without harm.
