@@ -759,6 +759,10 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
         m_looks.paragraphs.push_back({*place, para});
     AddListNumber(paragraph, para, ShapeOf(run));
     ReadRuns(p, paragraphs, run, depth);
+    // A section that ends with this paragraph, other than a continuous one, lets the next begin a page.
+    if (const CXmlNode section = pPr.Child(L"w:sectPr");
+        counted && section && section.Child(L"w:type").AttributeOr(L"w:val") != L"continuous")
+        m_pageBreaks.push_back(paragraphs.size() - 1);
 }
 
 std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const

@@ -155,6 +155,24 @@ TEST(DocxImporter, ReadsTextFormatsAndRevisions)
     EXPECT_EQ(body.GetBodyPages().GetPage(1)->GetSetup().paperWidth, 12240);
 }
 
+TEST(DocxImporter, StartsAPageAfterEachSectionButAContinuousOne)
+{
+    const std::string text = R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="5000" w:h="5000"/></w:sectPr></w:pPr>)"
+                             R"(<w:r><w:t>one</w:t></w:r></w:p>)"
+                             R"(<w:p><w:pPr><w:sectPr><w:type w:val="continuous"/></w:sectPr></w:pPr>)"
+                             R"(<w:r><w:t>two</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"sections.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), L"one|two|three|");
+    const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormatTable& formats = body.GetCharFormats();
+    EXPECT_TRUE(first.GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
+    EXPECT_FALSE(first.GetNext()->GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
+    // The page setup is the last section's, which the body's own section gives.
+    EXPECT_NE(body.GetBodyPages().GetPage(1)->GetSetup().paperWidth, 5000);
+}
+
 TEST(DocxImporter, BuildsStylesListsTablesAndHeaders)
 {
     const CTempFolder folder;
