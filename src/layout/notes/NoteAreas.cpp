@@ -136,7 +136,7 @@ std::unique_ptr<CLine> CreateNoteLine(const CFrame& frame, int number)
 std::unique_ptr<CFrame> CreateNoteFrame(CFrame& bodyFrame, const CRect& rect, int number)
 {
     std::unique_ptr<CFrame> area = CreateLinkedFrame(bodyFrame, rect);
-    CLine& line = *area->EnsureLines().AddTail(CreateNoteLine(*area, number));
+    CLine& line = *AddNoteLineTail(area.get(), CreateNoteLine(*area, number));
     line.SetY(line.GetAscent());
     return area;
 }
