@@ -123,3 +123,37 @@ TEST_F(PageFurnitureTest, ANoteAreaIsOneFootnoteLineDeepAndAddsNoOtherStyle)
     EXPECT_EQ(grown.bottom, first.bottom);
     EXPECT_LT(grown.top, first.top - size);
 }
+
+using HostedNotesTest = CEditorTest;
+
+// Each note's text begins with its own number, after a note is put behind the others or in front of them.
+TEST_F(HostedNotesTest, EveryNoteTextShowsTheNumberOfItsReference)
+{
+    editor.Type(L"가나다라");
+    CTavoWordDoc& document = editor.GetDocument();
+    CLine* body = document.GetFirstLine();
+    const auto getTexts = [&] {
+        std::vector<std::pair<int, int>> texts;
+        const CFrame* area = document.GetActivePages().GetPage(1)->GetNoteFrame();
+        for (const CLine* line = area ? area->GetFirstLine() : nullptr; line; line = line->GetNext())
+            texts.emplace_back(line->GetNoteNumber(), line->GetFirstCell()->code);
+        return texts;
+    };
+    using Texts = std::vector<std::pair<int, int>>;
+    const std::pair<int, Texts> steps[] = {{1, {{1, 1}}}, {3, {{1, 1}, {2, 2}}}, {0, {{1, 1}, {2, 2}, {3, 3}}}};
+    for (const auto& [offset, expected] : steps)
+    {
+        document.GetCaret().MoveTo(CTextPos(body, offset), CaretMode::Caret);
+        ASSERT_NE(document.GetEngine().InsertFootnote(), 0);
+        EXPECT_EQ(getTexts(), expected) << offset;
+    }
+
+    std::vector<int> references;
+    for (const CCharCell& cell : body->GetCells())
+    {
+        if (cell.Is(CellKind::NoteMark, CellFlag::FootnoteRef))
+            references.push_back(cell.code);
+    }
+    EXPECT_EQ(references, (std::vector{1, 2, 3}));
+    EXPECT_EQ(FormatNoteMark(document, getTexts().back().second, CellFlag::FootnoteNumber), L"3)");
+}
