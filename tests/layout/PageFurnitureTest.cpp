@@ -124,6 +124,33 @@ TEST_F(PageFurnitureTest, ANoteAreaIsOneFootnoteLineDeepAndAddsNoOtherStyle)
     EXPECT_LT(grown.top, first.top - size);
 }
 
+// A column set put on a page with a footnote: the area goes with the first column, as broad as it, below its text.
+TEST_F(PageFurnitureTest, NewColumnsKeepTheFootnoteAreaBelowTheFirstColumnsText)
+{
+    doc.SetText(Repeat(L"가\n", 60));
+    const int number = ++doc.GetNoteSettings().GetFootnotes().noteCount;
+    doc.Line(0).GetCells().InsertAt(0, doc.MakeCell(number, CellKind::NoteMark, CellFlag::FootnoteRef));
+    InsertNoteText(EnsureNoteArea(*doc.Line(0).GetFrame()), number);
+    doc.LayOut();
+    ASSERT_EQ(doc.GetPageCount(), 2);
+
+    CPage& page = doc.Page(1);
+    page.GetColumns().SetColumns(page.GetPaperSize(), std::nullopt, 2, 504);
+    page.GetColumns().NumberColumns();
+    doc.GetEngine().RebuildPageBodyFrames(page);
+    doc.LayOut();
+
+    const CFrame& column = *doc.Page(1).GetBodyFrames().GetHead();
+    const CFrame* area = GetNoteArea(column);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area, doc.Page(1).GetNoteFrame());
+    EXPECT_EQ(area->GetRect().left, column.GetRect().left);
+    EXPECT_EQ(area->GetRect().right, column.GetRect().right);
+    const CLine& last = *column.GetLastLine();
+    EXPECT_LE(column.GetRect().top + last.GetY(), area->GetRect().top);
+    EXPECT_EQ(area->GetFirstLine()->GetNoteNumber(), 1);
+}
+
 using HostedNotesTest = CEditorTest;
 
 // Each note's text begins with its own number, after a note is put behind the others or in front of them.

@@ -81,7 +81,18 @@ void MergeNoteAreas(CPage& page)
     for (CFrame& column : page.GetBodyFrames())
         column.SetLinkedId(0);
     if (CFrame* column = page.GetBodyFrames().GetHead())
+    {
         Link(*column, *first);
+        // The area keeps its depth and takes the breadth of its column, which may have changed.
+        CRect rect = first->GetRect();
+        const CRect& across = column->GetRect();
+        if (column->IsVertical())
+            std::tie(rect.top, rect.bottom) = std::pair(across.top, across.bottom);
+        else
+            std::tie(rect.left, rect.right) = std::pair(across.left, across.right);
+        first->SetDirection(column->GetDirection());
+        first->SetRect(rect);
+    }
     for (CLine& line : first->EnsureLines())
         line.MarkForLayout();
 }
