@@ -123,3 +123,64 @@ TEST_F(PageFurnitureTest, ANoteAreaIsOneFootnoteLineDeepAndAddsNoOtherStyle)
     EXPECT_EQ(grown.bottom, first.bottom);
     EXPECT_LT(grown.top, first.top - size);
 }
+
+// A column set put on a page with a footnote: the area goes with the first column, as broad as it, below its text.
+TEST_F(PageFurnitureTest, NewColumnsKeepTheFootnoteAreaBelowTheFirstColumnsText)
+{
+    doc.SetText(Repeat(L"가\n", 60));
+    const int number = ++doc.GetNoteSettings().GetFootnotes().noteCount;
+    doc.Line(0).GetCells().InsertAt(0, doc.MakeCell(number, CellKind::NoteMark, CellFlag::FootnoteRef));
+    InsertNoteText(EnsureNoteArea(*doc.Line(0).GetFrame()), number);
+    doc.LayOut();
+    ASSERT_EQ(doc.GetPageCount(), 2);
+
+    CPage& page = doc.Page(1);
+    page.GetColumns().SetColumns(page.GetPaperSize(), std::nullopt, 2, 504);
+    page.GetColumns().NumberColumns();
+    doc.GetEngine().RebuildPageBodyFrames(page);
+    doc.LayOut();
+
+    const CFrame& column = *doc.Page(1).GetBodyFrames().GetHead();
+    const CFrame* area = GetNoteArea(column);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area, doc.Page(1).GetNoteFrame());
+    EXPECT_EQ(area->GetRect().left, column.GetRect().left);
+    EXPECT_EQ(area->GetRect().right, column.GetRect().right);
+    const CLine& last = *column.GetLastLine();
+    EXPECT_LE(column.GetRect().top + last.GetY(), area->GetRect().top);
+    EXPECT_EQ(area->GetFirstLine()->GetNoteNumber(), 1);
+}
+
+using HostedNotesTest = CEditorTest;
+
+// Each note's text begins with its own number, after a note is put behind the others or in front of them.
+TEST_F(HostedNotesTest, EveryNoteTextShowsTheNumberOfItsReference)
+{
+    editor.Type(L"가나다라");
+    CTavoWordDoc& document = editor.GetDocument();
+    CLine* body = document.GetFirstLine();
+    const auto getTexts = [&] {
+        std::vector<std::pair<int, int>> texts;
+        const CFrame* area = document.GetActivePages().GetPage(1)->GetNoteFrame();
+        for (const CLine* line = area ? area->GetFirstLine() : nullptr; line; line = line->GetNext())
+            texts.emplace_back(line->GetNoteNumber(), line->GetFirstCell()->code);
+        return texts;
+    };
+    using Texts = std::vector<std::pair<int, int>>;
+    const std::pair<int, Texts> steps[] = {{1, {{1, 1}}}, {3, {{1, 1}, {2, 2}}}, {0, {{1, 1}, {2, 2}, {3, 3}}}};
+    for (const auto& [offset, expected] : steps)
+    {
+        document.GetCaret().MoveTo(CTextPos(body, offset), CaretMode::Caret);
+        ASSERT_NE(document.GetEngine().InsertFootnote(), 0);
+        EXPECT_EQ(getTexts(), expected) << offset;
+    }
+
+    std::vector<int> references;
+    for (const CCharCell& cell : body->GetCells())
+    {
+        if (cell.Is(CellKind::NoteMark, CellFlag::FootnoteRef))
+            references.push_back(cell.code);
+    }
+    EXPECT_EQ(references, (std::vector{1, 2, 3}));
+    EXPECT_EQ(FormatNoteMark(document, getTexts().back().second, CellFlag::FootnoteNumber), L"3)");
+}

@@ -1,5 +1,6 @@
 #include "LayoutTest.h"
 
+#include "control/view/TavoView.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Dib.h"
 #include "layout/render/ViewBuffer.h"
@@ -72,6 +73,25 @@ TEST_F(RenderTest, APageBecomesAPictureOfItsPaperWithShadingAndInk)
         for (int x = markX; x < markX + 20; ++x)
             EXPECT_TRUE(IsColour(dib.GetColour(x, y), 255, 255, 255)) << x << ", " << y;
     }
+}
+
+using HostedRenderTest = CEditorTest;
+
+// The view of a control shows the paper's edge and the corners of the text area; a picture of the page does not.
+TEST_F(HostedRenderTest, APictureOfAPageLeavesOutWhatOnlyTheScreenShows)
+{
+    editor.Type(L"가나다");
+    CTavoWordDoc& document = editor.GetDocument();
+    const CDecodedPicture picture = document.RenderPageToDib(1, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    ASSERT_EQ(dib.GetSize(), CSize(794, 1123));
+    const int textLeft = kBodyLeft * 96 / 1440;
+    const int textTop = kBodyTop * 96 / 1440;
+    for (const CPoint point : {CPoint(0, 500), CPoint(793, 500), CPoint(400, 0), CPoint(400, 1122),
+                               CPoint(textLeft - 5, textTop), CPoint(textLeft, textTop - 5)})
+        EXPECT_TRUE(IsColour(dib.GetColour(point.x, point.y), 255, 255, 255)) << point.x << ", " << point.y;
+    EXPECT_FALSE(editor.GetView().IsExportRender());
 }
 
 TEST_F(RenderTest, TheViewBufferCoversAViewLargerThanTheScreenAndOnlyGrows)

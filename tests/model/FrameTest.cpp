@@ -93,6 +93,23 @@ TEST_F(Frames, ReplacementTakesPlaceTextAnchorAndSelection)
     EXPECT_EQ(successor->GetAnchorLine(), At(0, 1).line);
 }
 
+TEST_F(Frames, ReplacementWithoutAPlaceChangesNothing)
+{
+    SetText(L"a\n");
+    CFrame loose(CFrameType::TextBox);
+    loose.SetLines(std::make_unique<CLineList>());
+    CLineList* lines = loose.GetLines();
+
+    EXPECT_EQ(ReplaceFrame(loose, std::make_unique<CFrame>(CFrameType::TextBox)), nullptr);
+    EXPECT_EQ(loose.GetLines(), lines);
+    EXPECT_EQ(lines->GetFrame(), &loose);
+
+    CFrame& box = AnchorTextBox(At(0, 0), L"text\n");
+    EXPECT_EQ(ReplaceFrame(box, nullptr), nullptr);
+    EXPECT_TRUE(CFrame::IsLive(&box));
+    EXPECT_EQ(box.GetFirstLine()->GetFrame(), &box);
+}
+
 TEST_F(Frames, AnchoredFramesFollowTheirTextToAnotherPageEvenInACircle)
 {
     SetText(L"@\n");

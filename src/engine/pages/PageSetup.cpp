@@ -8,6 +8,7 @@
 #include "layout/LayoutState.h"
 #include "layout/flow/Relayout.h"
 #include "layout/flow/TextWrap.h"
+#include "layout/notes/NoteAreas.h"
 #include "layout/page/HeaderFooter.h"
 #include "layout/page/NewPages.h"
 #include "model/frame/Frame.h"
@@ -194,5 +195,6 @@ void CCmdEngine::RebuildPageBodyFrames(CPage& page)
     }
 
     FitHeaderFooterToTextArea(doc, page, HeaderFooterKind::Both);
+    MergeNoteAreas(page);
     RebuildPageWrapList(page);
 }

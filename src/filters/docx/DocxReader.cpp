@@ -553,7 +553,11 @@ void CDocxReader::ReadStyles()
                 style.run.font = face;
         style.para = ReadParaProps(node.Child(L"w:pPr"));
         style.tableBorders = ReadBorderSet(node.Child(L"w:tblPr").Child(L"w:tblBorders"));
-        m_styles.try_emplace(std::wstring(node.AttributeOr(L"w:styleId").View()), std::move(style));
+        const CString id = node.AttributeOr(L"w:styleId");
+        if (m_defaultParagraphStyle.IsEmpty() && node.AttributeOr(L"w:type") == L"paragraph" &&
+            (node.AttributeOr(L"w:default") == L"1" || node.AttributeOr(L"w:default") == L"true"))
+            m_defaultParagraphStyle = id;
+        m_styles.try_emplace(std::wstring(id.View()), std::move(style));
     }
 }
 
@@ -594,6 +598,13 @@ void CDocxReader::ReadNumbering()
             if (const CXmlNode text = lvl.Child(L"w:lvlText"))
                 level.text = text.AttributeOr(L"w:val");
             level.start = IntAttribute(lvl.Child(L"w:start"), L"w:val").value_or(1);
+            if (const CString suffix = lvl.Child(L"w:suff").AttributeOr(L"w:val"); suffix == L"space")
+                level.suffix = L' ';
+            else if (suffix == L"nothing")
+                level.suffix.reset();
+            const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
+            level.left = indents.left;
+            level.indent = indents.indent;
         }
         abstracts[IntAttribute(node, L"w:abstractNumId").value_or(-1)] = std::move(levels);
     }
@@ -705,14 +716,28 @@ HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
 {
     HwpParaShape shape;
     shape.align = props.align.value_or(HwpAlign::Left);
-    shape.leftMargin = props.left.value_or(0);
+    // The file's left indent is that of the lines after a hanging first line; the shape's is that of the first line.
+    // A first line that would hang into the margin starts at it.
+    const int left = props.left.value_or(0);
+    const int indent = props.indent.value_or(0);
+    const int first = std::max(indent < 0 ? left + indent : left, 0);
+    shape.leftMargin = first;
     shape.rightMargin = props.right.value_or(0);
-    shape.indent = props.indent.value_or(0);
+    shape.indent = indent < 0 ? -std::max(left - first, 0) : indent;
     shape.spaceBefore = props.before.value_or(0);
     shape.spaceAfter = props.after.value_or(0);
     shape.spacingKind = props.spacingKind.value_or(HwpSpacing::Percent);
     shape.spacing = props.spacing.value_or(kSingleLinePercent);
     return shape;
+}
+
+void CDocxReader::NoteStory(HwpParagraphs& paragraphs)
+{
+    const bool body = &paragraphs == &m_content->body;
+    if (!body && &paragraphs != &m_content->headers && &paragraphs != &m_content->footers)
+        return;
+    m_storyParagraphs = &paragraphs;
+    m_story = body ? DocxStory::Body : &paragraphs == &m_content->headers ? DocxStory::Header : DocxStory::Footer;
 }
 
 void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
@@ -723,13 +748,7 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
     ResolveParagraph(pPr, para, run);
 
     const bool counted = &paragraphs == &m_content->body;
-    if (counted || &paragraphs == &m_content->headers || &paragraphs == &m_content->footers)
-    {
-        m_storyParagraphs = &paragraphs;
-        m_story = counted                              ? DocxStory::Body
-                  : &paragraphs == &m_content->headers ? DocxStory::Header
-                                                       : DocxStory::Footer;
-    }
+    NoteStory(paragraphs);
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
@@ -740,6 +759,10 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
         m_looks.paragraphs.push_back({*place, para});
     AddListNumber(paragraph, para, ShapeOf(run));
     ReadRuns(p, paragraphs, run, depth);
+    // A section that ends with this paragraph, other than a continuous one, lets the next begin a page.
+    if (const CXmlNode section = pPr.Child(L"w:sectPr");
+        counted && section && section.Child(L"w:type").AttributeOr(L"w:val") != L"continuous")
+        m_pageBreaks.push_back(paragraphs.size() - 1);
 }
 
 std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
@@ -747,8 +770,8 @@ std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragr
     if (&paragraphs == m_boxParagraphs && !paragraphs.empty())
         return DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()};
     if (m_cell && &paragraphs == m_cell->paragraphs && !paragraphs.empty())
-        return DocxTextPlace{m_cell->story, m_cell->anchor, paragraphs.back().text.size(), m_cell->cell,
-                             paragraphs.size() - 1};
+        return DocxTextPlace{m_cell->story, m_cell->anchor,        paragraphs.back().text.size(),
+                             m_cell->cell,  paragraphs.size() - 1, m_cell->outer};
     if (&paragraphs != m_storyParagraphs || paragraphs.empty())
         return std::nullopt;
     return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
@@ -791,6 +814,16 @@ CString FieldLinkAddress(std::wstring_view instruction)
     return bookmark && !address.IsEmpty() ? CString(L"#") + address.View() : address;
 }
 
+wchar_t PageFieldCode(std::wstring_view instruction)
+{
+    const size_t start = instruction.find_first_not_of(L' ');
+    if (start == std::wstring_view::npos)
+        return 0;
+    instruction.remove_prefix(start);
+    const std::wstring_view name = instruction.substr(0, instruction.find(L' '));
+    return name == L"PAGE" ? kArabicPageCode : name == L"NUMPAGES" ? kPageCountCode : 0;
+}
+
 void CDocxReader::ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
                            const CString& address)
 {
@@ -803,8 +836,7 @@ void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::
                           const CString& address)
 {
     // A link lies within one paragraph, and has text.
-    if (!start || !end || end->paragraph != start->paragraph || end->cell != start->cell ||
-        end->cellParagraph != start->cellParagraph || end->unit <= start->unit || address.IsEmpty())
+    if (!start || !end || !end->SameParagraph(*start) || end->unit <= start->unit || address.IsEmpty())
         return;
     m_looks.links.push_back({*start, end->unit, address});
 }
@@ -825,13 +857,21 @@ void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& 
         return;
     else if (type == L"separate")
     {
-        m_fields.back().separated = true;
-        m_fields.back().start = StoryPlace(paragraphs);
+        OpenField& field = m_fields.back();
+        field.separated = true;
+        field.start = StoryPlace(paragraphs);
+        if (const wchar_t code = PageFieldCode(field.instruction.View()); code && !m_pageField)
+        {
+            field.pageField = true;
+            m_pageField = PageFieldResult{code};
+        }
     }
     else if (type == L"end")
     {
         const OpenField field = std::move(m_fields.back());
         m_fields.pop_back();
+        if (field.pageField)
+            m_pageField.reset();
         if (field.separated)
             AddLink(field.start, StoryPlace(paragraphs), FieldLinkAddress(field.instruction.View()));
     }
@@ -857,8 +897,23 @@ void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, Doc
 {
     para = m_defaultPara;
     run = m_defaultRun;
-    ResolveStyle(pPr.Child(L"w:pStyle").AttributeOr(L"w:val"), run, &para, 0);
-    para.Apply(ReadParaProps(pPr));
+    // A paragraph that names no style takes the default paragraph style.
+    const CXmlNode style = pPr.Child(L"w:pStyle");
+    ResolveStyle(style ? style.AttributeOr(L"w:val") : m_defaultParagraphStyle, run, &para, 0);
+    const DocxParaProps own = ReadParaProps(pPr);
+    // The indents of a list level stand over the style's and under the paragraph's own.
+    const std::optional<int> numId = own.numId ? own.numId : para.numId;
+    if (const auto list = numId ? m_numbering.find(*numId) : m_numbering.end(); list != m_numbering.end())
+    {
+        const size_t level = std::clamp(own.level ? *own.level : para.level.value_or(0), 0, kMaxListLevel);
+        if (level < list->second.levels.size())
+        {
+            const Level& format = list->second.levels[level];
+            para.left = format.left ? format.left : para.left;
+            para.indent = format.indent ? format.indent : para.indent;
+        }
+    }
+    para.Apply(own);
 }
 
 void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
@@ -897,7 +952,8 @@ void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& pr
         }
     for (const wchar_t unit : text)
         paragraph.Append(unit, shape);
-    paragraph.Append(kTabCode, shape);
+    if (format.suffix)
+        paragraph.Append(*format.suffix, shape);
 }
 
 void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
@@ -910,7 +966,13 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
         else if (name == L"w:hyperlink")
             ReadLink(node, paragraphs, paraRun, depth, HyperlinkAddress(node));
         else if (name == L"w:fldSimple")
-            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(node.AttributeOr(L"w:instr").View()));
+        {
+            const CString instruction = node.AttributeOr(L"w:instr");
+            const wchar_t code = PageFieldCode(instruction.View());
+            const CScopedValue pageField(m_pageField,
+                                         code && !m_pageField ? std::optional(PageFieldResult{code}) : m_pageField);
+            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(instruction.View()));
+        }
         else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
             ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
         else if (name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag" || name == L"w:customXml")
@@ -936,34 +998,73 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
     for (CXmlNode node = r.FirstChild(); node; node = node.Next())
         ReadRunContent(node, paragraphs, shape, depth);
     const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
-    if (start && end && end->paragraph == start->paragraph && end->unit > start->unit && run.background &&
+    if (start && end && end->SameParagraph(*start) && end->unit > start->unit && run.background &&
         *run.background != kNoColor)
         m_looks.runs.push_back({*start, end->unit, *run.background});
+}
+
+std::optional<CDocxRunText> CDocxReader::RunTextOf(const CXmlNode& node)
+{
+    const CString name = node.Name();
+    CDocxRunText run;
+    if (name == L"w:t")
+    {
+        run.text = node.Text();
+        for (wchar_t& unit : run.text)
+            unit = unit < L' ' ? L' ' : unit;
+    }
+    else if (name == L"w:tab" || name == L"w:ptab")
+        run.text = CString(kTabCode, 1);
+    else if ((name == L"w:br" && node.AttributeOr(L"w:type") != L"page") || name == L"w:cr")
+        run.text = CString(kLineBreakCode, 1);
+    else if (name == L"w:noBreakHyphen")
+        run.text = L"-";
+    else if (name == L"w:sym")
+    {
+        const std::optional<CString> code = node.Attribute(L"w:char");
+        if (!code || code->GetLength() > 4)
+            return std::nullopt;
+        run.text = CString(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), 1);
+    }
+    else
+        return std::nullopt;
+    return run;
+}
+
+void CDocxReader::AppendRunText(HwpParagraph& paragraph, const CDocxRunText& run, int shape)
+{
+    const int format = run.formatIndex == kNoRunFormat ? shape : run.formatIndex;
+    for (const wchar_t unit : run.text)
+        paragraph.Append(unit, format);
 }
 
 void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)
 {
     const CString name = node.Name();
     HwpParagraph& paragraph = paragraphs.back();
-    if (name == L"w:t")
+    if (name == L"w:t" && m_pageField)
     {
-        for (const wchar_t unit : node.Text())
-            paragraph.Append(unit < L' ' ? L' ' : unit, shape);
-    }
-    else if (name == L"w:tab")
-        paragraph.Append(kTabCode, shape);
-    else if (name == L"w:br" || name == L"w:cr")
-    {
-        if (node.AttributeOr(L"w:type") != L"page")
-            paragraph.Append(kLineBreakCode, shape);
-        else
+        // The result that the file holds is the number of the page where it was last laid out: it becomes one cell
+        // that the layout fills in. Where no place can be found again, the text stays.
+        if (m_pageField->placed)
+            return;
+        if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs))
         {
-            // The text after a page break is a paragraph of its own on the next page.
-            if (&paragraphs == &m_content->body)
-                m_pageBreaks.push_back(paragraphs.size() - 1);
-            const HwpParaShape paraShape = paragraph.paraShape;
-            paragraphs.emplace_back().paraShape = paraShape;
+            m_looks.pageFields.push_back({*place, m_pageField->code});
+            paragraph.Append(L'1', shape);
+            m_pageField->placed = true;
+            return;
         }
+    }
+    if (const std::optional<CDocxRunText> run = RunTextOf(node))
+        AppendRunText(paragraph, *run, shape);
+    else if (name == L"w:br")
+    {
+        // The text after a page break is a paragraph of its own on the next page.
+        if (&paragraphs == &m_content->body)
+            m_pageBreaks.push_back(paragraphs.size() - 1);
+        const HwpParaShape paraShape = paragraph.paraShape;
+        paragraphs.emplace_back().paraShape = paraShape;
     }
     else if (name == L"w:fldChar")
         ReadFieldChar(node, paragraphs);
@@ -971,13 +1072,6 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
     {
         if (!m_fields.empty() && !m_fields.back().separated)
             m_fields.back().instruction += node.Text().View();
-    }
-    else if (name == L"w:noBreakHyphen")
-        paragraph.Append(L'-', shape);
-    else if (name == L"w:sym")
-    {
-        if (const std::optional<CString> code = node.Attribute(L"w:char"); code && code->GetLength() <= 4)
-            paragraph.Append(static_cast<wchar_t>(std::wcstoul(code->c_str(), nullptr, 16)), shape);
     }
     else if (name == L"w:drawing")
         AddFrames(m_builder.ParseDrawing(node), paragraphs);
@@ -999,10 +1093,18 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
 
     HwpObject table;
     table.kind = HwpObjectKind::Table;
-    // Only the cells of a table in a story's paragraphs are found again once the text is built.
-    const bool inStory = &paragraphs == m_storyParagraphs && !m_cell;
-    const DocxStory story = m_story;
-    const size_t anchor = paragraphs.size();
+    // Only the cells of a table in a story's paragraphs are found again once the text is built; a table may begin
+    // its story.
+    NoteStory(paragraphs);
+    // The place of the paragraph that anchors the table: in the story, or in a cell of a table found again.
+    std::optional<DocxTextPlace> anchor;
+    if (&paragraphs == m_storyParagraphs && !m_cell)
+        anchor = DocxTextPlace{m_story, paragraphs.size()};
+    else if (m_cell && &paragraphs == m_cell->paragraphs)
+    {
+        anchor = DocxTextPlace{m_cell->story, m_cell->anchor, 0, -1, 0, m_cell->outer};
+        anchor->outer.push_back({m_cell->cell, paragraphs.size()});
+    }
     std::vector<CXmlNode> cellProperties;
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
@@ -1044,10 +1146,12 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
             cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
             cellProperties.push_back(tcPr);
             {
+                // A cell whose table is not found again (in a text box) reads as before: its places are none.
                 std::optional<CellContext> context;
-                if (inStory)
-                    context = CellContext{&cell.paragraphs, story, anchor, static_cast<int>(table.cells.size() - 1)};
-                const CScopedValue scope(m_cell, context ? context : m_cell);
+                if (anchor)
+                    context = CellContext{&cell.paragraphs, anchor->story, anchor->paragraph,
+                                          static_cast<int>(table.cells.size() - 1), anchor->outer};
+                const CScopedValue scope(m_cell, context);
                 ReadBlocks(tc, cell.paragraphs, depth + 1);
             }
             if (merge)
@@ -1060,8 +1164,8 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     }
     if (table.cells.empty())
         return;
-    if (inStory)
-        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), story, anchor);
+    if (anchor)
+        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), *anchor);
     paragraphs.emplace_back().objects.push_back(std::move(table));
 }
 
@@ -1091,7 +1195,7 @@ DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
 }
 
 void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                               DocxStory story, size_t anchor)
+                               const DocxTextPlace& anchor)
 {
     int rows = 0, columns = 0;
     for (const HwpCell& cell : table.cells)
@@ -1110,10 +1214,15 @@ void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNod
             return own[edge].value_or(borders[atRim ? edge : inside].value_or(none));
         };
         DocxCellLook look;
-        look.place = {story, anchor, 0, static_cast<int>(index), 0};
+        look.place = anchor;
+        look.place.cell = static_cast<int>(index);
         look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
                       side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
                       side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};
+        if (const CString align = tcPrs[index].Child(L"w:vAlign").AttributeOr(L"w:val"); align == L"center")
+            look.align = VerticalAlign::Center;
+        else if (align == L"bottom")
+            look.align = VerticalAlign::Bottom;
         if (const CXmlNode shd = tcPrs[index].Child(L"w:shd"))
             if (const COLORREF fill = ShadingColor(shd); fill != kNoColor)
                 look.fill = fill;

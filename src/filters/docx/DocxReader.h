@@ -5,6 +5,7 @@
 #include "filters/docx/DocxXml.h"
 #include "filters/hwp/HwpContent.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/FrameType.h"
 #include "tables/CellBorder.h"
 
 // How deep tables and text boxes may nest, and how long a chain of based-on styles may be.
@@ -70,13 +71,28 @@ enum class DocxStory
 
 // A place in the text of a story's paragraph: the unit of its text before which something stands; SIZE_MAX for the
 // paragraph's end.
+// A cell of a table that holds a nested table, and its paragraph that anchors it.
+struct DocxCellStep
+{
+    int cell = 0;
+    size_t paragraph = 0;
+    bool operator==(const DocxCellStep&) const = default;
+};
 struct DocxTextPlace
 {
     DocxStory story = DocxStory::Body;
-    size_t paragraph = 0; // in a table: the story's paragraph that anchors the table
+    size_t paragraph = 0; // in a table: the story's paragraph that anchors the (outermost) table
     size_t unit = 0;
     int cell = -1; // in a table: the cell, in reading order, and its paragraph
     size_t cellParagraph = 0;
+    std::vector<DocxCellStep> outer; // in a nested table: the cells around it, outermost first
+
+    // Whether both places are in the same paragraph.
+    bool SameParagraph(const DocxTextPlace& other) const
+    {
+        return story == other.story && paragraph == other.paragraph && cell == other.cell &&
+               cellParagraph == other.cellParagraph && outer == other.outer;
+    }
 };
 
 // The address of a HYPERLINK field's instruction, as a link takes it; empty for another field.
@@ -134,9 +150,20 @@ struct DocxCellLook
     DocxTextPlace place;
     std::array<CCellBorder, 4> sides; // top, left, bottom, right
     std::optional<COLORREF> fill;
+    VerticalAlign align = VerticalAlign::Top;
 };
+// A PAGE or NUMPAGES field: its result is one cell that shows the page's number or the count of pages.
+struct DocxPageField
+{
+    DocxTextPlace place;
+    wchar_t code = 0;
+};
+// The code of the page-number cell that a field's instruction asks for; 0 for another field.
+wchar_t PageFieldCode(std::wstring_view instruction);
+
 struct DocxTextLooks
 {
+    std::vector<DocxPageField> pageFields;
     std::vector<DocxCellLook> cells;
     std::vector<DocxParagraphLook> paragraphs;
     std::vector<DocxRunLook> runs;
@@ -188,12 +215,15 @@ private:
         DocxStory story = DocxStory::Body;
         size_t anchor = 0;
         int cell = 0;
+        std::vector<DocxCellStep> outer;
     };
     struct Level
     {
         CString format = L"decimal";
         CString text = L"%1.";
         int start = 1;
+        std::optional<wchar_t> suffix = L'\t'; // after the number; none for nothing
+        std::optional<int> left, indent;       // the level's own indents
     };
     struct Numbering
     {
@@ -216,11 +246,17 @@ private:
     void ReadSection(const CXmlNode& sectPr, HwpContent& content);
 
     void ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth);
+    // Makes the paragraphs the story being read when they are the body, the header or the footer.
+    void NoteStory(HwpParagraphs& paragraphs);
     void ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth);
     // The properties of a paragraph and of its text, through its style, over the defaults.
     void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
     void ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    // The text that a run's element stands for, with no format chosen; none for an element that is not text.
+    static std::optional<CDocxRunText> RunTextOf(const CXmlNode& node);
+    // Appends a run's text in its own format, or in `shape` when it chose none.
+    static void AppendRunText(HwpParagraph& paragraph, const CDocxRunText& run, int shape);
     void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
     void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
     void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);
@@ -237,7 +273,7 @@ private:
     void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
     DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
     void AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                      DocxStory story, size_t anchor);
+                      const DocxTextPlace& anchor);
     std::uint16_t BodyFormat(int shape);
     void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
     int ShapeOf(const DocxRunProps& props);
@@ -260,7 +296,15 @@ private:
         CString instruction;
         std::optional<DocxTextPlace> start; // of its result
         bool separated = false;
+        bool pageField = false; // its result is being replaced by a page-number cell
     };
+    // The page-number field whose result text is being read, and whether its cell stands already.
+    struct PageFieldResult
+    {
+        wchar_t code = 0;
+        bool placed = false;
+    };
+    std::optional<PageFieldResult> m_pageField;
     std::vector<OpenField> m_fields;
     size_t m_lostFields = 0;                              // begun beyond the nesting limit
     std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
@@ -269,6 +313,7 @@ private:
     CString m_mainPart;
     DocxRelationships m_relationships;
     std::unordered_map<std::wstring, Style> m_styles;
+    CString m_defaultParagraphStyle;
     DocxRunProps m_defaultRun;
     DocxParaProps m_defaultPara;
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;

@@ -44,17 +44,19 @@ public:
         return found->second.empty() ? nullptr : found->second[std::min(paragraph, found->second.size() - 1)];
     }
 
-    // The cell of a table that a story paragraph anchors; null when the paragraph anchors no table or the table has
-    // fewer cells.
+    // The cell of a table that a story paragraph anchors, or of a table nested in such a cell; null when the
+    // paragraph anchors no table or the table has fewer cells.
     CTableCell* FindCell(const DocxTextPlace& place)
     {
-        auto [found, added] = m_cells.try_emplace({place.story, place.paragraph});
-        if (added)
-            if (CTable* table = TableAt(place))
-                for (CTableCell& cell : table->Cells())
-                    found->second.push_back(&cell);
-        return place.cell >= 0 && place.cell < static_cast<int>(found->second.size()) ? found->second[place.cell]
-                                                                                      : nullptr;
+        if (place.cell < 0)
+            return nullptr;
+        CLine* line = Find(place.story, place.paragraph);
+        for (const DocxCellStep& step : place.outer)
+        {
+            CTableCell* outer = line ? CellOf(TableAt(*line), step.cell) : nullptr;
+            line = outer ? LineOf(*outer, step.paragraph) : nullptr;
+        }
+        return line ? CellOf(TableAt(*line), place.cell) : nullptr;
     }
 
     // The line of a place in a story or in a table cell.
@@ -63,25 +65,38 @@ public:
         if (place.cell < 0)
             return Find(place.story, place.paragraph);
         CTableCell* cell = FindCell(place);
-        if (!cell || !cell->HasFrame() || !cell->GetFrame().GetLines())
-            return nullptr;
-        size_t index = 0;
-        for (CLine& line : cell->GetLines())
-            if (index++ == place.cellParagraph)
-                return &line;
-        return nullptr;
+        return cell ? LineOf(*cell, place.cellParagraph) : nullptr;
     }
 
 private:
-    CTable* TableAt(const DocxTextPlace& place)
+    CTable* TableAt(const CLine& line) const
     {
-        CLine* line = Find(place.story, place.paragraph);
-        if (!line)
-            return nullptr;
-        for (const CCharCell& cell : line->GetCells())
+        for (const CCharCell& cell : line.GetCells())
             if (cell.GetKind(m_formats) == CellKind::Anchor)
                 if (CFrame* frame = m_floating.FindById(cell.code); frame && frame->IsTable())
                     return frame->GetTable();
+        return nullptr;
+    }
+
+    CTableCell* CellOf(CTable* table, int index)
+    {
+        if (!table)
+            return nullptr;
+        auto [found, added] = m_cells.try_emplace(table);
+        if (added)
+            for (CTableCell& cell : table->Cells())
+                found->second.push_back(&cell);
+        return index >= 0 && index < static_cast<int>(found->second.size()) ? found->second[index] : nullptr;
+    }
+
+    static CLine* LineOf(CTableCell& cell, size_t paragraph)
+    {
+        if (!cell.HasFrame() || !cell.GetFrame().GetLines())
+            return nullptr;
+        size_t index = 0;
+        for (CLine& line : cell.GetLines())
+            if (index++ == paragraph)
+                return &line;
         return nullptr;
     }
 
@@ -106,7 +121,7 @@ private:
     const CFrameList& m_floating;
     const std::vector<CLine*>* m_fixed;
     std::map<DocxStory, std::vector<CLine*>> m_lines;
-    std::map<std::pair<DocxStory, size_t>, std::vector<CTableCell*>> m_cells;
+    std::unordered_map<const CTable*, std::vector<CTableCell*>> m_cells;
 };
 
 // The index of the cell before which the unit of the paragraph's text stands: only character cells are text. The
@@ -153,6 +168,7 @@ public:
     }
 
     void AddFrames(std::vector<DocxAnchoredFrame>& frames);
+    void AddPageFields(const std::vector<DocxPageField>& fields);
     void ApplyCellLooks(const std::vector<DocxCellLook>& looks);
     void ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks);
     void ApplyRunLooks(const std::vector<DocxRunLook>& looks);
@@ -246,6 +262,24 @@ void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
     }
 }
 
+void CTextFinisher::AddPageFields(const std::vector<DocxPageField>& fields)
+{
+    // Each field's result was read as one character, which takes the page-number code in place.
+    CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const DocxPageField& field : fields)
+    {
+        CLine* line = m_lines.Find(field.place);
+        if (!line)
+            continue;
+        const int index = CellOfUnit(*line, formats, field.place.unit);
+        CCharCellArray& cells = line->GetCells();
+        if (index < 0 || index >= cells.GetCount() || cells[index].GetKind(formats) != CellKind::Character)
+            continue;
+        cells[index] =
+            MakeCharCell(formats, field.code, cells[index].formatIndex, CellKind::Character, CellFlag::PageNumber);
+    }
+}
+
 void CTextFinisher::ApplyCellLooks(const std::vector<DocxCellLook>& looks)
 {
     for (const DocxCellLook& look : looks)
@@ -258,6 +292,7 @@ void CTextFinisher::ApplyCellLooks(const std::vector<DocxCellLook>& looks)
         borders.left = look.sides[kEdgeLeft];
         borders.bottom = look.sides[kEdgeBottom];
         borders.right = look.sides[kEdgeRight];
+        cell->GetFrame().SetVerticalAlign(look.align);
         if (!look.fill)
             continue;
         // A cell's fill is that of a rectangle without an outline.
@@ -462,6 +497,7 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     CTextFinisher finisher(body, page);
     // The places are found in the text as it was built, before any cell is added.
     finisher.ApplyCellLooks(looks.cells);
+    finisher.AddPageFields(looks.pageFields);
     finisher.ApplyParagraphLooks(looks.paragraphs);
     finisher.ApplyRunLooks(looks.runs);
     finisher.AddLinks(looks.links);
@@ -477,6 +513,7 @@ void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const Doc
     if (lines.empty())
         return;
     CTextFinisher finisher(body, lines);
+    finisher.AddPageFields(looks.pageFields);
     finisher.ApplyRunLooks(looks.runs);
     finisher.AddLinks(looks.links);
     finisher.AddBookmarks(looks.bookmarks);

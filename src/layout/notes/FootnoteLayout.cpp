@@ -290,8 +290,22 @@ CLine* InsertNoteText(CFrame& noteArea, int number)
 {
     std::unique_ptr<CLine> line = CreateNoteLine(noteArea, number);
     CLine* after = FindNoteInsertPoint(noteArea, number - 1);
-    CLineList& lines = noteArea.EnsureLines();
-    return after ? after->GetList()->InsertAfter(after, std::move(line)) : lines.AddHead(std::move(line));
+    return after ? InsertNoteLineAfter(after, std::move(line)) : AddNoteLineHead(&noteArea, std::move(line));
+}
+
+CLine* AddNoteLineHead(CFrame* noteArea, std::unique_ptr<CLine> line)
+{
+    return noteArea && line ? noteArea->EnsureLines().AddHead(std::move(line)) : nullptr;
+}
+
+CLine* AddNoteLineTail(CFrame* noteArea, std::unique_ptr<CLine> line)
+{
+    return noteArea && line ? noteArea->EnsureLines().AddTail(std::move(line)) : nullptr;
+}
+
+CLine* InsertNoteLineAfter(CLine* after, std::unique_ptr<CLine> line)
+{
+    return after && after->GetList() && line ? after->GetList()->InsertAfter(after, std::move(line)) : nullptr;
 }
 
 CLine* FindNoteInsertPoint(const CFrame& noteArea, int previousNumber)

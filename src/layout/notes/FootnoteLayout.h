@@ -28,3 +28,9 @@ CLine* FindNoteInsertPoint(const CFrame& noteArea, int previousNumber);
 
 // The first later line of the flow that belongs to another note.
 CLine* NextNoteGroup(const CLine& line);
+
+// The insertions into the lines of a note area. Each returns the inserted line; null when either is missing.
+CLine* AddNoteLineHead(CFrame* noteArea, std::unique_ptr<CLine> line);
+CLine* AddNoteLineTail(CFrame* noteArea, std::unique_ptr<CLine> line);
+// After a line of the area.
+CLine* InsertNoteLineAfter(CLine* after, std::unique_ptr<CLine> line);

@@ -81,7 +81,18 @@ void MergeNoteAreas(CPage& page)
     for (CFrame& column : page.GetBodyFrames())
         column.SetLinkedId(0);
     if (CFrame* column = page.GetBodyFrames().GetHead())
+    {
         Link(*column, *first);
+        // The area keeps its depth and takes the breadth of its column, which may have changed.
+        CRect rect = first->GetRect();
+        const CRect& across = column->GetRect();
+        if (column->IsVertical())
+            std::tie(rect.top, rect.bottom) = std::pair(across.top, across.bottom);
+        else
+            std::tie(rect.left, rect.right) = std::pair(across.left, across.right);
+        first->SetDirection(column->GetDirection());
+        first->SetRect(rect);
+    }
     for (CLine& line : first->EnsureLines())
         line.MarkForLayout();
 }
@@ -136,7 +147,7 @@ std::unique_ptr<CLine> CreateNoteLine(const CFrame& frame, int number)
 std::unique_ptr<CFrame> CreateNoteFrame(CFrame& bodyFrame, const CRect& rect, int number)
 {
     std::unique_ptr<CFrame> area = CreateLinkedFrame(bodyFrame, rect);
-    CLine& line = *area->EnsureLines().AddTail(CreateNoteLine(*area, number));
+    CLine& line = *AddNoteLineTail(area.get(), CreateNoteLine(*area, number));
     line.SetY(line.GetAscent());
     return area;
 }

@@ -101,6 +101,19 @@ CTavoWordDoc* GetDocumentOfBodyLine(const CLine& line)
     return line.GetFrame() && line.GetFrame()->IsBody() ? line.GetDocument() : nullptr;
 }
 
+// The number marks in a note's text show its number.
+void NumberNoteLine(CLine& line, int number)
+{
+    line.SetNoteNumber(number);
+    for (CCharCell& cell : line.GetCells())
+    {
+        const CellFlags flags = cell.GetFlags();
+        if (cell.GetKind() == CellKind::NoteMark &&
+            (flags == CellFlag::FootnoteNumber || flags == CellFlag::EndnoteNumber))
+            cell.code = static_cast<wchar_t>(number);
+    }
+}
+
 // Moves the texts numbered up to `count` to `taken`, numbered from `firstNumber`; the others count from 1 again.
 // Returns how many texts that are.
 int TakeTexts(CLineList& noteLines, int firstNumber, int count, CLineList& taken)
@@ -109,7 +122,7 @@ int TakeTexts(CLineList& noteLines, int firstNumber, int count, CLineList& taken
     for (CLine& line : noteLines)
     {
         const int number = line.GetNoteNumber();
-        line.SetNoteNumber(number > count ? number - count : number + firstNumber - 1);
+        NumberNoteLine(line, number > count ? number - count : number + firstNumber - 1);
         if (number > count)
             continue;
         takenCount = std::max(takenCount, number);

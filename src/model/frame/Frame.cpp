@@ -362,6 +362,9 @@ CLine* CFrame::GetAnchorLine() const
 
 std::unique_ptr<CFrame> ReplaceFrame(CFrame& oldFrame, std::unique_ptr<CFrame> newFrame, CFramePtrList* selection)
 {
+    // A frame that is in neither a list nor a cell has no place that another could take.
+    if (!newFrame || (!oldFrame.GetList() && !oldFrame.GetTableCell()))
+        return nullptr;
     CFrame& successor = *newFrame;
     if (!successor.HasContent())
         successor.SetContent(oldFrame.ReleaseContent());

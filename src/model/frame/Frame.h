@@ -404,7 +404,7 @@ private:
 };
 
 // Puts the new frame in the place of the old one: in its list or its table cell, at its anchor and, when given,
-// in a selection. A new frame without content takes over the old one's. Returns the old frame.
-// The old frame must be in a list or a cell.
+// in a selection. A new frame without content takes over the old one's. Returns the old frame; null, with nothing
+// changed, when there is no new frame or the old one is in neither a list nor a cell.
 std::unique_ptr<CFrame> ReplaceFrame(CFrame& oldFrame, std::unique_ptr<CFrame> newFrame,
                                      CFramePtrList* selection = nullptr);

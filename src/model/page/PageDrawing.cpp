@@ -167,8 +167,17 @@ CRect GetPaperRect(const CPage& page, const CDrawContext& context)
     return context.TwipsToDevice(CRect(CPoint(), page.GetPaperSize()));
 }
 
+// A picture of a page is drawn as for export: without the paper's edge, the marks and the grid of the screen.
 void DrawWithBackground(CDC& dc, CPage& page, CTavoWordDoc& document, const CDrawContext& context)
 {
+    CTavoView* view = document.GetView();
+    const CScopeGuard endExport([view, wasExporting = view && view->IsExportRender()] {
+        if (view)
+            view->SetExportRender(wasExporting);
+    });
+    if (view)
+        view->SetExportRender(true);
+
     const CRect paper = GetPaperRect(page, context);
     const COLORREF color = document.GetBackgroundColor();
     dc.FillSolidRect(paper, color == kNoColor ? CEditorOptions::kDefaultPageColor : color);

@@ -155,6 +155,24 @@ TEST(DocxImporter, ReadsTextFormatsAndRevisions)
     EXPECT_EQ(body.GetBodyPages().GetPage(1)->GetSetup().paperWidth, 12240);
 }
 
+TEST(DocxImporter, StartsAPageAfterEachSectionButAContinuousOne)
+{
+    const std::string text = R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="5000" w:h="5000"/></w:sectPr></w:pPr>)"
+                             R"(<w:r><w:t>one</w:t></w:r></w:p>)"
+                             R"(<w:p><w:pPr><w:sectPr><w:type w:val="continuous"/></w:sectPr></w:pPr>)"
+                             R"(<w:r><w:t>two</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"sections.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), L"one|two|three|");
+    const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormatTable& formats = body.GetCharFormats();
+    EXPECT_TRUE(first.GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
+    EXPECT_FALSE(first.GetNext()->GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
+    // The page setup is the last section's, which the body's own section gives.
+    EXPECT_NE(body.GetBodyPages().GetPage(1)->GetSetup().paperWidth, 5000);
+}
+
 TEST(DocxImporter, BuildsStylesListsTablesAndHeaders)
 {
     const CTempFolder folder;
@@ -210,6 +228,68 @@ TEST(DocxImporter, BuildsStylesListsTablesAndHeaders)
     for (const CFrame& frame : body.GetBodyPages().GetPage(1)->GetPageFrames())
         headerFound |= frame.GetType() == CFrameType::Header;
     EXPECT_TRUE(headerFound);
+}
+
+TEST(DocxImporter, GivesParagraphsWithoutAStyleTheDefaultStyle)
+{
+    // The defaults indent by 1134; the default paragraph style takes the indent back and sets 14 pt.
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:docDefaults><w:pPrDefault><w:pPr><w:ind w:left="1134"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+        R"(<w:style w:type="character" w:default="1" w:styleId="Chars"><w:rPr><w:sz w:val="40"/></w:rPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:default="1" w:styleId="Plain"><w:pPr><w:ind w:left="0"/></w:pPr>)"
+        R"(<w:rPr><w:sz w:val="28"/></w:rPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Other"><w:rPr><w:b/></w:rPr></w:style></w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(</Relationships>)";
+    const std::string text = R"(<w:p><w:r><w:t>plain</w:t></w:r></w:p>)"
+                             R"(<w:p><w:pPr><w:pStyle w:val="Other"/></w:pPr><w:r><w:t>other</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(
+        body, WritePackage(folder, L"default.docx",
+                           Package(text, {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    const CLine& plain = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    EXPECT_EQ(body.GetCharFormats().GetAt(plain.GetCells()[0].formatIndex).wideSize, 280);
+    EXPECT_EQ(body.GetParaFormats().GetAt(plain.GetParaFormatIndex()).leftIndent, 0);
+    // A paragraph that names its style does not take the default one too.
+    const CLine& other = *plain.GetNext();
+    EXPECT_EQ(body.GetCharFormats().GetAt(other.GetCells()[0].formatIndex).wideSize, 200);
+    EXPECT_EQ(body.GetParaFormats().GetAt(other.GetParaFormatIndex()).leftIndent, 1134);
+}
+
+TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
+{
+    const std::string numbering =
+        R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/><w:suff w:val="space"/>)"
+        R"(<w:lvlText w:val="&gt;"/><w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl>)"
+        R"(<w:lvl w:ilvl="1"><w:numFmt w:val="decimal"/><w:suff w:val="nothing"/><w:lvlText w:val="%2-"/></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="n" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"/>)"
+        R"(</Relationships>)";
+    const auto item = [](int level, std::string_view indent, std::string_view text) {
+        return R"(<w:p><w:pPr><w:numPr><w:ilvl w:val=")" + std::to_string(level) +
+               R"("/><w:numId w:val="1"/></w:numPr>)" + std::string(indent) + R"(</w:pPr><w:r><w:t>)" +
+               std::string(text) + "</w:t></w:r></w:p>";
+    };
+    const std::string text = item(0, "", "a") + item(0, R"(<w:ind w:left="100"/>)", "b") + item(1, "", "c");
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"levels.docx",
+                                          Package(text, {{"word/_rels/document.xml.rels", rels},
+                                                         {"word/numbering.xml", numbering}}))));
+    EXPECT_EQ(BodyText(body), L"> a|> b|1-c|");
+    const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CParaFormat& level = body.GetParaFormats().GetAt(first.GetParaFormatIndex());
+    EXPECT_EQ(level.leftIndent, 720);
+    EXPECT_EQ(level.firstIndent, -360);
+    // The paragraph's own indent wins over its level's.
+    EXPECT_EQ(body.GetParaFormats().GetAt(first.GetNext()->GetParaFormatIndex()).leftIndent, 100);
 }
 
 TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
@@ -562,7 +642,7 @@ TEST(DocxImporter, ReadsTabsBordersShadingLinksBookmarksAndColumns)
     ASSERT_NE(linkAt(3), nullptr);
     EXPECT_EQ(linkAt(3)->GetLinkKind(), LinkKind::Bookmark);
     EXPECT_EQ(linkAt(3)->GetLink(), L"top");
-    EXPECT_EQ(fields.GetCells()[6].code, L'1');
+    EXPECT_EQ(fields.GetCells()[6].code, kArabicPageCode); // the PAGE field
 }
 
 TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
@@ -618,6 +698,128 @@ TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetLinkKind(), LinkKind::MailAddress);
     EXPECT_EQ(link->GetDisplayText(), L"mail");
+}
+
+TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
+{
+    // A table that starts the body, with no borders given anywhere.
+    const std::string text =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid><w:tr>)"
+        R"(<w:tc><w:tcPr><w:vAlign w:val="bottom"/></w:tcPr><w:p><w:r><w:t>low</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tc><w:tcPr><w:vAlign w:val="center"/></w:tcPr><w:p><w:r><w:t>mid</w:t></w:r></w:p></w:tc>)"
+        R"(</w:tr></w:tbl><w:p/>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"aligned.docx", Package(text))));
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            table = frame.GetTable();
+    ASSERT_NE(table, nullptr);
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table->Cells())
+        cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0]->GetFrame().GetVerticalAlign(), VerticalAlign::Bottom);
+    EXPECT_EQ(cells[1]->GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+    for (const CTableCell* cell : cells)
+        for (const CCellBorder* side :
+             {&cell->GetBorders().top, &cell->GetBorders().left, &cell->GetBorders().bottom, &cell->GetBorders().right})
+            EXPECT_EQ(side->type, LineType::None);
+}
+
+TEST(DocxImporter, TurnsPageFieldsIntoPageNumberCells)
+{
+    // The stored results (7 and 9) are those of the last layout; a plain field keeps its text.
+    const std::string text =
+        R"(<w:p><w:r><w:t xml:space="preserve">Page </w:t></w:r>)"
+        R"(<w:fldSimple w:instr=" PAGE   \* MERGEFORMAT "><w:r><w:t>7</w:t></w:r><w:r><w:t>7</w:t></w:r></w:fldSimple>)"
+        R"(<w:r><w:t xml:space="preserve"> of </w:t></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> NUMPAGES </w:instrText></w:r>)"
+        R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>9</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>)"
+        R"(<w:fldSimple w:instr="DATE"><w:r><w:t>today</w:t></w:r></w:fldSimple></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"pages.docx", Package(text))));
+    EXPECT_EQ(BodyText(body), std::wstring(L"Page ") + kArabicPageCode + L" of " + kPageCountCode + L"today|");
+    const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormatTable& formats = body.GetCharFormats();
+    EXPECT_TRUE(line.GetCells()[5].GetFlags(formats).Has(CellFlag::PageNumber));
+    EXPECT_TRUE(line.GetCells()[10].GetFlags(formats).Has(CellFlag::PageNumber));
+    EXPECT_FALSE(line.GetCells()[11].GetFlags(formats).Has(CellFlag::PageNumber));
+}
+
+TEST(DocxImporter, KeepsCharactersOutsideTheCodePageInTextFontsAndPartNames)
+{
+    // Korean, Greek and an emoji (a surrogate pair), none of them in one code page.
+    const std::string mixed = "한국어 Ελληνικά 😀";
+    const std::wstring wideMixed = L"한국어 Ελληνικά \U0001F600";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="h" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/header" Target="머리글Ω😀.xml"/>)"
+        R"(</Relationships>)";
+    const std::string main =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="m" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/본문Ω😀.xml"/>)"
+        R"(</Relationships>)";
+    const std::string header =
+        std::string(R"(<w:hdr)") + std::string(kNamespaces) + "><w:p><w:r><w:t>" + mixed + "</w:t></w:r></w:p></w:hdr>";
+    // The font table holds installed faces only, so the face is a Korean one that the test machine maps.
+    const std::string text = R"(<w:p><w:r><w:rPr><w:rFonts w:ascii="맑은 고딕"/></w:rPr><w:t>)" + mixed +
+                             R"(</w:t></w:r></w:p><w:sectPr><w:headerReference w:type="default" r:id="h"/></w:sectPr>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"mixed.docx",
+                                          {{"_rels/.rels", main},
+                                           {"word/본문Ω😀.xml", Document(text)},
+                                           {"word/_rels/본문Ω😀.xml.rels", rels},
+                                           {"word/머리글Ω😀.xml", header}})));
+    EXPECT_EQ(BodyText(body), wideMixed + L"|");
+    const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    const CCharFormat& format = body.GetCharFormats().GetAt(line.GetCells()[0].formatIndex);
+    EXPECT_EQ(std::wstring(body.GetFonts().GetFaceName(format.latinFont).View()), L"맑은 고딕");
+
+    std::wstring headerText;
+    for (const CFrame& frame : body.GetBodyPages().GetPage(1)->GetPageFrames())
+        if (frame.GetType() == CFrameType::Header && frame.GetLines())
+            for (const CLine& headerLine : *frame.GetLines())
+                for (const CCharCell& cell : headerLine.GetCells())
+                    headerText += cell.code == kParagraphEndCode ? L'|' : cell.code;
+    EXPECT_EQ(headerText, wideMixed + L"|");
+}
+
+TEST(DocxImporter, GivesNestedTablesTheirLooksAndLinks)
+{
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="web" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="http://example.org/" TargetMode="External"/>)"
+        R"(</Relationships>)";
+    const std::string inner =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="1000"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:shd w:val="clear" w:fill="0000FF"/>)"
+        R"(<w:vAlign w:val="bottom"/></w:tcPr><w:p><w:pPr><w:shd w:val="clear" w:fill="00FF00"/></w:pPr>)"
+        R"(<w:hyperlink r:id="web"><w:r><w:t>deep</w:t></w:r></w:hyperlink></w:p></w:tc></w:tr></w:tbl>)";
+    const std::string text =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="3000"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>out</w:t></w:r></w:p>)" +
+        inner + R"(<w:p/></w:tc></w:tr></w:tbl><w:p/>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"nested.docx", Package(text, {{"word/_rels/document.xml.rels", rels}}))));
+    const CTableCell* deep = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable() && frame.GetTable()->GetFirstCell()->GetWidth() == 1000)
+            deep = frame.GetTable()->GetFirstCell();
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->GetBorders().top.type, LineType::None); // no borders given anywhere
+    EXPECT_EQ(deep->GetFrame().GetVerticalAlign(), VerticalAlign::Bottom);
+    ASSERT_NE(deep->GetFrame().GetShape(), nullptr);
+    EXPECT_EQ(deep->GetFrame().GetShape()->GetFill().GetColor(), RGB(0, 0, 255));
+    const CLine& line = *deep->GetLines().GetHead();
+    EXPECT_EQ(body.GetParaFormats().GetAt(line.GetParaFormatIndex()).backColor, RGB(0, 255, 0));
+    ASSERT_EQ(line.GetCells()[0].GetKind(body.GetCharFormats()), CellKind::Field);
+    const CFieldHyper* link = body.GetFields().FindHyperlink(line.GetCells()[0].code);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetDisplayText(), L"deep");
 }
 
 TEST(DocxImporter, SurvivesDeepNesting)
