@@ -114,6 +114,18 @@ TEST_F(LifecycleTest, AHostMayDropTheControlInAnEvent)
     EXPECT_TRUE(PumpUntil([] { return DllCanUnloadNow() == S_OK; }));
 }
 
+namespace
+{
+// The system's own count of drawing objects is not kept everywhere, so the handles are tried one by one.
+int CountGdiObjects()
+{
+    int count = 0;
+    for (UINT_PTR handle = 1; handle <= USHRT_MAX; ++handle)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0;
+    return count;
+}
+} // namespace
+
 TEST_F(LifecycleTest, TwoHundredControlsLeaveNothingBehind)
 {
     const auto countWindows = [] {
@@ -123,22 +135,15 @@ TEST_F(LifecycleTest, TwoHundredControlsLeaveNothingBehind)
             reinterpret_cast<LPARAM>(&count));
         return count;
     };
-    // The system's own count of drawing objects is not kept everywhere, so the handles are tried one by one.
-    const auto countGdiObjects = [] {
-        int count = 0;
-        for (UINT_PTR handle = 1; handle <= USHRT_MAX; ++handle)
-            count += GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0;
-        return count;
-    };
     const auto cycle = [] { const CHostedEditor first({.size = {300, 200}}), second({.size = {300, 200}}); };
     cycle();
     const int windows = countWindows();
-    const int gdiObjects = countGdiObjects();
+    const int gdiObjects = CountGdiObjects();
     ASSERT_GT(gdiObjects, 0);
     for (int round = 1; round < 100; ++round)
         cycle();
     EXPECT_EQ(countWindows(), windows);
-    EXPECT_LE(countGdiObjects(), gdiObjects);
+    EXPECT_LE(CountGdiObjects(), gdiObjects);
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
     EXPECT_EQ(g_pMultiLanguage, nullptr);
 }
@@ -192,7 +197,7 @@ TEST_F(LifecycleTest, AFiveThousandParagraphDocumentNeedsLessThanAHundredMegabyt
         << "empty " << empty / kMegabyte << " MB, loaded " << loaded / kMegabyte << " MB";
 }
 
-TEST_F(LifecycleTest, OpeningPaintingAndClosingTwoHundredTimesKeepsMemoryLevel)
+TEST_F(LifecycleTest, OpeningPaintingAndClosingTwoHundredTimesKeepsMemoryAndDrawingObjectsLevel)
 {
     const CString path = folder.PathOf(L"letter.tvd");
     {
@@ -204,14 +209,17 @@ TEST_F(LifecycleTest, OpeningPaintingAndClosingTwoHundredTimesKeepsMemoryLevel)
         CHostedEditor editor({.size = {600, 400}});
         ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
         RedrawWindow(editor.GetViewWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 50));
     };
     // The first rounds fill the caches that live as long as the process: fonts, widths, the picture store.
     for (int i = 0; i < 20; ++i)
         round();
     const size_t settled = ResidentBytes();
+    const int gdiObjects = CountGdiObjects();
     for (int i = 20; i < 200; ++i)
         round();
     const size_t last = ResidentBytes();
+    EXPECT_LE(CountGdiObjects(), gdiObjects);
     RecordProperty("KilobytesAfter20Rounds", static_cast<int>(settled / 1024));
     RecordProperty("KilobytesAfter200Rounds", static_cast<int>(last / 1024));
     EXPECT_LT(last - std::min(last, settled), 8 * kMegabyte)
