@@ -230,6 +230,20 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              Select(host, 1, 4, 1, 4);
          },
          Commands({ID_FORMAT_INCREASE_INDENT})},
+        // An object anchored in front of a number: text typed before it and Enter number the new paragraph, which
+        // then holds two numbers.
+        {"a new item whose paragraph holds a number further on",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<ol><li>first</li><li>second</li></ol><p>Last</p>");
+             CTavoWordDoc& doc = host.GetDocument();
+             Select(host, 1, 0, 1, 0);
+             auto frame = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+             frame->SetRect({0, 0, 600, 300});
+             frame->CreateContent();
+             doc.GetEngine().InsertFrame(std::move(frame));
+             Select(host, 1, 0, 1, 0);
+         },
+         [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"indents of plain paragraphs", Paragraphs(0, 1, 1, 1),
          Commands({ID_FORMAT_INCREASE_INDENT, ID_FORMAT_INCREASE_INDENT, ID_FORMAT_DECREASE_INDENT})},
     };

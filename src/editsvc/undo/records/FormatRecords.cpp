@@ -5,6 +5,7 @@
 #include "editsvc/undo/Workers.h"
 #include "engine/CmdEngine.h"
 #include "layout/edit/FormatSnapshots.h"
+#include "model/text/Line.h"
 
 namespace
 {
@@ -152,15 +153,13 @@ bool SwapListState(CCmdEngine& engine, CUndoListState& saved)
     if (!last)
         return false;
     changed.end = CTextPos(last, last->GetCellCount());
-    CLineList current;
-    if (!SaveParagraphAttributes(*changed.start.line, *last, current) ||
-        current.GetCount() != saved.snapshot.GetCount() ||
+    ListStateSnapshot current;
+    if (!SaveParagraphAttributes(*changed.start.line, *last, current) || current.size() != saved.snapshot.size() ||
         !RestoreParagraphAttributes(doc, *changed.start.line, *last, saved.snapshot))
     {
         return false;
     }
-    saved.snapshot.RemoveAll();
-    saved.snapshot.AddTailList(current);
+    saved.snapshot = std::move(current);
     MarkForLayout(changed);
 
     CTextLocation start = saved.start;
@@ -217,10 +216,10 @@ void CListStateRecorder::Push(CUndoManager& undo)
                 continue;
             const auto before = m_renumbered.find(line);
             if (before == m_renumbered.end())
-                m_saved->snapshot.AddTail(SaveParagraphAttributes(*line));
+                m_saved->snapshot.push_back(SaveParagraphAttributes(*line));
             else
             {
-                m_saved->snapshot.AddTail(std::move(before->second));
+                m_saved->snapshot.push_back(std::move(before->second));
                 m_renumbered.erase(before);
             }
             ++m_saved->followers;
