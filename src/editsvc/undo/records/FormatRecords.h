@@ -12,6 +12,8 @@ struct CUndoCharFormats : CUndoData
     std::vector<std::uint16_t> formats; // one index for each cell
     // The old format of the paragraph end at `end`; the caller sets it when the change reformats that cell too.
     std::optional<std::uint16_t> markFormat;
+    // The old codes of the cells as well, after a change of case; empty otherwise.
+    std::vector<wchar_t> codes;
 };
 
 // The paragraph formats of a range.
