@@ -6,9 +6,12 @@
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "tables/Table.h"
 #include "tables/TableEditor.h"
 
 namespace
@@ -147,10 +150,27 @@ EditStep Then(EditStep first, EditStep second)
     };
 }
 
+// The numbers and the text of the footnotes on the pages.
+CString NoteState(const CTavoWordDoc& doc)
+{
+    CString state;
+    for (const auto& page : doc.GetActivePages())
+    {
+        const CFrame* area = page->GetNoteFrame();
+        for (const CLine* line = area ? area->GetFirstLine() : nullptr; line; line = line->GetNext())
+        {
+            state.AppendFormat(L"(%d)", line->GetNoteNumber());
+            for (const CCharCell& cell : line->GetCells())
+                state += cell.code < L' ' ? L'.' : cell.code;
+        }
+    }
+    return state;
+}
+
 // The text of every frame, with formats, and the body's cells and paragraph attributes.
 CString DocumentState(CHostedEditor& host)
 {
-    return GetBodyState(host.GetDocument()) + host.GetHtmlBody();
+    return GetBodyState(host.GetDocument()) + NoteState(host.GetDocument()) + host.GetHtmlBody();
 }
 
 TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
@@ -270,6 +290,37 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
                 ASSERT_TRUE(Menu(ID_EDIT_REDO));
             EXPECT_EQ(DocumentState(editor), after);
         }
+    }
+}
+
+// A footnote in a table cell goes in front of the text of a footnote that follows the table, which takes the next
+// number; undoing it takes only the new one away.
+TEST_F(UndoTest, AFootnoteInACellComesBeforeTheFootnotesAfterTheTable)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    editor.PutHtml(L"<p>Last</p>");
+    Select(editor, 0, 4, 0, 4);
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Type(L"later");
+    Select(editor, 0, 0, 0, 0);
+    CTableEditor& tables = doc.GetTableEditor();
+    ASSERT_TRUE(tables.InsertTableAtCaret({1, 1}));
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*tables.GetCurrentTable()->Cells().begin()));
+    CUndoManager& undo = doc.GetUndoManager();
+    undo.ClearUndo();
+
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Type(L"first");
+    EXPECT_EQ(NoteState(doc), L"(1).first.(2).later.");
+    const CString after = GetBodyState(doc) + NoteState(doc);
+    for (int round = 0; round < 2; ++round)
+    {
+        while (undo.CanUndo())
+            ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+        EXPECT_EQ(NoteState(doc), L"(1).later.");
+        while (undo.CanRedo())
+            ASSERT_TRUE(Menu(ID_EDIT_REDO));
+        EXPECT_EQ(GetBodyState(doc) + NoteState(doc), after);
     }
 }
 
