@@ -11,6 +11,7 @@
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
 #include "tables/Table.h"
 #include "tables/TableEditor.h"
 
@@ -212,6 +213,19 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              Select(host, 0, 3, 0, 3);
              host.Command(ID_INSERT_FOOTNOTE);
              host.Type(L"second");
+         }},
+        // A drag in the selection bar that ends below the text stops before the endnote texts; typing then goes
+        // into the body.
+        {"typing after selecting whole lines up to the endnotes",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>First</p><p>Last</p>");
+             Select(host, 1, 4, 1, 4);
+             host.Command(ID_INSERT_ENDNOTE);
+         },
+         [](CHostedEditor& host) {
+             CMouseScript(host.GetViewWindow()).Press({20, 38}).MoveTo({40, 150}).MoveTo({70, 268}).Release().Run();
+             host.Press(VK_ESCAPE);
+             host.Type(L"x");
          }},
         {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
