@@ -1,8 +1,16 @@
 #include "document/TavoWordDoc.h"
 #include "editsvc/clipboard/ClipboardData.h"
+#include "editsvc/clipboard/ClipboardFormats.h"
+#include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
+#include "framework/core/ScopeGuard.h"
+#include "imaging/store/PictureStore.h"
+#include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
@@ -70,6 +78,96 @@ TEST_F(ClipboardTest, ATableReadsAsTabbedRowsAndTextAroundItAsLines)
     const std::unique_ptr<CClipboardData> all = doc.GetEngine().CopySelection();
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->GetPlainText(), L"x\r\na\tb\r\nc\td\r\n");
+}
+
+// 1 by 1 pixel.
+constexpr char kDotGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                                "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+// The addresses of the document's links, those of pictures after a "|".
+CString LinkAddresses(const CTavoWordDoc& doc)
+{
+    CString text;
+    CString pictures;
+    for (const auto& field : doc.GetFields())
+    {
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()))
+            (link->GetFrameId() != 0 ? pictures : text) += link->GetLink() + L" ";
+    }
+    return text + L"|" + pictures;
+}
+
+ByteVector ReadClipboard(UINT format)
+{
+    ByteVector bytes;
+    if (!OpenClipboard(nullptr))
+        return bytes;
+    const CScopeGuard close([] { CloseClipboard(); });
+    if (HANDLE data = GetClipboardData(format))
+    {
+        const auto* start = static_cast<const std::uint8_t*>(GlobalLock(data));
+        bytes.assign(start, start + GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    return bytes;
+}
+
+void WriteClipboard(UINT format, ByteSpan bytes)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const CScopeGuard close([] { CloseClipboard(); });
+    EmptyClipboard();
+    SetClipboardData(format, CopyToGlobalMemory(bytes).Detach());
+}
+
+TEST_F(ClipboardTest, PastingIntoAnotherControlKeepsStylesListsBookmarksLinksAndPictures)
+{
+    CTavoWordDoc& source = editor.GetDocument();
+    folder.Write(L"dot.gif", std::string_view(kDotGifBytes, sizeof kDotGifBytes - 1));
+    source.SetBaseUrl(folder.PathOf(L"a.htm"));
+    editor.PutHtml(L"<ol><li><a name=mark>marked</a> <a href=\"http://picture.test/\"><img src=dot.gif width=20 "
+                   L"height=20></a> <a href=\"http://text.test/\">text</a></li></ol>");
+    CStyle custom;
+    custom.name = L"Custom";
+    custom.paraFormat.spaceBefore = 240;
+    const int customId = source.GetStyles().Add(custom);
+    ASSERT_NE(customId, 0);
+    for (CLine* line = source.GetFirstLine(); line; line = line->GetNextInFlow())
+        line->SetStyleId(customId);
+    ASSERT_EQ(LinkAddresses(source), L"http://text.test/ |http://picture.test/ ");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    editor.Command(ID_EDIT_COPY);
+
+    CHostedEditor target;
+    CTavoWordDoc& doc = target.GetDocument();
+    target.Command(ID_EDIT_PASTE);
+    const CString once = target.GetText();
+    const int pictures = doc.GetPictures().GetCount();
+    ASSERT_GT(pictures, 0);
+    target.Command(ID_EDIT_PASTE);
+
+    const CStyle* style = doc.GetStyles().FindByName(L"Custom");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->paraFormat.spaceBefore, 240);
+    EXPECT_EQ(doc.GetFirstLine()->GetStyleId(), style->id);
+    EXPECT_GT(doc.GetFirstLine()->GetListDefNumber(), 0);
+    EXPECT_EQ(doc.GetBookmarks().GetCount(), 1);
+    EXPECT_NE(doc.GetBookmarks().FindByName(L"mark"), nullptr);
+    EXPECT_EQ(LinkAddresses(doc), L"http://text.test/ http://text.test/ |http://picture.test/ http://picture.test/ ");
+    EXPECT_EQ(doc.GetPictures().GetCount(), pictures);
+
+    // One undo takes one paste away.
+    EXPECT_TRUE(target.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_EDIT_UNDO)));
+    EXPECT_EQ(target.GetText(), once);
+
+    // The same bytes cut short paste nothing.
+    const UINT format = GetClipboardFormats().fragment;
+    ByteVector bytes = ReadClipboard(format);
+    ASSERT_GT(bytes.size(), 64u);
+    bytes.resize(bytes.size() / 2);
+    WriteClipboard(format, bytes);
+    target.Command(ID_EDIT_PASTE);
+    EXPECT_EQ(target.GetText(), once);
 }
 
 } // namespace

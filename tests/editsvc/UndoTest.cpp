@@ -6,9 +6,13 @@
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
+#include "tables/Table.h"
 #include "tables/TableEditor.h"
 
 namespace
@@ -147,10 +151,27 @@ EditStep Then(EditStep first, EditStep second)
     };
 }
 
+// The numbers and the text of the footnotes on the pages.
+CString NoteState(const CTavoWordDoc& doc)
+{
+    CString state;
+    for (const auto& page : doc.GetActivePages())
+    {
+        const CFrame* area = page->GetNoteFrame();
+        for (const CLine* line = area ? area->GetFirstLine() : nullptr; line; line = line->GetNext())
+        {
+            state.AppendFormat(L"(%d)", line->GetNoteNumber());
+            for (const CCharCell& cell : line->GetCells())
+                state += cell.code < L' ' ? L'.' : cell.code;
+        }
+    }
+    return state;
+}
+
 // The text of every frame, with formats, and the body's cells and paragraph attributes.
 CString DocumentState(CHostedEditor& host)
 {
-    return GetBodyState(host.GetDocument()) + host.GetHtmlBody();
+    return GetBodyState(host.GetDocument()) + NoteState(host.GetDocument()) + host.GetHtmlBody();
 }
 
 TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
@@ -170,6 +191,8 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
         {"bold with the paragraph end", Paragraphs(0, 1, 1, 0), Commands({ID_FORMAT_BOLD})},
         {"italic inside a paragraph", Paragraphs(1, 1, 1, 3), Commands({ID_FORMAT_ITALIC})},
         {"alignment", Paragraphs(0, 1, 1, 1), Commands({ID_ALIGN_CENTER})},
+        {"toggling the case of paragraphs", Paragraphs(0, 1, 2, 1), Commands({ID_CASE_TOGGLE})},
+        {"upper case of the word at the caret", Paragraphs(1, 1, 1, 1), Commands({ID_CASE_UPPER})},
         {"numbering", Paragraphs(0, 1, 2, 1), Commands({ID_NUMBERING_TOGGLE})},
         {"bullets", Paragraphs(1, 0, 1, 0), Commands({ID_BULLET_TOGGLE})},
         {"cut and paste twice", Paragraphs(0, 1, 1, 2), Commands({ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_PASTE})},
@@ -190,6 +213,19 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              Select(host, 0, 3, 0, 3);
              host.Command(ID_INSERT_FOOTNOTE);
              host.Type(L"second");
+         }},
+        // A drag in the selection bar that ends below the text stops before the endnote texts; typing then goes
+        // into the body.
+        {"typing after selecting whole lines up to the endnotes",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>First</p><p>Last</p>");
+             Select(host, 1, 4, 1, 4);
+             host.Command(ID_INSERT_ENDNOTE);
+         },
+         [](CHostedEditor& host) {
+             CMouseScript(host.GetViewWindow()).Press({20, 38}).MoveTo({40, 150}).MoveTo({70, 268}).Release().Run();
+             host.Press(VK_ESCAPE);
+             host.Type(L"x");
          }},
         {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
@@ -230,6 +266,20 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              Select(host, 1, 4, 1, 4);
          },
          Commands({ID_FORMAT_INCREASE_INDENT})},
+        // An object anchored in front of a number: text typed before it and Enter number the new paragraph, which
+        // then holds two numbers.
+        {"a new item whose paragraph holds a number further on",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<ol><li>first</li><li>second</li></ol><p>Last</p>");
+             CTavoWordDoc& doc = host.GetDocument();
+             Select(host, 1, 0, 1, 0);
+             auto frame = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+             frame->SetRect({0, 0, 600, 300});
+             frame->CreateContent();
+             doc.GetEngine().InsertFrame(std::move(frame));
+             Select(host, 1, 0, 1, 0);
+         },
+         [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"indents of plain paragraphs", Paragraphs(0, 1, 1, 1),
          Commands({ID_FORMAT_INCREASE_INDENT, ID_FORMAT_INCREASE_INDENT, ID_FORMAT_DECREASE_INDENT})},
     };
@@ -254,6 +304,37 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
                 ASSERT_TRUE(Menu(ID_EDIT_REDO));
             EXPECT_EQ(DocumentState(editor), after);
         }
+    }
+}
+
+// A footnote in a table cell goes in front of the text of a footnote that follows the table, which takes the next
+// number; undoing it takes only the new one away.
+TEST_F(UndoTest, AFootnoteInACellComesBeforeTheFootnotesAfterTheTable)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    editor.PutHtml(L"<p>Last</p>");
+    Select(editor, 0, 4, 0, 4);
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Type(L"later");
+    Select(editor, 0, 0, 0, 0);
+    CTableEditor& tables = doc.GetTableEditor();
+    ASSERT_TRUE(tables.InsertTableAtCaret({1, 1}));
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*tables.GetCurrentTable()->Cells().begin()));
+    CUndoManager& undo = doc.GetUndoManager();
+    undo.ClearUndo();
+
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Type(L"first");
+    EXPECT_EQ(NoteState(doc), L"(1).first.(2).later.");
+    const CString after = GetBodyState(doc) + NoteState(doc);
+    for (int round = 0; round < 2; ++round)
+    {
+        while (undo.CanUndo())
+            ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+        EXPECT_EQ(NoteState(doc), L"(1).later.");
+        while (undo.CanRedo())
+            ASSERT_TRUE(Menu(ID_EDIT_REDO));
+        EXPECT_EQ(GetBodyState(doc) + NoteState(doc), after);
     }
 }
 
@@ -297,6 +378,10 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheObjectsExactly)
         {"sending to the back", TwoEllipses, Commands({ID_OBJECT_SEND_TO_BACK})},
         {"bringing to the front from behind the text", Then(TwoEllipses, Commands({ID_OBJECT_SEND_TO_BACK})),
          Commands({ID_OBJECT_BRING_TO_FRONT})},
+        {"sending backward", TwoEllipses, Commands({ID_OBJECT_SEND_BACKWARD, ID_OBJECT_SEND_BACKWARD})},
+        {"bringing forward from behind the text",
+         Then(Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_SEND_TO_BACK})),
+         Commands({ID_OBJECT_BRING_FORWARD})},
         {"nudging", TwoEllipses, Press(VK_RIGHT, 3)},
         {"deleting", TwoEllipses, Press(VK_DELETE)},
         {"grouping", Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})},

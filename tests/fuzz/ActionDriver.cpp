@@ -244,6 +244,23 @@ bool UndoAll(CUndoManager& undo, CTavoWordDoc& document)
     return !undo.CanUndo();
 }
 
+// After the history was emptied: the text where what it holds now begins. Undoes all and redoes all; false when a step
+// could not be replayed or redoing did not come back to the text before.
+bool FindHistoryStart(CHostedEditor& editor, CUndoManager& undo, CString& start)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    const CString end = editor.GetText();
+    if (!UndoAll(undo, editor.GetDocument()))
+        return false;
+    start = editor.GetText();
+    while (undo.CanRedo())
+    {
+        if (!undo.Redo(engine))
+            return false;
+    }
+    return editor.GetText() == end;
+}
+
 void Report(const char* what, uint64_t seed, uint64_t start, const std::string& log, const CString& expected = {},
             const CString& found = {})
 {
@@ -264,19 +281,29 @@ bool RunRound(const FuzzOptions& options, uint64_t start, uint64_t count, const 
     undo.SetLimit(kMostUndoSteps);
     CString startText = editor.GetText();
 
+    bool isConsistent = true;
     CActionRound round(editor, options.seed);
     for (uint64_t index = start; index < start + count; ++index)
     {
+        const std::uint64_t clears = undo.GetClearCount();
         round.Act(index);
-        // A change that the history cannot hold empties it; undoing can then only come back to here.
-        if (!undo.CanUndo() && !undo.CanRedo())
-            startText = editor.GetText();
+        // A change that the history cannot hold empties it; undoing can then only come back to where that happened,
+        // which may lie inside the action.
+        if (undo.GetClearCount() == clears)
+            continue;
+        BeginFuzzCase("actions", options.seed, index, AsBytes(round.GetLog()));
+        if (!FindHistoryStart(editor, undo, startText))
+        {
+            Report("the steps after the history was emptied could not be undone and redone", options.seed, start,
+                   round.GetLog());
+            isConsistent = false;
+        }
+        EndFuzzCase();
     }
     editor.Press(VK_ESCAPE);
     editor.Command(ID_DRAW_SELECT_OBJECTS);
 
     BeginFuzzCase("actions", options.seed, start + count, AsBytes(round.GetLog()));
-    bool isConsistent = true;
     const CString endText = editor.GetText();
     const CString saved = folder.PathOf(L"round.tvd");
     if (!document.DoSave(saved, false))

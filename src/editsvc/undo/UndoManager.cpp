@@ -57,6 +57,7 @@ void CUndoManager::ClearUndo()
     m_undo.RemoveAll();
     m_redo.RemoveAll();
     m_mergePending = false;
+    ++m_clearCount;
 }
 
 void CUndoManager::SetGroupMode(bool on)

@@ -71,6 +71,8 @@ public:
     bool IsMergePending() const { return m_mergePending; }
     // Empties both stacks; during a replay it makes that replay fail instead.
     void ClearUndo();
+    // How often the history has been emptied, so that an observer can tell the start of what it holds.
+    std::uint64_t GetClearCount() const { return m_clearCount; }
     // While on, the records that are added form one step. Prefer CUndoGroupScope.
     void SetGroupMode(bool on);
     bool IsGroupMode() const { return m_groupMode; }
@@ -112,6 +114,9 @@ public:
 
     static std::unique_ptr<CUndoCharFormats> CaptureTextRange(CTavoWordDoc& doc, const CTextPos& start,
                                                               const CTextPos& end);
+    // The same with the codes of the cells, before their case changes.
+    static std::unique_ptr<CUndoCharFormats> CaptureTextCase(CTavoWordDoc& doc, const CTextPos& start,
+                                                             const CTextPos& end);
     static std::unique_ptr<CUndoParaFormats> CaptureParaRange(CTavoWordDoc& doc, const CTextPos& start,
                                                               const CTextPos& end);
     static std::unique_ptr<CUndoListState> CaptureListState(CTavoWordDoc& doc, const CTextPos& start,
@@ -195,6 +200,7 @@ private:
     bool m_mergePending = false;
     bool m_groupMode = false;
     bool m_groupStart = false; // the first record of the group is still to come
+    std::uint64_t m_clearCount = 0;
 };
 
 // Makes the records added during its life one undo step. An inner scope joins the outer one.

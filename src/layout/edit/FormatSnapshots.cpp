@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
 #include "model/text/LineList.h"
 #include "model/text/ListNumberCells.h"
 
@@ -20,34 +21,60 @@ bool VisitLines(CLine* first, const CLine* last, Visit visit)
     return false;
 }
 
-void CopyParagraphAttributes(const CLine& source, CLine& target)
+ParagraphListState SaveParagraph(CLine& firstLine)
 {
-    target.SetParaFormatIndex(source.GetParaFormatIndex());
-    target.SetListItemNumber(source.GetListItemNumber());
-    target.SetListDefNumber(source.GetListDefNumber());
-    target.SetOwnListLevel(source.GetListLevel());
-}
-
-std::unique_ptr<CLine> SaveParagraph(CLine& firstLine)
-{
-    auto saved = std::make_unique<CLine>();
-    CopyParagraphAttributes(firstLine, *saved);
-    if (CTextPos number(&firstLine, 0); FindListNumberStart(number))
-    {
-        for (; number.GetCell() && number.GetCell()->IsListNumber(); ++number.offset)
-            saved->GetCells().AppendCell(*number.GetCell());
-    }
+    ParagraphListState saved{.paraFormat = firstLine.GetParaFormatIndex(),
+                             .listItem = firstLine.GetListItemNumber(),
+                             .listDef = firstLine.GetListDefNumber(),
+                             .level = firstLine.GetListLevel()};
+    int offset = 0;
+    VisitLines(&firstLine, firstLine.GetParagraphEnd(), [&](CLine& line) {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.IsListNumber())
+                saved.numberCells.emplace_back(offset, cell);
+            ++offset;
+        }
+    });
     return saved;
 }
 
-void RestoreParagraph(CCmdEngine& engine, CLine& firstLine, const CLine& saved)
+// The bullet or number may stand behind other cells, and a paragraph may even hold two of them: the state is written
+// back cell for cell.
+void RestoreParagraph(CCaret& caret, CLine& firstLine, const ParagraphListState& saved)
 {
-    engine.RemoveListText(firstLine);
-    VisitLines(&firstLine, firstLine.GetParagraphEnd(), [&](CLine& line) {
-        CopyParagraphAttributes(saved, line);
+    CLine* last = firstLine.GetParagraphEnd();
+    VisitLines(&firstLine, last, [&](CLine& line) {
+        line.SetParaFormatIndex(saved.paraFormat);
+        line.SetListItemNumber(saved.listItem);
+        line.SetListDefNumber(saved.listDef);
+        line.SetOwnListLevel(saved.level);
+        CCharCellArray& cells = line.GetCells();
+        for (int index = cells.GetCount() - 1; index >= 0; --index)
+        {
+            if (cells[index].IsListNumber())
+                cells.RemoveAt(index);
+        }
         line.MarkForLayout();
     });
-    firstLine.GetCells().InsertAt(0, saved.GetCells());
+
+    int lineStart = 0;
+    CLine* line = &firstLine;
+    for (const auto& [offset, cell] : saved.numberCells)
+    {
+        while (offset - lineStart > line->GetCellCount() && line != last && line->GetNextInFlow())
+        {
+            lineStart += line->GetCellCount();
+            line = line->GetNextInFlow();
+        }
+        line->GetCells().InsertAt(std::min(offset - lineStart, line->GetCellCount()), cell);
+    }
+    VisitLines(&firstLine, last, [&](CLine& each) {
+        if (caret.GetLine() == &each)
+            caret.SetOffset(std::min(caret.GetOffset(), each.GetCellCount()));
+        if (caret.GetAnchorLine() == &each)
+            caret.SetAnchorOffset(std::min(caret.GetAnchorOffset(), each.GetCellCount()));
+    });
 }
 } // namespace
 
@@ -93,26 +120,26 @@ bool GetSetParaFormats(const CTextPos& first, const CTextPos& last, std::vector<
     });
 }
 
-bool SaveParagraphAttributes(CLine& first, const CLine& last, CLineList& saved)
+bool SaveParagraphAttributes(CLine& first, const CLine& last, ListStateSnapshot& saved)
 {
     CLine* start = first.GetParagraphStart();
     return VisitLines(start, &last, [&](CLine& line) {
         if (&line == start || line.StartsParagraph())
-            saved.AddTail(SaveParagraph(line));
+            saved.push_back(SaveParagraph(line));
     });
 }
 
-std::unique_ptr<CLine> SaveParagraphAttributes(CLine& start)
+ParagraphListState SaveParagraphAttributes(CLine& start)
 {
     return SaveParagraph(start);
 }
 
-bool RestoreParagraphAttributes(CTavoWordDoc& doc, CLine& first, const CLine& last, const CLineList& saved)
+bool RestoreParagraphAttributes(CTavoWordDoc& doc, CLine& first, const CLine& last, const ListStateSnapshot& saved)
 {
     CLine* start = first.GetParagraphStart();
-    const CLine* next = saved.GetHead();
+    auto next = saved.begin();
     return VisitLines(start, &last, [&](CLine& line) {
-        if (next && (&line == start || line.StartsParagraph()))
-            RestoreParagraph(doc.GetEngine(), line, *std::exchange(next, next->GetNext()));
+        if (next != saved.end() && (&line == start || line.StartsParagraph()))
+            RestoreParagraph(doc.GetCaret(), line, *next++);
     });
 }

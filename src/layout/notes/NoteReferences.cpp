@@ -252,6 +252,19 @@ std::optional<NotePlace> FindNoteRefBeforeFrame(CTavoWordDoc& doc, const CFrame&
     return GetPlaceAfter(doc, kind, FindBeforeFrame(doc, &frame, kind));
 }
 
+const CLine* FindBodyLineOf(CTavoWordDoc& doc, const CLine& line)
+{
+    const CLine* current = &line;
+    for (int depth = 0; current && current->GetFrame() && depth < kMaxFrameNesting; ++depth)
+    {
+        if (current->GetFrame()->IsBody())
+            return current;
+        const std::optional<CTextPos> anchor = GetSurroundings(doc, *current->GetFrame()).anchor;
+        current = anchor ? anchor->line : nullptr;
+    }
+    return nullptr;
+}
+
 int RenumberFootnotes(CLine& first, const CLine* last, int offset, int number)
 {
     return Renumber(NoteKind::Footnote, first, last, offset, number);

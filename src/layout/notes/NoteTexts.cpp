@@ -153,9 +153,14 @@ void AppendFootnotes(CTavoWordDoc& doc, const CLine& line, int firstNumber, CLin
 }
 
 // Returns the first line inserted.
-CLine* InsertTexts(NoteKind kind, const CLine& line, int firstNumber, int count, CLineList& noteLines)
+CLine* InsertTexts(NoteKind kind, const CLine& textLine, int firstNumber, int count, CLineList& noteLines)
 {
-    CTavoWordDoc* doc = GetDocumentOfBodyLine(line);
+    // A reference in a table cell or a text box has its text where the body line that anchors them has.
+    CTavoWordDoc* doc = textLine.GetDocument();
+    const CLine* bodyLine = doc ? FindBodyLineOf(*doc, textLine) : nullptr;
+    if (!bodyLine)
+        doc = nullptr;
+    const CLine& line = bodyLine ? *bodyLine : textLine;
     CLineList texts;
     count = doc ? TakeTexts(noteLines, firstNumber, count, texts) : 0;
     CLine* first = texts.GetHead();

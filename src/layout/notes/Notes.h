@@ -26,6 +26,9 @@ NotePlace FindFootnoteRefBefore(CLine& line, int offset);
 NotePlace FindEndnoteRefBefore(CLine& line, int offset);
 // Continues those searches before a table cell or text box; none for other frames.
 std::optional<NotePlace> FindNoteRefBeforeFrame(CTavoWordDoc& doc, const CFrame& frame, NoteKind kind);
+// The line itself when it is body text; else the body line that anchors the table or text box that holds it. Null when
+// the line lies in no such frame.
+const CLine* FindBodyLineOf(CTavoWordDoc& doc, const CLine& line);
 
 // The first line of a note's text.
 CLine* FindNoteLine(CTavoWordDoc& doc, NoteKind kind, int number);

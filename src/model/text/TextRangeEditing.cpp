@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/FormatRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "layout/edit/CellEdit.h"
@@ -234,8 +235,11 @@ bool CTextRange::ChangeCase(CCaret& caret, CaseMode mode)
     else if (mode == CaseMode::Title || !caret.IsSelection())
         SelectWord();
 
+    CTavoWordDoc& document = engine.GetDocument();
+    if (!g_bProtectUndo && GetState() == RangeState::Filled)
+        document.GetUndoManager().AddUndo(UndoAction::CharFormat, CUndoManager::CaptureTextCase(document, start, end));
     ChangeCaseOfCells(*this, mode);
-    engine.GetDocument().MarkModified();
+    document.MarkModified();
     SelectAndShow(engine);
     start = end;
     return true;

@@ -5,6 +5,7 @@
 #include "editsvc/undo/Workers.h"
 #include "engine/CmdEngine.h"
 #include "layout/edit/FormatSnapshots.h"
+#include "model/text/Line.h"
 
 namespace
 {
@@ -35,6 +36,44 @@ bool SwapFormatIndexes(const CTextRange& range, FormatIndexes& saved, TransferFu
     }
     saved = std::move(current);
     MarkForLayout(range);
+    return true;
+}
+
+// Codes from `first` up to `last`, as GetSetCellFormats walks them.
+std::vector<wchar_t> GetCodes(const CTextRange& range)
+{
+    std::vector<wchar_t> codes;
+    for (CLine* line = range.start.line; line; line = line == range.end.line ? nullptr : line->GetNextInFlow())
+    {
+        const int begin = line == range.start.line ? std::max(range.start.offset, 0) : 0;
+        const int end =
+            line == range.end.line ? std::min(range.end.offset, line->GetCellCount()) : line->GetCellCount();
+        for (int index = begin; index < end; ++index)
+            codes.push_back(line->GetCells()[index].code);
+    }
+    return codes;
+}
+
+void SetCodes(const CTextRange& range, const std::vector<wchar_t>& codes)
+{
+    std::size_t next = 0;
+    for (CLine* line = range.start.line; line; line = line == range.end.line ? nullptr : line->GetNextInFlow())
+    {
+        const int begin = line == range.start.line ? std::max(range.start.offset, 0) : 0;
+        const int end =
+            line == range.end.line ? std::min(range.end.offset, line->GetCellCount()) : line->GetCellCount();
+        for (int index = begin; index < end && next < codes.size(); ++index)
+            line->GetCells()[index].code = codes[next++];
+    }
+}
+
+bool SwapCodes(const CTextRange& range, std::vector<wchar_t>& saved)
+{
+    std::vector<wchar_t> current = GetCodes(range);
+    if (current.size() != saved.size())
+        return false;
+    SetCodes(range, saved);
+    saved = std::move(current);
     return true;
 }
 
@@ -87,6 +126,15 @@ std::unique_ptr<CUndoCharFormats> CUndoManager::CaptureTextRange(CTavoWordDoc& d
     return saved && GetSetCellFormats(start, end, saved->formats, FormatTransfer::Get) ? std::move(saved) : nullptr;
 }
 
+std::unique_ptr<CUndoCharFormats> CUndoManager::CaptureTextCase(CTavoWordDoc& doc, const CTextPos& start,
+                                                                const CTextPos& end)
+{
+    auto saved = CaptureTextRange(doc, start, end);
+    if (saved)
+        saved->codes = GetCodes({start, end});
+    return saved;
+}
+
 std::unique_ptr<CUndoParaFormats> CUndoManager::CaptureParaRange(CTavoWordDoc& doc, const CTextPos& start,
                                                                  const CTextPos& end)
 {
@@ -115,7 +163,8 @@ bool SwapCharFormats(CCmdEngine& engine, CUndoCharFormats& saved)
 {
     BeginTextReplay(engine);
     const std::optional<CTextRange> range = ResolveRange(engine.GetDocument(), saved.start, saved.end);
-    if (!range || !SwapFormatIndexes(*range, saved.formats, GetSetCellFormats))
+    if (!range || (!saved.codes.empty() && !SwapCodes(*range, saved.codes)) ||
+        !SwapFormatIndexes(*range, saved.formats, GetSetCellFormats))
         return false;
 
     const CTextRange withMark(range->start, saved.markFormat ? BeforeNextCell(range->end) : range->end);
@@ -152,15 +201,13 @@ bool SwapListState(CCmdEngine& engine, CUndoListState& saved)
     if (!last)
         return false;
     changed.end = CTextPos(last, last->GetCellCount());
-    CLineList current;
-    if (!SaveParagraphAttributes(*changed.start.line, *last, current) ||
-        current.GetCount() != saved.snapshot.GetCount() ||
+    ListStateSnapshot current;
+    if (!SaveParagraphAttributes(*changed.start.line, *last, current) || current.size() != saved.snapshot.size() ||
         !RestoreParagraphAttributes(doc, *changed.start.line, *last, saved.snapshot))
     {
         return false;
     }
-    saved.snapshot.RemoveAll();
-    saved.snapshot.AddTailList(current);
+    saved.snapshot = std::move(current);
     MarkForLayout(changed);
 
     CTextLocation start = saved.start;
@@ -217,10 +264,10 @@ void CListStateRecorder::Push(CUndoManager& undo)
                 continue;
             const auto before = m_renumbered.find(line);
             if (before == m_renumbered.end())
-                m_saved->snapshot.AddTail(SaveParagraphAttributes(*line));
+                m_saved->snapshot.push_back(SaveParagraphAttributes(*line));
             else
             {
-                m_saved->snapshot.AddTail(std::move(before->second));
+                m_saved->snapshot.push_back(std::move(before->second));
                 m_renumbered.erase(before);
             }
             ++m_saved->followers;

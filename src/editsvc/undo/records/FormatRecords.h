@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editsvc/undo/UndoData.h"
-#include "model/text/LineList.h"
+#include "layout/edit/FormatSnapshots.h"
 #include "model/text/TextLocation.h"
 
 // The character formats of a range.
@@ -12,6 +12,8 @@ struct CUndoCharFormats : CUndoData
     std::vector<std::uint16_t> formats; // one index for each cell
     // The old format of the paragraph end at `end`; the caller sets it when the change reformats that cell too.
     std::optional<std::uint16_t> markFormat;
+    // The old codes of the cells as well, after a change of case; empty otherwise.
+    std::vector<wchar_t> codes;
 };
 
 // The paragraph formats of a range.
@@ -27,7 +29,7 @@ struct CUndoListState : CUndoData
 {
     CTextLocation start;
     CTextLocation end;
-    CLineList snapshot; // one line for each paragraph, with its list and the cells of its number
+    ListStateSnapshot snapshot; // one state for each paragraph
     // The paragraphs behind the range's last one that the snapshot also holds, because renumbering changed them.
     int followers = 0;
 };
@@ -52,7 +54,7 @@ private:
     std::unique_ptr<CUndoListState> m_saved;
     CLine* m_rangeStart = nullptr; // the starts of the range's first and last paragraphs
     CLine* m_rangeEnd = nullptr;
-    std::unordered_map<const CLine*, std::unique_ptr<CLine>> m_renumbered;
+    std::unordered_map<const CLine*, ParagraphListState> m_renumbered;
 };
 
 // The text direction was toggled.
