@@ -12,6 +12,7 @@
 #include "imaging/store/PictureDrawing.h"
 #include "imaging/store/PictureLoading.h"
 #include "imaging/tools/DibTools.h"
+#include "imaging/tools/GifFrameList.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -261,4 +262,58 @@ TEST(PictureDrawing, ResizesByAveraging)
     EXPECT_EQ(GetRgb(ResizeDib(pair.Get(), {3, 1})), (ByteVector{0, 0, 0, 127, 127, 127, 255, 255, 255}));
     EXPECT_EQ(GetRgb(ResizeDib(pair.Get(), {1, 2})), ByteVector(6, 128));
     EXPECT_FALSE(ResizeDib(pair.Get(), {2, 1}));
+
+    // Twice as large or more: whole blocks are averaged, rounded, from the bottom row up and from the left; the top
+    // row and the right column that fill no block are dropped.
+    const auto valueAt = [](int x, int y) { return 10 * x + y; };
+    const CDecodedPicture ramp =
+        MakePicture({5, 5}, [&](int x, int y) { return MakeQuad(valueAt(x, y), 0, 255 - valueAt(x, y)); });
+    const CDecodedPicture halved = ResizeDib(ramp.Get(), {2, 2});
+    ASSERT_EQ(GetDecodedPictureSize(halved.Get()), CSize(2, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+        {
+            int sum = 0;
+            for (const int column : {2 * x, 2 * x + 1})
+                for (const int row : {1 + 2 * y, 2 + 2 * y})
+                    sum += valueAt(column, row);
+            const RGBQUAD colour = CDib(halved.Get()).GetColour(x, y);
+            EXPECT_EQ(colour.rgbRed, (sum + 2) / 4) << x << y;
+            EXPECT_EQ(colour.rgbBlue, (4 * 255 - sum + 2) / 4) << x << y;
+        }
+}
+
+TEST(GifAnimation, ShowsEachImageForItsDelayAndStartsOver)
+{
+    CGifFrameList still;
+    EXPECT_FALSE(still.Load(CopyToGlobalMemory(ReadPicture(L"plain.gif")).Get()));
+    still.Start(nullptr, 1);
+    EXPECT_FALSE(still.IsRunning());
+
+    CGifFrameList frames;
+    ASSERT_TRUE(frames.Load(CopyToGlobalMemory(ReadPicture(L"animated.gif")).Get()));
+    EXPECT_FALSE(frames.IsRunning());
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    frames.Start(window, 1);
+    ASSERT_TRUE(frames.IsRunning());
+    EXPECT_EQ(frames.CurrentFrame()->GetDelayMilliseconds(), 100u);
+
+    CBitmapDC dc(CClientDC(), {16, 16});
+    frames.DrawCurrent(dc, {}, {100, 100});
+    EXPECT_EQ(dc.GetPixel(3, 3), RGB(255, 0, 0));
+    const std::pair<UINT, COLORREF> shown[] = {
+        {200, RGB(0, 255, 0)}, {300, RGB(0, 0, 255)}, {100, RGB(255, 0, 0)}, {200, RGB(0, 255, 0)}};
+    for (const auto& [delay, colour] : shown)
+    {
+        // At twice the size, from (2, 2).
+        frames.DrawNext(dc, {2, 2}, {200, 200});
+        frames.Rearm(window, 1);
+        EXPECT_EQ(frames.CurrentFrame()->GetDelayMilliseconds(), delay);
+        EXPECT_EQ(dc.GetPixel(15, 15), colour);
+        EXPECT_EQ(dc.GetPixel(2, 2), colour);
+    }
+    frames.Stop(window, 1);
+    EXPECT_FALSE(frames.IsRunning());
+    EXPECT_EQ(frames.CurrentFrame(), nullptr);
+    DestroyWindow(window);
 }

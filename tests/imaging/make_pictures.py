@@ -76,6 +76,9 @@ NOISE = Image.frombytes("L", (90, 90), random.randbytes(8100))
 write("plain.gif", encoded(NOISE, "GIF", interlace=False), NOISE)
 write("interlaced.gif", encoded(INDEXED, "GIF", interlace=True), INDEXED)
 write("transparent.gif", encoded(INDEXED, "GIF", transparency=5, optimize=False), INDEXED)
+SHOWS = [Image.new("RGB", (8, 8), colour) for colour in ((255, 0, 0), (0, 255, 0), (0, 0, 255))]
+write("animated.gif", encoded(SHOWS[0], "GIF", save_all=True, append_images=SHOWS[1:], duration=[100, 200, 300],
+                              loop=0, disposal=1), SHOWS[0])
 
 write("palette.png", encoded(INDEXED, "PNG"), INDEXED)
 write("filtered.png", encoded(COLOURS, "PNG"), COLOURS)
