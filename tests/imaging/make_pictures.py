@@ -117,4 +117,6 @@ write("2-bit.tif", big_endian_tiff({256: [4], 257: [1], 258: [2], 262: [1], 273:
 FLAT = Image.new("L", (16, 8), 77)
 write("grey.jpg", encoded(FLAT, "JPEG", quality=100), FLAT)
 write("cmyk.jpg", encoded(Image.new("CMYK", (8, 8), (0, 0, 0, 255)), "JPEG", quality=100), Image.new("L", (8, 8)))
+(OUTPUT / "orange.jpg").write_bytes(encoded(Image.new("RGB", (40, 30), (250, 140, 20)), "JPEG", quality=95))
+(OUTPUT / "blue.bmp").write_bytes(encoded(Image.new("RGB", (40, 30), (20, 40, 230)), "BMP"))
 (OUTPUT / "large.jpg").write_bytes(encoded(Image.new("L", (4000, 3000)), "JPEG"))
