@@ -6,12 +6,14 @@
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/Compression.h"
 #include "imaging/codecs/Dib.h"
+#include "imaging/codecs/Gif.h"
 #include "imaging/codecs/Jpeg.h"
 #include "imaging/codecs/Metafile.h"
 #include "imaging/codecs/Png.h"
 #include "imaging/store/PictureDrawing.h"
 #include "imaging/store/PictureLoading.h"
 #include "imaging/tools/DibTools.h"
+#include "imaging/tools/GifFrameList.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +212,61 @@ TEST(Encoders, KeepAColourThroughPalettes)
     EXPECT_NEAR(rgb.at(1), 0, 3);
 }
 
+TEST(Encoders, WriteOnlyATransparencyThatThePaletteHoldsAndPadShortPalettes)
+{
+    const CTempFolder folder;
+    CDib dib({4, 1}, 8, 3);
+    const RGBQUAD colours[] = {MakeQuad(10, 20, 30), MakeQuad(40, 50, 60), MakeQuad(70, 80, 90)};
+    std::ranges::copy(colours, dib.GetPalette().begin());
+    for (int x = 0; x < 4; ++x)
+        dib.SetIndex(x, 0, x % 3);
+    const CDecodedPicture picture = dib.Detach();
+
+    // The colour is 0x00RRGGBB; the decoder reports a palette index.
+    const std::pair<int, int> cases[] = {
+        {0x28323C, MakeTransparentIndex(1)}, {0x010203, kNoTransparency}, {kNoTransparency, kNoTransparency}};
+    for (const auto& [colour, reported] : cases)
+    {
+        const CString path = folder.PathOf(L"short.gif");
+        ASSERT_TRUE(SaveDibAsGif(path, picture.Get(), colour));
+        const DecodeResult read = DecodePictureBytes(ReadFileBytes(path).value());
+        EXPECT_EQ(read.transparent, reported) << colour;
+        EXPECT_EQ(GetRgb(read.picture), (ByteVector{10, 20, 30, 40, 50, 60, 70, 80, 90, 10, 20, 30}));
+        const CDib written(read.picture.Get());
+        EXPECT_EQ(ToColorRef(written.GetPalette()[255]), 0u);
+    }
+}
+
+TEST(Encoders, WidenPicturesThatHaveNoPlaceInTheirFormat)
+{
+    // Sixteen and thirty-two bits, read through their masks.
+    for (const int bits : {16, 32})
+    {
+        CDib dib({2, 1}, bits);
+        dib.SetColour(0, 0, MakeQuad(248, 0, 0));
+        dib.SetColour(1, 0, MakeQuad(0, 0, 248));
+        const CDecodedPicture picture = dib.Detach();
+        EXPECT_EQ(GetRgb(LoadPngDib(DibToPngMemory(picture.Get())).picture), (ByteVector{248, 0, 0, 0, 0, 248}))
+            << bits;
+        const CDecodedPicture reduced = ConvertDibTo332(picture.Get());
+        ASSERT_TRUE(reduced) << bits;
+        EXPECT_EQ(CDib(reduced.Get()).GetIndex(0, 0), 0xE0) << bits;
+        EXPECT_EQ(GetRgb(ResizeDib(picture.Get(), {4, 1})), (ByteVector{248, 0, 0, 248, 0, 0, 0, 0, 248, 0, 0, 248}))
+            << bits;
+    }
+
+    // The density survives the library's defaults.
+    CDib dense({8, 8}, 24);
+    dense.GetHeader().biXPelsPerMeter = 2835;
+    dense.GetHeader().biYPelsPerMeter = 5670;
+    const CDecodedPicture picture = dense.Detach();
+    const CTempFolder folder;
+    ASSERT_TRUE(SaveDibAsJpeg(folder.PathOf(L"dense.jpg"), picture.Get()));
+    const CDecodedPicture read = LoadJpegDib(ReadFileBytes(folder.PathOf(L"dense.jpg")).value());
+    EXPECT_EQ(CDib(read.Get()).GetHeader().biXPelsPerMeter, 2800);
+    EXPECT_EQ(CDib(read.Get()).GetHeader().biYPelsPerMeter, 5600);
+}
+
 TEST(Compression, StopsAtTheLimit)
 {
     const ByteVector plain(100000, 'a'), packed = ZCompressBuffer(plain);
@@ -245,6 +302,12 @@ TEST(PictureDrawing, RepeatsASmallBackgroundIntoAWashedOutTile)
     EXPECT_EQ(GetDecodedPictureSize(tile.Get()), CSize(200, 180));
     EXPECT_EQ(GetRgb(tile), ByteVector(200 * 180 * 3, 0xF0));
 
+    // A scale that leaves less than a pixel keeps one.
+    const CDecodedPicture dot = CDib({1, 1}, 24).Detach();
+    EXPECT_EQ(GetDecodedPictureSize(MakeBackgroundTile(dot.Get(), PictureType::Decoded, 40, false).Get()),
+              CSize(200, 200));
+    EXPECT_TRUE(FitRect({0, 0}, {0, 0, 50, 50}).IsRectEmpty());
+
     // Pictures of other depths are lightened through their own pixel layout.
     for (const int bits : {16, 32})
     {
@@ -261,4 +324,58 @@ TEST(PictureDrawing, ResizesByAveraging)
     EXPECT_EQ(GetRgb(ResizeDib(pair.Get(), {3, 1})), (ByteVector{0, 0, 0, 127, 127, 127, 255, 255, 255}));
     EXPECT_EQ(GetRgb(ResizeDib(pair.Get(), {1, 2})), ByteVector(6, 128));
     EXPECT_FALSE(ResizeDib(pair.Get(), {2, 1}));
+
+    // Twice as large or more: whole blocks are averaged, rounded, from the bottom row up and from the left; the top
+    // row and the right column that fill no block are dropped.
+    const auto valueAt = [](int x, int y) { return 10 * x + y; };
+    const CDecodedPicture ramp =
+        MakePicture({5, 5}, [&](int x, int y) { return MakeQuad(valueAt(x, y), 0, 255 - valueAt(x, y)); });
+    const CDecodedPicture halved = ResizeDib(ramp.Get(), {2, 2});
+    ASSERT_EQ(GetDecodedPictureSize(halved.Get()), CSize(2, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+        {
+            int sum = 0;
+            for (const int column : {2 * x, 2 * x + 1})
+                for (const int row : {1 + 2 * y, 2 + 2 * y})
+                    sum += valueAt(column, row);
+            const RGBQUAD colour = CDib(halved.Get()).GetColour(x, y);
+            EXPECT_EQ(colour.rgbRed, (sum + 2) / 4) << x << y;
+            EXPECT_EQ(colour.rgbBlue, (4 * 255 - sum + 2) / 4) << x << y;
+        }
+}
+
+TEST(GifAnimation, ShowsEachImageForItsDelayAndStartsOver)
+{
+    CGifFrameList still;
+    EXPECT_FALSE(still.Load(CopyToGlobalMemory(ReadPicture(L"plain.gif")).Get()));
+    still.Start(nullptr, 1);
+    EXPECT_FALSE(still.IsRunning());
+
+    CGifFrameList frames;
+    ASSERT_TRUE(frames.Load(CopyToGlobalMemory(ReadPicture(L"animated.gif")).Get()));
+    EXPECT_FALSE(frames.IsRunning());
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    frames.Start(window, 1);
+    ASSERT_TRUE(frames.IsRunning());
+    EXPECT_EQ(frames.CurrentFrame()->GetDelayMilliseconds(), 100u);
+
+    CBitmapDC dc(CClientDC(), {16, 16});
+    frames.DrawCurrent(dc, {}, {100, 100});
+    EXPECT_EQ(dc.GetPixel(3, 3), RGB(255, 0, 0));
+    const std::pair<UINT, COLORREF> shown[] = {
+        {200, RGB(0, 255, 0)}, {300, RGB(0, 0, 255)}, {100, RGB(255, 0, 0)}, {200, RGB(0, 255, 0)}};
+    for (const auto& [delay, colour] : shown)
+    {
+        // At twice the size, from (2, 2).
+        frames.DrawNext(dc, {2, 2}, {200, 200});
+        frames.Rearm(window, 1);
+        EXPECT_EQ(frames.CurrentFrame()->GetDelayMilliseconds(), delay);
+        EXPECT_EQ(dc.GetPixel(15, 15), colour);
+        EXPECT_EQ(dc.GetPixel(2, 2), colour);
+    }
+    frames.Stop(window, 1);
+    EXPECT_FALSE(frames.IsRunning());
+    EXPECT_EQ(frames.CurrentFrame(), nullptr);
+    DestroyWindow(window);
 }

@@ -62,6 +62,17 @@ def picture(mode, size, pixels):
 write("plain.bmp", encoded(COLOURS, "BMP"), COLOURS)
 write("headless.bmp", encoded(INDEXED, "DIB"), INDEXED)
 write("top-down-32.bmp", bitmap((19, -17), 32, 0, [], b"".join(rows_of(COLOURS, "BGRX"))), COLOURS)
+
+
+def longer_header(data, extra):
+    """The same bitmap with an information header `extra` bytes longer, the colours behind it."""
+    size, offset = struct.unpack_from("<I", data, 2)[0], struct.unpack_from("<I", data, 10)[0]
+    return (b"BM" + struct.pack("<I", size + extra) + data[6:10] + struct.pack("<II", offset + extra, 40 + extra)
+            + data[18:54] + bytes(extra) + data[54:])
+
+
+write("v4-header.bmp", longer_header(encoded(INDEXED, "BMP"), 68), INDEXED)
+write("v4-headless.bmp", longer_header(encoded(INDEXED, "BMP"), 68)[14:], INDEXED)
 write("555.bmp", bitmap((2, 1), 16, 0, [], struct.pack("<HH", 0x7C00, 0x03E0)),
       picture("RGB", (2, 1), [(248, 0, 0), (0, 248, 0)]))
 write("565.bmp", bitmap((2, 1), 16, 3, [], struct.pack("<IIIHH", 0xF800, 0x07E0, 0x1F, 0xF800, 0x07E0)),
@@ -76,6 +87,9 @@ NOISE = Image.frombytes("L", (90, 90), random.randbytes(8100))
 write("plain.gif", encoded(NOISE, "GIF", interlace=False), NOISE)
 write("interlaced.gif", encoded(INDEXED, "GIF", interlace=True), INDEXED)
 write("transparent.gif", encoded(INDEXED, "GIF", transparency=5, optimize=False), INDEXED)
+SHOWS = [Image.new("RGB", (8, 8), colour) for colour in ((255, 0, 0), (0, 255, 0), (0, 0, 255))]
+write("animated.gif", encoded(SHOWS[0], "GIF", save_all=True, append_images=SHOWS[1:], duration=[100, 200, 300],
+                              loop=0, disposal=1), SHOWS[0])
 
 write("palette.png", encoded(INDEXED, "PNG"), INDEXED)
 write("filtered.png", encoded(COLOURS, "PNG"), COLOURS)
@@ -97,8 +111,12 @@ for coding in ("tiff_ccitt", "group3", "group4"):
     write(f"{coding}.tif", encoded(FAX, "TIFF", compression=coding), FAX)
 write("tiled-16-bit.tif", big_endian_tiff({256: [3], 257: [1], 258: [16], 262: [1], 322: [2], 323: [1], 324: [8, 12]},
                                           bytes([1, 9, 2, 9, 3, 9, 4, 9])), picture("L", (3, 1), [1, 2, 3]))
+write("2-bit.tif", big_endian_tiff({256: [4], 257: [1], 258: [2], 262: [1], 273: [8], 279: [1]}, bytes([0b00011011])),
+      picture("L", (4, 1), [0, 85, 170, 255]))
 
 FLAT = Image.new("L", (16, 8), 77)
 write("grey.jpg", encoded(FLAT, "JPEG", quality=100), FLAT)
 write("cmyk.jpg", encoded(Image.new("CMYK", (8, 8), (0, 0, 0, 255)), "JPEG", quality=100), Image.new("L", (8, 8)))
+(OUTPUT / "orange.jpg").write_bytes(encoded(Image.new("RGB", (40, 30), (250, 140, 20)), "JPEG", quality=95))
+(OUTPUT / "blue.bmp").write_bytes(encoded(Image.new("RGB", (40, 30), (20, 40, 230)), "BMP"))
 (OUTPUT / "large.jpg").write_bytes(encoded(Image.new("L", (4000, 3000)), "JPEG"))

@@ -90,6 +90,12 @@ TEST(PictureLoadingTest, AnFtpPictureIsFetchedWhole)
         EXPECT_FALSE(LoadPicture(failing));
         EXPECT_FALSE(failing.data);
     }
+    // A server that refuses the connection gives nothing, and no exception.
+    CPictureRequest refused;
+    refused.path = L"ftp://127.0.0.1:9/pic.gif";
+    EXPECT_FALSE(LoadPicture(refused));
+    EXPECT_FALSE(refused.data);
+
     const std::vector<std::string> commands = server.ReadLines();
     EXPECT_NE(std::ranges::find(commands, "C PASS *"), commands.end());
     EXPECT_EQ(std::ranges::find(commands, "C PASS secret"), commands.end());

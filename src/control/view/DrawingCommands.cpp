@@ -449,6 +449,17 @@ void CTavoView::StartAnimations()
     }
 }
 
+void CTavoView::OnTimer(UINT_PTR id)
+{
+    CFrame* frame = m_pWordDoc && id > kAnimationTimerBase
+                        ? m_pWordDoc->FindFrameById(static_cast<int>(id - kAnimationTimerBase))
+                        : nullptr;
+    if (CPictureFrame* picture = frame ? frame->AsPicture() : nullptr)
+        picture->OnAnimationTimer(*this);
+    else
+        CView::OnTimer(id);
+}
+
 void CTavoView::StopAnimations()
 {
     for (CFrame& frame : m_pWordDoc->GetActiveFloatingFrames())

@@ -239,6 +239,8 @@ protected:
     int OnCreate(CREATESTRUCTW& create) override;
     void OnDestroy() override;
     void OnSize(UINT type, int width, int height) override;
+    // Steps the animated picture whose timer it is.
+    void OnTimer(UINT_PTR id) override;
     void OnSetFocus(CWindow previous) override;
     void OnKillFocus(CWindow next) override;
     bool OnSetCursor(CWindow window, UINT hitTest, UINT message) override;

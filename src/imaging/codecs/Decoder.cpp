@@ -5,10 +5,18 @@ namespace
 constexpr int kProgressSteps = 100;
 }
 
-CDecodeProgress::CDecodeProgress(HWND bar, int rows) : m_bar(bar), m_rows(rows)
+bool SetProgressRange(HWND bar, int steps)
 {
-    if (m_bar)
-        SendMessageW(m_bar, PBM_SETRANGE32, 0, kProgressSteps);
+    if (!bar)
+        return false;
+    SendMessageW(bar, PBM_SETRANGE32, 0, steps);
+    SendMessageW(bar, PBM_SETSTEP, 1, 0);
+    return true;
+}
+
+CDecodeProgress::CDecodeProgress(HWND bar, int rows) : m_bar(bar), m_rows(std::max(rows, 1))
+{
+    SetProgressRange(m_bar, kProgressSteps);
 }
 
 void CDecodeProgress::Reach(int row)

@@ -8,6 +8,9 @@
 constexpr double kInchesPerMetre = 39.37;
 constexpr int kCentimetresPerMetre = 100;
 
+// Makes a progress bar, when there is one, count from 0 to `steps` one at a time; false without a bar.
+bool SetProgressRange(HWND bar, int steps);
+
 // Moves a progress bar, when there is one, in at most a hundred steps.
 class CDecodeProgress
 {

@@ -42,7 +42,8 @@ void WriteHeader(png_structp png, png_infop info, const CDib& dib)
     png_write_info(png, info);
 }
 
-ByteVector Encode(const CDib& dib)
+// The PNG file of a picture of 1, 4, 8 or 24 bits.
+ByteVector DibToPng(const CDib& dib)
 {
     if (!dib)
         return {};
@@ -73,5 +74,5 @@ ByteVector DibToPngMemory(HGLOBAL picture)
     if (!dib)
         return {};
     const bool isWritable = dib.IsIndexed() || dib.GetBitCount() == 24;
-    return TryDecode([&] { return isWritable ? Encode(dib) : Encode(CDib(ConvertDibTo24(picture).Get())); });
+    return TryDecode([&] { return isWritable ? DibToPng(dib) : DibToPng(CDib(ConvertDibTo24(picture).Get())); });
 }

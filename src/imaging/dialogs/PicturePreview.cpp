@@ -16,7 +16,17 @@ void CPicturePreview::OnPaint()
 {
     CPaintDC window(*this);
     const CRect client = GetClientRect();
-    CMemDC dc(window, client, GetSysColor(COLOR_MENU));
-    if (m_picture)
-        DrawPicture(dc, m_picture.Get(), FitRect(GetDecodedPictureSize(m_picture.Get()), client));
+    if (!m_picture)
+    {
+        window.FillSolidRect(client, GetSysColor(COLOR_MENU));
+        return;
+    }
+    if (!m_offscreen)
+        m_offscreen.CreateCompatibleBitmap(window, client.Width(), client.Height());
+    CBitmapDC dc(m_offscreen, window);
+    if (!dc.IsValid())
+        return;
+    dc.FillSolidRect(client, GetSysColor(COLOR_MENU));
+    DrawPicture(dc, m_picture.Get(), FitRect(GetDecodedPictureSize(m_picture.Get()), client));
+    window.BitBlt(client, dc, CPoint());
 }

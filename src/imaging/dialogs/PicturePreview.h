@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/gdi/GdiObject.h"
 #include "framework/window/Controls.h"
 #include "imaging/codecs/Picture.h"
 
@@ -17,4 +18,6 @@ protected:
 
 private:
     CDecodedPicture m_picture;
+    // Made at the first paint with a picture, at the client size of then, and used by every later paint.
+    CBitmap m_offscreen;
 };

@@ -2,11 +2,15 @@
 
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
+#include "framework/core/Numeric.h"
 #include "framework/net/Internet.h"
+#include "framework/window/CommonControls.h"
 #include "framework/window/WinApp.h"
+#include "imaging/codecs/Decoder.h"
 #include "model/CurrentDocument.h"
 #include "net/Urls.h"
 #include "net/download/DownloadList.h"
+#include "ui/bars/MainStatusBar.h"
 
 #include <wininet.h>
 
@@ -69,12 +73,21 @@ CDecodedPicture LoadFromCache(CPictureRequest& request)
     return Decode(request, GetPictureTypeByName(local.View()));
 }
 
-// The whole remote file, however long its listing said it was.
+// The whole remote file, however long its listing said it was. The status bar shows how much of the announced
+// length has come.
 std::optional<ByteVector> ReadFtpFile(HINTERNET file)
 {
+    DWORD high = 0;
+    const DWORD low = FtpGetFileSize(file, &high);
+    const int64_t announced = low == INVALID_FILE_SIZE ? 0 : int64_t{high} << 32 | low;
+    const CProgressScope scope(g_pCurrentDoc && announced > 0 ? g_pCurrentDoc->GetStatusBar() : nullptr,
+                               ProgressKind::Download);
+    const CProgressCtrl* bar = scope.GetCtrl();
+    CDecodeProgress progress(bar ? bar->GetSafeHwnd() : nullptr, SaturateTo<int>(announced));
     ByteVector bytes;
     for (;;)
     {
+        progress.Reach(SaturateTo<int>(std::min(static_cast<int64_t>(bytes.size()), announced)));
         const size_t held = bytes.size();
         bytes.resize(held + kFtpReadChunk);
         DWORD read = 0;

@@ -162,6 +162,18 @@ CDecodedPicture AverageAreas(const CDib& source, CSize size)
     return result.Detach();
 }
 
+// The whole factors by which a picture can shrink towards the wanted size without becoming smaller, each direction
+// on its own; (1, 1) unless it is at least twice that size in one direction.
+CSize ComputeReduction(CSize source, CSize wanted)
+{
+    if (wanted.cx <= 0 || wanted.cy <= 0)
+        return {1, 1};
+    const CSize factors(source.cx / wanted.cx, source.cy / wanted.cy);
+    if (factors.cx <= 1 && factors.cy <= 1)
+        return {1, 1};
+    return {std::max<int>(factors.cx, 1), std::max<int>(factors.cy, 1)};
+}
+
 CDecodedPicture Resize(HGLOBAL picture, CSize size, int transparent)
 {
     CDecodedPicture latest;
@@ -174,7 +186,7 @@ CDecodedPicture Resize(HGLOBAL picture, CSize size, int transparent)
         apply([&](const CDib& dib) { return Widen(dib, transparent); });
 
     CSize now = GetDecodedPictureSize(picture);
-    if (const CSize block(std::max<int>(now.cx / size.cx, 1), std::max<int>(now.cy / size.cy, 1)); block != CSize(1, 1))
+    if (const CSize block = ComputeReduction(now, size); block != CSize(1, 1))
         apply([&](const CDib& dib) { return AverageBlocks(dib, block); });
 
     // Whatever grows is enlarged before the rest shrinks.
