@@ -1,4 +1,5 @@
 #include "drawing/DrawingTesting.h"
+#include "model/frame/Frame.h"
 #include "shapegeom/extrusion/Shape3D.h"
 
 namespace
@@ -215,4 +216,28 @@ TEST(ExtrusionTest, ExtremeAdjustValuesAreDrawnPromptly)
         }
         EXPECT_LT(GetTickCount() - start, 5000u) << ToNumber(type);
     }
+}
+
+TEST(ShapeTest, AStoredShapeOfAnUnknownTypeIsReadAsARectangle)
+{
+    constexpr int kStoredType = static_cast<int>(ShapeType::Sun);
+    const std::unique_ptr<CFrame> frame = MakeFrame(CFrameType::TextBox, 1, kRect);
+    frame->SetShape(CreateShape(kStoredType, kRect));
+    frame->GetShape()->SetFillColor(kRed);
+    ByteVector bytes = Store(*frame);
+
+    // The type stands in the frame record, before its shape's records.
+    const int frameLength = GetHeaders(bytes).front().second;
+    const auto payload = std::span(bytes).subspan(2 * sizeof(int32_t), frameLength);
+    const auto stored = std::ranges::search(payload, std::as_bytes(std::span(&kStoredType, 1)),
+                                            [](uint8_t byte, std::byte wanted) { return std::byte(byte) == wanted; });
+    ASSERT_FALSE(stored.empty());
+    SetInt(bytes, &*stored.begin() - bytes.data(), 999);
+
+    // Load takes every byte, so nothing of the shape's records is left to be misread as the next record.
+    CFrame loaded;
+    Load(loaded, bytes);
+    ASSERT_TRUE(loaded.GetShape());
+    EXPECT_EQ(loaded.GetShape()->GetType(), ShapeType::Rectangle);
+    EXPECT_EQ(loaded.GetShape()->GetFill().GetColor(), kRed);
 }

@@ -389,7 +389,9 @@ void CTavoView::OnObjectModify()
         return;
     const CScopeGuard takeFocus([this] { SetFocus(); });
     const bool hasTable = std::ranges::any_of(selection, [](const CFrame* frame) { return frame->IsTable(); });
+    // The sheet shows whole millimetres.
     CFramePlacement placement = selection.GetObjectProperties(*m_pWordDoc);
+    ModifyRecordToMillimetres(placement);
     std::optional<CObjectProps> old;
     CObjectProps edited;
     if (!hasTable)
@@ -401,6 +403,7 @@ void CTavoView::OnObjectModify()
     CDlgModifyFrames dialog(placement, {.props = old ? &edited : nullptr, .textBoxPage = textBox}, *this);
     if (dialog.DoModal() != IDOK)
         return;
+    ModifyRecordToTwips(placement);
     StopAnimations();
     if (!g_bProtectUndo)
         m_pEngine->GetUndoManager().RecordObjectProperties(*m_pWordDoc, selection);

@@ -4,6 +4,7 @@
 #include "drawing/DrawDefaults.h"
 #include "drawing/ObjectProps.h"
 #include "drawing/figure/DrawRoundRect.h"
+#include "drawing/shape/Shape.h"
 #include "drawing/style/LineStyle.h"
 #include "framework/window/Menu.h"
 #include "model/field/Field.h"
@@ -14,6 +15,7 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DrawingIds.h"
 #include "resources/ids/ModelIds.h"
+#include "ui/controls/UnitSpinEdit.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/pickers/PopupPicker.h"
 
@@ -226,6 +228,58 @@ TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaret)
 
     doc.SetFlag(DF_EDIT_LOCKED);
     EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+}
+} // namespace
+
+namespace
+{
+// A control of the sheet's page that is shown.
+CWindow OnShownPage(CWindow sheet, int id)
+{
+    for (CWindow page = sheet.GetWindow(GW_CHILD); page; page = page.GetWindow(GW_HWNDNEXT))
+    {
+        if (page.IsWindowVisible() && page.GetDlgItem(id))
+            return page.GetDlgItem(id);
+    }
+    ADD_FAILURE() << "no control " << id;
+    return nullptr;
+}
+
+TEST_F(DrawingCommandsTest, ModifyShowsMillimetresAndAppliesWhatWasChanged)
+{
+    CFrame& frame = DrawFigure(ToolMode::TextBox);
+    const int id = frame.GetId();
+    const CRect before = frame.GetRect();
+    ASSERT_GT(before.Width(), 500);
+    for (const int answer : {IDCANCEL, IDOK})
+    {
+        dialogs.Expect([&](CWindow sheet) {
+            auto& width = *CWnd::FromHandleAs<CUnitSpinEdit>(OnShownPage(sheet, IDC_OBJECT_WIDTH));
+            EXPECT_EQ(width.GetValue(), TwipsToMillimetres(before.Width()));
+            width.SetValue(50);
+            sheet.SendDlgItemMessage(IDC_MODIFY_FRAMES_TABS, TCM_SETCURFOCUS, 1);
+            dialogs.ExpectMenu([](HMENU menu) { return GetMenuItemID(menu, 8); });
+            OnShownPage(sheet, IDC_LINE_WIDTH).SendMessage(BM_CLICK);
+            CDialogWatcher::PressButton(sheet, answer);
+        });
+        editor.Command(ID_OBJECT_MODIFY);
+        if (answer == IDCANCEL)
+        {
+            EXPECT_EQ(frame.GetRect(), before);
+        }
+    }
+    CFrame& modified = *doc.GetSelectedFrames().GetHeadFrame();
+    EXPECT_EQ(modified.GetRect().Width(), 2835);
+    // The sheet sets both sides, each in whole millimetres.
+    EXPECT_EQ(modified.GetRect().Height(), MillimetresToTwips(TwipsToMillimetres(before.Height())));
+    ASSERT_TRUE(modified.GetShape());
+    EXPECT_EQ(modified.GetShape()->GetLine().GetWidth(), 60);
+
+    editor.Command(ID_EDIT_UNDO);
+    const CFrame* restored = doc.FindFrameById(id);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->GetRect(), before);
+    EXPECT_TRUE(!restored->GetShape() || restored->GetShape()->GetLine().GetWidth() != 60);
 }
 } // namespace
 
