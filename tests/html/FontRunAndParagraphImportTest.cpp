@@ -64,6 +64,14 @@ TEST_F(ImportFormatsTest, FontRunsChangeTheirTextAndPutTheFormatBack)
     EXPECT_FALSE(FormatOf(L'l').Has(CharAttr::Underline));
 }
 
+TEST_F(ImportFormatsTest, TextAfterAHeadingKeepsTheFaceAroundIt)
+{
+    Import(L"<font face=\"Arial\">a<h2>b</h2>c</font>d");
+    ASSERT_NE(FormatOf(L'a').latinFont, FormatOf(L'd').latinFont);
+    EXPECT_EQ(FormatOf(L'c').latinFont, FormatOf(L'a').latinFont);
+    EXPECT_EQ(FormatOf(L'c').wideFont, FormatOf(L'a').wideFont);
+}
+
 TEST_F(ImportFormatsTest, ParagraphsTakeTheirSpacingAndAlignment)
 {
     Import(L"<p>one</p><p align=right t:ls=200 t:lsu=1>two</p>"
