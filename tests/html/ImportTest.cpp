@@ -1,5 +1,6 @@
 #include "HtmlDocumentFixture.h"
 #include "html/HtmlState.h"
+#include "html/css/DefaultStyleSource.h"
 #include "html/writer/HtmlFrameset.h"
 #include "model/field/Bookmark.h"
 #include "model/format/StyleSheet.h"
@@ -173,6 +174,30 @@ TEST_F(ImportTest, ClassStylesLeaveNoStyleBehindAndColourTheirText)
     // Only the page's default paragraph style is added.
     EXPECT_EQ(document.GetStyles().GetCount(), stylesBefore + 1);
     EXPECT_NE(document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE"), nullptr);
+}
+
+TEST_F(ImportTest, TheDefaultStyleTakesTheHostsLineHeight)
+{
+    ASSERT_TRUE(PutHtml(L"<p>a</p>"));
+    const CStyle* plain = document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->paraFormat.lineSpacingKind, LineSpacingKind::Percent);
+    EXPECT_EQ(plain->paraFormat.lineSpacing, 120);
+
+    const CDefaultLineSpacing saved = DefaultLineSpacing();
+    const CScopedValue restore(DefaultLineSpacing(), saved);
+    for (const auto& [css, kind, value] : {std::tuple{L"p { line-height: 18px }", LineSpacingKind::Exact, 270},
+                                           std::tuple{L"p { line-height: 1.5 }", LineSpacingKind::Percent, 150}})
+    {
+        ParseDefaultStyleSource(nullptr, css);
+        CHtmlTestDocument other;
+        ASSERT_TRUE(other.PutHtml(L"<p>a</p>"));
+        const CStyle* style = other.document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->paraFormat.lineSpacingKind, kind) << css;
+        EXPECT_EQ(style->paraFormat.lineSpacing, value) << css;
+        EXPECT_TRUE(style->paraFormat.mask.Has(ParaFormatMask::LineSpacingKind)) << css;
+    }
 }
 
 TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)

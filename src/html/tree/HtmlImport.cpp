@@ -114,6 +114,14 @@ void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
     style.paraFormat.lineSpacing =
         document.GetCustomerCode() == CustomerCode::Edition4 ? kEdition4LineSpacingPercent : kDefaultLineSpacingPercent;
     style.paraFormat.mask = ParaFormatMask::LineSpacing;
+    // A line height that the host's style source gave; one made absolute from an em or a percentage is a pitch too.
+    if (const CDefaultLineSpacing& given = DefaultLineSpacing(); given.value >= 0)
+    {
+        const bool percent = given.kind == CDefaultLineSpacing::Kind::Percent;
+        style.paraFormat.lineSpacingKind = percent ? LineSpacingKind::Percent : LineSpacingKind::Exact;
+        style.paraFormat.lineSpacing = given.value;
+        style.paraFormat.mask |= ParaFormatMask::LineSpacingKind;
+    }
     const int id = styles.Add(style);
     if (id == 0)
         return;
