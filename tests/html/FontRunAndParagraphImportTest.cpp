@@ -4,6 +4,7 @@
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "model/format/ParaFormat.h"
+#include "model/format/StyleSheet.h"
 
 namespace
 {
@@ -62,6 +63,23 @@ TEST_F(ImportFormatsTest, FontRunsChangeTheirTextAndPutTheFormatBack)
     EXPECT_FALSE(FormatOf(L'k').Has(CharAttr::Superscript));
     EXPECT_TRUE(FormatOf(L'k').Has(CharAttr::Underline));
     EXPECT_FALSE(FormatOf(L'l').Has(CharAttr::Underline));
+}
+
+TEST_F(ImportFormatsTest, AHeadingsEndGivesThePageItsDefaultStyleAgain)
+{
+    Import(L"a<h2>b</h2>c");
+    const CStyle* page = document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
+    ASSERT_NE(page, nullptr);
+    const auto styleOf = [&](wchar_t unit) {
+        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.code == unit && cell.IsText())
+                    return line->GetStyleId();
+        return -1;
+    };
+    EXPECT_EQ(styleOf(L'b'), 3);
+    EXPECT_EQ(styleOf(L'c'), page->id);
+    EXPECT_EQ(FormatOf(L'b').latinFont, page->charFormat.latinFont);
 }
 
 TEST_F(ImportFormatsTest, TextAfterAHeadingKeepsTheFaceAroundIt)
