@@ -104,6 +104,9 @@ TEST(FramesetTest, CellsOfColumnsAndRows)
         {L"25%,75%", nullptr, {{113, 3004}, {3004, 11679}}},
         {nullptr, L"100,*,100", {{113, 1613}, {1613, 15112}, {15112, 16612}}},
         {L"*", L"50%,50%", {{113, 8362}, {8362, 16611}}},
+        // Sizes that no page needs are held at 100000 pixels or percent.
+        {L"300000%,*", nullptr, {{113, 11567113}, {11567113, 11680}}},
+        {L"-99999999999", nullptr, {{113, 11567113}}},
     };
     for (const Case& test : cases)
     {
