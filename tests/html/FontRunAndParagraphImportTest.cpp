@@ -1,6 +1,7 @@
 #include "HtmlDocumentFixture.h"
 #include "HtmlTesting.h"
 
+#include "document/EditorState.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "model/format/ParaFormat.h"
@@ -65,21 +66,15 @@ TEST_F(ImportFormatsTest, FontRunsChangeTheirTextAndPutTheFormatBack)
     EXPECT_FALSE(FormatOf(L'l').Has(CharAttr::Underline));
 }
 
-TEST_F(ImportFormatsTest, AHeadingsEndGivesThePageItsDefaultStyleAgain)
+TEST_F(ImportFormatsTest, HeadingsTakeTheFontOfThePagesDefaultStyle)
 {
+    const CScopedValue face(GetEditorState().defaultFontName, CString(L"Arial"));
     Import(L"a<h2>b</h2>c");
     const CStyle* page = document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
     ASSERT_NE(page, nullptr);
-    const auto styleOf = [&](wchar_t unit) {
-        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
-            for (const CCharCell& cell : line->GetCells())
-                if (cell.code == unit && cell.IsText())
-                    return line->GetStyleId();
-        return -1;
-    };
-    EXPECT_EQ(styleOf(L'b'), 3);
-    EXPECT_EQ(styleOf(L'c'), page->id);
+    ASSERT_NE(page->charFormat.latinFont, 0);
     EXPECT_EQ(FormatOf(L'b').latinFont, page->charFormat.latinFont);
+    EXPECT_EQ(FormatOf(L'b').wideFont, page->charFormat.wideFont);
 }
 
 TEST_F(ImportFormatsTest, TextAfterAHeadingKeepsTheFaceAroundIt)

@@ -92,10 +92,9 @@ void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& html)
 void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
 {
     CStyleSheet& styles = document.GetStyles();
-    // Headings and their ends take the style and its font while the tree is converted.
+    // Headings take the style's font while the tree is converted.
     const auto useStyle = [](const CStyle& style) {
         g_nHtmlDefaultStyleId = style.id;
-        GetHtmlImportState().defaultStyleId = style.id;
         GetHtmlImportState().defaultFontId = style.charFormat.wideFont;
     };
     if (const CStyle* existing = styles.FindByName(kHtmlDefaultStyleName))
