@@ -220,6 +220,10 @@ TEST(DefaultStyleSource, ReadsFontLineAndParagraphDefaults)
     EXPECT_EQ(DefaultLineSpacing().kind, CDefaultLineSpacing::Kind::Fixed);
     EXPECT_EQ(DefaultLineSpacing().value, 270);
     EXPECT_EQ(state.defaultFontSize, 12);
+    ParseDefaultStyleSource(nullptr, L"p { font-size: 0pt } p { font-size: 4 }");
+    EXPECT_EQ(state.defaultFontSize, 3);
+    ParseDefaultStyleSource(nullptr, L"p { font-size: 0pt } p { font-size: 0.2pt }");
+    EXPECT_EQ(state.defaultFontSize, 3);
     ParseDefaultStyleSource(nullptr, nullptr);
 
     state = saved;

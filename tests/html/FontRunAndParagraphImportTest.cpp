@@ -1,9 +1,11 @@
 #include "HtmlDocumentFixture.h"
 #include "HtmlTesting.h"
 
+#include "document/EditorState.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "model/format/ParaFormat.h"
+#include "model/format/StyleSheet.h"
 
 namespace
 {
@@ -62,6 +64,25 @@ TEST_F(ImportFormatsTest, FontRunsChangeTheirTextAndPutTheFormatBack)
     EXPECT_FALSE(FormatOf(L'k').Has(CharAttr::Superscript));
     EXPECT_TRUE(FormatOf(L'k').Has(CharAttr::Underline));
     EXPECT_FALSE(FormatOf(L'l').Has(CharAttr::Underline));
+}
+
+TEST_F(ImportFormatsTest, HeadingsTakeTheFontOfThePagesDefaultStyle)
+{
+    const CScopedValue face(GetEditorState().defaultFontName, CString(L"Arial"));
+    Import(L"a<h2>b</h2>c");
+    const CStyle* page = document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->charFormat.latinFont, 0);
+    EXPECT_EQ(FormatOf(L'b').latinFont, page->charFormat.latinFont);
+    EXPECT_EQ(FormatOf(L'b').wideFont, page->charFormat.wideFont);
+}
+
+TEST_F(ImportFormatsTest, TextAfterAHeadingKeepsTheFaceAroundIt)
+{
+    Import(L"<font face=\"Arial\">a<h2>b</h2>c</font>d");
+    ASSERT_NE(FormatOf(L'a').latinFont, FormatOf(L'd').latinFont);
+    EXPECT_EQ(FormatOf(L'c').latinFont, FormatOf(L'a').latinFont);
+    EXPECT_EQ(FormatOf(L'c').wideFont, FormatOf(L'a').wideFont);
 }
 
 TEST_F(ImportFormatsTest, ParagraphsTakeTheirSpacingAndAlignment)

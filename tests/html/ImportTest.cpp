@@ -1,5 +1,6 @@
 #include "HtmlDocumentFixture.h"
 #include "html/HtmlState.h"
+#include "html/css/DefaultStyleSource.h"
 #include "html/writer/HtmlFrameset.h"
 #include "model/field/Bookmark.h"
 #include "model/format/StyleSheet.h"
@@ -103,6 +104,9 @@ TEST(FramesetTest, CellsOfColumnsAndRows)
         {L"25%,75%", nullptr, {{113, 3004}, {3004, 11679}}},
         {nullptr, L"100,*,100", {{113, 1613}, {1613, 15112}, {15112, 16612}}},
         {L"*", L"50%,50%", {{113, 8362}, {8362, 16611}}},
+        // Sizes that no page needs are held at 100000 pixels or percent.
+        {L"300000%,*", nullptr, {{113, 11567113}, {11567113, 11680}}},
+        {L"-99999999999", nullptr, {{113, 11567113}}},
     };
     for (const Case& test : cases)
     {
@@ -173,6 +177,30 @@ TEST_F(ImportTest, ClassStylesLeaveNoStyleBehindAndColourTheirText)
     // Only the page's default paragraph style is added.
     EXPECT_EQ(document.GetStyles().GetCount(), stylesBefore + 1);
     EXPECT_NE(document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE"), nullptr);
+}
+
+TEST_F(ImportTest, TheDefaultStyleTakesTheHostsLineHeight)
+{
+    ASSERT_TRUE(PutHtml(L"<p>a</p>"));
+    const CStyle* plain = document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->paraFormat.lineSpacingKind, LineSpacingKind::Percent);
+    EXPECT_EQ(plain->paraFormat.lineSpacing, 120);
+
+    const CDefaultLineSpacing saved = DefaultLineSpacing();
+    const CScopedValue restore(DefaultLineSpacing(), saved);
+    for (const auto& [css, kind, value] : {std::tuple{L"p { line-height: 18px }", LineSpacingKind::Exact, 270},
+                                           std::tuple{L"p { line-height: 1.5 }", LineSpacingKind::Percent, 150}})
+    {
+        ParseDefaultStyleSource(nullptr, css);
+        CHtmlTestDocument other;
+        ASSERT_TRUE(other.PutHtml(L"<p>a</p>"));
+        const CStyle* style = other.document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->paraFormat.lineSpacingKind, kind) << css;
+        EXPECT_EQ(style->paraFormat.lineSpacing, value) << css;
+        EXPECT_TRUE(style->paraFormat.mask.Has(ParaFormatMask::LineSpacingKind)) << css;
+    }
 }
 
 TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)

@@ -697,7 +697,9 @@ void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t*
         const CMaskedCharFormat& cf = state.style.charFormat;
         int size = GetEditorState().defaultFontSize * kTwipsPerPoint;
         if (cf.mask.Has(CharFormatMask::WideSize))
-            size = cf.wideSize != 0 ? cf.wideSize : kDefaultRuleFontSize;
+            size = cf.wideSize;
+        if (size <= 0)
+            size = kDefaultRuleFontSize;
         pf.lineSpacingKind = LineSpacingKind::Percent;
         pf.lineSpacing = SaturateTo<int>(std::int64_t(pf.lineSpacing) * kPercent / size);
     }

@@ -13,7 +13,14 @@ void ApplyDefaultDeclaration(CssPropertyId id, const CString& value)
     {
     case CssPropertyId::FontFamily:
     case CssPropertyId::MsoHansiFontFamily: state.defaultFontName = value; break;
-    case CssPropertyId::FontSize: state.defaultFontSize = MulDiv(CssFontSizeToTwips(value), 1, kTwipsPerPoint); break;
+    case CssPropertyId::FontSize:
+    {
+        // A size of no points would leave every later size and line height relative to nothing.
+        const int points = MulDiv(CssFontSizeToTwips(value), 1, kTwipsPerPoint);
+        if (points > 0)
+            state.defaultFontSize = points;
+        break;
+    }
     case CssPropertyId::LineHeight:
     {
         const CssLength length = ParseCssLengthUnit(value);

@@ -171,7 +171,8 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
         after.wideSize = before.wideSize;
         after.latinSize = before.latinSize;
     }
-    if (!LeavesFontAlone() && !face.IsEmpty())
+    // Also a run without a face of its own: a heading or a class style inside it may have set the fonts.
+    if (!LeavesFontAlone())
     {
         after.wideFont = before.wideFont;
         after.latinFont = before.latinFont;

@@ -20,6 +20,7 @@
 #include "html/reader/HtmlParagraph.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tables/HtmlTable.h"
+#include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlSaveContext.h"
 #include "html/tree/HtmlUnits.h"
 #include "html/vml/VmlElement.h"
@@ -91,9 +92,14 @@ void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& html)
 void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
 {
     CStyleSheet& styles = document.GetStyles();
+    // Headings take the style's font while the tree is converted.
+    const auto useStyle = [](const CStyle& style) {
+        g_nHtmlDefaultStyleId = style.id;
+        GetHtmlImportState().defaultFontId = style.charFormat.wideFont;
+    };
     if (const CStyle* existing = styles.FindByName(kHtmlDefaultStyleName))
     {
-        g_nHtmlDefaultStyleId = existing->id;
+        useStyle(*existing);
         return;
     }
 
@@ -114,12 +120,22 @@ void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
     style.paraFormat.lineSpacing =
         document.GetCustomerCode() == CustomerCode::Edition4 ? kEdition4LineSpacingPercent : kDefaultLineSpacingPercent;
     style.paraFormat.mask = ParaFormatMask::LineSpacing;
+    // A line height that the host's style source gave; one made absolute from an em or a percentage is a pitch too.
+    if (const CDefaultLineSpacing& given = DefaultLineSpacing(); given.value >= 0)
+    {
+        const bool percent = given.kind == CDefaultLineSpacing::Kind::Percent;
+        style.paraFormat.lineSpacingKind = percent ? LineSpacingKind::Percent : LineSpacingKind::Exact;
+        style.paraFormat.lineSpacing = given.value;
+        style.paraFormat.mask |= ParaFormatMask::LineSpacingKind;
+    }
     const int id = styles.Add(style);
     if (id == 0)
         return;
     if (CStyle* added = styles.FindById(id))
+    {
         added->nextId = id;
-    g_nHtmlDefaultStyleId = id;
+        useStyle(*added);
+    }
 }
 
 void PrepareCaret(CTavoWordDoc& document)
@@ -470,7 +486,7 @@ void ConvertMarker(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, const 
     {
         const CCharFormatTable& formats = document->GetCharFormats();
         document->GetCaret().SetCurrentFormat(
-            record->savedFormat < formats.GetCount() ? formats.GetAt(record->savedFormat) : CCharFormat());
+            record->savedFormat < formats.GetCount() ? formats.GetAt(record->savedFormat) : formats.GetDefault());
     }
     html->currentHyperlink = -1;
 }
@@ -561,7 +577,8 @@ void ConvertTable(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlEl
     CCaret& caret = document->GetCaret();
     const CCharFormat kept = caret.GetCurrentFormat();
     const CStyle* style = document->GetStyles().FindById(g_nHtmlDefaultStyleId);
-    caret.SetCurrentFormat(style ? static_cast<const CCharFormat&>(style->charFormat) : CCharFormat());
+    caret.SetCurrentFormat(style ? static_cast<const CCharFormat&>(style->charFormat)
+                                 : document->GetCharFormats().GetDefault());
     CLine* line = caret.GetLine();
     const int paragraphFormat = line ? line->GetParaFormatIndex() : 0;
     element->ImportIntoDocument(document, frame, html, frame->GetZOrder(), endsParagraph);

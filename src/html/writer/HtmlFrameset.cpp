@@ -21,9 +21,11 @@ constexpr int kFrameZOrder = -99999;
 // The frame set whose children are being converted; null outside one.
 CHtmlFramesetElement* g_pCurrentFrameset = nullptr;
 
+// Pixels or a percentage; what no page needs is held back, so that the cell arithmetic cannot overflow.
 int ParseLeadingNumber(std::wstring_view item)
 {
-    return static_cast<int>(wcstol(CString(item).c_str(), nullptr, 10));
+    constexpr long kLargestSize = 100000;
+    return static_cast<int>(std::clamp(wcstol(CString(item).c_str(), nullptr, 10), -kLargestSize, kLargestSize));
 }
 } // namespace
 
