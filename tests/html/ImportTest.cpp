@@ -268,3 +268,21 @@ l lore loreml loremlor lo loremlor loremlorem loremlo loremlo loremlor loremlore
     EXPECT_TRUE(text.Contains(L"loremlo lo loremlore loremlorem")) << text.c_str();
     EXPECT_TRUE(text.Contains(L"loremlo lore l loreml loremlorel")) << text.c_str();
 }
+
+// In web layout the page is one long web page: a page of text longer than a sheet of paper must not be cut into
+// sheets, of which the view shows only the first.
+TEST_F(PageFixUpTest, ALongPageStaysOnOneWebPageOfItsOwnHeight)
+{
+    CString page = L"<html><body>";
+    for (int index = 0; index < 200; ++index)
+        page.AppendFormat(L"<p>Paragraph %d of a long page.</p>", index);
+    page += L"<p>lastword</p></body></html>";
+    CHostedEditor editor({.size = {1000, 760}});
+    editor.Set(L"HTMLText", CVariant(page));
+    const CTavoWordDoc& document = editor.GetDocument();
+    ASSERT_TRUE(document.IsWebLayout());
+    EXPECT_EQ(document.GetWebPages().GetCount(), 1);
+    EXPECT_EQ(document.GetWebPages().GetPage(1)->GetSetup().paperHeight, kWebPageHeight);
+    const CLine* last = document.GetFirstLine()->GetFlowEnd();
+    EXPECT_TRUE(last->GetFrame()->GetPage() == document.GetWebPages().GetPage(1));
+}

@@ -70,7 +70,8 @@ void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& html)
     const bool archive = context.mhtDocument;
     const bool mimeCall = context.mimeCall;
     CCmdEngine& engine = document.GetEngine();
-    CPage* page = document.GetBodyPages().GetPage(1);
+    // The setup is the page's that the text stands on: in web layout the long web page, not the paper.
+    CPage* page = document.GetActivePages().GetPage(1);
     if (!page)
         return;
     PageSetupValues values;
