@@ -3,6 +3,7 @@
 #include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "engine/text/LineHelpers.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -225,6 +226,18 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
          [](CHostedEditor& host) {
              CMouseScript(host.GetViewWindow()).Press({20, 38}).MoveTo({40, 150}).MoveTo({70, 268}).Release().Run();
              host.Press(VK_ESCAPE);
+             host.Type(L"x");
+         }},
+        {"typing over the last paragraph before the endnotes, selected in the selection bar",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>First</p><p>Last</p>");
+             Select(host, 1, 4, 1, 4);
+             host.Command(ID_INSERT_ENDNOTE);
+         },
+         [](CHostedEditor& host) {
+             CTavoWordDoc& doc = host.GetDocument();
+             CLine& last = *doc.GetFirstLine()->GetNextInFlow();
+             doc.GetCaret().SelectRange({&last, 0}, GetWholeLineEnd(last));
              host.Type(L"x");
          }},
         {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},

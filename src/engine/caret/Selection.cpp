@@ -123,9 +123,7 @@ void CCaret::ExtendMarginSelection(CDC& dc)
     CTextPos anchor = GetAnchor();
     if (IsAnchorFirst())
     {
-        // Body text that note texts follow ends before its last paragraph end, as ClampSelectionToNotes has it.
-        const bool notesFollow = !IsNoteText(m_line) && IsNoteText(m_line->GetNextInFlow());
-        SetPosition(notesFollow ? BeforeLastCell(*m_line) : GetWholeLineEnd(*m_line));
+        SetPosition(GetWholeLineEnd(*m_line));
         LeaveSplitTable();
         anchor.offset = 0;
     }

@@ -23,7 +23,10 @@ CTextPos BeforeLastCell(CLine& line)
 
 CTextPos GetWholeLineEnd(CLine& line)
 {
-    return line.GetNextInFlow() ? CTextPos(&line, line.GetCellCount()) : BeforeLastCell(line);
+    // The note texts behind the body text are a flow of their own.
+    const CLine* next = line.GetNextInFlow();
+    const bool endsFlow = !next || (line.GetNoteNumber() == 0 && next->GetNoteNumber() != 0);
+    return endsFlow ? BeforeLastCell(line) : CTextPos(&line, line.GetCellCount());
 }
 
 int GetFieldIdAt(CTextPos position)

@@ -15,7 +15,8 @@ int GetLastCaretOffset(const CLine& line);
 // Before the line's last cell, whatever that is.
 CTextPos BeforeLastCell(CLine& line);
 
-// Behind the line's cells; but the last cell of a flow stays out of every selection.
+// Behind the line's cells; but the last cell of a flow, or of the body text that note texts follow, stays out of
+// every selection.
 CTextPos GetWholeLineEnd(CLine& line);
 
 // The id of the field whose markers enclose the position; 0 for none.
