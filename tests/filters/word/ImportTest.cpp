@@ -270,6 +270,37 @@ TEST_F(WordImportTest, NumbersListParagraphs)
     EXPECT_EQ(body.GetListDefs().GetSize(), 1);
 }
 
+// A list whose first paragraph is on a second level that shows the first: its definition takes the prefix "(" and
+// the suffix "." after the last number of "(1.1.".
+TEST_F(WordImportTest, TakesTheSuffixOfAListLevelAfterItsLastNumber)
+{
+    ASSERT_TRUE(Read(L"levels.doc"));
+    std::vector<std::wstring> numbers;
+    int listDef = 0;
+    for (const CLine* line : BodyLines())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.GetKind(body.GetCharFormats()) == CellKind::Character &&
+                cell.GetFlags(body.GetCharFormats()).Has(CellFlag::ListNumber))
+                number += cell.code;
+        }
+        if (!number.empty())
+        {
+            numbers.push_back(number);
+            listDef = listDef ? listDef : line->GetListDefNumber();
+        }
+    }
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0], L"(1.1.");
+    const CListDef* def = body.GetListDefs().GetDef(listDef - 1);
+    ASSERT_NE(def, nullptr);
+    ASSERT_GE(def->GetLevelCount(), 2);
+    EXPECT_EQ(def->GetLevel(1)->prefix.View(), L"(");
+    EXPECT_EQ(def->GetLevel(1)->suffix.View(), L".");
+}
+
 TEST_F(WordImportTest, GivesEachSectionItsPages)
 {
     ASSERT_TRUE(Read(L"sections.doc"));
