@@ -475,6 +475,37 @@ TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)
     EXPECT_TRUE(std::ranges::equal(stored.GetBytes(), *source));
 }
 
+// An inline picture whose shape crops half on the left shows its right half.
+TEST_F(WordImportTest, CropsAnInlinePictureByItsShape)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"picture.doc"));
+    ByteVector& data = streams[L"Data"];
+    // The first property of the inline shape becomes cropFromLeft 0.5.
+    constexpr uint8_t kProperties[] = {0x0B, 0xF0};
+    const auto found = std::ranges::search(data, kProperties);
+    ASSERT_FALSE(found.empty());
+    const size_t first = static_cast<size_t>(found.begin() - data.begin()) + 6;
+    ASSERT_LE(first + 6, data.size());
+    PutUInt16LE(data.data() + first, 258);
+    PutUInt32LE(data.data() + first + 2, 0x8000);
+    // The descriptor in front of it cuts the same half, in twips; the frame is as wide as the rest.
+    const uint16_t goalWidth = ReadLE16(data, 28);
+    const uint16_t scaleX = ReadLE16(data, 32);
+    PutUInt16LE(data.data() + 36, static_cast<uint16_t>(goalWidth / 2));
+    const CString path = folder.PathOf(L"cropped.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+
+    const CPictureFrame* picture = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        picture = picture ? picture : frame.AsPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsInline());
+    ASSERT_TRUE(picture->GetSourceRect());
+    EXPECT_EQ(*picture->GetSourceRect(), CRect(500, 0, 500, 1000));
+    EXPECT_EQ(picture->GetRect().Width(), (goalWidth - goalWidth / 2) * scaleX / 1000);
+}
+
 TEST_F(WordImportTest, SurvivesDamagedDocuments)
 {
     // A copy that cannot be read is reported.

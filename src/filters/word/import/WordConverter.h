@@ -271,7 +271,8 @@ private:
     };
     // The BLIP of a picture store entry, at a position of its stream.
     std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position, BlipStream stream) const;
-    std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end) const;
+    // The picture of an inline drawing; `shape` receives the properties of the shape in front of it.
+    std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end, CEscherShapeRecord& shape) const;
     // The picture frame of the current inline picture character; null when there is none.
     CFrame* ImportInlinePicture();
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
