@@ -506,6 +506,31 @@ TEST_F(WordImportTest, CropsAnInlinePictureByItsShape)
     EXPECT_EQ(picture->GetRect().Width(), (goalWidth - goalWidth / 2) * scaleX / 1000);
 }
 
+// A link whose result is only a picture is bound to the picture's frame, and marks no text.
+TEST_F(WordImportTest, BindsALinkOverAPictureToItsFrame)
+{
+    ASSERT_TRUE(Read(L"linked.doc"));
+    const CPictureFrame* picture = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        picture = picture ? picture : frame.AsPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->HasFlag(FrameFlag::Hyperlink));
+    std::vector<const CFieldHyper*> links;
+    for (const auto& field : body.GetFields())
+    {
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()))
+            links.push_back(link);
+    }
+    ASSERT_EQ(links.size(), 1u);
+    const CFieldHyper* link = links.front();
+    EXPECT_EQ(link->GetFrameId(), picture->GetId());
+    EXPECT_EQ(link->GetLinkKind(), LinkKind::WebAddress);
+    EXPECT_EQ(link->GetLink().View(), L"https://example.test/dot");
+    for (const CCharCell& cell : BodyCells())
+        EXPECT_NE(cell.GetKind(body.GetCharFormats()), CellKind::Field);
+    EXPECT_EQ(BodyText(), L"Before after.\n");
+}
+
 TEST_F(WordImportTest, SurvivesDamagedDocuments)
 {
     // A copy that cannot be read is reported.

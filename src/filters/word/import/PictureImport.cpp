@@ -281,6 +281,7 @@ std::optional<CCharCell> CWordConverter::ImportObjectAnchor(wchar_t code)
     CFrame* frame = code == 1 ? ImportInlinePicture() : ImportShapeAtAnchor(m_anchorCp);
     if (!frame)
         return std::nullopt;
+    m_anchoredFrameId = frame->GetId();
     if (frame->IsFloating())
         return MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame->GetId()), m_charFormat, CellKind::Anchor);
     const int frameHeight = frame->GetRect().Height();

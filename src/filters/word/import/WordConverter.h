@@ -170,6 +170,8 @@ private:
     // Fields: every character from a field's begin to its end passes here.
     std::optional<CCharCell> ImportField(int32_t cp, wchar_t code);
     void SeparateField(OpenField& state);
+    // An object in a field's instruction or result, which a link over it names.
+    std::optional<CCharCell> ImportFieldObject(CWordOpenField& field, int32_t cp, wchar_t code);
     std::optional<CCharCell> ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code);
     void EndField(OpenField& state);
     void FinishLinkField(OpenField& state, CLine& line);
@@ -408,7 +410,8 @@ private:
     std::unique_ptr<PendingTable> m_table; // the innermost open table
     static constexpr int kMaxTableDepth = 8;
     std::unique_ptr<FramedParagraphs> m_framed;
-    int32_t m_anchorCp = 0; // of the object anchor being converted
+    int32_t m_anchorCp = 0;     // of the object anchor being converted
+    int m_anchoredFrameId = -1; // of the frame that the last object anchor made
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
     int32_t m_lastShapeFlags = 0; // of the last shape imported
     bool m_shapeHasStory = false; // the shape being imported found its text box story
