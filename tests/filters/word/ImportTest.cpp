@@ -531,6 +531,37 @@ TEST_F(WordImportTest, BindsALinkOverAPictureToItsFrame)
     EXPECT_EQ(BodyText(), L"Before after.\n");
 }
 
+// A macro button that stands for a web page's anchor shows the words after the macro's name and its picture.
+TEST_F(WordImportTest, ShowsTheTextOfAnAnchorsMacroButton)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"linked.doc"));
+    ByteVector& text = streams[L"WordDocument"];
+    // The link's instruction becomes a macro button of the same length.
+    const std::wstring_view link = L" HYPERLINK \"https://example.test/dot\"";
+    const std::wstring_view button = L" MACROBUTTON HtmlResAnchor Go to top!";
+    ASSERT_EQ(link.size(), button.size());
+    ByteVector linkBytes;
+    for (const wchar_t c : link)
+        linkBytes.insert(linkBytes.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+    const auto found = std::ranges::search(text, linkBytes);
+    ASSERT_FALSE(found.empty());
+    auto at = found.begin();
+    for (const wchar_t c : button)
+    {
+        *at++ = static_cast<uint8_t>(c);
+        *at++ = static_cast<uint8_t>(c >> 8);
+    }
+    const CString path = folder.PathOf(L"button.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    EXPECT_EQ(BodyText(), L"Before Go to top!after.\n");
+    int anchors = 0;
+    for (const CCharCell& cell : BodyCells())
+        anchors += cell.GetKind(body.GetCharFormats()) == CellKind::Anchor ? 1 : 0;
+    // The picture in the button's instruction stands in the text, as does the one of its result.
+    EXPECT_EQ(anchors, 2);
+}
+
 TEST_F(WordImportTest, SurvivesDamagedDocuments)
 {
     // A copy that cannot be read is reported.
