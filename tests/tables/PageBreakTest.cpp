@@ -186,6 +186,28 @@ TEST_F(PageBreakTest, LaterPartsShowTheHeaderRows)
     }
 }
 
+// Header rows that leave no room for the first row of a later page are not repeated there.
+TEST_F(PageBreakTest, HeaderRowsTooHighForALaterPageReserveNoRoom)
+{
+    InsertTable(3, 2);
+    Table().SetHeaderRowCount(2);
+    editor.Type(Lines(50).c_str());
+    CTableCell& first = Cell(2, 0);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    const CString text = Lines(kLines);
+    editor.Type(text.c_str());
+    ASSERT_GE(Parts().size(), 3U);
+    EXPECT_EQ(PiecesText(first), text + L"\n");
+
+    const std::vector<CTable*> parts = Parts();
+    for (const CTable* part : std::span(parts).subspan(1))
+    {
+        EXPECT_EQ(part->GetHeaderSpace(), 0);
+        EXPECT_EQ(part->GetFirstRow()->GetTop(), part->GetFrameRect().top);
+        ExpectCellsTileThePart(*part);
+    }
+}
+
 TEST_F(PageBreakTest, ANewColumnBesideACutCellIsCutInAChainOfItsOwn)
 {
     CTableCell& first = BreakOverThreePages();
