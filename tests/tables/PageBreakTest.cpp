@@ -66,6 +66,11 @@ TEST_F(PageBreakTest, ACellOverThreePagesIsCutIntoPiecesAndJoinedWhenItsTextGoes
     EXPECT_EQ(pieces[2]->GetSplitState(), SplitState::Last);
     for (const CTableCell* piece : pieces)
         EXPECT_EQ(piece->GetPieceKey(), first.GetPieceKey());
+    // The key is the first piece's own frame id; every later piece has a frame id of its own.
+    EXPECT_EQ(first.GetPieceKey(), first.GetFrame().GetId());
+    EXPECT_NE(pieces[1]->GetFrame().GetId(), first.GetFrame().GetId());
+    EXPECT_NE(pieces[2]->GetFrame().GetId(), pieces[1]->GetFrame().GetId());
+    EXPECT_NE(pieces[2]->GetFrame().GetId(), first.GetFrame().GetId());
     EXPECT_EQ(PiecesText(first), text + L"\n");
     ASSERT_EQ(Parts().size(), 3U);
     EXPECT_EQ(doc.GetActivePages().GetCount(), 3);
