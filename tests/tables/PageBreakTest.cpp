@@ -66,6 +66,11 @@ TEST_F(PageBreakTest, ACellOverThreePagesIsCutIntoPiecesAndJoinedWhenItsTextGoes
     EXPECT_EQ(pieces[2]->GetSplitState(), SplitState::Last);
     for (const CTableCell* piece : pieces)
         EXPECT_EQ(piece->GetPieceKey(), first.GetPieceKey());
+    // The key is the first piece's own frame id; every later piece has a frame id of its own.
+    EXPECT_EQ(first.GetPieceKey(), first.GetFrame().GetId());
+    EXPECT_NE(pieces[1]->GetFrame().GetId(), first.GetFrame().GetId());
+    EXPECT_NE(pieces[2]->GetFrame().GetId(), pieces[1]->GetFrame().GetId());
+    EXPECT_NE(pieces[2]->GetFrame().GetId(), first.GetFrame().GetId());
     EXPECT_EQ(PiecesText(first), text + L"\n");
     ASSERT_EQ(Parts().size(), 3U);
     EXPECT_EQ(doc.GetActivePages().GetCount(), 3);
@@ -183,6 +188,28 @@ TEST_F(PageBreakTest, LaterPartsShowTheHeaderRows)
                 letters += canvas.At(x, y) != kWhite;
         }
         EXPECT_GT(letters, 10);
+    }
+}
+
+// Header rows that leave no room for the first row of a later page are not repeated there.
+TEST_F(PageBreakTest, HeaderRowsTooHighForALaterPageReserveNoRoom)
+{
+    InsertTable(3, 2);
+    Table().SetHeaderRowCount(2);
+    editor.Type(Lines(50).c_str());
+    CTableCell& first = Cell(2, 0);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    const CString text = Lines(kLines);
+    editor.Type(text.c_str());
+    ASSERT_GE(Parts().size(), 3U);
+    EXPECT_EQ(PiecesText(first), text + L"\n");
+
+    const std::vector<CTable*> parts = Parts();
+    for (const CTable* part : std::span(parts).subspan(1))
+    {
+        EXPECT_EQ(part->GetHeaderSpace(), 0);
+        EXPECT_EQ(part->GetFirstRow()->GetTop(), part->GetFrameRect().top);
+        ExpectCellsTileThePart(*part);
     }
 }
 

@@ -270,6 +270,37 @@ TEST_F(WordImportTest, NumbersListParagraphs)
     EXPECT_EQ(body.GetListDefs().GetSize(), 1);
 }
 
+// A list whose first paragraph is on a second level that shows the first: its definition takes the prefix "(" and
+// the suffix "." after the last number of "(1.1.".
+TEST_F(WordImportTest, TakesTheSuffixOfAListLevelAfterItsLastNumber)
+{
+    ASSERT_TRUE(Read(L"levels.doc"));
+    std::vector<std::wstring> numbers;
+    int listDef = 0;
+    for (const CLine* line : BodyLines())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.GetKind(body.GetCharFormats()) == CellKind::Character &&
+                cell.GetFlags(body.GetCharFormats()).Has(CellFlag::ListNumber))
+                number += cell.code;
+        }
+        if (!number.empty())
+        {
+            numbers.push_back(number);
+            listDef = listDef ? listDef : line->GetListDefNumber();
+        }
+    }
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0], L"(1.1.");
+    const CListDef* def = body.GetListDefs().GetDef(listDef - 1);
+    ASSERT_NE(def, nullptr);
+    ASSERT_GE(def->GetLevelCount(), 2);
+    EXPECT_EQ(def->GetLevel(1)->prefix.View(), L"(");
+    EXPECT_EQ(def->GetLevel(1)->suffix.View(), L".");
+}
+
 TEST_F(WordImportTest, GivesEachSectionItsPages)
 {
     ASSERT_TRUE(Read(L"sections.doc"));
@@ -442,6 +473,93 @@ TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)
     ASSERT_TRUE(source);
     const CGlobalLock stored(entry->GetData());
     EXPECT_TRUE(std::ranges::equal(stored.GetBytes(), *source));
+}
+
+// An inline picture whose shape crops half on the left shows its right half.
+TEST_F(WordImportTest, CropsAnInlinePictureByItsShape)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"picture.doc"));
+    ByteVector& data = streams[L"Data"];
+    // The first property of the inline shape becomes cropFromLeft 0.5.
+    constexpr uint8_t kProperties[] = {0x0B, 0xF0};
+    const auto found = std::ranges::search(data, kProperties);
+    ASSERT_FALSE(found.empty());
+    const size_t first = static_cast<size_t>(found.begin() - data.begin()) + 6;
+    ASSERT_LE(first + 6, data.size());
+    PutUInt16LE(data.data() + first, 258);
+    PutUInt32LE(data.data() + first + 2, 0x8000);
+    // The descriptor in front of it cuts the same half, in twips; the frame is as wide as the rest.
+    const uint16_t goalWidth = ReadLE16(data, 28);
+    const uint16_t scaleX = ReadLE16(data, 32);
+    PutUInt16LE(data.data() + 36, static_cast<uint16_t>(goalWidth / 2));
+    const CString path = folder.PathOf(L"cropped.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+
+    const CPictureFrame* picture = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        picture = picture ? picture : frame.AsPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->IsInline());
+    ASSERT_TRUE(picture->GetSourceRect());
+    EXPECT_EQ(*picture->GetSourceRect(), CRect(500, 0, 500, 1000));
+    EXPECT_EQ(picture->GetRect().Width(), (goalWidth - goalWidth / 2) * scaleX / 1000);
+}
+
+// A link whose result is only a picture is bound to the picture's frame, and marks no text.
+TEST_F(WordImportTest, BindsALinkOverAPictureToItsFrame)
+{
+    ASSERT_TRUE(Read(L"linked.doc"));
+    const CPictureFrame* picture = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        picture = picture ? picture : frame.AsPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->HasFlag(FrameFlag::Hyperlink));
+    std::vector<const CFieldHyper*> links;
+    for (const auto& field : body.GetFields())
+    {
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()))
+            links.push_back(link);
+    }
+    ASSERT_EQ(links.size(), 1u);
+    const CFieldHyper* link = links.front();
+    EXPECT_EQ(link->GetFrameId(), picture->GetId());
+    EXPECT_EQ(link->GetLinkKind(), LinkKind::WebAddress);
+    EXPECT_EQ(link->GetLink().View(), L"https://example.test/dot");
+    for (const CCharCell& cell : BodyCells())
+        EXPECT_NE(cell.GetKind(body.GetCharFormats()), CellKind::Field);
+    EXPECT_EQ(BodyText(), L"Before after.\n");
+}
+
+// A macro button that stands for a web page's anchor shows the words after the macro's name and its picture.
+TEST_F(WordImportTest, ShowsTheTextOfAnAnchorsMacroButton)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"linked.doc"));
+    ByteVector& text = streams[L"WordDocument"];
+    // The link's instruction becomes a macro button of the same length.
+    const std::wstring_view link = L" HYPERLINK \"https://example.test/dot\"";
+    const std::wstring_view button = L" MACROBUTTON HtmlResAnchor Go to top!";
+    ASSERT_EQ(link.size(), button.size());
+    ByteVector linkBytes;
+    for (const wchar_t c : link)
+        linkBytes.insert(linkBytes.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+    const auto found = std::ranges::search(text, linkBytes);
+    ASSERT_FALSE(found.empty());
+    auto at = found.begin();
+    for (const wchar_t c : button)
+    {
+        *at++ = static_cast<uint8_t>(c);
+        *at++ = static_cast<uint8_t>(c >> 8);
+    }
+    const CString path = folder.PathOf(L"button.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    EXPECT_EQ(BodyText(), L"Before Go to top!after.\n");
+    int anchors = 0;
+    for (const CCharCell& cell : BodyCells())
+        anchors += cell.GetKind(body.GetCharFormats()) == CellKind::Anchor ? 1 : 0;
+    // The picture in the button's instruction stands in the text, as does the one of its result.
+    EXPECT_EQ(anchors, 2);
 }
 
 TEST_F(WordImportTest, SurvivesDamagedDocuments)

@@ -368,6 +368,16 @@ TEST(WordParserTest, PieceModifiers)
         applyPrm0(85, value);
         EXPECT_EQ(chp.fBold, after);
     }
+    // 0x80 and 0x81 follow the style, not what the run's page set.
+    CWordChp plainStyle = document.properties.MakeChp();
+    plainStyle.fBold = 0;
+    for (const auto& [value, after] : {std::pair<uint8_t, int16_t>{0x80, 0}, {0x81, 1}})
+    {
+        chp.fBold = 1;
+        parser.pieces[0].modifier = static_cast<int16_t>(85 << 1 | value << 8);
+        parser.ApplyPieceModifier(&plainStyle);
+        EXPECT_EQ(chp.fBold, after);
+    }
     applyPrm0(5, 2);
     EXPECT_EQ(document.properties.pap.jc, 2);
 
@@ -376,6 +386,13 @@ TEST(WordParserTest, PieceModifiers)
     parser.ApplyPieceModifier();
     EXPECT_EQ(document.properties.pap.jc, 3);
     EXPECT_EQ(chp.fItalic, 1);
+    // A group's toggle also refers to the style: 0x81 over an italic style turns italic off.
+    parser.propertyGroups.push_back(std::make_unique<CWordBlob>(Hex("3608 81")));
+    parser.pieces[0].modifier = static_cast<int16_t>((parser.propertyGroups.size() - 1) << 1 | 1);
+    CWordChp italicStyle = document.properties.MakeChp();
+    italicStyle.fItalic = 1;
+    parser.ApplyPieceModifier(&italicStyle);
+    EXPECT_EQ(chp.fItalic, 0);
 
     parser.pieces[0].modifier = 0x7FFF; // a group that is not there
     parser.ApplyPieceModifier();

@@ -4,6 +4,9 @@
 #include "drawing/figure/DrawFigure.h"
 #include "drawing/figure/DrawPoly.h"
 #include "drawing/shape/Shape.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
+#include "editsvc/lists/ListLevel.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordFib.h"
@@ -577,6 +580,97 @@ TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
     EXPECT_NE(text->find("After the table"), std::string::npos);
     EXPECT_NE(text->find("Paragraph 59 with mixed formats"), std::string::npos);
 }
+TEST_F(WordSaveTest, EachNumberedListKeepsItsNumberStyleAndCountsAlone)
+{
+    static constexpr NumberingStyle kStyles[] = {NumberingStyle::HangulSyllable,   NumberingStyle::HangulInitial,
+                                                 NumberingStyle::CjkDigit,         NumberingStyle::CircledNumber,
+                                                 NumberingStyle::KoreanNumberWord, NumberingStyle::Decimal};
+    std::wstring html;
+    for (size_t i = 0; i < std::size(kStyles); ++i)
+        html += L"<ol><li>item " + std::to_wstring(i) + L"a<li>item " + std::to_wstring(i) + L"b</ol><p>plain " +
+                std::to_wstring(i) + L"</p>";
+    ASSERT_TRUE(page.PutHtml(html));
+    // Each run of listed paragraphs gets a list of its own, with the next style.
+    CListDefArray& defs = page.document.GetListDefs();
+    size_t runs = 0;
+    bool inList = false;
+    for (CLine* line = page.document.GetFirstLine(); line; line = line->GetNext())
+    {
+        const int list = line->GetListDefNumber();
+        if (list > 0 && !inList && runs < std::size(kStyles))
+        {
+            CListDef def = *defs.GetDef(list - 1);
+            def.GetLevel(0)->style = kStyles[runs++];
+            const int added = defs.Add(std::move(def)) + 1;
+            for (CLine* member = line; member && member->GetListDefNumber() == list; member = member->GetNext())
+                member->SetListDefNumber(added);
+        }
+        inList = line->GetListDefNumber() > 0;
+    }
+    ASSERT_EQ(runs, std::size(kStyles));
+    Save(L"lists.doc");
+
+    // Our import reads each list back with its own style.
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"lists.doc"), DocFileType::Word));
+    std::vector<NumberingStyle> read;
+    std::vector<int> seen;
+    for (const auto& bodyPage : reopened.GetBodyPages())
+        for (const CFrame& frame : bodyPage->GetBodyFrames())
+            if (frame.GetLines())
+                for (const CLine& line : *frame.GetLines())
+                {
+                    const int list = line.GetListDefNumber();
+                    if (list > 0 && std::ranges::find(seen, list) == seen.end())
+                    {
+                        seen.push_back(list);
+                        read.push_back(reopened.GetListDefs().GetDef(list - 1)->GetLevel(0)->style);
+                    }
+                }
+    EXPECT_EQ(read, std::vector<NumberingStyle>(std::begin(kStyles), std::end(kStyles)));
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    // The last list starts at one again, after five lists before it.
+    const std::optional<std::string> text = ReadWithOffice(folder, L"lists.doc");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("1. item 5a"), std::string::npos) << *text;
+    EXPECT_NE(text->find("2. item 5b"), std::string::npos) << *text;
+}
+
+TEST_F(WordSaveTest, ATableAfterAListBeginsItsOwnParagraphAndEndsTheList)
+{
+    ASSERT_TRUE(page.PutHtml(L"<ul><li>dot one<li>dot two</ul><table border=1><tr><td>cell text</td></tr></table>"
+                             L"<p>after the table</p>"));
+    Save(L"listtable.doc");
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"listtable.doc"), DocFileType::Word));
+    std::map<std::wstring, int> listOf; // each body paragraph's text, and its list
+    for (const auto& bodyPage : reopened.GetBodyPages())
+        for (const CFrame& frame : bodyPage->GetBodyFrames())
+            if (frame.GetLines())
+                for (const CLine& line : *frame.GetLines())
+                {
+                    std::wstring text;
+                    for (const CCharCell& cell : line.GetCells())
+                        if (cell.IsText(reopened.GetCharFormats()) && cell.code >= L' ')
+                            text += cell.code;
+                    listOf[text] = line.GetListDefNumber();
+                }
+    ASSERT_TRUE(listOf.contains(L"after the table"));
+    EXPECT_EQ(listOf[L"after the table"], 0) << "the list has ended";
+    const auto dotTwo =
+        std::ranges::find_if(listOf, [](const auto& entry) { return entry.first.ends_with(L"dot two"); });
+    ASSERT_NE(dotTwo, listOf.end()) << "the listed paragraph ends before the table";
+    EXPECT_NE(dotTwo->second, 0);
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> read = ReadWithOffice(folder, L"listtable.doc");
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->find("dot two\n"), std::string::npos) << *read;
+    EXPECT_NE(read->find("\ncell text"), std::string::npos) << *read;
+    EXPECT_NE(read->find("\nafter the table"), std::string::npos) << *read;
+}
+
 // Word files of our own fixtures, opened and saved again.
 class WordResaveTest : public CEditorHostTest
 {

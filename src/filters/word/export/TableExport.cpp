@@ -164,8 +164,17 @@ void CExportWalk::ExportTable(const CFrame& frame, int level, const CFrame* oute
     const CTable* table = frame.GetTable();
     if (!table || table->GetRowCount() == 0)
         return;
-    if (level > 1 && LastCharacter() != WordChar::kParagraphMark)
+    // A table begins a paragraph of its own: text of the line before it would otherwise become its first cell's.
+    const uint16_t last = LastCharacter();
+    const bool afterText = m_writer.chars.GetCount() > 0 && last != WordChar::kPageBreak &&
+                           last != WordChar::kColumnBreak && last != WordChar::kCellMark;
+    if ((level > 1 || afterText) && last != WordChar::kParagraphMark)
+    {
         Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), level - 1);
+        // The list number ends with that paragraph; the cells have none of their own.
+        m_writer.chars.list = 0;
+        m_writer.chars.listLevel = 0;
+    }
     const uint8_t story = m_writer.chars.story;
     const uint16_t mark = level == 1 ? WordChar::kCellMark : WordChar::kParagraphMark;
     const int left = outerCell ? outerCell->GetRect().left : m_pageLeft;

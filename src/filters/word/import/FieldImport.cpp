@@ -45,6 +45,23 @@ std::wstring_view StackedChars(std::wstring_view instruction)
         return {};
     return instruction.substr(comma + 1, instruction.size() - comma - 2);
 }
+// What a macro button of a web page's anchor shows: the instruction's words after the macro's name.
+std::wstring_view HtmlAnchorText(std::wstring_view instruction)
+{
+    constexpr std::wstring_view kHtmlAnchorMacro = L"HtmlResAnchor";
+    const auto skipBlanks = [](std::wstring_view text) {
+        const size_t at = text.find_first_not_of(L" \t");
+        return at == std::wstring_view::npos ? std::wstring_view() : text.substr(at);
+    };
+    std::wstring_view rest = skipBlanks(instruction);
+    rest = skipBlanks(rest.substr(std::min(rest.find_first_of(L" \t"), rest.size())));
+    if (!rest.starts_with(kHtmlAnchorMacro))
+        return {};
+    rest.remove_prefix(kHtmlAnchorMacro.size());
+    if (rest.empty() || (rest.front() != L' ' && rest.front() != L'\t'))
+        return {};
+    return rest.substr(1);
+}
 } // namespace
 
 std::optional<CCharCell> CWordConverter::ImportField(int32_t cp, wchar_t code)
@@ -75,10 +92,24 @@ std::optional<CCharCell> CWordConverter::ImportField(int32_t cp, wchar_t code)
     }
     if (field.collecting)
     {
+        // A picture that a macro button shows stands in the text.
+        if (code == kPictureAnchor && ClassifyFieldInstruction(field.instruction).kind == WordFieldKind::MacroButton)
+            return ImportFieldObject(field, cp, code);
         field.instruction += code;
         return std::nullopt;
     }
     return ImportFieldResultChar(field, cp, code);
+}
+
+std::optional<CCharCell> CWordConverter::ImportFieldObject(CWordOpenField& field, int32_t cp, wchar_t code)
+{
+    const CScopedValue outside(m_inField, false);
+    m_anchoredFrameId = -1;
+    std::optional<CCharCell> cell = ImportChar(cp, code);
+    // The frame is marked as a link only when a link is bound to it.
+    if (cell && m_anchoredFrameId >= 0 && field.anchor < 0)
+        field.anchor = m_anchoredFrameId;
+    return cell;
 }
 
 void CWordConverter::SeparateField(OpenField& state)
@@ -117,6 +148,9 @@ std::optional<CCharCell> CWordConverter::ImportFieldResultChar(CWordOpenField& f
     }
     if (HasField(WordFieldKind::NumPages, field))
         return std::nullopt;
+    // The first object of a result is what a link over it names; it is no text of the link.
+    if ((code == kPictureAnchor || code == kDrawnObjectAnchor) && field.anchor < 0)
+        return ImportFieldObject(field, cp, code);
     std::optional<CCharCell> cell;
     {
         const CScopedValue outside(m_inField, false);
@@ -169,6 +203,7 @@ void CWordConverter::EndField(OpenField& state)
         else if (FoundAfterStart(instruction, kStackedPrefix))
             appendChars(StackedChars(instruction));
         break;
+    case WordFieldKind::MacroButton: appendChars(HtmlAnchorText(instruction)); break;
     case WordFieldKind::Hyperlink:
     case WordFieldKind::IncludePicture:
         if (field.fieldId >= 0)
@@ -230,9 +265,22 @@ std::optional<int> CWordConverter::ImportLinkField(const CWordOpenField& field)
 {
     const WordLinkKind kind = field.GetLinkKind();
     const bool picture = HasField(WordFieldKind::IncludePicture, field);
-    // A link over a picture, or a linked picture, belongs to the picture's frame, which this import does not make.
+    // A linked picture, or a link whose result is only a picture, belongs to the picture's frame; its text has no
+    // markers then.
     if (picture || (kind != WordLinkKind::Bookmark && field.result.empty()))
+    {
+        CFrame* frame = field.anchor >= 0 ? m_body.GetFloatingFrames().FindById(field.anchor) : nullptr;
+        if (!frame)
+            return std::nullopt;
+        const LinkKind frameLinkKind = kind == WordLinkKind::Web    ? LinkKind::WebAddress
+                                       : kind == WordLinkKind::Mail ? LinkKind::MailAddress
+                                                                    : LinkKind::TopOfDocument;
+        auto link = std::make_unique<CFieldHyper>(frameLinkKind, frame->GetId(), field.result, field.argument.View(),
+                                                  L"_blank");
+        link->SetName(kHyperlinkFieldName);
+        m_body.GetFields().AddFrameField(std::move(link), *frame);
         return std::nullopt;
+    }
     LinkKind linkKind = LinkKind::Bookmark;
     CString target = field.argument.View().find(kTopTarget) != std::wstring_view::npos ? L"_top" : L"_self";
     CString name = L"BookMark";

@@ -156,6 +156,8 @@ CWordConverter::ListText CWordConverter::ComposeListText(const ListInstance& ins
     const CWordLvl& lvl = *levels[where.base + where.level];
     ListText result;
     int placeholders = 0;
+    // The text after the last number is the suffix: "." of "1.2.", not ".2.".
+    const size_t suffixFrom = std::ranges::max(lvl.numberPositions);
     for (size_t v = 0; v < lvl.text.size(); ++v)
     {
         const wchar_t code = lvl.text[v];
@@ -168,7 +170,7 @@ CWordConverter::ListText CWordConverter::ComposeListText(const ListInstance& ins
         {
             if (v == 0)
                 AppendListText(result.prefix, code);
-            else if (v >= lvl.numberPositions[0])
+            else if (v >= suffixFrom)
                 AppendListText(result.suffix, code);
             result.text += code;
             continue;

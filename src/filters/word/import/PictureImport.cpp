@@ -24,11 +24,17 @@ constexpr size_t kPicfGoalWidthAt = 28;
 constexpr size_t kPicfGoalHeightAt = 30;
 constexpr size_t kPicfScaleXAt = 32;
 constexpr size_t kPicfScaleYAt = 34;
+// Twips cut from the left, top, right and bottom.
+constexpr size_t kPicfCropLeftAt = 36;
+constexpr size_t kPicfCropTopAt = 38;
 constexpr uint16_t kDrawingPicture = 0x64;
 constexpr uint16_t kDrawingPictureWithName = 0x66;
 constexpr int kScaleUnit = 1000; // per mille
 
 constexpr int32_t kShapeContainer = 0xF004;
+constexpr int32_t kShapeProperties = 0xF00B;
+// A shape container larger than this is not a picture's.
+constexpr uint32_t kLargestShapeContainer = 1 << 20;
 constexpr int32_t kBlipStoreEntry = 0xF007;
 constexpr int32_t kFirstBlip = 0xF018;
 constexpr int32_t kLastBlip = 0xF117;
@@ -88,6 +94,32 @@ std::optional<ByteVector> DibToBmpFile(ByteSpan dib)
     }
     file.insert(file.end(), dib.begin(), dib.end());
     return file;
+}
+
+// The properties (FOPT) of a shape container; the complex data after them is not needed here.
+void ReadShapeProperties(ByteSpan container, CEscherShapeRecord& shape)
+{
+    for (size_t at = 0; container.size() - at >= CEscherRecordHeader::kSize;)
+    {
+        CEscherRecordHeader header;
+        header.Parse(container, at);
+        const size_t body = at + CEscherRecordHeader::kSize;
+        if (header.length < 0 || static_cast<size_t>(header.length) > container.size() - body)
+            return;
+        if (header.type == kShapeProperties)
+        {
+            const size_t count =
+                std::min<size_t>(header.instance, static_cast<size_t>(header.length) / CEscherPropEntry::kSize);
+            shape.properties.clear();
+            for (size_t i = 0; i < count; ++i)
+            {
+                auto property = std::make_unique<CEscherPropEntry>();
+                property->Parse(container, body + i * CEscherPropEntry::kSize);
+                shape.properties.push_back(std::move(property));
+            }
+        }
+        at = body + static_cast<size_t>(header.length);
+    }
 }
 
 PictureType StoreTypeOf(uint8_t blipKind)
@@ -153,7 +185,8 @@ std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEsche
     return PictureData{std::move(bytes), type};
 }
 
-std::optional<CWordConverter::PictureData> CWordConverter::ReadDrawingPicture(uint64_t position, uint64_t end) const
+std::optional<CWordConverter::PictureData> CWordConverter::ReadDrawingPicture(uint64_t position, uint64_t end,
+                                                                              CEscherShapeRecord& shape) const
 {
     // A shape container, then the picture's store entry with its BLIP.
     while (position + CEscherRecordHeader::kSize <= end)
@@ -177,6 +210,8 @@ std::optional<CWordConverter::PictureData> CWordConverter::ReadDrawingPicture(ui
         }
         if (header.type != kShapeContainer && !header.IsContainer())
             return std::nullopt;
+        if (header.type == kShapeContainer && static_cast<uint32_t>(header.length) <= kLargestShapeContainer)
+            ReadShapeProperties(m_parser->ReadData(body, static_cast<size_t>(header.length)), shape);
         position = body + static_cast<uint32_t>(header.length);
     }
     return std::nullopt;
@@ -196,6 +231,7 @@ CFrame* CWordConverter::ImportInlinePicture()
     if (headerSize > size || headerSize < kPicfSize)
         return nullptr;
     std::optional<PictureData> picture;
+    CEscherShapeRecord shape;
     uint64_t position = location + headerSize;
     const uint64_t end = location + size;
     if (mappingMode == kDrawingPicture || mappingMode == kDrawingPictureWithName)
@@ -205,7 +241,7 @@ CFrame* CWordConverter::ImportInlinePicture()
             const ByteVector nameLength = m_parser->ReadData(position, 1);
             position += 1 + (nameLength.empty() ? 0 : nameLength[0]);
         }
-        picture = ReadDrawingPicture(position, end);
+        picture = ReadDrawingPicture(position, end, shape);
     }
     else
     {
@@ -216,13 +252,15 @@ CFrame* CWordConverter::ImportInlinePicture()
     }
     if (!picture)
         return nullptr;
-    const auto scaled = [&](size_t goalAt, size_t scaleAt) {
+    // The frame shows what the crops of the descriptor leave, at the picture's scale.
+    const auto scaled = [&](size_t goalAt, size_t scaleAt, size_t cropAt) {
         const int goal = ReadLE16(picf, goalAt);
+        const int shown = goal - ReadLE16Signed(picf, cropAt) - ReadLE16Signed(picf, cropAt + 4);
         const int scale = ReadLE16(picf, scaleAt);
-        return std::max(1, goal * (scale > 0 ? scale : kScaleUnit) / kScaleUnit);
+        return std::max(1, (shown > 0 ? shown : goal) * (scale > 0 ? scale : kScaleUnit) / kScaleUnit);
     };
-    const int width = scaled(kPicfGoalWidthAt, kPicfScaleXAt);
-    const int height = scaled(kPicfGoalHeightAt, kPicfScaleYAt);
+    const int width = scaled(kPicfGoalWidthAt, kPicfScaleXAt, kPicfCropLeftAt);
+    const int height = scaled(kPicfGoalHeightAt, kPicfScaleYAt, kPicfCropTopAt);
     const int id =
         m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
     if (id == 0)
@@ -234,6 +272,7 @@ CFrame* CWordConverter::ImportInlinePicture()
     std::unique_ptr<CPictureFrame> frame =
         CreatePictureFrame(id, CRect(left, top, left + width, top + height), FramePlacement::Inline);
     frame->SetMargins(CRect(0, 0, 0, headerTextMode ? 0 : kPictureBottomDistance));
+    ApplyPictureCrop(shape, *frame);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }
 
@@ -242,6 +281,7 @@ std::optional<CCharCell> CWordConverter::ImportObjectAnchor(wchar_t code)
     CFrame* frame = code == 1 ? ImportInlinePicture() : ImportShapeAtAnchor(m_anchorCp);
     if (!frame)
         return std::nullopt;
+    m_anchoredFrameId = frame->GetId();
     if (frame->IsFloating())
         return MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame->GetId()), m_charFormat, CellKind::Anchor);
     const int frameHeight = frame->GetRect().Height();

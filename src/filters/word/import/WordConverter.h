@@ -170,6 +170,8 @@ private:
     // Fields: every character from a field's begin to its end passes here.
     std::optional<CCharCell> ImportField(int32_t cp, wchar_t code);
     void SeparateField(OpenField& state);
+    // An object in a field's instruction or result, which a link over it names.
+    std::optional<CCharCell> ImportFieldObject(CWordOpenField& field, int32_t cp, wchar_t code);
     std::optional<CCharCell> ImportFieldResultChar(CWordOpenField& field, int32_t cp, wchar_t code);
     void EndField(OpenField& state);
     void FinishLinkField(OpenField& state, CLine& line);
@@ -271,7 +273,8 @@ private:
     };
     // The BLIP of a picture store entry, at a position of its stream.
     std::optional<PictureData> ReadBlip(const CEscherBse& entry, uint64_t position, BlipStream stream) const;
-    std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end) const;
+    // The picture of an inline drawing; `shape` receives the properties of the shape in front of it.
+    std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end, CEscherShapeRecord& shape) const;
     // The picture frame of the current inline picture character; null when there is none.
     CFrame* ImportInlinePicture();
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
@@ -407,7 +410,8 @@ private:
     std::unique_ptr<PendingTable> m_table; // the innermost open table
     static constexpr int kMaxTableDepth = 8;
     std::unique_ptr<FramedParagraphs> m_framed;
-    int32_t m_anchorCp = 0; // of the object anchor being converted
+    int32_t m_anchorCp = 0;     // of the object anchor being converted
+    int m_anchoredFrameId = -1; // of the frame that the last object anchor made
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
     int32_t m_lastShapeFlags = 0; // of the last shape imported
     bool m_shapeHasStory = false; // the shape being imported found its text box story

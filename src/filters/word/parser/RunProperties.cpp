@@ -234,7 +234,7 @@ int CWordParser::ApplyParagraphRun(bool onlyReport)
     return 0;
 }
 
-void CWordParser::ApplyPieceModifier()
+void CWordParser::ApplyPieceModifier(const CWordChp* styleChp)
 {
     if (currentPiece < 0 || static_cast<size_t>(currentPiece) >= pieces.size())
         return;
@@ -242,13 +242,13 @@ void CWordParser::ApplyPieceModifier()
     if (prm == 0)
         return;
     if ((prm & 1) == 0)
-        return ApplyPrm0((prm >> 1) & 0x7F, static_cast<uint8_t>(prm >> 8));
+        return ApplyPrm0((prm >> 1) & 0x7F, static_cast<uint8_t>(prm >> 8), styleChp);
     const size_t group = prm >> 1;
     if (group < propertyGroups.size() && propertyGroups[group])
-        m_properties.ApplyPropertyGroup(propertyGroups[group]->GetBytes());
+        m_properties.ApplyPropertyGroup(propertyGroups[group]->GetBytes(), styleChp);
 }
 
-void CWordParser::ApplyPrm0(int isprm, uint8_t value)
+void CWordParser::ApplyPrm0(int isprm, uint8_t value, const CWordChp* styleChp)
 {
     CWordPap& pap = m_properties.pap;
     CWordChp& chp = m_properties.chp;
@@ -257,8 +257,8 @@ void CWordParser::ApplyPrm0(int isprm, uint8_t value)
         int16_t CWordChp::*const toggles[] = {&CWordChp::fBold,    &CWordChp::fItalic, &CWordChp::fStrike,
                                               &CWordChp::fOutline, &CWordChp::fShadow, &CWordChp::fSmallCaps,
                                               &CWordChp::fCaps,    &CWordChp::fVanish};
-        int16_t& field = chp.*toggles[isprm - kBold];
-        field = ApplyToggle(value, field);
+        int16_t CWordChp::*const field = toggles[isprm - kBold];
+        chp.*field = ApplyToggle(value, (styleChp ? *styleChp : chp).*field);
         return;
     }
     if (isprm >= kKinsoku && isprm <= kAutoSpaceDN)
@@ -352,7 +352,7 @@ int CWordParser::ApplyCharacterRun()
             });
         }
     }
-    ApplyPieceModifier();
+    ApplyPieceModifier(&style);
     return m_client ? m_client->CharFormatIndexFromChp(m_properties.chp) : 0;
 }
 

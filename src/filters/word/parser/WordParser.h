@@ -71,14 +71,16 @@ public:
     // With `onlyReport`, gives the converter's index of the current paragraph record. Otherwise loads the record
     // of the run that the last FindParagraphRun found: 0, or kNoRun when its properties cannot be read.
     int ApplyParagraphRun(bool onlyReport);
-    void ApplyPieceModifier();
+    // The piece's own modifier over the current records; toggles of character properties take their reference
+    // value from `styleChp`, the run's style, when given.
+    void ApplyPieceModifier(const CWordChp* styleChp = nullptr);
     int32_t FindCharacterRun(int32_t fc);
     // Loads the record of the run that the last FindCharacterRun found, and gives the converter's format index.
     int ApplyCharacterRun();
     // At a section break: true when a section starts after the CP.
     bool SwitchSection(int32_t cp);
     // A modifier held in a piece's descriptor itself.
-    void ApplyPrm0(int isprm, uint8_t value);
+    void ApplyPrm0(int isprm, uint8_t value, const CWordChp* styleChp = nullptr);
 
     int GetStoryLength(WordStory story) const { return storyLengths[static_cast<size_t>(story)]; }
     // The piece that holds the CP, or -1.

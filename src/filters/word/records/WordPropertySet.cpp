@@ -9,7 +9,7 @@ constexpr int kHugePapxIspmd = 70;
 constexpr int kMaxHugePapxDepth = 1;
 } // namespace
 
-void CWordPropertySet::ApplySprm(const CSprm& sprm)
+void CWordPropertySet::ApplySprm(const CSprm& sprm, const CWordChp* styleChp)
 {
     switch (sprm.GetGroup())
     {
@@ -25,7 +25,7 @@ void CWordPropertySet::ApplySprm(const CSprm& sprm)
             return;
         }
         return pap.Apply(sprm);
-    case SprmGroup::Character: return chp.Apply(sprm);
+    case SprmGroup::Character: return chp.Apply(sprm, styleChp);
     case SprmGroup::Section: return sep.Apply(sprm);
     case SprmGroup::Table: return tap.Apply(sprm);
     case SprmGroup::Picture:
@@ -33,15 +33,15 @@ void CWordPropertySet::ApplySprm(const CSprm& sprm)
     }
 }
 
-void CWordPropertySet::ApplyPapx(ByteSpan grpprl)
+void CWordPropertySet::ApplyPapx(ByteSpan grpprl, const CWordChp* styleChp)
 {
     WalkGrpprl(grpprl, [&](const CSprm& sprm) {
-        ApplySprm(sprm);
+        ApplySprm(sprm, styleChp);
         return true;
     });
 }
 
-void CWordPropertySet::ApplyPropertyGroup(ByteSpan grpprl)
+void CWordPropertySet::ApplyPropertyGroup(ByteSpan grpprl, const CWordChp* styleChp)
 {
-    ApplyPapx(grpprl);
+    ApplyPapx(grpprl, styleChp);
 }

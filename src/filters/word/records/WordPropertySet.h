@@ -15,11 +15,11 @@ public:
     CWordPropertySet& operator=(const CWordPropertySet&) = delete;
 
     // Sends a modifier to the record of its group; a picture modifier changes nothing.
-    void ApplySprm(const CSprm& sprm);
+    void ApplySprm(const CSprm& sprm, const CWordChp* styleChp = nullptr);
     // A paragraph's modifiers (PAPX), which may hold table modifiers too.
-    void ApplyPapx(ByteSpan grpprl);
-    // A piece's property group (Prc): modifiers of every record.
-    void ApplyPropertyGroup(ByteSpan grpprl);
+    void ApplyPapx(ByteSpan grpprl, const CWordChp* styleChp = nullptr);
+    // A piece's property group (Prc): modifiers of every record. Character toggles refer to `styleChp` when given.
+    void ApplyPropertyGroup(ByteSpan grpprl, const CWordChp* styleChp = nullptr);
     // A fresh character record with the style sheet's standard fonts.
     CWordChp MakeChp() const { return CWordChp(&stshi); }
 

@@ -72,7 +72,7 @@ void AddListAndTable(CSprmWriter& out, const PapxRun& run, bool afterList)
         out.Add16(Sprm::kPIlfo, run.list);
     }
     else if (afterList)
-        out.Add16(Sprm::kPIlfo, 0); // readers carry a list on to the next paragraph that does not end it
+        out.Add16(Sprm::kPIlfo, 0);
     if (run.story == kStoryTableCell)
     {
         out.Add8(Sprm::kPFInTable, 1);
@@ -105,7 +105,10 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
 {
     ByteVector bytes = {0, 0, 0, 0}; // cb, cb', istd
     CSprmWriter out(bytes);
-    const bool afterList = !m_runs.empty() && m_runs.back().list != 0;
+    // Readers carry a list on to a later paragraph that does not end it, even past a table, so every plain
+    // paragraph after the first list says that it has none.
+    const bool afterList = m_listSeen;
+    m_listSeen = m_listSeen || run.list != 0;
     const CParaFormatTable* formats = writer.GetParaFormats();
     const CParaFormat* format =
         formats && run.paraFormat < formats->GetCount() ? &formats->GetAt(run.paraFormat) : nullptr;

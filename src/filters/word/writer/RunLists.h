@@ -144,7 +144,11 @@ public:
     int GetCount() const { return static_cast<int>(m_runs.size()); }
     const PapxRun& operator[](int index) const { return m_runs[static_cast<size_t>(index)]; }
     int GetDefaultTabStep() const { return m_defaultTabStep; }
-    void Clear() { m_runs.clear(); }
+    void Clear()
+    {
+        m_runs.clear();
+        m_listSeen = false;
+    }
 
     // The paragraph modifiers of a list level (0 to 8).
     static ByteVector BuildListLevelPapx(int level, bool outline, int* count = nullptr);
@@ -154,6 +158,7 @@ private:
 
     std::vector<PapxRun> m_runs;
     int m_defaultTabStep = 0;
+    bool m_listSeen = false; // a listed paragraph has been written
 };
 
 // One list run per paragraph, for the third bin table; their blocks are always empty.
