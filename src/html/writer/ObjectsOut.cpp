@@ -203,9 +203,7 @@ void CHtmlParagraph::ExportShape(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         auto textBox = std::make_unique<CVmlElement>();
         textBox->shapeKind = VmlShapeKind::TextBox;
         const CRect margins = frame.GetInsets();
-        const CRect relative(0, 0, frame.GetWidth(), frame.GetHeight());
-        const CRect text = frame.GetShape() ? frame.GetShape()->GetTextRect(relative) : relative;
-        const CRect shapeInsets(text.left, text.top, relative.right - text.right, relative.bottom - text.bottom);
+        const CRect shapeInsets = GetShapeTextInsets(frame);
         CRect insets(std::max(0L, margins.left - shapeInsets.left), std::max(0L, margins.top - shapeInsets.top),
                      std::max(0L, margins.right - shapeInsets.right),
                      std::max(0L, margins.bottom - shapeInsets.bottom));
