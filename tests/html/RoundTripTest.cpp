@@ -325,3 +325,41 @@ TEST_F(RoundTripTest, ATableThatPageBreaksCutGoesOutWhole)
         EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << headerRows;
     }
 }
+
+// Text that follows a list, outside any paragraph, leaves the list: it takes the paragraph that the list began in.
+// After a list inside an item, that is the item's own list and level.
+TEST_F(RoundTripTest, TextAfterAListLeavesIt)
+{
+    const std::wstring_view pages[] = {
+        L"<ul><li>a</li></ul><div>C</div>",
+        L"<ol><li>a</li><li>b</li></ol>C",
+        L"<ul><li>a<ul><li>b</li></ul>c</li></ul><div>C</div>",
+    };
+    for (const std::wstring_view page : pages)
+    {
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(page));
+        const CLine* last = first.document.GetFirstLine();
+        while (last->GetNextInFlow())
+            last = last->GetNextInFlow();
+        EXPECT_EQ(last->GetListDefNumber(), 0) << WideToUtf8(page);
+        const CParaFormat& format = first.document.GetParaFormats().GetAt(last->GetParaFormatIndex());
+        EXPECT_EQ(format.leftIndent, 0) << WideToUtf8(page);
+        EXPECT_EQ(format.firstIndent, 0) << WideToUtf8(page);
+
+        const CString written = first.Export(false, true);
+        const int lastParagraph = written.ReverseFind(L'\n');
+        EXPECT_FALSE(Contains(written.Mid(lastParagraph >= 0 ? lastParagraph : 0), L"t:bi=")) << WideToUtf8(written);
+        CHtmlTestDocument second;
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << WideToUtf8(page);
+    }
+
+    // The text after the inner list goes on in the outer item.
+    CHtmlTestDocument nested;
+    ASSERT_TRUE(nested.PutHtml(pages[2]));
+    const CLine* outer = nested.document.GetFirstLine();
+    const CLine* after = outer->GetNextInFlow()->GetNextInFlow();
+    EXPECT_EQ(after->GetListDefNumber(), outer->GetListDefNumber());
+    EXPECT_EQ(after->GetListLevel(), 0);
+}
