@@ -1,6 +1,8 @@
 #include "HtmlDocumentFixture.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "model/util/Charset.h"
+#include "tables/Table.h"
+#include "tables/paging/TableParts.h"
 
 namespace
 {
@@ -11,6 +13,14 @@ constexpr std::wstring_view kShowPage =
 bool Contains(const CString& text, std::wstring_view part)
 {
     return text.Find(part) >= 0;
+}
+
+int CountOf(const CString& text, std::wstring_view part)
+{
+    int count = 0;
+    for (int at = text.Find(part); at >= 0; at = text.Find(part, at + 1))
+        ++count;
+    return count;
 }
 } // namespace
 
@@ -262,4 +272,94 @@ TEST_F(RoundTripTest, ASecondRoundChangesNothing)
         EXPECT_STREQ(text[1].c_str(), text[0].c_str()) << WideToUtf8(page);
         EXPECT_STREQ(written[1].c_str(), written[0].c_str()) << WideToUtf8(page);
     }
+}
+
+// A table taller than a page stands in the document as parts, one a page, whose cells are cut into pieces. It goes
+// out as the one table that it is, each cell's text once and in order, and comes back the same.
+TEST_F(RoundTripTest, ATableThatPageBreaksCutGoesOutWhole)
+{
+    constexpr int kLines = 120;
+    std::wstring page = L"<p>before</p><table width=400 border=1><tr><td>head<td>h2<tr><td>";
+    for (int line = 0; line < kLines; ++line)
+        page += L"line " + std::to_wstring(line) + L"<br>";
+    page += L"<td>short</table><p>after</p>";
+
+    for (const int headerRows : {0, 1})
+    {
+        const auto tableParts = [](CHtmlTestDocument& round) {
+            for (CFrame& frame : round.document.GetActiveFloatingFrames())
+                if (CTable* table = frame.GetTable())
+                    return GetTableParts(round.document, *table);
+            return std::vector<CTable*>();
+        };
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(page));
+        std::vector<CTable*> parts = tableParts(first);
+        ASSERT_GE(parts.size(), 2U);
+        if (headerRows > 0)
+        {
+            // Later parts show the first row again above their own.
+            parts.front()->SetHeaderRowCount(headerRows);
+            ASSERT_TRUE(JoinTablePartsQuiet(first.document, *parts.front()));
+            for (CLine* line = first.document.GetFirstLine(); line; line = line->GetNextInFlow())
+                line->MarkForLayout();
+            RelayoutRange(first.document, first.document.GetFirstLine());
+            parts = tableParts(first);
+            ASSERT_GE(parts.size(), 2U);
+            EXPECT_GT(parts.back()->GetHeaderSpace(), 0);
+        }
+
+        const CString written = first.Export(false, true);
+        EXPECT_EQ(CountOf(written, L"<table"), 1) << headerRows;
+        EXPECT_EQ(CountOf(written, L">head<"), 1) << headerRows;
+        EXPECT_EQ(CountOf(written, L">short<"), 1) << headerRows;
+        EXPECT_EQ(CountOf(written, L"line "), kLines) << headerRows;
+        int at = 0;
+        for (int line = 0; line < kLines && at >= 0; ++line)
+            at = written.Find(L"line " + std::to_wstring(line) + (line + 1 < kLines ? L"<br>" : L"<"), at);
+        EXPECT_GE(at, 0) << "the lines are out of order\n" << WideToUtf8(written);
+
+        CHtmlTestDocument second;
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_GE(tableParts(second).size(), 2U);
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << headerRows;
+    }
+}
+
+// Text that follows a list, outside any paragraph, leaves the list: it takes the paragraph that the list began in.
+// After a list inside an item, that is the item's own list and level.
+TEST_F(RoundTripTest, TextAfterAListLeavesIt)
+{
+    const std::wstring_view pages[] = {
+        L"<ul><li>a</li></ul><div>C</div>",
+        L"<ol><li>a</li><li>b</li></ol>C",
+        L"<ul><li>a<ul><li>b</li></ul>c</li></ul><div>C</div>",
+    };
+    for (const std::wstring_view page : pages)
+    {
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(page));
+        const CLine* last = first.document.GetFirstLine();
+        while (last->GetNextInFlow())
+            last = last->GetNextInFlow();
+        EXPECT_EQ(last->GetListDefNumber(), 0) << WideToUtf8(page);
+        const CParaFormat& format = first.document.GetParaFormats().GetAt(last->GetParaFormatIndex());
+        EXPECT_EQ(format.leftIndent, 0) << WideToUtf8(page);
+        EXPECT_EQ(format.firstIndent, 0) << WideToUtf8(page);
+
+        const CString written = first.Export(false, true);
+        const int lastParagraph = written.ReverseFind(L'\n');
+        EXPECT_FALSE(Contains(written.Mid(lastParagraph >= 0 ? lastParagraph : 0), L"t:bi=")) << WideToUtf8(written);
+        CHtmlTestDocument second;
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << WideToUtf8(page);
+    }
+
+    // The text after the inner list goes on in the outer item.
+    CHtmlTestDocument nested;
+    ASSERT_TRUE(nested.PutHtml(pages[2]));
+    const CLine* outer = nested.document.GetFirstLine();
+    const CLine* after = outer->GetNextInFlow()->GetNextInFlow();
+    EXPECT_EQ(after->GetListDefNumber(), outer->GetListDefNumber());
+    EXPECT_EQ(after->GetListLevel(), 0);
 }

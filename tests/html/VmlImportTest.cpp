@@ -1,4 +1,6 @@
+#include "HtmlDocumentFixture.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/shape/Shape.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "html/vml/VmlElement.h"
@@ -10,6 +12,7 @@
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "model/util/Charset.h"
 #include "support/HostedEditor.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +123,40 @@ TEST_F(VmlImportTest, PlacesGroupsByTheirStyle)
     margin.ComputePlacement(&document, &column, nullptr, nullptr);
     EXPECT_FALSE(margin.isInline);
     EXPECT_EQ(margin.rect.left, column.GetRect().left + 150);
+}
+
+// A text box's inset is the room between its shape's text rectangle and the text; a 200 by 100 pixel box is 3000 by
+// 1500 twips, and an ellipse keeps 3154/21600 of each side for itself.
+TEST_F(VmlImportTest, ATextBoxInsetsItsTextFromTheShapesTextRectangle)
+{
+    constexpr std::wstring_view kBox =
+        L" style=\"position:absolute;margin-left:10;margin-top:10;width:200;height:100\">";
+    const struct
+    {
+        std::wstring_view shape;
+        std::wstring_view textBox;
+        CRect insets;
+    } cases[] = {
+        {L"rect", L"<v:textbox>", CRect(144, 72, 144, 72)},
+        {L"rect", L"<v:textbox inset=\"5pt,2pt,5pt,2pt\">", CRect(100, 40, 100, 40)},
+        {L"rect", L"<v:textbox inset=\"0,0\">", CRect(0, 0, 0, 0)},
+        {L"oval", L"<v:textbox>", CRect(144 + 438, 72 + 219, 144 + 438, 72 + 219)},
+    };
+    for (const auto& [shape, textBox, insets] : cases)
+    {
+        const CString page =
+            L"<v:" + CString(shape) + CString(kBox) + CString(textBox) + L"hi</v:textbox></v:" + CString(shape) + L">";
+        CString source = page;
+        for (int round = 0; round < 2; ++round)
+        {
+            CHtmlTestDocument target;
+            ASSERT_TRUE(target.PutHtml(source));
+            const CFrame* box = nullptr;
+            for (const CFrame& frame : target.document.GetActiveFloatingFrames())
+                box = frame.GetShape() ? &frame : box;
+            ASSERT_NE(box, nullptr) << WideToUtf8(page);
+            EXPECT_EQ(box->GetInsets(), insets) << WideToUtf8(page) << " round " << round;
+            source = target.Export(false, true);
+        }
+    }
 }

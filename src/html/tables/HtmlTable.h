@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Geometry.h"
 #include "html/css/CssBox.h"
 #include "html/tables/HtmlTableGrid.h"
 #include "html/tree/HtmlElement.h"
@@ -16,6 +17,15 @@ struct CCellProps;
 int& HtmlTableDepth();
 // The width limit of the cell whose content is being converted (kHtmlLengthUnset: none); pictures read it.
 int& HtmlCellWidthLimit();
+
+// Where the export puts an editor cell: a cell that page breaks have cut is written once, as tall as all its pieces,
+// and its neighbours may stand in other parts of the table.
+struct HtmlCellPlacement
+{
+    CSize size; // twips
+    std::vector<const CTableCell*> leftNeighbours;
+    std::vector<const CTableCell*> upperNeighbours;
+};
 
 // A TABLE element, in both directions. Lengths are pixels, a negative one a percentage; colours kNoColor when absent.
 class CHtmlTable : public CHtmlElement
@@ -61,6 +71,7 @@ public:
     // ---- Export
 
     void FindUniformBorder(CTable& table);
+    void FindUniformBorder(std::span<const CTableCell* const> cells);
     CString BuildAttributes(CTavoWordDoc* document);
 
     int columnCount = 0;
@@ -144,8 +155,10 @@ public:
     void ImportContent(CTavoWordDoc* document, CHtmlTable& table, CHtmlDoc* html);
     void ApplyBorders(CTavoWordDoc& document, CHtmlTable& table);
 
+    // Without a placement the cell stands as its frame does, among the cells of its own part.
     bool FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTableCell* cell, int indexInRow, int rowIndex,
-                      bool spacer, bool heightSpacer, int spacerWidth, int spacerHeight);
+                      bool spacer, bool heightSpacer, int spacerWidth, int spacerHeight,
+                      const HtmlCellPlacement* placement = nullptr);
     CString BuildAttributes(CTavoWordDoc* document);
 
     // Sides in the order of the fields below.

@@ -11,7 +11,9 @@
 #include "html/writer/HtmlPictureFiles.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
+#include "model/text/LineList.h"
 #include "tables/TableEditor.h"
+#include "tables/paging/TableParts.h"
 
 namespace
 {
@@ -63,12 +65,18 @@ bool IsTextFrame(const CFrame& frame)
 {
     return frame.HasTextLines();
 }
+
+std::vector<const CTableCell*> AsConst(const std::vector<CTableCell*>& cells)
+{
+    return {cells.begin(), cells.end()};
+}
 } // namespace
 
 // ---- Filling from the editor
 
 bool CHtmlTableCell::FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTableCell* cell, int index, int row,
-                                  bool isSpacer, bool isHeightSpacer, int spacerWidth, int spacerHeight)
+                                  bool isSpacer, bool isHeightSpacer, int spacerWidth, int spacerHeight,
+                                  const HtmlCellPlacement* placement)
 {
     indexInRow = index;
     rowIndex = row;
@@ -89,10 +97,14 @@ bool CHtmlTableCell::FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTable
     if (!cell || !cell->HasFrame())
         return false;
     CFrame& frame = cell->GetFrame();
-    width = TwipsToPixels(frame.GetWidth());
-    height = TwipsToPixels(frame.GetHeight());
+    const CSize size = placement ? placement->size : CSize(frame.GetWidth(), frame.GetHeight());
+    width = TwipsToPixels(size.cx);
+    height = TwipsToPixels(size.cy);
     valign = static_cast<int>(frame.GetVerticalAlign());
-    if (!IsTextFrame(frame) || !frame.GetFirstLine())
+    // The text of a cut cell runs on through its pieces; the first of them may hold none of it.
+    const bool cut = document && cell->IsContinued();
+    CLine* first = cut ? GetCellFirstLine(*document, *cell) : frame.GetFirstLine();
+    if (!IsTextFrame(frame) || !first)
         return false;
     if (frame.IsPicture())
         backgroundFrame = &frame;
@@ -103,8 +115,9 @@ bool CHtmlTableCell::FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTable
 
     const int minimum = GetEditorOptions().table.minimumCellLineWidth;
     const CCellBorders& borders = cell->GetBorders();
+    const CCellBorder& bottom = cut ? GetLastCellPiece(*document, *cell).GetBorders().bottom : borders.bottom;
     const std::pair<const CCellBorder*, int> sides[] = {
-        {&borders.left, Left}, {&borders.right, Right}, {&borders.bottom, Bottom}, {&borders.top, Top}};
+        {&borders.left, Left}, {&borders.right, Right}, {&bottom, Bottom}, {&borders.top, Top}};
     for (const auto& [border, at] : sides)
     {
         borderColors[at] = border->color;
@@ -114,13 +127,15 @@ bool CHtmlTableCell::FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTable
         borderWidths[at] = twips;
     }
     borderTypes = {static_cast<int>(borders.left.type), static_cast<int>(borders.right.type),
-                   static_cast<int>(borders.top.type), static_cast<int>(borders.bottom.type)};
+                   static_cast<int>(borders.top.type), static_cast<int>(bottom.type)};
 
     // A border that two cells share is written by the cell that sees the neighbours' side without a line.
-    const std::vector<CTableCell*> left = CTableEditor::CollectLeftNeighbours(*cell);
+    const std::vector<const CTableCell*> left =
+        placement ? placement->leftNeighbours : AsConst(CTableEditor::CollectLeftNeighbours(*cell));
     writeLeftBorder = left.size() >= 2 || (left.size() == 1 && left.front()->GetBorders().right.color == kNoColor &&
                                            borderColors[Left] != kNoColor);
-    const std::vector<CTableCell*> above = CTableEditor::CollectUpperNeighbours(*cell);
+    const std::vector<const CTableCell*> above =
+        placement ? placement->upperNeighbours : AsConst(CTableEditor::CollectUpperNeighbours(*cell));
     writeTopBorder = above.size() >= 2 || (above.size() == 1 && above.front()->GetBorders().bottom.color == kNoColor &&
                                            borderColors[Top] != kNoColor);
 
@@ -128,8 +143,7 @@ bool CHtmlTableCell::FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTable
     paddings = {insets.left - borderWidths[Left] / 2, insets.right - borderWidths[Right] / 2,
                 insets.top - borderWidths[Top] / 2, insets.bottom - borderWidths[Bottom] / 2};
 
-    CLine* first = frame.GetFirstLine();
-    if (first->GetCellCount() > 1 || first->GetNext())
+    if (first->GetCellCount() > 1 || (cut ? CLineList::GetNextLine(first) != nullptr : first->GetNext() != nullptr))
     {
         if (html)
             html->ExportLineList(document, first);
@@ -145,15 +159,22 @@ bool CHtmlTableCell::FillFromCell(CTavoWordDoc* document, CHtmlDoc* html, CTable
 
 void CHtmlTable::FindUniformBorder(CTable& table)
 {
-    const CTableCell* first = table.GetFirstCell();
-    if (!first)
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table.Cells())
+        cells.push_back(&cell);
+    FindUniformBorder(cells);
+}
+
+void CHtmlTable::FindUniformBorder(std::span<const CTableCell* const> cells)
+{
+    if (cells.empty())
         return;
-    const CCellBorder reference = first->GetBorders().left;
+    const CCellBorder reference = cells.front()->GetBorders().left;
     if (reference.color == kNoColor || reference.width == -1)
         return;
-    for (const CTableCell& cell : table.Cells())
+    for (const CTableCell* cell : cells)
     {
-        const CCellBorders& borders = cell.GetBorders();
+        const CCellBorders& borders = cell->GetBorders();
         for (const CCellBorder* side : {&borders.left, &borders.top, &borders.right, &borders.bottom})
             if (!(*side == reference))
                 return;

@@ -282,6 +282,10 @@ private:
     CString m_source;
 };
 
+// How far the text of the frame's autoshape stands from each side of the frame, before any text box inset; none without
+// an autoshape. A text box's inset comes on top of it.
+CRect GetShapeTextInsets(const CFrame& frame);
+
 // The start tags of VML, for the reader.
 // The element that a VML tag makes, with its attributes read; null for the tags that make none (v:group included).
 std::unique_ptr<CHtmlElement> CreateVmlElement(HtmlTagId tag, const CHtmlAttributes& attributes);

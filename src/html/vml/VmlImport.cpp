@@ -145,6 +145,29 @@ Placement PlaceAtCaret(CTavoWordDoc& document, CCaret& caret, const PlacementReq
     return place;
 }
 
+// Places a shape or a group at the caret by its style: resolves its width and keeps what it needs of the place. Null
+// without an active caret in a line, or without a frame to take the element.
+template <class Element>
+std::optional<CPoint> PlaceElement(CTavoWordDoc& document, CFrame* frame, Element& element, PlacementRequest request)
+{
+    CCmdEngine& engine = document.GetEngine();
+    CCaret& caret = engine.GetCaret();
+    if (!caret.IsActive() || !caret.GetLine() || !frame)
+        return std::nullopt;
+    element.width = ResolveWidth(element.width, ReferenceWidth(engine, *frame));
+    request.position = element.position;
+    request.marginLeft = element.marginLeft;
+    request.marginTop = element.marginTop;
+    request.height = element.height;
+    request.inGroup = g_vmlGroupTop != nullptr;
+    const Placement place = PlaceAtCaret(document, caret, request);
+    element.isInline = place.isInline;
+    element.leftGiven = place.leftGiven;
+    if (place.clearsWrap)
+        element.wrapMode = 0;
+    return place.topLeft;
+}
+
 // Two corner points, mirrored as the flip says.
 std::pair<CPoint, CPoint> FlipPoints(const CRect& box, const CString& flip)
 {
@@ -232,31 +255,14 @@ std::unique_ptr<CFrame> CreateArcFromPath(CCmdEngine& engine, CPage& page, const
 
 void CVmlElement::ComputeShapeBox(CTavoWordDoc* document, CFrame* currentFrame)
 {
-    CCmdEngine& engine = document->GetEngine();
-    CCaret& caret = engine.GetCaret();
-    CLine* caretLine = caret.GetLine();
-    if (!caret.IsActive() || !caretLine || !currentFrame)
+    const std::optional<CPoint> topLeft =
+        PlaceElement(*document, currentFrame, *this, {.left = givenLeft, .top = givenTop});
+    if (!topLeft)
         return;
-
-    width = ResolveWidth(width, ReferenceWidth(engine, *currentFrame));
-    const Placement place = PlaceAtCaret(*document, caret,
-                                         {.position = position,
-                                          .left = givenLeft,
-                                          .top = givenTop,
-                                          .marginLeft = marginLeft,
-                                          .marginTop = marginTop,
-                                          .height = height,
-                                          .inGroup = g_vmlGroupTop != nullptr});
-    isInline = place.isInline;
-    leftGiven = place.leftGiven;
-    if (place.clearsWrap)
-        wrapMode = 0;
-    const int left = place.topLeft.x;
-    const int top = place.topLeft.y;
     if (shapeKind == VmlShapeKind::Line)
-        box = CRect(left + from.x, top + from.y, left + to.x, top + to.y);
+        box = CRect(topLeft->x + from.x, topLeft->y + from.y, topLeft->x + to.x, topLeft->y + to.y);
     else
-        box = CRect(left, top, left + width, top + std::max(height, 0));
+        box = CRect(*topLeft, CSize(width, std::max(height, 0)));
 }
 
 CVmlElement::PathPoints CVmlElement::PathToPoints(std::wstring_view path, const CVmlShapeTypeElement* shapeType) const
@@ -498,6 +504,13 @@ void CVmlElement::FinishFrame(CTavoWordDoc* document, CFrame* currentFrame, CHtm
         group->GetFrames().push_back(frame);
 }
 
+CRect GetShapeTextInsets(const CFrame& frame)
+{
+    // The shape gives its text rectangle for a box at the origin as the distances from the box's sides.
+    const CShape* shape = frame.GetShape();
+    return shape ? shape->GetTextRect(CRect(CPoint(), frame.GetRect().Size())) : CRect();
+}
+
 void CVmlElement::ImportTextBox(CTavoWordDoc* document, CFrame* currentFrame, CHtmlDoc* html, CHtmlElement* parent)
 {
     MoveCaretToFrameEnd(document, currentFrame);
@@ -506,15 +519,9 @@ void CVmlElement::ImportTextBox(CTavoWordDoc* document, CFrame* currentFrame, CH
     {
         if (shapeParent->textAlign != kNoTextAlign)
             document->GetEngine().SetCaretParagraphAlign(static_cast<ParaAlign>(shapeParent->textAlign & 3));
-        CRect insets = inset;
-        if (const CShape* shape = currentFrame->GetShape())
-        {
-            const CRect frameRect(CPoint(), currentFrame->GetRect().Size());
-            const CRect textRect = shape->GetTextRect(frameRect);
-            insets.InflateRect(textRect.left - frameRect.left, textRect.top - frameRect.top,
-                               frameRect.right - textRect.right, frameRect.bottom - textRect.bottom);
-        }
-        currentFrame->SetInsets(insets);
+        const CRect shapeInsets = GetShapeTextInsets(*currentFrame);
+        currentFrame->SetInsets(CRect(inset.left + shapeInsets.left, inset.top + shapeInsets.top,
+                                      inset.right + shapeInsets.right, inset.bottom + shapeInsets.bottom));
     }
     ConvertChildren(document, currentFrame, html);
 }
@@ -586,29 +593,10 @@ void CVmlFillElement::ApplyToFrame(CTavoWordDoc* /*document*/, CFrame* currentFr
 void CVmlGroupElement::ComputePlacement(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* /*html*/,
                                         CVmlGroupElement* /*group*/)
 {
-    CCmdEngine& engine = document->GetEngine();
-    CCaret& caret = engine.GetCaret();
-    CLine* caretLine = caret.GetLine();
-    if (!caret.IsActive() || !caretLine || !frame)
-        return;
-
-    width = ResolveWidth(width, ReferenceWidth(engine, *frame));
-    const Placement place = PlaceAtCaret(*document, caret,
-                                         {.position = position,
-                                          .left = rect.left,
-                                          .top = rect.top,
-                                          .marginLeft = marginLeft,
-                                          .marginTop = marginTop,
-                                          .height = height,
-                                          .leftFromCaret = true,
-                                          .inGroup = g_vmlGroupTop != nullptr});
-    isInline = place.isInline;
-    leftGiven = place.leftGiven;
-    if (place.clearsWrap)
-        wrapMode = 0;
-    const int left = place.topLeft.x;
-    const int top = place.topLeft.y;
-    rect = CRect(left, top, left + width, top + std::max(height, 0));
+    const std::optional<CPoint> topLeft =
+        PlaceElement(*document, frame, *this, {.left = rect.left, .top = rect.top, .leftFromCaret = true});
+    if (topLeft)
+        rect = CRect(*topLeft, CSize(width, std::max(height, 0)));
 }
 
 void CVmlGroupElement::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlElement* parent)

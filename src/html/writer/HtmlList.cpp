@@ -7,6 +7,8 @@
 #include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
+#include "model/format/ParaFormat.h"
+#include "model/text/Line.h"
 
 namespace
 {
@@ -67,7 +69,33 @@ CHtmlList::CHtmlList(HtmlTagId listTag, const wchar_t* typeText)
 
 void CHtmlList::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
 {
+    if (!document)
+        return;
+    // What follows a list stands outside it: the empty line after its last item gets back the paragraph that the
+    // list began in, with that paragraph's place in any list around this one.
+    CCaret& caret = document->GetCaret();
+    const CLine* start = caret.GetLine();
+    const std::optional<CParaFormat> startFormat =
+        start ? std::optional(document->GetParaFormats().GetAt(start->GetParaFormatIndex())) : std::nullopt;
+    const int startList = start ? start->GetListDefNumber() : 0;
+    const int startItem = start ? start->GetListItemNumber() : 0;
+    const int startLevel = start ? start->GetListLevel() : 0;
+
     ConvertChildren(document, frame, html);
+    // Text may stand in the list itself, after its last item; it too ends with the list.
+    if (caret.GetLine() != start)
+        EndLineUnlessAtStart(*document);
+
+    CLine* after = caret.GetLine();
+    if (!startFormat || !after || caret.GetOffset() != 0 || after->GetCellCount() != 1)
+        return;
+    CMaskedParaFormat restored;
+    static_cast<CParaFormat&>(restored) = *startFormat;
+    restored.mask = ParaFormatMask::All;
+    document->GetEngine().ApplyParaFormatToParagraph(restored, *after);
+    after->SetListDefNumber(startList);
+    after->SetListItemNumber(startItem);
+    after->SetListLevel(startLevel);
 }
 
 CHtmlListItem::CHtmlListItem(HtmlTagId itemTag, const wchar_t* typeText)

@@ -9,6 +9,7 @@
 #include "html/reader/HtmlParagraph.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tables/HtmlTable.h"
+#include "html/tables/StackedTable.h"
 #include "html/tree/HtmlUnits.h"
 #include "html/vml/VmlElement.h"
 #include "html/vml/VmlGroup.h"
@@ -79,6 +80,13 @@ CString KeptMarkup(const CHtmlExtendTag& tag, const CString& name)
 int ToPixels(int twips)
 {
     return TwipsToPixels(twips);
+}
+
+// The height that a cell was given, over all its pieces when page breaks have cut it; none for one that follows its
+// text.
+int GivenHeight(const CTableCell& cell)
+{
+    return cell.GetSetHeight() > 0 ? ToPixels(cell.GetSetHeight()) : kHtmlLengthUnset;
 }
 } // namespace
 
@@ -195,9 +203,7 @@ void CHtmlParagraph::ExportShape(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         auto textBox = std::make_unique<CVmlElement>();
         textBox->shapeKind = VmlShapeKind::TextBox;
         const CRect margins = frame.GetInsets();
-        const CRect relative(0, 0, frame.GetWidth(), frame.GetHeight());
-        const CRect text = frame.GetShape() ? frame.GetShape()->GetTextRect(relative) : relative;
-        const CRect shapeInsets(text.left, text.top, relative.right - text.right, relative.bottom - text.bottom);
+        const CRect shapeInsets = GetShapeTextInsets(frame);
         CRect insets(std::max(0L, margins.left - shapeInsets.left), std::max(0L, margins.top - shapeInsets.top),
                      std::max(0L, margins.right - shapeInsets.right),
                      std::max(0L, margins.bottom - shapeInsets.bottom));
@@ -303,6 +309,9 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
     CTable* table = frame.GetTable();
     if (!table || !document)
         return;
+    // A table that page breaks have cut is written once, whole, where its first part stands.
+    if (GetPrevTablePart(*document, *table))
+        return;
     CTableEditor& editor = document->GetTableEditor();
     editor.SetCurrentTable(frame);
 
@@ -330,30 +339,36 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         return;
     }
 
+    const bool cut = GetNextTablePart(*document, *table) != nullptr;
+    const CStackedTable stacked(*document, *table);
+    const std::vector<const CTableCell*> allCells = stacked.Cells();
+    const std::vector<CStackedTable::Row> rows = stacked.Rows();
+    if (rows.empty())
+    {
+        closeTable();
+        return;
+    }
+
     if (const CShape* shape = frame.GetShape())
         tableElement.bgcolor = shape->GetFill().GetColor();
     const CRect& firstInsets = firstCell->GetFrame().GetInsets();
     tableElement.cellpadding = ToPixels(firstInsets.left + firstInsets.right) / 2;
-    tableElement.FindUniformBorder(*table);
+    tableElement.FindUniformBorder(allCells);
 
-    std::set<int> columnEdges;
-    std::set<int> rowEdges;
-    int columns = 0;
-    for (CTableRow* row = table->GetFirstRow(); row; row = row->GetNext())
-    {
-        columns = std::max(columns, row->GetCellCount());
-        for (CTableCell* cell = row->GetFirstCell(); cell; cell = cell->GetNext())
-        {
-            columnEdges.insert(cell->GetRight());
-            rowEdges.insert(cell->GetBottom());
-        }
-    }
-    if (CTableRow* last = table->GetLastRow(); last && last->GetLastCell())
-        rowEdges.insert(last->GetLastCell()->GetBottom());
-    tableElement.columnCount = columns;
-    tableElement.rowCount = table->GetRowCount();
+    const std::set<int> columnEdges = stacked.ColumnEdges();
+    const std::set<int> rowEdges = stacked.RowEdges();
+    size_t columns = 0;
+    for (const CStackedTable::Row& row : rows)
+        columns = std::max(columns, row.cells.size());
+    tableElement.columnCount = static_cast<int>(columns);
+    tableElement.rowCount = static_cast<int>(rows.size());
+    // The parts of a cut table are as tall as the pages let them be: like its cut rows, it keeps only a height that
+    // it was given.
     const CSize declared = frame.GetHtmlSize();
-    tableElement.height = declared.cy < 0 && declared.cy >= -100 ? declared.cy : ToPixels(frame.GetHeight());
+    if (declared.cy < 0 && declared.cy >= -100)
+        tableElement.height = declared.cy;
+    else
+        tableElement.height = cut ? kHtmlLengthUnset : ToPixels(frame.GetHeight());
     tableElement.border =
         firstCell->GetFrame().GetShape() ? ToPixels(firstCell->GetFrame().GetShape()->GetLine().GetWidth()) : 0;
     tableElement.width = ToPixels(frame.GetWidth());
@@ -362,58 +377,56 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         tableElement.backgroundFrame = &frame;
         tableElement.bgcolor = kNoColor;
     }
-    const bool irregular = document->GetCustomerCode() != static_cast<CustomerCode>(kEdition9TableCode) &&
-                           columns < static_cast<int>(columnEdges.size());
+    const bool irregular =
+        document->GetCustomerCode() != static_cast<CustomerCode>(kEdition9TableCode) && columns < columnEdges.size();
     if (irregular)
         tableElement.cellpadding = 0;
 
-    const int tableLeft = frame.GetRect().left;
+    const auto spanOf = [](const std::set<int>& edges, int from, int to) {
+        return to > from ? static_cast<int>(std::distance(edges.upper_bound(from), edges.upper_bound(to))) : 0;
+    };
     int rowIndex = 0;
     int writtenRowHeights = 0;
     int writtenRowWidth = 0;
-    for (CTableRow* row = table->GetFirstRow(); row;)
+    for (size_t at = 0; at < rows.size(); ++at, ++rowIndex)
     {
-        CTableCell* rowFirst = row->GetFirstCell();
-        CTableRow* next = row->GetNext();
-        while (next && next->GetFirstCell() && rowFirst && next->GetFirstCell()->GetTop() == rowFirst->GetTop())
-            next = next->GetNext();
+        const CStackedTable::Row& row = rows[at];
         auto rowElement = std::make_unique<CHtmlTableRow>();
-        if (rowFirst)
-        {
-            rowElement->height =
-                ToPixels(next && next->GetFirstCell() ? next->GetFirstCell()->GetTop() - rowFirst->GetTop()
-                                                      : rowFirst->GetHeight());
-            writtenRowHeights += rowElement->height;
-        }
+        const CRect& rowFirst = row.cells.front()->rect;
+        const int rowHeight =
+            ToPixels(at + 1 < rows.size() ? rows[at + 1].cells.front()->rect.top - rowFirst.top : rowFirst.Height());
+        writtenRowHeights += rowHeight;
+        // The height of a row that a page break cuts is what its pieces took on those pages, and a reader would
+        // hold the row to it; only a height that the row was given goes out.
+        const auto cutCell = std::ranges::find_if(row.cells, [&](const StackedCell* placed) {
+            return placed->cell->IsContinued() && spanOf(rowEdges, placed->rect.top, placed->rect.bottom) <= 1;
+        });
+        rowElement->height = cutCell == row.cells.end() ? rowHeight : GivenHeight(*(*cutCell)->cell);
         OpenElement(*html, std::move(rowElement));
         int rowWidth = 0;
-        for (CTableRow* member = row; member != next; member = member->GetNext())
+        int indexInRow = 0;
+        for (const StackedCell* placed : row.cells)
         {
-            int indexInRow = 0;
-            for (CTableCell* cell = member->GetFirstCell(); cell; cell = cell->GetNext(), ++indexInRow)
-            {
-                const auto spanOf = [](const std::set<int>& edges, int from, int to) {
-                    return static_cast<int>(
-                        std::count_if(edges.begin(), edges.end(), [&](int edge) { return from < edge && edge <= to; }));
-                };
-                auto cellElement = std::make_unique<CHtmlTableCell>(
-                    std::max(1, spanOf(columnEdges, cell->GetLeft(), cell->GetRight())),
-                    std::max(1, spanOf(rowEdges, cell->GetTop(), cell->GetBottom())), html);
-                cellElement->writeLeftBorder = indexInRow == 0 && cell->GetLeft() == tableLeft;
-                CHtmlTableCell& added = OpenElement(*html, std::move(cellElement));
-                tableElement.currentCell = &added;
-                if (!added.FillFromCell(document, html, cell, indexInRow, rowIndex, false, false, 0, 0))
-                    html->Append(std::make_unique<CHtmlTextRun>(std::wstring_view(L"&nbsp;")));
-                if (added.width > 0)
-                    rowWidth += added.width;
-                editor.SetCurrentTable(frame);
-                html->CloseKind(document, HtmlElementKind::TableCell);
-            }
+            const CRect& rect = placed->rect;
+            CTableCell* cell = placed->cell;
+            auto cellElement =
+                std::make_unique<CHtmlTableCell>(std::max(1, spanOf(columnEdges, rect.left, rect.right)),
+                                                 std::max(1, spanOf(rowEdges, rect.top, rect.bottom)), html);
+            CHtmlTableCell& added = OpenElement(*html, std::move(cellElement));
+            tableElement.currentCell = &added;
+            const HtmlCellPlacement placement = stacked.Place(*placed);
+            if (!added.FillFromCell(document, html, cell, indexInRow, rowIndex, false, false, 0, 0, &placement))
+                html->Append(std::make_unique<CHtmlTextRun>(std::wstring_view(L"&nbsp;")));
+            if (cell->IsContinued())
+                added.height = GivenHeight(*cell);
+            if (added.width > 0)
+                rowWidth += added.width;
+            editor.SetCurrentTable(frame);
+            html->CloseKind(document, HtmlElementKind::TableCell);
+            ++indexInRow;
         }
         html->CloseKind(document, HtmlElementKind::TableRow);
         writtenRowWidth = std::max(writtenRowWidth, rowWidth);
-        row = next;
-        ++rowIndex;
     }
 
     // Each row's height and each cell's width is rounded up to whole pixels; a table less tall than its rows would
@@ -427,7 +440,7 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         auto spacerRow = std::make_unique<CHtmlTableRow>();
         spacerRow->height = 0;
         OpenElement(*html, std::move(spacerRow));
-        int previous = firstCell->GetLeft();
+        int previous = rows.front().cells.front()->rect.left;
         int index = 0;
         for (const int edge : columnEdges)
         {
