@@ -267,7 +267,7 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
     CTavoWordDoc& document = page.document;
     CPage& first = *document.GetBodyPages().GetPage(1);
     std::unique_ptr<CFrame> ellipse =
-        page.engine.CreateEllipseFrame(first, CRect(4000, 3000, 7000, 4500), document.GetDrawDefaults());
+        page.engine.CreateEllipseFrame(first, CRect(7000, 3000, 10000, 4500), document.GetDrawDefaults());
     ASSERT_TRUE(ellipse && ellipse->GetFigure());
     ellipse->GetFigure()->SetFillColor(RGB(255, 0, 0));
     page.engine.PlaceFrame(first, std::move(ellipse), FramePlacement::Floating, PositionBase::Page);
