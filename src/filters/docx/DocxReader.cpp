@@ -336,11 +336,22 @@ bool CDocxReader::Read(HwpContent& content)
     return true;
 }
 
-int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs)
+int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs, DocxStory story) const
 {
-    int64_t depth = 0;
-    for (const HwpParagraph& paragraph : paragraphs)
+    // An inline picture of the story's paragraph makes its line as tall as itself.
+    std::vector<int> inlineDepths(paragraphs.size(), 0);
+    for (const DocxAnchoredFrame& anchored : m_frames)
     {
+        const DocxTextPlace& place = anchored.place;
+        if (place.story == story && place.cell < 0 && !anchored.placed.floating && anchored.placed.frame &&
+            place.paragraph < inlineDepths.size())
+            inlineDepths[place.paragraph] =
+                std::max<int>(inlineDepths[place.paragraph], anchored.placed.frame->GetRect().Height());
+    }
+    int64_t depth = 0;
+    for (size_t index = 0; index < paragraphs.size(); ++index)
+    {
+        const HwpParagraph& paragraph = paragraphs[index];
         int size = kDefaultFontTwips;
         if (!paragraph.shapes.empty())
             size = 0;
@@ -356,7 +367,7 @@ int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagrap
         case HwpSpacing::Gap: line = size + looks.spacing; break;
         case HwpSpacing::AtLeast: line = std::max(size, looks.spacing); break;
         }
-        int objects = 0;
+        int objects = inlineDepths[index];
         for (const HwpObject& object : paragraph.objects)
             objects = std::max(objects, object.height);
         depth += std::max(line, objects) + looks.spaceBefore + looks.spaceAfter;
@@ -371,18 +382,20 @@ void CDocxReader::MakeRoomForHeaderFooter(HwpContent& content) const
     // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
     // the bottom one.
     HwpPageSetup& page = content.page;
-    const auto deepest = [&](const HwpParagraphs& ordinary, const HwpParagraphs& first) {
-        return std::max(EstimateStoryDepth(content, ordinary),
-                        content.titlePage ? EstimateStoryDepth(content, first) : 0);
+    const auto deepest = [&](bool header) {
+        const int ordinary = header ? EstimateStoryDepth(content, content.headers, DocxStory::Header)
+                                    : EstimateStoryDepth(content, content.footers, DocxStory::Footer);
+        if (!content.titlePage)
+            return ordinary;
+        return std::max(ordinary, header ? EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader)
+                                         : EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter));
     };
-    if (const int depth = deepest(content.headers, content.firstHeaders);
-        depth > 0 && m_bands->headerDistance + depth > m_bands->top)
+    if (const int depth = deepest(true); depth > 0 && m_bands->headerDistance + depth > m_bands->top)
     {
         page.top = m_bands->headerDistance;
         page.header = depth;
     }
-    if (const int depth = deepest(content.footers, content.firstFooters);
-        depth > 0 && m_bands->footerDistance + depth > m_bands->bottom)
+    if (const int depth = deepest(false); depth > 0 && m_bands->footerDistance + depth > m_bands->bottom)
     {
         page.bottom = m_bands->footerDistance;
         page.footer = depth;

@@ -282,7 +282,7 @@ private:
     HwpParaShape ToParaShape(const DocxParaProps& props) const;
     void ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content);
     // The depth of a header's or footer's text, in twips, taking each paragraph as one line.
-    static int EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs);
+    int EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs, DocxStory story) const;
     void MakeRoomForHeaderFooter(HwpContent& content) const;
 
     const CDocxPackage& m_package;
