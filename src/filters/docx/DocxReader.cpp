@@ -24,6 +24,7 @@ constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
 constexpr int kMaxDocxColumns = 14;
+constexpr int kDefaultFontTwips = 200; // 10 pt, where a paragraph has no text to say
 constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
 
 template <typename Value>
@@ -331,7 +332,74 @@ bool CDocxReader::Read(HwpContent& content)
     if (content.body.empty())
         content.body.emplace_back();
     ReadHeaderFooter(sectPr, content);
+    MakeRoomForHeaderFooter(content);
     return true;
+}
+
+int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs, DocxStory story) const
+{
+    // An inline picture of the story's paragraph makes its line as tall as itself.
+    std::vector<int> inlineDepths(paragraphs.size(), 0);
+    for (const DocxAnchoredFrame& anchored : m_frames)
+    {
+        const DocxTextPlace& place = anchored.place;
+        if (place.story == story && place.cell < 0 && !anchored.placed.floating && anchored.placed.frame &&
+            place.paragraph < inlineDepths.size())
+            inlineDepths[place.paragraph] =
+                std::max<int>(inlineDepths[place.paragraph], anchored.placed.frame->GetRect().Height());
+    }
+    int64_t depth = 0;
+    for (size_t index = 0; index < paragraphs.size(); ++index)
+    {
+        const HwpParagraph& paragraph = paragraphs[index];
+        int size = kDefaultFontTwips;
+        if (!paragraph.shapes.empty())
+            size = 0;
+        for (const int shape : paragraph.shapes)
+            if (shape >= 0 && static_cast<size_t>(shape) < content.charShapes.size())
+                size = std::max(size, content.charShapes[shape].size);
+        const HwpParaShape& looks = paragraph.paraShape;
+        int line = size;
+        switch (looks.spacingKind)
+        {
+        case HwpSpacing::Percent: line = static_cast<int>(int64_t{size} * looks.spacing / 100); break;
+        case HwpSpacing::Fixed: line = looks.spacing; break;
+        case HwpSpacing::Gap: line = size + looks.spacing; break;
+        case HwpSpacing::AtLeast: line = std::max(size, looks.spacing); break;
+        }
+        int objects = inlineDepths[index];
+        for (const HwpObject& object : paragraph.objects)
+            objects = std::max(objects, object.height);
+        depth += std::max(line, objects) + looks.spaceBefore + looks.spaceAfter;
+    }
+    return static_cast<int>(std::clamp<int64_t>(depth, 0, kMaxTwips));
+}
+
+void CDocxReader::MakeRoomForHeaderFooter(HwpContent& content) const
+{
+    if (!m_bands)
+        return;
+    // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
+    // the bottom one.
+    HwpPageSetup& page = content.page;
+    const auto deepest = [&](bool header) {
+        const int ordinary = header ? EstimateStoryDepth(content, content.headers, DocxStory::Header)
+                                    : EstimateStoryDepth(content, content.footers, DocxStory::Footer);
+        if (!content.titlePage)
+            return ordinary;
+        return std::max(ordinary, header ? EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader)
+                                         : EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter));
+    };
+    if (const int depth = deepest(true); depth > 0 && m_bands->headerDistance + depth > m_bands->top)
+    {
+        page.top = m_bands->headerDistance;
+        page.header = depth;
+    }
+    if (const int depth = deepest(false); depth > 0 && m_bands->footerDistance + depth > m_bands->bottom)
+    {
+        page.bottom = m_bands->footerDistance;
+        page.footer = depth;
+    }
 }
 
 CString CDocxReader::FindMainPart() const
@@ -637,6 +705,7 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
         m_looks.columns = std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns);
         m_looks.columnGap = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
     }
+    content.titlePage = OnOff(sectPr.Child(L"w:titlePg")).value_or(false);
     const CXmlNode margins = sectPr.Child(L"w:pgMar");
     if (!margins)
         return;
@@ -652,6 +721,7 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
     int header = 0, footer = 0;
     margin(L"w:header", header);
     margin(L"w:footer", footer);
+    m_bands = DocxMarginBands{page.top, header, page.bottom, footer};
     header = std::min(header, page.top);
     footer = std::min(footer, page.bottom);
     page.header = page.top - header;
@@ -733,11 +803,21 @@ HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
 
 void CDocxReader::NoteStory(HwpParagraphs& paragraphs)
 {
-    const bool body = &paragraphs == &m_content->body;
-    if (!body && &paragraphs != &m_content->headers && &paragraphs != &m_content->footers)
-        return;
-    m_storyParagraphs = &paragraphs;
-    m_story = body ? DocxStory::Body : &paragraphs == &m_content->headers ? DocxStory::Header : DocxStory::Footer;
+    const std::pair<const HwpParagraphs*, DocxStory> stories[] = {
+        {&m_content->body, DocxStory::Body},
+        {&m_content->headers, DocxStory::Header},
+        {&m_content->footers, DocxStory::Footer},
+        {&m_content->firstHeaders, DocxStory::FirstHeader},
+        {&m_content->firstFooters, DocxStory::FirstFooter},
+    };
+    for (const auto& [story, kind] : stories)
+    {
+        if (story == &paragraphs)
+        {
+            m_storyParagraphs = &paragraphs;
+            m_story = kind;
+        }
+    }
 }
 
 void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
@@ -1245,7 +1325,15 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
     {
         const CString name = node.Name();
         const bool header = name == L"w:headerReference";
-        if ((!header && name != L"w:footerReference") || node.AttributeOr(L"w:type", L"default") != L"default")
+        if (!header && name != L"w:footerReference")
+            continue;
+        // A first-page story counts only where the section asks for a title page; even pages are not read.
+        const CString type = node.AttributeOr(L"w:type", L"default");
+        HwpParagraphs* story = type == L"default" ? (header ? &content.headers : &content.footers)
+                               : type == L"first" && content.titlePage
+                                   ? (header ? &content.firstHeaders : &content.firstFooters)
+                                   : nullptr;
+        if (!story)
             continue;
         const auto relationship = m_relationships.find(std::wstring(node.AttributeOr(L"r:id").View()));
         if (relationship == m_relationships.end() || relationship->second.external)
@@ -1256,7 +1344,7 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
         // Pictures of the header are found through its own relationships.
         const DocxRelationships bodyRelationships =
             std::exchange(m_relationships, ReadRelationships(relationship->second.target));
-        ReadBlocks(part->Root(), header ? content.headers : content.footers, 0);
+        ReadBlocks(part->Root(), *story, 0);
         m_relationships = bodyRelationships;
     }
 }

@@ -67,6 +67,8 @@ enum class DocxStory
     Body,
     Header,
     Footer,
+    FirstHeader, // of a title page
+    FirstFooter,
 };
 
 // A place in the text of a story's paragraph: the unit of its text before which something stands; SIZE_MAX for the
@@ -279,6 +281,9 @@ private:
     int ShapeOf(const DocxRunProps& props);
     HwpParaShape ToParaShape(const DocxParaProps& props) const;
     void ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content);
+    // The depth of a header's or footer's text, in twips, taking each paragraph as one line.
+    int EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs, DocxStory story) const;
+    void MakeRoomForHeaderFooter(HwpContent& content) const;
 
     const CDocxPackage& m_package;
     CDocBody& m_body;
@@ -289,6 +294,15 @@ private:
     DocxStory m_story = DocxStory::Body;
     std::vector<DocxAnchoredFrame> m_frames;
     DocxTextLooks m_looks;
+    // The body's edges and the distances of the header and footer from the paper's edge, as the file gives them.
+    struct DocxMarginBands
+    {
+        int top = 0;
+        int headerDistance = 0;
+        int bottom = 0;
+        int footerDistance = 0;
+    };
+    std::optional<DocxMarginBands> m_bands;
     std::optional<CellContext> m_cell;
     const HwpParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
     struct OpenField

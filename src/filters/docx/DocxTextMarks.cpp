@@ -109,8 +109,12 @@ private:
             CFrame* frame = m_page->GetBodyFrames().GetHead();
             return frame ? frame->GetLines() : nullptr;
         }
-        const CFrameType type = story == DocxStory::Header ? CFrameType::Header : CFrameType::Footer;
-        for (CFrame& frame : m_page->GetPageFrames())
+        const bool header = story == DocxStory::Header || story == DocxStory::FirstHeader;
+        const CFrameType type = header ? CFrameType::Header : CFrameType::Footer;
+        // After a title page the ordinary header and footer stand on the second page.
+        const bool first = story == DocxStory::FirstHeader || story == DocxStory::FirstFooter;
+        CPage* page = !first && m_page->GetNextPage() ? m_page->GetNextPage() : m_page;
+        for (CFrame& frame : page->GetPageFrames())
             if (frame.Is(type))
                 return frame.GetLines();
         return nullptr;
@@ -480,11 +484,18 @@ void CTextFinisher::SetColumns(int count, int gap)
     if (!first || !first->GetLines())
         return;
     std::unique_ptr<CLineList> lines = std::move(first->ReleaseContent().lines);
-    while (CFrame* frame = m_page->GetBodyFrames().GetHead())
-        CFrameList::RemoveAndDelete(*frame);
-    m_page->GetColumns().SetColumns(m_page->GetSetup().GetSize(), std::nullopt, count, gap);
-    if (CFrame* head = m_page->CreateBodyFrames())
-        head->SetLines(std::move(lines));
+    // The page that follows a title page waits with no text, but in the same columns.
+    for (CPage* page = m_page; page; page = page->GetNextPage())
+    {
+        while (CFrame* frame = page->GetBodyFrames().GetHead())
+            CFrameList::RemoveAndDelete(*frame);
+        page->GetColumns().SetColumns(page->GetSetup().GetSize(), std::nullopt, count, gap);
+        CFrame* head = page->CreateBodyFrames();
+        if (head && lines)
+            head->SetLines(std::move(lines));
+        for (CFrame& column : page->GetBodyFrames())
+            column.EnsureLines();
+    }
 }
 
 } // namespace

@@ -132,10 +132,26 @@ void CHwpBuilder::Build(const HwpContent& content)
     FillLines(lines, content.notes, 0);
     if (lines.IsEmpty())
         AddParagraph(lines, {}, 0);
-    if (!content.headers.empty())
-        AddMarginFrame(page, true, content.headers);
-    if (!content.footers.empty())
-        AddMarginFrame(page, false, content.footers);
+    if (!content.titlePage)
+    {
+        AddMarginFrames(page, content.headers, content.footers);
+        return;
+    }
+    AddMarginFrames(page, content.firstHeaders, content.firstFooters);
+    // The second page waits empty for the text that the reflow carries on, and each page after it copies its header
+    // and footer; the reflow drops it when the text ends on the first page.
+    CPage& next = AddPage(content.page);
+    for (CFrame& column : next.GetBodyFrames())
+        column.EnsureLines().RemoveAll();
+    AddMarginFrames(next, content.headers, content.footers);
+}
+
+void CHwpBuilder::AddMarginFrames(CPage& page, const HwpParagraphs& headers, const HwpParagraphs& footers)
+{
+    if (!headers.empty())
+        AddMarginFrame(page, true, headers);
+    if (!footers.empty())
+        AddMarginFrame(page, false, footers);
 }
 
 CPage& CHwpBuilder::AddPage(const HwpPageSetup& setup)

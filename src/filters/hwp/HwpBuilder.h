@@ -24,6 +24,7 @@ public:
 
 private:
     CPage& AddPage(const HwpPageSetup& setup);
+    void AddMarginFrames(CPage& page, const HwpParagraphs& headers, const HwpParagraphs& footers);
     void AddMarginFrame(CPage& page, bool header, const HwpParagraphs& paragraphs);
     void FillLines(CLineList& lines, const HwpParagraphs& paragraphs, int depth);
     void AddParagraph(CLineList& lines, const HwpParagraph& paragraph, int depth);

@@ -136,6 +136,10 @@ struct HwpContent
     HwpParagraphs headers;
     HwpParagraphs footers;
     HwpParagraphs notes;
+    // A title page shows these instead of the header and footer above, which serve the pages after it.
+    bool titlePage = false;
+    HwpParagraphs firstHeaders;
+    HwpParagraphs firstFooters;
 
     // The index of an equal shape, which is added when there is none.
     int AddCharShape(const HwpCharShape& shape);
