@@ -3,6 +3,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
+#include "model/font/SymbolText.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
@@ -70,6 +71,24 @@ TEST_F(ClipboardTest, ATableReadsAsTabbedRowsAndTextAroundItAsLines)
     const std::unique_ptr<CClipboardData> all = doc.GetEngine().CopySelection();
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->GetPlainText(), L"x\r\na\tb\r\nc\td\r\n");
+}
+
+TEST_F(ClipboardTest, BulletsOfASymbolFontReadAsTheirUnicodeCharacters)
+{
+    editor.Type(L"a\nb");
+    editor.Press('A', Modifier::Ctrl);
+    editor.Command(ID_BULLET_TOGGLE);
+    CTavoWordDoc& doc = editor.GetDocument();
+    const std::unique_ptr<CClipboardData> all = doc.GetEngine().CopySelection();
+    ASSERT_NE(all, nullptr);
+    // The selection starts behind the first paragraph's bullet.
+    EXPECT_EQ(all->GetPlainText(), L"a\r\n\u25CF b");
+
+    // A letter typed in the symbol font is shown as what that font draws for it; other faces keep their letters.
+    EXPECT_EQ(GetSymbolTextCode(L"wingdings", L'n'), L'\u25A0');
+    EXPECT_EQ(GetSymbolTextCode(L"Symbol", 0xF0B7), L'\u2022');
+    EXPECT_EQ(GetSymbolTextCode(L"Wingdings", L'a'), L'a');
+    EXPECT_EQ(GetSymbolTextCode(L"Arial", L'l'), L'l');
 }
 
 } // namespace
