@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 #include "document/EditorOptions.h"
+#include "model/text/LineList.h"
 
 using FilesTest = CDocumentTest;
 using namespace std::string_view_literals;
@@ -24,6 +25,15 @@ TEST_F(FilesTest, TextIsWrittenAsUtf16WithTextBoxesInTheirPlace)
 
     AddTextBox(L"box");
     EXPECT_EQ(GetText(), L"a\r\nbox\r\nb\r\n");
+}
+
+TEST_F(FilesTest, TextShowsTheBulletsOfListsAsTheirUnicodeCharacters)
+{
+    Insert(L"a\nb");
+    CLine* first = document.GetFirstLine();
+    document.GetCaret().SelectRange({first, 0}, {CLineList::GetNextLine(first), 1});
+    document.GetEngine().ApplyUserBullet(1);
+    EXPECT_EQ(GetText(), L"\u25CF a\r\n\u25CF b\r\n");
 }
 
 TEST_F(FilesTest, TextIsReadByItsMarkWithAnyLineEnds)

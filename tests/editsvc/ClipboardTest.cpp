@@ -10,6 +10,7 @@
 #include "model/field/Bookmark.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
+#include "model/font/SymbolText.h"
 #include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
@@ -168,6 +169,24 @@ TEST_F(ClipboardTest, PastingIntoAnotherControlKeepsStylesListsBookmarksLinksAnd
     WriteClipboard(format, bytes);
     target.Command(ID_EDIT_PASTE);
     EXPECT_EQ(target.GetText(), once);
+}
+
+TEST_F(ClipboardTest, BulletsOfASymbolFontReadAsTheirUnicodeCharacters)
+{
+    editor.Type(L"a\nb");
+    editor.Press('A', Modifier::Ctrl);
+    editor.Command(ID_BULLET_TOGGLE);
+    CTavoWordDoc& doc = editor.GetDocument();
+    const std::unique_ptr<CClipboardData> all = doc.GetEngine().CopySelection();
+    ASSERT_NE(all, nullptr);
+    // The selection starts behind the first paragraph's bullet.
+    EXPECT_EQ(all->GetPlainText(), L"a\r\n\u25CF b");
+
+    // A letter typed in the symbol font is shown as what that font draws for it; other faces keep their letters.
+    EXPECT_EQ(GetSymbolTextCode(L"wingdings", L'n'), L'\u25A0');
+    EXPECT_EQ(GetSymbolTextCode(L"Symbol", 0xF0B7), L'\u2022');
+    EXPECT_EQ(GetSymbolTextCode(L"Wingdings", L'a'), L'a');
+    EXPECT_EQ(GetSymbolTextCode(L"Arial", L'l'), L'l');
 }
 
 } // namespace

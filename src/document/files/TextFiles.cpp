@@ -6,6 +6,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "layout/flow/Relayout.h"
+#include "model/font/SymbolText.h"
 #include "model/frame/FrameList.h"
 #include "model/text/LineList.h"
 #include "tables/Table.h"
@@ -80,7 +81,7 @@ private:
         else if (cell.code == kParagraphEndCode || cell.code == kLineBreakCode)
             m_pending += L"\r\n";
         else
-            m_pending += cell.code;
+            m_pending += GetCellTextCode(cell, formats, m_document.GetFonts());
     }
 
     void WriteObject(const CFrame* frame)

@@ -3,7 +3,9 @@
 #include "editsvc/clipboard/ClipboardData.h"
 #include "editsvc/clipboard/FragmentCells.h"
 #include "framework/core/CodePage.h"
+#include "model/font/SymbolText.h"
 #include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
 #include "model/frame/FrameList.h"
 #include "model/text/LineList.h"
 #include "tables/Table.h"
@@ -54,8 +56,10 @@ private:
     void AppendCell(const CCharCell& cell, const CCharCell* next)
     {
         const CFrame* frame = FindAnchoredFrame(cell);
-        if (m_fragment.IsTextCell(cell))
-            m_text += EndsLine(cell.code) ? kLineEnd : std::wstring_view(&cell.code, 1);
+        if (m_fragment.IsTextCell(cell) && EndsLine(cell.code))
+            m_text += kLineEnd;
+        else if (m_fragment.IsTextCell(cell))
+            m_text += GetTextCode(cell);
         else if (frame && frame->HasTextLines())
             AppendLinesText(frame->GetLines());
         else if (frame && frame->GetTable())
@@ -71,6 +75,13 @@ private:
         AppendTableText(table);
         if (next && EndsLine(next->code) && m_fragment.IsTextCell(*next))
             DropLineEnd();
+    }
+
+    wchar_t GetTextCode(const CCharCell& cell) const
+    {
+        if (!m_fragment.charFormats || !m_fragment.fonts)
+            return cell.code;
+        return GetCellTextCode(cell, *m_fragment.charFormats, *m_fragment.fonts);
     }
 
     const CFrame* FindAnchoredFrame(const CCharCell& cell) const

@@ -7,6 +7,7 @@
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "editsvc/lists/ListLevel.h"
+#include "engine/caret/Caret.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordFib.h"
@@ -22,6 +23,7 @@
 #include "model/DocBody.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
+#include "model/text/LineList.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
@@ -911,3 +913,28 @@ TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
     EXPECT_EQ(folder.Read(L"locked.doc"), "old bytes");
 }
 } // namespace
+
+TEST_F(WordResaveTest, BulletedAndNumberedParagraphsKeepTheirIndents)
+{
+    document.GetEngine().InsertText(L"a\nb");
+    document.GetCaret().MoveToDocStart();
+    document.GetEngine().ApplyUserBullet(1);
+    document.GetCaret().MoveToDocEnd();
+    document.GetEngine().ApplyNumbering();
+    const auto indents = [](const CTavoWordDoc& doc, const CLine* line) {
+        const CParaFormat& format = doc.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        return std::pair(format.leftIndent, format.firstIndent);
+    };
+    const CLine* bulleted = document.GetFirstLine();
+    const auto bullet = indents(document, bulleted);
+    const auto number = indents(document, CLineList::GetNextLine(bulleted));
+    ASSERT_NE(bullet.second, 0);
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"list.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"list.doc"), DocFileType::Word));
+    EXPECT_EQ(indents(reopened, reopened.GetFirstLine()), bullet);
+    EXPECT_EQ(indents(reopened, CLineList::GetNextLine(reopened.GetFirstLine())), number);
+}

@@ -145,8 +145,12 @@ CWordPap CWordConverter::ListParagraphPap(const CWordLvl& lvl) const
     if (pap.dyaAfter == kAutoSpace && pap.fDyaAfterAuto)
         pap.dyaAfter = pap.fDyaAfterAuto = 0;
     pap.ApplyGrpprl(lvl.paraProperties);
+    // The paragraph's own indents win over the level's, as a pair: a first-line indent of the level measured against
+    // the paragraph's left indent would put the number outside the margin.
     if (current.dxaLeft != 0)
         pap.dxaLeft = current.dxaLeft;
+    if (current.dxaLeft1 != 0)
+        pap.dxaLeft1 = current.dxaLeft1;
     return pap;
 }
 
