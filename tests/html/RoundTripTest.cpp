@@ -363,3 +363,62 @@ TEST_F(RoundTripTest, TextAfterAListLeavesIt)
     EXPECT_EQ(after->GetListDefNumber(), outer->GetListDefNumber());
     EXPECT_EQ(after->GetListLevel(), 0);
 }
+
+// A list inside an item belongs to the item: it is one level in, and the text after it goes on in the item without a
+// bullet or number of its own; the next item of the outer list counts on from the first.
+TEST_F(RoundTripTest, AListInsideAnItemStaysInTheItem)
+{
+    struct Paragraph
+    {
+        std::wstring_view text;
+        int level;
+        std::wstring_view number;
+        bool inList;
+    };
+    struct Case
+    {
+        std::wstring_view page;
+        std::vector<Paragraph> paragraphs;
+    };
+    const Case cases[] = {
+        {L"<ul><li>a<ul><li>b</li></ul>c</li><li>d</li></ul>",
+         {{L"a", 0, L"l ", true}, {L"b", 1, L"l ", true}, {L"c", 0, L"", true}, {L"d", 0, L"l ", true}}},
+        {L"<ol><li>a<ol><li>b</li><li>b2</li></ol>c</li><li>d</li></ol>",
+         {{L"a", 0, L"1. ", true},
+          {L"b", 1, L"1. ", true},
+          {L"b2", 1, L"2. ", true},
+          {L"c", 0, L"", false},
+          {L"d", 0, L"2. ", true}}},
+        // Without end tags the inner list's end still ends its last item.
+        {L"<ol><li>a<ol><li>b</ol>c<li>d</ol>",
+         {{L"a", 0, L"1. ", true}, {L"b", 1, L"1. ", true}, {L"c", 0, L"", false}, {L"d", 0, L"2. ", true}}},
+    };
+    for (const Case& each : cases)
+    {
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(each.page));
+        const CCharFormatTable& formats = first.document.GetCharFormats();
+        const CLine* line = first.document.GetFirstLine();
+        for (const Paragraph& expected : each.paragraphs)
+        {
+            ASSERT_TRUE(line) << WideToUtf8(each.page);
+            std::wstring text, number;
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.IsText(formats) && cell.code != kParagraphEndCode)
+                    (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber) ? number : text) += cell.code;
+            const std::string where = WideToUtf8(each.page) + " at " + WideToUtf8(std::wstring(expected.text));
+            EXPECT_EQ(text, expected.text) << where;
+            EXPECT_EQ(number, expected.number) << where;
+            EXPECT_EQ(line->GetListLevel(), expected.level) << where;
+            EXPECT_EQ(line->GetListDefNumber() != 0, expected.inList) << where;
+            line = line->GetNextInFlow();
+        }
+        EXPECT_TRUE(!line || !line->GetNextInFlow()) << WideToUtf8(each.page);
+
+        const CString written = first.Export(false, true);
+        CHtmlTestDocument second;
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_STREQ(second.Text().c_str(), first.Text().c_str());
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << WideToUtf8(each.page);
+    }
+}

@@ -7,7 +7,7 @@
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 
-// Kinds in the dumps: 7 font run, 8 paragraph.
+// Kinds in the dumps: 7 font run, 8 paragraph, 13 list, 14 list item.
 
 TEST(HtmlTreeBuilding, WhiteSpaceCollapsesAndSeparatesWords)
 {
@@ -48,6 +48,18 @@ TEST(HtmlTreeBuilding, ParagraphsAndFontRunsNest)
     // A paragraph closed under its font run: the run stays current up to its own end.
     EXPECT_EQ(ParseAndDump(L"<p><font>a</p>b</font>c"), L"8[7['a' 'b']] 'c'");
     EXPECT_EQ(ParseAndDump(L"<p><font><sup>a"), ParseAndDump(L"<p><font><sup>a</sup></font></p>"));
+}
+
+// A list opened inside an item is the item's child, and so is the text after it; the list's end ends its last item.
+TEST(HtmlTreeBuilding, AListInsideAnItemBelongsToTheItem)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<ul><li>a<ul><li>b</li></ul>c</li><li>d</li></ul>", L"13[14['a' 13[14['b']] 'c'] 14['d']]"},
+        {L"<ol><li>a<ol><li>b</ol>c<li>d</ol>", L"13[14['a' 13[14['b']] 'c'] 14['d']]"},
+        {L"<ul><li>a</ul>b", L"13[14['a']] 'b'"},
+    };
+    for (const auto& [html, tree] : cases)
+        EXPECT_EQ(ParseAndDump(html), tree) << std::wstring(html);
 }
 
 TEST(HtmlTreeBuilding, FontRunsTakeTheirAttributes)

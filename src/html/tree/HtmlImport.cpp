@@ -758,7 +758,6 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
     if (count == 0 || hidden || !document || !html)
         return;
     CCaret& caret = document->GetCaret();
-    CCmdEngine& engine = document->GetEngine();
     const CaretOverrides kept = hasOverrides ? ApplyOverrides(*this, caret.GetCurrentFormat()) : CaretOverrides();
     if (frame)
         StartEmptyFrameInCaretFormat(*document, *frame);
@@ -791,12 +790,8 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
             ConvertParagraph(document, frame, html, static_cast<CHtmlParagraph&>(child), *this, index);
             break;
         case HtmlElementKind::List:
-            if (IsKind(HtmlElementKind::List))
-            {
-                engine.IncreaseIndent();
-                static_cast<CHtmlList&>(child).Convert(document, frame, html);
-                engine.DecreaseIndent();
-            }
+            if (IsKind(HtmlElementKind::List) || IsKind(HtmlElementKind::ListItem))
+                static_cast<CHtmlList&>(child).ConvertNested(document, frame, html);
             else
                 static_cast<CHtmlList&>(child).Convert(document, frame, html);
             break;

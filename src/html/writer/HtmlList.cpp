@@ -9,6 +9,7 @@
 #include "html/reader/HtmlTextRun.h"
 #include "model/format/ParaFormat.h"
 #include "model/text/Line.h"
+#include "model/text/ListNumberCells.h"
 
 namespace
 {
@@ -47,10 +48,33 @@ std::optional<int> NumberingOfType(std::wstring_view type)
     return std::nullopt;
 }
 
+// The number that a new paragraph of a numbered list takes at once is no content of its own: an item placed there
+// replaces it, so a line of a number alone counts as empty.
+bool IsCaretAfterListTextOnly(const CTavoWordDoc& document)
+{
+    const CCaret& caret = document.GetCaret();
+    const CLine* line = caret.GetLine();
+    if (!line || caret.GetOffset() == 0 || caret.GetOffset() > line->GetCellCount())
+        return false;
+    const CCharCellArray& cells = line->GetCells();
+    for (int index = 0; index < caret.GetOffset(); ++index)
+        if (!cells[index].IsListNumber())
+            return false;
+    return true;
+}
+
 void EndLineUnlessAtStart(CTavoWordDoc& document)
 {
-    if (!IsCaretAtVisibleLineStart(document))
+    if (!IsCaretAtVisibleLineStart(document) && !IsCaretAfterListTextOnly(document))
         document.GetEngine().InsertTextA("\n");
+}
+
+bool HoldsOnlyListText(const CLine& line)
+{
+    for (const CCharCell& cell : line.GetCells())
+        if (!cell.IsListNumber() && cell.code != kParagraphEndCode)
+            return false;
+    return true;
 }
 
 bool AreBulletsSuppressed(const CHtmlDoc* html)
@@ -96,6 +120,28 @@ void CHtmlList::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
     after->SetListDefNumber(startList);
     after->SetListItemNumber(startItem);
     after->SetListLevel(startLevel);
+}
+
+void CHtmlList::ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
+{
+    if (!document)
+        return;
+    CCmdEngine& engine = document->GetEngine();
+    EndLineUnlessAtStart(*document);
+    engine.IncreaseIndent();
+    Convert(document, frame, html);
+    engine.DecreaseIndent();
+
+    // The line after the list continues the item around it; in a numbered list it would count as a new item.
+    CLine* after = document->GetCaret().GetLine();
+    if (!after || !after->StartsParagraph() || !after->EndsParagraph() || !HoldsOnlyListText(*after))
+        return;
+    const CListDef* definition = GetLineListDef(*document, *after);
+    if (!definition || definition->IsBulletList())
+        return;
+    const int level = after->GetListLevel();
+    engine.RemoveListText(*after);
+    engine.ClearParagraphList(*after, level);
 }
 
 CHtmlListItem::CHtmlListItem(HtmlTagId itemTag, const wchar_t* typeText)
@@ -146,10 +192,9 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
 
 namespace
 {
-void OpenList(CHtmlDoc& page, CTavoWordDoc* document, HtmlTagId tag, int handler, const wchar_t* type)
+void OpenList(CHtmlDoc& page, HtmlTagId tag, int handler, const wchar_t* type)
 {
-    if (page.GetCurrent() && page.GetCurrent()->IsKind(HtmlElementKind::ListItem))
-        page.CloseKind(document, HtmlElementKind::ListItem);
+    // A list opened inside an item belongs to that item, with the text that follows it there.
     auto list = std::make_unique<CHtmlList>(tag, type);
     list->handlerValue = handler;
     page.Open(std::move(list));
@@ -171,19 +216,19 @@ void OpenItem(CHtmlDoc& page, CTavoWordDoc* document, HtmlTagId tag, int handler
 }
 } // namespace
 
-void CHtmlDoc::OnUlStart(CTavoWordDoc* document, int tag, const wchar_t* type)
+void CHtmlDoc::OnUlStart(CTavoWordDoc*, int tag, const wchar_t* type)
 {
-    OpenList(*this, document, HtmlTagId::Ul, tag, type);
+    OpenList(*this, HtmlTagId::Ul, tag, type);
 }
 
-void CHtmlDoc::OnOlStart(CTavoWordDoc* document, int tag, const wchar_t* type)
+void CHtmlDoc::OnOlStart(CTavoWordDoc*, int tag, const wchar_t* type)
 {
-    OpenList(*this, document, HtmlTagId::Ol, tag, type);
+    OpenList(*this, HtmlTagId::Ol, tag, type);
 }
 
-void CHtmlDoc::OnDlStart(CTavoWordDoc* document, int tag)
+void CHtmlDoc::OnDlStart(CTavoWordDoc*, int tag)
 {
-    OpenList(*this, document, HtmlTagId::Dl, tag, nullptr);
+    OpenList(*this, HtmlTagId::Dl, tag, nullptr);
 }
 
 void CHtmlDoc::OnLiStart(CTavoWordDoc* document, int tag, const wchar_t* type)
@@ -203,6 +248,9 @@ void CHtmlDoc::OnDdStart(CTavoWordDoc* document, int tag)
 
 void CHtmlDoc::OnListEnd(CTavoWordDoc* document)
 {
+    // The last item of the list ends with it, so that what follows belongs to the item around the list.
+    if (GetCurrent() && GetCurrent()->IsKind(HtmlElementKind::ListItem))
+        CloseKind(document, HtmlElementKind::ListItem);
     CloseKind(document, HtmlElementKind::List);
 }
 

@@ -11,6 +11,9 @@ public:
     CHtmlList(HtmlTagId tag, const wchar_t* type);
 
     void Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
+    // A list inside a list or inside one of its items: on a line of its own, one level in. What follows it in the item
+    // goes on at the item's level without a number of its own.
+    void ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
 
     HtmlTagId tag;
     CString type;
