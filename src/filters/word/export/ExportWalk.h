@@ -56,6 +56,7 @@ private:
     void EmitDrawingObject(const CFrame& frame, int level);
     static bool IsDrawingObject(const CFrame& frame);
     void EmitUnanchoredObjects(const CPage& page);
+    void EmitObjectsInBoxes(const CFrame& frame, int level);
     void CollectHeaderObjects();
     void EmitRule(int level);
     void WalkTextBoxes();
@@ -91,6 +92,8 @@ private:
     bool m_inMainText = false;
     bool m_inTextBox = false;
     bool m_inHeaders = false;
+    bool m_onPage = false; // the objects met are anchored away from their text, so placed on the page
+    int m_boxDepth = 0;
     int m_headerStoryStart = 0;
     std::unordered_set<const CFrame*> m_exported;      // objects of the text, each written once
     std::unordered_set<const CFrame*> m_headerObjects; // anchored in a header or footer, which writes them
