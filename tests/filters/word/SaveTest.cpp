@@ -25,6 +25,8 @@
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
 
 namespace
 {
@@ -589,6 +591,44 @@ TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
     for (size_t at = 0; (at = read.find("#00ff00", at)) != std::string::npos; ++at)
         ++cells;
     EXPECT_GE(cells, 30u) << read;
+}
+
+// A row holds at most 63 cells in the file: a wider one goes out as several rows, every cell with its text.
+TEST_F(WordSaveTest, ARowOfMoreCellsThanTheFileHoldsKeepsEveryCell)
+{
+    constexpr int kCells = 70;
+    std::wstring html = L"<table border=1><tr>";
+    for (int i = 0; i < kCells; ++i)
+        html += L"<td>w" + std::to_wstring(i) + L"</td>";
+    html += L"</tr></table><p>end</p>";
+    ASSERT_TRUE(page.PutHtml(html));
+    const CString path = Save(L"widerow.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    std::vector<std::wstring> texts;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (const CTable* table = frame.GetTable())
+            for (const CTableCell& cell : table->Cells())
+                if (cell.HasFrame())
+                    texts.push_back(TextOf(cell.GetFrame(), body.GetCharFormats()));
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < kCells; ++i)
+        expected.push_back(L"w" + std::to_wstring(i));
+    EXPECT_EQ(texts, expected);
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> read = ReadWithOffice(folder, L"widerow.doc");
+    ASSERT_TRUE(read);
+    size_t at = 0;
+    for (int i = 0; i < kCells; ++i)
+    {
+        const std::string cell = "w" + std::to_string(i) + "\n";
+        at = read->find(cell, at);
+        ASSERT_NE(at, std::string::npos) << cell << *read;
+        at += cell.size();
+    }
 }
 
 TEST_F(WordSaveTest, OurReaderOpensWhatIsSaved)

@@ -74,8 +74,11 @@ private:
     // Tables.
     void ExportTable(const CFrame& frame, int level, const CFrame* outerCell);
     std::vector<std::vector<Segment>> BuildGrid(const CTable& table) const;
-    ByteVector BuildRowModifiers(const CFrame& tableFrame, const std::vector<Segment>& row, int rowIndex,
-                                 int headerRows, int left, int level) const;
+    void WriteRow(const CFrame& frame, std::span<const Segment> row, int rowIndex, int left, int level, bool merges);
+    // The modifiers of one written row. `merges` is false in a table whose rows go out in parts, where the cell
+    // above a continuation is not the one it continues.
+    ByteVector BuildRowModifiers(const CFrame& tableFrame, std::span<const Segment> row, int rowIndex, int headerRows,
+                                 int left, bool merges) const;
 
     // Lists.
     void MakeListFromNumbering(const CLine& line);
