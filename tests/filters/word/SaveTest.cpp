@@ -27,6 +27,8 @@
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
 
 namespace
 {
@@ -344,6 +346,55 @@ TEST_F(WordSaveTest, TextBoxesFiguresAutoshapesAndGroupsComeBackWithTheirText)
         EXPECT_NE(flat->find(part), std::string::npos) << part << "\n" << *flat;
 }
 
+// The engine anchors an object drawn over a text box in the box's text, where the file has no drawing.
+TEST_F(WordSaveTest, AnObjectDrawnOverATextBoxKeepsItsPlace)
+{
+    ASSERT_TRUE(page.PutHtml(
+        L"<p>Before the box</p><!--[if gte vml 1]><v:rect style=\"position:absolute;margin-left:100;"
+        L"margin-top:50;width:200;height:100;z-index:0\"><v:textbox>Boxed words</v:textbox></v:rect><![endif]-->"
+        L"<p>After the box</p>"));
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    const CRect place(4000, 3000, 7000, 4500);
+    std::unique_ptr<CFrame> ellipse = page.engine.CreateEllipseFrame(first, place, document.GetDrawDefaults());
+    ASSERT_TRUE(ellipse && ellipse->GetFigure());
+    ellipse->GetFigure()->SetFillColor(RGB(255, 0, 0));
+    const CFrame* drawn = ellipse.get();
+    page.engine.PlaceFrame(first, std::move(ellipse), FramePlacement::Floating, PositionBase::Page);
+    const CLine* anchor = drawn->GetAnchorLine();
+    ASSERT_TRUE(anchor && anchor->GetFrame());
+    ASSERT_TRUE(anchor->GetFrame()->IsTextBox()) << "the ellipse is anchored in the box's text";
+    const CRect placed = drawn->GetRect();
+
+    const CString path = Save(L"overbox.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const CCharFormatTable& formats = body.GetCharFormats();
+    const auto box =
+        std::ranges::find_if(frames, [&](const CFrame* f) { return TextOf(*f, formats) == L"Boxed words"; });
+    ASSERT_NE(box, frames.end()) << "the box keeps its text";
+    EXPECT_TRUE((*box)->IsTextBox());
+    const auto oval = std::ranges::find_if(frames, [](const CFrame* f) { return f->GetShapeType() == 3; });
+    ASSERT_NE(oval, frames.end()) << "the ellipse is saved";
+    EXPECT_EQ((*oval)->GetPositionBase(), PositionBase::Page);
+    EXPECT_EQ((*oval)->GetOffset(), placed.TopLeft()) << "at its place on the page";
+    EXPECT_EQ((*oval)->GetRect().Size(), placed.Size());
+    ASSERT_TRUE((*oval)->GetShape());
+    EXPECT_EQ((*oval)->GetShape()->GetFill().GetColor(), RGB(255, 0, 0));
+    const std::wstring text = BodyText(body);
+    EXPECT_NE(text.find(L"After the box"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"Boxed"), std::wstring::npos);
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> flat = ReadWithOffice(folder, L"overbox.doc", "fodt", L".fodt");
+    ASSERT_TRUE(flat);
+    EXPECT_NE(flat->find(">Boxed words<"), std::string::npos) << *flat;
+    EXPECT_NE(flat->find("draw:type=\"ellipse\""), std::string::npos) << *flat;
+}
+
 TEST_F(WordSaveTest, ABoxKeepsItsSizeOrFollowsItsTextAndKeepsItsTextDirectionAndLayer)
 {
     ASSERT_TRUE(page.PutHtml(
@@ -542,6 +593,44 @@ TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
     for (size_t at = 0; (at = read.find("#00ff00", at)) != std::string::npos; ++at)
         ++cells;
     EXPECT_GE(cells, 30u) << read;
+}
+
+// A row holds at most 63 cells in the file: a wider one goes out as several rows, every cell with its text.
+TEST_F(WordSaveTest, ARowOfMoreCellsThanTheFileHoldsKeepsEveryCell)
+{
+    constexpr int kCells = 70;
+    std::wstring html = L"<table border=1><tr>";
+    for (int i = 0; i < kCells; ++i)
+        html += L"<td>w" + std::to_wstring(i) + L"</td>";
+    html += L"</tr></table><p>end</p>";
+    ASSERT_TRUE(page.PutHtml(html));
+    const CString path = Save(L"widerow.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    std::vector<std::wstring> texts;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (const CTable* table = frame.GetTable())
+            for (const CTableCell& cell : table->Cells())
+                if (cell.HasFrame())
+                    texts.push_back(TextOf(cell.GetFrame(), body.GetCharFormats()));
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < kCells; ++i)
+        expected.push_back(L"w" + std::to_wstring(i));
+    EXPECT_EQ(texts, expected);
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> read = ReadWithOffice(folder, L"widerow.doc");
+    ASSERT_TRUE(read);
+    size_t at = 0;
+    for (int i = 0; i < kCells; ++i)
+    {
+        const std::string cell = "w" + std::to_string(i) + "\n";
+        at = read->find(cell, at);
+        ASSERT_NE(at, std::string::npos) << cell << *read;
+        at += cell.size();
+    }
 }
 
 TEST_F(WordSaveTest, OurReaderOpensWhatIsSaved)

@@ -236,7 +236,7 @@ void CExportWalk::EmitPicture(const CFrame& frame, int level)
         return;
     // A floating picture of the main text or a header is placed by the drawing; elsewhere it stands in line.
     const std::optional<CWordWriter::DrawingStory> story = DrawingHere(level);
-    if (story && !frame.IsInline() && m_writer.AddFloatingPicture(frame, *entry, StoryCp() + 1, *story))
+    if (story && !frame.IsInline() && m_writer.AddFloatingPicture(frame, *entry, StoryCp() + 1, *story, m_onPage))
     {
         Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);
         return;
@@ -267,7 +267,8 @@ void CExportWalk::EmitDrawingObject(const CFrame& frame, int level)
     if (const std::optional<CWordWriter::DrawingStory> story = DrawingHere(level))
     {
         Add(RunKind::Special, WordChar::kAnchor, SpecialFormat::kAnchor, level);
-        m_writer.AddFloatingObject(frame, StoryCp(), *story);
+        m_writer.AddFloatingObject(frame, StoryCp(), *story, m_onPage);
+        EmitObjectsInBoxes(frame, level);
         return;
     }
     if (m_inTextBox || level >= kMaxTableDepth || !HasTextBoxStory(frame))
@@ -275,6 +276,38 @@ void CExportWalk::EmitDrawingObject(const CFrame& frame, int level)
     const CScopedValue inBox(m_inTextBox, true);
     for (const CLine& line : *frame.GetLines())
         EmitLine(line, level, false);
+}
+
+// The file has no drawing in the text of a text box. An object that floats there, such as one drawn over the box, is
+// anchored where the box is and placed at its place on the page; the box's text then leaves it out.
+void CExportWalk::EmitObjectsInBoxes(const CFrame& frame, int level)
+{
+    constexpr int kMaxBoxDepth = 8;
+    if (m_boxDepth >= kMaxBoxDepth)
+        return;
+    const CScopedValue depth(m_boxDepth, m_boxDepth + 1);
+    if (frame.IsGroup() && frame.GetMembers())
+    {
+        for (const CFrame& member : *frame.GetMembers())
+            EmitObjectsInBoxes(member, level);
+        return;
+    }
+    if (!HasTextBoxStory(frame))
+        return;
+    const CScopedValue onPage(m_onPage, true);
+    for (const CLine& line : *frame.GetLines())
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.GetKind(Formats()) != CellKind::Anchor)
+                continue;
+            const CFrame* object = cell.GetObjectFrame(m_document);
+            if (!object || object->IsInline())
+                continue;
+            if (object->IsPicture())
+                EmitPicture(*object, level);
+            else if (IsDrawingObject(*object))
+                EmitDrawingObject(*object, level);
+        }
 }
 
 // The layout tells the objects of the body where their anchors stand; those of headers and footers are found by

@@ -56,6 +56,7 @@ private:
     void EmitDrawingObject(const CFrame& frame, int level);
     static bool IsDrawingObject(const CFrame& frame);
     void EmitUnanchoredObjects(const CPage& page);
+    void EmitObjectsInBoxes(const CFrame& frame, int level);
     void CollectHeaderObjects();
     void EmitRule(int level);
     void WalkTextBoxes();
@@ -73,8 +74,11 @@ private:
     // Tables.
     void ExportTable(const CFrame& frame, int level, const CFrame* outerCell);
     std::vector<std::vector<Segment>> BuildGrid(const CTable& table) const;
-    ByteVector BuildRowModifiers(const CFrame& tableFrame, const std::vector<Segment>& row, int rowIndex,
-                                 int headerRows, int left, int level) const;
+    void WriteRow(const CFrame& frame, std::span<const Segment> row, int rowIndex, int left, int level, bool merges);
+    // The modifiers of one written row. `merges` is false in a table whose rows go out in parts, where the cell
+    // above a continuation is not the one it continues.
+    ByteVector BuildRowModifiers(const CFrame& tableFrame, std::span<const Segment> row, int rowIndex, int headerRows,
+                                 int left, bool merges) const;
 
     // Lists.
     void MakeListFromNumbering(const CLine& line);
@@ -91,6 +95,8 @@ private:
     bool m_inMainText = false;
     bool m_inTextBox = false;
     bool m_inHeaders = false;
+    bool m_onPage = false; // the objects met are anchored away from their text, so placed on the page
+    int m_boxDepth = 0;
     int m_headerStoryStart = 0;
     std::unordered_set<const CFrame*> m_exported;      // objects of the text, each written once
     std::unordered_set<const CFrame*> m_headerObjects; // anchored in a header or footer, which writes them

@@ -16,7 +16,7 @@ namespace
 
 constexpr int kDefaultRowHeight = 360;
 constexpr size_t kShadingsPerModifier = 22;
-constexpr size_t kMaxWrittenCells = 63; // the colour modifiers hold 4 bytes a cell in a one-byte length
+constexpr size_t kMaxWrittenCells = 63; // in a row of the file; its colour modifiers hold 4 bytes a cell in one byte
 constexpr uint8_t kLeftAndRight = 0x0A;
 constexpr uint8_t kTwipsUnit = 3;
 constexpr uint8_t kDiagonalDown = 0x10;
@@ -150,11 +150,7 @@ std::vector<std::vector<CExportWalk::Segment>> CExportWalk::BuildGrid(const CTab
         }
     }
     for (auto& row : rows)
-    {
         std::ranges::stable_sort(row, {}, &Segment::left);
-        if (row.size() > kMaxWrittenCells)
-            row.resize(kMaxWrittenCells);
-    }
     std::erase_if(rows, [](const std::vector<Segment>& row) { return row.empty(); });
     return rows;
 }
@@ -176,36 +172,50 @@ void CExportWalk::ExportTable(const CFrame& frame, int level, const CFrame* oute
         m_writer.chars.listLevel = 0;
     }
     const uint8_t story = m_writer.chars.story;
-    const uint16_t mark = level == 1 ? WordChar::kCellMark : WordChar::kParagraphMark;
     const int left = outerCell ? outerCell->GetRect().left : m_pageLeft;
     const std::vector<std::vector<Segment>> rows = BuildGrid(*table);
+    // A grid row of more cells than a row of the file holds goes out as several rows, its cells in their order.
+    const bool merges = std::ranges::none_of(rows, [](const auto& row) { return row.size() > kMaxWrittenCells; });
     for (size_t r = 0; r < rows.size(); ++r)
     {
-        for (const Segment& segment : rows[r])
+        for (size_t begin = 0; begin < rows[r].size(); begin += kMaxWrittenCells)
         {
-            m_writer.chars.story = kStoryTableCell;
-            if (!segment.continuation)
-            {
-                const CFrame& cellFrame = segment.cell->GetFrame();
-                if (const CLineList* lines = cellFrame.GetLines(); lines && lines->GetCount() > 0)
-                    WalkLines(*lines, level);
-            }
-            m_writer.chars.story = kStoryTableCell;
-            if (LastCharacter() == WordChar::kAnchor)
-                Add(RunKind::Text, kSpaceCode, 0, level);
-            Add(RunKind::CellEnd, mark, SpecialFormat::kTableMark, level);
-            m_writer.chars.list = 0;
-            m_writer.chars.listLevel = 0;
+            const std::span<const Segment> part =
+                std::span(rows[r]).subspan(begin, std::min(kMaxWrittenCells, rows[r].size() - begin));
+            WriteRow(frame, part, static_cast<int>(r), left, level, merges);
         }
-        m_writer.rowModifiers.push_back(
-            BuildRowModifiers(frame, rows[r], static_cast<int>(r), table->GetHeaderRowCount(), left, level));
-        Add(RunKind::RowEnd, mark, SpecialFormat::kTableMark, level);
     }
     m_writer.chars.story = level > 1 ? kStoryTableCell : story;
 }
 
-ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, const std::vector<Segment>& row, int rowIndex,
-                                          int headerRows, int left, int /*level*/) const
+// One row of the file: the text of each cell and its mark, the row's modifiers and its mark.
+void CExportWalk::WriteRow(const CFrame& frame, std::span<const Segment> row, int rowIndex, int left, int level,
+                           bool merges)
+{
+    const uint16_t mark = level == 1 ? WordChar::kCellMark : WordChar::kParagraphMark;
+    for (const Segment& segment : row)
+    {
+        m_writer.chars.story = kStoryTableCell;
+        if (!segment.continuation)
+        {
+            const CFrame& cellFrame = segment.cell->GetFrame();
+            if (const CLineList* lines = cellFrame.GetLines(); lines && lines->GetCount() > 0)
+                WalkLines(*lines, level);
+        }
+        m_writer.chars.story = kStoryTableCell;
+        if (LastCharacter() == WordChar::kAnchor)
+            Add(RunKind::Text, kSpaceCode, 0, level);
+        Add(RunKind::CellEnd, mark, SpecialFormat::kTableMark, level);
+        m_writer.chars.list = 0;
+        m_writer.chars.listLevel = 0;
+    }
+    m_writer.rowModifiers.push_back(
+        BuildRowModifiers(frame, row, rowIndex, frame.GetTable()->GetHeaderRowCount(), left, merges));
+    Add(RunKind::RowEnd, mark, SpecialFormat::kTableMark, level);
+}
+
+ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<const Segment> row, int rowIndex,
+                                          int headerRows, int left, bool merges) const
 {
     ByteVector bytes;
     CSprmWriter out(bytes);
@@ -217,7 +227,8 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, const std::v
     const int height = std::max<int>(1, first.bottom - first.top - margins.top - margins.bottom);
     if (height != kDefaultRowHeight)
         out.Add16(Sprm::kTDyaRowHeight, static_cast<uint16_t>(height));
-    const bool merged = std::ranges::any_of(row, [](const Segment& s) { return s.continuation || s.continues; });
+    const bool merged =
+        merges && std::ranges::any_of(row, [](const Segment& s) { return s.continuation || s.continues; });
     if (merged)
         out.Add8(Sprm::kTFCantSplit, 1);
 
@@ -239,7 +250,8 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, const std::v
     for (const Segment& segment : row)
     {
         const CFrame& cellFrame = segment.cell->GetFrame();
-        out.Put16(TcFlags(segment.continuation || segment.continues, !segment.continuation && segment.continues,
+        out.Put16(TcFlags(merges && (segment.continuation || segment.continues),
+                          merges && !segment.continuation && segment.continues,
                           static_cast<int>(cellFrame.GetVerticalAlign())));
         out.Put16(0);
         const CCellBorders& borders = segment.cell->GetBorders();

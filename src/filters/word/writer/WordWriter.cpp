@@ -366,19 +366,19 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
 }
 
 bool CWordWriter::AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp,
-                                     DrawingStory story)
+                                     DrawingStory story, bool onPage)
 {
     std::optional<CPreparedBlip> blip = PrepareBlipData(entry);
     if (!blip || CEscherWriter::BuildBlipRecord(*blip, CSize(1, 1)).empty())
         return false;
     m_prepared.insert_or_assign(&frame, std::move(*blip));
-    AddFloatingObject(frame, anchorCp, story);
+    AddFloatingObject(frame, anchorCp, story, onPage);
     return true;
 }
 
-void CWordWriter::AddFloatingObject(const CFrame& frame, uint32_t anchorCp, DrawingStory story)
+void CWordWriter::AddFloatingObject(const CFrame& frame, uint32_t anchorCp, DrawingStory story, bool onPage)
 {
-    (story == DrawingStory::Main ? drawing : headerDrawing).AddAnchor(anchorCp, frame);
+    (story == DrawingStory::Main ? drawing : headerDrawing).AddAnchor(anchorCp, frame, onPage);
 }
 
 uint32_t CWordWriter::HeaderPatriarchId() const
@@ -484,13 +484,15 @@ void WriteAnchors(CArchive& archive, const CDrawingAnchorList& list, int32_t fir
 {
     std::vector<CFrame*> frames;
     std::vector<uint32_t> cps;
+    std::vector<uint8_t> onPage;
     for (const CDrawingAnchorList::DrawingAnchor& anchor : list.anchors)
     {
         frames.push_back(const_cast<CFrame*>(anchor.frame));
         cps.push_back(anchor.cp);
+        onPage.push_back(anchor.onPage ? 1 : 0);
     }
     CWordFspa fspa;
-    fspa.BuildFromAnchors(frames, cps, firstSpid);
+    fspa.BuildFromAnchors(frames, cps, firstSpid, onPage);
     fspa.WritePlcfSpa(archive);
 }
 } // namespace

@@ -74,11 +74,12 @@ public:
         Headers,
     };
     // A picture placed by the drawing, anchored at the character before `anchorCp` (counted from the start of the
-    // drawing's story); false when it cannot be.
+    // drawing's story); false when it cannot be. `onPage` places it at its rectangle on the page.
     bool AddFloatingPicture(const CFrame& frame, const CPictureEntry& entry, uint32_t anchorCp,
-                            DrawingStory story = DrawingStory::Main);
+                            DrawingStory story = DrawingStory::Main, bool onPage = false);
     // Any other floating object: a figure, an autoshape, a text box or a group.
-    void AddFloatingObject(const CFrame& frame, uint32_t anchorCp, DrawingStory story = DrawingStory::Main);
+    void AddFloatingObject(const CFrame& frame, uint32_t anchorCp, DrawingStory story = DrawingStory::Main,
+                           bool onPage = false);
     // The shapes of the drawing in their order, each with its id: a group, then its members.
     void ForEachDrawingShape(const std::function<void(const CFrame&, uint32_t spid)>& visit,
                              DrawingStory story = DrawingStory::Main) const;

@@ -245,7 +245,7 @@ int CWordFspa::ShapeCount(const CFrame& frame)
 }
 
 void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<const uint32_t> anchorCps,
-                                 int32_t firstSpid)
+                                 int32_t firstSpid, std::span<const uint8_t> onPage)
 {
     m_entries.clear();
     m_cps.clear();
@@ -273,14 +273,16 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
         {
             // A frame placed from its margin or paragraph keeps its offset from there; one placed on the page
             // has its rectangle in page twips.
-            const CPoint origin = frame->GetPositionBase() == PositionBase::Page
+            const PositionBase base =
+                i < onPage.size() && onPage[i] != 0 ? PositionBase::Page : frame->GetPositionBase();
+            const CPoint origin = base == PositionBase::Page
                                       ? rect.TopLeft()
                                       : frame->GetOffset() + (rect.TopLeft() - frame->GetRect().TopLeft());
             entry.xaLeft = origin.x;
             entry.yaTop = origin.y;
             entry.xaRight = origin.x + rect.Width();
             entry.yaBottom = origin.y + rect.Height();
-            switch (static_cast<int>(frame->GetPositionBase()))
+            switch (static_cast<int>(base))
             {
             case 0: entry.bx = entry.by = 1; break;
             case 1: entry.bx = entry.by = 0; break;

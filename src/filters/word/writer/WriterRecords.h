@@ -172,9 +172,10 @@ class CWordFspa
 public:
     virtual ~CWordFspa() = default;
     // One anchor per floating frame, at the CP before `anchorCps[i]`.
-    // The shapes are numbered from `firstSpid`, a group before its members, as the drawing numbers them.
+    // The shapes are numbered from `firstSpid`, a group before its members, as the drawing numbers them. A frame
+    // whose `onPage` is set is placed at its rectangle on the page, whatever it is placed from.
     void BuildFromAnchors(std::span<CFrame* const> frames, std::span<const uint32_t> anchorCps,
-                          int32_t firstSpid = 0x402);
+                          int32_t firstSpid = 0x402, std::span<const uint8_t> onPage = {});
     size_t WritePlcfSpa(CArchive& archive) const;
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     const CWordFspaEntry& operator[](int index) const { return m_entries[static_cast<size_t>(index)]; }
@@ -206,9 +207,10 @@ public:
     {
         uint32_t cp = 0;
         const CFrame* frame = nullptr;
+        bool onPage = false; // anchored away from the text it stands in, so placed on the page
     };
     virtual ~CDrawingAnchorList() = default;
-    void AddAnchor(uint32_t cp, const CFrame& frame) { anchors.push_back({cp, &frame}); }
+    void AddAnchor(uint32_t cp, const CFrame& frame, bool onPage = false) { anchors.push_back({cp, &frame, onPage}); }
     void Clear()
     {
         anchors.clear();
