@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
+#include "resources/ids/CommandIds.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -118,5 +119,20 @@ TEST_F(TableKeysTest, TheHitZonesLieInFixedTwipsAroundTheCells)
             EXPECT_EQ(hit.cell, cell) << point.x - first.left << "," << point.y - first.top;
         }
     }
+}
+
+TEST_F(TableKeysTest, SelectOneCellTwiceMakesTheArrowsExtendTheSelection)
+{
+    InsertTable(2, 3);
+    editor.Command(ID_TABLE_SELECT_CELL);
+    ASSERT_TRUE(tables.IsCellSelectionMode());
+    editor.Press(VK_RIGHT);
+    EXPECT_EQ(Selected(), std::vector<CTableCell*>{&Cell(0, 1)});
+
+    editor.Command(ID_TABLE_SELECT_CELL);
+    EXPECT_TRUE(tables.IsExtendMode());
+    editor.Press(VK_RIGHT);
+    editor.Press(VK_DOWN);
+    EXPECT_EQ(Selected(), (std::vector<CTableCell*>{&Cell(0, 1), &Cell(0, 2), &Cell(1, 1), &Cell(1, 2)}));
 }
 } // namespace

@@ -287,10 +287,16 @@ void CTavoView::OnTableSelect(UINT commandId)
     }
     if (commandId == ID_TABLE_SELECT_CELL)
     {
-        if (caretInCell)
+        // Asked again on a cell selection, the arrows extend it from then on, as a second F4 does.
+        if (selected)
+        {
             editor.SelectOneCell();
-        else if (selected)
+            editor.SetExtendMode(editor.IsCellSelectionMode());
+        }
+        else if (caretInCell)
+        {
             editor.SelectOneCell();
+        }
         return;
     }
 
