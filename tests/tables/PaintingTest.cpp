@@ -1,7 +1,9 @@
 #include "TableFixture.h"
+#include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
 #include "drawing/DrawingTesting.h"
 #include "framework/core/ScopeGuard.h"
+#include "layout/print/PrintJob.h"
 #include "model/page/Page.h"
 #include "support/Input.h"
 #include "tables/paint/TablePainter.h"
@@ -78,6 +80,36 @@ TEST_F(TablePaintingTest, ABorderWithoutColourIsAGreyGuideOnlyWhenTransparentLin
             EXPECT_EQ(grey, 0);
         }
     }
+}
+
+TEST_F(TablePaintingTest, APrintedPageHasNoGuideLines)
+{
+    constexpr COLORREF kGuideGrey = RGB(192, 192, 192);
+    InsertTable(1, 2);
+    Cell(0, 0).GetBorders().right = CCellBorder(kNoColor, LineType::Solid, kWideBorder);
+    Cell(0, 1).GetBorders().left = CCellBorder(kNoColor, LineType::Solid, kWideBorder);
+    tables.PutCaretAway();
+    const CScopedValue option(GetEditorOptions().view.showTransparentLines, true);
+    CTavoView& view = *doc.GetView();
+    const auto countGuidePixels = [&](bool printing) {
+        const CSize size(800, 1130); // an A4 page at the screen's resolution
+        CBitmapDC dc(nullptr, size);
+        dc.PatBlt(0, 0, size.cx, size.cy, WHITENESS);
+        dc.SetPrinting(printing);
+        view.SetPrinting(printing);
+        const CScopeGuard endPrinting([&view] { view.SetPrinting(false); });
+        PrintPage(dc, doc, 1);
+        int count = 0;
+        for (int y = 0; y < size.cy; ++y)
+        {
+            for (int x = 0; x < size.cx; ++x)
+                count += dc.GetPixel(x, y) == kGuideGrey;
+        }
+        return count;
+    };
+    // The same drawing on a context that is not a printer shows the guide, so the page is really drawn.
+    EXPECT_GT(countGuidePixels(false), 0);
+    EXPECT_EQ(countGuidePixels(true), 0);
 }
 
 TEST_F(TablePaintingTest, AFilledCellShowsItsFillAndBothDiagonals)
