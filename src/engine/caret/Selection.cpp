@@ -221,7 +221,7 @@ bool CCaret::CanDragSelection() const
 
 bool CCmdEngine::SelectByLineNumbers(int firstLine, int firstOffset, int lastLine, int lastOffset)
 {
-    CLine* top = m_doc->GetFirstLine();
+    CLine* top = pDoc->GetFirstLine();
     if (!top)
         return false;
 
@@ -230,10 +230,10 @@ bool CCmdEngine::SelectByLineNumbers(int firstLine, int firstOffset, int lastLin
     // A selection may end behind a paragraph end, but an insertion point never stands there.
     if (start == end)
         start.offset = end.offset = std::min(end.offset, GetLastCaretOffset(*end.line));
-    if (m_view)
-        m_view->EnterTextMode(ShowCaretMode::No);
+    if (pView)
+        pView->EnterTextMode(ShowCaretMode::No);
     const bool reversed = NormalizePositionOrder(start, end);
-    m_caret->SelectRange(start, end);
+    pCaret->SelectRange(start, end);
     g_bSelectionReversed = reversed;
     return true;
 }

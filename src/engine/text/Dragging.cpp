@@ -379,10 +379,10 @@ std::unique_ptr<CClipboardData> CCmdEngine::CutDragSelection()
     }
     else
     {
-        UpdateOtherViews(doc, m_view);
+        UpdateOtherViews(doc, pView);
         return nullptr;
     }
-    UpdateOtherViews(doc, m_view);
+    UpdateOtherViews(doc, pView);
     doc.MarkModified();
     return fragment;
 }
