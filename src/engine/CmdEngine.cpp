@@ -18,7 +18,7 @@ constexpr int kMaxConfiguredZoom = 400;
 
 constexpr int kMaxRecordLength = 8192;
 // No stored coordinate reaches further, so that the sum of two cannot overflow.
-constexpr LONG kMaxStoredCoordinate = INT_MAX / 4;
+constexpr int kMaxStoredCoordinate = INT_MAX / 4;
 
 int GetInitialZoom(const CViewOptions& options)
 {
@@ -29,9 +29,9 @@ int GetInitialZoom(const CViewOptions& options)
 
 void MakePlausible(LayoutView& stored)
 {
-    if (stored.zoom < CTavoView::kMinZoom || stored.zoom > CTavoView::kMaxZoom)
-        stored.zoom = kFullZoom;
-    for (LONG* coordinate : {&stored.origin.x, &stored.origin.y, &stored.extent.cx, &stored.extent.cy})
+    if (stored.nZoom < CTavoView::kMinZoom || stored.nZoom > CTavoView::kMaxZoom)
+        stored.nZoom = kFullZoom;
+    for (int* coordinate : {&stored.nOrgX, &stored.nOrgY, &stored.nExtentX, &stored.nExtentY})
         *coordinate = std::clamp(*coordinate, -kMaxStoredCoordinate, kMaxStoredCoordinate);
 }
 
@@ -44,70 +44,71 @@ CCmdEngine::CCmdEngine()
 
 void CCmdEngine::Attach(CTavoWordDoc& doc)
 {
-    m_doc = &doc;
-    m_caret = &doc.GetCaret();
-    m_selFrames = &doc.GetSelectedFrames();
-    m_charFormats = &doc.GetCharFormats();
-    m_paraFormats = &doc.GetParaFormats();
-    m_styleSheet = &doc.GetStyles();
-    m_listDefs = &doc.GetListDefs();
-    m_caret->SetEngine(*this);
+    pDoc = &doc;
+    pCaret = &doc.GetCaret();
+    pSelFrames = &doc.GetSelectedFrames();
+    pCharFormats = &doc.GetCharFormats();
+    pParaFormats = &doc.GetParaFormats();
+    pStyleSheet = &doc.GetStyles();
+    pListDefs = &doc.GetListDefs();
+    pCaret->SetEngine(*this);
 }
 
 void CCmdEngine::ResetViewState()
 {
-    m_dpi = GetEditorState().screenDpi;
+    nDpiX = GetEditorState().screenDpi.cx;
+    nDpiY = GetEditorState().screenDpi.cy;
     m_viewOptions.Reset();
     m_viewOptions.SetOptionBit(ViewOption::ParagraphMarks, GetEditorOptions().view.showParagraphMarks);
     m_viewOptions.SetOptionBit(ViewOption::Spaces, GetEditorOptions().view.showSpacesAndTabs);
 
     m_shown = {};
-    m_shown.zoom = GetInitialZoom(m_viewOptions);
-    m_savedLayout = m_shown;
-    m_paintOrigin = {};
-    m_pagePositions.GetPoints().assign(1, CPoint(kPageBorder, kPageBorder));
-    m_clampOrigin = true;
-    m_currentPage = 0;
+    m_shown.nZoom = GetInitialZoom(m_viewOptions);
+    savedLayout = m_shown;
+    nPaintOrgX = nPaintOrgY = 0;
+    arrPagePos.GetPoints().assign(1, CPoint(kPageBorder, kPageBorder));
+    bClampOrigin = true;
+    nCurPage = 0;
 
-    m_toolMode = ToolMode::SelectObjects;
-    m_toolShape = 0;
-    m_subMode = m_previousSubMode = ObjectSubMode::None;
+    nToolMode = ToolMode::SelectObjects;
+    nToolShape = 0;
+    bReshape = bPrevReshape = ObjectSubMode::None;
 
-    m_doc = nullptr;
-    m_view = nullptr;
-    m_caret = nullptr;
-    m_selFrames = nullptr;
-    m_charFormats = nullptr;
-    m_paraFormats = nullptr;
-    m_styleSheet = nullptr;
-    m_listDefs = nullptr;
+    pDoc = nullptr;
+    pView = nullptr;
+    pCaret = nullptr;
+    pSelFrames = nullptr;
+    pCharFormats = nullptr;
+    pParaFormats = nullptr;
+    pStyleSheet = nullptr;
+    pListDefs = nullptr;
 }
 
 CTableEditor& CCmdEngine::GetTableEditor() const
 {
-    return m_doc->GetTableEditor();
+    return pDoc->GetTableEditor();
 }
 
 CUndoManager& CCmdEngine::GetUndoManager() const
 {
-    return m_doc->GetUndoManager();
+    return pDoc->GetUndoManager();
 }
 
 CDC* CCmdEngine::GetViewDC()
 {
-    return m_view ? m_view->GetViewDC() : nullptr;
+    return pView ? pView->GetViewDC() : nullptr;
 }
 
 void CCmdEngine::ReleaseViewDC(CDC* dc)
 {
-    if (m_view && dc)
-        m_view->ReleaseViewDC(dc);
+    if (pView && dc)
+        pView->ReleaseViewDC(dc);
 }
 
 CViewOptions CCmdEngine::GetDisplayOptions() const
 {
     CViewOptions options = m_viewOptions;
-    if (m_doc && m_doc->IsEditLocked())
+    if (pDoc && pDoc->IsEditLocked())
     {
         options.SetOptionBit(ViewOption::ParagraphMarks, false);
         options.SetOptionBit(ViewOption::Spaces, false);
@@ -117,50 +118,52 @@ CViewOptions CCmdEngine::GetDisplayOptions() const
 
 void CCmdEngine::GetViewMetrics(CDrawContext& context) const
 {
-    context.dpiX = m_dpi.cx;
-    context.dpiY = m_dpi.cy;
-    context.zoomPercent = m_shown.zoom;
+    context.dpiX = nDpiX;
+    context.dpiY = nDpiY;
+    context.zoomPercent = m_shown.nZoom;
     context.originX = context.originY = 0;
     context.viewOptions = GetDisplayOptions();
 }
 
 void CCmdEngine::FireChangeDocPos(int x, int y)
 {
-    m_shown.origin = CPoint(x, y);
-    if (CTavoXCtrl* control = m_doc ? m_doc->GetControl() : nullptr)
-        control->FireChangeDocPos(x, y, m_shown.zoom);
+    m_shown.nOrgX = x;
+    m_shown.nOrgY = y;
+    if (CTavoXCtrl* control = pDoc ? pDoc->GetControl() : nullptr)
+        control->FireChangeDocPos(x, y, m_shown.nZoom);
 }
 
 void CCmdEngine::SetOrgX(int x)
 {
-    FireChangeDocPos(x, m_shown.origin.y);
+    FireChangeDocPos(x, m_shown.nOrgY);
 }
 
 void CCmdEngine::SetOrgY(int y)
 {
-    FireChangeDocPos(m_shown.origin.x, y);
+    FireChangeDocPos(m_shown.nOrgX, y);
 }
 
 void CCmdEngine::PushBackPosition()
 {
-    m_backPositions.push_back(m_shown.origin);
-    m_forwardPositions.clear();
+    arrBackPos.push_back(m_shown.GetOrigin());
+    arrForwardPos.clear();
 }
 
 void CCmdEngine::CopyViewState(CCmdEngine& other)
 {
     m_viewOptions = other.m_viewOptions;
     m_shown = other.m_shown;
-    m_pagePositions.GetPoints() = std::exchange(other.m_pagePositions.GetPoints(), {});
+    arrPagePos.GetPoints() = std::exchange(other.arrPagePos.GetPoints(), {});
 }
 
 void CCmdEngine::Serialize(CRecordArchive& archive)
 {
-    CSize dpi = m_dpi; // stored, but the engine keeps that of the screen it runs on
+    CSize dpi(nDpiX, nDpiY); // stored, but the engine keeps that of the screen it runs on
     std::uint32_t options = m_viewOptions.GetWord();
     LayoutView shown = m_shown;
-    const int length = archive.ExchangeRecordLength(RecordTag::CmdEngine, dpi, options, shown.zoom, shown.firstPage,
-                                                    shown.lastPage, shown.origin, shown.extent);
+    const int length =
+        archive.ExchangeRecordLength(RecordTag::CmdEngine, dpi, options, shown.nZoom, shown.nFirstPage, shown.nLastPage,
+                                     shown.nOrgX, shown.nOrgY, shown.nExtentX, shown.nExtentY);
     if (length <= 0)
         return;
     if (length > kMaxRecordLength)
@@ -172,13 +175,13 @@ void CCmdEngine::Serialize(CRecordArchive& archive)
         m_viewOptions.SetWord(options);
         m_shown = shown;
     }
-    m_pagePositions.Serialize(archive);
+    arrPagePos.Serialize(archive);
 }
 
 void CCmdEngine::FitViewStateToPages(const CPageArray& pages)
 {
     const int count = std::max(pages.GetCount(), 1);
-    m_shown.firstPage = std::clamp(m_shown.firstPage, 1, count);
-    m_shown.lastPage = std::clamp(m_shown.lastPage, m_shown.firstPage, count);
+    m_shown.nFirstPage = std::clamp(m_shown.nFirstPage, 1, count);
+    m_shown.nLastPage = std::clamp(m_shown.nLastPage, m_shown.nFirstPage, count);
     LayoutPagePositions(pages);
 }

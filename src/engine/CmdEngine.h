@@ -36,7 +36,7 @@ class CTableEditor;
 class CTavoView;
 class CTavoWordDoc;
 class CUndoManager;
-struct CUndoDragMoveData;
+struct CUndoDragData;
 struct PageSetupValues;
 enum class ClickState;
 enum class NoteTarget;
@@ -66,16 +66,16 @@ public:
     void Attach(CTavoWordDoc& doc);
     // Returns to the view state of a new document, and forgets the document and the view.
     void ResetViewState();
-    bool HasDocument() const { return m_doc != nullptr; }
-    CTavoWordDoc& GetDocument() const { return *m_doc; }
-    CTavoView* GetView() const { return m_view; }
-    void SetView(CTavoView* view) { m_view = view; }
-    CCaret& GetCaret() const { return *m_caret; }
-    CFramePtrList& GetSelFrames() const { return *m_selFrames; }
-    CCharFormatTable& GetCharFormats() const { return *m_charFormats; }
-    CParaFormatTable& GetParaFormats() const { return *m_paraFormats; }
-    CStyleSheet& GetStyleSheet() const { return *m_styleSheet; }
-    CListDefArray& GetListDefs() const { return *m_listDefs; }
+    bool HasDocument() const { return pDoc != nullptr; }
+    CTavoWordDoc& GetDocument() const { return *pDoc; }
+    CTavoView* GetView() const { return pView; }
+    void SetView(CTavoView* view) { pView = view; }
+    CCaret& GetCaret() const { return *pCaret; }
+    CFramePtrList& GetSelFrames() const { return *pSelFrames; }
+    CCharFormatTable& GetCharFormats() const { return *pCharFormats; }
+    CParaFormatTable& GetParaFormats() const { return *pParaFormats; }
+    CStyleSheet& GetStyleSheet() const { return *pStyleSheet; }
+    CListDefArray& GetListDefs() const { return *pListDefs; }
     CTableEditor& GetTableEditor() const;
     CUndoManager& GetUndoManager() const;
     // Null without a view. Prefer CScopedViewDC.
@@ -84,52 +84,52 @@ public:
 
     // ---- Modes
 
-    ToolMode GetToolMode() const { return m_toolMode; }
-    void SetToolMode(ToolMode mode) { m_toolMode = mode; }
-    bool IsTextMode() const { return m_toolMode == ToolMode::Text; }
-    bool IsObjectMode() const { return m_toolMode == ToolMode::SelectObjects; }
+    ToolMode GetToolMode() const { return nToolMode; }
+    void SetToolMode(ToolMode mode) { nToolMode = mode; }
+    bool IsTextMode() const { return nToolMode == ToolMode::Text; }
+    bool IsObjectMode() const { return nToolMode == ToolMode::SelectObjects; }
     // For ToolMode::Autoshape, the command id of the chosen shape.
-    int GetToolShape() const { return m_toolShape; }
-    void SetToolShape(int shape) { m_toolShape = shape; }
-    ObjectSubMode GetSubMode() const { return m_subMode; }
-    ObjectSubMode GetPreviousSubMode() const { return m_previousSubMode; }
+    int GetToolShape() const { return nToolShape; }
+    void SetToolShape(int shape) { nToolShape = shape; }
+    ObjectSubMode GetSubMode() const { return bReshape; }
+    ObjectSubMode GetPreviousSubMode() const { return bPrevReshape; }
     // The sub-mode that it replaces becomes the previous one.
-    void SetSubMode(ObjectSubMode mode) { m_previousSubMode = std::exchange(m_subMode, mode); }
+    void SetSubMode(ObjectSubMode mode) { bPrevReshape = std::exchange(bReshape, mode); }
 
     // ---- View state
 
-    int GetDpiX() const { return m_dpi.cx; }
-    int GetDpiY() const { return m_dpi.cy; }
-    void SetDpi(int x, int y) { m_dpi = CSize(x, y); }
+    int GetDpiX() const { return nDpiX; }
+    int GetDpiY() const { return nDpiY; }
+    void SetDpi(int x, int y) { nDpiX = x, nDpiY = y; }
     CViewOptions& GetViewOptions() { return m_viewOptions; }
     const CViewOptions& GetViewOptions() const { return m_viewOptions; }
     // The options as drawing sees them: a locked document shows no formatting marks.
     CViewOptions GetDisplayOptions() const;
     // Gives the context this engine's resolution, zoom and display options, and no offset.
     void GetViewMetrics(CDrawContext& context) const;
-    int GetZoom() const { return m_shown.zoom; }
-    void SetZoom(int percent) { m_shown.zoom = percent; }
-    int GetFirstVisiblePage() const { return m_shown.firstPage; }
-    int GetLastVisiblePage() const { return m_shown.lastPage; }
-    void SetVisiblePages(int first, int last) { m_shown.firstPage = first, m_shown.lastPage = last; }
-    bool IsPageVisible(int number) const { return number >= m_shown.firstPage && number <= m_shown.lastPage; }
-    CSize GetExtent() const { return m_shown.extent; }
-    void SetExtent(CSize extent) { m_shown.extent = extent; }
+    int GetZoom() const { return m_shown.nZoom; }
+    void SetZoom(int percent) { m_shown.nZoom = percent; }
+    int GetFirstVisiblePage() const { return m_shown.nFirstPage; }
+    int GetLastVisiblePage() const { return m_shown.nLastPage; }
+    void SetVisiblePages(int first, int last) { m_shown.nFirstPage = first, m_shown.nLastPage = last; }
+    bool IsPageVisible(int number) const { return number >= m_shown.nFirstPage && number <= m_shown.nLastPage; }
+    CSize GetExtent() const { return m_shown.GetExtent(); }
+    void SetExtent(CSize extent) { m_shown.SetExtent(extent); }
     // The scroll origin, as the host knows it.
-    CPoint GetOrigin() const { return m_shown.origin; }
-    void SetOrigin(CPoint origin) { m_shown.origin = origin; }
+    CPoint GetOrigin() const { return m_shown.GetOrigin(); }
+    void SetOrigin(CPoint origin) { m_shown.SetOrigin(origin); }
     // These three store the origin and tell the host.
     void FireChangeDocPos(int x, int y);
     void SetOrgX(int x);
     void SetOrgY(int y);
     // The document point that is drawn at client pixel (0, 0).
-    CPoint GetPaintOrigin() const { return m_paintOrigin; }
-    void SetPaintOrigin(CPoint origin) { m_paintOrigin = origin; }
+    CPoint GetPaintOrigin() const { return CPoint(nPaintOrgX, nPaintOrgY); }
+    void SetPaintOrigin(CPoint origin) { nPaintOrgX = origin.x, nPaintOrgY = origin.y; }
     // Off while a position that the host gave is applied.
-    void EnableClampOrigin(bool enable) { m_clampOrigin = enable; }
+    void EnableClampOrigin(bool enable) { bClampOrigin = enable; }
     // The scroll origins of the Back and Forward commands, the newest last.
-    std::vector<CPoint>& GetBackPositions() { return m_backPositions; }
-    std::vector<CPoint>& GetForwardPositions() { return m_forwardPositions; }
+    std::vector<CPoint>& GetBackPositions() { return arrBackPos; }
+    std::vector<CPoint>& GetForwardPositions() { return arrForwardPos; }
     void PushBackPosition();
     // Takes the other engine's view state; its page positions move here.
     void CopyViewState(CCmdEngine& other);
@@ -146,7 +146,7 @@ public:
     int GetPageY(int number) const { return GetPagePos(number).y; }
     // Ignored for a page that has no position yet.
     void SetPagePos(int number, int x, int y);
-    int GetPagePosCount() const { return static_cast<int>(m_pagePositions.GetPoints().size()); }
+    int GetPagePosCount() const { return static_cast<int>(arrPagePos.GetPoints().size()); }
     // The pages before `firstPage` stay where they are.
     void LayoutPagePositions(const CPageArray& pages, int firstPage = 1);
     void UpdateScrollExtent();
@@ -155,8 +155,8 @@ public:
     // The page of the selection, else the remembered one. With `recompute` it is one of the visible pages.
     int GetCurrentPageIndex(bool recompute = false);
     CPage* GetCurrentPage(bool recompute = false);
-    int GetRememberedPage() const { return m_currentPage; }
-    void RememberPage(int number) { m_currentPage = number; }
+    int GetRememberedPage() const { return nCurPage; }
+    void RememberPage(int number) { nCurPage = number; }
     // Of two visible pages, the one that shows more. Of more than two: the first, or nothing without `acceptMany`.
     std::optional<int> ChooseCurrentPage(bool acceptMany) const;
     // Resumes a relayout that was put off, up to a page (0: to the end). False when none was pending.
@@ -413,10 +413,10 @@ public:
     std::unique_ptr<CClipboardData> BuildDragFragment();
     std::unique_ptr<CClipboardData> CutDragSelection();
     // A record that is being replayed is filled anew in place of a new one.
-    void DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragMoveData* replayed = nullptr);
+    void DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragData* replayed = nullptr);
     bool CanDropAt(const CTextPos& first, const CTextPos& last, const CTextPos& drop, DropEffect effect);
     bool InsertDraggedFragment(CClipboardData& fragment, DragContent content, DropEffect effect,
-                               CUndoDragMoveData* replayed);
+                               CUndoDragData* replayed);
 
     // ---- Placing frames. A frame that is passed with ownership goes to the document's floating frames.
 
@@ -556,28 +556,30 @@ private:
                                const std::function<bool(CLine&, const CRect&)>& visit);
     void InvertVisibleSegments(CDC& dc, const CTextPos& first, const CTextPos& last, bool block);
 
-    CTavoWordDoc* m_doc = nullptr;
-    CTavoView* m_view = nullptr;
-    CCaret* m_caret = nullptr;
-    CFramePtrList* m_selFrames = nullptr;
-    CCharFormatTable* m_charFormats = nullptr;
-    CParaFormatTable* m_paraFormats = nullptr;
-    CStyleSheet* m_styleSheet = nullptr;
-    CListDefArray* m_listDefs = nullptr;
+    CTavoWordDoc* pDoc = nullptr;
+    CTavoView* pView = nullptr;
+    CCaret* pCaret = nullptr;
+    CFramePtrList* pSelFrames = nullptr;
+    CCharFormatTable* pCharFormats = nullptr;
+    CParaFormatTable* pParaFormats = nullptr;
+    CStyleSheet* pStyleSheet = nullptr;
+    CListDefArray* pListDefs = nullptr;
 
-    CSize m_dpi;
+    int nDpiX = 0;
+    int nDpiY = 0;
     CViewOptions m_viewOptions;
     LayoutView m_shown;
-    LayoutView m_savedLayout; // of the layout that is not shown
-    CPoint m_paintOrigin;
-    CPagePosArray m_pagePositions;
-    std::vector<CPoint> m_backPositions;
-    std::vector<CPoint> m_forwardPositions;
-    bool m_clampOrigin = true;
-    int m_currentPage = 0;
+    LayoutView savedLayout; // of the layout that is not shown
+    int nPaintOrgX = 0;
+    int nPaintOrgY = 0;
+    CPagePosArray arrPagePos;
+    std::vector<CPoint> arrBackPos;
+    std::vector<CPoint> arrForwardPos;
+    bool bClampOrigin = true;
+    int nCurPage = 0;
 
-    ToolMode m_toolMode = ToolMode::SelectObjects;
-    int m_toolShape = 0;
+    ToolMode nToolMode = ToolMode::SelectObjects;
+    int nToolShape = 0;
     // The two ways of InsertFrame.
     CFrame* InsertFrameInText(std::unique_ptr<CFrame> frame, const InsertFrameOptions& options, CPictureFrame* picture);
     CFrame* InsertFloatingFrame(std::unique_ptr<CFrame> frame, const InsertFrameOptions& options,
@@ -588,6 +590,6 @@ private:
     bool HitTextFrame(CObjectTracker& tracker, CFrame& frame);
     bool HitObjectFrame(CObjectTracker& tracker, CFrame& frame);
 
-    ObjectSubMode m_subMode = ObjectSubMode::None;
-    ObjectSubMode m_previousSubMode = ObjectSubMode::None;
+    ObjectSubMode bReshape = ObjectSubMode::None;
+    ObjectSubMode bPrevReshape = ObjectSubMode::None;
 };

@@ -9,11 +9,18 @@
 // How a layout is shown. All but the zoom and the page numbers are twips in document space.
 struct LayoutView
 {
-    int zoom = kFullZoom; // percent
-    int firstPage = 1;    // the pages that meet the client area
-    int lastPage = 1;
-    CPoint origin;              // at the client's top-left; negative when a small document is centred
-    CSize extent{11986, 16918}; // an A4 page and its border
+    int nZoom = kFullZoom; // percent
+    int nFirstPage = 1;    // the pages that meet the client area
+    int nLastPage = 1;
+    int nOrgX = 0; // at the client's top-left; negative when a small document is centred
+    int nOrgY = 0;
+    int nExtentX = 11986; // an A4 page and its border
+    int nExtentY = 16918;
+
+    CPoint GetOrigin() const { return CPoint(nOrgX, nOrgY); }
+    void SetOrigin(CPoint origin) { nOrgX = origin.x, nOrgY = origin.y; }
+    CSize GetExtent() const { return CSize(nExtentX, nExtentY); }
+    void SetExtent(CSize extent) { nExtentX = extent.cx, nExtentY = extent.cy; }
 };
 
 inline constexpr int kPageBorder = 40; // twips around the pages

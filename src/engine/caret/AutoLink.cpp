@@ -48,7 +48,7 @@ std::optional<LinkAddress> RecogniseAddress(const CString& word)
 bool CCaret::AutoLinkWord()
 {
     const EditorSettings::Field& options = GetEditorOptions().field;
-    if (!options.autoHyperlink || !IsInsertionPoint() || m_offset == 0 || GetFieldIdAtCaret() != 0)
+    if (!options.autoHyperlink || !IsInsertionPoint() || nOffset == 0 || GetFieldIdAtCaret() != 0)
         return false;
 
     CTextRange range(GetPosition());

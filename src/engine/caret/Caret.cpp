@@ -73,74 +73,74 @@ bool HasPendingKeyInput()
 
 CTavoWordDoc& CCaret::GetDocument() const
 {
-    return m_engine->GetDocument();
+    return pEngine->GetDocument();
 }
 
 CFrame* CCaret::GetFrame() const
 {
     if (CFrame* current = GetCurrentFrame())
         return current;
-    return CFrame::IsLive(m_frame) ? m_frame : nullptr;
+    return CFrame::IsLive(pFrame) ? pFrame : nullptr;
 }
 
 std::uint16_t CCaret::GetFormatIndex() const
 {
-    return m_engine->GetCharFormats().FindOrAdd(m_format);
+    return pEngine->GetCharFormats().FindOrAdd(pFormat);
 }
 
 void CCaret::Reset()
 {
-    m_mode = CaretMode::None;
+    nMode = CaretMode::None;
     SetPosition(nullptr, 0);
     SetAnchorPosition(nullptr, 0);
     RecordFrame(nullptr);
-    m_lineNumber = 0;
-    m_blockSelect = m_marginSelect = false;
-    m_blockLeft = m_blockRight = 0;
-    m_activeFieldId = 0;
-    m_pendingFootnoteRenumber = m_pendingEndnoteRenumber = 0;
-    m_caretSize = {};
-    m_shown = false;
+    nLineNumber = 0;
+    bBlockSelect = bMarginSelect = false;
+    nBlockLeft = nBlockRight = 0;
+    nActiveFieldId = 0;
+    nPendingFootnoteRenumber = nPendingEndnoteRenumber = 0;
+    szCaret = {};
+    bCaretShown = false;
 }
 
 void CCaret::RecordFrame(CFrame* frame)
 {
-    m_frame = frame;
-    m_frameType = frame ? frame->GetType() : CFrameType::None;
-    m_frameId = frame ? frame->GetId() : 0;
+    pFrame = frame;
+    nFrameType = frame ? frame->GetType() : CFrameType::None;
+    nFrameId = frame ? frame->GetId() : 0;
 }
 
 bool CCaret::RecordLineNumber()
 {
-    if (!CLine::IsLive(m_line) || !m_line->GetList())
+    if (!CLine::IsLive(pLine) || !pLine->GetList())
         return false;
-    RecordFrame(m_line->GetFrame());
-    const std::optional<int> number = m_line->GetList()->FindLineNumber(m_line);
-    m_lineNumber = number.value_or(0);
+    RecordFrame(pLine->GetFrame());
+    const std::optional<int> number = pLine->GetList()->FindLineNumber(pLine);
+    nLineNumber = number.value_or(0);
     return number.has_value();
 }
 
 CaretMode CCaret::Deactivate()
 {
-    if (m_mode == CaretMode::Object)
-        m_engine->GetSelFrames().RemoveAll();
+    if (nMode == CaretMode::Object)
+        pEngine->GetSelFrames().RemoveAll();
     else
         HideSelection();
     RecordLineNumber();
-    return std::exchange(m_mode, CaretMode::None);
+    return std::exchange(nMode, CaretMode::None);
 }
 
 void CCaret::Reactivate()
 {
-    const CPage* page = m_engine->GetCurrentPage();
-    if (!page || !CLine::IsLive(m_line) || !IsLineInPage(GetDocument(), *page, *m_line))
+    const CPage* page = pEngine->GetCurrentPage();
+    if (!page || !CLine::IsLive(pLine) || !IsLineInPage(GetDocument(), *page, *pLine))
         return;
 
-    m_offset = std::min(m_offset, GetLastCaretOffset(*m_line));
+    nOffset = std::min(nOffset, GetLastCaretOffset(*pLine));
     RecordLineNumber();
-    if (m_frameType == CFrameType::TableCell)
-        m_engine->GetTableEditor().SyncToCaretCell(*m_frame);
-    m_mode = CaretMode::Caret;
+    if (nFrameType == CFrameType::TableCell)
+        pEngine->GetTableEditor().SyncToCaretCell(*pFrame);
+    nMode = CaretMode::Caret;
     Show();
 }
 
@@ -154,8 +154,8 @@ void CCaret::MoveTo(CLine* line, int offset, std::optional<CaretMode> mode, Care
 
     SetPosition(line, offset);
     RecordFrame(line->GetFrame());
-    m_lineNumber = 1;
-    m_mode = mode.value_or(m_mode);
+    nLineNumber = 1;
+    nMode = mode.value_or(nMode);
     if (sync == CaretSync::Format || sync == CaretSync::All)
         PickFormatAtCaret();
     if (sync == CaretSync::Table || sync == CaretSync::All)
@@ -194,10 +194,10 @@ bool CCaret::SetAnchor(CLine* line, int offset)
 
 bool CCaret::MoveToPoint(CFrame* frame, CPoint client, bool show)
 {
-    const std::optional<CTextPos> position = frame ? m_engine->PositionFromPoint(*frame, client) : std::nullopt;
+    const std::optional<CTextPos> position = frame ? pEngine->PositionFromPoint(*frame, client) : std::nullopt;
     if (!position)
     {
-        m_mode = CaretMode::None;
+        nMode = CaretMode::None;
         return false;
     }
 
@@ -216,28 +216,32 @@ bool CCaret::MoveToPoint(CFrame* frame, CPoint client, bool show)
 
 void CCaret::SavePosition()
 {
-    m_saved = {m_mode, GetPosition(), GetAnchor()};
+    nSavedMode = nMode;
+    pSavedLine = pLine, nSavedOffset = nOffset;
+    pSavedAnchorLine = pAnchorLine, nSavedAnchorOffset = nAnchorOffset;
 }
 
 void CCaret::RestorePosition()
 {
     HideSelection();
-    const bool intact = m_saved.caret.IsValid() && (m_saved.mode != CaretMode::Selection || m_saved.anchor.IsValid());
-    MoveTo(intact ? m_saved.caret : CTextPos(), m_saved.mode, CaretSync::None);
-    SetAnchor(m_saved.anchor.line, m_saved.anchor.offset);
+    const CTextPos caret(pSavedLine, nSavedOffset);
+    const CTextPos anchor(pSavedAnchorLine, nSavedAnchorOffset);
+    const bool intact = caret.IsValid() && (nSavedMode != CaretMode::Selection || anchor.IsValid());
+    MoveTo(intact ? caret : CTextPos(), nSavedMode, CaretSync::None);
+    SetAnchor(anchor.line, anchor.offset);
     ShowSelection();
 }
 
 void CCaret::PickFormatAtCaret()
 {
-    if (g_bRedrawSuspended || !CLine::IsLive(m_line) || m_line->GetCellCount() == 0)
+    if (g_bRedrawSuspended || !CLine::IsLive(pLine) || pLine->GetCellCount() == 0)
         return;
 
-    m_offset = std::clamp(m_offset, 0, m_line->GetCellCount());
-    m_format = m_engine->GetCharFormats().GetAt(ChooseFormatCell(*m_line, m_offset).formatIndex);
-    m_format.kind = CellKind::Character;
-    m_format.flags = {};
-    m_format.extraByte = 0;
+    nOffset = std::clamp(nOffset, 0, pLine->GetCellCount());
+    pFormat = pEngine->GetCharFormats().GetAt(ChooseFormatCell(*pLine, nOffset).formatIndex);
+    pFormat.kind = CellKind::Character;
+    pFormat.flags = {};
+    pFormat.extraByte = 0;
 }
 
 void CCaret::SyncTableEditor()
@@ -245,7 +249,7 @@ void CCaret::SyncTableEditor()
     CFrame* frame = GetCurrentFrame();
     if (frame)
         RecordFrame(frame);
-    CTableEditor& editor = m_engine->GetTableEditor();
+    CTableEditor& editor = pEngine->GetTableEditor();
     if (!frame || !frame->IsTableCell() || !editor.SyncToCaretCell(*frame))
         editor.LeaveTable();
 }
@@ -267,7 +271,7 @@ bool CCaret::SnapToTableEnd(CTextPos& position) const
     if (!frame || !frame->GetTable())
         return false;
 
-    const CTableEditor& editor = m_engine->GetTableEditor();
+    const CTableEditor& editor = pEngine->GetTableEditor();
     CTable& table = position.offset > 0 ? editor.GetFirstPart(*frame->GetTable()) : *frame->GetTable();
     if (!table.GetFlags().Has(TableFlag::Continued))
         return false;
@@ -281,7 +285,7 @@ bool CCaret::SnapToTableEnd(CTextPos& position) const
 
 CFrame* CCaret::GetCurrentFrame() const
 {
-    return IsActive() && CLine::IsLive(m_line) ? m_line->GetFrame() : nullptr;
+    return IsActive() && CLine::IsLive(pLine) ? pLine->GetFrame() : nullptr;
 }
 
 CPage* CCaret::GetCaretPage() const
@@ -292,17 +296,17 @@ CPage* CCaret::GetCaretPage() const
 
 std::optional<LineAndColumn> CCaret::GetLineAndColumn()
 {
-    if (!IsActive() || !m_line)
+    if (!IsActive() || !pLine)
         return LineAndColumn{};
     if (!RecordLineNumber())
         return std::nullopt;
-    return LineAndColumn{m_lineNumber, m_offset + 1};
+    return LineAndColumn{nLineNumber, nOffset + 1};
 }
 
 const CParaFormat* CCaret::GetCaretParaFormat() const
 {
     const CLine* line = IsInText() ? GetSelectionStart().line : nullptr;
-    return line ? &m_engine->GetParaFormats().GetAt(line->GetParaFormatIndex()) : nullptr;
+    return line ? &pEngine->GetParaFormats().GetAt(line->GetParaFormatIndex()) : nullptr;
 }
 
 int CCaret::GetFieldIdAtCaret() const
@@ -327,14 +331,14 @@ bool CCaret::HasNonEmptySelection() const
 {
     if (!IsSelection() || GetAnchor() == GetPosition())
         return false;
-    if (!m_line || !m_anchorLine)
+    if (!pLine || !pAnchorLine)
         return true;
-    return m_offset != 0 || m_anchorOffset != m_anchorLine->GetCellCount() || m_anchorLine->GetNextInFlow() != m_line;
+    return nOffset != 0 || nAnchorOffset != pAnchorLine->GetCellCount() || pAnchorLine->GetNextInFlow() != pLine;
 }
 
 bool CCaret::IsAnchorFirst() const
 {
-    return IsPositionInOrder(m_anchorLine, m_anchorOffset, m_line, m_offset);
+    return IsPositionInOrder(pAnchorLine, nAnchorOffset, pLine, nOffset);
 }
 
 bool CCaret::IsHangulInputMode(const CWnd* window)

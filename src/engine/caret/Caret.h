@@ -71,65 +71,65 @@ class CCaret : public CObject
 public:
     // State
 
-    CCmdEngine& GetEngine() const { return *m_engine; }
-    void SetEngine(CCmdEngine& engine) { m_engine = &engine; }
+    CCmdEngine& GetEngine() const { return *pEngine; }
+    void SetEngine(CCmdEngine& engine) { pEngine = &engine; }
 
-    CaretMode GetMode() const { return m_mode; }
-    void SetMode(CaretMode mode) { m_mode = mode; }
-    bool IsActive() const { return m_mode != CaretMode::None; }
-    bool IsInsertionPoint() const { return m_mode == CaretMode::Caret; }
-    bool IsSelection() const { return m_mode == CaretMode::Selection; }
+    CaretMode GetMode() const { return nMode; }
+    void SetMode(CaretMode mode) { nMode = mode; }
+    bool IsActive() const { return nMode != CaretMode::None; }
+    bool IsInsertionPoint() const { return nMode == CaretMode::Caret; }
+    bool IsSelection() const { return nMode == CaretMode::Selection; }
     bool IsInText() const { return IsInsertionPoint() || IsSelection(); }
 
-    CLine* GetLine() const { return m_line; }
-    int GetOffset() const { return m_offset; }
-    CTextPos GetPosition() const { return CTextPos(m_line, m_offset); }
-    CLine* GetAnchorLine() const { return m_anchorLine; }
-    int GetAnchorOffset() const { return m_anchorOffset; }
-    CTextPos GetAnchor() const { return CTextPos(m_anchorLine, m_anchorOffset); }
+    CLine* GetLine() const { return pLine; }
+    int GetOffset() const { return nOffset; }
+    CTextPos GetPosition() const { return CTextPos(pLine, nOffset); }
+    CLine* GetAnchorLine() const { return pAnchorLine; }
+    int GetAnchorOffset() const { return nAnchorOffset; }
+    CTextPos GetAnchor() const { return CTextPos(pAnchorLine, nAnchorOffset); }
     // The anchor of a selection, else the caret.
     CTextPos GetSelectionStart() const { return IsSelection() ? GetAnchor() : GetPosition(); }
 
     // These store a position and nothing else: they are for code that moves cells under the caret.
-    void SetPosition(CLine* line, int offset) { m_line = line, m_offset = offset; }
+    void SetPosition(CLine* line, int offset) { pLine = line, nOffset = offset; }
     void SetPosition(const CTextPos& position) { SetPosition(position.line, position.offset); }
-    void SetOffset(int offset) { m_offset = offset; }
-    void SetAnchorPosition(CLine* line, int offset) { m_anchorLine = line, m_anchorOffset = offset; }
-    void SetAnchorOffset(int offset) { m_anchorOffset = offset; }
+    void SetOffset(int offset) { nOffset = offset; }
+    void SetAnchorPosition(CLine* line, int offset) { pAnchorLine = line, nAnchorOffset = offset; }
+    void SetAnchorOffset(int offset) { nAnchorOffset = offset; }
 
     // The frame of the caret's line; without a caret, the one that it was last given, if that still exists.
     CFrame* GetFrame() const;
     // As recorded by the last move.
-    CFrameType GetFrameType() const { return m_frameType; }
-    int GetFrameId() const { return m_frameId; }
-    int GetLineNumber() const { return m_lineNumber; }
+    CFrameType GetFrameType() const { return nFrameType; }
+    int GetFrameId() const { return nFrameId; }
+    int GetLineNumber() const { return nLineNumber; }
 
     // A column selection lies between two edges, in twips along the lines of the frame.
-    bool IsBlockSelect() const { return m_blockSelect; }
-    void SetBlockSelect(bool on) { m_blockSelect = on; }
-    int GetBlockLeft() const { return m_blockLeft; }
-    int GetBlockRight() const { return m_blockRight; }
-    void SetBlockLeft(int x) { m_blockLeft = x; }
-    void SetBlockRight(int x) { m_blockRight = x; }
+    bool IsBlockSelect() const { return bBlockSelect; }
+    void SetBlockSelect(bool on) { bBlockSelect = on; }
+    int GetBlockLeft() const { return nBlockLeft; }
+    int GetBlockRight() const { return nBlockRight; }
+    void SetBlockLeft(int x) { nBlockLeft = x; }
+    void SetBlockRight(int x) { nBlockRight = x; }
 
     // The selection was started in the selection bar and takes whole lines.
-    bool IsMarginSelect() const { return m_marginSelect; }
-    void SetMarginSelect(bool on) { m_marginSelect = on; }
+    bool IsMarginSelect() const { return bMarginSelect; }
+    void SetMarginSelect(bool on) { bMarginSelect = on; }
 
     // The field that was entered last; 0 for none.
-    int GetActiveFieldId() const { return m_activeFieldId; }
-    void SetActiveFieldId(int id) { m_activeFieldId = id; }
+    int GetActiveFieldId() const { return nActiveFieldId; }
+    void SetActiveFieldId(int id) { nActiveFieldId = id; }
 
     // The note numbers from which renumbering is still to be laid out; 0 for none.
-    int GetPendingFootnoteRenumber() const { return m_pendingFootnoteRenumber; }
-    int GetPendingEndnoteRenumber() const { return m_pendingEndnoteRenumber; }
-    void SetPendingFootnoteRenumber(int number) { m_pendingFootnoteRenumber = number; }
-    void SetPendingEndnoteRenumber(int number) { m_pendingEndnoteRenumber = number; }
+    int GetPendingFootnoteRenumber() const { return nPendingFootnoteRenumber; }
+    int GetPendingEndnoteRenumber() const { return nPendingEndnoteRenumber; }
+    void SetPendingFootnoteRenumber(int number) { nPendingFootnoteRenumber = number; }
+    void SetPendingEndnoteRenumber(int number) { nPendingEndnoteRenumber = number; }
 
     // The format that a typed character gets.
-    const CCharFormat& GetCurrentFormat() const { return m_format; }
-    CCharFormat& GetCurrentFormat() { return m_format; }
-    void SetCurrentFormat(const CCharFormat& format) { m_format = format; }
+    const CCharFormat& GetCurrentFormat() const { return pFormat; }
+    CCharFormat& GetCurrentFormat() { return pFormat; }
+    void SetCurrentFormat(const CCharFormat& format) { pFormat = format; }
     // Its index in the document's table, to which it is added when new.
     std::uint16_t GetFormatIndex() const;
 
@@ -184,7 +184,7 @@ public:
 
     void Show();
     void Hide();
-    bool IsShown() const { return m_shown; }
+    bool IsShown() const { return bCaretShown; }
     // By mode: the caret, the highlight or the handles.
     void ShowSelection();
     void HideSelection();
@@ -192,7 +192,7 @@ public:
     // Brings GetCaretRect up to date.
     void ComputeCaretRect();
     // The system caret in the view's logical pixels.
-    CRect GetCaretRect() const { return CRect(m_caretPoint, m_caretSize); }
+    CRect GetCaretRect() const { return CRect(ptCaret, szCaret); }
 
     // Keyboard navigation. A move with `show` collapses a selection, shows the caret and scrolls; without, it only
     // changes the position.
@@ -212,7 +212,7 @@ public:
     void PageUp();
     void PageDown();
     // Ends a run of PageUp and PageDown.
-    void ForgetPageKeyPoint() { m_pageKeyPoint.reset(); }
+    void ForgetPageKeyPoint() { ptPageKey.reset(); }
     void LineHome();
     void LineEnd();
     bool StepLeftOnce();
@@ -244,7 +244,7 @@ public:
     // Whether VK_TAB or VK_BACK changes the list level here.
     bool IsAtListItemStart(UINT key) const;
     bool CanTypeHere();
-    bool IsImeComposing() const { return m_imeComposing; }
+    bool IsImeComposing() const { return bImeComposing; }
     void SetImeComposing(bool composing);
 
     // Deleting
@@ -308,13 +308,6 @@ public:
     std::optional<std::uint16_t> ChooseHanja(std::uint16_t hangul);
 
 private:
-    struct SavedPosition
-    {
-        CaretMode mode = CaretMode::None;
-        CTextPos caret;
-        CTextPos anchor;
-    };
-
     CTavoWordDoc& GetDocument() const;
     void RecordFrame(CFrame* frame);
     // Also records the frame. False when the line is in no list.
@@ -362,30 +355,35 @@ private:
     void RelayoutAfterDeleting(bool mayRejoin, CLine* last, bool fullRedraw);
     void CollapseTo(const CTextPos& position);
 
-    CCmdEngine* m_engine = nullptr;
-    CaretMode m_mode = CaretMode::None;
-    CLine* m_line = nullptr;
-    int m_offset = 0;
-    CLine* m_anchorLine = nullptr;
-    int m_anchorOffset = 0;
-    CFrame* m_frame = nullptr;
-    CFrameType m_frameType{};
-    int m_frameId = 0;
-    int m_lineNumber = 0;
-    CCharFormat m_format;
+    CCmdEngine* pEngine = nullptr;
+    CaretMode nMode = CaretMode::None;
+    CLine* pLine = nullptr;
+    int nOffset = 0;
+    CLine* pAnchorLine = nullptr;
+    int nAnchorOffset = 0;
+    CFrame* pFrame = nullptr;
+    CFrameType nFrameType{};
+    int nFrameId = 0;
+    int nLineNumber = 0;
+    CCharFormat pFormat;
 
-    bool m_blockSelect = false;
-    bool m_marginSelect = false;
-    int m_blockLeft = 0;
-    int m_blockRight = 0;
-    int m_activeFieldId = 0;
-    int m_pendingFootnoteRenumber = 0;
-    int m_pendingEndnoteRenumber = 0;
+    bool bBlockSelect = false;
+    bool bMarginSelect = false;
+    int nBlockLeft = 0;
+    int nBlockRight = 0;
+    int nActiveFieldId = 0;
+    int nPendingFootnoteRenumber = 0;
+    int nPendingEndnoteRenumber = 0;
 
-    CPoint m_caretPoint;
-    CSize m_caretSize;
-    bool m_shown = false;
-    bool m_imeComposing = false;
-    std::optional<CPoint> m_pageKeyPoint; // device pixels; kept through a run of PageUp and PageDown
-    SavedPosition m_saved;
+    CPoint ptCaret;
+    CSize szCaret;
+    bool bCaretShown = false;
+    bool bImeComposing = false;
+    std::optional<CPoint> ptPageKey; // device pixels; kept through a run of PageUp and PageDown
+    // The one slot of SavePosition.
+    CaretMode nSavedMode = CaretMode::None;
+    CLine* pSavedLine = nullptr;
+    CLine* pSavedAnchorLine = nullptr;
+    int nSavedOffset = 0;
+    int nSavedAnchorOffset = 0;
 };

@@ -26,45 +26,45 @@ CTavoView* GetCaretView(const CCmdEngine* engine)
 
 void CCaret::ComputeCaretRect()
 {
-    m_caretPoint = {};
-    m_caretSize = {};
-    if (!m_line || !m_line->IsPlaced() || !m_line->GetFrame())
+    ptCaret = {};
+    szCaret = {};
+    if (!pLine || !pLine->IsPlaced() || !pLine->GetFrame())
         return;
 
     CTavoWordDoc& doc = GetDocument();
     // This may reflow the line, and so move the caret: it comes first.
-    GetCharXInLine(doc, *m_line, m_offset);
-    const int along = GetCharXInLine(doc, *m_line, m_offset);
-    const CFrame& frame = *m_line->GetFrame();
-    const int size = std::min<int>(m_format.wideSize, m_line->GetAscent());
-    const int foot = GetMarkerFoot(doc, *m_line);
+    GetCharXInLine(doc, *pLine, nOffset);
+    const int along = GetCharXInLine(doc, *pLine, nOffset);
+    const CFrame& frame = *pLine->GetFrame();
+    const int size = std::min<int>(pFormat.wideSize, pLine->GetAscent());
+    const int foot = GetMarkerFoot(doc, *pLine);
 
     if (frame.IsVertical())
     {
-        const int x = frame.GetWidth() - foot + (m_line->GetAscent() - size) / 2;
-        m_caretPoint = m_engine->FrameToClientPoint(frame, {x, along}) - CSize(kCaretOverhang, 0);
-        m_caretSize = CSize(m_engine->TwipsToPixelsX(size) + 2 * kCaretOverhang, kCaretThickness);
+        const int x = frame.GetWidth() - foot + (pLine->GetAscent() - size) / 2;
+        ptCaret = pEngine->FrameToClientPoint(frame, {x, along}) - CSize(kCaretOverhang, 0);
+        szCaret = CSize(pEngine->TwipsToPixelsX(size) + 2 * kCaretOverhang, kCaretThickness);
         return;
     }
 
-    m_caretPoint = m_engine->FrameToClientPoint(frame, {along, foot - size}) - CSize(0, kCaretOverhang);
-    m_caretSize = CSize(kCaretThickness, m_engine->TwipsToPixelsY(size) + 2 * kCaretOverhang);
-    if (m_imeComposing && m_offset > 0 && !doc.IsEditLocked())
+    ptCaret = pEngine->FrameToClientPoint(frame, {along, foot - size}) - CSize(0, kCaretOverhang);
+    szCaret = CSize(kCaretThickness, pEngine->TwipsToPixelsY(size) + 2 * kCaretOverhang);
+    if (bImeComposing && nOffset > 0 && !doc.IsEditLocked())
         CoverComposedCharacter(frame);
 }
 
 void CCaret::CoverComposedCharacter(const CFrame& frame)
 {
-    const int width = m_engine->TwipsToPixelsX(GetCellAdvance(GetDocument(), *m_line, m_offset - 1));
+    const int width = pEngine->TwipsToPixelsX(GetCellAdvance(GetDocument(), *pLine, nOffset - 1));
     if (width <= kCaretThickness)
         return;
-    m_caretPoint.x = m_engine->FrameToClientX(frame, GetCharXInLine(GetDocument(), *m_line, m_offset - 1));
-    m_caretSize.cx = width + kCaretOverhang;
+    ptCaret.x = pEngine->FrameToClientX(frame, GetCharXInLine(GetDocument(), *pLine, nOffset - 1));
+    szCaret.cx = width + kCaretOverhang;
 }
 
 void CCaret::Show()
 {
-    CTavoView* view = GetCaretView(m_engine);
+    CTavoView* view = GetCaretView(pEngine);
     if (!view)
         return;
     Hide();
@@ -77,20 +77,20 @@ void CCaret::Show()
         return;
 
     ComputeCaretRect();
-    if (m_caretSize.cx == 0 || m_caretSize.cy == 0)
+    if (szCaret.cx == 0 || szCaret.cy == 0)
         return;
-    const CPoint device = view->DocToDevicePoint(m_caretPoint);
-    CreateCaret(*view, nullptr, m_caretSize.cx, m_caretSize.cy);
+    const CPoint device = view->DocToDevicePoint(ptCaret);
+    CreateCaret(*view, nullptr, szCaret.cx, szCaret.cy);
     SetCaretPos(device.x, device.y);
     ShowCaret(*view);
     view->PlaceImeWindows();
-    m_shown = true;
+    bCaretShown = true;
 }
 
 void CCaret::Hide()
 {
-    const CTavoView* view = GetCaretView(m_engine);
-    if (view && std::exchange(m_shown, false))
+    const CTavoView* view = GetCaretView(pEngine);
+    if (view && std::exchange(bCaretShown, false))
         HideCaret(*view);
 }
 
@@ -112,22 +112,22 @@ void CCaret::HideSelection()
 
 void CCaret::InvertMarks(AnchorMarkers markers)
 {
-    if (m_mode != CaretMode::Object)
+    if (nMode != CaretMode::Object)
         InvertSelection();
-    else if (const CScopedViewDC dc{*m_engine})
-        m_engine->DrawObjectTracker(*dc, m_engine->GetSelFrames(), markers);
+    else if (const CScopedViewDC dc{*pEngine})
+        pEngine->DrawObjectTracker(*dc, pEngine->GetSelFrames(), markers);
 }
 
 void CCaret::InvertSelection()
 {
     if (!IsSelection() || g_bRedrawSuspended)
         return;
-    if (const CScopedViewDC dc{*m_engine})
-        m_engine->InvertTextRange(*dc, GetAnchor(), GetPosition());
+    if (const CScopedViewDC dc{*pEngine})
+        pEngine->InvertTextRange(*dc, GetAnchor(), GetPosition());
 }
 
 void CCaret::SetImeComposing(bool composing)
 {
-    if (std::exchange(m_imeComposing, composing) != composing && IsInsertionPoint())
+    if (std::exchange(bImeComposing, composing) != composing && IsInsertionPoint())
         Show();
 }

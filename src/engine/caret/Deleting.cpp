@@ -105,11 +105,11 @@ bool CCaret::DeleteChar(DeleteDirection direction, bool recordUndo)
     if (!IsInText() || !GetCurrentFrame() || IsReadOnlyAtCaret())
         return false;
     recordUndo = recordUndo && !g_bProtectUndo;
-    const CUndoGroupScope group(m_engine->GetUndoManager());
+    const CUndoGroupScope group(pEngine->GetUndoManager());
 
     if (IsSelection())
         return DeleteSelectionByKey(recordUndo);
-    if (direction == DeleteDirection::Backward && IsAtListItemStart(VK_BACK) && m_engine->DecreaseIndent())
+    if (direction == DeleteDirection::Backward && IsAtListItemStart(VK_BACK) && pEngine->DecreaseIndent())
         return true;
 
     const CTextPos origin = GetPosition();
@@ -133,9 +133,9 @@ bool CCaret::MoveToDoomedCell(DeleteDirection direction)
 
     if (IsAtMarker(SearchDirection::Forward, false))
         SkipForwardOverMarkers(true);
-    if (m_offset < m_line->GetCellCount())
+    if (nOffset < pLine->GetCellCount())
         return true;
-    CLine* next = NextNonEmptyLine(*m_line);
+    CLine* next = NextNonEmptyLine(*pLine);
     if (next)
         SetPosition(next, 0);
     return next != nullptr;
@@ -148,11 +148,11 @@ bool CCaret::PrepareDeleteAtCaret()
         return false;
 
     std::optional<CTextRange> whole;
-    if (cell == m_line->GetLastCell())
+    if (cell == pLine->GetLastCell())
     {
         // A flow keeps its last cell, and a note's text is never joined with other text.
-        CLine* next = m_line->GetNextInFlow();
-        if (!next || next->GetNoteNumber() != m_line->GetNoteNumber())
+        CLine* next = pLine->GetNextInFlow();
+        if (!next || next->GetNoteNumber() != pLine->GetNoteNumber())
             return false;
         whole = FindJoinedListText(GetPosition(), *next);
     }
@@ -168,13 +168,13 @@ bool CCaret::PrepareDeleteAtCaret()
 
 bool CCaret::RemoveListAtCaret()
 {
-    const CListDef* list = GetPosition().GetCell()->IsListNumber() ? GetLineListDef(GetDocument(), *m_line) : nullptr;
+    const CListDef* list = GetPosition().GetCell()->IsListNumber() ? GetLineListDef(GetDocument(), *pLine) : nullptr;
     if (!list)
         return false;
     if (list->IsBulletList())
-        m_engine->RemoveBullets();
+        pEngine->RemoveBullets();
     else
-        m_engine->RemoveNumbering();
+        pEngine->RemoveNumbering();
     return true;
 }
 
@@ -182,17 +182,17 @@ bool CCaret::DeleteCellAtCaret(DeleteDirection direction, bool recordUndo)
 {
     Hide();
     const bool joins = GetPosition().GetCell()->IsParagraphEnd();
-    if (!DeleteCellsWithUndo(GetDocument(), *m_line, m_offset, 1, direction, recordUndo))
+    if (!DeleteCellsWithUndo(GetDocument(), *pLine, nOffset, 1, direction, recordUndo))
     {
         Show();
         return false;
     }
     if (joins)
-        JoinParagraphFormats(*m_line, m_offset);
+        JoinParagraphFormats(*pLine, nOffset);
 
-    const bool mayRejoin = m_line->GetCellCount() == 0 ||
-                           (MayRejoinPreviousLine(GetDocument(), *m_line) && !HasWordBreakBefore(*m_line, m_offset));
-    RelayoutAfterDeleting(mayRejoin, m_line, joins || !HasPendingKeyInput());
+    const bool mayRejoin = pLine->GetCellCount() == 0 ||
+                           (MayRejoinPreviousLine(GetDocument(), *pLine) && !HasWordBreakBefore(*pLine, nOffset));
+    RelayoutAfterDeleting(mayRejoin, pLine, joins || !HasPendingKeyInput());
     return true;
 }
 
@@ -202,7 +202,7 @@ bool CCaret::DeleteSelectionByKey(bool recordUndo)
         return false;
 
     const bool empty = !HasNonEmptySelection();
-    CLine* lastOfBlock = m_blockSelect ? m_line : nullptr;
+    CLine* lastOfBlock = bBlockSelect ? pLine : nullptr;
     if (!RemoveSelectedText(recordUndo))
         return false;
 
@@ -213,7 +213,7 @@ bool CCaret::DeleteSelectionByKey(bool recordUndo)
     }
     else
     {
-        RelayoutAfterDeleting(true, lastOfBlock ? lastOfBlock : m_line, true);
+        RelayoutAfterDeleting(true, lastOfBlock ? lastOfBlock : pLine, true);
     }
     return true;
 }
@@ -221,8 +221,8 @@ bool CCaret::DeleteSelectionByKey(bool recordUndo)
 void CCaret::RelayoutAfterDeleting(bool mayRejoin, CLine* last, bool fullRedraw)
 {
     CTavoWordDoc& doc = GetDocument();
-    CLine* previous = mayRejoin ? m_line->GetPrevInFlow() : nullptr;
-    CLine* first = previous && !previous->EndsParagraph() ? previous : m_line;
+    CLine* previous = mayRejoin ? pLine->GetPrevInFlow() : nullptr;
+    CLine* first = previous && !previous->EndsParagraph() ? previous : pLine;
     RedrawFlags redraw = RedrawFlag::YieldToKeys;
     redraw.Set(RedrawFlag::Full, fullRedraw);
     RelayoutEditedLines(doc, first, last, RowFit::Shrink, redraw);
@@ -230,15 +230,15 @@ void CCaret::RelayoutAfterDeleting(bool mayRejoin, CLine* last, bool fullRedraw)
     if (!GetCurrentFrame())
         return;
 
-    RelayoutIfTableShrank(doc, *m_line, RowFit::Shrink, redraw);
+    RelayoutIfTableShrank(doc, *pLine, RowFit::Shrink, redraw);
     RecordFrame(GetFrame());
-    if (m_offset > 0)
+    if (nOffset > 0)
         PickFormatAtCaret();
     if (!g_bDeleteRepeat)
         Show();
     ApplyPendingRenumber();
     RefitSplitCell();
-    m_engine->ScrollToCaret();
+    pEngine->ScrollToCaret();
 }
 
 bool CCaret::RemoveSelectedText(bool recordUndo)
@@ -250,7 +250,7 @@ bool CCaret::RemoveSelectedText(bool recordUndo)
         return true;
     }
 
-    RedrawLineRange(GetDocument(), m_anchorLine, m_line);
+    RedrawLineRange(GetDocument(), pAnchorLine, pLine);
     if (DeleteSelection(recordUndo))
         return true;
     InvertSelection();
@@ -259,20 +259,20 @@ bool CCaret::RemoveSelectedText(bool recordUndo)
 
 void CCaret::CollapseTo(const CTextPos& position)
 {
-    m_blockSelect = m_marginSelect = false;
+    bBlockSelect = bMarginSelect = false;
     MoveTo(position, CaretMode::Caret, CaretSync::None);
 }
 
 bool CCaret::DeleteSelection(bool recordUndo)
 {
     CTavoWordDoc& doc = GetDocument();
-    if (!IsSelection() || !m_line || !m_anchorLine || !IsSelectionFieldBalanced(*this) ||
+    if (!IsSelection() || !pLine || !pAnchorLine || !IsSelectionFieldBalanced(*this) ||
         !IsSelectionEditable(doc, *this))
         return false;
     recordUndo = recordUndo && !g_bProtectUndo;
 
-    const CTextPos start(m_anchorLine, GetSelectedSpan(*m_anchorLine).first);
-    if (m_blockSelect)
+    const CTextPos start(pAnchorLine, GetSelectedSpan(*pAnchorLine).first);
+    if (bBlockSelect)
         DeleteBlock(recordUndo);
     else if (!CutRange(doc, start, GetPosition(), recordUndo))
         return false;
@@ -289,7 +289,7 @@ void CCaret::DeleteBlock(bool recordUndo)
         return true;
     });
 
-    const CUndoGroupScope group(m_engine->GetUndoManager());
+    const CUndoGroupScope group(pEngine->GetUndoManager());
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range)
         CutRange(GetDocument(), range->start, range->end, recordUndo);
 }
@@ -305,7 +305,7 @@ bool CCaret::DeleteRange(const CTextPos& first, const CTextPos& last)
     RelayoutRange(GetDocument(), first.line, last.line);
     if (!GetCurrentFrame())
         return false;
-    m_engine->ScrollToCaret();
+    pEngine->ScrollToCaret();
     return true;
 }
 
@@ -314,10 +314,10 @@ bool CCaret::CanReplaceSelection()
     if (!IsSelection() || !IsSelectionFieldBalanced(*this))
         return false;
 
-    if (const int note = m_anchorLine->GetNoteNumber(); note != 0)
+    if (const int note = pAnchorLine->GetNoteNumber(); note != 0)
     {
-        const CFrame* frame = m_anchorLine->GetFrame();
-        if (note != m_line->GetNoteNumber() && frame && (frame->IsBody() || frame->IsNoteArea()))
+        const CFrame* frame = pAnchorLine->GetFrame();
+        if (note != pLine->GetNoteNumber() && frame && (frame->IsBody() || frame->IsNoteArea()))
             return false;
         if (SelectionHasCells(CellKind::NoteMark, CellFlag::EndnoteNumber) ||
             SelectionHasCells(CellKind::NoteMark, CellFlag::FootnoteNumber))
@@ -348,8 +348,8 @@ bool CCaret::SelectionHasCells(CellKind kind, CellFlags flags) const
 
 void CCaret::ApplyPendingRenumber()
 {
-    m_pendingFootnoteRenumber = 0;
-    const int number = std::exchange(m_pendingEndnoteRenumber, 0);
+    nPendingFootnoteRenumber = 0;
+    const int number = std::exchange(nPendingEndnoteRenumber, 0);
     if (number == 0)
         return;
 

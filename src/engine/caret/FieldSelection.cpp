@@ -72,9 +72,9 @@ bool CCaret::SelectGuideText(bool doubleClick)
     if (!IsInsertionPoint() || !GetCurrentFrame())
         return false;
 
-    if (const int behind = SkipProtectedAnchors(GetDocument(), *m_line); behind > m_offset)
+    if (const int behind = SkipProtectedAnchors(GetDocument(), *pLine); behind > nOffset)
     {
-        m_offset = behind;
+        nOffset = behind;
         Show();
     }
     if (!doubleClick)
@@ -92,18 +92,18 @@ bool CCaret::SelectGuideText(bool doubleClick)
 bool CCaret::KeepCaretInCellField()
 {
     const CFrame* frame = IsInsertionPoint() ? GetCurrentFrame() : nullptr;
-    if (!frame || !frame->IsTableCell() || (m_offset != 0 && m_offset != m_line->GetCellCount() - 1))
+    if (!frame || !frame->IsTableCell() || (nOffset != 0 && nOffset != pLine->GetCellCount() - 1))
         return false;
 
-    const bool atStart = m_offset == 0;
-    const CCharCell* marker = m_line->GetCellAt(atStart ? 0 : m_offset - 1);
+    const bool atStart = nOffset == 0;
+    const CCharCell* marker = pLine->GetCellAt(atStart ? 0 : nOffset - 1);
     if (!marker || !(atStart ? marker->IsFieldStart() : marker->IsFieldEnd()))
         return false;
     const CFieldRecord* field = GetDocument().GetFields().FindInputField(marker->code);
     if (!field || field->IsDeletable())
         return false;
 
-    m_offset += atStart ? 1 : -1;
+    nOffset += atStart ? 1 : -1;
     Show();
     return true;
 }
@@ -124,7 +124,7 @@ void CCaret::SelectAt(CLine& line, int offset, FieldSelection what)
         start.StepBack();
 
     SelectRange(start, end);
-    m_engine->ScrollToPosition(&line, offset, ScrollPlacement::Default, SettleCaret::No);
+    pEngine->ScrollToPosition(&line, offset, ScrollPlacement::Default, SettleCaret::No);
 }
 
 bool CCaret::TabToNextField()

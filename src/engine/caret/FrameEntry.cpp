@@ -67,10 +67,10 @@ bool CCmdEngine::EnterFrameForward(CLine* line, int offset)
     if (!line || !line->GetFrame())
         return false;
     if (const CCharCell* cell = line->GetCellAt(offset); cell && cell->IsAnchor())
-        return GoTo(*this, FindWayIn(*m_doc, cell, SearchDirection::Forward));
+        return GoTo(*this, FindWayIn(*pDoc, cell, SearchDirection::Forward));
 
     const bool atEnd = !line->GetNext() && offset >= line->GetCellCount() - 1;
-    return atEnd && GoTo(*this, FindWayOut(*m_doc, *line->GetFrame(), SearchDirection::Forward));
+    return atEnd && GoTo(*this, FindWayOut(*pDoc, *line->GetFrame(), SearchDirection::Forward));
 }
 
 bool CCmdEngine::EnterFrameBackward(CLine* line, int offset)
@@ -78,8 +78,8 @@ bool CCmdEngine::EnterFrameBackward(CLine* line, int offset)
     if (!line || !line->GetFrame())
         return false;
     if (const CCharCell* cell = CTextPos(line, offset).GetAdjacentCell(CellSide::Before); cell && cell->IsAnchor())
-        return GoTo(*this, FindWayIn(*m_doc, cell, SearchDirection::Backward));
+        return GoTo(*this, FindWayIn(*pDoc, cell, SearchDirection::Backward));
 
     const bool atStart = !line->GetPrev() && offset == 0;
-    return atStart && GoTo(*this, FindWayOut(*m_doc, *line->GetFrame(), SearchDirection::Backward));
+    return atStart && GoTo(*this, FindWayOut(*pDoc, *line->GetFrame(), SearchDirection::Backward));
 }

@@ -67,36 +67,36 @@ void CCaret::ExtendSelection(UINT key, bool ctrl)
     LeaveSplitTable();
 
     const CTextPos newEnd = GetPosition();
-    if (const CScopedViewDC dc{*m_engine})
-        m_engine->InvertTextRange(*dc, oldEnd, newEnd);
+    if (const CScopedViewDC dc{*pEngine})
+        pEngine->InvertTextRange(*dc, oldEnd, newEnd);
     SettleSelection();
     if (newEnd != oldEnd)
     {
         PickFormatAtCaret();
-        m_engine->ScrollToPosition(newEnd.line, newEnd.offset);
+        pEngine->ScrollToPosition(newEnd.line, newEnd.offset);
     }
 }
 
 void CCaret::TakeMovingEnd()
 {
-    if (IsInsertionPoint() || m_blockSelect)
+    if (IsInsertionPoint() || bBlockSelect)
     {
         HideSelection();
-        m_blockSelect = false;
-        SetAnchorPosition(m_line, m_offset);
+        bBlockSelect = false;
+        SetAnchorPosition(pLine, nOffset);
     }
     else if (g_bSelectionReversed)
     {
-        std::swap(m_line, m_anchorLine);
-        std::swap(m_offset, m_anchorOffset);
+        std::swap(pLine, pAnchorLine);
+        std::swap(nOffset, nAnchorOffset);
     }
 }
 
 void CCaret::SettleSelection()
 {
-    g_bSelectionReversed = NormalizePositionOrder(m_anchorLine, m_anchorOffset, m_line, m_offset);
-    m_mode = GetAnchor() == GetPosition() ? CaretMode::Caret : CaretMode::Selection;
-    RecordFrame(m_line->GetFrame());
+    g_bSelectionReversed = NormalizePositionOrder(pAnchorLine, nAnchorOffset, pLine, nOffset);
+    nMode = GetAnchor() == GetPosition() ? CaretMode::Caret : CaretMode::Selection;
+    RecordFrame(pLine->GetFrame());
     Show();
 }
 
@@ -122,9 +122,9 @@ void CCaret::MoveSelectionEnd(UINT key, bool ctrl)
 void CCaret::LeaveSplitTable()
 {
     CTavoWordDoc& doc = GetDocument();
-    if (m_line->GetTableContinuation().IsEmpty() || !IsBetweenAnchorCells(doc, *m_line, m_offset))
+    if (pLine->GetTableContinuation().IsEmpty() || !IsBetweenAnchorCells(doc, *pLine, nOffset))
         return;
     const bool forward = IsAnchorFirst();
-    if (CLine* line = forward ? SkipFlaggedLines(doc, *m_line) : SkipSplitTableAnchorsBack(doc, *m_line))
+    if (CLine* line = forward ? SkipFlaggedLines(doc, *pLine) : SkipSplitTableAnchorsBack(doc, *pLine))
         SetPosition(line, forward ? 1 : 0);
 }

@@ -76,18 +76,18 @@ void CCaret::OnNavKey(UINT key, UINT repeatCount)
 {
     ReportPosition(*this, GetDocument().GetControl());
     if (!IsActive() || (key != VK_PRIOR && key != VK_NEXT))
-        m_pageKeyPoint.reset();
+        ptPageKey.reset();
 
     if (key == VK_DELETE)
-        m_engine->DeleteForward(static_cast<int>(repeatCount));
+        pEngine->DeleteForward(static_cast<int>(repeatCount));
     else if (key == VK_INSERT)
         g_bOverwrite = !g_bOverwrite;
     else if (!IsInText() || !GetCurrentFrame())
         return;
     else if (key != VK_HANJA)
         MoveByKey(key);
-    else if (!m_imeComposing && m_engine->GetView())
-        m_engine->GetView()->SendMessage(WM_COMMAND, ID_EDIT_HANJA);
+    else if (!bImeComposing && pEngine->GetView())
+        pEngine->GetView()->SendMessage(WM_COMMAND, ID_EDIT_HANJA);
 }
 
 UINT CCaret::ToHorizontalKey(UINT key) const
@@ -128,8 +128,8 @@ bool CCaret::BeginMove(SearchDirection direction)
     HideSelection();
     if (direction == SearchDirection::Backward)
         SetPosition(GetSelectionStart());
-    m_mode = CaretMode::Caret;
-    m_blockSelect = false;
+    nMode = CaretMode::Caret;
+    bBlockSelect = false;
     return true;
 }
 
@@ -138,7 +138,7 @@ void CCaret::FinishMove(const CTextPos& position, ScrollPlacement placement)
     g_nStickyX.reset();
     MoveTo(position);
     Show();
-    m_engine->ScrollToCaret(placement);
+    pEngine->ScrollToCaret(placement);
 }
 
 void CCaret::LineUp(bool show)
@@ -156,21 +156,21 @@ void CCaret::MoveToNeighbourLine(SearchDirection direction, bool show)
     if (show && !BeginMove(direction))
         return;
     const bool up = direction == SearchDirection::Backward;
-    const int x = show && g_nStickyX ? *g_nStickyX : GetCharXInLine(GetDocument(), *m_line, m_offset);
+    const int x = show && g_nStickyX ? *g_nStickyX : GetCharXInLine(GetDocument(), *pLine, nOffset);
     const CScopeGuard keepColumn([x] { g_nStickyX = x; });
-    if (show && (up ? m_engine->EnterFrameBackward(m_line, m_offset) : m_engine->EnterFrameForward(m_line, m_offset)))
+    if (show && (up ? pEngine->EnterFrameBackward(pLine, nOffset) : pEngine->EnterFrameForward(pLine, nOffset)))
         return;
 
-    CLine* line = up ? CLineList::GetPrevLine(m_line, GetFlow(show)) : CLineList::GetNextLine(m_line, GetFlow(show));
+    CLine* line = up ? CLineList::GetPrevLine(pLine, GetFlow(show)) : CLineList::GetNextLine(pLine, GetFlow(show));
     if (line)
         SetPosition(line, OffsetFromX(line, x));
     else
-        m_offset = up ? 0 : GetLastCaretOffset(*m_line);
+        nOffset = up ? 0 : GetLastCaretOffset(*pLine);
     if (!show)
         return;
 
     if (up && !line)
-        ScrollToDocumentTop(*m_engine, *m_line->GetFrame());
+        ScrollToDocumentTop(*pEngine, *pLine->GetFrame());
     FinishMove(GetPosition(), up ? ScrollPlacement::Top : ScrollPlacement::Bottom);
 }
 
@@ -186,7 +186,7 @@ void CCaret::CharLeft(bool show)
         if (IsAtMarker(SearchDirection::Backward, true))
             SkipBackwardOverMarkers(true);
     }
-    else if (show && m_engine->EnterFrameBackward(m_line, m_offset))
+    else if (show && pEngine->EnterFrameBackward(pLine, nOffset))
     {
         return;
     }
@@ -206,7 +206,7 @@ void CCaret::CharRight(bool show)
     if (show && !BeginMove(SearchDirection::Forward))
         return;
     g_nStickyX.reset();
-    if (show && !collapses && m_engine->EnterFrameForward(m_line, m_offset))
+    if (show && !collapses && pEngine->EnterFrameForward(pLine, nOffset))
         return;
 
     if (IsAtMarker(SearchDirection::Forward, collapses))
@@ -219,14 +219,14 @@ void CCaret::CharRight(bool show)
 
 bool CCaret::StepBack(HeaderFlow flow)
 {
-    if (m_offset > 0)
+    if (nOffset > 0)
     {
         do
-            --m_offset;
-        while (IsInsideListNumber(*m_line, m_offset));
+            --nOffset;
+        while (IsInsideListNumber(*pLine, nOffset));
         return true;
     }
-    CLine* previous = CLineList::GetPrevLine(m_line, flow);
+    CLine* previous = CLineList::GetPrevLine(pLine, flow);
     if (previous)
         SetPosition(previous, GetLastCaretOffset(*previous));
     return previous != nullptr;
@@ -234,14 +234,14 @@ bool CCaret::StepBack(HeaderFlow flow)
 
 bool CCaret::StepForward(HeaderFlow flow)
 {
-    if (m_offset < GetLastCaretOffset(*m_line))
+    if (nOffset < GetLastCaretOffset(*pLine))
     {
         do
-            ++m_offset;
-        while (IsInsideListNumber(*m_line, m_offset));
+            ++nOffset;
+        while (IsInsideListNumber(*pLine, nOffset));
         return true;
     }
-    CLine* next = CLineList::GetNextLine(m_line, flow);
+    CLine* next = CLineList::GetNextLine(pLine, flow);
     if (next)
         SetPosition(next, 0);
     return next != nullptr;
@@ -251,7 +251,7 @@ bool CCaret::StepLeftOnce()
 {
     if (!GetCurrentFrame())
         return false;
-    if (m_engine->EnterFrameBackward(m_line, m_offset))
+    if (pEngine->EnterFrameBackward(pLine, nOffset))
         return true;
     const bool moved = StepBack(HeaderFlow::Separate);
     MoveTo(GetPosition(), CaretMode::Caret, CaretSync::Table);
@@ -262,7 +262,7 @@ bool CCaret::StepRightOnce()
 {
     if (!GetCurrentFrame())
         return false;
-    if (m_engine->EnterFrameForward(m_line, m_offset))
+    if (pEngine->EnterFrameForward(pLine, nOffset))
         return true;
     const bool moved = StepForward(HeaderFlow::Separate);
     MoveTo(GetPosition(), CaretMode::Caret, CaretSync::Table);
@@ -271,10 +271,10 @@ bool CCaret::StepRightOnce()
 
 bool CCaret::IsAtMarker(SearchDirection direction, bool fieldMarkers) const
 {
-    const CCharCell* cell = m_line->GetCellAt(m_offset);
+    const CCharCell* cell = pLine->GetCellAt(nOffset);
     if (!cell && direction == SearchDirection::Backward)
-        cell = m_line->GetLastCell();
-    else if (const CLine* next = cell ? nullptr : m_line->GetNextInFlow())
+        cell = pLine->GetLastCell();
+    else if (const CLine* next = cell ? nullptr : pLine->GetNextInFlow())
         cell = next->GetFirstCell();
     if (!cell)
         return false;
@@ -288,26 +288,25 @@ void CCaret::SkipForwardOverMarkers(bool loop)
 {
     do
     {
-        if (m_offset < m_line->GetCellCount())
-            ++m_offset;
-        else if (CLine* next = m_line->GetNextInFlow())
+        if (nOffset < pLine->GetCellCount())
+            ++nOffset;
+        else if (CLine* next = pLine->GetNextInFlow())
             SetPosition(next, 0);
         else
             return;
     } while (loop && IsAtMarker(SearchDirection::Forward, false));
 
-    if (const CCharCell* cell = m_line->GetCellAt(m_offset);
-        loop && cell && (cell->IsFieldStart() || cell->IsFieldEnd()))
-        m_activeFieldId = cell->code;
+    if (const CCharCell* cell = pLine->GetCellAt(nOffset); loop && cell && (cell->IsFieldStart() || cell->IsFieldEnd()))
+        nActiveFieldId = cell->code;
 }
 
 void CCaret::SkipBackwardOverMarkers(bool loop)
 {
     do
     {
-        if (m_offset > 0)
-            --m_offset;
-        else if (CLine* previous = PrevNonEmptyLine(*m_line))
+        if (nOffset > 0)
+            --nOffset;
+        else if (CLine* previous = PrevNonEmptyLine(*pLine))
             SetPosition(BeforeLastCell(*previous));
         else
             return;
@@ -333,22 +332,22 @@ int CCaret::OffsetFromX(CLine* line, int x)
 void CCaret::LineHome()
 {
     if (BeginMove(SearchDirection::Backward))
-        FinishMove({m_line, 0});
+        FinishMove({pLine, 0});
 }
 
 void CCaret::LineEnd()
 {
     if (BeginMove(SearchDirection::Forward))
-        FinishMove({m_line, GetLastCaretOffset(*m_line)});
+        FinishMove({pLine, GetLastCaretOffset(*pLine)});
 }
 
 void CCaret::WordLeft()
 {
     if (!BeginMove(SearchDirection::Backward))
         return;
-    if (m_offset == 0)
+    if (nOffset == 0)
         StepLeftOnce();
-    FinishMove({m_line, FindWordStartBefore(*m_line, m_offset)});
+    FinishMove({pLine, FindWordStartBefore(*pLine, nOffset)});
 }
 
 void CCaret::WordRight()
@@ -357,25 +356,25 @@ void CCaret::WordRight()
         return;
 
     // An end mark is a step of its own; the end of a wrapped line and the start of the next are one place.
-    const bool beforeEndMark = IsEndMark(m_line->GetCellAt(m_offset));
-    if (m_offset >= GetLastCaretOffset(*m_line))
+    const bool beforeEndMark = IsEndMark(pLine->GetCellAt(nOffset));
+    if (nOffset >= GetLastCaretOffset(*pLine))
         StepRightOnce();
-    FinishMove({m_line, beforeEndMark ? m_offset : FindWordStartAfter(*m_line, m_offset)});
+    FinishMove({pLine, beforeEndMark ? nOffset : FindWordStartAfter(*pLine, nOffset)});
 }
 
 void CCaret::ParagraphUp()
 {
     if (!BeginMove(SearchDirection::Backward))
         return;
-    const CLine* previous = m_offset == 0 && m_line->StartsParagraph() ? m_line->GetPrevInFlow() : nullptr;
-    FinishMove({(previous ? previous : m_line)->GetParagraphStart(), 0});
+    const CLine* previous = nOffset == 0 && pLine->StartsParagraph() ? pLine->GetPrevInFlow() : nullptr;
+    FinishMove({(previous ? previous : pLine)->GetParagraphStart(), 0});
 }
 
 void CCaret::ParagraphDown()
 {
     if (!BeginMove(SearchDirection::Forward))
         return;
-    CLine* last = m_line->GetParagraphEnd();
+    CLine* last = pLine->GetParagraphEnd();
     CLine* next = last->GetNextInFlow();
     FinishMove(next ? CTextPos(next, 0) : BeforeLastCell(*last));
 }
@@ -397,10 +396,10 @@ void CCaret::MoveToDocEnd()
 
 void CCaret::CancelViewMode()
 {
-    if (CTavoView* view = m_engine->GetView())
+    if (CTavoView* view = pEngine->GetView())
         view->OnEscape();
     HideSelection();
-    m_blockSelect = false;
+    bBlockSelect = false;
 }
 
 void CCaret::PageUp()
@@ -415,12 +414,12 @@ void CCaret::PageDown()
 
 void CCaret::MoveByHalfWindow(SearchDirection direction)
 {
-    CTavoView* view = m_engine->GetView();
+    CTavoView* view = pEngine->GetView();
     if (!view || !BeginMove(direction))
         return;
     const bool up = direction == SearchDirection::Backward;
-    if (!m_pageKeyPoint)
-        m_pageKeyPoint = view->DocToDevicePoint(GetPageKeyPoint(direction));
+    if (!ptPageKey)
+        ptPageKey = view->DocToDevicePoint(GetPageKeyPoint(direction));
 
     const int position = view->GetScrollPos(SB_VERT);
     CTextPos target;
@@ -441,29 +440,29 @@ void CCaret::MoveByHalfWindow(SearchDirection direction)
 
 CPoint CCaret::GetPageKeyPoint(SearchDirection direction) const
 {
-    const int along = GetCharXInLine(GetDocument(), *m_line, m_offset);
-    const int lift = direction == SearchDirection::Backward ? m_line->GetAscent() : 0;
-    const CFrame& frame = *m_line->GetFrame();
-    return m_engine->FrameToClientPoint(frame, frame.IsVertical()
-                                                   ? CPoint(frame.GetWidth() - m_line->GetY() + lift, along)
-                                                   : CPoint(along, m_line->GetY() + lift));
+    const int along = GetCharXInLine(GetDocument(), *pLine, nOffset);
+    const int lift = direction == SearchDirection::Backward ? pLine->GetAscent() : 0;
+    const CFrame& frame = *pLine->GetFrame();
+    return pEngine->FrameToClientPoint(frame, frame.IsVertical()
+                                                  ? CPoint(frame.GetWidth() - pLine->GetY() + lift, along)
+                                                  : CPoint(along, pLine->GetY() + lift));
 }
 
 CTextPos CCaret::FindPageKeyTarget(SearchDirection direction)
 {
-    CTavoView& view = *m_engine->GetView();
+    CTavoView& view = *pEngine->GetView();
     const CRect window = view.GetClientRect();
-    m_pageKeyPoint->x = std::max(std::min(m_pageKeyPoint->x, window.right - 1), window.left);
-    m_pageKeyPoint->y = std::max(std::min(m_pageKeyPoint->y, window.bottom - 1), window.top);
+    ptPageKey->x = std::max(std::min(ptPageKey->x, window.right - 1), window.left);
+    ptPageKey->y = std::max(std::min(ptPageKey->y, window.bottom - 1), window.top);
 
-    const CPoint point = view.DeviceToDocPoint(*m_pageKeyPoint);
-    CFrame* frame = m_engine->FrameUnderClientPoint(point);
-    if (const std::optional<CTextPos> position = frame ? m_engine->PositionFromPoint(*frame, point) : std::nullopt)
+    const CPoint point = view.DeviceToDocPoint(*ptPageKey);
+    CFrame* frame = pEngine->FrameUnderClientPoint(point);
+    if (const std::optional<CTextPos> position = frame ? pEngine->PositionFromPoint(*frame, point) : std::nullopt)
         return *position;
 
     const bool up = direction == SearchDirection::Backward;
     const CPage* page =
-        GetDocument().GetActivePages().GetPage(up ? m_engine->GetFirstVisiblePage() : m_engine->GetLastVisiblePage());
+        GetDocument().GetActivePages().GetPage(up ? pEngine->GetFirstVisiblePage() : pEngine->GetLastVisiblePage());
     if (!page)
         return {};
     return {up ? page->GetLastLine() : page->GetFirstLine(), 0};

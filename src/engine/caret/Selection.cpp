@@ -63,7 +63,7 @@ bool HindersDrag(CTavoWordDoc& doc, const CCharCell& cell)
 void CCaret::SelectRange(const CTextPos& start, const CTextPos& end)
 {
     HideSelection();
-    m_blockSelect = m_marginSelect = false;
+    bBlockSelect = bMarginSelect = false;
     g_bSelectionReversed = false;
     SetAnchor(start.line, start.offset);
     MoveTo(end, start == end ? CaretMode::Caret : CaretMode::Selection);
@@ -73,15 +73,15 @@ void CCaret::SelectRange(const CTextPos& start, const CTextPos& end)
 void CCaret::OrderSelection()
 {
     if (IsSelection())
-        NormalizePositionOrder(m_anchorLine, m_anchorOffset, m_line, m_offset);
+        NormalizePositionOrder(pAnchorLine, nAnchorOffset, pLine, nOffset);
 }
 
 void CCaret::ClampSelectionToNotes()
 {
-    if (!m_line || !m_anchorLine || IsNoteText(m_anchorLine) == IsNoteText(m_line))
+    if (!pLine || !pAnchorLine || IsNoteText(pAnchorLine) == IsNoteText(pLine))
         return;
 
-    CLine* line = m_anchorLine;
+    CLine* line = pAnchorLine;
     if (IsNoteText(line))
     {
         while (IsNoteText(line->GetPrevInFlow()))
@@ -102,9 +102,9 @@ void CCaret::SelectFlow()
         return;
 
     HideSelection();
-    m_mode = CaretMode::None;
-    SetAnchorPosition(m_line->GetFlowStart(), 0);
-    SetPosition(BeforeLastCell(*m_line->GetFlowEnd()));
+    nMode = CaretMode::None;
+    SetAnchorPosition(pLine->GetFlowStart(), 0);
+    SetPosition(BeforeLastCell(*pLine->GetFlowEnd()));
     ClampSelectionToNotes();
     SelectRange(GetAnchor(), GetPosition());
 }
@@ -117,24 +117,24 @@ bool CCaret::SetAnchorToLine(CFrame& frame, int lineIndex, int offset)
 
 void CCaret::ExtendMarginSelection(CDC& dc)
 {
-    if (!m_marginSelect || !IsSelection())
+    if (!bMarginSelect || !IsSelection())
         return;
 
     CTextPos anchor = GetAnchor();
     if (IsAnchorFirst())
     {
-        SetPosition(GetWholeLineEnd(*m_line));
+        SetPosition(GetWholeLineEnd(*pLine));
         LeaveSplitTable();
         anchor.offset = 0;
     }
     else
     {
-        m_offset = 0;
+        nOffset = 0;
         if (anchor.offset == 0)
             anchor = GetWholeLineEnd(*anchor.line);
     }
-    m_engine->InvertTextRange(dc, GetAnchor(), anchor);
-    m_anchorOffset = anchor.offset;
+    pEngine->InvertTextRange(dc, GetAnchor(), anchor);
+    nAnchorOffset = anchor.offset;
 }
 
 std::optional<CellSpan> CCaret::GetColumnRange(CLine* line) const
@@ -149,24 +149,24 @@ std::optional<CellSpan> CCaret::GetColumnRange(CLine* line) const
             return GetLastCaretOffset(*line);
         return FindNearestBoundary(*line, edge, BoundaryTie::Left);
     };
-    return CellSpan{toOffset(std::min(m_blockLeft, m_blockRight)), toOffset(std::max(m_blockLeft, m_blockRight))};
+    return CellSpan{toOffset(std::min(nBlockLeft, nBlockRight)), toOffset(std::max(nBlockLeft, nBlockRight))};
 }
 
 CellSpan CCaret::GetSelectedSpan(CLine& line) const
 {
-    if (m_blockSelect)
+    if (bBlockSelect)
         return GetColumnRange(&line).value_or(CellSpan{});
-    const int end = &line == m_line ? std::min(m_offset, line.GetCellCount()) : line.GetCellCount();
-    return {&line == m_anchorLine ? std::min(m_anchorOffset, end) : 0, end};
+    const int end = &line == pLine ? std::min(nOffset, line.GetCellCount()) : line.GetCellCount();
+    return {&line == pAnchorLine ? std::min(nAnchorOffset, end) : 0, end};
 }
 
 void CCaret::ForEachSelectedSpan(const std::function<bool(CLine&, CellSpan)>& visit) const
 {
     if (!IsSelection())
         return;
-    for (CLine* line = m_anchorLine; line; line = line == m_line ? nullptr : line->GetNextInFlow())
+    for (CLine* line = pAnchorLine; line; line = line == pLine ? nullptr : line->GetNextInFlow())
     {
-        const bool endsBeforeLine = line == m_line && line != m_anchorLine && m_offset == 0 && !m_blockSelect;
+        const bool endsBeforeLine = line == pLine && line != pAnchorLine && nOffset == 0 && !bBlockSelect;
         if (endsBeforeLine || !visit(*line, GetSelectedSpan(*line)))
             return;
     }
@@ -188,7 +188,7 @@ CString CCaret::GetSelectedText() const
     CString text;
     ForEachSelectedSpan([&](CLine& line, CellSpan span) {
         AppendPlainText(text, line.GetCells().GetRange(span.first, span.end));
-        if (m_blockSelect)
+        if (bBlockSelect)
             text += kNewLine;
         return true;
     });
@@ -198,13 +198,13 @@ CString CCaret::GetSelectedText() const
 void CCaret::CopySelectedLines(CLineList& target) const
 {
     ForEachSelectedSpan([&](CLine& line, CellSpan span) {
-        if (span.first == span.end && !m_blockSelect)
+        if (span.first == span.end && !bBlockSelect)
             return true;
 
         CLine& copy = *target.AddTail(line.CloneWithoutCells());
         copy.GetCells().AppendRange(line.GetCells(), span.first, span.end);
-        if (m_blockSelect)
-            copy.GetCells().AppendCell(MakeBlockLineEnd(m_engine->GetCharFormats(), line, span));
+        if (bBlockSelect)
+            copy.GetCells().AppendCell(MakeBlockLineEnd(pEngine->GetCharFormats(), line, span));
         copy.ClearFlag(LineFlag::ParagraphStart);
         copy.SetFlag(LineFlag::ParagraphEnd, copy.GetLastCell()->IsParagraphEnd());
         return true;
@@ -215,13 +215,13 @@ bool CCaret::CanDragSelection() const
 {
     if (IsSelection())
         return !AnySelectedCell([&](const CCharCell& cell) { return HindersDrag(GetDocument(), cell); });
-    const CFrame* frame = m_engine->GetSelFrames().GetHeadFrame();
+    const CFrame* frame = pEngine->GetSelFrames().GetHeadFrame();
     return !frame || !frame->HasFlag(FrameFlag::Hyperlink);
 }
 
 bool CCmdEngine::SelectByLineNumbers(int firstLine, int firstOffset, int lastLine, int lastOffset)
 {
-    CLine* top = m_doc->GetFirstLine();
+    CLine* top = pDoc->GetFirstLine();
     if (!top)
         return false;
 
@@ -230,10 +230,10 @@ bool CCmdEngine::SelectByLineNumbers(int firstLine, int firstOffset, int lastLin
     // A selection may end behind a paragraph end, but an insertion point never stands there.
     if (start == end)
         start.offset = end.offset = std::min(end.offset, GetLastCaretOffset(*end.line));
-    if (m_view)
-        m_view->EnterTextMode(ShowCaretMode::No);
+    if (pView)
+        pView->EnterTextMode(ShowCaretMode::No);
     const bool reversed = NormalizePositionOrder(start, end);
-    m_caret->SelectRange(start, end);
+    pCaret->SelectRange(start, end);
     g_bSelectionReversed = reversed;
     return true;
 }

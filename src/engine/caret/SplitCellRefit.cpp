@@ -84,7 +84,7 @@ void CCaret::RefitSplitCell()
         return;
 
     Hide();
-    CTableEditor& editor = m_engine->GetTableEditor();
+    CTableEditor& editor = pEngine->GetTableEditor();
     editor.JoinTableParts(*pieces.front()->GetTable(), pieces.back()->GetTable());
     SyncTableEditor();
     editor.BuildGrid();

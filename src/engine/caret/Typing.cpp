@@ -117,17 +117,17 @@ void CCaret::OnChar(wchar_t code, bool recordUndo)
 
     if (code == VK_ESCAPE)
     {
-        if (CTavoView* view = m_engine->GetView())
+        if (CTavoView* view = pEngine->GetView())
             view->OnEscape();
     }
     else if (!IsInText())
     {
         if (code == VK_BACK)
-            m_engine->DeleteForward();
+            pEngine->DeleteForward();
     }
     else if (code == VK_BACK)
     {
-        m_imeComposing = false;
+        bImeComposing = false;
         DeleteChar(DeleteDirection::Backward);
     }
     else
@@ -142,7 +142,7 @@ void CCaret::OnChar(wchar_t code, bool recordUndo)
 bool CCaret::CanTypeHere()
 {
     return IsInText() && GetCurrentFrame() && IsSelectionFieldBalanced(*this) &&
-           !IsBetweenAnchorCells(GetDocument(), *m_line, m_offset);
+           !IsBetweenAnchorCells(GetDocument(), *pLine, nOffset);
 }
 
 bool CCaret::CanCompose()
@@ -159,14 +159,14 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
 
     EndOtherTools();
     if (code == kTabCode && IsAtListItemStart(VK_TAB) &&
-        (IsShiftDown() ? m_engine->DecreaseIndent() : m_engine->IncreaseIndent()))
+        (IsShiftDown() ? pEngine->DecreaseIndent() : pEngine->IncreaseIndent()))
         return true;
     // Text typed in front of a paragraph's number would stand outside the list item; it goes behind the number.
-    if (IsInsertionPoint() && code != kParagraphEndCode && m_line->StartsParagraph())
+    if (IsInsertionPoint() && code != kParagraphEndCode && pLine->StartsParagraph())
     {
-        const CCharCell* first = m_line->GetCellAt(CountLeadingMarkers(*m_line));
+        const CCharCell* first = pLine->GetCellAt(CountLeadingMarkers(*pLine));
         CTextPos behind = GetPosition();
-        if (m_offset <= CountLeadingMarkers(*m_line) && first && first->IsListNumber() && SkipListNumberCells(behind))
+        if (nOffset <= CountLeadingMarkers(*pLine) && first && first->IsListNumber() && SkipListNumberCells(behind))
             MoveTo(behind, kKeepCaretMode, CaretSync::None);
     }
     if (g_bInKeyInput && IsInsertionPoint())
@@ -175,7 +175,7 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
     // A character that does more than extend the text is one undo step with all that it does.
     const bool replaces = IsSelection();
     std::optional<CUndoGroupScope> group;
-    if (replaces || g_bOverwrite || (code == kParagraphEndCode && m_line->GetParagraphStart()->GetListDefNumber() != 0))
+    if (replaces || g_bOverwrite || (code == kParagraphEndCode && pLine->GetParagraphStart()->GetListDefNumber() != 0))
         group.emplace(doc.GetUndoManager());
 
     if (g_bOverwrite && !ReplaceChar(code, ReplaceMode::Overwrite, recordUndo))
@@ -195,17 +195,17 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
     InsertTypedCell(code, kind, flags, recordUndo);
     RelayoutAfterTyping(replaces ? RowFit::Auto : RowFit::Grow);
     if (list)
-        ContinueList(*m_engine, *list);
-    m_engine->ScrollToCaret();
+        ContinueList(*pEngine, *list);
+    pEngine->ScrollToCaret();
     return true;
 }
 
 void CCaret::EndOtherTools()
 {
-    if (!m_engine->IsTextMode() && m_engine->GetSubMode() == ObjectSubMode::TablePen)
+    if (!pEngine->IsTextMode() && pEngine->GetSubMode() == ObjectSubMode::TablePen)
     {
-        m_engine->SetToolMode(ToolMode::Text);
-        m_engine->SetSubMode(ObjectSubMode::None);
+        pEngine->SetToolMode(ToolMode::Text);
+        pEngine->SetSubMode(ObjectSubMode::None);
     }
     EndQuickStyle();
 }
@@ -220,16 +220,16 @@ void CCaret::RunTypingServices(wchar_t code)
 
 const CListDef* CCaret::PrepareNewParagraph()
 {
-    CLine* next = m_line->GetNextInFlow();
+    CLine* next = pLine->GetNextInFlow();
     if (next && GetCaretParaFormat()->firstIndent != 0)
         next->MarkForLayout();
 
-    const CCharCell* cell = m_line->GetCellAt(m_offset);
-    const bool atParagraphStart = m_offset == 0 && m_line->StartsParagraph();
+    const CCharCell* cell = pLine->GetCellAt(nOffset);
+    const bool atParagraphStart = nOffset == 0 && pLine->StartsParagraph();
     if (!g_bInKeyInput || atParagraphStart || (cell && cell->IsListNumber()))
         return nullptr;
 
-    const CListDef* list = GetLineListDef(GetDocument(), *m_line->GetParagraphStart());
+    const CListDef* list = GetLineListDef(GetDocument(), *pLine->GetParagraphStart());
     if (!list || !IsEmptyListItem(GetPosition()))
         return list;
     DeleteChar(DeleteDirection::Backward);
@@ -240,14 +240,14 @@ const CListDef* CCaret::PrepareNewParagraph()
 // at the end of the line above.
 void CCaret::JoinWrappedLineAbove(wchar_t code)
 {
-    CLine* previous = m_line->GetPrev();
+    CLine* previous = pLine->GetPrev();
     if (!previous || previous->EndsParagraph() || IsEndMark(previous->GetLastCell()))
         return;
 
-    const bool endsFirstWord = m_offset > 0 && code != kParagraphEndCode &&
+    const bool endsFirstWord = nOffset > 0 && code != kParagraphEndCode &&
                                IsWordSeparator(code, {}, WordBreaks::Separators) &&
-                               !HasWordBreakBefore(*m_line, m_offset) && MayRejoinPreviousLine(GetDocument(), *m_line);
-    if (m_offset == 0 || (endsFirstWord && MoveLeadingCells(*m_line, m_offset, *previous, this)))
+                               !HasWordBreakBefore(*pLine, nOffset) && MayRejoinPreviousLine(GetDocument(), *pLine);
+    if (nOffset == 0 || (endsFirstWord && MoveLeadingCells(*pLine, nOffset, *previous, this)))
         SetPosition(previous, previous->GetCellCount());
 }
 
@@ -261,17 +261,17 @@ void CCaret::InsertTypedCell(wchar_t code, CellKind kind, CellFlags flags, bool 
     }
     JoinWrappedLineAbove(code);
 
-    const CCharCell cell = MakeCharCell(m_engine->GetCharFormats(), code, GetFormatIndex(), kind, flags);
-    InsertCell(GetDocument(), *m_line, m_offset, cell, recordUndo);
+    const CCharCell cell = MakeCharCell(pEngine->GetCharFormats(), code, GetFormatIndex(), kind, flags);
+    InsertCell(GetDocument(), *pLine, nOffset, cell, recordUndo);
     SkipForwardOverMarkers(false);
 }
 
 void CCaret::RelayoutAfterTyping(RowFit fit)
 {
-    if (m_line->IsPlaced())
-        RelayoutEditedLines(GetDocument(), m_line, m_line, fit, RedrawFlag::YieldToKeys | RedrawFlag::Full);
+    if (pLine->IsPlaced())
+        RelayoutEditedLines(GetDocument(), pLine, pLine, fit, RedrawFlag::YieldToKeys | RedrawFlag::Full);
     else
-        RelayoutFromLine(GetDocument(), m_line);
+        RelayoutFromLine(GetDocument(), pLine);
     RecordFrame(GetFrame());
     Show();
     RefitSplitCell();
@@ -285,20 +285,20 @@ bool CCaret::ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo)
         return false;
 
     CTavoWordDoc& doc = GetDocument();
-    if (CLine* previous = m_offset == 0 ? m_line->GetPrevInFlow() : nullptr; previous && !previous->EndsParagraph())
+    if (CLine* previous = nOffset == 0 ? pLine->GetPrevInFlow() : nullptr; previous && !previous->EndsParagraph())
         MoveTo(previous, previous->GetCellCount(), kKeepCaretMode, CaretSync::None);
 
-    if (CCharCell* composed = m_line->GetCellAt(m_offset - 1);
+    if (CCharCell* composed = pLine->GetCellAt(nOffset - 1);
         composed && composed->IsText() && composed->code > kLastNarrowCode)
     {
         Hide();
         composed->code = code;
-        RedrawLineRangeEx(doc, m_line, m_line);
+        RedrawLineRangeEx(doc, pLine, pLine);
         Show();
     }
 
-    CLine* next = m_line->GetNextInFlow();
-    if (next && m_line->GetFrame()->IsBody() && doc.GetPendingPage() > 0 && !HasPendingKeyInput())
+    CLine* next = pLine->GetNextInFlow();
+    if (next && pLine->GetFrame()->IsBody() && doc.GetPendingPage() > 0 && !HasPendingKeyInput())
         RelayoutAndRedraw(doc, next, next);
     return true;
 }
@@ -307,17 +307,16 @@ bool CCaret::DeleteOverwrittenText(wchar_t code, bool recordUndo)
 {
     if (!IsInsertionPoint() || code == kParagraphEndCode || code == kTabCode)
         return true;
-    if (CLine* next = m_offset >= m_line->GetCellCount() ? m_line->GetNextInFlow() : nullptr)
+    if (CLine* next = nOffset >= pLine->GetCellCount() ? pLine->GetNextInFlow() : nullptr)
         MoveTo(next, 0, kKeepCaretMode, CaretSync::None);
 
-    const CCharCell* cell = m_line->GetCellAt(m_offset);
+    const CCharCell* cell = pLine->GetCellAt(nOffset);
     if (!cell || !cell->IsText() || cell->IsParagraphEnd())
         return true;
 
     const bool takesTwo =
-        code >= kFirstWideFontCode && IsNarrowText(cell) && IsNarrowText(m_line->GetCellAt(m_offset + 1));
-    return DeleteCellsWithUndo(GetDocument(), *m_line, m_offset, takesTwo ? 2 : 1, DeleteDirection::Forward,
-                               recordUndo);
+        code >= kFirstWideFontCode && IsNarrowText(cell) && IsNarrowText(pLine->GetCellAt(nOffset + 1));
+    return DeleteCellsWithUndo(GetDocument(), *pLine, nOffset, takesTwo ? 2 : 1, DeleteDirection::Forward, recordUndo);
 }
 
 void CCaret::DeleteBack(int count)
@@ -331,9 +330,9 @@ void CCaret::DeleteBack(int count)
         if (start.StepBack() == StepResult::None)
             return;
     }
-    if (::DeleteRange(GetDocument(), *start.line, *m_line, start.offset, m_offset))
+    if (::DeleteRange(GetDocument(), *start.line, *pLine, start.offset, nOffset))
     {
-        ForgetInsertion(m_engine->GetUndoManager(), count);
+        ForgetInsertion(pEngine->GetUndoManager(), count);
         MoveTo(start, kKeepCaretMode, CaretSync::None);
     }
 }
@@ -345,27 +344,27 @@ bool CCaret::IsAtListItemStart(UINT key) const
         return false;
     if (key == VK_BACK)
     {
-        return IsInsertionPoint() && m_line->StartsParagraph() && m_line->GetListLevel() != 0 &&
-               m_offset <= CountLeadingMarkers(*m_line);
+        return IsInsertionPoint() && pLine->StartsParagraph() && pLine->GetListLevel() != 0 &&
+               nOffset <= CountLeadingMarkers(*pLine);
     }
 
     const CTextPos start = GetSelectionStart();
-    if (start.line != m_line)
+    if (start.line != pLine)
         return true;
-    CTextPos text(m_line, 0);
-    return m_line->StartsParagraph() &&
+    CTextPos text(pLine, 0);
+    return pLine->StartsParagraph() &&
            (start.offset == 0 || (SkipListNumberCells(text) && text.offset >= start.offset));
 }
 
 bool CCaret::IsInBodyText() const
 {
     const CFrame* frame = IsInsertionPoint() ? GetCurrentFrame() : nullptr;
-    return frame && frame->IsBody() && frame->GetPage() && m_line->GetNoteNumber() == 0;
+    return frame && frame->IsBody() && frame->GetPage() && pLine->GetNoteNumber() == 0;
 }
 
 bool CCaret::InsertBreak(wchar_t code, CellFlags flags)
 {
-    RedrawLineRange(GetDocument(), m_line, m_line->GetList()->GetTail());
+    RedrawLineRange(GetDocument(), pLine, pLine->GetList()->GetTail());
     return TypeChar(code, CellKind::Character, flags);
 }
 

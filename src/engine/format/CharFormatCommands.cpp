@@ -158,29 +158,29 @@ void FormatSelection(CTavoWordDoc& doc, CCellFormatter& formatter)
 
 void CCmdEngine::ApplyCharFormat(const CMaskedCharFormat& format, FormatStep step)
 {
-    if (!m_doc || !format.mask.HasAny(All))
+    if (!pDoc || !format.mask.HasAny(All))
         return;
 
-    CCellFormatter formatter(*m_charFormats, format, step);
+    CCellFormatter formatter(*pCharFormats, format, step);
     if (HasSelectedFramesOrCells(*this))
     {
         ApplyCharFormatToFrames(format, step);
     }
-    else if (m_caret->IsInsertionPoint())
+    else if (pCaret->IsInsertionPoint())
     {
-        FormatAtCaret(*m_doc, formatter);
+        FormatAtCaret(*pDoc, formatter);
     }
-    else if (m_caret->IsSelection())
+    else if (pCaret->IsSelection())
     {
-        FormatSelection(*m_doc, formatter);
+        FormatSelection(*pDoc, formatter);
     }
     else
     {
-        CCharFormat changed = m_charFormats->GetDefault();
+        CCharFormat changed = pCharFormats->GetDefault();
         formatter.Apply(changed);
-        m_charFormats->SetDefault(changed);
+        pCharFormats->SetDefault(changed);
     }
-    m_doc->MarkModified();
+    pDoc->MarkModified();
 }
 
 void CCmdEngine::ApplyCharFormatToFrames(const CMaskedCharFormat& format, FormatStep step)
@@ -191,8 +191,8 @@ void CCmdEngine::ApplyCharFormatToFrames(const CMaskedCharFormat& format, Format
     {
         if (CLine* last = frame->GetLastLine())
         {
-            RecordCharFormats(*m_doc, {frame->GetFirstLine(), 0}, BeforeLastCell(*last), last->GetLastCell());
-            ApplyCharFormatToFrame(*m_doc, *frame, format, format.mask, step);
+            RecordCharFormats(*pDoc, {frame->GetFirstLine(), 0}, BeforeLastCell(*last), last->GetLastCell());
+            ApplyCharFormatToFrame(*pDoc, *frame, format, format.mask, step);
         }
     }
     if (format.mask.HasAny(kMetricMask))
@@ -201,21 +201,21 @@ void CCmdEngine::ApplyCharFormatToFrames(const CMaskedCharFormat& format, Format
 
 void CCmdEngine::GetCaretCharFormat(CMaskedCharFormat& format, FormatScope scope)
 {
-    if (!m_doc)
+    if (!pDoc)
         return;
 
-    const CCharFormat* source = m_caret->IsInText() ? &m_caret->GetCurrentFormat() : GetFirstSelectedFormat(*this);
-    static_cast<CCharFormat&>(format) = source ? *source : m_charFormats->GetDefault();
+    const CCharFormat* source = pCaret->IsInText() ? &pCaret->GetCurrentFormat() : GetFirstSelectedFormat(*this);
+    static_cast<CCharFormat&>(format) = source ? *source : pCharFormats->GetDefault();
     if (scope == FormatScope::Caret)
         return;
 
     for (const CFrame* frame : GetSelectedTextFrames(*this))
     {
         if (!format.mask.IsEmpty())
-            format.mask = NarrowMaskOverFrame(*m_doc, *frame, format, format.mask);
+            format.mask = NarrowMaskOverFrame(*pDoc, *frame, format, format.mask);
     }
-    if (m_caret->IsSelection())
-        format.mask = NarrowMaskOverSelection(*m_doc, format, format.mask);
+    if (pCaret->IsSelection())
+        format.mask = NarrowMaskOverSelection(*pDoc, format, format.mask);
 }
 
 void CCmdEngine::SetFontSize(int size, FontScript script, FormatStep step)
@@ -257,16 +257,16 @@ void CCmdEngine::SetStyleBits(CharAttrs bits, bool on)
 
 CharAttrs CCmdEngine::GetStyleBits()
 {
-    if (!m_doc)
+    if (!pDoc)
         return {};
     if (const CCharFormat* selected = GetFirstSelectedFormat(*this))
         return selected->attributes;
-    if (m_caret->IsInsertionPoint())
-        return m_caret->GetCurrentFormat().attributes;
+    if (pCaret->IsInsertionPoint())
+        return pCaret->GetCurrentFormat().attributes;
 
     const CCharCell* cell =
-        m_caret->IsSelection() ? m_caret->GetLine()->GetCellAt(std::max(m_caret->GetOffset() - 1, 0)) : nullptr;
-    return (cell ? m_charFormats->GetAt(cell->formatIndex) : m_charFormats->GetDefault()).attributes;
+        pCaret->IsSelection() ? pCaret->GetLine()->GetCellAt(std::max(pCaret->GetOffset() - 1, 0)) : nullptr;
+    return (cell ? pCharFormats->GetAt(cell->formatIndex) : pCharFormats->GetDefault()).attributes;
 }
 
 void CCmdEngine::SetTextColor(COLORREF color, ColorTarget target)
@@ -293,19 +293,19 @@ int CCmdEngine::GetCharacterSpacing()
 {
     if (const CCharFormat* selected = GetFirstSelectedFormat(*this))
         return selected->letterSpacing;
-    if (!m_caret->IsInText())
-        return m_charFormats->GetDefault().letterSpacing;
+    if (!pCaret->IsInText())
+        return pCharFormats->GetDefault().letterSpacing;
 
     std::optional<int> common;
-    m_caret->ForEachSelectedSpan([&](CLine& line, CellSpan span) {
+    pCaret->ForEachSelectedSpan([&](CLine& line, CellSpan span) {
         for (const CCharCell& cell : line.GetCells().GetRange(span.first, span.end))
         {
-            const int spacing = m_charFormats->GetAt(cell.formatIndex).letterSpacing;
+            const int spacing = pCharFormats->GetAt(cell.formatIndex).letterSpacing;
             common = common.value_or(spacing) == spacing ? spacing : kMixedSpacing;
         }
         return common != kMixedSpacing;
     });
-    return common.value_or(m_caret->GetCurrentFormat().letterSpacing);
+    return common.value_or(pCaret->GetCurrentFormat().letterSpacing);
 }
 
 void CCmdEngine::SetCharacterSpacing(int percent, FormatStep step)

@@ -222,7 +222,7 @@ void AlignFrameText(const CCmdEngine& engine, CFrame& frame, VerticalAlign align
 
 int CCmdEngine::ApplyMaskedParaFormat(const CMaskedParaFormat& format, int index, FormatStep step)
 {
-    CParaFormat changed = m_paraFormats->GetAt(index);
+    CParaFormat changed = pParaFormats->GetAt(index);
     const bool stepSpacing = step != FormatStep::None && format.mask.Has(ParaFormatMask::LineSpacing);
     const ParaMask copied = stepSpacing ? format.mask.Without(ParaFormatMask::LineSpacing) : format.mask;
     for (const MaskedMember& member : kMaskedMembers)
@@ -235,7 +235,7 @@ int CCmdEngine::ApplyMaskedParaFormat(const CMaskedParaFormat& format, int index
         changed.StepLineSpacingUp();
     else if (stepSpacing)
         changed.StepLineSpacingDown();
-    return m_paraFormats->FindOrAdd(changed);
+    return pParaFormats->FindOrAdd(changed);
 }
 
 bool CCmdEngine::MergeParaFormatMask(CMaskedParaFormat& format, const CParaFormat& other)
@@ -250,27 +250,27 @@ bool CCmdEngine::MergeParaFormatMask(CMaskedParaFormat& format, const CParaForma
 
 void CCmdEngine::GetParaFormat(CMaskedParaFormat& format, FormatScope scope)
 {
-    static_cast<CParaFormat&>(format) = m_caret->IsActive() && m_caret->GetLine()
-                                            ? m_paraFormats->GetAt(m_caret->GetLine()->GetParaFormatIndex())
-                                            : m_paraFormats->GetDefault();
+    static_cast<CParaFormat&>(format) = pCaret->IsActive() && pCaret->GetLine()
+                                            ? pParaFormats->GetAt(pCaret->GetLine()->GetParaFormatIndex())
+                                            : pParaFormats->GetDefault();
     if (scope == FormatScope::Selection)
-        MergeFormatsOfLines(*m_paraFormats, GetQueriedLines(*this), format);
+        MergeFormatsOfLines(*pParaFormats, GetQueriedLines(*this), format);
 }
 
 void CCmdEngine::ApplyParaFormat(const CMaskedParaFormat& format, FormatStep step)
 {
-    if (!m_doc || !format.mask.HasAny(ParaFormatMask::All))
+    if (!pDoc || !format.mask.HasAny(ParaFormatMask::All))
         return;
 
     if (CFrame* table = GetSelectedInlineTable(*this))
         ApplyToParagraphOfTable(*this, *table, format, step);
     else if (HasSelectedFramesOrCells(*this))
         ApplyToSelectedFrames(*this, format, step);
-    else if (m_caret->IsInText())
+    else if (pCaret->IsInText())
         ApplyToCaretParagraphs(*this, format, step);
     else
-        m_paraFormats->SetDefault(format);
-    m_doc->MarkModified();
+        pParaFormats->SetDefault(format);
+    pDoc->MarkModified();
 }
 
 void CCmdEngine::ApplyParaFormatToParagraph(const CMaskedParaFormat& format, CLine& line)
@@ -297,19 +297,19 @@ void CCmdEngine::SetParagraphAlign(ParaAlign align)
 
 void CCmdEngine::SetCaretParagraphAlign(ParaAlign align)
 {
-    if (m_caret->IsInsertionPoint())
-        ChangeFormatOfLine(*m_paraFormats, *m_caret->GetLine(), [&](CParaFormat& format) { format.alignment = align; });
+    if (pCaret->IsInsertionPoint())
+        ChangeFormatOfLine(*pParaFormats, *pCaret->GetLine(), [&](CParaFormat& format) { format.alignment = align; });
 }
 
 int CCmdEngine::GetLineSpacing()
 {
     std::vector<LineRange> ranges = GetQueriedLines(*this);
     if (ranges.empty())
-        return m_paraFormats->GetDefault().lineSpacing;
+        return pParaFormats->GetDefault().lineSpacing;
 
     CMaskedParaFormat format;
     format.mask = ParaFormatMask::LineSpacing;
-    MergeFormatsOfLines(*m_paraFormats, std::span(ranges).first(1), format);
+    MergeFormatsOfLines(*pParaFormats, std::span(ranges).first(1), format);
     return format.mask.IsEmpty() ? kMixedSpacing : format.lineSpacing;
 }
 
@@ -325,13 +325,13 @@ void CCmdEngine::SetLineSpacing(int percent, FormatStep step)
 
 void CCmdEngine::SetLineSpacingAt(int value, bool previousLine)
 {
-    if (!m_caret->IsInsertionPoint())
+    if (!pCaret->IsInsertionPoint())
         return;
-    CLine* line = previousLine ? m_caret->GetLine()->GetPrevInFlow() : m_caret->GetLine();
-    if (!line || m_paraFormats->GetAt(line->GetParaFormatIndex()).lineSpacing == value)
+    CLine* line = previousLine ? pCaret->GetLine()->GetPrevInFlow() : pCaret->GetLine();
+    if (!line || pParaFormats->GetAt(line->GetParaFormatIndex()).lineSpacing == value)
         return;
 
-    ChangeFormatOfLine(*m_paraFormats, *line, [&](CParaFormat& format) {
+    ChangeFormatOfLine(*pParaFormats, *line, [&](CParaFormat& format) {
         format.lineSpacingKind = value > 0 ? LineSpacingKind::Gap : LineSpacingKind::Percent;
         format.lineSpacing = std::abs(std::max(value, -INT_MAX));
     });
@@ -339,27 +339,27 @@ void CCmdEngine::SetLineSpacingAt(int value, bool previousLine)
 
 std::optional<ParaBorder> CCmdEngine::GetParaBorder() const
 {
-    if (!m_caret->IsInText())
+    if (!pCaret->IsInText())
         return std::nullopt;
-    return ParaBorder(m_paraFormats->GetAt(m_caret->GetLine()->GetParaFormatIndex()));
+    return ParaBorder(pParaFormats->GetAt(pCaret->GetLine()->GetParaFormatIndex()));
 }
 
 void CCmdEngine::SetParaBorder(const ParaBorder& border)
 {
-    if (!m_caret->IsInText())
+    if (!pCaret->IsInText())
         return;
 
-    const LineRange range = GetParagraphsAtCaret(*m_caret);
-    m_caret->HideSelection();
-    RedrawLineRange(*m_doc, range.first, range.last);
+    const LineRange range = GetParagraphsAtCaret(*pCaret);
+    pCaret->HideSelection();
+    RedrawLineRange(*pDoc, range.first, range.last);
     ChangeFormatsOfLines(range, [&](int index) {
-        CParaFormat format = m_paraFormats->GetAt(index);
+        CParaFormat format = pParaFormats->GetAt(index);
         border.ApplyTo(format);
-        return m_paraFormats->FindOrAdd(format);
+        return pParaFormats->FindOrAdd(format);
     });
-    RedrawLineRangeEx(*m_doc, range.first, range.last, RedrawFlag::Full);
-    m_caret->ShowSelection();
-    m_doc->MarkModified();
+    RedrawLineRangeEx(*pDoc, range.first, range.last, RedrawFlag::Full);
+    pCaret->ShowSelection();
+    pDoc->MarkModified();
 }
 
 VerticalAlign CCmdEngine::GetVerticalAlign()
@@ -367,7 +367,7 @@ VerticalAlign CCmdEngine::GetVerticalAlign()
     const std::vector<CFrame*> frames = GetSelectedTextFrames(*this);
     const CFrame* frame = frames.empty() ? nullptr : frames.front();
     if (!HasSelectedFramesOrCells(*this))
-        frame = m_caret->GetCurrentFrame();
+        frame = pCaret->GetCurrentFrame();
     return frame ? frame->GetVerticalAlign() : VerticalAlign::Top;
 }
 
@@ -379,11 +379,11 @@ void CCmdEngine::SetVerticalAlign(VerticalAlign align)
         for (CFrame* frame : GetSelectedTextFrames(*this))
             AlignFrameText(*this, *frame, align);
     }
-    else if (m_caret->IsInText())
+    else if (pCaret->IsInText())
     {
-        m_caret->HideSelection();
-        AlignFrameText(*this, *m_caret->GetCurrentFrame(), align);
-        m_caret->ShowSelection();
+        pCaret->HideSelection();
+        AlignFrameText(*this, *pCaret->GetCurrentFrame(), align);
+        pCaret->ShowSelection();
     }
-    m_doc->MarkModified();
+    pDoc->MarkModified();
 }

@@ -37,32 +37,32 @@ int ClampShift(int shift, int low, int high, int lowLimit, int highLimit)
 
 int CCmdEngine::TwipsToPixelsX(int twips) const
 {
-    return TwipsToPixels(twips, m_dpi.cx, m_shown.zoom);
+    return TwipsToPixels(twips, nDpiX, m_shown.nZoom);
 }
 
 int CCmdEngine::TwipsToPixelsY(int twips) const
 {
-    return TwipsToPixels(twips, m_dpi.cy, m_shown.zoom);
+    return TwipsToPixels(twips, nDpiY, m_shown.nZoom);
 }
 
 int CCmdEngine::PixelsToTwipsX(int pixels) const
 {
-    return PixelsToTwips(pixels, m_dpi.cx, m_shown.zoom);
+    return PixelsToTwips(pixels, nDpiX, m_shown.nZoom);
 }
 
 int CCmdEngine::PixelsToTwipsY(int pixels) const
 {
-    return PixelsToTwips(pixels, m_dpi.cy, m_shown.zoom);
+    return PixelsToTwips(pixels, nDpiY, m_shown.nZoom);
 }
 
 int CCmdEngine::PageToClientX(const CPage& page, int x) const
 {
-    return TwipsToPixelsX(x + GetPageX(page.GetNumber()) - m_paintOrigin.x);
+    return TwipsToPixelsX(x + GetPageX(page.GetNumber()) - nPaintOrgX);
 }
 
 int CCmdEngine::PageToClientY(const CPage& page, int y) const
 {
-    return TwipsToPixelsY(y + GetPageY(page.GetNumber()) - m_paintOrigin.y);
+    return TwipsToPixelsY(y + GetPageY(page.GetNumber()) - nPaintOrgY);
 }
 
 CPoint CCmdEngine::PageToClientPoint(const CPage& page, CPoint point) const
@@ -77,12 +77,12 @@ CRect CCmdEngine::PageToClientRect(const CPage& page, const CRect& rect) const
 
 int CCmdEngine::ClientToPageX(const CPage& page, int x) const
 {
-    return PixelsToTwipsX(x) + m_paintOrigin.x - GetPageX(page.GetNumber());
+    return PixelsToTwipsX(x) + nPaintOrgX - GetPageX(page.GetNumber());
 }
 
 int CCmdEngine::ClientToPageY(const CPage& page, int y) const
 {
-    return PixelsToTwipsY(y) + m_paintOrigin.y - GetPageY(page.GetNumber());
+    return PixelsToTwipsY(y) + nPaintOrgY - GetPageY(page.GetNumber());
 }
 
 CPoint CCmdEngine::ClientToPagePoint(const CPage& page, CPoint point) const
@@ -97,12 +97,12 @@ CRect CCmdEngine::ClientToPageRect(const CPage& page, const CRect& rect) const
 
 int CCmdEngine::FrameToClientX(const CFrame& frame, int x) const
 {
-    return TwipsToPixelsX(x + GetFrameCorner(*this, frame).x - m_paintOrigin.x);
+    return TwipsToPixelsX(x + GetFrameCorner(*this, frame).x - nPaintOrgX);
 }
 
 int CCmdEngine::FrameToClientY(const CFrame& frame, int y) const
 {
-    return TwipsToPixelsY(y + GetFrameCorner(*this, frame).y - m_paintOrigin.y);
+    return TwipsToPixelsY(y + GetFrameCorner(*this, frame).y - nPaintOrgY);
 }
 
 CPoint CCmdEngine::FrameToClientPoint(const CFrame& frame, CPoint point) const
@@ -112,12 +112,12 @@ CPoint CCmdEngine::FrameToClientPoint(const CFrame& frame, CPoint point) const
 
 int CCmdEngine::ClientToFrameX(const CFrame& frame, int x) const
 {
-    return PixelsToTwipsX(x) + m_paintOrigin.x - GetFrameCorner(*this, frame).x;
+    return PixelsToTwipsX(x) + nPaintOrgX - GetFrameCorner(*this, frame).x;
 }
 
 int CCmdEngine::ClientToFrameY(const CFrame& frame, int y) const
 {
-    return PixelsToTwipsY(y) + m_paintOrigin.y - GetFrameCorner(*this, frame).y;
+    return PixelsToTwipsY(y) + nPaintOrgY - GetFrameCorner(*this, frame).y;
 }
 
 CPoint CCmdEngine::ClientToFramePoint(const CFrame& frame, CPoint point) const
@@ -146,12 +146,12 @@ CSize CCmdEngine::ClampOffsetToPage(const CPage& page, CSize offset, const CRect
 
 CRect CCmdEngine::GetClientArea() const
 {
-    return m_view ? m_view->DeviceToDocRect(m_view->GetClientRect()) : CRect();
+    return pView ? pView->DeviceToDocRect(pView->GetClientRect()) : CRect();
 }
 
 CSize CCmdEngine::GetClientSizeInTwips() const
 {
-    const CRect client = m_view ? m_view->GetClientRect() : CRect();
+    const CRect client = pView ? pView->GetClientRect() : CRect();
     return {PixelsToTwipsX(client.Width()), PixelsToTwipsY(client.Height())};
 }
 

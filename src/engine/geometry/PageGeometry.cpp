@@ -105,80 +105,80 @@ const CPage* GetPageOfSelection(const CCmdEngine& engine)
 
 CPoint CCmdEngine::GetPagePos(int number) const
 {
-    return number >= 1 && number <= GetPagePosCount() ? m_pagePositions.GetPoints()[number - 1] : CPoint();
+    return number >= 1 && number <= GetPagePosCount() ? arrPagePos.GetPoints()[number - 1] : CPoint();
 }
 
 void CCmdEngine::SetPagePos(int number, int x, int y)
 {
     if (number >= 1 && number <= GetPagePosCount())
-        m_pagePositions.GetPoints()[number - 1] = CPoint(x, y);
+        arrPagePos.GetPoints()[number - 1] = CPoint(x, y);
 }
 
 void CCmdEngine::LayoutPagePositions(const CPageArray& pages, int firstPage)
 {
-    std::vector<CPoint>& positions = m_pagePositions.GetPoints();
+    std::vector<CPoint>& positions = arrPagePos.GetPoints();
     positions.resize(pages.GetCount());
-    if (m_view && m_viewOptions.IsOn(ViewOption::ManyPages))
+    if (pView && m_viewOptions.IsOn(ViewOption::ManyPages))
     {
-        m_view->LayoutManyPages(m_viewOptions.GetOptionBit(ViewOption::PagesAcross));
+        pView->LayoutManyPages(m_viewOptions.GetOptionBit(ViewOption::PagesAcross));
         return;
     }
 
-    const auto place = m_doc && ShowsSpreads(*m_doc) ? PlaceInSpread : PlaceInColumn;
+    const auto place = pDoc && ShowsSpreads(*pDoc) ? PlaceInSpread : PlaceInColumn;
     for (int number = std::max(firstPage, 1); number <= pages.GetCount(); ++number)
         positions[number - 1] = number == 1 ? CPoint(kPageBorder, kPageBorder) : place(*this, pages, number);
 }
 
 void CCmdEngine::UpdateScrollExtent()
 {
-    if (!m_doc || !m_view)
+    if (!pDoc || !pView)
         return;
 
-    const CPageArray& pages = m_doc->GetActivePages();
+    const CPageArray& pages = pDoc->GetActivePages();
     CSize extent = MeasurePages(*this, pages);
-    if (!pages.IsEmpty() && m_doc->IsWebLayout())
+    if (!pages.IsEmpty() && pDoc->IsWebLayout())
         extent = FitExtentToWebPage(*this, *pages.GetPage(1), extent);
-    else if (!pages.IsEmpty() && m_doc->GetCustomerCode() == CustomerCode::Edition7)
+    else if (!pages.IsEmpty() && pDoc->GetCustomerCode() == CustomerCode::Edition7)
         extent = EndExtentBelowText(*this, *pages.GetLastPage(), extent);
 
-    const CSize old = std::exchange(m_shown.extent, extent);
+    const CSize old = m_shown.GetExtent();
+    m_shown.SetExtent(extent);
     if (extent.cy != old.cy)
-        m_view->UpdateScrollBars(ScrollBars::Both);
+        pView->UpdateScrollBars(ScrollBars::Both);
     else if (extent.cx != old.cx)
-        m_view->UpdateScrollBars(ScrollBars::Horizontal);
+        pView->UpdateScrollBars(ScrollBars::Horizontal);
 }
 
 void CCmdEngine::ClampOrigin()
 {
-    if (!m_doc || !m_view || !m_clampOrigin)
+    if (!pDoc || !pView || !bClampOrigin)
         return;
 
     const CSize client = GetClientSizeInTwips();
-    const CSize extent = m_shown.extent;
-    const bool centre = !m_doc->IsWebLayout();
-    CPoint& origin = m_shown.origin;
-    origin =
-        CPoint(ClampAxis(origin.x, extent.cx, client.cx, centre), ClampAxis(origin.y, extent.cy, client.cy, centre));
+    const int extentX = m_shown.nExtentX;
+    const bool centre = !pDoc->IsWebLayout();
+    m_shown.nOrgX = ClampAxis(m_shown.nOrgX, extentX, client.cx, centre);
+    m_shown.nOrgY = ClampAxis(m_shown.nOrgY, m_shown.nExtentY, client.cy, centre);
 
     // A page that is wider than the window shows its text rather than its left margin.
-    const CPage* page = m_doc->GetActivePages().GetPage(m_shown.firstPage);
-    if (page && extent.cx > client.cx && origin.x < page->GetColumns().leftMargin)
+    const CPage* page = pDoc->GetActivePages().GetPage(m_shown.nFirstPage);
+    if (page && extentX > client.cx && m_shown.nOrgX < page->GetColumns().leftMargin)
     {
         const CColumnSet& columns = page->GetColumns();
-        const bool textFits = extent.cx - columns.leftMargin - columns.rightMargin <= client.cx;
+        const bool textFits = extentX - columns.leftMargin - columns.rightMargin <= client.cx;
         const bool centreText = textFits && m_viewOptions.GetZoomFit() != ZoomFitMode::TextWidth;
-        origin.x = centreText ? (extent.cx - client.cx) / 2 : columns.leftMargin;
+        m_shown.nOrgX = centreText ? (extentX - client.cx) / 2 : columns.leftMargin;
     }
 }
 
 void CCmdEngine::UpdateVisiblePageRange()
 {
-    if (!m_doc || !m_view)
+    if (!pDoc || !pView)
         return;
 
-    const CPageArray& pages = m_doc->GetActivePages();
+    const CPageArray& pages = pDoc->GetActivePages();
     const int count = pages.GetCount();
-    const int top = m_shown.origin.y;
+    const int top = m_shown.nOrgY;
     const int bottom = top + GetClientSizeInTwips().cy;
 
     int first = 1;
@@ -198,56 +198,56 @@ void CCmdEngine::UpdateVisiblePageRange()
 
 int CCmdEngine::GetCurrentPageIndex(bool recompute)
 {
-    if (!m_doc)
+    if (!pDoc)
         return 0;
 
-    const int count = m_doc->GetActivePages().GetCount();
+    const int count = pDoc->GetActivePages().GetCount();
     const CPage* page = GetPageOfSelection(*this);
     if (!recompute && page)
-        return m_currentPage = page->GetNumber();
-    if (!recompute && m_currentPage > 0)
-        return m_currentPage = std::min(m_currentPage, count);
+        return nCurPage = page->GetNumber();
+    if (!recompute && nCurPage > 0)
+        return nCurPage = std::min(nCurPage, count);
 
     if (const CPage* pressed = g_ptLastPress == CPoint() ? nullptr : PageFromPoint(g_ptLastPress, true))
         page = pressed;
     const bool visible = page && IsPageVisible(page->GetNumber());
-    return std::min(visible ? page->GetNumber() : m_shown.firstPage, count);
+    return std::min(visible ? page->GetNumber() : m_shown.nFirstPage, count);
 }
 
 CPage* CCmdEngine::GetCurrentPage(bool recompute)
 {
-    if (!m_doc)
+    if (!pDoc)
         return nullptr;
-    const CPageArray& pages = m_doc->GetActivePages();
+    const CPageArray& pages = pDoc->GetActivePages();
     CPage* page = pages.GetPage(GetCurrentPageIndex(recompute));
     return page ? page : pages.GetLastPage();
 }
 
 std::optional<int> CCmdEngine::ChooseCurrentPage(bool acceptMany) const
 {
-    const int first = m_shown.firstPage;
-    const int last = m_shown.lastPage;
+    const int first = m_shown.nFirstPage;
+    const int last = m_shown.nLastPage;
     if (last - first > 1 && !acceptMany)
         return std::nullopt;
 
-    const CPage* page = m_doc ? m_doc->GetActivePages().GetPage(first) : nullptr;
+    const CPage* page = pDoc ? pDoc->GetActivePages().GetPage(first) : nullptr;
     if (last - first != 1 || !page)
         return first;
 
-    const int shownOfFirst = GetPageY(first) + page->GetPaperHeight() - m_shown.origin.y;
-    const int shownOfLast = m_shown.origin.y + GetClientSizeInTwips().cy - GetPageY(last);
+    const int shownOfFirst = GetPageY(first) + page->GetPaperHeight() - m_shown.nOrgY;
+    const int shownOfLast = m_shown.nOrgY + GetClientSizeInTwips().cy - GetPageY(last);
     return shownOfLast > shownOfFirst ? last : first;
 }
 
 CPage* CCmdEngine::PageFromPoint(CPoint client, bool visibleOnly) const
 {
-    if (!m_doc)
+    if (!pDoc)
         return nullptr;
 
-    const CPageArray& pages = m_doc->GetActivePages();
-    const CPoint point = m_paintOrigin + CSize(PixelsToTwipsX(client.x), PixelsToTwipsY(client.y));
-    const int last = visibleOnly ? std::min(m_shown.lastPage, pages.GetCount()) : pages.GetCount();
-    for (int number = visibleOnly ? std::max(m_shown.firstPage, 1) : 1; number <= last; ++number)
+    const CPageArray& pages = pDoc->GetActivePages();
+    const CPoint point = GetPaintOrigin() + CSize(PixelsToTwipsX(client.x), PixelsToTwipsY(client.y));
+    const int last = visibleOnly ? std::min(m_shown.nLastPage, pages.GetCount()) : pages.GetCount();
+    for (int number = visibleOnly ? std::max(m_shown.nFirstPage, 1) : 1; number <= last; ++number)
     {
         CPage* page = pages.GetPage(number);
         if (CRect(GetPagePos(number), page->GetPaperSize()).PtInRect(point))
@@ -259,7 +259,7 @@ CPage* CCmdEngine::PageFromPoint(CPoint client, bool visibleOnly) const
 int CCmdEngine::GetMaxFloatingFrameWidth() const
 {
     int width = 0;
-    for (const CFrame& frame : m_doc->GetFloatingFrames())
+    for (const CFrame& frame : pDoc->GetFloatingFrames())
         width = std::max(width, frame.GetWidth());
     return width;
 }
@@ -267,7 +267,7 @@ int CCmdEngine::GetMaxFloatingFrameWidth() const
 int CCmdEngine::GetMaxFloatingFrameBottom() const
 {
     int bottom = 0;
-    for (const CFrame& frame : m_doc->GetFloatingFrames())
+    for (const CFrame& frame : pDoc->GetFloatingFrames())
     {
         if (frame.HasContent())
             bottom = std::max<int>(bottom, frame.GetRect().bottom);

@@ -72,31 +72,31 @@ CLine* GetFirstLineOfPage(const CPageArray& pages, int number)
 
 bool CCmdEngine::RelayoutPendingPages(int stopPage)
 {
-    if (!m_doc)
+    if (!pDoc)
         return false;
 
-    CPageArray& pages = m_doc->GetActivePages();
-    const int pendingPage = m_doc->GetPendingPage();
+    CPageArray& pages = pDoc->GetActivePages();
+    const int pendingPage = pDoc->GetPendingPage();
     const int oldCount = pages.GetCount();
     CLine* first = GetFirstLineOfPage(pages, pendingPage);
     if (!first)
         return false;
 
-    CLine* end = ReflowThroughPage(*m_doc, first, stopPage <= 0 || stopPage == oldCount ? kNoStopPage : stopPage);
+    CLine* end = ReflowThroughPage(*pDoc, first, stopPage <= 0 || stopPage == oldCount ? kNoStopPage : stopPage);
     if (end)
-        DeferFrom(*m_doc, *end);
+        DeferFrom(*pDoc, *end);
     else
-        m_doc->SetPendingPage(0);
+        pDoc->SetPendingPage(0);
 
     // The reflow may have removed the first line or moved it on.
     if (CLine* start = GetFirstLineOfPage(pages, pendingPage))
     {
-        if (!m_doc->IsWebLayout())
-            end = Paginate(*m_doc, start, end);
-        RenumberRelaidFootnotes(*m_doc, *start, end);
+        if (!pDoc->IsWebLayout())
+            end = Paginate(*pDoc, start, end);
+        RenumberRelaidFootnotes(*pDoc, *start, end);
     }
 
     if (pages.GetCount() != oldCount)
-        m_doc->UpdateAllViews(nullptr, CPageArrayHint(pages));
+        pDoc->UpdateAllViews(nullptr, CPageArrayHint(pages));
     return true;
 }

@@ -134,17 +134,16 @@ int LimitToScrollRange(const CTavoView& view, int bar, int position)
 bool CCmdEngine::ScrollWithinDocument(CSize pixels)
 {
     const CRect client = GetClientArea();
-    const CRect document(TwipsToPixelsX(-m_paintOrigin.x), TwipsToPixelsY(-m_paintOrigin.y),
-                         TwipsToPixelsX(m_shown.extent.cx - m_paintOrigin.x),
-                         TwipsToPixelsY(m_shown.extent.cy - m_paintOrigin.y));
+    const CRect document(TwipsToPixelsX(-nPaintOrgX), TwipsToPixelsY(-nPaintOrgY),
+                         TwipsToPixelsX(m_shown.nExtentX - nPaintOrgX), TwipsToPixelsY(m_shown.nExtentY - nPaintOrgY));
     const bool roomX = pixels.cx > 0 ? document.right > client.right : document.left < client.left;
     const bool roomY = pixels.cy > 0 ? document.bottom > client.bottom : document.top < client.top;
     const CSize step(roomX ? RoundAwayToGrid(pixels.cx) : 0, roomY ? RoundAwayToGrid(pixels.cy) : 0);
-    if (!m_view || step == CSize())
+    if (!pView || step == CSize())
         return false;
 
     g_objectDrag.current += step;
-    m_view->OnScrollBy(step);
+    pView->OnScrollBy(step);
     return true;
 }
 
@@ -154,43 +153,43 @@ void CCmdEngine::AutoScroll(CDC& dc, CPoint client, CSize step)
     const CSize pixels(GetEdgeStep(client.x, area.left, area.right, step.cx),
                        GetEdgeStep(client.y, area.top, area.bottom, step.cy));
     if (ScrollWithinDocument(pixels))
-        m_view->OnPrepareDC(dc);
+        pView->OnPrepareDC(dc);
 }
 
 void CCmdEngine::ScrollPointIntoView(CPoint documentPoint)
 {
-    if (!m_view)
+    if (!pView)
         return;
 
     const CSize client = GetClientSizeInTwips();
-    const std::optional<int> x = GetOriginShowing(documentPoint.x, m_shown.origin.x, client.cx, m_shown.extent.cx);
-    const std::optional<int> y = GetOriginShowing(documentPoint.y, m_shown.origin.y, client.cy, m_shown.extent.cy);
+    const std::optional<int> x = GetOriginShowing(documentPoint.x, m_shown.nOrgX, client.cx, m_shown.nExtentX);
+    const std::optional<int> y = GetOriginShowing(documentPoint.y, m_shown.nOrgY, client.cy, m_shown.nExtentY);
     if (x)
         SetOrgX(*x);
     if (y)
         SetOrgY(*y);
     if (x || y)
     {
-        m_view->UpdateScrollBars();
-        m_view->RedrawWindow();
+        pView->UpdateScrollBars();
+        pView->RedrawWindow();
     }
 }
 
 void CCmdEngine::ScrollToCaret(ScrollPlacement placement)
 {
-    ScrollToPosition(m_caret->GetLine(), m_caret->GetOffset(), placement);
+    ScrollToPosition(pCaret->GetLine(), pCaret->GetOffset(), placement);
 }
 
 void CCmdEngine::ScrollToPosition(CLine* line, int offset, ScrollPlacement placement, SettleCaret settle)
 {
-    if (!line || !m_caret->IsActive())
+    if (!line || !pCaret->IsActive())
         return;
     if (settle == SettleCaret::Yes)
     {
-        m_caret->KeepCaretInCellField();
-        m_caret->SelectGuideText();
+        pCaret->KeepCaretInCellField();
+        pCaret->SelectGuideText();
     }
-    if (!m_view || !CLine::IsLive(line) || !line->GetPage())
+    if (!pView || !CLine::IsLive(line) || !line->GetPage())
         return;
 
     if (!line->IsPlaced())
@@ -198,21 +197,21 @@ void CCmdEngine::ScrollToPosition(CLine* line, int offset, ScrollPlacement place
         if (!line->GetFrame()->IsBody())
             return;
         LayOutCaretLine(*this);
-        line = m_caret->GetLine();
-        offset = m_caret->GetOffset();
+        line = pCaret->GetLine();
+        offset = pCaret->GetOffset();
         if (!line || !line->IsPlaced())
             return;
-        m_caret->Show();
+        pCaret->Show();
     }
 
     LinePlace place;
-    place.along = GetCharXInLine(*m_doc, *line, offset);
+    place.along = GetCharXInLine(*pDoc, *line, offset);
     place.top = line->GetY() - line->GetAscent();
-    place.bottom = line->GetY() + GetLineSpacingBelow(*m_doc, *line);
+    place.bottom = line->GetY() + GetLineSpacingBelow(*pDoc, *line);
 
     const CFrame& frame = *line->GetFrame();
     const int page = frame.GetPage()->GetNumber();
-    if (page < m_shown.firstPage - 1 || page > m_shown.lastPage + 1)
+    if (page < m_shown.nFirstPage - 1 || page > m_shown.nLastPage + 1)
         ScrollPointIntoView(GetJumpTarget(*this, frame, place, placement));
     else if (!g_bRedrawSuspended)
         ScrollWithinDocument(GetNearDistance(*this, frame, place, placement));
@@ -220,31 +219,31 @@ void CCmdEngine::ScrollToPosition(CLine* line, int offset, ScrollPlacement place
 
 void CCmdEngine::GoToPage(int number)
 {
-    if (!m_doc || m_doc->GetActivePages().IsEmpty())
+    if (!pDoc || pDoc->GetActivePages().IsEmpty())
         return;
 
-    const CPageArray& pages = m_doc->GetActivePages();
-    number = m_currentPage = std::clamp(number, 1, pages.GetCount());
+    const CPageArray& pages = pDoc->GetActivePages();
+    number = nCurPage = std::clamp(number, 1, pages.GetCount());
     PushBackPosition();
-    const bool wasInText = m_caret->IsInText();
+    const bool wasInText = pCaret->IsInText();
     ClearSelection();
-    m_currentPage = number;
+    nCurPage = number;
 
     const CPoint target = GetPagePos(number) - CSize(kPageBorder, kPageBorder);
-    if (!m_view || target == m_shown.origin)
+    if (!pView || target == m_shown.GetOrigin())
         return;
 
-    m_shown.origin =
-        CPoint(LimitToScrollRange(*m_view, SB_HORZ, target.x), LimitToScrollRange(*m_view, SB_VERT, target.y));
+    m_shown.nOrgX = LimitToScrollRange(*pView, SB_HORZ, target.x);
+    m_shown.nOrgY = LimitToScrollRange(*pView, SB_VERT, target.y);
     ClampOrigin();
-    m_view->UpdateScrollBars();
-    RelayoutPendingPages(m_shown.lastPage);
+    pView->UpdateScrollBars();
+    RelayoutPendingPages(m_shown.nLastPage);
 
     const CPage* page = pages.GetPage(number);
     if (wasInText && page && page->GetFirstLine())
     {
-        m_caret->MoveTo(page->GetFirstLine(), 0);
-        m_caret->Show();
+        pCaret->MoveTo(page->GetFirstLine(), 0);
+        pCaret->Show();
     }
-    m_view->InvalidateDocRect();
+    pView->InvalidateDocRect();
 }

@@ -26,7 +26,7 @@ void ScrollByHalfWindow(CTavoView& view, bool up)
 
 void CCmdEngine::OnChar(wchar_t code)
 {
-    if (!m_doc)
+    if (!pDoc)
         return;
 
     CTableEditor& editor = GetTableEditor();
@@ -35,25 +35,25 @@ void CCmdEngine::OnChar(wchar_t code)
         editor.OnKeyDown(VK_ESCAPE);
         return;
     }
-    if (code == kTabCode && TabsBetweenFields(m_doc->GetCustomerCode()) && m_caret->TabToNextField())
+    if (code == kTabCode && TabsBetweenFields(pDoc->GetCustomerCode()) && pCaret->TabToNextField())
         return;
     if (!editor.OnTabKey(code))
-        m_caret->OnChar(code, g_bInKeyInput);
+        pCaret->OnChar(code, g_bInKeyInput);
 }
 
 void CCmdEngine::OnKeyDown(UINT key, UINT repeatCount)
 {
-    if (!m_doc)
+    if (!pDoc)
         return;
 
     if (key == VK_TAB)
     {
         OnChar(kTabCode);
     }
-    else if (!m_caret->IsActive() && (key == VK_PRIOR || key == VK_NEXT))
+    else if (!pCaret->IsActive() && (key == VK_PRIOR || key == VK_NEXT))
     {
-        if (!GetTableEditor().OnKeyDown(key) && m_view)
-            ScrollByHalfWindow(*m_view, key == VK_PRIOR);
+        if (!GetTableEditor().OnKeyDown(key) && pView)
+            ScrollByHalfWindow(*pView, key == VK_PRIOR);
     }
     else if (!IsTextMode())
     {
@@ -61,6 +61,6 @@ void CCmdEngine::OnKeyDown(UINT key, UINT repeatCount)
     }
     else if (!GetTableEditor().OnKeyDown(key))
     {
-        m_caret->OnNavKey(key, repeatCount);
+        pCaret->OnNavKey(key, repeatCount);
     }
 }

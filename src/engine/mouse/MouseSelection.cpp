@@ -167,18 +167,18 @@ void CCmdEngine::StartSelection(CDC& dc, CPoint client)
 
 void CCmdEngine::ExtendSelectionTo(CDC& dc, CPoint client)
 {
-    m_caret->TakeMovingEnd();
-    g_textMouse.drawnEnd = m_caret->GetPosition();
+    pCaret->TakeMovingEnd();
+    g_textMouse.drawnEnd = pCaret->GetPosition();
     g_textMouse.holderFrame = nullptr;
 
     // Text cannot be selected across the cells of a table.
     CFrame* frame = g_textMouse.pressFrame;
-    MoveEndTo(*this, dc, frame && !frame->IsTableCell() ? frame : m_caret->GetFrame(), client);
+    MoveEndTo(*this, dc, frame && !frame->IsTableCell() ? frame : pCaret->GetFrame(), client);
 }
 
 void CCmdEngine::DragSelection(CDC& dc, CPoint client)
 {
-    if (!g_textMouse.drawnEnd.IsValid() || !m_caret->GetAnchor().IsValid())
+    if (!g_textMouse.drawnEnd.IsValid() || !pCaret->GetAnchor().IsValid())
         return;
     if (!IsPointInClient(client))
         ScrollWhileSelecting(*this, dc, client);
@@ -191,78 +191,78 @@ void CCmdEngine::DragSelection(CDC& dc, CPoint client)
     if (CFrame* other = FindFrameTakingAnchor(*this, client))
     {
         if (g_blockDrag.active)
-            InvertBlock(dc, m_caret->GetAnchorLine(), m_caret->GetLine());
+            InvertBlock(dc, pCaret->GetAnchorLine(), pCaret->GetLine());
         else
-            InvertTextRange(dc, m_caret->GetAnchor(), g_textMouse.drawnEnd);
+            InvertTextRange(dc, pCaret->GetAnchor(), g_textMouse.drawnEnd);
         g_textMouse.anchorInPressFrame = !g_textMouse.anchorInPressFrame;
         if (!AnchorAtPress(*this, other))
             return;
     }
-    MoveEndTo(*this, dc, FollowFlow(*this, m_caret->GetFrame(), *page, ClientToPagePoint(*page, client)), client);
+    MoveEndTo(*this, dc, FollowFlow(*this, pCaret->GetFrame(), *page, ClientToPagePoint(*page, client)), client);
 }
 
 void CCmdEngine::FinishSelection(CDC& dc, CPoint client, UINT keys)
 {
-    if (!g_textMouse.drawnEnd.IsValid() || !m_caret->GetAnchor().IsValid())
+    if (!g_textMouse.drawnEnd.IsValid() || !pCaret->GetAnchor().IsValid())
         return;
-    MoveEndTo(*this, dc, m_caret->GetFrame(), client);
+    MoveEndTo(*this, dc, pCaret->GetFrame(), client);
 
     const bool block = std::exchange(g_blockDrag, {}).active;
-    m_caret->SettleSelection();
-    m_caret->MoveTo(m_caret->GetPosition(), kKeepCaretMode);
-    if (m_caret->IsInsertionPoint())
+    pCaret->SettleSelection();
+    pCaret->MoveTo(pCaret->GetPosition(), kKeepCaretMode);
+    if (pCaret->IsInsertionPoint())
     {
-        m_caret->KeepCaretInCellField();
+        pCaret->KeepCaretInCellField();
         HitFieldAtCaret(true, true, keys);
         ScrollToCaret();
         return;
     }
 
-    m_caret->SetBlockSelect(block);
-    if (const int left = m_caret->GetBlockLeft(); block && left > m_caret->GetBlockRight())
+    pCaret->SetBlockSelect(block);
+    if (const int left = pCaret->GetBlockLeft(); block && left > pCaret->GetBlockRight())
     {
-        m_caret->SetBlockLeft(m_caret->GetBlockRight());
-        m_caret->SetBlockRight(left);
+        pCaret->SetBlockLeft(pCaret->GetBlockRight());
+        pCaret->SetBlockRight(left);
     }
-    ApplyQuickStyle(*m_doc);
+    ApplyQuickStyle(*pDoc);
 }
 
 void CCmdEngine::ExtendSelectionToFields(CDC& dc)
 {
-    if (!m_caret->IsSelection())
+    if (!pCaret->IsSelection())
         return;
-    const CTextPos anchor = m_caret->GetAnchor();
+    const CTextPos anchor = pCaret->GetAnchor();
     const int anchorField = GetFieldIdAt(anchor);
-    const int endField = GetFieldIdAt(m_caret->GetPosition());
+    const int endField = GetFieldIdAt(pCaret->GetPosition());
     if (anchorField == endField)
         return;
 
-    const bool forward = m_caret->IsAnchorFirst();
+    const bool forward = pCaret->IsAnchorFirst();
     if (endField != 0)
-        m_caret->MoveTo(OutsideField(m_caret->GetPosition(), forward), kKeepCaretMode);
+        pCaret->MoveTo(OutsideField(pCaret->GetPosition(), forward), kKeepCaretMode);
     if (anchorField != 0)
     {
         const CTextPos outside = OutsideField(anchor, !forward);
         InvertTextRange(dc, anchor, outside);
-        m_caret->SetAnchor(outside.line, outside.offset);
+        pCaret->SetAnchor(outside.line, outside.offset);
     }
 }
 
 void CCmdEngine::OnTextDoubleClick(CDC& dc, CPoint client, bool shift)
 {
     // In the selection bar, the first click has selected the line.
-    const bool inMargin = m_caret->IsMarginSelect();
-    if (!m_caret->IsInsertionPoint() && !(inMargin && m_caret->IsSelection()))
+    const bool inMargin = pCaret->IsMarginSelect();
+    if (!pCaret->IsInsertionPoint() && !(inMargin && pCaret->IsSelection()))
         return;
     g_blockDrag = {};
 
-    CLine& line = *m_caret->GetLine();
-    const CCharCell* before = line.GetCellAt(m_caret->GetOffset() - 1);
-    if (before && before->IsFieldCell() && m_caret->SelectGuideText(true))
+    CLine& line = *pCaret->GetLine();
+    const CCharCell* before = line.GetCellAt(pCaret->GetOffset() - 1);
+    if (before && before->IsFieldCell() && pCaret->SelectGuideText(true))
         return;
 
     const bool wholeParagraph = inMargin || shift;
-    const int index = std::min(m_caret->GetOffset(), line.GetCellCount() - 1);
+    const int index = std::min(pCaret->GetOffset(), line.GetCellCount() - 1);
     if (!wholeParagraph && IsNoteMark(line.GetCellAt(index)))
     {
         GoToNoteCounterpart(line, index);
@@ -271,7 +271,7 @@ void CCmdEngine::OnTextDoubleClick(CDC& dc, CPoint client, bool shift)
 
     if (GetTableEditor().IsCellSelectionMode())
         GetTableEditor().ClearCellSelection();
-    m_caret->SetFrame(inMargin ? m_caret->GetSelectionStart().GetFrame() : m_caret->GetFrame());
+    pCaret->SetFrame(inMargin ? pCaret->GetSelectionStart().GetFrame() : pCaret->GetFrame());
     DeactivateCaret();
     if (wholeParagraph)
         SelectParagraphAt(dc, client);
@@ -282,22 +282,22 @@ void CCmdEngine::OnTextDoubleClick(CDC& dc, CPoint client, bool shift)
 
 void CCmdEngine::SelectParagraphAt(CDC& dc, CPoint client)
 {
-    if (!m_caret->MoveToPoint(m_caret->GetFrame(), client, false))
+    if (!pCaret->MoveToPoint(pCaret->GetFrame(), client, false))
         return;
-    const CLine& line = *m_caret->GetLine();
+    const CLine& line = *pCaret->GetLine();
     SelectByDoubleClick(*this, dc, {line.GetParagraphStart(), 0}, GetWholeLineEnd(*line.GetParagraphEnd()));
 }
 
 void CCmdEngine::SelectWordAt(CDC& dc, CPoint client)
 {
-    if (!m_caret->MoveToPoint(m_caret->GetFrame(), client, false))
+    if (!pCaret->MoveToPoint(pCaret->GetFrame(), client, false))
         return;
 
-    CLine* line = m_caret->GetLine();
+    CLine* line = pCaret->GetLine();
     const auto isInWord = [line](int index) {
         return line->GetCellAt(index) && !line->GetCellAt(index)->IsWordBreak();
     };
-    int start = m_caret->GetOffset();
+    int start = pCaret->GetOffset();
     int end = start;
     while (isInWord(start - 1))
         --start;
@@ -308,24 +308,24 @@ void CCmdEngine::SelectWordAt(CDC& dc, CPoint client)
 
 bool CCmdEngine::HitFieldAtCaret(bool force, bool activate, UINT keys)
 {
-    if (!m_doc || (m_view && m_view->IsPreview()))
+    if (!pDoc || (pView && pView->IsPreview()))
         return false;
 
-    const bool looks = force || (IsTextMode() && m_caret->IsInsertionPoint());
-    const int id = looks ? m_caret->GetFieldIdAtCaret() : 0;
-    const CField* field = id != 0 ? m_doc->GetFields().FindById(id) : nullptr;
+    const bool looks = force || (IsTextMode() && pCaret->IsInsertionPoint());
+    const int id = looks ? pCaret->GetFieldIdAtCaret() : 0;
+    const CField* field = id != 0 ? pDoc->GetFields().FindById(id) : nullptr;
     if (!field)
     {
-        m_caret->SetActiveFieldId(0);
+        pCaret->SetActiveFieldId(0);
         return false;
     }
-    if (!force && id == m_caret->GetActiveFieldId())
+    if (!force && id == pCaret->GetActiveFieldId())
         return false;
 
-    m_caret->SetActiveFieldId(id);
-    const CFieldHyper* link = m_doc->GetFields().FindHyperlink(id);
-    if (!activate || !(m_doc->IsEditLocked() || (keys & MK_CONTROL) || (link && link->IsMemo())))
+    pCaret->SetActiveFieldId(id);
+    const CFieldHyper* link = pDoc->GetFields().FindHyperlink(id);
+    if (!activate || !(pDoc->IsEditLocked() || (keys & MK_CONTROL) || (link && link->IsMemo())))
         return false;
-    CFieldList::OpenFieldTarget(*m_doc, *field);
+    CFieldList::OpenFieldTarget(*pDoc, *field);
     return true;
 }

@@ -317,7 +317,7 @@ void CTextMouseEvent::ClickInText()
 
 void CCmdEngine::OnTextMouse(CDC& dc, ClickState state, CPoint client, UINT keys)
 {
-    if (!m_doc)
+    if (!pDoc)
         return;
 
     CTextMouseEvent event(*this, dc, client, keys);

@@ -71,7 +71,7 @@ void RelayoutAnchorLine(CTavoWordDoc& doc, CFrame& frame, RedrawFlags redraw = {
 
 CFrame* CCmdEngine::CreateTextBox(CPage& page, const CRect& rect, TextBoxSizing sizing, int zOrder)
 {
-    std::unique_ptr<CFrame> created = CreateTextBoxFrame(*m_doc, page, rect);
+    std::unique_ptr<CFrame> created = CreateTextBoxFrame(*pDoc, page, rect);
     if (!created)
         return nullptr;
     created->SetInsets(kDrawnTextBoxInsets);
@@ -82,21 +82,21 @@ CFrame* CCmdEngine::CreateTextBox(CPage& page, const CRect& rect, TextBoxSizing 
     if (!frame.HasTextLines() || !frame.GetFirstLine())
         return &frame;
 
-    RelayoutFromLine(*m_doc, frame.GetFirstLine());
+    RelayoutFromLine(*pDoc, frame.GetFirstLine());
     if (frame.GetWrapMode() != WrapMode::None)
     {
         RebuildPageWrapList(page);
-        RelayoutPage(*m_doc, page);
+        RelayoutPage(*pDoc, page);
     }
-    InvalidateFrame(*m_doc, frame);
-    if (m_view)
+    InvalidateFrame(*pDoc, frame);
+    if (pView)
     {
-        m_view->SetStickyMode(false);
-        m_view->EnterTextMode(ShowCaretMode::No);
+        pView->SetStickyMode(false);
+        pView->EnterTextMode(ShowCaretMode::No);
     }
-    m_caret->SetToFrame(&frame);
-    m_caret->Show();
-    m_doc->MarkModified();
+    pCaret->SetToFrame(&frame);
+    pCaret->Show();
+    pDoc->MarkModified();
     return &frame;
 }
 
@@ -106,32 +106,32 @@ CFrame& CCmdEngine::PlaceFrame(CPage& page, std::unique_ptr<CFrame> created, Fra
     if (created->GetPage() != &page)
         created->SetOwner(&page);
     SetPlacementAndBase(*created, placement, base);
-    CFrame& frame = *m_doc->GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
+    CFrame& frame = *pDoc->GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
     frame.AttachAnchor();
     frame.UpdateAnchorOffset();
-    RelayoutAnchorLine(*m_doc, frame);
+    RelayoutAnchorLine(*pDoc, frame);
     return frame;
 }
 
 void CCmdEngine::ToggleAnchor()
 {
-    CFrame* frame = m_selFrames->GetHeadFrame();
-    if (!frame || m_selFrames->GetCount() > 1 || frame->IsTableCell())
+    CFrame* frame = pSelFrames->GetHeadFrame();
+    if (!frame || pSelFrames->GetCount() > 1 || frame->IsTableCell())
         return;
 
-    InvalidateFrame(*m_doc, *frame);
+    InvalidateFrame(*pDoc, *frame);
     frame->DetachAnchor();
     frame->SetPlacement(frame->IsFloating() ? FramePlacement::Inline : FramePlacement::Floating);
     frame->AttachAnchor();
-    if (frame->IsFloating() && m_doc->IsWebLayout())
+    if (frame->IsFloating() && pDoc->IsWebLayout())
         frame->SetPositionBase(PositionBase::Paragraph);
     frame->UpdateAnchorOffset();
 
-    RelayoutAnchorLine(*m_doc, *frame, RedrawFlag::Full);
-    InvalidateFrame(*m_doc, *frame);
-    m_doc->MarkModified();
+    RelayoutAnchorLine(*pDoc, *frame, RedrawFlag::Full);
+    InvalidateFrame(*pDoc, *frame);
+    pDoc->MarkModified();
     if (frame->IsInline() && frame->GetAnchorLine())
-        m_caret->MoveTo(frame->GetAnchorLine(), frame->GetAnchorIndex(), CaretMode::Object, CaretSync::All);
+        pCaret->MoveTo(frame->GetAnchorLine(), frame->GetAnchorIndex(), CaretMode::Object, CaretSync::All);
 }
 
 CFrame& CCmdEngine::AnchorFrameAtLineEnd(CLine& line, std::unique_ptr<CFrame> created, FramePlacement placement,
@@ -140,16 +140,16 @@ CFrame& CCmdEngine::AnchorFrameAtLineEnd(CLine& line, std::unique_ptr<CFrame> cr
     if (CPage* page = line.GetPage(); page && created->GetPage() != page)
         created->SetOwner(page);
     SetPlacementAndBase(*created, placement, base);
-    CFrame& frame = *m_doc->GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
+    CFrame& frame = *pDoc->GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
 
     const int index = IndexBeforeLastCell(line);
     const int formatIndex = FormatIndexAt(line, placement != FramePlacement::Floating ? line.GetCellCount() - 1 : 0);
-    InsertAnchorCellAt(*m_doc, line, index, frame, formatIndex);
-    if (m_caret->IsInsertionPoint() && m_caret->GetLine() == &line && m_caret->GetOffset() == index)
-        m_caret->SetOffset(index + 1);
+    InsertAnchorCellAt(*pDoc, line, index, frame, formatIndex);
+    if (pCaret->IsInsertionPoint() && pCaret->GetLine() == &line && pCaret->GetOffset() == index)
+        pCaret->SetOffset(index + 1);
 
     frame.UpdateAnchorOffset();
-    RelayoutAnchorLine(*m_doc, frame);
+    RelayoutAnchorLine(*pDoc, frame);
     return frame;
 }
 
@@ -166,10 +166,10 @@ void CCmdEngine::ReanchorFrame(CLine& line, CFrame& frame, FramePlacement placem
         anchorLine = start;
     const int formatIndex =
         FormatIndexAt(*anchorLine, placement != FramePlacement::Floating ? anchorLine->GetCellCount() - 1 : 0);
-    InsertAnchorCellAt(*m_doc, *anchorLine, index, frame, formatIndex);
+    InsertAnchorCellAt(*pDoc, *anchorLine, index, frame, formatIndex);
 
     frame.UpdateAnchorOffset();
-    RelayoutAnchorLine(*m_doc, frame);
+    RelayoutAnchorLine(*pDoc, frame);
 }
 
 CFrame* CCmdEngine::InsertTextBoxAt(CLine& line, int index, std::optional<int> width, std::optional<int> height,
@@ -180,10 +180,10 @@ CFrame* CCmdEngine::InsertTextBoxAt(CLine& line, int index, std::optional<int> w
         return nullptr;
     index = std::clamp(index, 0, line.GetCellCount());
     // A new box goes after the anchors of the frames that float at this place.
-    for (const CCharCell* cell = line.GetCellAt(index); cell && cell->GetKind(*m_charFormats) == CellKind::Anchor;
+    for (const CCharCell* cell = line.GetCellAt(index); cell && cell->GetKind(*pCharFormats) == CellKind::Anchor;
          cell = line.GetCellAt(index))
     {
-        const CFrame* anchored = cell->GetObjectFrame(*m_doc);
+        const CFrame* anchored = cell->GetObjectFrame(*pDoc);
         if (!anchored || !anchored->IsFloating())
             break;
         ++index;
@@ -192,58 +192,58 @@ CFrame* CCmdEngine::InsertTextBoxAt(CLine& line, int index, std::optional<int> w
     const CFrame* lineFrame = line.GetFrame();
     const int boxWidth = width.value_or(std::min(lineFrame ? lineFrame->GetWidth() : 0, kMaxReaderTextBoxWidth));
     const int boxHeight = height.value_or(kReaderTextBoxHeight);
-    std::unique_ptr<CFrame> created = CreateTextBoxFrame(*m_doc, *page, CRect(0, 0, boxWidth, boxHeight));
+    std::unique_ptr<CFrame> created = CreateTextBoxFrame(*pDoc, *page, CRect(0, 0, boxWidth, boxHeight));
     if (!created)
         return nullptr;
 
     SetPlacementAndBase(*created, placement, PositionBase::Paragraph);
     created->SetFlag(FrameFlag::AutoWidth);
     created->SetFlag(FrameFlag::AutoHeight, !height.has_value());
-    CFrame& frame = *m_doc->GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
+    CFrame& frame = *pDoc->GetActiveFloatingFrames().AddByZOrder(std::move(created), zOrder);
 
     const int formatIndex =
         placement != FramePlacement::Floating ? FormatIndexAt(line, std::max(index - 1, 0)) : FormatIndexAt(line, 0);
-    InsertAnchorCellAt(*m_doc, line, index, frame, formatIndex);
-    if (m_caret->IsInsertionPoint() && m_caret->GetLine() == &line)
-        m_caret->SetOffset(IndexBeforeLastCell(line));
+    InsertAnchorCellAt(*pDoc, line, index, frame, formatIndex);
+    if (pCaret->IsInsertionPoint() && pCaret->GetLine() == &line)
+        pCaret->SetOffset(IndexBeforeLastCell(line));
 
     frame.SetOffset(offset);
-    RelayoutAnchorLine(*m_doc, frame);
+    RelayoutAnchorLine(*pDoc, frame);
     return &frame;
 }
 
 CFrame& CCmdEngine::InsertAnchoredFrame(CLine& line, int offset, std::unique_ptr<CFrame> created)
 {
-    CFrame& frame = *m_doc->GetActiveFloatingFrames().AddByZOrder(std::move(created), kNoZOrder);
+    CFrame& frame = *pDoc->GetActiveFloatingFrames().AddByZOrder(std::move(created), kNoZOrder);
     frame.SetPlacement(FramePlacement::Inline);
     // Never behind the paragraph end, where no position may stand.
     int index = std::clamp(offset, 0, line.GetCellCount());
     if (index == line.GetCellCount() && line.EndsParagraph())
         index = IndexBeforeLastCell(line);
-    InsertAnchorCellAt(*m_doc, line, index, frame, 0);
+    InsertAnchorCellAt(*pDoc, line, index, frame, 0);
     return frame;
 }
 
 std::unique_ptr<CFrame> CCmdEngine::CreateHtmlTagFrame(CPage& page, CSize pixels, std::unique_ptr<CHtmlExtendTag> tag)
 {
-    auto frame = std::make_unique<CFrame>(CFrameType::HtmlTag, m_doc->NewFrameId());
+    auto frame = std::make_unique<CFrame>(CFrameType::HtmlTag, pDoc->NewFrameId());
     frame->SetOwner(&page, Propagate::None);
     const CRect box = CRect(0, 0, PixelsToTwips(pixels.cx), PixelsToTwips(pixels.cy)).Normalized();
     frame->SetRect(CRect(CPoint(), box.Size()));
     if (tag)
         frame->SetHtmlTag(std::move(tag));
-    m_doc->MarkModified();
+    pDoc->MarkModified();
     return frame;
 }
 
 bool CCmdEngine::FollowFrameLink(CFrame& frame)
 {
     const int linkId = frame.GetHyperlinkId();
-    const CField* field = linkId != 0 ? m_doc->GetFields().FindById(linkId) : nullptr;
+    const CField* field = linkId != 0 ? pDoc->GetFields().FindById(linkId) : nullptr;
     if (!field)
         return false;
-    if (m_view)
-        m_view->EnterTextMode(ShowCaretMode::Yes);
-    m_doc->GetFields().OpenFieldTarget(*m_doc, *field);
+    if (pView)
+        pView->EnterTextMode(ShowCaretMode::Yes);
+    pDoc->GetFields().OpenFieldTarget(*pDoc, *field);
     return true;
 }

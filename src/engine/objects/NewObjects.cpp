@@ -90,49 +90,49 @@ void RoundTripThroughPixels(const CCmdEngine& engine, const CPage& page, CPoint&
 std::unique_ptr<CFrame> CCmdEngine::CreateLineFrame(CPage& page, CPoint start, CPoint end, const CDrawDefaults& style)
 {
     const CRect box = CRect(start, end).Normalized();
-    auto frame = MakeFrame(*m_doc, page, CFrameType::Line, box);
+    auto frame = MakeFrame(*pDoc, page, CFrameType::Line, box);
     auto line = std::make_unique<CDrawLine>();
     line->SetPoints(CPoint(start - box.TopLeft()), CPoint(end - box.TopLeft()));
-    return HandOver(*m_doc, std::move(frame), std::move(line), style);
+    return HandOver(*pDoc, std::move(frame), std::move(line), style);
 }
 
 std::unique_ptr<CFrame> CCmdEngine::CreateRectangleFrame(CPage& page, const CRect& box, const CDrawDefaults& style,
                                                          bool minimumSize)
 {
     const CRect rect = minimumSize ? WithMinimumSize(box.Normalized()) : box.Normalized();
-    auto frame = MakeFrame(*m_doc, page, CFrameType::RoundRect, rect);
+    auto frame = MakeFrame(*pDoc, page, CFrameType::RoundRect, rect);
     auto figure = std::make_unique<CDrawRoundRect>();
     figure->SetRoundRatio(0);
-    frame = HandOver(*m_doc, std::move(frame), std::move(figure), style);
+    frame = HandOver(*pDoc, std::move(frame), std::move(figure), style);
     RemoveArrowHeads(*frame->GetFigure());
     return frame;
 }
 
 std::unique_ptr<CFrame> CCmdEngine::CreateRoundRectFrame(CPage& page, const CRect& box, const CDrawDefaults& style)
 {
-    auto frame = MakeFrame(*m_doc, page, CFrameType::RoundRect, WithMinimumSize(box.Normalized()));
+    auto frame = MakeFrame(*pDoc, page, CFrameType::RoundRect, WithMinimumSize(box.Normalized()));
     auto figure = std::make_unique<CDrawRoundRect>();
     figure->SetRoundRatio(style.GetRoundRatio());
-    frame = HandOver(*m_doc, std::move(frame), std::move(figure), style);
+    frame = HandOver(*pDoc, std::move(frame), std::move(figure), style);
     RemoveArrowHeads(*frame->GetFigure());
     return frame;
 }
 
 std::unique_ptr<CFrame> CCmdEngine::CreateEllipseFrame(CPage& page, const CRect& box, const CDrawDefaults& style)
 {
-    auto frame = MakeFrame(*m_doc, page, CFrameType::Ellipse, WithMinimumSize(box.Normalized()));
-    frame = HandOver(*m_doc, std::move(frame), std::make_unique<CDrawEllipse>(), style);
+    auto frame = MakeFrame(*pDoc, page, CFrameType::Ellipse, WithMinimumSize(box.Normalized()));
+    frame = HandOver(*pDoc, std::move(frame), std::make_unique<CDrawEllipse>(), style);
     RemoveArrowHeads(*frame->GetFigure());
     return frame;
 }
 
 std::unique_ptr<CFrame> CCmdEngine::CreateArcFrame(CPage& page, CPoint start, CPoint end, const CDrawDefaults& style)
 {
-    auto frame = MakeFrame(*m_doc, page, CFrameType::Arc, CRect(start, end).Normalized());
+    auto frame = MakeFrame(*pDoc, page, CFrameType::Arc, CRect(start, end).Normalized());
     auto arc = std::make_unique<CDrawArc>();
     arc->SetQuadrant(CDrawArc::QuadrantFromDrag(start, end));
     CDrawArc& figure = *arc;
-    frame = HandOver(*m_doc, std::move(frame), std::move(arc), style);
+    frame = HandOver(*pDoc, std::move(frame), std::move(arc), style);
     figure.SetNoFill();
     return frame;
 }
@@ -150,12 +150,12 @@ std::unique_ptr<CFrame> CCmdEngine::CreatePolyFrame(CPage& page, std::span<const
     for (CPoint& vertex : vertices)
         vertex -= bounds.TopLeft();
 
-    auto frame = MakeFrame(*m_doc, page, CFrameType::Polygon, bounds);
+    auto frame = MakeFrame(*pDoc, page, CFrameType::Polygon, bounds);
     auto poly = std::make_unique<CDrawPoly>();
     poly->SetVertices(std::move(vertices));
     poly->SetClosed(options.closed);
     poly->SetSmoothed(options.smooth);
-    return HandOver(*m_doc, std::move(frame), std::move(poly), style);
+    return HandOver(*pDoc, std::move(frame), std::move(poly), style);
 }
 
 std::unique_ptr<CFrame> CCmdEngine::CreatePieFrame(CPage& page, std::span<const CPoint> points,
@@ -166,8 +166,8 @@ std::unique_ptr<CFrame> CCmdEngine::CreatePieFrame(CPage& page, std::span<const 
     auto pie = std::make_unique<CDrawPie>();
     // The first point is the centre; the last one starts the sector, counter-clockwise to the second.
     const CRect square = pie->SetFromPoints(points[2], points[1], points[0]);
-    auto frame = MakeFrame(*m_doc, page, CFrameType::Pie, square.Normalized());
-    frame = HandOver(*m_doc, std::move(frame), std::move(pie), style);
+    auto frame = MakeFrame(*pDoc, page, CFrameType::Pie, square.Normalized());
+    frame = HandOver(*pDoc, std::move(frame), std::move(pie), style);
     RemoveArrowHeads(*frame->GetFigure());
     return frame;
 }
@@ -180,20 +180,20 @@ std::unique_ptr<CFrame> CCmdEngine::CreateAutoshapeFrame(CPage& page, const CRec
     if (!shape)
         return nullptr;
 
-    auto frame = MakeFrame(*m_doc, page, CFrameType::TextBox, rect);
+    auto frame = MakeFrame(*pDoc, page, CFrameType::TextBox, rect);
     frame->SetFlag(FrameFlag::AutoHeight);
-    EnsureFrameText(*m_doc, *frame);
+    EnsureFrameText(*pDoc, *frame);
     // The text of a new shape stands in its middle.
     if (CLine* first = frame->GetFirstLine())
     {
-        CParaFormat centred = m_paraFormats->GetDefault();
+        CParaFormat centred = pParaFormats->GetDefault();
         centred.alignment = ParaAlign::Center;
-        first->SetParaFormatIndex(m_paraFormats->FindOrAdd(centred));
+        first->SetParaFormatIndex(pParaFormats->FindOrAdd(centred));
     }
     frame->SetVerticalAlign(VerticalAlign::Center);
-    frame->SetDirection(static_cast<TextDirection>(m_doc->GetFlags().GetField(DF_TEXT_DIRECTION)));
-    frame->SetWrapMode(static_cast<WrapMode>(m_doc->GetFlags().GetField(DF_OBJECT_WRAP)));
-    frame->SetMargins(m_doc->GetTextBoxMargins());
+    frame->SetDirection(static_cast<TextDirection>(pDoc->GetFlags().GetField(DF_TEXT_DIRECTION)));
+    frame->SetWrapMode(static_cast<WrapMode>(pDoc->GetFlags().GetField(DF_OBJECT_WRAP)));
+    frame->SetMargins(pDoc->GetTextBoxMargins());
 
     shape->CopyStyle(style);
     RemoveArrowHeads(*shape);
@@ -203,13 +203,13 @@ std::unique_ptr<CFrame> CCmdEngine::CreateAutoshapeFrame(CPage& page, const CRec
     frame->SetShape(std::move(shape));
     frame->ClearFlag(FrameFlag::AutoHeight);
     frame->UpdateShapeTextRect();
-    m_doc->MarkModified();
+    pDoc->MarkModified();
     return frame;
 }
 
 CFrame* CCmdEngine::CreateObjectForTool(CObjectTracker& tracker)
 {
-    if (m_subMode != ObjectSubMode::None || m_toolMode == ToolMode::SelectObjects || m_toolMode == ToolMode::Text ||
+    if (bReshape != ObjectSubMode::None || nToolMode == ToolMode::SelectObjects || nToolMode == ToolMode::Text ||
         !tracker.page || tracker.points.size() < 2)
         return nullptr;
     CPage& page = *tracker.page;
@@ -219,9 +219,9 @@ CFrame* CCmdEngine::CreateObjectForTool(CObjectTracker& tracker)
 
     const std::span<const CPoint> points = tracker.points;
     const CRect rect = CRect(points[0], points[1]).Normalized();
-    const CDrawDefaults& style = m_doc->GetDrawDefaults();
+    const CDrawDefaults& style = pDoc->GetDrawDefaults();
     std::unique_ptr<CFrame> created;
-    switch (m_toolMode)
+    switch (nToolMode)
     {
     case ToolMode::TextBox: return CreateTextBox(page, rect, {.fitHeight = true, .fitWidth = false}, kNoZOrder);
     case ToolMode::Table: return CreateTableByRect(page, rect);
@@ -236,25 +236,25 @@ CFrame* CCmdEngine::CreateObjectForTool(CObjectTracker& tracker)
     case ToolMode::Curve:
     case ToolMode::Freehand:
     {
-        const PolyOptions options{.closed = m_toolMode == ToolMode::Polygon,
-                                  .smooth = m_toolMode == ToolMode::Curve || m_toolMode == ToolMode::Freehand};
+        const PolyOptions options{.closed = nToolMode == ToolMode::Polygon,
+                                  .smooth = nToolMode == ToolMode::Curve || nToolMode == ToolMode::Freehand};
         created = CreatePolyFrame(page, points, options, style);
         break;
     }
-    default: created = CreateAutoshapeFrame(page, rect, m_toolShape, style); break;
+    default: created = CreateAutoshapeFrame(page, rect, nToolShape, style); break;
     }
     if (!created)
         return nullptr;
 
-    created->SetWrapMode(static_cast<WrapMode>(m_doc->GetFlags().GetField(DF_OBJECT_WRAP)));
-    created->SetMargins(m_doc->GetTextBoxMargins());
+    created->SetWrapMode(static_cast<WrapMode>(pDoc->GetFlags().GetField(DF_OBJECT_WRAP)));
+    created->SetMargins(pDoc->GetTextBoxMargins());
     const FramePlacement placement =
-        m_doc->GetCustomerCode() == kInlineObjectsEdition ? FramePlacement::Inline : FramePlacement::Floating;
+        pDoc->GetCustomerCode() == kInlineObjectsEdition ? FramePlacement::Inline : FramePlacement::Floating;
     CFrame& frame = PlaceFrame(page, std::move(created), placement, PositionBase::Paragraph, kNoZOrder);
     if (frame.GetWrapMode() != WrapMode::None)
     {
         AddPageWrapFrame(page, frame);
-        RelayoutPage(*m_doc, page);
+        RelayoutPage(*pDoc, page);
     }
     return &frame;
 }

@@ -87,7 +87,7 @@ bool CCmdEngine::ObjectModePress(CObjectTracker& tracker)
             if (tracker.zone == HitZone::None)
             {
                 EraseAndEmpty(*this, dc);
-                m_subMode = ObjectSubMode::None;
+                bReshape = ObjectSubMode::None;
                 return false;
             }
             if (IsSelected(selection, tracker.frame) && tracker.zone == HitZone::FloatingObject)
@@ -161,7 +161,7 @@ bool CCmdEngine::SelectObjects(CDC& dc, CObjectTracker& tracker)
         }
         selection.AddTail(&frame);
 
-        m_subMode = ObjectSubMode::None;
+        bReshape = ObjectSubMode::None;
         const bool loneLine = selection.GetCount() == 1 && frame.Is(CFrameType::Line);
         tracker.clickKind = loneLine ? ClickKind::SelectedBefore : ClickKind::NewlySelected;
         DrawObjectTracker(dc, selection, AnchorMarkers::Draw);

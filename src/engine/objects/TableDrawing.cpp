@@ -94,7 +94,7 @@ bool CCmdEngine::TrackTablePen(CDC& dc, CObjectTracker& tracker)
 {
     const ObjectSubMode subMode = GetSubMode();
     if (!IsObjectMode() || (subMode != ObjectSubMode::TablePen && subMode != ObjectSubMode::TableEraser) ||
-        !tracker.page || !m_doc)
+        !tracker.page || !pDoc)
         return false;
     CPage& page = *tracker.page;
     CTableEditor& editor = GetTableEditor();
@@ -186,7 +186,7 @@ bool CCmdEngine::TrackTablePen(CDC& dc, CObjectTracker& tracker)
     if (table)
     {
         if (snapped && !table->GetFrame().IsProtected())
-            table->ApplyStroke(*m_doc, stroke);
+            table->ApplyStroke(*pDoc, stroke);
         return true;
     }
 
@@ -202,18 +202,18 @@ bool CCmdEngine::TrackTablePen(CDC& dc, CObjectTracker& tracker)
             SetCellBordersFromPen(*created->GetFirstCell());
         if (!g_bProtectUndo)
             GetUndoManager().AddUndo(UndoAction::PlaceObjects, CUndoManager::CapturePlacedObject(*frame));
-        InvalidateFrame(*m_doc, *frame);
+        InvalidateFrame(*pDoc, *frame);
     }
     if (CTavoView* view = GetView())
         view->EnterObjectMode();
-    m_previousSubMode = GetSubMode();
-    m_subMode = ObjectSubMode::TablePen;
+    bPrevReshape = GetSubMode();
+    bReshape = ObjectSubMode::TablePen;
     return true;
 }
 
 CFrame* CCmdEngine::CreateTableByRect(CPage& page, const CRect& rect)
 {
-    if (!m_doc)
+    if (!pDoc)
         return nullptr;
     CTableEditor& editor = GetTableEditor();
     const NewTableSettings& settings = editor.GetNewTableSettings();
@@ -229,7 +229,7 @@ CFrame* CCmdEngine::CreateTableByRect(CPage& page, const CRect& rect)
         if (frame.GetWrapMode() != WrapMode::None)
         {
             RebuildPageWrapList(page);
-            RelayoutPage(*m_doc, page);
+            RelayoutPage(*pDoc, page);
         }
     }
     if (CTavoView* view = GetView())
@@ -240,14 +240,14 @@ CFrame* CCmdEngine::CreateTableByRect(CPage& page, const CRect& rect)
     if (!table)
         return &frame;
 
-    ScaleTableToRect(*m_doc, frame, frame.GetRect());
+    ScaleTableToRect(*pDoc, frame, frame.GetRect());
     editor.UpdateChangedCells(TableRelayout::Yes);
     if (editor.SetCurrentTable(frame))
     {
         if (CTableCell* first = table->GetFirstCell())
             GetCaret().SetToFrame(&first->GetFrame());
         GetCaret().Show();
-        m_doc->MarkModified();
+        pDoc->MarkModified();
     }
     return &frame;
 }

@@ -127,13 +127,13 @@ void CCmdEngine::ApplyVertexMove(CObjectTracker& tracker, CPoint client, VertexK
     frame.GetFigure()->MoveHandle(frame, point, index);
 
     if (frame.IsInline())
-        RelayoutAnchorOfFrame(*m_doc, frame);
+        RelayoutAnchorOfFrame(*pDoc, frame);
     else if (SelectionHasMarkedFrame())
     {
         RebuildPageWrapList(page);
-        RelayoutPage(*m_doc, page);
+        RelayoutPage(*pDoc, page);
     }
-    m_doc->MarkModified();
+    pDoc->MarkModified();
 }
 
 bool CCmdEngine::DragVertex(CDC& dc, CObjectTracker& tracker)
@@ -181,11 +181,11 @@ bool CCmdEngine::DragVertex(CDC& dc, CObjectTracker& tracker)
     if (!moved)
         return true;
 
-    GetUndoManager().RecordObjectProperties(*m_doc, GetSelFrames());
+    GetUndoManager().RecordObjectProperties(*pDoc, GetSelFrames());
     ApplyVertexMove(tracker, last, kind);
     CPage* hintPage = frame.IsInline() && frame.GetPage() ? frame.GetPage() : &page;
-    m_doc->UpdateAllViews(nullptr, CPageHint(*hintPage, oldOuter));
-    InvalidateFrame(*m_doc, frame);
+    pDoc->UpdateAllViews(nullptr, CPageHint(*hintPage, oldOuter));
+    InvalidateFrame(*pDoc, frame);
     return true;
 }
 

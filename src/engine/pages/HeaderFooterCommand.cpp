@@ -27,7 +27,7 @@ HeaderFooterRequest ToRequest(const HeaderFooterChoice& choice, bool add)
 
 bool CCmdEngine::HeaderFooterCommand()
 {
-    CDlgHDFTSheet sheet(GetDocument(), m_view ? CWindow(m_view->GetSafeHwnd()) : CWindow());
+    CDlgHDFTSheet sheet(GetDocument(), pView ? CWindow(pView->GetSafeHwnd()) : CWindow());
     const INT_PTR result = sheet.DoModal();
     if (result != IDOK && result != CDlgHDFTSheet::kResultDelete)
         return false;

@@ -84,9 +84,9 @@ bool IsCaretIn(CCaret& caret, CFrameType type, const std::vector<int>& pages)
 
 bool CCmdEngine::SetHeaderFooter(const HeaderFooterRequest& request)
 {
-    if (!m_doc || (!request.parts.header && !request.parts.footer))
+    if (!pDoc || (!request.parts.header && !request.parts.footer))
         return false;
-    CTavoWordDoc& doc = *m_doc;
+    CTavoWordDoc& doc = *pDoc;
     CPageArray& pages = doc.GetActivePages();
     const int pageCount = pages.GetCount();
     CPage* current = GetCurrentPage();
@@ -152,8 +152,8 @@ bool CCmdEngine::SetHeaderFooter(const HeaderFooterRequest& request)
     {
         for (int number = first; number <= last; ++number)
             RelayoutPage(doc, *pages.GetPage(number));
-        if (m_view && (IsPageVisible(first) || IsPageVisible(last)))
-            m_view->Invalidate();
+        if (pView && (IsPageVisible(first) || IsPageVisible(last)))
+            pView->Invalidate();
         doc.MarkModified();
         return true;
     }
@@ -181,8 +181,8 @@ bool CCmdEngine::SetHeaderFooter(const HeaderFooterRequest& request)
         const CScopedValue running(g_bRelayoutRunning, g_bRelayoutRunning || last > first);
         RelayoutRange(doc, fromPage->GetFirstLine(), pages.GetPage(last)->GetLastLine());
     }
-    if (m_view && (IsPageVisible(first) || IsPageVisible(last)))
-        m_view->Invalidate();
+    if (pView && (IsPageVisible(first) || IsPageVisible(last)))
+        pView->Invalidate();
     doc.MarkModified();
     return true;
 }
@@ -200,33 +200,33 @@ bool CCmdEngine::SetupHeaderFooterFrames(CPage& page, HeaderFooterParts parts)
         LayoutNoteFrames(page, page.GetColumns().IsVertical() ? rect.right + margins.right : rect.top - margins.top);
     }
 
-    if (!IsTextMode() && m_view)
-        m_view->EnterTextMode(ShowCaretMode::No);
+    if (!IsTextMode() && pView)
+        pView->EnterTextMode(ShowCaretMode::No);
     CCaret& caret = GetCaret();
     RebuildPageWrapList(page);
-    RelayoutPage(*m_doc, page);
+    RelayoutPage(*pDoc, page);
     caret.SetToFrame(header ? header : footer);
     ScrollToCaret();
     caret.Show();
-    m_doc->MarkModified();
-    m_doc->UpdateAllViews(nullptr);
+    pDoc->MarkModified();
+    pDoc->UpdateAllViews(nullptr);
     return true;
 }
 
 bool CCmdEngine::ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, ParityFilter parity)
 {
     CPage* page = source.GetOwner() ? source.GetOwner()->GetPage(pageNumber) : nullptr;
-    if (!page || !TouchesPage(*m_doc, pageNumber, parity))
+    if (!page || !TouchesPage(*pDoc, pageNumber, parity))
         return false;
     const HeaderFooterKind kind = KindOf(parts);
-    if (page != &source && &m_doc->GetActivePages() == source.GetOwner())
+    if (page != &source && &pDoc->GetActivePages() == source.GetOwner())
     {
         // What the source lacks, the page loses as well.
-        DeleteHeaderFooterFrames(*m_doc, pageNumber, pageNumber, kind,
-                                 m_doc->GetPageNumbering().MatchesParity(pageNumber));
+        DeleteHeaderFooterFrames(*pDoc, pageNumber, pageNumber, kind,
+                                 pDoc->GetPageNumbering().MatchesParity(pageNumber));
     }
-    if (!CopyHeaderFooterToPage(*m_doc, pageNumber, source, kind))
+    if (!CopyHeaderFooterToPage(*pDoc, pageNumber, source, kind))
         return false;
-    FitHeaderFooterToTextArea(*m_doc, *page, kind);
+    FitHeaderFooterToTextArea(*pDoc, *page, kind);
     return true;
 }

@@ -39,70 +39,70 @@ void HandOverText(const CPageArray& from, const CPageArray& to)
 
 bool CCmdEngine::SetWebMode(bool web)
 {
-    if (!m_doc)
+    if (!pDoc)
         return false;
-    if (web == m_doc->IsWebLayout())
+    if (web == pDoc->IsWebLayout())
         return true;
 
-    m_caret->Hide();
+    pCaret->Hide();
     {
         g_bRedrawSuspended = true;
         const CScopeGuard resumeRedraw([] { g_bRedrawSuspended = false; });
         SwitchLayout(web);
     }
-    m_caret->Show();
-    if (m_view)
-        m_view->RecentreAfterZoom();
+    pCaret->Show();
+    if (pView)
+        pView->RecentreAfterZoom();
     return true;
 }
 
 void CCmdEngine::SwitchLayout(bool web)
 {
-    m_currentPage = 0;
+    nCurPage = 0;
     g_ptLastPress = {};
     // Laying the text out changes the view state, which still is that of the layout that is left.
     const LayoutView left = m_shown;
 
-    m_doc->SetFlag(DF_WEB_LAYOUT, web);
+    pDoc->SetFlag(DF_WEB_LAYOUT, web);
     if (web)
     {
-        HandOverText(m_doc->GetBodyPages(), m_doc->GetWebPages());
+        HandOverText(pDoc->GetBodyPages(), pDoc->GetWebPages());
     }
     else
     {
-        LayoutPagePositions(m_doc->GetBodyPages());
-        HandOverText(m_doc->GetWebPages(), m_doc->GetBodyPages());
+        LayoutPagePositions(pDoc->GetBodyPages());
+        HandOverText(pDoc->GetWebPages(), pDoc->GetBodyPages());
     }
 
-    m_shown = std::exchange(m_savedLayout, left);
-    LayoutPagePositions(m_doc->GetActivePages());
+    m_shown = std::exchange(savedLayout, left);
+    LayoutPagePositions(pDoc->GetActivePages());
     UpdateScrollExtent();
-    if (!m_view)
+    if (!pView)
         return;
 
     if (web)
     {
-        m_view->SetZoomStep(kFullSizeZoomStep);
-        m_shown.zoom = m_view->GetZoom();
+        pView->SetZoomStep(kFullSizeZoomStep);
+        m_shown.nZoom = pView->GetZoom();
         FitWebPageWidth(true);
     }
     else
     {
-        m_view->StoreZoom(m_shown.zoom, m_view->GetBaseZoom());
+        pView->StoreZoom(m_shown.nZoom, pView->GetBaseZoom());
     }
-    m_view->Invalidate();
+    pView->Invalidate();
 }
 
 void CCmdEngine::FitWebPageWidth(bool fit)
 {
-    if (!m_doc || !m_doc->IsWebLayout() || g_bRelayoutRunning)
+    if (!pDoc || !pDoc->IsWebLayout() || g_bRelayoutRunning)
         return;
-    CPage* page = m_doc->GetWebPages().GetPage(1);
+    CPage* page = pDoc->GetWebPages().GetPage(1);
     if (!page)
         return;
 
     // A window that is too narrow for the margins, as one is before it gets its size, leaves the page as it is.
-    const int width = fit && m_view ? GetFittedWebWidth(*this, *m_view) : kA4Size.cx;
+    const int width = fit && pView ? GetFittedWebWidth(*this, *pView) : kA4Size.cx;
     CColumnSet& columns = page->GetColumns();
     if (width == page->GetPaperWidth() || width <= columns.leftMargin + columns.rightMargin)
     {
@@ -110,21 +110,21 @@ void CCmdEngine::FitWebPageWidth(bool fit)
         return;
     }
 
-    m_caret->Hide();
+    pCaret->Hide();
     page->GetSetup().paperWidth = width;
     columns.SetMargins(page->GetSetup(), columns.GetMargins());
     RebuildPageBodyFrames(*page);
-    LayoutPagePositions(m_doc->GetWebPages());
+    LayoutPagePositions(pDoc->GetWebPages());
     UpdateScrollExtent();
     {
         const CScopedValue running(g_bRelayoutRunning, true);
-        RelayoutRange(*m_doc, page->GetFirstLine());
+        RelayoutRange(*pDoc, page->GetFirstLine());
     }
 
-    m_caret->Show();
-    if (m_view)
+    pCaret->Show();
+    if (pView)
     {
-        m_view->Invalidate();
-        m_view->RefreshZoomAndScrollBars();
+        pView->Invalidate();
+        pView->RefreshZoomAndScrollBars();
     }
 }

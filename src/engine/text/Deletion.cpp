@@ -99,52 +99,52 @@ CFramePtrList GetUnprotectedFrames(const CFramePtrList& frames)
 
 void CCmdEngine::DeleteForward(int count)
 {
-    if (m_doc->IsEditLocked())
+    if (pDoc->IsEditLocked())
         return;
 
     const CTableEditor& editor = GetTableEditor();
-    if (!m_caret->IsActive() && editor.GetCurrentTable() && editor.IsCellSelectionMode())
+    if (!pCaret->IsActive() && editor.GetCurrentTable() && editor.IsCellSelectionMode())
         ClearSelectedCells(*this);
-    else if (m_caret->IsInsertionPoint())
-        DeleteCharacters(*m_caret, count);
-    else if (!m_caret->IsSelection())
+    else if (pCaret->IsInsertionPoint())
+        DeleteCharacters(*pCaret, count);
+    else if (!pCaret->IsSelection())
         DeleteSelectedObjects(true);
-    else if (m_caret->DeleteChar(DeleteDirection::Backward))
-        RelayoutEditedLines(*m_doc, m_caret->GetLine(), m_caret->GetLine(), RowFit::Shrink);
+    else if (pCaret->DeleteChar(DeleteDirection::Backward))
+        RelayoutEditedLines(*pDoc, pCaret->GetLine(), pCaret->GetLine(), RowFit::Shrink);
 }
 
 void CCmdEngine::DeleteSelectedObjects(bool recordUndo)
 {
-    CFramePtrList doomed = GetUnprotectedFrames(*m_selFrames);
+    CFramePtrList doomed = GetUnprotectedFrames(*pSelFrames);
     const CFrame* first = doomed.GetHeadFrame();
     CPage* page = first ? first->GetPage() : nullptr;
-    if (!page || m_caret->IsReadOnlyAtCaret())
+    if (!page || pCaret->IsReadOnlyAtCaret())
         return;
 
     std::optional<CTextPos> anchor;
     if (first->IsInline())
     {
-        anchor = FindAnchorCellOfFrame(*m_doc, *page, first->GetId(), AnchorScope::WholeDocument);
+        anchor = FindAnchorCellOfFrame(*pDoc, *page, first->GetId(), AnchorScope::WholeDocument);
         if (!anchor)
             return;
     }
 
     const bool textWrapped = !anchor && doomed.HasWrappingFrame();
-    InvalidateFrames(*m_doc, *m_selFrames);
+    InvalidateFrames(*pDoc, *pSelFrames);
     ClearSelection();
     if (anchor)
-        DeleteInlineObject(*m_doc, *anchor, recordUndo);
+        DeleteInlineObject(*pDoc, *anchor, recordUndo);
     else
-        DeleteFloatingObjects(*m_doc, doomed, recordUndo);
+        DeleteFloatingObjects(*pDoc, doomed, recordUndo);
 
     if (textWrapped)
     {
         RebuildPageWrapList(*page);
-        RelayoutPage(*m_doc, *page);
+        RelayoutPage(*pDoc, *page);
     }
-    else if (m_view)
+    else if (pView)
     {
-        m_view->InvalidateDocRect();
+        pView->InvalidateDocRect();
     }
-    m_doc->MarkModified();
+    pDoc->MarkModified();
 }

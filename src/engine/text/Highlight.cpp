@@ -52,16 +52,16 @@ bool CCmdEngine::InvertTextRange(CDC& dc, CTextPos from, CTextPos to)
     if (g_blockDrag.active)
     {
         EraseDraggedBlock(*this, dc);
-        g_blockDrag.drawnLine = m_caret->GetLine();
-        g_blockDrag.drawnX = m_caret->GetBlockRight();
+        g_blockDrag.drawnLine = pCaret->GetLine();
+        g_blockDrag.drawnX = pCaret->GetBlockRight();
     }
     else if (from == to)
     {
         return false;
     }
 
-    if (g_blockDrag.active || m_caret->IsBlockSelect())
-        return InvertBlock(dc, m_caret->GetAnchorLine(), m_caret->GetLine());
+    if (g_blockDrag.active || pCaret->IsBlockSelect())
+        return InvertBlock(dc, pCaret->GetAnchorLine(), pCaret->GetLine());
     NormalizePositionOrder(from, to);
     InvertLineRange(dc, from, to);
     return true;
@@ -79,7 +79,7 @@ bool CCmdEngine::InvertBlock(CDC& dc, CLine* from, CLine* to)
 void CCmdEngine::InvertLineRange(CDC& dc, const CTextPos& first, const CTextPos& last)
 {
     if (first != last && !g_bRedrawSuspended)
-        InvertVisibleSegments(dc, first, last, m_caret->IsBlockSelect());
+        InvertVisibleSegments(dc, first, last, pCaret->IsBlockSelect());
 }
 
 void CCmdEngine::InvertBlockLines(CDC& dc, CLine* first, CLine* last)
@@ -104,18 +104,18 @@ void CCmdEngine::ForEachVisibleSegment(const CTextPos& first, const CTextPos& la
     for (CLine* line = first.line; line && line->IsPlaced(); line = line == last.line ? nullptr : line->GetNextInFlow())
     {
         const CPage* page = line->GetPage();
-        if (!page || page->GetNumber() > m_shown.lastPage)
+        if (!page || page->GetNumber() > m_shown.nLastPage)
             return;
-        if (page->GetNumber() < m_shown.firstPage)
+        if (page->GetNumber() < m_shown.nFirstPage)
             continue;
 
         std::optional<CellSpan> span =
             CellSpan{line == first.line ? first.offset : kLineEdge, line == last.line ? last.offset : kLineEdge};
         if (block)
-            span = m_caret->GetColumnRange(line);
+            span = pCaret->GetColumnRange(line);
         if (!span)
             continue;
-        const std::optional<CRect> segment = GetCellRangeRect(*m_doc, *line->GetFrame(), *line, span->first, span->end);
+        const std::optional<CRect> segment = GetCellRangeRect(*pDoc, *line->GetFrame(), *line, span->first, span->end);
         if (segment && !visit(*line, *segment))
             return;
     }
@@ -127,7 +127,7 @@ void CCmdEngine::InvertLineSegment(CDC& dc, CLine& line, const CRect& segment)
     if (!page || segment.IsRectEmpty() || !IsPageVisible(page->GetNumber()))
         return;
     const CFrame& frame = *line.GetFrame();
-    const std::optional<CRect> box = GetLineBoxRect(*m_doc, frame, line);
+    const std::optional<CRect> box = GetLineBoxRect(*pDoc, frame, line);
     if (!box)
         return;
 
@@ -136,7 +136,7 @@ void CCmdEngine::InvertLineSegment(CDC& dc, CLine& line, const CRect& segment)
     CRect band = AlongLine(frame, *box);
     band.left = std::min(band.left, selected.left);
     band.right = std::max(band.right, selected.right);
-    for (const LineSegment& run : ComputeLineSegments(*m_doc, page, frame, line, AlongLine(frame, band)))
+    for (const LineSegment& run : ComputeLineSegments(*pDoc, page, frame, line, AlongLine(frame, band)))
     {
         const CRect part = selected & CRect(run.start, selected.top, run.end, selected.bottom);
         if (!part.IsRectEmpty())
@@ -146,7 +146,7 @@ void CCmdEngine::InvertLineSegment(CDC& dc, CLine& line, const CRect& segment)
 
 void CCmdEngine::ShowDropMarker(CPoint client)
 {
-    if (!m_view)
+    if (!pView)
         return;
     CFrame* frame = FrameUnderClientPoint(client);
     const std::optional<CTextPos> position = frame ? PositionFromPoint(*frame, client) : std::nullopt;
@@ -164,21 +164,21 @@ void CCmdEngine::ShowDropMarker(CPoint client)
 
 void CCmdEngine::HideDropMarker()
 {
-    if (m_doc && std::exchange(g_bDropMarkerShown, false))
+    if (pDoc && std::exchange(g_bDropMarkerShown, false))
         DrawDropMarker(g_DragSourcePos);
 }
 
 void CCmdEngine::DrawDropMarker(const CTextPos& position)
 {
-    if (!m_view || m_view->IsPrinting() || !position.IsValid() || !position.line->IsPlaced() || !position.GetFrame())
+    if (!pView || pView->IsPrinting() || !position.IsValid() || !position.line->IsPlaced() || !position.GetFrame())
         return;
     const CScopedViewDC dc(*this);
     if (!dc)
         return;
 
     CLine& line = *position.line;
-    const int along = GetCharXInLine(*m_doc, line, position.offset);
-    const int foot = GetMarkerFoot(*m_doc, line);
+    const int along = GetCharXInLine(*pDoc, line, position.offset);
+    const int foot = GetMarkerFoot(*pDoc, line);
     const CFrame& frame = *line.GetFrame();
     const auto toClient = [&](int across) {
         return FrameToClientPoint(frame, frame.IsVertical() ? CPoint(frame.GetWidth() - across, along)

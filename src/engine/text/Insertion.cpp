@@ -161,7 +161,7 @@ void CCmdEngine::InsertTextA(std::string_view text, InsertOptions options)
 
 void CCmdEngine::InsertImeString(std::wstring_view text, InsertOptions options)
 {
-    if (UpToTerminator(text).empty() || m_doc->IsEditLocked() || m_caret->IsReadOnlyAtCaret())
+    if (UpToTerminator(text).empty() || pDoc->IsEditLocked() || pCaret->IsReadOnlyAtCaret())
         return;
     options.replacesText = true;
     InsertTextAsLines(text, options);
@@ -171,14 +171,14 @@ bool CCmdEngine::InsertTextQuick(std::wstring_view text, bool relayout)
 {
     CString codes(UpToTerminator(text));
     codes.Remove(L'\r');
-    return InsertIntoCaretLine(*m_caret, codes, relayout);
+    return InsertIntoCaretLine(*pCaret, codes, relayout);
 }
 
 bool CCmdEngine::InsertTextAQuick(std::string_view text, bool relayout)
 {
     CString codes = DecodeText(UpToTerminator(text), CP_ACP);
     codes.Replace(L"\r\n", L"\n");
-    return InsertIntoCaretLine(*m_caret, codes, relayout);
+    return InsertIntoCaretLine(*pCaret, codes, relayout);
 }
 
 void CCmdEngine::InsertTextAsLines(std::wstring_view text, InsertOptions options)
@@ -187,22 +187,22 @@ void CCmdEngine::InsertTextAsLines(std::wstring_view text, InsertOptions options
         return;
     options.recordUndo = options.recordUndo && !g_bProtectUndo;
 
-    CCharCell model{m_caret->GetFormatIndex()};
+    CCharCell model{pCaret->GetFormatIndex()};
     if (options.inputField)
-        model.SetKindAndFlags(*m_charFormats, CellKind::Field, kInputFieldTextFlags);
+        model.SetKindAndFlags(*pCharFormats, CellKind::Field, kInputFieldTextFlags);
     CLineList lines;
     CutIntoLines(text, model.formatIndex, lines);
     if (lines.IsEmpty())
         return;
 
-    if (m_caret->IsSelection())
+    if (pCaret->IsSelection())
     {
-        if (!m_caret->RemoveSelectedText(options.recordUndo))
+        if (!pCaret->RemoveSelectedText(options.recordUndo))
             return;
         options.replacesText = true;
     }
     if (options.recordUndo)
-        options.recordUndo = GetUndoManager().RecordInsertion(*m_doc, m_caret->GetPosition(), lines);
+        options.recordUndo = GetUndoManager().RecordInsertion(*pDoc, pCaret->GetPosition(), lines);
     InsertLines(lines, options);
 }
 
@@ -210,25 +210,25 @@ bool CCmdEngine::InsertLines(CLineList& lines, InsertOptions options)
 {
     if ((!options.recordUndo || g_bProtectUndo) && !options.keepUndo)
         GetUndoManager().ClearUndo();
-    if (lines.IsEmpty() || !m_caret->IsInsertionPoint() || !m_caret->GetPosition().IsValid())
+    if (lines.IsEmpty() || !pCaret->IsInsertionPoint() || !pCaret->GetPosition().IsValid())
         return false;
 
-    const bool merge = lines.GetCount() == 1 && m_caret->GetLine()->GetCellCount() < kMergeLimit;
+    const bool merge = lines.GetCount() == 1 && pCaret->GetLine()->GetCellCount() < kMergeLimit;
     if (merge && lines.GetHead()->GetCellCount() == 0)
         return false;
 
-    m_caret->Hide();
-    const EditedLines edited = merge ? MergeAtCaret(*m_caret, lines) : SpliceAtCaret(*m_caret, lines);
+    pCaret->Hide();
+    const EditedLines edited = merge ? MergeAtCaret(*pCaret, lines) : SpliceAtCaret(*pCaret, lines);
     if (options.relayout)
     {
         if (options.replacesText)
-            RelayoutEditedLines(*m_doc, edited.first, edited.last, RowFit::Auto, RedrawFlag::Full);
+            RelayoutEditedLines(*pDoc, edited.first, edited.last, RowFit::Auto, RedrawFlag::Full);
         else
-            RelayoutEditedLines(*m_doc, edited.first, edited.last, RowFit::Grow);
-        m_caret->Show();
+            RelayoutEditedLines(*pDoc, edited.first, edited.last, RowFit::Grow);
+        pCaret->Show();
         ScrollToCaret();
     }
-    m_doc->MarkModified();
+    pDoc->MarkModified();
     return true;
 }
 
@@ -237,16 +237,16 @@ CFrame& CCmdEngine::InsertAnchorCell(CLine& line, int index, std::unique_ptr<CFr
     index = std::clamp(index, 0, line.GetCellCount());
     const int formatIndex = index < line.GetCellCount() ? line.GetCells()[std::max(index - 1, 0)].formatIndex : 0;
 
-    CFrame& anchored = *m_doc->GetFloatingFrames().AddByZOrder(std::move(frame), zOrder);
+    CFrame& anchored = *pDoc->GetFloatingFrames().AddByZOrder(std::move(frame), zOrder);
     anchored.SetPlacement(FramePlacement::Inline);
     if (anchored.GetPage() && (anchored.GetWrapMode() != WrapMode::None || anchored.IsGroup()))
         RebuildPageWrapList(*anchored.GetPage());
 
-    line.GetCells().InsertAt(index, MakeCharCell(*m_charFormats, anchored.GetId(), formatIndex, CellKind::Anchor));
+    line.GetCells().InsertAt(index, MakeCharCell(*pCharFormats, anchored.GetId(), formatIndex, CellKind::Anchor));
     line.MarkForLayout();
     anchored.SetAnchor(&line, index);
     if (invalidate)
-        InvalidateFrame(*m_doc, anchored);
-    m_doc->MarkModified();
+        InvalidateFrame(*pDoc, anchored);
+    pDoc->MarkModified();
     return anchored;
 }

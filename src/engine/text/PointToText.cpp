@@ -115,15 +115,15 @@ std::optional<CTextPos> CCmdEngine::PositionFromPoint(CFrame& frame, CPoint clie
 {
     const CPoint point = ClientToFramePoint(frame, client);
     const int along = frame.IsVertical() ? point.y : point.x;
-    const LineHit hit = FindLineAt(*m_doc, frame, frame.IsVertical() ? frame.GetWidth() - point.x : point.y);
+    const LineHit hit = FindLineAt(*pDoc, frame, frame.IsVertical() ? frame.GetWidth() - point.x : point.y);
     if (!hit.line || (hit.underPoint && hit.line->GetCellCount() == 0))
         return std::nullopt;
 
     CLine& line = *hit.line;
     const bool inLine = hit.underPoint && along < GetLineLength(frame);
     CTextPos position(&line, inLine ? FindNearestBoundary(line, along, BoundaryTie::Right) : GetLastCaretOffset(line));
-    if (IsBetweenAnchorCells(*m_doc, line, position.offset))
-        return leaveSplitObject ? LeaveSplitTable(*m_doc, position) : std::nullopt;
+    if (IsBetweenAnchorCells(*pDoc, line, position.offset))
+        return leaveSplitObject ? LeaveSplitTable(*pDoc, position) : std::nullopt;
     if (IsInsideListNumber(line, position.offset))
         SkipListNumberCells(position);
     return position;
@@ -131,7 +131,7 @@ std::optional<CTextPos> CCmdEngine::PositionFromPoint(CFrame& frame, CPoint clie
 
 CFrame* CCmdEngine::TextFrameAtPagePoint(CPage& page, const CFrame& leftOut, CPoint point, bool skipTables)
 {
-    const TextFrameSearch search{*m_doc, leftOut, point, skipTables};
+    const TextFrameSearch search{*pDoc, leftOut, point, skipTables};
     CFrame* found = skipTables ? nullptr : search.InList(page.GetPageFrames());
     if (!found)
         found = search.InList(page.GetBodyFrames());
@@ -140,8 +140,8 @@ CFrame* CCmdEngine::TextFrameAtPagePoint(CPage& page, const CFrame& leftOut, CPo
 
 bool CCmdEngine::IsPointInSelection(CPoint client)
 {
-    return m_subMode == ObjectSubMode::None && IsTextMode() && m_caret->IsSelection() &&
-           LineUnderPointInRange(client, m_caret->GetAnchor(), m_caret->GetPosition());
+    return bReshape == ObjectSubMode::None && IsTextMode() && pCaret->IsSelection() &&
+           LineUnderPointInRange(client, pCaret->GetAnchor(), pCaret->GetPosition());
 }
 
 CLine* CCmdEngine::LineUnderPointInRange(CPoint client, const CTextPos& first, const CTextPos& last)
@@ -150,7 +150,7 @@ CLine* CCmdEngine::LineUnderPointInRange(CPoint client, const CTextPos& first, c
         return nullptr;
 
     CLine* found = nullptr;
-    ForEachVisibleSegment(first, last, m_caret->IsBlockSelect(), [&](CLine& line, const CRect& segment) {
+    ForEachVisibleSegment(first, last, pCaret->IsBlockSelect(), [&](CLine& line, const CRect& segment) {
         if (PageToClientRect(*line.GetPage(), segment).PtInRect(client))
             found = &line;
         return !found;

@@ -43,18 +43,18 @@ void PutCaretAway(CCaret& caret)
 
 void CCmdEngine::ClearSelection()
 {
-    if (!m_doc)
+    if (!pDoc)
         return;
-    RememberPageOf(*this, m_selFrames->IsEmpty() ? m_caret->GetFrame() : m_selFrames->GetHeadFrame());
+    RememberPageOf(*this, pSelFrames->IsEmpty() ? pCaret->GetFrame() : pSelFrames->GetHeadFrame());
     GetTableEditor().LeaveTable();
     DeselectFrames(*this);
-    PutCaretAway(*m_caret);
+    PutCaretAway(*pCaret);
 }
 
 void CCmdEngine::DeactivateCaret()
 {
-    RememberPageOf(*this, m_caret->GetFrame());
-    PutCaretAway(*m_caret);
+    RememberPageOf(*this, pCaret->GetFrame());
+    PutCaretAway(*pCaret);
 }
 
 void CCmdEngine::LeaveTextMode()
@@ -68,33 +68,33 @@ void CCmdEngine::EnterTableDrawMode()
     if (IsTextMode())
         LeaveTextMode();
     CObjectTracker::SetCursor(EditorCursor::DrawTable);
-    m_toolMode = ToolMode::Table;
-    if (!m_selFrames->IsEmpty())
+    nToolMode = ToolMode::Table;
+    if (!pSelFrames->IsEmpty())
     {
-        InvalidateFrames(*m_doc, *m_selFrames);
+        InvalidateFrames(*pDoc, *pSelFrames);
         DeselectFrames(*this);
-        m_caret->SetMode(CaretMode::None);
+        pCaret->SetMode(CaretMode::None);
     }
     SetSubMode(ObjectSubMode::None);
 }
 
 void CCmdEngine::RememberCaretPage()
 {
-    const CFrame* frame = m_caret->GetFrame();
-    if (m_caret->IsInText() && m_caret->GetSelectionStart().GetFrame() == frame)
+    const CFrame* frame = pCaret->GetFrame();
+    if (pCaret->IsInText() && pCaret->GetSelectionStart().GetFrame() == frame)
         RememberPageOf(*this, frame);
 }
 
 void CCmdEngine::DrawSelectionMarks(CDC& dc)
 {
-    if (!m_doc)
+    if (!pDoc)
         return;
-    if (m_caret->IsSelection())
-        InvertTextRange(dc, m_caret->GetAnchor(), m_caret->GetPosition());
+    if (pCaret->IsSelection())
+        InvertTextRange(dc, pCaret->GetAnchor(), pCaret->GetPosition());
 
     const CTableEditor& editor = GetTableEditor();
     if (editor.IsCellSelectionMode() && editor.GetCurrentTable())
         editor.InvertSelection(dc);
-    else if (!m_selFrames->IsEmpty())
-        DrawObjectTracker(dc, *m_selFrames, AnchorMarkers::Draw);
+    else if (!pSelFrames->IsEmpty())
+        DrawObjectTracker(dc, *pSelFrames, AnchorMarkers::Draw);
 }

@@ -62,7 +62,7 @@ struct CUndoReplaceData : CUndoData
 };
 
 // Text or an inline object that was dragged to another place. The drop fills it, and fills it again at each replay.
-struct CUndoDragMoveData : CUndoData
+struct CUndoDragData : CUndoData
 {
     DragContent kind = DragContent::Text;
     CTextLocation first;  // where the material begins now
