@@ -91,9 +91,9 @@ std::optional<int> CFillPopup::AskForFill(CWindow parent)
     return m_props->pattern;
 }
 
-CSize CFillPopup::GetPopupSize() const
+CRect CFillPopup::GetPopupRect() const
 {
-    return kPopupSize;
+    return CRect(CPoint(), kPopupSize);
 }
 
 int CFillPopup::GetCellCount() const
