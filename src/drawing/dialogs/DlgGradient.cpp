@@ -59,11 +59,11 @@ void MakeGradientVisible(CObjectProps& values)
 
 UINT GetMode(const CObjectProps& values)
 {
-    if (values.gradient.type == GradientType::None)
+    if (values.gradient.gradientType == GradientType::None)
         return IDC_GRADIENT_ONE_COLOR;
     if (values.usesPreset)
         return IDC_GRADIENT_SPECTRUM;
-    return values.gradient.options & kGradientOneColor ? IDC_GRADIENT_ONE_COLOR : IDC_GRADIENT_TWO_COLORS;
+    return values.gradient.gradientOptions & kGradientOneColor ? IDC_GRADIENT_ONE_COLOR : IDC_GRADIENT_TWO_COLORS;
 }
 } // namespace
 
@@ -123,7 +123,7 @@ void CDlgGradient::SaveValues()
 void CDlgGradient::SetMode(UINT mode)
 {
     const bool isOneColor = mode == IDC_GRADIENT_ONE_COLOR;
-    uint32_t& options = m_values.gradient.options;
+    uint32_t& options = m_values.gradient.gradientOptions;
     options = isOneColor ? options | kGradientOneColor : options & ~kGradientOneColor;
     m_values.usesPreset = mode == IDC_GRADIENT_SPECTRUM;
     if (m_values.usesPreset)
@@ -218,7 +218,7 @@ void CDlgGradient::DrawPreset(const DRAWITEMSTRUCT& item) const
 {
     constexpr int kLeftToRight = 90;
     CObjectProps values = m_values;
-    values.gradient = {.type = GradientType::Linear, .angle = kLeftToRight};
+    values.gradient = {.gradientType = GradientType::Linear, .angle = kLeftToRight};
     values.presetIndex = static_cast<int>(item.itemID);
     values.usesPreset = true;
 

@@ -40,7 +40,7 @@ constexpr GradientEntry kVariants[kGradientListCount][kMaxGradientVariants] = {
 
 void GradientEntry::ApplyTo(GradientParams& gradient) const
 {
-    gradient.type = type;
+    gradient.gradientType = type;
     gradient.angle = angle;
     gradient.focusX = focusX;
     gradient.focusY = focusY;
@@ -56,8 +56,8 @@ std::span<const GradientEntry> GetGradientVariants(int list)
 
 std::optional<GradientChoice> FindVariant(const GradientParams& gradient)
 {
-    const GradientEntry wanted{gradient.type,   gradient.angle, gradient.focusX,
-                               gradient.focusY, gradient.focus, gradient.focusParams};
+    const GradientEntry wanted{gradient.gradientType, gradient.angle, gradient.focusX,
+                               gradient.focusY,       gradient.focus, gradient.focusParams};
     for (int list = 0; list < kGradientListCount; ++list)
     {
         const std::span<const GradientEntry> variants = GetGradientVariants(list);
