@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int kTypeColumns = 3;
 constexpr int kPresetHeight = 18; // pixels
 
 // The dark-light bar runs from black through the colour itself to white.
@@ -74,11 +73,7 @@ BEGIN_MESSAGE_MAP(CDlgGradient, CDlgPageBase)
     ON_LBN_SELCHANGE(IDC_GRADIENT_PRESETS, OnPresetChanged)
 END_MESSAGE_MAP()
 
-CDlgGradient::CDlgGradient()
-    : CDlgPageBase(IDD_GRADIENT_PAGE), m_types(m_values, kTypeColumns, kGradientListCount),
-      m_variants(m_values, kMaxGradientVariants, kMaxGradientVariants)
-{
-}
+CDlgGradient::CDlgGradient() : CDlgPageBase(IDD_GRADIENT_PAGE), m_types(m_values), m_variants(m_values) {}
 
 bool CDlgGradient::OnInitDialog()
 {
@@ -93,11 +88,7 @@ bool CDlgGradient::OnInitDialog()
     for (int preset = 0; preset < kGradientPresetCount; ++preset)
         m_presets.SendMessage(LB_ADDSTRING, 0, preset);
 
-    std::vector<GradientEntry> types;
-    for (int list = 0; list < kGradientListCount; ++list)
-        types.push_back(GetGradientVariants(list).front());
     m_types.Replace(GetDlgItem(IDC_GRADIENT_TYPES));
-    m_types.SetItems(std::move(types));
     m_variants.Replace(GetDlgItem(IDC_GRADIENT_VARIANTS));
     return CDlgPageBase::OnInitDialog();
 }
@@ -109,7 +100,7 @@ void CDlgGradient::LoadValues()
         m_values.gradient = CompleteGradient(m_values.gradient, m_values.gradientId);
     MakeGradientVisible(m_values);
     const UINT mode = GetMode(m_values);
-    Choose(FindVariant(m_values.gradient).value_or(GradientChoice()));
+    Choose(CGradientVariantCtrl::FindVariant(m_values.gradient).value_or(GradientChoice()));
     SetMode(mode);
 }
 
@@ -147,12 +138,11 @@ void CDlgGradient::SetMode(UINT mode)
 // A variant that the list lacks gives way to its first.
 void CDlgGradient::Choose(GradientChoice choice)
 {
-    const std::span<const GradientEntry> variants = GetGradientVariants(choice.list);
-    const int variant = IsValidIndex(variants, choice.variant) ? choice.variant : 0;
-    variants[variant].ApplyTo(m_values.gradient);
     m_types.SetSelection(choice.list);
-    m_variants.SetItems({variants.begin(), variants.end()});
-    m_variants.SetSelection(variant);
+    m_variants.SetList(choice.list);
+    if (IsValidIndex(GetGradientVariants(choice.list), choice.variant))
+        m_variants.SetSelection(choice.variant);
+    m_variants.GetSelectedVariant().ApplyTo(m_values.gradient);
 }
 
 void CDlgGradient::ShowValues()
