@@ -209,7 +209,7 @@ void ApplyFillProps(const CObjectProps& props, CFillStyle& fill)
 
     GradientParams& gradient = fill.GetGradient() = props.gradient;
     gradient.angle = NormalizeGradientAngle(gradient.angle);
-    fill.SetUsesStops(gradient.type >= GradientType::FirstPreset);
+    fill.SetUsesStops(gradient.gradientType >= GradientType::FirstPreset);
     if (fill.UsesStops())
-        gradient.type = GradientType::Linear;
+        gradient.gradientType = GradientType::Linear;
 }

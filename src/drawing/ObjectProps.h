@@ -31,7 +31,7 @@ public:
     COLORREF fillBackColor = kNoColor;
     int pattern = kNoFillPattern;
     int gradientId = kNoGradientId;
-    GradientParams gradient{.options = 0, .shade = 0, .focusX = 0, .focusY = 0, .bands = 0};
+    GradientParams gradient{.gradientOptions = 0, .shade = 0, .focusX = 0, .focusY = 0, .bands = 0};
     int presetIndex = 0;
     bool usesPreset = false;
 

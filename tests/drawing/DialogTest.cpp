@@ -158,3 +158,31 @@ TEST_F(DrawingDialogTest, TheRoundRatioIsAPercentage)
     dialog.DoModal();
     EXPECT_EQ(dialog.GetRatio(), 100);
 }
+
+TEST(GradientPickerTest, TheVariantPickerKeepsItsCellWhereTheNewListHasOne)
+{
+    const CObjectProps values;
+    CGradientVariantCtrl variants(values);
+    EXPECT_EQ(variants.GetSelection(), 0);
+    variants.SetSelection(3);
+    variants.SetList(3); // of two variants
+    EXPECT_EQ(variants.GetSelection(), 0);
+    variants.SetSelection(1);
+    variants.SetList(4);
+    EXPECT_EQ(variants.GetSelection(), 1);
+    EXPECT_EQ(variants.GetSelectedVariant().angle, 135);
+    for (const int unknown : {-1, kGradientListCount})
+    {
+        variants.SetList(unknown);
+        EXPECT_EQ(variants.GetList(), 4);
+    }
+
+    GradientParams gradient;
+    GetGradientVariants(0)[2].ApplyTo(gradient);
+    const std::optional<GradientChoice> found = CGradientVariantCtrl::FindVariant(gradient);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->list, 0);
+    EXPECT_EQ(found->variant, 2);
+    gradient.angle = 1;
+    EXPECT_FALSE(CGradientVariantCtrl::FindVariant(gradient).has_value());
+}

@@ -11,7 +11,7 @@ void MakeGradient(CFillStyle& fill, GradientType type, int angle = 0)
     fill.SetColor(kRed);
     fill.SetBackColor(kBlue);
     fill.SetType(FillType::Gradient);
-    fill.GetGradient() = {.type = type, .angle = angle};
+    fill.GetGradient() = {.gradientType = type, .angle = angle};
 }
 
 bool IsNear(COLORREF color, COLORREF wanted)
@@ -140,7 +140,7 @@ TEST(GradientTest, EveryKindStaysInsideItsOutlineAndSurvivesSaving)
             CDrawEllipse ellipse;
             MakeGradient(ellipse.GetFill(), static_cast<GradientType>(type), 30);
             ellipse.GetFill().GetGradient().focusX = 25;
-            ellipse.GetFill().GetGradient().options |= kGradientOneColor;
+            ellipse.GetFill().GetGradient().gradientOptions |= kGradientOneColor;
             SetFillPreset(ellipse.GetFill(), 16);
             ellipse.GetFill().SetUsesStops(usesPreset);
             CDrawEllipse reopened;

@@ -89,7 +89,8 @@ TEST(ShapeTest, AMirroredCalloutKeepsItsLookAndItsTextArea)
                                                                    {ShapeType::PointerBoxLeft, ownType}};
     for (const auto& [type, adjust] : cases)
     {
-        const std::unique_ptr<CShape> shape = CreateShape(type, kRect, {.vertical = true, .horizontal = true});
+        const std::unique_ptr<CShape> shape =
+            CreateShape(type, kRect, {.mirroredVertical = true, .mirroredHorizontal = true});
         shape->GetLine().SetArrows(ArrowType::Triangle, ArrowType::Notched);
         Adjust(*shape, adjust);
         CCanvas first;

@@ -86,3 +86,12 @@ CEditorSandbox::~CEditorSandbox()
     GetEditorModule().DiscardRecentFileList();
     RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + GetProfileKey()).c_str());
 }
+
+// The system's own count of drawing objects is not kept everywhere, so the handles are tried one by one.
+int CountGdiObjects()
+{
+    int count = 0;
+    for (UINT_PTR handle = 1; handle <= USHRT_MAX; ++handle)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0;
+    return count;
+}

@@ -39,6 +39,9 @@ public:
     CScreenshot CaptureControl() const { return CScreenshot(GetHostWindow()); }
 };
 
+// The drawing objects and device contexts of the process.
+int CountGdiObjects();
+
 // Puts the settings that all controls of the process share back as they were, and gives the test a profile of its own.
 class CEditorSandbox
 {

@@ -153,3 +153,24 @@ TEST_F(DialogControlsTest, TheFolderDialogStartsAtAFolderAndAcceptsAnother)
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetFolder(), second);
 }
+
+TEST(ShellItemsTest, JoinedListsKeepEveryItemAndOneTerminator)
+{
+    // Two lists of one item each: the length word, the item's bytes, and the terminating zero word.
+    const BYTE first[] = {5, 0, 'a', 'b', 'c', 0, 0};
+    const BYTE second[] = {4, 0, 'x', 'y', 0, 0};
+    const auto list = [](const BYTE* bytes) { return reinterpret_cast<LPCITEMIDLIST>(bytes); };
+    EXPECT_EQ(PidlGetSize(list(first)), sizeof first);
+    EXPECT_EQ(PidlGetSize(nullptr), 0u);
+    EXPECT_EQ(PidlNext(list(first)), list(first + 5));
+    EXPECT_EQ(PidlNext(nullptr), nullptr);
+
+    const CPidl joined = PidlConcat(list(first), list(second));
+    const BYTE expected[] = {5, 0, 'a', 'b', 'c', 4, 0, 'x', 'y', 0, 0};
+    ASSERT_EQ(PidlGetSize(joined.Get()), sizeof expected);
+    EXPECT_TRUE(std::ranges::equal(std::span(reinterpret_cast<const BYTE*>(joined.Get()), sizeof expected), expected));
+
+    const CPidl alone = PidlConcat(nullptr, list(second));
+    ASSERT_EQ(PidlGetSize(alone.Get()), sizeof second);
+    EXPECT_EQ(std::memcmp(alone.Get(), second, sizeof second), 0);
+}

@@ -340,6 +340,9 @@ void CAttachBar::LayoutControls()
     m_label.MoveWindow(labelPlace.left, labelTop, kLabelRect.Width(), kLabelRect.Height());
     const CRect listPlace = GetItemRect(listSlot);
     m_list.MoveWindow(listPlace.left, listPlace.top + kListTopGap, kListRect.Width(), kListRect.Height());
+    // The slots only served to place the windows, which stay where they are.
+    SetButtonInfo(labelSlot, {.id = ID_ATTACH_LABEL, .style = TBSTYLE_SEP, .image = 0});
+    HideButton(ID_ATTACH_LABEL);
 }
 
 void CAttachBar::SetFiles(const CAttachFileList& files)

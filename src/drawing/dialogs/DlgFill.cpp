@@ -21,7 +21,9 @@ bool CDlgFill::OnInitDialog()
     AddFillPage(std::make_unique<CDlgFillPage>(m_choices), IDS_TAB_FILL_COLOR);
     if (m_choices == FillChoices::All)
         pageOfType[FillType::Gradient] = AddFillPage(std::make_unique<CDlgGradient>(), IDS_TAB_GRADIENT);
-    pageOfType[FillType::Picture] = AddFillPage(std::make_unique<CBackgroundPictureDlg>(), IDS_TAB_PICTURE);
+    auto picturePage = std::make_unique<CBackgroundPictureDlg>();
+    m_picturePage = picturePage.get();
+    pageOfType[FillType::Picture] = AddFillPage(std::move(picturePage), IDS_TAB_PICTURE);
     ShowPage(pageOfType[m_edited.fillType]);
     return false;
 }
@@ -48,5 +50,18 @@ void CDlgFill::OnOK()
 {
     OnPageLeft(GetCurrentPage());
     m_props = m_edited;
+    FreePreview();
     CTabbedDialog::OnOK();
+}
+
+void CDlgFill::OnCancel()
+{
+    FreePreview();
+    CTabbedDialog::OnCancel();
+}
+
+void CDlgFill::FreePreview() const
+{
+    if (m_picturePage)
+        m_picturePage->FreePreview();
 }

@@ -3,6 +3,7 @@
 #include "drawing/ObjectProps.h"
 #include "drawing/dialogs/TabbedDialog.h"
 
+class CBackgroundPictureDlg;
 class CDlgPageBase;
 
 // Which fills the Fill dialog offers.
@@ -22,15 +23,18 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
     void OnPageEntered(int index) override;
     void OnPageLeft(int index) override;
 
 private:
     // Returns the page's index.
     int AddFillPage(std::unique_ptr<CDlgPageBase> page, UINT titleId);
+    void FreePreview() const;
 
     CObjectProps& m_props;
     CObjectProps m_edited;
     FillChoices m_choices;
     std::vector<std::unique_ptr<CDlgPageBase>> m_pages;
+    CBackgroundPictureDlg* m_picturePage = nullptr;
 };

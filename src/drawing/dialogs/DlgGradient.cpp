@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int kTypeColumns = 3;
 constexpr int kPresetHeight = 18; // pixels
 
 // The dark-light bar runs from black through the colour itself to white.
@@ -59,11 +58,11 @@ void MakeGradientVisible(CObjectProps& values)
 
 UINT GetMode(const CObjectProps& values)
 {
-    if (values.gradient.type == GradientType::None)
+    if (values.gradient.gradientType == GradientType::None)
         return IDC_GRADIENT_ONE_COLOR;
     if (values.usesPreset)
         return IDC_GRADIENT_SPECTRUM;
-    return values.gradient.options & kGradientOneColor ? IDC_GRADIENT_ONE_COLOR : IDC_GRADIENT_TWO_COLORS;
+    return values.gradient.gradientOptions & kGradientOneColor ? IDC_GRADIENT_ONE_COLOR : IDC_GRADIENT_TWO_COLORS;
 }
 } // namespace
 
@@ -74,11 +73,7 @@ BEGIN_MESSAGE_MAP(CDlgGradient, CDlgPageBase)
     ON_LBN_SELCHANGE(IDC_GRADIENT_PRESETS, OnPresetChanged)
 END_MESSAGE_MAP()
 
-CDlgGradient::CDlgGradient()
-    : CDlgPageBase(IDD_GRADIENT_PAGE), m_types(m_values, kTypeColumns, kGradientListCount),
-      m_variants(m_values, kMaxGradientVariants, kMaxGradientVariants)
-{
-}
+CDlgGradient::CDlgGradient() : CDlgPageBase(IDD_GRADIENT_PAGE), m_types(m_values), m_variants(m_values) {}
 
 bool CDlgGradient::OnInitDialog()
 {
@@ -93,11 +88,7 @@ bool CDlgGradient::OnInitDialog()
     for (int preset = 0; preset < kGradientPresetCount; ++preset)
         m_presets.SendMessage(LB_ADDSTRING, 0, preset);
 
-    std::vector<GradientEntry> types;
-    for (int list = 0; list < kGradientListCount; ++list)
-        types.push_back(GetGradientVariants(list).front());
     m_types.Replace(GetDlgItem(IDC_GRADIENT_TYPES));
-    m_types.SetItems(std::move(types));
     m_variants.Replace(GetDlgItem(IDC_GRADIENT_VARIANTS));
     return CDlgPageBase::OnInitDialog();
 }
@@ -109,7 +100,7 @@ void CDlgGradient::LoadValues()
         m_values.gradient = CompleteGradient(m_values.gradient, m_values.gradientId);
     MakeGradientVisible(m_values);
     const UINT mode = GetMode(m_values);
-    Choose(FindVariant(m_values.gradient).value_or(GradientChoice()));
+    Choose(CGradientVariantCtrl::FindVariant(m_values.gradient).value_or(GradientChoice()));
     SetMode(mode);
 }
 
@@ -123,7 +114,7 @@ void CDlgGradient::SaveValues()
 void CDlgGradient::SetMode(UINT mode)
 {
     const bool isOneColor = mode == IDC_GRADIENT_ONE_COLOR;
-    uint32_t& options = m_values.gradient.options;
+    uint32_t& options = m_values.gradient.gradientOptions;
     options = isOneColor ? options | kGradientOneColor : options & ~kGradientOneColor;
     m_values.usesPreset = mode == IDC_GRADIENT_SPECTRUM;
     if (m_values.usesPreset)
@@ -147,12 +138,11 @@ void CDlgGradient::SetMode(UINT mode)
 // A variant that the list lacks gives way to its first.
 void CDlgGradient::Choose(GradientChoice choice)
 {
-    const std::span<const GradientEntry> variants = GetGradientVariants(choice.list);
-    const int variant = IsValidIndex(variants, choice.variant) ? choice.variant : 0;
-    variants[variant].ApplyTo(m_values.gradient);
     m_types.SetSelection(choice.list);
-    m_variants.SetItems({variants.begin(), variants.end()});
-    m_variants.SetSelection(variant);
+    m_variants.SetList(choice.list);
+    if (IsValidIndex(GetGradientVariants(choice.list), choice.variant))
+        m_variants.SetSelection(choice.variant);
+    m_variants.GetSelectedVariant().ApplyTo(m_values.gradient);
 }
 
 void CDlgGradient::ShowValues()
@@ -218,7 +208,7 @@ void CDlgGradient::DrawPreset(const DRAWITEMSTRUCT& item) const
 {
     constexpr int kLeftToRight = 90;
     CObjectProps values = m_values;
-    values.gradient = {.type = GradientType::Linear, .angle = kLeftToRight};
+    values.gradient = {.gradientType = GradientType::Linear, .angle = kLeftToRight};
     values.presetIndex = static_cast<int>(item.itemID);
     values.usesPreset = true;
 

@@ -31,8 +31,8 @@ private:
     void OnColor(UINT id);
 
     CObjectProps m_values;
-    CGradientCtrl m_types;
-    CGradientCtrl m_variants;
+    CGradientTypeCtrl m_types;
+    CGradientVariantCtrl m_variants;
     CListBox m_presets;
     CScrollBar m_shade;
     CColorButton m_firstColor;

@@ -40,7 +40,7 @@ constexpr GradientEntry kVariants[kGradientListCount][kMaxGradientVariants] = {
 
 void GradientEntry::ApplyTo(GradientParams& gradient) const
 {
-    gradient.type = type;
+    gradient.gradientType = type;
     gradient.angle = angle;
     gradient.focusX = focusX;
     gradient.focusY = focusY;
@@ -54,10 +54,30 @@ std::span<const GradientEntry> GetGradientVariants(int list)
     return {variants, std::ranges::find(variants, None, &GradientEntry::type)};
 }
 
-std::optional<GradientChoice> FindVariant(const GradientParams& gradient)
+namespace
 {
-    const GradientEntry wanted{gradient.type,   gradient.angle, gradient.focusX,
-                               gradient.focusY, gradient.focus, gradient.focusParams};
+// The type picker stands the kinds in rows of this many.
+constexpr int kGradientTypeColumns = 3;
+
+std::vector<GradientEntry> GetVariantList(int list)
+{
+    const std::span<const GradientEntry> variants = GetGradientVariants(list);
+    return {variants.begin(), variants.end()};
+}
+
+std::vector<GradientEntry> GetGradientTypes()
+{
+    std::vector<GradientEntry> types;
+    for (int list = 0; list < kGradientListCount; ++list)
+        types.push_back(GetGradientVariants(list).front());
+    return types;
+}
+} // namespace
+
+std::optional<GradientChoice> CGradientVariantCtrl::FindVariant(const GradientParams& gradient)
+{
+    const GradientEntry wanted{gradient.gradientType, gradient.angle, gradient.focusX,
+                               gradient.focusY,       gradient.focus, gradient.focusParams};
     for (int list = 0; list < kGradientListCount; ++list)
     {
         const std::span<const GradientEntry> variants = GetGradientVariants(list);
@@ -74,6 +94,27 @@ void PaintGradientRect(CDC& dc, const CRect& rect, const CObjectProps& values)
     SetFillPreset(fill, values.presetIndex);
     fill.SetUsesStops(values.usesPreset);
     fill.PaintGradient(dc, rect);
+}
+
+CGradientTypeCtrl::CGradientTypeCtrl(const CObjectProps& values)
+    : CGradientCtrl(values, kGradientTypeColumns, kGradientListCount, GetGradientTypes())
+{
+}
+
+CGradientVariantCtrl::CGradientVariantCtrl(const CObjectProps& values)
+    : CGradientCtrl(values, kMaxGradientVariants, kMaxGradientVariants, GetVariantList(0))
+{
+    SetSelection(0);
+}
+
+void CGradientVariantCtrl::SetList(int list)
+{
+    if (list == m_list || list < 0 || list >= kGradientListCount)
+        return;
+    m_list = list;
+    SetItems(GetVariantList(list));
+    if (!IsValidIndex(GetItems(), GetSelection()))
+        SetSelection(0);
 }
 
 void CGradientCtrl::Replace(CWindow placeholder)

@@ -29,7 +29,6 @@ struct GradientChoice
     int list = 0;
     int variant = 0;
 };
-std::optional<GradientChoice> FindVariant(const GradientParams& gradient);
 
 constexpr COLORREF kSelectedGradientFrame = RGB(255, 0, 0);
 
@@ -43,20 +42,22 @@ class CGradientCtrl : public CWnd
 public:
     static constexpr int kNoCell = -1;
 
-    CGradientCtrl(const CObjectProps& values, int columns, int cellCount)
-        : m_values(values), m_columns(columns), m_cellCount(cellCount)
-    {
-    }
-
     // Takes the place and the id of a dialog's control.
     void Replace(CWindow placeholder);
-    // Cells beyond the entries stay empty.
-    void SetItems(std::vector<GradientEntry> entries);
     int GetSelection() const { return m_selection; }
     void SetSelection(int cell);
     CRect GetCellRect(int cell) const;
 
 protected:
+    // Cells beyond the entries stay empty.
+    CGradientCtrl(const CObjectProps& values, int columns, int cellCount, std::vector<GradientEntry> entries)
+        : m_values(values), m_columns(columns), m_cellCount(cellCount), m_entries(std::move(entries))
+    {
+    }
+
+    std::span<const GradientEntry> GetItems() const { return m_entries; }
+    void SetItems(std::vector<GradientEntry> entries);
+
     void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
 
@@ -68,4 +69,29 @@ private:
     int m_cellCount;
     std::vector<GradientEntry> m_entries;
     int m_selection = kNoCell;
+};
+
+// The kinds of gradient, each shown by the first variant of its list; a cell is the number of its list.
+class CGradientTypeCtrl : public CGradientCtrl
+{
+public:
+    explicit CGradientTypeCtrl(const CObjectProps& values);
+};
+
+// The variants of one kind. Some variant is always selected.
+class CGradientVariantCtrl : public CGradientCtrl
+{
+public:
+    explicit CGradientVariantCtrl(const CObjectProps& values);
+
+    // The first list and variant with just these values besides the colours.
+    static std::optional<GradientChoice> FindVariant(const GradientParams& gradient);
+
+    int GetList() const { return m_list; }
+    // An unknown list changes nothing. The selected cell stays when the new list has it, else the first is taken.
+    void SetList(int list);
+    const GradientEntry& GetSelectedVariant() const { return GetItems()[GetSelection()]; }
+
+private:
+    int m_list = 0;
 };

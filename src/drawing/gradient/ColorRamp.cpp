@@ -19,7 +19,7 @@ COLORREF MixChannels(COLORREF from, COLORREF to, const Mix& mix)
 COLORREF GetSecondColor(const CFillStyle& fill)
 {
     const GradientParams& gradient = fill.GetGradient();
-    if (!(gradient.options & kGradientOneColor))
+    if (!(gradient.gradientOptions & kGradientOneColor))
         return fill.GetBackColor();
 
     const int level = HIBYTE(gradient.shade);

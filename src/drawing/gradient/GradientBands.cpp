@@ -15,22 +15,22 @@ constexpr int kWhole = 100; // percent
 GradientParams ResolveFocus(GradientParams gradient)
 {
     const int halves = gradient.focus / (kWhole / 2);
-    if (gradient.type == RectangularReversed && gradient.focusX == 0 && gradient.focusY == 0)
+    if (gradient.gradientType == RectangularReversed && gradient.focusX == 0 && gradient.focusY == 0)
     {
         gradient.focusX = SaturateTo<int>(gradient.focusParams[2] * kWhole);
         gradient.focusY = SaturateTo<int>(gradient.focusParams[3] * kWhole);
     }
-    else if (gradient.type == Rectangular && halves == 2)
+    else if (gradient.gradientType == Rectangular && halves == 2)
     {
-        gradient.type = RectangularReversed;
+        gradient.gradientType = RectangularReversed;
     }
-    else if (gradient.type == LinearByFocus && std::abs(halves) == 2)
+    else if (gradient.gradientType == LinearByFocus && std::abs(halves) == 2)
     {
-        gradient.type = Linear;
+        gradient.gradientType = Linear;
     }
-    else if (gradient.type == LinearByFocus && std::abs(halves) == 1)
+    else if (gradient.gradientType == LinearByFocus && std::abs(halves) == 1)
     {
-        gradient.type = (halves > 0) == (gradient.angle == 0) ? LinearMirrored : LinearMirroredReversed;
+        gradient.gradientType = (halves > 0) == (gradient.angle == 0) ? LinearMirrored : LinearMirroredReversed;
     }
     return gradient;
 }
@@ -149,7 +149,7 @@ GradientBands BuildGradientBands(const CFillStyle& fill, const CRect& box)
     const bool isGradient = fill.GetType() == FillType::Gradient;
     const GradientParams gradient =
         ResolveFocus(isGradient ? CompleteGradient(fill.GetGradient(), fill.GetGradientId()) : fill.GetGradient());
-    const GradientType type = gradient.type;
+    const GradientType type = gradient.gradientType;
     const CColorRamp ramp(fill, type);
     const Focus focus = FindFocus(gradient, box);
 

@@ -59,7 +59,7 @@ Block& CreateOnDemand(std::unique_ptr<Block>& block)
 } // namespace
 
 CShape::CShape(ShapeType type)
-    : m_type(type), m_geometry(std::make_unique<CShapeGeometry>()), m_pathExtent(kWholeShapeSpace)
+    : m_type(type), m_geometry(std::make_unique<CShapeGeometry>()), pathExtent(kWholeShapeSpace)
 {
 }
 
@@ -72,7 +72,7 @@ bool CShape::IsPlaceholder() const
 
 bool CShape::HasOpenPath() const
 {
-    return m_leaderData.has_value();
+    return leaderData.has_value();
 }
 
 bool CShape::HasVerticalText() const
@@ -117,7 +117,7 @@ void CShape::RebuildAdjustedPath(const CRect& rect)
 
 void CShape::ComputePathExtent()
 {
-    m_pathExtent = kWholeShapeSpace;
+    pathExtent = kWholeShapeSpace;
     if (!HasMeasuredExtent(m_type))
         return;
     const std::vector<CPoint> path = TracePath([this](CDC& dc) {
@@ -128,49 +128,49 @@ void CShape::ComputePathExtent()
         return;
 
     // Stored shapes are sized against an extent that ends one short of the box, unless the outline reaches its edge.
-    m_pathExtent = GetPointsBounds(path);
-    m_pathExtent.right = std::max<int>(m_pathExtent.right, kShapeSpace - 1);
-    m_pathExtent.bottom = std::max<int>(m_pathExtent.bottom, kShapeSpace - 1);
+    pathExtent = GetPointsBounds(path);
+    pathExtent.right = std::max<int>(pathExtent.right, kShapeSpace - 1);
+    pathExtent.bottom = std::max<int>(pathExtent.bottom, kShapeSpace - 1);
 }
 
 CRect CShape::GetTextRect(const CRect& rect) const
 {
-    const CShapeMapping mapping(m_pathExtent, rect);
+    const CShapeMapping mapping(pathExtent, rect);
     const CRect text = m_geometry->GetWholeTextRect();
-    const auto across = [&](int x) { return ToCoordinate((double(x) - m_pathExtent.left) * mapping.GetScaleX()); };
-    const auto down = [&](int y) { return ToCoordinate((double(y) - m_pathExtent.top) * mapping.GetScaleY()); };
+    const auto across = [&](int x) { return ToCoordinate((double(x) - pathExtent.left) * mapping.GetScaleX()); };
+    const auto down = [&](int y) { return ToCoordinate((double(y) - pathExtent.top) * mapping.GetScaleY()); };
     return CRect(rect.left + across(text.left), rect.top + down(text.top), rect.right - across(text.right),
                  rect.bottom - down(text.bottom));
 }
 
 void CShape::MirrorVertical()
 {
-    MirrorPath({.vertical = true});
-    m_mirrors.vertical = !m_mirrors.vertical;
+    MirrorPath({.mirroredVertical = true});
+    m_mirrors.mirroredVertical = !m_mirrors.mirroredVertical;
     Resize3D(CRect(CPoint(), m_modelSize));
 }
 
 void CShape::MirrorHorizontal()
 {
-    MirrorPath({.horizontal = true});
-    m_mirrors.horizontal = !m_mirrors.horizontal;
+    MirrorPath({.mirroredHorizontal = true});
+    m_mirrors.mirroredHorizontal = !m_mirrors.mirroredHorizontal;
     Resize3D(CRect(CPoint(), m_modelSize));
 }
 
 void CShape::MirrorPath(ShapeMirrors axes)
 {
-    const double axisX = (std::abs(m_pathExtent.right) - std::abs(m_pathExtent.left)) / 2.0;
-    const double axisY = (std::abs(m_pathExtent.bottom) - std::abs(m_pathExtent.top)) / 2.0;
+    const double axisX = (std::abs(pathExtent.right) - std::abs(pathExtent.left)) / 2.0;
+    const double axisY = (std::abs(pathExtent.bottom) - std::abs(pathExtent.top)) / 2.0;
     const CRect text = m_geometry->GetWholeTextRect();
     ShapeRect mirroredText = m_geometry->GetTextRect();
-    if (axes.vertical)
+    if (axes.mirroredVertical)
     {
         for (CShapeSubPath& subPath : m_geometry->GetSubPaths())
             MirrorNodes(subPath.GetNodes(), &ShapePathNode::y, axisY, 0);
         mirroredText.top = MirrorCoordinate(text.bottom, axisY);
         mirroredText.bottom = MirrorCoordinate(text.top, axisY);
     }
-    if (axes.horizontal)
+    if (axes.mirroredHorizontal)
     {
         for (CShapeSubPath& subPath : m_geometry->GetSubPaths())
             MirrorNodes(subPath.GetNodes(), &ShapePathNode::x, axisX, kRightAngle);
@@ -186,34 +186,34 @@ std::unique_ptr<CShape> CShape::CloneShape(const CRect& rect) const
     copy->m_geometry->GetAdjustValues() = m_geometry->GetAdjustValues();
     copy->RebuildAdjustedPath(rect);
     copy->CopyStyle(*this);
-    copy->m_effectFlags = m_effectFlags;
-    copy->m_auxiliaryBlock = CopyOf(m_auxiliaryBlock);
-    copy->m_perspective = CopyOf(m_perspective);
+    copy->effectFlags = effectFlags;
+    copy->auxiliaryBlock = CopyOf(auxiliaryBlock);
+    copy->perspective = CopyOf(perspective);
     if (Is3D())
     {
-        copy->m_props3D = CopyOf(m_props3D);
-        copy->m_style3D = CopyOf(m_style3D);
+        copy->props3D = CopyOf(props3D);
+        copy->style3D = CopyOf(style3D);
     }
     return copy;
 }
 
 bool CShape::Is3D() const
 {
-    return m_effectFlags.Has(ShapeEffect::Effect3D);
+    return effectFlags.Has(ShapeEffect::Effect3D);
 }
 
 CShapePerspective& CShape::CreatePerspective()
 {
-    m_effectFlags.Set(ShapeEffect::EffectPerspective);
-    return CreateOnDemand(m_perspective);
+    effectFlags.Set(ShapeEffect::EffectPerspective);
+    return CreateOnDemand(perspective);
 }
 
 CShape3DProps& CShape::Create3DProps()
 {
-    return CreateOnDemand(m_props3D);
+    return CreateOnDemand(props3D);
 }
 
 CShape3DStyle& CShape::Create3DStyle()
 {
-    return CreateOnDemand(m_style3D);
+    return CreateOnDemand(style3D);
 }

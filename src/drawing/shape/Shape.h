@@ -26,8 +26,8 @@ using ShapeAuxiliaryBlock = std::array<int32_t, 29>;
 // How a shape is mirrored against the path that its builder makes.
 struct ShapeMirrors
 {
-    bool vertical = false; // top to bottom
-    bool horizontal = false;
+    bool mirroredVertical = false; // top to bottom
+    bool mirroredHorizontal = false;
 };
 
 // What counts as a hit of a shape.
@@ -60,10 +60,10 @@ public:
     // The adjust values, sub-paths and text rectangle. After changing adjust values, call Update3D.
     CShapeGeometry& GetGeometry() { return *m_geometry; }
     const CShapeGeometry& GetGeometry() const { return *m_geometry; }
-    const CRect& GetPathExtent() const { return m_pathExtent; }
+    const CRect& GetPathExtent() const { return pathExtent; }
     // Null unless the outline is open.
-    const ShapeLeaderData* GetLeaderData() const { return m_leaderData ? &*m_leaderData : nullptr; }
-    void SetLeaderData(const ShapeLeaderData& data) { m_leaderData = data; }
+    const ShapeLeaderData* GetLeaderData() const { return leaderData ? &*leaderData : nullptr; }
+    void SetLeaderData(const ShapeLeaderData& data) { leaderData = data; }
     ShapeMirrors GetMirrors() const { return m_mirrors; }
 
     // Only the rectangle's size matters.
@@ -87,12 +87,12 @@ public:
     bool HitTestPath(CPoint point, ShapeHitArea area, const CFrame& frame) const;
 
     // Effects. The Get functions give null for a block that the shape lacks; the Create functions make it on demand.
-    ShapeEffectFlags GetEffectFlags() const { return m_effectFlags; }
+    ShapeEffectFlags GetEffectFlags() const { return effectFlags; }
     bool Is3D() const;
-    CShapePerspective* GetPerspective() const { return m_perspective.get(); }
-    CShape3DProps* Get3DProps() const { return m_props3D.get(); }
-    CShape3DStyle* Get3DStyle() const { return m_style3D.get(); }
-    CShape3D* GetRenderer3D() const { return m_renderer3D.get(); }
+    CShapePerspective* GetPerspective() const { return perspective.get(); }
+    CShape3DProps* Get3DProps() const { return props3D.get(); }
+    CShape3DStyle* Get3DStyle() const { return style3D.get(); }
+    CShape3D* GetRenderer3D() const { return renderer3D.get(); }
     CShapePerspective& CreatePerspective();
     CShape3DProps& Create3DProps();
     CShape3DStyle& Create3DStyle();
@@ -122,14 +122,15 @@ private:
     ShapeType m_type;
     std::unique_ptr<CShapeGeometry> m_geometry;
     ShapeMirrors m_mirrors;
-    CRect m_pathExtent;
-    std::optional<ShapeLeaderData> m_leaderData;
-    ShapeEffectFlags m_effectFlags;
-    std::unique_ptr<ShapeAuxiliaryBlock> m_auxiliaryBlock;
-    std::unique_ptr<CShapePerspective> m_perspective;
-    std::unique_ptr<CShape3DProps> m_props3D;
-    std::unique_ptr<CShape3DStyle> m_style3D;
-    std::unique_ptr<CShape3D> m_renderer3D;
+    // These keep the names of the shape's stored fields.
+    CRect pathExtent;
+    std::optional<ShapeLeaderData> leaderData;
+    ShapeEffectFlags effectFlags;
+    std::unique_ptr<ShapeAuxiliaryBlock> auxiliaryBlock;
+    std::unique_ptr<CShapePerspective> perspective;
+    std::unique_ptr<CShape3DProps> props3D;
+    std::unique_ptr<CShape3DStyle> style3D;
+    std::unique_ptr<CShape3D> renderer3D;
     CSize m_modelSize; // that the 3-D model was built for
 };
 

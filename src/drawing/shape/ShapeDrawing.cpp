@@ -133,7 +133,7 @@ bool HitTestEdges(std::span<const CPoint> path, bool isOpen, CPoint point, int t
 
 void CShape::DrawSubPath(CDC& dc, const CShapeSubPath& subPath, const CRect& rect) const
 {
-    const CShapeMapping mapping(m_pathExtent, rect);
+    const CShapeMapping mapping(pathExtent, rect);
     CSubPathPainter(dc, mapping).Paint(subPath);
 }
 
@@ -146,7 +146,7 @@ CRect CShape::GetPathBounds(CDC& dc)
 void CShape::Draw(CDC& dc, const CRect& rect, const CDrawContext& context, bool pictureBorder)
 {
     // A copy has the blocks but no model yet.
-    if (Is3D() && !m_renderer3D)
+    if (Is3D() && !renderer3D)
         Update3D(rect);
     if (Get3DBounds())
     {

@@ -8,17 +8,17 @@ void CShape::Update3D(const CRect& rect)
     constexpr size_t kAuxiliaryEffectIndex = 27;
 
     RebuildAdjustedPath(rect);
-    m_renderer3D.reset();
-    if (!m_props3D || m_props3D->flags != kShape3DOn)
+    renderer3D.reset();
+    if (!props3D || props3D->flags != kShape3DOn)
         return;
 
     CShape3DStyle& style = Create3DStyle();
     if (style.flags == kShape3DPerspective)
         style.parallel = 0;
-    m_effectFlags.Set(ShapeEffect::Effect3D);
-    if (m_auxiliaryBlock)
-        (*m_auxiliaryBlock)[kAuxiliaryEffectIndex] = 0;
-    m_renderer3D = std::make_unique<CShape3D>(*m_props3D, style);
+    effectFlags.Set(ShapeEffect::Effect3D);
+    if (auxiliaryBlock)
+        (*auxiliaryBlock)[kAuxiliaryEffectIndex] = 0;
+    renderer3D = std::make_unique<CShape3D>(*props3D, style);
     Resize3D(rect);
 }
 
@@ -30,10 +30,10 @@ void CShape::Resize3D(const CRect& rect)
 
 void CShape::Build3DModel(const CRect& rect)
 {
-    if (!m_renderer3D)
+    if (!renderer3D)
         return;
     m_modelSize = rect.Size();
-    m_renderer3D->Extrude(*this, TracePath([&](CDC& dc) { TraceOutline(dc, rect); }));
+    renderer3D->Extrude(*this, TracePath([&](CDC& dc) { TraceOutline(dc, rect); }));
 }
 
 // With a plain line of its own, so that a shape without a line has a solid too.
@@ -44,19 +44,19 @@ void CShape::TraceOutline(CDC& dc, const CRect& rect)
 
 void CShape::Update3DExtent()
 {
-    if (m_renderer3D)
-        m_renderer3D->ComputeExtent(*this);
+    if (renderer3D)
+        renderer3D->ComputeExtent(*this);
 }
 
 std::optional<CRect> CShape::Get3DBounds() const
 {
-    if (!m_renderer3D || !m_renderer3D->HasFaces())
+    if (!renderer3D || !renderer3D->HasFaces())
         return std::nullopt;
-    return m_renderer3D->GetBounds();
+    return renderer3D->GetBounds();
 }
 
 void CShape::Draw3D(CDC& dc, CPoint topLeft, const CDrawContext& context)
 {
-    if (m_renderer3D)
-        m_renderer3D->Draw(dc, *this, topLeft, context);
+    if (renderer3D)
+        renderer3D->Draw(dc, *this, topLeft, context);
 }

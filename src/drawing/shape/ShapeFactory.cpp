@@ -60,9 +60,9 @@ std::unique_ptr<CShape> CreateShape(ShapeType type, const CRect& rect, ShapeMirr
     shape->ComputePathExtent();
     if (const std::optional<ShapeLeaderData> leader = CShapeGeometry::GetLeaderData(type))
         shape->SetLeaderData(*leader);
-    if (mirrors.vertical)
+    if (mirrors.mirroredVertical)
         shape->MirrorVertical();
-    if (mirrors.horizontal)
+    if (mirrors.mirroredHorizontal)
         shape->MirrorHorizontal();
     return shape;
 }

@@ -13,7 +13,7 @@ constexpr size_t k3DBytes = 60 + 176;
 void ExchangeFixedPart(CRecordPayload& payload, ShapeMirrors& mirrors, ShapeAdjustValues& adjustValues,
                        ShapeEffectFlags& effects)
 {
-    payload.Exchange(mirrors.vertical, mirrors.horizontal);
+    payload.Exchange(mirrors.mirroredVertical, mirrors.mirroredHorizontal);
     for (ShapeAdjust& adjust : adjustValues)
         payload.Exchange(adjust.isSet, adjust.value);
     payload.Exchange(effects);
@@ -50,15 +50,15 @@ bool CShape::SerializeRecord(CRecordArchive& archive)
 
 void CShape::WriteRecord(CRecordArchive& archive)
 {
-    if (!m_auxiliaryBlock)
-        m_effectFlags.Clear(ShapeEffect::EffectAuxiliaryBlock);
-    if (!m_perspective)
-        m_effectFlags.Clear(ShapeEffect::EffectPerspective);
-    if (!m_props3D || !m_style3D)
-        m_effectFlags.Clear(ShapeEffect::Effect3D);
+    if (!auxiliaryBlock)
+        effectFlags.Clear(ShapeEffect::EffectAuxiliaryBlock);
+    if (!perspective)
+        effectFlags.Clear(ShapeEffect::EffectPerspective);
+    if (!props3D || !style3D)
+        effectFlags.Clear(ShapeEffect::Effect3D);
 
     CRecordPayload payload;
-    ExchangeFixedPart(payload, m_mirrors, m_geometry->GetAdjustValues(), m_effectFlags);
+    ExchangeFixedPart(payload, m_mirrors, m_geometry->GetAdjustValues(), effectFlags);
     ExchangeBlocks(payload);
     archive.WriteWholeRecord({RecordTag::Shape, {payload.GetBytes().begin(), payload.GetBytes().end()}});
 }
@@ -72,38 +72,39 @@ bool CShape::ReadRecord(CRecordArchive& archive)
 
     ShapeMirrors mirrors = m_mirrors;
     const std::span<const uint8_t> blocks = Unpack(stored, [&](CRecordPayload& payload) {
-        ExchangeFixedPart(payload, mirrors, m_geometry->GetAdjustValues(), m_effectFlags);
+        ExchangeFixedPart(payload, mirrors, m_geometry->GetAdjustValues(), effectFlags);
     });
 
     // A block that the record announces but does not hold is taken as absent.
     size_t needed = 0;
     const auto holds = [&](ShapeEffect effect, size_t size) {
-        needed += m_effectFlags.Has(effect) ? size : 0;
+        needed += effectFlags.Has(effect) ? size : 0;
         if (needed > blocks.size())
-            m_effectFlags.Clear(effect);
-        return m_effectFlags.Has(effect);
+            effectFlags.Clear(effect);
+        return effectFlags.Has(effect);
     };
-    m_renderer3D.reset();
-    m_auxiliaryBlock = NewBlockIf<ShapeAuxiliaryBlock>(holds(ShapeEffect::EffectAuxiliaryBlock, kAuxiliaryBytes));
-    m_perspective = NewBlockIf<CShapePerspective>(holds(ShapeEffect::EffectPerspective, kPerspectiveBytes));
-    m_props3D = NewBlockIf<CShape3DProps>(holds(ShapeEffect::Effect3D, k3DBytes));
-    m_style3D = NewBlockIf<CShape3DStyle>(Is3D());
+    renderer3D.reset();
+    auxiliaryBlock = NewBlockIf<ShapeAuxiliaryBlock>(holds(ShapeEffect::EffectAuxiliaryBlock, kAuxiliaryBytes));
+    perspective = NewBlockIf<CShapePerspective>(holds(ShapeEffect::EffectPerspective, kPerspectiveBytes));
+    props3D = NewBlockIf<CShape3DProps>(holds(ShapeEffect::Effect3D, k3DBytes));
+    style3D = NewBlockIf<CShape3DStyle>(Is3D());
     Unpack(blocks, [this](CRecordPayload& payload) { ExchangeBlocks(payload); });
 
-    MirrorPath({mirrors.vertical != m_mirrors.vertical, mirrors.horizontal != m_mirrors.horizontal});
+    MirrorPath({mirrors.mirroredVertical != m_mirrors.mirroredVertical,
+                mirrors.mirroredHorizontal != m_mirrors.mirroredHorizontal});
     m_mirrors = mirrors;
     return true;
 }
 
 void CShape::ExchangeBlocks(CRecordPayload& payload)
 {
-    if (m_effectFlags.Has(ShapeEffect::EffectAuxiliaryBlock))
-        payload.Exchange(*m_auxiliaryBlock);
-    if (m_effectFlags.Has(ShapeEffect::EffectPerspective))
-        m_perspective->Exchange(payload);
+    if (effectFlags.Has(ShapeEffect::EffectAuxiliaryBlock))
+        payload.Exchange(*auxiliaryBlock);
+    if (effectFlags.Has(ShapeEffect::EffectPerspective))
+        perspective->Exchange(payload);
     if (Is3D())
     {
-        m_props3D->Exchange(payload);
-        m_style3D->Exchange(payload);
+        props3D->Exchange(payload);
+        style3D->Exchange(payload);
     }
 }

@@ -35,8 +35,9 @@ bool CFillStyle::Serialize(CRecordArchive& archive)
 
     GradientParams& gradient = m_gradient;
     int32_t fillBits = m_usesStops ? kUsesStopsBit : 0;
-    if (!exchange(gradient.type, gradient.options, StoredAs<int32_t>(gradient.shade), gradient.extra, m_presetIndex,
-                  gradient.angle, gradient.focusX, gradient.focusY, gradient.focus, fillBits, gradient.focusParams))
+    if (!exchange(gradient.gradientType, gradient.gradientOptions, StoredAs<int32_t>(gradient.shade),
+                  gradient.gradientExtra, m_presetIndex, gradient.angle, gradient.focusX, gradient.focusY,
+                  gradient.focus, fillBits, gradient.focusParams))
         return false;
 
     if (archive.IsLoading())

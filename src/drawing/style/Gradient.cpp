@@ -71,7 +71,7 @@ std::span<const GradientStyle> GetGradientStyles()
 
 int FindGradientId(const GradientParams& gradient)
 {
-    for (int id = 0; gradient.type == GradientType::LinearByFocus && id < CountOf(kGradientStyles); ++id)
+    for (int id = 0; gradient.gradientType == GradientType::LinearByFocus && id < CountOf(kGradientStyles); ++id)
     {
         if (GetPaintAngle(kGradientStyles[id]) == gradient.angle && kGradientStyles[id].focus == gradient.focus)
             return id;
@@ -81,11 +81,11 @@ int FindGradientId(const GradientParams& gradient)
 
 GradientParams CompleteGradient(GradientParams gradient, int gradientId)
 {
-    if (gradient.type != GradientType::None)
+    if (gradient.gradientType != GradientType::None)
         return gradient;
     const bool hasStyle = IsValidIndex(kGradientStyles, gradientId);
     const GradientStyle style = hasStyle ? kGradientStyles[gradientId] : GradientStyle();
-    gradient.type = hasStyle ? GradientType::LinearByFocus : GradientType::Linear;
+    gradient.gradientType = hasStyle ? GradientType::LinearByFocus : GradientType::Linear;
     gradient.angle = GetPaintAngle(style);
     gradient.focus = style.focus;
     gradient.focusX = GradientParams().focusX;

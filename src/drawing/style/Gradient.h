@@ -21,7 +21,7 @@ enum class GradientType
     LastPreset = 19,
 };
 
-// Bits of GradientParams::options; the others are only carried.
+// Bits of GradientParams::gradientOptions; the others are only carried.
 constexpr uint32_t kGradientOneColor = 0x8; // colour 2 is derived from colour 1 by the shade word
 constexpr uint32_t kDefaultGradientOptions = 0x40000003;
 
@@ -38,12 +38,12 @@ constexpr int kGradientPresetCount = 24;
 // The parameters of a gradient besides its colours.
 struct GradientParams
 {
-    GradientType type = GradientType::None;
-    uint32_t options = kDefaultGradientOptions;
+    GradientType gradientType = GradientType::None;
+    uint32_t gradientOptions = kDefaultGradientOptions;
     uint16_t shade = kDefaultGradientShade;
-    uint32_t extra = 0; // only carried
-    int angle = 0;      // degrees, 0..360
-    int focusX = 50;    // percent of the box
+    uint32_t gradientExtra = 0; // only carried
+    int angle = 0;              // degrees, 0..360
+    int focusX = 50;            // percent of the box
     int focusY = 50;
     int focus = 0;                       // signed percent of an imported gradient
     std::array<double, 4> focusParams{}; // the third and fourth are the focus as fractions of the box

@@ -12,6 +12,8 @@ public:
 
     void LoadValues() override;
     void SaveValues() override;
+    // The sheet lets go of the shown picture as it closes, whichever way.
+    void FreePreview() { m_preview.SetPicture({}); }
 
 protected:
     bool OnInitDialog() override;

@@ -141,6 +141,13 @@ void CImageToolBar::SetDropDownStyle(UINT commandId)
     SetButtonInfo(index, button);
 }
 
+void CImageToolBar::DeleteDisabledImages()
+{
+    if (GetSafeHwnd())
+        SetDisabledImageList(nullptr);
+    m_disabledImages.DeleteImageList();
+}
+
 COLORREF CImageToolBar::GetIndicatorColor(UINT commandId) const
 {
     const auto found = m_indicators.find(commandId);

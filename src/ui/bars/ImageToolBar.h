@@ -17,6 +17,8 @@ public:
     // Makes the pictures anew, for the present colours.
     void ReloadBitmap();
     void SetDropDownStyle(UINT commandId);
+    // The pictures of disabled buttons go once, and the bar shows none after; the frame calls this as it goes.
+    void DeleteDisabledImages();
 
     // The colour shown under the font, line or fill colour button; CLR_NONE for none, and for other commands.
     COLORREF GetIndicatorColor(UINT commandId) const;

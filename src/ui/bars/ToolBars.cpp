@@ -19,6 +19,23 @@ bool CreateCombo(CComboBox& combo, CWindow bar, int id, int width, DWORD style)
     return combo.Create(WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | style, CRect(0, 0, width, kDroppedHeight), bar, id);
 }
 
+// The placeholder turns into a gap as wide as the box, which moves the buttons behind it; the box stands in the gap,
+// centred from top to bottom.
+void PlaceOnButton(const CToolBar& bar, CWindow combo)
+{
+    if (!combo)
+        return;
+    const UINT id = combo.GetDlgCtrlID();
+    const int index = bar.CommandToIndex(id);
+    if (index < 0 || bar.IsButtonHidden(id))
+        return;
+    const int height = combo.GetWindowRect().Height();
+    bar.SetButtonInfo(index, {id, TBSTYLE_SEP, combo.GetWindowRect().Width() + kComboGap});
+    const CRect place = bar.GetItemRect(index);
+    combo.SetWindowPos(nullptr, place.left, place.top + (place.Height() - height) / 2, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 bool CTipToolBar::Create(CWindow frame, UINT stripId, DWORD alignment)
@@ -51,33 +68,17 @@ void CTipToolBar::AddTooltips()
     }
 }
 
-// The places are all widened first, since each moves those behind it.
-void CTipToolBar::PlaceCombos() const
+void CTipToolBar::ShowCombo(UINT id, bool show) const
 {
-    std::vector<std::pair<CWindow, int>> shown;
-    for (CWindow combo = GetWindow(GW_CHILD); combo; combo = combo.GetWindow(GW_HWNDNEXT))
-    {
-        const UINT id = combo.GetDlgCtrlID();
-        const int index = CommandToIndex(id);
-        if (index < 0 || IsButtonHidden(id))
-            continue;
-        SetButtonInfo(index, {id, TBSTYLE_SEP, combo.GetWindowRect().Width() + kComboGap});
-        shown.emplace_back(combo, index);
-    }
-    for (const auto& [combo, index] : shown)
-    {
-        const CRect place = GetItemRect(index);
-        combo.SetWindowPos(nullptr, place.left, place.top + (place.Height() - combo.GetWindowRect().Height()) / 2, 0, 0,
-                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (const CWindow combo = GetDlgItem(id))
+        combo.SetVisible(show);
 }
 
 bool CTipToolBar::ShowButton(UINT commandId, bool show)
 {
     if (!HideButton(commandId, !show))
         return false;
-    if (const CWindow combo = GetDlgItem(commandId))
-        combo.SetVisible(show);
+    ShowCombo(commandId, show);
     PlaceCombos();
     return true;
 }
@@ -116,6 +117,23 @@ int CFormatBar::OnCreate(CREATESTRUCTW& create)
     m_fontNameCombo.SetItemHeight(-1, static_cast<int>(m_styleCombo.SendMessage(CB_GETITEMHEIGHT, -1)));
     FillFonts();
     return 0;
+}
+
+// Placing a box moves only what lies behind it.
+void CFormatBar::PlaceCombos() const
+{
+    for (const UINT id : {ID_STYLE_COMBO, ID_FONT_NAME_COMBO, ID_FONT_SIZE_COMBO})
+        PlaceCombo(id);
+}
+
+void CFormatBar::PlaceCombo(UINT id) const
+{
+    PlaceOnButton(*this, GetDlgItem(id));
+}
+
+void CStandardToolBar::PlaceZoomCombo() const
+{
+    PlaceOnButton(*this, m_zoomCombo);
 }
 
 int CStandardToolBar::OnCreate(CREATESTRUCTW& create)

@@ -17,9 +17,14 @@ public:
 
     CSize CalcFixedLayout(bool stretch, bool horizontal) override;
 
+protected:
+    // Puts each box of the bar on its button, from left to right; a bar without boxes has none to place.
+    virtual void PlaceCombos() const {}
+    // The box that stands for a command.
+    void ShowCombo(UINT id, bool show) const;
+
 private:
     void AddTooltips();
-    void PlaceCombos() const;
 
     CToolTipCtrl m_controlTips; // the buttons' tips are the toolbar's own
 };
@@ -44,6 +49,11 @@ public:
 
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
+    void PlaceCombos() const override;
+
+private:
+    // The box with this id; nothing while its button is hidden.
+    void PlaceCombo(UINT id) const;
 
 private:
     CStyleCombo m_styleCombo;
@@ -59,7 +69,10 @@ public:
 
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
+    void PlaceCombos() const override { PlaceZoomCombo(); }
 
 private:
+    void PlaceZoomCombo() const;
+
     CZoomCombo m_zoomCombo;
 };

@@ -3,9 +3,51 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 
+namespace
+{
+constexpr size_t kTerminatorSize = sizeof(SHITEMID::cb);
+}
+
+LPITEMIDLIST PidlAllocZeroed(IMalloc& allocator, size_t size)
+{
+    void* const block = allocator.Alloc(size);
+    if (block)
+        std::memset(block, 0, size);
+    return static_cast<LPITEMIDLIST>(block);
+}
+
+LPCITEMIDLIST PidlNext(LPCITEMIDLIST list)
+{
+    return list ? reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(list) + list->mkid.cb) : nullptr;
+}
+
+size_t PidlGetSize(LPCITEMIDLIST list)
+{
+    if (!list)
+        return 0;
+    size_t size = kTerminatorSize;
+    for (; list->mkid.cb != 0; list = PidlNext(list))
+        size += list->mkid.cb;
+    return size;
+}
+
+// The shell's allocator is the task allocator, so the result can be freed as any list.
 CPidl PidlConcat(LPCITEMIDLIST first, LPCITEMIDLIST second)
 {
-    return CPidl(ILCombine(first, second));
+    CComPtr<IMalloc> allocator;
+    if (FAILED(SHGetMalloc(allocator.Receive())))
+        return {};
+    const size_t firstSize = first ? PidlGetSize(first) - kTerminatorSize : 0;
+    const size_t secondSize = second ? PidlGetSize(second) : kTerminatorSize;
+    CPidl combined(PidlAllocZeroed(*allocator, firstSize + secondSize));
+    if (!combined)
+        return {};
+    BYTE* const bytes = reinterpret_cast<BYTE*>(combined.Get());
+    if (first)
+        std::memcpy(bytes, first, firstSize);
+    if (second)
+        std::memcpy(bytes + firstSize, second, secondSize);
+    return combined;
 }
 
 CPidl PidlFromPath(IShellFolder& folder, CString name)

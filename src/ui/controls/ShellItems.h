@@ -15,7 +15,13 @@ inline void PidlFree(LPITEMIDLIST list)
 
 using CPidl = CUniqueHandle<LPITEMIDLIST, PidlFree>;
 
-// The first list may be null.
+// Zero-filled; null when the allocator has no room.
+LPITEMIDLIST PidlAllocZeroed(IMalloc& allocator, size_t size);
+// Behind the first item; null for null.
+LPCITEMIDLIST PidlNext(LPCITEMIDLIST list);
+// In bytes, with the terminator; 0 for null.
+size_t PidlGetSize(LPCITEMIDLIST list);
+// The first list may be null; a null second one is taken as empty.
 CPidl PidlConcat(LPCITEMIDLIST first, LPCITEMIDLIST second);
 // Null when the folder has no such item.
 CPidl PidlFromPath(IShellFolder& folder, CString name);

@@ -92,6 +92,10 @@ void CMainFrame::OnDestroy()
     WriteRecentFiles();
     if (m_view)
         m_view->SetRulers(nullptr, nullptr);
+    for (CImageToolBar* const bar :
+         std::initializer_list<CImageToolBar*>{m_menuBar.get(), m_standardBar.get(), m_drawingBar.get(),
+                                               m_formatBar.get(), m_previewBar.get(), m_attachBar.get()})
+        bar->DeleteDisabledImages();
     CMenuIconFrame::OnDestroy();
 }
 

@@ -34,9 +34,9 @@ std::optional<COLORREF> CColorPopup::TrackPopup(CWindow parent, CPoint screenPoi
     return dialog.DoModal() == IDOK ? std::optional(dialog.GetColor()) : std::nullopt;
 }
 
-CSize CColorPopup::GetPopupSize() const
+CRect CColorPopup::GetPopupRect() const
 {
-    return kPopupSize;
+    return CRect(CPoint(), kPopupSize);
 }
 
 int CColorPopup::GetCellCount() const

@@ -16,7 +16,7 @@ public:
 
     // The colour, CLR_NONE for "No Color", or nothing when the pop-up closed without a choice.
     std::optional<COLORREF> TrackPopup(CWindow parent, CPoint screenPoint, PopupCorner corner = PopupCorner::TopLeft);
-    CSize GetPopupSize() const override;
+    CRect GetPopupRect() const override;
 
     // Fills a button's picture with the colour, or with the words "No Color".
     static void PaintColorSample(HBITMAP bitmap, COLORREF color);

@@ -39,20 +39,20 @@ bool FillWithPattern(CDC& dc, const CRect& rect, int pattern, COLORREF color, CO
 
 void PaintGradientSample(CDC& dc, const CRect& rect, const CObjectProps& props)
 {
-    if (props.gradient.type == GradientType::None)
+    if (props.gradient.gradientType == GradientType::None)
         return dc.FillSolidRect(rect, kBlack);
     CFillStyle fill;
     ApplyFillProps(props, fill);
     fill.SetType(FillType::Gradient);
     GradientParams& gradient = fill.GetGradient();
     gradient.angle = NormalizeGradientAngle(gradient.angle);
-    if (props.usesPreset || props.gradient.type >= GradientType::FirstPreset)
+    if (props.usesPreset || props.gradient.gradientType >= GradientType::FirstPreset)
     {
         SetFillPreset(fill, props.presetIndex);
         fill.SetUsesStops(true);
     }
-    if (gradient.type >= GradientType::FirstPreset)
-        gradient.type = GradientType::Linear;
+    if (gradient.gradientType >= GradientType::FirstPreset)
+        gradient.gradientType = GradientType::Linear;
     fill.PaintGradient(dc, rect);
 }
 
@@ -91,9 +91,9 @@ std::optional<int> CFillPopup::AskForFill(CWindow parent)
     return m_props->pattern;
 }
 
-CSize CFillPopup::GetPopupSize() const
+CRect CFillPopup::GetPopupRect() const
 {
-    return kPopupSize;
+    return CRect(CPoint(), kPopupSize);
 }
 
 int CFillPopup::GetCellCount() const

@@ -17,7 +17,7 @@ public:
     std::optional<int> TrackPopup(CWindow parent, CPoint screenPoint, PopupCorner corner = PopupCorner::TopLeft);
     // Whether the choice was made in the Fill dialog, which has then set the whole fill.
     bool UsedFillDialog() const { return m_usedFillDialog; }
-    CSize GetPopupSize() const override;
+    CRect GetPopupRect() const override;
 
     // Fills a button's picture with a pattern in `color` on white, or with the words "No Color".
     static void PaintSample(HBITMAP bitmap, int pattern, COLORREF color);

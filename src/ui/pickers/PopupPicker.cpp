@@ -35,7 +35,7 @@ void CPopupWindow::RunPopup(CWindow parent, CPoint screenPoint, PopupCorner corn
         !CreateEx(WS_EX_TOOLWINDOW | exStyle, className.c_str(), name, WS_POPUP | WS_BORDER, CRect(), parent))
         return;
 
-    const CRect place = PlaceOnScreen(CalcWindowRect(CRect(CPoint(), GetPopupSize())).Size(), screenPoint, corner);
+    const CRect place = PlaceOnScreen(CalcWindowRect(GetPopupRect()).Size(), screenPoint, corner);
     SetWindowPos(HWND_TOP, place.left, place.top, place.Width(), place.Height(), SWP_SHOWWINDOW);
     SetFocus();
     m_running = true;

@@ -15,8 +15,8 @@ enum class PopupCorner
 class CPopupWindow : public CWnd
 {
 public:
-    // The client size in pixels.
-    virtual CSize GetPopupSize() const = 0;
+    // The client area in pixels, from (0, 0).
+    virtual CRect GetPopupRect() const = 0;
 
 protected:
     // Returns when the pop-up has gone.

@@ -30,9 +30,10 @@ std::optional<GridSize> CTableCtrl::TrackPopup(CWindow parent, CPoint screenPoin
     return m_result;
 }
 
-CSize CTableCtrl::GetPopupSize() const
+CRect CTableCtrl::GetPopupRect() const
 {
-    return CSize(m_grid.columns * kCellSide + 2 * kMargin, m_grid.rows * kCellSide + kCaptionHeight + 3 * kMargin);
+    return CRect(CPoint(), CSize(m_grid.columns * kCellSide + 2 * kMargin,
+                                 m_grid.rows * kCellSide + kCaptionHeight + 3 * kMargin));
 }
 
 void CTableCtrl::OnLButtonDown(UINT, CPoint point)
@@ -63,7 +64,7 @@ void CTableCtrl::Track(CPoint point)
     // Without a selection the grid keeps its size, and so the room to say "Cancel".
     if (selection != GridSize())
         m_grid = selection;
-    const CSize size = CalcWindowRect(CRect(CPoint(), GetPopupSize())).Size();
+    const CSize size = CalcWindowRect(GetPopupRect()).Size();
     SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
     RedrawWindow();
 }

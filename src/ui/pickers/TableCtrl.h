@@ -17,7 +17,7 @@ class CTableCtrl : public CPopupWindow
 public:
     // The size that was dragged out, or nothing.
     std::optional<GridSize> TrackPopup(CWindow parent, CPoint screenPoint, GridSize initial);
-    CSize GetPopupSize() const override;
+    CRect GetPopupRect() const override;
 
 protected:
     void OnPaint() override;

@@ -2,7 +2,9 @@
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
 #include "net/Paths.h"
+#include "net/Peer.h"
 #include "resources/ids/AttachmentIds.h"
+#include "resources/ids/CommandIds.h"
 #include "resources/ids/NetIds.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
@@ -112,6 +114,21 @@ TEST_F(AttachmentMembersTest, UploadsWithNothingToSend)
     EXPECT_EQ(editor.Call<CString>(L"GetLocalImagePaths"), L"");
 }
 
+TEST_F(AttachmentMembersTest, TheBarKeepsItsLabelBeforeTheListWithoutTheLabelsSlot)
+{
+    editor.Call<int>(L"AddAttachFile", folder.Write(L"a.txt", "1"));
+    CAttachBar& bar = editor.GetFrame().GetAttachBar();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    EXPECT_TRUE(bar.IsButtonHidden(ID_ATTACH_LABEL));
+    const CWindow label = bar.GetDlgItem(ID_ATTACH_LABEL);
+    const CRect labelPlace = label.GetRectInParent();
+    const CRect listPlace = bar.GetList().GetRectInParent();
+    EXPECT_TRUE(label.IsWindowVisible());
+    EXPECT_GT(labelPlace.Width(), 0);
+    EXPECT_GE(listPlace.left, labelPlace.right);
+    EXPECT_EQ(listPlace.top, bar.GetItemRect(bar.CommandToIndex(ID_ATTACH_LIST)).top + 1);
+}
+
 TEST_F(AttachmentMembersTest, WithoutIsShowAttachTheBarStaysHidden)
 {
     editor.Set(L"IsShowAttach", false);
@@ -128,6 +145,12 @@ TEST_F(AttachmentMembersTest, LocalImagePathsNameEachLocalPictureOnce)
     std::string other(kGif, sizeof kGif - 1);
     other[13] = '\x7f'; // another colour, so another picture
     const CString second = folder.Write(L"second.gif", other);
+    // A picture from a server keeps its address, which no local path has.
+    CPeer server("http_peer.py");
+    ASSERT_NE(server.GetPort(), 0);
+    const CString address = L"http://127.0.0.1:" + CString(std::to_wstring(server.GetPort())) + L"/gif/a.gif";
+    editor.PutHtml(L"<p><img src=\"" + address + L"\" width=10 height=10 style=\"position:absolute\">");
+    ASSERT_TRUE(editor.GetHtmlBody().Contains(address));
     editor.PutHtml(L"<p><img src=\"" + first +
                    L"\" width=10 height=10 style=\"position:absolute\">"
                    L"<img src=\"" +

@@ -37,3 +37,15 @@ TEST_F(MailMemberTest, SendMailTellsWhetherTheServerTookTheMessageAndRefusesASec
     dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
     EXPECT_FALSE(SendTo(editor, 1, message));
 }
+
+TEST_F(MailMemberTest, SendingTakesNoDeviceContextForGood)
+{
+    editor.Set(L"EnableMsgBox", false);
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+    // The first call may fill the system's caches.
+    EXPECT_FALSE(SendTo(editor, 1, message));
+    const int before = CountGdiObjects();
+    for (int round = 0; round < 20; ++round)
+        EXPECT_FALSE(SendTo(editor, 1, message));
+    EXPECT_LE(CountGdiObjects(), before);
+}

@@ -102,6 +102,52 @@ TEST_F(LifecycleTest, TheViewGetsItsKeysBeforeTheHostDoes)
     }
 }
 
+namespace
+{
+// A site that can fail to say where the control stands.
+class CForgetfulSite : public CControlSite
+{
+public:
+    using CControlSite::CControlSite;
+
+    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
+                                  LPRECT clip, OLEINPLACEFRAMEINFO* info) override
+    {
+        return forgets ? E_FAIL : CControlSite::GetWindowContext(frame, document, position, clip, info);
+    }
+
+    bool forgets = false;
+};
+} // namespace
+
+TEST_F(LifecycleTest, AControlInPlaceKeepsItsWindowAndTextWhenTheSiteFailsItsActivation)
+{
+    CComPtr<CForgetfulSite> site;
+    CHostedEditor editor({.makeSite = [&](HWND window) {
+        site = MakeComObject<CForgetfulSite>(window);
+        return CComPtr<CControlSite>(site.Get());
+    }});
+    editor.Type(L"kept");
+    const CWindow window = editor.GetControlWindow();
+    ASSERT_EQ(editor.Query<IOleInPlaceObject>()->UIDeactivate(), S_OK);
+    EXPECT_FALSE(editor.GetControl().IsUIActive());
+
+    site->forgets = true;
+    const CRect position = editor.GetHostWindow().GetClientRect();
+    EXPECT_EQ(editor.Query<IOleObject>()->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site.Get(), 0, editor.GetHostWindow(),
+                                                 &position),
+              E_FAIL);
+    EXPECT_TRUE(window.IsWindow());
+    EXPECT_EQ(editor.GetText(), L"kept\r\n");
+
+    site->forgets = false;
+    editor.Activate();
+    EXPECT_TRUE(editor.GetControl().IsUIActive());
+    EXPECT_EQ(editor.GetControlWindow(), window);
+    editor.Type(L"!");
+    EXPECT_EQ(editor.GetText(), L"kept!\r\n");
+}
+
 TEST_F(LifecycleTest, AHostMayDropTheControlInAnEvent)
 {
     for (const wchar_t* event : {L"OnNewDocument", L"InitComplete"})
@@ -113,18 +159,6 @@ TEST_F(LifecycleTest, AHostMayDropTheControlInAnEvent)
     }
     EXPECT_TRUE(PumpUntil([] { return DllCanUnloadNow() == S_OK; }));
 }
-
-namespace
-{
-// The system's own count of drawing objects is not kept everywhere, so the handles are tried one by one.
-int CountGdiObjects()
-{
-    int count = 0;
-    for (UINT_PTR handle = 1; handle <= USHRT_MAX; ++handle)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(handle)) != 0;
-    return count;
-}
-} // namespace
 
 TEST_F(LifecycleTest, TwoHundredControlsLeaveNothingBehind)
 {

@@ -680,7 +680,7 @@ TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
     ASSERT_TRUE(shaded);
     const CFillStyle& fill = shaded->GetShape()->GetFill();
     EXPECT_EQ(fill.GetType(), FillType::Gradient);
-    EXPECT_NE(fill.GetGradient().type, GradientType::None);
+    EXPECT_NE(fill.GetGradient().gradientType, GradientType::None);
 }
 
 // The second colour of a gradient can be made from its first: lightened, darkened, or given as it is.

@@ -484,7 +484,7 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     std::unique_ptr<CFrame> triangle =
         page.engine.CreateAutoshapeFrame(first, CRect(2000, 6000, 4000, 7000), 5, document.GetDrawDefaults());
     ASSERT_TRUE(triangle && triangle->FlipVertical());
-    ASSERT_TRUE(triangle->GetShape()->GetMirrors().vertical);
+    ASSERT_TRUE(triangle->GetShape()->GetMirrors().mirroredVertical);
     page.engine.PlaceFrame(first, std::move(triangle), FramePlacement::Floating, PositionBase::Page);
 
     const CString path = Save(L"figures.doc");
@@ -512,8 +512,8 @@ TEST_F(WordSaveTest, PolygonsPatternsDashesAndDepthSurviveASave)
     EXPECT_EQ(shape.GetLine().GetLineType(), LineType::Double);
     const auto upsideDown = std::ranges::find_if(frames, [](const CFrame* f) { return f->GetShapeType() == 5; });
     ASSERT_NE(upsideDown, frames.end());
-    EXPECT_TRUE((*upsideDown)->GetShape()->GetMirrors().vertical);
-    EXPECT_FALSE((*upsideDown)->GetShape()->GetMirrors().horizontal);
+    EXPECT_TRUE((*upsideDown)->GetShape()->GetMirrors().mirroredVertical);
+    EXPECT_FALSE((*upsideDown)->GetShape()->GetMirrors().mirroredHorizontal);
 }
 
 TEST_F(WordSaveTest, APictureInAnOvalComesBackInItsOval)

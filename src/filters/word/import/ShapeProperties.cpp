@@ -254,13 +254,13 @@ void ApplyGradientType(GradientParams& gradient, int32_t fillType)
     {
     case 4:
     case 7:
-    case 8: gradient.type = GradientType::LinearByFocus; break;
+    case 8: gradient.gradientType = GradientType::LinearByFocus; break;
     case 5:
-        gradient.type = GradientType::RectangularReversed;
+        gradient.gradientType = GradientType::RectangularReversed;
         gradient.focusX = gradient.focusY = 0;
         break;
     case 6:
-        gradient.type = GradientType::Rectangular;
+        gradient.gradientType = GradientType::Rectangular;
         gradient.focusParams = {0.5, 0.5, 0.5, 0.5};
         break;
     default: break;
@@ -270,7 +270,7 @@ void ApplyGradientType(GradientParams& gradient, int32_t fillType)
 // The edges that a centred gradient runs to (left, top, right, bottom), which name the corner of its centre.
 void ApplyGradientEdge(GradientParams& gradient, int side, int32_t value)
 {
-    if (gradient.type != GradientType::RectangularReversed || side < 0 || side > 3)
+    if (gradient.gradientType != GradientType::RectangularReversed || side < 0 || side > 3)
         return;
     auto& edges = gradient.focusParams;
     edges[static_cast<size_t>(side)] = value;
@@ -478,8 +478,8 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
         {
             GradientParams& gradient = fill.GetGradient();
             const int degrees = -(value >> 16);
-            if (gradient.type == GradientType::RectangularReversed || gradient.type == GradientType::Rectangular ||
-                degrees == 45)
+            if (gradient.gradientType == GradientType::RectangularReversed ||
+                gradient.gradientType == GradientType::Rectangular || degrees == 45)
                 gradient.angle = 135;
             else if (degrees == 90)
                 gradient.angle = 90;

@@ -397,8 +397,8 @@ void CEscherWriter::AddShapeForFrame(const CFrame& frame, uint32_t spid, ShapeFl
     if (HasAutoShape(frame))
     {
         const ShapeMirrors mirrors = frame.GetShape()->GetMirrors();
-        flags.flipV = mirrors.vertical;
-        flags.flipH = mirrors.horizontal;
+        flags.flipV = mirrors.mirroredVertical;
+        flags.flipH = mirrors.mirroredHorizontal;
     }
     else if (const auto* line = dynamic_cast<const CDrawLine*>(frame.GetFigure()))
     {

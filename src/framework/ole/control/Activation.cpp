@@ -26,10 +26,15 @@ HRESULT COleControl::ActivateInPlace(bool uiActivate, MSG* message)
     if (const auto site = m_inPlaceSite; site->CanInPlaceActivate() != S_OK)
         return m_inPlaceActive ? E_FAIL : OnOpen(message);
 
+    const bool wasInPlace = m_inPlaceActive;
     NotifyInPlaceActivation();
     if (!TakePlaceAtSite())
     {
-        DeactivateInPlace();
+        // A control already in place keeps its window, and with it all that it shows; only the site's windows go.
+        if (wasInPlace)
+            ReleaseSiteWindows();
+        else
+            DeactivateInPlace();
         return E_FAIL;
     }
     if (uiActivate)
