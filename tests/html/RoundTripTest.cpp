@@ -399,6 +399,7 @@ TEST_F(RoundTripTest, AListInsideAnItemStaysInTheItem)
         ASSERT_TRUE(first.PutHtml(each.page));
         const CCharFormatTable& formats = first.document.GetCharFormats();
         const CLine* line = first.document.GetFirstLine();
+        const CParaFormat& item = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
         for (const Paragraph& expected : each.paragraphs)
         {
             ASSERT_TRUE(line) << WideToUtf8(each.page);
@@ -411,6 +412,14 @@ TEST_F(RoundTripTest, AListInsideAnItemStaysInTheItem)
             EXPECT_EQ(number, expected.number) << where;
             EXPECT_EQ(line->GetListLevel(), expected.level) << where;
             EXPECT_EQ(line->GetListDefNumber() != 0, expected.inList) << where;
+            if (!expected.inList)
+            {
+                // Out of the numbering, the text stands where the item's text stands.
+                const CParaFormat& format = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+                EXPECT_EQ(format.firstIndent, 0) << where;
+                EXPECT_EQ(format.leftIndent, item.leftIndent - item.firstIndent) << where;
+                EXPECT_LT(item.firstIndent, 0) << where;
+            }
             line = line->GetNextInFlow();
         }
         EXPECT_TRUE(!line || !line->GetNextInFlow()) << WideToUtf8(each.page);
