@@ -8,6 +8,8 @@
 #include "model/frame/FrameList.h"
 #include "model/util/Charset.h"
 
+#include <map>
+
 namespace
 {
 constexpr int kTwipsPerPixel = 15;
@@ -187,6 +189,42 @@ TEST_F(ObjectRoundTripTest, FormControlsBecomeFramesOfTheirBrowserSizeAndGoOutAs
     CHtmlTestDocument third;
     ASSERT_TRUE(third.document.OpenFile(path));
     EXPECT_STREQ(third.Export(false, true).c_str(), body.c_str());
+}
+
+// The style and the class of a control have the last word on its size; a percentage is of the frame it stands in.
+TEST_F(ObjectRoundTripTest, StylesAndClassesSizeControls)
+{
+    ASSERT_TRUE(PutHtml(L"<style>.gone{display:none}</style><p>a"
+                        L"<input name=n1 style=\"width:40px; height:30px\">"
+                        L"<input name=n2 style=\"display:none\"><input name=n3 class=gone>"
+                        L"<input name=n4 type=image src=\"missing-picture.gif\" style=\"width:100px\">"
+                        L"<object name=n5 width=50%></object>"
+                        L"<script src=\"/x/skriv_dummy_area.js\"></script><script name=n6>var a;</script>b</p>"));
+    std::map<CString, const CFrame*> byName;
+    for (const CFrame* frame : FramesOfType(document, CFrameType::HtmlTag))
+    {
+        const CHtmlExtendTag& tag = *frame->GetHtmlTag();
+        const int name = tag.FindAttr(L"name");
+        ASSERT_GE(name, 0) << "the dummy-area script became a frame";
+        byName[tag.GetAttributes()[name].value] = frame;
+    }
+    ASSERT_EQ(byName.size(), 6u);
+    const auto pixels = [&](const wchar_t* name) {
+        const CFrame& frame = *byName.at(name);
+        return CSize(frame.GetWidth() / kTwipsPerPixel, frame.GetHeight() / kTwipsPerPixel);
+    };
+    EXPECT_EQ(pixels(L"n1"), CSize(40, 30));
+    EXPECT_EQ(pixels(L"n2"), CSize(0, 0));
+    EXPECT_EQ(pixels(L"n3"), CSize(0, 0));
+    // The picture did not load: 28 by 30 stand in for its proportions.
+    EXPECT_EQ(pixels(L"n4"), CSize(100, 107));
+    const CFrame& object = *byName.at(L"n5");
+    EXPECT_EQ(object.GetHtmlSize().cx, -50);
+    const CFrame& column = *object.GetAnchorLine()->GetFrame();
+    const int room = column.GetWidth() - column.GetInsets().left - column.GetInsets().right;
+    EXPECT_NEAR(object.GetWidth(), room / 2, kTwipsPerPixel);
+    EXPECT_EQ(pixels(L"n6"), CSize(1, 1));
+    EXPECT_TRUE(Has(Export(false, true), L"<input name=\"n3\" class=\"gone\">"));
 }
 
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
