@@ -227,6 +227,52 @@ TEST_F(ObjectRoundTripTest, StylesAndClassesSizeControls)
     EXPECT_TRUE(Has(Export(false, true), L"<input name=\"n3\" class=\"gone\">"));
 }
 
+// For edition 11 with a script address, objects go out inside hidden text areas numbered on from the last one
+// written, each followed by the call that shows it; an inline frame is never hidden, and without the address nothing
+// is.
+TEST_F(ObjectRoundTripTest, ObjectsOfEdition11GoOutInNumberedHiddenAreas)
+{
+    const CString page = L"<p>a<applet code=x></applet><embed src=e.swf><object data=o></object><iframe src=f>"
+                         L"</iframe>b</p>";
+    CHostedEditor editor;
+    editor.Set(L"Company", CString(L"Edition11"));
+    editor.PutHtml(page);
+    EXPECT_FALSE(Has(editor.GetHtmlBody(), L"skriv_dummy_area"));
+
+    editor.Call(L"SetExternalJsUrl", CString(L"http://example.test/areas.js"));
+    const CString body = editor.GetHtmlBody();
+    EXPECT_TRUE(Has(body, L"<script src=\"http://example.test/areas.js\"></script>"));
+    const int first = body.Find(L"<textarea id=skriv_dummy_area_");
+    ASSERT_GE(first, 0) << WideToUtf8(body);
+    const int number = ParseInt(body.Mid(first + 30, 3));
+    for (int area = 0; area < 3; ++area)
+    {
+        const CString name = CString::Formatted(L"skriv_dummy_area_%03d", number + area);
+        EXPECT_TRUE(Has(body, L"\r\n<textarea id=" + name + L" style=\"display:none\">\r\n")) << area;
+        EXPECT_TRUE(Has(body, L"\r\n</textarea>\r\n<script language=\"javascript\" type=\"text/javascript\">"
+                              L"write_skriv_dummy_area(\"" +
+                                  name + L"\");</script>\r\n"))
+            << area;
+    }
+    EXPECT_FALSE(Has(body, CString::Formatted(L"skriv_dummy_area_%03d", number + 3))) << "the inline frame is hidden";
+    EXPECT_LT(body.Find(L"<applet code=\"x\">"), body.Find(L"<embed src=\"e.swf\">"));
+
+    // Read back, a hidden area is a text area of no size that holds the object, and its script is kept.
+    editor.PutHtml(body);
+    int areas = 0;
+    for (const CFrame* frame : FramesOfType(editor.GetDocument(), CFrameType::HtmlTag))
+    {
+        const CHtmlExtendTag& tag = *frame->GetHtmlTag();
+        if (tag.GetKind() != HtmlControlKind::TextArea && !EqualsNoCase(tag.GetTagName().value_or(L""), L"textarea"))
+            continue;
+        ++areas;
+        EXPECT_EQ(frame->GetWidth(), 0);
+        EXPECT_EQ(frame->GetHeight(), 0);
+        EXPECT_TRUE(tag.GetContent() && tag.GetContent()->Contains(L"<"));
+    }
+    EXPECT_EQ(areas, 3);
+}
+
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
 {
     CHtmlDoc html;
