@@ -3,6 +3,7 @@
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlFileWriter.h"
 #include "html/writer/HtmlPictureFiles.h"
+#include "imaging/store/PictureStore.h"
 #include "model/frame/PictureFrame.h"
 
 namespace
@@ -113,4 +114,40 @@ TEST_F(SaveTest, APageWithTwoPicturesOfOneNameWritesBothFiles)
     EXPECT_TRUE(Contains(page, "src=\"./a.files/sun(1).gif\"")) << page;
     EXPECT_EQ(folder.Read(L"a.files\\sun.gif"), kBlackGif);
     EXPECT_EQ(folder.Read(L"a.files\\sun(1).gif"), kWhiteGif);
+}
+
+// A background picture is made anew beside the page; only a water mark is lightened, and a water mark is made anew even
+// where pictures keep their local paths.
+TEST_F(SaveTest, BackgroundPicturesAreEncodedAnewAndOnlyWaterMarksLightened)
+{
+    CreateDirectoryW(folder.PathOf(L"one").c_str(), nullptr);
+    CreateDirectoryW(folder.PathOf(L"web").c_str(), nullptr);
+    const CString source = folder.Write(L"one\\back.gif", kBlackGif);
+    document.SetBaseUrl(folder.PathOf(L"web\\a.htm"));
+    ASSERT_TRUE(document.SetBackgroundImage(source, kNoColor));
+    const CPictureEntry* picture = document.GetPictures().FindById(document.GetBackgroundPictureId());
+    ASSERT_TRUE(picture);
+
+    context.Reset();
+    const CString plain = MakeBackgroundReference(document, picture, false);
+    ASSERT_TRUE(plain.StartsWith(L"./")) << plain.c_str();
+    const std::string plainBytes = folder.Read(L"web\\" + plain.Mid(2));
+    ASSERT_FALSE(plainBytes.empty());
+
+    context.Reset();
+    context.picturesAsLocalPaths = true;
+    EXPECT_EQ(MakeBackgroundReference(document, picture, false), source);
+    context.Reset();
+    context.picturesAsLocalPaths = true;
+    const CString mark = MakeBackgroundReference(document, picture, true);
+    EXPECT_NE(mark, source);
+    ASSERT_TRUE(FileExists(mark)) << mark.c_str();
+    std::string markBytes;
+    {
+        CFile file(mark, FileMode::Read);
+        const ByteVector bytes = file.ReadAtMost(4096);
+        markBytes.assign(bytes.begin(), bytes.end());
+    }
+    EXPECT_NE(markBytes, plainBytes);
+    context.picturesAsLocalPaths = false;
 }
