@@ -273,6 +273,42 @@ TEST_F(ObjectRoundTripTest, ObjectsOfEdition11GoOutInNumberedHiddenAreas)
     EXPECT_EQ(areas, 3);
 }
 
+// Text set lower in its shape goes out with the room above its first line as the inset across the lines: the top
+// inset, or the right one when the text runs down the box.
+TEST_F(ObjectRoundTripTest, TheInsetOfPlacedTextIsAcrossItsLines)
+{
+    ASSERT_TRUE(
+        PutHtml(L"<p>x</p><v:rect style=\"position:absolute;margin-left:10;margin-top:10;width:200;height:100\">"
+                L"<v:textbox inset=\"0,0\">hi</v:textbox></v:rect>"));
+    CFrame* box = nullptr;
+    for (CFrame* frame : AllFrames(document.GetFloatingFrames()))
+        box = frame->GetShape() && frame->HasTextLines() ? frame : box;
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->GetShapeType(), 0);
+    const auto insetOf = [&](TextDirection direction, VerticalAlign align) {
+        box->SetDirection(direction);
+        box->SetVerticalAlign(align);
+        RelayoutFrame(document, *box);
+        const CString body = Export(false, true);
+        const int at = body.Find(L"<v:textbox");
+        const int start = body.Find(L"inset=\"", at);
+        EXPECT_GE(start, 0) << WideToUtf8(body);
+        const int end = body.Find(L'"', start + 7);
+        std::vector<CString> sides = Split(body.Mid(start + 7, end - start - 7), L',');
+        sides.resize(4);
+        return sides; // left, top, right, bottom
+    };
+    const std::vector<CString> across = insetOf(TextDirection::Horizontal, VerticalAlign::Top);
+    const std::vector<CString> lower = insetOf(TextDirection::Horizontal, VerticalAlign::Bottom);
+    EXPECT_NE(lower[1], across[1]);
+    EXPECT_EQ(lower[2], across[2]);
+
+    const std::vector<CString> down = insetOf(TextDirection::Vertical, VerticalAlign::Top);
+    const std::vector<CString> left = insetOf(TextDirection::Vertical, VerticalAlign::Bottom);
+    EXPECT_EQ(left[1], down[1]);
+    EXPECT_NE(left[2], down[2]);
+}
+
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
 {
     CHtmlDoc html;
