@@ -5,6 +5,8 @@
 #include "drawing/shape/Shape.h"
 #include "html/forms/HtmlExtendTag.h"
 #include "html/writer/HtmlLayer.h"
+#include "imaging/codecs/Picture.h"
+#include "imaging/store/PictureStore.h"
 #include "model/frame/FrameList.h"
 #include "model/util/Charset.h"
 
@@ -307,6 +309,30 @@ TEST_F(ObjectRoundTripTest, TheInsetOfPlacedTextIsAcrossItsLines)
     const std::vector<CString> left = insetOf(TextDirection::Vertical, VerticalAlign::Bottom);
     EXPECT_EQ(left[1], down[1]);
     EXPECT_NE(left[2], down[2]);
+}
+
+// The picture of an image input is kept as pixels: a metafile's handle would mean nothing in a saved file.
+TEST_F(ObjectRoundTripTest, AnImageInputKeepsAMetafileAsPixels)
+{
+    const CString path = folder.PathOf(L"button.emf");
+    {
+        const RECT bounds{0, 0, 2000, 1000}; // hundredths of a millimetre
+        HDC recorder = CreateEnhMetaFileW(nullptr, path.c_str(), &bounds, nullptr);
+        ASSERT_TRUE(recorder);
+        Rectangle(recorder, 0, 0, 40, 20);
+        DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+    }
+    ASSERT_TRUE(PutHtml(L"<p><input type=image src=\"" + path + L"\"></p>"));
+    const std::vector<CFrame*> tags = FramesOfType(document, CFrameType::HtmlTag);
+    ASSERT_EQ(tags.size(), 1u);
+    const int id = tags.front()->GetHtmlTag()->GetPictureId();
+    ASSERT_GT(id, 0);
+    const CPictureEntry* entry = document.GetPictures().FindById(id);
+    ASSERT_TRUE(entry && entry->GetData());
+    EXPECT_FALSE(GetMetafileDescriptor(entry->GetData()));
+    const CSize pixels = GetDecodedPictureSize(entry->GetData());
+    EXPECT_GT(pixels.cx, 0);
+    EXPECT_EQ(CSize(tags.front()->GetWidth() / kTwipsPerPixel, tags.front()->GetHeight() / kTwipsPerPixel), pixels);
 }
 
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)

@@ -3,6 +3,7 @@
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlFileWriter.h"
 #include "html/writer/HtmlPictureFiles.h"
+#include "imaging/codecs/Dib.h"
 #include "imaging/store/PictureStore.h"
 #include "model/frame/PictureFrame.h"
 
@@ -150,4 +151,26 @@ TEST_F(SaveTest, BackgroundPicturesAreEncodedAnewAndOnlyWaterMarksLightened)
     }
     EXPECT_NE(markBytes, plainBytes);
     context.picturesAsLocalPaths = false;
+}
+
+// Pictures without a usable name are numbered; editions 8 and 11 put the host's prefix before the number as it is,
+// format characters included.
+TEST_F(SaveTest, EncodedPicturesAreNumberedAfterThePrefixAsWritten)
+{
+    CreateDirectoryW(folder.PathOf(L"web").c_str(), nullptr);
+    document.SetBaseUrl(folder.PathOf(L"web\\a.htm"));
+    CDib colour(CSize(2, 2), 24);
+    CDecodedPicture picture = colour.Detach();
+    EXPECT_EQ(MakeEncodedPictureName(document, L"a", L"", nullptr), CString());
+    EXPECT_EQ(MakeEncodedPictureName(document, L"a", L"D:\\pic\\sun.png", picture.Get()), L"sun.jpg");
+    EXPECT_EQ(MakeEncodedPictureName(document, L"a", L"D:\\pic\\a:b.gif", picture.Get()).Left(3), L"img");
+
+    document.SetCustomerCode(L"Edition8");
+    context.pictureNamePrefix = L"p%s%d_";
+    const CString name = MakeEncodedPictureName(document, L"a", L"", picture.Get());
+    EXPECT_TRUE(name.StartsWith(L"p%s%d_")) << name.c_str();
+    EXPECT_TRUE(name.EndsWith(L".jpg")) << name.c_str();
+    EXPECT_EQ(name.GetLength(), 6 + 3 + 4) << name.c_str();
+    context.pictureNamePrefix.Empty();
+    document.SetCustomerCode(L"");
 }
