@@ -412,13 +412,19 @@ TEST_F(RoundTripTest, AListInsideAnItemStaysInTheItem)
             EXPECT_EQ(number, expected.number) << where;
             EXPECT_EQ(line->GetListLevel(), expected.level) << where;
             EXPECT_EQ(line->GetListDefNumber() != 0, expected.inList) << where;
-            if (!expected.inList)
+            // Text of an item after an inner list stands where the item's text stands; the next item stands where
+            // the first did.
+            const CParaFormat& format = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+            if (expected.level == 0 && expected.number.empty())
             {
-                // Out of the numbering, the text stands where the item's text stands.
-                const CParaFormat& format = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
                 EXPECT_EQ(format.firstIndent, 0) << where;
                 EXPECT_EQ(format.leftIndent, item.leftIndent - item.firstIndent) << where;
                 EXPECT_LT(item.firstIndent, 0) << where;
+            }
+            else if (expected.level == 0)
+            {
+                EXPECT_EQ(format.firstIndent, item.firstIndent) << where;
+                EXPECT_EQ(format.leftIndent, item.leftIndent) << where;
             }
             line = line->GetNextInFlow();
         }

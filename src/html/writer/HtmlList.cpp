@@ -149,11 +149,14 @@ void CHtmlList::ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* h
     if (!after || !after->StartsParagraph() || !after->EndsParagraph() || !HoldsOnlyListText(*after))
         return;
     const CListDef* definition = GetLineListDef(*document, *after);
-    if (!definition || definition->IsBulletList())
+    if (!definition)
         return;
-    const int level = after->GetListLevel();
-    engine.RemoveListText(*after);
-    engine.ClearParagraphList(*after, level);
+    if (!definition->IsBulletList())
+    {
+        const int level = after->GetListLevel();
+        engine.RemoveListText(*after);
+        engine.ClearParagraphList(*after, level);
+    }
     if (!itemTextIndent)
         return;
     CMaskedParaFormat indent;
@@ -204,8 +207,21 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
         }
     }
 
+    // The item's own indents, which text of its own after an inner list leaves for the item's text.
+    const CLine* itemLine = document->GetCaret().GetLine();
+    const std::optional<CParaFormat> itemFormat =
+        itemLine ? std::optional(document->GetParaFormats().GetAt(itemLine->GetParaFormatIndex())) : std::nullopt;
     ConvertChildren(document, frame, html);
+    const CLine* last = document->GetCaret().GetLine();
     EndLineUnlessAtStart(*document);
+    // The next line starts where the item started, whatever its last paragraph's indents.
+    CLine* next = document->GetCaret().GetLine();
+    if (!itemFormat || !next || next == last || next == itemLine || next->GetCellCount() != 1)
+        return;
+    CMaskedParaFormat indents;
+    static_cast<CParaFormat&>(indents) = *itemFormat;
+    indents.mask = ParaFormatMask::LeftIndent | ParaFormatMask::FirstIndent;
+    engine.ApplyParaFormatToParagraph(indents, *next);
 }
 
 // ---- The reader's handlers of lists
