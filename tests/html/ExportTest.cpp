@@ -203,3 +203,24 @@ TEST_F(ExportTest, LinkAddressesByKindAndAdjacentBoxesAsOne)
         << WideToUtf8(last);
     EXPECT_FALSE(Contains(last, L"border-top")) << WideToUtf8(last);
 }
+
+// In edition 4 the page's default rule for P already says the most used spacing: paragraphs that match it leave it out.
+TEST(ParagraphTagTest, Edition4LeavesOutWhatTheDefaultRuleSays)
+{
+    CTavoWordDoc document;
+    CHtmlDoc html;
+    html.lineHeight = 150;
+    html.paragraphTopMargin = 3;
+    html.paragraphBottomMargin = 0;
+    CHtmlParagraph paragraph;
+    paragraph.alignment = -1;
+    paragraph.lineHeight = -150;
+    paragraph.topMargin = 3;
+    paragraph.bottomMargin = 0;
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:1.5;margin-top:3;margin-bottom:0\"");
+    document.SetCustomerCode(L"Edition4");
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L"");
+    paragraph.lineHeight = -200;
+    paragraph.bottomMargin = 4;
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:2;margin-bottom:4\"");
+}
