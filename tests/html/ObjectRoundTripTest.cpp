@@ -335,6 +335,37 @@ TEST_F(ObjectRoundTripTest, AnImageInputKeepsAMetafileAsPixels)
     EXPECT_EQ(CSize(tags.front()->GetWidth() / kTwipsPerPixel, tags.front()->GetHeight() / kTwipsPerPixel), pixels);
 }
 
+// A positioned DIV becomes a floating text box at its offsets, a percentage of the page's text width; one that holds
+// only a picture gives way to the picture, which floats in its place.
+TEST_F(ObjectRoundTripTest, PositionedLayersFloatAtTheirOffsets)
+{
+    constexpr char kDot[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                            "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    folder.Write(L"dot.gif", std::string_view(kDot, sizeof kDot - 1));
+    document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(PutHtml(L"<p>a</p><div style=\"position:absolute;left:50%;top:30px;width:100px;height:40px\">"
+                        L"<p>box</p></div><p>b</p>"));
+    const CFrame* box = nullptr;
+    for (CFrame* frame : AllFrames(document.GetFloatingFrames()))
+        box = frame->IsTextBox() ? frame : box;
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->IsFloating());
+    EXPECT_EQ(box->GetRect().Size(), CSize(1500, 600));
+    const CFrame& column = *document.GetFirstLine()->GetFrame();
+    EXPECT_NEAR(box->GetRect().left - column.GetRect().left, column.GetWidth() / 2, 120);
+
+    CHtmlTestDocument picture;
+    picture.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(picture.PutHtml(L"<p>a</p><div style=\"position:absolute;left:20px;top:10px;width:50px;height:50px\">"
+                                L"<img src=dot.gif width=30 height=20></div><p>b</p>"));
+    std::vector<CFrame*> frames = AllFrames(picture.document.GetFloatingFrames());
+    std::erase_if(frames, [](const CFrame* frame) { return !frame->GetAnchorLine(); });
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames.front()->IsPicture());
+    EXPECT_TRUE(frames.front()->IsFloating());
+    EXPECT_EQ(frames.front()->GetRect().Size(), CSize(450, 300));
+}
+
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
 {
     CHtmlDoc html;
