@@ -3,6 +3,7 @@
 #include "html/tree/HtmlExport.h"
 #include "layout/edit/LineEdit.h"
 #include "model/format/ParaFormat.h"
+#include "model/util/Charset.h"
 
 using ExportTest = CHtmlDocumentTest;
 
@@ -155,4 +156,71 @@ TEST(ParagraphTagTest, StyleAndOwnAttributesOfParagraphs)
         test.set(paragraph);
         EXPECT_EQ(paragraph.BuildAttributes(nullptr, nullptr), test.expected);
     }
+}
+
+// How links of each kind are addressed, and two boxed paragraphs in a row written as one box.
+TEST_F(ExportTest, LinkAddressesByKindAndAdjacentBoxesAsOne)
+{
+    const auto putLink = [&](LinkKind kind, std::wstring_view text, std::wstring_view address) {
+        auto field = std::make_unique<CFieldHyper>(kind, 0, L"", address, L"frame");
+        field->SetName(kHyperlinkFieldName);
+        auto* link =
+            static_cast<CFieldHyper*>(document.GetFields().BeginField(document, std::move(field), caret.GetPosition()));
+        Put(text);
+        link->EndField(document, caret.GetPosition());
+        Put(L" ");
+    };
+    putLink(LinkKind::WebAddress, L"w", L"WWW.h.test/p");
+    putLink(LinkKind::MailAddress, L"m", L"MailTo:a@h.test");
+    putLink(LinkKind::MailAddress, L"n", L"b@h.test");
+    putLink(LinkKind::Bookmark, L"b", L"mark");
+    putLink(LinkKind::TopOfDocument, L"t", L"");
+    Put(L"\nsecond");
+
+    CMaskedParaFormat box;
+    box.borderSides = BorderSide::Box;
+    box.borderWidth = 15;
+    box.borderStyle = 1;
+    box.borderColor = kBlack;
+    box.mask = ParaFormatMask::BorderSides | ParaFormatMask::BorderWidth | ParaFormatMask::BorderStyle |
+               ParaFormatMask::BorderColor;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        engine.ApplyParaFormatToParagraph(box, *line);
+
+    const CString body = Export(false, true);
+    for (const std::wstring_view part :
+         {L"<a href=\"http://WWW.h.test/p\" target=\"frame\">", L"<a href=\"MailTo:a@h.test\">",
+          L"<a href=\"mailto:b@h.test\">", L"<a href=\"#mark\">", L"<a href=\"#_top\">", L"<a name=\"_top\"></a>"})
+        EXPECT_TRUE(Contains(body, part)) << CString(part).c_str() << "\n" << WideToUtf8(body);
+    const int second = body.Find(L"<p", body.Find(L"<p") + 1);
+    ASSERT_GT(second, 0) << WideToUtf8(body);
+    const CString first = body.Left(second);
+    const CString last = body.Mid(second);
+    EXPECT_TRUE(Contains(first, L"border-top:1 solid black;border-left:1 solid black;border-right:1 solid black"))
+        << WideToUtf8(first);
+    EXPECT_FALSE(Contains(first, L"border-bottom")) << WideToUtf8(first);
+    EXPECT_TRUE(Contains(last, L"border-left:1 solid black;border-bottom:1 solid black;border-right:1 solid black"))
+        << WideToUtf8(last);
+    EXPECT_FALSE(Contains(last, L"border-top")) << WideToUtf8(last);
+}
+
+// In edition 4 the page's default rule for P already says the most used spacing: paragraphs that match it leave it out.
+TEST(ParagraphTagTest, Edition4LeavesOutWhatTheDefaultRuleSays)
+{
+    CTavoWordDoc document;
+    CHtmlDoc html;
+    html.lineHeight = 150;
+    html.paragraphTopMargin = 3;
+    html.paragraphBottomMargin = 0;
+    CHtmlParagraph paragraph;
+    paragraph.alignment = -1;
+    paragraph.lineHeight = -150;
+    paragraph.topMargin = 3;
+    paragraph.bottomMargin = 0;
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:1.5;margin-top:3;margin-bottom:0\"");
+    document.SetCustomerCode(L"Edition4");
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L"");
+    paragraph.lineHeight = -200;
+    paragraph.bottomMargin = 4;
+    EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:2;margin-bottom:4\"");
 }

@@ -255,9 +255,10 @@ namespace
 class CDrawnTag
 {
 public:
-    CDrawnTag(CHtmlExtendTag& tag, const CRect& pixels) : m_dc(CClientDC().GetSafeHdc(), CSize(100, 100))
+    CDrawnTag(CHtmlExtendTag& tag, const CRect& pixels, COLORREF background = kWhite)
+        : m_dc(CClientDC().GetSafeHdc(), CSize(100, 100))
     {
-        m_dc.FillSolidRect(CRect(0, 0, 100, 100), kWhite);
+        m_dc.FillSolidRect(CRect(0, 0, 100, 100), background);
         CDrawContext context;
         context.dpiX = context.dpiY = 96;
         const int twips = 15;
@@ -290,6 +291,48 @@ TEST(FormsTest, DrawsCheckBoxesAndPlainBoxes)
     const auto hidden = MakeTag(L"input", {{L"type", L"hidden"}});
     const CDrawnTag nothing(*hidden, CRect(0, 0, 50, 50));
     EXPECT_EQ(nothing.At(0, 0), kWhite);
+}
+
+// The pictures of the Part's list box and push button, and an image input without its picture, at full scale.
+TEST(FormsTest, DrawsListRowsButtonPartsAndPlaceholdersInsideTheFrame)
+{
+    std::wstring options;
+    for (int option = 1; option <= 10; ++option)
+        options += L"<option" + std::wstring(option == 5 ? L" selected" : L"") + L">o" + std::to_wstring(option);
+    const auto list = MakeTag(L"select", {{L"size", L"3"}}, options.c_str());
+    const CDrawnTag shown(*list, CRect(0, 0, 80, 50));
+    // Options 5 to 7 are shown; the fifth, in the first row, is highlighted from y 2 to 17, the second row is not.
+    constexpr COLORREF kHighlight = RGB(49, 106, 197);
+    EXPECT_EQ(shown.At(10, 3), kHighlight);
+    EXPECT_EQ(shown.At(10, 17), kHighlight);
+    EXPECT_NE(shown.At(10, 19), kHighlight);
+    EXPECT_NE(shown.At(40, 25), kHighlight);
+
+    // A 60-pixel button: the left part at 0 and the right part at 53 show the face's edges, the middle parts from 7
+    // on fill the face between them without a gap.
+    const auto button = MakeTag(L"input", {{L"type", L"button"}});
+    const CDrawnTag pressed(*button, CRect(0, 0, 60, 21));
+    const COLORREF edge = pressed.At(0, 10);
+    const COLORREF face = pressed.At(30, 10);
+    EXPECT_NE(edge, face);
+    EXPECT_NE(face, kWhite);
+    EXPECT_EQ(pressed.At(59, 10), edge);
+    for (int x = 1; x < 59; ++x)
+        EXPECT_EQ(pressed.At(x, 10), face) << x;
+    EXPECT_EQ(pressed.At(60, 10), kWhite);
+
+    // An image input whose picture did not load keeps its placeholder inside its 28 by 30 pixels.
+    constexpr COLORREF kGreen = RGB(0, 160, 0);
+    for (const bool withSource : {true, false})
+    {
+        const auto image = MakeTag(L"input", {{L"type", L"image"}, {withSource ? L"src" : L"alt", L"x.gif"}});
+        const CDrawnTag placeholder(*image, CRect(10, 10, 38, 40), kGreen);
+        for (int y = 10; y < 40; ++y)
+            EXPECT_EQ(placeholder.At(38, y), kGreen) << y;
+        for (int x = 10; x < 38; ++x)
+            EXPECT_EQ(placeholder.At(x, 40), kGreen) << x;
+        EXPECT_EQ(placeholder.At(10, 10), RGB(172, 168, 153));
+    }
 }
 
 #include "document/TavoWordDoc.h"

@@ -5,8 +5,12 @@
 #include "drawing/shape/Shape.h"
 #include "html/forms/HtmlExtendTag.h"
 #include "html/writer/HtmlLayer.h"
+#include "imaging/codecs/Picture.h"
+#include "imaging/store/PictureStore.h"
 #include "model/frame/FrameList.h"
 #include "model/util/Charset.h"
+
+#include <map>
 
 namespace
 {
@@ -187,6 +191,179 @@ TEST_F(ObjectRoundTripTest, FormControlsBecomeFramesOfTheirBrowserSizeAndGoOutAs
     CHtmlTestDocument third;
     ASSERT_TRUE(third.document.OpenFile(path));
     EXPECT_STREQ(third.Export(false, true).c_str(), body.c_str());
+}
+
+// The style and the class of a control have the last word on its size; a percentage is of the frame it stands in.
+TEST_F(ObjectRoundTripTest, StylesAndClassesSizeControls)
+{
+    ASSERT_TRUE(PutHtml(L"<style>.gone{display:none}</style><p>a"
+                        L"<input name=n1 style=\"width:40px; height:30px\">"
+                        L"<input name=n2 style=\"display:none\"><input name=n3 class=gone>"
+                        L"<input name=n4 type=image src=\"missing-picture.gif\" style=\"width:100px\">"
+                        L"<object name=n5 width=50%></object>"
+                        L"<script src=\"/x/skriv_dummy_area.js\"></script><script name=n6>var a;</script>b</p>"));
+    std::map<CString, const CFrame*> byName;
+    for (const CFrame* frame : FramesOfType(document, CFrameType::HtmlTag))
+    {
+        const CHtmlExtendTag& tag = *frame->GetHtmlTag();
+        const int name = tag.FindAttr(L"name");
+        ASSERT_GE(name, 0) << "the dummy-area script became a frame";
+        byName[tag.GetAttributes()[name].value] = frame;
+    }
+    ASSERT_EQ(byName.size(), 6u);
+    const auto pixels = [&](const wchar_t* name) {
+        const CFrame& frame = *byName.at(name);
+        return CSize(frame.GetWidth() / kTwipsPerPixel, frame.GetHeight() / kTwipsPerPixel);
+    };
+    EXPECT_EQ(pixels(L"n1"), CSize(40, 30));
+    EXPECT_EQ(pixels(L"n2"), CSize(0, 0));
+    EXPECT_EQ(pixels(L"n3"), CSize(0, 0));
+    // The picture did not load: 28 by 30 stand in for its proportions.
+    EXPECT_EQ(pixels(L"n4"), CSize(100, 107));
+    const CFrame& object = *byName.at(L"n5");
+    EXPECT_EQ(object.GetHtmlSize().cx, -50);
+    const CFrame& column = *object.GetAnchorLine()->GetFrame();
+    const int room = column.GetWidth() - column.GetInsets().left - column.GetInsets().right;
+    EXPECT_NEAR(object.GetWidth(), room / 2, kTwipsPerPixel);
+    EXPECT_EQ(pixels(L"n6"), CSize(1, 1));
+    EXPECT_TRUE(Has(Export(false, true), L"<input name=\"n3\" class=\"gone\">"));
+}
+
+// For edition 11 with a script address, objects go out inside hidden text areas numbered on from the last one
+// written, each followed by the call that shows it; an inline frame is never hidden, and without the address nothing
+// is.
+TEST_F(ObjectRoundTripTest, ObjectsOfEdition11GoOutInNumberedHiddenAreas)
+{
+    const CString page = L"<p>a<applet code=x></applet><embed src=e.swf><object data=o></object><iframe src=f>"
+                         L"</iframe>b</p>";
+    CHostedEditor editor;
+    editor.Set(L"Company", CString(L"Edition11"));
+    editor.PutHtml(page);
+    EXPECT_FALSE(Has(editor.GetHtmlBody(), L"skriv_dummy_area"));
+
+    editor.Call(L"SetExternalJsUrl", CString(L"http://example.test/areas.js"));
+    const CString body = editor.GetHtmlBody();
+    EXPECT_TRUE(Has(body, L"<script src=\"http://example.test/areas.js\"></script>"));
+    const int first = body.Find(L"<textarea id=skriv_dummy_area_");
+    ASSERT_GE(first, 0) << WideToUtf8(body);
+    const int number = ParseInt(body.Mid(first + 30, 3));
+    for (int area = 0; area < 3; ++area)
+    {
+        const CString name = CString::Formatted(L"skriv_dummy_area_%03d", number + area);
+        EXPECT_TRUE(Has(body, L"\r\n<textarea id=" + name + L" style=\"display:none\">\r\n")) << area;
+        EXPECT_TRUE(Has(body, L"\r\n</textarea>\r\n<script language=\"javascript\" type=\"text/javascript\">"
+                              L"write_skriv_dummy_area(\"" +
+                                  name + L"\");</script>\r\n"))
+            << area;
+    }
+    EXPECT_FALSE(Has(body, CString::Formatted(L"skriv_dummy_area_%03d", number + 3))) << "the inline frame is hidden";
+    EXPECT_LT(body.Find(L"<applet code=\"x\">"), body.Find(L"<embed src=\"e.swf\">"));
+
+    // Read back, a hidden area is a text area of no size that holds the object, and its script is kept.
+    editor.PutHtml(body);
+    int areas = 0;
+    for (const CFrame* frame : FramesOfType(editor.GetDocument(), CFrameType::HtmlTag))
+    {
+        const CHtmlExtendTag& tag = *frame->GetHtmlTag();
+        if (tag.GetKind() != HtmlControlKind::TextArea && !EqualsNoCase(tag.GetTagName().value_or(L""), L"textarea"))
+            continue;
+        ++areas;
+        EXPECT_EQ(frame->GetWidth(), 0);
+        EXPECT_EQ(frame->GetHeight(), 0);
+        EXPECT_TRUE(tag.GetContent() && tag.GetContent()->Contains(L"<"));
+    }
+    EXPECT_EQ(areas, 3);
+}
+
+// Text set lower in its shape goes out with the room above its first line as the inset across the lines: the top
+// inset, or the right one when the text runs down the box.
+TEST_F(ObjectRoundTripTest, TheInsetOfPlacedTextIsAcrossItsLines)
+{
+    ASSERT_TRUE(
+        PutHtml(L"<p>x</p><v:rect style=\"position:absolute;margin-left:10;margin-top:10;width:200;height:100\">"
+                L"<v:textbox inset=\"0,0\">hi</v:textbox></v:rect>"));
+    CFrame* box = nullptr;
+    for (CFrame* frame : AllFrames(document.GetFloatingFrames()))
+        box = frame->GetShape() && frame->HasTextLines() ? frame : box;
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->GetShapeType(), 0);
+    const auto insetOf = [&](TextDirection direction, VerticalAlign align) {
+        box->SetDirection(direction);
+        box->SetVerticalAlign(align);
+        RelayoutFrame(document, *box);
+        const CString body = Export(false, true);
+        const int at = body.Find(L"<v:textbox");
+        const int start = body.Find(L"inset=\"", at);
+        EXPECT_GE(start, 0) << WideToUtf8(body);
+        const int end = body.Find(L'"', start + 7);
+        std::vector<CString> sides = Split(body.Mid(start + 7, end - start - 7), L',');
+        sides.resize(4);
+        return sides; // left, top, right, bottom
+    };
+    const std::vector<CString> across = insetOf(TextDirection::Horizontal, VerticalAlign::Top);
+    const std::vector<CString> lower = insetOf(TextDirection::Horizontal, VerticalAlign::Bottom);
+    EXPECT_NE(lower[1], across[1]);
+    EXPECT_EQ(lower[2], across[2]);
+
+    const std::vector<CString> down = insetOf(TextDirection::Vertical, VerticalAlign::Top);
+    const std::vector<CString> left = insetOf(TextDirection::Vertical, VerticalAlign::Bottom);
+    EXPECT_EQ(left[1], down[1]);
+    EXPECT_NE(left[2], down[2]);
+}
+
+// The picture of an image input is kept as pixels: a metafile's handle would mean nothing in a saved file.
+TEST_F(ObjectRoundTripTest, AnImageInputKeepsAMetafileAsPixels)
+{
+    const CString path = folder.PathOf(L"button.emf");
+    {
+        const RECT bounds{0, 0, 2000, 1000}; // hundredths of a millimetre
+        HDC recorder = CreateEnhMetaFileW(nullptr, path.c_str(), &bounds, nullptr);
+        ASSERT_TRUE(recorder);
+        Rectangle(recorder, 0, 0, 40, 20);
+        DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+    }
+    ASSERT_TRUE(PutHtml(L"<p><input type=image src=\"" + path + L"\"></p>"));
+    const std::vector<CFrame*> tags = FramesOfType(document, CFrameType::HtmlTag);
+    ASSERT_EQ(tags.size(), 1u);
+    const int id = tags.front()->GetHtmlTag()->GetPictureId();
+    ASSERT_GT(id, 0);
+    const CPictureEntry* entry = document.GetPictures().FindById(id);
+    ASSERT_TRUE(entry && entry->GetData());
+    EXPECT_FALSE(GetMetafileDescriptor(entry->GetData()));
+    const CSize pixels = GetDecodedPictureSize(entry->GetData());
+    EXPECT_GT(pixels.cx, 0);
+    EXPECT_EQ(CSize(tags.front()->GetWidth() / kTwipsPerPixel, tags.front()->GetHeight() / kTwipsPerPixel), pixels);
+}
+
+// A positioned DIV becomes a floating text box at its offsets, a percentage of the page's text width; one that holds
+// only a picture gives way to the picture, which floats in its place.
+TEST_F(ObjectRoundTripTest, PositionedLayersFloatAtTheirOffsets)
+{
+    constexpr char kDot[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                            "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    folder.Write(L"dot.gif", std::string_view(kDot, sizeof kDot - 1));
+    document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(PutHtml(L"<p>a</p><div style=\"position:absolute;left:50%;top:30px;width:100px;height:40px\">"
+                        L"<p>box</p></div><p>b</p>"));
+    const CFrame* box = nullptr;
+    for (CFrame* frame : AllFrames(document.GetFloatingFrames()))
+        box = frame->IsTextBox() ? frame : box;
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->IsFloating());
+    EXPECT_EQ(box->GetRect().Size(), CSize(1500, 600));
+    const CFrame& column = *document.GetFirstLine()->GetFrame();
+    EXPECT_NEAR(box->GetRect().left - column.GetRect().left, column.GetWidth() / 2, 120);
+
+    CHtmlTestDocument picture;
+    picture.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(picture.PutHtml(L"<p>a</p><div style=\"position:absolute;left:20px;top:10px;width:50px;height:50px\">"
+                                L"<img src=dot.gif width=30 height=20></div><p>b</p>"));
+    std::vector<CFrame*> frames = AllFrames(picture.document.GetFloatingFrames());
+    std::erase_if(frames, [](const CFrame* frame) { return !frame->GetAnchorLine(); });
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(frames.front()->IsPicture());
+    EXPECT_TRUE(frames.front()->IsFloating());
+    EXPECT_EQ(frames.front()->GetRect().Size(), CSize(450, 300));
 }
 
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)

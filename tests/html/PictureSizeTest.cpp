@@ -62,3 +62,30 @@ TEST_F(PictureSizeTest, APictureTakesTheSizeOfItsBoxNotItsOwn)
     EXPECT_EQ(pictures[0]->GetRect().Size(), CSize(2400, 2160));
     EXPECT_FALSE(pictures[0]->AsPicture()->HasLoadFailed());
 }
+
+// A picture that does not load, also one whose address is far longer than any path, is a placeholder of 28 by 30
+// pixels that keeps the page's size and its proportions.
+TEST_F(PictureSizeTest, APictureThatDoesNotLoadIsAFailedPlaceholder)
+{
+    const std::wstring longName(40000, L'a');
+    const struct
+    {
+        std::wstring html;
+        CSize twips;
+    } cases[] = {
+        {L"<p><img src=missing.gif></p>", {420, 450}},
+        {L"<p><img src=missing.gif height=60></p>", {840, 900}},
+        {L"<p><img src=\"" + longName + L".gif\" width=56></p>", {840, 900}},
+        {L"<p><img src=\"file:///" + longName + L"/x.gif\" width=56 height=10></p>", {840, 150}},
+    };
+    for (const auto& test : cases)
+    {
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(test.html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u) << test.html.size();
+        EXPECT_EQ(pictures[0]->GetRect().Size(), test.twips) << test.html.size();
+        EXPECT_TRUE(pictures[0]->AsPicture()->HasLoadFailed());
+    }
+}

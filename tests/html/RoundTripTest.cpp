@@ -399,6 +399,7 @@ TEST_F(RoundTripTest, AListInsideAnItemStaysInTheItem)
         ASSERT_TRUE(first.PutHtml(each.page));
         const CCharFormatTable& formats = first.document.GetCharFormats();
         const CLine* line = first.document.GetFirstLine();
+        const CParaFormat& item = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
         for (const Paragraph& expected : each.paragraphs)
         {
             ASSERT_TRUE(line) << WideToUtf8(each.page);
@@ -411,6 +412,20 @@ TEST_F(RoundTripTest, AListInsideAnItemStaysInTheItem)
             EXPECT_EQ(number, expected.number) << where;
             EXPECT_EQ(line->GetListLevel(), expected.level) << where;
             EXPECT_EQ(line->GetListDefNumber() != 0, expected.inList) << where;
+            // Text of an item after an inner list stands where the item's text stands; the next item stands where
+            // the first did.
+            const CParaFormat& format = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+            if (expected.level == 0 && expected.number.empty())
+            {
+                EXPECT_EQ(format.firstIndent, 0) << where;
+                EXPECT_EQ(format.leftIndent, item.leftIndent - item.firstIndent) << where;
+                EXPECT_LT(item.firstIndent, 0) << where;
+            }
+            else if (expected.level == 0)
+            {
+                EXPECT_EQ(format.firstIndent, item.firstIndent) << where;
+                EXPECT_EQ(format.leftIndent, item.leftIndent) << where;
+            }
             line = line->GetNextInFlow();
         }
         EXPECT_TRUE(!line || !line->GetNextInFlow()) << WideToUtf8(each.page);

@@ -3,6 +3,8 @@
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlFileWriter.h"
 #include "html/writer/HtmlPictureFiles.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/store/PictureStore.h"
 #include "model/frame/PictureFrame.h"
 
 namespace
@@ -113,4 +115,62 @@ TEST_F(SaveTest, APageWithTwoPicturesOfOneNameWritesBothFiles)
     EXPECT_TRUE(Contains(page, "src=\"./a.files/sun(1).gif\"")) << page;
     EXPECT_EQ(folder.Read(L"a.files\\sun.gif"), kBlackGif);
     EXPECT_EQ(folder.Read(L"a.files\\sun(1).gif"), kWhiteGif);
+}
+
+// A background picture is made anew beside the page; only a water mark is lightened, and a water mark is made anew even
+// where pictures keep their local paths.
+TEST_F(SaveTest, BackgroundPicturesAreEncodedAnewAndOnlyWaterMarksLightened)
+{
+    CreateDirectoryW(folder.PathOf(L"one").c_str(), nullptr);
+    CreateDirectoryW(folder.PathOf(L"web").c_str(), nullptr);
+    const CString source = folder.Write(L"one\\back.gif", kBlackGif);
+    document.SetBaseUrl(folder.PathOf(L"web\\a.htm"));
+    ASSERT_TRUE(document.SetBackgroundImage(source, kNoColor));
+    const CPictureEntry* picture = document.GetPictures().FindById(document.GetBackgroundPictureId());
+    ASSERT_TRUE(picture);
+
+    context.Reset();
+    const CString plain = MakeBackgroundReference(document, picture, false);
+    ASSERT_TRUE(plain.StartsWith(L"./")) << plain.c_str();
+    const std::string plainBytes = folder.Read(L"web\\" + plain.Mid(2));
+    ASSERT_FALSE(plainBytes.empty());
+
+    context.Reset();
+    context.picturesAsLocalPaths = true;
+    EXPECT_EQ(MakeBackgroundReference(document, picture, false), source);
+    context.Reset();
+    context.picturesAsLocalPaths = true;
+    const CString mark = MakeBackgroundReference(document, picture, true);
+    EXPECT_NE(mark, source);
+    ASSERT_TRUE(FileExists(mark)) << mark.c_str();
+    std::string markBytes;
+    {
+        CFile file(mark, FileMode::Read);
+        const ByteVector bytes = file.ReadAtMost(4096);
+        markBytes.assign(bytes.begin(), bytes.end());
+    }
+    EXPECT_NE(markBytes, plainBytes);
+    context.picturesAsLocalPaths = false;
+}
+
+// Pictures without a usable name are numbered; editions 8 and 11 put the host's prefix before the number as it is,
+// format characters included.
+TEST_F(SaveTest, EncodedPicturesAreNumberedAfterThePrefixAsWritten)
+{
+    CreateDirectoryW(folder.PathOf(L"web").c_str(), nullptr);
+    document.SetBaseUrl(folder.PathOf(L"web\\a.htm"));
+    CDib colour(CSize(2, 2), 24);
+    CDecodedPicture picture = colour.Detach();
+    EXPECT_EQ(MakeEncodedPictureName(document, L"a", L"", nullptr), CString());
+    EXPECT_EQ(MakeEncodedPictureName(document, L"a", L"D:\\pic\\sun.png", picture.Get()), L"sun.jpg");
+    EXPECT_EQ(MakeEncodedPictureName(document, L"a", L"D:\\pic\\a:b.gif", picture.Get()).Left(3), L"img");
+
+    document.SetCustomerCode(L"Edition8");
+    context.pictureNamePrefix = L"p%s%d_";
+    const CString name = MakeEncodedPictureName(document, L"a", L"", picture.Get());
+    EXPECT_TRUE(name.StartsWith(L"p%s%d_")) << name.c_str();
+    EXPECT_TRUE(name.EndsWith(L".jpg")) << name.c_str();
+    EXPECT_EQ(name.GetLength(), 6 + 3 + 4) << name.c_str();
+    context.pictureNamePrefix.Empty();
+    document.SetCustomerCode(L"");
 }

@@ -485,11 +485,14 @@ bool CHtmlExtendElement::ImportIntoDocument(CTavoWordDoc* document, CFrame* targ
         if (isImageInput && (look.width != kUnset) != (look.height != kUnset))
         {
             if (look.width != kUnset && picture.size.cx > 0)
-                size.cy = MulDiv(look.width, picture.size.cy, picture.size.cx);
+                size.cy = CutToInt(std::int64_t{look.width} * picture.size.cy / picture.size.cx);
             else if (look.height != kUnset && picture.size.cy > 0)
-                size.cx = MulDiv(look.height, picture.size.cx, picture.size.cy);
+                size.cx = CutToInt(std::int64_t{look.height} * picture.size.cx / picture.size.cy);
         }
-        size = CSize(ResolvePercentage(size.cx, target->GetWidth()), ResolvePercentage(size.cy, target->GetHeight()));
+        // Percentages are of the room inside the frame's margins.
+        const CRect& insets = target->GetInsets();
+        size = CSize(ResolvePercentage(size.cx, target->GetWidth() - insets.left - insets.right),
+                     ResolvePercentage(size.cy, target->GetHeight() - insets.top - insets.bottom));
     }
 
     CCmdEngine& engine = document->GetEngine();

@@ -329,8 +329,11 @@ void DrawImageButton(CControlPainter& painter, const CHtmlExtendTag& tag, const 
             return;
         }
     }
+    // Both pictures take the placeholder's size, inside the sunken frame of an image input's own 28 by 30 pixels;
+    // the broken picture, shared with picture frames, is drawn larger there.
     const CPoint corner = rect.TopLeft() + CSize(painter.Unit(), painter.Unit());
-    painter.DrawBitmap(hasSource ? IDB_BROKEN_PICTURE : IDB_FORM_OBJECT, corner);
+    painter.DrawBitmap(hasSource ? IDB_BROKEN_PICTURE : IDB_FORM_OBJECT, corner,
+                       CSize(painter.Scaled(kObjectPicture.cx), painter.Scaled(kObjectPicture.cy)));
     painter.DrawSunkenFrame();
 }
 

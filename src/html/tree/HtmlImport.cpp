@@ -766,7 +766,8 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
     for (int index = 0; index < count && index < GetChildCount(); ++index)
     {
         CHtmlElement& child = *GetChild(index);
-        if (child.hidden)
+        // A hidden control still belongs to the page: it becomes a frame of no size, to be written back.
+        if (child.hidden && !child.IsKind(HtmlElementKind::ExtendTag))
             continue;
         child.SetLink(FindHyperlinkRecord(html, html->currentHyperlink));
         if (marksEdges)

@@ -315,7 +315,11 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     CCmdEngine& engine = document->GetEngine();
     const bool absolute = position == 2 || position == 4;
     const bool pageBody = frame->IsBody();
-    const int referenceWidth = frame->GetRect().Width();
+    // A page's text width, not its body frame's, which is far wider while the page is converted.
+    const CPage* page = pageBody ? frame->GetPage() : nullptr;
+    const int pageTextWidth =
+        page ? page->GetPaperWidth() - page->GetColumns().leftMargin - page->GetColumns().rightMargin : 0;
+    const int referenceWidth = pageTextWidth > 0 ? pageTextWidth : frame->GetRect().Width();
     const int referenceHeight = pageBody ? kPageBodyReferenceHeight : frame->GetRect().Height();
 
     const bool sized = width != kSizeUnset;

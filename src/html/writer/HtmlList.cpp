@@ -77,6 +77,12 @@ bool HoldsOnlyListText(const CLine& line)
     return true;
 }
 
+// The indent of a paragraph's lines after its first, in twips: past a hanging number or bullet.
+int ContinuationIndent(const CParaFormat& format)
+{
+    return format.leftIndent + std::max(-format.firstIndent, 0);
+}
+
 bool AreBulletsSuppressed(const CHtmlDoc* html)
 {
     const CCssRuleArray* rules = html ? html->FindCssRules() : nullptr;
@@ -127,21 +133,38 @@ void CHtmlList::ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* h
     if (!document)
         return;
     CCmdEngine& engine = document->GetEngine();
+    // Where the text of the item around the list stands: its lines after the first.
+    const CLine* item = document->GetCaret().GetLine();
+    const std::optional<int> itemTextIndent =
+        item ? std::optional(ContinuationIndent(document->GetParaFormats().GetAt(item->GetParaFormatIndex())))
+             : std::nullopt;
     EndLineUnlessAtStart(*document);
     engine.IncreaseIndent();
     Convert(document, frame, html);
     engine.DecreaseIndent();
 
-    // The line after the list continues the item around it; in a numbered list it would count as a new item.
+    // The line after the list continues the item around it; in a numbered list it would count as a new item. It
+    // stands where the item's text stands.
     CLine* after = document->GetCaret().GetLine();
     if (!after || !after->StartsParagraph() || !after->EndsParagraph() || !HoldsOnlyListText(*after))
         return;
     const CListDef* definition = GetLineListDef(*document, *after);
-    if (!definition || definition->IsBulletList())
+    if (!definition)
         return;
-    const int level = after->GetListLevel();
-    engine.RemoveListText(*after);
-    engine.ClearParagraphList(*after, level);
+    if (!definition->IsBulletList())
+    {
+        const int level = after->GetListLevel();
+        engine.RemoveListText(*after);
+        engine.ClearParagraphList(*after, level);
+    }
+    if (!itemTextIndent)
+        return;
+    CMaskedParaFormat indent;
+    static_cast<CParaFormat&>(indent) = document->GetParaFormats().GetAt(after->GetParaFormatIndex());
+    indent.leftIndent = *itemTextIndent;
+    indent.firstIndent = 0;
+    indent.mask = ParaFormatMask::LeftIndent | ParaFormatMask::FirstIndent;
+    engine.ApplyParaFormatToParagraph(indent, *after);
 }
 
 CHtmlListItem::CHtmlListItem(HtmlTagId itemTag, const wchar_t* typeText)
@@ -184,8 +207,21 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
         }
     }
 
+    // The item's own indents, which text of its own after an inner list leaves for the item's text.
+    const CLine* itemLine = document->GetCaret().GetLine();
+    const std::optional<CParaFormat> itemFormat =
+        itemLine ? std::optional(document->GetParaFormats().GetAt(itemLine->GetParaFormatIndex())) : std::nullopt;
     ConvertChildren(document, frame, html);
+    const CLine* last = document->GetCaret().GetLine();
     EndLineUnlessAtStart(*document);
+    // The next line starts where the item started, whatever its last paragraph's indents.
+    CLine* next = document->GetCaret().GetLine();
+    if (!itemFormat || !next || next == last || next == itemLine || next->GetCellCount() != 1)
+        return;
+    CMaskedParaFormat indents;
+    static_cast<CParaFormat&>(indents) = *itemFormat;
+    indents.mask = ParaFormatMask::LeftIndent | ParaFormatMask::FirstIndent;
+    engine.ApplyParaFormatToParagraph(indents, *next);
 }
 
 // ---- The reader's handlers of lists

@@ -208,7 +208,8 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
     CHtmlSaveContext& context = GetHtmlSaveContext(document);
     if (!force && !source.IsEmpty() && IsInternetUrl(source) && !IsServicePicture(document, source))
         return source;
-    if (context.picturesAsLocalPaths && !source.IsEmpty() && !IsInternetUrl(source) && FileExists(source))
+    // A water mark is always made anew, also where the page would keep its pictures at their own paths.
+    if (!force && context.picturesAsLocalPaths && !source.IsEmpty() && !IsInternetUrl(source) && FileExists(source))
     {
         const int index = context.writtenFiles.AddFile(source, source, false);
         return context.picturesAsCid ? ContentIdOf(context.writtenFiles.GetAt(index)) : source;

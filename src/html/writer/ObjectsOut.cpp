@@ -207,11 +207,16 @@ void CHtmlParagraph::ExportShape(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         CRect insets(std::max(0L, margins.left - shapeInsets.left), std::max(0L, margins.top - shapeInsets.top),
                      std::max(0L, margins.right - shapeInsets.right),
                      std::max(0L, margins.bottom - shapeInsets.bottom));
+        // Text placed down the box starts where its first line stands: across the lines, that is from the top, or
+        // from the right for vertical text.
         if (frame.GetVerticalAlign() != VerticalAlign::Top)
         {
             const CLine& first = *lines->GetHead();
-            insets.top =
-                std::max(0, first.GetY() - first.GetAscent() - first.GetDescent() - static_cast<int>(shapeInsets.top));
+            const int lineStart = first.GetY() - first.GetAscent() - first.GetDescent();
+            if (frame.IsVertical())
+                insets.right = std::max(0, lineStart - static_cast<int>(shapeInsets.right));
+            else
+                insets.top = std::max(0, lineStart - static_cast<int>(shapeInsets.top));
         }
         textBox->inset = insets;
         OpenElement(*html, std::move(textBox));
