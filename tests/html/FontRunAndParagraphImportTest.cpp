@@ -77,6 +77,26 @@ TEST_F(ImportFormatsTest, HeadingsTakeTheFontOfThePagesDefaultStyle)
     EXPECT_EQ(FormatOf(L'b').wideFont, page->charFormat.wideFont);
 }
 
+TEST_F(ImportFormatsTest, TheParagraphAfterAHeadingIsInThePagesDefaultStyleAgain)
+{
+    Import(L"a<h2>b</h2>c<h3>d</h3><p>e</p>");
+    const CStyle* page = document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
+    ASSERT_NE(page, nullptr);
+    const auto styleOf = [&](wchar_t unit) {
+        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.code == unit && cell.IsText())
+                    return line->GetStyleId();
+        return -1;
+    };
+    EXPECT_EQ(styleOf(L'a'), page->id);
+    EXPECT_NE(styleOf(L'b'), page->id);
+    EXPECT_EQ(styleOf(L'c'), page->id);
+    EXPECT_NE(styleOf(L'd'), page->id);
+    EXPECT_EQ(styleOf(L'e'), page->id);
+    EXPECT_EQ(FormatOf(L'c').wideSize, FormatOf(L'a').wideSize);
+}
+
 TEST_F(ImportFormatsTest, TextAfterAHeadingKeepsTheFaceAroundIt)
 {
     Import(L"<font face=\"Arial\">a<h2>b</h2>c</font>d");

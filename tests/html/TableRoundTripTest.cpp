@@ -176,3 +176,23 @@ TEST_F(TableRoundTripTest, TagSoupOfTablesNeverBreaksTheImport)
             EXPECT_GT(table->GetRowCount(), 0);
     }
 }
+
+TEST_F(TableRoundTripTest, AColumnNarrowerThanASpaceKeepsItsWidthWhenItsEmptyCellIsReadBack)
+{
+    // Squeezed by the wide first cell, the empty column gets one pixel; the writer fills its cell with a no-break
+    // space, which must not widen the column when the page is read again.
+    ASSERT_TRUE(Load(L"<table width=400 cellpadding=0 cellspacing=0><tr><td width=399>x</td><td></td></tr></table>"));
+    ASSERT_EQ(Tables().size(), 1u);
+    EXPECT_EQ(Widths(*Tables()[0]->GetFirstRow()), (std::vector<int>{5985, 15}));
+    const CString first = Export(false, true);
+    EXPECT_NE(first.Find(L"width=\"1\""), -1) << first.c_str();
+
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(first));
+    const CTable* table = nullptr;
+    for (CFrame& frame : second.document.GetActiveFloatingFrames())
+        table = frame.GetTable() ? frame.GetTable() : table;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Widths(*table->GetFirstRow()), (std::vector<int>{5985, 15}));
+    EXPECT_STREQ(second.Export(false, true).c_str(), first.c_str());
+}

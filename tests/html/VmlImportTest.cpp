@@ -1,5 +1,9 @@
 #include "HtmlDocumentFixture.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/DrawGeometry.h"
+#include "drawing/figure/DrawArc.h"
+#include "drawing/figure/DrawLine.h"
+#include "drawing/figure/DrawPoly.h"
 #include "drawing/shape/Shape.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
@@ -158,5 +162,153 @@ TEST_F(VmlImportTest, ATextBoxInsetsItsTextFromTheShapesTextRectangle)
             EXPECT_EQ(box->GetInsets(), insets) << WideToUtf8(page) << " round " << round;
             source = target.Export(false, true);
         }
+    }
+}
+
+namespace
+{
+// The one drawing frame that a page of one VML element makes, or null; the page's text in `text`.
+const CFrame* ImportOne(CHtmlTestDocument& target, std::wstring_view page)
+{
+    if (!target.PutHtml(page))
+        return nullptr;
+    const CFrame* found = nullptr;
+    for (const CFrame& frame : target.document.GetActiveFloatingFrames())
+        found = &frame;
+    return found;
+}
+
+constexpr std::wstring_view kPlace = L" style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"";
+} // namespace
+
+TEST_F(VmlImportTest, EachShapeKindAndTypeMakesItsOwnKindOfFrame)
+{
+    const auto shape = [](std::wstring_view attributes, std::wstring_view inside = {}) {
+        return L"<p>a</p><v:shape" + CString(attributes) + CString(kPlace) + L">" + CString(inside) + L"</v:shape>";
+    };
+    const struct
+    {
+        CString page;
+        CFrameType type;
+        int shapeType; // -1: no autoshape
+    } cases[] = {
+        {L"<p>a</p><v:rect" + CString(kPlace) + L"></v:rect>", CFrameType::RoundRect, -1},
+        {L"<p>a</p><v:rect" + CString(kPlace) + L"><v:textbox>t</v:textbox></v:rect>", CFrameType::TextBox, 1},
+        {L"<p>a</p><v:oval" + CString(kPlace) + L"><v:textbox>t</v:textbox></v:oval>", CFrameType::TextBox, 3},
+        {shape(L" o:spt=202"), CFrameType::TextBox, 1},
+        {shape(L" o:spt=5"), CFrameType::TextBox, 5},
+        // A type that the writer gives the pointer boxes, beyond the Part's list.
+        {shape(L" o:spt=500"), CFrameType::TextBox, 500},
+        {shape(L" o:spt=32"), CFrameType::Line, -1},
+        {shape(L" o:spt=19"), CFrameType::Arc, -1},
+        {L"<v:shapetype id=q coordsize=\"21600,21600\" o:spt=19 path=\"m21600,0qx0,21600e\"></v:shapetype>" +
+             shape(L" type=\"#q\""),
+         CFrameType::Arc, -1},
+        {shape(L" path=\"m0,0l21600,0,21600,21600xe\""), CFrameType::Polygon, -1},
+    };
+    for (const auto& [page, type, shapeType] : cases)
+    {
+        CHtmlTestDocument target;
+        const CFrame* frame = ImportOne(target, page);
+        ASSERT_NE(frame, nullptr) << WideToUtf8(page);
+        EXPECT_EQ(frame->GetType(), type) << WideToUtf8(page);
+        const CShape* made = frame->IsFigure() ? nullptr : frame->GetShape();
+        EXPECT_EQ(made ? static_cast<int>(made->GetType()) : -1, shapeType) << WideToUtf8(page);
+        EXPECT_EQ(frame->GetRect().Size(), CSize(1000, 400)) << WideToUtf8(page);
+    }
+}
+
+TEST_F(VmlImportTest, ArcsConnectorsAndLinesTakeTheirPointsFromTheBox)
+{
+    // "qx" from the top right is the upper arc turned over; "qy" makes it a lower one.
+    for (const auto& [path, quadrant] :
+         {std::pair{L"m21600,0qx0,21600e", Quadrant(1)}, std::pair{L"m21600,0qy0,21600e", Quadrant(3)},
+          std::pair{L"m0,0qx21600,21600e", Quadrant(0)}})
+    {
+        CHtmlTestDocument target;
+        const CFrame* frame =
+            ImportOne(target, L"<v:shapetype id=q coordsize=\"21600,21600\" o:spt=19 path=\"" + CString(path) +
+                                  L"\"></v:shapetype><v:shape " + L"type=\"#q\"" + CString(kPlace) + L"></v:shape>");
+        ASSERT_NE(frame, nullptr);
+        const auto* arc = dynamic_cast<const CDrawArc*>(frame->GetFigure());
+        ASSERT_NE(arc, nullptr);
+        EXPECT_EQ(arc->GetQuadrant(), quadrant) << WideToUtf8(path);
+    }
+
+    CHtmlTestDocument pie;
+    const CFrame* made =
+        ImportOne(pie, L"<v:shape path=\"ar0,0,21600,21600,21600,10800,10800,0e\"" + CString(kPlace) + L"></v:shape>");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), CFrameType::Pie);
+
+    // A connector's ends are the box's corners, the flip exchanges them.
+    CHtmlTestDocument connector;
+    made = ImportOne(connector, L"<v:shape o:spt=32 style=\"position:absolute;left:0;top:0;width:50pt;height:20pt;"
+                                L"flip:x\"></v:shape>");
+    ASSERT_NE(made, nullptr);
+    const auto* line = dynamic_cast<const CDrawLine*>(made->GetFigure());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetStart().x - line->GetEnd().x, 1000);
+    EXPECT_EQ(line->GetEnd().y - line->GetStart().y, 400);
+
+    CHtmlTestDocument elbow;
+    const CFrame* frame = ImportOne(elbow, L"<v:shape o:spt=34" + CString(kPlace) + L"></v:shape>");
+    ASSERT_NE(frame, nullptr);
+    const auto* poly = dynamic_cast<const CDrawPoly*>(frame->GetFigure());
+    ASSERT_NE(poly, nullptr);
+    const CPoint origin = GetPointsBounds(poly->GetVertices()).TopLeft();
+    std::vector<CPoint> relative;
+    for (const CPoint& vertex : poly->GetVertices())
+        relative.emplace_back(vertex.x - origin.x, vertex.y - origin.y);
+    EXPECT_EQ(relative, (std::vector<CPoint>{{0, 0}, {500, 0}, {500, 400}, {1000, 400}}));
+}
+
+TEST_F(VmlImportTest, StrokeFillAndShadowReachTheShapeTheyStandIn)
+{
+    CHtmlTestDocument unstroked;
+    const CFrame* oval = ImportOne(unstroked, L"<v:oval stroked=f" + CString(kPlace) + L"></v:oval>");
+    ASSERT_NE(oval, nullptr);
+    ASSERT_NE(oval->GetFigure(), nullptr);
+    EXPECT_EQ(oval->GetFigure()->GetLine().GetColor(), kNoColor);
+    EXPECT_EQ(oval->GetFigure()->GetLine().GetWidth(), 0);
+
+    CHtmlTestDocument patterned;
+    const CFrame* shape =
+        ImportOne(patterned, L"<v:shape o:spt=5" + CString(kPlace) +
+                                 L"><v:fill type=pattern o:title=\"50%\" color2=blue/><v:stroke dashstyle=dash/>"
+                                 L"<v:shadow color=red offset=\"2pt,3pt\"/></v:shape>");
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(shape->GetShape(), nullptr);
+    const CShape& made = *shape->GetShape();
+    EXPECT_EQ(made.GetFill().GetType(), FillType::Pattern);
+    EXPECT_EQ(made.GetFill().GetPattern(), 6);
+    EXPECT_EQ(made.GetFill().GetBackColor(), RGB(0, 0, 255));
+    EXPECT_EQ(made.GetLine().GetLineType(), LineType::Dash);
+    ASSERT_NE(made.FindShadow(), nullptr);
+    EXPECT_EQ(made.FindShadow()->GetOffset(), CSize(40, 60));
+    EXPECT_EQ(made.FindShadow()->GetColor(), RGB(255, 0, 0));
+}
+
+// What makes no drawing object leaves the text around it, and its own text, where they were.
+TEST_F(VmlImportTest, WhatMakesNothingKeepsTheTextAroundIt)
+{
+    for (const std::wstring_view middle : {
+             L"<v:shape o:spt=9999"
+             L" style=\"width:50pt;height:20pt\"><v:textbox>inner</v:textbox></v:shape>",
+             L"<v:shadow color=red offset=\"2pt,2pt\"/><v:fill type=gradient angle=-90 focus=100%/>",
+             L"<o:extrusion on=t backdepth=1in/><w:wrap type=square/>",
+             L"<v:shapetype id=t o:spt=5></v:shapetype><o:extrusion on=t/>",
+         })
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(L"<p>before</p>" + CString(middle) + L"<p>after</p>")) << WideToUtf8(middle);
+        const CString text = target.Text();
+        EXPECT_TRUE(text.Contains(L"before") && text.Contains(L"after")) << WideToUtf8(middle);
+        if (CString(middle).Contains(L"inner"))
+        {
+            EXPECT_TRUE(text.Contains(L"inner")) << text.c_str();
+        }
+        for (const CFrame& frame : target.document.GetActiveFloatingFrames())
+            EXPECT_TRUE(frame.GetFigure() == nullptr && frame.GetShape() == nullptr) << WideToUtf8(middle);
     }
 }

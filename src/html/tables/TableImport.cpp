@@ -643,7 +643,8 @@ void CHtmlTable::MeasureCells(CTavoWordDoc* document)
     grid.ForEachCell([&](CHtmlGridCell& gridCell) {
         if (!document || !gridCell.editorCell || !gridCell.editorCell->HasFrame())
             return;
-        const ContentWidths widths = MeasureContentWidths(*document, gridCell.editorCell->GetFrame());
+        // The no-break space that stands for an empty cell is settled away after the import.
+        const ContentWidths widths = MeasureContentWidths(*document, gridCell.editorCell->GetFrame(), true);
         gridCell.minWidth = widths.minimum;
         gridCell.maxWidth = widths.maximum;
         if (gridCell.nowrap)

@@ -93,9 +93,11 @@ void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& html)
 void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
 {
     CStyleSheet& styles = document.GetStyles();
-    // Headings take the style's font while the tree is converted.
+    // Headings take the style's font while the tree is converted, and the end of a heading gives the style back.
+    GetHtmlImportState().defaultStyleId = -1;
     const auto useStyle = [](const CStyle& style) {
         g_nHtmlDefaultStyleId = style.id;
+        GetHtmlImportState().defaultStyleId = style.id;
         GetHtmlImportState().defaultFontId = style.charFormat.wideFont;
     };
     if (const CStyle* existing = styles.FindByName(kHtmlDefaultStyleName))

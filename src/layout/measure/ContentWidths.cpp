@@ -19,7 +19,10 @@ constexpr int kFullPercent = 100;
 class CContentMeter
 {
 public:
-    CContentMeter(CTavoWordDoc& doc, const CFrame& frame) : m_doc(doc), m_frame(frame) {}
+    CContentMeter(CTavoWordDoc& doc, const CFrame& frame, bool fillersAsEmpty)
+        : m_doc(doc), m_frame(frame), m_fillersAsEmpty(fillersAsEmpty)
+    {
+    }
 
     int GetLongestRun() const { return m_longestRun; }
     int GetLongestLine() const { return m_longestLine; }
@@ -29,6 +32,8 @@ public:
         const CParaFormat& format = GetParaFormat(m_doc, line);
         m_indents = format.leftIndent + format.rightIndent;
         const CCharCellArray& cells = line.GetCells();
+        if (m_fillersAsEmpty && IsFillerParagraph(line))
+            return;
         for (int index = 0; index < cells.GetCount(); ++index)
         {
             if (cells[index].IsText())
@@ -45,6 +50,13 @@ public:
     }
 
 private:
+    bool IsFillerParagraph(const CLine& line) const
+    {
+        const CCharCellArray& cells = line.GetCells();
+        return line.StartsParagraph() && line.EndsParagraph() && cells.GetCount() == 2 &&
+               cells[0].code == kNoBreakSpaceCode && cells[0].IsText();
+    }
+
     void EndRun() { m_longestRun = std::max(m_longestRun, std::exchange(m_run, 0) + m_indents); }
 
     void AddRunOfItsOwn(int width)
@@ -105,6 +117,7 @@ private:
 
     CTavoWordDoc& m_doc;
     const CFrame& m_frame;
+    bool m_fillersAsEmpty = false;
     int m_indents = 0;
     int m_run = 0;
     int m_line = 0;
@@ -113,13 +126,13 @@ private:
 };
 } // namespace
 
-ContentWidths MeasureContentWidths(CTavoWordDoc& doc, const CFrame& frame)
+ContentWidths MeasureContentWidths(CTavoWordDoc& doc, const CFrame& frame, bool fillersAsEmpty)
 {
     const int insets = std::max<int>(frame.GetInsets().left + frame.GetInsets().right, kMinContentWidth);
     if (!frame.GetFirstLine())
         return {.insets = insets};
 
-    CContentMeter meter(doc, frame);
+    CContentMeter meter(doc, frame, fillersAsEmpty);
     for (const CLine& line : *frame.GetLines())
         meter.AddLine(line);
     meter.EndLine();

@@ -11,5 +11,6 @@ struct ContentWidths
     int insets = 0;  // left + right, at least 15
 };
 
-// Minimum and maximum are 0 for a frame without lines.
-ContentWidths MeasureContentWidths(CTavoWordDoc& doc, const CFrame& frame);
+// Minimum and maximum are 0 for a frame without lines. With `fillersAsEmpty`, a paragraph that holds nothing but one
+// no-break space (how HTML writes an empty paragraph) measures as an empty one.
+ContentWidths MeasureContentWidths(CTavoWordDoc& doc, const CFrame& frame, bool fillersAsEmpty = false);
