@@ -423,7 +423,8 @@ std::unique_ptr<CPictureFrame> CWordConverter::CreatePictureFrame(int pictureId,
                                                                   FramePlacement placement)
 {
     auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
-    InitFrame(*frame, rect, placement, true);
+    // As the editor's own pictures: without a figure, whose line would draw a border that the file does not give.
+    InitFrame(*frame, rect, placement, false);
     frame->SetPictureId(pictureId);
     return frame;
 }
