@@ -23,6 +23,7 @@
 #include "model/DocBody.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
+#include "model/page/ColumnSet.h"
 #include "model/text/LineList.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
@@ -762,6 +763,38 @@ TEST_F(WordSaveTest, ATableAfterAListBeginsItsOwnParagraphAndEndsTheList)
     EXPECT_NE(read->find("\nafter the table"), std::string::npos) << *read;
 }
 
+// Square wrapping that leaves only a sliver between an object and a margin keeps the text out of the sliver; an
+// object elsewhere keeps the distances that the file gives it.
+TEST_F(WordSaveTest, AnObjectASliverFromTheMarginsKeepsTheTextOutOfTheSlivers)
+{
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    const CColumnSet& columns = first.GetColumns();
+    const int left = columns.leftMargin + 144;
+    const int right = first.GetPaperWidth() - columns.rightMargin - 100;
+    const CRect margins(50, 40, 50, 40);
+    for (const CRect& box : {CRect(left, 2000, right, 3000), CRect(left + 2000, 5000, right - 2000, 6000)})
+    {
+        std::unique_ptr<CFrame> frame = page.engine.CreateRectangleFrame(first, box, document.GetDrawDefaults(), false);
+        ASSERT_TRUE(frame);
+        CFrame& placed = page.engine.PlaceFrame(first, std::move(frame), FramePlacement::Floating, PositionBase::Page);
+        placed.SetRect(box);
+        placed.SetWrapMode(WrapMode::Around);
+        placed.SetMargins(margins);
+    }
+    const CString path = Save(L"sliver.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    std::map<int, CRect> byTop;
+    for (const CFrame* frame : AllFrames(body.GetFloatingFrames()))
+        byTop[frame->GetRect().top] = frame->GetMargins();
+    ASSERT_EQ(byTop.size(), 2u);
+    // 144 and 100 twips become 816 and 567.
+    EXPECT_EQ(byTop.begin()->second, CRect(MulDiv(144, 14400, 2540), 40, MulDiv(100, 14400, 2540), 40));
+    EXPECT_EQ(byTop.rbegin()->second, margins);
+}
+
 // A letter with a heading, a list of bold numbers, a table and a picture in its text, saved and opened again.
 TEST_F(WordSaveTest, AnOrdinaryLetterComesBackAsItWas)
 {
@@ -1070,6 +1103,35 @@ TEST_F(WordResaveTest, ARuleInAHeaderIsALineOfTheHeadersDrawing)
     ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"rule.doc"), scratch));
     const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
     EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) { return f->Is(CFrameType::Line); }));
+}
+
+// An object of a header that stands behind the text, such as a watermark, stays behind it.
+TEST_F(WordResaveTest, AnObjectBehindAHeadersTextStaysBehindIt)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    CFrame* header = first.GetHeaderFrame();
+    ASSERT_TRUE(header && header->GetFirstLine());
+    const CRect box(3000, 3000, 6000, 5000);
+    std::unique_ptr<CFrame> mark =
+        document.GetEngine().CreateRectangleFrame(first, box, document.GetDrawDefaults(), false);
+    ASSERT_TRUE(mark);
+    CFrame& placed = document.GetEngine().AnchorFrameAtLineEnd(*header->GetFirstLine(), std::move(mark),
+                                                               FramePlacement::Floating, PositionBase::Page);
+    placed.SetWrapMode(WrapMode::None);
+    placed.SetFlag(FrameFlag::BehindText);
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"behind.doc"), document, nullptr));
+    }
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"behind.doc"), scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const auto found = std::ranges::find_if(frames, [&](const CFrame* f) { return f->GetRect().Size() == box.Size(); });
+    ASSERT_NE(found, frames.end());
+    EXPECT_TRUE((*found)->IsBehindText());
+    EXPECT_EQ((*found)->GetWrapMode(), WrapMode::None);
 }
 
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)

@@ -313,6 +313,7 @@ private:
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
+    CRect WrapDistancesNearMargins(const ShapeAnchor& anchor, CPoint offset, const CRect& wrap) const;
     // Where a line's anchor rectangle is measured from, in page twips; x0 is the section's left margin and y0 the
     // anchor paragraph's top.
     CPoint LineAnchorBase(const ShapeAnchor& anchor, int x0, int y0) const;
