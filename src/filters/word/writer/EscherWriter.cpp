@@ -891,9 +891,11 @@ namespace
 {
 ByteVector StoreEntry(const BlipKind& kind, const std::array<uint8_t, 16>& uid, size_t recordSize)
 {
+    // A metafile's picture for the other platform is of its own kind there.
+    constexpr uint8_t kMacPicture = 4;
     ByteVector entry;
     entry.push_back(kind.storeType);
-    entry.push_back(kind.storeType);
+    entry.push_back(IsMetafileType(kind.type) ? kMacPicture : kind.storeType);
     entry.insert(entry.end(), uid.begin(), uid.end());
     Put16(entry, kBlipTag);
     Put32(entry, static_cast<uint32_t>(recordSize));
