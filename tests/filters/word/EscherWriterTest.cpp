@@ -250,3 +250,31 @@ TEST(EscherWriterTest, TheSplitMenuColoursAreFollowedByTheDrawingLabel)
     EXPECT_EQ(bytes.back(), 0);
 }
 } // namespace
+
+// The store entry names the picture's kind for both platforms: a metafile is a picture of its own kind on the second.
+TEST(EscherWriterTest, AStoreEntryNamesThePicturesKindForBothPlatforms)
+{
+    static constexpr struct
+    {
+        PictureType type;
+        uint8_t windows, other;
+    } kCases[] = {{PictureType::Emf, 2, 4},
+                  {PictureType::Wmf, 3, 4},
+                  {PictureType::Jpeg, 5, 5},
+                  {PictureType::Png, 6, 6},
+                  {PictureType::Bmp, 7, 7}};
+    for (const auto& c : kCases)
+    {
+        CPreparedBlip blip;
+        blip.bytes = {1, 2, 3, 4};
+        blip.blipType = c.type;
+        blip.uncompressedSize = 4;
+        CEscherWriter writer;
+        ASSERT_TRUE(writer.AddBlipEntryWithBlip(blip, CSize(100, 100)));
+        const ByteVector bytes = writer.Serialize();
+        ASSERT_GE(bytes.size(), 10u);
+        EXPECT_EQ(ReadLE16(bytes, 2), 0xF007);
+        EXPECT_EQ(bytes[8], c.windows) << static_cast<int>(c.type);
+        EXPECT_EQ(bytes[9], c.other) << static_cast<int>(c.type);
+    }
+}

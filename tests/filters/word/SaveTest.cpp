@@ -23,6 +23,7 @@
 #include "model/DocBody.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
+#include "model/page/ColumnSet.h"
 #include "model/text/LineList.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
@@ -762,6 +763,120 @@ TEST_F(WordSaveTest, ATableAfterAListBeginsItsOwnParagraphAndEndsTheList)
     EXPECT_NE(read->find("\nafter the table"), std::string::npos) << *read;
 }
 
+// Square wrapping that leaves only a sliver between an object and a margin keeps the text out of the sliver; an
+// object elsewhere keeps the distances that the file gives it.
+TEST_F(WordSaveTest, AnObjectASliverFromTheMarginsKeepsTheTextOutOfTheSlivers)
+{
+    CTavoWordDoc& document = page.document;
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    const CColumnSet& columns = first.GetColumns();
+    const int left = columns.leftMargin + 144;
+    const int right = first.GetPaperWidth() - columns.rightMargin - 100;
+    const CRect margins(50, 40, 50, 40);
+    for (const CRect& box : {CRect(left, 2000, right, 3000), CRect(left + 2000, 5000, right - 2000, 6000)})
+    {
+        std::unique_ptr<CFrame> frame = page.engine.CreateRectangleFrame(first, box, document.GetDrawDefaults(), false);
+        ASSERT_TRUE(frame);
+        CFrame& placed = page.engine.PlaceFrame(first, std::move(frame), FramePlacement::Floating, PositionBase::Page);
+        placed.SetRect(box);
+        placed.SetWrapMode(WrapMode::Around);
+        placed.SetMargins(margins);
+    }
+    const CString path = Save(L"sliver.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    std::map<int, CRect> byTop;
+    for (const CFrame* frame : AllFrames(body.GetFloatingFrames()))
+        byTop[frame->GetRect().top] = frame->GetMargins();
+    ASSERT_EQ(byTop.size(), 2u);
+    // 144 and 100 twips become 816 and 567.
+    EXPECT_EQ(byTop.begin()->second, CRect(MulDiv(144, 14400, 2540), 40, MulDiv(100, 14400, 2540), 40));
+    EXPECT_EQ(byTop.rbegin()->second, margins);
+}
+
+// A letter with a heading, a list of bold numbers, a table and a picture in its text, saved and opened again.
+TEST_F(WordSaveTest, AnOrdinaryLetterComesBackAsItWas)
+{
+    ASSERT_TRUE(page.PutHtml(L"<h1>Letter head</h1><p>Dear reader,</p><ol><li>first<li>second</ol>"
+                             L"<table border=1><tr><td>a1</td><td>b1</td></tr></table><p>After the table</p>"));
+    CTavoWordDoc& document = page.document;
+    CCharFormatTable& formats = document.GetCharFormats();
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        for (CCharCell& cell : line->GetCells())
+        {
+            CCharFormat format = formats.GetAt(cell.formatIndex);
+            if (!format.flags.Has(CellFlag::ListNumber))
+                continue;
+            format.attributes.Set(CharAttr::Bold);
+            cell.formatIndex = static_cast<uint16_t>(formats.FindOrAdd(format));
+        }
+    const std::optional<ByteVector> png = ReadFileBytes(L"tests\\filters\\word\\fixtures\\dot.png");
+    ASSERT_TRUE(png);
+    const int id = document.GetPictures().AddPicture(CopyToGlobalMemory(*png), PictureType::Png, PictureUse::Document);
+    std::unique_ptr<CPictureFrame> picture = document.NewPictureFrame();
+    picture->SetPictureId(id);
+    picture->SetRect({0, 0, 2000, 1500});
+    picture->SetPlacement(FramePlacement::Inline);
+    ASSERT_FALSE(picture->GetFigure()) << "the editor's picture has no border";
+    CCharCell anchor = MakeCharCell(formats, 0, 0, CellKind::Anchor);
+    anchor.SetObject(document, std::move(picture));
+    document.GetFirstLine()->GetCells().InsertAt(0, anchor);
+    document.GetFirstLine()->SetFlag(LineFlag::HasAnchors);
+    Save(L"letter.doc");
+
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"letter.doc"), DocFileType::Word));
+    const CCharFormatTable& read = reopened.GetCharFormats();
+    std::vector<std::wstring> paragraphs;
+    int numbers = 0, boldNumbers = 0;
+    for (CLine* line = reopened.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        std::wstring text;
+        for (const CCharCell& cell : line->GetCells())
+        {
+            const CCharFormat& format = read.GetAt(cell.formatIndex);
+            if (format.flags.Has(CellFlag::ListNumber))
+            {
+                ++numbers;
+                boldNumbers += format.Has(CharAttr::Bold);
+            }
+            else if (cell.GetKind(read) == CellKind::Anchor)
+            {
+                const CFrame* object = cell.GetObjectFrame(reopened);
+                text += object && object->IsTable() ? L'T' : L'#';
+            }
+            else if (cell.IsText(read) && cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+        if (line->GetLastCell() && line->GetLastCell()->IsParagraphEnd())
+            paragraphs.push_back(text);
+    }
+    EXPECT_GT(numbers, 0);
+    EXPECT_EQ(boldNumbers, numbers) << "the numbers stay bold";
+    const auto table = std::ranges::find(paragraphs, L"T");
+    ASSERT_NE(table, paragraphs.end());
+    ASSERT_NE(table + 1, paragraphs.end());
+    EXPECT_EQ(table[1], L"After the table") << "no empty paragraph after the table";
+    const std::vector<const CFrame*> frames = AllFrames(reopened.GetFloatingFrames());
+    const auto found = std::ranges::find_if(frames, [](const CFrame* f) { return f->IsPicture(); });
+    ASSERT_NE(found, frames.end());
+    EXPECT_FALSE((*found)->GetFigure()) << "the picture gains no border";
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> text = ReadWithOffice(folder, L"letter.doc");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("b1\nAfter the table"), std::string::npos) << *text;
+    const std::optional<std::string> flat = ReadWithOffice(folder, L"letter.doc", "fodt", L".fodt");
+    ASSERT_TRUE(flat);
+    // The list's number style is bold.
+    const size_t style = flat->find("style:name=\"WW8Num1z0\"");
+    ASSERT_NE(style, std::string::npos) << *flat;
+    const std::string numberStyle = flat->substr(style, flat->find("</style:style>", style) - style);
+    EXPECT_NE(numberStyle.find("fo:font-weight=\"bold\""), std::string::npos) << numberStyle;
+}
+
 // Word files of our own fixtures, opened and saved again.
 class WordResaveTest : public CEditorHostTest
 {
@@ -988,6 +1103,35 @@ TEST_F(WordResaveTest, ARuleInAHeaderIsALineOfTheHeadersDrawing)
     ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"rule.doc"), scratch));
     const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
     EXPECT_TRUE(std::ranges::any_of(frames, [](const CFrame* f) { return f->Is(CFrameType::Line); }));
+}
+
+// An object of a header that stands behind the text, such as a watermark, stays behind it.
+TEST_F(WordResaveTest, AnObjectBehindAHeadersTextStaysBehindIt)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\headers.doc", DocFileType::Word));
+    CPage& first = *document.GetBodyPages().GetPage(1);
+    CFrame* header = first.GetHeaderFrame();
+    ASSERT_TRUE(header && header->GetFirstLine());
+    const CRect box(3000, 3000, 6000, 5000);
+    std::unique_ptr<CFrame> mark =
+        document.GetEngine().CreateRectangleFrame(first, box, document.GetDrawDefaults(), false);
+    ASSERT_TRUE(mark);
+    CFrame& placed = document.GetEngine().AnchorFrameAtLineEnd(*header->GetFirstLine(), std::move(mark),
+                                                               FramePlacement::Floating, PositionBase::Page);
+    placed.SetWrapMode(WrapMode::None);
+    placed.SetFlag(FrameFlag::BehindText);
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"behind.doc"), document, nullptr));
+    }
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"behind.doc"), scratch));
+    const std::vector<const CFrame*> frames = AllFrames(body.GetFloatingFrames());
+    const auto found = std::ranges::find_if(frames, [&](const CFrame* f) { return f->GetRect().Size() == box.Size(); });
+    ASSERT_NE(found, frames.end());
+    EXPECT_TRUE((*found)->IsBehindText());
+    EXPECT_EQ((*found)->GetWrapMode(), WrapMode::None);
 }
 
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)

@@ -195,8 +195,20 @@ void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
         // The cell mark ends a cell's last paragraph.
         if (lastInCell && i == count - 1 && cell.IsParagraphEnd())
             continue;
+        // The row mark ends a table; the paragraph end of its anchor's line would add an empty paragraph after it.
+        if (i > 0 && cell.IsParagraphEnd() && WritesTable(cells[i - 1], level) &&
+            !cell.GetFlags(Formats()).HasAny(CellFlag::PageBreak | CellFlag::ColumnBreak))
+            continue;
         EmitCell(cell, level);
     }
+}
+
+bool CExportWalk::WritesTable(const CCharCell& cell, int level) const
+{
+    if (level >= kMaxTableDepth || cell.GetKind(m_document.GetCharFormats()) != CellKind::Anchor)
+        return false;
+    const CFrame* frame = cell.GetObjectFrame(m_document);
+    return frame && frame->IsTable() && frame->GetTable() && frame->GetTable()->GetRowCount() > 0;
 }
 
 // A page number or count is a field whose result the reader updates.

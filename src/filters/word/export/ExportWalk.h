@@ -50,6 +50,8 @@ private:
     void WalkFrame(const CFrame& frame, int level, const CFrame* outerCell = nullptr);
     void WalkLines(const CLineList& lines, int level);
     void EmitLine(const CLine& line, int level, bool lastInCell);
+    // Whether the cell anchors a table that the walk writes at this level.
+    bool WritesTable(const CCharCell& cell, int level) const;
     void EmitCell(const CCharCell& cell, int level);
     void EmitNoteMark(const CCharCell& cell, int level);
     void EmitPicture(const CFrame& frame, int level);

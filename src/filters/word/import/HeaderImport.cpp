@@ -79,11 +79,8 @@ void CWordConverter::ImportHeadersAndFooters()
 
         std::array<HeaderStory, kStoriesPerSection> stories{};
         for (int k = 0; k < kStoriesPerSection; ++k)
-        {
-            stories[k] = {storiesStart + cps[at + k], cps[at + k + 1] - cps[at + k], static_cast<int>(section), true};
-            if (stories[k].cp + stories[k].length > storiesEnd)
-                stories[k].length = 0;
-        }
+            stories[k] = SetupStory(storiesStart + cps[at + k], cps[at + k + 1] - cps[at + k],
+                                    static_cast<int>(section), storiesEnd);
         // A story that a section leaves empty repeats the one met before.
         const auto chosen = [&](int k) -> const HeaderStory* {
             if (stories[k].length > kEmptyStoryLength)
@@ -110,6 +107,12 @@ void CWordConverter::ImportHeadersAndFooters()
                 ImportHeaderStory(kFirstFooter, *footer, first, first + 1);
         }
     }
+}
+
+// A story that runs past the end of the header text holds nothing.
+CWordConverter::HeaderStory CWordConverter::SetupStory(int32_t cp, int32_t length, int section, int32_t storiesEnd)
+{
+    return {cp, cp + length > storiesEnd ? 0 : length, section, true};
 }
 
 void CWordConverter::ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage)

@@ -126,13 +126,19 @@ int CWordConverter::ListNumberFormat(const CWordLvl& lvl)
 {
     if (lvl.charProperties.empty())
         return m_charFormat;
-    CWordChp chp = m_properties.MakeChp();
+    const CWordChp plain = m_properties.MakeChp();
+    CWordChp chp = plain;
     chp.ApplyGrpprl(lvl.charProperties);
     CCharFormat format = m_body.GetCharFormats().GetAt(CWordFormatMapper::CharFormatIndexFromChp(chp));
+    const CCharFormat unchanged = m_body.GetCharFormats().GetAt(CWordFormatMapper::CharFormatIndexFromChp(plain));
     const CCharFormat& text = m_body.GetCharFormats().GetAt(m_charFormat);
-    format.textColor = text.textColor;
+    // The number looks like the paragraph's text, with what the level's own modifiers add: a bold or coloured
+    // number stays so.
+    const CharAttrs added = format.attributes.Without(unchanged.attributes);
+    if (format.textColor == unchanged.textColor)
+        format.textColor = text.textColor;
     format.wideSize = format.latinSize = text.wideSize;
-    format.attributes = text.attributes.Without(CharAttr::Underline);
+    format.attributes = text.attributes.Without(CharAttr::Underline) | added;
     return CharFormatIndex(format);
 }
 

@@ -423,7 +423,8 @@ std::unique_ptr<CPictureFrame> CWordConverter::CreatePictureFrame(int pictureId,
                                                                   FramePlacement placement)
 {
     auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
-    InitFrame(*frame, rect, placement, true);
+    // As the editor's own pictures: without a figure, whose line would draw a border that the file does not give.
+    InitFrame(*frame, rect, placement, false);
     frame->SetPictureId(pictureId);
     return frame;
 }
@@ -651,13 +652,17 @@ void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, c
     {
     case 0:
     case 2:
-    case 4: frame.SetWrapMode(headerTextMode ? WrapMode::None : WrapMode::Around); break;
+    case 4:
+        // The body's text does not wrap around an object of a header; an object in front of or behind the text,
+        // such as a header's watermark, stays where it is.
+        frame.SetWrapMode(headerTextMode ? WrapMode::None : WrapMode::Around);
+        if (headerTextMode)
+            frame.SetFlag(FrameFlag::BehindText, false);
+        break;
     case 1:
     case 5: frame.SetWrapMode(WrapMode::TopAndBottom); break;
     default: frame.SetWrapMode(WrapMode::None); break;
     }
-    if (headerTextMode)
-        frame.SetFlag(FrameFlag::BehindText, false);
     const CColumnSet& columns = m_currentPage->GetColumns();
     CPoint offset = anchor.rect.TopLeft();
     switch (anchor.by)
@@ -681,7 +686,34 @@ void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, c
         break;
     }
     frame.SetOffset(offset);
-    frame.SetMargins(wrap);
+    frame.SetMargins(WrapDistancesNearMargins(anchor, offset, wrap));
+}
+
+// An object that square or tight wrapping leaves only a sliver short of a margin keeps the text out of that sliver.
+CRect CWordConverter::WrapDistancesNearMargins(const ShapeAnchor& anchor, CPoint offset, const CRect& wrap) const
+{
+    constexpr int kSquareWrap = 2, kTightWrap = 4;
+    constexpr int kSquareLimit = 370, kTightLimit = 200;
+    constexpr int kPageBase = 1;
+    const int limit = anchor.wr == kSquareWrap ? kSquareLimit : anchor.wr == kTightWrap ? kTightLimit : 0;
+    CRect distances = wrap;
+    if (limit == 0 || !m_currentPage)
+        return distances;
+    const CColumnSet& columns = m_currentPage->GetColumns();
+    const auto widen = [](int64_t gap) { return MulDiv(static_cast<int>(gap), 14400, 2540); };
+    if (anchor.by == kPageBase)
+    {
+        // Only a frame placed on the page has a right limit: the page's width less its right margin.
+        const int64_t rightLimit = int64_t{m_currentPage->GetPaperWidth()} - columns.rightMargin;
+        const int64_t gap = rightLimit - (int64_t{offset.x} + anchor.rect.right - anchor.rect.left);
+        if (gap > 0 && gap > distances.right && gap < limit)
+            distances.right = widen(gap);
+    }
+    const int64_t x =
+        anchor.by == kPageBase && offset.x > columns.leftMargin ? int64_t{offset.x} - columns.leftMargin : offset.x;
+    if (x > distances.left && x < limit)
+        distances.left = widen(x);
+    return distances;
 }
 
 void CWordConverter::RestoreDrawingOrder()

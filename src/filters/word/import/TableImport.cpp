@@ -182,8 +182,7 @@ void CWordConverter::BuildPendingTable()
         row.cells = std::move(table->cells);
     }
     CLineList& lines = CurrentLineList();
-    CFrame* frame = BuildTableFrame(*table);
-    if (!frame)
+    if (!BuildTableAnchor(lines, *table))
     {
         // Nothing is lost: the cells' text stays as paragraphs.
         for (PendingTable::Row& row : table->rows)
@@ -191,17 +190,23 @@ void CWordConverter::BuildPendingTable()
             for (std::unique_ptr<CLineList>& cell : row.cells)
                 lines.AddTailList(*cell);
         }
-        m_paragraphFirstLine = lines.GetCount();
-        return;
     }
-    const CWordTap& first = table->rows.front().tap;
+    m_paragraphFirstLine = lines.GetCount();
+}
+
+CFrame* CWordConverter::BuildTableAnchor(CLineList& lines, PendingTable& pending)
+{
+    CFrame* frame = BuildTableFrame(pending);
+    if (!frame)
+        return nullptr;
+    const CWordTap& first = pending.rows.front().tap;
     const bool floating = first.pc != 0 || first.dxaAbs != 0 || first.dyaAbs != 0;
     if (floating)
         PlaceFloatingTable(first, *frame);
-    MakeAnchorLine(lines, *frame, first, table->paraFormat);
+    MakeAnchorLine(lines, *frame, first, pending.paraFormat);
     if (!floating)
         m_usedHeight += frame->GetRect().Height();
-    m_paragraphFirstLine = lines.GetCount();
+    return frame;
 }
 
 int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const
@@ -241,6 +246,7 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
     table->SetId(m_body.NewTableId());
     // The cells of a vertical merge by the left edge of their column.
     std::map<int, CTableCell*> mergeStarts;
+    std::vector<CellToFill> made;
     int y = top;
     for (PendingTable::Row& pendingRow : pending.rows)
     {
@@ -276,9 +282,11 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
                 cell.SetSetHeight(std::abs(tap.dyaRowHeight));
             const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
                                                                   [](const CWordTc& later) { return later.merged; });
-            FormatTableCell(
-                cell, tap, j,
-                {&pendingRow == &pending.rows.front(), &pendingRow == &pending.rows.back(), j == 0, lastColumn});
+            made.push_back(
+                {&cell,
+                 &tap,
+                 j,
+                 {&pendingRow == &pending.rows.front(), &pendingRow == &pending.rows.back(), j == 0, lastColumn}});
             if (tc.verticalMerge && tc.verticalRestart)
                 mergeStarts[cellLeft] = &cell;
             else
@@ -287,6 +295,7 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
         }
         y += height;
     }
+    FillTableCells(made);
     table->RemoveEmptyRows();
     if (table->GetRowCount() == 0)
         return nullptr;
@@ -307,6 +316,13 @@ std::unique_ptr<CTableCell> CWordConverter::MakeTableCell(std::unique_ptr<CLineL
         text = EmptyParagraph(0);
     frame->SetLines(std::move(text));
     return std::make_unique<CTableCell>(std::move(frame));
+}
+
+// Once the merges have given each cell its extent, every cell takes its borders, shading and margins from its row.
+void CWordConverter::FillTableCells(const std::vector<CellToFill>& cells)
+{
+    for (const CellToFill& made : cells)
+        FormatTableCell(*made.cell, *made.tap, made.index, made.place);
 }
 
 void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place)

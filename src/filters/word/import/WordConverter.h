@@ -204,6 +204,9 @@ private:
     void EndTableCell();
     void EndTableRow();
     void BuildPendingTable();
+    // Builds the table of the collected rows and puts its anchor at the end of the lines; null when no table can be
+    // made of them.
+    CFrame* BuildTableAnchor(CLineList& lines, PendingTable& pending);
     int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const;
     CFrame* BuildTableFrame(PendingTable& pending);
     std::unique_ptr<CTableCell> MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect);
@@ -212,6 +215,14 @@ private:
     {
         bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
     };
+    struct CellToFill
+    {
+        CTableCell* cell = nullptr;
+        const CWordTap* tap = nullptr;
+        int index = 0;
+        CellPlace place;
+    };
+    void FillTableCells(const std::vector<CellToFill>& cells);
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
     // The cell's vertical alignment and its margins, from its paddings.
     void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
@@ -251,6 +262,7 @@ private:
         int section = 0;
         bool met = false;
     };
+    static HeaderStory SetupStory(int32_t cp, int32_t length, int section, int32_t storiesEnd);
     // Converts a story into a header or footer frame on each page of [firstPage, endPage) that it serves.
     void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
     void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
@@ -301,6 +313,7 @@ private:
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);
+    CRect WrapDistancesNearMargins(const ShapeAnchor& anchor, CPoint offset, const CRect& wrap) const;
     // Where a line's anchor rectangle is measured from, in page twips; x0 is the section's left margin and y0 the
     // anchor paragraph's top.
     CPoint LineAnchorBase(const ShapeAnchor& anchor, int x0, int y0) const;

@@ -128,6 +128,13 @@ ByteVector CChpxRunList::BuildListLevelChpx(const CCharFormat& format)
     out.Add16(Sprm::kCHps, static_cast<uint16_t>(format.latinSize / 10));
     out.Add16(Sprm::kCRgFtc0, format.latinFont);
     out.Add16(Sprm::kCRgFtc2, format.latinFont);
+    // The number's own look, which a reader gives the number whatever the paragraph's text has.
+    if (format.Has(CharAttr::Bold))
+        out.Add8(Sprm::kCFBold, 1);
+    if (format.Has(CharAttr::Italic))
+        out.Add8(Sprm::kCFItalic, 1);
+    if (format.textColor != 0 && format.textColor != kNoColor)
+        out.Add32(Sprm::kCCv, format.textColor);
     out.Add8(Sprm::kCIdctHint, 0);
     return modifiers;
 }

@@ -802,13 +802,13 @@ void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
     wrapFromOuter();
 }
 
-void CEscherWriter::WriteFrameShape(const CFrame& frame, int& spidCounter, bool child, int32_t clientAnchor)
+void CEscherWriter::WriteFrameShape(const CFrame& frame, int& shapeSpidCount, bool child, int32_t clientAnchor)
 {
     BeginSpContainer();
     ShapeFlags flags;
     flags.haveAnchor = flags.haveSpt = true;
     flags.child = child;
-    AddShapeForFrame(frame, m_firstShapeId + static_cast<uint32_t>(spidCounter++), flags);
+    AddShapeForFrame(frame, m_firstShapeId + static_cast<uint32_t>(shapeSpidCount++), flags);
     AddFrameProperties(frame, child);
     AddPropertyTable();
     ResetPropertyTable();
@@ -822,7 +822,7 @@ void CEscherWriter::WriteFrameShape(const CFrame& frame, int& spidCounter, bool 
         AddClientTextbox();
 }
 
-size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nested)
+size_t CEscherWriter::WriteGroup(const CFrame& group, int& shapeSpidCount, bool nested)
 {
     BeginSpgrContainer();
     const size_t container = m_records.size() - 1;
@@ -832,7 +832,7 @@ size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nes
     ShapeFlags flags;
     flags.group = flags.haveAnchor = true;
     flags.child = nested;
-    AddShape(0, m_firstShapeId + static_cast<uint32_t>(spidCounter++), flags);
+    AddShape(0, m_firstShapeId + static_cast<uint32_t>(shapeSpidCount++), flags);
     AddPropertyTable();
     ResetPropertyTable();
     if (nested)
@@ -845,9 +845,9 @@ size_t CEscherWriter::WriteGroup(const CFrame& group, int& spidCounter, bool nes
         for (const CFrame& member : *members)
         {
             if (member.IsGroup())
-                WriteGroup(member, spidCounter, true);
+                WriteGroup(member, shapeSpidCount, true);
             else
-                WriteFrameShape(member, spidCounter, true, 0);
+                WriteFrameShape(member, shapeSpidCount, true, 0);
         }
     }
     CloseIf(kSpContainer);
@@ -891,9 +891,11 @@ namespace
 {
 ByteVector StoreEntry(const BlipKind& kind, const std::array<uint8_t, 16>& uid, size_t recordSize)
 {
+    // A metafile's picture for the other platform is of its own kind there.
+    constexpr uint8_t kMacPicture = 4;
     ByteVector entry;
     entry.push_back(kind.storeType);
-    entry.push_back(kind.storeType);
+    entry.push_back(IsMetafileType(kind.type) ? kMacPicture : kind.storeType);
     entry.insert(entry.end(), uid.begin(), uid.end());
     Put16(entry, kBlipTag);
     Put32(entry, static_cast<uint32_t>(recordSize));

@@ -114,9 +114,9 @@ public:
 
     // A group frame with all its members; gives the byte size of its group container, header included. The counter
     // numbers the shapes from the first shape id.
-    size_t WriteGroup(const CFrame& group, int& spidCounter, bool nested);
+    size_t WriteGroup(const CFrame& group, int& shapeSpidCount, bool nested);
     // One frame that is not a group, as a shape of its own.
-    void WriteFrameShape(const CFrame& frame, int& spidCounter, bool child, int32_t clientAnchor);
+    void WriteFrameShape(const CFrame& frame, int& shapeSpidCount, bool child, int32_t clientAnchor);
 
     // ---- Picture store entries
     // A store entry followed by its picture record; gives false for a picture that has no record kind.

@@ -305,7 +305,7 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
     sections->Write(archive);
     Place(FibTable::PlcfSed, stream, start);
 
-    if (kTextStart + static_cast<uint32_t>(m_textBytes) > kPageDescriptorsFrom)
+    if (kTextStart + static_cast<uint32_t>(textBytes) > kPageDescriptorsFrom)
     {
         start = stream.GetPosition();
         CWordPageDesc().Write(archive);

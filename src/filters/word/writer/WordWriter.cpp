@@ -84,9 +84,12 @@ void CWordWriter::Reset()
     lists.clear();
     fields.clear();
     m_fib.reset();
-    m_pages.clear();
+    chpxPages.clear();
+    papxPages.clear();
+    lvcPages.clear();
+    textBytes = fkpBytes = 0;
     m_nextRow = 0;
-    m_inlinePictures = 0;
+    dataItems.clear();
     drawing.Clear();
     headerDrawing.Clear();
     ownedFrames.clear();
@@ -123,7 +126,14 @@ uint32_t CWordWriter::AddHugePapx(const ByteVector& modifiers)
     m_data.push_back(static_cast<uint8_t>(length));
     m_data.push_back(static_cast<uint8_t>(length >> 8));
     m_data.insert(m_data.end(), modifiers.begin(), modifiers.begin() + length);
+    dataItems.push_back({offset, static_cast<uint32_t>(m_data.size()), DataKind::HugePapx});
     return offset;
+}
+
+int CWordWriter::CountInlinePictures() const
+{
+    return static_cast<int>(
+        std::ranges::count_if(dataItems, [](const DataItem& item) { return item.kind == DataKind::InlinePicture; }));
 }
 
 void CWordWriter::BuildParagraphs()
@@ -223,9 +233,24 @@ std::unique_ptr<CFkpBuilder> CWordWriter::NewPage(FkpKind kind)
     return std::make_unique<CLvcFkpBuilder>(chars, paragraphs, listRuns);
 }
 
+std::vector<std::unique_ptr<CFkpBuilder>>& CWordWriter::PagesOf(FkpKind kind)
+{
+    switch (kind)
+    {
+    case FkpKind::Chpx: return chpxPages;
+    case FkpKind::Papx: return papxPages;
+    case FkpKind::Lvc: break;
+    }
+    return lvcPages;
+}
+
+// One page of each kind in turn, until every kind's runs are placed.
 void CWordWriter::LayOutPages()
 {
-    m_pages.clear();
+    chpxPages.clear();
+    papxPages.clear();
+    lvcPages.clear();
+    uint32_t pageCount = 0;
     std::array<int, 3> next{};
     std::array<uint32_t, 3> fcStart = {kTextStart, kTextStart, kTextStart};
     static constexpr FkpKind kKinds[] = {FkpKind::Chpx, FkpKind::Papx, FkpKind::Lvc};
@@ -233,7 +258,7 @@ void CWordWriter::LayOutPages()
         fcs.clear();
     for (auto& pages : m_binPages)
         pages.clear();
-    const uint32_t firstPage = RoundedTextEnd(m_textBytes) / kFkpBytes;
+    const uint32_t firstPage = RoundedTextEnd(textBytes) / kFkpBytes;
     bool any = true;
     while (any)
     {
@@ -250,8 +275,8 @@ void CWordWriter::LayOutPages()
             builder->LayOut(next[k], used, properties);
             fcStart[k] = builder->fcStart;
             m_binFcs[k].push_back(builder->fcs.front());
-            m_binPages[k].push_back(firstPage + static_cast<uint32_t>(m_pages.size()));
-            m_pages.push_back(std::move(builder));
+            m_binPages[k].push_back(firstPage + pageCount++);
+            PagesOf(kKinds[k]).push_back(std::move(builder));
         }
     }
     for (size_t k = 0; k < 3; ++k)
@@ -259,12 +284,12 @@ void CWordWriter::LayOutPages()
         if (!m_binFcs[k].empty())
             m_binFcs[k].push_back(fcStart[k]);
     }
-    m_fkpBytes = kFkpBytes * static_cast<int>(m_pages.size());
+    fkpBytes = kFkpBytes * static_cast<int>(pageCount);
 }
 
 uint32_t CWordWriter::PlannedFirstSepx() const
 {
-    return RoundedTextEnd(m_textBytes) + static_cast<uint32_t>(m_fkpBytes);
+    return RoundedTextEnd(textBytes) + static_cast<uint32_t>(fkpBytes);
 }
 
 void CWordWriter::Place(FibTable table, CMemFile& stream, uint64_t start)
@@ -280,7 +305,7 @@ bool CWordWriter::Write(IStorage* storage)
     // Every table is placed as it is written; those that are not written have no length.
     for (int i = 0; i < kFibTableCount; ++i)
         m_fib->SetPlace(static_cast<FibTable>(i), 0, 0);
-    m_textBytes = 2 * chars.GetCount();
+    textBytes = 2 * chars.GetCount();
     const Counts counts = CountStories();
     m_fib->SetStoryLength(WordStory::Main, counts.text);
     m_fib->SetStoryLength(WordStory::Footnotes, counts.footnotes);
@@ -288,10 +313,10 @@ bool CWordWriter::Write(IStorage* storage)
     m_fib->SetStoryLength(WordStory::Endnotes, counts.endnotes);
     m_fib->SetStoryLength(WordStory::TextBoxes, counts.textBoxes);
     m_fib->SetStoryLength(WordStory::HeaderTextBoxes, counts.headerTextBoxes);
-    if (m_inlinePictures > 0)
+    if (CountInlinePictures() > 0)
         m_fib->flags |= static_cast<uint16_t>(FibFlag::HasPic);
     m_fib->reserved5 = kTextStart;
-    m_fib->reserved6 = kTextStart + static_cast<uint32_t>(m_textBytes);
+    m_fib->reserved6 = kTextStart + static_cast<uint32_t>(textBytes);
     LayOutPages();
     ByteVector table = WriteTableStream(counts);
     const ByteVector main = WriteMainStream();
@@ -317,9 +342,12 @@ ByteVector CWordWriter::WriteMainStream()
     archive.Write(kFibTail, sizeof kFibTail);
     for (int i = 0; i < chars.GetCount(); ++i)
         archive << chars[i].character;
-    WriteZeroBytes(archive, RoundedTextEnd(m_textBytes) - stream.GetPosition());
-    for (const auto& page : m_pages)
-        stream.WriteBytes(page->Serialize());
+    WriteZeroBytes(archive, RoundedTextEnd(textBytes) - stream.GetPosition());
+    // The pages in the order in which they were laid out: one of each kind in turn, a kind that has run out skipped.
+    for (size_t i = 0; i < std::max({chpxPages.size(), papxPages.size(), lvcPages.size()}); ++i)
+        for (const auto* pages : {&chpxPages, &papxPages, &lvcPages})
+            if (i < pages->size())
+                stream.WriteBytes((*pages)[i]->Serialize());
     for (int i = 0; i < sections->GetCount(); ++i)
         sections->GetSepx(i).Write(archive);
     for (CDrawingBlip& picture : drawing.blips)
@@ -343,7 +371,7 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
     drawing.BeginSpContainer();
     CEscherWriter::ShapeFlags flags;
     flags.haveAnchor = flags.haveSpt = true;
-    drawing.AddShape(kPictureFrameShape, kFirstInlineShapeId + static_cast<uint32_t>(m_inlinePictures), flags);
+    drawing.AddShape(kPictureFrameShape, kFirstInlineShapeId + static_cast<uint32_t>(CountInlinePictures()), flags);
     drawing.SetPropertyTable({{{kPropertyPictureBlip, true, 1}, {kPropertyLineBooleans, false, kNoLine}}, {}});
     drawing.AddClientAnchor(0);
     drawing.CloseContainers(false);
@@ -361,7 +389,7 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
     const uint32_t offset = static_cast<uint32_t>(m_data.size());
     const ByteSpan written = bytes.GetBytes();
     m_data.insert(m_data.end(), written.begin(), written.end());
-    ++m_inlinePictures;
+    dataItems.push_back({offset, static_cast<uint32_t>(m_data.size()), DataKind::InlinePicture});
     return offset;
 }
 
@@ -465,16 +493,16 @@ void WriteDrawingShapes(CEscherWriter& writer, const CDrawingAnchorList& list, u
     flags.group = flags.patriarch = true;
     writer.AddShape(0, patriarch, flags);
     const uint32_t anchors = static_cast<uint32_t>(list.anchors.size());
-    int counter = 0;
+    int shapeSpidCount = 0; // shapes numbered so far, after the group
     for (uint32_t i = 0; i < anchors; ++i)
     {
         const CFrame& frame = *list.anchors[i].frame;
         if (frame.IsGroup())
-            writer.WriteGroup(frame, counter, false);
+            writer.WriteGroup(frame, shapeSpidCount, false);
         else
         {
             writer.CloseContainers(false);
-            writer.WriteFrameShape(frame, counter, false, static_cast<int32_t>(anchors - 1 - i));
+            writer.WriteFrameShape(frame, shapeSpidCount, false, static_cast<int32_t>(anchors - 1 - i));
         }
     }
     writer.CloseContainers(true);

@@ -128,6 +128,27 @@ public:
     // The paragraph pass: groups the items into runs and paragraphs.
     void BuildParagraphs();
 
+    // The records of the Data stream, in order.
+    enum class DataKind
+    {
+        HugePapx,
+        InlinePicture,
+    };
+    struct DataItem
+    {
+        uint32_t offset = 0;
+        uint32_t end = 0;
+        DataKind kind = DataKind::HugePapx;
+    };
+    std::vector<DataItem> dataItems;
+    int CountInlinePictures() const;
+
+    // Worked out by Write: the bytes of the text, the formatted disk pages of each kind in their order, and the bytes
+    // of all of them.
+    int textBytes = 0;
+    std::vector<std::unique_ptr<CFkpBuilder>> chpxPages, papxPages, lvcPages;
+    int fkpBytes = 0;
+
 private:
     struct Counts
     {
@@ -136,6 +157,7 @@ private:
     Counts CountStories();
     void LayOutPages();
     std::unique_ptr<CFkpBuilder> NewPage(FkpKind kind);
+    std::vector<std::unique_ptr<CFkpBuilder>>& PagesOf(FkpKind kind);
     ByteVector WriteTableStream(const Counts& counts);
     ByteVector WriteMainStream();
     ByteVector WriteDataStream();
@@ -156,11 +178,8 @@ private:
 
     CTavoWordDoc* m_document = nullptr;
     std::unique_ptr<CWordFib> m_fib;
-    std::vector<std::unique_ptr<CFkpBuilder>> m_pages; // in stream order
     std::array<std::vector<uint32_t>, 3> m_binFcs;
     std::array<std::vector<uint32_t>, 3> m_binPages;
-    int m_textBytes = 0;
-    int m_fkpBytes = 0;
     size_t m_nextRow = 0;
     void WriteDrawing(CArchive& archive, CMemFile& stream);
     // The spid of the header drawing's group, in the first cluster after those of the main drawing.
@@ -175,5 +194,4 @@ private:
 
     std::unordered_map<const CFrame*, CPreparedBlip> m_prepared; // of floating pictures, prepared once
     ByteVector m_data;                                           // the Data stream
-    int m_inlinePictures = 0;
 };
