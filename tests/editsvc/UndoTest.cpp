@@ -15,6 +15,7 @@
 #include "support/Input.h"
 #include "tables/Table.h"
 #include "tables/TableEditor.h"
+#include "tables/TableFrames.h"
 
 namespace
 {
@@ -169,10 +170,33 @@ CString NoteState(const CTavoWordDoc& doc)
     return state;
 }
 
+// The rectangles of the tables that stand in the body text, and of their cells.
+CString TableState(CTavoWordDoc& doc)
+{
+    CString state;
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (AnchoredTable found = FindTableInLine(doc, *line); found.table;
+             found = FindTableInLine(doc, *line, found.index + 1))
+        {
+            const CRect& frame = found.table->GetFrameRect();
+            state.AppendFormat(L"[%d %d,%d,%d,%d]", found.table->GetId(), frame.left, frame.top, frame.right,
+                               frame.bottom);
+            for (const CTableCell& cell : found.table->Cells())
+            {
+                const CRect& rect = cell.GetRect();
+                state.AppendFormat(L"(%d,%d,%d,%d)", rect.left, rect.top, rect.right, rect.bottom);
+            }
+        }
+    }
+    return state;
+}
+
 // The text of every frame, with formats, and the body's cells and paragraph attributes.
 CString DocumentState(CHostedEditor& host)
 {
-    return GetBodyState(host.GetDocument()) + NoteState(host.GetDocument()) + host.GetHtmlBody();
+    CTavoWordDoc& doc = host.GetDocument();
+    return GetBodyState(doc) + NoteState(doc) + TableState(doc) + host.GetHtmlBody();
 }
 
 TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
@@ -239,6 +263,25 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              CLine& last = *doc.GetFirstLine()->GetNextInFlow();
              doc.GetCaret().SelectRange({&last, 0}, GetWholeLineEnd(last));
              host.Type(L"x");
+         }},
+        {"a footnote in a cell", TwoByTwoTable,
+         [](CHostedEditor& host) {
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
+         }},
+        {"a footnote in a cell of a table before a spaced paragraph",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>Last</p>");
+             Select(host, 0, 4, 0, 4);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"later");
+             Select(host, 0, 0, 0, 0);
+             TwoByTwoTable(host);
+         },
+         [](CHostedEditor& host) {
+             host.Press(VK_UP);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
          }},
         {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
