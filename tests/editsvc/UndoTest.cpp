@@ -1,9 +1,11 @@
 #include "BodyText.h"
+#include "control/TavoXCtrl.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
+#include "model/field/Bookmark.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -192,12 +194,36 @@ CString TableState(CTavoWordDoc& doc)
     return state;
 }
 
+// The text of each page's header, and the names of the bookmarks.
+CString HeaderAndBookmarkState(const CTavoWordDoc& doc)
+{
+    CString state;
+    for (const auto& page : doc.GetActivePages())
+    {
+        const CFrame* header = page->GetHeaderFrame();
+        state += header ? L"{" : L"{-";
+        for (const CLine* line = header ? header->GetFirstLine() : nullptr; line; line = line->GetNext())
+        {
+            for (const CCharCell& cell : line->GetCells())
+                state += cell.code < L' ' ? L'.' : cell.code;
+        }
+        state += L"}";
+    }
+    const CBookmarkList& bookmarks = doc.GetBookmarks();
+    for (int index = 0; index < bookmarks.GetCount(); ++index)
+        state += CString(L" #") + bookmarks.GetAt(index)->name;
+    return state;
+}
+
 // The text of every frame, with formats, and the body's cells and paragraph attributes.
 CString DocumentState(CHostedEditor& host)
 {
     CTavoWordDoc& doc = host.GetDocument();
-    return GetBodyState(doc) + NoteState(doc) + TableState(doc) + host.GetHtmlBody();
+    return GetBodyState(doc) + NoteState(doc) + TableState(doc) + HeaderAndBookmarkState(doc) + host.GetHtmlBody();
 }
+
+constexpr char kDotGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                                "\x00\x01\x00\x00\x02\x02D\x01\x00;";
 
 TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
 {
@@ -221,6 +247,24 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
         {"numbering", Paragraphs(0, 1, 2, 1), Commands({ID_NUMBERING_TOGGLE})},
         {"bullets", Paragraphs(1, 0, 1, 0), Commands({ID_BULLET_TOGGLE})},
         {"cut and paste twice", Paragraphs(0, 1, 1, 2), Commands({ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_PASTE})},
+        {"deleting a selection holding a bookmark, a footnote and a picture",
+         [this](CHostedEditor& host) {
+             folder.Write(L"dot.gif", std::string_view(kDotGifBytes, sizeof kDotGifBytes - 1));
+             host.GetDocument().SetBaseUrl(folder.PathOf(L"a.htm"));
+             host.PutHtml(L"<p>ab<a name=mark>cd</a><img src=dot.gif width=20 height=20>ef</p><p>gh</p>");
+             Select(host, 0, 2, 0, 2);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
+         },
+         [](CHostedEditor& host) {
+             Select(host, 0, 1, 1, 1);
+             host.Press(VK_DELETE);
+         }},
+        {"a header with its text", Paragraphs(0, 1, 0, 1),
+         [](CHostedEditor& host) {
+             host.GetControl().SetHeaderFooter(true, true, false, 1, 1, 99);
+             host.Type(L"Top");
+         }},
         {"deleting a footnote with its text", Paragraphs(0, 2, 0, 2),
          [](CHostedEditor& host) {
              host.Command(ID_INSERT_FOOTNOTE);
@@ -439,6 +483,18 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheObjectsExactly)
          Then(Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_SEND_TO_BACK})),
          Commands({ID_OBJECT_BRING_FORWARD})},
         {"nudging", TwoEllipses, Press(VK_RIGHT, 3)},
+        {"moving with the mouse", TwoEllipses,
+         [](CHostedEditor& host) {
+             CTavoWordDoc& doc = host.GetDocument();
+             const CFrame& frame = *doc.GetEngine().GetSelFrames().GetHeadFrame();
+             const CPoint from = doc.GetEngine().PageToClientRect(*frame.GetPage(), frame.GetRect()).CenterPoint();
+             CMouseScript(host.GetViewWindow())
+                 .Press(from)
+                 .MoveTo(from + CSize(20, 10))
+                 .MoveTo(from + CSize(40, 20))
+                 .Release()
+                 .Run();
+         }},
         {"deleting", TwoEllipses, Press(VK_DELETE)},
         {"grouping", Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})},
         {"ungrouping", Then(Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})),
