@@ -332,6 +332,17 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
         {"merging cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_TABLE_MERGE_CELLS})},
         {"table to text", TwoByTwoTable, answered(ID_TABLE_TO_TEXT)},
         {"text to table", Paragraphs(0, 0, 2, 2), answered(ID_TABLE_FROM_TEXT)},
+        {"text holding a bookmark to table and back",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>a<a name=inside>bc</a>d</p><p>ef</p><p>after</p>");
+             Select(host, 0, 0, 1, 2);
+         },
+         [answered](CHostedEditor& host) {
+             answered(ID_TABLE_FROM_TEXT)(host);
+             answered(ID_TABLE_TO_TEXT)(host);
+             Select(host, 0, 0, 1, 2);
+             answered(ID_TABLE_FROM_TEXT)(host);
+         }},
         {"pasting into cells", TwoByTwoTable,
          Commands({ID_TABLE_SELECT_CELL, ID_EDIT_COPY, ID_TABLE_SELECT_ALL, ID_EDIT_PASTE})},
         {"deleting cells", TwoByTwoTable, answered(ID_TABLE_DELETE_CELLS)},
@@ -339,6 +350,24 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
         {"splitting a cell", TwoByTwoTable, answered(ID_TABLE_SPLIT_CELLS)},
         {"a row by tab in the last cell", TwoByTwoTable, Press(VK_TAB)},
         {"splitting the table", TwoByTwoTable, Commands({ID_TABLE_SPLIT})},
+        {"splitting the table through a cell that spans the row",
+         [](CHostedEditor& host) {
+             CTableEditor& tables = host.GetDocument().GetTableEditor();
+             NewTableSettings& settings = tables.GetNewTableSettings();
+             settings.size = {4, 2};
+             settings.widthMode = TableWidthMode::Paragraph;
+             settings.tableId = tables.NewTableId();
+             tables.OnInsertTable();
+             host.Type(L"a\t\tspan");
+             const int id = tables.GetCurrentTable()->GetId();
+             tables.PutCaretAway();
+             CTable& table = *tables.GetCurrentTable();
+             tables.SetSelectedCells({table.GetRowAt(1)->GetCellAt(0), table.GetRowAt(2)->GetCellAt(0)});
+             tables.MergeCells();
+             CTable& merged = *FindTableFrameById(host.GetDocument(), id)->GetTable();
+             tables.MoveCaretIntoCell(*merged.GetRowAt(2)->GetFirstCell());
+         },
+         Commands({ID_TABLE_SPLIT})},
         {"merging tables from the first row", Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP, 2)),
          Commands({ID_TABLE_MERGE})},
         {"a new item of a numbered list", Then(Paragraphs(0, 4, 0, 4), Commands({ID_NUMBERING_TOGGLE})),
