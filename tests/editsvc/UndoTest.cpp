@@ -283,6 +283,21 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              host.Command(ID_INSERT_FOOTNOTE);
              host.Type(L"second");
          }},
+        {"converting a footnote to an endnote and back",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>First</p><p>Last</p>");
+             Select(host, 0, 2, 0, 2);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"one");
+             Select(host, 1, 2, 1, 2);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"two");
+         },
+         [](CHostedEditor& host) {
+             host.Command(ID_NOTE_CONVERT);
+             host.Type(L"!");
+             host.Command(ID_NOTE_CONVERT);
+         }},
         // A drag in the selection bar that ends below the text stops before the endnote texts; typing then goes
         // into the body.
         {"typing after selecting whole lines up to the endnotes",
