@@ -5,6 +5,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
+#include "framework/core/CodePage.h"
 #include "model/field/Bookmark.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
@@ -13,6 +14,7 @@
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/ModelIds.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
 #include "tables/Table.h"
@@ -282,6 +284,35 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              Select(host, 0, 3, 0, 3);
              host.Command(ID_INSERT_FOOTNOTE);
              host.Type(L"second");
+         }},
+        // The bookmark holds the whole selection, "bc".
+        {"a bookmark around a selection", Paragraphs(0, 1, 0, 3),
+         [this](CHostedEditor& host) {
+             dialogs.Expect([](CWindow dialog) {
+                 dialog.SetDlgItemText(IDC_BOOKMARK_NAME, L"around");
+                 CDialogWatcher::PressButton(dialog, IDOK);
+             });
+             host.Command(ID_INSERT_BOOKMARK);
+             const CBookmark* added = host.GetDocument().GetBookmarks().FindByName(L"around");
+             ASSERT_NE(added, nullptr);
+             const wchar_t marker = static_cast<wchar_t>(added->id);
+             EXPECT_TRUE(std::wstring_view(GetBodyCodes(host.GetDocument()))
+                             .starts_with(std::wstring(L"a") + marker + L"bc" + marker + L"d"));
+         }},
+        {"removing a bookmark",
+         Then(Paragraphs(0, 1, 0, 3),
+              [](CHostedEditor& host) {
+                  CTavoWordDoc& doc = host.GetDocument();
+                  CCaret& caret = doc.GetCaret();
+                  const CBookmark& added =
+                      doc.GetBookmarks().Add(L"gone", caret.GetSelectionStart(), caret.GetPosition());
+                  ASSERT_TRUE(doc.GetBookmarks().InsertMarkers(added.id, doc.GetEngine()));
+              }),
+         [](CHostedEditor& host) {
+             CTavoWordDoc& doc = host.GetDocument();
+             const int id = doc.GetBookmarks().GetAt(0)->id;
+             doc.GetBookmarks().RemoveMarkers(doc.GetEngine(), id);
+             doc.GetBookmarks().Detach(id);
          }},
         {"converting a footnote to an endnote and back",
          [](CHostedEditor& host) {
