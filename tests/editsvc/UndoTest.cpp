@@ -601,3 +601,35 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheObjectsExactly)
 }
 
 } // namespace
+namespace
+{
+// A table put into a list item leaves behind it a paragraph of the item without a number of its own; renumbering the
+// list gives it none.
+TEST_F(UndoTest, TheParagraphBehindATableInAListItemStaysWithoutANumber)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    editor.PutHtml(L"<ol><li>first</li><li>second</li></ol><p>Last</p>");
+    Select(editor, 0, 8, 0, 8);
+    CTableEditor& tables = doc.GetTableEditor();
+    NewTableSettings& settings = tables.GetNewTableSettings();
+    settings.size = {1, 1};
+    settings.widthMode = TableWidthMode::Paragraph;
+    settings.tableId = tables.NewTableId();
+    tables.OnInsertTable();
+    const CString inserted = editor.GetText();
+    ASSERT_EQ(inserted, L"1. first\r\n\r\n\r\n2. second\r\nLast\r\n");
+    CUndoManager& undo = doc.GetUndoManager();
+    undo.ClearUndo();
+
+    Select(editor, 0, 4, 0, 4);
+    editor.Command(ID_FORMAT_INCREASE_INDENT);
+    editor.Command(ID_FORMAT_DECREASE_INDENT);
+    EXPECT_EQ(editor.GetText(), inserted);
+    Select(editor, 0, 8, 0, 8);
+    editor.Type(L"\nz");
+    EXPECT_EQ(editor.GetText(), L"1. first\r\n2. z\r\n\r\n\r\n3. second\r\nLast\r\n");
+    while (undo.CanUndo())
+        ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+    EXPECT_EQ(editor.GetText(), inserted);
+}
+} // namespace
