@@ -633,3 +633,26 @@ TEST_F(UndoTest, TheParagraphBehindATableInAListItemStaysWithoutANumber)
     EXPECT_EQ(editor.GetText(), inserted);
 }
 } // namespace
+
+namespace
+{
+// Clearing a cell that begins with a note reference leaves it one plain paragraph end, not a copy of the reference.
+TEST_F(UndoTest, AClearedCellHoldsOnePlainParagraphEnd)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    TwoByTwoTable(editor);
+    CTableEditor& tables = doc.GetTableEditor();
+    CTableCell& first = *tables.GetCurrentTable()->GetFirstCell();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Press(VK_ESCAPE);
+    ASSERT_EQ(first.GetFrame().GetFirstLine()->GetFirstCell()->GetKind(), CellKind::NoteMark);
+
+    editor.Command(ID_TABLE_SELECT_CELL);
+    editor.Command(ID_EDIT_DELETE);
+    const CLine& line = *first.GetFrame().GetFirstLine();
+    EXPECT_EQ(line.GetNext(), nullptr);
+    ASSERT_EQ(line.GetCellCount(), 1);
+    EXPECT_TRUE(line.GetFirstCell()->IsParagraphEnd());
+}
+} // namespace
