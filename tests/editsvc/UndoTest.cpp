@@ -184,8 +184,8 @@ CString TableState(CTavoWordDoc& doc)
              found = FindTableInLine(doc, *line, found.index + 1))
         {
             const CRect& frame = found.table->GetFrameRect();
-            state.AppendFormat(L"[%d %d,%d,%d,%d]", found.table->GetId(), frame.left, frame.top, frame.right,
-                               frame.bottom);
+            state.AppendFormat(L"[%d h%d f%d %d,%d,%d,%d]", found.table->GetId(), found.table->GetHeaderRowCount(),
+                               found.table->HasFixedHeights(), frame.left, frame.top, frame.right, frame.bottom);
             for (const CTableCell& cell : found.table->Cells())
             {
                 const CRect& rect = cell.GetRect();
@@ -414,6 +414,15 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              tables.MoveCaretIntoCell(*merged.GetRowAt(2)->GetFirstCell());
          },
          Commands({ID_TABLE_SPLIT})},
+        {"merging a table whose lower part has a header row and fixed heights",
+         Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})),
+              [](CHostedEditor& host) {
+                  CTable& lower = *host.GetDocument().GetTableEditor().GetCurrentTable();
+                  lower.SetHeaderRowCount(1);
+                  lower.SetFlags(lower.GetFlags() | TableFlag::FixedHeights);
+                  Press(VK_UP, 2)(host);
+              }),
+         Commands({ID_TABLE_MERGE})},
         {"merging tables from the first row", Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP, 2)),
          Commands({ID_TABLE_MERGE})},
         {"a new item of a numbered list", Then(Paragraphs(0, 4, 0, 4), Commands({ID_NUMBERING_TOGGLE})),
