@@ -1,9 +1,12 @@
 #include "BodyText.h"
+#include "control/TavoXCtrl.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
+#include "framework/core/CodePage.h"
+#include "model/field/Bookmark.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -11,10 +14,12 @@
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/ModelIds.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
 #include "tables/Table.h"
 #include "tables/TableEditor.h"
+#include "tables/TableFrames.h"
 
 namespace
 {
@@ -169,11 +174,58 @@ CString NoteState(const CTavoWordDoc& doc)
     return state;
 }
 
+// The rectangles of the tables that stand in the body text, and of their cells.
+CString TableState(CTavoWordDoc& doc)
+{
+    CString state;
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (AnchoredTable found = FindTableInLine(doc, *line); found.table;
+             found = FindTableInLine(doc, *line, found.index + 1))
+        {
+            const CRect& frame = found.table->GetFrameRect();
+            state.AppendFormat(L"[%d h%d f%d %d,%d,%d,%d]", found.table->GetId(), found.table->GetHeaderRowCount(),
+                               found.table->HasFixedHeights(), frame.left, frame.top, frame.right, frame.bottom);
+            for (const CTableCell& cell : found.table->Cells())
+            {
+                const CRect& rect = cell.GetRect();
+                state.AppendFormat(L"(%d,%d,%d,%d)", rect.left, rect.top, rect.right, rect.bottom);
+            }
+        }
+    }
+    return state;
+}
+
+// The text of each page's header, and the names of the bookmarks.
+CString HeaderAndBookmarkState(const CTavoWordDoc& doc)
+{
+    CString state;
+    for (const auto& page : doc.GetActivePages())
+    {
+        const CFrame* header = page->GetHeaderFrame();
+        state += header ? L"{" : L"{-";
+        for (const CLine* line = header ? header->GetFirstLine() : nullptr; line; line = line->GetNext())
+        {
+            for (const CCharCell& cell : line->GetCells())
+                state += cell.code < L' ' ? L'.' : cell.code;
+        }
+        state += L"}";
+    }
+    const CBookmarkList& bookmarks = doc.GetBookmarks();
+    for (int index = 0; index < bookmarks.GetCount(); ++index)
+        state += CString(L" #") + bookmarks.GetAt(index)->name;
+    return state;
+}
+
 // The text of every frame, with formats, and the body's cells and paragraph attributes.
 CString DocumentState(CHostedEditor& host)
 {
-    return GetBodyState(host.GetDocument()) + NoteState(host.GetDocument()) + host.GetHtmlBody();
+    CTavoWordDoc& doc = host.GetDocument();
+    return GetBodyState(doc) + NoteState(doc) + TableState(doc) + HeaderAndBookmarkState(doc) + host.GetHtmlBody();
 }
+
+constexpr char kDotGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                                "\x00\x01\x00\x00\x02\x02D\x01\x00;";
 
 TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
 {
@@ -197,6 +249,24 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
         {"numbering", Paragraphs(0, 1, 2, 1), Commands({ID_NUMBERING_TOGGLE})},
         {"bullets", Paragraphs(1, 0, 1, 0), Commands({ID_BULLET_TOGGLE})},
         {"cut and paste twice", Paragraphs(0, 1, 1, 2), Commands({ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_PASTE})},
+        {"deleting a selection holding a bookmark, a footnote and a picture",
+         [this](CHostedEditor& host) {
+             folder.Write(L"dot.gif", std::string_view(kDotGifBytes, sizeof kDotGifBytes - 1));
+             host.GetDocument().SetBaseUrl(folder.PathOf(L"a.htm"));
+             host.PutHtml(L"<p>ab<a name=mark>cd</a><img src=dot.gif width=20 height=20>ef</p><p>gh</p>");
+             Select(host, 0, 2, 0, 2);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
+         },
+         [](CHostedEditor& host) {
+             Select(host, 0, 1, 1, 1);
+             host.Press(VK_DELETE);
+         }},
+        {"a header with its text", Paragraphs(0, 1, 0, 1),
+         [](CHostedEditor& host) {
+             host.GetControl().SetHeaderFooter(true, true, false, 1, 1, 99);
+             host.Type(L"Top");
+         }},
         {"deleting a footnote with its text", Paragraphs(0, 2, 0, 2),
          [](CHostedEditor& host) {
              host.Command(ID_INSERT_FOOTNOTE);
@@ -214,6 +284,50 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              Select(host, 0, 3, 0, 3);
              host.Command(ID_INSERT_FOOTNOTE);
              host.Type(L"second");
+         }},
+        // The bookmark holds the whole selection, "bc".
+        {"a bookmark around a selection", Paragraphs(0, 1, 0, 3),
+         [this](CHostedEditor& host) {
+             dialogs.Expect([](CWindow dialog) {
+                 dialog.SetDlgItemText(IDC_BOOKMARK_NAME, L"around");
+                 CDialogWatcher::PressButton(dialog, IDOK);
+             });
+             host.Command(ID_INSERT_BOOKMARK);
+             const CBookmark* added = host.GetDocument().GetBookmarks().FindByName(L"around");
+             ASSERT_NE(added, nullptr);
+             const wchar_t marker = static_cast<wchar_t>(added->id);
+             EXPECT_TRUE(std::wstring_view(GetBodyCodes(host.GetDocument()))
+                             .starts_with(std::wstring(L"a") + marker + L"bc" + marker + L"d"));
+         }},
+        {"removing a bookmark",
+         Then(Paragraphs(0, 1, 0, 3),
+              [](CHostedEditor& host) {
+                  CTavoWordDoc& doc = host.GetDocument();
+                  CCaret& caret = doc.GetCaret();
+                  const CBookmark& added =
+                      doc.GetBookmarks().Add(L"gone", caret.GetSelectionStart(), caret.GetPosition());
+                  ASSERT_TRUE(doc.GetBookmarks().InsertMarkers(added.id, doc.GetEngine()));
+              }),
+         [](CHostedEditor& host) {
+             CTavoWordDoc& doc = host.GetDocument();
+             const int id = doc.GetBookmarks().GetAt(0)->id;
+             doc.GetBookmarks().RemoveMarkers(doc.GetEngine(), id);
+             doc.GetBookmarks().Detach(id);
+         }},
+        {"converting a footnote to an endnote and back",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>First</p><p>Last</p>");
+             Select(host, 0, 2, 0, 2);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"one");
+             Select(host, 1, 2, 1, 2);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"two");
+         },
+         [](CHostedEditor& host) {
+             host.Command(ID_NOTE_CONVERT);
+             host.Type(L"!");
+             host.Command(ID_NOTE_CONVERT);
          }},
         // A drag in the selection bar that ends below the text stops before the endnote texts; typing then goes
         // into the body.
@@ -240,11 +354,41 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
              doc.GetCaret().SelectRange({&last, 0}, GetWholeLineEnd(last));
              host.Type(L"x");
          }},
+        {"a footnote in a cell", TwoByTwoTable,
+         [](CHostedEditor& host) {
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
+         }},
+        {"a footnote in a cell of a table before a spaced paragraph",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>Last</p>");
+             Select(host, 0, 4, 0, 4);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"later");
+             Select(host, 0, 0, 0, 0);
+             TwoByTwoTable(host);
+         },
+         [](CHostedEditor& host) {
+             host.Press(VK_UP);
+             host.Command(ID_INSERT_FOOTNOTE);
+             host.Type(L"note");
+         }},
         {"typing in a cell", TwoByTwoTable, [](CHostedEditor& host) { host.Type(L"x\ny"); }},
         {"clearing cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_EDIT_DELETE})},
         {"merging cells", TwoByTwoTable, Commands({ID_TABLE_SELECT_ALL, ID_TABLE_MERGE_CELLS})},
         {"table to text", TwoByTwoTable, answered(ID_TABLE_TO_TEXT)},
         {"text to table", Paragraphs(0, 0, 2, 2), answered(ID_TABLE_FROM_TEXT)},
+        {"text holding a bookmark to table and back",
+         [](CHostedEditor& host) {
+             host.PutHtml(L"<p>a<a name=inside>bc</a>d</p><p>ef</p><p>after</p>");
+             Select(host, 0, 0, 1, 2);
+         },
+         [answered](CHostedEditor& host) {
+             answered(ID_TABLE_FROM_TEXT)(host);
+             answered(ID_TABLE_TO_TEXT)(host);
+             Select(host, 0, 0, 1, 2);
+             answered(ID_TABLE_FROM_TEXT)(host);
+         }},
         {"pasting into cells", TwoByTwoTable,
          Commands({ID_TABLE_SELECT_CELL, ID_EDIT_COPY, ID_TABLE_SELECT_ALL, ID_EDIT_PASTE})},
         {"deleting cells", TwoByTwoTable, answered(ID_TABLE_DELETE_CELLS)},
@@ -252,6 +396,33 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheDocumentExactly)
         {"splitting a cell", TwoByTwoTable, answered(ID_TABLE_SPLIT_CELLS)},
         {"a row by tab in the last cell", TwoByTwoTable, Press(VK_TAB)},
         {"splitting the table", TwoByTwoTable, Commands({ID_TABLE_SPLIT})},
+        {"splitting the table through a cell that spans the row",
+         [](CHostedEditor& host) {
+             CTableEditor& tables = host.GetDocument().GetTableEditor();
+             NewTableSettings& settings = tables.GetNewTableSettings();
+             settings.size = {4, 2};
+             settings.widthMode = TableWidthMode::Paragraph;
+             settings.tableId = tables.NewTableId();
+             tables.OnInsertTable();
+             host.Type(L"a\t\tspan");
+             const int id = tables.GetCurrentTable()->GetId();
+             tables.PutCaretAway();
+             CTable& table = *tables.GetCurrentTable();
+             tables.SetSelectedCells({table.GetRowAt(1)->GetCellAt(0), table.GetRowAt(2)->GetCellAt(0)});
+             tables.MergeCells();
+             CTable& merged = *FindTableFrameById(host.GetDocument(), id)->GetTable();
+             tables.MoveCaretIntoCell(*merged.GetRowAt(2)->GetFirstCell());
+         },
+         Commands({ID_TABLE_SPLIT})},
+        {"merging a table whose lower part has a header row and fixed heights",
+         Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})),
+              [](CHostedEditor& host) {
+                  CTable& lower = *host.GetDocument().GetTableEditor().GetCurrentTable();
+                  lower.SetHeaderRowCount(1);
+                  lower.SetFlags(lower.GetFlags() | TableFlag::FixedHeights);
+                  Press(VK_UP, 2)(host);
+              }),
+         Commands({ID_TABLE_MERGE})},
         {"merging tables from the first row", Then(Then(TwoByTwoTable, Commands({ID_TABLE_SPLIT})), Press(VK_UP, 2)),
          Commands({ID_TABLE_MERGE})},
         {"a new item of a numbered list", Then(Paragraphs(0, 4, 0, 4), Commands({ID_NUMBERING_TOGGLE})),
@@ -396,6 +567,18 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheObjectsExactly)
          Then(Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_SEND_TO_BACK})),
          Commands({ID_OBJECT_BRING_FORWARD})},
         {"nudging", TwoEllipses, Press(VK_RIGHT, 3)},
+        {"moving with the mouse", TwoEllipses,
+         [](CHostedEditor& host) {
+             CTavoWordDoc& doc = host.GetDocument();
+             const CFrame& frame = *doc.GetEngine().GetSelFrames().GetHeadFrame();
+             const CPoint from = doc.GetEngine().PageToClientRect(*frame.GetPage(), frame.GetRect()).CenterPoint();
+             CMouseScript(host.GetViewWindow())
+                 .Press(from)
+                 .MoveTo(from + CSize(20, 10))
+                 .MoveTo(from + CSize(40, 20))
+                 .Release()
+                 .Run();
+         }},
         {"deleting", TwoEllipses, Press(VK_DELETE)},
         {"grouping", Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})},
         {"ungrouping", Then(Then(TwoEllipses, SelectBothEllipses), Commands({ID_OBJECT_GROUP})),
@@ -426,4 +609,59 @@ TEST_F(UndoTest, UndoAndRedoGiveBackTheObjectsExactly)
     }
 }
 
+} // namespace
+namespace
+{
+// A table put into a list item leaves behind it a paragraph of the item without a number of its own; renumbering the
+// list gives it none.
+TEST_F(UndoTest, TheParagraphBehindATableInAListItemStaysWithoutANumber)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    editor.PutHtml(L"<ol><li>first</li><li>second</li></ol><p>Last</p>");
+    Select(editor, 0, 8, 0, 8);
+    CTableEditor& tables = doc.GetTableEditor();
+    NewTableSettings& settings = tables.GetNewTableSettings();
+    settings.size = {1, 1};
+    settings.widthMode = TableWidthMode::Paragraph;
+    settings.tableId = tables.NewTableId();
+    tables.OnInsertTable();
+    const CString inserted = editor.GetText();
+    ASSERT_EQ(inserted, L"1. first\r\n\r\n\r\n2. second\r\nLast\r\n");
+    CUndoManager& undo = doc.GetUndoManager();
+    undo.ClearUndo();
+
+    Select(editor, 0, 4, 0, 4);
+    editor.Command(ID_FORMAT_INCREASE_INDENT);
+    editor.Command(ID_FORMAT_DECREASE_INDENT);
+    EXPECT_EQ(editor.GetText(), inserted);
+    Select(editor, 0, 8, 0, 8);
+    editor.Type(L"\nz");
+    EXPECT_EQ(editor.GetText(), L"1. first\r\n2. z\r\n\r\n\r\n3. second\r\nLast\r\n");
+    while (undo.CanUndo())
+        ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+    EXPECT_EQ(editor.GetText(), inserted);
+}
+} // namespace
+
+namespace
+{
+// Clearing a cell that begins with a note reference leaves it one plain paragraph end, not a copy of the reference.
+TEST_F(UndoTest, AClearedCellHoldsOnePlainParagraphEnd)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    TwoByTwoTable(editor);
+    CTableEditor& tables = doc.GetTableEditor();
+    CTableCell& first = *tables.GetCurrentTable()->GetFirstCell();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Press(VK_ESCAPE);
+    ASSERT_EQ(first.GetFrame().GetFirstLine()->GetFirstCell()->GetKind(), CellKind::NoteMark);
+
+    editor.Command(ID_TABLE_SELECT_CELL);
+    editor.Command(ID_EDIT_DELETE);
+    const CLine& line = *first.GetFrame().GetFirstLine();
+    EXPECT_EQ(line.GetNext(), nullptr);
+    ASSERT_EQ(line.GetCellCount(), 1);
+    EXPECT_TRUE(line.GetFirstCell()->IsParagraphEnd());
+}
 } // namespace

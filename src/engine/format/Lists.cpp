@@ -33,6 +33,13 @@ bool IsValidLevel(int level)
 }
 
 // An empty paragraph gets no list text.
+// A paragraph of a list without list text of its own, such as the one behind a table in an item, belongs to the item
+// above it: renumbering neither counts it nor gives it a number.
+bool HasOwnListText(const CLine& start)
+{
+    return std::ranges::any_of(start.GetCells(), &CCharCell::IsListNumber);
+}
+
 bool IsEmptyParagraph(const CLine& start)
 {
     const CCharCell* cell = start.GetFirstTextCell();
@@ -396,7 +403,7 @@ int CCmdEngine::GetPreviousNumber(CLine& line, int level, int ownLevel)
         if (!previous->StartsParagraph())
             continue;
         const CListDef* definition = GetLineListDef(doc, *previous);
-        if (!definition || definition->IsBulletList())
+        if (!definition || definition->IsBulletList() || !HasOwnListText(*previous))
             continue;
         if (previous->GetListDefNumber() != ownDefinition || previous->GetListLevel() < level)
             return 1;
@@ -475,7 +482,7 @@ CNumberingState GetStateAfter(CTavoWordDoc& doc, CLine& line)
     int definition = -1;
     for (CLine* previous = line.GetParagraphStart(); previous; previous = previous->GetPrevInFlow())
     {
-        if (!previous->StartsParagraph() || !HasNumbering(doc, *previous))
+        if (!previous->StartsParagraph() || !HasNumbering(doc, *previous) || !HasOwnListText(*previous))
             continue;
         if (definition >= 0 && previous->GetListDefNumber() != definition)
             break;
@@ -522,7 +529,7 @@ CLine* CCmdEngine::RenumberFollowing(CLine& line, const std::function<void(CLine
     CLine* changed = &line;
     for (CLine* next = line.GetParagraphEnd()->GetNextInFlow(); next; next = next->GetNextInFlow())
     {
-        if (!next->StartsParagraph() || !HasNumbering(doc, *next))
+        if (!next->StartsParagraph() || !HasNumbering(doc, *next) || !HasOwnListText(*next))
             continue;
         const CListDef definition = *GetLineListDef(doc, *next);
         const int level = std::clamp(next->GetListLevel(), 0, kMaxListLevel);

@@ -8,6 +8,7 @@
 #include "layout/flow/Overflow.h"
 #include "layout/flow/Relayout.h"
 #include "layout/flow/TextWrap.h"
+#include "layout/frames/FrameAnchors.h"
 #include "layout/frames/FrameMoves.h"
 #include "layout/measure/Coordinates.h"
 #include "layout/measure/FlowAxes.h"
@@ -57,9 +58,9 @@ void AlignAreaToFoot(CFrame& area, const CLine& last)
 class CFootnoteFlow
 {
 public:
-    CFootnoteFlow(CTavoWordDoc& doc, CLine& line, int lastNote)
-        : m_doc(doc), m_line(line), m_column(*line.GetFrame()),
-          m_firstNote(line.GetCells().CountFootnoteRefs().firstNumber), m_lastNote(lastNote)
+    // The references from `firstNote` to `lastNote` stand in the line, or in a table or text box that it holds.
+    CFootnoteFlow(CTavoWordDoc& doc, CLine& line, int firstNote, int lastNote)
+        : m_doc(doc), m_line(line), m_column(*line.GetFrame()), m_firstNote(firstNote), m_lastNote(lastNote)
     {
     }
 
@@ -228,13 +229,22 @@ private:
 
 bool PageOverflow(CTavoWordDoc& doc, CFrame& frame, CLine& line, int lastNote)
 {
-    if (!frame.IsBody() || !frame.GetPage() || doc.IsWebLayout() || g_bPageOverflowActive)
+    if (!frame.GetPage() || doc.IsWebLayout() || g_bPageOverflowActive)
         return true;
+    // The texts of references in a table cell or text box go below the body line that holds it.
+    CLine* bodyLine = &line;
+    if (!frame.IsBody())
+    {
+        const std::optional<BodyAnchor> anchor = GetBodyAnchor(frame);
+        if (!anchor || !anchor->pos.line || !anchor->pos.line->GetFrame() || !anchor->pos.line->GetFrame()->IsBody())
+            return true;
+        bodyLine = anchor->pos.line;
+    }
     const CScopedValue active(g_bPageOverflowActive, true);
     doc.GetNoteSettings().SetPlacedNoteLimit(lastNote);
     const CScopeGuard clearLimit([&doc] { doc.GetNoteSettings().SetPlacedNoteLimit(0); });
     const CScopedValue pageNumber(g_nLayoutPageNumber, g_nLayoutPageNumber);
-    return CFootnoteFlow(doc, line, lastNote).Run();
+    return CFootnoteFlow(doc, *bodyLine, line.GetCells().CountFootnoteRefs().firstNumber, lastNote).Run();
 }
 
 bool IsNoteLineWanted(const CLine& line)

@@ -48,8 +48,7 @@ public:
     // Replaces the bookmarks by those of the other list, which is left empty.
     void TakeFrom(CBookmarkList& other);
 
-    // At the caret or around the selection, with undo. The caret stays as it is, and the end marker goes to its
-    // offset once the start marker is in: for a selection within one line, move that offset one cell on first.
+    // At the caret or around the selection, with undo. The caret stays as it is.
     bool InsertMarkers(int id, CCmdEngine& engine);
     // With undo. The bookmark stays in the list.
     void RemoveMarkers(CCmdEngine& engine, int id);

@@ -145,7 +145,9 @@ bool CBookmarkList::InsertMarkers(int id, CCmdEngine& engine)
 
     CCharFormatTable& formats = engine.GetCharFormats();
     const CTextPos start = InsertMarker(formats, caret.GetSelectionStart(), id, CellFlag::BookmarkStart);
-    const CTextPos endPlace(caret.GetLine(), caret.GetOffset() + (caret.IsSelection() ? 0 : 1));
+    // The start marker moved what follows it in its line one cell on.
+    const bool startBefore = !caret.IsSelection() || caret.GetLine() == start.line;
+    const CTextPos endPlace(caret.GetLine(), caret.GetOffset() + (startBefore ? 1 : 0));
     const CTextPos end = InsertMarker(formats, endPlace, id, CellFlag::BookmarkEnd);
     if (!g_bProtectUndo)
         engine.GetUndoManager().AddUndo(UndoAction::InsertBookmark,
