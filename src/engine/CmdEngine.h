@@ -36,7 +36,7 @@ class CTableEditor;
 class CTavoView;
 class CTavoWordDoc;
 class CUndoManager;
-struct CUndoDragData;
+struct CUndoDragMoveData;
 struct PageSetupValues;
 enum class ClickState;
 enum class NoteTarget;
@@ -413,10 +413,10 @@ public:
     std::unique_ptr<CClipboardData> BuildDragFragment();
     std::unique_ptr<CClipboardData> CutDragSelection();
     // A record that is being replayed is filled anew in place of a new one.
-    void DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragData* replayed = nullptr);
+    void DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragMoveData* replayed = nullptr);
     bool CanDropAt(const CTextPos& first, const CTextPos& last, const CTextPos& drop, DropEffect effect);
     bool InsertDraggedFragment(CClipboardData& fragment, DragContent content, DropEffect effect,
-                               CUndoDragData* replayed);
+                               CUndoDragMoveData* replayed);
 
     // ---- Placing frames. A frame that is passed with ownership goes to the document's floating frames.
 

@@ -42,7 +42,7 @@ enum class UndoAction
     InsertNote = 2051,         // CUndoNote
     ListState = 2055,          // CUndoListState
     InsertTable = 2056,        // CUndoTableInsert
-    DragMove = 2057,           // CUndoDragData
+    DragMove = 2057,           // CUndoDragMoveData
     ReplaceRange = 2059,       // CUndoReplaceData
     PasteObjects = 2061,       // CUndoObjectSet
     TableDraw = 2062,          // CUndoTableDraw

@@ -11,7 +11,7 @@ struct CUndoCharFormats;
 struct CUndoCurveFlag;
 struct CUndoData;
 struct CUndoDiagonalData;
-struct CUndoDragData;
+struct CUndoDragMoveData;
 struct CUndoDrawStyle;
 struct CUndoFlip;
 struct CUndoFrameEntries;
@@ -58,7 +58,7 @@ bool PutRunBack(CCmdEngine& engine, CUndoCellRun& run);
 bool CutRange(CCmdEngine& engine, CUndoTextData& range);
 bool PutRangeBack(CCmdEngine& engine, CUndoTextData& range);
 bool PutNoteBack(CCmdEngine& engine, CUndoNote& note);
-bool SwapDragPlaces(CCmdEngine& engine, CUndoDragData& drag);
+bool SwapDragPlaces(CCmdEngine& engine, CUndoDragMoveData& drag);
 bool SwapReplacedText(CCmdEngine& engine, CUndoReplaceData& replacement);
 
 // Formats.

@@ -387,7 +387,7 @@ std::unique_ptr<CClipboardData> CCmdEngine::CutDragSelection()
     return fragment;
 }
 
-void CCmdEngine::DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragData* replayed)
+void CCmdEngine::DropDraggedText(CDC* dc, DropEffect effect, DragContent content, CUndoDragMoveData* replayed)
 {
     CTavoWordDoc& doc = GetDocument();
     CCaret& caret = GetCaret();
@@ -509,7 +509,7 @@ void CCmdEngine::DropDraggedText(CDC* dc, DropEffect effect, DragContent content
 }
 
 bool CCmdEngine::InsertDraggedFragment(CClipboardData& fragment, DragContent content, DropEffect effect,
-                                       CUndoDragData* replayed)
+                                       CUndoDragMoveData* replayed)
 {
     CTavoWordDoc& doc = GetDocument();
     CCaret& caret = GetCaret();
@@ -528,10 +528,10 @@ bool CCmdEngine::InsertDraggedFragment(CClipboardData& fragment, DragContent con
         // A record that is being replayed learns the new places even while nothing new is recorded.
         if (g_bProtectUndo && !replayed)
             return;
-        std::unique_ptr<CUndoDragData> made;
-        CUndoDragData* record = replayed;
+        std::unique_ptr<CUndoDragMoveData> made;
+        CUndoDragMoveData* record = replayed;
         if (!record)
-            record = (made = std::make_unique<CUndoDragData>()).get();
+            record = (made = std::make_unique<CUndoDragMoveData>()).get();
         record->kind = content;
         const bool recorded = SetLocation(doc, record->first, firstPlace) &&
                               SetLocation(doc, record->second, lastPlace) && SetLocation(doc, record->target, from);

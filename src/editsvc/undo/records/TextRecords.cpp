@@ -419,7 +419,7 @@ bool PutNoteBack(CCmdEngine& engine, CUndoNote& note)
     return restored.has_value();
 }
 
-bool SwapDragPlaces(CCmdEngine& engine, CUndoDragData& drag)
+bool SwapDragPlaces(CCmdEngine& engine, CUndoDragMoveData& drag)
 {
     CTavoWordDoc& doc = engine.GetDocument();
     if (drag.kind == DragContent::Text)

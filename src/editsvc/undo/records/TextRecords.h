@@ -62,7 +62,7 @@ struct CUndoReplaceData : CUndoData
 };
 
 // Text or an inline object that was dragged to another place. The drop fills it, and fills it again at each replay.
-struct CUndoDragData : CUndoData
+struct CUndoDragMoveData : CUndoData
 {
     DragContent kind = DragContent::Text;
     CTextLocation first;  // where the material begins now
