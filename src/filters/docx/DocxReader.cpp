@@ -2,9 +2,9 @@
 
 #include "drawing/style/LineType.h"
 #include "filters/docx/DocxPicture.h"
+#include "filters/docx/DocxText.h"
 #include "filters/docx/DocxTextMarks.h"
 #include "filters/docx/DocxVmlStyle.h"
-#include "filters/hwp/HwpBuilder.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
 #include "model/format/CharFormat.h"
@@ -19,13 +19,39 @@ constexpr std::wstring_view kOfficeDocumentType = L"/officeDocument";
 constexpr std::wstring_view kFallbackMainPart = L"word/document.xml";
 constexpr int kMaxTwips = 31680 * 4; // beyond any paper
 constexpr int kEmuPerTwip = 635;
-constexpr int kAutoLineUnit = 240;      // a single line of lineRule="auto"
-constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
 constexpr int kMaxDocxColumns = 14;
 constexpr int kDefaultFontTwips = 200; // 10 pt, where a paragraph has no text to say
 constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
+// Word's paragraph alignments (jc).
+constexpr std::uint8_t kLeftJc = 0;
+constexpr std::uint8_t kCentreJc = 1;
+constexpr std::uint8_t kRightJc = 2;
+constexpr std::uint8_t kJustifyJc = 3;
+constexpr std::uint8_t kDistributeJc = 4;
+constexpr int kMaxHalfPoints = 3276;
+// Widths of text in the estimate of a header's lines: a wide character is as wide as its size, another half of it.
+constexpr int kNarrowWidthPercent = 50;
+constexpr wchar_t kFirstWideCode = 0x1100;
+// The page of a section that gives none of its own.
+constexpr int kDefaultSideMargin = 1440;
+constexpr int kDefaultEndMargin = 1440;
+constexpr int kDefaultHeaderDistance = 720;
+// Word's paper codes of A4 and Letter, and one that names no paper.
+constexpr uint16_t kA4PaperCode = 9;
+constexpr uint16_t kLetterPaperCode = 1;
+constexpr uint16_t kCustomPaperCode = 256;
+constexpr CSize kLetterSize(12240, 15840);
+
+uint16_t PaperCode(uint32_t width, uint32_t height)
+{
+    const auto is = [&](CSize size) {
+        return (width == static_cast<uint32_t>(size.cx) && height == static_cast<uint32_t>(size.cy)) ||
+               (width == static_cast<uint32_t>(size.cy) && height == static_cast<uint32_t>(size.cx));
+    };
+    return is(kA4Size) ? kA4PaperCode : is(kLetterSize) ? kLetterPaperCode : kCustomPaperCode;
+}
 
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
@@ -243,14 +269,14 @@ void DocxRunProps::Apply(const DocxRunProps& over)
 {
     using P = DocxRunProps;
     TakeAll(*this, over, &P::font, &P::size, &P::bold, &P::italic, &P::underline, &P::strike, &P::superscript,
-            &P::subscript, &P::color, &P::background);
+            &P::subscript, &P::capitals, &P::color, &P::background);
 }
 
 void DocxParaProps::Apply(const DocxParaProps& over)
 {
     using P = DocxParaProps;
-    TakeAll(*this, over, &P::align, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::spacingKind,
-            &P::spacing, &P::pageBreakBefore, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
+    TakeAll(*this, over, &P::jc, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::line, &P::pageBreakBefore,
+            &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
 }
 
 void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props)
@@ -309,7 +335,7 @@ std::optional<COLORREF> CDocxReader::HexColor(const CString& text)
     return RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
 }
 
-bool CDocxReader::Read(HwpContent& content)
+bool CDocxReader::Read(DocxContent& content)
 {
     m_content = &content;
     m_mainPart = FindMainPart();
@@ -330,13 +356,15 @@ bool CDocxReader::Read(HwpContent& content)
     ReadSection(sectPr, content);
     ReadBlocks(body, content.body, 0);
     if (content.body.empty())
-        content.body.emplace_back();
+        content.body.emplace_back().endFormat = FormatOf(m_defaultRun);
     ReadHeaderFooter(sectPr, content);
     MakeRoomForHeaderFooter(content);
+    // The Word importer's pages follow the section.
+    m_properties.sep = content.sep;
     return true;
 }
 
-int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs, DocxStory story) const
+int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagraphs& paragraphs, DocxStory story)
 {
     // An inline picture of the story's paragraph makes its line as tall as itself.
     std::vector<int> inlineDepths(paragraphs.size(), 0);
@@ -348,40 +376,57 @@ int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagrap
             inlineDepths[place.paragraph] =
                 std::max<int>(inlineDepths[place.paragraph], anchored.placed.frame->GetRect().Height());
     }
+    const CWordSep& sep = content.sep;
+    const int64_t storyWidth = std::max<int64_t>(int64_t{sep.xaPage} - sep.dxaLeft - sep.dxaRight, 1);
+    const CCharFormatTable& formats = m_body.GetCharFormats();
     int64_t depth = 0;
     for (size_t index = 0; index < paragraphs.size(); ++index)
     {
-        const HwpParagraph& paragraph = paragraphs[index];
-        int size = kDefaultFontTwips;
-        if (!paragraph.shapes.empty())
-            size = 0;
-        for (const int shape : paragraph.shapes)
-            if (shape >= 0 && static_cast<size_t>(shape) < content.charShapes.size())
-                size = std::max(size, content.charShapes[shape].size);
-        const HwpParaShape& looks = paragraph.paraShape;
-        int line = size;
-        switch (looks.spacingKind)
+        const DocxParagraph& paragraph = paragraphs[index];
+        int size = paragraph.formats.empty() ? formats.GetAt(paragraph.endFormat).GetLargerSize() : 0;
+        // The text's width at its sizes tells how many lines it wraps into.
+        int64_t width = 0;
+        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
         {
-        case HwpSpacing::Percent: line = static_cast<int>(int64_t{size} * looks.spacing / 100); break;
-        case HwpSpacing::Fixed: line = looks.spacing; break;
-        case HwpSpacing::Gap: line = size + looks.spacing; break;
-        case HwpSpacing::AtLeast: line = std::max(size, looks.spacing); break;
+            const int unitSize =
+                formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
+                    .GetLargerSize();
+            size = std::max(size, unitSize);
+            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * kNarrowWidthPercent / 100;
         }
+        m_converter.StartParagraph();
+        m_converter.largestSize = static_cast<int16_t>(std::clamp(size / 10, 1, kMaxHalfPoints));
+        CParaFormat looks;
+        m_converter.ConvertPap(looks, paragraph.pap);
+        int line = size;
+        switch (looks.lineSpacingKind)
+        {
+        case LineSpacingKind::Percent: line = static_cast<int>(int64_t{size} * looks.lineSpacing / 100); break;
+        case LineSpacingKind::Exact: line = looks.lineSpacing; break;
+        case LineSpacingKind::Gap: line = size + looks.lineSpacing; break;
+        case LineSpacingKind::AtLeast: line = std::max(size, looks.lineSpacing); break;
+        default: break;
+        }
+        const int64_t room = std::max<int64_t>(
+            storyWidth - std::max(looks.leftIndent, 0) - std::max(looks.rightIndent, 0), kDefaultFontTwips);
+        const int64_t lines = std::max<int64_t>((width + room - 1) / room, 1);
         int objects = inlineDepths[index];
-        for (const HwpObject& object : paragraph.objects)
-            objects = std::max(objects, object.height);
-        depth += std::max(line, objects) + looks.spaceBefore + looks.spaceAfter;
+        for (const DocxTable& table : paragraph.tables)
+            for (const DocxCell& cell : table.cells)
+                objects = std::max(objects, cell.row == 0 ? cell.height : 0);
+        depth += std::max<int64_t>(line * lines, objects) + looks.spaceBefore + looks.spaceAfter;
+        depth = std::min<int64_t>(depth, kMaxTwips);
     }
     return static_cast<int>(std::clamp<int64_t>(depth, 0, kMaxTwips));
 }
 
-void CDocxReader::MakeRoomForHeaderFooter(HwpContent& content) const
+void CDocxReader::MakeRoomForHeaderFooter(DocxContent& content)
 {
     if (!m_bands)
         return;
     // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
     // the bottom one.
-    HwpPageSetup& page = content.page;
+    CWordSep& sep = content.sep;
     const auto deepest = [&](bool header) {
         const int ordinary = header ? EstimateStoryDepth(content, content.headers, DocxStory::Header)
                                     : EstimateStoryDepth(content, content.footers, DocxStory::Footer);
@@ -392,13 +437,13 @@ void CDocxReader::MakeRoomForHeaderFooter(HwpContent& content) const
     };
     if (const int depth = deepest(true); depth > 0 && m_bands->headerDistance + depth > m_bands->top)
     {
-        page.top = m_bands->headerDistance;
-        page.header = depth;
+        sep.dyaHdrTop = m_bands->headerDistance;
+        sep.dyaTop = std::min(m_bands->headerDistance + depth, kMaxTwips);
     }
     if (const int depth = deepest(false); depth > 0 && m_bands->footerDistance + depth > m_bands->bottom)
     {
-        page.bottom = m_bands->footerDistance;
-        page.footer = depth;
+        sep.dyaHdrBottom = m_bands->footerDistance;
+        sep.dyaBottom = std::min(m_bands->footerDistance + depth, kMaxTwips);
     }
 }
 
@@ -523,6 +568,8 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
         }
         else if (name == L"w:shd" && !props.background)
             props.background = ShadingColor(node);
+        else if (name == L"w:caps" || name == L"w:smallCaps")
+            props.capitals = OnOff(node);
         else if (name == L"w:vertAlign")
         {
             const CString value = node.AttributeOr(L"w:val");
@@ -542,11 +589,11 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
         if (name == L"w:jc")
         {
             const CString value = node.AttributeOr(L"w:val");
-            props.align = value == L"center"                     ? HwpAlign::Center
-                          : value == L"right" || value == L"end" ? HwpAlign::Right
-                          : value == L"both"                     ? HwpAlign::Justify
-                          : value == L"distribute"               ? HwpAlign::Distribute
-                                                                 : HwpAlign::Left;
+            props.jc = value == L"center"                     ? kCentreJc
+                       : value == L"right" || value == L"end" ? kRightJc
+                       : value == L"both"                     ? kJustifyJc
+                       : value == L"distribute"               ? kDistributeJc
+                                                              : kLeftJc;
         }
         else if (name == L"w:ind")
         {
@@ -568,13 +615,13 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
             if (const auto value = node.Attribute(L"w:line"))
             {
                 const CString rule = node.AttributeOr(L"w:lineRule", L"auto");
-                const int line = std::max(TwipsValue(*value), 0);
+                const int line = std::clamp(TwipsValue(*value), 0, static_cast<int>(INT16_MAX));
                 if (rule == L"exact")
-                    props.spacingKind = HwpSpacing::Fixed, props.spacing = line;
+                    props.line = DocxParaProps::LineSpacing{-line, false};
                 else if (rule == L"atLeast")
-                    props.spacingKind = HwpSpacing::AtLeast, props.spacing = line;
+                    props.line = DocxParaProps::LineSpacing{line, false};
                 else
-                    props.spacingKind = HwpSpacing::Percent, props.spacing = kSingleLinePercent * line / kAutoLineUnit;
+                    props.line = DocxParaProps::LineSpacing{line, true};
             }
         }
         else if (name == L"w:pageBreakBefore")
@@ -686,51 +733,54 @@ void CDocxReader::ReadNumbering()
     }
 }
 
-void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
+void CDocxReader::ReadSection(const CXmlNode& sectPr, DocxContent& content)
 {
-    HwpPageSetup& page = content.page;
+    CWordSep& sep = content.sep;
+    // Without a size the paper is A4, without margins those of the editor's page.
+    sep.xaPage = kA4Size.cx;
+    sep.yaPage = kA4Size.cy;
+    sep.dxaLeft = sep.dxaRight = kDefaultSideMargin;
+    sep.dyaTop = sep.dyaBottom = kDefaultEndMargin;
+    sep.dyaHdrTop = sep.dyaHdrBottom = kDefaultHeaderDistance;
     const CXmlNode size = sectPr.Child(L"w:pgSz");
+    // The paper is given as it stands, landscape or not.
     if (const auto width = size.Attribute(L"w:w"))
-        page.width = TwipsValue(*width);
+        sep.xaPage = static_cast<uint32_t>(std::clamp(TwipsValue(*width), 0, kMaxTwips));
     if (const auto height = size.Attribute(L"w:h"))
-        page.height = TwipsValue(*height);
-    // The paper is given as it stands; the builder turns it again for landscape.
-    if (size.AttributeOr(L"w:orient") == L"landscape")
-    {
-        page.landscape = true;
-        std::swap(page.width, page.height);
-    }
+        sep.yaPage = static_cast<uint32_t>(std::clamp(TwipsValue(*height), 0, kMaxTwips));
+    sep.dmPaperReq = PaperCode(sep.xaPage, sep.yaPage);
     if (const CXmlNode cols = sectPr.Child(L"w:cols"))
     {
-        m_looks.columns = std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns);
-        m_looks.columnGap = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
+        sep.ccolM1 =
+            static_cast<uint16_t>(std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns) - 1);
+        sep.dxaColumns = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
     }
     content.titlePage = OnOff(sectPr.Child(L"w:titlePg")).value_or(false);
+    sep.fTitlePage = content.titlePage;
     const CXmlNode margins = sectPr.Child(L"w:pgMar");
     if (!margins)
         return;
-    const auto margin = [&](std::wstring_view name, int& into) {
+    const auto margin = [&](std::wstring_view name, int32_t& into) {
         if (const auto value = margins.Attribute(name))
-            into = std::abs(TwipsValue(*value));
+            into = std::min(std::abs(TwipsValue(*value)), kMaxTwips);
     };
-    margin(L"w:left", page.left);
-    margin(L"w:right", page.right);
-    margin(L"w:top", page.top);
-    margin(L"w:bottom", page.bottom);
-    // The builder counts the header's room below its distance from the edge; the file gives the body's edge.
-    int header = 0, footer = 0;
+    margin(L"w:left", sep.dxaLeft);
+    margin(L"w:right", sep.dxaRight);
+    margin(L"w:top", sep.dyaTop);
+    margin(L"w:bottom", sep.dyaBottom);
+    int32_t gutter = 0;
+    margin(L"w:gutter", gutter);
+    sep.dzaGutter = static_cast<uint32_t>(gutter);
+    // A header further from the edge than the body's top stands at the top until its room is known.
+    int32_t header = 0, footer = 0;
     margin(L"w:header", header);
     margin(L"w:footer", footer);
-    m_bands = DocxMarginBands{page.top, header, page.bottom, footer};
-    header = std::min(header, page.top);
-    footer = std::min(footer, page.bottom);
-    page.header = page.top - header;
-    page.top = header;
-    page.footer = page.bottom - footer;
-    page.bottom = footer;
+    m_bands = DocxMarginBands{sep.dyaTop, header, sep.dyaBottom, footer};
+    sep.dyaHdrTop = std::min(header, sep.dyaTop);
+    sep.dyaHdrBottom = std::min(footer, sep.dyaBottom);
 }
 
-void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth)
+void CDocxReader::ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs, int depth)
 {
     if (m_wrapping >= kMaxWrapping)
         return;
@@ -753,57 +803,61 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, 
     }
 }
 
-int CDocxReader::ShapeOf(const DocxRunProps& props)
+std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
 {
-    HwpCharShape shape;
-    shape.face = props.font.value_or(CString());
-    shape.size = props.size.value_or(200);
-    shape.bold = props.bold.value_or(false);
-    shape.italic = props.italic.value_or(false);
-    shape.underline = props.underline.value_or(false);
-    shape.strikeThrough = props.strike.value_or(false);
-    shape.superscript = props.superscript.value_or(false);
-    shape.subscript = props.subscript.value_or(false);
-    shape.color = props.color.value_or(0);
-    // The content's own look-up walks all shapes: each is found by its key here instead.
-    std::wstring key(shape.face.View());
+    CWordChp chp;
+    const CString face = props.font.value_or(CString());
+    chp.hps = static_cast<int16_t>(std::clamp(props.size.value_or(kDefaultFontTwips) / 10, 2, kMaxHalfPoints));
+    chp.fBold = props.bold.value_or(false);
+    chp.fItalic = props.italic.value_or(false);
+    chp.kul = props.underline.value_or(false) ? 1 : 0;
+    chp.fStrike = props.strike.value_or(false);
+    chp.iss = props.superscript.value_or(false) ? 1 : props.subscript.value_or(false) ? 2 : 0;
+    if (props.color)
+        chp.cv = *props.color;
+    const COLORREF background = props.background.value_or(kNoColor);
+    // Each format is found by its key, not by walking the formats.
+    std::wstring key(face.View());
     key += static_cast<wchar_t>(0); // no face holds it
     for (const unsigned value :
-         {static_cast<unsigned>(shape.size), static_cast<unsigned>(shape.color),
-          static_cast<unsigned>(shape.bold | shape.italic << 1 | shape.underline << 2 | shape.strikeThrough << 3 |
-                                shape.superscript << 4 | shape.subscript << 5)})
+         {static_cast<unsigned>(chp.hps), static_cast<unsigned>(chp.cv), static_cast<unsigned>(background),
+          static_cast<unsigned>(chp.fBold | chp.fItalic << 1 | chp.kul << 2 | chp.fStrike << 3 | chp.iss << 4)})
         key.append({static_cast<wchar_t>(value & 0xFFFF), static_cast<wchar_t>(value >> 16)});
-    const auto [found, added] = m_shapeIndexes.try_emplace(std::move(key), 0);
+    const auto [found, added] = m_formats.try_emplace(std::move(key), 0);
     if (added)
     {
-        found->second = static_cast<int>(m_content->charShapes.size());
-        m_content->charShapes.push_back(shape);
+        chp.ftcAscii = chp.ftcFE = chp.ftcOther = m_converter.FtcOfFace(face);
+        if (background != kNoColor)
+        {
+            chp.shading = std::make_unique<CWordShd>();
+            chp.shading->rgb = true;
+            chp.shading->foreground = chp.shading->background = background;
+        }
+        found->second = static_cast<std::uint16_t>(m_converter.CharFormatIndexFromChp(chp));
     }
     return found->second;
 }
 
-HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
+CWordPap CDocxReader::ToPap(const DocxParaProps& props)
 {
-    HwpParaShape shape;
-    shape.align = props.align.value_or(HwpAlign::Left);
-    // The file's left indent is that of the lines after a hanging first line; the shape's is that of the first line.
-    // A first line that would hang into the margin starts at it.
-    const int left = props.left.value_or(0);
-    const int indent = props.indent.value_or(0);
-    const int first = std::max(indent < 0 ? left + indent : left, 0);
-    shape.leftMargin = first;
-    shape.rightMargin = props.right.value_or(0);
-    shape.indent = indent < 0 ? -std::max(left - first, 0) : indent;
-    shape.spaceBefore = props.before.value_or(0);
-    shape.spaceAfter = props.after.value_or(0);
-    shape.spacingKind = props.spacingKind.value_or(HwpSpacing::Percent);
-    shape.spacing = props.spacing.value_or(kSingleLinePercent);
-    return shape;
+    CWordPap pap;
+    pap.jc = props.jc.value_or(kLeftJc);
+    pap.dxaLeft = props.left.value_or(0);
+    pap.dxaLeft1 = props.indent.value_or(0);
+    pap.dxaRight = props.right.value_or(0);
+    pap.dyaBefore = props.before.value_or(0);
+    pap.dyaAfter = props.after.value_or(0);
+    if (props.line)
+    {
+        pap.dyaLine = static_cast<int16_t>(props.line->value);
+        pap.fMultLinespace = props.line->multiple;
+    }
+    return pap;
 }
 
-void CDocxReader::NoteStory(HwpParagraphs& paragraphs)
+void CDocxReader::NoteStory(DocxParagraphs& paragraphs)
 {
-    const std::pair<const HwpParagraphs*, DocxStory> stories[] = {
+    const std::pair<const DocxParagraphs*, DocxStory> stories[] = {
         {&m_content->body, DocxStory::Body},
         {&m_content->headers, DocxStory::Header},
         {&m_content->footers, DocxStory::Footer},
@@ -820,7 +874,7 @@ void CDocxReader::NoteStory(HwpParagraphs& paragraphs)
     }
 }
 
-void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
+void CDocxReader::ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, int depth)
 {
     const CXmlNode pPr = p.Child(L"w:pPr");
     DocxParaProps para;
@@ -832,12 +886,13 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
-    HwpParagraph& paragraph = paragraphs.emplace_back();
-    paragraph.paraShape = ToParaShape(para);
+    DocxParagraph& paragraph = paragraphs.emplace_back();
+    paragraph.pap = ToPap(para);
+    paragraph.endFormat = FormatOf(run);
     if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
         place && (para.tabs || para.borders || para.shading))
         m_looks.paragraphs.push_back({*place, para});
-    AddListNumber(paragraph, para, ShapeOf(run));
+    AddListNumber(paragraph, para, paragraph.endFormat);
     ReadRuns(p, paragraphs, run, depth);
     // A section that ends with this paragraph, other than a continuous one, lets the next begin a page.
     if (const CXmlNode section = pPr.Child(L"w:sectPr");
@@ -845,7 +900,7 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
         m_pageBreaks.push_back(paragraphs.size() - 1);
 }
 
-std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
+std::optional<DocxTextPlace> CDocxReader::StoryPlace(const DocxParagraphs& paragraphs) const
 {
     if (&paragraphs == m_boxParagraphs && !paragraphs.empty())
         return DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()};
@@ -904,7 +959,7 @@ wchar_t PageFieldCode(std::wstring_view instruction)
     return name == L"PAGE" ? kArabicPageCode : name == L"NUMPAGES" ? kPageCountCode : 0;
 }
 
-void CDocxReader::ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+void CDocxReader::ReadLink(const CXmlNode& node, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
                            const CString& address)
 {
     const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
@@ -921,7 +976,7 @@ void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::
     m_looks.links.push_back({*start, end->unit, address});
 }
 
-void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs)
+void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs& paragraphs)
 {
     const CString type = fieldChar.AttributeOr(L"w:fldCharType");
     if (type == L"begin")
@@ -957,7 +1012,7 @@ void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& 
     }
 }
 
-void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start)
+void CDocxReader::ReadBookmark(const CXmlNode& node, const DocxParagraphs& paragraphs, bool start)
 {
     const std::optional<int> id = IntAttribute(node, L"w:id");
     const CString name = node.AttributeOr(L"w:name");
@@ -996,7 +1051,7 @@ void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, Doc
     para.Apply(own);
 }
 
-void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
+void CDocxReader::AddListNumber(DocxParagraph& paragraph, const DocxParaProps& props, std::uint16_t numberFormat)
 {
     if (!props.numId || *props.numId <= 0)
         return;
@@ -1031,12 +1086,12 @@ void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& pr
                 text += format.text[index];
         }
     for (const wchar_t unit : text)
-        paragraph.Append(unit, shape);
+        paragraph.Append(unit, numberFormat);
     if (format.suffix)
-        paragraph.Append(*format.suffix, shape);
+        paragraph.Append(*format.suffix, numberFormat);
 }
 
-void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+void CDocxReader::ReadRuns(const CXmlNode& parent, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
 {
     for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
     {
@@ -1064,7 +1119,7 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
     }
 }
 
-void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+void CDocxReader::ReadRun(const CXmlNode& r, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
 {
     const CXmlNode rPr = r.Child(L"w:rPr");
     DocxRunProps run = paraRun;
@@ -1073,14 +1128,11 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
     if (const CXmlNode fonts = rPr.Child(L"w:rFonts"))
         if (CString face = ThemeFont(fonts); !face.IsEmpty())
             run.font = face;
-    const int shape = ShapeOf(run);
-    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
+    const std::uint16_t format = FormatOf(run);
+    // Capitals change the text shown, as in the Word importer; the format keeps no trace of them.
+    const CScopedValue capitals(m_capitals, run.capitals.value_or(false));
     for (CXmlNode node = r.FirstChild(); node; node = node.Next())
-        ReadRunContent(node, paragraphs, shape, depth);
-    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
-    if (start && end && end->SameParagraph(*start) && end->unit > start->unit && run.background &&
-        *run.background != kNoColor)
-        m_looks.runs.push_back({*start, end->unit, *run.background});
+        ReadRunContent(node, paragraphs, format, depth);
 }
 
 std::optional<CDocxRunText> CDocxReader::RunTextOf(const CXmlNode& node)
@@ -1111,17 +1163,17 @@ std::optional<CDocxRunText> CDocxReader::RunTextOf(const CXmlNode& node)
     return run;
 }
 
-void CDocxReader::AppendRunText(HwpParagraph& paragraph, const CDocxRunText& run, int shape)
+void CDocxReader::AppendRunText(DocxParagraph& paragraph, const CDocxRunText& run, std::uint16_t format) const
 {
-    const int format = run.formatIndex == kNoRunFormat ? shape : run.formatIndex;
+    const std::uint16_t own = run.formatIndex == kNoRunFormat ? format : static_cast<std::uint16_t>(run.formatIndex);
     for (const wchar_t unit : run.text)
-        paragraph.Append(unit, format);
+        paragraph.Append(m_capitals ? static_cast<wchar_t>(std::towupper(unit)) : unit, own);
 }
 
-void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)
+void CDocxReader::ReadRunContent(const CXmlNode& node, DocxParagraphs& paragraphs, std::uint16_t shape, int depth)
 {
     const CString name = node.Name();
-    HwpParagraph& paragraph = paragraphs.back();
+    DocxParagraph& paragraph = paragraphs.back();
     if (name == L"w:t" && m_pageField)
     {
         // The result that the file holds is the number of the page where it was last laid out: it becomes one cell
@@ -1143,8 +1195,10 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
         // The text after a page break is a paragraph of its own on the next page.
         if (&paragraphs == &m_content->body)
             m_pageBreaks.push_back(paragraphs.size() - 1);
-        const HwpParaShape paraShape = paragraph.paraShape;
-        paragraphs.emplace_back().paraShape = paraShape;
+        DocxParagraph next;
+        next.pap = paragraph.pap;
+        next.endFormat = paragraph.LastFormat();
+        paragraphs.push_back(std::move(next));
     }
     else if (name == L"w:fldChar")
         ReadFieldChar(node, paragraphs);
@@ -1162,7 +1216,7 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             ReadRunContent(child, paragraphs, shape, depth);
 }
 
-void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth)
+void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int depth)
 {
     if (depth >= kMaxDocxNesting)
         return;
@@ -1171,8 +1225,7 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
         if (column.Name() == L"w:gridCol")
             grid.push_back(std::max(TwipsValue(column.AttributeOr(L"w:w")), 0));
 
-    HwpObject table;
-    table.kind = HwpObjectKind::Table;
+    DocxTable table;
     // Only the cells of a table in a story's paragraphs are found again once the text is built; a table may begin
     // its story.
     NoteStory(paragraphs);
@@ -1207,13 +1260,13 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
             if (continues && start != mergeStarts.end() &&
                 table.cells[start->second].row + table.cells[start->second].rowSpan == row)
             {
-                HwpCell& above = table.cells[start->second];
+                DocxCell& above = table.cells[start->second];
                 ++above.rowSpan;
                 above.height += height;
                 column += span;
                 continue;
             }
-            HwpCell& cell = table.cells.emplace_back();
+            DocxCell& cell = table.cells.emplace_back();
             cell.row = row;
             cell.column = column;
             cell.columnSpan = span;
@@ -1246,7 +1299,7 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
         return;
     if (anchor)
         AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), *anchor);
-    paragraphs.emplace_back().objects.push_back(std::move(table));
+    paragraphs.emplace_back().tables.push_back(std::move(table));
 }
 
 DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
@@ -1274,11 +1327,11 @@ DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
     return borders;
 }
 
-void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
+void CDocxReader::AddCellLooks(const DocxTable& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
                                const DocxTextPlace& anchor)
 {
     int rows = 0, columns = 0;
-    for (const HwpCell& cell : table.cells)
+    for (const DocxCell& cell : table.cells)
     {
         rows = std::max(rows, cell.row + cell.rowSpan);
         columns = std::max(columns, cell.column + cell.columnSpan);
@@ -1286,7 +1339,7 @@ void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNod
     const CCellBorder none(kNoColor, LineType::None, 0);
     for (size_t index = 0; index < table.cells.size() && index < tcPrs.size(); ++index)
     {
-        const HwpCell& cell = table.cells[index];
+        const DocxCell& cell = table.cells[index];
         const DocxBorderSet own = ReadBorderSet(tcPrs[index].Child(L"w:tcBorders"));
         // A side that the cell leaves open takes the table's: that of the same edge at the table's rim, the inside
         // one within it.
@@ -1319,7 +1372,7 @@ std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
     return m_package.ReadPart(relationship->second.target.View());
 }
 
-void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
+void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, DocxContent& content)
 {
     for (CXmlNode node = sectPr.FirstChild(); node; node = node.Next())
     {
@@ -1329,10 +1382,10 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
             continue;
         // A first-page story counts only where the section asks for a title page; even pages are not read.
         const CString type = node.AttributeOr(L"w:type", L"default");
-        HwpParagraphs* story = type == L"default" ? (header ? &content.headers : &content.footers)
-                               : type == L"first" && content.titlePage
-                                   ? (header ? &content.firstHeaders : &content.firstFooters)
-                                   : nullptr;
+        DocxParagraphs* story = type == L"default" ? (header ? &content.headers : &content.footers)
+                                : type == L"first" && content.titlePage
+                                    ? (header ? &content.firstHeaders : &content.firstFooters)
+                                    : nullptr;
         if (!story)
             continue;
         const auto relationship = m_relationships.find(std::wstring(node.AttributeOr(L"r:id").View()));
@@ -1349,13 +1402,13 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
     }
 }
 
-void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
+void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs& paragraphs)
 {
     // The lines of a text box paragraph take no anchor: its drawings stand in the story.
     std::optional<DocxTextPlace> place = &paragraphs == m_boxParagraphs ? std::nullopt : StoryPlace(paragraphs);
     if (!place)
     {
-        const HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
+        const DocxParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
         place = DocxTextPlace{m_storyParagraphs ? m_story : DocxStory::Body, story->empty() ? 0 : story->size() - 1,
                               SIZE_MAX};
     }
@@ -1363,26 +1416,12 @@ void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& 
         m_frames.push_back({*place, std::move(placed)});
 }
 
-std::uint16_t CDocxReader::BodyFormat(int shape)
-{
-    if (shape < 0 || shape >= static_cast<int>(m_content->charShapes.size()))
-        return 0;
-    const auto found = m_bodyFormats.find(shape);
-    if (found != m_bodyFormats.end())
-        return found->second;
-    const HwpCharShape& source = m_content->charShapes[shape];
-    const int font = source.face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(source.face);
-    const std::uint16_t index = m_body.GetCharFormats().FindOrAdd(CHwpBuilder::ToCharFormat(source, font));
-    m_bodyFormats.emplace(shape, index);
-    return index;
-}
-
 void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
 {
     if (m_depth >= kMaxDocxNesting)
         return;
     const CScopedValue depth(m_depth, m_depth + 1);
-    HwpParagraphs paragraphs;
+    DocxParagraphs paragraphs;
     // The looks of the paragraph's text are found in its own lines, as soon as they are made.
     DocxTextLooks looks;
     {
@@ -1403,21 +1442,14 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
     DocxRunProps run;
     ResolveParagraph(p.Child(L"w:pPr"), props, run);
     std::vector<CLine*> made;
-    for (const HwpParagraph& paragraph : paragraphs)
+    CDocxTextBuilder builder(m_body, m_converter);
+    for (const DocxParagraph& paragraph : paragraphs)
     {
-        auto line = std::make_unique<CLine>();
-        CParaFormat format = CHwpBuilder::ToParaFormat(paragraph.paraShape);
+        std::unique_ptr<CLine> line = builder.MakeLine(paragraph);
+        CParaFormat format = m_body.GetParaFormats().GetAt(line->GetParaFormatIndex());
         ApplyParagraphLook(format, props);
         line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
-        line->SetFlag(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
-        CCharCellArray& cells = line->GetCells();
-        int shape = m_content->charShapes.empty() ? -1 : 0;
-        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
-        {
-            shape = unit < paragraph.shapes.size() ? paragraph.shapes[unit] : shape;
-            cells.AppendCell({BodyFormat(shape), paragraph.text[unit]});
-        }
-        cells.AppendCell({BodyFormat(shape), kParagraphEndCode});
+        line->SetFlag(LineFlag::NeedsLayout);
         made.push_back(lines.AddTail(std::move(line)));
     }
     FinishDocxLines(m_body, made, looks);

@@ -286,10 +286,12 @@ TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
     EXPECT_EQ(BodyText(body), L"> a|> b|1-c|");
     const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
     const CParaFormat& level = body.GetParaFormats().GetAt(first.GetParaFormatIndex());
-    EXPECT_EQ(level.leftIndent, 720);
+    // Left 720 with a hang of 360: the first line starts at 360, the lines after it at 720.
+    EXPECT_EQ(level.leftIndent, 360);
     EXPECT_EQ(level.firstIndent, -360);
-    // The paragraph's own indent wins over its level's.
-    EXPECT_EQ(body.GetParaFormats().GetAt(first.GetNext()->GetParaFormatIndex()).leftIndent, 100);
+    // The paragraph's own indent wins over its level's: the lines after the first start at 100.
+    const CParaFormat& own = body.GetParaFormats().GetAt(first.GetNext()->GetParaFormatIndex());
+    EXPECT_EQ(own.leftIndent - own.firstIndent, 100);
 }
 
 TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
