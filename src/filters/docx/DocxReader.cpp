@@ -1166,8 +1166,14 @@ std::optional<CDocxRunText> CDocxReader::RunTextOf(const CXmlNode& node)
 void CDocxReader::AppendRunText(DocxParagraph& paragraph, const CDocxRunText& run, std::uint16_t format) const
 {
     const std::uint16_t own = run.formatIndex == kNoRunFormat ? format : static_cast<std::uint16_t>(run.formatIndex);
-    for (const wchar_t unit : run.text)
-        paragraph.Append(m_capitals ? static_cast<wchar_t>(std::towupper(unit)) : unit, own);
+    CString text = run.text;
+    if (const int length = text.GetLength(); m_capitals && length > 0)
+    {
+        CharUpperBuffW(text.GetBuffer(length), static_cast<DWORD>(length));
+        text.ReleaseBuffer(length);
+    }
+    for (const wchar_t unit : text)
+        paragraph.Append(unit, own);
 }
 
 void CDocxReader::ReadRunContent(const CXmlNode& node, DocxParagraphs& paragraphs, std::uint16_t shape, int depth)

@@ -260,6 +260,18 @@ TEST(DocxImporter, GivesParagraphsWithoutAStyleTheDefaultStyle)
     EXPECT_EQ(body.GetParaFormats().GetAt(other.GetParaFormatIndex()).leftIndent, 1134);
 }
 
+TEST(DocxImporter, ShowsCapitalsAsCapitals)
+{
+    // Capitals and small capitals show the text in capitals; a run may switch them off again.
+    const std::string text = R"(<w:p><w:r><w:rPr><w:caps/></w:rPr><w:t>Caps é</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:smallCaps w:val="true"/></w:rPr><w:t>small</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:caps w:val="0"/></w:rPr><w:t>low</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"caps.docx", Package(text, {}))));
+    EXPECT_EQ(BodyText(body), L"CAPS ÉSMALLlow|");
+}
+
 TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
 {
     const std::string numbering =
