@@ -30,6 +30,9 @@ constexpr std::uint8_t kCentreJc = 1;
 constexpr std::uint8_t kRightJc = 2;
 constexpr std::uint8_t kJustifyJc = 3;
 constexpr std::uint8_t kDistributeJc = 4;
+// Word's vertical alignments of a cell.
+constexpr int16_t kCentreCellAlign = 1;
+constexpr int16_t kBottomCellAlign = 2;
 constexpr int kMaxHalfPoints = 3276;
 // Widths of text in the estimate of a header's lines: a wide character is as wide as its size, another half of it.
 constexpr int kNarrowWidthPercent = 50;
@@ -178,37 +181,43 @@ std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
     return stops;
 }
 
-// The border line types of the editor by the names of a border.
+// The border line types of the editor and of Word's border records by the names of a border.
 struct BorderName
 {
     std::wstring_view name;
     LineType type;
+    int16_t brc;
 };
-constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid},
-                                       {L"thick", LineType::Solid},
-                                       {L"double", LineType::Double},
-                                       {L"dotted", LineType::Dot},
-                                       {L"dashed", LineType::Dash},
-                                       {L"dotDash", LineType::DashDot},
-                                       {L"dotDotDash", LineType::DashDotDot},
-                                       {L"triple", LineType::Triple},
-                                       {L"thinThickSmallGap", LineType::ThinThick},
-                                       {L"thickThinSmallGap", LineType::ThickThin}};
+constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid, 1},
+                                       {L"thick", LineType::Solid, 2},
+                                       {L"double", LineType::Double, 3},
+                                       {L"dotted", LineType::Dot, 6},
+                                       {L"dashed", LineType::Dash, 7},
+                                       {L"dotDash", LineType::DashDot, 8},
+                                       {L"dotDotDash", LineType::DashDotDot, 9},
+                                       {L"triple", LineType::Triple, 10},
+                                       {L"thinThickSmallGap", LineType::ThinThick, 11},
+                                       {L"thickThinSmallGap", LineType::ThickThin, 12}};
+constexpr int16_t kSingleBrc = 1;
 constexpr int kEighthsPerPoint = 8;
 
-// A border element as a cell border; none for no element, a line of type None for "nil" and "none".
-std::optional<CCellBorder> ReadBorderLine(const CXmlNode& edge)
+// A border element as the Word importer's border; none for no element, a border without width for "nil" and "none".
+std::optional<CWordBrc> ReadBorderLine(const CXmlNode& edge)
 {
     if (!edge)
         return std::nullopt;
+    CWordBrc border;
+    border.borderType = kSingleBrc;
     const CString type = edge.AttributeOr(L"w:val");
     if (type == L"nil" || type == L"none")
-        return CCellBorder(kNoColor, LineType::None, 0);
+        return border;
     const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
-    const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
-    return CCellBorder(CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0)),
-                       found == std::end(kBorderTypes) ? LineType::Solid : found->type,
-                       std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint));
+    border.borderType = found == std::end(kBorderTypes) ? kSingleBrc : found->brc;
+    border.lineWidth =
+        static_cast<int16_t>(std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96));
+    border.color = static_cast<int32_t>(CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0)));
+    border.colorIsRgb = 1;
+    return border;
 }
 
 // The borders of a w:tblBorders or w:tcBorders element, by edge.
@@ -219,7 +228,7 @@ DocxBorderSet ReadBorderSet(const CXmlNode& borders)
         {L"w:top", kEdgeTop},     {L"w:left", kEdgeLeft}, {L"w:start", kEdgeLeft},      {L"w:bottom", kEdgeBottom},
         {L"w:right", kEdgeRight}, {L"w:end", kEdgeRight}, {L"w:insideH", kEdgeInsideH}, {L"w:insideV", kEdgeInsideV}};
     for (const auto& [name, edge] : kEdges)
-        if (std::optional<CCellBorder> line = ReadBorderLine(borders.Child(name)))
+        if (std::optional<CWordBrc> line = ReadBorderLine(borders.Child(name)))
             set[edge] = line;
     return set;
 }
@@ -1244,7 +1253,6 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
         anchor = DocxTextPlace{m_cell->story, m_cell->anchor, 0, -1, 0, m_cell->outer};
         anchor->outer.push_back({m_cell->cell, paragraphs.size()});
     }
-    std::vector<CXmlNode> cellProperties;
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
     int row = 0;
@@ -1252,7 +1260,9 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
     CollectChildren(tbl, L"w:tr", rows);
     for (const CXmlNode& tr : rows)
     {
-        const int height = std::abs(TwipsValue(tr.Child(L"w:trPr").Child(L"w:trHeight").AttributeOr(L"w:val")));
+        const CXmlNode trHeight = tr.Child(L"w:trPr").Child(L"w:trHeight");
+        const int height = std::min(std::abs(TwipsValue(trHeight.AttributeOr(L"w:val"))), kMaxTwips);
+        table.rowHeights.push_back(trHeight.AttributeOr(L"w:hRule") == L"exact" ? -height : height);
         int column = 0;
         std::vector<CXmlNode> cells;
         CollectChildren(tr, L"w:tc", cells);
@@ -1282,8 +1292,19 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
                 width && tcPr.Child(L"w:tcW").AttributeOr(L"w:type") == L"dxa")
                 cell.width = std::max(cell.width, TwipsValue(*width));
             cell.height = height;
-            cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
-            cellProperties.push_back(tcPr);
+            if (const CString align = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val"); align == L"center")
+                cell.verticalAlign = kCentreCellAlign;
+            else if (align == L"bottom")
+                cell.verticalAlign = kBottomCellAlign;
+            const DocxBorderSet own = ReadBorderSet(tcPr.Child(L"w:tcBorders"));
+            for (size_t side = 0; side < cell.borders.size(); ++side)
+                cell.borders[side] = own[side].value_or(CWordBrc());
+            if (const COLORREF fill = ShadingColor(tcPr.Child(L"w:shd")); fill != kNoColor)
+            {
+                CWordShd& shading = cell.shading.emplace();
+                shading.rgb = true;
+                shading.background = fill;
+            }
             {
                 // A cell whose table is not found again (in a text box) reads as before: its places are none.
                 std::optional<CellContext> context;
@@ -1303,8 +1324,9 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
     }
     if (table.cells.empty())
         return;
-    if (anchor)
-        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), *anchor);
+    const DocxBorderSet borders = TableBorders(tbl.Child(L"w:tblPr"));
+    for (size_t edge = 0; edge < kEdgeCount; ++edge)
+        table.borders[edge] = borders[edge].value_or(CWordBrc());
     paragraphs.emplace_back().tables.push_back(std::move(table));
 }
 
@@ -1331,42 +1353,6 @@ DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
         take((*style)->tableBorders);
     take(ReadBorderSet(tblPr.Child(L"w:tblBorders")));
     return borders;
-}
-
-void CDocxReader::AddCellLooks(const DocxTable& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                               const DocxTextPlace& anchor)
-{
-    int rows = 0, columns = 0;
-    for (const DocxCell& cell : table.cells)
-    {
-        rows = std::max(rows, cell.row + cell.rowSpan);
-        columns = std::max(columns, cell.column + cell.columnSpan);
-    }
-    const CCellBorder none(kNoColor, LineType::None, 0);
-    for (size_t index = 0; index < table.cells.size() && index < tcPrs.size(); ++index)
-    {
-        const DocxCell& cell = table.cells[index];
-        const DocxBorderSet own = ReadBorderSet(tcPrs[index].Child(L"w:tcBorders"));
-        // A side that the cell leaves open takes the table's: that of the same edge at the table's rim, the inside
-        // one within it.
-        const auto side = [&](DocxEdge edge, bool atRim, DocxEdge inside) {
-            return own[edge].value_or(borders[atRim ? edge : inside].value_or(none));
-        };
-        DocxCellLook look;
-        look.place = anchor;
-        look.place.cell = static_cast<int>(index);
-        look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
-                      side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
-                      side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};
-        if (const CString align = tcPrs[index].Child(L"w:vAlign").AttributeOr(L"w:val"); align == L"center")
-            look.align = VerticalAlign::Center;
-        else if (align == L"bottom")
-            look.align = VerticalAlign::Bottom;
-        if (const CXmlNode shd = tcPrs[index].Child(L"w:shd"))
-            if (const COLORREF fill = ShadingColor(shd); fill != kNoColor)
-                look.fill = fill;
-        m_looks.cells.push_back(look);
-    }
 }
 
 std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const

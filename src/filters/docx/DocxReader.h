@@ -118,7 +118,7 @@ enum DocxEdge : size_t
     kEdgeInsideV,
     kEdgeCount,
 };
-using DocxBorderSet = std::array<std::optional<CCellBorder>, kEdgeCount>;
+using DocxBorderSet = std::array<std::optional<CWordBrc>, kEdgeCount>;
 
 // A drawing's frame and where it stands in the text. Drawings inside text boxes and nested tables stand at the end of
 // the story's paragraph before them.
@@ -153,14 +153,6 @@ struct DocxBookmarkMark
     CString name; // empty for an end
     int id = 0;   // pairs the start and the end
 };
-// The borders and the fill of a table cell.
-struct DocxCellLook
-{
-    DocxTextPlace place;
-    std::array<CCellBorder, 4> sides; // top, left, bottom, right
-    std::optional<COLORREF> fill;
-    VerticalAlign align = VerticalAlign::Top;
-};
 // A PAGE or NUMPAGES field: its result is one cell that shows the page's number or the count of pages.
 struct DocxPageField
 {
@@ -173,7 +165,6 @@ wchar_t PageFieldCode(std::wstring_view instruction);
 struct DocxTextLooks
 {
     std::vector<DocxPageField> pageFields;
-    std::vector<DocxCellLook> cells;
     std::vector<DocxParagraphLook> paragraphs;
     std::vector<DocxRunLook> runs;
     std::vector<DocxLink> links;
@@ -286,8 +277,6 @@ private:
     void ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs& paragraphs);
     void ReadBookmark(const CXmlNode& node, const DocxParagraphs& paragraphs, bool start);
     DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
-    void AddCellLooks(const DocxTable& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                      const DocxTextPlace& anchor);
     void AddListNumber(DocxParagraph& paragraph, const DocxParaProps& props, std::uint16_t format);
     // The staging body's character format of the properties, through the Word importer's mapping.
     std::uint16_t FormatOf(const DocxRunProps& props);

@@ -18,7 +18,10 @@ struct DocxCell
     int columnSpan = 1;
     int width = 0; // twips
     int height = 0;
-    bool centred = false;
+    int16_t verticalAlign = 0; // Word's: top, centre, bottom
+    // Top, left, bottom, right, where the cell gives them; a side that it leaves open takes the table's.
+    std::array<CWordBrc, 4> borders;
+    std::optional<CWordShd> shading;
     DocxParagraphs paragraphs;
 };
 
@@ -26,6 +29,9 @@ struct DocxCell
 struct DocxTable
 {
     std::vector<DocxCell> cells; // in reading order
+    // Of the table's edges and its inside lines, in the order of the Word importer's row properties.
+    std::array<CWordBrc, kTableBorderCount> borders;
+    std::vector<int> rowHeights; // twips; negative for an exact height, 0 for one that follows the text
 };
 
 struct DocxParagraph

@@ -12,7 +12,7 @@
 namespace
 {
 // The padding of a cell, at its sides and, half of it, above and below its text.
-constexpr int kCellPadding = 100;
+constexpr int32_t kCellPadding = 100;
 // How deep tables may nest in a story before their text stands in the story instead.
 constexpr int kMaxTableNesting = 16;
 // Half-points of the largest size that a paragraph's line spacing is measured from.
@@ -141,59 +141,82 @@ void CDocxTextBuilder::AddParagraph(CLineList& lines, const DocxParagraph& parag
 {
     CLine& added = *lines.AddTail(MakeLine(paragraph));
     for (const DocxTable& table : paragraph.tables)
-        if (std::unique_ptr<CFrame> frame = depth < kMaxTableNesting ? MakeTable(table, depth + 1) : nullptr)
-            AnchorTable(added, std::move(frame));
+        if (CFrame* frame = depth < kMaxTableNesting ? MakeTable(table, depth + 1) : nullptr)
+            AnchorTable(added, *frame);
         else
             for (const DocxCell& cell : table.cells)
                 FillLines(lines, cell.paragraphs, kMaxTableNesting); // too deep for a frame: keep the text
 }
 
-std::unique_ptr<CFrame> CDocxTextBuilder::MakeTable(const DocxTable& source, int depth)
+CFrame* CDocxTextBuilder::MakeTable(const DocxTable& source, int depth)
 {
     if (source.cells.empty() || source.cells.size() > kMaxCellsOfTable)
         return nullptr;
+    // The rows as the Word importer's row properties give them: each cell's edges, a vertical merge by the cell it
+    // continues, the borders, fill and alignment of each cell and the table's own borders.
     const std::vector<int> columns = TableEdges(source.cells, true);
-    const std::vector<int> rows = TableEdges(source.cells, false);
-    const CPoint origin = m_page ? m_page->GetBodyRect().TopLeft() : CPoint(0, 0);
-
-    auto table = std::make_unique<CTable>();
-    table->SetId(m_body.NewTableId());
+    int rowCount = 0;
     for (const DocxCell& cell : source.cells)
+        rowCount = std::max(rowCount, cell.row + cell.rowSpan);
+    // The cells that stand in each row, by their first column: their own, and those merged down from above.
+    std::vector<std::vector<std::pair<const DocxCell*, bool>>> rows(static_cast<size_t>(rowCount));
+    for (const DocxCell& cell : source.cells)
+        for (int row = cell.row; row < cell.row + cell.rowSpan; ++row)
+            rows[row].emplace_back(&cell, row == cell.row);
+    std::vector<CWordConverter::TableRowText> rowTexts;
+    rowTexts.reserve(rows.size());
+    for (size_t row = 0; row < rows.size(); ++row)
     {
-        const CRect rect(origin.x + columns[cell.column], origin.y + rows[cell.row],
-                         origin.x + columns[cell.column + cell.columnSpan], origin.y + rows[cell.row + cell.rowSpan]);
-        auto frame = std::make_unique<CFrame>(CFrameType::TableCell, m_body.NewFrameId());
-        frame->SetRect(rect);
-        frame->SetInsets(CRect(kCellPadding, kCellPadding / 2, kCellPadding, kCellPadding / 2));
-        frame->SetVerticalAlign(cell.centred ? VerticalAlign::Center : VerticalAlign::Top);
-        frame->CreateContent();
-        CLineList& lines = frame->EnsureLines();
-        FillLines(lines, cell.paragraphs, depth);
-        if (lines.IsEmpty())
-            AddParagraph(lines, {}, depth);
-        // A cell is as high as the file says, or higher when its text needs it.
-        CTableCell& placed = table->PlaceCell(std::make_unique<CTableCell>(std::move(frame)));
-        placed.SetSetHeight(rect.Height());
+        auto& cells = rows[row];
+        std::ranges::stable_sort(cells, {}, [](const auto& entry) { return entry.first->column; });
+        // A row wider than the Word importer's rows keeps its text as paragraphs.
+        if (cells.size() >= static_cast<size_t>(kMaxTableCells))
+            return nullptr;
+        CWordConverter::TableRowText& text = rowTexts.emplace_back();
+        CWordTap& tap = text.tap;
+        tap.itcMac = static_cast<int16_t>(cells.size());
+        tap.rgbrcTable = source.borders;
+        tap.dyaRowHeight = row < source.rowHeights.size() ? source.rowHeights[row] : 0;
+        for (size_t index = 0; index < cells.size(); ++index)
+        {
+            const auto [cell, own] = cells[index];
+            const auto edge = [&](int column) {
+                return static_cast<int16_t>(std::min(columns[column], static_cast<int>(INT16_MAX)));
+            };
+            tap.rgdxaCenter[index] = edge(cell->column);
+            tap.rgdxaCenter[index + 1] = edge(cell->column + cell->columnSpan);
+            CWordTc& tc = tap.rgtc[index];
+            tc.verticalMerge = cell->rowSpan > 1;
+            tc.verticalRestart = own;
+            tc.verticalAlign = cell->verticalAlign;
+            tap.cellBorders[index] = cell->borders;
+            if (cell->shading)
+                tap.rgshd[index] = *cell->shading;
+            else
+                tap.rgshd[index].background = kAutomaticShadingColor; // no fill
+            tap.cellPadding[index] = {kCellPadding / 2, kCellPadding, kCellPadding / 2, kCellPadding};
+            if (!own)
+            {
+                text.cells.push_back(nullptr);
+                continue;
+            }
+            auto lines = std::make_unique<CLineList>();
+            FillLines(*lines, cell->paragraphs, depth);
+            if (lines->IsEmpty())
+                AddParagraph(*lines, {}, depth);
+            text.cells.push_back(std::move(lines));
+        }
     }
-    const CRect extent(origin, CSize(columns.back(), rows.back()));
-    table->SetExtent(extent);
-    auto frame = std::make_unique<CFrame>(CFrameType::Table, m_body.NewFrameId());
-    frame->SetRect(extent);
-    frame->SetTable(std::move(table));
-    return frame;
+    return m_converter.BuildTable(std::move(rowTexts));
 }
 
-void CDocxTextBuilder::AnchorTable(CLine& line, std::unique_ptr<CFrame> frame)
+void CDocxTextBuilder::AnchorTable(CLine& line, CFrame& frame)
 {
     // A table's paragraph holds nothing but the table, which stands before its end.
     const int index = std::max(line.GetCells().GetCount() - 1, 0);
     const std::uint16_t format = line.GetCells().IsEmpty() ? 0 : line.GetCells()[index].formatIndex;
-    const CCharCell anchor =
-        MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame->GetId()), format, CellKind::Anchor);
-    frame->SetPlacement(FramePlacement::Inline);
-    frame->SetOwner(m_page);
-    CFrame* added = m_body.GetFloatingFrames().AddTail(std::move(frame));
+    const CCharCell anchor = MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame.GetId()), format, CellKind::Anchor);
     line.GetCells().InsertAt(index, anchor);
     line.SetFlag(LineFlag::HasAnchors);
-    added->SetAnchor(&line, index);
+    frame.SetAnchor(&line, index);
 }

@@ -30,8 +30,9 @@ private:
     void AddMarginFrame(CPage& page, bool header, const DocxParagraphs& paragraphs);
     void FillLines(CLineList& lines, const DocxParagraphs& paragraphs, int depth);
     void AddParagraph(CLineList& lines, const DocxParagraph& paragraph, int depth);
-    std::unique_ptr<CFrame> MakeTable(const DocxTable& table, int depth);
-    void AnchorTable(CLine& line, std::unique_ptr<CFrame> frame);
+    // The table's frame, among the body's floating frames; null when it cannot be made.
+    CFrame* MakeTable(const DocxTable& table, int depth);
+    void AnchorTable(CLine& line, CFrame& frame);
 
     CDocBody& m_body;
     CWordConverter& m_converter;

@@ -173,7 +173,6 @@ public:
 
     void AddFrames(std::vector<DocxAnchoredFrame>& frames);
     void AddPageFields(const std::vector<DocxPageField>& fields);
-    void ApplyCellLooks(const std::vector<DocxCellLook>& looks);
     void ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks);
     void ApplyRunLooks(const std::vector<DocxRunLook>& looks);
     void AddLinks(const std::vector<DocxLink>& links);
@@ -281,34 +280,6 @@ void CTextFinisher::AddPageFields(const std::vector<DocxPageField>& fields)
             continue;
         cells[index] =
             MakeCharCell(formats, field.code, cells[index].formatIndex, CellKind::Character, CellFlag::PageNumber);
-    }
-}
-
-void CTextFinisher::ApplyCellLooks(const std::vector<DocxCellLook>& looks)
-{
-    for (const DocxCellLook& look : looks)
-    {
-        CTableCell* cell = m_lines.FindCell(look.place);
-        if (!cell || !cell->HasFrame())
-            continue;
-        CCellBorders& borders = cell->GetBorders();
-        borders.top = look.sides[kEdgeTop];
-        borders.left = look.sides[kEdgeLeft];
-        borders.bottom = look.sides[kEdgeBottom];
-        borders.right = look.sides[kEdgeRight];
-        cell->GetFrame().SetVerticalAlign(look.align);
-        if (!look.fill)
-            continue;
-        // A cell's fill is that of a rectangle without an outline.
-        CFrame& frame = cell->GetFrame();
-        frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
-        if (CShape* shape = frame.GetShape())
-        {
-            shape->GetLine().SetWidth(0);
-            shape->GetLine().SetColor(kNoColor);
-            shape->GetFill().SetType(FillType::Solid);
-            shape->GetFill().SetColor(*look.fill);
-        }
     }
 }
 
@@ -507,7 +478,6 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     CPage& page = *body.GetBodyPages().GetPage(1);
     CTextFinisher finisher(body, page);
     // The places are found in the text as it was built, before any cell is added.
-    finisher.ApplyCellLooks(looks.cells);
     finisher.AddPageFields(looks.pageFields);
     finisher.ApplyParagraphLooks(looks.paragraphs);
     finisher.ApplyRunLooks(looks.runs);

@@ -204,6 +204,18 @@ void CWordConverter::BuildPendingTable()
     m_paragraphFirstLine = lines.GetCount();
 }
 
+CFrame* CWordConverter::BuildTable(std::vector<TableRowText> rows)
+{
+    PendingTable pending;
+    for (TableRowText& source : rows)
+    {
+        PendingTable::Row& row = pending.rows.emplace_back();
+        row.tap = source.tap;
+        row.cells = std::move(source.cells);
+    }
+    return BuildTableFrame(pending);
+}
+
 int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const
 {
     if (tap.dyaRowHeight < 0)
