@@ -314,11 +314,11 @@ TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
         0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
         0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
         0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-    const auto drawing = [](std::string_view id) {
+    const auto drawing = [](std::string_view id, std::string_view crop = {}) {
         return std::string(R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="457200"/>)"
                            R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=")") +
-               std::string(id) +
-               R"("/></pic:blipFill><pic:spPr><a:xfrm><a:ext cx="0" cy="0"/></a:xfrm></pic:spPr></pic:pic>)"
+               std::string(id) + R"("/>)" + std::string(crop) +
+               R"(</pic:blipFill><pic:spPr><a:xfrm><a:ext cx="0" cy="0"/></a:xfrm></pic:spPr></pic:pic>)"
                R"(</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
     };
     const std::string rels =
@@ -329,19 +329,21 @@ TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"picture.docx",
-                                          Package(drawing("p") + drawing("e") + drawing("unknown"),
+                                          Package(drawing("p") + drawing("e") + drawing("unknown") +
+                                                      drawing("p", R"(<a:srcRect l="10000" t="20000" r="30000"/>)"),
                                                   {{"word/_rels/document.xml.rels", rels},
                                                    {"word/media/red.png",
                                                     std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)}}))));
-    EXPECT_EQ(BodyText(body), L"#|||");
-    int pictures = 0;
+    EXPECT_EQ(BodyText(body), L"#|||#|");
+    // The second picture is cut by a tenth on the left and a fifth at the top, and shows six tenths of its width.
+    std::vector<std::optional<CRect>> shown;
     for (const CFrame& frame : body.GetFloatingFrames())
     {
-        ++pictures;
         EXPECT_EQ(frame.GetRect().Width(), 1440);
         EXPECT_EQ(frame.GetRect().Height(), 720);
+        shown.push_back(static_cast<const CPictureFrame&>(frame).GetSourceRect());
     }
-    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(shown, (std::vector<std::optional<CRect>>{std::nullopt, CRect(100, 200, 600, 800)}));
 }
 
 TEST(DocxImporter, RefusesBadPackages)
