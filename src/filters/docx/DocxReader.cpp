@@ -146,24 +146,24 @@ COLORREF ShadingColor(const CXmlNode& shd)
     return CDocxReader::HexColor(colour).value_or(kNoColor);
 }
 
+// Word's tab alignments (jc) and leaders (tlc) by their names.
 struct TabKindName
 {
     std::wstring_view name;
-    TabKind kind;
+    std::uint8_t jc;
 };
-constexpr TabKindName kTabKinds[] = {{L"left", TabKind::Left},     {L"start", TabKind::Left},
-                                     {L"right", TabKind::Right},   {L"end", TabKind::Right},
-                                     {L"center", TabKind::Center}, {L"decimal", TabKind::Decimal}};
+constexpr TabKindName kTabKinds[] = {{L"left", 0}, {L"start", 0},  {L"right", 2},
+                                     {L"end", 2},  {L"center", 1}, {L"decimal", 3}};
 struct LeaderName
 {
     std::wstring_view name;
-    wchar_t leader;
+    std::uint8_t tlc;
 };
-constexpr LeaderName kLeaders[] = {{L"dot", L'.'}, {L"hyphen", L'-'}, {L"underscore", L'_'}, {L"middleDot", 0xB7}};
+constexpr LeaderName kLeaders[] = {{L"dot", 1}, {L"hyphen", 2}, {L"underscore", 3}, {L"heavy", 4}, {L"middleDot", 5}};
 
-std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
+std::vector<DocxParaProps::Tab> ReadTabs(const CXmlNode& tabs)
 {
-    std::vector<TabStop> stops;
+    std::vector<DocxParaProps::Tab> stops;
     for (CXmlNode tab = tabs.FirstChild(); tab; tab = tab.Next())
     {
         if (tab.Name() != L"w:tab")
@@ -171,13 +171,14 @@ std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
         const CString kind = tab.AttributeOr(L"w:val");
         const auto found = std::ranges::find(kTabKinds, kind.View(), &TabKindName::name);
         const int position = CDocxReader::TwipsValue(tab.AttributeOr(L"w:pos"));
-        if (found == std::end(kTabKinds) || position <= 0 || static_cast<int>(stops.size()) >= kMaxTabs)
+        if (found == std::end(kTabKinds) || position <= 0 || position > INT16_MAX ||
+            static_cast<int>(stops.size()) >= kMaxTabs)
             continue; // a cleared or a bar tab sets no stop
         const CString leaderName = tab.AttributeOr(L"w:leader");
         const auto leader = std::ranges::find(kLeaders, leaderName.View(), &LeaderName::name);
-        stops.push_back({position, leader == std::end(kLeaders) ? 0 : leader->leader, found->kind});
+        stops.push_back({position, found->jc, leader == std::end(kLeaders) ? std::uint8_t{0} : leader->tlc});
     }
-    std::ranges::sort(stops, {}, &TabStop::position);
+    std::ranges::sort(stops, {}, &DocxParaProps::Tab::position);
     return stops;
 }
 
@@ -233,26 +234,20 @@ DocxBorderSet ReadBorderSet(const CXmlNode& borders)
     return set;
 }
 
-std::optional<DocxParaProps::Borders> ReadBorders(const CXmlNode& pBdr)
+std::optional<std::array<CWordBrc, 4>> ReadBorders(const CXmlNode& pBdr)
 {
-    DocxParaProps::Borders borders;
-    constexpr std::pair<std::wstring_view, BorderSide> kSides[] = {
-        {L"w:top", BorderSide::Top},    {L"w:bottom", BorderSide::Bottom}, {L"w:left", BorderSide::Left},
-        {L"w:start", BorderSide::Left}, {L"w:right", BorderSide::Right},   {L"w:end", BorderSide::Right}};
+    std::array<CWordBrc, 4> borders;
+    constexpr std::pair<std::wstring_view, size_t> kSides[] = {{L"w:top", 0},    {L"w:left", 1},  {L"w:start", 1},
+                                                               {L"w:bottom", 2}, {L"w:right", 3}, {L"w:end", 3}};
+    bool any = false;
     for (const auto& [name, side] : kSides)
-    {
-        const CXmlNode edge = pBdr.Child(name);
-        const CString type = edge.AttributeOr(L"w:val");
-        const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
-        if (!edge || type == L"nil" || type == L"none")
-            continue;
-        borders.sides.Set(side);
-        borders.style = static_cast<std::uint8_t>(found == std::end(kBorderTypes) ? LineType::Solid : found->type);
-        const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
-        borders.width = std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint);
-        borders.color = CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0));
-    }
-    if (borders.sides.IsEmpty())
+        // "nil" and "none" leave the side without a border.
+        if (const std::optional<CWordBrc> line = ReadBorderLine(pBdr.Child(name)); line && line->lineWidth > 0)
+        {
+            borders[side] = *line;
+            any = true;
+        }
+    if (!any)
         return std::nullopt;
     return borders;
 }
@@ -286,29 +281,6 @@ void DocxParaProps::Apply(const DocxParaProps& over)
     using P = DocxParaProps;
     TakeAll(*this, over, &P::jc, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::line, &P::pageBreakBefore,
             &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
-}
-
-void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props)
-{
-    if (props.tabs)
-    {
-        format.ClearTabs();
-        for (const TabStop& tab : *props.tabs)
-            format.AddTab(tab.position, tab.leader, tab.kind);
-    }
-    if (props.borders)
-    {
-        format.borderSides = props.borders->sides;
-        format.borderStyle = props.borders->style;
-        format.borderWidth = props.borders->width;
-        format.borderColor = props.borders->color;
-    }
-    if (props.shading && *props.shading != kNoColor)
-    {
-        format.backColor = *props.shading;
-        format.shadingColor = kNoColor;
-        format.shadingPattern = kNoShadingPattern;
-    }
 }
 
 int CDocxReader::TwipsValue(const CString& text)
@@ -861,6 +833,29 @@ CWordPap CDocxReader::ToPap(const DocxParaProps& props)
         pap.dyaLine = static_cast<int16_t>(props.line->value);
         pap.fMultLinespace = props.line->multiple;
     }
+    if (props.tabs)
+        for (const DocxParaProps::Tab& tab : *props.tabs)
+            if (pap.itbdMac < kMaxTabStops)
+            {
+                pap.rgdxaTab[pap.itbdMac] = static_cast<int16_t>(tab.position);
+                pap.tabJc[pap.itbdMac] = tab.jc;
+                pap.tabTlc[pap.itbdMac] = tab.leader;
+                ++pap.itbdMac;
+            }
+    if (props.borders)
+    {
+        const std::array<CWordBrc, 4>& sides = *props.borders;
+        pap.brcTop = sides[0];
+        pap.brcLeft = sides[1];
+        pap.brcBottom = sides[2];
+        pap.brcRight = sides[3];
+    }
+    if (props.shading && *props.shading != kNoColor)
+    {
+        pap.shading = std::make_unique<CWordShd>();
+        pap.shading->rgb = true;
+        pap.shading->background = *props.shading;
+    }
     return pap;
 }
 
@@ -898,9 +893,6 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, i
     DocxParagraph& paragraph = paragraphs.emplace_back();
     paragraph.pap = ToPap(para);
     paragraph.endFormat = FormatOf(run);
-    if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
-        place && (para.tabs || para.borders || para.shading))
-        m_looks.paragraphs.push_back({*place, para});
     AddListNumber(paragraph, para, paragraph.endFormat);
     ReadRuns(p, paragraphs, run, depth);
     // A section that ends with this paragraph, other than a continuous one, lets the next begin a page.
@@ -1430,17 +1422,11 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
         }
         std::swap(looks, m_looks);
     }
-    DocxParaProps props;
-    DocxRunProps run;
-    ResolveParagraph(p.Child(L"w:pPr"), props, run);
     std::vector<CLine*> made;
     CDocxTextBuilder builder(m_body, m_converter);
     for (const DocxParagraph& paragraph : paragraphs)
     {
         std::unique_ptr<CLine> line = builder.MakeLine(paragraph);
-        CParaFormat format = m_body.GetParaFormats().GetAt(line->GetParaFormatIndex());
-        ApplyParagraphLook(format, props);
-        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
         line->SetFlag(LineFlag::NeedsLayout);
         made.push_back(lines.AddTail(std::move(line)));
     }

@@ -42,22 +42,20 @@ struct DocxParaProps
     std::optional<LineSpacing> line;
     std::optional<bool> pageBreakBefore;
     std::optional<int> numId, level;
-    std::optional<std::vector<TabStop>> tabs;
-    struct Borders
+    // Tab stops as Word's paragraph properties give them: a position, an alignment (jc) and a leader (tlc).
+    struct Tab
     {
-        Flags<BorderSide> sides;
-        std::uint8_t style = 1; // a line type
-        int width = 0;          // twips
-        COLORREF color = RGB(0, 0, 0);
+        int position = 0;
+        std::uint8_t jc = 0;
+        std::uint8_t leader = 0;
     };
-    std::optional<Borders> borders;
+    std::optional<std::vector<Tab>> tabs;
+    // Top, left, bottom, right; a side without a border is not present.
+    std::optional<std::array<CWordBrc, 4>> borders;
     std::optional<COLORREF> shading; // kNoColor for none
 
     void Apply(const DocxParaProps& over);
 };
-
-// The tab stops, borders and shading of the properties, where they set them.
-void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props);
 
 // A relationship of a part.
 struct DocxRelationship
@@ -128,19 +126,8 @@ struct DocxAnchoredFrame
     DocxPlacedFrame placed;
 };
 
-// What the text builder knows nothing of, to be given to the story paragraphs after it ran: the paragraph format's
-// tabs, borders and shading, the background of runs, hyperlinks and bookmarks.
-struct DocxParagraphLook
-{
-    DocxTextPlace place;
-    DocxParaProps props;
-};
-struct DocxRunLook
-{
-    DocxTextPlace start; // to the unit before `end`, in one paragraph
-    size_t end = 0;
-    COLORREF background = 0;
-};
+// What the text builder knows nothing of, to be given to the story paragraphs after it ran: hyperlinks, bookmarks and
+// page-number fields.
 struct DocxLink
 {
     DocxTextPlace start;
@@ -165,12 +152,8 @@ wchar_t PageFieldCode(std::wstring_view instruction);
 struct DocxTextLooks
 {
     std::vector<DocxPageField> pageFields;
-    std::vector<DocxParagraphLook> paragraphs;
-    std::vector<DocxRunLook> runs;
     std::vector<DocxLink> links;
     std::vector<DocxBookmarkMark> bookmarks;
-    int columns = 1;
-    int columnGap = 720; // twips
 };
 
 // Reads the parts of a package into the stories that the text builder turns into a body, mapping their properties
