@@ -7,6 +7,7 @@
 #include "filters/docx/DocxVmlStyle.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
+#include "model/font/SymbolText.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
@@ -701,6 +702,7 @@ void CDocxReader::ReadNumbering()
             const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
             level.left = indents.left;
             level.indent = indents.indent;
+            level.symbolFace = lvl.Child(L"w:rPr").Child(L"w:rFonts").AttributeOr(L"w:ascii");
         }
         abstracts[IntAttribute(node, L"w:abstractNumId").value_or(-1)] = std::move(levels);
     }
@@ -1071,7 +1073,12 @@ void CDocxReader::AddListNumber(DocxParagraph& paragraph, const DocxParaProps& p
 
     CString text;
     if (format.format == L"bullet")
+    {
+        // A bullet of a symbol font shows as the character it stands for, in the paragraph's font.
         text = format.text.IsEmpty() ? CString(L"\x2022") : format.text;
+        for (wchar_t& unit : text)
+            unit = GetSymbolTextCode(format.symbolFace.View(), unit);
+    }
     else
         for (int index = 0; index < format.text.GetLength(); ++index)
         {

@@ -212,6 +212,7 @@ private:
         int start = 1;
         std::optional<wchar_t> suffix = L'\t'; // after the number; none for nothing
         std::optional<int> left, indent;       // the level's own indents
+        CString symbolFace;                    // the font of its text, where that is a symbol font
     };
     struct Numbering
     {

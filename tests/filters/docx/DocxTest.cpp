@@ -278,7 +278,10 @@ TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
         R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
         R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/><w:suff w:val="space"/>)"
         R"(<w:lvlText w:val="&gt;"/><w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl>)"
-        R"(<w:lvl w:ilvl="1"><w:numFmt w:val="decimal"/><w:suff w:val="nothing"/><w:lvlText w:val="%2-"/></w:lvl></w:abstractNum>)"
+        R"(<w:lvl w:ilvl="1"><w:numFmt w:val="decimal"/><w:suff w:val="nothing"/><w:lvlText w:val="%2-"/></w:lvl>)"
+        // A bullet of a symbol font, kept in its private-use code.
+        R"(<w:lvl w:ilvl="2"><w:numFmt w:val="bullet"/><w:lvlText w:val="&#xF0B7;"/>)"
+        R"(<w:rPr><w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/></w:rPr></w:lvl></w:abstractNum>)"
         R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
     const std::string rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -289,13 +292,14 @@ TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
                R"("/><w:numId w:val="1"/></w:numPr>)" + std::string(indent) + R"(</w:pPr><w:r><w:t>)" +
                std::string(text) + "</w:t></w:r></w:p>";
     };
-    const std::string text = item(0, "", "a") + item(0, R"(<w:ind w:left="100"/>)", "b") + item(1, "", "c");
+    const std::string text =
+        item(0, "", "a") + item(0, R"(<w:ind w:left="100"/>)", "b") + item(1, "", "c") + item(2, "", "d");
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"levels.docx",
                                           Package(text, {{"word/_rels/document.xml.rels", rels},
                                                          {"word/numbering.xml", numbering}}))));
-    EXPECT_EQ(BodyText(body), L"> a|> b|1-c|");
+    EXPECT_EQ(BodyText(body), L"> a|> b|1-c|\x2022\td|");
     const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
     const CParaFormat& level = body.GetParaFormats().GetAt(first.GetParaFormatIndex());
     // Left 720 with a hang of 360: the first line starts at 360, the lines after it at 720.
