@@ -281,7 +281,7 @@ void DocxParaProps::Apply(const DocxParaProps& over)
 {
     using P = DocxParaProps;
     TakeAll(*this, over, &P::jc, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::line, &P::pageBreakBefore,
-            &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
+            &P::contextualSpacing, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
 }
 
 int CDocxReader::TwipsValue(const CString& text)
@@ -608,6 +608,8 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
         }
         else if (name == L"w:pageBreakBefore")
             props.pageBreakBefore = OnOff(node);
+        else if (name == L"w:contextualSpacing")
+            props.contextualSpacing = OnOff(node);
         else if (name == L"w:tabs")
             props.tabs = ReadTabs(node);
         else if (name == L"w:pBdr")
@@ -895,6 +897,18 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, i
     DocxParagraph& paragraph = paragraphs.emplace_back();
     paragraph.pap = ToPap(para);
     paragraph.endFormat = FormatOf(run);
+    const CXmlNode style = pPr.Child(L"w:pStyle");
+    paragraph.style = style ? style.AttributeOr(L"w:val") : m_defaultParagraphStyle;
+    paragraph.contextualSpacing = para.contextualSpacing.value_or(false);
+    // Paragraphs of one style that leave out the space between them, as the items of a list often do.
+    if (paragraphs.size() >= 2)
+        if (DocxParagraph& previous = paragraphs[paragraphs.size() - 2]; previous.style == paragraph.style)
+        {
+            if (previous.contextualSpacing)
+                previous.pap.dyaAfter = 0;
+            if (paragraph.contextualSpacing)
+                paragraph.pap.dyaBefore = 0;
+        }
     AddListNumber(paragraph, para, paragraph.endFormat);
     ReadRuns(p, paragraphs, run, depth);
     // A section that ends with this paragraph, other than a continuous one, lets the next begin a page.
@@ -1070,6 +1084,8 @@ void CDocxReader::AddListNumber(DocxParagraph& paragraph, const DocxParaProps& p
         list.started[deeper] = false;
     if (format.format == L"none")
         return;
+    // A numbered paragraph's first tab runs to where its text starts, as in the Word importer's lists.
+    paragraph.pap.ilfo = static_cast<int16_t>(std::min(*props.numId, static_cast<int>(INT16_MAX)));
 
     CString text;
     if (format.format == L"bullet")

@@ -40,7 +40,7 @@ struct DocxParaProps
         bool multiple = true;
     };
     std::optional<LineSpacing> line;
-    std::optional<bool> pageBreakBefore;
+    std::optional<bool> pageBreakBefore, contextualSpacing;
     std::optional<int> numId, level;
     // Tab stops as Word's paragraph properties give them: a position, an alignment (jc) and a leader (tlc).
     struct Tab

@@ -51,6 +51,9 @@ struct DocxParagraph
     std::uint16_t endFormat = 0;
     CWordPap pap;
     std::vector<DocxTable> tables;
+    // Its style, and whether the space between it and a neighbour of the same style is left out.
+    CString style;
+    bool contextualSpacing = false;
 
     void Append(wchar_t code, std::uint16_t format)
     {

@@ -272,6 +272,37 @@ TEST(DocxImporter, ShowsCapitalsAsCapitals)
     EXPECT_EQ(BodyText(body), L"CAPS ÉSMALLlow|");
 }
 
+TEST(DocxImporter, LeavesOutTheSpaceBetweenParagraphsOfOneStyleThatAskForIt)
+{
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:style w:type="paragraph" w:styleId="Item"><w:pPr><w:spacing w:before="100" w:after="480"/>)"
+        R"(<w:contextualSpacing/></w:pPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Other"><w:pPr><w:spacing w:before="100"/></w:pPr></w:style>)"
+        R"(</w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(</Relationships>)";
+    const auto paragraph = [](std::string_view style) {
+        return R"(<w:p><w:pPr><w:pStyle w:val=")" + std::string(style) + R"("/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>)";
+    };
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"contextual.docx",
+                                  Package(paragraph("Item") + paragraph("Item") + paragraph("Other"),
+                                          {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    std::vector<std::pair<int, int>> spaces; // before, after
+    for (const CLine& line : *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines())
+    {
+        const CParaFormat& format = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        spaces.emplace_back(format.spaceBefore, format.spaceAfter);
+    }
+    // The last item keeps its space after, before a paragraph of another style.
+    EXPECT_EQ(spaces, (std::vector<std::pair<int, int>>{{100, 0}, {0, 480}, {100, 0}}));
+}
+
 TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
 {
     const std::string numbering =
@@ -305,6 +336,9 @@ TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
     // Left 720 with a hang of 360: the first line starts at 360, the lines after it at 720.
     EXPECT_EQ(level.leftIndent, 360);
     EXPECT_EQ(level.firstIndent, -360);
+    // The tab after the number has a stop where the text starts.
+    EXPECT_TRUE(std::ranges::any_of(std::span(level.tabs).first(level.GetTabCount()),
+                                    [](const TabStop& tab) { return tab.position == 720; }));
     // The paragraph's own indent wins over its level's: the lines after the first start at 100.
     const CParaFormat& own = body.GetParaFormats().GetAt(first.GetNext()->GetParaFormatIndex());
     EXPECT_EQ(own.leftIndent - own.firstIndent, 100);
