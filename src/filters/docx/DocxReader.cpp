@@ -392,10 +392,21 @@ int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagr
         const int64_t room = std::max<int64_t>(
             storyWidth - std::max(looks.leftIndent, 0) - std::max(looks.rightIndent, 0), kDefaultFontTwips);
         const int64_t lines = std::max<int64_t>((width + room - 1) / room, 1);
-        int objects = inlineDepths[index];
+        int64_t objects = inlineDepths[index];
+        // A table is as deep as its rows, each as deep as the file says or as the text of its deepest cell.
         for (const DocxTable& table : paragraph.tables)
+        {
+            std::vector<int64_t> rows(table.rowHeights.size());
+            for (size_t row = 0; row < rows.size(); ++row)
+                rows[row] = std::abs(table.rowHeights[row]);
             for (const DocxCell& cell : table.cells)
-                objects = std::max(objects, cell.row == 0 ? cell.height : 0);
+                if (static_cast<size_t>(cell.row) < rows.size() && cell.rowSpan == 1)
+                    rows[cell.row] =
+                        std::max<int64_t>(rows[cell.row], EstimateStoryDepth(content, cell.paragraphs, story));
+            objects = std::max<int64_t>(objects, std::accumulate(rows.begin(), rows.end(), int64_t{0}));
+        }
+        if (!paragraph.tables.empty())
+            line = 0; // the table stands in place of its paragraph's line
         depth += std::max<int64_t>(line * lines, objects) + looks.spaceBefore + looks.spaceAfter;
         depth = std::min<int64_t>(depth, kMaxTwips);
     }
