@@ -222,6 +222,18 @@ std::optional<CWordBrc> ReadBorderLine(const CXmlNode& edge)
     return border;
 }
 
+// The margins of a w:tblCellMar or w:tcMar element in twips: top, left, bottom, right; `unset` where it gives none.
+std::array<int32_t, 4> ReadCellMargins(const CXmlNode& margins, int32_t unset)
+{
+    std::array<int32_t, 4> sides{unset, unset, unset, unset};
+    constexpr std::pair<std::wstring_view, size_t> kSides[] = {{L"w:top", 0},    {L"w:left", 1},  {L"w:start", 1},
+                                                               {L"w:bottom", 2}, {L"w:right", 3}, {L"w:end", 3}};
+    for (const auto& [name, side] : kSides)
+        if (const CXmlNode edge = margins.Child(name); edge && edge.AttributeOr(L"w:type", L"dxa") == L"dxa")
+            sides[side] = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:w")), 0, kMaxTwips / 8);
+    return sides;
+}
+
 // The borders of a w:tblBorders or w:tcBorders element, by edge.
 DocxBorderSet ReadBorderSet(const CXmlNode& borders)
 {
@@ -1322,6 +1334,7 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
                 cell.verticalAlign = kCentreCellAlign;
             else if (align == L"bottom")
                 cell.verticalAlign = kBottomCellAlign;
+            cell.padding = ReadCellMargins(tcPr.Child(L"w:tcMar"), kNoCellPadding);
             const DocxBorderSet own = ReadBorderSet(tcPr.Child(L"w:tcBorders"));
             for (size_t side = 0; side < cell.borders.size(); ++side)
                 cell.borders[side] = own[side].value_or(CWordBrc());
@@ -1350,6 +1363,7 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
     }
     if (table.cells.empty())
         return;
+    table.padding = ReadCellMargins(tbl.Child(L"w:tblPr").Child(L"w:tblCellMar"), 0);
     const DocxBorderSet borders = TableBorders(tbl.Child(L"w:tblPr"));
     for (size_t edge = 0; edge < kEdgeCount; ++edge)
         table.borders[edge] = borders[edge].value_or(CWordBrc());

@@ -22,6 +22,8 @@ struct DocxCell
     // Top, left, bottom, right, where the cell gives them; a side that it leaves open takes the table's.
     std::array<CWordBrc, 4> borders;
     std::optional<CWordShd> shading;
+    // Top, left, bottom, right; kNoCellPadding where the cell takes the table's.
+    std::array<int32_t, 4> padding{kNoCellPadding, kNoCellPadding, kNoCellPadding, kNoCellPadding};
     DocxParagraphs paragraphs;
 };
 
@@ -31,7 +33,8 @@ struct DocxTable
     std::vector<DocxCell> cells; // in reading order
     // Of the table's edges and its inside lines, in the order of the Word importer's row properties.
     std::array<CWordBrc, kTableBorderCount> borders;
-    std::vector<int> rowHeights; // twips; negative for an exact height, 0 for one that follows the text
+    std::vector<int> rowHeights;      // twips; negative for an exact height, 0 for one that follows the text
+    std::array<int32_t, 4> padding{}; // of its cells: top, left, bottom, right
 };
 
 struct DocxParagraph

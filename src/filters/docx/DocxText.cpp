@@ -11,8 +11,6 @@
 
 namespace
 {
-// The padding of a cell, at its sides and, half of it, above and below its text.
-constexpr int32_t kCellPadding = 100;
 // How deep tables may nest in a story before their text stands in the story instead.
 constexpr int kMaxTableNesting = 16;
 // Half-points of the largest size that a paragraph's line spacing is measured from.
@@ -177,6 +175,7 @@ CFrame* CDocxTextBuilder::MakeTable(const DocxTable& source, int depth)
         tap.itcMac = static_cast<int16_t>(cells.size());
         tap.rgbrcTable = source.borders;
         tap.dyaRowHeight = row < source.rowHeights.size() ? source.rowHeights[row] : 0;
+        tap.defaultPadding = source.padding;
         for (size_t index = 0; index < cells.size(); ++index)
         {
             const auto [cell, own] = cells[index];
@@ -194,7 +193,7 @@ CFrame* CDocxTextBuilder::MakeTable(const DocxTable& source, int depth)
                 tap.rgshd[index] = *cell->shading;
             else
                 tap.rgshd[index].background = kAutomaticShadingColor; // no fill
-            tap.cellPadding[index] = {kCellPadding / 2, kCellPadding, kCellPadding / 2, kCellPadding};
+            tap.cellPadding[index] = cell->padding;
             if (!own)
             {
                 text.cells.push_back(nullptr);

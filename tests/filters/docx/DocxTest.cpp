@@ -756,10 +756,13 @@ TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
 
 TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
 {
-    // A table that starts the body, with no borders given anywhere.
+    // A table that starts the body, with no borders given anywhere; its cells' margins are the table's but where
+    // a cell gives its own.
     const std::string text =
-        R"(<w:tbl><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid><w:tr>)"
-        R"(<w:tc><w:tcPr><w:vAlign w:val="bottom"/></w:tcPr><w:p><w:r><w:t>low</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tbl><w:tblPr><w:tblCellMar><w:top w:w="30" w:type="dxa"/><w:left w:w="200" w:type="dxa"/>)"
+        R"(</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid><w:tr>)"
+        R"(<w:tc><w:tcPr><w:tcMar><w:top w:w="80" w:type="dxa"/></w:tcMar><w:vAlign w:val="bottom"/></w:tcPr>)"
+        R"(<w:p><w:r><w:t>low</w:t></w:r></w:p></w:tc>)"
         R"(<w:tc><w:tcPr><w:vAlign w:val="center"/></w:tcPr><w:p><w:r><w:t>mid</w:t></w:r></w:p></w:tc>)"
         R"(</w:tr></w:tbl><w:p/>)";
     const CTempFolder folder;
@@ -776,6 +779,9 @@ TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0]->GetFrame().GetVerticalAlign(), VerticalAlign::Bottom);
     EXPECT_EQ(cells[1]->GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+    // A side without a margin takes the Word importer's 99 twips; above and below nothing.
+    EXPECT_EQ(cells[0]->GetFrame().GetInsets(), CRect(200, 80, 99, 0));
+    EXPECT_EQ(cells[1]->GetFrame().GetInsets(), CRect(200, 30, 99, 0));
     for (const CTableCell* cell : cells)
         for (const CCellBorder* side :
              {&cell->GetBorders().top, &cell->GetBorders().left, &cell->GetBorders().bottom, &cell->GetBorders().right})
