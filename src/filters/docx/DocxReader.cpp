@@ -1326,9 +1326,10 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
             cell.columnSpan = span;
             for (int at = column; at < column + span; ++at)
                 cell.width += at < static_cast<int>(grid.size()) ? grid[at] : 0;
+            // The grid governs the columns; a cell's preferred width counts only where the grid gives none.
             if (const auto width = tcPr.Child(L"w:tcW").Attribute(L"w:w");
-                width && tcPr.Child(L"w:tcW").AttributeOr(L"w:type") == L"dxa")
-                cell.width = std::max(cell.width, TwipsValue(*width));
+                cell.width == 0 && width && tcPr.Child(L"w:tcW").AttributeOr(L"w:type") == L"dxa")
+                cell.width = std::max(TwipsValue(*width), 0);
             cell.height = height;
             if (const CString align = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val"); align == L"center")
                 cell.verticalAlign = kCentreCellAlign;

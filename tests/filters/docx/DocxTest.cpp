@@ -761,7 +761,8 @@ TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
     const std::string text =
         R"(<w:tbl><w:tblPr><w:tblCellMar><w:top w:w="30" w:type="dxa"/><w:left w:w="200" w:type="dxa"/>)"
         R"(</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid><w:tr>)"
-        R"(<w:tc><w:tcPr><w:tcMar><w:top w:w="80" w:type="dxa"/></w:tcMar><w:vAlign w:val="bottom"/></w:tcPr>)"
+        R"(<w:tc><w:tcPr><w:tcW w:w="4000" w:type="dxa"/><w:tcMar><w:top w:w="80" w:type="dxa"/></w:tcMar>)"
+        R"(<w:vAlign w:val="bottom"/></w:tcPr>)"
         R"(<w:p><w:r><w:t>low</w:t></w:r></w:p></w:tc>)"
         R"(<w:tc><w:tcPr><w:vAlign w:val="center"/></w:tcPr><w:p><w:r><w:t>mid</w:t></w:r></w:p></w:tc>)"
         R"(</w:tr></w:tbl><w:p/>)";
@@ -779,6 +780,8 @@ TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0]->GetFrame().GetVerticalAlign(), VerticalAlign::Bottom);
     EXPECT_EQ(cells[1]->GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+    // The grid's width wins over a cell's preferred one.
+    EXPECT_EQ(cells[0]->GetWidth(), 2000);
     // A side without a margin takes the Word importer's 99 twips; above and below nothing.
     EXPECT_EQ(cells[0]->GetFrame().GetInsets(), CRect(200, 80, 99, 0));
     EXPECT_EQ(cells[1]->GetFrame().GetInsets(), CRect(200, 30, 99, 0));
