@@ -560,7 +560,8 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
         else if (name == L"w:i")
             props.italic = OnOff(node);
         else if (name == L"w:u")
-            props.underline = OnOff(node);
+            // The pattern names the underline; an element that gives none only carries a colour.
+            props.underline = node.Attribute(L"w:val") && OnOff(node).value_or(false);
         else if (name == L"w:strike" || name == L"w:dstrike")
             props.strike = OnOff(node);
         else if (name == L"w:color")

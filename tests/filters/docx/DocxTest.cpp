@@ -260,6 +260,21 @@ TEST(DocxImporter, GivesParagraphsWithoutAStyleTheDefaultStyle)
     EXPECT_EQ(body.GetParaFormats().GetAt(other.GetParaFormatIndex()).leftIndent, 1134);
 }
 
+TEST(DocxImporter, UnderlinesByThePatternGiven)
+{
+    const std::string text = R"(<w:p><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>a</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:u w:val="none"/></w:rPr><w:t>b</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:u w:color="000000"/></w:rPr><w:t>c</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"underline.docx", Package(text, {}))));
+    const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    std::vector<bool> underlined;
+    for (int index = 0; index < 3; ++index)
+        underlined.push_back(body.GetCharFormats().GetAt(line.GetCells()[index].formatIndex).Has(CharAttr::Underline));
+    EXPECT_EQ(underlined, (std::vector<bool>{true, false, false}));
+}
+
 TEST(DocxImporter, ShowsCapitalsAsCapitals)
 {
     // Capitals and small capitals show the text in capitals; a run may switch them off again.
