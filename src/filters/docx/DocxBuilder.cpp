@@ -22,6 +22,7 @@ constexpr int kRectangleShapeType = 1;
 constexpr int kRoundRectangleShapeType = 2;
 constexpr int kEllipseShapeType = 3;
 constexpr int kLineShapeType = 20;
+constexpr int kThousandthsOfPicture = 1000;
 constexpr int kStraightConnectorShapeType = 32;
 constexpr int kMaxTwips = 31680 * 4; // beyond any paper
 constexpr int kPercent = 100;
@@ -487,6 +488,12 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildDrawingPicture(const CDocxPicture& pi
     std::unique_ptr<CFrame> frame = PictureFrame(picture.embedId, box);
     if (!frame)
         return nullptr;
+    // As the Word importer gives a cut picture: the left and top cut, then the width and height shown, in
+    // thousandths of the picture. The frames of PictureFrame are picture frames.
+    if (const std::optional<CRect>& cut = picture.crop)
+        static_cast<CPictureFrame&>(*frame).SetSourceRect(CRect(cut->left, cut->top,
+                                                                kThousandthsOfPicture - cut->left - cut->right,
+                                                                kThousandthsOfPicture - cut->top - cut->bottom));
     // A picture of another outline than the rectangle shows inside that outline, which is not stroked.
     if (const int type = PresetGeometryToShapeType(picture.presetName.View()); type != kRectangleShapeType)
         if (std::unique_ptr<CShape> outline = CreateShape(type, box))

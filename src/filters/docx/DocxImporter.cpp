@@ -1,8 +1,8 @@
 #include "filters/docx/DocxImporter.h"
 
 #include "filters/docx/DocxReader.h"
+#include "filters/docx/DocxText.h"
 #include "filters/docx/DocxTextMarks.h"
-#include "filters/hwp/HwpBuilder.h"
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
 #include "model/DocBody.h"
@@ -60,14 +60,12 @@ bool CDocxImporter::ImportFile(const CString& path)
         CDocxPackage package;
         if (!package.Open(*bytes))
             return false;
-        HwpContent content;
+        DocxContent content;
         CDocxReader reader(package, m_body);
         if (!reader.Read(content))
             return false;
         ReportProgress(kProgressParsed);
-        CHwpBuilder(m_body).Build(content);
-        // The text is laid out as a Word document's is.
-        m_body.GetFlags().Clear(DF_FROM_HWP);
+        CDocxTextBuilder(m_body, reader.GetConverter()).Build(content);
         MarkPageBreaks(m_body, reader.GetPageBreaks());
         FinishDocxText(m_body, reader.GetAnchoredFrames(), reader.GetTextLooks());
         ReportProgress(kProgressBuilt);

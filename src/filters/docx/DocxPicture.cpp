@@ -6,7 +6,9 @@
 namespace
 {
 constexpr int kAngleUnitsPerDegree = 60000;
-constexpr int kMaxTransformDepth = 4; // a:xfrm inside pic:spPr; nothing deeper is meant
+constexpr int kMaxTransformDepth = 4;        // a:xfrm inside pic:spPr; nothing deeper is meant
+constexpr int kCropUnitsPerThousandth = 100; // a crop is given in thousandths of a percent
+constexpr int kThousandths = 1000;
 
 struct PresetShape
 {
@@ -53,9 +55,25 @@ void CDocxPicture::Parse(const CXmlNode& picture)
 void CDocxPicture::ParseBlipFill(const CXmlNode& blipFill)
 {
     for (CXmlNode child = blipFill.FirstChild(); child; child = child.Next())
-        if (child.Name() == L"a:blip")
+    {
+        const CString name = child.Name();
+        if (name == L"a:blip")
+        {
             if (const std::optional<CString> id = child.Attribute(L"r:embed"))
                 embedId = *id;
+        }
+        else if (name == L"a:srcRect")
+        {
+            // Thousandths of a percent of the picture, as far as a picture can be cut.
+            const auto side = [&](std::wstring_view attribute) {
+                return std::clamp(IntegerValue(child.AttributeOr(attribute)) / kCropUnitsPerThousandth, 0,
+                                  kThousandths);
+            };
+            const CRect cut(side(L"l"), side(L"t"), side(L"r"), side(L"b"));
+            if (!cut.IsRectNull() && cut.left + cut.right < kThousandths && cut.top + cut.bottom < kThousandths)
+                crop = cut;
+        }
+    }
 }
 
 void CDocxPicture::ParseShapeProperties(const CXmlNode& properties, int depth)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Geometry.h"
 #include "framework/core/String.h"
 
 class CXmlNode;
@@ -21,6 +22,8 @@ public:
     int offX = 0, offY = 0;
     int extCx = 0, extCy = 0;
     int rotation = 0; // whole degrees
+    // What of each side is cut off, in thousandths of the picture: left, top, right, bottom; none when uncut.
+    std::optional<CRect> crop;
     bool flipV = false;
     bool flipH = false;
 };

@@ -2,11 +2,12 @@
 
 #include "drawing/style/LineType.h"
 #include "filters/docx/DocxPicture.h"
+#include "filters/docx/DocxText.h"
 #include "filters/docx/DocxTextMarks.h"
 #include "filters/docx/DocxVmlStyle.h"
-#include "filters/hwp/HwpBuilder.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
+#include "model/font/SymbolText.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
@@ -19,13 +20,42 @@ constexpr std::wstring_view kOfficeDocumentType = L"/officeDocument";
 constexpr std::wstring_view kFallbackMainPart = L"word/document.xml";
 constexpr int kMaxTwips = 31680 * 4; // beyond any paper
 constexpr int kEmuPerTwip = 635;
-constexpr int kAutoLineUnit = 240;      // a single line of lineRule="auto"
-constexpr int kSingleLinePercent = 130; // the editor's single spacing
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxRomanNumber = 3999;
 constexpr int kMaxDocxColumns = 14;
 constexpr int kDefaultFontTwips = 200; // 10 pt, where a paragraph has no text to say
 constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
+// Word's paragraph alignments (jc).
+constexpr std::uint8_t kLeftJc = 0;
+constexpr std::uint8_t kCentreJc = 1;
+constexpr std::uint8_t kRightJc = 2;
+constexpr std::uint8_t kJustifyJc = 3;
+constexpr std::uint8_t kDistributeJc = 4;
+// Word's vertical alignments of a cell.
+constexpr int16_t kCentreCellAlign = 1;
+constexpr int16_t kBottomCellAlign = 2;
+constexpr int kMaxHalfPoints = 3276;
+// Widths of text in the estimate of a header's lines: a wide character is as wide as its size, another half of it.
+constexpr int kNarrowWidthPercent = 50;
+constexpr wchar_t kFirstWideCode = 0x1100;
+// The page of a section that gives none of its own.
+constexpr int kDefaultSideMargin = 1440;
+constexpr int kDefaultEndMargin = 1440;
+constexpr int kDefaultHeaderDistance = 720;
+// Word's paper codes of A4 and Letter, and one that names no paper.
+constexpr uint16_t kA4PaperCode = 9;
+constexpr uint16_t kLetterPaperCode = 1;
+constexpr uint16_t kCustomPaperCode = 256;
+constexpr CSize kLetterSize(12240, 15840);
+
+uint16_t PaperCode(uint32_t width, uint32_t height)
+{
+    const auto is = [&](CSize size) {
+        return (width == static_cast<uint32_t>(size.cx) && height == static_cast<uint32_t>(size.cy)) ||
+               (width == static_cast<uint32_t>(size.cy) && height == static_cast<uint32_t>(size.cx));
+    };
+    return is(kA4Size) ? kA4PaperCode : is(kLetterSize) ? kLetterPaperCode : kCustomPaperCode;
+}
 
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
@@ -117,24 +147,24 @@ COLORREF ShadingColor(const CXmlNode& shd)
     return CDocxReader::HexColor(colour).value_or(kNoColor);
 }
 
+// Word's tab alignments (jc) and leaders (tlc) by their names.
 struct TabKindName
 {
     std::wstring_view name;
-    TabKind kind;
+    std::uint8_t jc;
 };
-constexpr TabKindName kTabKinds[] = {{L"left", TabKind::Left},     {L"start", TabKind::Left},
-                                     {L"right", TabKind::Right},   {L"end", TabKind::Right},
-                                     {L"center", TabKind::Center}, {L"decimal", TabKind::Decimal}};
+constexpr TabKindName kTabKinds[] = {{L"left", 0}, {L"start", 0},  {L"right", 2},
+                                     {L"end", 2},  {L"center", 1}, {L"decimal", 3}};
 struct LeaderName
 {
     std::wstring_view name;
-    wchar_t leader;
+    std::uint8_t tlc;
 };
-constexpr LeaderName kLeaders[] = {{L"dot", L'.'}, {L"hyphen", L'-'}, {L"underscore", L'_'}, {L"middleDot", 0xB7}};
+constexpr LeaderName kLeaders[] = {{L"dot", 1}, {L"hyphen", 2}, {L"underscore", 3}, {L"heavy", 4}, {L"middleDot", 5}};
 
-std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
+std::vector<DocxParaProps::Tab> ReadTabs(const CXmlNode& tabs)
 {
-    std::vector<TabStop> stops;
+    std::vector<DocxParaProps::Tab> stops;
     for (CXmlNode tab = tabs.FirstChild(); tab; tab = tab.Next())
     {
         if (tab.Name() != L"w:tab")
@@ -142,47 +172,66 @@ std::vector<TabStop> ReadTabs(const CXmlNode& tabs)
         const CString kind = tab.AttributeOr(L"w:val");
         const auto found = std::ranges::find(kTabKinds, kind.View(), &TabKindName::name);
         const int position = CDocxReader::TwipsValue(tab.AttributeOr(L"w:pos"));
-        if (found == std::end(kTabKinds) || position <= 0 || static_cast<int>(stops.size()) >= kMaxTabs)
+        if (found == std::end(kTabKinds) || position <= 0 || position > INT16_MAX ||
+            static_cast<int>(stops.size()) >= kMaxTabs)
             continue; // a cleared or a bar tab sets no stop
         const CString leaderName = tab.AttributeOr(L"w:leader");
         const auto leader = std::ranges::find(kLeaders, leaderName.View(), &LeaderName::name);
-        stops.push_back({position, leader == std::end(kLeaders) ? 0 : leader->leader, found->kind});
+        stops.push_back({position, found->jc, leader == std::end(kLeaders) ? std::uint8_t{0} : leader->tlc});
     }
-    std::ranges::sort(stops, {}, &TabStop::position);
+    std::ranges::sort(stops, {}, &DocxParaProps::Tab::position);
     return stops;
 }
 
-// The border line types of the editor by the names of a border.
+// The border line types of the editor and of Word's border records by the names of a border.
 struct BorderName
 {
     std::wstring_view name;
     LineType type;
+    int16_t brc;
 };
-constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid},
-                                       {L"thick", LineType::Solid},
-                                       {L"double", LineType::Double},
-                                       {L"dotted", LineType::Dot},
-                                       {L"dashed", LineType::Dash},
-                                       {L"dotDash", LineType::DashDot},
-                                       {L"dotDotDash", LineType::DashDotDot},
-                                       {L"triple", LineType::Triple},
-                                       {L"thinThickSmallGap", LineType::ThinThick},
-                                       {L"thickThinSmallGap", LineType::ThickThin}};
+constexpr BorderName kBorderTypes[] = {{L"single", LineType::Solid, 1},
+                                       {L"thick", LineType::Solid, 2},
+                                       {L"double", LineType::Double, 3},
+                                       {L"dotted", LineType::Dot, 6},
+                                       {L"dashed", LineType::Dash, 7},
+                                       {L"dotDash", LineType::DashDot, 8},
+                                       {L"dotDotDash", LineType::DashDotDot, 9},
+                                       {L"triple", LineType::Triple, 10},
+                                       {L"thinThickSmallGap", LineType::ThinThick, 11},
+                                       {L"thickThinSmallGap", LineType::ThickThin, 12}};
+constexpr int16_t kSingleBrc = 1;
 constexpr int kEighthsPerPoint = 8;
 
-// A border element as a cell border; none for no element, a line of type None for "nil" and "none".
-std::optional<CCellBorder> ReadBorderLine(const CXmlNode& edge)
+// A border element as the Word importer's border; none for no element, a border without width for "nil" and "none".
+std::optional<CWordBrc> ReadBorderLine(const CXmlNode& edge)
 {
     if (!edge)
         return std::nullopt;
+    CWordBrc border;
+    border.borderType = kSingleBrc;
     const CString type = edge.AttributeOr(L"w:val");
     if (type == L"nil" || type == L"none")
-        return CCellBorder(kNoColor, LineType::None, 0);
+        return border;
     const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
-    const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
-    return CCellBorder(CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0)),
-                       found == std::end(kBorderTypes) ? LineType::Solid : found->type,
-                       std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint));
+    border.borderType = found == std::end(kBorderTypes) ? kSingleBrc : found->brc;
+    border.lineWidth =
+        static_cast<int16_t>(std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96));
+    border.color = static_cast<int32_t>(CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0)));
+    border.colorIsRgb = 1;
+    return border;
+}
+
+// The margins of a w:tblCellMar or w:tcMar element in twips: top, left, bottom, right; `unset` where it gives none.
+std::array<int32_t, 4> ReadCellMargins(const CXmlNode& margins, int32_t unset)
+{
+    std::array<int32_t, 4> sides{unset, unset, unset, unset};
+    constexpr std::pair<std::wstring_view, size_t> kSides[] = {{L"w:top", 0},    {L"w:left", 1},  {L"w:start", 1},
+                                                               {L"w:bottom", 2}, {L"w:right", 3}, {L"w:end", 3}};
+    for (const auto& [name, side] : kSides)
+        if (const CXmlNode edge = margins.Child(name); edge && edge.AttributeOr(L"w:type", L"dxa") == L"dxa")
+            sides[side] = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:w")), 0, kMaxTwips / 8);
+    return sides;
 }
 
 // The borders of a w:tblBorders or w:tcBorders element, by edge.
@@ -193,31 +242,25 @@ DocxBorderSet ReadBorderSet(const CXmlNode& borders)
         {L"w:top", kEdgeTop},     {L"w:left", kEdgeLeft}, {L"w:start", kEdgeLeft},      {L"w:bottom", kEdgeBottom},
         {L"w:right", kEdgeRight}, {L"w:end", kEdgeRight}, {L"w:insideH", kEdgeInsideH}, {L"w:insideV", kEdgeInsideV}};
     for (const auto& [name, edge] : kEdges)
-        if (std::optional<CCellBorder> line = ReadBorderLine(borders.Child(name)))
+        if (std::optional<CWordBrc> line = ReadBorderLine(borders.Child(name)))
             set[edge] = line;
     return set;
 }
 
-std::optional<DocxParaProps::Borders> ReadBorders(const CXmlNode& pBdr)
+std::optional<std::array<CWordBrc, 4>> ReadBorders(const CXmlNode& pBdr)
 {
-    DocxParaProps::Borders borders;
-    constexpr std::pair<std::wstring_view, BorderSide> kSides[] = {
-        {L"w:top", BorderSide::Top},    {L"w:bottom", BorderSide::Bottom}, {L"w:left", BorderSide::Left},
-        {L"w:start", BorderSide::Left}, {L"w:right", BorderSide::Right},   {L"w:end", BorderSide::Right}};
+    std::array<CWordBrc, 4> borders;
+    constexpr std::pair<std::wstring_view, size_t> kSides[] = {{L"w:top", 0},    {L"w:left", 1},  {L"w:start", 1},
+                                                               {L"w:bottom", 2}, {L"w:right", 3}, {L"w:end", 3}};
+    bool any = false;
     for (const auto& [name, side] : kSides)
-    {
-        const CXmlNode edge = pBdr.Child(name);
-        const CString type = edge.AttributeOr(L"w:val");
-        const auto found = std::ranges::find(kBorderTypes, type.View(), &BorderName::name);
-        if (!edge || type == L"nil" || type == L"none")
-            continue;
-        borders.sides.Set(side);
-        borders.style = static_cast<std::uint8_t>(found == std::end(kBorderTypes) ? LineType::Solid : found->type);
-        const int eighths = std::clamp(CDocxReader::TwipsValue(edge.AttributeOr(L"w:sz", L"4")), 2, 96);
-        borders.width = std::max(1, eighths * kTwipsPerPoint / kEighthsPerPoint);
-        borders.color = CDocxReader::HexColor(edge.AttributeOr(L"w:color")).value_or(RGB(0, 0, 0));
-    }
-    if (borders.sides.IsEmpty())
+        // "nil" and "none" leave the side without a border.
+        if (const std::optional<CWordBrc> line = ReadBorderLine(pBdr.Child(name)); line && line->lineWidth > 0)
+        {
+            borders[side] = *line;
+            any = true;
+        }
+    if (!any)
         return std::nullopt;
     return borders;
 }
@@ -243,37 +286,14 @@ void DocxRunProps::Apply(const DocxRunProps& over)
 {
     using P = DocxRunProps;
     TakeAll(*this, over, &P::font, &P::size, &P::bold, &P::italic, &P::underline, &P::strike, &P::superscript,
-            &P::subscript, &P::color, &P::background);
+            &P::subscript, &P::capitals, &P::color, &P::background);
 }
 
 void DocxParaProps::Apply(const DocxParaProps& over)
 {
     using P = DocxParaProps;
-    TakeAll(*this, over, &P::align, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::spacingKind,
-            &P::spacing, &P::pageBreakBefore, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
-}
-
-void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props)
-{
-    if (props.tabs)
-    {
-        format.ClearTabs();
-        for (const TabStop& tab : *props.tabs)
-            format.AddTab(tab.position, tab.leader, tab.kind);
-    }
-    if (props.borders)
-    {
-        format.borderSides = props.borders->sides;
-        format.borderStyle = props.borders->style;
-        format.borderWidth = props.borders->width;
-        format.borderColor = props.borders->color;
-    }
-    if (props.shading && *props.shading != kNoColor)
-    {
-        format.backColor = *props.shading;
-        format.shadingColor = kNoColor;
-        format.shadingPattern = kNoShadingPattern;
-    }
+    TakeAll(*this, over, &P::jc, &P::left, &P::right, &P::indent, &P::before, &P::after, &P::line, &P::pageBreakBefore,
+            &P::contextualSpacing, &P::numId, &P::level, &P::tabs, &P::borders, &P::shading);
 }
 
 int CDocxReader::TwipsValue(const CString& text)
@@ -309,7 +329,7 @@ std::optional<COLORREF> CDocxReader::HexColor(const CString& text)
     return RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
 }
 
-bool CDocxReader::Read(HwpContent& content)
+bool CDocxReader::Read(DocxContent& content)
 {
     m_content = &content;
     m_mainPart = FindMainPart();
@@ -330,13 +350,15 @@ bool CDocxReader::Read(HwpContent& content)
     ReadSection(sectPr, content);
     ReadBlocks(body, content.body, 0);
     if (content.body.empty())
-        content.body.emplace_back();
+        content.body.emplace_back().endFormat = FormatOf(m_defaultRun);
     ReadHeaderFooter(sectPr, content);
     MakeRoomForHeaderFooter(content);
+    // The Word importer's pages follow the section.
+    m_properties.sep = content.sep;
     return true;
 }
 
-int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs, DocxStory story) const
+int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagraphs& paragraphs, DocxStory story)
 {
     // An inline picture of the story's paragraph makes its line as tall as itself.
     std::vector<int> inlineDepths(paragraphs.size(), 0);
@@ -348,40 +370,68 @@ int CDocxReader::EstimateStoryDepth(const HwpContent& content, const HwpParagrap
             inlineDepths[place.paragraph] =
                 std::max<int>(inlineDepths[place.paragraph], anchored.placed.frame->GetRect().Height());
     }
+    const CWordSep& sep = content.sep;
+    const int64_t storyWidth = std::max<int64_t>(int64_t{sep.xaPage} - sep.dxaLeft - sep.dxaRight, 1);
+    const CCharFormatTable& formats = m_body.GetCharFormats();
     int64_t depth = 0;
     for (size_t index = 0; index < paragraphs.size(); ++index)
     {
-        const HwpParagraph& paragraph = paragraphs[index];
-        int size = kDefaultFontTwips;
-        if (!paragraph.shapes.empty())
-            size = 0;
-        for (const int shape : paragraph.shapes)
-            if (shape >= 0 && static_cast<size_t>(shape) < content.charShapes.size())
-                size = std::max(size, content.charShapes[shape].size);
-        const HwpParaShape& looks = paragraph.paraShape;
-        int line = size;
-        switch (looks.spacingKind)
+        const DocxParagraph& paragraph = paragraphs[index];
+        int size = paragraph.formats.empty() ? formats.GetAt(paragraph.endFormat).GetLargerSize() : 0;
+        // The text's width at its sizes tells how many lines it wraps into.
+        int64_t width = 0;
+        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
         {
-        case HwpSpacing::Percent: line = static_cast<int>(int64_t{size} * looks.spacing / 100); break;
-        case HwpSpacing::Fixed: line = looks.spacing; break;
-        case HwpSpacing::Gap: line = size + looks.spacing; break;
-        case HwpSpacing::AtLeast: line = std::max(size, looks.spacing); break;
+            const int unitSize =
+                formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
+                    .GetLargerSize();
+            size = std::max(size, unitSize);
+            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * kNarrowWidthPercent / 100;
         }
-        int objects = inlineDepths[index];
-        for (const HwpObject& object : paragraph.objects)
-            objects = std::max(objects, object.height);
-        depth += std::max(line, objects) + looks.spaceBefore + looks.spaceAfter;
+        m_converter.StartParagraph();
+        m_converter.largestSize = static_cast<int16_t>(std::clamp(size / 10, 1, kMaxHalfPoints));
+        CParaFormat looks;
+        m_converter.ConvertPap(looks, paragraph.pap);
+        int line = size;
+        switch (looks.lineSpacingKind)
+        {
+        case LineSpacingKind::Percent: line = static_cast<int>(int64_t{size} * looks.lineSpacing / 100); break;
+        case LineSpacingKind::Exact: line = looks.lineSpacing; break;
+        case LineSpacingKind::Gap: line = size + looks.lineSpacing; break;
+        case LineSpacingKind::AtLeast: line = std::max(size, looks.lineSpacing); break;
+        default: break;
+        }
+        const int64_t room = std::max<int64_t>(
+            storyWidth - std::max(looks.leftIndent, 0) - std::max(looks.rightIndent, 0), kDefaultFontTwips);
+        const int64_t lines = std::max<int64_t>((width + room - 1) / room, 1);
+        int64_t objects = inlineDepths[index];
+        // A table is as deep as its rows, each as deep as the file says or as the text of its deepest cell.
+        for (const DocxTable& table : paragraph.tables)
+        {
+            std::vector<int64_t> rows(table.rowHeights.size());
+            for (size_t row = 0; row < rows.size(); ++row)
+                rows[row] = std::abs(table.rowHeights[row]);
+            for (const DocxCell& cell : table.cells)
+                if (static_cast<size_t>(cell.row) < rows.size() && cell.rowSpan == 1)
+                    rows[cell.row] =
+                        std::max<int64_t>(rows[cell.row], EstimateStoryDepth(content, cell.paragraphs, story));
+            objects = std::max<int64_t>(objects, std::accumulate(rows.begin(), rows.end(), int64_t{0}));
+        }
+        if (!paragraph.tables.empty())
+            line = 0; // the table stands in place of its paragraph's line
+        depth += std::max<int64_t>(line * lines, objects) + looks.spaceBefore + looks.spaceAfter;
+        depth = std::min<int64_t>(depth, kMaxTwips);
     }
     return static_cast<int>(std::clamp<int64_t>(depth, 0, kMaxTwips));
 }
 
-void CDocxReader::MakeRoomForHeaderFooter(HwpContent& content) const
+void CDocxReader::MakeRoomForHeaderFooter(DocxContent& content)
 {
     if (!m_bands)
         return;
     // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
     // the bottom one.
-    HwpPageSetup& page = content.page;
+    CWordSep& sep = content.sep;
     const auto deepest = [&](bool header) {
         const int ordinary = header ? EstimateStoryDepth(content, content.headers, DocxStory::Header)
                                     : EstimateStoryDepth(content, content.footers, DocxStory::Footer);
@@ -392,13 +442,13 @@ void CDocxReader::MakeRoomForHeaderFooter(HwpContent& content) const
     };
     if (const int depth = deepest(true); depth > 0 && m_bands->headerDistance + depth > m_bands->top)
     {
-        page.top = m_bands->headerDistance;
-        page.header = depth;
+        sep.dyaHdrTop = m_bands->headerDistance;
+        sep.dyaTop = std::min(m_bands->headerDistance + depth, kMaxTwips);
     }
     if (const int depth = deepest(false); depth > 0 && m_bands->footerDistance + depth > m_bands->bottom)
     {
-        page.bottom = m_bands->footerDistance;
-        page.footer = depth;
+        sep.dyaHdrBottom = m_bands->footerDistance;
+        sep.dyaBottom = std::min(m_bands->footerDistance + depth, kMaxTwips);
     }
 }
 
@@ -510,7 +560,8 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
         else if (name == L"w:i")
             props.italic = OnOff(node);
         else if (name == L"w:u")
-            props.underline = OnOff(node);
+            // The pattern names the underline; an element that gives none only carries a colour.
+            props.underline = node.Attribute(L"w:val") && OnOff(node).value_or(false);
         else if (name == L"w:strike" || name == L"w:dstrike")
             props.strike = OnOff(node);
         else if (name == L"w:color")
@@ -523,6 +574,8 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
         }
         else if (name == L"w:shd" && !props.background)
             props.background = ShadingColor(node);
+        else if (name == L"w:caps" || name == L"w:smallCaps")
+            props.capitals = OnOff(node);
         else if (name == L"w:vertAlign")
         {
             const CString value = node.AttributeOr(L"w:val");
@@ -542,11 +595,11 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
         if (name == L"w:jc")
         {
             const CString value = node.AttributeOr(L"w:val");
-            props.align = value == L"center"                     ? HwpAlign::Center
-                          : value == L"right" || value == L"end" ? HwpAlign::Right
-                          : value == L"both"                     ? HwpAlign::Justify
-                          : value == L"distribute"               ? HwpAlign::Distribute
-                                                                 : HwpAlign::Left;
+            props.jc = value == L"center"                     ? kCentreJc
+                       : value == L"right" || value == L"end" ? kRightJc
+                       : value == L"both"                     ? kJustifyJc
+                       : value == L"distribute"               ? kDistributeJc
+                                                              : kLeftJc;
         }
         else if (name == L"w:ind")
         {
@@ -568,17 +621,19 @@ DocxParaProps CDocxReader::ReadParaProps(const CXmlNode& pPr)
             if (const auto value = node.Attribute(L"w:line"))
             {
                 const CString rule = node.AttributeOr(L"w:lineRule", L"auto");
-                const int line = std::max(TwipsValue(*value), 0);
+                const int line = std::clamp(TwipsValue(*value), 0, static_cast<int>(INT16_MAX));
                 if (rule == L"exact")
-                    props.spacingKind = HwpSpacing::Fixed, props.spacing = line;
+                    props.line = DocxParaProps::LineSpacing{-line, false};
                 else if (rule == L"atLeast")
-                    props.spacingKind = HwpSpacing::AtLeast, props.spacing = line;
+                    props.line = DocxParaProps::LineSpacing{line, false};
                 else
-                    props.spacingKind = HwpSpacing::Percent, props.spacing = kSingleLinePercent * line / kAutoLineUnit;
+                    props.line = DocxParaProps::LineSpacing{line, true};
             }
         }
         else if (name == L"w:pageBreakBefore")
             props.pageBreakBefore = OnOff(node);
+        else if (name == L"w:contextualSpacing")
+            props.contextualSpacing = OnOff(node);
         else if (name == L"w:tabs")
             props.tabs = ReadTabs(node);
         else if (name == L"w:pBdr")
@@ -673,6 +728,7 @@ void CDocxReader::ReadNumbering()
             const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
             level.left = indents.left;
             level.indent = indents.indent;
+            level.symbolFace = lvl.Child(L"w:rPr").Child(L"w:rFonts").AttributeOr(L"w:ascii");
         }
         abstracts[IntAttribute(node, L"w:abstractNumId").value_or(-1)] = std::move(levels);
     }
@@ -686,51 +742,54 @@ void CDocxReader::ReadNumbering()
     }
 }
 
-void CDocxReader::ReadSection(const CXmlNode& sectPr, HwpContent& content)
+void CDocxReader::ReadSection(const CXmlNode& sectPr, DocxContent& content)
 {
-    HwpPageSetup& page = content.page;
+    CWordSep& sep = content.sep;
+    // Without a size the paper is A4, without margins those of the editor's page.
+    sep.xaPage = kA4Size.cx;
+    sep.yaPage = kA4Size.cy;
+    sep.dxaLeft = sep.dxaRight = kDefaultSideMargin;
+    sep.dyaTop = sep.dyaBottom = kDefaultEndMargin;
+    sep.dyaHdrTop = sep.dyaHdrBottom = kDefaultHeaderDistance;
     const CXmlNode size = sectPr.Child(L"w:pgSz");
+    // The paper is given as it stands, landscape or not.
     if (const auto width = size.Attribute(L"w:w"))
-        page.width = TwipsValue(*width);
+        sep.xaPage = static_cast<uint32_t>(std::clamp(TwipsValue(*width), 0, kMaxTwips));
     if (const auto height = size.Attribute(L"w:h"))
-        page.height = TwipsValue(*height);
-    // The paper is given as it stands; the builder turns it again for landscape.
-    if (size.AttributeOr(L"w:orient") == L"landscape")
-    {
-        page.landscape = true;
-        std::swap(page.width, page.height);
-    }
+        sep.yaPage = static_cast<uint32_t>(std::clamp(TwipsValue(*height), 0, kMaxTwips));
+    sep.dmPaperReq = PaperCode(sep.xaPage, sep.yaPage);
     if (const CXmlNode cols = sectPr.Child(L"w:cols"))
     {
-        m_looks.columns = std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns);
-        m_looks.columnGap = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
+        sep.ccolM1 =
+            static_cast<uint16_t>(std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns) - 1);
+        sep.dxaColumns = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
     }
     content.titlePage = OnOff(sectPr.Child(L"w:titlePg")).value_or(false);
+    sep.fTitlePage = content.titlePage;
     const CXmlNode margins = sectPr.Child(L"w:pgMar");
     if (!margins)
         return;
-    const auto margin = [&](std::wstring_view name, int& into) {
+    const auto margin = [&](std::wstring_view name, int32_t& into) {
         if (const auto value = margins.Attribute(name))
-            into = std::abs(TwipsValue(*value));
+            into = std::min(std::abs(TwipsValue(*value)), kMaxTwips);
     };
-    margin(L"w:left", page.left);
-    margin(L"w:right", page.right);
-    margin(L"w:top", page.top);
-    margin(L"w:bottom", page.bottom);
-    // The builder counts the header's room below its distance from the edge; the file gives the body's edge.
-    int header = 0, footer = 0;
+    margin(L"w:left", sep.dxaLeft);
+    margin(L"w:right", sep.dxaRight);
+    margin(L"w:top", sep.dyaTop);
+    margin(L"w:bottom", sep.dyaBottom);
+    int32_t gutter = 0;
+    margin(L"w:gutter", gutter);
+    sep.dzaGutter = static_cast<uint32_t>(gutter);
+    // A header further from the edge than the body's top stands at the top until its room is known.
+    int32_t header = 0, footer = 0;
     margin(L"w:header", header);
     margin(L"w:footer", footer);
-    m_bands = DocxMarginBands{page.top, header, page.bottom, footer};
-    header = std::min(header, page.top);
-    footer = std::min(footer, page.bottom);
-    page.header = page.top - header;
-    page.top = header;
-    page.footer = page.bottom - footer;
-    page.bottom = footer;
+    m_bands = DocxMarginBands{sep.dyaTop, header, sep.dyaBottom, footer};
+    sep.dyaHdrTop = std::min(header, sep.dyaTop);
+    sep.dyaHdrBottom = std::min(footer, sep.dyaBottom);
 }
 
-void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth)
+void CDocxReader::ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs, int depth)
 {
     if (m_wrapping >= kMaxWrapping)
         return;
@@ -753,57 +812,84 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, 
     }
 }
 
-int CDocxReader::ShapeOf(const DocxRunProps& props)
+std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
 {
-    HwpCharShape shape;
-    shape.face = props.font.value_or(CString());
-    shape.size = props.size.value_or(200);
-    shape.bold = props.bold.value_or(false);
-    shape.italic = props.italic.value_or(false);
-    shape.underline = props.underline.value_or(false);
-    shape.strikeThrough = props.strike.value_or(false);
-    shape.superscript = props.superscript.value_or(false);
-    shape.subscript = props.subscript.value_or(false);
-    shape.color = props.color.value_or(0);
-    // The content's own look-up walks all shapes: each is found by its key here instead.
-    std::wstring key(shape.face.View());
+    CWordChp chp;
+    const CString face = props.font.value_or(CString());
+    chp.hps = static_cast<int16_t>(std::clamp(props.size.value_or(kDefaultFontTwips) / 10, 2, kMaxHalfPoints));
+    chp.fBold = props.bold.value_or(false);
+    chp.fItalic = props.italic.value_or(false);
+    chp.kul = props.underline.value_or(false) ? 1 : 0;
+    chp.fStrike = props.strike.value_or(false);
+    chp.iss = props.superscript.value_or(false) ? 1 : props.subscript.value_or(false) ? 2 : 0;
+    if (props.color)
+        chp.cv = *props.color;
+    const COLORREF background = props.background.value_or(kNoColor);
+    // Each format is found by its key, not by walking the formats.
+    std::wstring key(face.View());
     key += static_cast<wchar_t>(0); // no face holds it
     for (const unsigned value :
-         {static_cast<unsigned>(shape.size), static_cast<unsigned>(shape.color),
-          static_cast<unsigned>(shape.bold | shape.italic << 1 | shape.underline << 2 | shape.strikeThrough << 3 |
-                                shape.superscript << 4 | shape.subscript << 5)})
+         {static_cast<unsigned>(chp.hps), static_cast<unsigned>(chp.cv), static_cast<unsigned>(background),
+          static_cast<unsigned>(chp.fBold | chp.fItalic << 1 | chp.kul << 2 | chp.fStrike << 3 | chp.iss << 4)})
         key.append({static_cast<wchar_t>(value & 0xFFFF), static_cast<wchar_t>(value >> 16)});
-    const auto [found, added] = m_shapeIndexes.try_emplace(std::move(key), 0);
+    const auto [found, added] = m_formats.try_emplace(std::move(key), 0);
     if (added)
     {
-        found->second = static_cast<int>(m_content->charShapes.size());
-        m_content->charShapes.push_back(shape);
+        chp.ftcAscii = chp.ftcFE = chp.ftcOther = m_converter.FtcOfFace(face);
+        if (background != kNoColor)
+        {
+            chp.shading = std::make_unique<CWordShd>();
+            chp.shading->rgb = true;
+            chp.shading->foreground = chp.shading->background = background;
+        }
+        found->second = static_cast<std::uint16_t>(m_converter.CharFormatIndexFromChp(chp));
     }
     return found->second;
 }
 
-HwpParaShape CDocxReader::ToParaShape(const DocxParaProps& props) const
+CWordPap CDocxReader::ToPap(const DocxParaProps& props)
 {
-    HwpParaShape shape;
-    shape.align = props.align.value_or(HwpAlign::Left);
-    // The file's left indent is that of the lines after a hanging first line; the shape's is that of the first line.
-    // A first line that would hang into the margin starts at it.
-    const int left = props.left.value_or(0);
-    const int indent = props.indent.value_or(0);
-    const int first = std::max(indent < 0 ? left + indent : left, 0);
-    shape.leftMargin = first;
-    shape.rightMargin = props.right.value_or(0);
-    shape.indent = indent < 0 ? -std::max(left - first, 0) : indent;
-    shape.spaceBefore = props.before.value_or(0);
-    shape.spaceAfter = props.after.value_or(0);
-    shape.spacingKind = props.spacingKind.value_or(HwpSpacing::Percent);
-    shape.spacing = props.spacing.value_or(kSingleLinePercent);
-    return shape;
+    CWordPap pap;
+    pap.jc = props.jc.value_or(kLeftJc);
+    pap.dxaLeft = props.left.value_or(0);
+    pap.dxaLeft1 = props.indent.value_or(0);
+    pap.dxaRight = props.right.value_or(0);
+    pap.dyaBefore = props.before.value_or(0);
+    pap.dyaAfter = props.after.value_or(0);
+    if (props.line)
+    {
+        pap.dyaLine = static_cast<int16_t>(props.line->value);
+        pap.fMultLinespace = props.line->multiple;
+    }
+    if (props.tabs)
+        for (const DocxParaProps::Tab& tab : *props.tabs)
+            if (pap.itbdMac < kMaxTabStops)
+            {
+                pap.rgdxaTab[pap.itbdMac] = static_cast<int16_t>(tab.position);
+                pap.tabJc[pap.itbdMac] = tab.jc;
+                pap.tabTlc[pap.itbdMac] = tab.leader;
+                ++pap.itbdMac;
+            }
+    if (props.borders)
+    {
+        const std::array<CWordBrc, 4>& sides = *props.borders;
+        pap.brcTop = sides[0];
+        pap.brcLeft = sides[1];
+        pap.brcBottom = sides[2];
+        pap.brcRight = sides[3];
+    }
+    if (props.shading && *props.shading != kNoColor)
+    {
+        pap.shading = std::make_unique<CWordShd>();
+        pap.shading->rgb = true;
+        pap.shading->background = *props.shading;
+    }
+    return pap;
 }
 
-void CDocxReader::NoteStory(HwpParagraphs& paragraphs)
+void CDocxReader::NoteStory(DocxParagraphs& paragraphs)
 {
-    const std::pair<const HwpParagraphs*, DocxStory> stories[] = {
+    const std::pair<const DocxParagraphs*, DocxStory> stories[] = {
         {&m_content->body, DocxStory::Body},
         {&m_content->headers, DocxStory::Header},
         {&m_content->footers, DocxStory::Footer},
@@ -820,7 +906,7 @@ void CDocxReader::NoteStory(HwpParagraphs& paragraphs)
     }
 }
 
-void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth)
+void CDocxReader::ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, int depth)
 {
     const CXmlNode pPr = p.Child(L"w:pPr");
     DocxParaProps para;
@@ -832,12 +918,22 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
-    HwpParagraph& paragraph = paragraphs.emplace_back();
-    paragraph.paraShape = ToParaShape(para);
-    if (const std::optional<DocxTextPlace> place = StoryPlace(paragraphs);
-        place && (para.tabs || para.borders || para.shading))
-        m_looks.paragraphs.push_back({*place, para});
-    AddListNumber(paragraph, para, ShapeOf(run));
+    DocxParagraph& paragraph = paragraphs.emplace_back();
+    paragraph.pap = ToPap(para);
+    paragraph.endFormat = FormatOf(run);
+    const CXmlNode style = pPr.Child(L"w:pStyle");
+    paragraph.style = style ? style.AttributeOr(L"w:val") : m_defaultParagraphStyle;
+    paragraph.contextualSpacing = para.contextualSpacing.value_or(false);
+    // Paragraphs of one style that leave out the space between them, as the items of a list often do.
+    if (paragraphs.size() >= 2)
+        if (DocxParagraph& previous = paragraphs[paragraphs.size() - 2]; previous.style == paragraph.style)
+        {
+            if (previous.contextualSpacing)
+                previous.pap.dyaAfter = 0;
+            if (paragraph.contextualSpacing)
+                paragraph.pap.dyaBefore = 0;
+        }
+    AddListNumber(paragraph, para, paragraph.endFormat);
     ReadRuns(p, paragraphs, run, depth);
     // A section that ends with this paragraph, other than a continuous one, lets the next begin a page.
     if (const CXmlNode section = pPr.Child(L"w:sectPr");
@@ -845,7 +941,7 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, in
         m_pageBreaks.push_back(paragraphs.size() - 1);
 }
 
-std::optional<DocxTextPlace> CDocxReader::StoryPlace(const HwpParagraphs& paragraphs) const
+std::optional<DocxTextPlace> CDocxReader::StoryPlace(const DocxParagraphs& paragraphs) const
 {
     if (&paragraphs == m_boxParagraphs && !paragraphs.empty())
         return DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()};
@@ -904,7 +1000,7 @@ wchar_t PageFieldCode(std::wstring_view instruction)
     return name == L"PAGE" ? kArabicPageCode : name == L"NUMPAGES" ? kPageCountCode : 0;
 }
 
-void CDocxReader::ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+void CDocxReader::ReadLink(const CXmlNode& node, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
                            const CString& address)
 {
     const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
@@ -921,7 +1017,7 @@ void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::
     m_looks.links.push_back({*start, end->unit, address});
 }
 
-void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs)
+void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs& paragraphs)
 {
     const CString type = fieldChar.AttributeOr(L"w:fldCharType");
     if (type == L"begin")
@@ -957,7 +1053,7 @@ void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& 
     }
 }
 
-void CDocxReader::ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start)
+void CDocxReader::ReadBookmark(const CXmlNode& node, const DocxParagraphs& paragraphs, bool start)
 {
     const std::optional<int> id = IntAttribute(node, L"w:id");
     const CString name = node.AttributeOr(L"w:name");
@@ -996,7 +1092,7 @@ void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, Doc
     para.Apply(own);
 }
 
-void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape)
+void CDocxReader::AddListNumber(DocxParagraph& paragraph, const DocxParaProps& props, std::uint16_t numberFormat)
 {
     if (!props.numId || *props.numId <= 0)
         return;
@@ -1012,10 +1108,17 @@ void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& pr
         list.started[deeper] = false;
     if (format.format == L"none")
         return;
+    // A numbered paragraph's first tab runs to where its text starts, as in the Word importer's lists.
+    paragraph.pap.ilfo = static_cast<int16_t>(std::min(*props.numId, static_cast<int>(INT16_MAX)));
 
     CString text;
     if (format.format == L"bullet")
+    {
+        // A bullet of a symbol font shows as the character it stands for, in the paragraph's font.
         text = format.text.IsEmpty() ? CString(L"\x2022") : format.text;
+        for (wchar_t& unit : text)
+            unit = GetSymbolTextCode(format.symbolFace.View(), unit);
+    }
     else
         for (int index = 0; index < format.text.GetLength(); ++index)
         {
@@ -1031,12 +1134,12 @@ void CDocxReader::AddListNumber(HwpParagraph& paragraph, const DocxParaProps& pr
                 text += format.text[index];
         }
     for (const wchar_t unit : text)
-        paragraph.Append(unit, shape);
+        paragraph.Append(unit, numberFormat);
     if (format.suffix)
-        paragraph.Append(*format.suffix, shape);
+        paragraph.Append(*format.suffix, numberFormat);
 }
 
-void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+void CDocxReader::ReadRuns(const CXmlNode& parent, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
 {
     for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
     {
@@ -1064,7 +1167,7 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, co
     }
 }
 
-void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
+void CDocxReader::ReadRun(const CXmlNode& r, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)
 {
     const CXmlNode rPr = r.Child(L"w:rPr");
     DocxRunProps run = paraRun;
@@ -1073,14 +1176,11 @@ void CDocxReader::ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const Do
     if (const CXmlNode fonts = rPr.Child(L"w:rFonts"))
         if (CString face = ThemeFont(fonts); !face.IsEmpty())
             run.font = face;
-    const int shape = ShapeOf(run);
-    const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
+    const std::uint16_t format = FormatOf(run);
+    // Capitals change the text shown, as in the Word importer; the format keeps no trace of them.
+    const CScopedValue capitals(m_capitals, run.capitals.value_or(false));
     for (CXmlNode node = r.FirstChild(); node; node = node.Next())
-        ReadRunContent(node, paragraphs, shape, depth);
-    const std::optional<DocxTextPlace> end = StoryPlace(paragraphs);
-    if (start && end && end->SameParagraph(*start) && end->unit > start->unit && run.background &&
-        *run.background != kNoColor)
-        m_looks.runs.push_back({*start, end->unit, *run.background});
+        ReadRunContent(node, paragraphs, format, depth);
 }
 
 std::optional<CDocxRunText> CDocxReader::RunTextOf(const CXmlNode& node)
@@ -1111,17 +1211,23 @@ std::optional<CDocxRunText> CDocxReader::RunTextOf(const CXmlNode& node)
     return run;
 }
 
-void CDocxReader::AppendRunText(HwpParagraph& paragraph, const CDocxRunText& run, int shape)
+void CDocxReader::AppendRunText(DocxParagraph& paragraph, const CDocxRunText& run, std::uint16_t format) const
 {
-    const int format = run.formatIndex == kNoRunFormat ? shape : run.formatIndex;
-    for (const wchar_t unit : run.text)
-        paragraph.Append(unit, format);
+    const std::uint16_t own = run.formatIndex == kNoRunFormat ? format : static_cast<std::uint16_t>(run.formatIndex);
+    CString text = run.text;
+    if (const int length = text.GetLength(); m_capitals && length > 0)
+    {
+        CharUpperBuffW(text.GetBuffer(length), static_cast<DWORD>(length));
+        text.ReleaseBuffer(length);
+    }
+    for (const wchar_t unit : text)
+        paragraph.Append(unit, own);
 }
 
-void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth)
+void CDocxReader::ReadRunContent(const CXmlNode& node, DocxParagraphs& paragraphs, std::uint16_t shape, int depth)
 {
     const CString name = node.Name();
-    HwpParagraph& paragraph = paragraphs.back();
+    DocxParagraph& paragraph = paragraphs.back();
     if (name == L"w:t" && m_pageField)
     {
         // The result that the file holds is the number of the page where it was last laid out: it becomes one cell
@@ -1143,8 +1249,10 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
         // The text after a page break is a paragraph of its own on the next page.
         if (&paragraphs == &m_content->body)
             m_pageBreaks.push_back(paragraphs.size() - 1);
-        const HwpParaShape paraShape = paragraph.paraShape;
-        paragraphs.emplace_back().paraShape = paraShape;
+        DocxParagraph next;
+        next.pap = paragraph.pap;
+        next.endFormat = paragraph.LastFormat();
+        paragraphs.push_back(std::move(next));
     }
     else if (name == L"w:fldChar")
         ReadFieldChar(node, paragraphs);
@@ -1162,7 +1270,7 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs
             ReadRunContent(child, paragraphs, shape, depth);
 }
 
-void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth)
+void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int depth)
 {
     if (depth >= kMaxDocxNesting)
         return;
@@ -1171,8 +1279,7 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
         if (column.Name() == L"w:gridCol")
             grid.push_back(std::max(TwipsValue(column.AttributeOr(L"w:w")), 0));
 
-    HwpObject table;
-    table.kind = HwpObjectKind::Table;
+    DocxTable table;
     // Only the cells of a table in a story's paragraphs are found again once the text is built; a table may begin
     // its story.
     NoteStory(paragraphs);
@@ -1185,7 +1292,6 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
         anchor = DocxTextPlace{m_cell->story, m_cell->anchor, 0, -1, 0, m_cell->outer};
         anchor->outer.push_back({m_cell->cell, paragraphs.size()});
     }
-    std::vector<CXmlNode> cellProperties;
     // The cell that a vertical merge continues, by grid column.
     std::unordered_map<int, size_t> mergeStarts;
     int row = 0;
@@ -1193,7 +1299,9 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     CollectChildren(tbl, L"w:tr", rows);
     for (const CXmlNode& tr : rows)
     {
-        const int height = std::abs(TwipsValue(tr.Child(L"w:trPr").Child(L"w:trHeight").AttributeOr(L"w:val")));
+        const CXmlNode trHeight = tr.Child(L"w:trPr").Child(L"w:trHeight");
+        const int height = std::min(std::abs(TwipsValue(trHeight.AttributeOr(L"w:val"))), kMaxTwips);
+        table.rowHeights.push_back(trHeight.AttributeOr(L"w:hRule") == L"exact" ? -height : height);
         int column = 0;
         std::vector<CXmlNode> cells;
         CollectChildren(tr, L"w:tc", cells);
@@ -1207,24 +1315,37 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
             if (continues && start != mergeStarts.end() &&
                 table.cells[start->second].row + table.cells[start->second].rowSpan == row)
             {
-                HwpCell& above = table.cells[start->second];
+                DocxCell& above = table.cells[start->second];
                 ++above.rowSpan;
                 above.height += height;
                 column += span;
                 continue;
             }
-            HwpCell& cell = table.cells.emplace_back();
+            DocxCell& cell = table.cells.emplace_back();
             cell.row = row;
             cell.column = column;
             cell.columnSpan = span;
             for (int at = column; at < column + span; ++at)
                 cell.width += at < static_cast<int>(grid.size()) ? grid[at] : 0;
+            // The grid governs the columns; a cell's preferred width counts only where the grid gives none.
             if (const auto width = tcPr.Child(L"w:tcW").Attribute(L"w:w");
-                width && tcPr.Child(L"w:tcW").AttributeOr(L"w:type") == L"dxa")
-                cell.width = std::max(cell.width, TwipsValue(*width));
+                cell.width == 0 && width && tcPr.Child(L"w:tcW").AttributeOr(L"w:type") == L"dxa")
+                cell.width = std::max(TwipsValue(*width), 0);
             cell.height = height;
-            cell.centred = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val") == L"center";
-            cellProperties.push_back(tcPr);
+            if (const CString align = tcPr.Child(L"w:vAlign").AttributeOr(L"w:val"); align == L"center")
+                cell.verticalAlign = kCentreCellAlign;
+            else if (align == L"bottom")
+                cell.verticalAlign = kBottomCellAlign;
+            cell.padding = ReadCellMargins(tcPr.Child(L"w:tcMar"), kNoCellPadding);
+            const DocxBorderSet own = ReadBorderSet(tcPr.Child(L"w:tcBorders"));
+            for (size_t side = 0; side < cell.borders.size(); ++side)
+                cell.borders[side] = own[side].value_or(CWordBrc());
+            if (const COLORREF fill = ShadingColor(tcPr.Child(L"w:shd")); fill != kNoColor)
+            {
+                CWordShd& shading = cell.shading.emplace();
+                shading.rgb = true;
+                shading.background = fill;
+            }
             {
                 // A cell whose table is not found again (in a text box) reads as before: its places are none.
                 std::optional<CellContext> context;
@@ -1244,9 +1365,11 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int 
     }
     if (table.cells.empty())
         return;
-    if (anchor)
-        AddCellLooks(table, cellProperties, TableBorders(tbl.Child(L"w:tblPr")), *anchor);
-    paragraphs.emplace_back().objects.push_back(std::move(table));
+    table.padding = ReadCellMargins(tbl.Child(L"w:tblPr").Child(L"w:tblCellMar"), 0);
+    const DocxBorderSet borders = TableBorders(tbl.Child(L"w:tblPr"));
+    for (size_t edge = 0; edge < kEdgeCount; ++edge)
+        table.borders[edge] = borders[edge].value_or(CWordBrc());
+    paragraphs.emplace_back().tables.push_back(std::move(table));
 }
 
 DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
@@ -1274,42 +1397,6 @@ DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
     return borders;
 }
 
-void CDocxReader::AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                               const DocxTextPlace& anchor)
-{
-    int rows = 0, columns = 0;
-    for (const HwpCell& cell : table.cells)
-    {
-        rows = std::max(rows, cell.row + cell.rowSpan);
-        columns = std::max(columns, cell.column + cell.columnSpan);
-    }
-    const CCellBorder none(kNoColor, LineType::None, 0);
-    for (size_t index = 0; index < table.cells.size() && index < tcPrs.size(); ++index)
-    {
-        const HwpCell& cell = table.cells[index];
-        const DocxBorderSet own = ReadBorderSet(tcPrs[index].Child(L"w:tcBorders"));
-        // A side that the cell leaves open takes the table's: that of the same edge at the table's rim, the inside
-        // one within it.
-        const auto side = [&](DocxEdge edge, bool atRim, DocxEdge inside) {
-            return own[edge].value_or(borders[atRim ? edge : inside].value_or(none));
-        };
-        DocxCellLook look;
-        look.place = anchor;
-        look.place.cell = static_cast<int>(index);
-        look.sides = {side(kEdgeTop, cell.row == 0, kEdgeInsideH), side(kEdgeLeft, cell.column == 0, kEdgeInsideV),
-                      side(kEdgeBottom, cell.row + cell.rowSpan >= rows, kEdgeInsideH),
-                      side(kEdgeRight, cell.column + cell.columnSpan >= columns, kEdgeInsideV)};
-        if (const CString align = tcPrs[index].Child(L"w:vAlign").AttributeOr(L"w:val"); align == L"center")
-            look.align = VerticalAlign::Center;
-        else if (align == L"bottom")
-            look.align = VerticalAlign::Bottom;
-        if (const CXmlNode shd = tcPrs[index].Child(L"w:shd"))
-            if (const COLORREF fill = ShadingColor(shd); fill != kNoColor)
-                look.fill = fill;
-        m_looks.cells.push_back(look);
-    }
-}
-
 std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
 {
     const auto relationship = m_relationships.find(std::wstring(id.View()));
@@ -1319,7 +1406,7 @@ std::optional<ByteVector> CDocxReader::ReadRelatedPart(const CString& id) const
     return m_package.ReadPart(relationship->second.target.View());
 }
 
-void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
+void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, DocxContent& content)
 {
     for (CXmlNode node = sectPr.FirstChild(); node; node = node.Next())
     {
@@ -1329,10 +1416,10 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
             continue;
         // A first-page story counts only where the section asks for a title page; even pages are not read.
         const CString type = node.AttributeOr(L"w:type", L"default");
-        HwpParagraphs* story = type == L"default" ? (header ? &content.headers : &content.footers)
-                               : type == L"first" && content.titlePage
-                                   ? (header ? &content.firstHeaders : &content.firstFooters)
-                                   : nullptr;
+        DocxParagraphs* story = type == L"default" ? (header ? &content.headers : &content.footers)
+                                : type == L"first" && content.titlePage
+                                    ? (header ? &content.firstHeaders : &content.firstFooters)
+                                    : nullptr;
         if (!story)
             continue;
         const auto relationship = m_relationships.find(std::wstring(node.AttributeOr(L"r:id").View()));
@@ -1349,13 +1436,13 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content)
     }
 }
 
-void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs)
+void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs& paragraphs)
 {
     // The lines of a text box paragraph take no anchor: its drawings stand in the story.
     std::optional<DocxTextPlace> place = &paragraphs == m_boxParagraphs ? std::nullopt : StoryPlace(paragraphs);
     if (!place)
     {
-        const HwpParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
+        const DocxParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
         place = DocxTextPlace{m_storyParagraphs ? m_story : DocxStory::Body, story->empty() ? 0 : story->size() - 1,
                               SIZE_MAX};
     }
@@ -1363,26 +1450,12 @@ void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& 
         m_frames.push_back({*place, std::move(placed)});
 }
 
-std::uint16_t CDocxReader::BodyFormat(int shape)
-{
-    if (shape < 0 || shape >= static_cast<int>(m_content->charShapes.size()))
-        return 0;
-    const auto found = m_bodyFormats.find(shape);
-    if (found != m_bodyFormats.end())
-        return found->second;
-    const HwpCharShape& source = m_content->charShapes[shape];
-    const int font = source.face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(source.face);
-    const std::uint16_t index = m_body.GetCharFormats().FindOrAdd(CHwpBuilder::ToCharFormat(source, font));
-    m_bodyFormats.emplace(shape, index);
-    return index;
-}
-
 void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
 {
     if (m_depth >= kMaxDocxNesting)
         return;
     const CScopedValue depth(m_depth, m_depth + 1);
-    HwpParagraphs paragraphs;
+    DocxParagraphs paragraphs;
     // The looks of the paragraph's text are found in its own lines, as soon as they are made.
     DocxTextLooks looks;
     {
@@ -1399,25 +1472,12 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
         }
         std::swap(looks, m_looks);
     }
-    DocxParaProps props;
-    DocxRunProps run;
-    ResolveParagraph(p.Child(L"w:pPr"), props, run);
     std::vector<CLine*> made;
-    for (const HwpParagraph& paragraph : paragraphs)
+    CDocxTextBuilder builder(m_body, m_converter);
+    for (const DocxParagraph& paragraph : paragraphs)
     {
-        auto line = std::make_unique<CLine>();
-        CParaFormat format = CHwpBuilder::ToParaFormat(paragraph.paraShape);
-        ApplyParagraphLook(format, props);
-        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
-        line->SetFlag(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
-        CCharCellArray& cells = line->GetCells();
-        int shape = m_content->charShapes.empty() ? -1 : 0;
-        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
-        {
-            shape = unit < paragraph.shapes.size() ? paragraph.shapes[unit] : shape;
-            cells.AppendCell({BodyFormat(shape), paragraph.text[unit]});
-        }
-        cells.AppendCell({BodyFormat(shape), kParagraphEndCode});
+        std::unique_ptr<CLine> line = builder.MakeLine(paragraph);
+        line->SetFlag(LineFlag::NeedsLayout);
         made.push_back(lines.AddTail(std::move(line)));
     }
     FinishDocxLines(m_body, made, looks);

@@ -2,8 +2,10 @@
 
 #include "filters/docx/DocxBuilder.h"
 #include "filters/docx/DocxPackage.h"
+#include "filters/docx/DocxStory.h"
 #include "filters/docx/DocxXml.h"
-#include "filters/hwp/HwpContent.h"
+#include "filters/word/import/WordConverter.h"
+#include "filters/word/records/WordPropertySet.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameType.h"
 #include "tables/CellBorder.h"
@@ -19,7 +21,7 @@ struct DocxRunProps
 {
     std::optional<CString> font;
     std::optional<int> size; // twips
-    std::optional<bool> bold, italic, underline, strike, superscript, subscript;
+    std::optional<bool> bold, italic, underline, strike, superscript, subscript, capitals;
     std::optional<COLORREF> color;
     std::optional<COLORREF> background; // of a highlight or a shading; kNoColor for none
 
@@ -29,28 +31,31 @@ struct DocxRunProps
 // Paragraph properties, likewise.
 struct DocxParaProps
 {
-    std::optional<HwpAlign> align;
+    std::optional<std::uint8_t> jc; // Word's paragraph alignment
     std::optional<int> left, right, indent, before, after;
-    std::optional<HwpSpacing> spacingKind;
-    std::optional<int> spacing;
-    std::optional<bool> pageBreakBefore;
-    std::optional<int> numId, level;
-    std::optional<std::vector<TabStop>> tabs;
-    struct Borders
+    // Word's line spacing: a multiple of 240 twips, or twips, exact when negative.
+    struct LineSpacing
     {
-        Flags<BorderSide> sides;
-        std::uint8_t style = 1; // a line type
-        int width = 0;          // twips
-        COLORREF color = RGB(0, 0, 0);
+        int value = 240;
+        bool multiple = true;
     };
-    std::optional<Borders> borders;
+    std::optional<LineSpacing> line;
+    std::optional<bool> pageBreakBefore, contextualSpacing;
+    std::optional<int> numId, level;
+    // Tab stops as Word's paragraph properties give them: a position, an alignment (jc) and a leader (tlc).
+    struct Tab
+    {
+        int position = 0;
+        std::uint8_t jc = 0;
+        std::uint8_t leader = 0;
+    };
+    std::optional<std::vector<Tab>> tabs;
+    // Top, left, bottom, right; a side without a border is not present.
+    std::optional<std::array<CWordBrc, 4>> borders;
     std::optional<COLORREF> shading; // kNoColor for none
 
     void Apply(const DocxParaProps& over);
 };
-
-// The tab stops, borders and shading of the properties, where they set them.
-void ApplyParagraphLook(CParaFormat& format, const DocxParaProps& props);
 
 // A relationship of a part.
 struct DocxRelationship
@@ -111,7 +116,7 @@ enum DocxEdge : size_t
     kEdgeInsideV,
     kEdgeCount,
 };
-using DocxBorderSet = std::array<std::optional<CCellBorder>, kEdgeCount>;
+using DocxBorderSet = std::array<std::optional<CWordBrc>, kEdgeCount>;
 
 // A drawing's frame and where it stands in the text. Drawings inside text boxes and nested tables stand at the end of
 // the story's paragraph before them.
@@ -121,19 +126,8 @@ struct DocxAnchoredFrame
     DocxPlacedFrame placed;
 };
 
-// What the text builder knows nothing of, to be given to the story paragraphs after it ran: the paragraph format's
-// tabs, borders and shading, the background of runs, hyperlinks and bookmarks.
-struct DocxParagraphLook
-{
-    DocxTextPlace place;
-    DocxParaProps props;
-};
-struct DocxRunLook
-{
-    DocxTextPlace start; // to the unit before `end`, in one paragraph
-    size_t end = 0;
-    COLORREF background = 0;
-};
+// What the text builder knows nothing of, to be given to the story paragraphs after it ran: hyperlinks, bookmarks and
+// page-number fields.
 struct DocxLink
 {
     DocxTextPlace start;
@@ -145,14 +139,6 @@ struct DocxBookmarkMark
     DocxTextPlace place;
     CString name; // empty for an end
     int id = 0;   // pairs the start and the end
-};
-// The borders and the fill of a table cell.
-struct DocxCellLook
-{
-    DocxTextPlace place;
-    std::array<CCellBorder, 4> sides; // top, left, bottom, right
-    std::optional<COLORREF> fill;
-    VerticalAlign align = VerticalAlign::Top;
 };
 // A PAGE or NUMPAGES field: its result is one cell that shows the page's number or the count of pages.
 struct DocxPageField
@@ -166,27 +152,27 @@ wchar_t PageFieldCode(std::wstring_view instruction);
 struct DocxTextLooks
 {
     std::vector<DocxPageField> pageFields;
-    std::vector<DocxCellLook> cells;
-    std::vector<DocxParagraphLook> paragraphs;
-    std::vector<DocxRunLook> runs;
     std::vector<DocxLink> links;
     std::vector<DocxBookmarkMark> bookmarks;
-    int columns = 1;
-    int columnGap = 720; // twips
 };
 
-// Reads the parts of a package into what the HWP builder also turns into a body: the formats, the text with its
-// tables, the page setup and the header and footer. The drawings become frames of the body at once, and are anchored
+// Reads the parts of a package into the stories that the text builder turns into a body, mapping their properties
+// through the Word importer's records into the staging body's formats; the section properties become the Word
+// importer's too. The drawings become frames of the body at once, and are anchored
 // in the text after it is built.
 class CDocxReader : public IDocxPartSource
 {
 public:
-    CDocxReader(const CDocxPackage& package, CDocBody& body) : m_package(package), m_body(body), m_builder(body, *this)
+    CDocxReader(const CDocxPackage& package, CDocBody& body)
+        : m_package(package), m_body(body), m_converter(body, m_properties), m_builder(body, *this)
     {
     }
 
+    // The Word importer's mapping and pages, over the reader's section.
+    CWordConverter& GetConverter() { return m_converter; }
+
     // False when the package has no well-formed main part. Throws CDocxXmlError.
-    bool Read(HwpContent& content);
+    bool Read(DocxContent& content);
 
     // The indexes of the body's paragraphs that begin a new page.
     const std::vector<size_t>& GetPageBreaks() const { return m_pageBreaks; }
@@ -213,7 +199,7 @@ private:
     // The cell whose paragraphs are being read, of a table in a story's paragraphs.
     struct CellContext
     {
-        const HwpParagraphs* paragraphs = nullptr;
+        const DocxParagraphs* paragraphs = nullptr;
         DocxStory story = DocxStory::Body;
         size_t anchor = 0;
         int cell = 0;
@@ -226,6 +212,7 @@ private:
         int start = 1;
         std::optional<wchar_t> suffix = L'\t'; // after the number; none for nothing
         std::optional<int> left, indent;       // the level's own indents
+        CString symbolFace;                    // the font of its text, where that is a symbol font
     };
     struct Numbering
     {
@@ -245,52 +232,52 @@ private:
     static DocxParaProps ReadParaProps(const CXmlNode& pPr);
     CString ThemeFont(const CXmlNode& fonts) const;
     void ResolveStyle(const CString& id, DocxRunProps& run, DocxParaProps* para, int depth) const;
-    void ReadSection(const CXmlNode& sectPr, HwpContent& content);
+    void ReadSection(const CXmlNode& sectPr, DocxContent& content);
 
-    void ReadBlocks(const CXmlNode& parent, HwpParagraphs& paragraphs, int depth);
+    void ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs, int depth);
     // Makes the paragraphs the story being read when they are the body, the header or the footer.
-    void NoteStory(HwpParagraphs& paragraphs);
-    void ReadParagraph(const CXmlNode& p, HwpParagraphs& paragraphs, int depth);
+    void NoteStory(DocxParagraphs& paragraphs);
+    void ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
     // The properties of a paragraph and of its text, through its style, over the defaults.
     void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
-    void ReadRuns(const CXmlNode& parent, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
-    void ReadRun(const CXmlNode& r, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    void ReadRuns(const CXmlNode& parent, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
+    void ReadRun(const CXmlNode& r, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
     // The text that a run's element stands for, with no format chosen; none for an element that is not text.
     static std::optional<CDocxRunText> RunTextOf(const CXmlNode& node);
     // Appends a run's text in its own format, or in `shape` when it chose none.
-    static void AppendRunText(HwpParagraph& paragraph, const CDocxRunText& run, int shape);
-    void ReadRunContent(const CXmlNode& node, HwpParagraphs& paragraphs, int shape, int depth);
-    void ReadTable(const CXmlNode& tbl, HwpParagraphs& paragraphs, int depth);
-    void AddFrames(std::vector<DocxPlacedFrame> frames, HwpParagraphs& paragraphs);
+    void AppendRunText(DocxParagraph& paragraph, const CDocxRunText& run, std::uint16_t format) const;
+    void ReadRunContent(const CXmlNode& node, DocxParagraphs& paragraphs, std::uint16_t format, int depth);
+    void ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int depth);
+    void AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs& paragraphs);
     // The place of the next unit of a story's paragraph; none in a table or a text box.
-    std::optional<DocxTextPlace> StoryPlace(const HwpParagraphs& paragraphs) const;
+    std::optional<DocxTextPlace> StoryPlace(const DocxParagraphs& paragraphs) const;
     // The address of a w:hyperlink: "#" and its anchor, or its external target; empty for none.
     CString HyperlinkAddress(const CXmlNode& hyperlink) const;
-    void ReadLink(const CXmlNode& node, HwpParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
+    void ReadLink(const CXmlNode& node, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
                   const CString& address);
     void AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
                  const CString& address);
     // A field's begin, separator or end: a HYPERLINK field's result becomes a link.
-    void ReadFieldChar(const CXmlNode& fieldChar, const HwpParagraphs& paragraphs);
-    void ReadBookmark(const CXmlNode& node, const HwpParagraphs& paragraphs, bool start);
+    void ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs& paragraphs);
+    void ReadBookmark(const CXmlNode& node, const DocxParagraphs& paragraphs, bool start);
     DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
-    void AddCellLooks(const HwpObject& table, const std::vector<CXmlNode>& tcPrs, const DocxBorderSet& borders,
-                      const DocxTextPlace& anchor);
-    std::uint16_t BodyFormat(int shape);
-    void AddListNumber(HwpParagraph& paragraph, const DocxParaProps& props, int shape);
-    int ShapeOf(const DocxRunProps& props);
-    HwpParaShape ToParaShape(const DocxParaProps& props) const;
-    void ReadHeaderFooter(const CXmlNode& sectPr, HwpContent& content);
-    // The depth of a header's or footer's text, in twips, taking each paragraph as one line.
-    int EstimateStoryDepth(const HwpContent& content, const HwpParagraphs& paragraphs, DocxStory story) const;
-    void MakeRoomForHeaderFooter(HwpContent& content) const;
+    void AddListNumber(DocxParagraph& paragraph, const DocxParaProps& props, std::uint16_t format);
+    // The staging body's character format of the properties, through the Word importer's mapping.
+    std::uint16_t FormatOf(const DocxRunProps& props);
+    static CWordPap ToPap(const DocxParaProps& props);
+    void ReadHeaderFooter(const CXmlNode& sectPr, DocxContent& content);
+    // The depth of a header's or footer's text, in twips, estimating the lines of each paragraph from its text.
+    int EstimateStoryDepth(const DocxContent& content, const DocxParagraphs& paragraphs, DocxStory story);
+    void MakeRoomForHeaderFooter(DocxContent& content);
 
     const CDocxPackage& m_package;
     CDocBody& m_body;
+    CWordPropertySet m_properties;
+    CWordConverter m_converter;
     CDocxBuilder m_builder;
-    HwpContent* m_content = nullptr;
+    DocxContent* m_content = nullptr;
     // The last paragraph list of a story that a paragraph was read into, and its story.
-    HwpParagraphs* m_storyParagraphs = nullptr;
+    DocxParagraphs* m_storyParagraphs = nullptr;
     DocxStory m_story = DocxStory::Body;
     std::vector<DocxAnchoredFrame> m_frames;
     DocxTextLooks m_looks;
@@ -304,7 +291,7 @@ private:
     };
     std::optional<DocxMarginBands> m_bands;
     std::optional<CellContext> m_cell;
-    const HwpParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
+    const DocxParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
     struct OpenField
     {
         CString instruction;
@@ -320,9 +307,9 @@ private:
     };
     std::optional<PageFieldResult> m_pageField;
     std::vector<OpenField> m_fields;
-    size_t m_lostFields = 0;                              // begun beyond the nesting limit
-    std::unordered_map<int, std::uint16_t> m_bodyFormats; // by char shape
-    std::unordered_map<std::wstring, int> m_shapeIndexes; // char shapes by their key
+    size_t m_lostFields = 0;                                   // begun beyond the nesting limit
+    std::unordered_map<std::wstring, std::uint16_t> m_formats; // by the key of their run properties
+    bool m_capitals = false;                                   // the run being read is shown in capitals
     int m_depth = 0;
     CString m_mainPart;
     DocxRelationships m_relationships;

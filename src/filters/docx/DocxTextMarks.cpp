@@ -173,15 +173,11 @@ public:
 
     void AddFrames(std::vector<DocxAnchoredFrame>& frames);
     void AddPageFields(const std::vector<DocxPageField>& fields);
-    void ApplyCellLooks(const std::vector<DocxCellLook>& looks);
-    void ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks);
-    void ApplyRunLooks(const std::vector<DocxRunLook>& looks);
     void AddLinks(const std::vector<DocxLink>& links);
     void AddBookmarks(const std::vector<DocxBookmarkMark>& marks);
     void InsertCells();
     // The text between a link's markers becomes the link's text.
     void MarkLinkText();
-    void SetColumns(int count, int gap);
 
 private:
     void AddCell(CLine& line, size_t unit, int code, CellKind kind, CellFlags flags, Flags<LineFlag> lineFlag,
@@ -281,77 +277,6 @@ void CTextFinisher::AddPageFields(const std::vector<DocxPageField>& fields)
             continue;
         cells[index] =
             MakeCharCell(formats, field.code, cells[index].formatIndex, CellKind::Character, CellFlag::PageNumber);
-    }
-}
-
-void CTextFinisher::ApplyCellLooks(const std::vector<DocxCellLook>& looks)
-{
-    for (const DocxCellLook& look : looks)
-    {
-        CTableCell* cell = m_lines.FindCell(look.place);
-        if (!cell || !cell->HasFrame())
-            continue;
-        CCellBorders& borders = cell->GetBorders();
-        borders.top = look.sides[kEdgeTop];
-        borders.left = look.sides[kEdgeLeft];
-        borders.bottom = look.sides[kEdgeBottom];
-        borders.right = look.sides[kEdgeRight];
-        cell->GetFrame().SetVerticalAlign(look.align);
-        if (!look.fill)
-            continue;
-        // A cell's fill is that of a rectangle without an outline.
-        CFrame& frame = cell->GetFrame();
-        frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
-        if (CShape* shape = frame.GetShape())
-        {
-            shape->GetLine().SetWidth(0);
-            shape->GetLine().SetColor(kNoColor);
-            shape->GetFill().SetType(FillType::Solid);
-            shape->GetFill().SetColor(*look.fill);
-        }
-    }
-}
-
-void CTextFinisher::ApplyParagraphLooks(const std::vector<DocxParagraphLook>& looks)
-{
-    for (const DocxParagraphLook& look : looks)
-    {
-        CLine* line = m_lines.Find(look.place);
-        if (!line)
-            continue;
-        CParaFormat format = m_body.GetParaFormats().GetAt(line->GetParaFormatIndex());
-        ApplyParagraphLook(format, look.props);
-        line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(format));
-    }
-}
-
-void CTextFinisher::ApplyRunLooks(const std::vector<DocxRunLook>& looks)
-{
-    CCharFormatTable& formats = m_body.GetCharFormats();
-    std::map<std::pair<int, COLORREF>, std::uint16_t> made;
-    for (const DocxRunLook& look : looks)
-    {
-        CLine* line = m_lines.Find(look.start);
-        if (!line)
-            continue;
-        const int first = CellOfUnit(*line, formats, look.start.unit);
-        const int last = CellOfUnit(*line, formats, look.end);
-        CCharCellArray& cells = line->GetCells();
-        for (int index = first; index < last; ++index)
-        {
-            CCharCell& cell = cells[index];
-            if (cell.GetKind(formats) != CellKind::Character)
-                continue;
-            auto [found, added] = made.try_emplace({cell.formatIndex, look.background});
-            if (added)
-            {
-                CCharFormat format = formats.GetAt(cell.formatIndex);
-                format.backColor = look.background;
-                format.UseBackColor(true);
-                found->second = formats.FindOrAdd(format);
-            }
-            cell.formatIndex = found->second;
-        }
     }
 }
 
@@ -476,28 +401,6 @@ void CTextFinisher::InsertCells()
     }
 }
 
-void CTextFinisher::SetColumns(int count, int gap)
-{
-    if (count <= 1)
-        return;
-    CFrame* first = m_page->GetBodyFrames().GetHead();
-    if (!first || !first->GetLines())
-        return;
-    std::unique_ptr<CLineList> lines = std::move(first->ReleaseContent().lines);
-    // The page that follows a title page waits with no text, but in the same columns.
-    for (CPage* page = m_page; page; page = page->GetNextPage())
-    {
-        while (CFrame* frame = page->GetBodyFrames().GetHead())
-            CFrameList::RemoveAndDelete(*frame);
-        page->GetColumns().SetColumns(page->GetSetup().GetSize(), std::nullopt, count, gap);
-        CFrame* head = page->CreateBodyFrames();
-        if (head && lines)
-            head->SetLines(std::move(lines));
-        for (CFrame& column : page->GetBodyFrames())
-            column.EnsureLines();
-    }
-}
-
 } // namespace
 
 void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, const DocxTextLooks& looks)
@@ -507,16 +410,12 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     CPage& page = *body.GetBodyPages().GetPage(1);
     CTextFinisher finisher(body, page);
     // The places are found in the text as it was built, before any cell is added.
-    finisher.ApplyCellLooks(looks.cells);
     finisher.AddPageFields(looks.pageFields);
-    finisher.ApplyParagraphLooks(looks.paragraphs);
-    finisher.ApplyRunLooks(looks.runs);
     finisher.AddLinks(looks.links);
     finisher.AddBookmarks(looks.bookmarks);
     finisher.AddFrames(frames);
     finisher.InsertCells();
     finisher.MarkLinkText();
-    finisher.SetColumns(looks.columns, looks.columnGap);
 }
 
 void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const DocxTextLooks& looks)
@@ -525,7 +424,6 @@ void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const Doc
         return;
     CTextFinisher finisher(body, lines);
     finisher.AddPageFields(looks.pageFields);
-    finisher.ApplyRunLooks(looks.runs);
     finisher.AddLinks(looks.links);
     finisher.AddBookmarks(looks.bookmarks);
     finisher.InsertCells();

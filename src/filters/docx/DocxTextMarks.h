@@ -3,8 +3,8 @@
 #include "filters/docx/DocxReader.h"
 
 // Gives the built text of the first page what the text builder knows nothing of: the drawings' frames with their
-// anchors, the paragraphs' tabs, borders and shading, the runs' backgrounds, hyperlinks, bookmarks and the columns.
+// anchors, hyperlinks, bookmarks and page-number fields.
 void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, const DocxTextLooks& looks);
-// The same for lines that stand in no story, such as those of a text box, by paragraph: their runs' backgrounds,
-// hyperlinks and bookmarks.
+// The same for lines that stand in no story, such as those of a text box, by paragraph: their hyperlinks, bookmarks
+// and page-number fields.
 void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const DocxTextLooks& looks);

@@ -260,13 +260,74 @@ TEST(DocxImporter, GivesParagraphsWithoutAStyleTheDefaultStyle)
     EXPECT_EQ(body.GetParaFormats().GetAt(other.GetParaFormatIndex()).leftIndent, 1134);
 }
 
+TEST(DocxImporter, UnderlinesByThePatternGiven)
+{
+    const std::string text = R"(<w:p><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>a</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:u w:val="none"/></w:rPr><w:t>b</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:u w:color="000000"/></w:rPr><w:t>c</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"underline.docx", Package(text, {}))));
+    const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+    std::vector<bool> underlined;
+    for (int index = 0; index < 3; ++index)
+        underlined.push_back(body.GetCharFormats().GetAt(line.GetCells()[index].formatIndex).Has(CharAttr::Underline));
+    EXPECT_EQ(underlined, (std::vector<bool>{true, false, false}));
+}
+
+TEST(DocxImporter, ShowsCapitalsAsCapitals)
+{
+    // Capitals and small capitals show the text in capitals; a run may switch them off again.
+    const std::string text = R"(<w:p><w:r><w:rPr><w:caps/></w:rPr><w:t>Caps é</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:smallCaps w:val="true"/></w:rPr><w:t>small</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:caps w:val="0"/></w:rPr><w:t>low</w:t></w:r></w:p>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"caps.docx", Package(text, {}))));
+    EXPECT_EQ(BodyText(body), L"CAPS ÉSMALLlow|");
+}
+
+TEST(DocxImporter, LeavesOutTheSpaceBetweenParagraphsOfOneStyleThatAskForIt)
+{
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:style w:type="paragraph" w:styleId="Item"><w:pPr><w:spacing w:before="100" w:after="480"/>)"
+        R"(<w:contextualSpacing/></w:pPr></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="Other"><w:pPr><w:spacing w:before="100"/></w:pPr></w:style>)"
+        R"(</w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(</Relationships>)";
+    const auto paragraph = [](std::string_view style) {
+        return R"(<w:p><w:pPr><w:pStyle w:val=")" + std::string(style) + R"("/></w:pPr><w:r><w:t>x</w:t></w:r></w:p>)";
+    };
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"contextual.docx",
+                                  Package(paragraph("Item") + paragraph("Item") + paragraph("Other"),
+                                          {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    std::vector<std::pair<int, int>> spaces; // before, after
+    for (const CLine& line : *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines())
+    {
+        const CParaFormat& format = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        spaces.emplace_back(format.spaceBefore, format.spaceAfter);
+    }
+    // The last item keeps its space after, before a paragraph of another style.
+    EXPECT_EQ(spaces, (std::vector<std::pair<int, int>>{{100, 0}, {0, 480}, {100, 0}}));
+}
+
 TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
 {
     const std::string numbering =
         R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
         R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/><w:suff w:val="space"/>)"
         R"(<w:lvlText w:val="&gt;"/><w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr></w:lvl>)"
-        R"(<w:lvl w:ilvl="1"><w:numFmt w:val="decimal"/><w:suff w:val="nothing"/><w:lvlText w:val="%2-"/></w:lvl></w:abstractNum>)"
+        R"(<w:lvl w:ilvl="1"><w:numFmt w:val="decimal"/><w:suff w:val="nothing"/><w:lvlText w:val="%2-"/></w:lvl>)"
+        // A bullet of a symbol font, kept in its private-use code.
+        R"(<w:lvl w:ilvl="2"><w:numFmt w:val="bullet"/><w:lvlText w:val="&#xF0B7;"/>)"
+        R"(<w:rPr><w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/></w:rPr></w:lvl></w:abstractNum>)"
         R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
     const std::string rels =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
@@ -277,19 +338,25 @@ TEST(DocxImporter, TakesListLevelIndentsAndNumberSuffix)
                R"("/><w:numId w:val="1"/></w:numPr>)" + std::string(indent) + R"(</w:pPr><w:r><w:t>)" +
                std::string(text) + "</w:t></w:r></w:p>";
     };
-    const std::string text = item(0, "", "a") + item(0, R"(<w:ind w:left="100"/>)", "b") + item(1, "", "c");
+    const std::string text =
+        item(0, "", "a") + item(0, R"(<w:ind w:left="100"/>)", "b") + item(1, "", "c") + item(2, "", "d");
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"levels.docx",
                                           Package(text, {{"word/_rels/document.xml.rels", rels},
                                                          {"word/numbering.xml", numbering}}))));
-    EXPECT_EQ(BodyText(body), L"> a|> b|1-c|");
+    EXPECT_EQ(BodyText(body), L"> a|> b|1-c|\x2022\td|");
     const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
     const CParaFormat& level = body.GetParaFormats().GetAt(first.GetParaFormatIndex());
-    EXPECT_EQ(level.leftIndent, 720);
+    // Left 720 with a hang of 360: the first line starts at 360, the lines after it at 720.
+    EXPECT_EQ(level.leftIndent, 360);
     EXPECT_EQ(level.firstIndent, -360);
-    // The paragraph's own indent wins over its level's.
-    EXPECT_EQ(body.GetParaFormats().GetAt(first.GetNext()->GetParaFormatIndex()).leftIndent, 100);
+    // The tab after the number has a stop where the text starts.
+    EXPECT_TRUE(std::ranges::any_of(std::span(level.tabs).first(level.GetTabCount()),
+                                    [](const TabStop& tab) { return tab.position == 720; }));
+    // The paragraph's own indent wins over its level's: the lines after the first start at 100.
+    const CParaFormat& own = body.GetParaFormats().GetAt(first.GetNext()->GetParaFormatIndex());
+    EXPECT_EQ(own.leftIndent - own.firstIndent, 100);
 }
 
 TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
@@ -300,11 +367,11 @@ TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
         0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
         0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
         0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-    const auto drawing = [](std::string_view id) {
+    const auto drawing = [](std::string_view id, std::string_view crop = {}) {
         return std::string(R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="914400" cy="457200"/>)"
                            R"(<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=")") +
-               std::string(id) +
-               R"("/></pic:blipFill><pic:spPr><a:xfrm><a:ext cx="0" cy="0"/></a:xfrm></pic:spPr></pic:pic>)"
+               std::string(id) + R"("/>)" + std::string(crop) +
+               R"(</pic:blipFill><pic:spPr><a:xfrm><a:ext cx="0" cy="0"/></a:xfrm></pic:spPr></pic:pic>)"
                R"(</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
     };
     const std::string rels =
@@ -315,19 +382,21 @@ TEST(DocxImporter, ReadsAPictureAndSkipsExternalOnes)
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"picture.docx",
-                                          Package(drawing("p") + drawing("e") + drawing("unknown"),
+                                          Package(drawing("p") + drawing("e") + drawing("unknown") +
+                                                      drawing("p", R"(<a:srcRect l="10000" t="20000" r="30000"/>)"),
                                                   {{"word/_rels/document.xml.rels", rels},
                                                    {"word/media/red.png",
                                                     std::string(reinterpret_cast<const char*>(kPng), sizeof kPng)}}))));
-    EXPECT_EQ(BodyText(body), L"#|||");
-    int pictures = 0;
+    EXPECT_EQ(BodyText(body), L"#|||#|");
+    // The second picture is cut by a tenth on the left and a fifth at the top, and shows six tenths of its width.
+    std::vector<std::optional<CRect>> shown;
     for (const CFrame& frame : body.GetFloatingFrames())
     {
-        ++pictures;
         EXPECT_EQ(frame.GetRect().Width(), 1440);
         EXPECT_EQ(frame.GetRect().Height(), 720);
+        shown.push_back(static_cast<const CPictureFrame&>(frame).GetSourceRect());
     }
-    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(shown, (std::vector<std::optional<CRect>>{std::nullopt, CRect(100, 200, 600, 800)}));
 }
 
 TEST(DocxImporter, RefusesBadPackages)
@@ -702,10 +771,14 @@ TEST(DocxImporter, GivesTableCellsTheirBordersFillAndLinks)
 
 TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
 {
-    // A table that starts the body, with no borders given anywhere.
+    // A table that starts the body, with no borders given anywhere; its cells' margins are the table's but where
+    // a cell gives its own.
     const std::string text =
-        R"(<w:tbl><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid><w:tr>)"
-        R"(<w:tc><w:tcPr><w:vAlign w:val="bottom"/></w:tcPr><w:p><w:r><w:t>low</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tbl><w:tblPr><w:tblCellMar><w:top w:w="30" w:type="dxa"/><w:left w:w="200" w:type="dxa"/>)"
+        R"(</w:tblCellMar></w:tblPr><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid><w:tr>)"
+        R"(<w:tc><w:tcPr><w:tcW w:w="4000" w:type="dxa"/><w:tcMar><w:top w:w="80" w:type="dxa"/></w:tcMar>)"
+        R"(<w:vAlign w:val="bottom"/></w:tcPr>)"
+        R"(<w:p><w:r><w:t>low</w:t></w:r></w:p></w:tc>)"
         R"(<w:tc><w:tcPr><w:vAlign w:val="center"/></w:tcPr><w:p><w:r><w:t>mid</w:t></w:r></w:p></w:tc>)"
         R"(</w:tr></w:tbl><w:p/>)";
     const CTempFolder folder;
@@ -722,6 +795,11 @@ TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0]->GetFrame().GetVerticalAlign(), VerticalAlign::Bottom);
     EXPECT_EQ(cells[1]->GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+    // The grid's width wins over a cell's preferred one.
+    EXPECT_EQ(cells[0]->GetWidth(), 2000);
+    // A side without a margin takes the Word importer's 99 twips; above and below nothing.
+    EXPECT_EQ(cells[0]->GetFrame().GetInsets(), CRect(200, 80, 99, 0));
+    EXPECT_EQ(cells[1]->GetFrame().GetInsets(), CRect(200, 30, 99, 0));
     for (const CTableCell* cell : cells)
         for (const CCellBorder* side :
              {&cell->GetBorders().top, &cell->GetBorders().left, &cell->GetBorders().bottom, &cell->GetBorders().right})

@@ -239,6 +239,16 @@ int CWordFormatMapper::FontIndexFromFtc(int ftc) const
     return *m_fontIndexes[ftc];
 }
 
+uint16_t CWordFormatMapper::FtcOfFace(const CString& face)
+{
+    const auto found = std::ranges::find(m_wordFaces, face);
+    if (found != m_wordFaces.end())
+        return static_cast<uint16_t>(found - m_wordFaces.begin());
+    m_wordFaces.push_back(face);
+    m_fontIndexes.emplace_back(face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(face));
+    return static_cast<uint16_t>(m_wordFaces.size() - 1);
+}
+
 void CWordFormatMapper::ImportStyles(const CWordStdArray& styles, const CWordStshi& header)
 {
     CStyleSheet& sheet = m_body.GetStyles();

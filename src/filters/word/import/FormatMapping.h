@@ -44,6 +44,9 @@ public:
     int SetParagraphStyle(int istd);
     // 0 for an ftc that names no font, or a face that the table lacks.
     int FontIndexFromFtc(int ftc) const;
+    // The ftc of a font known by its face alone, which joins the fonts on first use; an empty face is the default
+    // font.
+    uint16_t FtcOfFace(const CString& face);
 
     void ConvertChp(CCharFormat& format, const CWordChp& chp) const;
     void ConvertPap(CParaFormat& format, const CWordPap& pap) const;

@@ -209,6 +209,18 @@ CFrame* CWordConverter::BuildTableAnchor(CLineList& lines, PendingTable& pending
     return frame;
 }
 
+CFrame* CWordConverter::BuildTable(std::vector<TableRowText> rows)
+{
+    PendingTable pending;
+    for (TableRowText& source : rows)
+    {
+        PendingTable::Row& row = pending.rows.emplace_back();
+        row.tap = source.tap;
+        row.cells = std::move(source.cells);
+    }
+    return BuildTableFrame(pending);
+}
+
 int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const
 {
     if (tap.dyaRowHeight < 0)

@@ -73,6 +73,17 @@ public:
     int ParagraphExtent(int paraFormat, int halfPoints) const;
     int ParagraphGap(int paraFormat, int halfPoints) const;
 
+    // ---- Tables whose rows another reader of Word's properties collected
+
+    struct TableRowText
+    {
+        CWordTap tap;
+        std::vector<std::unique_ptr<CLineList>> cells; // by cell of the row; null for an empty one
+    };
+    // The table frame of the rows on the current page, placed among the floating frames as the text's tables are;
+    // null when the rows hold no cell.
+    CFrame* BuildTable(std::vector<TableRowText> rows);
+
     // ---- Pages and sections
 
     // Header and footer frames on the pages of each section, from the header stories.
