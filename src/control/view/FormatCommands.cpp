@@ -220,8 +220,9 @@ void CTavoView::OnUpdateUserBullet(CCmdUI& command)
 {
     const bool enable = !m_pWordDoc->IsEditLocked();
     command.Enable(enable);
+    // The bullet last used is remembered with the built-in definitions, for every document.
     command.SetCheck(enable && static_cast<int>(command.GetID() - ID_USER_BULLET_FIRST) ==
-                                   m_pWordDoc->GetListDefs().GetLastUserBullet());
+                                   GetEditorOptions().GetDefaultListDefs().GetLastUserBullet());
 }
 
 void CTavoView::OnNumberingList(UINT commandId)

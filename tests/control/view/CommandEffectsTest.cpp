@@ -1,0 +1,329 @@
+// Commands of the menus and toolbars, sent as the user sends them, each checked by what it changes.
+#include "ViewFixture.h"
+#include "control/attachments/AttachBar.h"
+#include "document/EditorOptions.h"
+#include "layout/render/ViewOptions.h"
+#include "resources/ids/CommandIds.h"
+#include "tables/TableFixture.h"
+#include "ui/frame/MainFrame.h"
+
+namespace
+{
+using CommandEffectsTest = CViewTest;
+
+// Each switch shows its state as a check mark, and a second press puts it back.
+TEST_F(CommandEffectsTest, SwitchesOfTheViewToggleAndShowTheirState)
+{
+    editor.Type(L"abc");
+    const struct
+    {
+        UINT id;
+        std::function<bool()> state;
+        bool marksModified;
+    } cases[] = {
+        {ID_VIEW_PARAGRAPH_MARKS, [&] { return engine.GetViewOptions().IsOn(ViewOption::ParagraphMarks); }, true},
+        {ID_VIEW_GRID, [&] { return engine.GetViewOptions().IsOn(ViewOption::ShowGrid); }, true},
+        {ID_VIEW_PICTURES, [&] { return editor.Get<bool>(L"IsViewImage"); }, false},
+        {ID_VIEW_ANIMATION, [&] { return engine.GetViewOptions().IsOn(ViewOption::Animation); }, false},
+        {ID_VIEW_TRANSPARENT_LINES, [] { return GetEditorOptions().view.showTransparentLines; }, false},
+        {ID_QUICK_CORRECT_ENABLE, [] { return GetEditorOptions().edit.quickCorrect; }, false},
+        {ID_QUICK_CORRECT_SOUND, [] { return GetEditorOptions().edit.quickCorrectSound; }, false},
+    };
+    for (const auto& [id, state, marksModified] : cases)
+    {
+        doc.SetModifiedFlag(false);
+        const bool before = state();
+        EXPECT_EQ(editor.IsCommandChecked(id), before) << id;
+        editor.Command(id);
+        EXPECT_NE(state(), before) << id;
+        EXPECT_EQ(editor.IsCommandChecked(id), !before) << id;
+        EXPECT_EQ(doc.IsModified(), marksModified) << id;
+        editor.Command(id);
+        EXPECT_EQ(state(), before) << id;
+    }
+
+    // Animation follows pictures: with pictures hidden it is disabled.
+    editor.Command(ID_VIEW_PICTURES);
+    EXPECT_FALSE(editor.Get<bool>(L"IsViewImage"));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_VIEW_ANIMATION));
+    editor.Command(ID_VIEW_PICTURES);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_VIEW_ANIMATION));
+}
+
+TEST_F(CommandEffectsTest, BarCommandsShowAndHideTheirBars)
+{
+    CMainFrame& frame = editor.GetFrame();
+    const struct
+    {
+        UINT id;
+        std::function<bool()> shown;
+    } cases[] = {
+        {ID_VIEW_STANDARD_BAR, [&] { return editor.Get<bool>(L"IsToolBar"); }},
+        {ID_VIEW_DRAW_BAR, [&] { return editor.Get<bool>(L"IsDrawBar"); }},
+        {ID_VIEW_ATTACH_BAR, [&] { return frame.GetAttachBar().IsWindowVisible(); }},
+    };
+    for (const auto& [id, shown] : cases)
+    {
+        const bool before = shown();
+        editor.Command(id);
+        EXPECT_NE(shown(), before) << id;
+        editor.Command(id);
+        EXPECT_EQ(shown(), before) << id;
+    }
+}
+
+// Sentence and title case lower the other letters only when the text had no lower case letter.
+TEST_F(CommandEffectsTest, CaseCommandsRewriteTheSelectedText)
+{
+    const struct
+    {
+        UINT id;
+        const wchar_t* typed;
+        const wchar_t* expected;
+    } cases[] = {
+        {ID_CASE_LOWER, L"hELLO wORLD. aGAIN", L"hello world. again\n"},
+        {ID_CASE_SENTENCE, L"HELLO WORLD. AGAIN", L"Hello world. again\n"},
+        {ID_CASE_SENTENCE, L"hELLO wORLD", L"HELLO wORLD\n"},
+        {ID_CASE_TITLE, L"HELLO WORLD. AGAIN", L"Hello World. Again\n"},
+        {ID_CASE_TITLE, L"hello wORLD", L"Hello WORLD\n"},
+    };
+    for (const auto& [id, typed, expected] : cases)
+    {
+        doc.SetModifiedFlag(false);
+        editor.Call(L"NewDocument");
+        editor.Type(typed);
+        editor.Command(ID_EDIT_SELECT_ALL);
+        editor.Command(id);
+        EXPECT_EQ(GetText(), expected) << id << " " << ToUtf8(typed);
+    }
+}
+
+TEST_F(CommandEffectsTest, SpacingItemsApplyTheirValuesAndCheckThemselves)
+{
+    editor.Type(L"abc");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    const struct
+    {
+        UINT id;
+        std::function<int()> read;
+        int expected;
+    } cases[] = {
+        {ID_LINE_SPACING_80, [&] { return engine.GetLineSpacing(); }, 80},
+        {ID_LINE_SPACING_120, [&] { return engine.GetLineSpacing(); }, 120},
+        {ID_LINE_SPACING_180, [&] { return engine.GetLineSpacing(); }, 180},
+        {ID_LINE_SPACING_100, [&] { return engine.GetLineSpacing(); }, 100},
+        {ID_CHAR_SPACING_FIRST + 1, [&] { return engine.GetCharacterSpacing(); }, 10},
+        {ID_CHAR_SPACING_FIRST + 6, [&] { return engine.GetCharacterSpacing(); }, 80},
+        {ID_CHAR_SPACING_LAST, [&] { return engine.GetCharacterSpacing(); }, 100},
+        {ID_CHAR_SPACING_FIRST, [&] { return engine.GetCharacterSpacing(); }, 0},
+    };
+    for (const auto& [id, read, expected] : cases)
+    {
+        editor.Command(id);
+        EXPECT_EQ(read(), expected) << id;
+        EXPECT_TRUE(editor.IsCommandChecked(id)) << id;
+    }
+    const struct
+    {
+        UINT id;
+        ParaAlign align;
+    } aligns[] = {{ID_ALIGN_RIGHT, ParaAlign::Right}, {ID_ALIGN_JUSTIFY, ParaAlign::Justify}};
+    for (const auto& [id, align] : aligns)
+    {
+        editor.Command(id);
+        EXPECT_EQ(engine.GetParagraphAlign(), align) << id;
+    }
+
+    editor.Set(L"IsEditMode", false);
+    for (const UINT id : {ID_LINE_SPACING_120, ID_CHAR_SPACING_FIRST + 3})
+    {
+        EXPECT_FALSE(editor.IsCommandEnabled(id)) << id;
+        editor.Command(id);
+    }
+    EXPECT_EQ(engine.GetLineSpacing(), 100);
+    EXPECT_EQ(engine.GetCharacterSpacing(), 0);
+}
+
+TEST_F(CommandEffectsTest, ListItemsNumberOrBulletTheParagraphs)
+{
+    editor.Type(L"a\nb");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    editor.Command(ID_NUMBERING_LIST_FIRST);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST));
+    EXPECT_EQ(editor.GetText(), L"1. a\r\n2. b\r\n");
+
+    editor.Command(ID_NUMBERING_LIST_FIRST + 1);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST + 1));
+    EXPECT_FALSE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST));
+
+    editor.Command(ID_USER_BULLET_FIRST + 2);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_USER_BULLET_FIRST + 2));
+    const CString bulleted = editor.GetText();
+    EXPECT_FALSE(bulleted.Contains(L"1."));
+    EXPECT_TRUE(bulleted.EndsWith(L"b\r\n"));
+    EXPECT_NE(bulleted, L"a\r\nb\r\n");
+}
+
+TEST_F(CommandEffectsTest, ZoomItemsSetTheirPercentOrFitAndTheHistoryGoesBothWays)
+{
+    editor.Command(ID_ZOOM_120);
+    EXPECT_EQ(engine.GetZoom(), 120);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_ZOOM_120));
+    editor.Command(ID_ZOOM_200);
+    EXPECT_EQ(engine.GetZoom(), 200);
+    editor.Command(ID_ZOOM_TEXT_WIDTH);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_ZOOM_TEXT_WIDTH));
+    EXPECT_FALSE(editor.IsCommandChecked(ID_ZOOM_200));
+    EXPECT_NE(engine.GetZoom(), 200);
+
+    editor.Command(ID_ZOOM_100);
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"InsertPageBreak");
+    editor.Command(ID_GO_FIRST_PAGE);
+    const CPoint top = engine.GetOrigin();
+    editor.Command(ID_GO_LAST_PAGE);
+    const CPoint bottom = engine.GetOrigin();
+    ASSERT_NE(top, bottom);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_GO_FORWARD));
+    editor.Command(ID_GO_BACK);
+    EXPECT_EQ(engine.GetOrigin(), top);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_GO_FORWARD));
+    editor.Command(ID_GO_FORWARD);
+    EXPECT_EQ(engine.GetOrigin(), bottom);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_GO_FORWARD));
+}
+
+TEST_F(CommandEffectsTest, FindNextSelectsTheNextMatchOfTheSearchText)
+{
+    editor.Type(L"one two one two");
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_FIND_NEXT));
+    editor.Set(L"FindKey", CString(L"two"));
+    editor.Press(VK_HOME);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_EDIT_FIND_NEXT));
+    editor.Command(ID_EDIT_FIND_NEXT);
+    EXPECT_EQ(caret.GetSelectedText(), L"two");
+    const int first = caret.GetOffset();
+    editor.Command(ID_EDIT_FIND_NEXT);
+    EXPECT_EQ(caret.GetSelectedText(), L"two");
+    EXPECT_GT(caret.GetOffset(), first);
+}
+
+TEST_F(CommandEffectsTest, AFootnoteBecomesAnEndnoteAndBack)
+{
+    editor.Type(L"ab");
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Type(L"note");
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_NOTE_CONVERT));
+    const auto countReferences = [&](CellFlag flag) {
+        int count = 0;
+        for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            for (const CCharCell& cell : line->GetCells())
+                count += cell.Is(CellKind::NoteMark, flag) ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(countReferences(CellFlag::FootnoteRef), 1);
+    editor.Command(ID_NOTE_CONVERT);
+    EXPECT_EQ(countReferences(CellFlag::FootnoteRef), 0);
+    EXPECT_EQ(countReferences(CellFlag::EndnoteRef), 1);
+    EXPECT_TRUE(editor.GetText().Contains(L"note"));
+}
+
+class TableCommandEffectsTest : public CTableTest
+{
+protected:
+    void TypeInto(int row, int column, std::wstring_view text)
+    {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(row, column)));
+        editor.Type(text);
+    }
+    void Select(std::initializer_list<CCellPos> positions)
+    {
+        std::vector<CTableCell*> cells;
+        for (const CCellPos& position : positions)
+            cells.push_back(&Cell(position.row, position.column));
+        tables.PutCaretAway();
+        tables.SetSelectedCells(cells);
+    }
+};
+
+TEST_F(TableCommandEffectsTest, FormulaItemsWriteIntoTheCellsThatFollowTheSelection)
+{
+    const struct
+    {
+        UINT id;
+        CCellPos target[2];
+        const wchar_t* expected[2];
+    } cases[] = {
+        {ID_TABLE_HORIZONTAL_SUM, {{0, 2}, {1, 2}}, {L"3\n", L"7\n"}},
+        {ID_TABLE_VERTICAL_SUM, {{2, 0}, {2, 1}}, {L"4\n", L"6\n"}},
+        {ID_TABLE_HORIZONTAL_AVERAGE, {{0, 2}, {1, 2}}, {L"1\n", L"3\n"}},
+        {ID_TABLE_VERTICAL_AVERAGE, {{2, 0}, {2, 1}}, {L"2\n", L"3\n"}},
+    };
+    for (const auto& [id, target, expected] : cases)
+    {
+        doc.SetModifiedFlag(false);
+        editor.Call(L"NewDocument");
+        InsertTable(3, 3);
+        TypeInto(0, 0, L"1");
+        TypeInto(0, 1, L"2");
+        TypeInto(1, 0, L"3");
+        TypeInto(1, 1, L"4");
+        Select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+        ASSERT_TRUE(editor.IsCommandEnabled(id)) << id;
+        editor.Command(id);
+        for (int index = 0; index < 2; ++index)
+            EXPECT_EQ(CellText(target[index].row, target[index].column), expected[index]) << id;
+    }
+}
+
+TEST_F(TableCommandEffectsTest, CellItemsChangeTheCellAtTheCaretOrTheSelectedCells)
+{
+    InsertTable(2, 2);
+    const auto diagonalsOf = [&](int row, int column) {
+        const std::optional<CCellDiagonals>& diagonals = Cell(row, column).GetDiagonals();
+        return diagonals ? diagonals->shown : Flags<Diagonal>();
+    };
+    const struct
+    {
+        UINT id;
+        Flags<Diagonal> shown;
+    } diagonals[] = {
+        {ID_TABLE_DIAGONAL_UP, Diagonal::Up},
+        {ID_TABLE_DIAGONAL_BOTH, Flags<Diagonal>(Diagonal::Up) | Diagonal::Down},
+        {ID_TABLE_DIAGONAL_DOWN, Diagonal::Down},
+        {ID_TABLE_DIAGONAL_NONE, {}},
+    };
+    for (const auto& [id, shown] : diagonals)
+    {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 1)));
+        editor.Command(id);
+        EXPECT_EQ(diagonalsOf(1, 1), shown) << id;
+        EXPECT_EQ(diagonalsOf(0, 0), Flags<Diagonal>()) << id;
+    }
+
+    const struct
+    {
+        UINT id;
+        VerticalAlign align;
+    } aligns[] = {{ID_VERTICAL_ALIGN_BOTTOM, VerticalAlign::Bottom},
+                  {ID_VERTICAL_ALIGN_CENTER, VerticalAlign::Center},
+                  {ID_VERTICAL_ALIGN_TOP, VerticalAlign::Top}};
+    for (const auto& [id, align] : aligns)
+    {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 1)));
+        editor.Command(id);
+        EXPECT_EQ(engine.GetVerticalAlign(), align) << id;
+        EXPECT_TRUE(editor.IsCommandChecked(id)) << id;
+    }
+
+    // Rows of unequal height and columns of unequal width come out even.
+    TypeInto(0, 0, L"x\ny\nz");
+    Select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    editor.Command(ID_TABLE_DISTRIBUTE_BOTH);
+    EXPECT_EQ(Cell(0, 0).GetHeight(), Cell(1, 0).GetHeight());
+    EXPECT_EQ(Cell(0, 0).GetWidth(), Cell(0, 1).GetWidth());
+    EXPECT_GT(Cell(1, 0).GetHeight(), 0);
+}
+} // namespace
