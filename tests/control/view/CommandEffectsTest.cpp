@@ -3,6 +3,9 @@
 #include "control/attachments/AttachBar.h"
 #include "document/EditorOptions.h"
 #include "layout/render/ViewOptions.h"
+#include "model/format/CharFormat.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
 #include "tables/TableFixture.h"
 #include "ui/frame/MainFrame.h"
@@ -230,6 +233,73 @@ TEST_F(CommandEffectsTest, AFootnoteBecomesAnEndnoteAndBack)
     EXPECT_TRUE(editor.GetText().Contains(L"note"));
 }
 
+TEST_F(CommandEffectsTest, DrawingToolsDrawTheirFiguresAndWrapItemsSetTheWrap)
+{
+    const struct
+    {
+        UINT id;
+        ToolMode tool;
+        CFrameType type;
+    } tools[] = {
+        {ID_DRAW_LINE, ToolMode::Line, CFrameType::Line},
+        {ID_DRAW_RECTANGLE, ToolMode::Rectangle, CFrameType::RoundRect},
+        {ID_DRAW_ROUND_RECTANGLE, ToolMode::RoundRect, CFrameType::RoundRect},
+        {ID_DRAW_ELLIPSE, ToolMode::Ellipse, CFrameType::Ellipse},
+        {ID_DRAW_TOOL_FIRST + 6, ToolMode::Arc, CFrameType::Arc},
+    };
+    for (const auto& [id, tool, type] : tools)
+    {
+        editor.Command(id);
+        EXPECT_EQ(engine.GetToolMode(), tool) << id;
+        EXPECT_EQ(editor.IsCommandChecked(id), id <= ID_DRAW_POLYGON) << id; // the others have no mark
+        Drag(view, {200, 100}, {300, 200});
+        ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 1) << id;
+        EXPECT_EQ(doc.GetSelectedFrames().GetHeadFrame()->GetType(), type) << id;
+    }
+    // A second press of a tool gives the text back.
+    editor.Command(ID_DRAW_TOOL_LAST);
+    EXPECT_EQ(engine.GetToolMode(), ToolMode::Freehand);
+    editor.Command(ID_DRAW_TOOL_LAST);
+    EXPECT_EQ(engine.GetToolMode(), ToolMode::Text);
+    editor.Command(ID_INSERT_TEXT_BOX);
+    EXPECT_EQ(engine.GetToolMode(), ToolMode::TextBox);
+
+    editor.Command(ID_DRAW_ELLIPSE);
+    Drag(view, {400, 300}, {500, 400});
+    CFrame& frame = *doc.GetSelectedFrames().GetHeadFrame();
+    const struct
+    {
+        UINT id;
+        WrapMode wrap;
+        bool behind;
+    } wraps[] = {
+        {ID_WRAP_TOP_AND_BOTTOM, WrapMode::TopAndBottom, false},
+        {ID_WRAP_SQUARE, WrapMode::Around, false},
+        {ID_WRAP_BEHIND_TEXT, WrapMode::None, true},
+        {ID_WRAP_IN_FRONT_OF_TEXT, WrapMode::None, false},
+    };
+    for (const auto& [id, wrap, behind] : wraps)
+    {
+        ASSERT_TRUE(editor.IsCommandEnabled(id)) << id;
+        editor.Command(id);
+        EXPECT_EQ(frame.GetWrapMode(), wrap) << id;
+        EXPECT_EQ(frame.IsBehindText(), behind) << id;
+        EXPECT_TRUE(editor.IsCommandChecked(id)) << id;
+    }
+}
+
+TEST_F(CommandEffectsTest, PlainAndKoreanEnglishRewriteTheSelection)
+{
+    editor.Type(L"dkssud");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    editor.Command(ID_FORMAT_BOLD);
+    ASSERT_TRUE(engine.GetStyleBits().Has(CharAttr::Bold));
+    editor.Command(ID_FORMAT_PLAIN);
+    EXPECT_FALSE(engine.GetStyleBits().Has(CharAttr::Bold));
+    editor.Command(ID_EDIT_KOREAN_ENGLISH);
+    EXPECT_EQ(GetText(), L"\uC548\uB155\n"); // 안녕
+}
+
 class TableCommandEffectsTest : public CTableTest
 {
 protected:
@@ -325,5 +395,35 @@ TEST_F(TableCommandEffectsTest, CellItemsChangeTheCellAtTheCaretOrTheSelectedCel
     EXPECT_EQ(Cell(0, 0).GetHeight(), Cell(1, 0).GetHeight());
     EXPECT_EQ(Cell(0, 0).GetWidth(), Cell(0, 1).GetWidth());
     EXPECT_GT(Cell(1, 0).GetHeight(), 0);
+}
+
+TEST_F(TableCommandEffectsTest, SelectionAndSizeItemsWorkOnRowsAndColumns)
+{
+    InsertTable(2, 3);
+    TypeInto(0, 0, L"a\nb\nc");
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 1)));
+    editor.Command(ID_TABLE_SELECT_ROW);
+    EXPECT_TRUE(tables.IsWholeRowsSelected());
+    EXPECT_EQ(tables.GetSelectedCells().size(), 3u);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(1, 1)));
+    editor.Command(ID_TABLE_SELECT_COLUMN);
+    EXPECT_TRUE(tables.IsWholeColumnsSelected());
+    EXPECT_EQ(tables.GetSelectedCells().size(), 2u);
+
+    TypeInto(1, 0, L"d\ne\nf\ng");
+    const int tallest = Cell(1, 0).GetHeight();
+    ASSERT_GT(tallest, Cell(0, 0).GetHeight());
+    Select({{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}});
+    editor.Command(ID_TABLE_SIZE_TO_LARGEST);
+    EXPECT_EQ(Cell(0, 0).GetHeight(), tallest);
+    EXPECT_EQ(Cell(1, 0).GetHeight(), tallest);
+
+    const int total = Cell(0, 0).GetWidth() + Cell(0, 1).GetWidth() + Cell(0, 2).GetWidth();
+    Select({{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}});
+    editor.Command(ID_TABLE_DISTRIBUTE_COLUMNS);
+    EXPECT_LE(std::abs(Cell(0, 0).GetWidth() - Cell(0, 2).GetWidth()), 1);
+    EXPECT_EQ(Cell(0, 0).GetWidth() + Cell(0, 1).GetWidth() + Cell(0, 2).GetWidth(), total);
+    editor.Command(ID_TABLE_DISTRIBUTE_ROWS);
+    EXPECT_EQ(Cell(0, 0).GetHeight(), Cell(1, 0).GetHeight());
 }
 } // namespace
