@@ -3,10 +3,14 @@
 #include "control/attachments/AttachBar.h"
 #include "document/EditorOptions.h"
 #include "layout/render/ViewOptions.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/DialogIds.h"
+#include "resources/ids/SmallDialogIds.h"
 #include "tables/TableFixture.h"
 #include "ui/frame/MainFrame.h"
 
@@ -298,6 +302,81 @@ TEST_F(CommandEffectsTest, PlainAndKoreanEnglishRewriteTheSelection)
     EXPECT_FALSE(engine.GetStyleBits().Has(CharAttr::Bold));
     editor.Command(ID_EDIT_KOREAN_ENGLISH);
     EXPECT_EQ(GetText(), L"\uC548\uB155\n"); // 안녕
+}
+
+// A pop-up menu: the one dropped from a button of the menu bar, and the spacing menu of the formatting bar.
+TEST_F(CommandEffectsTest, DroppedMenusSendTheChosenCommand)
+{
+    const auto holds = [](HMENU menu, UINT id) { return GetMenuState(menu, id, MF_BYCOMMAND) != UINT_MAX; };
+    editor.Type(L"abc");
+    const struct
+    {
+        UINT id;
+        UINT chosen;
+    } cases[] = {
+        {ID_MENU_INSERT, ID_INSERT_PAGE_BREAK},
+        {ID_MENU_EDIT, ID_EDIT_SELECT_ALL},
+        {ID_LINE_SPACING_MENU, ID_LINE_SPACING_150},
+        {ID_MENU_TABLE, 0},
+        {ID_MENU_FILE, 0},
+    };
+    for (const auto& [id, chosen] : cases)
+    {
+        bool offered = false;
+        dialogs.ExpectMenu([&, chosen = chosen](HMENU menu) {
+            offered = holds(menu, chosen ? chosen : ID_EDIT_SELECT_ALL) == (chosen != 0);
+            return chosen;
+        });
+        editor.Command(id);
+        EXPECT_TRUE(offered) << id;
+    }
+    EXPECT_EQ(engine.GetLineSpacing(), 150);
+    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 2);
+    EXPECT_TRUE(caret.IsSelection());
+}
+
+TEST_F(CommandEffectsTest, MemoAndGridDialogsApplyWhatTheUserEntered)
+{
+    const auto memoText = [&]() -> CString {
+        for (const auto& field : doc.GetFields())
+        {
+            if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()); link && link->IsMemo())
+                return link->GetLink();
+        }
+        return {};
+    };
+    const auto answerMemo = [&](const wchar_t* text) {
+        dialogs.Expect([text](CWindow dialog) {
+            dialog.SetDlgItemText(IDC_MEMO_TEXT, text);
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+    };
+    editor.Type(L"abc");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_MEMO_INSERT));
+    answerMemo(L"first note");
+    editor.Command(ID_MEMO_INSERT);
+    EXPECT_TRUE(memoText().Contains(L"first note")) << ToUtf8(memoText());
+    EXPECT_EQ(GetText(), L"abc\n");
+
+    caret.MoveTo(doc.GetFirstLine(), 3);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_MEMO_EDIT));
+    doc.SetModifiedFlag(false);
+    answerMemo(L"second note");
+    editor.Command(ID_MEMO_EDIT);
+    EXPECT_TRUE(memoText().Contains(L"second note")) << ToUtf8(memoText());
+    EXPECT_TRUE(doc.IsModified());
+
+    doc.SetModifiedFlag(false);
+    dialogs.Expect([](CWindow dialog) {
+        dialog.SendDlgItemMessage(IDC_GRID_DISPLAY, BM_SETCHECK, BST_CHECKED);
+        dialog.SendDlgItemMessage(IDC_GRID_SNAP, BM_SETCHECK, BST_CHECKED);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_VIEW_GRID_SETTINGS);
+    EXPECT_TRUE(engine.GetViewOptions().IsOn(ViewOption::ShowGrid));
+    EXPECT_TRUE(engine.GetViewOptions().IsOn(ViewOption::SnapToGrid));
+    EXPECT_FALSE(doc.IsModified());
 }
 
 class TableCommandEffectsTest : public CTableTest
