@@ -10,8 +10,10 @@
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/SmallDialogIds.h"
 #include "tables/TableFixture.h"
+#include "ui/dialogs/DlgSymbol.h"
 #include "ui/frame/MainFrame.h"
 
 namespace
@@ -377,6 +379,73 @@ TEST_F(CommandEffectsTest, MemoAndGridDialogsApplyWhatTheUserEntered)
     EXPECT_TRUE(engine.GetViewOptions().IsOn(ViewOption::ShowGrid));
     EXPECT_TRUE(engine.GetViewOptions().IsOn(ViewOption::SnapToGrid));
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Each of these commands opens its dialog; cancelled, it leaves the document as it was.
+TEST_F(CommandEffectsTest, CancelledDialogsChangeNothing)
+{
+    editor.Type(L"abc");
+    const UINT commands[] = {ID_FORMAT_PARAGRAPH,  ID_INSERT_FIELD, ID_NOTE_OPTIONS, ID_FILE_PAGE_SETUP,
+                             ID_FORMAT_BACKGROUND, ID_FORMAT_STYLE, ID_BULLET_STYLE, ID_ZOOM_MANY_PAGES,
+                             ID_FORMAT_PARAGRAPH_BORDER, ID_VIEW_GRID_SETTINGS};
+    for (const UINT id : commands)
+    {
+        doc.SetModifiedFlag(false);
+        const size_t seen = dialogs.GetSeen().size();
+        // Set Grid has no update rule, so the host is told it is disabled; it still runs.
+        EXPECT_EQ(editor.IsCommandEnabled(id), id != ID_VIEW_GRID_SETTINGS) << id;
+        dialogs.Answer(IDCANCEL);
+        editor.Command(id);
+        EXPECT_EQ(dialogs.GetSeen().size(), seen + 1) << id;
+        EXPECT_FALSE(doc.IsModified()) << id;
+        EXPECT_EQ(editor.GetText(), L"abc\r\n") << id;
+    }
+    EXPECT_FALSE(editor.IsCommandChecked(ID_ZOOM_MANY_PAGES));
+}
+
+TEST_F(CommandEffectsTest, TheParagraphDialogAndTheManyPagesDialogApplyOnOK)
+{
+    editor.Type(L"abc");
+    dialogs.Expect([](CWindow dialog) {
+        const CWindow alignment = dialog.GetDlgItem(IDC_PARA_ALIGNMENT);
+        alignment.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(ParaAlign::Center));
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PARA_ALIGNMENT, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(alignment.GetSafeHwnd()));
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_FORMAT_PARAGRAPH);
+    EXPECT_EQ(engine.GetParagraphAlign(), ParaAlign::Center);
+
+    editor.Call(L"InsertPageBreak");
+    dialogs.Answer(IDOK);
+    editor.Command(ID_ZOOM_MANY_PAGES);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_ZOOM_MANY_PAGES));
+
+    // Vertical text is a switch of the page layout.
+    editor.Command(ID_ZOOM_100);
+    editor.Command(ID_FORMAT_VERTICAL_TEXT);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_FORMAT_VERTICAL_TEXT));
+    EXPECT_EQ(engine.GetTextDirection(), TextDirection::Vertical);
+    editor.Command(ID_FORMAT_VERTICAL_TEXT);
+    EXPECT_EQ(engine.GetTextDirection(), TextDirection::Horizontal);
+}
+
+TEST_F(CommandEffectsTest, TheSymbolWindowStaysOpenAndInsertsWhatIsClicked)
+{
+    editor.Type(L"abc");
+    editor.Command(ID_INSERT_SYMBOL);
+    const CWnd& symbols = doc.GetSymbolDialog();
+    ASSERT_TRUE(symbols.IsWindowVisible());
+    for (int times = 0; times < 2; ++times)
+    {
+        symbols.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(21, 45));
+        symbols.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(21, 45));
+        PumpMessages();
+    }
+    EXPECT_EQ(GetText(), L"abc\x3000\x3000\n");
+    EXPECT_TRUE(symbols.IsWindowVisible());
+    symbols.SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_FALSE(symbols.IsWindowVisible());
 }
 
 class TableCommandEffectsTest : public CTableTest
