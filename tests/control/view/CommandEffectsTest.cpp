@@ -2,6 +2,7 @@
 #include "ViewFixture.h"
 #include "control/attachments/AttachBar.h"
 #include "document/EditorOptions.h"
+#include "framework/core/File.h"
 #include "layout/render/ViewOptions.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
@@ -446,6 +447,37 @@ TEST_F(CommandEffectsTest, TheSymbolWindowStaysOpenAndInsertsWhatIsClicked)
     EXPECT_TRUE(symbols.IsWindowVisible());
     symbols.SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_FALSE(symbols.IsWindowVisible());
+}
+
+// The common file dialogs, as the user fills them in.
+TEST_F(CommandEffectsTest, SaveAsOpenAndAttachTakeTheFileNamedInTheirDialogs)
+{
+    constexpr int kFileNameBox = 1148;
+    const auto answerWith = [&](const CString& path) {
+        dialogs.Expect([path](CWindow dialog) {
+            dialog.SetDlgItemText(kFileNameBox, path);
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+    };
+    const CString path = folder.PathOf(L"letter.tvd");
+    editor.Type(L"letter");
+    answerWith(path);
+    editor.Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(FileExists(path));
+    EXPECT_EQ(ToLower(editor.Get<CString>(L"CurrentFileName")), ToLower(path));
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+
+    editor.Call(L"NewDocument");
+    ASSERT_EQ(editor.GetText(), L"\r\n");
+    answerWith(path);
+    editor.Command(ID_FILE_OPEN);
+    EXPECT_EQ(editor.GetText(), L"letter\r\n");
+
+    answerWith(path);
+    editor.Command(ID_FILE_ATTACH);
+    EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 1);
+    EXPECT_EQ(ToLower(editor.Call<CString>(L"GetAttachFile", 0)), ToLower(path));
+    EXPECT_TRUE(doc.IsModified());
 }
 
 class TableCommandEffectsTest : public CTableTest
