@@ -386,8 +386,8 @@ TEST_F(CommandEffectsTest, MemoAndGridDialogsApplyWhatTheUserEntered)
 TEST_F(CommandEffectsTest, CancelledDialogsChangeNothing)
 {
     editor.Type(L"abc");
-    const UINT commands[] = {ID_FORMAT_PARAGRAPH,  ID_INSERT_FIELD, ID_NOTE_OPTIONS, ID_FILE_PAGE_SETUP,
-                             ID_FORMAT_BACKGROUND, ID_FORMAT_STYLE, ID_BULLET_STYLE, ID_ZOOM_MANY_PAGES,
+    const UINT commands[] = {ID_FORMAT_PARAGRAPH,        ID_INSERT_FIELD,      ID_NOTE_OPTIONS, ID_FILE_PAGE_SETUP,
+                             ID_FORMAT_BACKGROUND,       ID_FORMAT_STYLE,      ID_BULLET_STYLE, ID_ZOOM_MANY_PAGES,
                              ID_FORMAT_PARAGRAPH_BORDER, ID_VIEW_GRID_SETTINGS};
     for (const UINT id : commands)
     {
@@ -478,6 +478,31 @@ TEST_F(CommandEffectsTest, SaveAsOpenAndAttachTakeTheFileNamedInTheirDialogs)
     EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 1);
     EXPECT_EQ(ToLower(editor.Call<CString>(L"GetAttachFile", 0)), ToLower(path));
     EXPECT_TRUE(doc.IsModified());
+}
+
+// Print asks with its sheet; Print Direct goes to the printer at once, which here is a port that asks for a file.
+TEST_F(CommandEffectsTest, PrintAsksAndPrintDirectGoesStraightToThePrinter)
+{
+    editor.Type(L"page");
+    dialogs.Answer(IDCANCEL);
+    editor.Command(ID_FILE_PRINT);
+    ASSERT_EQ(dialogs.GetSeen().size(), 1u);
+
+    const CString output = folder.PathOf(L"direct.ps");
+    dialogs.Expect([&](CWindow port) {
+        const CWindow name = ::FindWindowExW(port, nullptr, L"Edit", nullptr);
+        name.SetWindowText(output);
+        CDialogWatcher::PressButton(port, IDOK);
+    });
+    editor.Command(ID_FILE_PRINT_DIRECT);
+    ASSERT_EQ(dialogs.GetSeen().size(), 2u);
+    EXPECT_TRUE(dialogs.GetSeen().back().title.Contains(L"File"));
+    EXPECT_FALSE(view.IsPreview());
+    const std::optional<ByteVector> bytes = ReadFileBytes(output);
+    ASSERT_TRUE(bytes);
+    const std::string printed(bytes->begin(), bytes->end());
+    EXPECT_NE(printed.find("%!PS"), std::string::npos);
+    EXPECT_NE(printed.find("%%Page:"), std::string::npos);
 }
 
 class TableCommandEffectsTest : public CTableTest
