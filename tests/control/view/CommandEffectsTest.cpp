@@ -505,6 +505,32 @@ TEST_F(CommandEffectsTest, PrintAsksAndPrintDirectGoesStraightToThePrinter)
     EXPECT_NE(printed.find("%%Page:"), std::string::npos);
 }
 
+TEST_F(CommandEffectsTest, ThePreviewButtonsToggleTheMagnifierAndThePrintArea)
+{
+    editor.Type(L"page");
+    EXPECT_FALSE(editor.IsCommandChecked(ID_PREVIEW_MAGNIFIER));
+    editor.Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(view.IsPreview());
+    const bool magnifier = editor.IsCommandChecked(ID_PREVIEW_MAGNIFIER);
+    const bool printArea = editor.IsCommandChecked(ID_PREVIEW_PRINT_AREA);
+    for (int round = 0; round < 2; ++round)
+    {
+        editor.Command(ID_PREVIEW_MAGNIFIER);
+        editor.Command(ID_PREVIEW_PRINT_AREA);
+        const bool on = round == 0 ? !magnifier : magnifier;
+        EXPECT_EQ(editor.IsCommandChecked(ID_PREVIEW_MAGNIFIER), on) << round;
+        EXPECT_EQ(editor.IsCommandChecked(ID_PREVIEW_PRINT_AREA), round == 0 ? !printArea : printArea) << round;
+        if (on)
+        {
+            EXPECT_EQ(engine.GetSubMode(), ObjectSubMode::Magnifier);
+        }
+    }
+    editor.Command(ID_PREVIEW_CLOSE);
+    EXPECT_FALSE(view.IsPreview());
+    EXPECT_FALSE(editor.IsCommandChecked(ID_PREVIEW_PRINT_AREA));
+    EXPECT_EQ(GetText(), L"page\n");
+}
+
 class TableCommandEffectsTest : public CTableTest
 {
 protected:
