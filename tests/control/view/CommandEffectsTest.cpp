@@ -12,6 +12,7 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DialogIds.h"
 #include "resources/ids/DocumentDialogIds.h"
+#include "resources/ids/EditServicesIds.h"
 #include "resources/ids/SmallDialogIds.h"
 #include "tables/TableFixture.h"
 #include "ui/dialogs/DlgSymbol.h"
@@ -529,6 +530,82 @@ TEST_F(CommandEffectsTest, ThePreviewButtonsToggleTheMagnifierAndThePrintArea)
     EXPECT_FALSE(view.IsPreview());
     EXPECT_FALSE(editor.IsCommandChecked(ID_PREVIEW_PRINT_AREA));
     EXPECT_EQ(GetText(), L"page\n");
+}
+
+// A descendant of a window of this thread with the control id, in any window but the host's.
+HWND FindThreadControl(HWND host, int id)
+{
+    struct Search
+    {
+        HWND host;
+        int id;
+        HWND found = nullptr;
+    } search{host, id};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) WINAPI -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            if (window == search.host || !IsWindowVisible(window))
+                return TRUE;
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM data) WINAPI -> BOOL {
+                    auto& search = *reinterpret_cast<Search*>(data);
+                    if (GetDlgCtrlID(child) != search.id)
+                        return TRUE;
+                    search.found = child;
+                    return FALSE;
+                },
+                data);
+            return search.found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(CommandEffectsTest, TheFindSheetSelectsWhatItIsGiven)
+{
+    editor.Type(L"one two");
+    editor.Press(VK_HOME);
+    editor.Command(ID_EDIT_FIND);
+    const CWindow text = FindThreadControl(editor.GetHostWindow(), IDC_FIND_TEXT);
+    ASSERT_TRUE(text);
+    text.SetWindowText(L"two");
+    const CWindow findNext = FindThreadControl(editor.GetHostWindow(), IDC_FIND_NEXT);
+    ASSERT_TRUE(findNext);
+    findNext.GetParent().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(findNext.GetSafeHwnd()));
+    PumpMessages();
+    EXPECT_EQ(caret.GetSelectedText(), L"two");
+    // The search text stays for Find Next.
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_EDIT_FIND_NEXT));
+    CWindow(::GetAncestor(text, GA_ROOT)).SendMessage(WM_CLOSE);
+    PumpMessages();
+}
+
+TEST_F(CommandEffectsTest, HanjaQuickStyleAndColumnBreakDoTheirWork)
+{
+    editor.Type(L"\uAC00"); // 가
+    dialogs.Answer(IDOK);
+    editor.Command(ID_EDIT_HANJA);
+    EXPECT_EQ(GetText(), L"\u4F3D\n"); // 伽, the first of the list
+
+    editor.Press(VK_END);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_EDIT_QUICK_STYLE));
+    editor.Command(ID_EDIT_QUICK_STYLE);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_EDIT_QUICK_STYLE));
+    editor.Command(ID_EDIT_QUICK_STYLE);
+    EXPECT_FALSE(editor.IsCommandChecked(ID_EDIT_QUICK_STYLE));
+    editor.Command(ID_EDIT_QUICK_STYLE);
+    editor.Type(L"x"); // typing ends the painter
+    EXPECT_FALSE(editor.IsCommandChecked(ID_EDIT_QUICK_STYLE));
+
+    editor.Command(ID_INSERT_COLUMN_BREAK);
+    editor.Type(L"y");
+    EXPECT_EQ(GetText(), L"\u4F3Dx\ny\n");
+    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 2); // one column: the next column is on the next page
+    editor.Command(ID_VIEW_REDRAW);
+    EXPECT_EQ(GetText(), L"\u4F3Dx\ny\n");
 }
 
 class TableCommandEffectsTest : public CTableTest
