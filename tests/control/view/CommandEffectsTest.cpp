@@ -608,6 +608,26 @@ TEST_F(CommandEffectsTest, HanjaQuickStyleAndColumnBreakDoTheirWork)
     EXPECT_EQ(GetText(), L"\u4F3Dx\ny\n");
 }
 
+TEST_F(CommandEffectsTest, ALockedDocumentShowsItsContextMenuOnlyWhenTheHostAllowsIt)
+{
+    editor.Type(L"abc");
+    const CPoint point = view.DocToDevicePoint(caret.GetCaretRect().BottomRight()) - CSize(1, 1);
+    editor.Set(L"IsEditMode", false);
+    EXPECT_TRUE(editor.Get<bool>(L"IsShowPopup"));
+    bool shown = false;
+    dialogs.ExpectMenu([&](HMENU) {
+        shown = true;
+        return 0u;
+    });
+    RightClick(view, point);
+    EXPECT_TRUE(shown);
+
+    editor.Set(L"IsShowPopup", false);
+    EXPECT_FALSE(editor.Get<bool>(L"IsShowPopup"));
+    RightClick(view, point); // an unexpected menu would fail the test
+    editor.Set(L"IsShowPopup", true);
+}
+
 class TableCommandEffectsTest : public CTableTest
 {
 protected:
