@@ -628,6 +628,78 @@ TEST_F(CommandEffectsTest, ALockedDocumentShowsItsContextMenuOnlyWhenTheHostAllo
     editor.Set(L"IsShowPopup", true);
 }
 
+// Dialog commands that need an object to work on: each gets it, opens its dialog and, cancelled, changes nothing.
+TEST_F(CommandEffectsTest, CancelledDialogsOnObjectsChangeNothing)
+{
+    const auto drawShape = [&] {
+        editor.Command(ID_DRAW_RECTANGLE);
+        Drag(view, {200, 100}, {300, 200});
+    };
+    const auto cellSelection = [&] {
+        CTableEditor& tables = doc.GetTableEditor();
+        NewTableSettings& settings = tables.GetNewTableSettings();
+        settings.size = {2, 2};
+        settings.widthMode = TableWidthMode::Paragraph;
+        settings.tableId = tables.NewTableId();
+        tables.OnInsertTable();
+        editor.Command(ID_TABLE_SELECT_ALL);
+    };
+    const auto inputField = [&] {
+        ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"to"), CString(L"name"), false, true));
+        ASSERT_TRUE(editor.Call<bool>(L"MoveToField", CString(L"to"), true, false));
+    };
+    const struct
+    {
+        UINT id;
+        std::function<void()> setUp;
+    } cases[] = {
+        {ID_OBJECT_FILL, drawShape}, {ID_TABLE_PROPERTIES, cellSelection}, {ID_OBJECT_FILL, cellSelection},
+        {ID_EDIT_FIELD, inputField}, {ID_QUICK_CORRECT_OPTIONS, [] {}},
+    };
+    for (const auto& [id, setUp] : cases)
+    {
+        doc.SetModifiedFlag(false);
+        editor.Call(L"NewDocument");
+        editor.Type(L"abc");
+        setUp();
+        doc.SetModifiedFlag(false);
+        const CString before = editor.GetHtmlBody();
+        const size_t seen = dialogs.GetSeen().size();
+        dialogs.Answer(IDCANCEL);
+        editor.Command(id);
+        EXPECT_EQ(dialogs.GetSeen().size(), seen + 1) << id;
+        EXPECT_FALSE(doc.IsModified()) << id;
+        EXPECT_EQ(editor.GetHtmlBody(), before) << id;
+    }
+    EXPECT_FALSE(GetEditorOptions().edit.quickCorrect); // the options dialog switched it on only while it showed
+}
+
+TEST_F(CommandEffectsTest, APictureFromAFileIsInsertedAndReported)
+{
+    const CString picture = folder.PathOf(L"view.png");
+    editor.Type(L"abc");
+    editor.CaptureView().Save(picture);
+    dialogs.Expect([&](CWindow dialog) {
+        dialog.SetDlgItemText(1148, picture);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    doc.SetModifiedFlag(false);
+    editor.TakeEvents();
+    editor.Command(ID_INSERT_PICTURE_FILE);
+    EXPECT_EQ(editor.TakeEvents(L"ImageLoadComplete"), std::vector<CString>{L"ImageLoadComplete(" + picture + L")"});
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(editor.GetHtmlBody().Contains(L"<img")) << ToUtf8(editor.GetHtmlBody());
+
+    // The audio and video button and the web folder button have no source to ask: they change nothing.
+    doc.SetModifiedFlag(false);
+    for (const UINT id : {ID_INSERT_AUDIO_VIDEO, ID_INSERT_PICTURE_WEB_FOLDER})
+    {
+        EXPECT_TRUE(editor.IsCommandEnabled(id)) << id;
+        editor.Command(id);
+    }
+    EXPECT_FALSE(doc.IsModified());
+}
+
 class TableCommandEffectsTest : public CTableTest
 {
 protected:
