@@ -2,7 +2,9 @@
 #include "ViewFixture.h"
 #include "control/attachments/AttachBar.h"
 #include "document/EditorOptions.h"
+#include "drawing/ObjectProps.h"
 #include "framework/core/File.h"
+#include "framework/window/Menu.h"
 #include "layout/render/ViewOptions.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
@@ -698,6 +700,40 @@ TEST_F(CommandEffectsTest, APictureFromAFileIsInsertedAndReported)
         editor.Command(id);
     }
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The grid menus of the drawing bar set the line of the selected shape.
+TEST_F(CommandEffectsTest, TheLineGridMenusSetTheSelectedLine)
+{
+    editor.Command(ID_DRAW_LINE);
+    Drag(view, {200, 100}, {300, 200});
+    ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 1);
+    const auto properties = [&] { return doc.GetSelectedFrames().GetProperties(); };
+    const ArrowType startArrow = properties().startArrow;
+    const ArrowType endArrow = properties().endArrow;
+    const struct
+    {
+        UINT menu;
+        UINT chosen;
+        UINT first;
+    } cases[] = {
+        {ID_LINE_WIDTH_MENU, ID_LINE_WIDTH_LAST, ID_LINE_WIDTH_FIRST},
+        {ID_LINE_STYLE_MENU, ID_LINE_STYLE_FIRST + 1, ID_LINE_STYLE_FIRST},
+        {ID_ARROW_STYLE_MENU, ID_ARROW_STYLE_LAST, ID_ARROW_STYLE_FIRST},
+    };
+    for (const auto& [menu, chosen, first] : cases)
+    {
+        bool offered = false;
+        dialogs.ExpectMenu([&, chosen = chosen, first = first](CMenuHandle grid) {
+            offered = grid.HasItem(first) && grid.HasItem(chosen);
+            return chosen;
+        });
+        editor.Command(menu);
+        EXPECT_TRUE(offered) << menu;
+    }
+    EXPECT_EQ(properties().lineWidth, 120);
+    EXPECT_EQ(properties().lineType, LineType::Dash);
+    EXPECT_TRUE(properties().startArrow != startArrow || properties().endArrow != endArrow);
 }
 
 class TableCommandEffectsTest : public CTableTest
