@@ -736,6 +736,22 @@ TEST_F(CommandEffectsTest, TheLineGridMenusSetTheSelectedLine)
     EXPECT_TRUE(properties().startArrow != startArrow || properties().endArrow != endArrow);
 }
 
+TEST_F(CommandEffectsTest, PasteSpecialPastesTheChosenFormatAndNothingWhenCancelled)
+{
+    editor.Type(L"abc");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    editor.Command(ID_EDIT_COPY);
+    editor.Press(VK_END);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_EDIT_PASTE_SPECIAL));
+    dialogs.Answer(IDCANCEL);
+    editor.Command(ID_EDIT_PASTE_SPECIAL);
+    EXPECT_EQ(GetText(), L"abc\n");
+    dialogs.Answer(IDOK);
+    editor.Command(ID_EDIT_PASTE_SPECIAL);
+    EXPECT_EQ(GetText(), L"abcabc\n");
+    EXPECT_EQ(dialogs.GetSeen().size(), 2u);
+}
+
 class TableCommandEffectsTest : public CTableTest
 {
 protected:
