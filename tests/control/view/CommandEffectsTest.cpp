@@ -752,6 +752,28 @@ TEST_F(CommandEffectsTest, PasteSpecialPastesTheChosenFormatAndNothingWhenCancel
     EXPECT_EQ(dialogs.GetSeen().size(), 2u);
 }
 
+// Each gallery's commands choose the autoshape tool with their shape; a drag draws a text box of that shape.
+TEST_F(CommandEffectsTest, AutoshapeCommandsOfEveryGalleryDrawTheirShapes)
+{
+    std::set<int> shapes;
+    const UINT commands[] = {ID_AUTOSHAPE_EXTENDED_FIRST, ID_AUTOSHAPE_ARROWS_FIRST,   ID_AUTOSHAPE_FLOWCHART_FIRST,
+                             ID_AUTOSHAPE_STARS_FIRST,    ID_AUTOSHAPE_CALLOUTS_FIRST, ID_AUTOSHAPE_LAST};
+    int top = 50;
+    for (const UINT id : commands)
+    {
+        editor.Command(id);
+        EXPECT_EQ(engine.GetToolMode(), ToolMode::Autoshape) << id;
+        EXPECT_EQ(engine.GetToolShape(), static_cast<int>(id)) << id;
+        Drag(view, {200, top}, {260, top + 60});
+        top += 70;
+        ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 1) << id;
+        const CFrame& frame = *doc.GetSelectedFrames().GetHeadFrame();
+        EXPECT_TRUE(frame.IsTextBox()) << id;
+        shapes.insert(frame.GetShapeType());
+    }
+    EXPECT_EQ(shapes.size(), std::size(commands));
+}
+
 class TableCommandEffectsTest : public CTableTest
 {
 protected:
