@@ -169,8 +169,15 @@ TEST_F(CommandEffectsTest, ListItemsNumberOrBulletTheParagraphs)
     EXPECT_TRUE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST + 1));
     EXPECT_FALSE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST));
 
+    editor.Command(ID_NUMBERING_LIST_LAST);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_NUMBERING_LIST_LAST));
+    EXPECT_NE(editor.GetText(), L"a\r\nb\r\n");
+
     editor.Command(ID_USER_BULLET_FIRST + 2);
     EXPECT_TRUE(editor.IsCommandChecked(ID_USER_BULLET_FIRST + 2));
+    editor.Command(ID_USER_BULLET_LAST);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_USER_BULLET_LAST));
+    EXPECT_FALSE(editor.IsCommandChecked(ID_USER_BULLET_FIRST + 2));
     const CString bulleted = editor.GetText();
     EXPECT_FALSE(bulleted.Contains(L"1."));
     EXPECT_TRUE(bulleted.EndsWith(L"b\r\n"));
@@ -266,6 +273,10 @@ TEST_F(CommandEffectsTest, DrawingToolsDrawTheirFiguresAndWrapItemsSetTheWrap)
         ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 1) << id;
         EXPECT_EQ(doc.GetSelectedFrames().GetHeadFrame()->GetType(), type) << id;
     }
+    // Polyline takes clicked points and shows no check mark.
+    editor.Command(ID_DRAW_POLYLINE);
+    EXPECT_EQ(engine.GetToolMode(), ToolMode::Polyline);
+    EXPECT_FALSE(editor.IsCommandChecked(ID_DRAW_POLYLINE));
     // A second press of a tool gives the text back.
     editor.Command(ID_DRAW_TOOL_LAST);
     EXPECT_EQ(engine.GetToolMode(), ToolMode::Freehand);
