@@ -2,6 +2,7 @@
 #include "ViewFixture.h"
 #include "control/attachments/AttachBar.h"
 #include "document/EditorOptions.h"
+#include "document/EditorState.h"
 #include "drawing/ObjectProps.h"
 #include "framework/core/File.h"
 #include "framework/window/Menu.h"
@@ -15,8 +16,10 @@
 #include "resources/ids/DialogIds.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/EditServicesIds.h"
+#include "resources/ids/FrameIds.h"
 #include "resources/ids/SmallDialogIds.h"
 #include "tables/TableFixture.h"
+#include "ui/bars/RulerBar.h"
 #include "ui/dialogs/DlgSymbol.h"
 #include "ui/frame/MainFrame.h"
 
@@ -783,6 +786,30 @@ TEST_F(CommandEffectsTest, AutoshapeCommandsOfEveryGalleryDrawTheirShapes)
         shapes.insert(frame.GetShapeType());
     }
     EXPECT_EQ(shapes.size(), std::size(commands));
+}
+
+// The ruler's own commands: its unit, and hiding it. No menu of the ruler offers them, so they are sent to it.
+TEST_F(CommandEffectsTest, TheRulerCommandsSetTheUnitAndHideTheRuler)
+{
+    editor.Command(ID_VIEW_RULER);
+    ASSERT_TRUE(editor.IsCommandChecked(ID_VIEW_RULER));
+    CRulerBar& ruler = *view.GetHorzRuler();
+    const CSize withRulers = view.GetWindowRect().Size();
+    constexpr int kMillimetres = 1;
+    constexpr int kInches = 2;
+    const struct
+    {
+        UINT id;
+        int unitIndex;
+    } cases[] = {{ID_RULER_INCHES, kInches}, {ID_RULER_CENTIMETRES, kMillimetres}};
+    for (const auto& [id, unitIndex] : cases)
+    {
+        ruler.SendMessage(WM_COMMAND, id);
+        EXPECT_EQ(GetEditorState().rulerUnitIndex, unitIndex) << id;
+    }
+    ruler.SendMessage(WM_COMMAND, ID_RULER_HIDE);
+    EXPECT_FALSE(editor.IsCommandChecked(ID_VIEW_RULER));
+    EXPECT_GT(view.GetWindowRect().Width(), withRulers.cx);
 }
 
 class TableCommandEffectsTest : public CTableTest
