@@ -194,10 +194,12 @@ TEST_F(CommandEffectsTest, ZoomItemsSetTheirPercentOrFitAndTheHistoryGoesBothWay
     EXPECT_TRUE(editor.IsCommandChecked(ID_ZOOM_120));
     editor.Command(ID_ZOOM_200);
     EXPECT_EQ(engine.GetZoom(), 200);
+    editor.Command(ID_ZOOM_PAGE_WIDTH);
+    const int pageWidth = engine.GetZoom();
     editor.Command(ID_ZOOM_TEXT_WIDTH);
     EXPECT_TRUE(editor.IsCommandChecked(ID_ZOOM_TEXT_WIDTH));
-    EXPECT_FALSE(editor.IsCommandChecked(ID_ZOOM_200));
-    EXPECT_NE(engine.GetZoom(), 200);
+    EXPECT_FALSE(editor.IsCommandChecked(ID_ZOOM_PAGE_WIDTH));
+    EXPECT_GT(engine.GetZoom(), pageWidth); // the text is narrower than the page
 
     editor.Command(ID_ZOOM_100);
     editor.Call(L"InsertPageBreak");
@@ -229,6 +231,11 @@ TEST_F(CommandEffectsTest, FindNextSelectsTheNextMatchOfTheSearchText)
     editor.Command(ID_EDIT_FIND_NEXT);
     EXPECT_EQ(caret.GetSelectedText(), L"two");
     EXPECT_GT(caret.GetOffset(), first);
+    const int last = caret.GetOffset();
+    dialogs.Answer(IDOK); // that there is no further match
+    editor.Command(ID_EDIT_FIND_NEXT);
+    EXPECT_EQ(dialogs.GetSeen().size(), 1u);
+    EXPECT_EQ(caret.GetOffset(), last);
 }
 
 TEST_F(CommandEffectsTest, AFootnoteBecomesAnEndnoteAndBack)
@@ -287,6 +294,10 @@ TEST_F(CommandEffectsTest, DrawingToolsDrawTheirFiguresAndWrapItemsSetTheWrap)
     EXPECT_EQ(engine.GetToolMode(), ToolMode::Text);
     editor.Command(ID_INSERT_TEXT_BOX);
     EXPECT_EQ(engine.GetToolMode(), ToolMode::TextBox);
+    EXPECT_TRUE(editor.IsCommandChecked(ID_INSERT_TEXT_BOX));
+    editor.Command(ID_INSERT_TEXT_BOX);
+    EXPECT_NE(engine.GetToolMode(), ToolMode::TextBox);
+    EXPECT_FALSE(editor.IsCommandChecked(ID_INSERT_TEXT_BOX));
 
     editor.Command(ID_DRAW_ELLIPSE);
     Drag(view, {400, 300}, {500, 400});
