@@ -949,4 +949,29 @@ TEST_F(TableCommandEffectsTest, SelectionAndSizeItemsWorkOnRowsAndColumns)
     editor.Command(ID_TABLE_DISTRIBUTE_ROWS);
     EXPECT_EQ(Cell(0, 0).GetHeight(), Cell(1, 0).GetHeight());
 }
+// To Large and To Small on a band of columns give every selected cell the widest or the narrowest width.
+TEST_F(TableCommandEffectsTest, SizeItemsEvenTheWidthsOfSelectedColumns)
+{
+    const struct
+    {
+        UINT id;
+        bool toWidest;
+    } cases[] = {{ID_TABLE_SIZE_TO_SMALLEST, false}, {ID_TABLE_SIZE_TO_LARGEST, true}};
+    for (const auto& [id, toWidest] : cases)
+    {
+        doc.SetModifiedFlag(false);
+        editor.Call(L"NewDocument");
+        InsertTable(1, 3);
+        const int wide = Cell(0, 1).GetWidth();
+        tables.ResizeCellWidth(Cell(0, 0), wide / 2);
+        const int narrow = Cell(0, 0).GetWidth();
+        ASSERT_LT(narrow, wide);
+        Select({{0, 0}, {0, 1}});
+        ASSERT_TRUE(editor.IsCommandEnabled(id)) << id;
+        editor.Command(id);
+        EXPECT_EQ(Cell(0, 0).GetWidth(), toWidest ? wide : narrow) << id;
+        EXPECT_EQ(Cell(0, 1).GetWidth(), toWidest ? wide : narrow) << id;
+        EXPECT_EQ(Cell(0, 1).GetLeft(), Cell(0, 0).GetRight()) << id;
+    }
+}
 } // namespace
