@@ -823,6 +823,28 @@ TEST_F(CommandEffectsTest, TheRulerCommandsSetTheUnitAndHideTheRuler)
     EXPECT_GT(view.GetWindowRect().Width(), withRulers.cx);
 }
 
+// What the view switches change on the screen, and that a second press gives the same picture back.
+TEST_F(CommandEffectsTest, ViewSwitchesChangeWhatIsDrawn)
+{
+    const CString picture = folder.PathOf(L"view.png");
+    editor.Type(L"abc def");
+    editor.CaptureView().Save(picture);
+    editor.Press(VK_RETURN);
+    view.InsertPictureFile(picture);
+    const auto capture = [&] {
+        view.UpdateWindow();
+        return editor.CaptureView();
+    };
+    for (const UINT id : {ID_VIEW_PARAGRAPH_MARKS, ID_VIEW_PICTURES, ID_VIEW_GRID})
+    {
+        const CScreenshot before = capture();
+        editor.Command(id);
+        EXPECT_FALSE(capture().GetDifference(before).IsRectEmpty()) << id;
+        editor.Command(id);
+        EXPECT_TRUE(capture().GetDifference(before).IsRectEmpty()) << id;
+    }
+}
+
 class TableCommandEffectsTest : public CTableTest
 {
 protected:
