@@ -831,11 +831,12 @@ TEST_F(CommandEffectsTest, ViewSwitchesChangeWhatIsDrawn)
     editor.CaptureView().Save(picture);
     editor.Press(VK_RETURN);
     view.InsertPictureFile(picture);
+    editor.PutHtml(L"<table border=0><tr><td>x</td><td>y</td></tr></table>"); // guide lines show its cells
     const auto capture = [&] {
         view.UpdateWindow();
         return editor.CaptureView();
     };
-    for (const UINT id : {ID_VIEW_PARAGRAPH_MARKS, ID_VIEW_PICTURES, ID_VIEW_GRID})
+    for (const UINT id : {ID_VIEW_PARAGRAPH_MARKS, ID_VIEW_PICTURES, ID_VIEW_TRANSPARENT_LINES, ID_VIEW_GRID})
     {
         const CScreenshot before = capture();
         editor.Command(id);
