@@ -4,6 +4,7 @@
 #include "document/EditorOptions.h"
 #include "document/EditorState.h"
 #include "drawing/ObjectProps.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "framework/core/File.h"
 #include "framework/window/Menu.h"
 #include "layout/render/ViewOptions.h"
@@ -172,9 +173,15 @@ TEST_F(CommandEffectsTest, ListItemsNumberOrBulletTheParagraphs)
     EXPECT_TRUE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST + 1));
     EXPECT_FALSE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST));
 
+    // The Korean formats have definitions only under the Korean code page; without one an item changes nothing.
+    const CString numbered = editor.GetText();
+    const bool lastExists =
+        GetEditorOptions().GetDefaultListDefs().GetDef(CListDefArray::kFirstNumberingIndex + ID_NUMBERING_LIST_LAST -
+                                                       ID_NUMBERING_LIST_FIRST) != nullptr;
     editor.Command(ID_NUMBERING_LIST_LAST);
-    EXPECT_TRUE(editor.IsCommandChecked(ID_NUMBERING_LIST_LAST));
-    EXPECT_NE(editor.GetText(), L"a\r\nb\r\n");
+    EXPECT_EQ(editor.IsCommandChecked(ID_NUMBERING_LIST_LAST), lastExists);
+    EXPECT_EQ(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST + 1), !lastExists);
+    EXPECT_EQ(editor.GetText() != numbered, lastExists);
 
     editor.Command(ID_USER_BULLET_FIRST + 2);
     EXPECT_TRUE(editor.IsCommandChecked(ID_USER_BULLET_FIRST + 2));
@@ -843,6 +850,33 @@ TEST_F(CommandEffectsTest, ViewSwitchesChangeWhatIsDrawn)
         EXPECT_FALSE(capture().GetDifference(before).IsRectEmpty()) << id;
         editor.Command(id);
         EXPECT_TRUE(capture().GetDifference(before).IsRectEmpty()) << id;
+    }
+}
+
+// A numbering format chosen from the list becomes the one that the numbering button gives next, so a paragraph
+// numbered by the button joins the chosen list instead of starting another.
+TEST_F(CommandEffectsTest, TheChosenNumberingFormatIsTheOneTheButtonAppliesNext)
+{
+    editor.Type(L"a\nb");
+    editor.Press(VK_UP);
+    editor.Command(ID_NUMBERING_LIST_FIRST + 1);
+    ASSERT_EQ(editor.GetText(), L"1. a\r\nb\r\n");
+    editor.Press(VK_DOWN);
+    editor.Command(ID_NUMBERING_TOGGLE);
+    EXPECT_EQ(editor.GetText(), L"1. a\r\n2. b\r\n");
+    EXPECT_TRUE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST + 1));
+    EXPECT_FALSE(editor.IsCommandChecked(ID_NUMBERING_LIST_FIRST));
+
+    // An item without a definition leaves the button a numbering to give.
+    if (!GetEditorOptions().GetDefaultListDefs().GetDef(CListDefArray::kFirstNumberingIndex + ID_NUMBERING_LIST_LAST -
+                                                        ID_NUMBERING_LIST_FIRST))
+    {
+        editor.Press(VK_END, Modifier::Ctrl);
+        editor.Type(L"\nc");
+        editor.Command(ID_NUMBERING_TOGGLE); // c leaves the list
+        editor.Command(ID_NUMBERING_LIST_LAST);
+        editor.Command(ID_NUMBERING_TOGGLE);
+        EXPECT_EQ(editor.GetText(), L"1. a\r\n2. b\r\n3. c\r\n");
     }
 }
 
