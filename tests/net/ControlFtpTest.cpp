@@ -130,3 +130,26 @@ TEST_F(ControlFtpTest, TheHostsPasswordGoesToNoOtherServer)
     EXPECT_NE(std::ranges::find(commands, "C USER user"), commands.end()) << testing::PrintToString(commands);
     EXPECT_EQ(std::ranges::find(commands, "C PASV "), commands.end()) << testing::PrintToString(commands);
 }
+
+TEST_F(ControlFtpTest, APictureChosenOnTheServerIsInserted)
+{
+    ASSERT_NE(server.GetPort(), 0);
+    editor.Type(L"abc");
+    editor.CaptureView().Save(folder.PathOf(L"server\\picture.png"));
+    editor.Call(L"SetFTP", CString(L"127.0.0.1"), CString(L"user"), CString(L"secret"),
+                static_cast<int>(server.GetPort()));
+    dialogs.Expect([&](CWindow dialog) {
+        const CWindow list = dialog.GetDlgItem(IDC_REMOTE_LIST);
+        const std::vector<CString> names = ListedNames(list);
+        const auto picture = std::ranges::find(names, CString(L"picture.png"));
+        ASSERT_NE(picture, names.end()) << testing::PrintToString(names);
+        Choose(list, static_cast<int>(picture - names.begin()));
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Set(L"IsDirty", CVariant(false));
+    editor.TakeEvents();
+    editor.Command(ID_INSERT_PICTURE_FTP);
+    EXPECT_EQ(editor.TakeEvents(L"ImageLoadComplete").size(), 1u);
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_TRUE(editor.GetHtmlBody().Contains(L"<img")) << ToUtf8(editor.GetHtmlBody());
+}

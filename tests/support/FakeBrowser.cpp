@@ -90,12 +90,22 @@ struct CFakeBrowser::Objects
         methods.get_ToolBar = Browser::GetFlag<&CFakeBrowser::showsToolBar>;
         methods.put_ToolBar = Browser::PutFlag<&CFakeBrowser::showsToolBar>;
         methods.Quit = &Quit;
+        methods.Navigate2 = &Navigate2;
         methods.get_Document = &GetDocument;
     }
 
     static HRESULT STDMETHODCALLTYPE Quit(IWebBrowser2* self)
     {
         return Browser::PutFlag<&CFakeBrowser::hasQuit>(self, true);
+    }
+    static HRESULT STDMETHODCALLTYPE Navigate2(IWebBrowser2* self, VARIANT* address, VARIANT* flags, VARIANT*, VARIANT*,
+                                               VARIANT*)
+    {
+        if (!address || address->vt != VT_BSTR)
+            return E_INVALIDARG;
+        const int flagBits = flags && flags->vt == VT_I4 ? flags->lVal : 0;
+        Browser::BrowserOf(self).navigations.emplace_back(CString(address->bstrVal), flagBits);
+        return S_OK;
     }
     static HRESULT STDMETHODCALLTYPE GetDocument(IWebBrowser2* self, IDispatch** out)
     {

@@ -22,6 +22,8 @@ public:
     bool showsStatusBar = true;
     bool showsToolBar = true;
     bool hasQuit = false;
+    // The addresses given to Navigate2, with its flags.
+    std::vector<std::pair<CString, int>> navigations;
 
 private:
     struct Objects;

@@ -3,8 +3,10 @@
 #include "control/EditorModule.h"
 #include "control/TavoXCtrl.h"
 #include "control/view/TavoView.h"
+#include "document/EditorOptions.h"
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "editsvc/undo/UndoManager.h"
 #include "framework/core/File.h"
 #include "ui/frame/MainFrame.h"
@@ -70,12 +72,17 @@ void CHostedEditor::Command(UINT id)
 CEditorSandbox::CEditorSandbox() : m_currentFolder(GetFullPath(L"."))
 {
     GetEditorModule().SetRegistryKey(GetProfileKey());
-    m_restoreState = [state = GetEditorState(), protectUndo = g_bProtectUndo, language = GetResourceLanguage()] {
+    const CListDefArray& lists = GetEditorOptions().GetDefaultListDefs();
+    m_restoreState = [state = GetEditorState(), protectUndo = g_bProtectUndo, language = GetResourceLanguage(),
+                      numbering = lists.GetCurrentIndex(), bullet = lists.GetLastUserBullet()] {
         const int lastDocumentSerial = GetEditorState().lastDocumentSerial;
         GetEditorState() = state;
         GetEditorState().lastDocumentSerial = lastDocumentSerial;
         g_bProtectUndo = protectUndo;
         SetResourceLanguage(language);
+        CListDefArray& lists = GetEditorOptions().GetDefaultListDefs();
+        lists.SetCurrentIndex(numbering);
+        lists.SetLastUserBullet(bullet);
     };
 }
 

@@ -220,24 +220,31 @@ void CTavoView::OnUpdateUserBullet(CCmdUI& command)
 {
     const bool enable = !m_pWordDoc->IsEditLocked();
     command.Enable(enable);
+    // The bullet last used is remembered with the built-in definitions, for every document.
     command.SetCheck(enable && static_cast<int>(command.GetID() - ID_USER_BULLET_FIRST) ==
-                                   m_pWordDoc->GetListDefs().GetLastUserBullet());
+                                   GetEditorOptions().GetDefaultListDefs().GetLastUserBullet());
 }
 
+// The chosen numbering becomes the built-in current one, which Insert Numbering applies from then on. An item
+// without a definition (the Korean formats outside the Korean code page) changes nothing, so that Insert Numbering
+// keeps a numbering to apply.
 void CTavoView::OnNumberingList(UINT commandId)
 {
-    CListDefArray& lists = m_pWordDoc->GetListDefs();
+    CListDefArray& builtIn = GetEditorOptions().GetDefaultListDefs();
     const int index = GetNumberingIndexOf(commandId);
-    lists.SetCurrentIndex(index);
-    if (const CListDef* definition = lists.GetDef(index))
-        m_pEngine->ApplyNumberingList(*definition);
+    const CListDef* definition = builtIn.GetDef(index);
+    if (!definition)
+        return;
+    builtIn.SetCurrentIndex(index);
+    m_pEngine->ApplyNumberingList(*definition);
 }
 
 void CTavoView::OnUpdateNumberingList(CCmdUI& command)
 {
     const bool enable = !m_pWordDoc->IsEditLocked();
     command.Enable(enable);
-    command.SetCheck(enable && m_pWordDoc->GetListDefs().GetCurrentIndex() == GetNumberingIndexOf(command.GetID()));
+    command.SetCheck(enable &&
+                     GetEditorOptions().GetDefaultListDefs().GetCurrentIndex() == GetNumberingIndexOf(command.GetID()));
 }
 
 void CTavoView::OnParagraphBorder()

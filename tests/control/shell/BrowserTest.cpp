@@ -1,10 +1,13 @@
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
+#include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "resources/ids/CommandIds.h"
 #include "support/FakeBrowser.h"
 #include "support/HostedEditor.h"
 
+#include <exdisp.h>
 #include <exdispid.h>
 #include <objsafe.h>
 #include <urlmon.h>
@@ -115,4 +118,41 @@ TEST_F(BrowserTest, LeavingThePageOffersToSaveButScriptLinksNeverLeaveIt)
 
     editor.Close();
     EXPECT_FALSE(Navigate(L"javascript:void(0)"));
+}
+
+TEST_F(BrowserTest, ViewInBrowserOpensTheDocumentAsAPageInANewWindow)
+{
+    CHostedEditor editor(browser.Host());
+    editor.Type(L"shown");
+    editor.Call(L"ViewInBrowser");
+    ASSERT_EQ(browser.navigations.size(), 1u);
+    const auto& [path, flags] = browser.navigations.front();
+    EXPECT_EQ(flags, navOpenInNewWindow);
+    const std::optional<ByteVector> page = ReadFileBytes(path);
+    ASSERT_TRUE(page);
+    EXPECT_NE(std::string(page->begin(), page->end()).find("shown"), std::string::npos);
+    EXPECT_FALSE(editor.GetDocument().IsWebLayout()); // back in the layout it had
+}
+
+// Exit ends the browser; with the host's events on it first offers to save, and a cancel keeps both.
+TEST_F(BrowserTest, ExitAsksToSaveOnlyWhenTheHostTakesEventsAndThenEndsTheBrowser)
+{
+    for (const bool takesEvents : {true, false})
+    {
+        browser.hasQuit = false;
+        CHostedEditor editor(browser.Host({.properties = {{L"IsEventSink", CVariant(takesEvents)}}}));
+        editor.Type(L"unsaved");
+        if (takesEvents)
+        {
+            dialogs.Answer(IDCANCEL);
+            editor.Command(ID_APP_EXIT);
+            EXPECT_FALSE(browser.hasQuit);
+            EXPECT_EQ(editor.GetText(), L"unsaved\r\n");
+            dialogs.Answer(IDNO);
+        }
+        editor.Command(ID_APP_EXIT);
+        EXPECT_TRUE(browser.hasQuit) << takesEvents;
+        editor.GetDocument().SetModifiedFlag(false);
+    }
+    EXPECT_EQ(dialogs.GetSeen().size(), 2u);
 }
