@@ -24,6 +24,7 @@
 #include "model/DocBody.h"
 #include "model/frame/FramePtrList.h"
 #include "model/frame/FrameUtilities.h"
+#include "net/Urls.h"
 #include "net/download/DownloadList.h"
 #include "resources/ids/CommandIds.h"
 #include "tables/TableEditor.h"

@@ -8,7 +8,6 @@
 #include "imaging/codecs/Picture.h"
 #include "model/DocFlags.h"
 #include "model/Units.h"
-#include "net/Urls.h"
 
 class CAttachFileList;
 class CBlockArchive;
@@ -39,6 +38,7 @@ class CMainFrame;
 class CMainStatusBar;
 class CNoteSettings;
 class CPage;
+enum class UrlService;
 class CPageArray;
 class CPageNumbering;
 class CParaFormatTable;
@@ -532,7 +532,7 @@ private:
     CString m_source;
     bool m_isSourceRemote = false; // the page was fetched over the network
     CString m_masterSource;
-    UrlService m_sourceService = UrlService::Other;
+    UrlService m_sourceService{}; // Other
     CString m_baseUrl;
     CString m_declaredBase;
     std::vector<CString> m_serviceServers;

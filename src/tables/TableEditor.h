@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/caret/CaretMode.h"
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
@@ -9,6 +8,7 @@
 
 class CCaret;
 enum class BorderAttribute;
+enum class CaretMode : std::uint8_t;
 class CCharCellArray;
 class CCellSelectionRecord;
 class CClipboardData;
@@ -334,8 +334,8 @@ private:
     struct CellDrag
     {
         SelectionShape shape = SelectionShape::Block;
-        bool inText = false;                   // it began in a cell's text, which is selected while it stays there
-        CaretMode caretMode = CaretMode::None; // put away while it is outside that cell
+        bool inText = false;   // it began in a cell's text, which is selected while it stays there
+        CaretMode caretMode{}; // put away while it is outside that cell; none at first
     };
 
     CCmdEngine& GetEngine() const;
