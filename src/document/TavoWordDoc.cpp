@@ -389,3 +389,8 @@ void CTavoWordDoc::OnHelp()
     if (const CString& address = GetEditorOptions().product.helpAddress; !address.IsEmpty())
         OpenUrlInBrowser(address);
 }
+
+bool CTavoWordDoc::TakeCancelRequest()
+{
+    return m_mainFrame && m_mainFrame->TakeCancelRequest();
+}

@@ -138,6 +138,9 @@ public:
     void SetView(CTavoView* view) { m_view = view; }
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+    // Whether the host has cancelled, from an event handler, the action that the event announced; the request is
+    // used up.
+    bool TakeCancelRequest();
     CTavoXCtrl* GetControl() const { return m_control; }
     CMainStatusBar* GetStatusBar() const;
     // Whether the host, and not the user, is at work.
@@ -215,7 +218,6 @@ public:
     void SetPendingPage(int page) { m_pendingPage = page; }
     int NewFrameId();
     int GetLastFrameId() const { return m_lastFrameId; }
-    void SetLastFrameId(int id) { m_lastFrameId = id; }
 
     // ---- Life cycle ----
 
@@ -270,10 +272,7 @@ public:
     bool SaveHtmlFile(const CString& path);
     bool SaveMhtFile(const CString& path);
 
-    // An FTP document is uploaded after every save.
-    bool IsFtpDocument() const { return m_isFtpDocument; }
     void SetFtpDocument(bool isFtpDocument) { m_isFtpDocument = isFtpDocument; }
-    const FtpLocation& GetFtpLocation() const { return m_ftpLocation; }
     void SetFtpLocation(FtpLocation location) { m_ftpLocation = std::move(location); }
     // Stores a saved file, and the pictures of a web page, at the FTP location, and deletes the local files that were
     // stored.
