@@ -18,8 +18,6 @@ public:
     CWebLayoutScope& operator=(const CWebLayoutScope&) = delete;
     ~CWebLayoutScope();
 
-    bool CameFromPageLayout() const { return m_cameFromPageLayout; }
-
 private:
     CTavoWordDoc& m_document;
     bool m_cameFromPageLayout;

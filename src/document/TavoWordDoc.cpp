@@ -24,6 +24,7 @@
 #include "model/DocBody.h"
 #include "model/frame/FramePtrList.h"
 #include "model/frame/FrameUtilities.h"
+#include "net/Urls.h"
 #include "net/download/DownloadList.h"
 #include "resources/ids/CommandIds.h"
 #include "tables/TableEditor.h"
@@ -387,4 +388,9 @@ void CTavoWordDoc::OnHelp()
 {
     if (const CString& address = GetEditorOptions().product.helpAddress; !address.IsEmpty())
         OpenUrlInBrowser(address);
+}
+
+bool CTavoWordDoc::TakeCancelRequest()
+{
+    return m_mainFrame && m_mainFrame->TakeCancelRequest();
 }

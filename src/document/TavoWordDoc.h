@@ -8,7 +8,6 @@
 #include "imaging/codecs/Picture.h"
 #include "model/DocFlags.h"
 #include "model/Units.h"
-#include "net/Urls.h"
 
 class CAttachFileList;
 class CBlockArchive;
@@ -39,6 +38,7 @@ class CMainFrame;
 class CMainStatusBar;
 class CNoteSettings;
 class CPage;
+enum class UrlService;
 class CPageArray;
 class CPageNumbering;
 class CParaFormatTable;
@@ -138,6 +138,9 @@ public:
     void SetView(CTavoView* view) { m_view = view; }
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
     void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+    // Whether the host has cancelled, from an event handler, the action that the event announced; the request is
+    // used up.
+    bool TakeCancelRequest();
     CTavoXCtrl* GetControl() const { return m_control; }
     CMainStatusBar* GetStatusBar() const;
     // Whether the host, and not the user, is at work.
@@ -215,7 +218,6 @@ public:
     void SetPendingPage(int page) { m_pendingPage = page; }
     int NewFrameId();
     int GetLastFrameId() const { return m_lastFrameId; }
-    void SetLastFrameId(int id) { m_lastFrameId = id; }
 
     // ---- Life cycle ----
 
@@ -270,10 +272,7 @@ public:
     bool SaveHtmlFile(const CString& path);
     bool SaveMhtFile(const CString& path);
 
-    // An FTP document is uploaded after every save.
-    bool IsFtpDocument() const { return m_isFtpDocument; }
     void SetFtpDocument(bool isFtpDocument) { m_isFtpDocument = isFtpDocument; }
-    const FtpLocation& GetFtpLocation() const { return m_ftpLocation; }
     void SetFtpLocation(FtpLocation location) { m_ftpLocation = std::move(location); }
     // Stores a saved file, and the pictures of a web page, at the FTP location, and deletes the local files that were
     // stored.
@@ -532,7 +531,7 @@ private:
     CString m_source;
     bool m_isSourceRemote = false; // the page was fetched over the network
     CString m_masterSource;
-    UrlService m_sourceService = UrlService::Other;
+    UrlService m_sourceService{}; // Other
     CString m_baseUrl;
     CString m_declaredBase;
     std::vector<CString> m_serviceServers;

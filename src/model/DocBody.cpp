@@ -34,7 +34,6 @@ int CDocBody::NewFrameId()
 void CDocBody::Reset()
 {
     m_header = {};
-    m_formatVersion = 0;
     m_nextTableId = 0;
     m_summary.Reset();
     m_pageNumbering.Reset();
@@ -67,7 +66,6 @@ void CDocBody::SerializeRecords(CRecordArchive& archive)
     m_header.Serialize(archive);
     if (archive.IsLoading())
     {
-        m_formatVersion = archive.GetVersion();
         m_masterFloatingFrames.DeleteAll();
         m_floatingFrames.DeleteAll();
         m_pictures->RemoveAll();

@@ -44,8 +44,6 @@ public:
     int NewFrameId();
     int NewTableId() { return m_nextTableId++; }
     int GetNextTableId() const { return m_nextTableId; }
-    // That of the stream last read; 0 before.
-    int GetFormatVersion() const { return m_formatVersion; }
 
     CPageNumbering& GetPageNumbering() { return m_pageNumbering; }
     CNoteSettings& GetNoteSettings() { return m_noteSettings; }
@@ -76,7 +74,6 @@ public:
 
 private:
     DocHeader m_header;
-    int m_formatVersion = 0;
     std::unique_ptr<CPictureStore> m_pictures;
     CPageNumbering m_pageNumbering;
     CNoteSettings m_noteSettings;

@@ -58,8 +58,6 @@ public:
     void MoveNext() { ++m_cursor; }
     const CLocalFileEntry* GetCurrent() const { return GetAt(m_cursor); }
 
-    // A name that the owner keeps with the list.
-    const CString& GetBaseName() const { return m_baseName; }
     void SetBaseName(const CString& name) { m_baseName = name; }
 
 private:

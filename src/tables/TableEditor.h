@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/caret/CaretMode.h"
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
@@ -9,6 +8,7 @@
 
 class CCaret;
 enum class BorderAttribute;
+enum class CaretMode : std::uint8_t;
 class CCharCellArray;
 class CCellSelectionRecord;
 class CClipboardData;
@@ -135,7 +135,6 @@ public:
     // ---- Changed cells
 
     void AddChangedCell(CTableCell& cell);
-    bool HasChangedCells() const { return !m_changedIndex.empty(); }
     // Fits the rows to the changed cells and forgets them.
     void UpdateChangedCells(TableRelayout relayout = TableRelayout::Yes);
     void UpdateCell(CTableCell& cell, TableRelayout relayout);
@@ -177,8 +176,6 @@ public:
     // cover. The two differ when cells span beyond the block.
     std::optional<CRect> GetSelectionRect() const;
     std::optional<CRect> GetSelectedBounds() const;
-    CTableCell* GetAnchorCell() const { return m_anchorCell; }
-    CTableCell* GetActiveCell() const { return m_activeCell; }
     bool IsCellSelected(const CFrame& cellFrame) const;
     TableSelectionType GetSelectionType() const;
     // The tests behind the types of whole tables, rows and columns.
@@ -213,8 +210,6 @@ public:
     CFrame* FindObjectInCell(const CFrame& cellFrame, CPoint point) const;
     // The point is in client pixels and the keys are MK_ bits. True when the engine is to handle the event too.
     bool OnTableMouse(CDC& dc, TableMouseEvent event, CPoint point, UINT keys);
-    // Whether the mouse is moving a border.
-    bool IsDraggingBorder() const { return m_drag.has_value(); }
     // F4, and the navigation keys in extend mode.
     void OnSelectionKey(UINT key);
     // Arrow keys with a cell selection: the border within the selection (left and right only); the border with all
@@ -334,8 +329,8 @@ private:
     struct CellDrag
     {
         SelectionShape shape = SelectionShape::Block;
-        bool inText = false;                   // it began in a cell's text, which is selected while it stays there
-        CaretMode caretMode = CaretMode::None; // put away while it is outside that cell
+        bool inText = false;   // it began in a cell's text, which is selected while it stays there
+        CaretMode caretMode{}; // put away while it is outside that cell; none at first
     };
 
     CCmdEngine& GetEngine() const;

@@ -141,8 +141,7 @@ TEST(FieldList, AnOlderLinkNamesItsTargetByIndex)
     for (const auto& [index, target] :
          {std::pair<const char*, const wchar_t*>{"03000000", L"_top"}, {"09000000", L"_self"}, {"FFFFFFFF", L"_self"}})
     {
-        CFieldHyper link;
-        link.SetTarget(L"_self");
+        CFieldHyper link(LinkKind::WebAddress, 0, L"", L"", L"_self");
         Load(link, FromHex("2B000000 14000000 02000000 00000000 00000000 00000000" + std::string(index) + base));
         EXPECT_EQ(link.GetTarget(), target) << index;
         EXPECT_EQ(link.GetLinkKind(), LinkKind::WebAddress);

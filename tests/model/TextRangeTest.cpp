@@ -78,7 +78,6 @@ TEST_F(TextRange, SnapshotMapsItsOffsetsBackToCells)
     {
         CRangeText snapshot({At(0, 0), At(1, 2)}, marker);
         ASSERT_TRUE(snapshot.Capture());
-        EXPECT_EQ(snapshot.GetCrLfText().Left(4), L"ab\r\n");
         EXPECT_TRUE(snapshot.ReplaceCrLf(replacement, 4, 5));
         EXPECT_EQ(GetText(), expected);
     }

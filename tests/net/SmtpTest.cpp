@@ -112,7 +112,6 @@ TEST(SmtpTest, FailuresAreReportedAndAnAcceptedMailIsSent)
     nobody.SetServer(L"127.0.0.1", L"", L"", 1);
     nobody.SetMessage(L"a@example.test", L" ; ", L"", L"", L"s", L"text");
     EXPECT_FALSE(nobody.Send());
-    EXPECT_TRUE(nobody.GetRecipients().empty());
 }
 
 TEST(SmtpTest, NoLineBreakCanAddCommandsOrHeaders)

@@ -263,7 +263,6 @@ TEST_F(CellEditingTest, ChangedCellsThatLeftTheirTableArePassedOver)
     Cell(0, 0).SetBottom(Cell(0, 0).GetBottom() + 3000);
     tables.AddChangedCell(Cell(0, 0));
     tables.UpdateChangedCells();
-    EXPECT_FALSE(tables.HasChangedCells());
     EXPECT_EQ(Cell(0, 0).GetHeight(), height);
 }
 

@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/net/Internet.h"
+#include "net/Urls.h"
 
 namespace
 {

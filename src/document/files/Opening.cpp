@@ -13,6 +13,7 @@
 #include "framework/core/Module.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
+#include "net/Urls.h"
 #include "resources/ids/DocumentIds.h"
 #include "resources/ids/FrameworkIds.h"
 #include "ui/bars/ToolBars.h"

@@ -10,6 +10,7 @@
 #include "html/reader/HtmlLoader.h"
 #include "model/Units.h"
 #include "model/page/PageArray.h"
+#include "net/Urls.h"
 
 namespace
 {

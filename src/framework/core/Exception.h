@@ -47,8 +47,11 @@ public:
 
     explicit CArchiveException(Cause cause = Cause::BadFormat) : m_cause(cause) {}
 
-    Cause GetCause() const { return m_cause; }
-    const char* what() const noexcept override { return "CArchiveException"; }
+    const char* what() const noexcept override
+    {
+        return m_cause == Cause::EndOfFile ? "CArchiveException: the data ends early"
+                                           : "CArchiveException: the data makes no sense";
+    }
 
 private:
     Cause m_cause;

@@ -71,7 +71,6 @@ struct CRect : RECT
     }
 
     constexpr void SetRect(int l, int t, int r, int b) { *this = CRect(l, t, r, b); }
-    constexpr void SetRectEmpty() { *this = CRect(); }
     constexpr void OffsetRect(int dx, int dy) { SetRect(left + dx, top + dy, right + dx, bottom + dy); }
     constexpr void OffsetRect(POINT by) { OffsetRect(by.x, by.y); }
     constexpr void OffsetRect(SIZE by) { OffsetRect(by.cx, by.cy); }

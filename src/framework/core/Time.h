@@ -13,7 +13,6 @@ public:
     CTime(int year, int month, int day, int hour, int minute, int second);
     static CTime Now();
 
-    int64_t GetTime() const { return m_seconds; }
     SYSTEMTIME GetLocalFields() const;
     // As wcsftime does; what is no % directive is copied, whatever its script.
     CString Format(std::wstring_view pattern) const;

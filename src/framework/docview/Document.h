@@ -34,13 +34,10 @@ public:
     virtual bool IsModified() const { return m_modified; }
     virtual void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
-    // Null for a document that no template made.
-    CDocTemplate* GetDocTemplate() const { return m_template; }
     void SetDocTemplate(CDocTemplate& docTemplate) { m_template = &docTemplate; }
 
     void AddView(CView& view);
     void RemoveView(CView& view);
-    const std::vector<CView*>& GetViews() const { return m_views; }
     // Calls OnUpdate of every view but the sender, which may be null.
     void UpdateAllViews(CView* sender, const CUpdateHint& hint = {});
 

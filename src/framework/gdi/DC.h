@@ -45,9 +45,7 @@ public:
     COLORREF SetBkColor(COLORREF color) { return ::SetBkColor(m_dc, color); }
     COLORREF GetTextColor() const { return ::GetTextColor(m_dc); }
     COLORREF SetTextColor(COLORREF color) { return ::SetTextColor(m_dc, color); }
-    int GetBkMode() const { return ::GetBkMode(m_dc); }
     int SetBkMode(int mode) { return ::SetBkMode(m_dc, mode); }
-    int GetROP2() const { return ::GetROP2(m_dc); }
     int SetROP2(int mode) { return ::SetROP2(m_dc, mode); }
     int SetPolyFillMode(int mode) { return ::SetPolyFillMode(m_dc, mode); }
     int SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_dc, mode); }
@@ -55,7 +53,6 @@ public:
     UINT SetTextAlign(UINT flags) { return ::SetTextAlign(m_dc, flags); }
 
     // Mapping.
-    int GetMapMode() const { return ::GetMapMode(m_dc); }
     int SetMapMode(int mode) { return ::SetMapMode(m_dc, mode); }
     CPoint GetViewportOrg() const;
     CPoint SetViewportOrg(CPoint origin);
@@ -99,12 +96,10 @@ public:
     void Pie(const RECT& bounds, CPoint start, CPoint end);
     void Chord(const RECT& bounds, CPoint start, CPoint end);
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_dc, x, y); }
-    void SetPixel(int x, int y, COLORREF color) { ::SetPixel(m_dc, x, y, color); }
 
     // Paths.
     bool BeginPath() { return ::BeginPath(m_dc); }
     bool EndPath() { return ::EndPath(m_dc); }
-    bool CloseFigure() { return ::CloseFigure(m_dc); }
     bool StrokePath() { return ::StrokePath(m_dc); }
     bool FillPath() { return ::FillPath(m_dc); }
     bool StrokeAndFillPath() { return ::StrokeAndFillPath(m_dc); }
@@ -119,13 +114,10 @@ public:
     void FillSolidRect(int x, int y, int width, int height, COLORREF color);
     // A frame of one pixel just inside the rectangle.
     void Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
-    void FillRgn(HRGN region, HBRUSH brush) { ::FillRgn(m_dc, region, brush); }
-    void InvertRgn(HRGN region) { ::InvertRgn(m_dc, region); }
     void DrawFocusRect(const RECT& rect) { ::DrawFocusRect(m_dc, &rect); }
     // Returns the rectangle, without the edge when flags has BF_ADJUST.
     CRect DrawEdge(CRect rect, UINT edge, UINT flags);
     void DrawFrameControl(CRect rect, UINT type, UINT state) { ::DrawFrameControl(m_dc, &rect, type, state); }
-    void DrawIcon(CPoint at, HICON icon) { ::DrawIcon(m_dc, at.x, at.y, icon); }
 
     // Bitmaps.
     bool PatBlt(int x, int y, int width, int height, DWORD operation);

@@ -123,9 +123,7 @@ public:
 
     // Becomes the combination of two regions, either of which may be this one. Returns the kind of region.
     int CombineRgn(HRGN first, HRGN second, int mode);
-    void OffsetRgn(int dx, int dy) { ::OffsetRgn(*this, dx, dy); }
     bool PtInRegion(CPoint point) const { return ::PtInRegion(*this, point.x, point.y); }
-    bool RectInRegion(const RECT& rect) const { return ::RectInRegion(*this, &rect); }
     CRect GetRgnBox() const;
 };
 

@@ -7,12 +7,6 @@ COleDataObject COleDataObject::FromClipboard()
     return COleDataObject(data.Get());
 }
 
-bool COleDataObject::IsDataAvailable(UINT format) const
-{
-    FORMATETC wanted{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, GetMediaOfFormat(format)};
-    return m_data && m_data->QueryGetData(&wanted) == S_OK;
-}
-
 bool COleDataObject::CanCreateObject() const
 {
     if (!m_data)

@@ -11,7 +11,6 @@ public:
     static COleDataObject FromClipboard();
 
     IDataObject* Get() const { return m_data.Get(); }
-    bool IsDataAvailable(UINT format) const;
     // Whether an embedded object or a picture of one could be made from the data.
     bool CanCreateObject() const;
 

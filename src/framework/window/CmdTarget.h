@@ -38,7 +38,6 @@ public:
     virtual ~CCmdUI() = default;
 
     UINT GetID() const { return m_id; }
-    void SetID(UINT id) { m_id = id; }
     // The menu whose item is being updated; null for anything else.
     virtual HMENU GetMenu() const { return nullptr; }
 

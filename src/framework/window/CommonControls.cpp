@@ -203,13 +203,6 @@ void CListCtrl::SetItemState(int index, UINT state, UINT mask) const
     SendMessage(LVM_SETITEMSTATE, index, &item);
 }
 
-void CListCtrl::SortItems(const Comparison& compare) const
-{
-    CSort sort(compare);
-    SendMessage(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&sort), &CSort::Compare);
-    sort.RethrowFailure();
-}
-
 std::vector<int> CListCtrl::GetSelectedItems() const
 {
     std::vector<int> items;

@@ -14,7 +14,6 @@ public:
     bool Create(DWORD style, const CRect& rect, CWindow parent, int id);
 
     void SetBuddy(HWND buddy) const { SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy)); }
-    CWindow GetBuddy() const { return reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY)); }
     void SetRange(int minimum, int maximum) const { SendMessage(UDM_SETRANGE32, minimum, maximum); }
     int GetPos() const { return SendForInt(UDM_GETPOS32); }
     void SetPos(int position) const { SendMessage(UDM_SETPOS32, 0, position); }
@@ -38,7 +37,6 @@ public:
     void SetRange(int minimum, int maximum) const;
     int GetPos() const { return SendForInt(TBM_GETPOS); }
     void SetPos(int position) const { SendMessage(TBM_SETPOS, TRUE, position); }
-    void SetTicFreq(int frequency) const { SendMessage(TBM_SETTICFREQ, frequency); }
 };
 
 class CTabCtrl : public CWnd
@@ -86,8 +84,6 @@ public:
     UINT GetItemState(int index, UINT mask) const { return SendForInt(LVM_GETITEMSTATE, index, mask); }
     // The index -1 is every item.
     void SetItemState(int index, UINT state, UINT mask) const;
-    // By the items' data; the comparison returns less than, equal to or more than zero.
-    void SortItems(const std::function<int(LPARAM, LPARAM)>& compare) const;
 
     int GetNextItem(int after, UINT flags) const { return SendForInt(LVM_GETNEXTITEM, after, flags); }
     int GetSelectedCount() const { return SendForInt(LVM_GETSELECTEDCOUNT); }
@@ -99,7 +95,6 @@ public:
     void EnsureVisible(int index) const { SendMessage(LVM_ENSUREVISIBLE, index, FALSE); }
     int HitTest(CPoint point) const;
     CRect GetItemRect(int index, int part = LVIR_BOUNDS) const;
-    CWindow EditLabel(int index) const { return reinterpret_cast<HWND>(SendMessage(LVM_EDITLABELW, index)); }
 };
 
 class CTreeCtrl : public CWnd
@@ -124,7 +119,6 @@ public:
     HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
     HTREEITEM GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
     HTREEITEM GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
-    HTREEITEM GetParentItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PARENT); }
     HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
     void SelectItem(HTREEITEM item) const { SendMessage(TVM_SELECTITEM, TVGN_CARET, item); }
     void Expand(HTREEITEM item, UINT action = TVE_EXPAND) const { SendMessage(TVM_EXPAND, action, item); }
@@ -166,6 +160,5 @@ public:
     int AddSystemImages(UINT strip) const;
     bool AddButtons(std::span<const TBBUTTON> buttons) const;
     void EnableButton(UINT id, bool enable = true) const { SendMessage(TB_ENABLEBUTTON, id, enable); }
-    void CheckButton(UINT id, bool check = true) const { SendMessage(TB_CHECKBUTTON, id, check); }
     void AutoSize() const { SendMessage(TB_AUTOSIZE); }
 };

@@ -126,10 +126,6 @@ bool CFileDialog::OnNotify(NMHDR& header, LRESULT& result)
     case CDN_SELCHANGE: OnFileNameChange(); break;
     case CDN_FOLDERCHANGE: OnFolderChange(); break;
     case CDN_TYPECHANGE: OnTypeChange(); break;
-    case CDN_FILEOK:
-        result = !OnFileNameOK();
-        SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
-        break;
     default: return false;
     }
     return true;
@@ -174,13 +170,6 @@ CString CFileDialog::GetPathName() const
 CString CFileDialog::GetFileName() const
 {
     return GetFileNameOf(GetPathName());
-}
-
-CString CFileDialog::GetFileTitle() const
-{
-    const CString name = GetFileName();
-    const int dot = name.ReverseFind(L'.');
-    return dot < 0 ? name : name.Left(dot);
 }
 
 CString CFileDialog::GetFolderPath() const
@@ -242,19 +231,9 @@ CString CPrinterSettings::GetName(WORD DEVNAMES::*offset) const
     return text.substr(0, text.find(L'\0'));
 }
 
-CString CPrinterSettings::GetDriverName() const
-{
-    return GetName(&DEVNAMES::wDriverOffset);
-}
-
 CString CPrinterSettings::GetDeviceName() const
 {
     return GetName(&DEVNAMES::wDeviceOffset);
-}
-
-CString CPrinterSettings::GetPortName() const
-{
-    return GetName(&DEVNAMES::wOutputOffset);
 }
 
 HDC CPrinterSettings::CreatePrinterDC() const

@@ -23,7 +23,6 @@ public:
     void SetInitialDir(CString folder) { m_initialFolder = std::move(folder); }
     // A WS_CHILD template of the module, whose controls are added to the dialog.
     void SetTemplate(UINT templateId) { m_customTemplateId = templateId; }
-    void ModifyFlags(DWORD remove, DWORD add) { m_flags = (m_flags & ~remove) | add; }
     // Counted from 1. After DoModal, and in OnTypeChange, the user's choice.
     int GetFilterIndex() const { return m_filterIndex; }
     void SetFilterIndex(int index) { m_filterIndex = index; }
@@ -35,9 +34,8 @@ public:
 
     // The chosen file; while the dialog shows, the selected one.
     CString GetPathName() const;
-    // Its last component, that without the extension, and the extension without the dot.
+    // Its last component.
     CString GetFileName() const;
-    CString GetFileTitle() const;
     // With OFN_ALLOWMULTISELECT: every chosen file.
     const std::vector<CString>& GetPathNames() const { return m_paths; }
     // While the dialog shows.
@@ -48,8 +46,6 @@ protected:
     virtual void OnFileNameChange() {}
     virtual void OnFolderChange() {}
     virtual void OnTypeChange() {}
-    // False keeps the dialog open.
-    virtual bool OnFileNameOK() { return true; }
 
     bool OnNotify(NMHDR& header, LRESULT& result) override;
     void OnOK() override {}
@@ -90,9 +86,7 @@ public:
     bool IsEmpty() const { return !m_devNames; }
     // Whether it was chosen for being the default printer.
     bool IsDefaultPrinter() const;
-    CString GetDriverName() const;
     CString GetDeviceName() const;
-    CString GetPortName() const;
     // Lock it with CGlobalLock to read or change the DEVMODEW.
     HGLOBAL GetDevMode() const { return m_devMode.Get(); }
     HGLOBAL GetDevNames() const { return m_devNames.Get(); }
@@ -127,7 +121,6 @@ public:
     int DoModal();
 
     bool PrintRange() const { return (m_options.Flags & PD_PAGENUMS) != 0; }
-    bool PrintSelection() const { return (m_options.Flags & PD_SELECTION) != 0; }
     bool PrintToFile() const { return (m_options.Flags & PD_PRINTTOFILE) != 0; }
     HDC CreatePrinterDC() const { return m_printer.CreatePrinterDC(); }
 

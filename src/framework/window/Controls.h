@@ -22,11 +22,8 @@ public:
     bool Create(const CString& text, DWORD style, const CRect& rect, CWindow parent, int id);
 
     int GetCheck() const { return SendForInt(BM_GETCHECK); }
-    bool IsChecked() const { return GetCheck() == BST_CHECKED; }
     void SetCheck(int state) const { SendMessage(BM_SETCHECK, state); }
     UINT GetState() const { return SendForInt(BM_GETSTATE); }
-    void SetState(bool pushed) const { SendMessage(BM_SETSTATE, pushed); }
-    void SetButtonStyle(UINT style) const { SendMessage(BM_SETSTYLE, style, TRUE); }
     // These return the previous image; the control does not own it.
     HBITMAP SetBitmap(HBITMAP bitmap) const;
     HICON SetIcon(HICON icon) const;
@@ -51,10 +48,7 @@ public:
     void SelectAll() const { SetSel(0, -1); }
     // Zero is as much as the control can hold.
     void LimitText(int length) const { SendMessage(EM_LIMITTEXT, length); }
-    void SetReadOnly(bool readOnly = true) const { SendMessage(EM_SETREADONLY, readOnly); }
-    bool GetModify() const { return SendMessage(EM_GETMODIFY) != 0; }
     void SetModify(bool modified = true) const { SendMessage(EM_SETMODIFY, modified); }
-    int GetLineCount() const { return SendForInt(EM_GETLINECOUNT); }
 };
 
 class CListBox : public CWnd
@@ -85,11 +79,8 @@ public:
     bool GetSel(int index) const { return SendForInt(LB_GETSEL, index) > 0; }
     void SetSel(int index, bool selected = true) const { SendMessage(LB_SETSEL, selected, index); }
 
-    int GetTopIndex() const { return SendForInt(LB_GETTOPINDEX); }
-    void SetTopIndex(int index) const { SendMessage(LB_SETTOPINDEX, index); }
     void SetItemHeight(int index, int height) const { SendMessage(LB_SETITEMHEIGHT, index, height); }
     void SetColumnWidth(int width) const { SendMessage(LB_SETCOLUMNWIDTH, width); }
-    void SetHorizontalExtent(int width) const { SendMessage(LB_SETHORIZONTALEXTENT, width); }
     CRect GetItemRect(int index) const;
 };
 
@@ -129,7 +120,6 @@ public:
     void SetItemHeight(int index, int height) const { SendMessage(CB_SETITEMHEIGHT, index, height); }
     void SetDroppedWidth(int width) const { SendMessage(CB_SETDROPPEDWIDTH, width); }
     bool GetDroppedState() const { return SendMessage(CB_GETDROPPEDSTATE) != 0; }
-    void ShowDropDown(bool show = true) const { SendMessage(CB_SHOWDROPDOWN, show); }
 };
 
 class CScrollBar : public CWnd

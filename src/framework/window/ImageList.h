@@ -25,7 +25,6 @@ public:
     int Add(HICON icon) { return ImageList_AddIcon(m_images, icon); }
     void RemoveAll() { ImageList_RemoveAll(m_images); }
 
-    int GetImageCount() const { return ImageList_GetImageCount(m_images); }
     CSize GetImageSize() const;
     bool Draw(HDC dc, int image, CPoint at, UINT style = ILD_TRANSPARENT) const;
 

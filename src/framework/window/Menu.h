@@ -60,8 +60,7 @@ public:
     // The object whose menu has an owner-drawn item with this id and data among its own items.
     static CMenu* FromOwnerDrawnItem(UINT id, ULONG_PTR data);
 
-    // These replace what the object held.
-    bool CreateMenu() { return Attach(::CreateMenu()); }
+    // This replaces what the object held.
     bool CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
     // In the module's resource language.
     bool LoadMenu(UINT id);

@@ -130,7 +130,6 @@ bool CPropertySheet::SetActivePage(int index)
     if (hadFocus && !GetActivePage()->IsChild(GetFocus()))
         FocusActivePage();
     previous.ShowWindow(SW_HIDE);
-    OnPageChanged();
     return true;
 }
 

@@ -61,13 +61,10 @@ public:
 
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     CPropertyPage& GetPage(int index) const { return *m_pages.at(index); }
-    // After a modal sheet has ended, still the page that it showed last.
-    int GetActiveIndex() const { return m_activeIndex; }
     CPropertyPage* GetActivePage() const;
     // False when there is no such page, or the active page refuses to be left.
     bool SetActivePage(int index);
     bool SetActivePage(const CPropertyPage& page);
-    CTabCtrl& GetTabControl() { return m_tabs; }
 
     bool PreTranslateMessage(MSG& message) override;
 
@@ -75,8 +72,6 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
-    // The user or SetActivePage has brought another page to the front.
-    virtual void OnPageChanged() {}
 
 private:
     struct ExtraButton

@@ -104,23 +104,6 @@ bool CToolBar::SetButtons(std::span<const UINT> ids)
     return added;
 }
 
-bool CToolBar::LoadBitmap(UINT bitmapId)
-{
-    CBitmap strip;
-    if (!strip.LoadBitmap(bitmapId))
-        return false;
-    // An image list that a derived class has set stays in place.
-    const bool showsOwnImages = !GetImageList() || GetImageList() == m_images;
-    if (showsOwnImages)
-        SetImageList(nullptr);
-    const COLORREF transparent = CBitmapDC(strip).GetPixel(0, 0);
-    if (!m_images.Create(bitmapId, m_imageSize.cx, transparent))
-        return false;
-    if (showsOwnImages)
-        SetImageList(m_images);
-    return true;
-}
-
 void CToolBar::SetSizes(CSize button, CSize image)
 {
     m_buttonSize = button;

@@ -20,9 +20,6 @@ public:
 
     // Replaces the buttons by these commands and ID_SEPARATORs; the images are numbered in the commands' order.
     bool SetButtons(std::span<const UINT> ids);
-    // Takes the images from a strip in a bitmap resource, whose first pixel has the transparent colour.
-    bool LoadBitmap(UINT bitmapId);
-    bool LoadToolBar(UINT bitmapId, std::span<const UINT> ids) { return LoadBitmap(bitmapId) && SetButtons(ids); }
     void SetSizes(CSize button, CSize image);
     void SetExtendedStyle(DWORD style) const { SendMessage(TB_SETEXTENDEDSTYLE, 0, style); }
 
@@ -68,7 +65,6 @@ private:
 
     CSize m_buttonSize{23, 22};
     CSize m_imageSize{16, 15};
-    CImageList m_images;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -96,11 +96,6 @@ CString CWinApp::GetProfileString(const CString& section, const CString& entry, 
     return text.substr(0, text.find(L'\0'));
 }
 
-ByteVector CWinApp::GetProfileBinary(const CString& section, const CString& entry) const
-{
-    return ReadValue(section, entry, RRF_RT_REG_BINARY).value_or(ByteVector());
-}
-
 bool CWinApp::WriteProfileInt(const CString& section, const CString& entry, int value)
 {
     return WriteValue(section, entry, REG_DWORD, &value, sizeof value);

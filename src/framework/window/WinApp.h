@@ -23,8 +23,6 @@ public:
     void SetRegistryKey(CString key) { m_registryKey = std::move(key); }
     int GetProfileInt(const CString& section, const CString& entry, int fallback) const;
     CString GetProfileString(const CString& section, const CString& entry, const CString& fallback = {}) const;
-    // Empty when there is no such entry.
-    ByteVector GetProfileBinary(const CString& section, const CString& entry) const;
     bool WriteProfileInt(const CString& section, const CString& entry, int value);
     bool WriteProfileString(const CString& section, const CString& entry, const CString& value);
     bool WriteProfileBinary(const CString& section, const CString& entry, ByteSpan value);
@@ -33,8 +31,6 @@ public:
     // Starts keeping this many recent files, and reads them from the profile.
     void LoadStdProfileSettings(int recentFileCount);
     void AddToRecentFileList(const CString& path);
-    // The most recent first.
-    const std::vector<CString>& GetRecentFiles() const { return m_recentFiles; }
     // Stops keeping recent files, without saving them.
     void DiscardRecentFileList();
 
@@ -101,9 +97,6 @@ public:
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
     ~CWaitCursor() { ::SetCursor(m_previous); }
-
-    // Shows it again, after a dialog.
-    void Restore() { ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
 
 private:
     HCURSOR m_previous;

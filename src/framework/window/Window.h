@@ -42,7 +42,6 @@ public:
     CWindow GetWindow(UINT relation) const { return ::GetWindow(m_hWnd, relation); }
     bool IsChild(CWindow window) const { return ::IsChild(m_hWnd, window); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-    void SetDlgCtrlID(int id) const { ::SetWindowLongPtrW(m_hWnd, GWLP_ID, id); }
     bool HasClassName(std::wstring_view name) const;
 
     // Style and state.

@@ -7,6 +7,7 @@
 #include "layout/notes/NoteMark.h"
 #include "model/page/NoteSettings.h"
 #include "model/page/PageArray.h"
+#include "model/util/CharCodes.h"
 #include "model/util/DateText.h"
 
 namespace
@@ -16,11 +17,6 @@ constexpr wchar_t kIdeographicFullStop = 0x3002;
 constexpr wchar_t kMiddleDot = 0x00B7;
 constexpr int kNaturalWidthRatio = 100;
 constexpr int kLargestRomanNumber = 3999;
-
-bool IsIdeograph(wchar_t code)
-{
-    return code >= 0x4E00 && code <= 0x9FAF;
-}
 
 bool IsAsciiDigit(wchar_t code)
 {
@@ -73,11 +69,6 @@ int MeasureNoteMark(CTavoWordDoc& doc, const CCharFormat& format, const CCharCel
     return MeasureStringWidth(doc, FormatNoteMark(doc, cell.code, format.flags), font);
 }
 } // namespace
-
-bool IsHangul(wchar_t code)
-{
-    return (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0x3130 && code <= 0x318F);
-}
 
 int GetCharWidthTwips(CTavoWordDoc& doc, const CCharFormat& format, wchar_t code, const CCharCellArray* cells,
                       int index)

@@ -13,9 +13,6 @@ constexpr int kHorizontalRuleWidth = 100000;
 // No text is measured smaller than this.
 constexpr int kMinFontSize = 20;
 
-// A syllable or a compatibility letter.
-bool IsHangul(wchar_t code);
-
 // The width of a character. The width of a space depends on its neighbours: give its line's cells and its index.
 int GetCharWidthTwips(CTavoWordDoc& doc, const CCharFormat& format, wchar_t code, const CCharCellArray* cells = nullptr,
                       int index = 0);

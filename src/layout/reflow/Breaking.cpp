@@ -16,6 +16,7 @@
 #include "layout/measure/FlowAxes.h"
 #include "layout/measure/TextMeasure.h"
 #include "model/text/Line.h"
+#include "model/util/CharCodes.h"
 
 namespace
 {

@@ -3,7 +3,6 @@
 #include "framework/core/Geometry.h"
 
 // Numbers of fill patterns that mean something to a border.
-constexpr int kNoBandPattern = -1;
 constexpr int kSolidBandPattern = 1;
 constexpr int kOutlineBandPattern = 4; // of frame outlines, editing areas and drag feedback
 

@@ -31,7 +31,6 @@ public:
     CBookmark* GetAt(int index) const { return index >= 0 && index < GetCount() ? m_bookmarks[index].get() : nullptr; }
     auto begin() const { return m_bookmarks.begin(); }
     auto end() const { return m_bookmarks.end(); }
-    int GetNextId() const { return m_nextId; }
 
     CBookmark* FindById(int id) const;
     CBookmark* FindByName(std::wstring_view name) const;

@@ -103,7 +103,6 @@ public:
     void SetValues(LinkKind kind, int frameId, std::wstring_view displayText, std::wstring_view link,
                    std::wstring_view target);
     LinkKind GetLinkKind() const { return m_linkKind; }
-    void SetLinkKind(LinkKind kind) { m_linkKind = kind; }
     bool IsMemo() const { return m_linkKind == LinkKind::Memo; }
     // 0 for a link in the text.
     int GetFrameId() const { return m_frameId; }
@@ -114,7 +113,6 @@ public:
     const CString& GetLink() const { return m_link; }
     void SetLink(std::wstring_view link) { m_link = link; }
     const CString& GetTarget() const { return m_target; }
-    void SetTarget(std::wstring_view target) { m_target = target; }
 
     bool ReplaceText(CTavoWordDoc& document, const CTextPos& position);
     // Closes a link that CFieldList::BeginField opened: the text since its start marker becomes its own.

@@ -14,7 +14,6 @@
 #include "model/field/Bookmark.h"
 #include "model/field/FieldList.h"
 #include "resources/ids/FrameworkIds.h"
-#include "ui/frame/MainFrame.h"
 
 #include <exdisp.h>
 #include <mapi.h>
@@ -36,7 +35,7 @@ bool HostAllows(CTavoWordDoc& document, const CString& link)
     if (!document.GetControl() || !GetEditorOptions().event.hyperlink)
         return true;
     document.GetControl()->FireHyperLinkSelect(link);
-    return !document.GetMainFrame() || !document.GetMainFrame()->TakeCancelRequest();
+    return !document.TakeCancelRequest();
 }
 
 bool OpenInHostBrowser(std::wstring_view url)

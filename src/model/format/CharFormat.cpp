@@ -87,11 +87,6 @@ int CCharFormat::GetShadowDistance() const
     return attributes.GetField(CharAttr::ShadowDistance);
 }
 
-void CCharFormat::SetShadowDistance(int step)
-{
-    attributes.SetField(CharAttr::ShadowDistance, step);
-}
-
 void CCharFormat::ReverseColours()
 {
     std::swap(textColor, backColor);

@@ -130,7 +130,6 @@ struct CCharFormat
     bool IsText() const;
     // 0 to 3.
     int GetShadowDistance() const;
-    void SetShadowDistance(int step);
     int GetLargerSize() const { return std::max(wideSize, latinSize); }
     void SetSize(int size) { wideSize = latinSize = static_cast<std::uint16_t>(size); }
     void SetFont(int index) { wideFont = latinFont = static_cast<std::uint16_t>(index); }

@@ -162,7 +162,6 @@ public:
     CDrawFigure* GetFigure() const { return m_content.figure.get(); }
     CTable* GetTable() const { return m_content.table.get(); }
     CHtmlExtendTag* GetHtmlTag() const { return m_content.htmlTag.get(); }
-    const RawRecord* GetRawContent() const { return m_content.raw.get(); }
     CLine* GetFirstLine() const;
     CLine* GetLastLine() const;
     // Makes an empty list when there is none.
@@ -223,9 +222,6 @@ public:
     // That of its page; the current document for a frame without a page.
     CTavoWordDoc* GetDocument() const;
     PageArrayKind GetPageArrayKind() const;
-    // The page's number as a record or an importer gave it.
-    int GetStoredPageNumber() const { return m_props.storedPageNumber; }
-    void SetStoredPageNumber(int number) { m_props.storedPageNumber = number; }
     // Puts the frame, with the cells of a table and the members of a group, on the page of its stored number.
     void ResolveOwnerPage(const CPageArray& pages);
 
@@ -278,7 +274,6 @@ public:
     // Null when the frame has no anchor, or the line has been deleted.
     CLine* GetAnchorLine() const;
     int GetAnchorIndex() const { return m_anchorIndex; }
-    void SetAnchorIndex(int index) { m_anchorIndex = index; }
     // Only records where the anchor cell is.
     void SetAnchor(CLine* line, int index = 0) { m_anchorLine = line, m_anchorIndex = index; }
 

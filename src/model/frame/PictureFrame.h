@@ -35,7 +35,6 @@ public:
 
     int GetPictureId() const { return m_pictureId; }
     void SetPictureId(int id) { m_pictureId = id; }
-    int GetCachedPictureId() const { return m_cachedPictureId; }
     // For a picture that is decoded at its own size.
     void SetCachedPictureId(int id);
     const CString& GetSource() const { return m_source; }
@@ -50,8 +49,6 @@ public:
     void SetTransparentIndex(int index) { m_transparentKey = m_transparentIndex = index; }
     bool IsTiled() const { return m_pictureFlags.Has(PictureFlag::Tile); }
     void SetTiled(bool tile) { m_pictureFlags.Set(PictureFlag::Tile, tile); }
-    Flags<PictureFlag> GetPictureFlags() const { return m_pictureFlags; }
-    void SetPictureFlags(Flags<PictureFlag> flags) { m_pictureFlags = flags; }
     bool HasLoadFailed() const { return m_loadFailed; }
 
     // Loads the source on first use. An empty size stands for the picture's own. Null when there is no picture.

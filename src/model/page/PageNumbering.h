@@ -84,7 +84,6 @@ public:
     void SetBookbinding(Bookbinding bookbinding) { m_bookbinding = bookbinding; }
     bool HasOddAndEvenPages() const { return m_bookbinding != Bookbinding::OnePage; }
     PageParity GetParity() const { return m_parity; }
-    void SetParity(PageParity parity) { m_parity = parity; }
     // Never true while odd and even pages are alike.
     bool MatchesParity(int page) const;
 

@@ -49,6 +49,8 @@ DECLARE_FLAGS(CellFlag);
 using CellFlags = Flags<CellFlag>;
 
 // Codes with a meaning of their own in text cells.
+constexpr wchar_t kFirstOldLineEndCode = 1; // older documents end lines with the codes 1 and 2
+constexpr wchar_t kLastOldLineEndCode = 2;
 constexpr wchar_t kTabCode = 9;
 constexpr wchar_t kParagraphEndCode = 10;
 constexpr wchar_t kLineBreakCode = 11;

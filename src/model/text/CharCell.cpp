@@ -6,6 +6,7 @@
 #include "model/format/CharFormat.h"
 #include "model/frame/FrameList.h"
 #include "model/record/RecordArchive.h"
+#include "model/util/CharCodes.h"
 #include "model/util/Charset.h"
 
 #include <bit>
@@ -25,10 +26,7 @@ bool IsOrdinary(const CCharCell& cell)
 
 bool IsCjk(const CCharCell& cell)
 {
-    const bool isSyllable = cell.code >= 0xAC00 && cell.code <= 0xD7A3;
-    const bool isIdeograph = cell.code >= 0x4E00 && cell.code <= 0x9FAF;
-    const bool isJamo = cell.code >= 0x3130 && cell.code <= 0x318F;
-    return (isSyllable || isIdeograph || isJamo) && IsOrdinary(cell);
+    return (IsHangul(cell.code) || IsIdeograph(cell.code)) && IsOrdinary(cell);
 }
 
 bool IsLatin(const CCharCell& cell)

@@ -20,7 +20,6 @@ public:
     const CTextRange& GetRange() const { return m_range; }
     // Paragraphs end with a line feed here, and with CR LF in the other.
     const CString& GetText() const { return m_text; }
-    const CString& GetCrLfText() const { return m_crLfText; }
 
     // Forgets the text.
     void Reset();

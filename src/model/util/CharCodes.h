@@ -13,7 +13,13 @@ std::uint16_t UnicodeToAnsiCode(wchar_t unit);
 // The code some places further in a table whose trail bytes run from 0xA1 to 0xFE; at most into the next row.
 std::uint16_t KsCodeAdvance(std::uint16_t code, int count);
 
-inline CString CharToString(wchar_t code)
+// Hangul syllables and the compatibility jamo.
+constexpr bool IsHangul(wchar_t code)
 {
-    return CString(code);
+    return (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0x3130 && code <= 0x318F);
+}
+// The block of unified ideographs that the Korean code page reaches.
+constexpr bool IsIdeograph(wchar_t code)
+{
+    return code >= 0x4E00 && code <= 0x9FAF;
 }

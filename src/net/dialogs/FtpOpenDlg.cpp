@@ -7,6 +7,7 @@
 #include "imaging/store/PictureLoading.h"
 #include "net/Urls.h"
 #include "resources/ids/NetIds.h"
+#include "ui/controls/ItemDataListCtrl.h"
 
 #include <wininet.h>
 
@@ -88,13 +89,7 @@ CFtpOpenDlg::~CFtpOpenDlg() = default;
 bool CFtpOpenDlg::OnInitDialog()
 {
     CRemoteOpenDlg::OnInitDialog();
-    const CWindow placeholder = GetDlgItem(IDC_REMOTE_TOOLBAR);
-    const CRect place = ScreenToClient(placeholder.GetWindowRect());
-    placeholder.ShowWindow(SW_HIDE);
-    m_toolbar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_TRANSPARENT | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE, place,
-                     *this, IDC_REMOTE_TOOLBAR);
-    m_toolbar.SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
-    const int first = m_toolbar.AddSystemImages(IDB_VIEW_SMALL_COLOR);
+    const int first = CreateToolbar(IDB_VIEW_SMALL_COLOR);
     const TBBUTTON up[] = {{first + kParentFolderImage, ID_FTP_UP, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0}};
     m_toolbar.AddButtons(up);
     m_hostBox.SubclassDlgItem(IDC_FTP_HOST, *this);
@@ -252,7 +247,7 @@ bool CFtpOpenDlg::Connect()
         ListFolder(parts->object.IsEmpty() ? m_loginFolder : parts->object);
     }
     else
-        m_list.DeleteAllItems();
+        m_list->DeleteAllItems();
     RememberSite(site);
 
     m_lookIn.clear();
@@ -290,7 +285,7 @@ CString CFtpOpenDlg::CurrentFolder() const
 void CFtpOpenDlg::ListFolder(const CString& path)
 {
     const CWaitCursor wait;
-    m_list.DeleteAllItems();
+    m_list->DeleteAllItems();
     if (!m_connection || !FtpSetCurrentDirectoryW(m_connection.Get(), path.c_str()))
         return;
     CString folder = CurrentFolder();
@@ -427,7 +422,7 @@ void CFtpOpenDlg::OnLookInChosen()
 
 LRESULT CFtpOpenDlg::OnItemChanged(NMLISTVIEW& /*change*/)
 {
-    const CRemoteItem* item = GetItem(m_list.GetSelectedItem());
+    const CRemoteItem* item = GetItem(m_list->GetSelectedItem());
     if (item && item->kind == CRemoteItem::Kind::File)
         SetDlgItemText(IDC_FTP_FILE_NAME, item->address.Mid(item->address.ReverseFind(L'/') + 1));
     return 0;
@@ -451,7 +446,7 @@ void CFtpOpenDlg::OnFilterChanged()
 
 void CFtpOpenDlg::OpenSelectedItem()
 {
-    const CRemoteItem* item = GetItem(m_list.GetSelectedItem());
+    const CRemoteItem* item = GetItem(m_list->GetSelectedItem());
     if (!item)
         return;
     if (item->kind == CRemoteItem::Kind::File)
@@ -484,7 +479,7 @@ void CFtpOpenDlg::RememberSite(const Site& site)
 
 void CFtpOpenDlg::OnOK()
 {
-    if (m_list.GetItemCount() == 0 && !m_connection)
+    if (m_list->GetItemCount() == 0 && !m_connection)
     {
         Connect();
         return;
@@ -496,7 +491,7 @@ void CFtpOpenDlg::OnOK()
         address = L"ftp://" + m_server + current + (current.Last() == L'/' ? L"" : L"/") + name;
     else
     {
-        const CRemoteItem* item = GetItem(m_list.GetSelectedItem());
+        const CRemoteItem* item = GetItem(m_list->GetSelectedItem());
         if (!item)
         {
             Connect();

@@ -73,7 +73,6 @@ private:
     void Finish(int result);
 
     Mode m_mode;
-    CToolBarCtrl m_toolbar;
     CComboBox m_hostBox;
     const CTavoXCtrl* m_control = nullptr;
     CString m_hostPasswordServer;

@@ -15,6 +15,7 @@
 #include "net/download/DownloadList.h"
 #include "net/download/Downloads.h"
 #include "resources/ids/NetIds.h"
+#include "ui/controls/ItemDataListCtrl.h"
 
 namespace
 {
@@ -148,13 +149,7 @@ CHttpOpenDlg::PageLinks CHttpOpenDlg::FindLinks(const CString& text, const CStri
 bool CHttpOpenDlg::OnInitDialog()
 {
     CRemoteOpenDlg::OnInitDialog();
-    const CWindow placeholder = GetDlgItem(IDC_REMOTE_TOOLBAR);
-    const CRect place = ScreenToClient(placeholder.GetWindowRect());
-    placeholder.ShowWindow(SW_HIDE);
-    m_toolbar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_TRANSPARENT | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE, place,
-                     *this, IDC_REMOTE_TOOLBAR);
-    m_toolbar.SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
-    const int first = m_toolbar.AddSystemImages(IDB_HIST_SMALL_COLOR);
+    const int first = CreateToolbar(IDB_HIST_SMALL_COLOR);
     const TBBUTTON buttons[] = {
         {first + HIST_BACK, ID_REMOTE_BACK, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
         {first + HIST_FORWARD, ID_REMOTE_FORWARD, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0},
@@ -261,7 +256,7 @@ void CHttpOpenDlg::OnForward()
 
 void CHttpOpenDlg::OnOK()
 {
-    const std::vector<int> selected = m_list.GetSelectedItems();
+    const std::vector<int> selected = m_list->GetSelectedItems();
     if (selected.empty())
         return;
     for (const int index : selected)

@@ -41,7 +41,6 @@ private:
     void UpdateButtons();
     void PutAddressFirst(const CString& address);
 
-    CToolBarCtrl m_toolbar;
     CComboBox m_addressBox;
     CReturnEdit m_addressEdit;
     CMenu m_favoritesMenu;

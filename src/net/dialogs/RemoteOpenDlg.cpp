@@ -5,6 +5,7 @@
 #include "net/Paths.h"
 #include "resources/ids/NetIds.h"
 #include "resources/ids/ViewIds.h"
+#include "ui/controls/ItemDataListCtrl.h"
 
 #include <shellapi.h>
 
@@ -101,7 +102,7 @@ BEGIN_MESSAGE_MAP(CRemoteOpenDlg, CDialog)
 END_MESSAGE_MAP()
 
 CRemoteOpenDlg::CRemoteOpenDlg(UINT templateId, CPictureRequest& request, CWindow parent)
-    : CDialog(templateId, parent), m_request(request)
+    : CDialog(templateId, parent), m_request(request), m_list(std::make_unique<CItemDataListCtrl>())
 {
 }
 
@@ -120,10 +121,21 @@ CString CRemoteOpenDlg::GetDisplayName(const CString& address)
     return CString(slash == std::wstring_view::npos ? text : text.substr(slash + 1));
 }
 
+int CRemoteOpenDlg::CreateToolbar(UINT systemImages)
+{
+    const CWindow placeholder = GetDlgItem(IDC_REMOTE_TOOLBAR);
+    const CRect place = ScreenToClient(placeholder.GetWindowRect());
+    placeholder.ShowWindow(SW_HIDE);
+    m_toolbar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_TRANSPARENT | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE, place,
+                     *this, IDC_REMOTE_TOOLBAR);
+    m_toolbar.SendMessage(TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    return m_toolbar.AddSystemImages(systemImages);
+}
+
 bool CRemoteOpenDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_list.SubclassDlgItem(IDC_REMOTE_LIST, *this);
+    m_list->SubclassDlgItem(IDC_REMOTE_LIST, *this);
     m_filterBox.SubclassDlgItem(IDC_REMOTE_FILTER, *this);
     const CString filter = m_filter.IsEmpty() ? LoadText(IDS_PICTURE_FILTER) : m_filter;
     // Name and patterns alternate up to the closing "||"; text after the last "|" is no part.
@@ -149,14 +161,14 @@ CString CRemoteOpenDlg::GetCurrentFilter() const
 
 const CRemoteItem* CRemoteOpenDlg::GetItem(int index) const
 {
-    return dynamic_cast<const CRemoteItem*>(m_list.GetItemObject(index));
+    return dynamic_cast<const CRemoteItem*>(m_list->GetItemObject(index));
 }
 
 void CRemoteOpenDlg::FillList(std::vector<CString> folders, std::vector<CString> files)
 {
     SortUnique(folders);
     SortUnique(files);
-    m_list.DeleteAllItems();
+    m_list->DeleteAllItems();
     if (m_images)
         ImageList_Destroy(m_images);
     m_images = nullptr;
@@ -166,17 +178,17 @@ void CRemoteOpenDlg::FillList(std::vector<CString> folders, std::vector<CString>
     const auto add = [&](const CString& address, CRemoteItem::Kind kind, int icon) {
         LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = m_list.GetItemCount();
+        item.iItem = m_list->GetItemCount();
         item.pszText = LPSTR_TEXTCALLBACKW;
         item.cchTextMax = kItemTextLimit;
         item.iImage = I_IMAGECALLBACK;
-        const int index = m_list.InsertItem(item);
+        const int index = m_list->InsertItem(item);
         if (index < 0)
             return;
-        m_list.SetItemObject(index, std::make_unique<CRemoteItem>(kind, icon, address));
+        m_list->SetItemObject(index, std::make_unique<CRemoteItem>(kind, icon, address));
         const CString name = GetDisplayName(address);
-        widest = std::max(widest, static_cast<int>(m_list.SendMessage(LVM_GETSTRINGWIDTHW, 0,
-                                                                      reinterpret_cast<LPARAM>(name.c_str()))));
+        widest = std::max(widest, static_cast<int>(m_list->SendMessage(LVM_GETSTRINGWIDTHW, 0,
+                                                                       reinterpret_cast<LPARAM>(name.c_str()))));
     };
     for (const CString& folder : folders)
         add(folder, CRemoteItem::Kind::Folder, 0);
@@ -198,9 +210,9 @@ void CRemoteOpenDlg::FillList(std::vector<CString> folders, std::vector<CString>
         const CIconHandle icon = ExtensionIcon(extension);
         ImageList_AddIcon(m_images, icon ? icon.Get() : unknown.Get());
     }
-    m_list.SetImageList(m_images, LVSIL_SMALL);
-    m_list.SetColumnWidth(0, widest + kColumnMargin);
-    m_list.EnsureVisible(0);
+    m_list->SetImageList(m_images, LVSIL_SMALL);
+    m_list->SetColumnWidth(0, widest + kColumnMargin);
+    m_list->EnsureVisible(0);
 }
 
 LRESULT CRemoteOpenDlg::OnListOpen()

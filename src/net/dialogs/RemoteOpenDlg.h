@@ -1,8 +1,10 @@
 #pragma once
 
+#include "framework/window/CommonControls.h"
 #include "framework/window/Controls.h"
 #include "framework/window/Dialog.h"
-#include "ui/controls/ItemDataListCtrl.h"
+
+class CItemDataListCtrl;
 
 struct CPictureRequest;
 
@@ -60,10 +62,14 @@ protected:
     const CRemoteItem* GetItem(int index) const;
     // The list's small icons, the folder first; each listing replaces them.
     HIMAGELIST GetImages() const { return m_images; }
+    // Puts the toolbar where the template's placeholder stands, with the system's strip of small images; gives the
+    // index of the strip's first image.
+    int CreateToolbar(UINT systemImages);
 
     CPictureRequest& m_request;
-    CItemDataListCtrl m_list;
+    const std::unique_ptr<CItemDataListCtrl> m_list; // the folders and files, each item owning its CRemoteItem
     CComboBox m_filterBox;
+    CToolBarCtrl m_toolbar;
 
 private:
     LRESULT OnListOpen();

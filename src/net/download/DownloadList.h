@@ -26,7 +26,6 @@ public:
     void RemoveAll();
 
     int GetCount() const { return static_cast<int>(m_entries.size()); }
-    const CString& GetAddressAt(int index) const { return m_entries.at(static_cast<size_t>(index)).address; }
     // Empty for an address that is not listed or could not be fetched; "&amp;" is read as "&".
     CString GetLocalPath(const CString& address) const;
     // False for an address that is not listed.

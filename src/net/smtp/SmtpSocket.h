@@ -45,8 +45,6 @@ public:
 
     // Why the last dialogue failed; empty when no reason is known.
     const CString& GetErrorText() const { return m_errorText; }
-    const std::vector<SmtpRecipient>& GetRecipients() const { return m_recipients; }
-    SmtpAuthKind GetAuthKind() const { return m_authKind; }
     // The text sent after DATA, ending with the line ".".
     CString BuildMailText() const;
 

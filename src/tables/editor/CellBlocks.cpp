@@ -1,7 +1,9 @@
 // Copying a block of cells, and pasting one over the selection.
 
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
 #include "editsvc/undo/records/DetachedObjects.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "layout/frames/Cloning.h"
 #include "layout/measure/Coordinates.h"
 #include "model/field/Bookmark.h"

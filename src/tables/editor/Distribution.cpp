@@ -1,5 +1,7 @@
 // Giving the selected rows and columns equal sizes.
 
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "framework/core/Numeric.h"
 #include "tables/editor/TableEdit.h"
 #include "tables/paging/TableParts.h"

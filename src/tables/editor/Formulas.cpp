@@ -1,6 +1,8 @@
 // Sums and averages of rows and columns.
 
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "framework/core/Numeric.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"

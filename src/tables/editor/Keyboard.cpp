@@ -3,6 +3,8 @@
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/EditState.h"
 #include "engine/caret/Caret.h"

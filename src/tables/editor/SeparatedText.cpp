@@ -137,7 +137,8 @@ private:
 
 bool IsLineEndChar(wchar_t code)
 {
-    return code == 1 || code == 2 || code == kParagraphEndCode || code == kLineBreakCode;
+    return (code >= kFirstOldLineEndCode && code <= kLastOldLineEndCode) || code == kParagraphEndCode ||
+           code == kLineBreakCode;
 }
 
 bool IsSeparatorChar(TableSeparator separator, wchar_t code)

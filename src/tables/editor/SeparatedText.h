@@ -12,7 +12,7 @@ struct SeparatedText
     CCharCellArray outerMarkers;
 };
 
-// The character tests of the separator kinds. The two lowest codes are line ends in old documents.
+// The character tests of the separator kinds.
 bool IsLineEndChar(wchar_t code);
 bool IsSeparatorChar(TableSeparator separator, wchar_t code);
 bool IsOpeningBracket(TableSeparator separator, wchar_t code);

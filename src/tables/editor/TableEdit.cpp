@@ -1,7 +1,9 @@
 #include "tables/editor/TableEdit.h"
 
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
 #include "editsvc/undo/records/DetachedObjects.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "engine/caret/Caret.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
@@ -14,6 +16,8 @@ CTableEdit::CTableEdit(CTableEditor& editor)
 {
     ExtendTableExtent(m_table);
 }
+
+CTableEdit::~CTableEdit() = default;
 
 CTableEdit::CTableEdit(CTableEditor& editor, UndoAction action, const Capture& capture) : CTableEdit(editor)
 {
@@ -51,6 +55,11 @@ void CTableEdit::RemoveCell(CTableCell& cell)
     m_undo->Keep(m_doc, row.UnlinkCell(cell));
     if (row.IsEmpty())
         m_table.UnlinkRow(row);
+}
+
+void CTableEdit::SaveText(const CTableCell& cell)
+{
+    m_undo->SaveText(cell);
 }
 
 void CTableEdit::AppendText(CTableCell& target, CTableCell& source)

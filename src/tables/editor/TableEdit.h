@@ -1,8 +1,9 @@
 #pragma once
 
-#include "editsvc/undo/UndoManager.h"
-#include "editsvc/undo/records/TableRecords.h"
 #include "tables/TableEditor.h"
+
+class CUndoTableStructure;
+enum class UndoAction;
 
 // Maps the page coordinate of a cell's side to its new place. It must never put two sides out of order.
 using EdgeMap = std::function<int(int)>;
@@ -14,6 +15,7 @@ class CTableEdit
 public:
     // For a change that cannot be undone.
     explicit CTableEdit(CTableEditor& editor);
+    ~CTableEdit();
     template <class Data>
     CTableEdit(CTableEditor& editor, UndoAction action, std::unique_ptr<Data> (*capture)(CCmdEngine&))
         : CTableEdit(editor, action, Capture(capture))
@@ -30,7 +32,7 @@ public:
     // Puts the text of a cell that is about to be removed behind another's. An empty paragraph on either side goes.
     void AppendText(CTableCell& target, CTableCell& source);
     // Call it before text leaves or enters the cell in any other way.
-    void SaveText(const CTableCell& cell) { m_undo->SaveText(cell); }
+    void SaveText(const CTableCell& cell);
 
     // A cell whose size changes is measured again at the end.
     void PlaceCell(CTableCell& cell, const CRect& rect);

@@ -1,6 +1,8 @@
 // The Draw Table and Eraser tools.
 
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "engine/EditState.h"
 #include "layout/measure/Coordinates.h"
 #include "model/frame/Frame.h"

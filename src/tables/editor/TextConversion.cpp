@@ -3,6 +3,8 @@
 #include "control/view/TavoView.h"
 #include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"

@@ -2,6 +2,8 @@
 
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/TableRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"

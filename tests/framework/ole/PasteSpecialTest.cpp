@@ -14,8 +14,6 @@ TEST(PasteSpecialTest, OffersTheAddedFormatsThatAreOnTheClipboard)
     EmptyClipboard();
     SetClipboardData(present, CopyToGlobalMemory(AsBytes("data")).Detach());
     CloseClipboard();
-    EXPECT_TRUE(COleDataObject::FromClipboard().IsDataAvailable(present));
-    EXPECT_FALSE(COleDataObject::FromClipboard().IsDataAvailable(absent));
     EXPECT_FALSE(COleDataObject::FromClipboard().CanCreateObject());
 
     COlePasteSpecialDialog dialog;

@@ -211,8 +211,9 @@ TEST_F(DialogTest, ASheetValidatesThePageThatIsLeftAndAcceptsAllThatWereShown)
         EXPECT_EQ(sheet.first.GetClientRect(), sheet.MapDialogRect(CRect(0, 0, 200, 90)));
 
         sheet.first.SetDlgItemText(IDC_TEST_COUNT, L"many");
-        sheet.GetTabControl().SendMessage(TCM_SETCURFOCUS, 1);
-        EXPECT_EQ(sheet.GetTabControl().GetCurSel(), 0);
+        const CWindow tabs(FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr));
+        tabs.SendMessage(TCM_SETCURFOCUS, 1);
+        EXPECT_EQ(tabs.SendMessage(TCM_GETCURSEL), 0);
 
         sheet.first.SetDlgItemText(IDC_TEST_COUNT, L"5");
         EXPECT_TRUE(sheet.SetActivePage(sheet.second));
@@ -250,37 +251,33 @@ TEST_F(DialogTest, TheKeysOfAModelessSheetReachItsPage)
     PressKey(VK_RETURN);
     EXPECT_EQ(sheet.first.actions, 2);
     PressKey(VK_TAB);
-    EXPECT_TRUE(sheet.GetTabControl().HasFocus());
+    EXPECT_TRUE(CWindow(FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr)).HasFocus());
     PressKey(VK_ESCAPE);
     EXPECT_FALSE(sheet.IsWindow());
 }
 
-TEST_F(DialogTest, AFileDialogCarriesACustomTemplateAndCanRefuseAName)
+TEST_F(DialogTest, AFileDialogCarriesACustomTemplate)
 {
     struct CChoosingDialog : CFileDialog
     {
         using CFileDialog::CFileDialog;
 
         void DoDataExchange(CDataExchange& dx) override { DDX_Text(dx, IDC_TEST_NAME, note); }
-        void OnInitDone() override { GetParent().PostMessage(WM_COMMAND, IDOK); }
-        bool OnFileNameOK() override
+        void OnInitDone() override
         {
-            EXPECT_EQ(GetDlgItemText(IDC_TEST_NAME), note);
-            if (++offers == 1)
-                GetParent().PostMessage(WM_COMMAND, IDOK);
-            return offers > 1;
+            shownNote = GetDlgItemText(IDC_TEST_NAME);
+            GetParent().PostMessage(WM_COMMAND, IDOK);
         }
 
         CString note = L"note";
-        int offers = 0;
+        CString shownNote;
     } dialog(CFileDialog::Mode::Save, L"txt", L"letter", OFN_NOCHANGEDIR, L"Pages|*.htm|Text|*.txt||", host);
     dialog.SetTemplate(IDD_TEST_FILE_EXTRA);
     dialog.SetInitialDir(L"C:\\");
     dialog.SetFilterIndex(2);
 
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.offers, 2);
+    EXPECT_EQ(dialog.shownNote, L"note");
     EXPECT_EQ(dialog.GetPathName(), L"C:\\letter.txt");
-    EXPECT_EQ(dialog.GetFileTitle(), L"letter");
     EXPECT_EQ(dialog.GetFilterIndex(), 2);
 }

@@ -14,16 +14,13 @@ protected:
 
 TEST_F(WinAppTest, TheProfileKeepsValuesByTheirType)
 {
-    const ByteVector bytes{0, 1, 255};
     app.WriteProfileInt(L"Section", L"Number", -5);
     app.WriteProfileString(L"Section", L"Text", L"글꼴");
     app.WriteProfileString(L"Section", L"Empty", L"");
-    app.WriteProfileBinary(L"Section", L"Bytes", bytes);
 
     EXPECT_EQ(app.GetProfileInt(L"Section", L"Number", 0), -5);
     EXPECT_EQ(app.GetProfileString(L"Section", L"Text"), L"글꼴");
     EXPECT_EQ(app.GetProfileString(L"Section", L"Empty", L"fallback"), L"");
-    EXPECT_EQ(app.GetProfileBinary(L"Section", L"Bytes"), bytes);
     EXPECT_EQ(app.GetProfileInt(L"Section", L"Text", 9), 9);
 
     app.DeleteProfileSection(L"Section");
@@ -37,7 +34,10 @@ TEST_F(WinAppTest, RecentFilesAreLimitedUniqueAndSaved)
         app.AddToRecentFileList(path);
     app.ExitInstance();
     app.LoadStdProfileSettings(4);
-    EXPECT_EQ(app.GetRecentFiles(), (std::vector<CString>{L"C:\\B", L"C:\\c"}));
+    app.ExitInstance();
+    EXPECT_EQ(app.GetProfileString(L"Recent File List", L"File1"), L"C:\\B");
+    EXPECT_EQ(app.GetProfileString(L"Recent File List", L"File2"), L"C:\\c");
+    EXPECT_EQ(app.GetProfileString(L"Recent File List", L"File3"), L"");
 }
 
 TEST_F(WinAppTest, TheChosenPrinterKeepsItsSettings)
@@ -52,8 +52,7 @@ TEST_F(WinAppTest, TheChosenPrinterKeepsItsSettings)
 
     CPrintDialog job;
     ASSERT_TRUE(job.GetDefaults());
-    EXPECT_EQ(job.GetPrinter().GetDriverName(), L"WINSPOOL");
-    EXPECT_EQ(job.GetPrinter().GetPortName(), L"FILE:");
+    EXPECT_EQ(job.GetPrinter().GetDeviceName(), standard.GetDeviceName());
     CDC printer;
     ASSERT_TRUE(printer.Attach(job.CreatePrinterDC()));
     EXPECT_GT(printer.GetDeviceCaps(HORZSIZE), printer.GetDeviceCaps(VERTSIZE));

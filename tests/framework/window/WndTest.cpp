@@ -260,15 +260,13 @@ TEST_F(WndTest, AnOwnerDrawnMenuMeasuresAndDrawsItsItems)
     EXPECT_EQ(menu.drawnHeight, 33);
 }
 
-TEST_F(WndTest, AListGivesBackLongTextsAndSortsByItemData)
+TEST_F(WndTest, AListGivesBackLongTexts)
 {
     CListCtrl list;
     ASSERT_TRUE(list.Create(LVS_LIST, kPlace, host, 1));
     const CString longText(L'x', 700);
     list.InsertItem(0, longText, 0, 2);
     list.InsertItem(1, L"short", 0, 1);
-    list.SortItems([](LPARAM first, LPARAM second) { return static_cast<int>(first - second); });
-    list.SelectItem(1);
+    list.SelectItem(0);
     EXPECT_EQ(list.GetItemText(list.GetSelectedItem()), longText);
-    EXPECT_THROW(list.SortItems([](LPARAM, LPARAM) -> int { throw CException(); }), CException);
 }
