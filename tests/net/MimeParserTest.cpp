@@ -207,6 +207,32 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
     EXPECT_FALSE(FileExists(GetFolderOf(GetFolderOf(resources)) + L"x.txt"));
 }
 
+TEST(MimeParserTest, APartNeverWritesOverAnotherFile)
+{
+    // A part named by the short form of another's name reaches the same file.
+    const CTempFolder scratch;
+    const CString longName = L"averylongfilename.txt";
+    const CString probe = scratch.Write(longName, "");
+    wchar_t shortPath[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(probe.c_str(), shortPath, MAX_PATH), 0u);
+    const CString shortName = GetFileNameOf(shortPath);
+    ASSERT_FALSE(EqualsNoCase(shortName, longName));
+
+    // The main part is named like the folder of the other parts.
+    const CString message = Mail(L"over", {L"Content-Type: text/html; name=\"page.files\"\r\n\r\n<p>x</p>",
+                                           L"Content-Type: text/plain; name=\"" + longName + L"\"\r\n\r\nfirst",
+                                           L"Content-Type: text/plain; name=\"" + shortName + L"\"\r\n\r\nsecond"});
+    CMimeParser parser(message);
+    ASSERT_TRUE(parser.SaveParts());
+    EXPECT_EQ(ReadText(parser.GetHtmlPartPath()), "<p>x</p>");
+    const CMimePart* first = parser.GetMainPart()->GetNext();
+    const CMimePart* second = first->GetNext();
+    EXPECT_EQ(GetFileNameOf(first->GetFilePath()), longName);
+    EXPECT_EQ(ReadText(first->GetFilePath()), "first");
+    EXPECT_TRUE(EndsWithNoCase(second->GetFilePath(), L".txt"));
+    EXPECT_EQ(ReadText(second->GetFilePath()), "second");
+}
+
 TEST(MimeParserTest, DecodesBodiesByTheirEncodings)
 {
     const std::pair<std::wstring_view, std::string_view> cases[] = {

@@ -52,6 +52,19 @@ CString MakeSafeFileName(const CString& name)
     return safe;
 }
 
+// A generated name in the path's folder, with the path's extension; empty when none can be had.
+CString MakeFreshPathBeside(const CString& path)
+{
+    const int slash = path.ReverseFind(L'\\');
+    if (slash < 0)
+        return {};
+    const CString folder = path.Left(slash);
+    const CString name = path.Mid(slash + 1);
+    const int dot = name.ReverseFind(L'.');
+    const CString title = GetUniqueTempName(folder);
+    return title.IsEmpty() ? title : folder + L'\\' + title + (dot < 0 ? CString() : name.Mid(dot));
+}
+
 CString WithoutAngles(CString id)
 {
     id.Trim();
@@ -203,6 +216,14 @@ bool CMimePart::SaveToFile(CMimeParser* parser)
     }
     if (m_filePath.IsEmpty())
         return false;
+    // The folders are fresh, so a file that is there already is another part's, reached under another spelling of
+    // its name (its short name, say), or a folder of this message: neither is written over.
+    if (GetFileAttributesW(m_filePath.c_str()) != INVALID_FILE_ATTRIBUTES)
+    {
+        m_filePath = MakeFreshPathBeside(m_filePath);
+        if (m_filePath.IsEmpty())
+            return false;
+    }
     const std::optional<ByteVector> bytes = DecodeBody();
     // A body that cannot be decoded leaves an empty file.
     if (!WriteFileBytes(m_filePath, bytes ? ByteSpan(*bytes) : ByteSpan()) || !bytes)
@@ -249,6 +270,8 @@ bool CMimeParser::PrepareFilesFolder()
         return true;
     bool folderReady = false;
     std::unordered_set<CString> given;
+    // The number to try first for a path, in lower case: those below it are given already.
+    std::unordered_map<CString, int> nextNumber;
     for (CMimePart* part = m_root.get(); part; part = NextPart(part))
     {
         if (part->IsMultipart() || part == m_main)
@@ -269,7 +292,9 @@ bool CMimeParser::PrepareFilesFolder()
         const int dot = path.ReverseFind(L'.');
         const int split = dot > slash ? dot : path.GetLength();
         CString unique = path;
-        for (int number = 1; given.contains(ToLower(unique)); ++number)
+        int& number = nextNumber[ToLower(path)];
+        number = std::max(number, 1);
+        for (; given.contains(ToLower(unique)); ++number)
             unique = CString::Formatted(L"%s(%d)%s", path.Left(split), number, path.Mid(split));
         given.insert(ToLower(unique));
         if (unique != path)
