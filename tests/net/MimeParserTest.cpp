@@ -180,6 +180,7 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
               L"Content-Type: text/plain\r\nContent-Disposition: attachment;\r\n\tfilename=\"../../x.txt\"\r\n\r\nx",
               L"Content-Type: text/plain\r\nContent-Disposition: attachment; filename=\"a;b.txt\"\r\n\r\n\r\nkept",
               L"Content-Type: text/plain; name=\"CON.txt\"\r\n\r\ndevice",
+              L"Content-Type: text/plain; name=\"lpt\u00B2.txt\"\r\n\r\ndevice",
               L"Content-Type: application/tvs; name=\"d.tvs\"\r\nContent-Transfer-Encoding: binary\r\n\r\nTVS"});
     CMimeParser parser(message);
     ASSERT_TRUE(parser.IsParsed());
@@ -191,15 +192,18 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
         EXPECT_TRUE(StartsWithNoCase(part->GetFilePath(), resources)) << ToUtf8(part->GetFilePath());
         names.push_back(GetFileNameOf(part->GetFilePath()));
     }
-    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(names.size(), 8u);
     EXPECT_EQ(names[0], L"a.gif");
     EXPECT_EQ(names[1], L"A(1).gif");
     EXPECT_EQ(names[2], L"a(2).gif");
     EXPECT_EQ(names[3], L"x.txt");
     EXPECT_EQ(names[4], L"a;b.txt");
-    EXPECT_NE(names[5], L"CON.txt");
-    EXPECT_TRUE(names[5].EndsWith(L".txt"));
-    EXPECT_EQ(names[6], L"d.tvd");
+    for (const int device : {5, 6})
+    {
+        EXPECT_TRUE(names[device].StartsWith(L"tvw")) << ToUtf8(names[device]);
+        EXPECT_TRUE(names[device].EndsWith(L".txt"));
+    }
+    EXPECT_EQ(names[7], L"d.tvd");
     const CMimePart* kept = parser.GetMainPart()->GetNext()->GetNext()->GetNext()->GetNext()->GetNext();
     // The body keeps its own empty line, and loses the line end in front of the next delimiter.
     EXPECT_EQ(ReadText(kept->GetFilePath()), "\r\nkept");

@@ -32,8 +32,9 @@ bool IsDeviceName(const CString& name)
     const CString base = ToUpper(name.Left(name.Find(L'.') < 0 ? name.GetLength() : name.Find(L'.')).Trim());
     if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL")
         return true;
-    return base.GetLength() == 4 && (base.StartsWith(L"COM") || base.StartsWith(L"LPT")) && base[3] >= L'1' &&
-           base[3] <= L'9';
+    // The system takes the superscript digits of code page 1252 for digits here too.
+    return base.GetLength() == 4 && (base.StartsWith(L"COM") || base.StartsWith(L"LPT")) &&
+           CString(L"123456789\u00B9\u00B2\u00B3").Contains(base[3]);
 }
 
 // The last component of a name from the message, with what file names cannot hold as "_"; empty when nothing
