@@ -167,6 +167,16 @@ TEST(MimeParserTest, ReplacesOnlyWholeReferences)
     EXPECT_EQ(GetFileNameOf(one), L"one.gif");
     EXPECT_EQ(GetFileNameOf(ten), L"ten.gif");
     EXPECT_EQ(html, L"<img src=\"" + one + L"\"><img src=\"" + ten + L"\"><i style=\"background:url(cid:img1)\">");
+
+    // Many references that one far quote ends cost no search of the text each.
+    std::wstring many = L"Content-Type: text/html\r\n\r\n<p>";
+    for (int count = 0; count < 200000; ++count)
+        many += L"cid:";
+    many += L"\"<img src=\"cid:img1\">";
+    CMimeParser crowded(Mail(L"ids", {many, L"Content-Type: image/gif\r\nContent-ID: <img1>\r\n\r\n1"}));
+    ASSERT_TRUE(crowded.SaveParts());
+    ASSERT_TRUE(crowded.WriteHtmlPart(html));
+    EXPECT_TRUE(html.EndsWith(L"cid:\"<img src=\"" + crowded.FindPartPathByCid(L"img1") + L"\">"));
 }
 
 TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)

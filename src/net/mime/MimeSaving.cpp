@@ -349,13 +349,21 @@ bool CMimeParser::WriteHtml(CString* result)
     CString text;
     text.GetBuffer(html.GetLength() + html.GetLength() / 8);
     text.ReleaseBuffer(0);
+    int longestId = 0;
+    for (const auto& [id, path] : pathById)
+        longestId = std::max(longestId, id.GetLength());
     int copied = 0;
+    // The quote that ends the references between the last one and it, so that no stretch of text is searched twice.
+    int quote = -1;
     for (int start = html.Find(kCidPrefix); start >= 0; start = html.Find(kCidPrefix, start + 1))
     {
         const int idStart = start + static_cast<int>(kCidPrefix.size());
-        const int quote = html.Find(L'"', idStart);
+        if (quote < idStart)
+            quote = html.Find(L'"', idStart);
         if (quote < 0)
             break;
+        if (quote - idStart > longestId)
+            continue;
         const auto found = pathById.find(ToLower(html.Mid(idStart, quote - idStart)));
         if (found == pathById.end())
             continue;
