@@ -166,6 +166,10 @@ TEST(HeaderWordTest, DecodesEncodedWordsOnLinesOfTheirOwn)
         {L"=?UTF-8?b?7ZWc?=\r\n\t=?utf-8?B?6riA?=\r\n.txt", L"\ud55c\uae00.txt"},
         {L"=?utf-8?B?7ZWc?=.txt", L"=_utf-8_B_7ZWc_=.txt"},
         {L"=?euc-kr?Q?=C7=D1?=", L"\ud55c"},
+        // Several words on one line, a character split between two of them, and two charsets.
+        {L"=?utf-8?B?7ZWc?= =?utf-8?B?6riA?=", L"\ud55c\uae00"},
+        {L"=?utf-8?B?7ZU=?=\t=?UTF-8?B?nA==?=", L"\ud55c"},
+        {L"=?euc-kr?Q?=C7=D1?= =?utf-8?B?6riA?=", L"\ud55c\uae00"},
         {L"=?utf-8?Q?a_b=5F.txt?=", L"a b_.txt"},
         {L"what?.txt", L"what_.txt"},
         {L"name =?utf-8?B?7ZWc?=", L"name =_utf-8_B_7ZWc_="},

@@ -167,6 +167,16 @@ TEST(MimeParserTest, ReplacesOnlyWholeReferences)
     EXPECT_EQ(GetFileNameOf(one), L"one.gif");
     EXPECT_EQ(GetFileNameOf(ten), L"ten.gif");
     EXPECT_EQ(html, L"<img src=\"" + one + L"\"><img src=\"" + ten + L"\"><i style=\"background:url(cid:img1)\">");
+
+    // Many references that one far quote ends cost no search of the text each.
+    std::wstring many = L"Content-Type: text/html\r\n\r\n<p>";
+    for (int count = 0; count < 200000; ++count)
+        many += L"cid:";
+    many += L"\"<img src=\"cid:img1\">";
+    CMimeParser crowded(Mail(L"ids", {many, L"Content-Type: image/gif\r\nContent-ID: <img1>\r\n\r\n1"}));
+    ASSERT_TRUE(crowded.SaveParts());
+    ASSERT_TRUE(crowded.WriteHtmlPart(html));
+    EXPECT_TRUE(html.EndsWith(L"cid:\"<img src=\"" + crowded.FindPartPathByCid(L"img1") + L"\">"));
 }
 
 TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
@@ -180,6 +190,7 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
               L"Content-Type: text/plain\r\nContent-Disposition: attachment;\r\n\tfilename=\"../../x.txt\"\r\n\r\nx",
               L"Content-Type: text/plain\r\nContent-Disposition: attachment; filename=\"a;b.txt\"\r\n\r\n\r\nkept",
               L"Content-Type: text/plain; name=\"CON.txt\"\r\n\r\ndevice",
+              L"Content-Type: text/plain; name=\"lpt\u00B2.txt\"\r\n\r\ndevice",
               L"Content-Type: application/tvs; name=\"d.tvs\"\r\nContent-Transfer-Encoding: binary\r\n\r\nTVS"});
     CMimeParser parser(message);
     ASSERT_TRUE(parser.IsParsed());
@@ -191,20 +202,49 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
         EXPECT_TRUE(StartsWithNoCase(part->GetFilePath(), resources)) << ToUtf8(part->GetFilePath());
         names.push_back(GetFileNameOf(part->GetFilePath()));
     }
-    ASSERT_EQ(names.size(), 7u);
+    ASSERT_EQ(names.size(), 8u);
     EXPECT_EQ(names[0], L"a.gif");
     EXPECT_EQ(names[1], L"A(1).gif");
     EXPECT_EQ(names[2], L"a(2).gif");
     EXPECT_EQ(names[3], L"x.txt");
     EXPECT_EQ(names[4], L"a;b.txt");
-    EXPECT_NE(names[5], L"CON.txt");
-    EXPECT_TRUE(names[5].EndsWith(L".txt"));
-    EXPECT_EQ(names[6], L"d.tvd");
+    for (const int device : {5, 6})
+    {
+        EXPECT_TRUE(names[device].StartsWith(L"tvw")) << ToUtf8(names[device]);
+        EXPECT_TRUE(names[device].EndsWith(L".txt"));
+    }
+    EXPECT_EQ(names[7], L"d.tvd");
     const CMimePart* kept = parser.GetMainPart()->GetNext()->GetNext()->GetNext()->GetNext()->GetNext();
     // The body keeps its own empty line, and loses the line end in front of the next delimiter.
     EXPECT_EQ(ReadText(kept->GetFilePath()), "\r\nkept");
     EXPECT_EQ(parser.GetAttachmentPaths().size(), 3u);
     EXPECT_FALSE(FileExists(GetFolderOf(GetFolderOf(resources)) + L"x.txt"));
+}
+
+TEST(MimeParserTest, APartNeverWritesOverAnotherFile)
+{
+    // A part named by the short form of another's name reaches the same file.
+    const CTempFolder scratch;
+    const CString longName = L"averylongfilename.txt";
+    const CString probe = scratch.Write(longName, "");
+    wchar_t shortPath[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(probe.c_str(), shortPath, MAX_PATH), 0u);
+    const CString shortName = GetFileNameOf(shortPath);
+    ASSERT_FALSE(EqualsNoCase(shortName, longName));
+
+    // The main part is named like the folder of the other parts.
+    const CString message = Mail(L"over", {L"Content-Type: text/html; name=\"page.files\"\r\n\r\n<p>x</p>",
+                                           L"Content-Type: text/plain; name=\"" + longName + L"\"\r\n\r\nfirst",
+                                           L"Content-Type: text/plain; name=\"" + shortName + L"\"\r\n\r\nsecond"});
+    CMimeParser parser(message);
+    ASSERT_TRUE(parser.SaveParts());
+    EXPECT_EQ(ReadText(parser.GetHtmlPartPath()), "<p>x</p>");
+    const CMimePart* first = parser.GetMainPart()->GetNext();
+    const CMimePart* second = first->GetNext();
+    EXPECT_EQ(GetFileNameOf(first->GetFilePath()), longName);
+    EXPECT_EQ(ReadText(first->GetFilePath()), "first");
+    EXPECT_TRUE(EndsWithNoCase(second->GetFilePath(), L".txt"));
+    EXPECT_EQ(ReadText(second->GetFilePath()), "second");
 }
 
 TEST(MimeParserTest, DecodesBodiesByTheirEncodings)

@@ -125,6 +125,13 @@ TEST(SmtpTest, NoLineBreakCanAddCommandsOrHeaders)
     EXPECT_TRUE(sent.succeeded);
     EXPECT_NE(sent.mail.find("Subject: a  Bcc: evil@example.test\r\n"), std::string::npos) << sent.mail;
     EXPECT_TRUE(sent.mail.ends_with("\r\n\r\nplain line\r\n..\r\n...two\r\nend\r\n")) << sent.mail;
+
+    // The same for the header lines of a message that brings its own.
+    const Sent headed = SendTo("login", L"b@example.test", L"", L"s", L"X-Test: a\n.\nRSET\r\n\r\nbody");
+    EXPECT_TRUE(headed.succeeded);
+    EXPECT_EQ(std::ranges::count(headed.commands, "RSET"), 0) << testing::PrintToString(headed.commands);
+    EXPECT_NE(headed.mail.find("\r\nX-Test: a\r\n..\r\nRSET\r\nX-Mailer: "), std::string::npos) << headed.mail;
+    EXPECT_TRUE(headed.mail.ends_with("\r\n\r\nbody\r\n")) << headed.mail;
 }
 
 TEST(SmtpTest, MultipartMessagesKeepTheirHeaderLine)

@@ -194,9 +194,14 @@ bool CMimePartList::Add(std::wstring_view text, CMimePart& parent, int depth)
 
 CMimePart::CMimePart(std::wstring_view text, CMimePart* parent, int depth) : m_parent(parent)
 {
-    CMimeTextReader raw;
-    raw.SetText(text);
-    m_parsed = ParseHeaders(raw) && ParseBody(depth);
+    bool hasHeaders = false;
+    {
+        // Gone before the body is split, so that a nested message holds one copy of its text a level.
+        CMimeTextReader raw;
+        raw.SetText(text);
+        hasHeaders = ParseHeaders(raw);
+    }
+    m_parsed = hasHeaders && ParseBody(depth);
 }
 
 CString CMimePart::GetParameter(std::wstring_view name) const

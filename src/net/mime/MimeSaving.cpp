@@ -32,8 +32,9 @@ bool IsDeviceName(const CString& name)
     const CString base = ToUpper(name.Left(name.Find(L'.') < 0 ? name.GetLength() : name.Find(L'.')).Trim());
     if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL")
         return true;
-    return base.GetLength() == 4 && (base.StartsWith(L"COM") || base.StartsWith(L"LPT")) && base[3] >= L'1' &&
-           base[3] <= L'9';
+    // The system takes the superscript digits of code page 1252 for digits here too.
+    return base.GetLength() == 4 && (base.StartsWith(L"COM") || base.StartsWith(L"LPT")) &&
+           CString(L"123456789\u00B9\u00B2\u00B3").Contains(base[3]);
 }
 
 // The last component of a name from the message, with what file names cannot hold as "_"; empty when nothing
@@ -50,6 +51,19 @@ CString MakeSafeFileName(const CString& name)
     if (safe.IsEmpty() || safe == L"." || safe == L".." || IsDeviceName(safe))
         return {};
     return safe;
+}
+
+// A generated name in the path's folder, with the path's extension; empty when none can be had.
+CString MakeFreshPathBeside(const CString& path)
+{
+    const int slash = path.ReverseFind(L'\\');
+    if (slash < 0)
+        return {};
+    const CString folder = path.Left(slash);
+    const CString name = path.Mid(slash + 1);
+    const int dot = name.ReverseFind(L'.');
+    const CString title = GetUniqueTempName(folder);
+    return title.IsEmpty() ? title : folder + L'\\' + title + (dot < 0 ? CString() : name.Mid(dot));
 }
 
 CString WithoutAngles(CString id)
@@ -203,6 +217,14 @@ bool CMimePart::SaveToFile(CMimeParser* parser)
     }
     if (m_filePath.IsEmpty())
         return false;
+    // The folders are fresh, so a file that is there already is another part's, reached under another spelling of
+    // its name (its short name, say), or a folder of this message: neither is written over.
+    if (GetFileAttributesW(m_filePath.c_str()) != INVALID_FILE_ATTRIBUTES)
+    {
+        m_filePath = MakeFreshPathBeside(m_filePath);
+        if (m_filePath.IsEmpty())
+            return false;
+    }
     const std::optional<ByteVector> bytes = DecodeBody();
     // A body that cannot be decoded leaves an empty file.
     if (!WriteFileBytes(m_filePath, bytes ? ByteSpan(*bytes) : ByteSpan()) || !bytes)
@@ -249,6 +271,8 @@ bool CMimeParser::PrepareFilesFolder()
         return true;
     bool folderReady = false;
     std::unordered_set<CString> given;
+    // The number to try first for a path, in lower case: those below it are given already.
+    std::unordered_map<CString, int> nextNumber;
     for (CMimePart* part = m_root.get(); part; part = NextPart(part))
     {
         if (part->IsMultipart() || part == m_main)
@@ -269,7 +293,9 @@ bool CMimeParser::PrepareFilesFolder()
         const int dot = path.ReverseFind(L'.');
         const int split = dot > slash ? dot : path.GetLength();
         CString unique = path;
-        for (int number = 1; given.contains(ToLower(unique)); ++number)
+        int& number = nextNumber[ToLower(path)];
+        number = std::max(number, 1);
+        for (; given.contains(ToLower(unique)); ++number)
             unique = CString::Formatted(L"%s(%d)%s", path.Left(split), number, path.Mid(split));
         given.insert(ToLower(unique));
         if (unique != path)
@@ -323,13 +349,21 @@ bool CMimeParser::WriteHtml(CString* result)
     CString text;
     text.GetBuffer(html.GetLength() + html.GetLength() / 8);
     text.ReleaseBuffer(0);
+    int longestId = 0;
+    for (const auto& [id, path] : pathById)
+        longestId = std::max(longestId, id.GetLength());
     int copied = 0;
+    // The quote that ends the references between the last one and it, so that no stretch of text is searched twice.
+    int quote = -1;
     for (int start = html.Find(kCidPrefix); start >= 0; start = html.Find(kCidPrefix, start + 1))
     {
         const int idStart = start + static_cast<int>(kCidPrefix.size());
-        const int quote = html.Find(L'"', idStart);
+        if (quote < idStart)
+            quote = html.Find(L'"', idStart);
         if (quote < 0)
             break;
+        if (quote - idStart > longestId)
+            continue;
         const auto found = pathById.find(ToLower(html.Mid(idStart, quote - idStart)));
         if (found == pathById.end())
             continue;

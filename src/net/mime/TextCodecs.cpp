@@ -58,7 +58,9 @@ std::pair<CString, UINT> ChooseHeaderCharset(std::wstring_view text, std::wstrin
     return {lower, codePage};
 }
 
-std::optional<CString> DecodeEncodedWord(std::wstring_view word)
+// The charset and the bytes of one encoded word; nothing when it has no two "?" marks, an unknown encoding or no
+// bytes.
+std::optional<std::pair<CString, std::string>> DecodeWordBytes(std::wstring_view word)
 {
     const std::wstring_view inner = word.substr(2, word.size() - 4);
     const size_t firstMark = inner.find(L'?');
@@ -83,7 +85,59 @@ std::optional<CString> DecodeEncodedWord(std::wstring_view word)
     }
     if (count <= 0)
         return std::nullopt;
-    return CodePageToString(AsChars(ByteSpan(bytes).first(static_cast<size_t>(count))), CharsetToCodePage(charset));
+    return std::pair(ToLower(charset), std::string(AsChars(ByteSpan(bytes).first(static_cast<size_t>(count)))));
+}
+
+// Where the encoded word that begins at `start` ends, after its "?="; npos when it is not whole. Its data holds no
+// "?", so the first "?=" after the encoding ends it.
+size_t FindEncodedWordEnd(std::wstring_view text, size_t start)
+{
+    const size_t charsetEnd = text.find(L'?', start + 2);
+    const size_t encodingEnd = charsetEnd == std::wstring_view::npos ? charsetEnd : text.find(L'?', charsetEnd + 1);
+    const size_t dataEnd = encodingEnd == std::wstring_view::npos ? encodingEnd : text.find(L"?=", encodingEnd + 1);
+    return dataEnd == std::wstring_view::npos ? dataEnd : dataEnd + 2;
+}
+
+// The words of a line that begins and ends with an encoded word: mail programs write several on one line, and the
+// white space between two of them goes. A line that is not a row of whole words is taken as one word.
+std::vector<std::wstring_view> SplitEncodedWords(std::wstring_view line)
+{
+    std::vector<std::wstring_view> words;
+    for (size_t start = 0; start < line.size();)
+    {
+        const size_t end = FindEncodedWordEnd(line, start);
+        if (end == std::wstring_view::npos)
+            return {line};
+        words.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(L" \t", end);
+        if (start != std::wstring_view::npos && line.substr(start, 2) != L"=?")
+            return {line};
+    }
+    return words;
+}
+
+// Neighbouring words of one charset are converted together, for a character may be split between them.
+std::optional<CString> DecodeEncodedWords(std::wstring_view line)
+{
+    CString decoded;
+    CString charset;
+    std::string bytes;
+    const auto convert = [&] { decoded += CodePageToString(bytes, CharsetToCodePage(charset)); };
+    for (const std::wstring_view word : SplitEncodedWords(line))
+    {
+        std::optional<std::pair<CString, std::string>> decodedWord = DecodeWordBytes(word);
+        if (!decodedWord)
+            return std::nullopt;
+        if (decodedWord->first != charset)
+        {
+            convert();
+            charset = decodedWord->first;
+            bytes.clear();
+        }
+        bytes += decodedWord->second;
+    }
+    convert();
+    return decoded;
 }
 
 CString GetHostNameForId()
@@ -262,10 +316,10 @@ CString DecodeHeaderText(std::wstring_view text)
             continue;
         if (line.size() >= 4 && line.starts_with(L"=?") && line.ends_with(L"?="))
         {
-            const std::optional<CString> word = DecodeEncodedWord(line);
-            if (!word)
+            const std::optional<CString> words = DecodeEncodedWords(line);
+            if (!words)
                 return {};
-            decoded += *word;
+            decoded += *words;
         }
         else
             decoded += line;

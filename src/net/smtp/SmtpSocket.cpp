@@ -427,7 +427,8 @@ CString CSmtpSocket::BuildMailText() const
     else
     {
         auto [headers, rest] = SplitForeignMessage(m_message);
-        text += headers;
+        // A line of the host's header block that begins with "." would end the mail as well.
+        text += ToMailBody(headers);
         body = std::move(rest);
     }
     text += MailerLine() + kCrLf;
