@@ -374,8 +374,10 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         tableElement.height = declared.cy;
     else
         tableElement.height = cut ? kHtmlLengthUnset : ToPixels(frame.GetHeight());
-    tableElement.border =
-        firstCell->GetFrame().GetShape() ? ToPixels(firstCell->GetFrame().GetShape()->GetLine().GetWidth()) : 0;
+    // A line thinner than a third of a pixel still counts as a border of one pixel.
+    const int borderTwips =
+        firstCell->GetFrame().GetShape() ? firstCell->GetFrame().GetShape()->GetLine().GetWidth() : 0;
+    tableElement.border = borderTwips != 0 ? std::max(1, ToPixels(borderTwips)) : 0;
     tableElement.width = ToPixels(frame.GetWidth());
     if (frame.HasFlag(FrameFlag::Picture))
     {
