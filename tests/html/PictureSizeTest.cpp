@@ -89,3 +89,45 @@ TEST_F(PictureSizeTest, APictureThatDoesNotLoadIsAFailedPlaceholder)
         EXPECT_TRUE(pictures[0]->AsPicture()->HasLoadFailed());
     }
 }
+
+// A picture aligned to a side floats there beside the paragraph's text, is written with that alignment, and comes
+// back the same; one without an alignment stands in the line.
+TEST_F(PictureSizeTest, AnAlignedPictureFloatsBesideTheTextAndGoesOutSo)
+{
+    const struct
+    {
+        std::wstring_view align;
+        bool floats;
+        FloatAlign side;
+        std::wstring_view written;
+    } cases[] = {
+        {L" align=right", true, FloatAlign::Right, L" align=\"right\" "},
+        {L" align=left", true, FloatAlign::Left, L" align=\"left\" "},
+        {L"", false, FloatAlign::ByOffset, L" t:anchor=on "},
+    };
+    for (const auto& test : cases)
+    {
+        const CString html = L"<p>before</p><p><img src=missing.gif width=40 height=30" + CString(test.align) +
+                             L">words that flow beside the picture</p>";
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(html);
+        const CFrame& picture = *pictures[0];
+        EXPECT_EQ(picture.IsFloating(), test.floats) << WideToUtf8(html);
+        if (test.floats)
+        {
+            EXPECT_EQ(picture.GetFloatAlign(), test.side) << WideToUtf8(html);
+            EXPECT_EQ(picture.GetWrapMode(), WrapMode::Around) << WideToUtf8(html);
+            EXPECT_EQ(picture.GetPositionBase(), PositionBase::Paragraph) << WideToUtf8(html);
+        }
+
+        const CString written = page.Export(false, true);
+        EXPECT_GE(written.Find(test.written), 0) << WideToUtf8(written);
+        CHtmlTestDocument second;
+        second.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(second.PutHtml(written));
+        EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str());
+    }
+}

@@ -1,6 +1,7 @@
 #include "HtmlDocumentFixture.h"
 #include "html/reader/HtmlLoader.h"
 #include "model/format/StyleSheet.h"
+#include "model/util/Charset.h"
 #include "tables/Table.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,61 @@ TEST_F(TableRoundTripTest, AColumnNarrowerThanASpaceKeepsItsWidthWhenItsEmptyCel
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(Widths(*table->GetFirstRow()), (std::vector<int>{5985, 15}));
     EXPECT_STREQ(second.Export(false, true).c_str(), first.c_str());
+}
+
+// Rows go out in whole pixels, rounded up, so a table is written taller than it stands. A row holding such a table is
+// written as tall as the table will be when read back; otherwise the outer row grows on the first round trip. The
+// rounds switch the control between web and page layout, where the long cell is cut by page breaks.
+TEST_F(TableRoundTripTest, ARowHoldingATableIsWrittenAsTallAsThatTableReadsBack)
+{
+    std::wstring rows;
+    for (int row = 0; row < 20; ++row)
+        rows += L"<tr><td>r" + std::to_wstring(row) + L"<td>" + std::to_wstring(row);
+    std::wstring lines;
+    for (int line = 0; line < 150; ++line)
+        lines += L"line " + std::to_wstring(line) + L"<br>";
+    const std::wstring pages[] = {
+        L"<table width=600><tr><td>a<td><table width=300>" + rows + L"</table></table><p>after</p>",
+        L"<table width=600><tr><td width=100>a<td><table width=500><tr><td>top<tr><td>" + lines + L"<table width=300>" +
+            rows + L"</table>end</table></table><p>after</p>",
+    };
+    for (const std::wstring& page : pages)
+    {
+        CHostedEditor editor;
+        editor.Set(L"HTMLText", CVariant(CString(page)));
+        CString written[3];
+        written[0] = editor.Call<CString>(L"GetHtmlSrc");
+        for (int round = 1; round < 3; ++round)
+        {
+            editor.Set(L"HTMLText", CVariant(written[round - 1]));
+            written[round] = editor.Call<CString>(L"GetHtmlSrc");
+        }
+
+        // Every table written in a row with a height is at most as tall as that row.
+        const std::wstring text(written[0].c_str());
+        std::vector<int> rowHeights; // of the row open in each table, -1 for none
+        int nested = 0;
+        for (size_t at = text.find(L'<'); at != std::wstring::npos; at = text.find(L'<', at + 1))
+        {
+            const std::wstring_view tag = std::wstring_view(text).substr(at, text.find(L'>', at) - at);
+            const size_t value = tag.find(L" height=\"");
+            const int height = value == std::wstring_view::npos ? -1 : ParseInt(tag.substr(value + 9));
+            if (tag.starts_with(L"<table"))
+            {
+                if (!rowHeights.empty() && rowHeights.back() >= 0)
+                {
+                    EXPECT_GE(rowHeights.back(), height) << WideToUtf8(CString(tag));
+                    ++nested;
+                }
+                rowHeights.push_back(-1);
+            }
+            else if (tag.starts_with(L"</table") && !rowHeights.empty())
+                rowHeights.pop_back();
+            else if (tag.starts_with(L"<tr") && !rowHeights.empty())
+                rowHeights.back() = height;
+        }
+        EXPECT_GT(nested, 0);
+        EXPECT_STREQ(written[1].c_str(), written[0].c_str()) << WideToUtf8(CString(page));
+        EXPECT_STREQ(written[2].c_str(), written[1].c_str()) << WideToUtf8(CString(page));
+    }
 }

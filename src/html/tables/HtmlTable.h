@@ -197,6 +197,8 @@ public:
     bool heightSpacer = false;
     bool writeTopBorder = false;
     bool writeLeftBorder = false;
+    // Export: twips by which the tables inside the cell are written taller than they stand.
+    int nestedGrowth = 0;
 };
 
 // An HR element. Its attributes are kept but change nothing: it is always the editor's plain horizontal line.

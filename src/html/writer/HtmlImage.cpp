@@ -202,24 +202,24 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     if (border != 0)
         AddBorder(*created, border, borderStyle, borderColor);
 
-    const bool floats = (alignment == 0 || alignment == 1) && target->HasTextLines();
-    if (floats)
-    {
-        created->SetPositionBase(PositionBase::Paragraph);
-        created->SetPlacement(FramePlacement::Floating);
-        created->SetWrapMode(WrapMode::Around);
-        created->SetFloatAlign(alignment == 0 ? FloatAlign::Left : FloatAlign::Right);
-    }
-    else
-        created->SetPlacement(FramePlacement::Inline);
-
     InsertFrameOptions options;
     options.size = CRect(0, 0, box.twips.cx, box.twips.cy);
     options.recordUndo = false;
     CFrame* inserted = document->GetEngine().InsertFrame(std::move(created), options);
-    if (inserted)
-        inserted->SetRect(
-            CRect(inserted->GetRect().TopLeft(), SettledSize(width, height, box.twips, inserted->GetRect().Size())));
+    if (!inserted)
+        return nullptr;
+    inserted->SetRect(
+        CRect(inserted->GetRect().TopLeft(), SettledSize(width, height, box.twips, inserted->GetRect().Size())));
+    // Inserting at the caret puts the picture in the line; an aligned one floats beside the text after that.
+    if ((alignment == 0 || alignment == 1) && target->HasTextLines())
+    {
+        inserted->SetPositionBase(PositionBase::Paragraph);
+        inserted->SetPlacement(FramePlacement::Floating);
+        inserted->SetWrapMode(WrapMode::Around);
+        inserted->SetFloatAlign(alignment == 0 ? FloatAlign::Left : FloatAlign::Right);
+    }
+    else
+        inserted->SetPlacement(FramePlacement::Inline);
     if (CLine* line = document->GetCaret().GetLine())
         line->MarkForLayout();
     return inserted;

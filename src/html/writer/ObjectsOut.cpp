@@ -374,8 +374,10 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         tableElement.height = declared.cy;
     else
         tableElement.height = cut ? kHtmlLengthUnset : ToPixels(frame.GetHeight());
-    tableElement.border =
-        firstCell->GetFrame().GetShape() ? ToPixels(firstCell->GetFrame().GetShape()->GetLine().GetWidth()) : 0;
+    // A line thinner than a third of a pixel still counts as a border of one pixel.
+    const int borderTwips =
+        firstCell->GetFrame().GetShape() ? firstCell->GetFrame().GetShape()->GetLine().GetWidth() : 0;
+    tableElement.border = borderTwips != 0 ? std::max(1, ToPixels(borderTwips)) : 0;
     tableElement.width = ToPixels(frame.GetWidth());
     if (frame.HasFlag(FrameFlag::Picture))
     {
@@ -400,15 +402,15 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         const CRect& rowFirst = row.cells.front()->rect;
         const int rowHeight =
             ToPixels(at + 1 < rows.size() ? rows[at + 1].cells.front()->rect.top - rowFirst.top : rowFirst.Height());
-        writtenRowHeights += rowHeight;
         // The height of a row that a page break cuts is what its pieces took on those pages, and a reader would
         // hold the row to it; only a height that the row was given goes out.
         const auto cutCell = std::ranges::find_if(row.cells, [&](const StackedCell* placed) {
             return placed->cell->IsContinued() && spanOf(rowEdges, placed->rect.top, placed->rect.bottom) <= 1;
         });
         rowElement->height = cutCell == row.cells.end() ? rowHeight : GivenHeight(*(*cutCell)->cell);
-        OpenElement(*html, std::move(rowElement));
+        CHtmlTableRow& rowAdded = OpenElement(*html, std::move(rowElement));
         int rowWidth = 0;
+        int cellsHeight = 0; // the tallest cell of this row alone, as written
         int indexInRow = 0;
         for (const StackedCell* placed : row.cells)
         {
@@ -424,12 +426,26 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
                 html->Append(std::make_unique<CHtmlTextRun>(std::wstring_view(L"&nbsp;")));
             if (cell->IsContinued())
                 added.height = GivenHeight(*cell);
+            // Read back, the tables inside stand as tall as they were written, and the cell makes room for them.
+            if (added.nestedGrowth > 0 && added.height != kHtmlLengthUnset)
+                added.height = std::max(added.height, ToPixels(placement.size.cy + added.nestedGrowth));
+            if (added.rowspan == 1 && added.height != kHtmlLengthUnset)
+                cellsHeight = std::max(cellsHeight, added.height);
             if (added.width > 0)
                 rowWidth += added.width;
             editor.SetCurrentTable(frame);
             html->CloseKind(document, HtmlElementKind::TableCell);
             ++indexInRow;
         }
+        // The cells of a row stand as tall as its tallest one.
+        for (int i = 0; i < rowAdded.GetChildCount(); ++i)
+            if (rowAdded.GetChild(i)->IsKind(HtmlElementKind::TableCell))
+                if (auto& written = static_cast<CHtmlTableCell&>(*rowAdded.GetChild(i));
+                    written.rowspan == 1 && written.height != kHtmlLengthUnset)
+                    written.height = std::max(written.height, cellsHeight);
+        if (rowAdded.height != kHtmlLengthUnset)
+            rowAdded.height = std::max(rowAdded.height, cellsHeight);
+        writtenRowHeights += std::max(rowHeight, cellsHeight);
         html->CloseKind(document, HtmlElementKind::TableRow);
         writtenRowWidth = std::max(writtenRowWidth, rowWidth);
     }
@@ -439,6 +455,8 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
     if (tableElement.height >= 0)
         tableElement.height = std::max(tableElement.height, writtenRowHeights);
     tableElement.width = std::max(tableElement.width, writtenRowWidth);
+    // The cell that holds this table must stand as tall as the table will when it is read back.
+    const int growth = tableElement.height >= 0 ? tableElement.height * kTwipsPerHtmlPixel - frame.GetHeight() : 0;
 
     if (irregular)
     {
@@ -458,4 +476,6 @@ void CHtmlParagraph::ExportTable(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
         html->CloseKind(document, HtmlElementKind::TableRow);
     }
     closeTable();
+    if (CHtmlTable* outer = html->TopTable(); outer && outer->currentCell && growth > 0)
+        outer->currentCell->nestedGrowth += growth;
 }
