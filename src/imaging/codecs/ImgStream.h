@@ -15,8 +15,7 @@ public:
         Current = 1,
         End = 2
     };
-    // A stream of the second kind lends its bytes through DataPointer; one of the first would have them copied out.
-    static constexpr int kCopiedKind = 1;
+    // A stream of this kind lends its bytes through DataPointer.
     static constexpr int kMemoryKind = 2;
 
     CImgStream() = default;
@@ -38,11 +37,9 @@ public:
     // The picture's first byte.
     virtual const uint8_t* DataPointer() const = 0;
 
-    bool IsLittleEndian() const { return m_isLittleEndian; }
     void SetLittleEndian(bool isLittleEndian) { m_isLittleEndian = isLittleEndian; }
     // Whether a read has reached the end of the data.
     bool IsAtEnd() const { return m_isAtEnd; }
-    int GetStartOffset() const { return m_startOffset; }
 
     // The bar is borrowed, and may be null.
     void SetProgressWindow(HWND bar) { m_progress = bar; }

@@ -174,7 +174,7 @@ CDecodedPicture Resize(HGLOBAL picture, CSize size, int transparent)
         apply([&](const CDib& dib) { return Widen(dib, transparent); });
 
     CSize now = GetDecodedPictureSize(picture);
-    // The reduction that a decoder's stream would apply.
+    // Whole factors first, by the rule of the decoders' stream.
     CImgMemStream reduction;
     if (reduction.ComputeReduction(now, size) != now)
         apply([&](const CDib& dib) { return AverageBlocks(dib, reduction.GetReduction()); });
