@@ -38,11 +38,21 @@ std::vector<CString> GetKnownPictures()
     return names;
 }
 
+// A decoder run over a stream on the bytes.
+template <typename Decoder, typename... Arguments>
+auto ReadThrough(Decoder decoder, ByteSpan bytes, Arguments... arguments)
+{
+    CImgMemStream stream;
+    EXPECT_TRUE(stream.AttachBuffer(bytes));
+    return decoder(stream, arguments...);
+}
+
 DecodeResult Decode(const CString& name)
 {
     const ByteVector bytes = ReadPicture(name);
     // Bytes without a file header would pass for a decoded picture.
-    return name.EndsWith(L".bmp") ? DecodeResult{LoadBmpDib(bytes)} : DecodePictureBytes(bytes, PictureType::Jpeg);
+    return name.EndsWith(L".bmp") ? DecodeResult{ReadThrough(LoadBmpDib, bytes)}
+                                  : DecodePictureBytes(bytes, PictureType::Jpeg);
 }
 
 ByteVector GetRgb(const CDecodedPicture& picture)
@@ -92,7 +102,7 @@ TEST(Decoders, GiveNothingOrAWellFormedPictureForDamagedData)
         const ByteVector whole = ReadPicture(name);
         const auto check = [&](ByteSpan bytes) {
             const CDecodedPicture picture =
-                name.EndsWith(L".bmp") ? LoadBmpDib(bytes) : DecodePictureBytes(bytes).picture;
+                name.EndsWith(L".bmp") ? ReadThrough(LoadBmpDib, bytes) : DecodePictureBytes(bytes).picture;
             EXPECT_TRUE(!picture || CDib(picture.Get())) << ToUtf8(name);
         };
         for (size_t i = 0; i < std::min(whole.size(), kHeaderPart); i += 3)
@@ -110,8 +120,8 @@ TEST(Decoders, ReduceAJpegNoFurtherThanAsked)
 {
     const ByteVector bytes = ReadPicture(L"large.jpg");
     EXPECT_EQ(GetJpegSize(bytes), CSize(4000, 3000));
-    EXPECT_EQ(GetDecodedPictureSize(LoadJpegDib(bytes, {400, 300}).Get()), CSize(500, 375));
-    EXPECT_EQ(GetDecodedPictureSize(LoadJpegDib(bytes, {1000, 1000}).Get()), CSize(2000, 1500));
+    EXPECT_EQ(GetDecodedPictureSize(ReadThrough(LoadJpegDib, bytes, CSize(400, 300)).Get()), CSize(500, 375));
+    EXPECT_EQ(GetDecodedPictureSize(ReadThrough(LoadJpegDib, bytes, CSize(1000, 1000)).Get()), CSize(2000, 1500));
 }
 
 TEST(Decoders, MeasureAMetafileByItsFrameAndCopyItsHandle)
@@ -180,7 +190,7 @@ TEST(Decoders, LeaveOutMetafileRecordsWhoseCountsOverrunThem)
         if (function == META_TEXTOUT || function == META_EXTTEXTOUT)
             std::fill_n(&bytes[at + 6 + (function == META_EXTTEXTOUT ? 4 : 0)], 2, 0xFF);
     }
-    const CDecodedPicture picture = LoadWmfPicture(bytes);
+    const CDecodedPicture picture = ReadThrough(LoadWmfPicture, bytes);
     ASSERT_TRUE(picture);
     EXPECT_EQ(countRecords(picture, META_POLYGON), 1);
     EXPECT_EQ(countRecords(picture, META_TEXTOUT) + countRecords(picture, META_EXTTEXTOUT), 0);
@@ -196,7 +206,7 @@ TEST(Encoders, KeepThePixels)
                     ReadPicture(name + L".rgb"));
 
     const ByteVector png = DibToPngMemory(Decode(L"plain.bmp").picture.Get());
-    EXPECT_EQ(GetRgb(LoadPngDib(png).picture), ReadPicture(L"plain.bmp.rgb"));
+    EXPECT_EQ(GetRgb(ReadThrough(LoadPngDib, png).picture), ReadPicture(L"plain.bmp.rgb"));
     EXPECT_NE(AsChars(png).find("Tavox Tvp"), std::string_view::npos);
 }
 
@@ -246,7 +256,8 @@ TEST(Encoders, WidenPicturesThatHaveNoPlaceInTheirFormat)
         dib.SetColour(0, 0, MakeQuad(248, 0, 0));
         dib.SetColour(1, 0, MakeQuad(0, 0, 248));
         const CDecodedPicture picture = dib.Detach();
-        EXPECT_EQ(GetRgb(LoadPngDib(DibToPngMemory(picture.Get())).picture), (ByteVector{248, 0, 0, 0, 0, 248}))
+        EXPECT_EQ(GetRgb(ReadThrough(LoadPngDib, DibToPngMemory(picture.Get())).picture),
+                  (ByteVector{248, 0, 0, 0, 0, 248}))
             << bits;
         const CDecodedPicture reduced = ConvertDibTo332(picture.Get());
         ASSERT_TRUE(reduced) << bits;
@@ -262,7 +273,7 @@ TEST(Encoders, WidenPicturesThatHaveNoPlaceInTheirFormat)
     const CDecodedPicture picture = dense.Detach();
     const CTempFolder folder;
     ASSERT_TRUE(SaveDibAsJpeg(folder.PathOf(L"dense.jpg"), picture.Get()));
-    const CDecodedPicture read = LoadJpegDib(ReadFileBytes(folder.PathOf(L"dense.jpg")).value());
+    const CDecodedPicture read = ReadThrough(LoadJpegDib, ReadFileBytes(folder.PathOf(L"dense.jpg")).value(), CSize());
     EXPECT_EQ(CDib(read.Get()).GetHeader().biXPelsPerMeter, 2800);
     EXPECT_EQ(CDib(read.Get()).GetHeader().biYPelsPerMeter, 5600);
 }

@@ -41,14 +41,22 @@ CDecodedPicture DecodeBlip(const BlipStoreEntry& entry)
     const int kind = entry.instance & ~1;
     CByteReader blip(entry.data);
     blip.Skip(kIdentifierSize * (entry.instance == kind ? 1 : 2));
+    CImgMemStream stream;
     if (kind == Wmf || kind == Emf)
-        return kind == Wmf ? LoadWmfPicture(ReadMetafile(blip)) : LoadEmfPicture(ReadMetafile(blip));
+    {
+        const ByteVector metafile = ReadMetafile(blip);
+        if (!stream.AttachBuffer(metafile))
+            return {};
+        return kind == Wmf ? LoadWmfPicture(stream) : LoadEmfPicture(stream);
+    }
     blip.Skip(1); // the tag
+    if (!stream.AttachBuffer(entry.data, static_cast<int>(blip.GetPosition())))
+        return {};
     switch (kind)
     {
-    case Jpeg: return LoadJpegDib(blip.PeekRest());
-    case Png: return LoadPngDib(blip.PeekRest()).picture;
-    case Dib: return LoadBmpDib(blip.PeekRest());
+    case Jpeg: return LoadJpegDib(stream);
+    case Png: return LoadPngDib(stream).picture;
+    case Dib: return LoadBmpDib(stream);
     default: return {};
     }
 }
@@ -75,7 +83,10 @@ bool CPictureObject::ReadImageData(CBiffReader& reader)
 
 CDecodedPicture CPictureObject::DecodeBlipToDib() const
 {
-    return m_blip ? TryDecode([&] { return DecodeBlip(*m_blip); }) : LoadBmpDib(m_bitmap);
+    if (m_blip)
+        return TryDecode([&] { return DecodeBlip(*m_blip); });
+    CImgMemStream stream;
+    return stream.AttachBuffer(m_bitmap) ? LoadBmpDib(stream) : CDecodedPicture();
 }
 
 void CPictureObject::Draw(CRenderContext& context, const CRect& rect) const

@@ -17,7 +17,7 @@ enum RunEscape
 class CBmpReader
 {
 public:
-    CBmpReader(ByteSpan bytes, HWND progress) : m_data(bytes), m_progress(progress) {}
+    explicit CBmpReader(CImgMemStream& stream) : m_stream(stream), m_data(stream.GetReader()) {}
 
     CDecodedPicture Read()
     {
@@ -82,7 +82,7 @@ private:
 
     void ReadPlainRows(CDib& dib)
     {
-        CDecodeProgress progress(m_progress, m_size.cy);
+        CDecodeProgress progress(&m_stream, m_size.cy);
         for (int row = 0; row < m_size.cy && !m_data.IsAtEnd(); progress.Reach(++row))
         {
             CByteReader source(m_data.ReadAtMost(CDib::GetStride(m_size.cx, m_bitCount)));
@@ -106,7 +106,7 @@ private:
 
     void ReadRuns(CDib& dib)
     {
-        CDecodeProgress progress(m_progress, m_size.cy);
+        CDecodeProgress progress(&m_stream, m_size.cy);
         const size_t perByte = 8 / m_bitCount;
         int x = 0;
         int row = 0;
@@ -145,8 +145,8 @@ private:
         }
     }
 
-    CByteReader m_data;
-    HWND m_progress;
+    const CImgMemStream& m_stream;
+    CByteReader& m_data;
     std::optional<uint64_t> m_pixelOffset;
     CSize m_size;
     int m_bitCount = 0;
@@ -158,7 +158,7 @@ private:
 };
 } // namespace
 
-CDecodedPicture LoadBmpDib(ByteSpan bytes, HWND progress)
+CDecodedPicture LoadBmpDib(CImgMemStream& stream)
 {
-    return TryDecode([&] { return CBmpReader(bytes, progress).Read(); });
+    return TryDecode([&] { return CBmpReader(stream).Read(); });
 }

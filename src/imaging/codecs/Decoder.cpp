@@ -5,27 +5,18 @@ namespace
 constexpr int kProgressSteps = 100;
 }
 
-bool SetProgressRange(HWND bar, int steps)
+CDecodeProgress::CDecodeProgress(const CImgStream* stream, int rows) : m_stream(stream), m_rows(std::max(rows, 1))
 {
-    if (!bar)
-        return false;
-    SendMessageW(bar, PBM_SETRANGE32, 0, steps);
-    SendMessageW(bar, PBM_SETSTEP, 1, 0);
-    return true;
-}
-
-CDecodeProgress::CDecodeProgress(HWND bar, int rows) : m_bar(bar), m_rows(std::max(rows, 1))
-{
-    SetProgressRange(m_bar, kProgressSteps);
+    if (m_stream && !m_stream->SetProgressRange(kProgressSteps))
+        m_stream = nullptr;
 }
 
 void CDecodeProgress::Reach(int row)
 {
-    if (!m_bar)
+    if (!m_stream)
         return;
-    const int step = MulDiv(row, kProgressSteps, m_rows);
-    if (std::exchange(m_shown, step) != step)
-        SendMessageW(m_bar, PBM_SETPOS, step, 0);
+    if (const int step = MulDiv(row, kProgressSteps, m_rows); step > m_shown)
+        m_stream->StepProgress(step - std::exchange(m_shown, step));
 }
 
 void CLzwTable::Clear()

@@ -1,25 +1,23 @@
 #pragma once
 
-#include "framework/core/ByteReader.h"
 #include "imaging/codecs/Dib.h"
+#include "imaging/codecs/ImgStream.h"
 
 // What the decoders share.
 
 constexpr double kInchesPerMetre = 39.37;
 constexpr int kCentimetresPerMetre = 100;
 
-// Makes a progress bar, when there is one, count from 0 to `steps` one at a time; false without a bar.
-bool SetProgressRange(HWND bar, int steps);
-
-// Moves a progress bar, when there is one, in at most a hundred steps.
+// Moves the stream's progress bar, when there is one, forward in at most a hundred steps over the rows. A null
+// stream shows nothing.
 class CDecodeProgress
 {
 public:
-    CDecodeProgress(HWND bar, int rows);
+    CDecodeProgress(const CImgStream* stream, int rows);
     void Reach(int row);
 
 private:
-    HWND m_bar;
+    const CImgStream* m_stream;
     int m_rows;
     int m_shown = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/codecs/ImgStream.h"
 #include "imaging/codecs/Picture.h"
 
 enum class GifDisposal
@@ -20,10 +21,11 @@ struct GifImage
     GifDisposal disposal = GifDisposal::Unspecified;
 };
 
+// Both read from the stream's position.
 // The first image; one of 8 bits is placed on the logical screen.
-DecodeResult LoadGifDib(ByteSpan bytes, HWND progress = nullptr);
+DecodeResult LoadGifDib(CImgMemStream& stream);
 // All images, each at its own size; none for damaged data.
-std::vector<GifImage> LoadGifFrames(ByteSpan bytes);
+std::vector<GifImage> LoadGifFrames(CImgMemStream& stream);
 // Of the logical screen; zero for other data.
 CSize GetGifSize(ByteSpan bytes);
 

@@ -65,7 +65,8 @@ std::vector<int> GetRowOrder(int height, bool isInterlaced)
 class CGifReader
 {
 public:
-    CGifReader(ByteSpan bytes, HWND progress) : m_data(bytes), m_progress(progress), m_screen(GetGifSize(bytes))
+    explicit CGifReader(CImgMemStream& stream)
+        : m_stream(stream), m_data(stream.GetReader()), m_screen(GetGifSize(m_data.PeekRest()))
     {
         const std::string_view signature = AsChars(m_data.ReadBytes(kSignatureSize));
         if (signature != "GIF87a" && signature != "GIF89a")
@@ -178,7 +179,7 @@ private:
 
         const int literalBits = m_data.IsAtEnd() ? 0 : m_data.ReadU8();
         const ByteVector pixels = DecodeLzw(ReadSubBlocks(), literalBits, static_cast<size_t>(size.cx) * size.cy);
-        CDecodeProgress progress(m_progress, size.cy);
+        CDecodeProgress progress(&m_stream, size.cy);
         size_t next = 0;
         for (const int y : GetRowOrder(size.cy, flags & kIsInterlaced))
         {
@@ -189,8 +190,8 @@ private:
         image.picture = dib.Detach();
     }
 
-    CByteReader m_data;
-    HWND m_progress;
+    const CImgMemStream& m_stream;
+    CByteReader& m_data;
     CSize m_screen;
     uint8_t m_background = 0;
     GifPalette m_globalPalette;
@@ -199,20 +200,20 @@ private:
 };
 } // namespace
 
-DecodeResult LoadGifDib(ByteSpan bytes, HWND progress)
+DecodeResult LoadGifDib(CImgMemStream& stream)
 {
     return TryDecode([&]() -> DecodeResult {
-        CGifReader reader(bytes, progress);
+        CGifReader reader(stream);
         GifImage image = reader.ReadNextImage().value();
         reader.PlaceOnScreen(image);
         return {std::move(image.picture), image.transparent};
     });
 }
 
-std::vector<GifImage> LoadGifFrames(ByteSpan bytes)
+std::vector<GifImage> LoadGifFrames(CImgMemStream& stream)
 {
     return TryDecode([&] {
-        CGifReader reader(bytes, nullptr);
+        CGifReader reader(stream);
         std::vector<GifImage> images;
         while (std::optional<GifImage> image = reader.ReadNextImage())
             images.push_back(std::move(*image));

@@ -56,11 +56,12 @@ public:
         return CSize(m_jpeg.image_width, m_jpeg.image_height);
     }
 
-    CDecodedPicture Decode(ByteSpan bytes, CSize requestedSize, HWND progressBar)
+    CDecodedPicture Decode(CImgMemStream& stream, CSize requestedSize)
     {
         constexpr std::array<uint8_t, 3> kStart = {0xFF, 0xD8, 0xFF};
-        if (!std::ranges::equal(bytes.first(std::min(bytes.size(), kStart.size())), kStart))
+        if (!stream.Compare(kStart))
             return {};
+        const ByteSpan bytes = stream.GetReader().PeekRest();
         const CSize size = ReadHeader(bytes);
         const bool isGrey = m_jpeg.num_components == 1;
         CDib::CheckPlausible(size, isGrey ? 8 : 24, bytes.size());
@@ -76,7 +77,7 @@ public:
             dib.SetGreyPalette(256);
         dib.GetHeader().biXPelsPerMeter = ToPelsPerMetre(m_jpeg.X_density);
         dib.GetHeader().biYPelsPerMeter = ToPelsPerMetre(m_jpeg.Y_density);
-        CDecodeProgress progress(progressBar, dib.GetHeight());
+        CDecodeProgress progress(&stream, dib.GetHeight());
         for (int y = 0; y < dib.GetHeight(); progress.Reach(++y))
         {
             if (m_jpeg.output_components == kCmykComponents)
@@ -191,9 +192,9 @@ void WriteDibJpeg(CStream& stream, const CDib& dib)
 }
 } // namespace
 
-CDecodedPicture LoadJpegDib(ByteSpan bytes, CSize requestedSize, HWND progress)
+CDecodedPicture LoadJpegDib(CImgMemStream& stream, CSize requestedSize)
 {
-    return TryDecode([&] { return CJpegDecoder().Decode(bytes, requestedSize, progress); });
+    return TryDecode([&] { return CJpegDecoder().Decode(stream, requestedSize); });
 }
 
 CSize GetJpegSize(ByteSpan bytes)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "imaging/codecs/ImgStream.h"
 #include "imaging/codecs/Picture.h"
 
 // Decodes at a half, a quarter or an eighth when that is still no smaller than the requested size.
-// A file that is cut off decodes as far as it goes.
-CDecodedPicture LoadJpegDib(ByteSpan bytes, CSize requestedSize = {}, HWND progress = nullptr);
+// A file that is cut off decodes as far as it goes. Reads from the stream's position.
+CDecodedPicture LoadJpegDib(CImgMemStream& stream, CSize requestedSize = {});
 // Zero for other data.
 CSize GetJpegSize(ByteSpan bytes);
 

@@ -142,10 +142,10 @@ bool HasMetafileHeader(ByteSpan bytes)
            (header.mtVersion == kVersion1 || header.mtVersion == kVersion3);
 }
 
-CDecodedPicture LoadWmfPicture(ByteSpan bytes)
+CDecodedPicture LoadWmfPicture(CImgMemStream& stream)
 {
     return TryDecode([&] {
-        CByteReader data(bytes);
+        CByteReader& data = stream.GetReader();
         const bool isPlaceable = data.Peek<uint32_t>() == kPlaceableMetafileKey;
         const CRect bounds =
             isPlaceable ? ReadPlaceableBounds(data.ReadSection(kPlaceableHeaderSize)) : kUnplacedBounds;
@@ -158,8 +158,9 @@ CDecodedPicture LoadWmfPicture(ByteSpan bytes)
     });
 }
 
-CDecodedPicture LoadEmfPicture(ByteSpan bytes, EmfBounds bounds)
+CDecodedPicture LoadEmfPicture(CImgMemStream& stream, EmfBounds bounds)
 {
+    const ByteSpan bytes = stream.GetReader().PeekRest();
     ENHMETAHEADER header{};
     if (bytes.size() < offsetof(ENHMETAHEADER, cbPixelFormat))
         return {};

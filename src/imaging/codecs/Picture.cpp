@@ -97,23 +97,30 @@ PictureType GetPictureTypeByName(std::wstring_view path)
     return PictureType::Unknown;
 }
 
-DecodeResult DecodePictureBytes(ByteSpan bytes, PictureType typeHint, CSize requestedSize, HWND progress)
+DecodeResult DecodePictureStream(CImgMemStream& stream, PictureType typeHint, CSize requestedSize)
 {
+    const ByteSpan bytes = stream.GetReader().PeekRest();
     const PictureType detected = DetectPictureType(bytes);
     switch (detected != PictureType::Unknown ? detected : typeHint)
     {
-    case PictureType::Jpeg: return {LoadJpegDib(bytes, requestedSize, progress)};
-    case PictureType::Gif: return LoadGifDib(bytes, progress);
-    case PictureType::Tiff: return {LoadTiffDib(bytes, progress)};
-    case PictureType::Png: return LoadPngDib(bytes, progress);
-    case PictureType::Bmp: return {LoadBmpDib(bytes, progress)};
-    case PictureType::Wmf: return {LoadWmfPicture(bytes)};
+    case PictureType::Jpeg: return {LoadJpegDib(stream, requestedSize)};
+    case PictureType::Gif: return LoadGifDib(stream);
+    case PictureType::Tiff: return {LoadTiffDib(stream)};
+    case PictureType::Png: return LoadPngDib(stream);
+    case PictureType::Bmp: return {LoadBmpDib(stream)};
+    case PictureType::Wmf: return {LoadWmfPicture(stream)};
     case PictureType::Emf:
         return {
-            LoadEmfPicture(bytes, std::exchange(g_bUseDrawingBounds, false) ? EmfBounds::Drawing : EmfBounds::Frame)};
+            LoadEmfPicture(stream, std::exchange(g_bUseDrawingBounds, false) ? EmfBounds::Drawing : EmfBounds::Frame)};
     case PictureType::Decoded: return {TryDecode([&] { return CopyPackedDib(bytes); })};
     default: return {};
     }
+}
+
+DecodeResult DecodePictureBytes(ByteSpan bytes, PictureType typeHint, CSize requestedSize)
+{
+    CImgMemStream stream;
+    return stream.AttachBuffer(bytes) ? DecodePictureStream(stream, typeHint, requestedSize) : DecodeResult();
 }
 
 CSize GetPictureSize(HGLOBAL data, PictureType type)

@@ -48,9 +48,14 @@ struct DecodeResult
 // Set by a paste of office drawings: the next enhanced metafile to be decoded takes the bounds of its drawing.
 inline bool g_bUseDrawingBounds = false;
 
-// The content wins over the hint. A JPEG may come out smaller, though not below `requestedSize`.
-DecodeResult DecodePictureBytes(ByteSpan bytes, PictureType typeHint = PictureType::Unknown, CSize requestedSize = {},
-                                HWND progress = nullptr);
+class CImgMemStream;
+
+// From the stream's position. The content wins over the hint. A JPEG may come out smaller, though not below
+// `requestedSize`. The stream's progress bar is stepped.
+DecodeResult DecodePictureStream(CImgMemStream& stream, PictureType typeHint = PictureType::Unknown,
+                                 CSize requestedSize = {});
+// The same over the caller's bytes, without progress.
+DecodeResult DecodePictureBytes(ByteSpan bytes, PictureType typeHint = PictureType::Unknown, CSize requestedSize = {});
 
 // Takes over an HMETAFILE or an HENHMETAFILE; null for a null handle.
 CDecodedPicture WrapMetafile(HANDLE metafile, const RECT& bounds, int byteCount = 0);

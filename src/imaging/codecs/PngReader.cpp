@@ -70,12 +70,12 @@ void Unfilter(RowFilter filter, ByteSpan filtered, ByteVector& row, size_t pixel
 class CPngReader
 {
 public:
-    DecodeResult Read(ByteSpan bytes, HWND progress)
+    DecodeResult Read(CImgMemStream& stream)
     {
-        ReadChunks(bytes);
+        ReadChunks(stream);
         const bool isIndexed = m_samples == 1 && m_depth <= 8;
         const int bits = !isIndexed ? 24 : m_depth == 2 ? 4 : m_depth;
-        CDib::CheckPlausible(m_size, bits, bytes.size());
+        CDib::CheckPlausible(m_size, bits, stream.GetReader().GetSize());
         const ByteVector filtered = ZUncompressBuffer(m_packed, GetInflateLimit()).value();
         CDib dib(m_size, bits, isIndexed ? 1 << bits : 0);
         if (isIndexed)
@@ -83,18 +83,20 @@ public:
 
         CByteReader rows(filtered);
         for (const Pass& pass : m_passes)
-            ReadPass(rows, pass, dib, &pass == &m_passes.back() ? progress : nullptr);
+            ReadPass(rows, pass, dib, &pass == &m_passes.back() ? &stream : nullptr);
         return {dib.Detach(), m_transparent};
     }
 
 private:
-    void ReadChunks(ByteSpan bytes)
+    // Chunks keep pointing into the stream's bytes.
+    void ReadChunks(CImgMemStream& stream)
     {
         constexpr size_t kSignatureSize = 8, kNameSize = 4, kChecksumSize = 4;
-        CByteReader file(bytes);
+        CByteReader& file = stream.GetReader();
+        stream.SetLittleEndian(false);
         for (file.Skip(kSignatureSize); file.CanRead(sizeof(uint32_t) + kNameSize); file.ReadAtMost(kChecksumSize))
         {
-            const uint32_t length = file.ReadBigEndian<uint32_t>();
+            const uint32_t length = stream.ReadU32();
             const std::string_view name = AsChars(file.ReadBytes(kNameSize));
             const ByteSpan data = file.ReadAtMost(length);
             if (name == "IEND")
@@ -169,12 +171,13 @@ private:
                 colours[*clear] = MakeQuad(240, 240, 240);
     }
 
-    void ReadPass(CByteReader& rows, const Pass& pass, CDib& dib, HWND progressBar) const
+    // Only a pass given the stream shows progress.
+    void ReadPass(CByteReader& rows, const Pass& pass, CDib& dib, const CImgStream* stream) const
     {
         const CSize size = pass.GetSize(m_size);
         if (size.cx == 0)
             return;
-        CDecodeProgress progress(progressBar, size.cy);
+        CDecodeProgress progress(stream, size.cy);
         ByteVector row(static_cast<size_t>(GetRowSize(size.cx)));
         for (int i = 0; i < size.cy && rows.CanRead(row.size() + 1); progress.Reach(++i))
         {
@@ -213,7 +216,7 @@ private:
 };
 } // namespace
 
-DecodeResult LoadPngDib(ByteSpan bytes, HWND progress)
+DecodeResult LoadPngDib(CImgMemStream& stream)
 {
-    return TryDecode([&] { return CPngReader().Read(bytes, progress); });
+    return TryDecode([&] { return CPngReader().Read(stream); });
 }

@@ -122,7 +122,7 @@ public:
         ReadBlockLayout();
     }
 
-    CDecodedPicture Read(HWND progressBar)
+    CDecodedPicture Read(const CImgStream& stream)
     {
         const int bits = m_samples > 1 || m_depth > 8 ? 24 : m_depth == 2 ? 4 : m_depth;
         CDib::CheckPlausible(m_size, bits, m_bytes.size());
@@ -137,7 +137,7 @@ public:
         const uint64_t count = across * ((m_size.cy - 1) / m_blockSize.cy + 1);
         // Tiles that mostly hang over the picture's edge would be decoded for nothing.
         CDib::CheckPlausible({m_blockSize.cx, SaturateTo<int>(count * m_blockSize.cy)}, 1, m_bytes.size());
-        CDecodeProgress progress(progressBar, m_size.cy);
+        CDecodeProgress progress(&stream, m_size.cy);
         for (uint64_t index = 0; index < count && index < m_offsets.size(); ++index)
         {
             const CPoint origin(index % across * m_blockSize.cx, index / across * m_blockSize.cy);
@@ -302,7 +302,8 @@ private:
 };
 } // namespace
 
-CDecodedPicture LoadTiffDib(ByteSpan bytes, HWND progress)
+// Offsets in the file count from the stream's position.
+CDecodedPicture LoadTiffDib(CImgMemStream& stream)
 {
-    return TryDecode([&] { return CTiffReader(bytes).Read(progress); });
+    return TryDecode([&] { return CTiffReader(stream.GetReader().PeekRest()).Read(stream); });
 }

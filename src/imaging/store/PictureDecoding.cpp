@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
+#include "imaging/codecs/ImgStream.h"
 #include "model/CurrentDocument.h"
 #include "ui/bars/MainStatusBar.h"
 
@@ -12,14 +13,17 @@ DecodeResult DecodePicture(PictureType typeHint, HGLOBAL data, CSize requestedSi
     if (typeHint == PictureType::Decoded && GetMetafileDescriptor(data))
         return {CopyPicture(data)};
 
+    CImgMemStream stream;
+    if (!stream.AttachGlobal(data))
+        return {};
     // Small pictures are done before a bar could be seen.
     constexpr size_t kLeastShownSize = 64 << 10;
-    const CGlobalLock lock(data);
     const bool isShown =
-        progress == DecodeProgress::Shown && g_pCurrentDoc && lock.GetBytes().size() >= kLeastShownSize;
+        progress == DecodeProgress::Shown && g_pCurrentDoc && stream.GetBytes().size() >= kLeastShownSize;
     const CProgressScope scope(isShown ? g_pCurrentDoc->GetStatusBar() : nullptr, ProgressKind::OpenPicture);
-    const CProgressCtrl* bar = scope.GetCtrl();
-    return DecodePictureBytes(lock.GetBytes(), typeHint, requestedSize, bar ? bar->GetSafeHwnd() : nullptr);
+    if (const CProgressCtrl* bar = scope.GetCtrl())
+        stream.SetProgressWindow(bar->GetSafeHwnd());
+    return DecodePictureStream(stream, typeHint, requestedSize);
 }
 
 CGlobalMemory ReadFileToGlobal(const CString& path)

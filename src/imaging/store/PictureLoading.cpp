@@ -6,7 +6,6 @@
 #include "framework/net/Internet.h"
 #include "framework/window/CommonControls.h"
 #include "framework/window/WinApp.h"
-#include "imaging/codecs/Decoder.h"
 #include "model/CurrentDocument.h"
 #include "net/Urls.h"
 #include "net/download/DownloadList.h"
@@ -82,12 +81,16 @@ std::optional<ByteVector> ReadFtpFile(HINTERNET file)
     const int64_t announced = low == INVALID_FILE_SIZE ? 0 : int64_t{high} << 32 | low;
     const CProgressScope scope(g_pCurrentDoc && announced > 0 ? g_pCurrentDoc->GetStatusBar() : nullptr,
                                ProgressKind::Download);
+    constexpr int kDownloadSteps = 100;
     const CProgressCtrl* bar = scope.GetCtrl();
-    CDecodeProgress progress(bar ? bar->GetSafeHwnd() : nullptr, SaturateTo<int>(announced));
+    if (bar)
+        bar->SetRange(0, kDownloadSteps);
     ByteVector bytes;
     for (;;)
     {
-        progress.Reach(SaturateTo<int>(std::min(static_cast<int64_t>(bytes.size()), announced)));
+        if (bar)
+            bar->SetPos(
+                static_cast<int>(std::min(static_cast<int64_t>(bytes.size()), announced) * kDownloadSteps / announced));
         const size_t held = bytes.size();
         bytes.resize(held + kFtpReadChunk);
         DWORD read = 0;

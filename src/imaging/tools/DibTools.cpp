@@ -162,18 +162,6 @@ CDecodedPicture AverageAreas(const CDib& source, CSize size)
     return result.Detach();
 }
 
-// The whole factors by which a picture can shrink towards the wanted size without becoming smaller, each direction
-// on its own; (1, 1) unless it is at least twice that size in one direction.
-CSize ComputeReduction(CSize source, CSize wanted)
-{
-    if (wanted.cx <= 0 || wanted.cy <= 0)
-        return {1, 1};
-    const CSize factors(source.cx / wanted.cx, source.cy / wanted.cy);
-    if (factors.cx <= 1 && factors.cy <= 1)
-        return {1, 1};
-    return {std::max<int>(factors.cx, 1), std::max<int>(factors.cy, 1)};
-}
-
 CDecodedPicture Resize(HGLOBAL picture, CSize size, int transparent)
 {
     CDecodedPicture latest;
@@ -186,8 +174,10 @@ CDecodedPicture Resize(HGLOBAL picture, CSize size, int transparent)
         apply([&](const CDib& dib) { return Widen(dib, transparent); });
 
     CSize now = GetDecodedPictureSize(picture);
-    if (const CSize block = ComputeReduction(now, size); block != CSize(1, 1))
-        apply([&](const CDib& dib) { return AverageBlocks(dib, block); });
+    // Whole factors first, by the rule of the decoders' stream.
+    CImgMemStream reduction;
+    if (reduction.ComputeReduction(now, size) != now)
+        apply([&](const CDib& dib) { return AverageBlocks(dib, reduction.GetReduction()); });
 
     // Whatever grows is enlarged before the rest shrinks.
     now = GetDecodedPictureSize(picture);
@@ -221,8 +211,16 @@ CDecodedPicture BitmapToDib(HBITMAP bitmap, int bitsPerPixel)
     });
 }
 
+CDecodedPicture ConvertDib16To24(HGLOBAL picture)
+{
+    const CDib dib(picture);
+    return dib && dib.GetBitCount() == 16 ? TryDecode([&] { return Widen(dib, kNoTransparency); }) : CDecodedPicture();
+}
+
 CDecodedPicture ConvertDibTo24(HGLOBAL picture, int transparent)
 {
+    if (GetDibBitCount(picture) == 16)
+        return ConvertDib16To24(picture);
     const CDib dib(picture);
     return dib ? TryDecode([&] { return Widen(dib, transparent); }) : CDecodedPicture();
 }

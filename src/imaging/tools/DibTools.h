@@ -8,6 +8,8 @@
 CDecodedPicture MakeColourMask(HGLOBAL dib, int transparent);
 // A depth of 0 is the bitmap's own.
 CDecodedPicture BitmapToDib(HBITMAP bitmap, int bitsPerPixel = 0);
+// From 16 bits only: by the colour masks of a BI_BITFIELDS picture, otherwise as 5-5-5.
+CDecodedPicture ConvertDib16To24(HGLOBAL dib);
 // From any depth; a transparent palette entry becomes white.
 CDecodedPicture ConvertDibTo24(HGLOBAL dib, int transparent = kNoTransparency);
 // Dithered to the fixed palette whose index bits are RRRGGGBB. Null for a picture of one bit.

@@ -26,7 +26,8 @@ bool CGifFrameList::Load(HGLOBAL bytes)
 {
     m_frames.clear();
     m_current.reset();
-    std::vector<GifImage> images = LoadGifFrames(CGlobalLock(bytes).GetBytes());
+    CImgMemStream stream;
+    std::vector<GifImage> images = stream.AttachGlobal(bytes) ? LoadGifFrames(stream) : std::vector<GifImage>();
     if (images.size() < 2)
         return false;
     const CPoint first = images[0].position;
