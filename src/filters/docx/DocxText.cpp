@@ -124,6 +124,13 @@ std::unique_ptr<CLine> CDocxTextBuilder::MakeLine(const DocxParagraph& paragraph
     auto line = std::make_unique<CLine>();
     line->SetParaFormatIndex(ParaFormatOf(paragraph));
     line->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+    if (paragraph.list)
+    {
+        line->SetOwnListLevel(paragraph.list->level);
+        if (paragraph.list->itemNumber)
+            line->SetListItemNumber(*paragraph.list->itemNumber);
+        line->SetListDefNumber(paragraph.list->listDefId);
+    }
     CCharCellArray& cells = line->GetCells();
     std::uint16_t format = paragraph.endFormat;
     for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
