@@ -106,7 +106,8 @@ std::vector<std::wstring> ListMarks(CDocBody& body)
             const CListLevel& entry = *def.GetLevel(level);
             marks.push_back(L"list " + std::to_wstring(index + 1) + L" level " + std::to_wstring(level) + L": " +
                             std::wstring(entry.prefix.View()) + L"#" + std::wstring(entry.suffix.View()) + L" style " +
-                            std::to_wstring(static_cast<int>(entry.style)));
+                            std::to_wstring(static_cast<int>(entry.style)) + L" indents " +
+                            std::to_wstring(entry.leftIndent) + L"," + std::to_wstring(entry.firstIndent));
         }
     }
     return marks;
