@@ -452,18 +452,21 @@ int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagr
 
 void CDocxReader::MakeRoomForHeaderFooter(DocxContent& content)
 {
+    content.headerDepth = EstimateStoryDepth(content, content.headers, DocxStory::Header);
+    content.footerDepth = EstimateStoryDepth(content, content.footers, DocxStory::Footer);
+    if (content.titlePage)
+    {
+        content.firstHeaderDepth = EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader);
+        content.firstFooterDepth = EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter);
+    }
     if (!m_bands)
         return;
     // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
     // the bottom one.
     CWordSep& sep = content.sep;
     const auto deepest = [&](bool header) {
-        const int ordinary = header ? EstimateStoryDepth(content, content.headers, DocxStory::Header)
-                                    : EstimateStoryDepth(content, content.footers, DocxStory::Footer);
-        if (!content.titlePage)
-            return ordinary;
-        return std::max(ordinary, header ? EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader)
-                                         : EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter));
+        return header ? std::max(content.headerDepth, content.firstHeaderDepth)
+                      : std::max(content.footerDepth, content.firstFooterDepth);
     };
     if (const int depth = deepest(true); depth > 0 && m_bands->headerDistance + depth > m_bands->top)
     {

@@ -87,4 +87,6 @@ struct DocxContent
     bool titlePage = false;
     DocxParagraphs firstHeaders;
     DocxParagraphs firstFooters;
+    // The depth of each of those stories' text, in twips, estimated from the text.
+    int headerDepth = 0, footerDepth = 0, firstHeaderDepth = 0, firstFooterDepth = 0;
 };

@@ -19,6 +19,7 @@
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
+#include "model/page/Page.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/TempFolder.h"
@@ -977,4 +978,38 @@ TEST(DocxImporter, NumbersListsAsTheWordImporterDoes)
     EXPECT_EQ(marks[4].substr(0, 3), L"3. ");
     EXPECT_EQ(marks[5].substr(0, 4), L"(I) ");
     EXPECT_EQ(marks[6].substr(0, 5), L"(II) ");
+}
+
+// One document saved by another word processor both as a ".doc" and as a ".docx", with a header and a footer: the
+// two imports place the frames alike, and give them the same kind of frame.
+TEST(DocxImporter, PlacesTheHeaderAndFooterAsTheWordImporterDoes)
+{
+    CDocBody word;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(word, nullptr).Import(L"tests\\filters\\docx\\fixtures\\margins.doc", scratch));
+    CDocBody docx;
+    ASSERT_TRUE(Import(docx, L"tests\\filters\\docx\\fixtures\\margins.docx"));
+    CPage& fromWord = *word.GetBodyPages().GetPage(1);
+    CPage& fromDocx = *docx.GetBodyPages().GetPage(1);
+    for (const bool header : {true, false})
+    {
+        SCOPED_TRACE(header ? "header" : "footer");
+        const CFrame* expected = header ? fromWord.GetHeaderFrame() : fromWord.GetFooterFrame();
+        const CFrame* frame = header ? fromDocx.GetHeaderFrame() : fromDocx.GetFooterFrame();
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(frame, nullptr);
+        const CRect want = expected->GetRect();
+        const CRect rect = frame->GetRect();
+        // It starts at its distance from the paper's edge and reaches the body, or grows away from the edge with
+        // its text.
+        EXPECT_EQ(rect, want);
+        EXPECT_GE(rect.Height(), 240);
+        EXPECT_EQ(frame->HasFlag(FrameFlag::Fixed), expected->HasFlag(FrameFlag::Fixed));
+        EXPECT_EQ(frame->GetWrapMode(), expected->GetWrapMode());
+        const auto edge = [header](CPage& page) {
+            return (header ? page.GetHeaderOptions() : page.GetFooterOptions()).edgeDistance;
+        };
+        EXPECT_EQ(edge(fromDocx), edge(fromWord));
+    }
+    EXPECT_EQ(fromDocx.GetHeaderOptions().edgeDistance, 567); // 1 cm
 }

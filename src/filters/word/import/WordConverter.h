@@ -118,6 +118,11 @@ public:
 
     // Header and footer frames on the pages of each section, from the header stories.
     void ImportHeadersAndFooters();
+    // A header or footer frame of the section on the page, in place of the one that the page has, with no text yet;
+    // `rect` receives where it starts.
+    CFrame& AddHeaderFooterFrame(CPage& page, bool header, const CWordSep& sep, CRect& rect);
+    // Once it holds its text: the frame takes the text's depth (twips) and the page its distance from the edge.
+    static void FitHeaderFooterFrame(CPage& page, CFrame& frame, CRect rect, bool header, int textDepth);
 
     // A page of the current section, appended to the body pages or to the header and footer pages.
     CPage* AddPage(bool body);
