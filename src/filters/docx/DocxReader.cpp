@@ -21,7 +21,6 @@ constexpr std::wstring_view kFallbackMainPart = L"word/document.xml";
 constexpr int kMaxTwips = 31680 * 4; // beyond any paper
 constexpr int kEmuPerTwip = 635;
 constexpr int kMaxListLevel = 8;
-constexpr int kMaxRomanNumber = 3999;
 constexpr int kMaxDocxColumns = 14;
 constexpr int kDefaultFontTwips = 200; // 10 pt, where a paragraph has no text to say
 constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
@@ -93,35 +92,61 @@ std::optional<int> IntAttribute(const CXmlNode& node, std::wstring_view name)
     return text ? IntValue(*text) : std::nullopt;
 }
 
-CString Roman(int number, bool upper)
+// Word's number format (nfc) of a numbering format name; decimal for one that Word's lists do not know.
+uint8_t WordNumberFormat(const CString& format)
 {
-    static constexpr std::pair<int, std::wstring_view> kDigits[] = {
-        {1000, L"m"}, {900, L"cm"}, {500, L"d"}, {400, L"cd"}, {100, L"c"}, {90, L"xc"}, {50, L"l"},
-        {40, L"xl"},  {10, L"x"},   {9, L"ix"},  {5, L"v"},    {4, L"iv"},  {1, L"i"}};
-    CString text;
-    number = std::clamp(number, 1, kMaxRomanNumber);
-    for (const auto& [value, digits] : kDigits)
-        for (; number >= value; number -= value)
-            text += digits;
-    return upper ? text.MakeUpper() : text;
+    static constexpr std::pair<std::wstring_view, uint8_t> kFormats[] = {
+        {L"upperRoman", 1},     {L"lowerRoman", 2},        {L"upperLetter", 3},
+        {L"lowerLetter", 4},    {L"japaneseCounting", 11}, {L"decimalEnclosedCircle", 18},
+        {L"bullet", 23},        {L"ganada", 24},           {L"chosung", 25},
+        {L"koreanDigital", 41}, {L"koreanCounting", 42},   {L"koreanLegal", 43},
+        {L"koreanDigital2", 44}};
+    for (const auto& [name, nfc] : kFormats)
+        if (format == name)
+            return nfc;
+    return 0;
 }
 
-CString Letters(int number, bool upper)
+// Word's list level of a numbering level: its number text holds the levels' placeholders (codes 0 to 8) where
+// "%1" to "%9" stand, and their positions from 1.
+std::unique_ptr<CWordLvl> WordListLevel(const CString& format, const CString& text, int start,
+                                        std::optional<wchar_t> suffix, const CString& symbolFace)
 {
-    number = std::max(number, 1);
-    const wchar_t letter = static_cast<wchar_t>((upper ? L'A' : L'a') + (number - 1) % 26);
-    return CString(letter, (number - 1) / 26 + 1);
-}
-
-CString FormatNumber(int number, const CString& format)
-{
-    if (format == L"lowerRoman" || format == L"upperRoman")
-        return Roman(number, format == L"upperRoman");
-    if (format == L"lowerLetter" || format == L"upperLetter")
-        return Letters(number, format == L"upperLetter");
+    constexpr uint8_t kFollowTab = 0, kFollowSpace = 1, kFollowNothing = 2;
+    auto lvl = std::make_unique<CWordLvl>();
+    lvl->start = start;
+    lvl->numberFormat = WordNumberFormat(format);
+    lvl->follow = !suffix ? kFollowNothing : *suffix == L' ' ? kFollowSpace : kFollowTab;
+    // A level without a number shows nothing, not even what follows one.
     if (format == L"none")
-        return {};
-    return CString::FromInt(number);
+    {
+        lvl->follow = kFollowNothing;
+        return lvl;
+    }
+    if (format == L"bullet")
+    {
+        // A bullet of a symbol font shows as the character it stands for, in the paragraph's font.
+        for (const wchar_t unit : text.IsEmpty() ? CString(L"\x2022") : text)
+            lvl->text += GetSymbolTextCode(symbolFace.View(), unit);
+        return lvl;
+    }
+    size_t placeholders = 0;
+    for (int index = 0; index < text.GetLength(); ++index)
+    {
+        const wchar_t digit = text[index + 1];
+        if (text[index] == L'%' && digit >= L'1' && digit <= L'9')
+        {
+            if (placeholders < lvl->numberPositions.size())
+                lvl->numberPositions[placeholders++] =
+                    static_cast<uint8_t>(std::min<size_t>(lvl->text.size() + 1, 255));
+            lvl->text += static_cast<wchar_t>(digit - L'1');
+            ++index;
+        }
+        else
+            // Codes below a blank would read as placeholders.
+            lvl->text += text[index] < L' ' ? L' ' : text[index];
+    }
+    return lvl;
 }
 
 struct NamedColor
@@ -427,18 +452,21 @@ int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagr
 
 void CDocxReader::MakeRoomForHeaderFooter(DocxContent& content)
 {
+    content.headerDepth = EstimateStoryDepth(content, content.headers, DocxStory::Header);
+    content.footerDepth = EstimateStoryDepth(content, content.footers, DocxStory::Footer);
+    if (content.titlePage)
+    {
+        content.firstHeaderDepth = EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader);
+        content.firstFooterDepth = EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter);
+    }
     if (!m_bands)
         return;
     // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
     // the bottom one.
     CWordSep& sep = content.sep;
     const auto deepest = [&](bool header) {
-        const int ordinary = header ? EstimateStoryDepth(content, content.headers, DocxStory::Header)
-                                    : EstimateStoryDepth(content, content.footers, DocxStory::Footer);
-        if (!content.titlePage)
-            return ordinary;
-        return std::max(ordinary, header ? EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader)
-                                         : EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter));
+        return header ? std::max(content.headerDepth, content.firstHeaderDepth)
+                      : std::max(content.footerDepth, content.firstFooterDepth);
     };
     if (const int depth = deepest(true); depth > 0 && m_bands->headerDistance + depth > m_bands->top)
     {
@@ -730,16 +758,31 @@ void CDocxReader::ReadNumbering()
             level.indent = indents.indent;
             level.symbolFace = lvl.Child(L"w:rPr").Child(L"w:rFonts").AttributeOr(L"w:ascii");
         }
-        abstracts[IntAttribute(node, L"w:abstractNumId").value_or(-1)] = std::move(levels);
+        const int id = IntAttribute(node, L"w:abstractNumId").value_or(-1);
+        if (abstracts.contains(id))
+            continue;
+        CWordLstf& list = m_lists.emplace_back();
+        list.listId = id;
+        for (const Level& level : levels)
+            m_listLevels.push_back(
+                WordListLevel(level.format, level.text, level.start, level.suffix, level.symbolFace));
+        abstracts[id] = std::move(levels);
     }
     for (CXmlNode node = root.FirstChild(); node; node = node.Next())
     {
         if (node.Name() != L"w:num")
             continue;
-        const auto abstract = abstracts.find(IntAttribute(node.Child(L"w:abstractNumId"), L"w:val").value_or(-1));
-        if (abstract != abstracts.end())
-            m_numbering[IntAttribute(node, L"w:numId").value_or(-1)].levels = abstract->second;
+        const int abstractId = IntAttribute(node.Child(L"w:abstractNumId"), L"w:val").value_or(-1);
+        const auto abstract = abstracts.find(abstractId);
+        if (abstract == abstracts.end())
+            continue;
+        Numbering& numbering = m_numbering[IntAttribute(node, L"w:numId").value_or(-1)];
+        numbering.levels = abstract->second;
+        m_listOverrides.push_back({});
+        m_listOverrides.back().listId = abstractId;
+        numbering.ilfo = static_cast<int>(m_listOverrides.size());
     }
+    m_converter.SetListTables(m_lists, m_listLevels, m_listOverrides);
 }
 
 void CDocxReader::ReadSection(const CXmlNode& sectPr, DocxContent& content)
@@ -1097,46 +1140,22 @@ void CDocxReader::AddListNumber(DocxParagraph& paragraph, const DocxParaProps& p
     if (!props.numId || *props.numId <= 0)
         return;
     const auto found = m_numbering.find(*props.numId);
-    const int level = std::clamp(props.level.value_or(0), 0, kMaxListLevel);
-    if (found == m_numbering.end() || found->second.levels.empty())
+    if (found == m_numbering.end() || found->second.levels.empty() || found->second.ilfo > INT16_MAX)
         return;
-    Numbering& list = found->second;
-    const Level& format = list.levels[level];
-    list.counters[level] = list.started[level] ? list.counters[level] + 1 : format.start;
-    list.started[level] = true;
-    for (int deeper = level + 1; deeper <= kMaxListLevel; ++deeper)
-        list.started[deeper] = false;
-    if (format.format == L"none")
+    // Numbered and counted as the Word importer numbers a list paragraph.
+    CWordPap pap = paragraph.pap;
+    pap.ilfo = static_cast<int16_t>(found->second.ilfo);
+    pap.ilvl = static_cast<uint8_t>(std::clamp(props.level.value_or(0), 0, kMaxListLevel));
+    const std::optional<CWordConverter::ListNumber> number = m_converter.MakeListNumber(pap, numberFormat);
+    if (!number || number->text.IsEmpty())
         return;
     // A numbered paragraph's first tab runs to where its text starts, as in the Word importer's lists.
-    paragraph.pap.ilfo = static_cast<int16_t>(std::min(*props.numId, static_cast<int>(INT16_MAX)));
-
-    CString text;
-    if (format.format == L"bullet")
-    {
-        // A bullet of a symbol font shows as the character it stands for, in the paragraph's font.
-        text = format.text.IsEmpty() ? CString(L"\x2022") : format.text;
-        for (wchar_t& unit : text)
-            unit = GetSymbolTextCode(format.symbolFace.View(), unit);
-    }
-    else
-        for (int index = 0; index < format.text.GetLength(); ++index)
-        {
-            const wchar_t digit = format.text[index + 1];
-            if (format.text[index] == L'%' && digit >= L'1' && digit <= L'9')
-            {
-                const int of = digit - L'1';
-                text +=
-                    FormatNumber(list.started[of] ? list.counters[of] : list.levels[of].start, list.levels[of].format);
-                ++index;
-            }
-            else
-                text += format.text[index];
-        }
-    for (const wchar_t unit : text)
-        paragraph.Append(unit, numberFormat);
-    if (format.suffix)
-        paragraph.Append(*format.suffix, numberFormat);
+    paragraph.pap.ilfo = pap.ilfo;
+    paragraph.list = DocxParagraph::ListMark{number->level, number->itemNumber, number->listDefId};
+    for (const wchar_t unit : number->text)
+        paragraph.Append(
+            unit, MakeCharCell(m_body.GetCharFormats(), unit, number->format, CellKind::Character, CellFlag::ListNumber)
+                      .formatIndex);
 }
 
 void CDocxReader::ReadRuns(const CXmlNode& parent, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth)

@@ -217,8 +217,7 @@ private:
     struct Numbering
     {
         std::vector<Level> levels;
-        std::array<int, 9> counters{};
-        std::array<bool, 9> started{};
+        int ilfo = 0; // its override among the Word importer's list records
     };
 
     CString FindMainPart() const;
@@ -319,6 +318,11 @@ private:
     DocxParaProps m_defaultPara;
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;
     std::unordered_map<int, Numbering> m_numbering; // by numId
+    // The numbering as Word's list records, which the Word importer's list code counts and numbers: a list of nine
+    // levels for each abstract numbering, an override for each numbering.
+    std::vector<CWordLstf> m_lists;
+    std::vector<std::unique_ptr<CWordLvl>> m_listLevels;
+    std::vector<CWordLfo> m_listOverrides;
     std::vector<size_t> m_pageBreaks;
     int m_wrapping = 0;
 };

@@ -3,6 +3,8 @@
 #include "filters/word/records/SectionRecords.h"
 #include "framework/core/String.h"
 
+#include <optional>
+
 // The text of a package's stories as the reader collects it, with the Word importer's records: each paragraph keeps
 // its paragraph properties and each unit of its text the staging body's character format it was mapped to. The text
 // builder turns it into lines, one a paragraph, for the reflow to break.
@@ -57,6 +59,14 @@ struct DocxParagraph
     // Its style, and whether the space between it and a neighbour of the same style is left out.
     CString style;
     bool contextualSpacing = false;
+    // A list paragraph's level, first-of-level number and list definition, as the Word importer marks its first line.
+    struct ListMark
+    {
+        int level = 0;
+        std::optional<int> itemNumber;
+        int listDefId = 0;
+    };
+    std::optional<ListMark> list;
 
     void Append(wchar_t code, std::uint16_t format)
     {
@@ -77,4 +87,6 @@ struct DocxContent
     bool titlePage = false;
     DocxParagraphs firstHeaders;
     DocxParagraphs firstFooters;
+    // The depth of each of those stories' text, in twips, estimated from the text.
+    int headerDepth = 0, footerDepth = 0, firstHeaderDepth = 0, firstFooterDepth = 0;
 };

@@ -56,16 +56,17 @@ void CDocxTextBuilder::Build(const DocxContent& content)
         AddParagraph(lines, {}, 0);
     if (!content.titlePage)
     {
-        AddMarginFrames(page, content.headers, content.footers);
+        AddMarginFrames(page, content.headers, content.footers, content.headerDepth, content.footerDepth);
         return;
     }
-    AddMarginFrames(page, content.firstHeaders, content.firstFooters);
+    AddMarginFrames(page, content.firstHeaders, content.firstFooters, content.firstHeaderDepth,
+                    content.firstFooterDepth);
     // The second page waits empty for the text that the reflow carries on, and each page after it copies its header
     // and footer; the reflow drops it when the text ends on the first page.
     CPage& next = AddPage();
     for (CFrame& column : next.GetBodyFrames())
         column.EnsureLines().RemoveAll();
-    AddMarginFrames(next, content.headers, content.footers);
+    AddMarginFrames(next, content.headers, content.footers, content.headerDepth, content.footerDepth);
 }
 
 CPage& CDocxTextBuilder::AddPage()
@@ -78,27 +79,22 @@ CPage& CDocxTextBuilder::AddPage()
     return page;
 }
 
-void CDocxTextBuilder::AddMarginFrames(CPage& page, const DocxParagraphs& headers, const DocxParagraphs& footers)
+void CDocxTextBuilder::AddMarginFrames(CPage& page, const DocxParagraphs& headers, const DocxParagraphs& footers,
+                                       int headerDepth, int footerDepth)
 {
     if (!headers.empty())
-        AddMarginFrame(page, true, headers);
+        AddMarginFrame(page, true, headers, headerDepth);
     if (!footers.empty())
-        AddMarginFrame(page, false, footers);
+        AddMarginFrame(page, false, footers, footerDepth);
 }
 
-void CDocxTextBuilder::AddMarginFrame(CPage& page, bool header, const DocxParagraphs& paragraphs)
+void CDocxTextBuilder::AddMarginFrame(CPage& page, bool header, const DocxParagraphs& paragraphs, int depth)
 {
-    const CRect bodyRect = page.GetBodyRect();
-    const int edge = (header ? page.GetHeaderOptions() : page.GetFooterOptions()).edgeDistance;
-    const CRect rect = header ? CRect(bodyRect.left, edge, bodyRect.right, std::max<int>(edge, bodyRect.top))
-                              : CRect(bodyRect.left, std::min<int>(bodyRect.bottom, page.GetPaperHeight() - edge),
-                                      bodyRect.right, page.GetPaperHeight() - edge);
-    auto frame = std::make_unique<CFrame>(header ? CFrameType::Header : CFrameType::Footer, m_body.NewFrameId());
-    frame->SetRect(rect);
-    frame->CreateContent();
-    FillLines(frame->EnsureLines(), paragraphs, 0);
-    CFrame* added = page.GetPageFrames().AddTail(std::move(frame));
-    added->SetOwner(&page);
+    // Placed and sized as the Word importer places a section's header and footer frames.
+    CRect rect;
+    CFrame& frame = m_converter.AddHeaderFooterFrame(page, header, m_content->sep, rect);
+    FillLines(frame.EnsureLines(), paragraphs, 0);
+    CWordConverter::FitHeaderFooterFrame(page, frame, rect, header, depth);
 }
 
 void CDocxTextBuilder::FillLines(CLineList& lines, const DocxParagraphs& paragraphs, int depth)
@@ -124,6 +120,13 @@ std::unique_ptr<CLine> CDocxTextBuilder::MakeLine(const DocxParagraph& paragraph
     auto line = std::make_unique<CLine>();
     line->SetParaFormatIndex(ParaFormatOf(paragraph));
     line->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+    if (paragraph.list)
+    {
+        line->SetOwnListLevel(paragraph.list->level);
+        if (paragraph.list->itemNumber)
+            line->SetListItemNumber(*paragraph.list->itemNumber);
+        line->SetListDefNumber(paragraph.list->listDefId);
+    }
     CCharCellArray& cells = line->GetCells();
     std::uint16_t format = paragraph.endFormat;
     for (size_t unit = 0; unit < paragraph.text.size(); ++unit)

@@ -26,8 +26,10 @@ public:
 
 private:
     CPage& AddPage();
-    void AddMarginFrames(CPage& page, const DocxParagraphs& headers, const DocxParagraphs& footers);
-    void AddMarginFrame(CPage& page, bool header, const DocxParagraphs& paragraphs);
+    // `depth` is that of the story's text, in twips.
+    void AddMarginFrames(CPage& page, const DocxParagraphs& headers, const DocxParagraphs& footers, int headerDepth,
+                         int footerDepth);
+    void AddMarginFrame(CPage& page, bool header, const DocxParagraphs& paragraphs, int depth);
     void FillLines(CLineList& lines, const DocxParagraphs& paragraphs, int depth);
     void AddParagraph(CLineList& lines, const DocxParagraph& paragraph, int depth);
     // The table's frame, among the body's floating frames; null when it cannot be made.

@@ -1,10 +1,14 @@
 #include "Packages.h"
+#include "document/TavoWordDoc.h"
 #include "drawing/figure/DrawLine.h"
 #include "drawing/figure/DrawPoly.h"
 #include "drawing/shape/Shape.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "filters/docx/DocxImporter.h"
 #include "filters/docx/DocxPackage.h"
 #include "filters/docx/DocxXml.h"
+#include "filters/word/WordFilter.h"
 #include "filters/word/import/WordText.h"
 #include "framework/core/CodePage.h"
 #include "model/DocBody.h"
@@ -15,6 +19,7 @@
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
+#include "model/page/Page.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/TempFolder.h"
@@ -75,6 +80,38 @@ std::wstring BodyText(CDocBody& body)
 bool Import(CDocBody& body, const CString& path)
 {
     return CDocxImporter(body, nullptr).ImportFile(path);
+}
+
+// What a body's list paragraphs show and keep: the number cells, the level, the restart and the definition of each
+// numbered paragraph, and the levels of each definition.
+std::vector<std::wstring> ListMarks(CDocBody& body)
+{
+    std::vector<std::wstring> marks;
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const CLine& line : *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.GetFlags(formats).Has(CellFlag::ListNumber))
+                number += cell.code;
+        if (!number.empty())
+            marks.push_back(number + L" level " + std::to_wstring(line.GetListLevel()) + L" item " +
+                            std::to_wstring(line.GetListItemNumber()) + L" list " +
+                            std::to_wstring(line.GetListDefNumber()));
+    }
+    for (int index = 0; index < body.GetListDefs().GetSize(); ++index)
+    {
+        const CListDef& def = *body.GetListDefs().GetDef(index);
+        for (int level = 0; level < def.GetLevelCount(); ++level)
+        {
+            const CListLevel& entry = *def.GetLevel(level);
+            marks.push_back(L"list " + std::to_wstring(index + 1) + L" level " + std::to_wstring(level) + L": " +
+                            std::wstring(entry.prefix.View()) + L"#" + std::wstring(entry.suffix.View()) + L" style " +
+                            std::to_wstring(static_cast<int>(entry.style)) + L" indents " +
+                            std::to_wstring(entry.leftIndent) + L"," + std::to_wstring(entry.firstIndent));
+        }
+    }
+    return marks;
 }
 
 } // namespace
@@ -919,4 +956,60 @@ TEST(DocxImporter, SurvivesDeepNesting)
         else
             EXPECT_GT(depth, 200);
     }
+}
+
+// One document saved by another word processor both as a ".doc" and as a ".docx": two lists, the first with a
+// second level, numbered by the same list code.
+TEST(DocxImporter, NumbersListsAsTheWordImporterDoes)
+{
+    CDocBody word;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(word, nullptr).Import(L"tests\\filters\\docx\\fixtures\\lists.doc", scratch));
+    CDocBody docx;
+    ASSERT_TRUE(Import(docx, L"tests\\filters\\docx\\fixtures\\lists.docx"));
+    const std::vector<std::wstring> marks = ListMarks(docx);
+    EXPECT_EQ(marks, ListMarks(word));
+    // What both show (the writer follows each number with a blank): the second list counts on its own, in its own
+    // numbering.
+    ASSERT_GE(marks.size(), 7u);
+    EXPECT_EQ(marks[0].substr(0, 3), L"1. ");
+    EXPECT_EQ(marks[2].substr(0, 3), L"a) ");
+    EXPECT_EQ(marks[3].substr(0, 3), L"b) ");
+    EXPECT_EQ(marks[4].substr(0, 3), L"3. ");
+    EXPECT_EQ(marks[5].substr(0, 4), L"(I) ");
+    EXPECT_EQ(marks[6].substr(0, 5), L"(II) ");
+}
+
+// One document saved by another word processor both as a ".doc" and as a ".docx", with a header and a footer: the
+// two imports place the frames alike, and give them the same kind of frame.
+TEST(DocxImporter, PlacesTheHeaderAndFooterAsTheWordImporterDoes)
+{
+    CDocBody word;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(word, nullptr).Import(L"tests\\filters\\docx\\fixtures\\margins.doc", scratch));
+    CDocBody docx;
+    ASSERT_TRUE(Import(docx, L"tests\\filters\\docx\\fixtures\\margins.docx"));
+    CPage& fromWord = *word.GetBodyPages().GetPage(1);
+    CPage& fromDocx = *docx.GetBodyPages().GetPage(1);
+    for (const bool header : {true, false})
+    {
+        SCOPED_TRACE(header ? "header" : "footer");
+        const CFrame* expected = header ? fromWord.GetHeaderFrame() : fromWord.GetFooterFrame();
+        const CFrame* frame = header ? fromDocx.GetHeaderFrame() : fromDocx.GetFooterFrame();
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(frame, nullptr);
+        const CRect want = expected->GetRect();
+        const CRect rect = frame->GetRect();
+        // It starts at its distance from the paper's edge and reaches the body, or grows away from the edge with
+        // its text.
+        EXPECT_EQ(rect, want);
+        EXPECT_GE(rect.Height(), 240);
+        EXPECT_EQ(frame->HasFlag(FrameFlag::Fixed), expected->HasFlag(FrameFlag::Fixed));
+        EXPECT_EQ(frame->GetWrapMode(), expected->GetWrapMode());
+        const auto edge = [header](CPage& page) {
+            return (header ? page.GetHeaderOptions() : page.GetFooterOptions()).edgeDistance;
+        };
+        EXPECT_EQ(edge(fromDocx), edge(fromWord));
+    }
+    EXPECT_EQ(fromDocx.GetHeaderOptions().edgeDistance, 567); // 1 cm
 }

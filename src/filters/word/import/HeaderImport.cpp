@@ -126,28 +126,53 @@ void CWordConverter::ImportHeaderStory(unsigned kinds, const HeaderStory& story,
     }
 }
 
-void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page)
+CFrame& CWordConverter::AddHeaderFooterFrame(CPage& page, bool header, const CWordSep& sep, CRect& rect)
 {
-    const bool header = IsHeaderKind(kinds);
     // A page that has one of the kind keeps it: first-page stories come last.
     if (CFrame* old = header ? page.GetHeaderFrame() : page.GetFooterFrame())
         CFrameList::RemoveAndDelete(*old);
-    const CWordSep& sep = m_parser->sections[story.section] ? *m_parser->sections[story.section] : m_properties.sep;
     const int paperWidth = page.GetPaperWidth();
     const int paperHeight = page.GetPaperHeight();
     const int left = std::clamp<int>(sep.dxaLeft, 0, paperWidth / 2);
     const int right = std::clamp<int>(paperWidth - sep.dxaRight, left + 1, paperWidth);
-    CRect rect = header ? CRect(left, std::clamp<int>(sep.dyaHdrTop, 0, paperHeight / 2), right,
-                                std::clamp<int>(std::abs(sep.dyaTop), 0, paperHeight / 2))
-                        : CRect(left, paperHeight - std::clamp<int>(sep.dyaHdrBottom, 0, paperHeight / 2), right,
-                                paperHeight - std::clamp<int>(sep.dyaHdrBottom, 0, paperHeight / 2));
+    rect = header ? CRect(left, std::clamp<int>(sep.dyaHdrTop, 0, paperHeight / 2), right,
+                          std::clamp<int>(std::abs(sep.dyaTop), 0, paperHeight / 2))
+                  : CRect(left, paperHeight - std::clamp<int>(sep.dyaHdrBottom, 0, paperHeight / 2), right,
+                          paperHeight - std::clamp<int>(sep.dyaHdrBottom, 0, paperHeight / 2));
     auto frame = std::make_unique<CFrame>(header ? CFrameType::Header : CFrameType::Footer, m_body.NewFrameId());
     frame->SetFlag(FrameFlag::Fixed);
     frame->SetWrapMode(WrapMode::TopAndBottom);
     frame->SetOwner(&page, Propagate::None);
     frame->SetRect(rect);
     frame->EnsureLines();
-    CFrame& added = *page.GetPageFrames().AddTail(std::move(frame));
+    return *page.GetPageFrames().AddTail(std::move(frame));
+}
+
+void CWordConverter::FitHeaderFooterFrame(CPage& page, CFrame& frame, CRect rect, bool header, int textDepth)
+{
+    const int paperHeight = page.GetPaperHeight();
+    // No taller than the paper, whatever height a damaged file runs up.
+    const int height = std::clamp(textDepth, kMinFooterHeight, std::max(paperHeight, kMinFooterHeight));
+    if (header)
+    {
+        if (rect.Height() < height)
+            rect.bottom = rect.top + height;
+        page.GetHeaderOptions().edgeDistance = rect.top;
+    }
+    else
+    {
+        rect.top = rect.bottom - height;
+        page.GetFooterOptions().edgeDistance = paperHeight - rect.bottom;
+    }
+    frame.SetRect(rect);
+}
+
+void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page)
+{
+    const bool header = IsHeaderKind(kinds);
+    const CWordSep& sep = m_parser->sections[story.section] ? *m_parser->sections[story.section] : m_properties.sep;
+    CRect rect;
+    CFrame& added = AddHeaderFooterFrame(page, header, sep, rect);
 
     // The walk's state is that of the body again afterwards.
     const CScopedValue frameScope(m_currentFrame, &added);
@@ -170,22 +195,8 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
     m_linePosition = 0;
     StartParagraph();
 
-    CLineList& lines = *added.GetLines();
-    KeepOnePageNumberCell(lines);
-    // No taller than the paper, whatever height a damaged file runs up.
-    const int height = std::clamp(m_usedHeight, kMinFooterHeight, std::max(paperHeight, kMinFooterHeight));
-    if (header)
-    {
-        if (rect.Height() < height)
-            rect.bottom = rect.top + height;
-        page.GetHeaderOptions().edgeDistance = rect.top;
-    }
-    else
-    {
-        rect.top = rect.bottom - height;
-        page.GetFooterOptions().edgeDistance = paperHeight - rect.bottom;
-    }
-    added.SetRect(rect);
+    KeepOnePageNumberCell(*added.GetLines());
+    FitHeaderFooterFrame(page, added, rect, header, m_usedHeight);
 }
 
 void CWordConverter::KeepOnePageNumberCell(CLineList& lines)

@@ -52,19 +52,19 @@ NumberingStyle NfcToNumberStyle(int nfc)
 
 std::optional<CWordConverter::ListLocation> CWordConverter::LocateListLevel(int ilfo, int ilvl) const
 {
-    const CWordParser& parser = *m_parser;
-    if (parser.lists.empty() || ilfo < 1 || ilfo > static_cast<int>(parser.overrides.size()))
+    if (!m_lists || m_lists->empty() || ilfo < 1 || ilfo > static_cast<int>(m_overrides->size()))
         return std::nullopt;
-    const int32_t lsid = parser.overrides[ilfo - 1].listId;
+    const std::vector<std::unique_ptr<CWordLvl>>& levelTable = *m_levels;
+    const int32_t lsid = (*m_overrides)[ilfo - 1].listId;
     size_t base = 0;
-    for (const CWordLstf& list : parser.lists)
+    for (const CWordLstf& list : *m_lists)
     {
         const int levels = list.simpleList ? 1 : kLevelCount;
         if (list.listId == lsid)
         {
             // A level outside the list reads its last one.
             const int level = std::clamp(ilvl, 0, levels - 1);
-            if (base + level >= parser.levels.size() || !parser.levels[base + level])
+            if (base + level >= levelTable.size() || !levelTable[base + level])
                 return std::nullopt;
             return ListLocation{base, level, levels};
         }
@@ -77,7 +77,7 @@ std::optional<CWordConverter::ListLocation> CWordConverter::LocateListLevel(int 
 CWordLvl* CWordConverter::ListLevelAt(const ListLocation& where, int level) const
 {
     const size_t index = where.base + static_cast<size_t>(std::max(level, 0));
-    return level < where.levelCount && index < m_parser->levels.size() ? m_parser->levels[index].get() : nullptr;
+    return level < where.levelCount && index < m_levels->size() ? (*m_levels)[index].get() : nullptr;
 }
 
 CWordConverter::ListInstance& CWordConverter::FindListInstance(int ilfo, const ListLocation& where)
@@ -122,16 +122,16 @@ void CWordConverter::CountListParagraph(ListInstance& instance, int level, int i
     m_lastListIlfo = ilfo;
 }
 
-int CWordConverter::ListNumberFormat(const CWordLvl& lvl)
+int CWordConverter::ListNumberFormat(const CWordLvl& lvl, int textFormat)
 {
     if (lvl.charProperties.empty())
-        return m_charFormat;
+        return textFormat;
     const CWordChp plain = m_properties.MakeChp();
     CWordChp chp = plain;
     chp.ApplyGrpprl(lvl.charProperties);
     CCharFormat format = m_body.GetCharFormats().GetAt(CWordFormatMapper::CharFormatIndexFromChp(chp));
     const CCharFormat unchanged = m_body.GetCharFormats().GetAt(CWordFormatMapper::CharFormatIndexFromChp(plain));
-    const CCharFormat& text = m_body.GetCharFormats().GetAt(m_charFormat);
+    const CCharFormat& text = m_body.GetCharFormats().GetAt(textFormat);
     // The number looks like the paragraph's text, with what the level's own modifiers add: a bold or coloured
     // number stays so.
     const CharAttrs added = format.attributes.Without(unchanged.attributes);
@@ -142,9 +142,8 @@ int CWordConverter::ListNumberFormat(const CWordLvl& lvl)
     return CharFormatIndex(format);
 }
 
-CWordPap CWordConverter::ListParagraphPap(const CWordLvl& lvl) const
+CWordPap CWordConverter::ListParagraphPap(const CWordLvl& lvl, const CWordPap& current)
 {
-    const CWordPap& current = m_properties.pap;
     CWordPap pap(current);
     if (pap.dyaBefore == kAutoSpace && pap.fDyaBeforeAuto)
         pap.dyaBefore = pap.fDyaBeforeAuto = 0;
@@ -162,8 +161,7 @@ CWordPap CWordConverter::ListParagraphPap(const CWordLvl& lvl) const
 
 CWordConverter::ListText CWordConverter::ComposeListText(const ListInstance& instance, const ListLocation& where)
 {
-    const std::vector<std::unique_ptr<CWordLvl>>& levels = m_parser->levels;
-    const CWordLvl& lvl = *levels[where.base + where.level];
+    const CWordLvl& lvl = *(*m_levels)[where.base + where.level];
     ListText result;
     int placeholders = 0;
     // The text after the last number is the suffix: "." of "1.2.", not ".2.".
@@ -207,8 +205,7 @@ CWordConverter::ListText CWordConverter::ComposeListText(const ListInstance& ins
 
 int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap)
 {
-    const std::vector<std::unique_ptr<CWordLvl>>& levels = m_parser->levels;
-    const CWordLvl& lvl = *levels[where.base + where.level];
+    const CWordLvl& lvl = *(*m_levels)[where.base + where.level];
     const bool bullet = lvl.numberFormat == kBulletFormat;
     CListDef def;
     CCharFormat format = m_body.GetCharFormats().GetAt(numberFormat);
@@ -241,42 +238,30 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
     return m_body.GetListDefs().Add(std::move(def)) + 1;
 }
 
-bool CWordConverter::ImportListNumber(CLineList& lines)
+std::optional<CWordConverter::ListNumber> CWordConverter::MakeListNumber(const CWordPap& pap, int textFormat)
 {
-    if (m_lastListIlfo == kCollectingFramedParagraphs)
-        return false;
-    const CWordPap& pap = m_properties.pap;
     const std::optional<ListLocation> where = LocateListLevel(pap.ilfo, pap.ilvl);
     if (!where)
-        return false;
-    CWordLvl& lvl = *m_parser->levels[where->base + where->level];
+        return std::nullopt;
+    CWordLvl& lvl = *(*m_levels)[where->base + where->level];
     const bool bullet = lvl.numberFormat == kBulletFormat;
     ListInstance& instance = FindListInstance(pap.ilfo, *where);
     if (!bullet)
         CountListParagraph(instance, where->level, pap.ilfo);
-    const int numberFormat = ListNumberFormat(lvl);
-    const CWordPap levelPap = ListParagraphPap(lvl);
-    m_paraFormat = CWordFormatMapper::ParaFormatIndexFromPap(levelPap);
+    ListNumber number;
+    number.format = ListNumberFormat(lvl, textFormat);
+    number.pap = ListParagraphPap(lvl, pap);
     const ListText text = ComposeListText(instance, *where);
-
-    CLine* first = lines.GetLineByNumber(m_paragraphFirstLine + 1);
-    if (!first)
-        return false;
-    int at = 0;
-    while (at < first->GetCellCount() && first->GetCellAt(at)->GetKind(m_body.GetCharFormats()) == CellKind::Anchor)
-        ++at;
-    for (const wchar_t code : text.text)
-        first->GetCells().InsertAt(
-            at++, MakeCharCell(m_body.GetCharFormats(), code, numberFormat, CellKind::Character, CellFlag::ListNumber));
-    first->SetOwnListLevel(where->level);
+    number.text = text.text;
+    number.level = where->level;
     if (!bullet)
-        first->SetListItemNumber(instance.created[where->level] ? 1 : 0);
+        number.itemNumber = instance.created[where->level] ? 1 : 0;
     instance.created[where->level] = false;
 
     // The levels of a list share the definition made at its first paragraph.
     if (lvl.listDefId == 0)
     {
-        const int id = MakeListDef(*where, text, numberFormat, levelPap);
+        const int id = MakeListDef(*where, text, number.format, number.pap);
         for (int level = 0; level < where->levelCount; ++level)
         {
             CWordLvl* other = ListLevelAt(*where, level);
@@ -284,7 +269,31 @@ bool CWordConverter::ImportListNumber(CLineList& lines)
                 other->listDefId = id;
         }
     }
-    first->SetListDefNumber(lvl.listDefId);
+    number.listDefId = lvl.listDefId;
     ++lvl.useCount;
+    return number;
+}
+
+bool CWordConverter::ImportListNumber(CLineList& lines)
+{
+    if (m_lastListIlfo == kCollectingFramedParagraphs)
+        return false;
+    CLine* first = lines.GetLineByNumber(m_paragraphFirstLine + 1);
+    if (!first)
+        return false;
+    const std::optional<ListNumber> number = MakeListNumber(m_properties.pap, m_charFormat);
+    if (!number)
+        return false;
+    m_paraFormat = CWordFormatMapper::ParaFormatIndexFromPap(number->pap);
+    int at = 0;
+    while (at < first->GetCellCount() && first->GetCellAt(at)->GetKind(m_body.GetCharFormats()) == CellKind::Anchor)
+        ++at;
+    for (const wchar_t code : number->text)
+        first->GetCells().InsertAt(at++, MakeCharCell(m_body.GetCharFormats(), code, number->format,
+                                                      CellKind::Character, CellFlag::ListNumber));
+    first->SetOwnListLevel(number->level);
+    if (number->itemNumber)
+        first->SetListItemNumber(*number->itemNumber);
+    first->SetListDefNumber(number->listDefId);
     return true;
 }

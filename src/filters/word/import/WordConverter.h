@@ -34,7 +34,12 @@ public:
     CWordConverter(CDocBody& body, CWordPropertySet& properties);
     ~CWordConverter() override;
 
-    void SetParser(CWordParser* parser) { m_parser = parser; }
+    void SetParser(CWordParser* parser)
+    {
+        m_parser = parser;
+        if (parser)
+            SetListTables(parser->lists, parser->levels, parser->overrides);
+    }
     void SetProgress(CProgressCtrl* progress) { m_progress = progress; }
     void SetDocument(CTavoWordDoc* document) { m_document = document; }
     void SetWriter(CWordWriter* writer) { m_writer = writer; }
@@ -73,6 +78,31 @@ public:
     int ParagraphExtent(int paraFormat, int halfPoints) const;
     int ParagraphGap(int paraFormat, int halfPoints) const;
 
+    // ---- Lists, from the parser's tables or from those of another reader of Word's list records
+
+    // The lists, their levels (one for a simple list, nine for another, in list order) and the overrides that list
+    // paragraphs name by their ilfo (from 1). Levels count their use and keep their list definition's id.
+    void SetListTables(const std::vector<CWordLstf>& lists, std::vector<std::unique_ptr<CWordLvl>>& levels,
+                       const std::vector<CWordLfo>& overrides)
+    {
+        m_lists = &lists;
+        m_levels = &levels;
+        m_overrides = &overrides;
+    }
+    // The number of a list paragraph: its cells' codes and character format, counted in its override.
+    struct ListNumber
+    {
+        CString text;
+        int format = 0; // of the number's cells, without the numbering flag
+        CWordPap pap;   // the paragraph's, with the level's properties
+        int level = 0;
+        std::optional<int> itemNumber; // of a numbered list: 1 at the first paragraph of its level, else 0
+        int listDefId = 0;
+    };
+    // The number of a paragraph of the PAP (its ilfo and ilvl) whose text is in `textFormat`; none when the
+    // paragraph belongs to no list of the tables.
+    std::optional<ListNumber> MakeListNumber(const CWordPap& pap, int textFormat);
+
     // ---- Tables whose rows another reader of Word's properties collected
 
     struct TableRowText
@@ -88,6 +118,11 @@ public:
 
     // Header and footer frames on the pages of each section, from the header stories.
     void ImportHeadersAndFooters();
+    // A header or footer frame of the section on the page, in place of the one that the page has, with no text yet;
+    // `rect` receives where it starts.
+    CFrame& AddHeaderFooterFrame(CPage& page, bool header, const CWordSep& sep, CRect& rect);
+    // Once it holds its text: the frame takes the text's depth (twips) and the page its distance from the edge.
+    static void FitHeaderFooterFrame(CPage& page, CFrame& frame, CRect rect, bool header, int textDepth);
 
     // A page of the current section, appended to the body pages or to the header and footer pages.
     CPage* AddPage(bool body);
@@ -198,8 +233,8 @@ private:
     // The counters of an override at their start values.
     ListInstance& AddListInstance(int ilfo, const ListLocation& where);
     void CountListParagraph(ListInstance& instance, int level, int ilfo);
-    int ListNumberFormat(const CWordLvl& lvl);
-    CWordPap ListParagraphPap(const CWordLvl& lvl) const;
+    int ListNumberFormat(const CWordLvl& lvl, int textFormat);
+    static CWordPap ListParagraphPap(const CWordLvl& lvl, const CWordPap& current);
     ListText ComposeListText(const ListInstance& instance, const ListLocation& where);
     int MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap);
 
@@ -414,6 +449,9 @@ private:
     // Lists: the last numbered level and override; this while positioned paragraphs are collected.
     static constexpr int kCollectingFramedParagraphs = -2;
     std::vector<ListInstance> m_listInstances;
+    const std::vector<CWordLstf>* m_lists = nullptr;
+    std::vector<std::unique_ptr<CWordLvl>>* m_levels = nullptr;
+    const std::vector<CWordLfo>* m_overrides = nullptr;
     int m_lastListLevel = -1;
     int m_lastListIlfo = -1;
     bool m_pageBreakPending = false; // a page is to be started at the paragraph end
