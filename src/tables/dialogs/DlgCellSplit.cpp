@@ -65,6 +65,6 @@ void CDlgCellSplit::OnDrawItem(int id, DRAWITEMSTRUCT& item)
 {
     if (id != IDC_PREVIEW || item.itemAction != ODA_DRAWENTIRE)
         return CDialog::OnDrawItem(id, item);
-    DrawGridPreview(item.hDC, item.rcItem, ReadGridCount(*this, IDC_GRID_ROWS, kMaxCount),
-                    ReadGridCount(*this, IDC_GRID_COLUMNS, kMaxCount));
+    DrawGridPreviewItem(item.hDC, item.rcItem, ReadGridCount(*this, IDC_GRID_ROWS, kMaxCount),
+                        ReadGridCount(*this, IDC_GRID_COLUMNS, kMaxCount));
 }

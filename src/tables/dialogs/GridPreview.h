@@ -8,7 +8,7 @@ inline constexpr int kMaxGridColumns = 63;
 
 // The preview that the grid dialogs show: white, with the grid in the middle four fifths. The counts are clamped to
 // what the dialogs accept.
-void DrawGridPreview(HDC dc, const RECT& rect, int rows, int columns);
+void DrawGridPreviewItem(HDC dc, const RECT& rect, int rows, int columns);
 
 // A count field that holds no number counts as one row or column.
 int ReadGridCount(CWindow dialog, int id, int maximum);

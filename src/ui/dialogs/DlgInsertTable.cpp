@@ -154,6 +154,6 @@ void CDlgInsertTable::OnDrawItem(int id, DRAWITEMSTRUCT& item)
 {
     if (id != IDC_PREVIEW || item.itemAction != ODA_DRAWENTIRE)
         return CBaseDialog::OnDrawItem(id, item);
-    DrawGridPreview(item.hDC, item.rcItem, ReadGridCount(*this, IDC_GRID_ROWS, kMaxRows),
-                    ReadGridCount(*this, IDC_GRID_COLUMNS, kMaxColumns));
+    DrawGridPreviewItem(item.hDC, item.rcItem, ReadGridCount(*this, IDC_GRID_ROWS, kMaxRows),
+                        ReadGridCount(*this, IDC_GRID_COLUMNS, kMaxColumns));
 }
