@@ -4,6 +4,7 @@
 #include "framework/core/Module.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "model/text/Line.h"
 #include "model/util/Charset.h"
 #include "resources/ids/DialogIds.h"
 #include "support/HostedEditor.h"
@@ -104,5 +105,73 @@ TEST_F(GoToDialogTest, PreviousStartsFromTheCaretEndOfASelection)
                        reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_GOTO_PREVIOUS).GetSafeHwnd()));
     EXPECT_FALSE(caret.IsSelection());
     EXPECT_EQ(caret.GetPosition(), CTextPos(first, 2));
+    dialog.SendMessage(WM_COMMAND, IDCANCEL);
+}
+
+TEST_F(GoToDialogTest, NextAndPreviousWalkTheFootnoteReferencesAndTexts)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    CCmdEngine& engine = doc.GetEngine();
+    CCaret& caret = doc.GetCaret();
+    engine.InsertText(L"abcd");
+    CLine* body = doc.GetFirstLine();
+    // a, reference 1, b, c, reference 2, d
+    for (const int offset : {1, 4})
+    {
+        caret.MoveTo(body, offset, CaretMode::Caret, CaretSync::All);
+        ASSERT_NE(engine.InsertFootnote(), 0);
+        engine.InsertText(L"note");
+    }
+    caret.MoveTo(body, 0, CaretMode::Caret, CaretSync::All);
+
+    CDlgGoTo& dialog = doc.GetGoToDialog();
+    dialog.ShowModeless(editor.GetViewWindow());
+    const CWindow list = dialog.GetDlgItem(IDC_GOTO_TARGETS);
+    const auto choose = [&](CDlgGoTo::Target target) {
+        list.SendMessage(LB_SETCURSEL, static_cast<int>(target));
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_TARGETS, LBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    };
+    const auto next = [&] { dialog.SendMessage(WM_COMMAND, IDOK); };
+    const auto previous = [&] {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_PREVIOUS, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(dialog.GetDlgItem(IDC_GOTO_PREVIOUS).GetSafeHwnd()));
+    };
+    const auto expectNoMore = [&] {
+        dialogs.Expect([](CWindow message) { CDialogWatcher::PressButton(message, IDOK); });
+    };
+
+    // The caret stops before each reference, where the status reads its number.
+    choose(CDlgGoTo::Target::Footnote);
+    next();
+    EXPECT_EQ(caret.GetPosition(), CTextPos(body, 1));
+    EXPECT_NE(dialog.GetDlgItemText(IDC_GOTO_STATUS).Find(L"1"), -1);
+    next();
+    EXPECT_EQ(caret.GetPosition(), CTextPos(body, 4));
+    EXPECT_NE(dialog.GetDlgItemText(IDC_GOTO_STATUS).Find(L"2"), -1);
+    expectNoMore();
+    next();
+    EXPECT_EQ(caret.GetPosition(), CTextPos(body, 4));
+    previous();
+    EXPECT_EQ(caret.GetPosition(), CTextPos(body, 1));
+    expectNoMore();
+    previous();
+    EXPECT_EQ(caret.GetPosition(), CTextPos(body, 1));
+
+    // From the body the texts are reached through their references, and then from one text to the next.
+    caret.MoveTo(body, 0, CaretMode::Caret, CaretSync::All);
+    choose(CDlgGoTo::Target::FootnoteLine);
+    next();
+    ASSERT_TRUE(engine.IsCaretInNoteText());
+    EXPECT_EQ(caret.GetLine()->GetNoteNumber(), 1);
+    EXPECT_EQ(caret.GetOffset(), 0);
+    next();
+    EXPECT_EQ(caret.GetLine()->GetNoteNumber(), 2);
+    expectNoMore();
+    next();
+    EXPECT_EQ(caret.GetLine()->GetNoteNumber(), 2);
+    previous();
+    EXPECT_EQ(caret.GetLine()->GetNoteNumber(), 1);
+    EXPECT_EQ(caret.GetOffset(), 0);
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
 }

@@ -6,12 +6,12 @@
 #include "engine/caret/Caret.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/UpdateHints.h"
+#include "model/dialogs/DlgExtTag.h"
 #include "model/field/FieldList.h"
 #include "model/frame/FrameList.h"
 #include "model/text/CellWalk.h"
 #include "model/text/LineList.h"
 #include "tables/Table.h"
-#include "ui/dialogs/DlgExtTag.h"
 
 namespace
 {

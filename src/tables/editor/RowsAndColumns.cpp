@@ -12,10 +12,10 @@
 #include "resources/ids/TableIds.h"
 #include "tables/RowHeightFixer.h"
 #include "tables/dialogs/DeleteCellsDlg.h"
+#include "tables/dialogs/DlgCellSplit.h"
 #include "tables/dialogs/InsertCellsDlg.h"
 #include "tables/editor/TableEdit.h"
 #include "tables/paging/TableParts.h"
-#include "ui/dialogs/DlgCellSplit.h"
 
 namespace
 {

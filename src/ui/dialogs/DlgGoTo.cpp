@@ -231,7 +231,7 @@ bool CDlgGoTo::GoForward()
     if (const std::optional<NoteTargetInfo> note = NoteOf(target))
     {
         if (entry.number == 0)
-            return GoToNoteMark(note->mark, true);
+            return GoToNoteMark(note->target, true);
         const int count = m_doc.GetNoteSettings().GetOptions(note->kind).noteCount;
         if (count <= 0 || !engine.FindNote(note->target, std::min(entry.number, count)))
             return false;
@@ -262,7 +262,7 @@ bool CDlgGoTo::GoBack()
     default: break;
     }
     if (const std::optional<NoteTargetInfo> note = NoteOf(target))
-        return GoToNoteMark(note->mark, false);
+        return GoToNoteMark(note->target, false);
     return GoToObject(0, 0, false);
 }
 
@@ -298,48 +298,21 @@ bool CDlgGoTo::GoToLine(int number, int sign)
     return true;
 }
 
-bool CDlgGoTo::GoToNoteMark(CellFlag mark, bool forward)
+bool CDlgGoTo::GoToNoteMark(NoteTarget target, bool forward)
 {
+    CCmdEngine& engine = m_doc.GetEngine();
+    std::optional<CTextPos> found =
+        forward ? FindNextNoteTarget(engine, target) : FindPreviousNoteTarget(engine, target);
+    if (!found)
+        return false;
+    // Backward the search ends after the reference; the caret goes before it, where the status reads it.
+    if (!forward)
+        found->offset = std::max(found->offset - 1, 0);
     CCaret& caret = m_doc.GetCaret();
-    CLine* line = caret.GetLine() ? caret.GetLine() : m_doc.GetFirstLine();
-    int offset = caret.GetLine() ? caret.GetOffset() : 0;
-    const auto isMark = [&](const CLine& candidate, int index) {
-        const CCharCell* cell = candidate.GetCellAt(index);
-        return cell && cell->Is(CellKind::NoteMark, mark);
-    };
-    // The search starts beside the caret, and the caret lands beside the mark that it finds.
-    for (CLine* current = line; current;
-         current = forward ? CLineList::GetNextLine(current) : CLineList::GetPrevLine(current))
-    {
-        const int count = current->GetCellCount();
-        if (forward)
-        {
-            for (int index = current == line ? offset : 0; index < count; ++index)
-            {
-                if (isMark(*current, index))
-                {
-                    caret.MoveTo(current, index + 1, CaretMode::Caret, CaretSync::All);
-                    caret.Show();
-                    m_doc.GetEngine().ScrollToPosition(current, index + 1);
-                    return true;
-                }
-            }
-        }
-        else
-        {
-            for (int index = (current == line ? offset : count) - 2; index >= 0; --index)
-            {
-                if (isMark(*current, index))
-                {
-                    caret.MoveTo(current, index, CaretMode::Caret, CaretSync::All);
-                    caret.Show();
-                    m_doc.GetEngine().ScrollToPosition(current, index);
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    caret.MoveTo(found->line, found->offset, CaretMode::Caret, CaretSync::All);
+    caret.Show();
+    engine.ScrollToPosition(found->line, found->offset);
+    return true;
 }
 
 bool CDlgGoTo::GoToFieldMarker(int count, int sign)

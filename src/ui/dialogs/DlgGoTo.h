@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/window/Dialog.h"
-#include "model/text/CellKind.h"
 
 class CTavoWordDoc;
+enum class NoteTarget;
 
 // The modeless dialog that goes to a page, a line, a note, a bookmark, a link or an object.
 class CDlgGoTo : public CDialog
@@ -51,7 +51,7 @@ private:
     bool GoForward();
     bool GoBack();
     bool GoToLine(int number, int sign);
-    bool GoToNoteMark(CellFlag mark, bool forward);
+    bool GoToNoteMark(NoteTarget target, bool forward);
     bool GoToFieldMarker(int count, int sign);
     bool GoToObject(int count, int sign, bool forward);
     void ShowFailure() const;

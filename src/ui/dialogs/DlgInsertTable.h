@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/dialogs/GridPreview.h"
 #include "tables/editor/TableEditorTypes.h"
 #include "ui/controls/UnitSpinEdit.h"
 #include "ui/dialogs/BaseDialog.h"
@@ -11,8 +12,8 @@ class CTavoWordDoc;
 class CDlgInsertTable : public CBaseDialog
 {
 public:
-    static constexpr int kMaxRows = 32767;
-    static constexpr int kMaxColumns = 63;
+    static constexpr int kMaxRows = kMaxGridRows;
+    static constexpr int kMaxColumns = kMaxGridColumns;
     static constexpr int kMaxSizeMm = 2000;
 
     CDlgInsertTable(CTavoWordDoc& document, CWindow parent);

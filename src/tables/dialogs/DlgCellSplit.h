@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/window/Dialog.h"
+#include "tables/dialogs/GridPreview.h"
 
 class CTavoWordDoc;
 
@@ -15,7 +16,7 @@ struct CellSplitChoice
 class CDlgCellSplit : public CDialog
 {
 public:
-    static constexpr int kMaxCount = 63;
+    static constexpr int kMaxCount = kMaxGridColumns;
 
     // Without a document, the current one's cell selection decides whether merging is offered.
     explicit CDlgCellSplit(CWindow parent, CTavoWordDoc* document = nullptr);
@@ -36,7 +37,3 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The preview that both grid dialogs show: white, with the grid in the middle four fifths. The counts are clamped to
-// what the dialogs accept.
-void DrawGridPreview(HDC dc, const RECT& rect, int rows, int columns);

@@ -1,4 +1,4 @@
-#include "ui/dialogs/DlgExtTag.h"
+#include "model/dialogs/DlgExtTag.h"
 
 #include "framework/core/Module.h"
 #include "html/forms/HtmlExtendTag.h"

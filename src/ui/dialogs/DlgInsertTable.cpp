@@ -1,24 +1,18 @@
-// The two dialogs that ask for a grid of rows and columns and preview it.
+#include "ui/dialogs/DlgInsertTable.h"
 
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
-#include "framework/gdi/DC.h"
-#include "framework/gdi/GdiObject.h"
-#include "model/CurrentDocument.h"
 #include "model/frame/Frame.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/PickerIds.h"
 #include "tables/TableEditor.h"
-#include "ui/dialogs/DlgCellSplit.h"
-#include "ui/dialogs/DlgInsertTable.h"
+#include "tables/dialogs/GridPreview.h"
 
 namespace
 {
 constexpr int kTwipsPerInch = 1440;
 constexpr int kTenthMmPerInch = 254;
-constexpr int kPreviewMarginTenths = 1; // of the item's width and height, on each side
-constexpr int kTenths = 10;
 
 // What the process accepted last.
 struct RememberedCounts
@@ -27,7 +21,6 @@ struct RememberedCounts
     int columns;
 };
 RememberedCounts g_insertTableCounts{4, 5};
-RememberedCounts g_cellSplitCounts{1, 2};
 
 int MmToTwips(int mm)
 {
@@ -39,57 +32,12 @@ int TwipsToMm(int twips)
     return MulDiv(twips, kTenthMmPerInch, kTwipsPerInch * 10);
 }
 
-// A count field that holds no number counts as one row or column.
-int ReadCount(CWindow dialog, int id, int maximum)
-{
-    return std::clamp(dialog.GetDlgItemInt(id), 1, maximum);
-}
-
-void SetSpinRange(CWindow dialog, int id, int maximum)
-{
-    dialog.SendDlgItemMessage(id, UDM_SETRANGE32, 1, maximum);
-}
-
 void FillKindCombo(CWindow dialog, int id, std::initializer_list<UINT> texts)
 {
     for (const UINT text : texts)
         dialog.SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadText(text).c_str()));
 }
 } // namespace
-
-void DrawGridPreview(HDC handle, const RECT& rect, int rows, int columns)
-{
-    rows = std::clamp(rows, 1, CDlgInsertTable::kMaxRows);
-    columns = std::clamp(columns, 1, CDlgInsertTable::kMaxColumns);
-    CDC dc(handle);
-    dc.FillSolidRect(rect, RGB(255, 255, 255));
-    const CRect item(rect);
-    const CRect grid(item.left + item.Width() * kPreviewMarginTenths / kTenths,
-                     item.top + item.Height() * kPreviewMarginTenths / kTenths,
-                     item.left + item.Width() * (kTenths - kPreviewMarginTenths) / kTenths,
-                     item.top + item.Height() * (kTenths - kPreviewMarginTenths) / kTenths);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    const CScopedSelect selectPen(dc, pen);
-    const CScopedSelect noFill(dc, ::GetStockObject(NULL_BRUSH));
-    dc.Rectangle(grid);
-    // More lines than pixels would only paint the grid black, one pixel at a time.
-    const int innerRows = std::min(rows, std::max<int>(grid.Height(), 1));
-    const int innerColumns = std::min(columns, std::max<int>(grid.Width(), 1));
-    for (int row = 1; row < innerRows; ++row)
-    {
-        const int y = grid.top + MulDiv(grid.Height(), row, innerRows);
-        dc.MoveTo(grid.left, y);
-        dc.LineTo(grid.right, y);
-    }
-    for (int column = 1; column < innerColumns; ++column)
-    {
-        const int x = grid.left + MulDiv(grid.Width(), column, innerColumns);
-        dc.MoveTo(x, grid.top);
-        dc.LineTo(x, grid.bottom);
-    }
-}
-
-// ---- Insert Table
 
 BEGIN_MESSAGE_MAP(CDlgInsertTable, CBaseDialog)
     ON_BN_CLICKED(IDC_TABLE_INLINE, UpdateEnabledStates)
@@ -132,8 +80,8 @@ bool CDlgInsertTable::OnInitDialog()
     tables.GetNewTableSettings().placement = m_floating ? TablePlacement::Floating : TablePlacement::Inline;
     tables.LeaveTable();
 
-    SetSpinRange(*this, IDC_GRID_ROWS_SPIN, kMaxRows);
-    SetSpinRange(*this, IDC_GRID_COLUMNS_SPIN, kMaxColumns);
+    SetGridSpinRange(*this, IDC_GRID_ROWS_SPIN, kMaxRows);
+    SetGridSpinRange(*this, IDC_GRID_COLUMNS_SPIN, kMaxColumns);
     for (CUnitSpinEdit* edit : {&m_widthValue, &m_heightValue})
     {
         edit->SetUnit(IDS_UNIT_MM);
@@ -206,59 +154,6 @@ void CDlgInsertTable::OnDrawItem(int id, DRAWITEMSTRUCT& item)
 {
     if (id != IDC_PREVIEW || item.itemAction != ODA_DRAWENTIRE)
         return CBaseDialog::OnDrawItem(id, item);
-    DrawGridPreview(item.hDC, item.rcItem, ReadCount(*this, IDC_GRID_ROWS, kMaxRows),
-                    ReadCount(*this, IDC_GRID_COLUMNS, kMaxColumns));
-}
-
-// ---- Split Cells
-
-BEGIN_MESSAGE_MAP(CDlgCellSplit, CDialog)
-    ON_EN_CHANGE(IDC_GRID_ROWS, OnCountChanged)
-    ON_EN_CHANGE(IDC_GRID_COLUMNS, OnCountChanged)
-END_MESSAGE_MAP()
-
-CDlgCellSplit::CDlgCellSplit(CWindow parent, CTavoWordDoc* document)
-    : CDialog(IDD_CELL_SPLIT, parent), m_choice{g_cellSplitCounts.rows, g_cellSplitCounts.columns, false},
-      m_document(document ? document : g_pCurrentDoc)
-{
-}
-
-void CDlgCellSplit::DoDataExchange(CDataExchange& dx)
-{
-    DDX_Text(dx, IDC_GRID_COLUMNS, m_choice.columns);
-    DDV_MinMaxInt(dx, m_choice.columns, 1, kMaxCount);
-    DDX_Text(dx, IDC_GRID_ROWS, m_choice.rows);
-    DDV_MinMaxInt(dx, m_choice.rows, 1, kMaxCount);
-    DDX_Check(dx, IDC_CELL_SPLIT_MERGE, m_choice.mergeFirst);
-}
-
-bool CDlgCellSplit::OnInitDialog()
-{
-    CDialog::OnInitDialog();
-    SetSpinRange(*this, IDC_GRID_ROWS_SPIN, kMaxCount);
-    SetSpinRange(*this, IDC_GRID_COLUMNS_SPIN, kMaxCount);
-    const bool rectangular = m_document && m_document->GetTableEditor().IsSelectionRectangular();
-    EnableDlgItem(IDC_CELL_SPLIT_MERGE, rectangular);
-    return true;
-}
-
-void CDlgCellSplit::OnCountChanged()
-{
-    InvalidatePreviewCtrl(*this);
-}
-
-void CDlgCellSplit::OnOK()
-{
-    if (!UpdateData(true))
-        return;
-    g_cellSplitCounts = {m_choice.rows, m_choice.columns};
-    CDialog::OnOK();
-}
-
-void CDlgCellSplit::OnDrawItem(int id, DRAWITEMSTRUCT& item)
-{
-    if (id != IDC_PREVIEW || item.itemAction != ODA_DRAWENTIRE)
-        return CDialog::OnDrawItem(id, item);
-    DrawGridPreview(item.hDC, item.rcItem, ReadCount(*this, IDC_GRID_ROWS, kMaxCount),
-                    ReadCount(*this, IDC_GRID_COLUMNS, kMaxCount));
+    DrawGridPreviewItem(item.hDC, item.rcItem, ReadGridCount(*this, IDC_GRID_ROWS, kMaxRows),
+                        ReadGridCount(*this, IDC_GRID_COLUMNS, kMaxColumns));
 }
