@@ -146,7 +146,6 @@ void CTavoWordDoc::InitDocument()
     m_isFtpDocument = false;
     m_isFtpSaveAs = false;
     m_sourceService = UrlService::Other;
-    m_declaredBase.Empty();
     m_serialNumber = ++GetEditorState().lastDocumentSerial;
     if (m_control)
     {

@@ -287,11 +287,6 @@ public:
     // Ends in its separator.
     const CString& GetBaseUrl() const { return m_baseUrl; }
     UrlService GetSourceService() const { return m_sourceService; }
-    // The base address that the page itself declared.
-    const CString& GetDeclaredBase() const { return m_declaredBase; }
-    void SetDeclaredBase(const CString& address) { m_declaredBase = address; }
-    // Its scheme and host, with a closing "/"; empty when none was declared.
-    CString GetDeclaredBaseRoot() const;
     // The host's own servers, as host name endings separated by commas.
     void SetServiceServers(std::wstring_view list);
     bool IsServiceServerAddress(std::wstring_view address) const;
@@ -533,7 +528,6 @@ private:
     CString m_masterSource;
     UrlService m_sourceService{}; // Other
     CString m_baseUrl;
-    CString m_declaredBase;
     std::vector<CString> m_serviceServers;
 
     FtpLocation m_ftpLocation;

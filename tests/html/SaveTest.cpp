@@ -174,3 +174,24 @@ TEST_F(SaveTest, EncodedPicturesAreNumberedAfterThePrefixAsWritten)
     context.pictureNamePrefix.Empty();
     document.SetCustomerCode(L"");
 }
+
+using HostedPictureTest = CEditorHostTest;
+
+// The host's own round trip: the page that the editor gives names a local picture beside its temporary copy, and put
+// back into the editor that page must bring the picture with it, again and again.
+TEST_F(HostedPictureTest, APageTakenFromTheEditorAndPutBackKeepsItsLocalPicture)
+{
+    const CString picture = folder.Write(L"sun.gif", kBlackGif);
+    CHostedEditor editor;
+    editor.Set(L"HTMLText", CVariant(CString(L"<p>a<img src=\"") + picture + L"\">b</p>"));
+    for (int round = 0; round < 2; ++round)
+    {
+        const CString page = editor.Call<CString>(L"GetHtmlSrc");
+        const CString copy = editor.GetDocument().GetBaseUrl() + L"tavotemp.files\\sun.gif";
+        EXPECT_TRUE(page.Contains(L"src=\"./tavotemp.files/sun.gif\"")) << round << page.c_str();
+        const std::optional<ByteVector> bytes = ReadFileBytes(copy);
+        ASSERT_TRUE(bytes) << round << copy.c_str();
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), kBlackGif) << round;
+        editor.Set(L"HTMLText", CVariant(page));
+    }
+}

@@ -307,9 +307,14 @@ void CTavoXCtrl::SetHTMLText(const CString& value)
     if (!call)
         return;
     m_pDoc->SetModifiedFlag(false);
+    // The page that the editor gave names its pictures relative to the folder it was written for, which the
+    // document keeps as its base address; the new document must keep it too, or those pictures are lost.
+    const CString baseUrl = m_pDoc->GetBaseUrl();
+    const UrlService service = m_pDoc->GetSourceService();
     NewDocument();
     if (!m_pView)
         return;
+    m_pDoc->RestoreBaseUrl(baseUrl, service);
     m_pView->ToggleWebLayout();
     PutHtmlSrc(value);
 }

@@ -142,11 +142,6 @@ void CTavoWordDoc::SetBaseUrl(std::wstring_view pathOrAddress)
     m_baseUrl = GetFolderOfLocalPath(text);
 }
 
-CString CTavoWordDoc::GetDeclaredBaseRoot() const
-{
-    return m_declaredBase.IsEmpty() ? CString() : GetUrlServerRoot(m_declaredBase);
-}
-
 void CTavoWordDoc::SetServiceServers(std::wstring_view list)
 {
     m_serviceServers.clear();
