@@ -1013,3 +1013,63 @@ TEST(DocxImporter, PlacesTheHeaderAndFooterAsTheWordImporterDoes)
     }
     EXPECT_EQ(fromDocx.GetHeaderOptions().edgeDistance, 567); // 1 cm
 }
+
+// The links and bookmarks of a body: each paragraph's text with its markers ('[' and ']' a bookmark's, '<' and '>'
+// a link's, each with the record it names), then every hyperlink record and the marked cells' kind.
+std::vector<std::wstring> LinkMarks(CDocBody& body)
+{
+    std::vector<std::wstring> marks;
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const CLine& line : *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines())
+    {
+        std::wstring text;
+        for (const CCharCell& cell : line.GetCells())
+        {
+            const CellKind kind = cell.GetKind(formats);
+            const CellFlags flags = cell.GetFlags(formats);
+            if (kind == CellKind::Bookmark)
+            {
+                const CBookmark* mark = body.GetBookmarks().FindById(cell.code);
+                text += flags.Has(kMarkerEndFlags) ? L"]" : L"[" + (mark ? mark->name.View() : std::wstring(L"?"));
+            }
+            else if (kind == CellKind::Field && flags.Has(kMarkerStartFlags))
+            {
+                const CFieldHyper* link = body.GetFields().FindHyperlink(cell.code);
+                text += L"<" + (link ? std::wstring(link->GetName().View()) : std::wstring(L"?"));
+            }
+            else if (kind == CellKind::Field && flags.Has(kMarkerEndFlags))
+                text += L'>';
+            else if (kind == CellKind::Field && flags.Has(kMarkedTextFlags))
+                text += std::towupper(cell.code);
+            else if (cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+        marks.push_back(text);
+    }
+    for (const auto& field : body.GetFields())
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()))
+            marks.push_back(std::to_wstring(static_cast<int>(link->GetLinkKind())) + L" " +
+                            std::wstring(link->GetName().View()) + L" " + std::wstring(link->GetLink().View()) + L" " +
+                            std::wstring(link->GetTarget().View()) + L" " +
+                            std::wstring(link->GetDisplayText().View()));
+    return marks;
+}
+
+// One document saved by another word processor both as a ".doc" and as a ".docx", with a link to a web page over
+// text, a bookmark over words and a link to that bookmark: both imports make the same links and bookmarks.
+TEST(DocxImporter, MakesLinksAndBookmarksAsTheWordImporterDoes)
+{
+    CDocBody word;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(word, nullptr).Import(L"tests\\filters\\docx\\fixtures\\links.doc", scratch));
+    CDocBody docx;
+    ASSERT_TRUE(Import(docx, L"tests\\filters\\docx\\fixtures\\links.docx"));
+    const std::vector<std::wstring> marks = LinkMarks(docx);
+    EXPECT_EQ(marks, LinkMarks(word));
+    const std::vector<std::wstring> expected = {
+        L"See <HyperLinkTHE SITE> now.",     L"The [targetmarked words] here.",
+        L"Back to <BookMarkTHE MARK>.",      L"2 HyperLink https://example.org/page _blank the site",
+        L"1 BookMark target _self the mark",
+    };
+    EXPECT_EQ(marks, expected);
+}
