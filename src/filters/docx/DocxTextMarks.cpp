@@ -5,8 +5,6 @@
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
 #include "model/field/Bookmark.h"
-#include "model/field/Field.h"
-#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
@@ -292,12 +290,7 @@ void CTextFinisher::AddLinks(const std::vector<DocxLink>& links)
         for (int index = first; index < last; ++index)
             if (line->GetCells()[index].GetKind(formats) == CellKind::Character)
                 shown += line->GetCells()[index].code;
-        // An address of this document's own bookmark starts with '#'; the rest as a Word link field's argument.
-        std::wstring_view address = link.address.View();
-        const bool bookmark = address.starts_with(L'#');
-        if (bookmark)
-            address.remove_prefix(1);
-        const std::optional<int> id = AddWordTextLink(m_body, address, bookmark, shown);
+        const std::optional<int> id = AddWordTextLink(m_body, link.target.argument.View(), link.target.bookmark, shown);
         if (!id)
             continue;
         AddCell(*line, link.start.unit, *id, CellKind::Field, kMarkerStartFlags, LineFlag::HasFields);

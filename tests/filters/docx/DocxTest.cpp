@@ -1073,3 +1073,43 @@ TEST(DocxImporter, MakesLinksAndBookmarksAsTheWordImporterDoes)
     };
     EXPECT_EQ(marks, expected);
 }
+
+// A HYPERLINK field's instruction is read as the Word importer reads it: switches with values, unquoted addresses,
+// "https://" and a bookmark named by \l.
+TEST(DocxImporter, ReadsLinkFieldsAsTheWordImporterDoes)
+{
+    struct Case
+    {
+        const char* instruction;
+        LinkKind kind;
+        std::wstring_view address;
+        std::wstring_view target;
+    };
+    const Case cases[] = {
+        {R"( HYPERLINK \o "tip" "http://example.org/c" )", LinkKind::WebAddress, L"http://example.org/c", L"_blank"},
+        {R"( HYPERLINK https://example.org/d )", LinkKind::WebAddress, L"https://example.org/d", L"_blank"},
+        {R"( HYPERLINK "mailto:a@example.org" )", LinkKind::MailAddress, L"mailto:a@example.org", L"_blank"},
+        {R"( HYPERLINK \l "mark" )", LinkKind::Bookmark, L"mark", L"_self"},
+        {R"( HYPERLINK \l "_top" )", LinkKind::Bookmark, L"_top", L"_top"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.instruction);
+        std::string instruction = test.instruction;
+        for (size_t at = 0; (at = instruction.find('"', at)) != std::string::npos; at += 6)
+            instruction.replace(at, 1, "&quot;");
+        const std::string text =
+            R"(<w:p><w:fldSimple w:instr=")" + instruction + R"("><w:r><w:t>go</w:t></w:r></w:fldSimple></w:p>)";
+        const CTempFolder folder;
+        CDocBody body;
+        ASSERT_TRUE(Import(body, WritePackage(folder, L"link.docx", Package(text))));
+        const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+        ASSERT_GT(line.GetCellCount(), 0);
+        const CFieldHyper* link = body.GetFields().FindHyperlink(line.GetCells()[0].code);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->GetLinkKind(), test.kind);
+        EXPECT_EQ(link->GetLink(), CString(test.address));
+        EXPECT_EQ(link->GetTarget(), CString(test.target));
+        EXPECT_EQ(link->GetDisplayText(), L"go");
+    }
+}
