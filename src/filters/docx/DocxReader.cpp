@@ -5,6 +5,7 @@
 #include "filters/docx/DocxText.h"
 #include "filters/docx/DocxTextMarks.h"
 #include "filters/docx/DocxVmlStyle.h"
+#include "filters/word/records/FieldClassifier.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
 #include "model/font/SymbolText.h"
@@ -23,7 +24,6 @@ constexpr int kEmuPerTwip = 635;
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxDocxColumns = 14;
 constexpr int kDefaultFontTwips = 200; // 10 pt, where a paragraph has no text to say
-constexpr std::wstring_view kHyperlinkInstruction = L"HYPERLINK";
 // Word's paragraph alignments (jc).
 constexpr std::uint8_t kLeftJc = 0;
 constexpr std::uint8_t kCentreJc = 1;
@@ -996,41 +996,21 @@ std::optional<DocxTextPlace> CDocxReader::StoryPlace(const DocxParagraphs& parag
     return DocxTextPlace{m_story, paragraphs.size() - 1, paragraphs.back().text.size()};
 }
 
-CString CDocxReader::HyperlinkAddress(const CXmlNode& hyperlink) const
+DocxLinkTarget CDocxReader::HyperlinkTarget(const CXmlNode& hyperlink) const
 {
-    if (const std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
-        return CString(L"#") + anchor->View();
+    if (std::optional<CString> anchor = hyperlink.Attribute(L"w:anchor"))
+        return {std::move(*anchor), true};
     const auto found = m_relationships.find(std::wstring(hyperlink.AttributeOr(L"r:id").View()));
-    return found != m_relationships.end() && found->second.external ? found->second.address : CString();
+    return found != m_relationships.end() && found->second.external ? DocxLinkTarget{found->second.address}
+                                                                    : DocxLinkTarget{};
 }
 
-CString FieldLinkAddress(std::wstring_view instruction)
+DocxLinkTarget FieldLinkTarget(std::wstring_view instruction)
 {
-    // HYPERLINK "address" or HYPERLINK \l "bookmark"; the switches may stand in any order.
-    const size_t name = instruction.find_first_not_of(L' ');
-    if (name == std::wstring_view::npos || !instruction.substr(name).starts_with(kHyperlinkInstruction))
+    WordFieldClass found = ClassifyFieldInstruction(instruction);
+    if (found.kind != WordFieldKind::Hyperlink)
         return {};
-    CString address;
-    bool bookmark = false;
-    for (size_t at = name + kHyperlinkInstruction.size(); at < instruction.size();)
-    {
-        if (instruction.substr(at).starts_with(L"\\l"))
-        {
-            bookmark = true;
-            at += 2;
-        }
-        else if (instruction[at] == L'"')
-        {
-            const size_t end = instruction.find(L'"', at + 1);
-            if (address.IsEmpty())
-                address =
-                    instruction.substr(at + 1, (end == std::wstring_view::npos ? instruction.size() : end) - at - 1);
-            at = end == std::wstring_view::npos ? instruction.size() : end + 1;
-        }
-        else
-            ++at;
-    }
-    return bookmark && !address.IsEmpty() ? CString(L"#") + address.View() : address;
+    return {std::move(found.argument), found.bookmarkLink};
 }
 
 wchar_t PageFieldCode(std::wstring_view instruction)
@@ -1044,20 +1024,20 @@ wchar_t PageFieldCode(std::wstring_view instruction)
 }
 
 void CDocxReader::ReadLink(const CXmlNode& node, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
-                           const CString& address)
+                           const DocxLinkTarget& target)
 {
     const std::optional<DocxTextPlace> start = StoryPlace(paragraphs);
     ReadRuns(node, paragraphs, paraRun, depth);
-    AddLink(start, StoryPlace(paragraphs), address);
+    AddLink(start, StoryPlace(paragraphs), target);
 }
 
 void CDocxReader::AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
-                          const CString& address)
+                          const DocxLinkTarget& target)
 {
     // A link lies within one paragraph, and has text.
-    if (!start || !end || !end->SameParagraph(*start) || end->unit <= start->unit || address.IsEmpty())
+    if (!start || !end || !end->SameParagraph(*start) || end->unit <= start->unit || target.argument.IsEmpty())
         return;
-    m_looks.links.push_back({*start, end->unit, address});
+    m_looks.links.push_back({*start, end->unit, target});
 }
 
 void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs& paragraphs)
@@ -1092,7 +1072,7 @@ void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs&
         if (field.pageField)
             m_pageField.reset();
         if (field.separated)
-            AddLink(field.start, StoryPlace(paragraphs), FieldLinkAddress(field.instruction.View()));
+            AddLink(field.start, StoryPlace(paragraphs), FieldLinkTarget(field.instruction.View()));
     }
 }
 
@@ -1166,14 +1146,14 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, DocxParagraphs& paragraphs, c
         if (name == L"w:r")
             ReadRun(node, paragraphs, paraRun, depth);
         else if (name == L"w:hyperlink")
-            ReadLink(node, paragraphs, paraRun, depth, HyperlinkAddress(node));
+            ReadLink(node, paragraphs, paraRun, depth, HyperlinkTarget(node));
         else if (name == L"w:fldSimple")
         {
             const CString instruction = node.AttributeOr(L"w:instr");
             const wchar_t code = PageFieldCode(instruction.View());
             const CScopedValue pageField(m_pageField,
                                          code && !m_pageField ? std::optional(PageFieldResult{code}) : m_pageField);
-            ReadLink(node, paragraphs, paraRun, depth, FieldLinkAddress(instruction.View()));
+            ReadLink(node, paragraphs, paraRun, depth, FieldLinkTarget(instruction.View()));
         }
         else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
             ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");

@@ -102,8 +102,14 @@ struct DocxTextPlace
     }
 };
 
-// The address of a HYPERLINK field's instruction, as a link takes it; empty for another field.
-CString FieldLinkAddress(std::wstring_view instruction);
+// What a link points at, as the argument of a Word link field: a web or mail address, or a bookmark's name.
+struct DocxLinkTarget
+{
+    CString argument;
+    bool bookmark = false; // the argument names a bookmark of the document
+};
+// The target of a HYPERLINK field's instruction, read as the Word importer reads it; empty for another field.
+DocxLinkTarget FieldLinkTarget(std::wstring_view instruction);
 
 // The edges of a table or a cell that a border may stand on.
 enum DocxEdge : size_t
@@ -132,7 +138,7 @@ struct DocxLink
 {
     DocxTextPlace start;
     size_t end = 0;
-    CString address; // a web or mail address, or "#" and a bookmark's name
+    DocxLinkTarget target;
 };
 struct DocxBookmarkMark
 {
@@ -250,12 +256,12 @@ private:
     void AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs& paragraphs);
     // The place of the next unit of a story's paragraph; none in a table or a text box.
     std::optional<DocxTextPlace> StoryPlace(const DocxParagraphs& paragraphs) const;
-    // The address of a w:hyperlink: "#" and its anchor, or its external target; empty for none.
-    CString HyperlinkAddress(const CXmlNode& hyperlink) const;
+    // The target of a w:hyperlink: the bookmark its anchor names, or its external target; empty for none.
+    DocxLinkTarget HyperlinkTarget(const CXmlNode& hyperlink) const;
     void ReadLink(const CXmlNode& node, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
-                  const CString& address);
+                  const DocxLinkTarget& target);
     void AddLink(const std::optional<DocxTextPlace>& start, const std::optional<DocxTextPlace>& end,
-                 const CString& address);
+                 const DocxLinkTarget& target);
     // A field's begin, separator or end: a HYPERLINK field's result becomes a link.
     void ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs& paragraphs);
     void ReadBookmark(const CXmlNode& node, const DocxParagraphs& paragraphs, bool start);

@@ -1,11 +1,10 @@
 #include "filters/docx/DocxTextMarks.h"
 
 #include "drawing/shape/Shape.h"
+#include "filters/word/import/WordLinks.h"
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
 #include "model/field/Bookmark.h"
-#include "model/field/Field.h"
-#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
@@ -17,9 +16,6 @@
 
 namespace
 {
-constexpr std::wstring_view kMailScheme = L"mailto:";
-constexpr std::wstring_view kBookmarkLinkName = L"BookMark";
-
 // The lines of the first page's stories, by paragraph: the text builder makes one line a paragraph.
 class CStoryLines
 {
@@ -294,20 +290,12 @@ void CTextFinisher::AddLinks(const std::vector<DocxLink>& links)
         for (int index = first; index < last; ++index)
             if (line->GetCells()[index].GetKind(formats) == CellKind::Character)
                 shown += line->GetCells()[index].code;
-        const std::wstring_view address = link.address.View();
-        const bool bookmark = address.starts_with(L'#');
-        const bool mail =
-            address.size() >= kMailScheme.size() && EqualsNoCase(address.substr(0, kMailScheme.size()), kMailScheme);
-        const LinkKind kind = bookmark ? LinkKind::Bookmark : mail ? LinkKind::MailAddress : LinkKind::WebAddress;
-        auto field = std::make_unique<CFieldHyper>(kind, 0, shown, bookmark ? address.substr(1) : address,
-                                                   bookmark ? L"_self" : L"_blank");
-        field->SetName(bookmark ? kBookmarkLinkName : std::wstring_view(kHyperlinkFieldName));
-        CField* added = m_body.GetFields().AddWithUniqueName(std::move(field));
-        if (!added)
+        const std::optional<int> id = AddWordTextLink(m_body, link.target.argument.View(), link.target.bookmark, shown);
+        if (!id)
             continue;
-        AddCell(*line, link.start.unit, added->GetId(), CellKind::Field, kMarkerStartFlags, LineFlag::HasFields);
-        AddCell(*line, link.end, added->GetId(), CellKind::Field, kMarkerEndFlags, LineFlag::HasFields, true);
-        m_links.emplace_back(line, added->GetId());
+        AddCell(*line, link.start.unit, *id, CellKind::Field, kMarkerStartFlags, LineFlag::HasFields);
+        AddCell(*line, link.end, *id, CellKind::Field, kMarkerEndFlags, LineFlag::HasFields, true);
+        m_links.emplace_back(line, *id);
     }
 }
 
@@ -354,7 +342,7 @@ void CTextFinisher::AddBookmarks(const std::vector<DocxBookmarkMark>& marks)
         {
             if (open.contains(mark.id))
                 continue;
-            const int id = m_body.GetBookmarks().Add(mark.name.View()).id;
+            const int id = AddWordBookmark(m_body, mark.name.View());
             open.emplace(mark.id, id);
             AddCell(*line, mark.place.unit, id, CellKind::Bookmark, kMarkerStartFlags, LineFlag::HasBookmarks);
         }

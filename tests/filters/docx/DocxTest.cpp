@@ -1013,3 +1013,103 @@ TEST(DocxImporter, PlacesTheHeaderAndFooterAsTheWordImporterDoes)
     }
     EXPECT_EQ(fromDocx.GetHeaderOptions().edgeDistance, 567); // 1 cm
 }
+
+// The links and bookmarks of a body: each paragraph's text with its markers ('[' and ']' a bookmark's, '<' and '>'
+// a link's, each with the record it names), then every hyperlink record and the marked cells' kind.
+std::vector<std::wstring> LinkMarks(CDocBody& body)
+{
+    std::vector<std::wstring> marks;
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const CLine& line : *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines())
+    {
+        std::wstring text;
+        for (const CCharCell& cell : line.GetCells())
+        {
+            const CellKind kind = cell.GetKind(formats);
+            const CellFlags flags = cell.GetFlags(formats);
+            if (kind == CellKind::Bookmark)
+            {
+                const CBookmark* mark = body.GetBookmarks().FindById(cell.code);
+                text += flags.Has(kMarkerEndFlags) ? L"]" : L"[" + (mark ? mark->name.View() : std::wstring(L"?"));
+            }
+            else if (kind == CellKind::Field && flags.Has(kMarkerStartFlags))
+            {
+                const CFieldHyper* link = body.GetFields().FindHyperlink(cell.code);
+                text += L"<" + (link ? std::wstring(link->GetName().View()) : std::wstring(L"?"));
+            }
+            else if (kind == CellKind::Field && flags.Has(kMarkerEndFlags))
+                text += L'>';
+            else if (kind == CellKind::Field && flags.Has(kMarkedTextFlags))
+                text += std::towupper(cell.code);
+            else if (cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+        marks.push_back(text);
+    }
+    for (const auto& field : body.GetFields())
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()))
+            marks.push_back(std::to_wstring(static_cast<int>(link->GetLinkKind())) + L" " +
+                            std::wstring(link->GetName().View()) + L" " + std::wstring(link->GetLink().View()) + L" " +
+                            std::wstring(link->GetTarget().View()) + L" " +
+                            std::wstring(link->GetDisplayText().View()));
+    return marks;
+}
+
+// One document saved by another word processor both as a ".doc" and as a ".docx", with a link to a web page over
+// text, a bookmark over words and a link to that bookmark: both imports make the same links and bookmarks.
+TEST(DocxImporter, MakesLinksAndBookmarksAsTheWordImporterDoes)
+{
+    CDocBody word;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(word, nullptr).Import(L"tests\\filters\\docx\\fixtures\\links.doc", scratch));
+    CDocBody docx;
+    ASSERT_TRUE(Import(docx, L"tests\\filters\\docx\\fixtures\\links.docx"));
+    const std::vector<std::wstring> marks = LinkMarks(docx);
+    EXPECT_EQ(marks, LinkMarks(word));
+    const std::vector<std::wstring> expected = {
+        L"See <HyperLinkTHE SITE> now.",     L"The [targetmarked words] here.",
+        L"Back to <BookMarkTHE MARK>.",      L"2 HyperLink https://example.org/page _blank the site",
+        L"1 BookMark target _self the mark",
+    };
+    EXPECT_EQ(marks, expected);
+}
+
+// A HYPERLINK field's instruction is read as the Word importer reads it: switches with values, unquoted addresses,
+// "https://" and a bookmark named by \l.
+TEST(DocxImporter, ReadsLinkFieldsAsTheWordImporterDoes)
+{
+    struct Case
+    {
+        const char* instruction;
+        LinkKind kind;
+        std::wstring_view address;
+        std::wstring_view target;
+    };
+    const Case cases[] = {
+        {R"( HYPERLINK \o "tip" "http://example.org/c" )", LinkKind::WebAddress, L"http://example.org/c", L"_blank"},
+        {R"( HYPERLINK https://example.org/d )", LinkKind::WebAddress, L"https://example.org/d", L"_blank"},
+        {R"( HYPERLINK "mailto:a@example.org" )", LinkKind::MailAddress, L"mailto:a@example.org", L"_blank"},
+        {R"( HYPERLINK \l "mark" )", LinkKind::Bookmark, L"mark", L"_self"},
+        {R"( HYPERLINK \l "_top" )", LinkKind::Bookmark, L"_top", L"_top"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.instruction);
+        std::string instruction = test.instruction;
+        for (size_t at = 0; (at = instruction.find('"', at)) != std::string::npos; at += 6)
+            instruction.replace(at, 1, "&quot;");
+        const std::string text =
+            R"(<w:p><w:fldSimple w:instr=")" + instruction + R"("><w:r><w:t>go</w:t></w:r></w:fldSimple></w:p>)";
+        const CTempFolder folder;
+        CDocBody body;
+        ASSERT_TRUE(Import(body, WritePackage(folder, L"link.docx", Package(text))));
+        const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
+        ASSERT_GT(line.GetCellCount(), 0);
+        const CFieldHyper* link = body.GetFields().FindHyperlink(line.GetCells()[0].code);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->GetLinkKind(), test.kind);
+        EXPECT_EQ(link->GetLink(), CString(test.address));
+        EXPECT_EQ(link->GetTarget(), CString(test.target));
+        EXPECT_EQ(link->GetDisplayText(), L"go");
+    }
+}

@@ -434,6 +434,9 @@ TEST(WordFieldTest, Classifies)
          L"https://example.test/a_b.html", false},
         {L"HYPERLINK \\l \"mark\"", WordFieldKind::Hyperlink, L"mark", true},
         {L"HYPERLINK \\lmark", WordFieldKind::Hyperlink, L"mark", true},
+        // The mark of the link's data object after the arguments.
+        {L" HYPERLINK  \\l \"mark\"\x01", WordFieldKind::Hyperlink, L"mark", true},
+        {L" HYPERLINK \"https://example.test/\"\x01", WordFieldKind::Hyperlink, L"https://example.test/", false},
         {L"toc \\o", WordFieldKind::Unknown, L"toc \\o", false},
         {L"TOC \\o", WordFieldKind::Toc, L"", false},
         {L"PAGE", WordFieldKind::Page, L"", false},

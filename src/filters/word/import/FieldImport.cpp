@@ -2,6 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "filters/word/import/WordLinks.h"
 #include "filters/word/import/WordText.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
@@ -281,8 +282,15 @@ std::optional<int> CWordConverter::ImportLinkField(const CWordOpenField& field)
         m_body.GetFields().AddFrameField(std::move(link), *frame);
         return std::nullopt;
     }
+    return AddWordTextLink(m_body, field.argument.View(), field.bookmarkLink, field.result);
+}
+
+std::optional<int> AddWordTextLink(CDocBody& body, std::wstring_view argument, bool bookmarkLink,
+                                   std::wstring_view shown)
+{
+    const WordLinkKind kind = GetLinkKind(argument, bookmarkLink);
     LinkKind linkKind = LinkKind::Bookmark;
-    CString target = field.argument.View().find(kTopTarget) != std::wstring_view::npos ? L"_top" : L"_self";
+    CString target = argument.find(kTopTarget) != std::wstring_view::npos ? L"_top" : L"_self";
     CString name = L"BookMark";
     if (kind == WordLinkKind::Web || kind == WordLinkKind::Mail)
     {
@@ -290,9 +298,9 @@ std::optional<int> CWordConverter::ImportLinkField(const CWordOpenField& field)
         target = L"_blank";
         name = kHyperlinkFieldName;
     }
-    auto link = std::make_unique<CFieldHyper>(linkKind, 0, field.result, field.argument.View(), target.View());
+    auto link = std::make_unique<CFieldHyper>(linkKind, 0, shown, argument, target.View());
     link->SetName(name.View());
-    CField* added = m_body.GetFields().AddWithUniqueName(std::move(link));
+    CField* added = body.GetFields().AddWithUniqueName(std::move(link));
     if (!added)
         return std::nullopt;
     return added->GetId();

@@ -3,6 +3,7 @@
 #include "filters/word/import/WordConverter.h"
 
 #include "filters/word/import/CollectedText.h"
+#include "filters/word/import/WordLinks.h"
 #include "filters/word/import/WordText.h"
 #include "filters/word/records/WordUnits.h"
 #include "framework/core/CodePage.h"
@@ -679,9 +680,8 @@ void CWordConverter::PlaceBookmarkStarts(CLine& line, int32_t cp)
     while (m_nextBookmark < m_bookmarkOrder.size() && starts[m_bookmarkOrder[m_nextBookmark]] <= cp)
     {
         const size_t index = m_bookmarkOrder[m_nextBookmark++];
-        CBookmarkList& bookmarks = m_body.GetBookmarks();
         const CString name = index < m_parser->bookmarkNames.size() ? m_parser->bookmarkNames[index] : CString();
-        const int id = bookmarks.Add(name.View()).id;
+        const int id = AddWordBookmark(m_body, name.View());
         AppendCell(line,
                    MakeCharCell(m_body.GetCharFormats(), id, m_charFormat, CellKind::Bookmark, kMarkerStartFlags));
         line.SetFlag(LineFlag::HasBookmarks);
@@ -690,6 +690,11 @@ void CWordConverter::PlaceBookmarkStarts(CLine& line, int32_t cp)
         // An empty bookmark ends where it starts.
         PlaceBookmarkEnds(line, cp);
     }
+}
+
+int AddWordBookmark(CDocBody& body, std::wstring_view name)
+{
+    return body.GetBookmarks().Add(name).id;
 }
 
 void CWordConverter::CloseBookmarks()

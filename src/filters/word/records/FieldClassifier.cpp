@@ -1,5 +1,7 @@
 #include "filters/word/records/FieldClassifier.h"
 
+#include <algorithm>
+
 namespace
 {
 struct Keyword
@@ -64,7 +66,11 @@ bool SwitchTakesValue(const std::wstring& word)
 
 void ReadLinkArguments(std::wstring_view rest, WordFieldClass& result)
 {
-    const std::vector<std::wstring> words = SplitArguments(rest);
+    // The link's data object stands in the instruction as a control character after the arguments; it is no word.
+    std::wstring text(rest);
+    std::ranges::replace_if(
+        text, [](wchar_t c) { return c < L' '; }, L' ');
+    const std::vector<std::wstring> words = SplitArguments(text);
     std::optional<std::wstring> address, bookmark;
     for (size_t i = 0; i < words.size(); ++i)
     {
