@@ -109,6 +109,39 @@ TEST_F(LineBreakingTest, BreakRulesChooseTheEndOfTheLine)
     }
 }
 
+TEST_F(LineBreakingTest, ALineShortenedByAnEditTakesWhatFitsFromTheNextLine)
+{
+    const CParaFormat koreanWords{.flags = ParaFlag::KeepKoreanWords};
+    const CParaFormat englishWords{.flags = ParaFlag::KeepEnglishWords};
+    const struct
+    {
+        const char* name;
+        std::wstring text;
+        CParaFormat format;
+        int cut;
+        int firstLineCells;
+    } cases[] = {
+        {"single characters", Syllables(100), {}, 5, 42},
+        {"whole protected words", Repeat(L"가가가 ", 40), koreanWords, 2, 46},
+        {"whole English words", Repeat(L"abcdefg ", 40), englishWords, 2, 94},
+        {"blanks that now hang", Syllables(42) + L"     " + Syllables(60), {}, 3, 45},
+        {"a closing bracket with its character", Syllables(43) + L")" + Syllables(50), kExactFit, 1, 41},
+    };
+    for (const auto& test : cases)
+    {
+        doc.LayOutText(test.text, test.format);
+        doc.Line(0).GetCells().RemoveAt(0, test.cut);
+        doc.Line(0).MarkForLayout();
+        doc.LayOut();
+        EXPECT_EQ(doc.Line(0).GetCellCount(), test.firstLineCells) << test.name;
+
+        // The lines are broken as if the shorter text had been laid afresh.
+        const std::vector<std::string> edited = doc.DescribeLayout();
+        doc.LayOutText(std::wstring(test.text).erase(0, test.cut), test.format);
+        EXPECT_EQ(edited, doc.DescribeLayout()) << test.name;
+    }
+}
+
 TEST_F(LineBreakingTest, AFieldIsLaidAsOneUnitUnlessItMayBreak)
 {
     const auto layOut = [&](int before, int inside, CellFlags flags) {
