@@ -1113,3 +1113,50 @@ TEST(DocxImporter, ReadsLinkFieldsAsTheWordImporterDoes)
         EXPECT_EQ(link->GetDisplayText(), L"go");
     }
 }
+
+namespace
+{
+// The cells of a header or footer: each character, with '#' for a page number and '*' for the count of pages.
+std::wstring StoryCells(CDocBody& body, const CFrame* frame)
+{
+    std::wstring text;
+    if (!frame || !frame->GetLines())
+        return L"(none)";
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const CLine& line : *frame->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            const bool number =
+                cell.GetKind(formats) == CellKind::Character && cell.GetFlags(formats).Has(CellFlag::PageNumber);
+            if (number && cell.code == kArabicPageCode)
+                text += L'#';
+            else if (number && cell.code == kPageCountCode)
+                text += L'*';
+            else if (number)
+                text += L'?';
+            else
+                text += cell.code == kParagraphEndCode ? L'|' : static_cast<wchar_t>(cell.code);
+        }
+    }
+    return text;
+}
+
+// One document saved by another word processor both as a ".doc" and as a ".docx", with the page's number twice in the
+// header and the page's number and count in the footer: both imports make the same cells, and a header shows one
+// page number.
+TEST(DocxImporter, MakesPageFieldsOfHeadersAndFootersAsTheWordImporterDoes)
+{
+    CDocBody word;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(word, nullptr).Import(L"tests\\filters\\docx\\fixtures\\pages.doc", scratch));
+    CDocBody docx;
+    ASSERT_TRUE(Import(docx, L"tests\\filters\\docx\\fixtures\\pages.docx"));
+    const CPage& fromWord = *word.GetBodyPages().GetPage(1);
+    const CPage& fromDocx = *docx.GetBodyPages().GetPage(1);
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetHeaderFrame()), StoryCells(word, fromWord.GetHeaderFrame()));
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetFooterFrame()), StoryCells(word, fromWord.GetFooterFrame()));
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetHeaderFrame()), L"Header #, again |");
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetFooterFrame()), L"Page # of *|");
+}
+} // namespace
