@@ -864,6 +864,27 @@ TEST(DocxImporter, TurnsPageFieldsIntoPageNumberCells)
     EXPECT_FALSE(line.GetCells()[11].GetFlags(formats).Has(CellFlag::PageNumber));
 }
 
+// The keyword is read as the Word importer reads it: in any case, and as a whole word.
+TEST(DocxImporter, ReadsPageFieldKeywordsAsTheWordImporterDoes)
+{
+    const std::pair<const char*, std::wstring> cases[] = {
+        {" page ", std::wstring(1, kArabicPageCode) + L"|"},
+        {"NumPages", std::wstring(1, kPageCountCode) + L"|"},
+        {" PAGEREF mark ", L"7|"},
+        {" PAGES ", L"7|"},
+    };
+    for (const auto& [instruction, expected] : cases)
+    {
+        SCOPED_TRACE(instruction);
+        const std::string text = std::string(R"(<w:p><w:fldSimple w:instr=")") + instruction +
+                                 R"("><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>)";
+        const CTempFolder folder;
+        CDocBody body;
+        ASSERT_TRUE(Import(body, WritePackage(folder, L"page.docx", Package(text))));
+        EXPECT_EQ(BodyText(body), expected);
+    }
+}
+
 TEST(DocxImporter, KeepsCharactersOutsideTheCodePageInTextFontsAndPartNames)
 {
     // Korean, Greek and an emoji (a surrogate pair), none of them in one code page.
