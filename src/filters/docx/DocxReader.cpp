@@ -5,6 +5,7 @@
 #include "filters/docx/DocxText.h"
 #include "filters/docx/DocxTextMarks.h"
 #include "filters/docx/DocxVmlStyle.h"
+#include "filters/word/import/WordPageFields.h"
 #include "filters/word/records/FieldClassifier.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
@@ -1013,16 +1014,6 @@ DocxLinkTarget FieldLinkTarget(std::wstring_view instruction)
     return {std::move(found.argument), found.bookmarkLink};
 }
 
-wchar_t PageFieldCode(std::wstring_view instruction)
-{
-    const size_t start = instruction.find_first_not_of(L' ');
-    if (start == std::wstring_view::npos)
-        return 0;
-    instruction.remove_prefix(start);
-    const std::wstring_view name = instruction.substr(0, instruction.find(L' '));
-    return name == L"PAGE" ? kArabicPageCode : name == L"NUMPAGES" ? kPageCountCode : 0;
-}
-
 void CDocxReader::ReadLink(const CXmlNode& node, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth,
                            const DocxLinkTarget& target)
 {
@@ -1059,7 +1050,7 @@ void CDocxReader::ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs&
         OpenField& field = m_fields.back();
         field.separated = true;
         field.start = StoryPlace(paragraphs);
-        if (const wchar_t code = PageFieldCode(field.instruction.View()); code && !m_pageField)
+        if (const wchar_t code = WordPageFieldCode(field.instruction.View()); code && !m_pageField)
         {
             field.pageField = true;
             m_pageField = PageFieldResult{code};
@@ -1150,7 +1141,7 @@ void CDocxReader::ReadRuns(const CXmlNode& parent, DocxParagraphs& paragraphs, c
         else if (name == L"w:fldSimple")
         {
             const CString instruction = node.AttributeOr(L"w:instr");
-            const wchar_t code = PageFieldCode(instruction.View());
+            const wchar_t code = WordPageFieldCode(instruction.View());
             const CScopedValue pageField(m_pageField,
                                          code && !m_pageField ? std::optional(PageFieldResult{code}) : m_pageField);
             ReadLink(node, paragraphs, paraRun, depth, FieldLinkTarget(instruction.View()));

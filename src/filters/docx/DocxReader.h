@@ -152,8 +152,6 @@ struct DocxPageField
     DocxTextPlace place;
     wchar_t code = 0;
 };
-// The code of the page-number cell that a field's instruction asks for; 0 for another field.
-wchar_t PageFieldCode(std::wstring_view instruction);
 
 struct DocxTextLooks
 {

@@ -2,6 +2,7 @@
 
 #include "drawing/shape/Shape.h"
 #include "filters/word/import/WordLinks.h"
+#include "filters/word/import/WordPageFields.h"
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
 #include "model/field/Bookmark.h"
@@ -172,6 +173,8 @@ public:
     void AddLinks(const std::vector<DocxLink>& links);
     void AddBookmarks(const std::vector<DocxBookmarkMark>& marks);
     void InsertCells();
+    // As the Word importer does, each header and footer shows one page number.
+    void KeepOnePageNumberEach();
     // The text between a link's markers becomes the link's text.
     void MarkLinkText();
 
@@ -271,9 +274,20 @@ void CTextFinisher::AddPageFields(const std::vector<DocxPageField>& fields)
         CCharCellArray& cells = line->GetCells();
         if (index < 0 || index >= cells.GetCount() || cells[index].GetKind(formats) != CellKind::Character)
             continue;
-        cells[index] =
-            MakeCharCell(formats, field.code, cells[index].formatIndex, CellKind::Character, CellFlag::PageNumber);
+        cells[index] = MakeWordPageFieldCell(formats, field.code, cells[index].formatIndex);
     }
+}
+
+void CTextFinisher::KeepOnePageNumberEach()
+{
+    if (!m_page)
+        return;
+    // The stories stand on the first page, and after a title page the ordinary ones on the second.
+    for (CPage* page : {m_page, m_page->GetNextPage()})
+        if (page)
+            for (CFrame& frame : page->GetPageFrames())
+                if ((frame.Is(CFrameType::Header) || frame.Is(CFrameType::Footer)) && frame.GetLines())
+                    KeepOneWordPageNumberCell(m_body.GetCharFormats(), *frame.GetLines());
 }
 
 void CTextFinisher::AddLinks(const std::vector<DocxLink>& links)
@@ -403,6 +417,7 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     finisher.AddBookmarks(looks.bookmarks);
     finisher.AddFrames(frames);
     finisher.InsertCells();
+    finisher.KeepOnePageNumberEach();
     finisher.MarkLinkText();
 }
 

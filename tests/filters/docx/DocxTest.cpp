@@ -864,6 +864,27 @@ TEST(DocxImporter, TurnsPageFieldsIntoPageNumberCells)
     EXPECT_FALSE(line.GetCells()[11].GetFlags(formats).Has(CellFlag::PageNumber));
 }
 
+// The keyword is read as the Word importer reads it: in any case, and as a whole word.
+TEST(DocxImporter, ReadsPageFieldKeywordsAsTheWordImporterDoes)
+{
+    const std::pair<const char*, std::wstring> cases[] = {
+        {" page ", std::wstring(1, kArabicPageCode) + L"|"},
+        {"NumPages", std::wstring(1, kPageCountCode) + L"|"},
+        {" PAGEREF mark ", L"7|"},
+        {" PAGES ", L"7|"},
+    };
+    for (const auto& [instruction, expected] : cases)
+    {
+        SCOPED_TRACE(instruction);
+        const std::string text = std::string(R"(<w:p><w:fldSimple w:instr=")") + instruction +
+                                 R"("><w:r><w:t>7</w:t></w:r></w:fldSimple></w:p>)";
+        const CTempFolder folder;
+        CDocBody body;
+        ASSERT_TRUE(Import(body, WritePackage(folder, L"page.docx", Package(text))));
+        EXPECT_EQ(BodyText(body), expected);
+    }
+}
+
 TEST(DocxImporter, KeepsCharactersOutsideTheCodePageInTextFontsAndPartNames)
 {
     // Korean, Greek and an emoji (a surrogate pair), none of them in one code page.
@@ -1113,3 +1134,50 @@ TEST(DocxImporter, ReadsLinkFieldsAsTheWordImporterDoes)
         EXPECT_EQ(link->GetDisplayText(), L"go");
     }
 }
+
+namespace
+{
+// The cells of a header or footer: each character, with '#' for a page number and '*' for the count of pages.
+std::wstring StoryCells(CDocBody& body, const CFrame* frame)
+{
+    std::wstring text;
+    if (!frame || !frame->GetLines())
+        return L"(none)";
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const CLine& line : *frame->GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            const bool number =
+                cell.GetKind(formats) == CellKind::Character && cell.GetFlags(formats).Has(CellFlag::PageNumber);
+            if (number && cell.code == kArabicPageCode)
+                text += L'#';
+            else if (number && cell.code == kPageCountCode)
+                text += L'*';
+            else if (number)
+                text += L'?';
+            else
+                text += cell.code == kParagraphEndCode ? L'|' : static_cast<wchar_t>(cell.code);
+        }
+    }
+    return text;
+}
+
+// One document saved by another word processor both as a ".doc" and as a ".docx", with the page's number twice in the
+// header and the page's number and count in the footer: both imports make the same cells, and a header shows one
+// page number.
+TEST(DocxImporter, MakesPageFieldsOfHeadersAndFootersAsTheWordImporterDoes)
+{
+    CDocBody word;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(word, nullptr).Import(L"tests\\filters\\docx\\fixtures\\pages.doc", scratch));
+    CDocBody docx;
+    ASSERT_TRUE(Import(docx, L"tests\\filters\\docx\\fixtures\\pages.docx"));
+    const CPage& fromWord = *word.GetBodyPages().GetPage(1);
+    const CPage& fromDocx = *docx.GetBodyPages().GetPage(1);
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetHeaderFrame()), StoryCells(word, fromWord.GetHeaderFrame()));
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetFooterFrame()), StoryCells(word, fromWord.GetFooterFrame()));
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetHeaderFrame()), L"Header #, again |");
+    EXPECT_EQ(StoryCells(docx, fromDocx.GetFooterFrame()), L"Page # of *|");
+}
+} // namespace

@@ -3,6 +3,7 @@
 #include "filters/word/import/WordConverter.h"
 
 #include "filters/word/import/WordLinks.h"
+#include "filters/word/import/WordPageFields.h"
 #include "filters/word/import/WordText.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
@@ -211,8 +212,7 @@ void CWordConverter::EndField(OpenField& state)
             FinishLinkField(state, line);
         break;
     case WordFieldKind::NumPages:
-        AppendCell(line, MakeCharCell(m_body.GetCharFormats(), kPageCountCode, m_charFormat, CellKind::Character,
-                                      CellFlag::PageNumber));
+        AppendCell(line, MakeWordPageFieldCell(m_body.GetCharFormats(), kPageCountCode, m_charFormat));
         break;
     case WordFieldKind::Page:
         if (m_pageNumberState)
@@ -222,8 +222,7 @@ void CWordConverter::EndField(OpenField& state)
             if (pap.dxaWidth != 0 || pap.wHeightAbs != 0)
                 ApplyPageNumberField(m_charFormat);
             else
-                AppendCell(line, MakeCharCell(m_body.GetCharFormats(), kPageNumberCode, m_charFormat,
-                                              CellKind::Character, CellFlag::PageNumber));
+                AppendCell(line, MakeWordPageFieldCell(m_body.GetCharFormats(), kPageNumberCode, m_charFormat));
             m_pageNumberState = false;
         }
         break;
@@ -235,6 +234,17 @@ void CWordConverter::EndField(OpenField& state)
         inContents = false;
         m_inField = false;
     }
+}
+
+wchar_t WordPageFieldCode(std::wstring_view instruction)
+{
+    const WordFieldKind kind = ClassifyFieldInstruction(instruction).kind;
+    return kind == WordFieldKind::Page ? kPageNumberCode : kind == WordFieldKind::NumPages ? kPageCountCode : 0;
+}
+
+CCharCell MakeWordPageFieldCell(CCharFormatTable& formats, wchar_t code, int charFormat)
+{
+    return MakeCharCell(formats, code, charFormat, CellKind::Character, CellFlag::PageNumber);
 }
 
 void CWordConverter::FinishLinkField(OpenField& state, CLine& line)

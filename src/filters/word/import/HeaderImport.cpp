@@ -2,6 +2,7 @@
 
 #include "filters/word/import/WordConverter.h"
 
+#include "filters/word/import/WordPageFields.h"
 #include "framework/core/ByteReader.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
@@ -201,14 +202,19 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
 
 void CWordConverter::KeepOnePageNumberCell(CLineList& lines)
 {
+    KeepOneWordPageNumberCell(m_body.GetCharFormats(), lines);
+}
+
+void KeepOneWordPageNumberCell(const CCharFormatTable& formats, CLineList& lines)
+{
     bool seen = false;
     for (CLine& line : lines)
     {
         CCharCellArray& cells = line.GetCells();
         for (int index = 0; index < cells.GetCount();)
         {
-            const bool pageNumber = cells[index].GetKind(m_body.GetCharFormats()) == CellKind::Character &&
-                                    cells[index].GetFlags(m_body.GetCharFormats()).Has(CellFlag::PageNumber) &&
+            const bool pageNumber = cells[index].GetKind(formats) == CellKind::Character &&
+                                    cells[index].GetFlags(formats).Has(CellFlag::PageNumber) &&
                                     cells[index].code == kArabicPageCode;
             if (pageNumber && std::exchange(seen, true))
                 cells.RemoveAt(index);
