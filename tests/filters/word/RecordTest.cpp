@@ -201,6 +201,14 @@ TEST(WordSprmTest, CharacterModifiers)
     ASSERT_TRUE(chp.shading);
     EXPECT_EQ(chp.shading->foreground, 0x12u);
     EXPECT_EQ(chp.shading->pattern, 0x10);
+    // sprmCHpsPos is a signed word: a raise beyond 127 half-points keeps its size and direction.
+    const std::pair<ByteVector, int> positions[] = {
+        {Hex("4548 FAFF"), -6}, {Hex("4548 C800"), 200}, {Hex("4548 38FF"), -200}};
+    for (const auto& [sprm, expected] : positions)
+    {
+        chp.Apply(OneSprm(sprm));
+        EXPECT_EQ(chp.hpsPos, expected);
+    }
     // A paragraph modifier changes nothing in a character record.
     const CWordChp before(chp);
     chp.Apply(OneSprm(Hex("0324 01")));

@@ -199,8 +199,9 @@ void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
     case kIstd: istd = sprm.Word(); return;
     case kUnderline: kul = sprm.Byte(); return;
     case kHpsPos:
-    case kHpsPosSigned:
     case kHpsPosAdjust: hpsPos = static_cast<int8_t>(sprm.Byte()); return;
+    // A raise or drop of up to 3168 half-points: the whole word counts.
+    case kHpsPosSigned: hpsPos = sprm.SignedWord(); return;
     case kDxaSpace: dxaSpace = sprm.SignedWord(); return;
     case kLid: lid = sprm.Word(); return;
     case kIco: ico = sprm.Byte(); return;
