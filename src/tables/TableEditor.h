@@ -43,7 +43,6 @@ public:
     int NewTableId();
     int GetIdCounter() const { return m_idCounter; }
     void SetIdCounter(int counter) { m_idCounter = counter; }
-    void CopyIdCounter(const CTableEditor& other) { m_idCounter = other.m_idCounter; }
     void Serialize(CRecordArchive& archive);
     // The same record for a counter that is kept without an editor.
     static void SerializeIdCounter(CRecordArchive& archive, int& counter);
@@ -90,14 +89,12 @@ public:
     CTableCell* FindCellAboveInColumn(CTableCell& cell) const;
     CTableCell* FindCellBelow(CTableCell& cell) const;
 
-    // ---- The grid: the different row tops and column lefts of the current table, its parts stacked
+    // ---- The grid: the different row tops of the current table, its parts stacked
 
     // Call it after cells were moved. Dropping also lowers set heights that their cells no longer have.
     bool BuildGrid(ZeroWidthCells zeroWidth = ZeroWidthCells::Drop);
-    // Each ends with the table's height or width.
+    // Ends with the table's height.
     const std::vector<int>& GetRowTops() const { return GetGrid().rowTops; }
-    const std::vector<int>& GetColumnLefts() const { return GetGrid().columnLefts; }
-    std::optional<CCellPos> GetCellGridPos(CTableCell& cell) const;
 
     // ---- The caret
 

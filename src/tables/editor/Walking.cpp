@@ -42,12 +42,6 @@ TableGrid MakeGrid(CTavoWordDoc& doc, CTable& part)
     return grid;
 }
 
-// The index of the last line at or before the position.
-int FindBand(const std::vector<int>& lines, int position)
-{
-    return std::max(0, static_cast<int>(std::ranges::count_if(lines, [&](int line) { return line <= position; })) - 1);
-}
-
 bool IsCellOf(const CTable* table, const CTableCell& cell)
 {
     return table && cell.GetTable() && cell.GetTable()->GetId() == table->GetId();
@@ -206,12 +200,4 @@ const TableGrid& CTableEditor::GetGrid() const
     if (!m_grid)
         m_grid = m_table ? MakeGrid(m_doc, *m_table) : TableGrid();
     return *m_grid;
-}
-
-std::optional<CCellPos> CTableEditor::GetCellGridPos(CTableCell& cell) const
-{
-    if (!IsCellOf(m_table, cell) || cell.GetRect().IsRectEmpty())
-        return std::nullopt;
-    const CRect rect = GetStackedRect(m_doc, cell);
-    return CCellPos{FindBand(GetRowTops(), rect.top), FindBand(GetColumnLefts(), rect.left)};
 }
