@@ -7,6 +7,7 @@
 class CDocBody;
 class CDocxPicture;
 class CLineList;
+class CWordConverter;
 
 // What the builder asks of the reader of the part whose drawings it builds.
 class IDocxPartSource
@@ -48,13 +49,17 @@ struct DocxPlacedFrame
     DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
 };
 
-// Turns the VML and DrawingML drawings of a part into frames of the staging body.
+// Turns the VML and DrawingML drawings of a part into frames of the staging body, made by the Word importer's frame
+// code.
 class CDocxBuilder
 {
 public:
     static constexpr int kMaxTextBoxNesting = 4;
 
-    CDocxBuilder(CDocBody& body, IDocxPartSource& source) : m_body(body), m_source(source) {}
+    CDocxBuilder(CDocBody& body, CWordConverter& converter, IDocxPartSource& source)
+        : m_body(body), m_converter(converter), m_source(source)
+    {
+    }
 
     // The frames of a w:pict or w:object.
     std::vector<DocxPlacedFrame> ParseVmlContainer(const CXmlNode& container);
@@ -70,7 +75,7 @@ public:
     std::unique_ptr<CFrame> BuildVmlGroup(CDocxVmlGroup& group, bool inGroup);
     std::unique_ptr<CFrame> BuildVmlPicture(const CRect& box, const CString& imageId, CDocxVmlElement& element);
     // Null for a picture whose part is missing or no picture.
-    std::unique_ptr<CFrame> BuildDrawingPicture(const CDocxPicture& picture, CSize extent);
+    std::unique_ptr<CFrame> BuildDrawingPicture(const CDocxPicture& picture, CSize extent, FramePlacement placement);
 
     // The revision id of the paragraph being read in a text box.
     CString paragraphRevision;
@@ -82,7 +87,7 @@ private:
     // The box of a top-level element: its place from its bases, and its size.
     static CRect TopLevelBox(const CDocxVmlStyle& style);
     DocxPlacedFrame Place(std::unique_ptr<CFrame> frame, const CDocxVmlElement& element) const;
-    std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box);
+    std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box, FramePlacement placement);
     // The picture of a fill that shows one: null for other fills.
     std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box);
     std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
@@ -94,6 +99,7 @@ private:
     static void ApplyExtrusion(CFrame& frame, const CDocxExtrusion& extrusion);
 
     CDocBody& m_body;
+    CWordConverter& m_converter;
     IDocxPartSource& m_source;
     int m_textDepth = 0;
 };
