@@ -180,12 +180,15 @@ DocxPlacedFrame CDocxBuilder::Place(std::unique_ptr<CFrame> frame, const CDocxVm
     return placed;
 }
 
-void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable) const
+void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable)
 {
-    CDrawItem* item = frame.GetShape() ? static_cast<CDrawItem*>(frame.GetShape()) : frame.GetFigure();
-    if (!item)
-        return;
-    CLineStyle& line = item->GetLine();
+    if (CDrawItem* item = frame.GetShape() ? static_cast<CDrawItem*>(frame.GetShape()) : frame.GetFigure())
+        ApplyItemLook(*item, element, fillable);
+}
+
+void CDocxBuilder::ApplyItemLook(CDrawItem& item, const CDocxVmlElement& element, bool fillable)
+{
+    CLineStyle& line = item.GetLine();
     const CDocxVmlStroke stroke;
     const CDocxVmlStroke& given = element.stroke ? *element.stroke : stroke;
     const COLORREF lineColor = VmlColor(given.color);
@@ -199,7 +202,7 @@ void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool
         line.SetArrows(static_cast<ArrowType>(ParseVmlArrowHead(given.arrows->startArrow.View())),
                        static_cast<ArrowType>(ParseVmlArrowHead(given.arrows->endArrow.View())));
 
-    CFillStyle& fill = item->GetFill();
+    CFillStyle& fill = item.GetFill();
     if (!fillable || !element.filled)
     {
         fill.SetColor(kNoColor);
@@ -318,11 +321,11 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
         return FreeFormFrame(shape, box);
     if (type == kLineShapeType || type == kStraightConnectorShapeType)
         return LineShapeFrame(shape, box);
-    if (std::unique_ptr<CFrame> picture = PictureFill(shape, box))
-        return picture;
     int shapeType = type.value_or(kRectangleShapeType);
     if (shapeType == kTextBoxShapeType)
         shapeType = kRectangleShapeType;
+    if (std::unique_ptr<CFrame> picture = PictureFill(shape, box, shapeType))
+        return picture;
     std::unique_ptr<CFrame> frame = TextFrame(shape, box, shapeType);
     if (!frame && HasText(shape))
         frame = TextFrame(shape, box, kRectangleShapeType);
@@ -338,15 +341,22 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
     return frame;
 }
 
-std::unique_ptr<CFrame> CDocxBuilder::PictureFill(CDocxVmlElement& element, const CRect& box)
+std::unique_ptr<CFrame> CDocxBuilder::PictureFill(CDocxVmlElement& element, const CRect& box, int shapeType)
 {
-    // A picture that fills the box is the picture itself, stretched or tiled.
+    // A picture that fills the box is the picture itself, stretched or tiled, inside the shape's outline.
     if (!element.fill || element.fill->rId.IsEmpty() || HasText(element) ||
         (element.fill->type != L"frame" && element.fill->type != L"tile"))
         return nullptr;
-    std::unique_ptr<CFrame> frame = BuildVmlPicture(box, element.fill->rId, element);
-    if (auto* picture = dynamic_cast<CPictureFrame*>(frame.get()))
-        picture->SetTiled(element.fill->type == L"tile");
+    std::unique_ptr<CFrame> frame = PictureFrame(element.fill->rId, box, FramePlacement::Floating);
+    auto* picture = dynamic_cast<CPictureFrame*>(frame.get());
+    if (!picture)
+        return nullptr;
+    picture->SetTiled(element.fill->type == L"tile");
+    if (std::unique_ptr<CShape> outline = CreateShape(shapeType, box))
+    {
+        ApplyItemLook(*outline, element, false);
+        CWordConverter::SetPictureFillOutline(*picture, std::move(outline));
+    }
     return frame;
 }
 
@@ -354,9 +364,12 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlRect(CDocxVmlRect& rect, bool inGr
 {
     const CDocxVmlStyle& style = rect.EnsureStyle();
     const CRect box = inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style);
-    if (std::unique_ptr<CFrame> picture = PictureFill(rect, box))
-        return picture;
     const bool ellipse = rect.frameType == CFrameType::Ellipse;
+    if (std::unique_ptr<CFrame> picture = PictureFill(rect, box,
+                                                      ellipse            ? kEllipseShapeType
+                                                      : rect.arcSize > 0 ? kRoundRectangleShapeType
+                                                                         : kRectangleShapeType))
+        return picture;
     // Figures hold no text: a rectangle or oval with text becomes an autoshape with text.
     if (HasText(rect))
         return TextFrame(rect, box,

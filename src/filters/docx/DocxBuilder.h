@@ -5,6 +5,7 @@
 #include "framework/core/Geometry.h"
 
 class CDocBody;
+class CDrawItem;
 class CDocxPicture;
 class CLineList;
 class CWordConverter;
@@ -89,13 +90,14 @@ private:
     DocxPlacedFrame Place(std::unique_ptr<CFrame> frame, const CDocxVmlElement& element) const;
     std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box, FramePlacement placement);
     // The picture of a fill that shows one: null for other fills.
-    std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box);
+    std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box, int shapeType);
     std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
     // A shape without a type: one vertex a node of its path, in its coordinate space mapped onto the box.
     std::unique_ptr<CFrame> FreeFormFrame(CDocxVmlShape& shape, const CRect& box);
     // A shape of a line type: a line across its box, as its flips say.
     std::unique_ptr<CFrame> LineShapeFrame(CDocxVmlShape& shape, const CRect& box);
-    void ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable) const;
+    static void ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable);
+    static void ApplyItemLook(CDrawItem& item, const CDocxVmlElement& element, bool fillable);
     static void ApplyExtrusion(CFrame& frame, const CDocxExtrusion& extrusion);
 
     CDocBody& m_body;

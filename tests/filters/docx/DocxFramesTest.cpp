@@ -1,5 +1,6 @@
 #include "Packages.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/shape/Shape.h"
 #include "filters/docx/DocxImporter.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/import/WordText.h"
@@ -207,6 +208,36 @@ TEST(DocxFrames, PlacesAnchoredFramesFromTheirBasesAndStory)
         EXPECT_EQ(frame.GetWrapMode(), c.wrap);
         EXPECT_EQ(frame.IsBehindText(), c.behind);
     }
+}
+
+// A shape that a picture fills is that picture, inside the shape's outline, as the Word importer makes it: the
+// outline keeps the shape's line, and its fill is the picture.
+TEST(DocxFrames, ShowsPictureFillsInsideTheShapesOutline)
+{
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, folder,
+               Package(R"(<w:p><w:r><w:pict>)"
+                       R"(<v:oval style="width:20pt;height:10pt" strokecolor="#0000ff" strokeweight="2pt">)"
+                       R"(<v:fill r:id="p" type="frame"/></v:oval>)"
+                       R"(<v:rect style="width:20pt;height:10pt" stroked="f"><v:fill r:id="p" type="tile"/></v:rect>)"
+                       R"(</w:pict></w:r></w:p>)")));
+    ASSERT_EQ(body.GetFloatingFrames().GetCount(), 2);
+    const auto* oval = body.GetFloatingFrames().GetHead()->AsPicture();
+    ASSERT_NE(oval, nullptr);
+    ASSERT_NE(oval->GetShape(), nullptr);
+    EXPECT_EQ(static_cast<int>(oval->GetShape()->GetType()), 3);
+    EXPECT_EQ(oval->GetShape()->GetFill().GetType(), FillType::Picture);
+    EXPECT_EQ(oval->GetShape()->GetLine().GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(oval->GetShape()->GetLine().GetWidth(), 40);
+    EXPECT_FALSE(oval->IsTiled());
+    const auto* rect = oval->GetNext()->AsPicture();
+    ASSERT_NE(rect, nullptr);
+    ASSERT_NE(rect->GetShape(), nullptr);
+    EXPECT_EQ(static_cast<int>(rect->GetShape()->GetType()), 1);
+    EXPECT_EQ(rect->GetShape()->GetLine().GetColor(), kNoColor);
+    EXPECT_TRUE(rect->IsTiled());
 }
 
 // A paragraph longer than a line may be is held by several lines of at most 1001 cells, as the Word importer makes

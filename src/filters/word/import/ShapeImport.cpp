@@ -249,10 +249,15 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureFill(const CEscherShapeReco
     {
         ShapeLook look;
         ApplyShapeProperties(shape, *outline, nullptr, wrap, look);
-        outline->GetFill().SetType(FillType::Picture);
-        frame->SetShape(std::move(outline));
+        SetPictureFillOutline(*frame, std::move(outline));
     }
     return frame;
+}
+
+void CWordConverter::SetPictureFillOutline(CPictureFrame& frame, std::unique_ptr<CShape> outline)
+{
+    outline->GetFill().SetType(FillType::Picture);
+    frame.SetShape(std::move(outline));
 }
 
 std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRecord& shape, const CRect& rect)

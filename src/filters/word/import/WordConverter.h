@@ -15,6 +15,7 @@ class CFrame;
 class CLineList;
 class CPage;
 class CPictureFrame;
+class CShape;
 struct CPageNumberEntry;
 class CProgressCtrl;
 class CTableCell;
@@ -120,6 +121,8 @@ public:
     std::unique_ptr<CFrame> CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement, bool withContent);
     // A frame of a picture of the staging body's store; it has no figure, so it draws no border.
     std::unique_ptr<CPictureFrame> CreatePictureFrame(int pictureId, const CRect& rect, FramePlacement placement);
+    // The picture of a shape that it fills shows inside the shape's outline, which the picture fills.
+    static void SetPictureFillOutline(CPictureFrame& frame, std::unique_ptr<CShape> outline);
     // A line frame across the rectangle, joining the corners that its flips say; null when none can be made.
     std::unique_ptr<CFrame> CreateLineFrame(const CRect& rect, bool flipH, bool flipV, FramePlacement placement);
     // What an anchored object's offset is measured from: across, the margin, the page or the column; down, the
