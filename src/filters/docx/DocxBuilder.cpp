@@ -397,9 +397,14 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlLine(CDocxVmlLine& line, bool inGr
     auto* figure = dynamic_cast<CDrawLine*>(frame->GetFigure());
     if (!figure)
         return nullptr;
-    // The ends, from the frame's top-left corner.
+    // The ends, from the frame's top-left corner, mirrored in the box where the style flips the line.
     const CPoint corner(std::min(from.x, to.x), std::min(from.y, to.y));
-    figure->SetPoints(CPoint(from.x - corner.x, from.y - corner.y), CPoint(to.x - corner.x, to.y - corner.y));
+    const bool flipX = line.style && line.style->flipX, flipY = line.style && line.style->flipY;
+    const auto end = [&](CPoint point) {
+        point -= corner;
+        return CPoint(flipX ? box.Width() - point.x : point.x, flipY ? box.Height() - point.y : point.y);
+    };
+    figure->SetPoints(end(from), end(to));
     ApplyLook(*frame, line, false);
     return frame;
 }

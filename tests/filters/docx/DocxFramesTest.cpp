@@ -1,5 +1,6 @@
 #include "Packages.h"
 #include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawLine.h"
 #include "drawing/shape/Shape.h"
 #include "filters/docx/DocxImporter.h"
 #include "filters/word/WordFilter.h"
@@ -90,16 +91,21 @@ struct FrameLook
     CPoint offset;
     CSize size;
     CRect margins;
+    std::optional<std::pair<CPoint, CPoint>> ends; // of a line, in its frame
 };
 
 std::vector<FrameLook> FrameLooks(CDocBody& body)
 {
     std::vector<FrameLook> looks;
     for (const CFrame& frame : body.GetFloatingFrames())
-        looks.push_back({(frame.IsPicture() ? L"picture" : std::to_wstring(static_cast<int>(frame.GetType()))) +
-                             (frame.GetFigure() ? L" with figure" : L""),
-                         frame.IsFloating(), frame.GetPositionBase(), frame.GetOffset(), frame.GetRect().Size(),
-                         frame.GetMargins()});
+    {
+        FrameLook& look = looks.emplace_back(
+            (frame.IsPicture() ? L"picture" : std::to_wstring(static_cast<int>(frame.GetType()))) +
+                (frame.GetFigure() ? L" with figure" : L""),
+            frame.IsFloating(), frame.GetPositionBase(), frame.GetOffset(), frame.GetRect().Size(), frame.GetMargins());
+        if (const auto* line = dynamic_cast<const CDrawLine*>(frame.GetFigure()))
+            look.ends.emplace(line->GetStart(), line->GetEnd());
+    }
     return looks;
 }
 
@@ -128,8 +134,9 @@ std::string Letters(size_t count)
 } // namespace
 
 // One document saved by another word processor both as a ".doc" and as a ".docx": an inline picture, a picture
-// floating beside a paragraph, one placed on the page and a line. Both imports make the same kinds of frame and place
-// them alike; sizes differ by the rounding of the two files' units.
+// floating beside a paragraph, one placed on the page and a line rising from left to right. Both imports make the same
+// kinds of frame and place them alike, and the line rises in both; sizes differ by the rounding of the two files'
+// units.
 TEST(DocxFrames, MakesAndPlacesDrawingsAsTheWordImporterDoes)
 {
     CDocBody word;
@@ -152,6 +159,14 @@ TEST(DocxFrames, MakesAndPlacesDrawingsAsTheWordImporterDoes)
         EXPECT_NEAR(got.size.cy, want.size.cy, 1);
         EXPECT_NEAR(got.offset.x, want.offset.x, 1);
         EXPECT_NEAR(got.offset.y, want.offset.y, 1);
+        ASSERT_EQ(got.ends.has_value(), want.ends.has_value());
+        if (got.ends)
+            for (const auto& [gotEnd, wantEnd] :
+                 {std::pair(got.ends->first, want.ends->first), std::pair(got.ends->second, want.ends->second)})
+            {
+                EXPECT_NEAR(gotEnd.x, wantEnd.x, 1);
+                EXPECT_NEAR(gotEnd.y, wantEnd.y, 1);
+            }
     }
     // An inline picture keeps the text below it at the same distance.
     EXPECT_EQ(fromDocx[0].margins, fromWord[0].margins);
