@@ -253,9 +253,12 @@ TEST_F(LifecycleTest, OpeningPaintingAndClosingTwoHundredTimesKeepsMemoryAndDraw
     for (int i = 20; i < 200; ++i)
         round();
     const size_t last = ResidentBytes();
-    EXPECT_LE(CountGdiObjects(), gdiObjects);
+    const int lastGdiObjects = CountGdiObjects();
+    EXPECT_LE(lastGdiObjects, gdiObjects);
     RecordProperty("KilobytesAfter20Rounds", static_cast<int>(settled / 1024));
     RecordProperty("KilobytesAfter200Rounds", static_cast<int>(last / 1024));
+    RecordProperty("GdiObjectsAfter20Rounds", gdiObjects);
+    RecordProperty("GdiObjectsAfter200Rounds", lastGdiObjects);
     EXPECT_LT(last - std::min(last, settled), 8 * kMegabyte)
         << "after 20 rounds " << settled / kMegabyte << " MB, after 200 " << last / kMegabyte << " MB";
 }
