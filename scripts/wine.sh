@@ -41,6 +41,10 @@ start_virtual_display() {
     fi
     DISPLAY=:$(cat "$WINE_STATE/display")
     export DISPLAY
+    # The virtual display holds no resource database, so the X library reads the user's resource files from disk for
+    # each of the many small pixmaps that every keystroke makes; a file of its own, one line long, is read faster.
+    [ -s "$WINE_STATE/Xresources" ] || echo '*customization: -color' >"$WINE_STATE/Xresources"
+    export XENVIRONMENT=$WINE_STATE/Xresources
 }
 
 # Wine's own processes start here, detached, so that they hold no caller's output open and no caller's end stops them.
