@@ -77,6 +77,24 @@ TEST_F(ViewInputTest, ControlKeysStopAtTheViewAndShiftKeysGoOnToTheText)
     EXPECT_EQ(caret.GetSelectedText(), L"\r\nab");
 }
 
+TEST_F(ViewInputTest, CtrlShiftKeysExtendByWordsAndToTheEndsOfTheText)
+{
+    editor.Type(L"ab cd\nef gh");
+    struct Case
+    {
+        UINT start;
+        UINT key;
+        const wchar_t* selected;
+    };
+    for (const Case& test : {Case{VK_HOME, VK_END, L"ab cd\r\nef gh"}, Case{VK_END, VK_HOME, L"ab cd\r\nef gh"},
+                             Case{VK_HOME, VK_RIGHT, L"ab "}, Case{VK_END, VK_LEFT, L"gh"}})
+    {
+        editor.Press(test.start, Modifier::Ctrl);
+        editor.Press(test.key, Modifier::Ctrl | Modifier::Shift);
+        EXPECT_EQ(caret.GetSelectedText(), CString(test.selected)) << test.key;
+    }
+}
+
 TEST_F(ViewInputTest, NoKeyChangesALockedDocument)
 {
     editor.Type(L"abc");
