@@ -2,6 +2,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
 #include "framework/window/Menu.h"
+#include "model/frame/Frame.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
 #include "ui/frame/MainFrame.h"
@@ -93,6 +94,23 @@ TEST_F(ViewInputTest, CtrlShiftKeysExtendByWordsAndToTheEndsOfTheText)
         editor.Press(test.key, Modifier::Ctrl | Modifier::Shift);
         EXPECT_EQ(caret.GetSelectedText(), CString(test.selected)) << test.key;
     }
+}
+
+TEST_F(ViewInputTest, TurningANewTextBoxVerticalMovesTheCaretWithItsText)
+{
+    editor.Command(ID_INSERT_TEXT_BOX);
+    Drag(view, {200, 100}, {300, 250});
+    editor.Type(L"세로 글");
+    ASSERT_TRUE(caret.GetFrame()->IsTextBox());
+    ASSERT_FALSE(engine.GetSelFrames().IsEmpty());
+
+    editor.Command(ID_FORMAT_VERTICAL_TEXT);
+    ASSERT_TRUE(caret.GetFrame()->IsVertical());
+    CPoint shown;
+    ASSERT_TRUE(GetCaretPos(&shown));
+    caret.ComputeCaretRect();
+    EXPECT_EQ(shown, view.DocToDevicePoint(caret.GetCaretRect().TopLeft()));
+    EXPECT_GT(caret.GetCaretRect().Width(), caret.GetCaretRect().Height());
 }
 
 TEST_F(ViewInputTest, NoKeyChangesALockedDocument)
