@@ -45,8 +45,9 @@ void CTavoView::TableSelectionKey(UINT key, bool extend)
     CCaret& caret = GetCaret();
     if (!caret.IsInText() || key < kFirstNavigationKey || key > kLastNavigationKey)
         return;
+    // Held with Shift, Ctrl extends by words and to the ends of the text.
     if (extend)
-        caret.ExtendSelection(key, false);
+        caret.ExtendSelection(key, GetKeyState(VK_CONTROL) < 0);
     else
         caret.OnNavKey(key);
 }

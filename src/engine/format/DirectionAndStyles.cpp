@@ -74,12 +74,15 @@ void CCmdEngine::SetTextDirection(TextDirection direction)
         return;
     }
     InvalidateFrames(doc, selection);
+    // The caret may stand in one of the frames, whose text moves.
+    GetCaret().Hide();
     for (CFrame* frame : GetSelectedTextFrames(selection))
     {
         frame->SetDirection(direction);
         RelayoutFrameText(doc, *frame);
     }
     InvalidateFrames(doc, selection);
+    GetCaret().Show();
     doc.MarkModified();
 }
 

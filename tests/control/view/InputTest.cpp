@@ -2,6 +2,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
 #include "framework/window/Menu.h"
+#include "model/frame/Frame.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
 #include "ui/frame/MainFrame.h"
@@ -75,6 +76,41 @@ TEST_F(ViewInputTest, ControlKeysStopAtTheViewAndShiftKeysGoOnToTheText)
     editor.Press(VK_UP, Modifier::Shift);
     ASSERT_TRUE(caret.IsSelection());
     EXPECT_EQ(caret.GetSelectedText(), L"\r\nab");
+}
+
+TEST_F(ViewInputTest, CtrlShiftKeysExtendByWordsAndToTheEndsOfTheText)
+{
+    editor.Type(L"ab cd\nef gh");
+    struct Case
+    {
+        UINT start;
+        UINT key;
+        const wchar_t* selected;
+    };
+    for (const Case& test : {Case{VK_HOME, VK_END, L"ab cd\r\nef gh"}, Case{VK_END, VK_HOME, L"ab cd\r\nef gh"},
+                             Case{VK_HOME, VK_RIGHT, L"ab "}, Case{VK_END, VK_LEFT, L"gh"}})
+    {
+        editor.Press(test.start, Modifier::Ctrl);
+        editor.Press(test.key, Modifier::Ctrl | Modifier::Shift);
+        EXPECT_EQ(caret.GetSelectedText(), CString(test.selected)) << test.key;
+    }
+}
+
+TEST_F(ViewInputTest, TurningANewTextBoxVerticalMovesTheCaretWithItsText)
+{
+    editor.Command(ID_INSERT_TEXT_BOX);
+    Drag(view, {200, 100}, {300, 250});
+    editor.Type(L"세로 글");
+    ASSERT_TRUE(caret.GetFrame()->IsTextBox());
+    ASSERT_FALSE(engine.GetSelFrames().IsEmpty());
+
+    editor.Command(ID_FORMAT_VERTICAL_TEXT);
+    ASSERT_TRUE(caret.GetFrame()->IsVertical());
+    CPoint shown;
+    ASSERT_TRUE(GetCaretPos(&shown));
+    caret.ComputeCaretRect();
+    EXPECT_EQ(shown, view.DocToDevicePoint(caret.GetCaretRect().TopLeft()));
+    EXPECT_GT(caret.GetCaretRect().Width(), caret.GetCaretRect().Height());
 }
 
 TEST_F(ViewInputTest, NoKeyChangesALockedDocument)
