@@ -46,7 +46,7 @@ void CTavoView::TableSelectionKey(UINT key, bool extend)
     if (!caret.IsInText() || key < kFirstNavigationKey || key > kLastNavigationKey)
         return;
     if (extend)
-        caret.ExtendSelection(key, false);
+        caret.ExtendSelection(key, GetKeyState(VK_CONTROL) < 0);
     else
         caret.OnNavKey(key);
 }

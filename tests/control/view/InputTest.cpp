@@ -77,6 +77,25 @@ TEST_F(ViewInputTest, ControlKeysStopAtTheViewAndShiftKeysGoOnToTheText)
     EXPECT_EQ(caret.GetSelectedText(), L"\r\nab");
 }
 
+TEST_F(ViewInputTest, ShiftAndCtrlExtendTheSelectionByWordsAndToTheEnds)
+{
+    editor.Type(L"one two\nthree four\nfive");
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    editor.Press(VK_RIGHT, Modifier::Shift | Modifier::Ctrl);
+    EXPECT_EQ(caret.GetSelectedText(), L"one ");
+
+    editor.Press(VK_END, Modifier::Shift | Modifier::Ctrl);
+    EXPECT_EQ(caret.GetSelectedText(), L"one two\r\nthree four\r\nfive");
+
+    editor.Press(VK_HOME, Modifier::Shift | Modifier::Ctrl);
+    EXPECT_FALSE(caret.IsSelection());
+    editor.Press(VK_END, Modifier::Ctrl);
+    editor.Press(VK_LEFT, Modifier::Shift | Modifier::Ctrl);
+    EXPECT_EQ(caret.GetSelectedText(), L"five");
+    editor.Press(VK_HOME, Modifier::Shift | Modifier::Ctrl);
+    EXPECT_EQ(caret.GetSelectedText(), L"one two\r\nthree four\r\nfive");
+}
+
 TEST_F(ViewInputTest, NoKeyChangesALockedDocument)
 {
     editor.Type(L"abc");
