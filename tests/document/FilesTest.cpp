@@ -65,6 +65,8 @@ TEST_F(FilesTest, APdfIsRefusedWithTheDocumentUntouched)
     dialogs.Answer(IDOK);
     EXPECT_FALSE(document.OpenFile(folder.Write(L"a.pdf", "%PDF")));
     EXPECT_EQ(GetText(), L"mine\r\n");
+    ASSERT_EQ(dialogs.GetSeen().size(), 1u);
+    EXPECT_EQ(dialogs.GetSeen()[0].text, L"This document format is not supported.");
 }
 
 TEST_F(FilesTest, AWorkbookThatIsAWebPageOpensWithoutTheConverter)

@@ -100,7 +100,7 @@ TEST_F(HtmlLoaderDocument, LoadsFilesAndClipboardData)
     dialogs.Answer(IDOK);
     EXPECT_EQ(Dump(loader.LoadFile(document, folder.PathOf(L"missing.htm"))), L"(none)");
     ASSERT_EQ(dialogs.GetSeen().size(), 1u);
-    EXPECT_TRUE(dialogs.GetSeen()[0].text.Contains(L"파일을 여는 도중 오류가 발생되었습니다."));
+    EXPECT_TRUE(dialogs.GetSeen()[0].text.Contains(L"An error occurred while opening the file.\n"));
     EXPECT_EQ(Dump(loader.LoadFile(document, folder.Write(L"bom.htm", "\xEF\xBB\xBF"))), L"");
 
     const std::string data = MakeClipboardData("<body><!--StartFragment-->\xED\x95\x9C<!--EndFragment--></body>",

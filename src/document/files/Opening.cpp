@@ -99,7 +99,7 @@ bool CTavoWordDoc::OpenFile(const CString& path, OpenMode mode)
     const DocFileType type = GetFileTypeFromPath(path);
     if (type == DocFileType::Pdf)
     {
-        AfxMessageBox(L"지원하지 않는 문서 형식입니다.");
+        AfxMessageBox(IDS_UNSUPPORTED_FORMAT);
         return false;
     }
     if (IsAlreadyOpen(path, type))

@@ -3,12 +3,14 @@
 #include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
+#include "framework/core/Module.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTokenizer.h"
 #include "html/reader/Utf8Text.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
 #include "net/Urls.h"
+#include "resources/ids/DocumentIds.h"
 
 #include <urlmon.h>
 
@@ -213,7 +215,7 @@ std::unique_ptr<CHtmlDoc> CHtmlLoader::LoadFile(CTavoWordDoc& document, const CS
     }
     catch (const CFileException& error)
     {
-        MessageBoxIfEnabled(CString(L"파일을 여는 도중 오류가 발생되었습니다.\n") +
+        MessageBoxIfEnabled(LoadText(IDS_CANNOT_OPEN_FILE) + L"\n" +
                                 GetSystemErrorText(error.GetSystemError()).Left(kMaxErrorTextLength),
                             MB_OK | MB_ICONERROR);
         return nullptr;

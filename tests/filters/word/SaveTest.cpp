@@ -646,6 +646,61 @@ TEST_F(WordSaveTest, OurReaderOpensWhatIsSaved)
     EXPECT_GT(parser.GetStoryLength(WordStory::Main), 20);
 }
 
+// The sides that have a line, cell by cell in reading order: "t" top, "l" left, "b" bottom, "r" right.
+std::vector<std::string> DrawnSides(const CTable& table)
+{
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table.Cells())
+        cells.push_back(&cell);
+    std::ranges::stable_sort(cells, [](const CTableCell* a, const CTableCell* b) {
+        return std::pair(a->GetTop(), a->GetLeft()) < std::pair(b->GetTop(), b->GetLeft());
+    });
+    std::vector<std::string> sides;
+    for (const CTableCell* cell : cells)
+    {
+        const CCellBorders& borders = cell->GetBorders();
+        std::string drawn;
+        for (const auto& [name, border] : {std::pair{'t', &borders.top}, std::pair{'l', &borders.left},
+                                           std::pair{'b', &borders.bottom}, std::pair{'r', &borders.right}})
+        {
+            if (border->type != LineType::None && border->color != kNoColor && border->width > 0)
+                drawn += name;
+        }
+        sides.push_back(drawn);
+    }
+    return sides;
+}
+
+TEST_F(WordSaveTest, ABoxAroundATableWithAMergedCellKeepsItsSides)
+{
+    // A box of thick lines and nothing inside it, the last row's first two cells merged.
+    const std::wstring line = L"solid black 4.5pt";
+    const auto cell = [&](std::wstring_view sides, std::wstring_view text, bool wide = false) {
+        std::wstring style;
+        for (const auto& [side, name] :
+             {std::pair{L't', L"top"}, std::pair{L'l', L"left"}, std::pair{L'b', L"bottom"}, std::pair{L'r', L"right"}})
+            style += std::wstring(L"border-") + name + L":" +
+                     (sides.find(side) != std::wstring_view::npos ? line : L"none") + L";";
+        return std::wstring(wide ? L"<td colspan=2" : L"<td") + L" width=189 style=\"" + style + L"\">" +
+               std::wstring(text) + L"</td>";
+    };
+    ASSERT_TRUE(page.PutHtml(L"<table cellspacing=0 style=\"border-collapse:collapse\"><tr>" + cell(L"tl", L"Item") +
+                             cell(L"t", L"Quantity") + cell(L"tr", L"Price") + L"</tr><tr>" + cell(L"l", L"Gadgets") +
+                             cell(L"", L"400") + cell(L"r", L"1,200") + L"</tr><tr>" + cell(L"lb", L"Total", true) +
+                             cell(L"br", L"1,200") + L"</tr></table>"));
+    const std::vector<std::string> expected = {"tl", "t", "tr", "l", "", "r", "lb", "br"};
+
+    const CString path = Save(L"box.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        table = table ? table : frame.GetTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(DrawnSides(*table), expected);
+}
+
 TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
 {
     if (!HasOffice())

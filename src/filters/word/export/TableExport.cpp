@@ -232,13 +232,13 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<co
     if (merged)
         out.Add8(Sprm::kTFCantSplit, 1);
 
-    // Borders of the table from its first cell: top, left, bottom, right, inside horizontal and vertical.
-    const CCellBorders& firstBorders = first.cell->GetBorders();
+    // The table's six borders (top, left, bottom, right, inside horizontal and vertical) are none: every cell states
+    // its own four, and a reader gives a side that a cell leaves open the table's border, which would draw a line
+    // where the cell has none.
     out.Put16(Sprm::kTTableBorders80);
     out.Put8(24);
-    for (const CCellBorder* border : {&firstBorders.top, &firstBorders.left, &firstBorders.bottom, &firstBorders.right,
-                                      &firstBorders.bottom, &firstBorders.right})
-        out.Put32(ToBrc(*border).PackBrc80());
+    for (int border = 0; border < 6; ++border)
+        out.Put32(CWordBrc().PackBrc80());
 
     const size_t n = row.size();
     out.Put16(Sprm::kTDefTable);

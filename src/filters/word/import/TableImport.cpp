@@ -350,9 +350,24 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
         kInsideHorizontal,
         kInsideVertical,
     };
+    // A cell's own line is the one that a border modifier set, else the one of its cell descriptor, in the colour
+    // that a colour modifier gave the side.
     const std::array<CWordBrc, 4>& sides = tap.cellBorders[index];
+    const CWordTc& descriptor = tap.rgtc[index];
+    const std::array<const CWordBrc*, 4> described = {&descriptor.top, &descriptor.left, &descriptor.bottom,
+                                                      &descriptor.right};
     const auto side = [&](int own, bool atEdge, int inside) {
-        return ToCellBorder(sides[own].IsPresent() ? sides[own] : tap.rgbrcTable[atEdge ? own : inside]);
+        if (sides[own].IsPresent())
+            return ToCellBorder(sides[own]);
+        if (!described[own]->IsPresent())
+            return ToCellBorder(tap.rgbrcTable[atEdge ? own : inside]);
+        CWordBrc line = *described[own];
+        if (sides[own].colorIsRgb)
+        {
+            line.color = sides[own].color;
+            line.colorIsRgb = 1;
+        }
+        return ToCellBorder(line);
     };
     CCellBorders& borders = cell.GetBorders();
     ApplyCellLayout(cell, tap, index);
