@@ -727,6 +727,56 @@ void CDocxReader::ResolveStyle(const CString& id, DocxRunProps& run, DocxParaPro
         para->Apply(found->second.para);
 }
 
+CDocxReader::Level CDocxReader::ReadLevel(const CXmlNode& lvl)
+{
+    Level level;
+    if (const CXmlNode format = lvl.Child(L"w:numFmt"))
+        level.format = format.AttributeOr(L"w:val", L"decimal");
+    if (const CXmlNode text = lvl.Child(L"w:lvlText"))
+        level.text = text.AttributeOr(L"w:val");
+    level.start = IntAttribute(lvl.Child(L"w:start"), L"w:val").value_or(1);
+    if (const CString suffix = lvl.Child(L"w:suff").AttributeOr(L"w:val"); suffix == L"space")
+        level.suffix = L' ';
+    else if (suffix == L"nothing")
+        level.suffix.reset();
+    const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
+    level.left = indents.left;
+    level.indent = indents.indent;
+    level.symbolFace = lvl.Child(L"w:rPr").Child(L"w:rFonts").AttributeOr(L"w:ascii");
+    return level;
+}
+
+void CDocxReader::AddWordList(int32_t listId, const std::vector<Level>& levels)
+{
+    CWordLstf& list = m_lists.emplace_back();
+    list.listId = listId;
+    for (const Level& level : levels)
+        m_listLevels.push_back(WordListLevel(level.format, level.text, level.start, level.suffix, level.symbolFace));
+}
+
+bool CDocxReader::ApplyLevelOverrides(const CXmlNode& num, std::vector<Level>& levels)
+{
+    bool any = false;
+    for (CXmlNode node = num.FirstChild(); node; node = node.Next())
+    {
+        const int index = node.Name() == L"w:lvlOverride" ? IntAttribute(node, L"w:ilvl").value_or(-1) : -1;
+        if (index < 0 || index >= static_cast<int>(levels.size()))
+            continue;
+        // A whole level replaces the numbering's; a start override then sets where it counts from.
+        if (const CXmlNode lvl = node.Child(L"w:lvl"))
+        {
+            levels[index] = ReadLevel(lvl);
+            any = true;
+        }
+        if (const std::optional<int> start = IntAttribute(node.Child(L"w:startOverride"), L"w:val"))
+        {
+            levels[index].start = *start;
+            any = true;
+        }
+    }
+    return any;
+}
+
 void CDocxReader::ReadNumbering()
 {
     const std::optional<CXmlPart> numbering = ParseOptionalPart(PartOfType(L"/numbering"));
@@ -742,33 +792,20 @@ void CDocxReader::ReadNumbering()
         for (CXmlNode lvl = node.FirstChild(); lvl; lvl = lvl.Next())
         {
             const int index = lvl.Name() == L"w:lvl" ? IntAttribute(lvl, L"w:ilvl").value_or(-1) : -1;
-            if (index < 0 || index > kMaxListLevel)
-                continue;
-            Level& level = levels[index];
-            if (const CXmlNode format = lvl.Child(L"w:numFmt"))
-                level.format = format.AttributeOr(L"w:val", L"decimal");
-            if (const CXmlNode text = lvl.Child(L"w:lvlText"))
-                level.text = text.AttributeOr(L"w:val");
-            level.start = IntAttribute(lvl.Child(L"w:start"), L"w:val").value_or(1);
-            if (const CString suffix = lvl.Child(L"w:suff").AttributeOr(L"w:val"); suffix == L"space")
-                level.suffix = L' ';
-            else if (suffix == L"nothing")
-                level.suffix.reset();
-            const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
-            level.left = indents.left;
-            level.indent = indents.indent;
-            level.symbolFace = lvl.Child(L"w:rPr").Child(L"w:rFonts").AttributeOr(L"w:ascii");
+            if (index >= 0 && index <= kMaxListLevel)
+                levels[index] = ReadLevel(lvl);
         }
         const int id = IntAttribute(node, L"w:abstractNumId").value_or(-1);
         if (abstracts.contains(id))
             continue;
-        CWordLstf& list = m_lists.emplace_back();
-        list.listId = id;
-        for (const Level& level : levels)
-            m_listLevels.push_back(
-                WordListLevel(level.format, level.text, level.start, level.suffix, level.symbolFace));
+        AddWordList(id, levels);
         abstracts[id] = std::move(levels);
     }
+    // A numbering that overrides levels is a list of its own, as Word's list records keep an override's levels;
+    // its id is one that no abstract numbering has.
+    int32_t nextOwnId = 0;
+    for (const auto& [id, levels] : abstracts)
+        nextOwnId = std::max(nextOwnId, id);
     for (CXmlNode node = root.FirstChild(); node; node = node.Next())
     {
         if (node.Name() != L"w:num")
@@ -779,8 +816,14 @@ void CDocxReader::ReadNumbering()
             continue;
         Numbering& numbering = m_numbering[IntAttribute(node, L"w:numId").value_or(-1)];
         numbering.levels = abstract->second;
+        int32_t listId = abstractId;
+        if (ApplyLevelOverrides(node, numbering.levels) && nextOwnId < INT32_MAX)
+        {
+            listId = ++nextOwnId;
+            AddWordList(listId, numbering.levels);
+        }
         m_listOverrides.push_back({});
-        m_listOverrides.back().listId = abstractId;
+        m_listOverrides.back().listId = listId;
         numbering.ilfo = static_cast<int>(m_listOverrides.size());
     }
     m_converter.SetListTables(m_lists, m_listLevels, m_listOverrides);

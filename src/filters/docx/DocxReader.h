@@ -231,6 +231,11 @@ private:
     void ReadTheme();
     void ReadStyles();
     void ReadNumbering();
+    static Level ReadLevel(const CXmlNode& lvl);
+    // Appends a list of nine levels to Word's list records.
+    void AddWordList(int32_t listId, const std::vector<Level>& levels);
+    // The level overrides of a w:num, applied to its levels; false when it has none.
+    static bool ApplyLevelOverrides(const CXmlNode& num, std::vector<Level>& levels);
     static DocxRunProps ReadRunProps(const CXmlNode& rPr);
     static DocxParaProps ReadParaProps(const CXmlNode& pPr);
     CString ThemeFont(const CXmlNode& fonts) const;

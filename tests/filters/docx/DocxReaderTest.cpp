@@ -1,0 +1,102 @@
+#include "Packages.h"
+#include "filters/docx/DocxImporter.h"
+#include "model/DocBody.h"
+#include "model/format/CharFormat.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr std::string_view kNamespaces =
+    R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+    R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
+    R"( xmlns:v="urn:schemas-microsoft-com:vml")"
+    R"( xmlns:o="urn:schemas-microsoft-com:office:office")";
+
+constexpr std::string_view kRelationshipsStart =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+
+std::string Relationship(std::string_view id, std::string_view kind, std::string_view target)
+{
+    return R"(<Relationship Id=")" + std::string(id) +
+           R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)" + std::string(kind) +
+           R"(" Target=")" + std::string(target) + R"("/>)";
+}
+
+// A package of the body, with more parts of the main part's folder, each named by its relationship (id, kind, part
+// name, contents).
+PackageParts Package(std::string_view body,
+                     const std::vector<std::tuple<std::string, std::string, std::string, std::string>>& related = {})
+{
+    PackageParts parts{{"_rels/.rels", std::string(kPackageRelationships)}};
+    std::string rels(kRelationshipsStart);
+    for (const auto& [id, kind, name, contents] : related)
+    {
+        rels += Relationship(id, kind, name);
+        parts.emplace_back("word/" + name, contents);
+    }
+    parts.emplace_back("word/_rels/document.xml.rels", rels + "</Relationships>");
+    parts.emplace_back("word/document.xml", R"(<?xml version="1.0" encoding="UTF-8"?><w:document)" +
+                                                std::string(kNamespaces) + "><w:body>" + std::string(body) +
+                                                "</w:body></w:document>");
+    return parts;
+}
+
+bool Import(CDocBody& body, const CTempFolder& folder, const PackageParts& parts)
+{
+    const CString path = folder.PathOf(L"test.docx");
+    WriteZip(path, parts);
+    return CDocxImporter(body, nullptr).ImportFile(path);
+}
+
+// The number shown by each list paragraph of the body, in order.
+std::vector<std::wstring> ListNumbers(CDocBody& body)
+{
+    std::vector<std::wstring> numbers;
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const CLine& line : *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.GetFlags(formats).Has(CellFlag::ListNumber) && cell.code != kTabCode)
+                number += cell.code;
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+} // namespace
+
+TEST(DocxReader, CountsANumberingFromTheStartItsOverrideGives)
+{
+    const std::string numbering =
+        R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:abstractNum w:abstractNumId="4"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+        R"(<w:lvlText w:val="%1."/></w:lvl><w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="lowerLetter"/>)"
+        R"(<w:lvlText w:val="%2."/></w:lvl></w:abstractNum>)"
+        R"(<w:num w:numId="1"><w:abstractNumId w:val="4"/></w:num>)"
+        // The same numbering counted from 5.
+        R"(<w:num w:numId="2"><w:abstractNumId w:val="4"/>)"
+        R"(<w:lvlOverride w:ilvl="0"><w:startOverride w:val="5"/></w:lvlOverride></w:num>)"
+        // A whole second level of its own, in capitals from 3; an override of a level beyond nine is left out.
+        R"(<w:num w:numId="3"><w:abstractNumId w:val="4"/><w:lvlOverride w:ilvl="1"><w:lvl w:ilvl="1">)"
+        R"x(<w:start w:val="3"/><w:numFmt w:val="upperLetter"/><w:lvlText w:val="(%2)"/></w:lvl></w:lvlOverride>)x"
+        R"(<w:lvlOverride w:ilvl="12"><w:startOverride w:val="9"/></w:lvlOverride></w:num>)"
+        R"(</w:numbering>)";
+    const auto item = [](int numId, int level) {
+        return R"(<w:p><w:pPr><w:numPr><w:ilvl w:val=")" + std::to_string(level) + R"("/><w:numId w:val=")" +
+               std::to_string(numId) + R"("/></w:numPr></w:pPr><w:r><w:t>x</w:t></w:r></w:p>)";
+    };
+    const std::string text =
+        item(1, 0) + item(1, 0) + item(2, 0) + item(2, 0) + item(3, 1) + item(3, 1) + item(3, 0) + item(1, 0);
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, folder, Package(text, {{"n", "numbering", "numbering.xml", numbering}})));
+    EXPECT_EQ(ListNumbers(body), (std::vector<std::wstring>{L"1.", L"2.", L"5.", L"6.", L"(C)", L"(D)", L"1.", L"3."}));
+}
