@@ -57,6 +57,13 @@ uint16_t PaperCode(uint32_t width, uint32_t height)
     return is(kA4Size) ? kA4PaperCode : is(kLetterSize) ? kLetterPaperCode : kCustomPaperCode;
 }
 
+// The paper and margins of a section, as the file gives them.
+DocxPageArea PageAreaOf(const CWordSep& sep)
+{
+    return {CSize(static_cast<int>(sep.xaPage), static_cast<int>(sep.yaPage)),
+            CRect(sep.dxaLeft, sep.dyaTop, sep.dxaRight, sep.dyaBottom)};
+}
+
 template <typename Value>
 void Take(std::optional<Value>& into, const std::optional<Value>& over)
 {
@@ -374,6 +381,7 @@ bool CDocxReader::Read(DocxContent& content)
     // The last section's properties stand at the end of the body but govern the text before them.
     const CXmlNode sectPr = body.Child(L"w:sectPr");
     ReadSection(sectPr, content);
+    m_builder.pageArea = PageAreaOf(content.sep);
     ReadBlocks(body, content.body, 0);
     if (content.body.empty())
         content.body.emplace_back().endFormat = FormatOf(m_defaultRun);

@@ -100,3 +100,44 @@ TEST(DocxReader, CountsANumberingFromTheStartItsOverrideGives)
     ASSERT_TRUE(Import(body, folder, Package(text, {{"n", "numbering", "numbering.xml", numbering}})));
     EXPECT_EQ(ListNumbers(body), (std::vector<std::wstring>{L"1.", L"2.", L"5.", L"6.", L"(C)", L"(D)", L"1.", L"3."}));
 }
+
+TEST(DocxReader, PlacesAndSizesVmlShapesByPercentagesOfTheirBase)
+{
+    // Letter paper; the text runs from 1800 to 10800 across and from 1080 to 14760 down.
+    const std::string section = R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/>)"
+                                R"(<w:pgMar w:top="1080" w:right="1440" w:bottom="1080" w:left="1800"/></w:sectPr>)";
+    const struct
+    {
+        const char* style;
+        CRect expected; // on the page
+    } cases[] = {
+        {"mso-left-percent:100;mso-position-horizontal-relative:page;"
+         "mso-top-percent:250;mso-position-vertical-relative:page",
+         CRect(1224, 3960, 3224, 4960)},
+        {"mso-left-percent:500;mso-position-horizontal-relative:margin;"
+         "mso-top-percent:100;mso-position-vertical-relative:margin",
+         CRect(6300, 2448, 8300, 3448)},
+        {"margin-left:10pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:page;"
+         "mso-width-percent:500;mso-width-relative:margin;mso-height-percent:1000;mso-height-relative:page",
+         CRect(200, 0, 4700, 15840)},
+        {"mso-left-percent:500;mso-position-horizontal-relative:right-margin-area;"
+         "mso-top-percent:0;mso-position-vertical-relative:bottom-margin-area",
+         CRect(11520, 14760, 13520, 15760)},
+        // An alignment wins over a percentage; a width of 0 percent keeps the width given.
+        {"mso-left-percent:500;mso-position-horizontal:right;mso-position-horizontal-relative:page;"
+         "mso-position-vertical-relative:page;mso-width-percent:0",
+         CRect(10240, 0, 12240, 1000)},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.style);
+        const std::string body = R"(<w:p><w:r><w:pict><v:rect style="position:absolute;width:100pt;height:50pt;)" +
+                                 std::string(test.style) + R"("/></w:pict></w:r></w:p>)" + section;
+        const CTempFolder folder;
+        CDocBody staging;
+        ASSERT_TRUE(Import(staging, folder, Package(body)));
+        const CFrame* rect = staging.GetFloatingFrames().GetHead();
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->GetRect(), test.expected);
+    }
+}
