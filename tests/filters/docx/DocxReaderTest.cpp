@@ -1,12 +1,15 @@
 #include "Packages.h"
+#include "document/TavoWordDoc.h"
 #include "filters/docx/DocxImporter.h"
 #include "model/DocBody.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +72,63 @@ std::vector<std::wstring> ListNumbers(CDocBody& body)
         numbers.push_back(number);
     }
     return numbers;
+}
+
+// A header or footer part of one paragraph; "#" stands for a PAGE field.
+std::string StoryPart(bool header, std::string_view text)
+{
+    const std::string root = header ? "w:hdr" : "w:ftr";
+    std::string runs;
+    for (const char unit : text)
+        runs += unit == '#' ? R"(<w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple>)"
+                            : "<w:r><w:t>" + std::string(1, unit) + "</w:t></w:r>";
+    return "<" + root + std::string(kNamespaces) + "><w:p>" + runs + "</w:p></" + root + ">";
+}
+
+std::string Paragraphs(std::string_view prefix, int count)
+{
+    std::string text;
+    for (int index = 1; index <= count; ++index)
+        text += R"(<w:p><w:r><w:rPr><w:sz w:val="24"/></w:rPr><w:t>)" + std::string(prefix) + std::to_string(index) +
+                "</w:t></w:r></w:p>";
+    return text;
+}
+
+std::wstring LineText(const CLine* line)
+{
+    std::wstring text;
+    for (const CCharCell& cell : line ? line->GetCells() : CCharCellArray())
+        if (cell.code != kParagraphEndCode)
+            text += cell.code;
+    return text;
+}
+
+// What a page shows of itself: its paper, its columns, its header and footer (a page number as '#') and the first
+// line of its body.
+std::wstring PageLooks(const CPage& page, const CCharFormatTable& formats)
+{
+    const auto story = [&](const CFrame* frame) {
+        std::wstring text;
+        for (const CLine* line = frame ? frame->GetFirstLine() : nullptr; line; line = line->GetNext())
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.GetFlags(formats).Has(CellFlag::PageNumber))
+                    text += L'#';
+                else if (cell.code != kParagraphEndCode)
+                    text += cell.code;
+        return text;
+    };
+    const CFrame* body = page.GetBodyFrames().GetHead();
+    return std::to_wstring(page.GetPaperWidth()) + L" x" + std::to_wstring(page.GetColumns().GetColumnCount(0)) + L" " +
+           story(page.GetHeaderFrame()) + L"/" + story(page.GetFooterFrame()) + L" " +
+           LineText(body ? body->GetFirstLine() : nullptr);
+}
+
+std::vector<std::wstring> PagesOf(CTavoWordDoc& document)
+{
+    std::vector<std::wstring> looks;
+    for (const CPage* page = document.GetActivePages().GetPage(1); page; page = page->GetNextPage())
+        looks.push_back(PageLooks(*page, document.GetCharFormats()));
+    return looks;
 }
 
 } // namespace
@@ -139,5 +199,79 @@ TEST(DocxReader, PlacesAndSizesVmlShapesByPercentagesOfTheirBase)
         const CFrame* rect = staging.GetFloatingFrames().GetHead();
         ASSERT_NE(rect, nullptr);
         EXPECT_EQ(rect->GetRect(), test.expected);
+    }
+}
+
+using DocxPagesTest = CEditorTest;
+
+TEST_F(DocxPagesTest, GivesEachSectionItsPageSetUpAndStories)
+{
+    const std::string portrait = R"(<w:pgSz w:w="12240" w:h="15840"/>)"
+                                 R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/>)";
+    // Two pages of text under the first section's header; a landscape section of two columns that takes the header
+    // before it; a portrait section with a header and a numbered footer of its own.
+    const std::string body =
+        Paragraphs("a", 60) + R"(<w:p><w:pPr><w:sectPr><w:headerReference w:type="default" r:id="h1"/>)" + portrait +
+        R"(</w:sectPr></w:pPr><w:r><w:t>a end</w:t></w:r></w:p>)" + Paragraphs("b", 3) +
+        R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="15840" w:h="12240" w:orient="landscape"/><w:cols w:num="2"/>)"
+        R"(</w:sectPr></w:pPr><w:r><w:t>b end</w:t></w:r></w:p>)" +
+        Paragraphs("c", 2) + R"(<w:sectPr><w:headerReference w:type="default" r:id="h3"/>)" +
+        R"(<w:footerReference w:type="default" r:id="f3"/>)" + portrait + "</w:sectPr>";
+    const CString path = folder.PathOf(L"sections.docx");
+    WriteZip(path, Package(body, {{"h1", "header", "header1.xml", StoryPart(true, "Running")},
+                                  {"h3", "header", "header3.xml", StoryPart(true, "Third")},
+                                  {"f3", "footer", "footer3.xml", StoryPart(false, "p#")}}));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    const std::vector<std::wstring> pages = PagesOf(editor.GetDocument());
+    ASSERT_EQ(pages.size(), 4u) << testing::PrintToString(pages);
+    EXPECT_EQ(pages[0], L"12240 x1 Running/ a1");
+    EXPECT_EQ(pages[1].substr(0, 18), L"12240 x1 Running/ ") << std::wstring(pages[1]);
+    EXPECT_EQ(pages[2], L"15840 x2 Running/ b1");
+    EXPECT_EQ(pages[3], L"12240 x1 Third/p# c1");
+}
+
+TEST_F(DocxPagesTest, ShowsEvenPageStoriesWhereTheSettingsAskForThem)
+{
+    std::string body = "<w:p><w:r><w:t>1</w:t></w:r></w:p>";
+    for (const char* number : {"2", "3", "4", "5"})
+        body += R"(<w:p><w:r><w:br w:type="page"/><w:t>)" + std::string(number) + "</w:t></w:r></w:p>";
+    const std::string settings = R"(<w:settings)" + std::string(kNamespaces) + "><w:evenAndOddHeaders/></w:settings>";
+    const std::string noSetting = R"(<w:settings)" + std::string(kNamespaces) + "/>";
+    const std::string references = R"(<w:headerReference w:type="default" r:id="odd"/>)"
+                                   R"(<w:headerReference w:type="even" r:id="even"/>)"
+                                   R"(<w:footerReference w:type="default" r:id="foot"/>)";
+    const struct
+    {
+        const char* name;
+        std::string settings;
+        std::string section;
+        std::vector<std::wstring> headers; // and footers, of each page
+    } cases[] = {
+        // An even page without an even footer shows the ordinary one, as in the Word importer.
+        {"odd and even", settings, references, {L"Odd/F#", L"Even/F#", L"Odd/F#", L"Even/F#", L"Odd/F#"}},
+        {"title page",
+         settings,
+         R"(<w:titlePg/><w:headerReference w:type="first" r:id="first"/>)" + references,
+         {L"Title/", L"Even/F#", L"Odd/F#", L"Even/F#", L"Odd/F#"}},
+        {"not asked for", noSetting, references, {L"Odd/F#", L"Odd/F#", L"Odd/F#", L"Odd/F#", L"Odd/F#"}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const CString path = folder.PathOf(L"even.docx");
+        WriteZip(path, Package(body + "<w:sectPr>" + test.section + "</w:sectPr>",
+                               {{"s", "settings", "settings.xml", test.settings},
+                                {"odd", "header", "odd.xml", StoryPart(true, "Odd")},
+                                {"even", "header", "even.xml", StoryPart(true, "Even")},
+                                {"first", "header", "first.xml", StoryPart(true, "Title")},
+                                {"foot", "footer", "foot.xml", StoryPart(false, "F#")}}));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        std::vector<std::wstring> stories;
+        for (const std::wstring& page : PagesOf(editor.GetDocument()))
+        {
+            const size_t from = page.find(L' ', page.find(L' ') + 1) + 1;
+            stories.push_back(page.substr(from, page.rfind(L' ') - from));
+        }
+        EXPECT_EQ(stories, test.headers);
     }
 }
