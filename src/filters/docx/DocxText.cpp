@@ -127,13 +127,16 @@ void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageL
     // step gave their looks move on to the third page.
     std::array<std::unique_ptr<CFrame>, 2> movedOn; // header, footer
     const DocxPageRun& firstRun = layout.runs.front();
-    if (CPage* second = built >= 2 && layout.evenPages ? pages.GetPage(2) : nullptr)
+    const std::array<bool, 2> evenStories{firstRun.headers[kEvenStory] >= 0, firstRun.footers[kEvenStory] >= 0};
+    if (CPage* second = built >= 2 && layout.evenPages ? pages.GetPage(2) : nullptr;
+        second && (evenStories[0] || evenStories[1]))
+    {
         for (const bool header : {true, false})
-            if ((header ? firstRun.headers : firstRun.footers)[kEvenStory] >= 0)
-                if (CFrame* frame = header ? second->GetHeaderFrame() : second->GetFooterFrame())
-                    movedOn[header ? 0 : 1] = frame->Unlink();
-    if (movedOn[0] || movedOn[1])
-        AddStoryCopies(*pages.GetPage(2), firstRun, kEvenStory, layout, {!movedOn[0], !movedOn[1]});
+            if (CFrame* frame = header ? second->GetHeaderFrame() : second->GetFooterFrame();
+                frame && evenStories[header ? 0 : 1])
+                movedOn[header ? 0 : 1] = frame->Unlink();
+        AddStoryCopies(*second, firstRun, kEvenStory, layout, {!evenStories[0], !evenStories[1]});
+    }
 
     int number = 0;
     for (size_t run = 0; run < layout.runs.size(); ++run)

@@ -253,6 +253,11 @@ TEST_F(DocxPagesTest, ShowsEvenPageStoriesWhereTheSettingsAskForThem)
          settings,
          R"(<w:titlePg/><w:headerReference w:type="first" r:id="first"/>)" + references,
          {L"Title/", L"Even/F#", L"Odd/F#", L"Even/F#", L"Odd/F#"}},
+        {"title page, no ordinary header",
+         settings,
+         R"(<w:titlePg/><w:headerReference w:type="first" r:id="first"/><w:headerReference w:type="even" r:id="even"/>)"
+         R"(<w:footerReference w:type="default" r:id="foot"/>)",
+         {L"Title/", L"Even/F#", L"/F#", L"Even/F#", L"/F#"}},
         {"not asked for", noSetting, references, {L"Odd/F#", L"Odd/F#", L"Odd/F#", L"Odd/F#", L"Odd/F#"}},
     };
     for (const auto& test : cases)
