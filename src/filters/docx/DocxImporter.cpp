@@ -69,7 +69,7 @@ bool CDocxImporter::ImportFile(const CString& path)
         builder.Build(content);
         MarkPageBreaks(m_body, reader.GetPageBreaks());
         FinishDocxText(m_body, reader.GetAnchoredFrames(), reader.GetTextLooks());
-        builder.AddLaterPages(content, reader.GetPageLayout());
+        builder.AddLaterPages(content, reader.GetPageLayout(), reader);
         ReportProgress(kProgressBuilt);
         return true;
     }

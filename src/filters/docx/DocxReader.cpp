@@ -470,7 +470,11 @@ int CDocxReader::StoryCopy(const CString& id, bool header, const DocxContent& co
     const std::wstring key = std::wstring(header ? L"h" : L"f") + std::wstring(id.View());
     if (const auto found = m_copiesByPart.find(key); found != m_copiesByPart.end())
         return found->second;
+    const auto relationship = m_relationships.find(std::wstring(id.View()));
+    if (relationship == m_relationships.end() || relationship->second.external)
+        return -1;
     DocxStoryCopy copy;
+    copy.part = relationship->second.target;
     // The stories of the first page are the content's: their page fields and links are taken from its looks.
     const std::pair<const CString*, std::pair<const DocxParagraphs*, DocxStory>> firstPage[] = {
         {&m_sections.front().headers[kDefaultStory], {&content.headers, DocxStory::Header}},
@@ -491,42 +495,56 @@ int CDocxReader::StoryCopy(const CString& id, bool header, const DocxContent& co
         for (const DocxLink& link : m_looks.links)
             if (link.start.story == story.second)
                 copy.looks.links.push_back(link);
+        copy.drawings = std::ranges::any_of(
+            m_frames, [&](const DocxAnchoredFrame& frame) { return frame.place.story == story.second; });
         copy.depth = EstimateStoryDepth(content, *story.first, story.second);
         break;
     }
     if (!copy.paragraphs)
     {
-        const auto relationship = m_relationships.find(std::wstring(id.View()));
-        if (relationship == m_relationships.end() || relationship->second.external)
+        std::optional<DocxStoryRead> read = ReadStoryPart(copy.part, header);
+        if (!read)
             return -1;
-        const std::optional<CXmlPart> part = ParseOptionalPart(relationship->second.target);
-        if (!part)
-            return -1;
-        copy.own = std::make_unique<DocxParagraphs>();
+        copy.own = std::make_unique<DocxParagraphs>(std::move(read->paragraphs));
         copy.paragraphs = copy.own.get();
-        // Read as a story of its own: its looks are kept apart, and its drawings are left out.
-        const DocxStory kind = header ? DocxStory::Header : DocxStory::Footer;
-        const size_t frames = m_frames.size();
-        std::swap(copy.looks, m_looks);
-        const CScopedValue storyParagraphs(m_storyParagraphs, copy.own.get());
-        const CScopedValue story(m_story, kind);
-        const DocxRelationships bodyRelationships =
-            std::exchange(m_relationships, ReadRelationships(relationship->second.target));
-        const CScopeGuard restore([&] {
-            m_relationships = bodyRelationships;
-            std::swap(copy.looks, m_looks);
-            m_frames.resize(std::min(frames, m_frames.size()));
-        });
-        ReadBlocks(part->Root(), *copy.own, 0);
-        copy.looks.bookmarks.clear();
+        copy.looks = std::move(read->looks);
+        copy.drawings = !read->frames.empty();
         DocxContent widths;
         widths.sep = sep;
-        copy.depth = EstimateStoryDepth(widths, *copy.own, kind);
+        copy.depth = EstimateStoryDepth(widths, *copy.own, header ? DocxStory::Header : DocxStory::Footer);
     }
     m_layout.stories.push_back(std::move(copy));
     const int index = static_cast<int>(m_layout.stories.size() - 1);
     m_copiesByPart.emplace(key, index);
     return index;
+}
+
+std::optional<DocxStoryRead> CDocxReader::ReadStoryPart(const CString& part, bool header)
+{
+    const std::optional<CXmlPart> xml = ParseOptionalPart(part);
+    if (!xml)
+        return std::nullopt;
+    std::optional<DocxStoryRead> result(std::in_place);
+    DocxStoryRead& read = *result;
+    {
+        // Read as a story of its own: its looks and drawings are kept apart from the first page's.
+        const size_t frames = m_frames.size();
+        std::swap(read.looks, m_looks);
+        const CScopedValue storyParagraphs(m_storyParagraphs, &read.paragraphs);
+        const CScopedValue story(m_story, header ? DocxStory::Header : DocxStory::Footer);
+        const DocxRelationships bodyRelationships = std::exchange(m_relationships, ReadRelationships(part));
+        const CScopeGuard restore([&] {
+            m_relationships = bodyRelationships;
+            std::swap(read.looks, m_looks);
+            for (size_t index = std::min(frames, m_frames.size()); index < m_frames.size(); ++index)
+                read.frames.push_back(std::move(m_frames[index]));
+            m_frames.resize(std::min(frames, m_frames.size()));
+        });
+        ReadBlocks(xml->Root(), read.paragraphs, 0);
+    }
+    // A bookmark's name belongs to one place of the document.
+    read.looks.bookmarks.clear();
+    return result;
 }
 
 void CDocxReader::BuildPageLayout(DocxContent& content)

@@ -169,6 +169,17 @@ struct DocxStoryCopy
     std::unique_ptr<DocxParagraphs> own;
     DocxTextLooks looks;
     int depth = 0;
+    // The part it was read from, and whether it has drawings, which each page's copy reads anew.
+    CString part;
+    bool drawings = false;
+};
+
+// A header or footer part read on its own: its paragraphs, their looks and the frames of its drawings, by paragraph.
+struct DocxStoryRead
+{
+    DocxParagraphs paragraphs;
+    DocxTextLooks looks;
+    std::vector<DocxAnchoredFrame> frames;
 };
 
 // The stories of a section by the pages they serve.
@@ -228,6 +239,8 @@ public:
     std::vector<DocxAnchoredFrame>& GetAnchoredFrames() { return m_frames; }
     const DocxTextLooks& GetTextLooks() const { return m_looks; }
 
+    // A header's or footer's part read again, as a story apart from the first page's; none when it cannot be read.
+    std::optional<DocxStoryRead> ReadStoryPart(const CString& part, bool header);
     // The lines of a text box paragraph, in the body's formats.
     void ParseParagraph(const CXmlNode& p, CLineList& lines) override;
     std::optional<ByteVector> ReadRelatedPart(const CString& id) const override;

@@ -104,8 +104,9 @@ CFrame& CDocxTextBuilder::AddMarginFrame(CPage& page, bool header, const DocxPar
     return frame;
 }
 
-void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageLayout& layout)
+void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageLayout& layout, CDocxReader& reader)
 {
+    m_reader = &reader;
     CPageArray& pages = m_body.GetBodyPages();
     if (layout.runs.empty() || pages.IsEmpty())
         return;
@@ -179,13 +180,20 @@ void CDocxTextBuilder::AddStoryCopies(CPage& page, const DocxPageRun& run, size_
         if (skip[header ? 0 : 1] || index < 0 || static_cast<size_t>(index) >= layout.stories.size())
             continue;
         const DocxStoryCopy& story = layout.stories[index];
-        if (!story.paragraphs || story.paragraphs->empty())
+        // A story with drawings is read again for each page, which holds its own drawings.
+        std::optional<DocxStoryRead> read =
+            story.drawings && m_reader ? m_reader->ReadStoryPart(story.part, header) : std::nullopt;
+        const DocxParagraphs* paragraphs = read ? &read->paragraphs : story.paragraphs;
+        if (!paragraphs || paragraphs->empty())
             continue;
-        CFrame& frame = AddMarginFrame(page, header, *story.paragraphs, story.depth, run.sep);
+        CFrame& frame = AddMarginFrame(page, header, *paragraphs, story.depth, run.sep);
         std::vector<CLine*> lines;
         for (CLine& line : *frame.GetLines())
             lines.push_back(&line);
-        FinishDocxLines(m_body, lines, story.looks);
+        if (read)
+            FinishDocxLines(m_body, lines, read->looks, &read->frames, &page);
+        else
+            FinishDocxLines(m_body, lines, story.looks);
         KeepOneWordPageNumberCell(m_body.GetCharFormats(), *frame.GetLines());
     }
 }

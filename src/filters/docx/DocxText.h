@@ -7,6 +7,7 @@ class CFrame;
 class CLine;
 class CLineList;
 class CPage;
+class CDocxReader;
 class CWordConverter;
 struct DocxPageLayout;
 struct DocxPageRun;
@@ -28,8 +29,9 @@ public:
     // `sep` of the content is the converter's section already.
     void Build(const DocxContent& content);
     // After the first page's text is finished: the pages that the layout's runs begin and are estimated to fill, each
-    // with its set-up and the headers and footers of its place, and each run's text moved to its first page.
-    void AddLaterPages(const DocxContent& content, const DocxPageLayout& layout);
+    // with its set-up and the headers and footers of its place, and each run's text moved to its first page. The
+    // reader reads again the stories whose drawings each page needs of its own.
+    void AddLaterPages(const DocxContent& content, const DocxPageLayout& layout, CDocxReader& reader);
     // The line of one paragraph, without its tables.
     std::unique_ptr<CLine> MakeLine(const DocxParagraph& paragraph);
     // The staging body's paragraph format of a paragraph, for the largest size of its text.
@@ -58,4 +60,5 @@ private:
     const DocxContent* m_content = nullptr;
     CPage* m_page = nullptr;
     CWordSep* m_section;
+    CDocxReader* m_reader = nullptr;
 };

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 constexpr std::string_view kNamespaces =
@@ -74,14 +76,15 @@ std::vector<std::wstring> ListNumbers(CDocBody& body)
     return numbers;
 }
 
-// A header or footer part of one paragraph; "#" stands for a PAGE field.
+// A header or footer part of one paragraph; "#" stands for a PAGE field, "@" for a drawing.
 std::string StoryPart(bool header, std::string_view text)
 {
     const std::string root = header ? "w:hdr" : "w:ftr";
     std::string runs;
     for (const char unit : text)
-        runs += unit == '#' ? R"(<w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple>)"
-                            : "<w:r><w:t>" + std::string(1, unit) + "</w:t></w:r>";
+        runs += unit == '#'   ? R"(<w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple>)"
+                : unit == '@' ? R"(<w:r><w:pict><v:rect style="width:20pt;height:10pt"/></w:pict></w:r>)"
+                              : "<w:r><w:t>" + std::string(1, unit) + "</w:t></w:r>";
     return "<" + root + std::string(kNamespaces) + "><w:p>" + runs + "</w:p></" + root + ">";
 }
 
@@ -111,7 +114,9 @@ std::wstring PageLooks(const CPage& page, const CCharFormatTable& formats)
         std::wstring text;
         for (const CLine* line = frame ? frame->GetFirstLine() : nullptr; line; line = line->GetNext())
             for (const CCharCell& cell : line->GetCells())
-                if (cell.GetFlags(formats).Has(CellFlag::PageNumber))
+                if (cell.GetKind(formats) == CellKind::Anchor)
+                    text += L'@';
+                else if (cell.GetFlags(formats).Has(CellFlag::PageNumber))
                     text += L'#';
                 else if (cell.code != kParagraphEndCode)
                     text += cell.code;
@@ -208,8 +213,8 @@ TEST_F(DocxPagesTest, GivesEachSectionItsPageSetUpAndStories)
 {
     const std::string portrait = R"(<w:pgSz w:w="12240" w:h="15840"/>)"
                                  R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/>)";
-    // Two pages of text under the first section's header; a landscape section of two columns that takes the header
-    // before it; a portrait section with a header and a numbered footer of its own.
+    // Two pages of text under the first section's header, which holds a drawing; a landscape section of two columns
+    // that takes the header before it; a portrait section with a header and a numbered footer of its own.
     const std::string body =
         Paragraphs("a", 60) + R"(<w:p><w:pPr><w:sectPr><w:headerReference w:type="default" r:id="h1"/>)" + portrait +
         R"(</w:sectPr></w:pPr><w:r><w:t>a end</w:t></w:r></w:p>)" + Paragraphs("b", 3) +
@@ -218,16 +223,22 @@ TEST_F(DocxPagesTest, GivesEachSectionItsPageSetUpAndStories)
         Paragraphs("c", 2) + R"(<w:sectPr><w:headerReference w:type="default" r:id="h3"/>)" +
         R"(<w:footerReference w:type="default" r:id="f3"/>)" + portrait + "</w:sectPr>";
     const CString path = folder.PathOf(L"sections.docx");
-    WriteZip(path, Package(body, {{"h1", "header", "header1.xml", StoryPart(true, "Running")},
+    WriteZip(path, Package(body, {{"h1", "header", "header1.xml", StoryPart(true, "Running@")},
                                   {"h3", "header", "header3.xml", StoryPart(true, "Third")},
                                   {"f3", "footer", "footer3.xml", StoryPart(false, "p#")}}));
     ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
     const std::vector<std::wstring> pages = PagesOf(editor.GetDocument());
     ASSERT_EQ(pages.size(), 4u) << testing::PrintToString(pages);
-    EXPECT_EQ(pages[0], L"12240 x1 Running/ a1");
-    EXPECT_EQ(pages[1].substr(0, 18), L"12240 x1 Running/ ") << std::wstring(pages[1]);
-    EXPECT_EQ(pages[2], L"15840 x2 Running/ b1");
+    EXPECT_EQ(pages[0], L"12240 x1 Running@/ a1");
+    EXPECT_EQ(pages[1].substr(0, 19), L"12240 x1 Running@/ ") << std::wstring(pages[1]);
+    EXPECT_EQ(pages[2], L"15840 x2 Running@/ b1");
     EXPECT_EQ(pages[3], L"12240 x1 Third/p# c1");
+    // Each page that shows the drawing holds a frame of its own.
+    std::set<const CPage*> owners;
+    for (const CFrame& frame : editor.GetDocument().GetActiveFloatingFrames())
+        if (frame.Is(CFrameType::RoundRect))
+            owners.insert(frame.GetPage());
+    EXPECT_EQ(owners.size(), 3u);
 }
 
 TEST_F(DocxPagesTest, ShowsEvenPageStoriesWhereTheSettingsAskForThem)
