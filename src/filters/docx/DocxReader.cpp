@@ -442,7 +442,10 @@ void CDocxReader::EndSection(const DocxParagraphs& paragraphs)
     if (next.continuous)
         return;
     m_pageBreaks.push_back(paragraphs.size() - 1);
-    m_runStarts.emplace_back(m_section, paragraphs.size());
+    // Beyond so many, the pages of the later sections are made from the one before, as those of one section are.
+    constexpr size_t kMaxPageRuns = 1000;
+    if (m_runStarts.size() < kMaxPageRuns)
+        m_runStarts.emplace_back(m_section, paragraphs.size());
 }
 
 void CDocxReader::MakeRoom(CWordSep& sep, const std::optional<DocxMarginBands>& bands, int headerDepth, int footerDepth)
