@@ -392,6 +392,8 @@ bool CDocxReader::Read(DocxContent& content)
     ReadBlocks(body, content.body, 0);
     if (content.body.empty())
         content.body.emplace_back().endFormat = FormatOf(m_defaultRun);
+    // The first section's stories stand on its pages.
+    m_builder.pageArea = PageAreaOf(m_sections.front().sep);
     ReadHeaderFooter(sections.front(), content);
     MakeRoomForHeaderFooter(content);
     BuildPageLayout(content);
@@ -505,7 +507,7 @@ int CDocxReader::StoryCopy(const CString& id, bool header, const DocxContent& co
     }
     if (!copy.paragraphs)
     {
-        std::optional<DocxStoryRead> read = ReadStoryPart(copy.part, header);
+        std::optional<DocxStoryRead> read = ReadStoryPart(copy.part, header, sep);
         if (!read)
             return -1;
         copy.own = std::make_unique<DocxParagraphs>(std::move(read->paragraphs));
@@ -522,7 +524,7 @@ int CDocxReader::StoryCopy(const CString& id, bool header, const DocxContent& co
     return index;
 }
 
-std::optional<DocxStoryRead> CDocxReader::ReadStoryPart(const CString& part, bool header)
+std::optional<DocxStoryRead> CDocxReader::ReadStoryPart(const CString& part, bool header, const CWordSep& sep)
 {
     const std::optional<CXmlPart> xml = ParseOptionalPart(part);
     if (!xml)
@@ -535,6 +537,7 @@ std::optional<DocxStoryRead> CDocxReader::ReadStoryPart(const CString& part, boo
         std::swap(read.looks, m_looks);
         const CScopedValue storyParagraphs(m_storyParagraphs, &read.paragraphs);
         const CScopedValue story(m_story, header ? DocxStory::Header : DocxStory::Footer);
+        const CScopedValue area(m_builder.pageArea, PageAreaOf(sep));
         const DocxRelationships bodyRelationships = std::exchange(m_relationships, ReadRelationships(part));
         const CScopeGuard restore([&] {
             m_relationships = bodyRelationships;

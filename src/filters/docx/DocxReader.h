@@ -239,8 +239,9 @@ public:
     std::vector<DocxAnchoredFrame>& GetAnchoredFrames() { return m_frames; }
     const DocxTextLooks& GetTextLooks() const { return m_looks; }
 
-    // A header's or footer's part read again, as a story apart from the first page's; none when it cannot be read.
-    std::optional<DocxStoryRead> ReadStoryPart(const CString& part, bool header);
+    // A header's or footer's part read again, as a story apart from the first page's, for a page of the section;
+    // none when it cannot be read.
+    std::optional<DocxStoryRead> ReadStoryPart(const CString& part, bool header, const CWordSep& sep);
     // The lines of a text box paragraph, in the body's formats.
     void ParseParagraph(const CXmlNode& p, CLineList& lines) override;
     std::optional<ByteVector> ReadRelatedPart(const CString& id) const override;

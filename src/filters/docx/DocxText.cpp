@@ -182,7 +182,7 @@ void CDocxTextBuilder::AddStoryCopies(CPage& page, const DocxPageRun& run, size_
         const DocxStoryCopy& story = layout.stories[index];
         // A story with drawings is read again for each page, which holds its own drawings.
         std::optional<DocxStoryRead> read =
-            story.drawings && m_reader ? m_reader->ReadStoryPart(story.part, header) : std::nullopt;
+            story.drawings && m_reader ? m_reader->ReadStoryPart(story.part, header, run.sep) : std::nullopt;
         const DocxParagraphs* paragraphs = read ? &read->paragraphs : story.paragraphs;
         if (!paragraphs || paragraphs->empty())
             continue;

@@ -207,6 +207,28 @@ TEST(DocxReader, PlacesAndSizesVmlShapesByPercentagesOfTheirBase)
     }
 }
 
+TEST(DocxReader, TakesTheShapePercentagesOfAHeaderOfTheSectionItServes)
+{
+    // Letter paper for the first section, whose header holds the shape; the last section is a landscape A4 page.
+    const std::string body =
+        R"(<w:p><w:pPr><w:sectPr><w:headerReference w:type="default" r:id="h"/><w:pgSz w:w="12240" w:h="15840"/>)"
+        R"(</w:sectPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t></w:r></w:p>)"
+        R"(<w:sectPr><w:pgSz w:w="16838" w:h="11906"/></w:sectPr>)";
+    const std::string header =
+        R"(<w:hdr)" + std::string(kNamespaces) +
+        R"(><w:p><w:r><w:pict><v:rect style="position:absolute;width:10pt;height:10pt;mso-left-percent:500;)"
+        R"(mso-position-horizontal-relative:page;mso-position-vertical-relative:page"/></w:pict></w:r></w:p></w:hdr>)";
+    const CTempFolder folder;
+    CDocBody staging;
+    ASSERT_TRUE(Import(staging, folder, Package(body, {{"h", "header", "header1.xml", header}})));
+    std::vector<CRect> rects;
+    for (const CFrame& frame : staging.GetFloatingFrames())
+        if (frame.Is(CFrameType::RoundRect))
+            rects.push_back(frame.GetRect());
+    // On the first page, and on the landscape page that takes the header over.
+    EXPECT_EQ(rects, (std::vector<CRect>{CRect(6120, 0, 6320, 200), CRect(8419, 0, 8619, 200)}));
+}
+
 using DocxPagesTest = CEditorTest;
 
 TEST_F(DocxPagesTest, GivesEachSectionItsPageSetUpAndStories)
