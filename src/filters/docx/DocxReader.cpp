@@ -37,6 +37,9 @@ constexpr int16_t kBottomCellAlign = 2;
 constexpr int kMaxHalfPoints = 3276;
 // Widths of text in the estimate of a header's lines: a wide character is as wide as its size, another half of it.
 constexpr int kNarrowWidthPercent = 50;
+// The body's pages are estimated with narrower text: a page too many would give the next section's text a page of this
+// section's set-up, one too few gives only this section's last page the next one's.
+constexpr int kBodyNarrowWidthPercent = 40;
 constexpr wchar_t kFirstWideCode = 0x1100;
 // The page of a section that gives none of its own.
 constexpr int kDefaultSideMargin = 1440;
@@ -626,7 +629,9 @@ void CDocxReader::BuildPageLayout(DocxContent& content)
         const int64_t height = std::max<int64_t>(
             int64_t{added.sep.yaPage} - std::abs(added.sep.dyaTop) - std::abs(added.sep.dyaBottom), kDefaultFontTwips);
         int64_t pages =
-            (EstimateDepth(added.sep, content.body, firstParagraph, end, DocxStory::Body) + height - 1) / height;
+            (EstimateDepth(added.sep, content.body, firstParagraph, end, DocxStory::Body, kBodyNarrowWidthPercent) +
+             height - 1) /
+            height;
         for (const size_t breakAfter : m_pageBreaks)
             pages += breakAfter >= firstParagraph && breakAfter + 1 < end ? 1 : 0;
         // The first run has the pages that the text builder made already: a title page is followed by one, and one
@@ -639,12 +644,12 @@ void CDocxReader::BuildPageLayout(DocxContent& content)
 
 int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagraphs& paragraphs, DocxStory story)
 {
-    return static_cast<int>(
-        std::clamp<int64_t>(EstimateDepth(content.sep, paragraphs, 0, paragraphs.size(), story), 0, kMaxTwips));
+    return static_cast<int>(std::clamp<int64_t>(
+        EstimateDepth(content.sep, paragraphs, 0, paragraphs.size(), story, kNarrowWidthPercent), 0, kMaxTwips));
 }
 
 int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& paragraphs, size_t first, size_t end,
-                                   DocxStory story)
+                                   DocxStory story, int narrowPercent)
 {
     end = std::min(end, paragraphs.size());
     first = std::min(first, end);
@@ -675,7 +680,7 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
                 formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
                     .GetLargerSize();
             size = std::max(size, unitSize);
-            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * kNarrowWidthPercent / 100;
+            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * narrowPercent / 100;
         }
         m_converter.StartParagraph();
         m_converter.largestSize = static_cast<int16_t>(std::clamp(size / 10, 1, kMaxHalfPoints));
@@ -704,7 +709,8 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
                 if (static_cast<size_t>(cell.row) < rows.size() && cell.rowSpan == 1)
                     rows[cell.row] = std::max<int64_t>(
                         rows[cell.row],
-                        std::min<int64_t>(EstimateDepth(sep, cell.paragraphs, 0, SIZE_MAX, story), kMaxTwips));
+                        std::min<int64_t>(EstimateDepth(sep, cell.paragraphs, 0, SIZE_MAX, story, narrowPercent),
+                                          kMaxTwips));
             objects = std::max<int64_t>(objects, std::accumulate(rows.begin(), rows.end(), int64_t{0}));
         }
         if (!paragraph.tables.empty())

@@ -364,8 +364,9 @@ private:
     // The depth of a header's or footer's text, in twips, estimating the lines of each paragraph from its text.
     int EstimateStoryDepth(const DocxContent& content, const DocxParagraphs& paragraphs, DocxStory story);
     // The same for the paragraphs [first, end) of a story on a page of the section, without a limit.
+    // Text narrower than a wide character is counted as `narrowPercent` of its size wide.
     int64_t EstimateDepth(const CWordSep& sep, const DocxParagraphs& paragraphs, size_t first, size_t end,
-                          DocxStory story);
+                          DocxStory story, int narrowPercent);
     void MakeRoomForHeaderFooter(DocxContent& content);
 
     const CDocxPackage& m_package;

@@ -313,3 +313,28 @@ TEST_F(DocxPagesTest, ShowsEvenPageStoriesWhereTheSettingsAskForThem)
         EXPECT_EQ(stories, test.headers);
     }
 }
+
+TEST_F(DocxPagesTest, KeepsALaterSectionOnPagesOfItsOwnSetUpWhateverTheLengthBefore)
+{
+    // The pages that the first section's text fills are estimated before the text is laid out; a page too many would
+    // hand the landscape section's text a portrait page.
+    std::string sentences;
+    for (int count = 0; count < 3; ++count)
+        sentences += "The quick brown fox jumps over the lazy dog while the committee reviews its annual report. ";
+    for (const int paragraphs : {10, 25, 40})
+    {
+        SCOPED_TRACE(paragraphs);
+        std::string body;
+        for (int index = 0; index < paragraphs; ++index)
+            body += R"(<w:p><w:r><w:rPr><w:sz w:val="22"/></w:rPr><w:t>)" + sentences + "</w:t></w:r></w:p>";
+        body += R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="12240" w:h="15840"/></w:sectPr></w:pPr></w:p>)" +
+                Paragraphs("b", 3) + R"(<w:sectPr><w:pgSz w:w="15840" w:h="12240"/></w:sectPr>)";
+        const CString path = folder.PathOf(L"lengths.docx");
+        WriteZip(path, Package(body));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        const std::vector<std::wstring> pages = PagesOf(editor.GetDocument());
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages.back(), L"15840 x1 / b1");
+        EXPECT_EQ(pages.front().substr(0, 5), L"12240");
+    }
+}
