@@ -628,10 +628,14 @@ void CDocxReader::BuildPageLayout(DocxContent& content)
         const size_t end = run + 1 < starts.size() ? starts[run + 1].second : content.body.size();
         const int64_t height = std::max<int64_t>(
             int64_t{added.sep.yaPage} - std::abs(added.sep.dyaTop) - std::abs(added.sep.dyaBottom), kDefaultFontTwips);
+        // Pages that the text does not reach are dropped after the last run, but would take the next run's text
+        // before it: the last run is estimated wide and given a page to spare where its pages alternate stories.
+        const bool last = run + 1 == starts.size();
+        const int narrow = last ? kNarrowWidthPercent : kBodyNarrowWidthPercent;
         int64_t pages =
-            (EstimateDepth(added.sep, content.body, firstParagraph, end, DocxStory::Body, kBodyNarrowWidthPercent) +
-             height - 1) /
-            height;
+            (EstimateDepth(added.sep, content.body, firstParagraph, end, DocxStory::Body, narrow) + height - 1) /
+                height +
+            (last && m_layout.evenPages ? 1 : 0);
         for (const size_t breakAfter : m_pageBreaks)
             pages += breakAfter >= firstParagraph && breakAfter + 1 < end ? 1 : 0;
         // The first run has the pages that the text builder made already: a title page is followed by one, and one

@@ -293,6 +293,28 @@ TEST_F(DocxPagesTest, ShowsEvenPageStoriesWhereTheSettingsAskForThem)
          {L"Title/", L"Even/F#", L"/F#", L"Even/F#", L"/F#"}},
         {"not asked for", noSetting, references, {L"Odd/F#", L"Odd/F#", L"Odd/F#", L"Odd/F#", L"Odd/F#"}},
     };
+    // The pages that the text fills are estimated before it is laid out; every one of them alternates.
+    std::string sentences;
+    for (int count = 0; count < 3; ++count)
+        sentences += "The quick brown fox jumps over the lazy dog while the committee reviews its annual report. ";
+    std::string longText;
+    for (int index = 0; index < 90; ++index)
+        longText += R"(<w:p><w:r><w:rPr><w:sz w:val="22"/></w:rPr><w:t>)" + sentences + "</w:t></w:r></w:p>";
+    {
+        const CString path = folder.PathOf(L"long.docx");
+        WriteZip(path, Package(longText + "<w:sectPr>" + references +
+                                   R"(<w:pgSz w:w="12240" w:h="15840"/>)"
+                                   R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440"/></w:sectPr>)",
+                               {{"s", "settings", "settings.xml", settings},
+                                {"odd", "header", "odd.xml", StoryPart(true, "Odd")},
+                                {"even", "header", "even.xml", StoryPart(true, "Even")},
+                                {"foot", "footer", "foot.xml", StoryPart(false, "F")}}));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        const std::vector<std::wstring> pages = PagesOf(editor.GetDocument());
+        ASSERT_GE(pages.size(), 4u);
+        for (size_t index = 0; index < pages.size(); ++index)
+            EXPECT_EQ(pages[index].substr(9, index % 2 == 0 ? 5 : 6), index % 2 == 0 ? L"Odd/F" : L"Even/F") << index;
+    }
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.name);
