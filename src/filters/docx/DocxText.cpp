@@ -114,10 +114,11 @@ void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageL
     CFrame* bodyFrame = pages.GetPage(1)->GetBodyFrames().GetHead();
     if (!bodyFrame || !bodyFrame->GetLines())
         return;
-    // The body's lines are still its paragraphs, one a line.
+    // The first line of each body paragraph: a long paragraph is held by several lines.
     std::vector<CLine*> lines;
     for (CLine& line : *bodyFrame->GetLines())
-        lines.push_back(&line);
+        if (line.HasFlag(LineFlag::ParagraphStart) || lines.empty())
+            lines.push_back(&line);
     const CWordSep saved = m_section ? *m_section : content.sep;
     const CScopeGuard restore([&] {
         if (m_section)
@@ -201,13 +202,16 @@ void CDocxTextBuilder::AddStoryCopies(CPage& page, const DocxPageRun& run, size_
 void CDocxTextBuilder::MoveLines(const std::vector<CLine*>& lines, size_t first, size_t end, CPage& page)
 {
     CFrame* column = page.GetBodyFrames().GetHead();
-    if (!column)
+    if (first >= lines.size() || !column)
         return;
+    // From the first line of the first paragraph to the first line of the paragraph at the end.
+    const CLine* stop = end < lines.size() ? lines[end] : nullptr;
     CLineList& target = column->EnsureLines();
-    for (size_t index = first; index < std::min(end, lines.size()); ++index)
+    for (CLine* line = lines[first]; line && line != stop;)
     {
-        CLine& line = *target.AddTail(lines[index]->Unlink());
-        MoveAnchoredFrames(line, page, 0);
+        CLine* next = line->GetNext();
+        MoveAnchoredFrames(*target.AddTail(line->Unlink()), page, 0);
+        line = next;
     }
 }
 

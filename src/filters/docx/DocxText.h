@@ -46,7 +46,8 @@ private:
     // The header and footer of a page of the run that serve pages of that use, with their page fields and links.
     void AddStoryCopies(CPage& page, const DocxPageRun& run, size_t use, const DocxPageLayout& layout,
                         const std::array<bool, 2>& skip);
-    // Moves body lines to the first body frame of the page, with the objects anchored in them.
+    // Moves the body paragraphs [first, end), given by their first lines, to the first body frame of the page, with
+    // the objects anchored in them.
     void MoveLines(const std::vector<CLine*>& lines, size_t first, size_t end, CPage& page);
     void MoveAnchoredFrames(CLine& line, CPage& page, int depth);
     void FillLines(CLineList& lines, const DocxParagraphs& paragraphs, int depth);

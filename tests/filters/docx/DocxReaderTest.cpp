@@ -229,6 +229,29 @@ TEST(DocxReader, TakesTheShapePercentagesOfAHeaderOfTheSectionItServes)
     EXPECT_EQ(rects, (std::vector<CRect>{CRect(6120, 0, 6320, 200), CRect(8419, 0, 8619, 200)}));
 }
 
+TEST(DocxReader, MovesEachLaterSectionsParagraphsWholeToItsFirstPage)
+{
+    // A paragraph longer than a line holds is held by several lines, which all stay with their section.
+    const std::string body =
+        R"(<w:p><w:r><w:t>)" + std::string(2500, 'a') +
+        R"(</w:t></w:r></w:p><w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>end</w:t></w:r></w:p>)"
+        R"(<w:p><w:r><w:t>b</w:t></w:r></w:p><w:sectPr><w:pgSz w:w="16838" w:h="11906"/></w:sectPr>)";
+    const CTempFolder folder;
+    CDocBody staging;
+    ASSERT_TRUE(Import(staging, folder, Package(body)));
+    ASSERT_EQ(staging.GetBodyPages().GetCount(), 2);
+    const auto text = [&](int page) {
+        std::wstring all;
+        for (const CLine& line : *staging.GetBodyPages().GetPage(page)->GetBodyFrames().GetHead()->GetLines())
+            all += LineText(&line) + L"|";
+        return all;
+    };
+    const std::wstring first = text(1);
+    EXPECT_EQ(std::ranges::count(first, L'a'), 2500);
+    EXPECT_TRUE(first.ends_with(L"end|")) << first.substr(first.size() - 10);
+    EXPECT_EQ(text(2), L"b|");
+}
+
 using DocxPagesTest = CEditorTest;
 
 TEST_F(DocxPagesTest, GivesEachSectionItsPageSetUpAndStories)
