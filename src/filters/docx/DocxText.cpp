@@ -108,6 +108,11 @@ void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageL
 {
     m_reader = &reader;
     CPageArray& pages = m_body.GetBodyPages();
+    // The drawings of the stories on the second page, after a title page, stand on it.
+    if (CPage* second = pages.GetCount() >= 2 ? pages.GetPage(2) : nullptr)
+        for (CFrame* frame : {second->GetHeaderFrame(), second->GetFooterFrame()})
+            for (CLine* line = frame ? frame->GetFirstLine() : nullptr; line; line = line->GetNext())
+                MoveAnchoredFrames(*line, *second, 0);
     if (layout.runs.empty() || pages.IsEmpty())
         return;
     m_content = &content;
@@ -163,6 +168,8 @@ void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageL
                 {
                     CFrame& frame = *page.GetPageFrames().AddTail(std::move(movedOn[kind]));
                     frame.SetOwner(&page, Propagate::None);
+                    for (CLine* line = frame.GetFirstLine(); line; line = line->GetNext())
+                        MoveAnchoredFrames(*line, page, 0);
                     skip[kind] = true;
                 }
             AddStoryCopies(page, pageRun, use, layout, skip);

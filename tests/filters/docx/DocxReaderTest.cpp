@@ -383,3 +383,36 @@ TEST_F(DocxPagesTest, KeepsALaterSectionOnPagesOfItsOwnSetUpWhateverTheLengthBef
         EXPECT_EQ(pages.front().substr(0, 5), L"12240");
     }
 }
+
+TEST_F(DocxPagesTest, PutsTheDrawingsOfEachPagesStoriesOnThatPage)
+{
+    std::string body = "<w:p><w:r><w:t>1</w:t></w:r></w:p>";
+    for (const char* number : {"2", "3", "4"})
+        body += R"(<w:p><w:r><w:br w:type="page"/><w:t>)" + std::string(number) + "</w:t></w:r></w:p>";
+    const std::string settings = R"(<w:settings)" + std::string(kNamespaces) + "><w:evenAndOddHeaders/></w:settings>";
+    const std::string section = R"(<w:sectPr><w:titlePg/><w:headerReference w:type="first" r:id="first"/>)"
+                                R"(<w:headerReference w:type="default" r:id="odd"/>)"
+                                R"(<w:headerReference w:type="even" r:id="even"/></w:sectPr>)";
+    for (const bool evenPages : {false, true})
+    {
+        SCOPED_TRACE(evenPages);
+        const CString path = folder.PathOf(L"drawings.docx");
+        WriteZip(path,
+                 Package(body + section, {{"s", "settings", "settings.xml", evenPages ? settings : "<w:settings/>"},
+                                          {"first", "header", "first.xml", StoryPart(true, "First@")},
+                                          {"odd", "header", "odd.xml", StoryPart(true, "Odd@")},
+                                          {"even", "header", "even.xml", StoryPart(true, "Even@")}}));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        int drawings = 0;
+        for (const CFrame& frame : editor.GetDocument().GetActiveFloatingFrames())
+        {
+            if (!frame.Is(CFrameType::RoundRect))
+                continue;
+            ++drawings;
+            const CLine* anchor = frame.GetAnchorLine();
+            ASSERT_TRUE(anchor && anchor->GetFrame());
+            EXPECT_EQ(frame.GetPage(), anchor->GetFrame()->GetPage());
+        }
+        EXPECT_EQ(drawings, 4);
+    }
+}
