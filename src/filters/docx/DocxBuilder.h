@@ -78,6 +78,8 @@ public:
     // Null for a picture whose part is missing or no picture.
     std::unique_ptr<CFrame> BuildDrawingPicture(const CDocxPicture& picture, CSize extent, FramePlacement placement);
 
+    // The page of the section being read, which percentages of a top-level drawing's place and size are taken of.
+    DocxPageArea pageArea;
     // The revision id of the paragraph being read in a text box.
     CString paragraphRevision;
     // Copied into every shape record.

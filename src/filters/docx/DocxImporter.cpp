@@ -65,9 +65,11 @@ bool CDocxImporter::ImportFile(const CString& path)
         if (!reader.Read(content))
             return false;
         ReportProgress(kProgressParsed);
-        CDocxTextBuilder(m_body, reader.GetConverter()).Build(content);
+        CDocxTextBuilder builder(m_body, reader.GetConverter(), &reader.GetSection());
+        builder.Build(content);
         MarkPageBreaks(m_body, reader.GetPageBreaks());
         FinishDocxText(m_body, reader.GetAnchoredFrames(), reader.GetTextLooks());
+        builder.AddLaterPages(content, reader.GetPageLayout(), reader);
         ReportProgress(kProgressBuilt);
         return true;
     }

@@ -37,6 +37,9 @@ constexpr int16_t kBottomCellAlign = 2;
 constexpr int kMaxHalfPoints = 3276;
 // Widths of text in the estimate of a header's lines: a wide character is as wide as its size, another half of it.
 constexpr int kNarrowWidthPercent = 50;
+// The body's pages are estimated with narrower text: a page too many would give the next section's text a page of this
+// section's set-up, one too few gives only this section's last page the next one's.
+constexpr int kBodyNarrowWidthPercent = 40;
 constexpr wchar_t kFirstWideCode = 0x1100;
 // The page of a section that gives none of its own.
 constexpr int kDefaultSideMargin = 1440;
@@ -55,6 +58,13 @@ uint16_t PaperCode(uint32_t width, uint32_t height)
                (width == static_cast<uint32_t>(size.cy) && height == static_cast<uint32_t>(size.cx));
     };
     return is(kA4Size) ? kA4PaperCode : is(kLetterSize) ? kLetterPaperCode : kCustomPaperCode;
+}
+
+// The paper and margins of a section, as the file gives them.
+DocxPageArea PageAreaOf(const CWordSep& sep)
+{
+    return {CSize(static_cast<int>(sep.xaPage), static_cast<int>(sep.yaPage)),
+            CRect(sep.dxaLeft, sep.dyaTop, sep.dxaRight, sep.dyaBottom)};
 }
 
 template <typename Value>
@@ -371,36 +381,298 @@ bool CDocxReader::Read(DocxContent& content)
     ReadStyles();
     ReadNumbering();
 
-    // The last section's properties stand at the end of the body but govern the text before them.
-    const CXmlNode sectPr = body.Child(L"w:sectPr");
-    ReadSection(sectPr, content);
+    ReadSettings();
+
+    // Each section's properties stand at its end, in its last paragraph or at the end of the body, but govern the
+    // text before them: they are read first.
+    std::vector<CXmlNode> sections;
+    CollectSections(body, sections, 0);
+    sections.push_back(body.Child(L"w:sectPr"));
+    for (const CXmlNode& sectPr : sections)
+        m_sections.push_back(ReadSectionProps(sectPr));
+    ReadSection(sections.front(), content);
+    m_builder.pageArea = PageAreaOf(content.sep);
     ReadBlocks(body, content.body, 0);
     if (content.body.empty())
         content.body.emplace_back().endFormat = FormatOf(m_defaultRun);
-    ReadHeaderFooter(sectPr, content);
+    // The first section's stories stand on its pages.
+    m_builder.pageArea = PageAreaOf(m_sections.front().sep);
+    ReadHeaderFooter(sections.front(), content);
     MakeRoomForHeaderFooter(content);
-    // The Word importer's pages follow the section.
+    BuildPageLayout(content);
+    // The Word importer's pages follow the first section.
     m_properties.sep = content.sep;
     return true;
 }
 
+void CDocxReader::ReadSettings()
+{
+    const std::optional<CXmlPart> settings = ParseOptionalPart(PartOfType(L"/settings"));
+    if (settings)
+        m_evenAndOddHeaders = OnOff(settings->Root().Child(L"w:evenAndOddHeaders")).value_or(false);
+}
+
+void CDocxReader::CollectSections(const CXmlNode& parent, std::vector<CXmlNode>& into, int depth)
+{
+    // The paragraphs that the body's walk reads as the body's own, in the same wrappers.
+    if (depth >= kMaxWrapping)
+        return;
+    for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
+    {
+        const CString name = node.Name();
+        if (name == L"w:p")
+        {
+            if (const CXmlNode sectPr = node.Child(L"w:pPr").Child(L"w:sectPr"))
+                into.push_back(sectPr);
+        }
+        else if (name == L"w:sdt")
+            CollectSections(node.Child(L"w:sdtContent"), into, depth + 1);
+        else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
+            CollectSections(node, into, depth + 1);
+        else if (name == L"mc:AlternateContent")
+            CollectSections(node.Child(L"mc:Fallback"), into, depth + 1);
+    }
+}
+
+void CDocxReader::EndSection(const DocxParagraphs& paragraphs)
+{
+    if (m_section + 1 >= m_sections.size())
+        return;
+    ++m_section;
+    m_sectionStarts.resize(m_section, 0);
+    m_sectionStarts.push_back(paragraphs.size());
+    const SectionProps& next = m_sections[m_section];
+    m_builder.pageArea = PageAreaOf(next.sep);
+    // The next section says whether it begins a page; the text after a page break is a paragraph of its own.
+    if (next.continuous)
+        return;
+    m_pageBreaks.push_back(paragraphs.size() - 1);
+    // Beyond so many, the pages of the later sections are made from the one before, as those of one section are.
+    constexpr size_t kMaxPageRuns = 1000;
+    if (m_runStarts.size() < kMaxPageRuns)
+        m_runStarts.emplace_back(m_section, paragraphs.size());
+}
+
+void CDocxReader::MakeRoom(CWordSep& sep, const std::optional<DocxMarginBands>& bands, int headerDepth, int footerDepth)
+{
+    if (!bands)
+        return;
+    // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
+    // the bottom one.
+    if (headerDepth > 0 && bands->headerDistance + headerDepth > bands->top)
+    {
+        sep.dyaHdrTop = bands->headerDistance;
+        sep.dyaTop = std::min(bands->headerDistance + headerDepth, kMaxTwips);
+    }
+    if (footerDepth > 0 && bands->footerDistance + footerDepth > bands->bottom)
+    {
+        sep.dyaHdrBottom = bands->footerDistance;
+        sep.dyaBottom = std::min(bands->footerDistance + footerDepth, kMaxTwips);
+    }
+}
+
+int CDocxReader::StoryCopy(const CString& id, bool header, const DocxContent& content, const CWordSep& sep)
+{
+    if (id.IsEmpty())
+        return -1;
+    const std::wstring key = std::wstring(header ? L"h" : L"f") + std::wstring(id.View());
+    if (const auto found = m_copiesByPart.find(key); found != m_copiesByPart.end())
+        return found->second;
+    const auto relationship = m_relationships.find(std::wstring(id.View()));
+    if (relationship == m_relationships.end() || relationship->second.external)
+        return -1;
+    DocxStoryCopy copy;
+    copy.part = relationship->second.target;
+    // The stories of the first page are the content's: their page fields and links are taken from its looks.
+    const std::pair<const CString*, std::pair<const DocxParagraphs*, DocxStory>> firstPage[] = {
+        {&m_sections.front().headers[kDefaultStory], {&content.headers, DocxStory::Header}},
+        {&m_sections.front().footers[kDefaultStory], {&content.footers, DocxStory::Footer}},
+        {&m_sections.front().headers[kFirstStory], {&content.firstHeaders, DocxStory::FirstHeader}},
+        {&m_sections.front().footers[kFirstStory], {&content.firstFooters, DocxStory::FirstFooter}},
+    };
+    for (const auto& [partId, story] : firstPage)
+    {
+        const bool read = story.first == &content.headers || story.first == &content.footers || content.titlePage;
+        const bool sameKind = header == (story.second == DocxStory::Header || story.second == DocxStory::FirstHeader);
+        if (!read || !sameKind || *partId != id)
+            continue;
+        copy.paragraphs = story.first;
+        for (const DocxPageField& field : m_looks.pageFields)
+            if (field.place.story == story.second)
+                copy.looks.pageFields.push_back(field);
+        for (const DocxLink& link : m_looks.links)
+            if (link.start.story == story.second)
+                copy.looks.links.push_back(link);
+        copy.drawings = std::ranges::any_of(
+            m_frames, [&](const DocxAnchoredFrame& frame) { return frame.place.story == story.second; });
+        copy.depth = EstimateStoryDepth(content, *story.first, story.second);
+        break;
+    }
+    if (!copy.paragraphs)
+    {
+        std::optional<DocxStoryRead> read = ReadStoryPart(copy.part, header, sep);
+        if (!read)
+            return -1;
+        copy.own = std::make_unique<DocxParagraphs>(std::move(read->paragraphs));
+        copy.paragraphs = copy.own.get();
+        copy.looks = std::move(read->looks);
+        copy.drawings = !read->frames.empty();
+        DocxContent widths;
+        widths.sep = sep;
+        copy.depth = EstimateStoryDepth(widths, *copy.own, header ? DocxStory::Header : DocxStory::Footer);
+    }
+    m_layout.stories.push_back(std::move(copy));
+    const int index = static_cast<int>(m_layout.stories.size() - 1);
+    m_copiesByPart.emplace(key, index);
+    return index;
+}
+
+std::optional<DocxStoryRead> CDocxReader::ReadStoryPart(const CString& part, bool header, const CWordSep& sep)
+{
+    const std::optional<CXmlPart> xml = ParseOptionalPart(part);
+    if (!xml)
+        return std::nullopt;
+    std::optional<DocxStoryRead> result(std::in_place);
+    DocxStoryRead& read = *result;
+    {
+        // Read as a story of its own: its looks and drawings are kept apart from the first page's.
+        const size_t frames = m_frames.size();
+        std::swap(read.looks, m_looks);
+        const CScopedValue storyParagraphs(m_storyParagraphs, &read.paragraphs);
+        const CScopedValue story(m_story, header ? DocxStory::Header : DocxStory::Footer);
+        const CScopedValue area(m_builder.pageArea, PageAreaOf(sep));
+        const DocxRelationships bodyRelationships = std::exchange(m_relationships, ReadRelationships(part));
+        const CScopeGuard restore([&] {
+            m_relationships = bodyRelationships;
+            std::swap(read.looks, m_looks);
+            for (size_t index = std::min(frames, m_frames.size()); index < m_frames.size(); ++index)
+                read.frames.push_back(std::move(m_frames[index]));
+            m_frames.resize(std::min(frames, m_frames.size()));
+        });
+        ReadBlocks(xml->Root(), read.paragraphs, 0);
+    }
+    // A bookmark's name belongs to one place of the document.
+    read.looks.bookmarks.clear();
+    return result;
+}
+
+void CDocxReader::BuildPageLayout(DocxContent& content)
+{
+    // Each kind of story that a section leaves out is that of the section before it.
+    for (size_t index = 1; index < m_sections.size(); ++index)
+        for (size_t use = 0; use < kStoryUseCount; ++use)
+        {
+            SectionProps& section = m_sections[index];
+            const SectionProps& before = m_sections[index - 1];
+            if (section.headers[use].IsEmpty())
+                section.headers[use] = before.headers[use];
+            if (section.footers[use].IsEmpty())
+                section.footers[use] = before.footers[use];
+        }
+    std::vector<std::pair<size_t, size_t>> starts{{0, 0}};
+    starts.insert(starts.end(), m_runStarts.begin(), m_runStarts.end());
+    // A page holds the columns of one section: of those that share it, the one with the most of its text.
+    const auto columnsOf = [&](size_t run, CWordSep& sep) {
+        const size_t firstSection = starts[run].first;
+        const size_t endSection = run + 1 < starts.size() ? starts[run + 1].first : m_sections.size();
+        size_t most = 0, chosen = firstSection;
+        for (size_t section = firstSection; section < endSection; ++section)
+        {
+            const size_t begin = section < m_sectionStarts.size() ? m_sectionStarts[section] : content.body.size();
+            const size_t end =
+                section + 1 < m_sectionStarts.size() ? m_sectionStarts[section + 1] : content.body.size();
+            if (end > begin && end - begin > most)
+                most = end - begin, chosen = section;
+        }
+        sep.ccolM1 = m_sections[chosen].sep.ccolM1;
+        sep.dxaColumns = m_sections[chosen].sep.dxaColumns;
+    };
+    columnsOf(0, content.sep);
+    const SectionProps& first = m_sections.front();
+    const bool evenStories =
+        m_evenAndOddHeaders && (!first.headers[kEvenStory].IsEmpty() || !first.footers[kEvenStory].IsEmpty());
+    if (m_runStarts.empty() && !evenStories)
+        return; // the reflow makes every later page from the first, as it makes those of one section
+    m_layout.evenPages = m_evenAndOddHeaders;
+    constexpr int kMaxEstimatedPages = 1000;
+    int pagesLeft = kMaxEstimatedPages;
+    for (size_t run = 0; run < starts.size(); ++run)
+    {
+        const auto [sectionIndex, firstParagraph] = starts[run];
+        const SectionProps& section = m_sections[sectionIndex];
+        DocxPageRun& added = m_layout.runs.emplace_back();
+        added.sep = run == 0 ? content.sep : section.sep;
+        columnsOf(run, added.sep);
+        added.titlePage = run == 0 ? content.titlePage : section.titlePage;
+        added.firstParagraph = firstParagraph;
+        for (const size_t use : {kDefaultStory, kFirstStory, kEvenStory})
+        {
+            if ((use == kFirstStory && !added.titlePage) || (use == kEvenStory && !m_evenAndOddHeaders))
+                continue;
+            added.headers[use] = StoryCopy(section.headers[use], true, content, added.sep);
+            added.footers[use] = StoryCopy(section.footers[use], false, content, added.sep);
+        }
+        if (run > 0)
+        {
+            const auto depthOf = [&](const std::array<int, kStoryUseCount>& stories) {
+                int depth = 0;
+                for (const size_t use : {kDefaultStory, kFirstStory})
+                    if (stories[use] >= 0)
+                        depth = std::max(depth, m_layout.stories[stories[use]].depth);
+                return depth;
+            };
+            MakeRoom(added.sep, section.bands, depthOf(added.headers), depthOf(added.footers));
+        }
+        // The pages that the run's text fills, as the Word importer makes them before the reflow: its depth over
+        // the height of its pages, and a page for each page break in it.
+        const size_t end = run + 1 < starts.size() ? starts[run + 1].second : content.body.size();
+        const int64_t height = std::max<int64_t>(
+            int64_t{added.sep.yaPage} - std::abs(added.sep.dyaTop) - std::abs(added.sep.dyaBottom), kDefaultFontTwips);
+        // Pages that the text does not reach are dropped after the last run, but would take the next run's text
+        // before it: the last run is estimated wide and given a page to spare where its pages alternate stories.
+        const bool last = run + 1 == starts.size();
+        const int narrow = last ? kNarrowWidthPercent : kBodyNarrowWidthPercent;
+        int64_t pages =
+            (EstimateDepth(added.sep, content.body, firstParagraph, end, DocxStory::Body, narrow) + height - 1) /
+                height +
+            (last && m_layout.evenPages ? 1 : 0);
+        for (const size_t breakAfter : m_pageBreaks)
+            pages += breakAfter >= firstParagraph && breakAfter + 1 < end ? 1 : 0;
+        // The first run has the pages that the text builder made already: a title page is followed by one, and one
+        // more carries the stories of odd pages when the second shows the even ones.
+        const int64_t least = run > 0 || !added.titlePage ? 1 : evenStories ? 3 : 2;
+        added.pages = static_cast<int>(std::clamp<int64_t>(pages, least, std::max<int64_t>(pagesLeft, least)));
+        pagesLeft -= added.pages;
+    }
+}
+
 int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagraphs& paragraphs, DocxStory story)
 {
+    return static_cast<int>(std::clamp<int64_t>(
+        EstimateDepth(content.sep, paragraphs, 0, paragraphs.size(), story, kNarrowWidthPercent), 0, kMaxTwips));
+}
+
+int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& paragraphs, size_t first, size_t end,
+                                   DocxStory story, int narrowPercent)
+{
+    end = std::min(end, paragraphs.size());
+    first = std::min(first, end);
     // An inline picture of the story's paragraph makes its line as tall as itself.
-    std::vector<int> inlineDepths(paragraphs.size(), 0);
+    std::vector<int> inlineDepths(end - first, 0);
     for (const DocxAnchoredFrame& anchored : m_frames)
     {
         const DocxTextPlace& place = anchored.place;
         if (place.story == story && place.cell < 0 && !anchored.placed.floating && anchored.placed.frame &&
-            place.paragraph < inlineDepths.size())
-            inlineDepths[place.paragraph] =
-                std::max<int>(inlineDepths[place.paragraph], anchored.placed.frame->GetRect().Height());
+            place.paragraph >= first && place.paragraph < end)
+            inlineDepths[place.paragraph - first] =
+                std::max<int>(inlineDepths[place.paragraph - first], anchored.placed.frame->GetRect().Height());
     }
-    const CWordSep& sep = content.sep;
     const int64_t storyWidth = std::max<int64_t>(int64_t{sep.xaPage} - sep.dxaLeft - sep.dxaRight, 1);
     const CCharFormatTable& formats = m_body.GetCharFormats();
+    // A story's depth is bounded by the pages that may be estimated for it.
+    constexpr int64_t kMaxDepth = int64_t{kMaxTwips} * 1000;
     int64_t depth = 0;
-    for (size_t index = 0; index < paragraphs.size(); ++index)
+    for (size_t index = first; index < end; ++index)
     {
         const DocxParagraph& paragraph = paragraphs[index];
         int size = paragraph.formats.empty() ? formats.GetAt(paragraph.endFormat).GetLargerSize() : 0;
@@ -412,7 +684,7 @@ int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagr
                 formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
                     .GetLargerSize();
             size = std::max(size, unitSize);
-            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * kNarrowWidthPercent / 100;
+            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * narrowPercent / 100;
         }
         m_converter.StartParagraph();
         m_converter.largestSize = static_cast<int16_t>(std::clamp(size / 10, 1, kMaxHalfPoints));
@@ -430,7 +702,7 @@ int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagr
         const int64_t room = std::max<int64_t>(
             storyWidth - std::max(looks.leftIndent, 0) - std::max(looks.rightIndent, 0), kDefaultFontTwips);
         const int64_t lines = std::max<int64_t>((width + room - 1) / room, 1);
-        int64_t objects = inlineDepths[index];
+        int64_t objects = inlineDepths[index - first];
         // A table is as deep as its rows, each as deep as the file says or as the text of its deepest cell.
         for (const DocxTable& table : paragraph.tables)
         {
@@ -439,16 +711,18 @@ int CDocxReader::EstimateStoryDepth(const DocxContent& content, const DocxParagr
                 rows[row] = std::abs(table.rowHeights[row]);
             for (const DocxCell& cell : table.cells)
                 if (static_cast<size_t>(cell.row) < rows.size() && cell.rowSpan == 1)
-                    rows[cell.row] =
-                        std::max<int64_t>(rows[cell.row], EstimateStoryDepth(content, cell.paragraphs, story));
+                    rows[cell.row] = std::max<int64_t>(
+                        rows[cell.row],
+                        std::min<int64_t>(EstimateDepth(sep, cell.paragraphs, 0, SIZE_MAX, story, narrowPercent),
+                                          kMaxTwips));
             objects = std::max<int64_t>(objects, std::accumulate(rows.begin(), rows.end(), int64_t{0}));
         }
         if (!paragraph.tables.empty())
             line = 0; // the table stands in place of its paragraph's line
         depth += std::max<int64_t>(line * lines, objects) + looks.spaceBefore + looks.spaceAfter;
-        depth = std::min<int64_t>(depth, kMaxTwips);
+        depth = std::min<int64_t>(depth, kMaxDepth);
     }
-    return static_cast<int>(std::clamp<int64_t>(depth, 0, kMaxTwips));
+    return std::max<int64_t>(depth, 0);
 }
 
 void CDocxReader::MakeRoomForHeaderFooter(DocxContent& content)
@@ -460,25 +734,8 @@ void CDocxReader::MakeRoomForHeaderFooter(DocxContent& content)
         content.firstHeaderDepth = EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader);
         content.firstFooterDepth = EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter);
     }
-    if (!m_bands)
-        return;
-    // The body starts below a header that reaches past the top margin, as it ends above a footer that reaches past
-    // the bottom one.
-    CWordSep& sep = content.sep;
-    const auto deepest = [&](bool header) {
-        return header ? std::max(content.headerDepth, content.firstHeaderDepth)
-                      : std::max(content.footerDepth, content.firstFooterDepth);
-    };
-    if (const int depth = deepest(true); depth > 0 && m_bands->headerDistance + depth > m_bands->top)
-    {
-        sep.dyaHdrTop = m_bands->headerDistance;
-        sep.dyaTop = std::min(m_bands->headerDistance + depth, kMaxTwips);
-    }
-    if (const int depth = deepest(false); depth > 0 && m_bands->footerDistance + depth > m_bands->bottom)
-    {
-        sep.dyaHdrBottom = m_bands->footerDistance;
-        sep.dyaBottom = std::min(m_bands->footerDistance + depth, kMaxTwips);
-    }
+    MakeRoom(content.sep, m_bands, std::max(content.headerDepth, content.firstHeaderDepth),
+             std::max(content.footerDepth, content.firstFooterDepth));
 }
 
 CString CDocxReader::FindMainPart() const
@@ -727,6 +984,56 @@ void CDocxReader::ResolveStyle(const CString& id, DocxRunProps& run, DocxParaPro
         para->Apply(found->second.para);
 }
 
+CDocxReader::Level CDocxReader::ReadLevel(const CXmlNode& lvl)
+{
+    Level level;
+    if (const CXmlNode format = lvl.Child(L"w:numFmt"))
+        level.format = format.AttributeOr(L"w:val", L"decimal");
+    if (const CXmlNode text = lvl.Child(L"w:lvlText"))
+        level.text = text.AttributeOr(L"w:val");
+    level.start = IntAttribute(lvl.Child(L"w:start"), L"w:val").value_or(1);
+    if (const CString suffix = lvl.Child(L"w:suff").AttributeOr(L"w:val"); suffix == L"space")
+        level.suffix = L' ';
+    else if (suffix == L"nothing")
+        level.suffix.reset();
+    const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
+    level.left = indents.left;
+    level.indent = indents.indent;
+    level.symbolFace = lvl.Child(L"w:rPr").Child(L"w:rFonts").AttributeOr(L"w:ascii");
+    return level;
+}
+
+void CDocxReader::AddWordList(int32_t listId, const std::vector<Level>& levels)
+{
+    CWordLstf& list = m_lists.emplace_back();
+    list.listId = listId;
+    for (const Level& level : levels)
+        m_listLevels.push_back(WordListLevel(level.format, level.text, level.start, level.suffix, level.symbolFace));
+}
+
+bool CDocxReader::ApplyLevelOverrides(const CXmlNode& num, std::vector<Level>& levels)
+{
+    bool any = false;
+    for (CXmlNode node = num.FirstChild(); node; node = node.Next())
+    {
+        const int index = node.Name() == L"w:lvlOverride" ? IntAttribute(node, L"w:ilvl").value_or(-1) : -1;
+        if (index < 0 || index >= static_cast<int>(levels.size()))
+            continue;
+        // A whole level replaces the numbering's; a start override then sets where it counts from.
+        if (const CXmlNode lvl = node.Child(L"w:lvl"))
+        {
+            levels[index] = ReadLevel(lvl);
+            any = true;
+        }
+        if (const std::optional<int> start = IntAttribute(node.Child(L"w:startOverride"), L"w:val"))
+        {
+            levels[index].start = *start;
+            any = true;
+        }
+    }
+    return any;
+}
+
 void CDocxReader::ReadNumbering()
 {
     const std::optional<CXmlPart> numbering = ParseOptionalPart(PartOfType(L"/numbering"));
@@ -742,33 +1049,20 @@ void CDocxReader::ReadNumbering()
         for (CXmlNode lvl = node.FirstChild(); lvl; lvl = lvl.Next())
         {
             const int index = lvl.Name() == L"w:lvl" ? IntAttribute(lvl, L"w:ilvl").value_or(-1) : -1;
-            if (index < 0 || index > kMaxListLevel)
-                continue;
-            Level& level = levels[index];
-            if (const CXmlNode format = lvl.Child(L"w:numFmt"))
-                level.format = format.AttributeOr(L"w:val", L"decimal");
-            if (const CXmlNode text = lvl.Child(L"w:lvlText"))
-                level.text = text.AttributeOr(L"w:val");
-            level.start = IntAttribute(lvl.Child(L"w:start"), L"w:val").value_or(1);
-            if (const CString suffix = lvl.Child(L"w:suff").AttributeOr(L"w:val"); suffix == L"space")
-                level.suffix = L' ';
-            else if (suffix == L"nothing")
-                level.suffix.reset();
-            const DocxParaProps indents = ReadParaProps(lvl.Child(L"w:pPr"));
-            level.left = indents.left;
-            level.indent = indents.indent;
-            level.symbolFace = lvl.Child(L"w:rPr").Child(L"w:rFonts").AttributeOr(L"w:ascii");
+            if (index >= 0 && index <= kMaxListLevel)
+                levels[index] = ReadLevel(lvl);
         }
         const int id = IntAttribute(node, L"w:abstractNumId").value_or(-1);
         if (abstracts.contains(id))
             continue;
-        CWordLstf& list = m_lists.emplace_back();
-        list.listId = id;
-        for (const Level& level : levels)
-            m_listLevels.push_back(
-                WordListLevel(level.format, level.text, level.start, level.suffix, level.symbolFace));
+        AddWordList(id, levels);
         abstracts[id] = std::move(levels);
     }
+    // A numbering that overrides levels is a list of its own, as Word's list records keep an override's levels;
+    // its id is one that no abstract numbering has.
+    int32_t nextOwnId = 0;
+    for (const auto& [id, levels] : abstracts)
+        nextOwnId = std::max(nextOwnId, id);
     for (CXmlNode node = root.FirstChild(); node; node = node.Next())
     {
         if (node.Name() != L"w:num")
@@ -779,16 +1073,23 @@ void CDocxReader::ReadNumbering()
             continue;
         Numbering& numbering = m_numbering[IntAttribute(node, L"w:numId").value_or(-1)];
         numbering.levels = abstract->second;
+        int32_t listId = abstractId;
+        if (ApplyLevelOverrides(node, numbering.levels) && nextOwnId < INT32_MAX)
+        {
+            listId = ++nextOwnId;
+            AddWordList(listId, numbering.levels);
+        }
         m_listOverrides.push_back({});
-        m_listOverrides.back().listId = abstractId;
+        m_listOverrides.back().listId = listId;
         numbering.ilfo = static_cast<int>(m_listOverrides.size());
     }
     m_converter.SetListTables(m_lists, m_listLevels, m_listOverrides);
 }
 
-void CDocxReader::ReadSection(const CXmlNode& sectPr, DocxContent& content)
+CDocxReader::SectionProps CDocxReader::ReadSectionProps(const CXmlNode& sectPr)
 {
-    CWordSep& sep = content.sep;
+    SectionProps props;
+    CWordSep& sep = props.sep;
     // Without a size the paper is A4, without margins those of the editor's page.
     sep.xaPage = kA4Size.cx;
     sep.yaPage = kA4Size.cy;
@@ -808,11 +1109,24 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, DocxContent& content)
             static_cast<uint16_t>(std::clamp(IntAttribute(cols, L"w:num").value_or(1), 1, kMaxDocxColumns) - 1);
         sep.dxaColumns = std::clamp(IntAttribute(cols, L"w:space").value_or(720), 0, kMaxTwips / 4);
     }
-    content.titlePage = OnOff(sectPr.Child(L"w:titlePg")).value_or(false);
-    sep.fTitlePage = content.titlePage;
+    props.titlePage = OnOff(sectPr.Child(L"w:titlePg")).value_or(false);
+    sep.fTitlePage = props.titlePage;
+    props.continuous = sectPr.Child(L"w:type").AttributeOr(L"w:val") == L"continuous";
+    for (CXmlNode node = sectPr.FirstChild(); node; node = node.Next())
+    {
+        const CString name = node.Name();
+        const bool header = name == L"w:headerReference";
+        if (!header && name != L"w:footerReference")
+            continue;
+        const CString type = node.AttributeOr(L"w:type", L"default");
+        const size_t use = type == L"first" ? kFirstStory : type == L"even" ? kEvenStory : kDefaultStory;
+        if (type != L"default" && use == kDefaultStory)
+            continue;
+        (header ? props.headers : props.footers)[use] = node.AttributeOr(L"r:id");
+    }
     const CXmlNode margins = sectPr.Child(L"w:pgMar");
     if (!margins)
-        return;
+        return props;
     const auto margin = [&](std::wstring_view name, int32_t& into) {
         if (const auto value = margins.Attribute(name))
             into = std::min(std::abs(TwipsValue(*value)), kMaxTwips);
@@ -828,9 +1142,18 @@ void CDocxReader::ReadSection(const CXmlNode& sectPr, DocxContent& content)
     int32_t header = 0, footer = 0;
     margin(L"w:header", header);
     margin(L"w:footer", footer);
-    m_bands = DocxMarginBands{sep.dyaTop, header, sep.dyaBottom, footer};
+    props.bands = DocxMarginBands{sep.dyaTop, header, sep.dyaBottom, footer};
     sep.dyaHdrTop = std::min(header, sep.dyaTop);
     sep.dyaHdrBottom = std::min(footer, sep.dyaBottom);
+    return props;
+}
+
+void CDocxReader::ReadSection(const CXmlNode& sectPr, DocxContent& content)
+{
+    const SectionProps props = ReadSectionProps(sectPr);
+    content.sep = props.sep;
+    content.titlePage = props.titlePage;
+    m_bands = props.bands;
 }
 
 void CDocxReader::ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs, int depth)
@@ -979,10 +1302,8 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, i
         }
     AddListNumber(paragraph, para, paragraph.endFormat);
     ReadRuns(p, paragraphs, run, depth);
-    // A section that ends with this paragraph, other than a continuous one, lets the next begin a page.
-    if (const CXmlNode section = pPr.Child(L"w:sectPr");
-        counted && section && section.Child(L"w:type").AttributeOr(L"w:val") != L"continuous")
-        m_pageBreaks.push_back(paragraphs.size() - 1);
+    if (counted && pPr.Child(L"w:sectPr"))
+        EndSection(paragraphs);
 }
 
 std::optional<DocxTextPlace> CDocxReader::StoryPlace(const DocxParagraphs& paragraphs) const

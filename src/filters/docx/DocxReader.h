@@ -160,6 +160,59 @@ struct DocxTextLooks
     std::vector<DocxBookmarkMark> bookmarks;
 };
 
+// A header's or footer's text for a page that the finishing step does not reach: the paragraphs (the reader's own, or
+// a story of the content), their page fields and links by paragraph, and the depth of the text in twips. Its
+// drawings and bookmarks stay with the story's first use.
+struct DocxStoryCopy
+{
+    const DocxParagraphs* paragraphs = nullptr;
+    std::unique_ptr<DocxParagraphs> own;
+    DocxTextLooks looks;
+    int depth = 0;
+    // The part it was read from, and whether it has drawings, which each page's copy reads anew.
+    CString part;
+    bool drawings = false;
+};
+
+// A header or footer part read on its own: its paragraphs, their looks and the frames of its drawings, by paragraph.
+struct DocxStoryRead
+{
+    DocxParagraphs paragraphs;
+    DocxTextLooks looks;
+    std::vector<DocxAnchoredFrame> frames;
+};
+
+// The stories of a section by the pages they serve.
+enum DocxStoryUse : size_t
+{
+    kDefaultStory,
+    kFirstStory, // of a title page
+    kEvenStory,  // of even pages, where the settings ask for them
+    kStoryUseCount,
+};
+
+// The sections that begin a page of their own and those that follow it on the same page: the page set-up of the
+// first, the body paragraph it begins with, the stories of its pages (indexes of copies, -1 for none) and how many
+// pages its text is estimated to fill.
+struct DocxPageRun
+{
+    CWordSep sep;
+    bool titlePage = false;
+    size_t firstParagraph = 0;
+    int pages = 1;
+    std::array<int, kStoryUseCount> headers{-1, -1, -1};
+    std::array<int, kStoryUseCount> footers{-1, -1, -1};
+};
+
+// The pages after the first that the sections and the even-page stories ask for; empty when the reflow can make
+// every page from the first.
+struct DocxPageLayout
+{
+    std::vector<DocxPageRun> runs; // the first is that of the first page
+    std::vector<DocxStoryCopy> stories;
+    bool evenPages = false; // even pages show the even stories
+};
+
 // Reads the parts of a package into the stories that the text builder turns into a body, mapping their properties
 // through the Word importer's records into the staging body's formats; the section properties become the Word
 // importer's too. The drawings become frames of the body at once, and are anchored
@@ -178,11 +231,17 @@ public:
     // False when the package has no well-formed main part. Throws CDocxXmlError.
     bool Read(DocxContent& content);
 
+    // The section that the Word importer's pages take their set-up from.
+    CWordSep& GetSection() { return m_properties.sep; }
+    const DocxPageLayout& GetPageLayout() const { return m_layout; }
     // The indexes of the body's paragraphs that begin a new page.
     const std::vector<size_t>& GetPageBreaks() const { return m_pageBreaks; }
     std::vector<DocxAnchoredFrame>& GetAnchoredFrames() { return m_frames; }
     const DocxTextLooks& GetTextLooks() const { return m_looks; }
 
+    // A header's or footer's part read again, as a story apart from the first page's, for a page of the section;
+    // none when it cannot be read.
+    std::optional<DocxStoryRead> ReadStoryPart(const CString& part, bool header, const CWordSep& sep);
     // The lines of a text box paragraph, in the body's formats.
     void ParseParagraph(const CXmlNode& p, CLineList& lines) override;
     std::optional<ByteVector> ReadRelatedPart(const CString& id) const override;
@@ -231,11 +290,44 @@ private:
     void ReadTheme();
     void ReadStyles();
     void ReadNumbering();
+    static Level ReadLevel(const CXmlNode& lvl);
+    // Appends a list of nine levels to Word's list records.
+    void AddWordList(int32_t listId, const std::vector<Level>& levels);
+    // The level overrides of a w:num, applied to its levels; false when it has none.
+    static bool ApplyLevelOverrides(const CXmlNode& num, std::vector<Level>& levels);
     static DocxRunProps ReadRunProps(const CXmlNode& rPr);
     static DocxParaProps ReadParaProps(const CXmlNode& pPr);
     CString ThemeFont(const CXmlNode& fonts) const;
     void ResolveStyle(const CString& id, DocxRunProps& run, DocxParaProps* para, int depth) const;
+    // The body's edges and the distances of the header and footer from the paper's edge, as the file gives them.
+    struct DocxMarginBands
+    {
+        int top = 0;
+        int headerDistance = 0;
+        int bottom = 0;
+        int footerDistance = 0;
+    };
+    struct SectionProps
+    {
+        CWordSep sep;
+        bool titlePage = false;
+        bool continuous = false; // it begins on the page of the section before it
+        std::optional<DocxMarginBands> bands;
+        // The relationship ids of its header and footer stories by use, where it gives them.
+        std::array<CString, kStoryUseCount> headers, footers;
+    };
+    static SectionProps ReadSectionProps(const CXmlNode& sectPr);
     void ReadSection(const CXmlNode& sectPr, DocxContent& content);
+    // The w:sectPr of each body paragraph that ends a section, in order, then the body's own.
+    static void CollectSections(const CXmlNode& parent, std::vector<CXmlNode>& into, int depth);
+    void ReadSettings();
+    // Moves on to the section after the one that the paragraph of the body ends.
+    void EndSection(const DocxParagraphs& paragraphs);
+    // The page runs after the first, the stories of each page and the pages that the text is estimated to fill.
+    void BuildPageLayout(DocxContent& content);
+    // The copy of a story for the later pages: of a story of the content, or of the part that the id names, read once.
+    int StoryCopy(const CString& id, bool header, const DocxContent& content, const CWordSep& sep);
+    static void MakeRoom(CWordSep& sep, const std::optional<DocxMarginBands>& bands, int headerDepth, int footerDepth);
 
     void ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs, int depth);
     // Makes the paragraphs the story being read when they are the body, the header or the footer.
@@ -271,6 +363,10 @@ private:
     void ReadHeaderFooter(const CXmlNode& sectPr, DocxContent& content);
     // The depth of a header's or footer's text, in twips, estimating the lines of each paragraph from its text.
     int EstimateStoryDepth(const DocxContent& content, const DocxParagraphs& paragraphs, DocxStory story);
+    // The same for the paragraphs [first, end) of a story on a page of the section, without a limit.
+    // Text narrower than a wide character is counted as `narrowPercent` of its size wide.
+    int64_t EstimateDepth(const CWordSep& sep, const DocxParagraphs& paragraphs, size_t first, size_t end,
+                          DocxStory story, int narrowPercent);
     void MakeRoomForHeaderFooter(DocxContent& content);
 
     const CDocxPackage& m_package;
@@ -284,15 +380,16 @@ private:
     DocxStory m_story = DocxStory::Body;
     std::vector<DocxAnchoredFrame> m_frames;
     DocxTextLooks m_looks;
-    // The body's edges and the distances of the header and footer from the paper's edge, as the file gives them.
-    struct DocxMarginBands
-    {
-        int top = 0;
-        int headerDistance = 0;
-        int bottom = 0;
-        int footerDistance = 0;
-    };
     std::optional<DocxMarginBands> m_bands;
+    // The sections of the body in order, the one being read, and where the page runs after the first begin.
+    std::vector<SectionProps> m_sections;
+    size_t m_section = 0;
+    std::vector<std::pair<size_t, size_t>> m_runStarts; // section, first body paragraph
+    std::vector<size_t> m_sectionStarts{0};             // the first body paragraph of each section
+    bool m_evenAndOddHeaders = false;
+    DocxPageLayout m_layout;
+    // The story copies already made, by the part they were read from.
+    std::unordered_map<std::wstring, int> m_copiesByPart;
     std::optional<CellContext> m_cell;
     const DocxParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
     struct OpenField

@@ -77,7 +77,8 @@ struct DocxParagraph
     std::uint16_t LastFormat() const { return formats.empty() ? endFormat : formats.back(); }
 };
 
-// The stories of the package's last section, and its section properties.
+// The stories of the package's first section, and its section properties; the pages of later sections and of even
+// pages come from the reader's page layout.
 struct DocxContent
 {
     CWordSep sep;

@@ -1,13 +1,17 @@
 #include "filters/docx/DocxText.h"
 
+#include "filters/docx/DocxTextMarks.h"
 #include "filters/hwp/HwpContent.h"
 #include "filters/word/import/WordConverter.h"
+#include "filters/word/import/WordPageFields.h"
+#include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "tables/Table.h"
+#include "tables/TableCell.h"
 
 namespace
 {
@@ -47,7 +51,7 @@ DocxParagraph::~DocxParagraph() = default;
 void CDocxTextBuilder::Build(const DocxContent& content)
 {
     m_content = &content;
-    CPage& page = AddPage();
+    CPage& page = AddPage(content.sep);
     m_page = &page;
     CLineList& lines = page.GetBodyFrames().GetHead()->EnsureLines();
     lines.RemoveAll();
@@ -63,16 +67,17 @@ void CDocxTextBuilder::Build(const DocxContent& content)
                     content.firstFooterDepth);
     // The second page waits empty for the text that the reflow carries on, and each page after it copies its header
     // and footer; the reflow drops it when the text ends on the first page.
-    CPage& next = AddPage();
+    CPage& next = AddPage(content.sep);
     for (CFrame& column : next.GetBodyFrames())
         column.EnsureLines().RemoveAll();
     AddMarginFrames(next, content.headers, content.footers, content.headerDepth, content.footerDepth);
 }
 
-CPage& CDocxTextBuilder::AddPage()
+CPage& CDocxTextBuilder::AddPage(const CWordSep& sep)
 {
+    if (m_section)
+        *m_section = sep;
     CPage& page = *m_converter.AddPage(true);
-    const CWordSep& sep = m_content->sep;
     const int height = page.GetPaperHeight();
     page.GetHeaderOptions().edgeDistance = std::clamp<int>(sep.dyaHdrTop, 0, height * 3 / 8);
     page.GetFooterOptions().edgeDistance = std::clamp<int>(sep.dyaHdrBottom, 0, height * 3 / 8);
@@ -83,18 +88,164 @@ void CDocxTextBuilder::AddMarginFrames(CPage& page, const DocxParagraphs& header
                                        int headerDepth, int footerDepth)
 {
     if (!headers.empty())
-        AddMarginFrame(page, true, headers, headerDepth);
+        AddMarginFrame(page, true, headers, headerDepth, m_content->sep);
     if (!footers.empty())
-        AddMarginFrame(page, false, footers, footerDepth);
+        AddMarginFrame(page, false, footers, footerDepth, m_content->sep);
 }
 
-void CDocxTextBuilder::AddMarginFrame(CPage& page, bool header, const DocxParagraphs& paragraphs, int depth)
+CFrame& CDocxTextBuilder::AddMarginFrame(CPage& page, bool header, const DocxParagraphs& paragraphs, int depth,
+                                         const CWordSep& sep)
 {
     // Placed and sized as the Word importer places a section's header and footer frames.
     CRect rect;
-    CFrame& frame = m_converter.AddHeaderFooterFrame(page, header, m_content->sep, rect);
+    CFrame& frame = m_converter.AddHeaderFooterFrame(page, header, sep, rect);
     FillLines(frame.EnsureLines(), paragraphs, 0);
     CWordConverter::FitHeaderFooterFrame(page, frame, rect, header, depth);
+    return frame;
+}
+
+void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageLayout& layout, CDocxReader& reader)
+{
+    m_reader = &reader;
+    CPageArray& pages = m_body.GetBodyPages();
+    // The drawings of the stories on the second page, after a title page, stand on it.
+    if (CPage* second = pages.GetCount() >= 2 ? pages.GetPage(2) : nullptr)
+        for (CFrame* frame : {second->GetHeaderFrame(), second->GetFooterFrame()})
+            for (CLine* line = frame ? frame->GetFirstLine() : nullptr; line; line = line->GetNext())
+                MoveAnchoredFrames(*line, *second, 0);
+    if (layout.runs.empty() || pages.IsEmpty())
+        return;
+    m_content = &content;
+    CFrame* bodyFrame = pages.GetPage(1)->GetBodyFrames().GetHead();
+    if (!bodyFrame || !bodyFrame->GetLines())
+        return;
+    // The first line of each body paragraph: a long paragraph is held by several lines.
+    std::vector<CLine*> lines;
+    for (CLine& line : *bodyFrame->GetLines())
+        if (line.HasFlag(LineFlag::ParagraphStart) || lines.empty())
+            lines.push_back(&line);
+    const CWordSep saved = m_section ? *m_section : content.sep;
+    const CScopeGuard restore([&] {
+        if (m_section)
+            *m_section = saved;
+    });
+    const int built = pages.GetCount(); // the first page, and the second after a title page
+    // After a title page the second page shows the even stories where there are some: those that the finishing
+    // step gave their looks move on to the third page.
+    std::array<std::unique_ptr<CFrame>, 2> movedOn; // header, footer
+    const DocxPageRun& firstRun = layout.runs.front();
+    const std::array<bool, 2> evenStories{firstRun.headers[kEvenStory] >= 0, firstRun.footers[kEvenStory] >= 0};
+    if (CPage* second = built >= 2 && layout.evenPages ? pages.GetPage(2) : nullptr;
+        second && (evenStories[0] || evenStories[1]))
+    {
+        for (const bool header : {true, false})
+            if (CFrame* frame = header ? second->GetHeaderFrame() : second->GetFooterFrame();
+                frame && evenStories[header ? 0 : 1])
+                movedOn[header ? 0 : 1] = frame->Unlink();
+        AddStoryCopies(*second, firstRun, kEvenStory, layout, {!evenStories[0], !evenStories[1]});
+    }
+
+    int number = 0;
+    for (size_t run = 0; run < layout.runs.size(); ++run)
+    {
+        const DocxPageRun& pageRun = layout.runs[run];
+        const size_t end = run + 1 < layout.runs.size() ? layout.runs[run + 1].firstParagraph : lines.size();
+        for (int index = 0; index < pageRun.pages; ++index)
+        {
+            if (++number <= built)
+                continue;
+            CPage& page = AddPage(pageRun.sep);
+            for (CFrame& column : page.GetBodyFrames())
+                column.EnsureLines().RemoveAll();
+            if (index == 0 && run > 0)
+                MoveLines(lines, pageRun.firstParagraph, end, page);
+            const size_t use = index == 0 && pageRun.titlePage       ? kFirstStory
+                               : layout.evenPages && number % 2 == 0 ? kEvenStory
+                                                                     : kDefaultStory;
+            std::array<bool, 2> skip{};
+            for (size_t kind = 0; kind < movedOn.size(); ++kind)
+                if (movedOn[kind] && use == kDefaultStory)
+                {
+                    CFrame& frame = *page.GetPageFrames().AddTail(std::move(movedOn[kind]));
+                    frame.SetOwner(&page, Propagate::None);
+                    for (CLine* line = frame.GetFirstLine(); line; line = line->GetNext())
+                        MoveAnchoredFrames(*line, page, 0);
+                    skip[kind] = true;
+                }
+            AddStoryCopies(page, pageRun, use, layout, skip);
+        }
+    }
+}
+
+void CDocxTextBuilder::AddStoryCopies(CPage& page, const DocxPageRun& run, size_t use, const DocxPageLayout& layout,
+                                      const std::array<bool, 2>& skip)
+{
+    for (const bool header : {true, false})
+    {
+        const std::array<int, kStoryUseCount>& stories = header ? run.headers : run.footers;
+        // Without a story of its own an even page shows the ordinary one, as in the Word importer.
+        const int index = use == kEvenStory && stories[use] < 0 ? stories[kDefaultStory] : stories[use];
+        if (skip[header ? 0 : 1] || index < 0 || static_cast<size_t>(index) >= layout.stories.size())
+            continue;
+        const DocxStoryCopy& story = layout.stories[index];
+        // A story with drawings is read again for each page, which holds its own drawings.
+        std::optional<DocxStoryRead> read =
+            story.drawings && m_reader ? m_reader->ReadStoryPart(story.part, header, run.sep) : std::nullopt;
+        const DocxParagraphs* paragraphs = read ? &read->paragraphs : story.paragraphs;
+        if (!paragraphs || paragraphs->empty())
+            continue;
+        CFrame& frame = AddMarginFrame(page, header, *paragraphs, story.depth, run.sep);
+        std::vector<CLine*> lines;
+        for (CLine& line : *frame.GetLines())
+            lines.push_back(&line);
+        if (read)
+            FinishDocxLines(m_body, lines, read->looks, &read->frames, &page);
+        else
+            FinishDocxLines(m_body, lines, story.looks);
+        KeepOneWordPageNumberCell(m_body.GetCharFormats(), *frame.GetLines());
+    }
+}
+
+void CDocxTextBuilder::MoveLines(const std::vector<CLine*>& lines, size_t first, size_t end, CPage& page)
+{
+    CFrame* column = page.GetBodyFrames().GetHead();
+    if (first >= lines.size() || !column)
+        return;
+    // From the first line of the first paragraph to the first line of the paragraph at the end.
+    const CLine* stop = end < lines.size() ? lines[end] : nullptr;
+    CLineList& target = column->EnsureLines();
+    for (CLine* line = lines[first]; line && line != stop;)
+    {
+        CLine* next = line->GetNext();
+        MoveAnchoredFrames(*target.AddTail(line->Unlink()), page, 0);
+        line = next;
+    }
+}
+
+void CDocxTextBuilder::MoveAnchoredFrames(CLine& line, CPage& page, int depth)
+{
+    if (depth >= kMaxTableNesting)
+        return;
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    const CColumnSet& columns = page.GetColumns();
+    for (const CCharCell& cell : line.GetCells())
+    {
+        if (cell.GetKind(formats) != CellKind::Anchor)
+            continue;
+        CFrame* frame = m_body.GetFloatingFrames().FindById(cell.code);
+        if (!frame)
+            continue;
+        frame->SetOwner(&page);
+        // A frame placed from the margin stands where the new page's margin puts it.
+        if (frame->IsFloating() && frame->GetPositionBase() == PositionBase::Margin)
+            frame->MoveTo(
+                CRect(CPoint(columns.leftMargin, columns.topMargin) + frame->GetOffset(), frame->GetRect().Size()));
+        if (CTable* table = frame->IsTable() ? frame->GetTable() : nullptr)
+            for (CTableCell& tableCell : table->Cells())
+                if (tableCell.HasFrame() && tableCell.GetFrame().GetLines())
+                    for (CLine& inner : tableCell.GetLines())
+                        MoveAnchoredFrames(inner, page, depth + 1);
+    }
 }
 
 void CDocxTextBuilder::FillLines(CLineList& lines, const DocxParagraphs& paragraphs, int depth)

@@ -163,9 +163,9 @@ public:
         : m_body(body), m_page(&page), m_lines(&page, body.GetCharFormats(), body.GetFloatingFrames(), nullptr)
     {
     }
-    // For lines that stand in no story of the page.
-    CTextFinisher(CDocBody& body, const std::vector<CLine*>& lines)
-        : m_body(body), m_page(nullptr), m_lines(nullptr, body.GetCharFormats(), body.GetFloatingFrames(), &lines)
+    // For lines that stand in no story of the page; frames anchored in them stand on `page`.
+    CTextFinisher(CDocBody& body, const std::vector<CLine*>& lines, CPage* page)
+        : m_body(body), m_page(page), m_lines(nullptr, body.GetCharFormats(), body.GetFloatingFrames(), &lines)
     {
     }
 
@@ -565,14 +565,17 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     CLineSplitter(body).SplitBody(body);
 }
 
-void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const DocxTextLooks& looks)
+void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const DocxTextLooks& looks,
+                     std::vector<DocxAnchoredFrame>* frames, CPage* page)
 {
     if (lines.empty())
         return;
-    CTextFinisher finisher(body, lines);
+    CTextFinisher finisher(body, lines, frames ? page : nullptr);
     finisher.AddPageFields(looks.pageFields);
     finisher.AddLinks(looks.links);
     finisher.AddBookmarks(looks.bookmarks);
+    if (frames && page)
+        finisher.AddFrames(*frames);
     finisher.InsertCells();
     finisher.MarkLinkText();
 }

@@ -154,7 +154,11 @@ bool CDocxVmlElement::ParseCommonAttribute(const CString& name, const CString& v
     if (name == L"id")
         id = value;
     else if (name == L"style")
+    {
         EnsureStyle().Parse(value.View());
+        if (!inGroup && builder)
+            style->ResolvePercentages(builder->pageArea);
+    }
     else if (name == L"fillcolor")
         fillColor = value;
     else if (name == L"filled")

@@ -60,6 +60,70 @@ int IntegerValue(std::wstring_view value)
     return number ? static_cast<int>(number->value < 0 ? std::ceil(number->value) : std::floor(number->value)) : 0;
 }
 
+constexpr Keyword<VmlRelativeTo> kWidthBases[] = {{L"margin", VmlRelativeTo::Margin},
+                                                  {L"page", VmlRelativeTo::Page},
+                                                  {L"left-margin-area", VmlRelativeTo::LeftMarginArea},
+                                                  {L"inner-margin-area", VmlRelativeTo::LeftMarginArea},
+                                                  {L"right-margin-area", VmlRelativeTo::RightMarginArea},
+                                                  {L"outer-margin-area", VmlRelativeTo::RightMarginArea}};
+constexpr Keyword<VmlRelativeTo> kHeightBases[] = {{L"margin", VmlRelativeTo::Margin},
+                                                   {L"page", VmlRelativeTo::Page},
+                                                   {L"top-margin-area", VmlRelativeTo::TopMarginArea},
+                                                   {L"inner-margin-area", VmlRelativeTo::TopMarginArea},
+                                                   {L"bottom-margin-area", VmlRelativeTo::BottomMarginArea},
+                                                   {L"outer-margin-area", VmlRelativeTo::BottomMarginArea}};
+
+constexpr int kWholePercent = 1000; // percentages are given in tenths
+constexpr int kMaxPercent = 100 * kWholePercent;
+
+std::optional<int> PercentValue(std::wstring_view value)
+{
+    const std::optional<VmlLength> number = ParseVmlLength(value);
+    if (!number)
+        return std::nullopt;
+    return static_cast<int>(std::clamp(number->value, static_cast<double>(-kMaxPercent), double{kMaxPercent}));
+}
+
+int PercentOf(int extent, int percent)
+{
+    return static_cast<int>(int64_t{extent} * percent / kWholePercent);
+}
+
+// Where an area of the page lies along one axis, in twips from the paper's edge.
+struct AreaSpan
+{
+    int start = 0;
+    int extent = 0;
+};
+
+// The area that a base names along one axis, from the paper's side and the margins before and after the text.
+AreaSpan SpanOf(VmlRelativeTo base, int paper, int before, int after)
+{
+    switch (base)
+    {
+    case VmlRelativeTo::Page: return {0, paper};
+    case VmlRelativeTo::LeftMarginArea:
+    case VmlRelativeTo::TopMarginArea: return {0, before};
+    case VmlRelativeTo::RightMarginArea:
+    case VmlRelativeTo::BottomMarginArea: return {paper - after, after};
+    default: return {before, std::max(paper - before - after, 0)};
+    }
+}
+
+// A place that is a percentage of its base's area, from the edge of the base that it is placed from: the paper's edge
+// for the page and the margin areas, the margin for the others.
+void PlaceByPercent(int percent, VmlRelativeTo& base, int paper, int before, int after, int& offset, int& left)
+{
+    const AreaSpan span = SpanOf(base, paper, before, after);
+    const bool fromPaper = base == VmlRelativeTo::Page || base == VmlRelativeTo::LeftMarginArea ||
+                           base == VmlRelativeTo::TopMarginArea || base == VmlRelativeTo::RightMarginArea ||
+                           base == VmlRelativeTo::BottomMarginArea;
+    offset = (fromPaper ? span.start : span.start - before) + PercentOf(span.extent, percent);
+    left = 0;
+    if (fromPaper)
+        base = VmlRelativeTo::Page;
+}
+
 using Handler = void (*)(CDocxVmlStyle& style, std::wstring_view value);
 
 struct Property
@@ -84,6 +148,14 @@ constexpr Property kProperties[] = {
     {L"mso-position-vertical", [](CDocxVmlStyle& s, std::wstring_view v) { SetKeyword(s.vAlign, v, kVerticalAligns); }},
     {L"mso-position-vertical-relative",
      [](CDocxVmlStyle& s, std::wstring_view v) { SetKeyword(s.vRelativeTo, v, kVerticalBases); }},
+    {L"mso-left-percent", [](CDocxVmlStyle& s, std::wstring_view v) { s.leftPercent = PercentValue(v); }},
+    {L"mso-top-percent", [](CDocxVmlStyle& s, std::wstring_view v) { s.topPercent = PercentValue(v); }},
+    {L"mso-width-percent", [](CDocxVmlStyle& s, std::wstring_view v) { s.widthPercent = PercentValue(v); }},
+    {L"mso-height-percent", [](CDocxVmlStyle& s, std::wstring_view v) { s.heightPercent = PercentValue(v); }},
+    {L"mso-width-relative",
+     [](CDocxVmlStyle& s, std::wstring_view v) { SetKeyword(s.widthRelativeTo, v, kWidthBases); }},
+    {L"mso-height-relative",
+     [](CDocxVmlStyle& s, std::wstring_view v) { SetKeyword(s.heightRelativeTo, v, kHeightBases); }},
     {L"v-text-anchor",
      [](CDocxVmlStyle& s, std::wstring_view v) { SetKeyword(s.EnsureTextBox().anchor, v, kTextAnchors); }},
     {L"mso-wrap-distance-left",
@@ -149,6 +221,21 @@ void CDocxVmlStyle::ParseDeclaration(std::wstring_view declaration)
             property.apply(*this, value);
             return;
         }
+}
+
+void CDocxVmlStyle::ResolvePercentages(const DocxPageArea& area)
+{
+    const CRect& margins = area.margins;
+    if (widthPercent && *widthPercent > 0)
+        width = PercentOf(SpanOf(widthRelativeTo, area.paper.cx, margins.left, margins.right).extent, *widthPercent);
+    if (heightPercent && *heightPercent > 0)
+        height = PercentOf(SpanOf(heightRelativeTo, area.paper.cy, margins.top, margins.bottom).extent, *heightPercent);
+    // An alignment wins over a place; a place from the paragraph or the line has no area to be a part of.
+    if (leftPercent && hAlign == VmlAlign::Absolute)
+        PlaceByPercent(*leftPercent, hRelativeTo, area.paper.cx, margins.left, margins.right, marginLeft, left);
+    if (topPercent && vAlign == VmlAlign::Absolute && vRelativeTo != VmlRelativeTo::Text &&
+        vRelativeTo != VmlRelativeTo::Line)
+        PlaceByPercent(*topPercent, vRelativeTo, area.paper.cy, margins.top, margins.bottom, marginTop, top);
 }
 
 void CDocxVmlStyle::ParseTextBox(const CXmlNode& element)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/docx/DocxUnits.h"
+#include "framework/core/Geometry.h"
 
 class CDocxBuilder;
 class CLineList;
@@ -61,6 +62,14 @@ struct CDocxTextBoxLayout
     int wrapDistBottom = MillimetresToTwips(3.2);
 };
 
+// The paper of the section that a drawing stands in, and its margins, in twips: what percentages of a place or a size
+// are taken of.
+struct DocxPageArea
+{
+    CSize paper{11906, 16838};
+    CRect margins{1440, 1440, 1440, 1440}; // left, top, right, bottom
+};
+
 // The place and size of a VML element, from its CSS-like style attribute. Names and keywords are compared exactly;
 // unknown ones are ignored. Lengths are twips, except bare numbers, which are kept as written (group coordinates).
 class CDocxVmlStyle
@@ -81,6 +90,10 @@ public:
     CDocxTextBoxLayout& EnsureTextBox();
     // A v:textbox: its insets, and its paragraphs into textLines through the builder.
     void ParseTextBox(const CXmlNode& element);
+    // Turns the percentages of the place and the size into twips of the areas that they are taken of, each place from
+    // the edge of the base that the frame is then placed from. For a top-level element only: a group's members are
+    // placed in its own coordinates.
+    void ResolvePercentages(const DocxPageArea& area);
 
     VmlPosition position = VmlPosition::Static;
     int marginLeft = 0;
@@ -94,6 +107,11 @@ public:
     VmlRelativeTo hRelativeTo = VmlRelativeTo::Text;
     VmlAlign vAlign = VmlAlign::Absolute;
     VmlRelativeTo vRelativeTo = VmlRelativeTo::Text;
+    // Tenths of a percent of an area: of the place's base for the place (when it is not aligned), and of the area that
+    // the size names for the size; none where not given, and a size of 0 is none.
+    std::optional<int> leftPercent, topPercent, widthPercent, heightPercent;
+    VmlRelativeTo widthRelativeTo = VmlRelativeTo::Page;
+    VmlRelativeTo heightRelativeTo = VmlRelativeTo::Page;
     int rotation = 0; // whole degrees
     bool flipY = false;
     bool flipX = false;

@@ -194,6 +194,8 @@ TEST(DocxImporter, ReadsTextFormatsAndRevisions)
 
 TEST(DocxImporter, StartsAPageAfterEachSectionButAContinuousOne)
 {
+    // A section's type says how it begins: the second goes on on the page of the first, the third (the body's own,
+    // which gives no type) begins a page.
     const std::string text = R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="5000" w:h="5000"/></w:sectPr></w:pPr>)"
                              R"(<w:r><w:t>one</w:t></w:r></w:p>)"
                              R"(<w:p><w:pPr><w:sectPr><w:type w:val="continuous"/></w:sectPr></w:pPr>)"
@@ -201,13 +203,16 @@ TEST(DocxImporter, StartsAPageAfterEachSectionButAContinuousOne)
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"sections.docx", Package(text))));
-    EXPECT_EQ(BodyText(body), L"one|two|three|");
+    EXPECT_EQ(BodyText(body), L"one|two|");
     const CLine& first = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
     const CCharFormatTable& formats = body.GetCharFormats();
-    EXPECT_TRUE(first.GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
-    EXPECT_FALSE(first.GetNext()->GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
-    // The page setup is the last section's, which the body's own section gives.
-    EXPECT_NE(body.GetBodyPages().GetPage(1)->GetSetup().paperWidth, 5000);
+    EXPECT_FALSE(first.GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
+    EXPECT_TRUE(first.GetNext()->GetLastCell()->GetFlags(formats).Has(CellFlag::PageBreak));
+    // Each page has the set-up of the section that begins on it.
+    EXPECT_EQ(body.GetBodyPages().GetPage(1)->GetSetup().paperWidth, 5000);
+    ASSERT_EQ(body.GetBodyPages().GetCount(), 2);
+    EXPECT_EQ(body.GetBodyPages().GetPage(2)->GetSetup().paperWidth, kA4Size.cx);
+    EXPECT_EQ(body.GetBodyPages().GetPage(2)->GetBodyFrames().GetHead()->GetFirstLine()->GetCellCount(), 6);
 }
 
 TEST(DocxImporter, BuildsStylesListsTablesAndHeaders)
