@@ -64,6 +64,15 @@ void WriteCompoundFile(const CString& path, const StreamMap& streams)
         COleStreamFile::CreateStream(*storage, name.c_str()).WriteBytes(bytes);
 }
 
+// The bytes of text in a 16-bit piece of Word text.
+ByteVector Utf16Bytes(std::wstring_view text)
+{
+    ByteVector bytes;
+    for (const wchar_t c : text)
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+    return bytes;
+}
+
 // Overwrites a few words of the stream, or cuts it short, as a damaged copy would.
 void Damage(ByteVector& bytes, std::mt19937& random)
 {
@@ -196,6 +205,27 @@ protected:
         return text;
     }
 
+    // The text of a header or footer frame of the body read, or of another, with '#' for a page number.
+    std::wstring FrameText(const CFrame* frame, CDocBody* read = nullptr)
+    {
+        const CCharFormatTable& formats = (read ? *read : body).GetCharFormats();
+        std::wstring text;
+        if (!frame || !frame->GetLines())
+            return text;
+        for (const CLine& line : *frame->GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                const CCharFormat& format = formats.GetAt(cell.formatIndex);
+                if (format.kind == CellKind::Character && format.flags.Has(CellFlag::PageNumber))
+                    text += L'#';
+                else if (cell.IsText(formats) && cell.code != kParagraphEndCode)
+                    text += cell.code;
+            }
+        }
+        return text;
+    }
+
     const CTable* FirstTable()
     {
         for (const CFrame& frame : body.GetFloatingFrames())
@@ -245,6 +275,52 @@ TEST_F(WordImportTest, MarksBookmarksAndLinksOverTheirText)
     EXPECT_EQ(link->GetLinkKind(), LinkKind::WebAddress);
     EXPECT_EQ(link->GetLink(), L"https://example.test/a_b.html");
     EXPECT_EQ(MarkedText(CellKind::Field, link->GetId()), L"link");
+}
+
+// A link's quoted argument is its address even when it starts with a backslash, and a file is linked as a file.
+TEST_F(WordImportTest, LinksFilesAndNetworkPaths)
+{
+    const StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+    const std::wstring_view address = L"\"https://example.test/a_b.html\"";
+    struct Case
+    {
+        std::wstring_view arguments;
+        LinkKind kind;
+        std::wstring_view link;
+        std::wstring_view target;
+    };
+    const Case cases[] = {
+        {L"\"\\\\\\\\srv\\\\pub\\\\a.doc\"", LinkKind::WebAddress, L"\\\\srv\\pub\\a.doc", L"_blank"},
+        {L"\"notes/a_b.html\"", LinkKind::WebAddress, L"notes/a_b.html", L"_blank"},
+        {L"\"a.doc\" \\l \"mark1\"", LinkKind::WebAddress, L"a.doc#mark1", L"_blank"},
+        {L"\\l \"mark1\"", LinkKind::Bookmark, L"mark1", L"_self"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(CString(test.arguments).c_str());
+        StreamMap changed = streams;
+        ByteVector& text = changed[L"WordDocument"];
+        const auto found = std::ranges::search(text, Utf16Bytes(address));
+        ASSERT_FALSE(found.empty());
+        // The instruction keeps its length: blanks follow the arguments.
+        std::wstring arguments(test.arguments);
+        ASSERT_LE(arguments.size(), address.size());
+        arguments.resize(address.size(), L' ');
+        const ByteVector bytes = Utf16Bytes(arguments);
+        std::ranges::copy(bytes, found.begin());
+        const CString path = folder.PathOf(L"file-link.doc");
+        WriteCompoundFile(path, changed);
+        CDocBody linked;
+        ASSERT_TRUE(CWordFilter(linked, nullptr).Import(path, document));
+        const CFieldHyper* link = nullptr;
+        for (const auto& field : linked.GetFields())
+            link = link ? link : dynamic_cast<const CFieldHyper*>(field.get());
+        ASSERT_TRUE(link);
+        EXPECT_EQ(link->GetLinkKind(), test.kind);
+        EXPECT_EQ(link->GetLink(), CString(test.link));
+        EXPECT_EQ(link->GetTarget(), CString(test.target));
+        EXPECT_EQ(link->GetDisplayText(), L"link");
+    }
 }
 
 TEST_F(WordImportTest, NumbersListParagraphs)
@@ -419,28 +495,11 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
     ASSERT_TRUE(Read(L"headers.doc"));
     CPageArray& pages = body.GetBodyPages();
     ASSERT_EQ(pages.GetCount(), 3);
-    const auto frameText = [&](const CFrame* frame) {
-        std::wstring text;
-        if (!frame || !frame->GetLines())
-            return text;
-        for (const CLine& line : *frame->GetLines())
-        {
-            for (const CCharCell& cell : line.GetCells())
-            {
-                const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
-                if (format.kind == CellKind::Character && format.flags.Has(CellFlag::PageNumber))
-                    text += L'#';
-                else if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
-                    text += cell.code;
-            }
-        }
-        return text;
-    };
-    EXPECT_EQ(frameText(pages.GetPage(1)->GetHeaderFrame()), L"Odd head");
-    EXPECT_EQ(frameText(pages.GetPage(2)->GetHeaderFrame()), L"Even head");
-    EXPECT_EQ(frameText(pages.GetPage(3)->GetHeaderFrame()), L"Odd head");
+    EXPECT_EQ(FrameText(pages.GetPage(1)->GetHeaderFrame()), L"Odd head");
+    EXPECT_EQ(FrameText(pages.GetPage(2)->GetHeaderFrame()), L"Even head");
+    EXPECT_EQ(FrameText(pages.GetPage(3)->GetHeaderFrame()), L"Odd head");
     for (int number = 1; number <= 3; ++number)
-        EXPECT_EQ(frameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
+        EXPECT_EQ(FrameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
     EXPECT_EQ(BodyText(), L"First page.\nSecond page.\nThird page.\n");
     // Each paragraph is on the page that its break starts.
     for (int number = 1; number <= 3; ++number)
@@ -449,6 +508,40 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
         ASSERT_TRUE(line) << number;
         EXPECT_EQ(line->GetCellAt(0)->code, std::wstring_view(L"FST")[number - 1]) << number;
     }
+}
+
+// A later section whose stories are empty repeats those of the section before, also of one that starts no page of its
+// own; with facing pages an even page without an even story has no header.
+TEST_F(WordImportTest, RepeatsAndPairsHeadersAsTheirSectionsSay)
+{
+    ASSERT_TRUE(Read(L"continued.doc"));
+    ASSERT_EQ(body.GetBodyPages().GetCount(), 1);
+    EXPECT_EQ(FrameText(body.GetBodyPages().GetPage(1)->GetHeaderFrame()), L"Band head");
+
+    // The even header of the first section made empty: its text becomes the odd header's.
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    const ByteVector& fib = streams[L"WordDocument"];
+    ASSERT_GE(fib.size(), kFibSize);
+    const auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(fib[at] | fib[at + 1] << 8 | fib[at + 2] << 16 | fib[at + 3] << 24);
+    };
+    const bool secondTable = (fib[0x0B] & 0x02) != 0;
+    ByteVector& table = streams[secondTable ? L"1Table" : L"0Table"];
+    const size_t evenHeader = u32(FibFcOffset(FibTable::PlcfHdd)) + 6 * sizeof(int32_t);
+    ASSERT_LE(evenHeader + 8, table.size());
+    std::copy_n(table.begin() + static_cast<ptrdiff_t>(evenHeader), 4,
+                table.begin() + static_cast<ptrdiff_t>(evenHeader + 4));
+    const CString path = folder.PathOf(L"odd-only.doc");
+    WriteCompoundFile(path, streams);
+    CDocBody oddOnly;
+    ASSERT_TRUE(CWordFilter(oddOnly, nullptr).Import(path, document));
+    CPageArray& pages = oddOnly.GetBodyPages();
+    ASSERT_EQ(pages.GetCount(), 3);
+    EXPECT_EQ(FrameText(pages.GetPage(1)->GetHeaderFrame(), &oddOnly), L"Even headOdd head");
+    EXPECT_EQ(pages.GetPage(2)->GetHeaderFrame(), nullptr);
+    EXPECT_EQ(FrameText(pages.GetPage(3)->GetHeaderFrame(), &oddOnly), L"Even headOdd head");
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(FrameText(pages.GetPage(number)->GetFooterFrame(), &oddOnly), L"Page #") << number;
 }
 
 TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)

@@ -74,8 +74,8 @@ void CWordConverter::ImportHeadersAndFooters()
             m_properties.sep = *m_parser->sections[section];
         const int first = section < m_sectionFirstPages.size() ? m_sectionFirstPages[section] - 1 : pageCount;
         const int end = section + 1 < m_sectionFirstPages.size() ? m_sectionFirstPages[section + 1] - 1 : pageCount;
-        if (first >= end && !(section + 1 >= m_sectionFirstPages.size() && first < pageCount))
-            continue;
+        // A section that starts no page of its own (a continuous break) serves none, but later sections repeat its
+        // stories.
         const int start = m_properties.sep.fTitlePage ? std::min(first + 1, end) : first;
 
         std::array<HeaderStory, kStoriesPerSection> stories{};
@@ -94,17 +94,20 @@ void CWordConverter::ImportHeadersAndFooters()
             const unsigned oddKind = even == 0 ? kOddHeader : kOddFooter;
             const HeaderStory* evenStory = chosen(even);
             const HeaderStory* oddStory = chosen(even + 1);
-            // Without facing pages the odd story serves every page; with them each serves its own.
+            // Without facing pages the odd story serves every page; with them each serves its own, and an even page
+            // without an even story has none.
             if (facing && evenStory)
                 ImportHeaderStory(evenKind, *evenStory, start, end);
             if (oddStory)
-                ImportHeaderStory(facing && evenStory ? oddKind : evenKind | oddKind, *oddStory, start, end);
+                ImportHeaderStory(facing ? oddKind : evenKind | oddKind, *oddStory, start, end);
         }
-        if (m_properties.sep.fTitlePage && first < end)
+        if (m_properties.sep.fTitlePage)
         {
-            if (const HeaderStory* header = chosen(4))
+            const HeaderStory* header = chosen(4);
+            const HeaderStory* footer = chosen(5);
+            if (header && first < end)
                 ImportHeaderStory(kFirstHeader, *header, first, first + 1);
-            if (const HeaderStory* footer = chosen(5))
+            if (footer && first < end)
                 ImportHeaderStory(kFirstFooter, *footer, first, first + 1);
         }
     }
