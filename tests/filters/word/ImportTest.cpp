@@ -73,6 +73,41 @@ ByteVector Utf16Bytes(std::wstring_view text)
     return bytes;
 }
 
+// The story start CPs of the header text in a document's table stream, changed in place.
+class CHeaderCps
+{
+public:
+    explicit CHeaderCps(StreamMap& streams)
+    {
+        const ByteVector& fib = streams[L"WordDocument"];
+        if (fib.size() < kFibSize)
+            return;
+        constexpr uint8_t kSecondTable = 0x02; // fWhichTblStm, in the FIB's second flag byte
+        m_table = &streams[fib[0x0B] & kSecondTable ? L"1Table" : L"0Table"];
+        m_offset = Read(fib, FibFcOffset(FibTable::PlcfHdd));
+        m_count = Read(fib, FibLcbOffset(FibTable::PlcfHdd)) / sizeof(int32_t);
+        if (m_offset + m_count * sizeof(int32_t) > m_table->size())
+            m_count = 0;
+    }
+    size_t GetCount() const { return m_count; }
+    int32_t Get(size_t index) const { return static_cast<int32_t>(Read(*m_table, m_offset + 4 * index)); }
+    void Set(size_t index, int32_t value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            (*m_table)[m_offset + 4 * index + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    }
+
+private:
+    static uint32_t Read(const ByteVector& bytes, size_t at)
+    {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    }
+
+    ByteVector* m_table = nullptr;
+    size_t m_offset = 0;
+    size_t m_count = 0;
+};
+
 // Overwrites a few words of the stream, or cuts it short, as a damaged copy would.
 void Damage(ByteVector& bytes, std::mt19937& random)
 {
@@ -520,17 +555,9 @@ TEST_F(WordImportTest, RepeatsAndPairsHeadersAsTheirSectionsSay)
 
     // The even header of the first section made empty: its text becomes the odd header's.
     StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
-    const ByteVector& fib = streams[L"WordDocument"];
-    ASSERT_GE(fib.size(), kFibSize);
-    const auto u32 = [&](size_t at) {
-        return static_cast<uint32_t>(fib[at] | fib[at + 1] << 8 | fib[at + 2] << 16 | fib[at + 3] << 24);
-    };
-    const bool secondTable = (fib[0x0B] & 0x02) != 0;
-    ByteVector& table = streams[secondTable ? L"1Table" : L"0Table"];
-    const size_t evenHeader = u32(FibFcOffset(FibTable::PlcfHdd)) + 6 * sizeof(int32_t);
-    ASSERT_LE(evenHeader + 8, table.size());
-    std::copy_n(table.begin() + static_cast<ptrdiff_t>(evenHeader), 4,
-                table.begin() + static_cast<ptrdiff_t>(evenHeader + 4));
+    CHeaderCps cps(streams);
+    ASSERT_GE(cps.GetCount(), 13u);
+    cps.Set(7, cps.Get(6));
     const CString path = folder.PathOf(L"odd-only.doc");
     WriteCompoundFile(path, streams);
     CDocBody oddOnly;
@@ -542,6 +569,29 @@ TEST_F(WordImportTest, RepeatsAndPairsHeadersAsTheirSectionsSay)
     EXPECT_EQ(FrameText(pages.GetPage(3)->GetHeaderFrame(), &oddOnly), L"Even headOdd head");
     for (int number = 1; number <= 3; ++number)
         EXPECT_EQ(FrameText(pages.GetPage(number)->GetFooterFrame(), &oddOnly), L"Page #") << number;
+}
+
+// A header that a landscape section repeats from a portrait one stands within the landscape page's margins.
+TEST_F(WordImportTest, LaysARepeatedHeaderWithinTheMarginsOfItsPages)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"turned.doc"));
+    CHeaderCps cps(streams);
+    ASSERT_GE(cps.GetCount(), 19u);
+    // The second section's odd header made empty; its text goes to its even header, which is not used.
+    cps.Set(13, cps.Get(14));
+    const CString path = folder.PathOf(L"repeated.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CPageArray& pages = body.GetBodyPages();
+    ASSERT_EQ(pages.GetCount(), 2);
+    for (const CPage* page : {pages.GetPage(1), pages.GetLastPage()})
+    {
+        const CFrame* header = page->GetHeaderFrame();
+        ASSERT_TRUE(header);
+        EXPECT_EQ(FrameText(header), L"Portrait head");
+        EXPECT_EQ(header->GetRect().left, page->GetBodyFrames().GetHead()->GetRect().left);
+        EXPECT_EQ(header->GetRect().right, page->GetBodyFrames().GetTail()->GetRect().right);
+    }
 }
 
 TEST_F(WordImportTest, KeepsInlinePicturesWithTheirOwnBytes)

@@ -80,8 +80,7 @@ void CWordConverter::ImportHeadersAndFooters()
 
         std::array<HeaderStory, kStoriesPerSection> stories{};
         for (int k = 0; k < kStoriesPerSection; ++k)
-            stories[k] = SetupStory(storiesStart + cps[at + k], cps[at + k + 1] - cps[at + k],
-                                    static_cast<int>(section), storiesEnd);
+            stories[k] = SetupStory(storiesStart + cps[at + k], cps[at + k + 1] - cps[at + k], storiesEnd);
         // A story that a section leaves empty repeats the one met before.
         const auto chosen = [&](int k) -> const HeaderStory* {
             if (stories[k].length > kEmptyStoryLength)
@@ -114,9 +113,9 @@ void CWordConverter::ImportHeadersAndFooters()
 }
 
 // A story that runs past the end of the header text holds nothing.
-CWordConverter::HeaderStory CWordConverter::SetupStory(int32_t cp, int32_t length, int section, int32_t storiesEnd)
+CWordConverter::HeaderStory CWordConverter::SetupStory(int32_t cp, int32_t length, int32_t storiesEnd)
 {
-    return {cp, cp + length > storiesEnd ? 0 : length, section, true};
+    return {cp, cp + length > storiesEnd ? 0 : length, true};
 }
 
 void CWordConverter::ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage)
@@ -174,7 +173,8 @@ void CWordConverter::FitHeaderFooterFrame(CPage& page, CFrame& frame, CRect rect
 void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page)
 {
     const bool header = IsHeaderKind(kinds);
-    const CWordSep& sep = m_parser->sections[story.section] ? *m_parser->sections[story.section] : m_properties.sep;
+    // A story that repeats an earlier section's stands within the margins of the section whose pages it serves.
+    const CWordSep& sep = m_properties.sep;
     CRect rect;
     CFrame& added = AddHeaderFooterFrame(page, header, sep, rect);
 

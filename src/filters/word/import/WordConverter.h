@@ -305,10 +305,9 @@ private:
     {
         int32_t cp = 0;
         int32_t length = 0;
-        int section = 0;
         bool met = false;
     };
-    static HeaderStory SetupStory(int32_t cp, int32_t length, int section, int32_t storiesEnd);
+    static HeaderStory SetupStory(int32_t cp, int32_t length, int32_t storiesEnd);
     // Converts a story into a header or footer frame on each page of [firstPage, endPage) that it serves.
     void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
     void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);
