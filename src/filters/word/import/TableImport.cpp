@@ -44,6 +44,25 @@ CCellBorder ToCellBorder(const CWordBrc& border)
     return CCellBorder(color, ClampLineType(static_cast<LineType>(BrcTypeToLineStyle(border.borderType))), width);
 }
 
+// The row's diagonal borders of a cell: from the upper left to the lower right, then from the upper right.
+void ApplyCellDiagonals(CTableCell& cell, const std::array<CWordBrc, 2>& diagonals)
+{
+    std::optional<CCellDiagonals> lines;
+    const std::pair<Diagonal, const CWordBrc&> sides[] = {{Diagonal::Down, diagonals[0]}, {Diagonal::Up, diagonals[1]}};
+    for (const auto& [which, border] : sides)
+    {
+        const CCellBorder line = ToCellBorder(border);
+        if (!border.IsPresent() || line.type == LineType::None)
+            continue;
+        if (!lines)
+            lines.emplace();
+        (*lines)[which] = line;
+        lines->shown.Set(which);
+    }
+    if (lines)
+        cell.SetDiagonals(lines);
+}
+
 // A line list of one empty paragraph in the format.
 std::unique_ptr<CLineList> EmptyParagraph(uint16_t format)
 {
@@ -360,6 +379,7 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     borders.left = side(kLeft, place.firstColumn, kInsideVertical);
     borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
     borders.right = side(kRight, place.lastColumn, kInsideVertical);
+    ApplyCellDiagonals(cell, tap.cellDiagonals[index]);
 
     const CWordShd& shading = tap.rgshd[index];
     if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
