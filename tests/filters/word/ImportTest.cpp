@@ -6,7 +6,9 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "engine/CmdEngine.h"
 #include "filters/word/WordFilter.h"
+#include "filters/word/import/WordConverter.h"
 #include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordPropertySet.h"
 #include "filters/word/records/WordUnits.h"
 #include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
@@ -489,6 +491,49 @@ TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
     EXPECT_NE(text.find(L"third\n"), std::wstring::npos);
     EXPECT_NE(text.find(L"After the table."), std::wstring::npos);
     EXPECT_EQ(text.find(L"merged"), std::wstring::npos);
+}
+
+// A row that ends before the table's right edge is completed by a cell that has only the row's right border, on its
+// left; none is added where a cell merged down from an earlier row stands.
+TEST_F(WordImportTest, CompletesAShortRowWithAFillerCell)
+{
+    CWordPropertySet properties;
+    CWordConverter converter(body, properties);
+    ASSERT_TRUE(converter.AddPage(true));
+    CWordBrc red;
+    red.borderType = 1;
+    red.lineWidth = 8;
+    red.color = RGB(255, 0, 0);
+    red.colorIsRgb = 1;
+    const auto row = [&](std::initializer_list<int16_t> bounds) {
+        CWordConverter::TableRowText text;
+        text.tap.itcMac = static_cast<int16_t>(bounds.size() - 1);
+        std::ranges::copy(bounds, text.tap.rgdxaCenter.begin());
+        for (int cell = 0; cell < text.tap.itcMac; ++cell)
+            text.tap.cellBorders[cell][static_cast<size_t>(CellBorderSlot::Right)] = red;
+        return text;
+    };
+    std::vector<CWordConverter::TableRowText> rows;
+    rows.push_back(row({0, 1000, 2000}));
+    rows.back().tap.rgtc[1].verticalMerge = rows.back().tap.rgtc[1].verticalRestart = 1;
+    rows.push_back(row({0, 1000, 2000}));
+    rows.back().tap.rgtc[1].verticalMerge = 1;
+    rows.push_back(row({0, 1000}));
+    const CFrame* frame = converter.BuildTable(std::move(rows));
+    ASSERT_TRUE(frame && frame->GetTable());
+    const CTable& table = *frame->GetTable();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(table.GetRowAt(1)->GetCellCount(), 1);
+    const CTableRow& last = *table.GetRowAt(2);
+    ASSERT_EQ(last.GetCellCount(), 2);
+    const CTableCell& filler = *last.GetCellAt(1);
+    EXPECT_EQ(filler.GetLeft(), last.GetCellAt(0)->GetRight());
+    EXPECT_EQ(filler.GetRight(), frame->GetRect().right);
+    EXPECT_EQ(filler.GetTop(), last.GetCellAt(0)->GetTop());
+    EXPECT_EQ(filler.GetBorders().left, last.GetCellAt(0)->GetBorders().right);
+    EXPECT_EQ(filler.GetBorders().left.color, RGB(255, 0, 0));
+    for (const CellEdge edge : {CellEdge::Top, CellEdge::Right, CellEdge::Bottom})
+        EXPECT_EQ(filler.GetBorders()[edge].type, LineType::None);
 }
 
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)

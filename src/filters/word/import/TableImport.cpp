@@ -327,6 +327,7 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
         y += height;
     }
     FillTableCells(made);
+    AddFillerCells(*table, right + x0);
     table->RemoveEmptyRows();
     if (table->GetRowCount() == 0)
         return nullptr;
@@ -408,6 +409,34 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
             format.textColor = kWhite;
             charCell.formatIndex = static_cast<uint16_t>(CharFormatIndex(format));
         }
+    }
+}
+
+void CWordConverter::AddFillerCells(CTable& table, int right)
+{
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table.Cells())
+        cells.push_back(&cell);
+    for (int index = 0; index < table.GetRowCount(); ++index)
+    {
+        CTableRow& row = *table.GetRowAt(index);
+        const CTableCell* last = row.GetLastCell();
+        if (!last || last->GetRight() >= right)
+            continue;
+        const int top = row.GetTop();
+        const int end = last->GetRight();
+        // A taller cell of another row may stand there already.
+        const bool covered = std::ranges::any_of(cells, [&](const CTableCell* cell) {
+            return cell->GetRow() != &row && cell->GetRight() > end && cell->GetLeft() < right &&
+                   cell->GetTop() <= top && cell->GetBottom() > top;
+        });
+        if (covered)
+            continue;
+        const CCellBorder edge = last->GetBorders().right;
+        CTableCell& filler =
+            row.AppendCell(MakeTableCell(nullptr, CRect(end, top, right, top + row.GetMinCellHeight())));
+        const CCellBorder none(kNoColor, LineType::None, 0);
+        filler.GetBorders() = {edge, none, none, none};
     }
 }
 

@@ -17,6 +17,7 @@ class CPage;
 class CPictureFrame;
 struct CPageNumberEntry;
 class CProgressCtrl;
+class CTable;
 class CTableCell;
 class CTavoWordDoc;
 class CWordWriter;
@@ -270,6 +271,9 @@ private:
     };
     void FillTableCells(const std::vector<CellToFill>& cells);
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
+    // A row that ends left of the table's right edge gets a cell up to it: no border but the row's right one, on its
+    // left side.
+    void AddFillerCells(CTable& table, int right);
     // The cell's vertical alignment and its margins, from its paddings.
     void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
     // A table whose first row has a position: it floats there, and the text wraps around it.
