@@ -649,6 +649,7 @@ TEST_F(WordSaveTest, CellDiagonalsComeBackOnTheirCells)
 TEST_F(WordSaveTest, ARowOfMoreCellsThanTheFileHoldsKeepsEveryCell)
 {
     constexpr int kCells = 70;
+    constexpr int kWrittenRowCells = 63;
     std::wstring html = L"<table border=1><tr>";
     for (int i = 0; i < kCells; ++i)
         html += L"<td>w" + std::to_wstring(i) + L"</td>";
@@ -666,7 +667,13 @@ TEST_F(WordSaveTest, ARowOfMoreCellsThanTheFileHoldsKeepsEveryCell)
                     texts.push_back(TextOf(cell.GetFrame(), body.GetCharFormats()));
     std::vector<std::wstring> expected;
     for (int i = 0; i < kCells; ++i)
+    {
         expected.push_back(L"w" + std::to_wstring(i));
+        // The first row of the file ends where the cells of the second begin: an empty cell, with no border but
+        // the row's right one, completes it up to the table's right edge.
+        if (i + 1 == kWrittenRowCells)
+            expected.emplace_back();
+    }
     EXPECT_EQ(texts, expected);
 
     if (!HasOffice())
