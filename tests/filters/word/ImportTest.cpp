@@ -110,6 +110,43 @@ private:
     size_t m_count = 0;
 };
 
+// The streams with a property group of the piece table that every piece of the text takes.
+bool GiveEveryPiece(StreamMap& streams, const ByteVector& grpprl)
+{
+    ByteVector& fib = streams[L"WordDocument"];
+    if (fib.size() < kFibSize)
+        return false;
+    const auto read32 = [](const ByteVector& bytes, size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    };
+    const auto write32 = [](ByteVector& bytes, size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    constexpr uint8_t kSecondTable = 0x02; // fWhichTblStm, in the FIB's second flag byte
+    ByteVector& table = streams[fib[0x0B] & kSecondTable ? L"1Table" : L"0Table"];
+    const uint32_t at = read32(fib, FibFcOffset(FibTable::Clx));
+    const uint32_t length = read32(fib, FibLcbOffset(FibTable::Clx));
+    constexpr uint8_t kPieceTable = 2;
+    if (at + length > table.size() || length < 5 || table[at] != kPieceTable)
+        return false;
+    ByteVector clx(table.begin() + at, table.begin() + at + length);
+    const size_t pieces = (read32(clx, 1) - 4) / 12;
+    for (size_t piece = 0; piece < pieces; ++piece)
+    {
+        const size_t prm = 5 + (pieces + 1) * 4 + piece * 8 + 6;
+        clx[prm] = 1; // the first group
+        clx[prm + 1] = 0;
+    }
+    ByteVector groups = {1, static_cast<uint8_t>(grpprl.size()), static_cast<uint8_t>(grpprl.size() >> 8)};
+    groups.insert(groups.end(), grpprl.begin(), grpprl.end());
+    clx.insert(clx.begin(), groups.begin(), groups.end());
+    write32(fib, FibFcOffset(FibTable::Clx), static_cast<uint32_t>(table.size()));
+    write32(fib, FibLcbOffset(FibTable::Clx), static_cast<uint32_t>(clx.size()));
+    table.insert(table.end(), clx.begin(), clx.end());
+    return true;
+}
+
 // Overwrites a few words of the stream, or cuts it short, as a damaged copy would.
 void Damage(ByteVector& bytes, std::mt19937& random)
 {
@@ -534,6 +571,56 @@ TEST_F(WordImportTest, CompletesAShortRowWithAFillerCell)
     EXPECT_EQ(filler.GetBorders().left.color, RGB(255, 0, 0));
     for (const CellEdge edge : {CellEdge::Top, CellEdge::Right, CellEdge::Bottom})
         EXPECT_EQ(filler.GetBorders()[edge].type, LineType::None);
+}
+
+// A floating table whose position names a side of the page or of the margins stands at that side.
+TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
+{
+    struct Case
+    {
+        uint8_t pc;     // bits 4-5 the vertical base, 6-7 the horizontal one
+        int16_t dxaAbs; // -12 inside, -16 outside
+        int16_t dyaAbs; // -8 middle, -12 bottom
+        PositionBase base;
+    };
+    const Case cases[] = {
+        {0x90, -16, -8, PositionBase::Page},    // the page: at its right edge, half way down
+        {0x40, -12, -12, PositionBase::Margin}, // the margins: at their left, on their bottom
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(test.pc));
+        StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+        const auto word = [](int16_t value) {
+            return std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+        };
+        const auto x = word(test.dxaAbs);
+        const auto y = word(test.dyaAbs);
+        // The table's position modifiers: its position code, then its horizontal and vertical place.
+        const ByteVector grpprl = {0x0D, 0x36, test.pc, 0x0E, 0x94, x[0], x[1], 0x0F, 0x94, y[0], y[1]};
+        ASSERT_TRUE(GiveEveryPiece(streams, grpprl));
+        const CString path = folder.PathOf(L"floating.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody floating;
+        ASSERT_TRUE(CWordFilter(floating, nullptr).Import(path, document));
+        const CFrame* frame = nullptr;
+        for (const CFrame& candidate : floating.GetFloatingFrames())
+            frame = frame ? frame : (candidate.GetTable() ? &candidate : nullptr);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetPlacement(), FramePlacement::Floating);
+        EXPECT_EQ(frame->GetPositionBase(), test.base);
+        const CPage& page = *floating.GetBodyPages().GetPage(1);
+        const CSize size = frame->GetRect().Size();
+        if (test.base == PositionBase::Page)
+            EXPECT_EQ(frame->GetOffset(),
+                      CPoint(page.GetPaperWidth() - size.cx, (page.GetPaperHeight() - size.cy) / 2));
+        else
+        {
+            const CRect margins = page.GetColumns().GetMargins();
+            const int room = page.GetPaperHeight() - margins.top - margins.bottom;
+            EXPECT_EQ(frame->GetOffset(), CPoint(0, room - size.cy));
+        }
+    }
 }
 
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)

@@ -447,34 +447,61 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
     const int vertical = (tap.pc >> 4) & 0x3;
     const int horizontal = (tap.pc >> 6) & 0x3;
     constexpr int kPageBase = 2;
+    // Positions that name a side rather than a distance. Pages are not bound as a book: the inside is the left or the
+    // top, the outside the right or the bottom.
     constexpr int kCenter = -4;
     constexpr int kRight = -8;
+    constexpr int kInside = -12;
+    constexpr int kOutside = -16;
+    constexpr int kTop = -4;
+    constexpr int kMiddle = -8;
+    constexpr int kBottom = -12;
+    constexpr int kTopInside = -16;
+    constexpr int kBottomOutside = -20;
     const CWordSep& sep = m_properties.sep;
     const int paperWidth = m_currentPage ? m_currentPage->GetPaperWidth() : kA4Size.cx;
+    const int paperHeight = m_currentPage ? m_currentPage->GetPaperHeight() : kA4Size.cy;
     const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int width = frame.GetRect().Width();
+    const int height = frame.GetRect().Height();
     PositionBase base = vertical == 1   ? PositionBase::Page
                         : vertical == 0 ? PositionBase::Margin
                                         : PositionBase::Paragraph;
-    int x = tap.dxaAbs;
+    const int dxaAbs = tap.dxaAbs == kInside ? 0 : tap.dxaAbs == kOutside ? kRight : tap.dxaAbs;
+    int x = dxaAbs;
     if (horizontal == kPageBase)
     {
-        if (tap.dxaAbs == kCenter)
+        if (dxaAbs == kCenter)
             x = (paperWidth - width) / 2;
-        else if (tap.dxaAbs == kRight)
+        else if (dxaAbs == kRight)
             x = paperWidth - width;
         if (base != PositionBase::Page)
             x -= x0;
     }
-    else if (tap.dxaAbs == kCenter)
+    else if (dxaAbs == kCenter)
         x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680)) / 2 - width / 2;
-    else if (tap.dxaAbs == kRight)
+    else if (dxaAbs == kRight)
         x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680) - width;
     else if (base == PositionBase::Page)
         x += x0;
+    // Down from the top of the page or of the margins; a paragraph's position is a distance.
+    int y = tap.dyaAbs;
+    if (base != PositionBase::Paragraph)
+    {
+        const int room = base == PositionBase::Page
+                             ? paperHeight
+                             : paperHeight - std::clamp(std::abs(sep.dyaTop), 0, paperHeight / 2) -
+                                   std::clamp(std::abs(sep.dyaBottom), 0, paperHeight / 2);
+        if (y == kTop || y == kTopInside)
+            y = 0;
+        else if (y == kMiddle)
+            y = (room - height) / 2;
+        else if (y == kBottom || y == kBottomOutside)
+            y = room - height;
+    }
     frame.SetPlacement(FramePlacement::Floating);
     frame.SetPositionBase(base);
-    frame.SetOffset(CPoint(x, tap.dyaAbs));
+    frame.SetOffset(CPoint(x, y));
     frame.SetWrapMode(WrapMode::Around);
     frame.SetMargins(CRect(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom));
 }
