@@ -7,6 +7,7 @@
 #include "engine/CmdEngine.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/import/WordConverter.h"
+#include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordFib.h"
 #include "filters/word/records/WordPropertySet.h"
 #include "filters/word/records/WordUnits.h"
@@ -110,8 +111,9 @@ private:
     size_t m_count = 0;
 };
 
-// The streams with a property group of the piece table that every piece of the text takes.
-bool GiveEveryPiece(StreamMap& streams, const ByteVector& grpprl)
+// The streams with a property group of the piece table that the text from a CP on takes; the piece that holds that
+// CP is split there.
+bool GiveTextFrom(StreamMap& streams, int32_t from, const ByteVector& grpprl)
 {
     ByteVector& fib = streams[L"WordDocument"];
     if (fib.size() < kFibSize)
@@ -119,9 +121,9 @@ bool GiveEveryPiece(StreamMap& streams, const ByteVector& grpprl)
     const auto read32 = [](const ByteVector& bytes, size_t at) {
         return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
     };
-    const auto write32 = [](ByteVector& bytes, size_t at, uint32_t value) {
-        for (size_t i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    const auto put32 = [](ByteVector& bytes, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
     };
     constexpr uint8_t kSecondTable = 0x02; // fWhichTblStm, in the FIB's second flag byte
     ByteVector& table = streams[fib[0x0B] & kSecondTable ? L"1Table" : L"0Table"];
@@ -130,20 +132,57 @@ bool GiveEveryPiece(StreamMap& streams, const ByteVector& grpprl)
     constexpr uint8_t kPieceTable = 2;
     if (at + length > table.size() || length < 5 || table[at] != kPieceTable)
         return false;
-    ByteVector clx(table.begin() + at, table.begin() + at + length);
-    const size_t pieces = (read32(clx, 1) - 4) / 12;
-    for (size_t piece = 0; piece < pieces; ++piece)
+    const ByteVector clx(table.begin() + at, table.begin() + at + length);
+    const size_t count = (read32(clx, 1) - 4) / 12;
+    std::vector<uint32_t> cps;
+    std::vector<ByteVector> descriptors;
+    for (size_t piece = 0; piece <= count; ++piece)
+        cps.push_back(read32(clx, 5 + 4 * piece));
+    for (size_t piece = 0; piece < count; ++piece)
     {
-        const size_t prm = 5 + (pieces + 1) * 4 + piece * 8 + 6;
-        clx[prm] = 1; // the first group
-        clx[prm + 1] = 0;
+        const auto start = clx.begin() + static_cast<ptrdiff_t>(5 + 4 * (count + 1) + 8 * piece);
+        descriptors.emplace_back(start, start + 8);
     }
-    ByteVector groups = {1, static_cast<uint8_t>(grpprl.size()), static_cast<uint8_t>(grpprl.size() >> 8)};
-    groups.insert(groups.end(), grpprl.begin(), grpprl.end());
-    clx.insert(clx.begin(), groups.begin(), groups.end());
-    write32(fib, FibFcOffset(FibTable::Clx), static_cast<uint32_t>(table.size()));
-    write32(fib, FibLcbOffset(FibTable::Clx), static_cast<uint32_t>(clx.size()));
-    table.insert(table.end(), clx.begin(), clx.end());
+    std::vector<ByteVector> written;
+    std::vector<uint32_t> writtenCps;
+    const auto giveGroup = [](ByteVector& descriptor) {
+        descriptor[6] = 1; // the first group
+        descriptor[7] = 0;
+    };
+    for (size_t piece = 0; piece < count; ++piece)
+    {
+        ByteVector descriptor = descriptors[piece];
+        const int32_t first = static_cast<int32_t>(cps[piece]);
+        const int32_t end = static_cast<int32_t>(cps[piece + 1]);
+        writtenCps.push_back(cps[piece]);
+        if (first < from && from < end)
+        {
+            written.push_back(descriptor);
+            // Both kinds of text move on by two file units a character.
+            const uint32_t fc = read32(descriptor, 2) + 2 * static_cast<uint32_t>(from - first);
+            for (int i = 0; i < 4; ++i)
+                descriptor[2 + i] = static_cast<uint8_t>(fc >> (8 * i));
+            writtenCps.push_back(static_cast<uint32_t>(from));
+            giveGroup(descriptor);
+        }
+        else if (first >= from)
+            giveGroup(descriptor);
+        written.push_back(descriptor);
+    }
+    writtenCps.push_back(cps[count]);
+    ByteVector rebuilt = {1, static_cast<uint8_t>(grpprl.size()), static_cast<uint8_t>(grpprl.size() >> 8)};
+    rebuilt.insert(rebuilt.end(), grpprl.begin(), grpprl.end());
+    rebuilt.push_back(kPieceTable);
+    put32(rebuilt, static_cast<uint32_t>(4 * writtenCps.size() + 8 * written.size()));
+    for (const uint32_t cp : writtenCps)
+        put32(rebuilt, cp);
+    for (const ByteVector& descriptor : written)
+        rebuilt.insert(rebuilt.end(), descriptor.begin(), descriptor.end());
+    ByteVector fcLcb;
+    put32(fcLcb, static_cast<uint32_t>(table.size()));
+    put32(fcLcb, static_cast<uint32_t>(rebuilt.size()));
+    std::ranges::copy(fcLcb, fib.begin() + static_cast<ptrdiff_t>(FibFcOffset(FibTable::Clx)));
+    table.insert(table.end(), rebuilt.begin(), rebuilt.end());
     return true;
 }
 
@@ -598,7 +637,7 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         const auto y = word(test.dyaAbs);
         // The table's position modifiers: its position code, then its horizontal and vertical place.
         const ByteVector grpprl = {0x0D, 0x36, test.pc, 0x0E, 0x94, x[0], x[1], 0x0F, 0x94, y[0], y[1]};
-        ASSERT_TRUE(GiveEveryPiece(streams, grpprl));
+        ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
         const CString path = folder.PathOf(L"floating.doc");
         WriteCompoundFile(path, streams);
         CDocBody floating;
@@ -621,6 +660,60 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
             EXPECT_EQ(frame->GetOffset(), CPoint(0, room - size.cy));
         }
     }
+}
+
+// Rows placed elsewhere than the rows before them begin a table of their own.
+TEST_F(WordImportTest, BeginsATableWhereItsRowsArePlacedElsewhere)
+{
+    // Where the table's second row begins: after the first row's three cell marks and its row end.
+    int32_t secondRow = -1;
+    {
+        CComPtr<IStorage> storage;
+        ASSERT_TRUE(SUCCEEDED(StgOpenStorage(FixturePath(L"rich.doc").c_str(), nullptr,
+                                             STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())));
+        CWordPropertySet properties;
+        CWordParser parser(*storage, properties);
+        ASSERT_TRUE(parser.Open());
+        int marks = 0;
+        for (size_t piece = 0; piece + 1 < parser.pieceCps.size() && secondRow < 0; ++piece)
+        {
+            const bool narrow = parser.pieces[piece].IsCompressed();
+            const int32_t first = parser.pieceCps[piece];
+            const int32_t count = parser.pieceCps[piece + 1] - first;
+            const ByteVector text =
+                parser.ReadMain(parser.pieces[piece].GetTextOffset(), static_cast<size_t>(count) * (narrow ? 1 : 2));
+            for (int32_t i = 0; i < count && secondRow < 0; ++i)
+            {
+                const size_t at = static_cast<size_t>(i) * (narrow ? 1 : 2);
+                const wchar_t code = narrow ? text[at] : static_cast<wchar_t>(text[at] | text[at + 1] << 8);
+                if (code == 7 && ++marks == 4)
+                    secondRow = first + i + 1;
+            }
+        }
+    }
+    ASSERT_GT(secondRow, 0);
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    // From the second row on, the rows float at the right of the page: the position code, then -8 (right).
+    const ByteVector grpprl = {0x0D, 0x36, 0x90, 0x0E, 0x94, 0xF8, 0xFF};
+    ASSERT_TRUE(GiveTextFrom(streams, secondRow, grpprl));
+    const CString path = folder.PathOf(L"two-tables.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    std::vector<const CFrame*> tables;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        if (frame.GetTable())
+            tables.push_back(&frame);
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->GetTable()->GetRowCount(), 1);
+    EXPECT_EQ(tables[0]->GetPlacement(), FramePlacement::Inline);
+    EXPECT_EQ(tables[1]->GetTable()->GetRowCount(), 2);
+    EXPECT_EQ(tables[1]->GetPlacement(), FramePlacement::Floating);
+    EXPECT_EQ(CellText(*tables[0]->GetTable()->GetRowAt(0)->GetCellAt(1)), L"a");
+    // The cells that continued the first row's merged cell are cells of their own in the new table.
+    EXPECT_EQ(CellText(*tables[1]->GetTable()->GetRowAt(1)->GetCellAt(2)), L"e");
+    EXPECT_NE(BodyText().find(L"After the table."), std::wstring::npos);
 }
 
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)

@@ -173,6 +173,14 @@ void CWordConverter::EndTableCell()
 
 void CWordConverter::EndTableRow()
 {
+    // A row placed elsewhere than the rows before it begins a table of its own.
+    const CWordTap& tap = m_properties.tap;
+    if (!m_table->rows.empty())
+    {
+        const CWordTap& first = m_table->rows.front().tap;
+        if (tap.pc != first.pc || tap.dxaAbs != first.dxaAbs || tap.dyaAbs != first.dyaAbs)
+            StartTableAgain();
+    }
     PendingTable::Row& row = m_table->rows.emplace_back();
     row.tap = m_properties.tap;
     row.cells = std::move(m_table->cells);
@@ -182,6 +190,18 @@ void CWordConverter::EndTableRow()
     StartParagraph();
     m_paragraphStart = true;
     m_linePosition = 0;
+}
+
+void CWordConverter::StartTableAgain()
+{
+    std::vector<std::unique_ptr<CLineList>> cells = std::move(m_table->cells);
+    m_table->cells.clear();
+    std::unique_ptr<CLineList> current = std::exchange(m_table->current, std::make_unique<CLineList>());
+    const int depth = m_table->depth;
+    BuildPendingTable();
+    FollowTableDepth(depth);
+    m_table->cells = std::move(cells);
+    m_table->current = std::move(current);
 }
 
 void CWordConverter::BuildPendingTable()

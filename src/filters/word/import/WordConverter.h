@@ -250,6 +250,8 @@ private:
     bool ImportTableMark(wchar_t code);
     void EndTableCell();
     void EndTableRow();
+    // The table so far is built; the cells of the row being read go on in a new one.
+    void StartTableAgain();
     void BuildPendingTable();
     // Builds the table of the collected rows and puts its anchor at the end of the lines; null when no table can be
     // made of them.
