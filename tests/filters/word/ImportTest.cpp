@@ -716,6 +716,29 @@ TEST_F(WordImportTest, BeginsATableWhereItsRowsArePlacedElsewhere)
     EXPECT_NE(BodyText().find(L"After the table."), std::wstring::npos);
 }
 
+// A row of an exact height keeps it when the editor lays the table out, though its text needs more.
+TEST_F(WordImportTest, KeepsTheExactHeightOfARow)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    constexpr int16_t kExact = -200; // twips; a line of the text needs more
+    const ByteVector grpprl = {0x07, 0x94, static_cast<uint8_t>(kExact), static_cast<uint8_t>(kExact >> 8)};
+    ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+    const CString path = folder.PathOf(L"exact.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(document.OpenByType(path, DocFileType::Word));
+    const CTable* table = nullptr;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        table = table ? table : frame.GetTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    for (int row = 0; row < table->GetRowCount(); ++row)
+    {
+        const CTableCell& cell = *table->GetRowAt(row)->GetLastCell();
+        EXPECT_TRUE(cell.HasFlag(TableCellFlag::FixedHeight)) << row;
+        EXPECT_EQ(cell.GetHeight(), -kExact) << row;
+    }
+}
+
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
 {
     ASSERT_TRUE(Read(L"rich.doc"));

@@ -331,6 +331,8 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
                 row.AppendCell(MakeTableCell(std::move(text), CRect(cellLeft, y, cellRight, y + height)));
             if (tap.dyaRowHeight != 0)
                 cell.SetSetHeight(std::abs(tap.dyaRowHeight));
+            // A row of an exact height does not grow with its text.
+            cell.SetFlag(TableCellFlag::FixedHeight, tap.dyaRowHeight < 0);
             const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
                                                                   [](const CWordTc& later) { return later.merged; });
             made.push_back(
