@@ -43,7 +43,6 @@ public:
     int NewTableId();
     int GetIdCounter() const { return m_idCounter; }
     void SetIdCounter(int counter) { m_idCounter = counter; }
-    void CopyIdCounter(const CTableEditor& other) { m_idCounter = other.m_idCounter; }
     void Serialize(CRecordArchive& archive);
     // The same record for a counter that is kept without an editor.
     static void SerializeIdCounter(CRecordArchive& archive, int& counter);
@@ -72,25 +71,15 @@ public:
     CTableRow* GetRow(CTable& part, int index) const;
     // Of the current table.
     CTableCell* GetCell(CCellPos position) const;
-    // The first piece of the current table's cell with this piece key.
-    CTableCell* FindCellByKey(int key) const;
     // The index in its row, -1 outside one.
     int GetCellIndex(const CTableCell& cell) const;
-    // The row index over all parts and the index in the row: {-1, -1} for a cell in no row, and in the second form
-    // {0, 0} for that and for no cell.
+    // The row index over all parts and the index in the row; {-1, -1} for a cell in no row.
     CCellPos GetCellPosition(const CTableCell& cell) const;
-    CCellPos GetCellIndexPos(const CTableCell* cell) const;
-    // Cuts the part's rows before `row`, which is given back; the part's frame then ends at its top unless it was
-    // the first row.
-    CTableRow* DetachRowsFrom(CTable& part, CTableRow& row, RowList& detached) const;
-    // The piece key and bottom of every cell of the rows above the cell's (over all parts) that reaches its top.
-    std::vector<std::pair<int, int>> CollectSpanningCells(const CTableCell& cell) const;
     // The number of different left edges.
     int CountGridColumns(CTable& part) const;
     bool TableHasFormulas(CTable& part) const;
     // Whether both frames are cells of one table.
     static bool IsSameTable(const CFrame& first, const CFrame& second);
-    static bool IsCellOfTableFrame(const CFrame& tableFrame, const CFrame& cellFrame);
 
     // The cells of the same part that touch a side of the cell. Those on the right lie within its height.
     static std::vector<CTableCell*> CollectLeftNeighbours(const CTableCell& cell);
@@ -100,19 +89,12 @@ public:
     CTableCell* FindCellAboveInColumn(CTableCell& cell) const;
     CTableCell* FindCellBelow(CTableCell& cell) const;
 
-    // ---- The grid: the different row tops and column lefts of the current table, its parts stacked
+    // ---- The grid: the different row tops of the current table, its parts stacked
 
     // Call it after cells were moved. Dropping also lowers set heights that their cells no longer have.
     bool BuildGrid(ZeroWidthCells zeroWidth = ZeroWidthCells::Drop);
-    // Each ends with the table's height or width.
+    // Ends with the table's height.
     const std::vector<int>& GetRowTops() const { return GetGrid().rowTops; }
-    const std::vector<int>& GetColumnLefts() const { return GetGrid().columnLefts; }
-    std::optional<GridSpan> GetCellRowSpan(CTableCell& cell) const;
-    std::optional<GridSpan> GetCellColumnSpan(const CTableCell& cell) const;
-    std::optional<CCellPos> GetCellGridPos(CTableCell& cell) const;
-    CTableCell* GetCellAtGrid(CCellPos position) const;
-    // The grid positions of the first and the last selected cell; without a selection both are the caret's cell.
-    std::optional<std::pair<CCellPos, CCellPos>> GetSelectionGridPos() const;
 
     // ---- The caret
 

@@ -6,7 +6,7 @@
 #include "layout/flow/Relayout.h"
 #include "model/format/StyleSheet.h"
 #include "model/frame/FrameUtilities.h"
-#include "model/text/RangeText.h"
+#include "model/text/TextRange.h"
 
 namespace
 {
@@ -67,20 +67,6 @@ TEST_F(TextRange, ReplacementKeepsFormatsAndMarkersAndIsOneUndoStep)
     CTextRange(At(0, 1), At(0, 3)).ReplaceChars(L"XYZ");
     ASSERT_TRUE(document.GetUndoManager().Undo(document.GetEngine()));
     EXPECT_EQ(GetText(), L"abcd\n");
-}
-
-TEST_F(TextRange, SnapshotMapsItsOffsetsBackToCells)
-{
-    LayOut(L"a#b\n|cd\n");
-    At(0, 1).GetCell()->SetKindAndFlags(CellKind::Bookmark, CellFlag::BookmarkStart);
-    for (const auto& [marker, replacement, expected] :
-         {std::tuple{L'\1', L"X", L"a#b\n|Xd\n"}, {L'\0', L"Y", L"a#b\n|Yd\n"}})
-    {
-        CRangeText snapshot({At(0, 0), At(1, 2)}, marker);
-        ASSERT_TRUE(snapshot.Capture());
-        EXPECT_TRUE(snapshot.ReplaceCrLf(replacement, 4, 5));
-        EXPECT_EQ(GetText(), expected);
-    }
 }
 
 TEST_F(TextRange, ChangesCase)

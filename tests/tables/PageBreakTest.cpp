@@ -309,6 +309,56 @@ TEST_F(PageBreakTest, ABreakBetweenRowsMovesWholeRowsAndANeverBrokenTableStaysWh
         EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
 }
 
+TEST_F(PageBreakTest, RowsAreCountedAndWalkedOverAllPartsAndTheKeysCrossThem)
+{
+    constexpr int kRows = 200; // over three pages of empty rows
+    InsertTable(kRows, 2);
+    CTable& first = *Parts().front();
+    ASSERT_GE(Parts().size(), 3U);
+    ASSERT_EQ(tables.GetRowCount(*Parts().back()), kRows);
+
+    std::vector<CTableRow*> rows;
+    for (const CTable* part : Parts())
+    {
+        for (CTableRow& row : part->Rows())
+            rows.push_back(&row);
+    }
+    ASSERT_EQ(rows.size(), size_t{kRows});
+    for (int index = 0; index < kRows; ++index)
+    {
+        CTableRow& row = *rows[index];
+        ASSERT_EQ(tables.GetRow(first, index), &row) << index;
+        EXPECT_EQ(tables.GetRowIndex(row), index);
+        EXPECT_EQ(tables.GetNextRow(row), index + 1 < kRows ? rows[index + 1] : nullptr) << index;
+        EXPECT_EQ(tables.GetPrevRow(row), index > 0 ? rows[index - 1] : nullptr) << index;
+        EXPECT_EQ(tables.GetCell({index, 1}), row.GetCellAt(1)) << index;
+        EXPECT_EQ(tables.GetCellPosition(*row.GetCellAt(1)), (CCellPos{index, 1})) << index;
+    }
+    EXPECT_EQ(tables.GetCell({kRows, 0}), nullptr);
+    EXPECT_EQ(tables.GetCell({-1, 0}), nullptr);
+    EXPECT_EQ(tables.GetCell({0, -1}), nullptr);
+
+    CTableCell& lastOnFirstPage = *first.GetLastRow()->GetFirstCell();
+    CTableCell& firstOnSecondPage = *Parts()[1]->GetFirstCell();
+    const struct
+    {
+        CTableCell* from;
+        UINT key;
+        CTableCell* to;
+    } moves[] = {
+        {&lastOnFirstPage, VK_DOWN, &firstOnSecondPage},
+        {&firstOnSecondPage, VK_UP, &lastOnFirstPage},
+        {rows.front()->GetCellAt(1), VK_NEXT, rows.back()->GetCellAt(1)},
+        {rows.back()->GetCellAt(1), VK_PRIOR, rows.front()->GetCellAt(1)},
+    };
+    for (const auto& [from, key, to] : moves)
+    {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(*from));
+        editor.Press(key);
+        EXPECT_EQ(tables.GetCaretCell(), to) << key;
+    }
+}
+
 TEST_F(PageBreakTest, ABrokenTableComesBackFromItsFileWithTheSamePagesAndText)
 {
     CTableCell& first = BreakOverThreePages();

@@ -30,6 +30,40 @@ TEST_F(TableKeysTest, ArrowsMoveAOneCellSelectionAndStopAtTheEnd)
     }
 }
 
+TEST_F(TableKeysTest, KeysAtTheEdgeOfACellGoToTheNeighbourCell)
+{
+    CTable& table = InsertTable(3, 2);
+    const auto cell = [&](CCellPos at) { return table.GetRowAt(at.row)->GetCellAt(at.column); };
+    const struct
+    {
+        CCellPos from;
+        UINT key;
+        CCellPos to;
+    } moves[] = {
+        {{0, 1}, VK_NEXT, {2, 1}}, {{2, 1}, VK_PRIOR, {0, 1}}, {{2, 1}, VK_HOME, {2, 0}},
+        {{2, 0}, VK_END, {2, 1}},  {{1, 0}, VK_DOWN, {2, 0}},  {{1, 0}, VK_UP, {0, 0}},
+    };
+    for (const auto& [from, key, to] : moves)
+    {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(*cell(from)));
+        editor.Press(key);
+        EXPECT_EQ(tables.GetCaretCell(), cell(to)) << key << " from " << from.row << "," << from.column;
+        EXPECT_EQ(caret.GetPosition().offset, 0) << key;
+    }
+}
+
+TEST_F(TableKeysTest, AMoveThatFindsNoCellEndsAOneCellSelection)
+{
+    editor.GetControl().GetOptions().IsMoveToEmptyCell = true;
+    InsertTable(1, 2);
+    editor.Type(L"a\tfull");
+    tables.SelectOneCell(&Cell(0, 0));
+    editor.Press(VK_RIGHT);
+    EXPECT_FALSE(tables.IsCellSelectionMode());
+    EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 0));
+    EXPECT_EQ(caret.GetPosition().offset, 1);
+}
+
 TEST_F(TableKeysTest, TypingInCellSelectionModeGoesToTheEndOfTheActiveCell)
 {
     InsertTable(1, 2);

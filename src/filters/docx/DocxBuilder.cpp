@@ -6,8 +6,11 @@
 #include "drawing/shape/Shape.h"
 #include "filters/docx/DocxPicture.h"
 #include "filters/docx/DocxXml.h"
+#include "filters/word/import/WordConverter.h"
+#include "framework/core/Handle.h"
 #include "html/tree/HtmlUnits.h"
 #include "imaging/codecs/Picture.h"
+#include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
@@ -177,12 +180,15 @@ DocxPlacedFrame CDocxBuilder::Place(std::unique_ptr<CFrame> frame, const CDocxVm
     return placed;
 }
 
-void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable) const
+void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable)
 {
-    CDrawItem* item = frame.GetShape() ? static_cast<CDrawItem*>(frame.GetShape()) : frame.GetFigure();
-    if (!item)
-        return;
-    CLineStyle& line = item->GetLine();
+    if (CDrawItem* item = frame.GetShape() ? static_cast<CDrawItem*>(frame.GetShape()) : frame.GetFigure())
+        ApplyItemLook(*item, element, fillable);
+}
+
+void CDocxBuilder::ApplyItemLook(CDrawItem& item, const CDocxVmlElement& element, bool fillable)
+{
+    CLineStyle& line = item.GetLine();
     const CDocxVmlStroke stroke;
     const CDocxVmlStroke& given = element.stroke ? *element.stroke : stroke;
     const COLORREF lineColor = VmlColor(given.color);
@@ -196,7 +202,7 @@ void CDocxBuilder::ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool
         line.SetArrows(static_cast<ArrowType>(ParseVmlArrowHead(given.arrows->startArrow.View())),
                        static_cast<ArrowType>(ParseVmlArrowHead(given.arrows->endArrow.View())));
 
-    CFillStyle& fill = item->GetFill();
+    CFillStyle& fill = item.GetFill();
     if (!fillable || !element.filled)
     {
         fill.SetColor(kNoColor);
@@ -237,8 +243,7 @@ std::unique_ptr<CFrame> CDocxBuilder::TextFrame(CDocxVmlElement& element, const 
     std::unique_ptr<CShape> shape = CreateShape(shapeType, box);
     if (!shape)
         return nullptr;
-    auto frame = std::make_unique<CFrame>(CFrameType::TextBox, m_body.NewFrameId());
-    frame->SetRect(box);
+    std::unique_ptr<CFrame> frame = m_converter.CreateFrame(CFrameType::TextBox, box, FramePlacement::Floating, false);
     frame->SetShape(std::move(shape));
     if (HasText(element))
         frame->SetLines(std::move(element.style->textLines));
@@ -286,12 +291,10 @@ std::unique_ptr<CFrame> CDocxBuilder::FreeFormFrame(CDocxVmlShape& shape, const 
     const bool closed = shape.path.closed || (vertices.size() > 2 && vertices.front() == vertices.back());
     if (closed && vertices.size() > 2 && vertices.front() == vertices.back())
         vertices.pop_back();
-    auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = m_converter.CreateFrame(CFrameType::Polygon, box, FramePlacement::Floating, true);
     auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
     if (!poly)
         return nullptr;
-    frame->SetRect(box);
     poly->SetVertices(std::move(vertices));
     poly->SetClosed(closed);
     poly->SetSmoothed(curved);
@@ -302,16 +305,10 @@ std::unique_ptr<CFrame> CDocxBuilder::FreeFormFrame(CDocxVmlShape& shape, const 
 std::unique_ptr<CFrame> CDocxBuilder::LineShapeFrame(CDocxVmlShape& shape, const CRect& box)
 {
     const CDocxVmlStyle& style = *shape.style;
-    const int width = box.Width(), height = box.Height();
-    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
-    frame->CreateContent();
-    auto* figure = dynamic_cast<CDrawLine*>(frame->GetFigure());
-    if (!figure)
-        return nullptr;
-    frame->SetRect(box);
-    figure->SetPoints(CPoint(style.flipX ? width : 0, style.flipY ? height : 0),
-                      CPoint(style.flipX ? 0 : width, style.flipY ? 0 : height));
-    ApplyLook(*frame, shape, false);
+    std::unique_ptr<CFrame> frame =
+        m_converter.CreateLineFrame(box, style.flipX, style.flipY, FramePlacement::Floating);
+    if (frame)
+        ApplyLook(*frame, shape, false);
     return frame;
 }
 
@@ -324,11 +321,11 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
         return FreeFormFrame(shape, box);
     if (type == kLineShapeType || type == kStraightConnectorShapeType)
         return LineShapeFrame(shape, box);
-    if (std::unique_ptr<CFrame> picture = PictureFill(shape, box))
-        return picture;
     int shapeType = type.value_or(kRectangleShapeType);
     if (shapeType == kTextBoxShapeType)
         shapeType = kRectangleShapeType;
+    if (std::unique_ptr<CFrame> picture = PictureFill(shape, box, shapeType))
+        return picture;
     std::unique_ptr<CFrame> frame = TextFrame(shape, box, shapeType);
     if (!frame && HasText(shape))
         frame = TextFrame(shape, box, kRectangleShapeType);
@@ -344,15 +341,22 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
     return frame;
 }
 
-std::unique_ptr<CFrame> CDocxBuilder::PictureFill(CDocxVmlElement& element, const CRect& box)
+std::unique_ptr<CFrame> CDocxBuilder::PictureFill(CDocxVmlElement& element, const CRect& box, int shapeType)
 {
-    // A picture that fills the box is the picture itself, stretched or tiled.
+    // A picture that fills the box is the picture itself, stretched or tiled, inside the shape's outline.
     if (!element.fill || element.fill->rId.IsEmpty() || HasText(element) ||
         (element.fill->type != L"frame" && element.fill->type != L"tile"))
         return nullptr;
-    std::unique_ptr<CFrame> frame = BuildVmlPicture(box, element.fill->rId, element);
-    if (auto* picture = dynamic_cast<CPictureFrame*>(frame.get()))
-        picture->SetTiled(element.fill->type == L"tile");
+    std::unique_ptr<CFrame> frame = PictureFrame(element.fill->rId, box, FramePlacement::Floating);
+    auto* picture = dynamic_cast<CPictureFrame*>(frame.get());
+    if (!picture)
+        return nullptr;
+    picture->SetTiled(element.fill->type == L"tile");
+    if (std::unique_ptr<CShape> outline = CreateShape(shapeType, box))
+    {
+        ApplyItemLook(*outline, element, false);
+        CWordConverter::SetPictureFillOutline(*picture, std::move(outline));
+    }
     return frame;
 }
 
@@ -360,20 +364,22 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlRect(CDocxVmlRect& rect, bool inGr
 {
     const CDocxVmlStyle& style = rect.EnsureStyle();
     const CRect box = inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style);
-    if (std::unique_ptr<CFrame> picture = PictureFill(rect, box))
-        return picture;
     const bool ellipse = rect.frameType == CFrameType::Ellipse;
+    if (std::unique_ptr<CFrame> picture = PictureFill(rect, box,
+                                                      ellipse            ? kEllipseShapeType
+                                                      : rect.arcSize > 0 ? kRoundRectangleShapeType
+                                                                         : kRectangleShapeType))
+        return picture;
     // Figures hold no text: a rectangle or oval with text becomes an autoshape with text.
     if (HasText(rect))
         return TextFrame(rect, box,
                          ellipse            ? kEllipseShapeType
                          : rect.arcSize > 0 ? kRoundRectangleShapeType
                                             : kRectangleShapeType);
-    auto frame = std::make_unique<CFrame>(ellipse ? CFrameType::Ellipse : CFrameType::RoundRect, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = m_converter.CreateFrame(ellipse ? CFrameType::Ellipse : CFrameType::RoundRect, box,
+                                                            FramePlacement::Floating, true);
     if (!frame->GetFigure())
         return nullptr;
-    frame->SetRect(box);
     if (auto* round = dynamic_cast<CDrawRoundRect*>(frame->GetFigure()))
         round->SetRoundRatio(static_cast<int>(rect.arcSize * kPercent));
     ApplyLook(*frame, rect, true);
@@ -387,15 +393,18 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlLine(CDocxVmlLine& line, bool inGr
     CRect box(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y));
     if (!inGroup && line.style)
         box.OffsetRect(line.style->left + line.style->marginLeft, line.style->top + line.style->marginTop);
-    auto frame = std::make_unique<CFrame>(CFrameType::Line, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = m_converter.CreateFrame(CFrameType::Line, box, FramePlacement::Floating, true);
     auto* figure = dynamic_cast<CDrawLine*>(frame->GetFigure());
     if (!figure)
         return nullptr;
-    frame->SetRect(box);
-    // The ends, from the frame's top-left corner.
+    // The ends, from the frame's top-left corner, mirrored in the box where the style flips the line.
     const CPoint corner(std::min(from.x, to.x), std::min(from.y, to.y));
-    figure->SetPoints(CPoint(from.x - corner.x, from.y - corner.y), CPoint(to.x - corner.x, to.y - corner.y));
+    const bool flipX = line.style && line.style->flipX, flipY = line.style && line.style->flipY;
+    const auto end = [&](CPoint point) {
+        point -= corner;
+        return CPoint(flipX ? box.Width() - point.x : point.x, flipY ? box.Height() - point.y : point.y);
+    };
+    figure->SetPoints(end(from), end(to));
     ApplyLook(*frame, line, false);
     return frame;
 }
@@ -427,12 +436,10 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPolyline(CDocxVmlPolyline& polylin
     for (CPoint& point : vertices)
         point =
             CPoint(MulDiv(point.x - minX, box.Width(), coordWidth), MulDiv(point.y - minY, box.Height(), coordHeight));
-    auto frame = std::make_unique<CFrame>(CFrameType::Polygon, m_body.NewFrameId());
-    frame->CreateContent();
+    std::unique_ptr<CFrame> frame = m_converter.CreateFrame(CFrameType::Polygon, box, FramePlacement::Floating, true);
     auto* poly = dynamic_cast<CDrawPoly*>(frame->GetFigure());
     if (!poly)
         return nullptr;
-    frame->SetRect(box);
     poly->SetVertices(std::move(vertices));
     poly->SetClosed(polyline.closed);
     poly->SetSmoothed(polyline.curved);
@@ -443,15 +450,14 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPolyline(CDocxVmlPolyline& polylin
 std::unique_ptr<CFrame> CDocxBuilder::BuildVmlGroup(CDocxVmlGroup& group, bool inGroup)
 {
     const CDocxVmlStyle& style = group.EnsureStyle();
-    auto frame = std::make_unique<CFrame>(CFrameType::Group, m_body.NewFrameId());
-    frame->CreateContent();
+    const CRect box = inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style);
+    std::unique_ptr<CFrame> frame = m_converter.CreateFrame(CFrameType::Group, box, FramePlacement::Floating, true);
     if (!frame->GetMembers())
         return nullptr;
-    frame->SetRect(inGroup ? ClampedRect(style.left, style.top, style.width, style.height) : TopLevelBox(style));
     return frame;
 }
 
-std::unique_ptr<CFrame> CDocxBuilder::PictureFrame(const CString& imageId, const CRect& box)
+std::unique_ptr<CFrame> CDocxBuilder::PictureFrame(const CString& imageId, const CRect& box, FramePlacement placement)
 {
     std::optional<ByteVector> bytes = m_source.ReadRelatedPart(imageId);
     if (!bytes)
@@ -459,33 +465,33 @@ std::unique_ptr<CFrame> CDocxBuilder::PictureFrame(const CString& imageId, const
     const PictureType type = DetectPictureType(*bytes);
     if (type == PictureType::Unknown)
         return nullptr;
-    auto frame = std::make_unique<CPictureFrame>(m_body.NewFrameId());
-    frame->CreateContent();
-    if (frame->SetPictureData(m_body.GetPictures(), type, *bytes) <= 0)
+    const int id = m_body.GetPictures().AddPicture(CopyToGlobalMemory(*bytes), type, PictureUse::Document);
+    if (id <= 0)
         return nullptr;
-    frame->SetRect(box);
-    // A picture has no border unless its drawing gives one.
-    if (CDrawFigure* figure = frame->GetFigure())
-        figure->GetLine().SetColor(kNoColor);
-    return frame;
+    return m_converter.CreatePictureFrame(id, box, placement);
 }
 
 std::unique_ptr<CFrame> CDocxBuilder::BuildVmlPicture(const CRect& box, const CString& imageId,
                                                       CDocxVmlElement& element)
 {
-    std::unique_ptr<CFrame> frame = PictureFrame(imageId, box);
+    std::unique_ptr<CFrame> frame = PictureFrame(imageId, box, FramePlacement::Floating);
+    // A picture has no border unless its drawing gives one: then its figure draws it.
     if (frame && element.stroke && element.stroked)
+    {
+        frame->CreateContent();
         ApplyLook(*frame, element, false);
+    }
     return frame;
 }
 
-std::unique_ptr<CFrame> CDocxBuilder::BuildDrawingPicture(const CDocxPicture& picture, CSize extent)
+std::unique_ptr<CFrame> CDocxBuilder::BuildDrawingPicture(const CDocxPicture& picture, CSize extent,
+                                                          FramePlacement placement)
 {
     // The drawing's extent stands in when the picture's own gives no size.
     const int width = picture.extCx > 0 ? picture.extCx : extent.cx;
     const int height = picture.extCy > 0 ? picture.extCy : extent.cy;
     const CRect box = ClampedRect(0, 0, width, height);
-    std::unique_ptr<CFrame> frame = PictureFrame(picture.embedId, box);
+    std::unique_ptr<CFrame> frame = PictureFrame(picture.embedId, box, placement);
     if (!frame)
         return nullptr;
     // As the Word importer gives a cut picture: the left and top cut, then the width and height shown, in
@@ -562,7 +568,7 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseVmlContainer(const CXmlNode& con
             CDocxPicture picture;
             picture.Parse(child);
             DocxPlacedFrame placed;
-            placed.frame = BuildDrawingPicture(picture, {});
+            placed.frame = BuildDrawingPicture(picture, {}, FramePlacement::Inline);
             add(std::move(placed));
         }
     }
@@ -590,7 +596,8 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
             return EmuToTwips(static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
         };
         DocxPlacedFrame placed;
-        placed.frame = BuildDrawingPicture(picture, CSize(emu(L"cx"), emu(L"cy")));
+        placed.frame = BuildDrawingPicture(picture, CSize(emu(L"cx"), emu(L"cy")),
+                                           anchored ? FramePlacement::Floating : FramePlacement::Inline);
         if (!placed.frame)
             continue;
         if (anchored)

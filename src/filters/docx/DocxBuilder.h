@@ -5,8 +5,10 @@
 #include "framework/core/Geometry.h"
 
 class CDocBody;
+class CDrawItem;
 class CDocxPicture;
 class CLineList;
+class CWordConverter;
 
 // What the builder asks of the reader of the part whose drawings it builds.
 class IDocxPartSource
@@ -48,13 +50,17 @@ struct DocxPlacedFrame
     DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
 };
 
-// Turns the VML and DrawingML drawings of a part into frames of the staging body.
+// Turns the VML and DrawingML drawings of a part into frames of the staging body, made by the Word importer's frame
+// code.
 class CDocxBuilder
 {
 public:
     static constexpr int kMaxTextBoxNesting = 4;
 
-    CDocxBuilder(CDocBody& body, IDocxPartSource& source) : m_body(body), m_source(source) {}
+    CDocxBuilder(CDocBody& body, CWordConverter& converter, IDocxPartSource& source)
+        : m_body(body), m_converter(converter), m_source(source)
+    {
+    }
 
     // The frames of a w:pict or w:object.
     std::vector<DocxPlacedFrame> ParseVmlContainer(const CXmlNode& container);
@@ -70,7 +76,7 @@ public:
     std::unique_ptr<CFrame> BuildVmlGroup(CDocxVmlGroup& group, bool inGroup);
     std::unique_ptr<CFrame> BuildVmlPicture(const CRect& box, const CString& imageId, CDocxVmlElement& element);
     // Null for a picture whose part is missing or no picture.
-    std::unique_ptr<CFrame> BuildDrawingPicture(const CDocxPicture& picture, CSize extent);
+    std::unique_ptr<CFrame> BuildDrawingPicture(const CDocxPicture& picture, CSize extent, FramePlacement placement);
 
     // The revision id of the paragraph being read in a text box.
     CString paragraphRevision;
@@ -82,18 +88,20 @@ private:
     // The box of a top-level element: its place from its bases, and its size.
     static CRect TopLevelBox(const CDocxVmlStyle& style);
     DocxPlacedFrame Place(std::unique_ptr<CFrame> frame, const CDocxVmlElement& element) const;
-    std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box);
+    std::unique_ptr<CFrame> PictureFrame(const CString& imageId, const CRect& box, FramePlacement placement);
     // The picture of a fill that shows one: null for other fills.
-    std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box);
+    std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box, int shapeType);
     std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
     // A shape without a type: one vertex a node of its path, in its coordinate space mapped onto the box.
     std::unique_ptr<CFrame> FreeFormFrame(CDocxVmlShape& shape, const CRect& box);
     // A shape of a line type: a line across its box, as its flips say.
     std::unique_ptr<CFrame> LineShapeFrame(CDocxVmlShape& shape, const CRect& box);
-    void ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable) const;
+    static void ApplyLook(CFrame& frame, const CDocxVmlElement& element, bool fillable);
+    static void ApplyItemLook(CDrawItem& item, const CDocxVmlElement& element, bool fillable);
     static void ApplyExtrusion(CFrame& frame, const CDocxExtrusion& extrusion);
 
     CDocBody& m_body;
+    CWordConverter& m_converter;
     IDocxPartSource& m_source;
     int m_textDepth = 0;
 };

@@ -168,7 +168,7 @@ class CDocxReader : public IDocxPartSource
 {
 public:
     CDocxReader(const CDocxPackage& package, CDocBody& body)
-        : m_package(package), m_body(body), m_converter(body, m_properties), m_builder(body, *this)
+        : m_package(package), m_body(body), m_converter(body, m_properties), m_builder(body, m_converter, *this)
     {
     }
 

@@ -7,7 +7,8 @@
 
 // The text of a package's stories as the reader collects it, with the Word importer's records: each paragraph keeps
 // its paragraph properties and each unit of its text the staging body's character format it was mapped to. The text
-// builder turns it into lines, one a paragraph, for the reflow to break.
+// builder turns it into lines, one a paragraph, which the finishing step breaks where a paragraph is longer than a line
+// may be.
 
 struct DocxParagraph;
 using DocxParagraphs = std::vector<DocxParagraph>;

@@ -1,6 +1,7 @@
 #include "filters/docx/DocxTextMarks.h"
 
 #include "drawing/shape/Shape.h"
+#include "filters/word/import/WordConverter.h"
 #include "filters/word/import/WordLinks.h"
 #include "filters/word/import/WordPageFields.h"
 #include "filters/word/import/WordText.h"
@@ -182,7 +183,8 @@ private:
     void AddCell(CLine& line, size_t unit, int code, CellKind kind, CellFlags flags, Flags<LineFlag> lineFlag,
                  bool end = false);
     CPoint BaseCorner(DocxPlaceBase base) const;
-    void PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) const;
+    // As the Word importer places a picture or drawn object at its anchor; `header` for one of a header or footer.
+    void PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed, bool header) const;
 
     CDocBody& m_body;
     CPage* m_page; // null for lines of no story
@@ -204,21 +206,19 @@ CPoint CTextFinisher::BaseCorner(DocxPlaceBase base) const
     return base == DocxPlaceBase::Page ? CPoint(0, 0) : CPoint(columns.leftMargin, columns.topMargin);
 }
 
-void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) const
+void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed, bool header) const
 {
     const CRect rect = frame.GetRect();
     if (!placed.floating)
     {
         frame.SetPlacement(FramePlacement::Inline);
         frame.MoveTo(CRect(m_page->GetBodyRect().TopLeft(), rect.Size()));
+        if (frame.IsPicture())
+            frame.SetMargins(CWordConverter::InlinePictureMargins(header));
         return;
     }
-    // One base serves both axes: the horizontal offset is turned to the vertical base's left edge.
-    const DocxPlaceBase base = placed.vertical;
-    const DocxPlaceBase horizontal =
-        placed.horizontal == DocxPlaceBase::Page ? DocxPlaceBase::Page : DocxPlaceBase::Margin;
-    CPoint offset = placed.offset;
-    // An aligned frame stands at the start, the middle or the end of its base's area.
+    // An aligned frame stands at the start, the middle or the end of its base's area; the horizontal areas of the
+    // column and the character are the margin's.
     const CColumnSet& columns = m_page->GetColumns();
     const CSize paper = m_page->GetSetup().GetSize();
     const auto aligned = [](DocxPlaceAlign align, int area, int size, LONG& at) {
@@ -229,20 +229,23 @@ void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed) con
         else if (align == DocxPlaceAlign::End)
             at = area - size;
     };
+    CPoint offset = placed.offset;
     aligned(placed.horizontalAlign,
-            horizontal == DocxPlaceBase::Page ? paper.cx : paper.cx - columns.leftMargin - columns.rightMargin,
+            placed.horizontal == DocxPlaceBase::Page ? paper.cx : paper.cx - columns.leftMargin - columns.rightMargin,
             rect.Width(), offset.x);
-    if (base != DocxPlaceBase::Paragraph)
+    if (placed.vertical != DocxPlaceBase::Paragraph)
         aligned(placed.verticalAlign,
-                base == DocxPlaceBase::Page ? paper.cy : paper.cy - columns.topMargin - columns.bottomMargin,
+                placed.vertical == DocxPlaceBase::Page ? paper.cy : paper.cy - columns.topMargin - columns.bottomMargin,
                 rect.Height(), offset.y);
-    offset.x += BaseCorner(horizontal).x - BaseCorner(base).x;
-    frame.SetPlacement(FramePlacement::Floating);
-    frame.SetPositionBase(base == DocxPlaceBase::Page     ? PositionBase::Page
-                          : base == DocxPlaceBase::Margin ? PositionBase::Margin
-                                                          : PositionBase::Paragraph);
-    frame.SetOffset(offset);
-    frame.MoveTo(CRect(BaseCorner(base) + offset, rect.Size()));
+    const auto base = [](DocxPlaceBase from) {
+        return from == DocxPlaceBase::Page     ? CWordConverter::AnchorBase::Page
+               : from == DocxPlaceBase::Margin ? CWordConverter::AnchorBase::Margin
+                                               : CWordConverter::AnchorBase::Text;
+    };
+    // One base serves both axes, that of the vertical offset.
+    offset = CWordConverter::PlaceAnchoredFrame(frame, columns, base(placed.horizontal), base(placed.vertical), offset);
+    CWordConverter::WrapAnchoredFrame(frame, frame.GetWrapMode(), frame.IsBehindText(), header);
+    frame.MoveTo(CRect(BaseCorner(placed.vertical) + offset, rect.Size()));
 }
 
 void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
@@ -253,7 +256,7 @@ void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
         if (!line || !anchored.placed.frame)
             continue;
         std::unique_ptr<CFrame> frame = std::move(anchored.placed.frame);
-        PlaceFrame(*frame, anchored.placed);
+        PlaceFrame(*frame, anchored.placed, anchored.place.story != DocxStory::Body);
         frame->SetOwner(m_page);
         const int id = frame->GetId();
         m_body.GetFloatingFrames().AddTail(std::move(frame));
@@ -403,6 +406,146 @@ void CTextFinisher::InsertCells()
     }
 }
 
+// Breaks the lines that hold more cells than a line of imported text may into lines that do not, as the Word importer
+// makes its lines: never inside a link, the first line of a paragraph keeping its start and list marks, the last its
+// end. Frames learn the new lines of their anchors.
+class CLineSplitter
+{
+public:
+    explicit CLineSplitter(CDocBody& body) : m_formats(body.GetCharFormats())
+    {
+        for (CFrame& frame : body.GetFloatingFrames())
+            m_anchored.emplace(ToAnchorId(frame.GetId()), &frame);
+    }
+
+    // Every story of the body's pages and every text of its floating frames: text boxes, table cells and the
+    // members of groups.
+    void SplitBody(CDocBody& body)
+    {
+        for (const std::unique_ptr<CPage>& page : body.GetBodyPages())
+        {
+            for (CFrame& frame : page->GetBodyFrames())
+                SplitFrame(frame, 0);
+            for (CFrame& frame : page->GetPageFrames())
+                SplitFrame(frame, 0);
+        }
+        for (CFrame& frame : body.GetFloatingFrames())
+            SplitFrame(frame, 0);
+    }
+
+    void SplitLines(CLineList& lines)
+    {
+        for (CLine* line = lines.GetHead(); line; line = line->GetNext())
+            line = &Split(*line);
+    }
+
+private:
+    static constexpr int kMaxDepth = 64;
+
+    void SplitFrame(CFrame& frame, int depth)
+    {
+        if (depth >= kMaxDepth)
+            return;
+        if (CLineList* lines = frame.GetLines())
+            SplitLines(*lines);
+        if (CFrameList* members = frame.GetMembers())
+            for (CFrame& member : *members)
+                SplitFrame(member, depth + 1);
+        if (CTable* table = frame.IsTable() ? frame.GetTable() : nullptr)
+            for (CTableCell& cell : table->Cells())
+                if (cell.HasFrame() && cell.GetFrame().GetLines())
+                    SplitLines(cell.GetLines());
+    }
+
+    // The indexes at which the line's cells begin a new line; none when it is short enough.
+    std::vector<int> Breaks(const CLine& line) const
+    {
+        std::vector<int> breaks;
+        const CCharCellArray& cells = line.GetCells();
+        if (cells.GetCount() <= kMaxCellsOfImportedLine + 1)
+            return breaks;
+        int held = 0;
+        int openLinks = 0;
+        for (int index = 0; index < cells.GetCount(); ++index)
+        {
+            if (held > kMaxCellsOfImportedLine && openLinks == 0)
+            {
+                breaks.push_back(index);
+                held = 0;
+            }
+            ++held;
+            if (cells[index].GetKind(m_formats) != CellKind::Field)
+                continue;
+            const CellFlags flags = cells[index].GetFlags(m_formats);
+            if (flags.Has(kMarkerStartFlags))
+                ++openLinks;
+            else if (flags.Has(kMarkerEndFlags) && openLinks > 0)
+                --openLinks;
+        }
+        return breaks;
+    }
+
+    // What a line holds, by the kinds of its cells.
+    void MarkContents(CLine& line) const
+    {
+        bool anchors = false, bookmarks = false, fields = false;
+        for (const CCharCell& cell : line.GetCells())
+        {
+            const CellKind kind = cell.GetKind(m_formats);
+            anchors = anchors || kind == CellKind::Anchor;
+            bookmarks = bookmarks || kind == CellKind::Bookmark;
+            fields = fields || kind == CellKind::Field;
+        }
+        line.SetFlag(LineFlag::HasAnchors, anchors);
+        line.SetFlag(LineFlag::HasBookmarks, bookmarks);
+        line.SetFlag(LineFlag::HasFields, fields);
+    }
+
+    // The last line that the line became.
+    CLine& Split(CLine& line)
+    {
+        const std::vector<int> breaks = Breaks(line);
+        if (breaks.empty())
+            return line;
+        CLineList& list = *line.GetList();
+        const CCharCellArray& cells = line.GetCells();
+        const bool paragraphEnd = line.HasFlag(LineFlag::ParagraphEnd);
+        CLine* last = &line;
+        for (size_t piece = 0; piece < breaks.size(); ++piece)
+        {
+            const int end = piece + 1 < breaks.size() ? breaks[piece + 1] : cells.GetCount();
+            // A following line of a paragraph carries its format and style, as the Word importer's do.
+            auto next = std::make_unique<CLine>();
+            next->SetParaFormatIndex(line.GetParaFormatIndex());
+            next->SetStyleId(line.GetStyleId());
+            next->SetNoteNumber(line.GetNoteNumber());
+            next->SetFlags(LineFlag::NeedsLayout);
+            next->GetCells().AppendRange(cells, breaks[piece], end);
+            last = list.InsertAfter(last, std::move(next));
+            MarkContents(*last);
+            Reanchor(*last);
+        }
+        line.GetCells().SetSize(breaks.front());
+        line.SetFlag(LineFlag::ParagraphEnd, false);
+        line.SetFlag(LineFlag::NeedsLayout);
+        MarkContents(line);
+        last->SetFlag(LineFlag::ParagraphEnd, paragraphEnd);
+        return *last;
+    }
+
+    void Reanchor(CLine& line) const
+    {
+        const CCharCellArray& cells = line.GetCells();
+        for (int index = 0; index < cells.GetCount(); ++index)
+            if (cells[index].GetKind(m_formats) == CellKind::Anchor)
+                if (const auto found = m_anchored.find(cells[index].code); found != m_anchored.end())
+                    found->second->SetAnchor(&line, index);
+    }
+
+    const CCharFormatTable& m_formats;
+    std::unordered_map<int, CFrame*> m_anchored; // by anchor code
+};
+
 } // namespace
 
 void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, const DocxTextLooks& looks)
@@ -419,6 +562,7 @@ void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, cons
     finisher.InsertCells();
     finisher.KeepOnePageNumberEach();
     finisher.MarkLinkText();
+    CLineSplitter(body).SplitBody(body);
 }
 
 void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const DocxTextLooks& looks)

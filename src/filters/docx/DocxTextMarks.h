@@ -3,7 +3,8 @@
 #include "filters/docx/DocxReader.h"
 
 // Gives the built text of the first page what the text builder knows nothing of: the drawings' frames with their
-// anchors, hyperlinks, bookmarks and page-number fields.
+// anchors, hyperlinks, bookmarks and page-number fields. Then no line of the body holds more cells than a line of
+// the Word importer's may: longer paragraphs are held by several lines.
 void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, const DocxTextLooks& looks);
 // The same for lines that stand in no story, such as those of a text box, by paragraph: their hyperlinks, bookmarks
 // and page-number fields.

@@ -280,7 +280,9 @@ bool CTableEditor::CanMoveFromCell(CTableCell& cell, UINT key) const
     {
     case VK_LEFT: return first.GetPrev() || GetPrevRow(row);
     case VK_RIGHT: return first.GetNext() || GetNextRow(*GetLastCellPiece(m_doc, cell).GetRow());
+    case VK_PRIOR:
     case VK_UP: return GetPrevRow(row) != nullptr;
+    case VK_NEXT:
     case VK_DOWN: return GetNextRow(*GetLastCellPiece(m_doc, cell).GetRow()) != nullptr;
     case VK_HOME: return first.GetPrev() != nullptr;
     case VK_END: return first.GetNext() != nullptr;
@@ -339,16 +341,19 @@ bool CTableEditor::OnKeyInSelection(UINT key)
 {
     if (key == VK_SHIFT || key == VK_CONTROL || key == VK_DELETE)
         return false;
-    if (!m_activeCell)
+    if (!m_activeCell || (IsNavigationKey(key) && !CanMoveFromCell(*m_activeCell, key)))
         return true;
-    if (!IsNavigationKey(key))
-    {
-        PlaceCaret(GetCellEnd(m_doc, *m_activeCell));
-    }
-    else if (CTableCell* target = FindCellForKey(*m_activeCell, key))
+    CTableCell* target = IsNavigationKey(key) ? FindCellForKey(*m_activeCell, key) : nullptr;
+    if (target)
     {
         Select(SelectionShape::Block, m_extendMode && m_anchorCell ? *m_anchorCell : *target, *target);
         ScrollCellIntoView(GetEngine(), *target);
+    }
+    // A move that finds no cell, as when every cell after it holds text and only empty ones are visited, ends a
+    // one-cell selection like any other key; an extended one stays as it is.
+    else if (!IsNavigationKey(key) || !m_extendMode)
+    {
+        PlaceCaret(GetCellEnd(m_doc, *m_activeCell));
     }
     return true;
 }

@@ -23,13 +23,6 @@ enum class AskUser
     Yes,
 };
 
-// The grid lines at the two sides of a cell.
-struct GridSpan
-{
-    int first = 0;
-    int last = 0;
-};
-
 struct PartSpace
 {
     int here = 0;

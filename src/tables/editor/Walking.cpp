@@ -42,21 +42,6 @@ TableGrid MakeGrid(CTavoWordDoc& doc, CTable& part)
     return grid;
 }
 
-std::optional<GridSpan> FindSpan(const std::vector<int>& lines, int from, int to)
-{
-    const auto first = std::ranges::find(lines, from);
-    const auto last = std::ranges::find(lines, to);
-    if (first == lines.end() || last == lines.end())
-        return std::nullopt;
-    return GridSpan{static_cast<int>(first - lines.begin()), static_cast<int>(last - lines.begin())};
-}
-
-// The index of the last line at or before the position.
-int FindBand(const std::vector<int>& lines, int position)
-{
-    return std::max(0, static_cast<int>(std::ranges::count_if(lines, [&](int line) { return line <= position; })) - 1);
-}
-
 bool IsCellOf(const CTable* table, const CTableCell& cell)
 {
     return table && cell.GetTable() && cell.GetTable()->GetId() == table->GetId();
@@ -130,15 +115,6 @@ CTableCell* CTableEditor::GetCell(CCellPos position) const
     return row ? row->GetCellAt(position.column) : nullptr;
 }
 
-CTableCell* CTableEditor::FindCellByKey(int key) const
-{
-    if (!m_table)
-        return nullptr;
-    const std::vector<CTableCell*> cells = GetAllTableCells(m_doc, *m_table);
-    const auto found = std::ranges::find(cells, key, &CTableCell::GetPieceKey);
-    return found != cells.end() ? *found : nullptr;
-}
-
 int CTableEditor::GetCellIndex(const CTableCell& cell) const
 {
     const CTableRow* row = cell.GetRow();
@@ -149,34 +125,6 @@ CCellPos CTableEditor::GetCellPosition(const CTableCell& cell) const
 {
     const CTableRow* row = cell.GetRow();
     return row ? CCellPos{GetRowIndex(*row), GetCellIndex(cell)} : CCellPos{-1, -1};
-}
-
-CCellPos CTableEditor::GetCellIndexPos(const CTableCell* cell) const
-{
-    return cell && cell->GetRow() ? GetCellPosition(*cell) : CCellPos{0, 0};
-}
-
-CTableRow* CTableEditor::DetachRowsFrom(CTable& part, CTableRow& row, RowList& detached) const
-{
-    if (row.GetTable() != &part)
-        return nullptr;
-    detached = ::DetachRowsFrom(part, row);
-    return &row;
-}
-
-std::vector<std::pair<int, int>> CTableEditor::CollectSpanningCells(const CTableCell& cell) const
-{
-    std::vector<std::pair<int, int>> spanning;
-    const CTableRow* row = cell.GetRow();
-    for (row = row ? GetPrevRow(*row) : nullptr; row; row = GetPrevRow(*row))
-    {
-        for (const CTableCell& above : row->Cells())
-        {
-            if (above.GetBottom() >= cell.GetTop())
-                spanning.emplace_back(above.GetPieceKey(), above.GetBottom());
-        }
-    }
-    return spanning;
 }
 
 int CTableEditor::CountGridColumns(CTable& part) const
@@ -193,11 +141,6 @@ bool CTableEditor::IsSameTable(const CFrame& first, const CFrame& second)
 {
     const CTableCell* cell = first.GetTableCell();
     return cell && second.GetTableCell() && IsCellOf(cell->GetTable(), *second.GetTableCell());
-}
-
-bool CTableEditor::IsCellOfTableFrame(const CFrame& tableFrame, const CFrame& cellFrame)
-{
-    return GetTableFrameOfCell(cellFrame.GetTableCell()) == &tableFrame;
 }
 
 std::vector<CTableCell*> CTableEditor::CollectLeftNeighbours(const CTableCell& cell)
@@ -257,54 +200,4 @@ const TableGrid& CTableEditor::GetGrid() const
     if (!m_grid)
         m_grid = m_table ? MakeGrid(m_doc, *m_table) : TableGrid();
     return *m_grid;
-}
-
-std::optional<GridSpan> CTableEditor::GetCellRowSpan(CTableCell& cell) const
-{
-    if (!IsCellOf(m_table, cell))
-        return std::nullopt;
-    const CRect rect = GetStackedRect(m_doc, cell);
-    return FindSpan(GetRowTops(), rect.top, rect.bottom);
-}
-
-std::optional<GridSpan> CTableEditor::GetCellColumnSpan(const CTableCell& cell) const
-{
-    const CRect rect = cell.GetRectInTable();
-    return IsCellOf(m_table, cell) ? FindSpan(GetColumnLefts(), rect.left, rect.right) : std::nullopt;
-}
-
-std::optional<CCellPos> CTableEditor::GetCellGridPos(CTableCell& cell) const
-{
-    if (!IsCellOf(m_table, cell) || cell.GetRect().IsRectEmpty())
-        return std::nullopt;
-    const CRect rect = GetStackedRect(m_doc, cell);
-    return CCellPos{FindBand(GetRowTops(), rect.top), FindBand(GetColumnLefts(), rect.left)};
-}
-
-CTableCell* CTableEditor::GetCellAtGrid(CCellPos position) const
-{
-    const TableGrid& grid = GetGrid();
-    if (position.row < 0 || position.row + 1 >= CountOf(grid.rowTops) || position.column < 0 ||
-        position.column + 1 >= CountOf(grid.columnLefts))
-    {
-        return nullptr;
-    }
-    const CPoint corner(grid.columnLefts[position.column], grid.rowTops[position.row]);
-    for (const auto& [cell, rect] : StackTableCells(m_doc, *m_table))
-    {
-        if (rect.TopLeft() == corner)
-            return cell;
-    }
-    return nullptr;
-}
-
-std::optional<std::pair<CCellPos, CCellPos>> CTableEditor::GetSelectionGridPos() const
-{
-    const CellRows rows = m_cellSelectionMode ? GetSelectedRows() : CellRows();
-    CTableCell* first = rows.empty() ? GetCaretCellAnyState() : rows.front().front();
-    if (!first)
-        return std::nullopt;
-    const std::optional<CCellPos> start = GetCellGridPos(*first);
-    const std::optional<CCellPos> end = rows.empty() ? start : GetCellGridPos(*rows.back().back());
-    return start && end ? std::optional(std::pair(*start, *end)) : std::nullopt;
 }

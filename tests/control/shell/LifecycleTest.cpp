@@ -193,20 +193,41 @@ size_t ResidentBytes()
 
 constexpr size_t kMegabyte = 1024 * 1024;
 
-// Paragraphs of mixed formats with a five-row table after every fiftieth, as a long mail or report has.
+// Words of both scripts, taken in turn.
+CString Words(int count, int& next)
+{
+    constexpr std::wstring_view kWords[] = {L"report", L"quarter", L"budget", L"meeting", L"the",  L"of",
+                                            L"and",    L"보고서",  L"회의",   L"일정",    L"예산", L"승인"};
+    CString text;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            text += L' ';
+        text += kWords[next++ % std::size(kWords)];
+    }
+    return text;
+}
+
+// Paragraphs of about fifty words in three formats, with a five-row table after every fiftieth, as a long
+// report has.
 CString LongPage(int paragraphs)
 {
+    int next = 0;
     CString body = L"<html><body>";
     for (int i = 0; i < paragraphs; ++i)
     {
-        body.AppendFormat(L"<p>Paragraph %d holds a line of ordinary text, <b>some bold words</b> and "
-                          L"<font color=#%02x3366>coloured words</font> 한글 문장도 함께.</p>",
-                          i, i % 200);
+        const CString plain = Words(25, next), bold = Words(4, next), coloured = Words(25, next);
+        body.AppendFormat(L"<p>%s <b>%s</b> <font color=#%02x3366>%s</font></p>", plain, bold, i % 200, coloured);
         if (i % 50 == 49)
         {
             body += L"<table border=1 width=600>";
             for (int row = 0; row < 5; ++row)
-                body += L"<tr><td>cell</td><td>셀</td><td>cell</td></tr>";
+            {
+                body += L"<tr>";
+                for (int cell = 0; cell < 4; ++cell)
+                    body += L"<td>" + Words(3, next) + L"</td>";
+                body += L"</tr>";
+            }
             body += L"</table>";
         }
     }
@@ -253,9 +274,12 @@ TEST_F(LifecycleTest, OpeningPaintingAndClosingTwoHundredTimesKeepsMemoryAndDraw
     for (int i = 20; i < 200; ++i)
         round();
     const size_t last = ResidentBytes();
-    EXPECT_LE(CountGdiObjects(), gdiObjects);
+    const int lastGdiObjects = CountGdiObjects();
+    EXPECT_LE(lastGdiObjects, gdiObjects);
     RecordProperty("KilobytesAfter20Rounds", static_cast<int>(settled / 1024));
     RecordProperty("KilobytesAfter200Rounds", static_cast<int>(last / 1024));
+    RecordProperty("GdiObjectsAfter20Rounds", gdiObjects);
+    RecordProperty("GdiObjectsAfter200Rounds", lastGdiObjects);
     EXPECT_LT(last - std::min(last, settled), 8 * kMegabyte)
         << "after 20 rounds " << settled / kMegabyte << " MB, after 200 " << last / kMegabyte << " MB";
 }

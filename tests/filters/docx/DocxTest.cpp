@@ -658,11 +658,11 @@ TEST(DocxImporter, FloatsAnchoredPictures)
     EXPECT_EQ(anchored.GetMargins(), CRect(180, 0, 180, 0));
     ASSERT_NE(anchored.GetShape(), nullptr);
     EXPECT_EQ(static_cast<int>(anchored.GetShape()->GetType()), 3);
-    // Without an outline of their own pictures have no border.
-    EXPECT_EQ(anchored.GetFigure()->GetLine().GetColor(), kNoColor);
+    // Without an outline of their own pictures have no figure, so no border, as the Word importer's.
+    EXPECT_EQ(anchored.GetFigure(), nullptr);
     const CFrame& vml = *anchored.GetNext();
     EXPECT_TRUE(vml.IsPicture());
-    EXPECT_EQ(vml.GetFigure()->GetLine().GetColor(), kNoColor);
+    EXPECT_EQ(vml.GetFigure(), nullptr);
     EXPECT_EQ(vml.GetRect().Size(), CSize(200, 200));
     // A picture fill is the picture, tiled.
     const auto* tiled = vml.GetNext() ? vml.GetNext()->AsPicture() : nullptr;

@@ -271,9 +271,14 @@ CFrame* CWordConverter::ImportInlinePicture()
     const int top = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
     std::unique_ptr<CPictureFrame> frame =
         CreatePictureFrame(id, CRect(left, top, left + width, top + height), FramePlacement::Inline);
-    frame->SetMargins(CRect(0, 0, 0, headerTextMode ? 0 : kPictureBottomDistance));
+    frame->SetMargins(InlinePictureMargins(headerTextMode));
     ApplyPictureCrop(shape, *frame);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+CRect CWordConverter::InlinePictureMargins(bool headerText)
+{
+    return CRect(0, 0, 0, headerText ? 0 : kPictureBottomDistance);
 }
 
 std::optional<CCharCell> CWordConverter::ImportObjectAnchor(wchar_t code)

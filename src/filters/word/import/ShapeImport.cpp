@@ -249,10 +249,15 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureFill(const CEscherShapeReco
     {
         ShapeLook look;
         ApplyShapeProperties(shape, *outline, nullptr, wrap, look);
-        outline->GetFill().SetType(FillType::Picture);
-        frame->SetShape(std::move(outline));
+        SetPictureFillOutline(*frame, std::move(outline));
     }
     return frame;
+}
+
+void CWordConverter::SetPictureFillOutline(CPictureFrame& frame, std::unique_ptr<CShape> outline)
+{
+    outline->GetFill().SetType(FillType::Picture);
+    frame.SetShape(std::move(outline));
 }
 
 std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRecord& shape, const CRect& rect)
@@ -528,15 +533,20 @@ void CWordConverter::ApplyPictureCrop(const CEscherShapeRecord& shape, CPictureF
 
 std::unique_ptr<CFrame> CWordConverter::ImportLineShape(const CEscherShapeRecord& shape, const CRect& rect)
 {
-    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Line, rect, FramePlacement::Floating, true);
+    return CreateLineFrame(rect, shape.flipH, shape.flipV, FramePlacement::Floating);
+}
+
+std::unique_ptr<CFrame> CWordConverter::CreateLineFrame(const CRect& rect, bool flipH, bool flipV,
+                                                        FramePlacement placement)
+{
+    std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::Line, rect, placement, true);
     auto* line = dynamic_cast<CDrawLine*>(frame->GetFigure());
     if (!line)
         return nullptr;
     // The flips say which corners the line joins, and its arrowheads stay with its ends.
     const int width = rect.Width();
     const int height = rect.Height();
-    line->SetPoints(CPoint(shape.flipH ? width : 0, shape.flipV ? height : 0),
-                    CPoint(shape.flipH ? 0 : width, shape.flipV ? 0 : height));
+    line->SetPoints(CPoint(flipH ? width : 0, flipV ? height : 0), CPoint(flipH ? 0 : width, flipV ? 0 : height));
     return frame;
 }
 
@@ -646,47 +656,57 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
 
 void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap)
 {
-    frame.SetPlacement(FramePlacement::Floating);
-    frame.SetFlag(FrameFlag::BehindText, anchor.belowText);
+    WrapMode wrapMode = WrapMode::None;
     switch (anchor.wr)
     {
     case 0:
     case 2:
-    case 4:
-        // The body's text does not wrap around an object of a header; an object in front of or behind the text,
-        // such as a header's watermark, stays where it is.
-        frame.SetWrapMode(headerTextMode ? WrapMode::None : WrapMode::Around);
-        if (headerTextMode)
-            frame.SetFlag(FrameFlag::BehindText, false);
-        break;
+    case 4: wrapMode = WrapMode::Around; break;
     case 1:
-    case 5: frame.SetWrapMode(WrapMode::TopAndBottom); break;
-    default: frame.SetWrapMode(WrapMode::None); break;
+    case 5: wrapMode = WrapMode::TopAndBottom; break;
+    default: break;
     }
-    const CColumnSet& columns = m_currentPage->GetColumns();
-    CPoint offset = anchor.rect.TopLeft();
-    switch (anchor.by)
+    WrapAnchoredFrame(frame, wrapMode, anchor.belowText, headerTextMode);
+    const CPoint offset = PlaceAnchoredFrame(frame, m_currentPage->GetColumns(), static_cast<AnchorBase>(anchor.bx),
+                                             static_cast<AnchorBase>(anchor.by), anchor.rect.TopLeft());
+    frame.SetMargins(WrapDistancesNearMargins(anchor, offset, wrap));
+}
+
+void CWordConverter::WrapAnchoredFrame(CFrame& frame, WrapMode wrap, bool behindText, bool headerText)
+{
+    // The body's text does not wrap around an object of a header; an object in front of or behind the text, such as
+    // a header's watermark, stays where it is.
+    const bool headerAround = headerText && wrap == WrapMode::Around;
+    frame.SetWrapMode(headerAround ? WrapMode::None : wrap);
+    frame.SetFlag(FrameFlag::BehindText, behindText && !headerAround);
+}
+
+CPoint CWordConverter::PlaceAnchoredFrame(CFrame& frame, const CColumnSet& columns, AnchorBase across, AnchorBase down,
+                                          CPoint offset)
+{
+    frame.SetPlacement(FramePlacement::Floating);
+    switch (down)
     {
-    case 0:
+    case AnchorBase::Margin:
         frame.SetPositionBase(PositionBase::Margin);
-        if (anchor.bx == 1)
+        if (across == AnchorBase::Page)
             offset.x -= columns.leftMargin;
         break;
-    case 1:
+    case AnchorBase::Page:
         frame.SetPositionBase(PositionBase::Page);
-        if (anchor.bx != 1)
+        if (across != AnchorBase::Page)
             offset.x += columns.leftMargin;
         break;
     default:
         frame.SetPositionBase(PositionBase::Paragraph);
-        if (anchor.bx == 1)
+        if (across == AnchorBase::Page)
             offset.x -= columns.leftMargin;
-        if (offset.x < -columns.leftMargin && anchor.bx == 2)
+        if (offset.x < -columns.leftMargin && across == AnchorBase::Text)
             offset.x = 0;
         break;
     }
     frame.SetOffset(offset);
-    frame.SetMargins(WrapDistancesNearMargins(anchor, offset, wrap));
+    return offset;
 }
 
 // An object that square or tight wrapping leaves only a sliver short of a margin keeps the text out of that sliver.

@@ -25,8 +25,6 @@ constexpr wchar_t kLastSymbolFontCode = 0xF0FF;
 
 // The progress bar moves in this many steps.
 constexpr int kProgressSteps = 100;
-// A line takes a further character outside a field only while it holds at most this many cells.
-constexpr int kMaxCellsOfLine = 1000;
 constexpr UINT kCodePageOfEightBitText = kCodePageWestern;
 // The border width of a paragraph that has none.
 constexpr int kNoBorderWidthHundredths = 20;
@@ -413,7 +411,7 @@ CLine& CWordConverter::LineForChar(wchar_t code)
     CLineList& lines = CurrentLineList();
     CLine* last = lines.GetTail();
     const bool full =
-        !m_inField && (m_linePosition > m_columnWidth || (last && last->GetCellCount() > kMaxCellsOfLine));
+        !m_inField && (m_linePosition > m_columnWidth || (last && last->GetCellCount() > kMaxCellsOfImportedLine));
     if (last && !EndsWithParagraph(*last) && !full)
         return *last;
     CLine& line = *lines.AddTail(std::make_unique<CLine>());

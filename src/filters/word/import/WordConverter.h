@@ -15,6 +15,7 @@ class CFrame;
 class CLineList;
 class CPage;
 class CPictureFrame;
+class CShape;
 struct CPageNumberEntry;
 class CProgressCtrl;
 class CTable;
@@ -114,6 +115,34 @@ public:
     // The table frame of the rows on the current page, placed among the floating frames as the text's tables are;
     // null when the rows hold no cell.
     CFrame* BuildTable(std::vector<TableRowText> rows);
+
+    // ---- Frames of pictures and drawn objects
+
+    // A frame on the current page with a new id and, when asked, the content of its type.
+    std::unique_ptr<CFrame> CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement, bool withContent);
+    // A frame of a picture of the staging body's store; it has no figure, so it draws no border.
+    std::unique_ptr<CPictureFrame> CreatePictureFrame(int pictureId, const CRect& rect, FramePlacement placement);
+    // The picture of a shape that it fills shows inside the shape's outline, which the picture fills.
+    static void SetPictureFillOutline(CPictureFrame& frame, std::unique_ptr<CShape> outline);
+    // A line frame across the rectangle, joining the corners that its flips say; null when none can be made.
+    std::unique_ptr<CFrame> CreateLineFrame(const CRect& rect, bool flipH, bool flipV, FramePlacement placement);
+    // What an anchored object's offset is measured from: across, the margin, the page or the column; down, the
+    // margin, the page or the paragraph.
+    enum class AnchorBase
+    {
+        Margin = 0,
+        Page = 1,
+        Text = 2,
+    };
+    // Floats the frame from the position base that `down` names, at the offset given from `across` and `down`;
+    // returns the offset from that base.
+    static CPoint PlaceAnchoredFrame(CFrame& frame, const CColumnSet& columns, AnchorBase across, AnchorBase down,
+                                     CPoint offset);
+    // How the text flows around an anchored frame, and whether it stands behind the text; a frame of a header or
+    // footer keeps the body's text from wrapping around it.
+    static void WrapAnchoredFrame(CFrame& frame, WrapMode wrap, bool behindText, bool headerText);
+    // The distances that an inline picture keeps from the text, in a header or footer or elsewhere.
+    static CRect InlinePictureMargins(bool headerText);
 
     // ---- Pages and sections
 
@@ -343,6 +372,8 @@ private:
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
     std::optional<CCharCell> ImportObjectAnchor(wchar_t code);
 
+    void InitFrame(CFrame& frame, const CRect& rect, FramePlacement placement, bool withContent) const;
+
     // Drawn objects anchored in the text: floating pictures and text boxes.
     struct ShapeAnchor
     {
@@ -357,10 +388,6 @@ private:
         std::unordered_map<int32_t, ShapeAnchor> anchors;
         std::unordered_map<int32_t, const CEscherShapeRecord*> shapes;
     };
-    // A frame on the current page with a new id and, when asked, the content of its type.
-    std::unique_ptr<CFrame> CreateFrame(CFrameType type, const CRect& rect, FramePlacement placement, bool withContent);
-    std::unique_ptr<CPictureFrame> CreatePictureFrame(int pictureId, const CRect& rect, FramePlacement placement);
-    void InitFrame(CFrame& frame, const CRect& rect, FramePlacement placement, bool withContent) const;
     const ShapeAnchorIndex& GetShapeAnchors(bool header);
     std::optional<ShapeAnchor> FindShapeAnchor(int32_t cp);
     CFrame* ImportShapeAtAnchor(int32_t cp);

@@ -27,3 +27,7 @@ constexpr wchar_t kSymbolParenthesis = 40;
 constexpr CellFlags kMarkerStartFlags = CellFlags::FromBits(0xC1);
 constexpr CellFlags kMarkerEndFlags = CellFlags::FromBits(0xC2);
 constexpr CellFlags kMarkedTextFlags = CellFlags::FromBits(0xC4);
+
+// Outside a field, a line of imported text takes a further cell only while it holds at most this many, so that no
+// line holds more than one cell beyond it.
+constexpr int kMaxCellsOfImportedLine = 1000;
