@@ -1101,7 +1101,7 @@ TEST(DocxImporter, MakesLinksAndBookmarksAsTheWordImporterDoes)
 }
 
 // A HYPERLINK field's instruction is read as the Word importer reads it: switches with values, unquoted addresses,
-// "https://" and a bookmark named by \l.
+// "https://", a bookmark named by \l and quoted paths of files.
 TEST(DocxImporter, ReadsLinkFieldsAsTheWordImporterDoes)
 {
     struct Case
@@ -1117,6 +1117,10 @@ TEST(DocxImporter, ReadsLinkFieldsAsTheWordImporterDoes)
         {R"( HYPERLINK "mailto:a@example.org" )", LinkKind::MailAddress, L"mailto:a@example.org", L"_blank"},
         {R"( HYPERLINK \l "mark" )", LinkKind::Bookmark, L"mark", L"_self"},
         {R"( HYPERLINK \l "_top" )", LinkKind::Bookmark, L"_top", L"_top"},
+        // A network path and a file beside the document are linked as files.
+        {R"( HYPERLINK "\\\\server\\share\\file.doc" )", LinkKind::WebAddress, L"\\\\server\\share\\file.doc",
+         L"_blank"},
+        {R"( HYPERLINK "other.docx" \l "part" )", LinkKind::WebAddress, L"other.docx#part", L"_blank"},
     };
     for (const Case& test : cases)
     {

@@ -6,7 +6,10 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "engine/CmdEngine.h"
 #include "filters/word/WordFilter.h"
+#include "filters/word/import/WordConverter.h"
+#include "filters/word/parser/WordParser.h"
 #include "filters/word/records/WordFib.h"
+#include "filters/word/records/WordPropertySet.h"
 #include "filters/word/records/WordUnits.h"
 #include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
@@ -62,6 +65,125 @@ void WriteCompoundFile(const CString& path, const StreamMap& streams)
         StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.Receive())));
     for (const auto& [name, bytes] : streams)
         COleStreamFile::CreateStream(*storage, name.c_str()).WriteBytes(bytes);
+}
+
+// The bytes of text in a 16-bit piece of Word text.
+ByteVector Utf16Bytes(std::wstring_view text)
+{
+    ByteVector bytes;
+    for (const wchar_t c : text)
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+    return bytes;
+}
+
+// The story start CPs of the header text in a document's table stream, changed in place.
+class CHeaderCps
+{
+public:
+    explicit CHeaderCps(StreamMap& streams)
+    {
+        const ByteVector& fib = streams[L"WordDocument"];
+        if (fib.size() < kFibSize)
+            return;
+        constexpr uint8_t kSecondTable = 0x02; // fWhichTblStm, in the FIB's second flag byte
+        m_table = &streams[fib[0x0B] & kSecondTable ? L"1Table" : L"0Table"];
+        m_offset = Read(fib, FibFcOffset(FibTable::PlcfHdd));
+        m_count = Read(fib, FibLcbOffset(FibTable::PlcfHdd)) / sizeof(int32_t);
+        if (m_offset + m_count * sizeof(int32_t) > m_table->size())
+            m_count = 0;
+    }
+    size_t GetCount() const { return m_count; }
+    int32_t Get(size_t index) const { return static_cast<int32_t>(Read(*m_table, m_offset + 4 * index)); }
+    void Set(size_t index, int32_t value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            (*m_table)[m_offset + 4 * index + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    }
+
+private:
+    static uint32_t Read(const ByteVector& bytes, size_t at)
+    {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    }
+
+    ByteVector* m_table = nullptr;
+    size_t m_offset = 0;
+    size_t m_count = 0;
+};
+
+// The streams with a property group of the piece table that the text from a CP on takes; the piece that holds that
+// CP is split there.
+bool GiveTextFrom(StreamMap& streams, int32_t from, const ByteVector& grpprl)
+{
+    ByteVector& fib = streams[L"WordDocument"];
+    if (fib.size() < kFibSize)
+        return false;
+    const auto read32 = [](const ByteVector& bytes, size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    };
+    const auto put32 = [](ByteVector& bytes, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    constexpr uint8_t kSecondTable = 0x02; // fWhichTblStm, in the FIB's second flag byte
+    ByteVector& table = streams[fib[0x0B] & kSecondTable ? L"1Table" : L"0Table"];
+    const uint32_t at = read32(fib, FibFcOffset(FibTable::Clx));
+    const uint32_t length = read32(fib, FibLcbOffset(FibTable::Clx));
+    constexpr uint8_t kPieceTable = 2;
+    if (at + length > table.size() || length < 5 || table[at] != kPieceTable)
+        return false;
+    const ByteVector clx(table.begin() + at, table.begin() + at + length);
+    const size_t count = (read32(clx, 1) - 4) / 12;
+    std::vector<uint32_t> cps;
+    std::vector<ByteVector> descriptors;
+    for (size_t piece = 0; piece <= count; ++piece)
+        cps.push_back(read32(clx, 5 + 4 * piece));
+    for (size_t piece = 0; piece < count; ++piece)
+    {
+        const auto start = clx.begin() + static_cast<ptrdiff_t>(5 + 4 * (count + 1) + 8 * piece);
+        descriptors.emplace_back(start, start + 8);
+    }
+    std::vector<ByteVector> written;
+    std::vector<uint32_t> writtenCps;
+    const auto giveGroup = [](ByteVector& descriptor) {
+        descriptor[6] = 1; // the first group
+        descriptor[7] = 0;
+    };
+    for (size_t piece = 0; piece < count; ++piece)
+    {
+        ByteVector descriptor = descriptors[piece];
+        const int32_t first = static_cast<int32_t>(cps[piece]);
+        const int32_t end = static_cast<int32_t>(cps[piece + 1]);
+        writtenCps.push_back(cps[piece]);
+        if (first < from && from < end)
+        {
+            written.push_back(descriptor);
+            // Both kinds of text move on by two file units a character.
+            const uint32_t fc = read32(descriptor, 2) + 2 * static_cast<uint32_t>(from - first);
+            for (int i = 0; i < 4; ++i)
+                descriptor[2 + i] = static_cast<uint8_t>(fc >> (8 * i));
+            writtenCps.push_back(static_cast<uint32_t>(from));
+            giveGroup(descriptor);
+        }
+        else if (first >= from)
+            giveGroup(descriptor);
+        written.push_back(descriptor);
+    }
+    writtenCps.push_back(cps[count]);
+    ByteVector rebuilt = {1, static_cast<uint8_t>(grpprl.size()), static_cast<uint8_t>(grpprl.size() >> 8)};
+    rebuilt.insert(rebuilt.end(), grpprl.begin(), grpprl.end());
+    rebuilt.push_back(kPieceTable);
+    put32(rebuilt, static_cast<uint32_t>(4 * writtenCps.size() + 8 * written.size()));
+    for (const uint32_t cp : writtenCps)
+        put32(rebuilt, cp);
+    for (const ByteVector& descriptor : written)
+        rebuilt.insert(rebuilt.end(), descriptor.begin(), descriptor.end());
+    ByteVector fcLcb;
+    put32(fcLcb, static_cast<uint32_t>(table.size()));
+    put32(fcLcb, static_cast<uint32_t>(rebuilt.size()));
+    std::ranges::copy(fcLcb, fib.begin() + static_cast<ptrdiff_t>(FibFcOffset(FibTable::Clx)));
+    table.insert(table.end(), rebuilt.begin(), rebuilt.end());
+    return true;
 }
 
 // Overwrites a few words of the stream, or cuts it short, as a damaged copy would.
@@ -196,6 +318,27 @@ protected:
         return text;
     }
 
+    // The text of a header or footer frame of the body read, or of another, with '#' for a page number.
+    std::wstring FrameText(const CFrame* frame, CDocBody* read = nullptr)
+    {
+        const CCharFormatTable& formats = (read ? *read : body).GetCharFormats();
+        std::wstring text;
+        if (!frame || !frame->GetLines())
+            return text;
+        for (const CLine& line : *frame->GetLines())
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                const CCharFormat& format = formats.GetAt(cell.formatIndex);
+                if (format.kind == CellKind::Character && format.flags.Has(CellFlag::PageNumber))
+                    text += L'#';
+                else if (cell.IsText(formats) && cell.code != kParagraphEndCode)
+                    text += cell.code;
+            }
+        }
+        return text;
+    }
+
     const CTable* FirstTable()
     {
         for (const CFrame& frame : body.GetFloatingFrames())
@@ -245,6 +388,52 @@ TEST_F(WordImportTest, MarksBookmarksAndLinksOverTheirText)
     EXPECT_EQ(link->GetLinkKind(), LinkKind::WebAddress);
     EXPECT_EQ(link->GetLink(), L"https://example.test/a_b.html");
     EXPECT_EQ(MarkedText(CellKind::Field, link->GetId()), L"link");
+}
+
+// A link's quoted argument is its address even when it starts with a backslash, and a file is linked as a file.
+TEST_F(WordImportTest, LinksFilesAndNetworkPaths)
+{
+    const StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+    const std::wstring_view address = L"\"https://example.test/a_b.html\"";
+    struct Case
+    {
+        std::wstring_view arguments;
+        LinkKind kind;
+        std::wstring_view link;
+        std::wstring_view target;
+    };
+    const Case cases[] = {
+        {L"\"\\\\\\\\srv\\\\pub\\\\a.doc\"", LinkKind::WebAddress, L"\\\\srv\\pub\\a.doc", L"_blank"},
+        {L"\"notes/a_b.html\"", LinkKind::WebAddress, L"notes/a_b.html", L"_blank"},
+        {L"\"a.doc\" \\l \"mark1\"", LinkKind::WebAddress, L"a.doc#mark1", L"_blank"},
+        {L"\\l \"mark1\"", LinkKind::Bookmark, L"mark1", L"_self"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(CString(test.arguments).c_str());
+        StreamMap changed = streams;
+        ByteVector& text = changed[L"WordDocument"];
+        const auto found = std::ranges::search(text, Utf16Bytes(address));
+        ASSERT_FALSE(found.empty());
+        // The instruction keeps its length: blanks follow the arguments.
+        std::wstring arguments(test.arguments);
+        ASSERT_LE(arguments.size(), address.size());
+        arguments.resize(address.size(), L' ');
+        const ByteVector bytes = Utf16Bytes(arguments);
+        std::ranges::copy(bytes, found.begin());
+        const CString path = folder.PathOf(L"file-link.doc");
+        WriteCompoundFile(path, changed);
+        CDocBody linked;
+        ASSERT_TRUE(CWordFilter(linked, nullptr).Import(path, document));
+        const CFieldHyper* link = nullptr;
+        for (const auto& field : linked.GetFields())
+            link = link ? link : dynamic_cast<const CFieldHyper*>(field.get());
+        ASSERT_TRUE(link);
+        EXPECT_EQ(link->GetLinkKind(), test.kind);
+        EXPECT_EQ(link->GetLink(), CString(test.link));
+        EXPECT_EQ(link->GetTarget(), CString(test.target));
+        EXPECT_EQ(link->GetDisplayText(), L"link");
+    }
 }
 
 TEST_F(WordImportTest, NumbersListParagraphs)
@@ -380,6 +569,176 @@ TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
     EXPECT_EQ(text.find(L"merged"), std::wstring::npos);
 }
 
+// A row that ends before the table's right edge is completed by a cell that has only the row's right border, on its
+// left; none is added where a cell merged down from an earlier row stands.
+TEST_F(WordImportTest, CompletesAShortRowWithAFillerCell)
+{
+    CWordPropertySet properties;
+    CWordConverter converter(body, properties);
+    ASSERT_TRUE(converter.AddPage(true));
+    CWordBrc red;
+    red.borderType = 1;
+    red.lineWidth = 8;
+    red.color = RGB(255, 0, 0);
+    red.colorIsRgb = 1;
+    const auto row = [&](std::initializer_list<int16_t> bounds) {
+        CWordConverter::TableRowText text;
+        text.tap.itcMac = static_cast<int16_t>(bounds.size() - 1);
+        std::ranges::copy(bounds, text.tap.rgdxaCenter.begin());
+        for (int cell = 0; cell < text.tap.itcMac; ++cell)
+            text.tap.cellBorders[cell][static_cast<size_t>(CellBorderSlot::Right)] = red;
+        return text;
+    };
+    std::vector<CWordConverter::TableRowText> rows;
+    rows.push_back(row({0, 1000, 2000}));
+    rows.back().tap.rgtc[1].verticalMerge = rows.back().tap.rgtc[1].verticalRestart = 1;
+    rows.push_back(row({0, 1000, 2000}));
+    rows.back().tap.rgtc[1].verticalMerge = 1;
+    rows.push_back(row({0, 1000}));
+    const CFrame* frame = converter.BuildTable(std::move(rows));
+    ASSERT_TRUE(frame && frame->GetTable());
+    const CTable& table = *frame->GetTable();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(table.GetRowAt(1)->GetCellCount(), 1);
+    const CTableRow& last = *table.GetRowAt(2);
+    ASSERT_EQ(last.GetCellCount(), 2);
+    const CTableCell& filler = *last.GetCellAt(1);
+    EXPECT_EQ(filler.GetLeft(), last.GetCellAt(0)->GetRight());
+    EXPECT_EQ(filler.GetRight(), frame->GetRect().right);
+    EXPECT_EQ(filler.GetTop(), last.GetCellAt(0)->GetTop());
+    EXPECT_EQ(filler.GetBorders().left, last.GetCellAt(0)->GetBorders().right);
+    EXPECT_EQ(filler.GetBorders().left.color, RGB(255, 0, 0));
+    for (const CellEdge edge : {CellEdge::Top, CellEdge::Right, CellEdge::Bottom})
+        EXPECT_EQ(filler.GetBorders()[edge].type, LineType::None);
+}
+
+// A floating table whose position names a side of the page or of the margins stands at that side.
+TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
+{
+    struct Case
+    {
+        uint8_t pc;     // bits 4-5 the vertical base, 6-7 the horizontal one
+        int16_t dxaAbs; // -12 inside, -16 outside
+        int16_t dyaAbs; // -8 middle, -12 bottom
+        PositionBase base;
+    };
+    const Case cases[] = {
+        {0x90, -16, -8, PositionBase::Page},    // the page: at its right edge, half way down
+        {0x40, -12, -12, PositionBase::Margin}, // the margins: at their left, on their bottom
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(test.pc));
+        StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+        const auto word = [](int16_t value) {
+            return std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+        };
+        const auto x = word(test.dxaAbs);
+        const auto y = word(test.dyaAbs);
+        // The table's position modifiers: its position code, then its horizontal and vertical place.
+        const ByteVector grpprl = {0x0D, 0x36, test.pc, 0x0E, 0x94, x[0], x[1], 0x0F, 0x94, y[0], y[1]};
+        ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+        const CString path = folder.PathOf(L"floating.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody floating;
+        ASSERT_TRUE(CWordFilter(floating, nullptr).Import(path, document));
+        const CFrame* frame = nullptr;
+        for (const CFrame& candidate : floating.GetFloatingFrames())
+            frame = frame ? frame : (candidate.GetTable() ? &candidate : nullptr);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetPlacement(), FramePlacement::Floating);
+        EXPECT_EQ(frame->GetPositionBase(), test.base);
+        const CPage& page = *floating.GetBodyPages().GetPage(1);
+        const CSize size = frame->GetRect().Size();
+        if (test.base == PositionBase::Page)
+            EXPECT_EQ(frame->GetOffset(),
+                      CPoint(page.GetPaperWidth() - size.cx, (page.GetPaperHeight() - size.cy) / 2));
+        else
+        {
+            const CRect margins = page.GetColumns().GetMargins();
+            const int room = page.GetPaperHeight() - margins.top - margins.bottom;
+            EXPECT_EQ(frame->GetOffset(), CPoint(0, room - size.cy));
+        }
+    }
+}
+
+// Rows placed elsewhere than the rows before them begin a table of their own.
+TEST_F(WordImportTest, BeginsATableWhereItsRowsArePlacedElsewhere)
+{
+    // Where the table's second row begins: after the first row's three cell marks and its row end.
+    int32_t secondRow = -1;
+    {
+        CComPtr<IStorage> storage;
+        ASSERT_TRUE(SUCCEEDED(StgOpenStorage(FixturePath(L"rich.doc").c_str(), nullptr,
+                                             STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())));
+        CWordPropertySet properties;
+        CWordParser parser(*storage, properties);
+        ASSERT_TRUE(parser.Open());
+        int marks = 0;
+        for (size_t piece = 0; piece + 1 < parser.pieceCps.size() && secondRow < 0; ++piece)
+        {
+            const bool narrow = parser.pieces[piece].IsCompressed();
+            const int32_t first = parser.pieceCps[piece];
+            const int32_t count = parser.pieceCps[piece + 1] - first;
+            const ByteVector text =
+                parser.ReadMain(parser.pieces[piece].GetTextOffset(), static_cast<size_t>(count) * (narrow ? 1 : 2));
+            for (int32_t i = 0; i < count && secondRow < 0; ++i)
+            {
+                const size_t at = static_cast<size_t>(i) * (narrow ? 1 : 2);
+                const wchar_t code = narrow ? text[at] : static_cast<wchar_t>(text[at] | text[at + 1] << 8);
+                if (code == 7 && ++marks == 4)
+                    secondRow = first + i + 1;
+            }
+        }
+    }
+    ASSERT_GT(secondRow, 0);
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    // From the second row on, the rows float at the right of the page: the position code, then -8 (right).
+    const ByteVector grpprl = {0x0D, 0x36, 0x90, 0x0E, 0x94, 0xF8, 0xFF};
+    ASSERT_TRUE(GiveTextFrom(streams, secondRow, grpprl));
+    const CString path = folder.PathOf(L"two-tables.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    std::vector<const CFrame*> tables;
+    for (const CFrame& frame : body.GetFloatingFrames())
+    {
+        if (frame.GetTable())
+            tables.push_back(&frame);
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->GetTable()->GetRowCount(), 1);
+    EXPECT_EQ(tables[0]->GetPlacement(), FramePlacement::Inline);
+    EXPECT_EQ(tables[1]->GetTable()->GetRowCount(), 2);
+    EXPECT_EQ(tables[1]->GetPlacement(), FramePlacement::Floating);
+    EXPECT_EQ(CellText(*tables[0]->GetTable()->GetRowAt(0)->GetCellAt(1)), L"a");
+    // The cells that continued the first row's merged cell are cells of their own in the new table.
+    EXPECT_EQ(CellText(*tables[1]->GetTable()->GetRowAt(1)->GetCellAt(2)), L"e");
+    EXPECT_NE(BodyText().find(L"After the table."), std::wstring::npos);
+}
+
+// A row of an exact height keeps it when the editor lays the table out, though its text needs more.
+TEST_F(WordImportTest, KeepsTheExactHeightOfARow)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    constexpr int16_t kExact = -200; // twips; a line of the text needs more
+    const ByteVector grpprl = {0x07, 0x94, static_cast<uint8_t>(kExact), static_cast<uint8_t>(kExact >> 8)};
+    ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+    const CString path = folder.PathOf(L"exact.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(document.OpenByType(path, DocFileType::Word));
+    const CTable* table = nullptr;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        table = table ? table : frame.GetTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    for (int row = 0; row < table->GetRowCount(); ++row)
+    {
+        const CTableCell& cell = *table->GetRowAt(row)->GetLastCell();
+        EXPECT_TRUE(cell.HasFlag(TableCellFlag::FixedHeight)) << row;
+        EXPECT_EQ(cell.GetHeight(), -kExact) << row;
+    }
+}
+
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
 {
     ASSERT_TRUE(Read(L"rich.doc"));
@@ -419,28 +778,11 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
     ASSERT_TRUE(Read(L"headers.doc"));
     CPageArray& pages = body.GetBodyPages();
     ASSERT_EQ(pages.GetCount(), 3);
-    const auto frameText = [&](const CFrame* frame) {
-        std::wstring text;
-        if (!frame || !frame->GetLines())
-            return text;
-        for (const CLine& line : *frame->GetLines())
-        {
-            for (const CCharCell& cell : line.GetCells())
-            {
-                const CCharFormat& format = body.GetCharFormats().GetAt(cell.formatIndex);
-                if (format.kind == CellKind::Character && format.flags.Has(CellFlag::PageNumber))
-                    text += L'#';
-                else if (cell.IsText(body.GetCharFormats()) && cell.code != kParagraphEndCode)
-                    text += cell.code;
-            }
-        }
-        return text;
-    };
-    EXPECT_EQ(frameText(pages.GetPage(1)->GetHeaderFrame()), L"Odd head");
-    EXPECT_EQ(frameText(pages.GetPage(2)->GetHeaderFrame()), L"Even head");
-    EXPECT_EQ(frameText(pages.GetPage(3)->GetHeaderFrame()), L"Odd head");
+    EXPECT_EQ(FrameText(pages.GetPage(1)->GetHeaderFrame()), L"Odd head");
+    EXPECT_EQ(FrameText(pages.GetPage(2)->GetHeaderFrame()), L"Even head");
+    EXPECT_EQ(FrameText(pages.GetPage(3)->GetHeaderFrame()), L"Odd head");
     for (int number = 1; number <= 3; ++number)
-        EXPECT_EQ(frameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
+        EXPECT_EQ(FrameText(pages.GetPage(number)->GetFooterFrame()), L"Page #") << number;
     EXPECT_EQ(BodyText(), L"First page.\nSecond page.\nThird page.\n");
     // Each paragraph is on the page that its break starts.
     for (int number = 1; number <= 3; ++number)
@@ -448,6 +790,55 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
         const CLine* line = pages.GetPage(number)->GetFirstLine();
         ASSERT_TRUE(line) << number;
         EXPECT_EQ(line->GetCellAt(0)->code, std::wstring_view(L"FST")[number - 1]) << number;
+    }
+}
+
+// A later section whose stories are empty repeats those of the section before, also of one that starts no page of its
+// own; with facing pages an even page without an even story has no header.
+TEST_F(WordImportTest, RepeatsAndPairsHeadersAsTheirSectionsSay)
+{
+    ASSERT_TRUE(Read(L"continued.doc"));
+    ASSERT_EQ(body.GetBodyPages().GetCount(), 1);
+    EXPECT_EQ(FrameText(body.GetBodyPages().GetPage(1)->GetHeaderFrame()), L"Band head");
+
+    // The even header of the first section made empty: its text becomes the odd header's.
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    CHeaderCps cps(streams);
+    ASSERT_GE(cps.GetCount(), 13u);
+    cps.Set(7, cps.Get(6));
+    const CString path = folder.PathOf(L"odd-only.doc");
+    WriteCompoundFile(path, streams);
+    CDocBody oddOnly;
+    ASSERT_TRUE(CWordFilter(oddOnly, nullptr).Import(path, document));
+    CPageArray& pages = oddOnly.GetBodyPages();
+    ASSERT_EQ(pages.GetCount(), 3);
+    EXPECT_EQ(FrameText(pages.GetPage(1)->GetHeaderFrame(), &oddOnly), L"Even headOdd head");
+    EXPECT_EQ(pages.GetPage(2)->GetHeaderFrame(), nullptr);
+    EXPECT_EQ(FrameText(pages.GetPage(3)->GetHeaderFrame(), &oddOnly), L"Even headOdd head");
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(FrameText(pages.GetPage(number)->GetFooterFrame(), &oddOnly), L"Page #") << number;
+}
+
+// A header that a landscape section repeats from a portrait one stands within the landscape page's margins.
+TEST_F(WordImportTest, LaysARepeatedHeaderWithinTheMarginsOfItsPages)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"turned.doc"));
+    CHeaderCps cps(streams);
+    ASSERT_GE(cps.GetCount(), 19u);
+    // The second section's odd header made empty; its text goes to its even header, which is not used.
+    cps.Set(13, cps.Get(14));
+    const CString path = folder.PathOf(L"repeated.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CPageArray& pages = body.GetBodyPages();
+    ASSERT_EQ(pages.GetCount(), 2);
+    for (const CPage* page : {pages.GetPage(1), pages.GetLastPage()})
+    {
+        const CFrame* header = page->GetHeaderFrame();
+        ASSERT_TRUE(header);
+        EXPECT_EQ(FrameText(header), L"Portrait head");
+        EXPECT_EQ(header->GetRect().left, page->GetBodyFrames().GetHead()->GetRect().left);
+        EXPECT_EQ(header->GetRect().right, page->GetBodyFrames().GetTail()->GetRect().right);
     }
 }
 

@@ -445,12 +445,19 @@ TEST(WordFieldTest, Classifies)
         // The mark of the link's data object after the arguments.
         {L" HYPERLINK  \\l \"mark\"\x01", WordFieldKind::Hyperlink, L"mark", true},
         {L" HYPERLINK \"https://example.test/\"\x01", WordFieldKind::Hyperlink, L"https://example.test/", false},
+        // A quoted argument is never a switch, and its doubled backslashes stand for one.
+        {L"HYPERLINK \"\\\\\\\\server\\\\share\\\\file.doc\"", WordFieldKind::Hyperlink, L"\\\\server\\share\\file.doc",
+         false},
+        {L"HYPERLINK \\o \"\\\\tip\" \"C:\\\\Docs\\\\a b.doc\"", WordFieldKind::Hyperlink, L"C:\\Docs\\a b.doc", false},
+        // A place in another document.
+        {L"HYPERLINK \"other.doc\" \\l \"part2\"", WordFieldKind::Hyperlink, L"other.doc#part2", false},
         {L"toc \\o", WordFieldKind::Unknown, L"toc \\o", false},
         {L"TOC \\o", WordFieldKind::Toc, L"", false},
         {L"PAGE", WordFieldKind::Page, L"", false},
         {L"NUMPAGES \\* Arabic", WordFieldKind::NumPages, L"", false},
         {L"REF _Ref123 \\h", WordFieldKind::Ref, L"_Ref123", false},
-        {L"INCLUDEPICTURE \"C:\\\\a b.png\" \\* MERGEFORMAT", WordFieldKind::IncludePicture, L"C:\\\\a b.png", false},
+        {L"INCLUDEPICTURE \"C:\\\\a b.png\" \\* MERGEFORMAT", WordFieldKind::IncludePicture, L"C:\\a b.png", false},
+        {L"INCLUDEPICTURE \"\\\\\\\\pc\\\\a.png\"", WordFieldKind::IncludePicture, L"\\\\pc\\a.png", false},
         {L"eq \\o(a,b)", WordFieldKind::Unknown, L"eq \\o(a,b)", false},
     };
     for (const Case& test : cases)
@@ -467,6 +474,11 @@ TEST(WordFieldTest, Classifies)
         {L"MAILTO:someone@example.test", false, WordLinkKind::Mail},
         {L"mark", true, WordLinkKind::Bookmark},
         {L"_top", false, WordLinkKind::Bookmark},
+        {L"\\\\server\\share\\file.doc", false, WordLinkKind::File},
+        {L"other.doc#part2", false, WordLinkKind::File},
+        {L"pages/a", false, WordLinkKind::File},
+        {L"C:\\a", false, WordLinkKind::File},
+        {L"other.doc", true, WordLinkKind::Bookmark},
     };
     for (const auto& [argument, bookmark, kind] : links)
         EXPECT_EQ(GetLinkKind(argument, bookmark), kind) << CString(argument).c_str();

@@ -596,10 +596,60 @@ TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
     EXPECT_GE(cells, 30u) << read;
 }
 
+// A cell's diagonal lines go out with its row and come back on the same cells, each on its own side.
+TEST_F(WordSaveTest, CellDiagonalsComeBackOnTheirCells)
+{
+    ASSERT_TRUE(page.PutHtml(L"<table border=1><tr><td>down</td><td>up</td><td>both</td></tr></table><p>end</p>"));
+    const auto cellsOf = [](const CFrameList& frames) {
+        std::vector<CTableCell*> cells;
+        for (const CFrame& frame : frames)
+            if (const CTable* table = frame.GetTable())
+                for (CTableCell& cell : table->Cells())
+                    cells.push_back(&cell);
+        return cells;
+    };
+    const CCellBorder red(RGB(255, 0, 0), LineType::Solid, 20);
+    const CCellBorder blue(RGB(0, 0, 255), LineType::Dash, 40);
+    std::vector<CCellDiagonals> lines(3);
+    lines[0].down = red;
+    lines[0].shown = Diagonal::Down;
+    lines[1].up = blue;
+    lines[1].shown = Diagonal::Up;
+    lines[2].down = blue;
+    lines[2].up = red;
+    lines[2].shown = Diagonal::Down | Diagonal::Up;
+    const std::vector<CTableCell*> cells = cellsOf(page.document.GetFloatingFrames());
+    ASSERT_EQ(cells.size(), 3u);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i]->SetDiagonals(lines[i]);
+
+    const CString path = Save(L"diagonals.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<CTableCell*> read = cellsOf(body.GetFloatingFrames());
+    ASSERT_EQ(read.size(), 3u);
+    for (size_t i = 0; i < read.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(read[i]->GetDiagonals());
+        const CCellDiagonals& back = *read[i]->GetDiagonals();
+        EXPECT_EQ(back.shown, lines[i].shown);
+        for (const Diagonal which : {Diagonal::Down, Diagonal::Up})
+        {
+            if (lines[i].shown.Has(which))
+            {
+                EXPECT_EQ(back[which], lines[i][which]);
+            }
+        }
+    }
+}
+
 // A row holds at most 63 cells in the file: a wider one goes out as several rows, every cell with its text.
 TEST_F(WordSaveTest, ARowOfMoreCellsThanTheFileHoldsKeepsEveryCell)
 {
     constexpr int kCells = 70;
+    constexpr int kWrittenRowCells = 63;
     std::wstring html = L"<table border=1><tr>";
     for (int i = 0; i < kCells; ++i)
         html += L"<td>w" + std::to_wstring(i) + L"</td>";
@@ -617,7 +667,13 @@ TEST_F(WordSaveTest, ARowOfMoreCellsThanTheFileHoldsKeepsEveryCell)
                     texts.push_back(TextOf(cell.GetFrame(), body.GetCharFormats()));
     std::vector<std::wstring> expected;
     for (int i = 0; i < kCells; ++i)
+    {
         expected.push_back(L"w" + std::to_wstring(i));
+        // The first row of the file ends where the cells of the second begin: an empty cell, with no border but
+        // the row's right one, completes it up to the table's right edge.
+        if (i + 1 == kWrittenRowCells)
+            expected.emplace_back();
+    }
     EXPECT_EQ(texts, expected);
 
     if (!HasOffice())

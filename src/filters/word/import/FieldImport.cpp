@@ -283,7 +283,9 @@ std::optional<int> CWordConverter::ImportLinkField(const CWordOpenField& field)
         CFrame* frame = field.anchor >= 0 ? m_body.GetFloatingFrames().FindById(field.anchor) : nullptr;
         if (!frame)
             return std::nullopt;
-        const LinkKind frameLinkKind = kind == WordLinkKind::Web    ? LinkKind::WebAddress
+        // A linked picture's own file is no link target; a link's file is.
+        const bool webAddress = kind == WordLinkKind::Web || (kind == WordLinkKind::File && !picture);
+        const LinkKind frameLinkKind = webAddress                   ? LinkKind::WebAddress
                                        : kind == WordLinkKind::Mail ? LinkKind::MailAddress
                                                                     : LinkKind::TopOfDocument;
         auto link = std::make_unique<CFieldHyper>(frameLinkKind, frame->GetId(), field.result, field.argument.View(),
@@ -302,9 +304,10 @@ std::optional<int> AddWordTextLink(CDocBody& body, std::wstring_view argument, b
     LinkKind linkKind = LinkKind::Bookmark;
     CString target = argument.find(kTopTarget) != std::wstring_view::npos ? L"_top" : L"_self";
     CString name = L"BookMark";
-    if (kind == WordLinkKind::Web || kind == WordLinkKind::Mail)
+    if (kind != WordLinkKind::Bookmark)
     {
-        linkKind = kind == WordLinkKind::Web ? LinkKind::WebAddress : LinkKind::MailAddress;
+        // A file is opened as a web page's link to a file or relative address would be.
+        linkKind = kind == WordLinkKind::Mail ? LinkKind::MailAddress : LinkKind::WebAddress;
         target = L"_blank";
         name = kHyperlinkFieldName;
     }

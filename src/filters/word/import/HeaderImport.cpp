@@ -74,14 +74,13 @@ void CWordConverter::ImportHeadersAndFooters()
             m_properties.sep = *m_parser->sections[section];
         const int first = section < m_sectionFirstPages.size() ? m_sectionFirstPages[section] - 1 : pageCount;
         const int end = section + 1 < m_sectionFirstPages.size() ? m_sectionFirstPages[section + 1] - 1 : pageCount;
-        if (first >= end && !(section + 1 >= m_sectionFirstPages.size() && first < pageCount))
-            continue;
+        // A section that starts no page of its own (a continuous break) serves none, but later sections repeat its
+        // stories.
         const int start = m_properties.sep.fTitlePage ? std::min(first + 1, end) : first;
 
         std::array<HeaderStory, kStoriesPerSection> stories{};
         for (int k = 0; k < kStoriesPerSection; ++k)
-            stories[k] = SetupStory(storiesStart + cps[at + k], cps[at + k + 1] - cps[at + k],
-                                    static_cast<int>(section), storiesEnd);
+            stories[k] = SetupStory(storiesStart + cps[at + k], cps[at + k + 1] - cps[at + k], storiesEnd);
         // A story that a section leaves empty repeats the one met before.
         const auto chosen = [&](int k) -> const HeaderStory* {
             if (stories[k].length > kEmptyStoryLength)
@@ -94,26 +93,29 @@ void CWordConverter::ImportHeadersAndFooters()
             const unsigned oddKind = even == 0 ? kOddHeader : kOddFooter;
             const HeaderStory* evenStory = chosen(even);
             const HeaderStory* oddStory = chosen(even + 1);
-            // Without facing pages the odd story serves every page; with them each serves its own.
+            // Without facing pages the odd story serves every page; with them each serves its own, and an even page
+            // without an even story has none.
             if (facing && evenStory)
                 ImportHeaderStory(evenKind, *evenStory, start, end);
             if (oddStory)
-                ImportHeaderStory(facing && evenStory ? oddKind : evenKind | oddKind, *oddStory, start, end);
+                ImportHeaderStory(facing ? oddKind : evenKind | oddKind, *oddStory, start, end);
         }
-        if (m_properties.sep.fTitlePage && first < end)
+        if (m_properties.sep.fTitlePage)
         {
-            if (const HeaderStory* header = chosen(4))
+            const HeaderStory* header = chosen(4);
+            const HeaderStory* footer = chosen(5);
+            if (header && first < end)
                 ImportHeaderStory(kFirstHeader, *header, first, first + 1);
-            if (const HeaderStory* footer = chosen(5))
+            if (footer && first < end)
                 ImportHeaderStory(kFirstFooter, *footer, first, first + 1);
         }
     }
 }
 
 // A story that runs past the end of the header text holds nothing.
-CWordConverter::HeaderStory CWordConverter::SetupStory(int32_t cp, int32_t length, int section, int32_t storiesEnd)
+CWordConverter::HeaderStory CWordConverter::SetupStory(int32_t cp, int32_t length, int32_t storiesEnd)
 {
-    return {cp, cp + length > storiesEnd ? 0 : length, section, true};
+    return {cp, cp + length > storiesEnd ? 0 : length, true};
 }
 
 void CWordConverter::ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage)
@@ -171,7 +173,8 @@ void CWordConverter::FitHeaderFooterFrame(CPage& page, CFrame& frame, CRect rect
 void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page)
 {
     const bool header = IsHeaderKind(kinds);
-    const CWordSep& sep = m_parser->sections[story.section] ? *m_parser->sections[story.section] : m_properties.sep;
+    // A story that repeats an earlier section's stands within the margins of the section whose pages it serves.
+    const CWordSep& sep = m_properties.sep;
     CRect rect;
     CFrame& added = AddHeaderFooterFrame(page, header, sep, rect);
 

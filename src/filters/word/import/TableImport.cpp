@@ -44,6 +44,25 @@ CCellBorder ToCellBorder(const CWordBrc& border)
     return CCellBorder(color, ClampLineType(static_cast<LineType>(BrcTypeToLineStyle(border.borderType))), width);
 }
 
+// The row's diagonal borders of a cell: from the upper left to the lower right, then from the upper right.
+void ApplyCellDiagonals(CTableCell& cell, const std::array<CWordBrc, 2>& diagonals)
+{
+    std::optional<CCellDiagonals> lines;
+    const std::pair<Diagonal, const CWordBrc&> sides[] = {{Diagonal::Down, diagonals[0]}, {Diagonal::Up, diagonals[1]}};
+    for (const auto& [which, border] : sides)
+    {
+        const CCellBorder line = ToCellBorder(border);
+        if (!border.IsPresent() || line.type == LineType::None)
+            continue;
+        if (!lines)
+            lines.emplace();
+        (*lines)[which] = line;
+        lines->shown.Set(which);
+    }
+    if (lines)
+        cell.SetDiagonals(lines);
+}
+
 // A line list of one empty paragraph in the format.
 std::unique_ptr<CLineList> EmptyParagraph(uint16_t format)
 {
@@ -154,6 +173,14 @@ void CWordConverter::EndTableCell()
 
 void CWordConverter::EndTableRow()
 {
+    // A row placed elsewhere than the rows before it begins a table of its own.
+    const CWordTap& tap = m_properties.tap;
+    if (!m_table->rows.empty())
+    {
+        const CWordTap& first = m_table->rows.front().tap;
+        if (tap.pc != first.pc || tap.dxaAbs != first.dxaAbs || tap.dyaAbs != first.dyaAbs)
+            StartTableAgain();
+    }
     PendingTable::Row& row = m_table->rows.emplace_back();
     row.tap = m_properties.tap;
     row.cells = std::move(m_table->cells);
@@ -163,6 +190,18 @@ void CWordConverter::EndTableRow()
     StartParagraph();
     m_paragraphStart = true;
     m_linePosition = 0;
+}
+
+void CWordConverter::StartTableAgain()
+{
+    std::vector<std::unique_ptr<CLineList>> cells = std::move(m_table->cells);
+    m_table->cells.clear();
+    std::unique_ptr<CLineList> current = std::exchange(m_table->current, std::make_unique<CLineList>());
+    const int depth = m_table->depth;
+    BuildPendingTable();
+    FollowTableDepth(depth);
+    m_table->cells = std::move(cells);
+    m_table->current = std::move(current);
 }
 
 void CWordConverter::BuildPendingTable()
@@ -292,6 +331,8 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
                 row.AppendCell(MakeTableCell(std::move(text), CRect(cellLeft, y, cellRight, y + height)));
             if (tap.dyaRowHeight != 0)
                 cell.SetSetHeight(std::abs(tap.dyaRowHeight));
+            // A row of an exact height does not grow with its text.
+            cell.SetFlag(TableCellFlag::FixedHeight, tap.dyaRowHeight < 0);
             const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
                                                                   [](const CWordTc& later) { return later.merged; });
             made.push_back(
@@ -308,6 +349,7 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
         y += height;
     }
     FillTableCells(made);
+    AddFillerCells(*table, right + x0);
     table->RemoveEmptyRows();
     if (table->GetRowCount() == 0)
         return nullptr;
@@ -375,6 +417,7 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     borders.left = side(kLeft, place.firstColumn, kInsideVertical);
     borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
     borders.right = side(kRight, place.lastColumn, kInsideVertical);
+    ApplyCellDiagonals(cell, tap.cellDiagonals[index]);
 
     const CWordShd& shading = tap.rgshd[index];
     if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
@@ -406,6 +449,34 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     }
 }
 
+void CWordConverter::AddFillerCells(CTable& table, int right)
+{
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table.Cells())
+        cells.push_back(&cell);
+    for (int index = 0; index < table.GetRowCount(); ++index)
+    {
+        CTableRow& row = *table.GetRowAt(index);
+        const CTableCell* last = row.GetLastCell();
+        if (!last || last->GetRight() >= right)
+            continue;
+        const int top = row.GetTop();
+        const int end = last->GetRight();
+        // A taller cell of another row may stand there already.
+        const bool covered = std::ranges::any_of(cells, [&](const CTableCell* cell) {
+            return cell->GetRow() != &row && cell->GetRight() > end && cell->GetLeft() < right &&
+                   cell->GetTop() <= top && cell->GetBottom() > top;
+        });
+        if (covered)
+            continue;
+        const CCellBorder edge = last->GetBorders().right;
+        CTableCell& filler =
+            row.AppendCell(MakeTableCell(nullptr, CRect(end, top, right, top + row.GetMinCellHeight())));
+        const CCellBorder none(kNoColor, LineType::None, 0);
+        filler.GetBorders() = {edge, none, none, none};
+    }
+}
+
 void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const
 {
     // The position code: bits 4-5 the vertical base (margin, page, paragraph), bits 6-7 the horizontal one (column,
@@ -413,34 +484,61 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
     const int vertical = (tap.pc >> 4) & 0x3;
     const int horizontal = (tap.pc >> 6) & 0x3;
     constexpr int kPageBase = 2;
+    // Positions that name a side rather than a distance. Pages are not bound as a book: the inside is the left or the
+    // top, the outside the right or the bottom.
     constexpr int kCenter = -4;
     constexpr int kRight = -8;
+    constexpr int kInside = -12;
+    constexpr int kOutside = -16;
+    constexpr int kTop = -4;
+    constexpr int kMiddle = -8;
+    constexpr int kBottom = -12;
+    constexpr int kTopInside = -16;
+    constexpr int kBottomOutside = -20;
     const CWordSep& sep = m_properties.sep;
     const int paperWidth = m_currentPage ? m_currentPage->GetPaperWidth() : kA4Size.cx;
+    const int paperHeight = m_currentPage ? m_currentPage->GetPaperHeight() : kA4Size.cy;
     const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int width = frame.GetRect().Width();
+    const int height = frame.GetRect().Height();
     PositionBase base = vertical == 1   ? PositionBase::Page
                         : vertical == 0 ? PositionBase::Margin
                                         : PositionBase::Paragraph;
-    int x = tap.dxaAbs;
+    const int dxaAbs = tap.dxaAbs == kInside ? 0 : tap.dxaAbs == kOutside ? kRight : tap.dxaAbs;
+    int x = dxaAbs;
     if (horizontal == kPageBase)
     {
-        if (tap.dxaAbs == kCenter)
+        if (dxaAbs == kCenter)
             x = (paperWidth - width) / 2;
-        else if (tap.dxaAbs == kRight)
+        else if (dxaAbs == kRight)
             x = paperWidth - width;
         if (base != PositionBase::Page)
             x -= x0;
     }
-    else if (tap.dxaAbs == kCenter)
+    else if (dxaAbs == kCenter)
         x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680)) / 2 - width / 2;
-    else if (tap.dxaAbs == kRight)
+    else if (dxaAbs == kRight)
         x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680) - width;
     else if (base == PositionBase::Page)
         x += x0;
+    // Down from the top of the page or of the margins; a paragraph's position is a distance.
+    int y = tap.dyaAbs;
+    if (base != PositionBase::Paragraph)
+    {
+        const int room = base == PositionBase::Page
+                             ? paperHeight
+                             : paperHeight - std::clamp(std::abs(sep.dyaTop), 0, paperHeight / 2) -
+                                   std::clamp(std::abs(sep.dyaBottom), 0, paperHeight / 2);
+        if (y == kTop || y == kTopInside)
+            y = 0;
+        else if (y == kMiddle)
+            y = (room - height) / 2;
+        else if (y == kBottom || y == kBottomOutside)
+            y = room - height;
+    }
     frame.SetPlacement(FramePlacement::Floating);
     frame.SetPositionBase(base);
-    frame.SetOffset(CPoint(x, tap.dyaAbs));
+    frame.SetOffset(CPoint(x, y));
     frame.SetWrapMode(WrapMode::Around);
     frame.SetMargins(CRect(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom));
 }

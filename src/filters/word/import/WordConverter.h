@@ -18,6 +18,7 @@ class CPictureFrame;
 class CShape;
 struct CPageNumberEntry;
 class CProgressCtrl;
+class CTable;
 class CTableCell;
 class CTavoWordDoc;
 class CWordWriter;
@@ -278,6 +279,8 @@ private:
     bool ImportTableMark(wchar_t code);
     void EndTableCell();
     void EndTableRow();
+    // The table so far is built; the cells of the row being read go on in a new one.
+    void StartTableAgain();
     void BuildPendingTable();
     // Builds the table of the collected rows and puts its anchor at the end of the lines; null when no table can be
     // made of them.
@@ -299,6 +302,9 @@ private:
     };
     void FillTableCells(const std::vector<CellToFill>& cells);
     void FormatTableCell(CTableCell& cell, const CWordTap& tap, int index, CellPlace place);
+    // A row that ends left of the table's right edge gets a cell up to it: no border but the row's right one, on its
+    // left side.
+    void AddFillerCells(CTable& table, int right);
     // The cell's vertical alignment and its margins, from its paddings.
     void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
     // A table whose first row has a position: it floats there, and the text wraps around it.
@@ -334,10 +340,9 @@ private:
     {
         int32_t cp = 0;
         int32_t length = 0;
-        int section = 0;
         bool met = false;
     };
-    static HeaderStory SetupStory(int32_t cp, int32_t length, int section, int32_t storiesEnd);
+    static HeaderStory SetupStory(int32_t cp, int32_t length, int32_t storiesEnd);
     // Converts a story into a header or footer frame on each page of [firstPage, endPage) that it serves.
     void ImportHeaderStory(unsigned kinds, const HeaderStory& story, int firstPage, int endPage);
     void ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& story, CPage& page);

@@ -30,31 +30,54 @@ std::wstring_view TrimLeft(std::wstring_view text)
     return text;
 }
 
-// Splits the words of an instruction; a quoted argument is one word without its quotes.
-std::vector<std::wstring> SplitArguments(std::wstring_view text)
+// One word of an instruction. A quoted word is an argument whatever it starts with; a switch is an unquoted word
+// that starts with a backslash.
+struct Word
 {
-    std::vector<std::wstring> words;
+    std::wstring text;
+    bool quoted = false;
+};
+
+// The text of a quoted argument: a doubled backslash stands for one ("\\\\server\\share" is "\\server\share").
+std::wstring Unescaped(std::wstring_view quoted)
+{
+    std::wstring text;
+    text.reserve(quoted.size());
+    for (size_t at = 0; at < quoted.size(); ++at)
+    {
+        text += quoted[at];
+        if (quoted[at] == L'\\' && at + 1 < quoted.size() && quoted[at + 1] == L'\\')
+            ++at;
+    }
+    return text;
+}
+
+// Splits the words of an instruction; a quoted argument is one word without its quotes.
+std::vector<Word> SplitArguments(std::wstring_view text)
+{
+    std::vector<Word> words;
     for (text = TrimLeft(text); !text.empty(); text = TrimLeft(text))
     {
         if (text.front() == L'"')
         {
             const size_t close = text.find(L'"', 1);
-            words.emplace_back(text.substr(1, close == std::wstring_view::npos ? text.npos : close - 1));
+            words.push_back(
+                {Unescaped(text.substr(1, close == std::wstring_view::npos ? text.npos : close - 1)), true});
             text.remove_prefix(close == std::wstring_view::npos ? text.size() : close + 1);
             continue;
         }
         size_t end = 0;
         while (end < text.size() && !IsBlank(text[end]))
             ++end;
-        words.emplace_back(text.substr(0, end));
+        words.push_back({std::wstring(text.substr(0, end)), false});
         text.remove_prefix(end);
     }
     return words;
 }
 
-bool IsSwitch(const std::wstring& word)
+bool IsSwitch(const Word& word)
 {
-    return word.size() >= 2 && word[0] == L'\\';
+    return !word.quoted && word.text.size() >= 2 && word.text[0] == L'\\';
 }
 
 // Switches of HYPERLINK that take the next word as their value.
@@ -70,36 +93,44 @@ void ReadLinkArguments(std::wstring_view rest, WordFieldClass& result)
     std::wstring text(rest);
     std::ranges::replace_if(
         text, [](wchar_t c) { return c < L' '; }, L' ');
-    const std::vector<std::wstring> words = SplitArguments(text);
+    const std::vector<Word> words = SplitArguments(text);
     std::optional<std::wstring> address, bookmark;
     for (size_t i = 0; i < words.size(); ++i)
     {
-        const std::wstring& word = words[i];
+        const Word& word = words[i];
         if (!IsSwitch(word))
         {
             if (!address)
-                address = word;
+                address = word.text;
             continue;
         }
         // "\lname" carries its value in the same word.
-        const bool joined = word.size() > 2;
-        const std::wstring value = joined ? word.substr(2) : (i + 1 < words.size() ? words[i + 1] : std::wstring());
-        if (SwitchTakesValue(word) && !joined)
+        const std::wstring& name = word.text;
+        const bool joined = name.size() > 2;
+        const std::wstring value =
+            joined ? name.substr(2) : (i + 1 < words.size() ? words[i + 1].text : std::wstring());
+        if (SwitchTakesValue(name) && !joined)
             ++i;
-        if (std::towlower(word[1]) == L'l' && !bookmark)
+        if (std::towlower(name[1]) == L'l' && !bookmark)
             bookmark = value;
     }
     result.bookmarkLink = !address && bookmark;
-    result.argument = address ? *address : bookmark.value_or(std::wstring());
+    if (!address)
+        result.argument = bookmark.value_or(std::wstring());
+    else if (bookmark && !bookmark->empty())
+        // A place in another document: the document's address with the bookmark as its fragment.
+        result.argument = *address + L'#' + *bookmark;
+    else
+        result.argument = *address;
 }
 
 void ReadFirstArgument(std::wstring_view rest, WordFieldClass& result)
 {
-    for (const std::wstring& word : SplitArguments(rest))
+    for (const Word& word : SplitArguments(rest))
     {
         if (!IsSwitch(word))
         {
-            result.argument = word;
+            result.argument = word.text;
             return;
         }
     }
@@ -153,7 +184,10 @@ WordLinkKind GetLinkKind(std::wstring_view argument, bool bookmarkLink)
     constexpr std::wstring_view kMail = L"mailto:";
     if (text.size() >= kMail.size() && EqualsNoCase(text.substr(0, kMail.size()), kMail))
         return WordLinkKind::Mail;
-    return text.find(L"://") != std::wstring_view::npos ? WordLinkKind::Web : WordLinkKind::Bookmark;
+    if (text.find(L"://") != std::wstring_view::npos)
+        return WordLinkKind::Web;
+    // No bookmark's name holds a dot, a slash, a backslash or a colon: such an argument names a file.
+    return text.find_first_of(L"./\\:") != std::wstring_view::npos ? WordLinkKind::File : WordLinkKind::Bookmark;
 }
 
 WordLinkKind CWordOpenField::GetLinkKind() const

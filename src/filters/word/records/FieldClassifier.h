@@ -22,6 +22,7 @@ enum class WordLinkKind
     Bookmark = 1,
     Web = 2,
     Mail = 3,
+    File = 4, // a local or network path, or an address relative to the document
 };
 
 // A field of the text being imported, from its begin mark to its end mark.
@@ -51,6 +52,6 @@ struct WordFieldClass
 };
 
 WordFieldClass ClassifyFieldInstruction(std::wstring_view instruction);
-// A web address has a scheme ("http://", "https://", "ftp://" and the like), a mail address "mailto:"; the rest of
-// the arguments of a link name bookmarks.
+// A web address has a scheme ("http://", "https://", "ftp://" and the like), a mail address "mailto:"; an argument
+// that no bookmark could be named names a file; the rest of the arguments of a link name bookmarks.
 WordLinkKind GetLinkKind(std::wstring_view argument, bool bookmarkLink);
