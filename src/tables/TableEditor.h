@@ -231,7 +231,8 @@ public:
     // Inserts the table of the settings at the caret, or lets the user draw it.
     void OnInsertTable();
     // An inline table of the paragraph's width at the caret, with a new id; no column is narrower than the minimum.
-    bool InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags = {});
+    // At the end of the frame's text it asks for an empty paragraph after the table, and tells whether one was added.
+    CFrame* InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags = {}, bool* addedParagraphEnd = nullptr);
     // Gives the new table's frame. The text is not laid out.
     CFrame* InsertTable(TableInsertion& insertion);
     // The frame belongs to the page but is in no frame list yet.
