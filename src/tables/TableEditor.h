@@ -188,7 +188,7 @@ public:
 
     // The point is in page twips; only the current table's parts on that page are tested.
     TableHit HitTest(const CPage& page, CPoint point) const;
-    // The topmost object anchored in a cell's text under the point.
+    // The innermost object anchored in a cell's text under the point, as the engine's hit test finds it.
     CFrame* FindObjectInCell(const CFrame& cellFrame, CPoint point) const;
     // The point is in client pixels and the keys are MK_ bits. True when the engine is to handle the event too.
     bool OnTableMouse(CDC& dc, TableMouseEvent event, CPoint point, UINT keys);
