@@ -119,17 +119,6 @@ void CEditorModule::RemoveControl(CTavoXCtrl& control)
     StopSharedServicesIfUnused();
 }
 
-CTavoXCtrl* CEditorModule::FindControlOfFocus() const
-{
-    for (CWindow window = GetFocus(); window; window = window.GetParent())
-    {
-        const auto found = std::ranges::find(m_arrControls, window.GetSafeHwnd(), &CTavoXCtrl::GetSafeHwnd);
-        if (found != m_arrControls.end())
-            return *found;
-    }
-    return nullptr;
-}
-
 void CEditorModule::EnableModeless(bool enable)
 {
     for (size_t index = 0; index < m_arrControls.size(); ++index)

@@ -26,8 +26,6 @@ public:
     CTavoXCtrl* GetCreatingControl() const { return m_pCreatingControl; }
     // The controls that have a window, oldest first.
     const std::vector<CTavoXCtrl*>& GetControls() const { return m_arrControls; }
-    // The control that holds the focus window, or null.
-    CTavoXCtrl* FindControlOfFocus() const;
 
     // Gives a control whose window is being created its document, frame and view.
     bool CreateEditorForControl(CTavoXCtrl& control);

@@ -485,6 +485,8 @@ public:
     CFrame* FindFrameInList(CPage& page, CFrameList& frames, CPoint point, FrameHitOptions options);
     CFrame* FindFloatingFrameAt(CPage& page, CFrameList& frames, CPoint point, HitLayer layer);
     CFrame* FrameAtPoint(CPage& page, CFrame& frame, CPoint point, FrameHitOptions options);
+    // The innermost object anchored in the frame's lines under the point; none behind the text.
+    CFrame* FindObjectAnchoredIn(const CFrame& frame, CPoint point);
     // Where a handle of the rectangle sits: edge handles at the middle of their edge.
     static CPoint GetHandlePoint(const CRect& rect, FrameHandle handle);
 

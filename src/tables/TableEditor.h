@@ -188,7 +188,7 @@ public:
 
     // The point is in page twips; only the current table's parts on that page are tested.
     TableHit HitTest(const CPage& page, CPoint point) const;
-    // The topmost object anchored in a cell's text under the point.
+    // The innermost object anchored in a cell's text under the point, as the engine's hit test finds it.
     CFrame* FindObjectInCell(const CFrame& cellFrame, CPoint point) const;
     // The point is in client pixels and the keys are MK_ bits. True when the engine is to handle the event too.
     bool OnTableMouse(CDC& dc, TableMouseEvent event, CPoint point, UINT keys);
@@ -231,7 +231,8 @@ public:
     // Inserts the table of the settings at the caret, or lets the user draw it.
     void OnInsertTable();
     // An inline table of the paragraph's width at the caret, with a new id; no column is narrower than the minimum.
-    bool InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags = {});
+    // At the end of the frame's text it asks for an empty paragraph after the table, and tells whether one was added.
+    CFrame* InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags = {}, bool* addedParagraphEnd = nullptr);
     // Gives the new table's frame. The text is not laid out.
     CFrame* InsertTable(TableInsertion& insertion);
     // The frame belongs to the page but is in no frame list yet.

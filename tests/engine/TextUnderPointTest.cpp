@@ -3,6 +3,7 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "tables/Table.h"
+#include "tables/TableEditor.h"
 #include "tables/TableFrames.h"
 
 using TextUnderPointTest = CEngineTest;
@@ -42,6 +43,34 @@ TEST_F(TextUnderPointTest, TheInnermostTextFrameUnderAPointAnswers)
     // With the cell left out, or tables off, the column under the table answers.
     EXPECT_EQ(engine.TextFrameAtPagePoint(page, cellFrame, inCellOnly, false), &body);
     EXPECT_EQ(engine.TextFrameAtPagePoint(page, other, inCellOnly, true), &body);
+}
+
+// The table answers for the objects in its cells: the innermost one under the point, and none that lies behind the
+// text (the hit test reaches that only where no text covers it).
+TEST_F(TextUnderPointTest, AnObjectInACellIsFoundThroughItsTableUnlessItLiesBehindTheText)
+{
+    InsertTableFromGrid(doc, {1, 2});
+    CFrame& tableFrame = *doc.GetFloatingFrames().GetHead();
+    CFrame& cellFrame = tableFrame.GetTable()->Cells().begin()->GetFrame();
+    CFrame* box = engine.InsertTextBoxAt(*cellFrame.GetFirstLine(), 0, 400, 200, FramePlacement::Inline, {0, 0});
+    ASSERT_TRUE(box);
+    CFrame& ellipse = engine.AnchorFrameAtLineEnd(
+        *box->GetFirstLine(), engine.CreateEllipseFrame(*box->GetPage(), box->GetRect(), doc.GetDrawDefaults()),
+        FramePlacement::Inline, PositionBase::Paragraph);
+    CPage& page = *tableFrame.GetPage();
+    CTableEditor& tables = engine.GetTableEditor();
+    const CPoint onEllipse = ellipse.GetRect().CenterPoint();
+    ASSERT_TRUE(box->GetRect().PtInRect(onEllipse));
+
+    EXPECT_EQ(tables.FindObjectInCell(cellFrame, onEllipse), &ellipse);
+    EXPECT_EQ(engine.FrameUnderPagePoint(page, onEllipse, false), &ellipse);
+    const CPoint inCellOnly(cellFrame.GetRect().right - 30, cellFrame.GetRect().bottom - 30);
+    EXPECT_EQ(tables.FindObjectInCell(cellFrame, inCellOnly), nullptr);
+    EXPECT_EQ(engine.FrameUnderPagePoint(page, inCellOnly, false), &tableFrame);
+
+    box->SetPlacement(FramePlacement::Floating);
+    box->SetFlag(FrameFlag::BehindText);
+    EXPECT_EQ(tables.FindObjectInCell(cellFrame, onEllipse), nullptr);
 }
 
 // Vertical lines follow one another leftwards, and their text runs downwards.

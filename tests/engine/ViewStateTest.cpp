@@ -156,9 +156,10 @@ TEST_F(HostedViewStateTest, WebLayoutFollowsTheWindowAndLeavesThePagesAsTheyWere
     engine.SetWebMode(true);
     const CPage& web = *doc.GetWebPages().GetPage(1);
     EXPECT_EQ(web.GetPaperWidth(), editor.GetView().GetClientRect().Width() * 15 - 80);
-    const int lineCount = web.GetFirstContent()->GetCount();
+    const auto countLines = [&web] { return web.GetBodyFrames().GetHead()->GetLines()->GetCount(); };
+    const int lineCount = countLines();
     editor.Resize({400, 600});
-    EXPECT_GT(web.GetFirstContent()->GetCount(), lineCount);
+    EXPECT_GT(countLines(), lineCount);
     editor.Resize({800, 600});
 
     engine.SetWebMode(false);

@@ -15,22 +15,12 @@ std::vector<int> GetIds(const CFrameList& frames)
 }
 } // namespace
 
-TEST(FrameList, OrdersByZOrderOrByImportKey)
+TEST(FrameList, OrdersByZOrder)
 {
     CFrameList frames;
     for (const auto& [id, zOrder] : {std::pair{1, 5}, {2, 3}, {3, 5}, {4, kNoZOrder}, {5, 4}})
         frames.AddByZOrder(MakeFrame(CFrameType::TextBox, id), zOrder);
     EXPECT_EQ(GetIds(frames), (std::vector{2, 5, 1, 3, 4}));
-
-    frames.DeleteAll();
-    const std::vector keys{10, 20, 30, 40, 50};
-    for (const int key : {30, 10, 50, 20, 40})
-    {
-        std::unique_ptr<CFrame> frame = MakeFrame(CFrameType::TextBox, key);
-        frame->SetImportKey(key);
-        frames.InsertByImportOrder(std::move(frame), keys);
-    }
-    EXPECT_EQ(GetIds(frames), (std::vector{10, 20, 40, 50, 30}));
 }
 
 TEST(FrameList, FindsFramesByTheIdsOfAnchorsWhereverTheyMove)

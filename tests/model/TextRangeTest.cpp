@@ -47,28 +47,6 @@ TEST_F(TextRange, SelectsWordsAcrossLinesAndReadsAcrossEmptyOnes)
     EXPECT_EQ(range.CountChars(CellCount::All), 0);
 }
 
-TEST_F(TextRange, ReplacementKeepsFormatsAndMarkersAndIsOneUndoStep)
-{
-    for (const auto& [text, expected] : {std::pair{L"WXYZ", L"aW#XYZd\n"}, {L"W", L"aW#d\n"}, {L"", L"a#d\n"}})
-    {
-        LayOut(L"ab#cd\n");
-        At(0, 2).GetCell()->SetKindAndFlags(CellKind::Bookmark, CellFlag::BookmarkStart);
-        MakeBold(At(0, 3));
-        CTextRange range(At(0, 1), At(0, 4));
-        ASSERT_TRUE(range.ReplaceChars(text));
-        EXPECT_EQ(GetText(), expected);
-        EXPECT_EQ(range.GetText(), text);
-        EXPECT_EQ(FormatAt(0, 3).Has(CharAttr::Bold), wcslen(text) > 1);
-        EXPECT_FALSE(range.ReplaceAt(L"?", 9, 10));
-    }
-
-    LayOut(L"abcd\n");
-    document.GetUndoManager().ClearUndo();
-    CTextRange(At(0, 1), At(0, 3)).ReplaceChars(L"XYZ");
-    ASSERT_TRUE(document.GetUndoManager().Undo(document.GetEngine()));
-    EXPECT_EQ(GetText(), L"abcd\n");
-}
-
 TEST_F(TextRange, ChangesCase)
 {
     const std::tuple<CaseMode, const wchar_t*, const wchar_t*> cases[] = {

@@ -253,3 +253,20 @@ TEST_F(WholeTablesTest, F4TwiceThenArrowsExtendTheSelection)
     EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::WholeTable);
 }
 } // namespace
+
+TEST_F(WholeTablesTest, ConvertingTheLastParagraphEndKeepsOneBehindTheTableThroughUndoAndRedo)
+{
+    editor.Type(L"a,b\nc,d");
+    CLine* last = doc.GetFirstLine()->GetNext();
+    caret.SelectRange(CTextPos(last, last->GetCellCount() - 1), CTextPos(last, last->GetCellCount()));
+    ASSERT_TRUE(tables.TextToTable(TableSeparator::Commas, TableTextSource::Selection));
+    const int id = Table().GetId();
+    EXPECT_EQ(GetBodyText(), L"a,b\nc,d\n");
+
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(FindTable(id), nullptr);
+    EXPECT_EQ(GetBodyText(), L"a,b\nc,d\n");
+    editor.Press('Y', Modifier::Ctrl);
+    EXPECT_NE(FindTable(id), nullptr);
+    EXPECT_EQ(GetBodyText(), L"a,b\nc,d\n");
+}

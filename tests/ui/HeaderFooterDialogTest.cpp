@@ -45,38 +45,6 @@ void ShowOptionsPage(CWindow sheet)
 }
 } // namespace
 
-TEST_F(HeaderFooterDialogTest, PresetResultsChecksTheRange)
-{
-    ASSERT_EQ(editor.GetDocument().GetActivePages().GetCount(), 3);
-    struct Case
-    {
-        bool add;
-        int scope, from, to;
-        int result, first, last;
-    };
-    const Case cases[] = {
-        {true, 1, 0, 0, IDOK, 1, 3},
-        {false, 2, 2, 9, CDlgHDFTSheet::kResultDelete, 2, 3},
-        {true, 2, 3, 3, IDOK, 3, 3},
-        {true, 2, 0, 2, CDlgHDFTSheet::kResultRefused, 3, 3},
-        {true, 2, 3, 2, CDlgHDFTSheet::kResultRefused, 3, 3},
-        {true, 2, 4, 5, CDlgHDFTSheet::kResultRefused, 3, 3},
-        {true, 3, 1, 1, CDlgHDFTSheet::kResultRefused, 3, 3},
-    };
-    CDlgHDFTSheet sheet(editor.GetDocument(), nullptr);
-    for (const Case& test : cases)
-    {
-        EXPECT_EQ(sheet.PresetResults(test.add, true, false, test.scope, test.from, test.to), test.result)
-            << test.scope << ' ' << test.from << ' ' << test.to;
-        EXPECT_EQ(sheet.GetChoice().firstPage, test.first);
-        EXPECT_EQ(sheet.GetChoice().lastPage, test.last);
-    }
-    EXPECT_EQ(sheet.PresetResults(true, false, true, 0, 0, 0), IDOK);
-    EXPECT_EQ(sheet.GetChoice().firstPage, sheet.GetChoice().lastPage);
-    EXPECT_TRUE(sheet.GetChoice().parts.footer);
-    EXPECT_FALSE(sheet.GetChoice().parts.header);
-}
-
 TEST_F(HeaderFooterDialogTest, ChoosesPartsAndPagesAndDeletes)
 {
     dialogs.Expect([](CWindow sheet) {

@@ -16,6 +16,7 @@
 #include "model/text/TextLocation.h"
 #include "net/Paths.h"
 #include "resources/ids/CommandIds.h"
+#include "ui/dialogs/DlgPageNumber.h"
 
 // What a print with extra HTML changed, so that it can be taken back when the preview ends. Places are kept as
 // paragraphs of their flow, which survive relayout; they are dropped with the content that they refer to.
@@ -60,10 +61,6 @@ constexpr int kMillimetresPerInchTimes10 = 254;
 constexpr short kLastPaperType = 10;
 constexpr short kUserPaperType = 11;
 constexpr int kLastBindType = 2;
-constexpr int kFirstPageNumberPosition = 1;
-constexpr int kLastPageNumberPosition = 8;
-constexpr int kLastPageNumberStyle = 2;
-constexpr int kLargestStartNumber = 99999;
 constexpr std::wstring_view kPageImageFormat = L"%s%03d.jpg";
 constexpr std::wstring_view kNativeType = L"tvd";
 
@@ -116,24 +113,6 @@ void RelayoutDocument(CTavoWordDoc& document)
 {
     if (CLine* first = document.GetFirstLine())
         RelayoutRange(document, first);
-}
-
-PageNumberHorizontal HorizontalOfPosition(int position)
-{
-    constexpr PageNumberHorizontal kByColumn[] = {PageNumberHorizontal::Left, PageNumberHorizontal::Center,
-                                                  PageNumberHorizontal::Right};
-    constexpr int kOutsideTop = 7;
-    constexpr int kOutsideBottom = 8;
-    if (position == kOutsideTop || position == kOutsideBottom)
-        return PageNumberHorizontal::Outside;
-    return kByColumn[(position - 1) % std::size(kByColumn)];
-}
-
-PageNumberVertical VerticalOfPosition(int position)
-{
-    constexpr int kFirstBottom = 4;
-    constexpr int kOutsideTop = 7;
-    return position < kFirstBottom || position == kOutsideTop ? PageNumberVertical::Top : PageNumberVertical::Bottom;
 }
 
 PrintRestore::ViewSettings SaveViewSettings(CTavoXCtrl& control)
@@ -418,21 +397,10 @@ void CTavoXCtrl::SetPaperType(short paperType)
 void CTavoXCtrl::SetPageNumber(short position, short style, bool showTotal, int start, bool line, bool show)
 {
     const CApiCall call(*this);
-    if (!call || start < 1 || start > kLargestStartNumber || position < kFirstPageNumberPosition ||
-        position > kLastPageNumberPosition || style < 0 || style > kLastPageNumberStyle)
+    if (!call)
         return;
-    CCmdEngine& engine = m_pDoc->GetEngine();
-    CPageNumberEntry* entry = m_pDoc->GetPageNumbering().FindEntryForPage(engine.GetCurrentPageIndex());
-    if (!entry)
-        return;
-    entry->startNumber = start;
-    entry->vertical = VerticalOfPosition(position);
-    entry->horizontal = HorizontalOfPosition(position);
-    entry->numberFormat = static_cast<NumberingStyle>(style);
-    entry->separator = line ? L"-" : L"";
-    entry->SetShown(show);
-    g_bShowTotalPages = showTotal;
-    m_pView->InvalidateDocRect();
+    // The page number dialog's own rule, on a dialog that is never shown.
+    CDlgPageNumber(*m_pDoc, CWindow()).ApplyPageNumber(position, style, showTotal, start, line, show);
 }
 
 void CTavoXCtrl::SetPaperLayout(short paperType, bool narrow, short bindType, int top, int bottom, int left, int right,

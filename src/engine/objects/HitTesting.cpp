@@ -85,13 +85,6 @@ CFrame* FindAnchoredObject(CTavoWordDoc& doc, const CFrame& frame, CPoint point,
     }
     return nullptr;
 }
-
-// For a table: an object anchored in one of its cells.
-CFrame* FindObjectInTable(CTavoWordDoc& doc, const CFrame& table, CPoint point)
-{
-    CFrame* cell = table.TableHitTest(point);
-    return cell ? FindAnchoredObject(doc, *cell, point) : nullptr;
-}
 } // namespace
 
 int GetHandlePixels()
@@ -521,9 +514,9 @@ CFrame* CCmdEngine::FrameUnderPagePoint(CPage& page, CPoint point, bool behindTe
             if (CFrame* inner = FindAnchoredObject(doc, *frame, point))
                 return inner;
         }
-        else if (frame->IsTable())
+        else if (CFrame* cell = frame->IsTable() ? frame->TableHitTest(point) : nullptr)
         {
-            if (CFrame* inner = FindObjectInTable(doc, *frame, point))
+            if (CFrame* inner = GetTableEditor().FindObjectInCell(*cell, point))
                 return inner;
         }
         return frame;
@@ -615,4 +608,9 @@ CFrame* CCmdEngine::FrameAtPoint(CPage& page, CFrame& frame, CPoint point, Frame
         return nullptr;
     CFrame* inner = FindAnchoredObject(GetDocument(), frame, point);
     return inner ? inner : &frame;
+}
+
+CFrame* CCmdEngine::FindObjectAnchoredIn(const CFrame& frame, CPoint point)
+{
+    return FindAnchoredObject(GetDocument(), frame, point);
 }

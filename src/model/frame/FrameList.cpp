@@ -75,31 +75,6 @@ CFrame* CFrameList::AddByZOrder(std::unique_ptr<CFrame> frame, int zOrder)
     return AddTail(std::move(frame));
 }
 
-CFrame* CFrameList::InsertByImportOrder(std::unique_ptr<CFrame> frame, std::span<const int> keys)
-{
-    if (!frame)
-        return nullptr;
-    const auto own = std::ranges::find(keys, frame->GetImportKey());
-    const bool isKnown = own != keys.end();
-    std::unordered_map<int, CFrame*> frameByKey;
-    for (CFrame& other : *this)
-    {
-        if (isKnown && own != keys.begin() && other.GetImportKey() == own[-1])
-            return InsertAfter(&other, std::move(frame));
-        if (isKnown && own + 1 != keys.end() && other.GetImportKey() == own[1])
-            return InsertBefore(&other, std::move(frame));
-        frameByKey.try_emplace(other.GetImportKey(), &other);
-    }
-
-    for (auto key = keys.begin(); key != keys.end(); ++key)
-    {
-        if (const auto found = frameByKey.find(*key); found != frameByKey.end())
-            return isKnown && key < own ? InsertAfter(found->second, std::move(frame))
-                                        : InsertBefore(found->second, std::move(frame));
-    }
-    return AddTail(std::move(frame));
-}
-
 void CFrameList::PrependList(CFrameList& other)
 {
     while (&other != this && other.m_tail)

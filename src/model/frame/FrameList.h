@@ -29,8 +29,6 @@ public:
     CFrame* AddTail(std::unique_ptr<CFrame> frame) { return InsertAfter(nullptr, std::move(frame)); }
     // Before the first frame with a greater z-order. kNoZOrder appends, and leaves the frame's own z-order alone.
     CFrame* AddByZOrder(std::unique_ptr<CFrame> frame, int zOrder);
-    // Keeps the frames in the order that their import keys have among the given ones.
-    CFrame* InsertByImportOrder(std::unique_ptr<CFrame> frame, std::span<const int> keys);
 
     // These move all frames of the other list here, in their order.
     void PrependList(CFrameList& other);

@@ -123,17 +123,26 @@ CDrawItem* FindStyledItem(CFrame& frame, ArrangeKind kind)
     return kind == ArrangeKind::FillColor && frame.Is(CFrameType::Line) ? nullptr : frame.GetFigure();
 }
 
-void ChangeLine(CLineStyle& line, ArrangeKind kind, int value)
+// An outline made for the command, which does not show yet, shows once it has a line type; a width makes any line show
+// that has no type or no colour yet.
+void ChangeLine(CDrawItem& item, ArrangeKind kind, int value, bool newOutline)
 {
+    CLineStyle& line = item.GetLine();
     const auto arrowIf = [value](int bit) { return value & bit ? ArrowType::Triangle : ArrowType::None; };
     switch (kind)
     {
     case ArrangeKind::Arrows: line.SetArrows(arrowIf(kStartArrowBit), arrowIf(kEndArrowBit)); break;
-    case ArrangeKind::LineType: line.SetLineType(static_cast<LineType>(value)); break;
+    case ArrangeKind::LineType:
+        if (newOutline)
+            item.SetLineAttributes(kBlack, static_cast<LineType>(value), CDrawItem::kKeepLineWidth);
+        else
+            line.SetLineType(static_cast<LineType>(value));
+        break;
     case ArrangeKind::LineWidth:
-        line.SetWidth(value);
-        if (line.GetLineType() == LineType::None)
-            line.SetLineType(LineType::Solid);
+        if (value <= 0 && line.GetLineType() != LineType::None && line.GetColor() != kNoColor)
+            line.SetWidth(value);
+        else
+            item.SetLineAttributes(kBlack, LineType::None, value);
         break;
     default: line.SetColor(value);
     }
@@ -141,13 +150,14 @@ void ChangeLine(CLineStyle& line, ArrangeKind kind, int value)
 
 std::optional<CUndoDrawStyle> ChangeStyle(CFrame& frame, ArrangeKind kind, int value)
 {
+    const bool hadOutline = frame.GetShapeType() != kNoShapeType;
     CDrawItem* item = FindStyledItem(frame, kind);
     if (!item)
         return std::nullopt;
     CUndoDrawStyle before(frame);
     if (kind != ArrangeKind::FillColor)
     {
-        ChangeLine(item->GetLine(), kind, value);
+        ChangeLine(*item, kind, value, frame.HasTextLines() && !hadOutline);
         return before;
     }
     item->SetFillColor(value);

@@ -192,7 +192,8 @@ bool CPictureFrame::DrawPictureOrPlaceholder(CDC& dc, const CDrawContext& contex
 
 void CPictureFrame::PaintPicture(CDC& dc, const CDrawContext& context, HGLOBAL picture, const CRect& target)
 {
-    const CRect* crop = m_pictureFlags.Has(PictureFlag::HasSourceRect) ? &m_sourceRect : nullptr;
+    const std::optional<CRect> source = GetSourceRect();
+    const CRect* crop = source ? &*source : nullptr;
     if (IsAnimationRunning())
         m_animation->DrawCurrent(dc, target.TopLeft(), GetAnimationScale(GetDocument()->GetPictures(), target.Size()));
     else if (IsTiled() && GetDibBitCount(picture) != 0)

@@ -79,16 +79,6 @@ CFrame* CPage::FindFrameById(int id) const
     return frame ? frame : m_pageFrames.FindById(id);
 }
 
-CLineList* CPage::GetFirstContent() const
-{
-    for (const CFrame& frame : m_bodyFrames)
-    {
-        if (frame.GetLines())
-            return frame.GetLines();
-    }
-    return nullptr;
-}
-
 CLine* CPage::GetFirstLine() const
 {
     for (const CFrame& frame : m_bodyFrames)

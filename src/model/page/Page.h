@@ -81,8 +81,6 @@ public:
     CFrame* GetFooterFrame() const { return m_pageFrames.FindByType(CFrameType::Footer); }
     CFrame* FindNoteFrame(int id) const;
     CFrame* FindFrameById(int id) const;
-    // The line list of the first body frame that has one.
-    CLineList* GetFirstContent() const;
     // Of the body; null when it has no lines.
     CLine* GetFirstLine() const;
     CLine* GetLastLine() const;

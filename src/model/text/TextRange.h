@@ -35,13 +35,6 @@ enum class CaseMode
     Toggle,
 };
 
-struct RangeReplaceOptions
-{
-    CellCount count = CellCount::All;
-    StepMode step = StepMode::InFlow;
-    bool withUndo = true;
-};
-
 struct ApplyStyleOptions
 {
     bool applyToRange = false; // the range takes the style, and the update ends with its last paragraph
@@ -94,11 +87,6 @@ struct CTextRange
     // False for an empty range.
     bool HasNoLowercase() const;
 
-    // Writes the text over the range's cells [from, to), each character in the format of the one it replaces;
-    // other cells stay. The caret and the end come to stand behind the text. False when `from` is beyond the range.
-    bool ReplaceAt(std::wstring_view text, int from, int to, const RangeReplaceOptions& options = {});
-    // The same for the whole range, with undo.
-    bool ReplaceChars(std::wstring_view text, CellCount count = CellCount::All, StepMode mode = StepMode::InFlow);
     // Replaces all cells in one undo step; the text takes the format of the first.
     bool ReplaceText(CCmdEngine& engine, std::wstring_view text);
     // Deletes the contents and inserts the text, in the format before it, with kind and flags where they are given.

@@ -55,66 +55,6 @@ void InsertCells(CTavoWordDoc& document, CTextPos& position, const CCharCellArra
     }
 }
 
-// The place behind that many counted cells of the range; none when it has fewer.
-std::optional<CTextPos> FindOffset(const CTextRange& range, int offset, const RangeReplaceOptions& options)
-{
-    std::optional<CTextPos> found;
-    range.ForEachCell(options.step, [&](const CTextPos& position, const CCharCell& cell) {
-        if (offset <= 0)
-            found = position;
-        else
-            offset -= options.count == CellCount::All || cell.IsText();
-        return !found;
-    });
-    return found || offset > 0 ? found : range.end;
-}
-
-// Replaces at most `limit` text cells that follow each other in the position's line by the start of the text,
-// which loses that part. Returns how many old cells went.
-int ReplaceRun(CTavoWordDoc& document, CTextPos& position, int limit, std::wstring_view& text, bool withUndo)
-{
-    CCharCellArray cells;
-    int count = 0;
-    for (const CCharCell* old;
-         count < limit && (old = position.line->GetCellAt(position.offset + count)) && old->IsText();)
-    {
-        if (std::cmp_less(count++, text.size()))
-            cells.AppendCell({old->formatIndex, text[cells.GetCount()]});
-    }
-    if (!DeleteCellsWithUndo(document, *position.line, position.offset, count, DeleteDirection::Forward, withUndo))
-        return 0;
-    text.remove_prefix(cells.GetCount());
-    InsertCells(document, position, cells, withUndo);
-    return count;
-}
-
-// Writes the text over `count` cells from the position on, and leaves the position behind it.
-void Overwrite(CTavoWordDoc& document, CTextPos& position, int count, std::wstring_view text,
-               const RangeReplaceOptions& options)
-{
-    const std::uint16_t extraFormat = GetTextFormatAt(position);
-    for (int passed = 0; count > 0 && position.IsValid() && passed <= CTextRange::kMaxCountedCells; ++passed)
-    {
-        const CCharCell* cell = position.GetCell();
-        if (cell && cell->IsText())
-        {
-            const int replaced = ReplaceRun(document, position, count, text, options.withUndo);
-            count = replaced > 0 ? count - replaced : 0;
-        }
-        else if (CLine* next = cell ? nullptr : position.line->GetNextInFlow())
-        {
-            position.Set(next, 0);
-        }
-        else
-        {
-            count -= cell && options.count == CellCount::All;
-            if (position.StepForward(options.step) == StepResult::None)
-                break;
-        }
-    }
-    InsertCells(document, position, MakeCells(text, extraFormat), options.withUndo);
-}
-
 // Only ASCII letters change their case.
 wchar_t WithCase(wchar_t code, bool upper)
 {
@@ -143,36 +83,6 @@ void ChangeCaseOfCells(const CTextRange& range, CaseMode mode)
     });
 }
 } // namespace
-
-bool CTextRange::ReplaceAt(std::wstring_view text, int from, int to, const RangeReplaceOptions& options)
-{
-    CTavoWordDoc* document = IsValid() ? GetDocument() : nullptr;
-    std::optional<CTextPos> position = document ? FindOffset(*this, from, options) : std::nullopt;
-    if (!position)
-        return false;
-    CTextLocation startLocation;
-    startLocation.Set(*document, start);
-
-    CLine* firstLine = position->line;
-    {
-        std::optional<CUndoGroupScope> oneStep;
-        if (options.withUndo)
-            oneStep.emplace(document->GetUndoManager());
-        Overwrite(*document, *position, to - from, text, options);
-    }
-
-    CCaret& caret = document->GetCaret();
-    CTextRange(*position).ApplyToCaret(caret);
-    RelayoutRange(*document, CLine::IsLive(firstLine) ? firstLine : caret.GetLine(), caret.GetLine());
-    end = caret.GetPosition();
-    start = startLocation.Resolve(*document).value_or(end);
-    return true;
-}
-
-bool CTextRange::ReplaceChars(std::wstring_view text, CellCount count, StepMode mode)
-{
-    return ReplaceAt(text, 0, CountChars(count, mode), {.count = count, .step = mode});
-}
 
 bool CTextRange::ReplaceText(CCmdEngine& engine, std::wstring_view text)
 {

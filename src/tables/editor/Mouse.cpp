@@ -62,14 +62,7 @@ TableHit CTableEditor::HitTest(const CPage& page, CPoint point) const
 
 CFrame* CTableEditor::FindObjectInCell(const CFrame& cellFrame, CPoint point) const
 {
-    std::vector<CFrame*> hits = cellFrame.GetInnerFrames(Propagate::AnchoredFrames);
-    std::erase_if(hits, [&](const CFrame* frame) { return !frame->HitTest(point, CFrame::kDefaultHitTolerance); });
-    if (hits.size() < 2)
-        return hits.empty() ? nullptr : hits.front();
-    CFrame* frame = m_doc.GetActiveFloatingFrames().GetTail();
-    while (frame && std::ranges::find(hits, frame) == hits.end())
-        frame = frame->GetPrev();
-    return frame;
+    return GetEngine().FindObjectAnchoredIn(cellFrame, point);
 }
 
 CFrame* CTableEditor::FindTableUnderPoint(const CPage& page, CPoint client) const

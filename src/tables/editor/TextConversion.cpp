@@ -96,11 +96,12 @@ void ForgetAnchors(CTavoWordDoc& doc, const CLineList& lines)
     ResetAnchorCache();
 }
 
-// Takes the text from behind the table's anchor, which starts its line, up to the end.
-void CutSourceText(CTavoWordDoc& doc, CLine& anchorLine, const CTextPos& end, CLineList& cut)
+// Takes the text from `start` up to the end: behind the table's anchor, which starts its line, and behind the paragraph
+// end added after it.
+void CutSourceText(CTavoWordDoc& doc, CLine& anchorLine, int start, const CTextPos& end, CLineList& cut)
 {
     const bool endedParagraph = end.offset == end.line->GetCellCount();
-    CutRangeToLineList(anchorLine, *end.line, 1, end.offset, cut);
+    CutRangeToLineList(anchorLine, *end.line, start, end.offset, cut);
     if (end.line != &anchorLine || endedParagraph)
         anchorLine.ClearFlag(LineFlag::ParagraphEnd);
     if (end.line->GetCellCount() == 0)
@@ -262,20 +263,26 @@ bool CTableEditor::ConvertSelectionToTable(TableSeparator separator, TableTextSo
 
     PutCaretAway();
     caret.MoveTo(start);
-    TableInsertion insertion{.settings = {.size = {CountOf(text->rows), text->columns}, .tableId = NewTableId()},
-                             .anchor = start,
-                             .recordUndo = false};
-    CFrame* frame = InsertTable(insertion);
+    bool addedParagraphEnd = false;
+    CFrame* frame = nullptr;
+    {
+        // The conversion is recorded as one step of its own.
+        const CScopedValue noUndo(g_bProtectUndo, true);
+        frame = InsertTableAtCaret({CountOf(text->rows), text->columns}, AtCaretFlag::NoRelayout, &addedParagraphEnd);
+    }
     if (!frame)
         return false;
     caret.Reset();
 
-    CLine& anchorLine = *insertion.anchor.line;
-    CTextPos end(&anchorLine, 1 + cells.GetCount());
+    // The source text follows the anchor, and the paragraph end added behind it.
+    CLine& anchorLine = *frame->GetAnchorLine();
+    const int textStart = addedParagraphEnd ? 2 : 1;
+    CTextPos end(&anchorLine, textStart + cells.GetCount());
     while (end.offset > end.line->GetCellCount())
         end = CTextPos(end.line->GetNextInFlow(), end.offset - end.line->GetCellCount());
     auto undo = std::make_unique<CUndoTextTableData>();
-    CutSourceText(m_doc, anchorLine, end, undo->text);
+    undo->addedParagraphEnd = addedParagraphEnd;
+    CutSourceText(m_doc, anchorLine, textStart, end, undo->text);
     undo->markers = text->outerMarkers;
     anchorLine.GetCells().InsertAt(0, text->outerMarkers);
     undo->start.Set(m_doc, CTextPos(&anchorLine, text->outerMarkers.GetCount()));

@@ -231,12 +231,12 @@ bool CTableEditor::InsertInlineTable(const NewTableSettings& settings)
     return true;
 }
 
-bool CTableEditor::InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags)
+CFrame* CTableEditor::InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags, bool* addedParagraphEnd)
 {
     CCaret& caret = GetCaret();
     const CTextPos position = caret.GetPosition();
     if (!position.IsValid() || !position.line->GetFrame() || size.rows <= 0 || size.columns <= 0)
-        return false;
+        return nullptr;
     size.columns = std::min(size.columns, GetMaxTableColumns(m_doc, *position.line));
     if (!flags.Has(AtCaretFlag::KeepCaret))
         caret.HideSelection();
@@ -247,15 +247,18 @@ bool CTableEditor::InsertTableAtCaret(TableSize size, Flags<AtCaretFlag> flags)
     CFrame* frame = InsertTable(insertion);
     if (!frame)
     {
-        caret.ShowSelection();
-        return false;
+        if (!flags.Has(AtCaretFlag::KeepCaret))
+            caret.ShowSelection();
+        return nullptr;
     }
+    if (addedParagraphEnd)
+        *addedParagraphEnd = insertion.paragraphAfter;
     if (flags.Has(AtCaretFlag::RelayoutLineOnly))
         RelayoutAndRedraw(m_doc, insertion.anchor.line, insertion.anchor.line);
     else if (!flags.Has(AtCaretFlag::NoRelayout))
         RelayoutTable(m_doc, *frame->GetTable());
     m_doc.MarkModified();
-    return true;
+    return frame;
 }
 
 CFrame* CTableEditor::InsertTable(TableInsertion& insertion)

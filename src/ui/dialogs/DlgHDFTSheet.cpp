@@ -269,26 +269,3 @@ HeaderFooterChoice CDlgHDFTSheet::GetChoice() const
     choice.footer = m_options.footer;
     return choice;
 }
-
-int CDlgHDFTSheet::PresetResults(bool add, bool header, bool footer, int scope, int from, int to)
-{
-    m_pages.header = header;
-    m_pages.footer = footer;
-    const int count = m_pages.pageCount;
-    switch (static_cast<CDlgHDFT::Scope>(scope))
-    {
-    case CDlgHDFT::Scope::CurrentPage: m_pages.firstPage = m_pages.lastPage = m_pages.currentPage; break;
-    case CDlgHDFT::Scope::AllPages:
-        m_pages.firstPage = 1;
-        m_pages.lastPage = count;
-        break;
-    case CDlgHDFT::Scope::Range:
-        if (from <= 0 || to <= 0 || to < from || from > count)
-            return kResultRefused;
-        m_pages.firstPage = from;
-        m_pages.lastPage = std::min(to, count);
-        break;
-    default: return kResultRefused;
-    }
-    return add ? IDOK : kResultDelete;
-}

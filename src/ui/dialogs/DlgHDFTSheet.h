@@ -100,15 +100,11 @@ class CDlgHDFTSheet : public CPropertySheet
 public:
     // What DoModal gives for the "Delete" button.
     static constexpr int kResultDelete = 1280;
-    static constexpr int kResultRefused = 2;
 
     CDlgHDFTSheet(CTavoWordDoc& doc, CWindow parent);
     ~CDlgHDFTSheet() override;
 
     HeaderFooterChoice GetChoice() const;
-    // Fills the choice as the automation asks, without showing the sheet: IDOK to add, kResultDelete to remove, and
-    // kResultRefused, storing no range, for a scope or range that is out of bounds.
-    int PresetResults(bool add, bool header, bool footer, int scope, int from, int to);
 
     CDlgHDFT& GetPagesPage() { return m_pages; }
     CDlgHDFTOpt& GetOptionsPage() { return m_options; }

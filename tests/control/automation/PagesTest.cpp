@@ -78,6 +78,10 @@ TEST_F(PagesTest, SetPageNumberChangesTheNumberingOfTheCurrentPageOnlyWithinRang
     EXPECT_EQ(entry.vertical, PageNumberVertical::Top);
     EXPECT_EQ(entry.horizontal, PageNumberHorizontal::Center);
     EXPECT_FALSE(entry.IsShown());
+    // The number keeps its font.
+    EXPECT_EQ(entry.fontSize, before.fontSize);
+    EXPECT_EQ(entry.textColor, before.textColor);
+    EXPECT_EQ(entry.backColor, before.backColor);
 }
 
 namespace

@@ -47,7 +47,6 @@ TEST_F(LifecycleTest, TheFirstActivationAppliesThePropertiesAndTellsTheHostOnce)
 TEST_F(LifecycleTest, EveryCallWorksOnItsOwnDocumentAndRestoresOnlyALiveOne)
 {
     CHostedEditor a, b;
-    EXPECT_EQ(GetEditorModule().FindControlOfFocus(), &b.GetControl());
     {
         const CTavoXCtrl::CApiCall outer(a.GetControl());
         {
