@@ -14,6 +14,7 @@ windows_path() {
 
 create_prefix() {
     "$WINE" wineboot --init
+    rm -f "$WINE_STATE/fonts.reg"
     apply_font_settings
     x86_64-w64-mingw32-g++-posix -municode -static "$ROOT/scripts/wine/AddPrinter.cpp" -lwinspool \
         -o "$WINE_STATE/AddPrinter.exe"
