@@ -14,8 +14,8 @@ windows_path() {
 
 create_prefix() {
     "$WINE" wineboot --init
-    iconv -f UTF-8 -t UTF-16 "$ROOT/scripts/wine/fonts.reg" >"$WINE_STATE/fonts.reg"
-    "$WINE" regedit /S "$(windows_path "$WINE_STATE/fonts.reg")"
+    rm -f "$WINE_STATE/fonts.reg"
+    apply_font_settings
     x86_64-w64-mingw32-g++-posix -municode -static "$ROOT/scripts/wine/AddPrinter.cpp" -lwinspool \
         -o "$WINE_STATE/AddPrinter.exe"
     "$WINE" "$WINE_STATE/AddPrinter.exe" "$(windows_path "$ROOT/scripts/wine/printer.ppd")"
@@ -68,6 +68,18 @@ apply_display_settings() {
     cp "$settings" "$WINE_STATE/display.reg"
 }
 
+# The font mappings are kept as UTF-8 and given to regedit as UTF-16; a prefix gets them again whenever they change.
+apply_font_settings() {
+    local applied=$WINE_STATE/fonts.reg
+    iconv -f UTF-8 -t UTF-16 "$ROOT/scripts/wine/fonts.reg" >"$applied.new"
+    if cmp -s "$applied.new" "$applied"; then
+        rm -f "$applied.new"
+        return
+    fi
+    "$WINE" regedit /S "$(windows_path "$applied.new")" </dev/null >/dev/null 2>&1 9>&-
+    mv "$applied.new" "$applied"
+}
+
 prepare_wine() {
     [ -e "$WINE_STATE/done" ] || install_packages "${WINE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix
     [ -n "${DISPLAY:-}" ] || start_virtual_display
@@ -75,6 +87,7 @@ prepare_wine() {
     link_wine_fonts
     start_server
     apply_display_settings
+    apply_font_settings
 }
 
 start_wine() {
