@@ -2,8 +2,10 @@
 #include "BodyText.h"
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
+#include "framework/core/Module.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/text/Line.h"
+#include "support/DialogWatcher.h"
 #include "support/HostedEditor.h"
 
 namespace
@@ -59,6 +61,33 @@ TEST_F(QuickCorrectTest, ADamagedFileGivesTheBuiltInRulesAndStaysUntilARuleChang
     }
     const CQuickCorrect rules(paths);
     EXPECT_TRUE(rules.FindRule(L"teh", RuleType::WordStart));
+}
+
+TEST_F(QuickCorrectTest, ARefusedRuleIsExplainedInTheControlsLanguage)
+{
+    struct Case
+    {
+        LANGID language;
+        const wchar_t* wrong;
+        const wchar_t* right;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {kLanguageEnglish, L"teh", L"teh", L"The wrong and the right phrase are the same. -> teh"},
+        {kLanguageEnglish, L"", L"the", L"The wrong phrase is too short. -> "},
+        {kLanguageKorean, L"teh", L"teh", L"틀린 어구와 맞는 어구가 동일합니다. -> teh"},
+    };
+    const CScopeGuard restore([] { SetResourceLanguage(kLanguageEnglish); });
+    CQuickCorrect rules(paths);
+    for (const auto& [language, wrong, right, message] : cases)
+    {
+        SetResourceLanguage(language);
+        CDialogWatcher dialogs;
+        dialogs.Answer(IDOK);
+        EXPECT_FALSE(rules.AddQuickCorrectRule(wrong, right, RuleType::WordStart));
+        ASSERT_EQ(dialogs.GetSeen().size(), 1U);
+        EXPECT_TRUE(dialogs.GetSeen()[0].text.Contains(message));
+    }
 }
 
 TEST_F(QuickCorrectTest, TypingAWordEndCorrectsTheWordsBeforeIt)

@@ -1,12 +1,16 @@
 #include "ModelTesting.h"
 
 #include "engine/caret/Caret.h"
+#include "framework/core/Module.h"
+#include "framework/core/ScopeGuard.h"
 #include "layout/page/HeaderFooter.h"
 #include "model/dialogs/DlgHyperlink.h"
 #include "model/field/Bookmark.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
 #include "model/text/Line.h"
+#include "resources/ids/ModelIds.h"
+#include "support/DialogWatcher.h"
 
 namespace
 {
@@ -133,6 +137,33 @@ TEST(FieldList, ALinkLosesEveryAngleBracketAndEveryScriptScheme)
                                         {L"JavaScript:a;javascript:b", L"Java-Script:a;java-script:b"},
                                         {L"http://h/<b>", L"http://h/b"}})
         EXPECT_EQ(CDlgHyperlink::DefuseLink(link), defused) << ToUtf8(link);
+}
+
+// The edition that forbids them says so in the control's language, whatever the system's code page.
+TEST_F(Fields, ALinkOfAngleBracketsAloneIsRefusedInTheControlsLanguage)
+{
+    document.SetCustomerCode(L"Edition11");
+    const CScopeGuard restore([] { SetResourceLanguage(kLanguageEnglish); });
+    const std::pair<LANGID, const wchar_t*> cases[] = {
+        {kLanguageEnglish, L"Can not include < or > in target url."},
+        {kLanguageKorean, L"연결 대상에는 < 나 > 를 사용할 수 없습니다."},
+    };
+    for (const auto& [language, message] : cases)
+    {
+        SetResourceLanguage(language);
+        CDlgHyperlink dialog(document, {.kind = LinkKind::WebAddress, .displayText = L"x", .link = L"<>"}, {},
+                             CWindow());
+        CDialogWatcher dialogs;
+        dialogs.Expect([](CWindow window) {
+            window.GetDlgItem(IDC_LINK_ADDRESS).SetWindowText(L"<>");
+            window.SendMessage(WM_COMMAND, IDOK);
+            CDialogWatcher::PressButton(window, IDCANCEL);
+        });
+        dialogs.Answer(IDOK);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        ASSERT_EQ(dialogs.GetSeen().size(), 2U);
+        EXPECT_EQ(dialogs.GetSeen()[1].text, message);
+    }
 }
 
 TEST(FieldList, AnOlderLinkNamesItsTargetByIndex)

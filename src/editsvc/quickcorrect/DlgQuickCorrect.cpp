@@ -13,11 +13,6 @@ constexpr int kMinPhraseLength = 2;
 constexpr int kWrongColumn = 0;
 constexpr int kRightColumn = 1;
 
-constexpr std::wstring_view kTooShortMessage = L"어구의 길이가 너무 짧습니다.";
-constexpr std::wstring_view kWrongFormMessage = L"맞는 어구의 형식이 잘못되었습니다.";
-constexpr std::wstring_view kOtherConsonantMessage =
-    L"종성의 변경은 지원하지 않습니다. \n 맞는 어구의 종성도 동일하게 설정해주십시오.";
-
 CString ToDisplayForm(const CString& phrase, RuleType type)
 {
     return type == RuleType::WordStart ? phrase : CString(kEndingMark) + phrase;
@@ -107,20 +102,20 @@ void CDlgQuickCorrect::OnPhraseChanged()
                   !GetDlgItemText(IDC_CORRECT_WRONG).IsEmpty() && !GetDlgItemText(IDC_CORRECT_RIGHT).IsEmpty());
 }
 
-std::optional<CDlgQuickCorrect::EnteredRule> CDlgQuickCorrect::ReadRule(std::wstring_view consonantMessage)
+std::optional<CDlgQuickCorrect::EnteredRule> CDlgQuickCorrect::ReadRule(UINT consonantMessage)
 {
-    const auto refuse = [](std::wstring_view message) {
-        MessageBoxIfEnabled(message);
+    const auto refuse = [](UINT message) {
+        MessageBoxIfEnabled(LoadText(message));
         return std::nullopt;
     };
 
     UpdateData(true);
     if (m_wrong.GetLength() < kMinPhraseLength || m_right.GetLength() < kMinPhraseLength)
-        return refuse(kTooShortMessage);
+        return refuse(IDS_PHRASE_TOO_SHORT);
     if (m_right[0] != kEndingMark)
         return EnteredRule{{m_wrong, m_right}, RuleType::WordStart};
     if (m_wrong[0] != kEndingMark)
-        return refuse(kWrongFormMessage);
+        return refuse(IDS_PHRASE_FORM_WRONG);
 
     const bool consonant = IsFinalConsonantJamo(m_right[1]);
     if (consonant && m_wrong[1] != m_right[1])
@@ -138,7 +133,7 @@ int CDlgQuickCorrect::GetRowOfRule(const EnteredRule& entered) const
 
 void CDlgQuickCorrect::OnInsert()
 {
-    const std::optional<EnteredRule> entered = ReadRule(kOtherConsonantMessage);
+    const std::optional<EnteredRule> entered = ReadRule(IDS_FINAL_CONSONANT_CHANGED);
     if (!entered || !m_rules.AddQuickCorrectRule(entered->rule.wrong, entered->rule.right, entered->type))
         return;
     FillList();
@@ -147,7 +142,7 @@ void CDlgQuickCorrect::OnInsert()
 
 void CDlgQuickCorrect::OnDelete()
 {
-    if (const std::optional<EnteredRule> entered = ReadRule(kWrongFormMessage))
+    if (const std::optional<EnteredRule> entered = ReadRule(IDS_PHRASE_FORM_WRONG))
     {
         m_rules.RemoveRule(entered->rule.wrong, entered->type);
         FillList();

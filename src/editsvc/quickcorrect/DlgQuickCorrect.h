@@ -27,7 +27,7 @@ private:
 
     void FillList();
     void SyncSelection();
-    std::optional<EnteredRule> ReadRule(std::wstring_view consonantMessage);
+    std::optional<EnteredRule> ReadRule(UINT consonantMessage);
     int GetRowOfRule(const EnteredRule& entered) const;
 
     void OnPhraseChanged();

@@ -5,8 +5,10 @@
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Archive.h"
+#include "framework/core/Module.h"
 #include "framework/core/Numeric.h"
 #include "model/text/TextRange.h"
+#include "resources/ids/EditServicesIds.h"
 
 #include <shlobj.h>
 
@@ -14,8 +16,6 @@ namespace
 {
 
 constexpr std::wstring_view kPhraseFileName = L"\\qcorrect.tvq";
-constexpr std::wstring_view kEqualPhrasesMessage = L"틀린 어구와 맞는 어구가 동일합니다. -> ";
-constexpr std::wstring_view kShortPhraseMessage = L"틀린 어구의 길이가 너무 짧습니다. -> ";
 
 // The file holds the right phrases of all types, then the wrong ones.
 constexpr std::array kStoredPhrases{&QuickCorrectRule::right, &QuickCorrectRule::wrong};
@@ -190,7 +190,7 @@ bool CQuickCorrect::AddQuickCorrectRule(const CString& wrong, const CString& rig
 {
     if (wrong == right || wrong.IsEmpty())
     {
-        MessageBoxIfEnabled(CString(wrong == right ? kEqualPhrasesMessage : kShortPhraseMessage) + wrong);
+        MessageBoxIfEnabled(LoadText(wrong == right ? IDS_PHRASES_EQUAL : IDS_WRONG_PHRASE_TOO_SHORT) + wrong);
         return false;
     }
     std::vector<QuickCorrectRule>& rules = m_rules[static_cast<size_t>(type)];

@@ -178,8 +178,7 @@ bool CDlgHyperlink::ReadLink()
 
     m_values.link = DefuseLink(m_values.link);
     if (m_values.link.IsEmpty())
-        AfxMessageBox(GetACP() == kCodePageKorean ? L"연결 대상에는 < 나 > 를 사용할 수 없습니다."
-                                                  : L"Can not include < or > in target url.");
+        AfxMessageBox(LoadText(IDS_LINK_ANGLE_BRACKETS));
     return !m_values.link.IsEmpty();
 }
 
