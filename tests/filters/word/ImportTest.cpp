@@ -897,6 +897,45 @@ TEST_F(WordImportTest, CropsAnInlinePictureByItsShape)
     EXPECT_EQ(picture->GetRect().Width(), (goalWidth - goalWidth / 2) * scaleX / 1000);
 }
 
+// An inline picture character whose shape has no picture after it shows the shape, at the picture's size.
+TEST_F(WordImportTest, DrawsTheShapeOfAnInlinePictureWithoutItsPicture)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"picture.doc"));
+    ByteVector& data = streams[L"Data"];
+    // The shape becomes a rectangle, and the store entry after its container another record.
+    constexpr uint8_t kShape[] = {0x0A, 0xF0};
+    constexpr uint8_t kEntry[] = {0x07, 0xF0};
+    const auto shape = std::ranges::search(data, kShape);
+    const auto entry = std::ranges::search(data, kEntry);
+    ASSERT_FALSE(shape.empty());
+    ASSERT_FALSE(entry.empty());
+    PutUInt16LE(&*shape.begin() - 2, (1 << 4) | 2);
+    PutUInt16LE(&*entry.begin(), 0xF010);
+    const uint16_t goalWidth = ReadLE16(data, 28);
+    const uint16_t scaleX = ReadLE16(data, 32);
+    const CString path = folder.PathOf(L"shape-only.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+
+    const CFrame* found = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        found = found ? found : &frame;
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->AsPicture());
+    EXPECT_TRUE(found->IsInline());
+    EXPECT_TRUE(found->IsTextBox());
+    ASSERT_TRUE(found->GetShape());
+    EXPECT_EQ(found->GetShape()->GetType(), ShapeType::Rectangle);
+    EXPECT_EQ(found->GetRect().Width(), goalWidth * scaleX / 1000);
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_NE(std::ranges::find_if(cells,
+                                   [&](const CCharCell& cell) {
+                                       return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor &&
+                                              cell.code == ToAnchorId(found->GetId());
+                                   }),
+              cells.end());
+}
+
 // A link whose result is only a picture is bound to the picture's frame, and marks no text.
 TEST_F(WordImportTest, BindsALinkOverAPictureToItsFrame)
 {

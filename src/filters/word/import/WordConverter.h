@@ -369,6 +369,8 @@ private:
     std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end, CEscherShapeRecord& shape) const;
     // The picture frame of the current inline picture character; null when there is none.
     CFrame* ImportInlinePicture();
+    // The frame of an inline picture character that names a shape but no picture.
+    CFrame* ImportInlineShape(const CEscherShapeRecord& shape, ByteSpan picf);
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
     std::optional<CCharCell> ImportObjectAnchor(wchar_t code);
 
