@@ -569,6 +569,63 @@ TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
     EXPECT_EQ(text.find(L"merged"), std::wstring::npos);
 }
 
+// A cell's shading pattern is a pattern fill of its foreground over its background; a dense one draws the
+// background over the foreground, and automatic colours give the pattern's grey or black hatching on white.
+TEST_F(WordImportTest, ShadesCellsWithTheirPatterns)
+{
+    constexpr uint32_t kAuto = 0xFF000000;
+    struct Case
+    {
+        uint32_t fore, back;
+        uint16_t ipat;
+        FillType type;
+        int pattern;
+        COLORREF color, backColor;
+    };
+    const Case cases[] = {
+        {RGB(0, 0, 255), RGB(255, 255, 255), 2, FillType::Pattern, 0, RGB(0, 0, 255), kWhite},         // 5 percent
+        {RGB(255, 0, 0), RGB(255, 255, 0), 9, FillType::Pattern, 4, RGB(255, 255, 0), RGB(255, 0, 0)}, // 60
+        {kAuto, kAuto, 14, FillType::Pattern, 19, kWhite, kBlack},                      // dark horizontal lines
+        {kAuto, kAuto, 8, FillType::Solid, kNoFillPattern, RGB(128, 128, 128), kWhite}, // 50 percent grey
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.ipat);
+        StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+        // The shading of the row's three cells.
+        ByteVector grpprl = {0x12, 0xD6, 30};
+        for (int cell = 0; cell < 3; ++cell)
+        {
+            for (const uint32_t value : {test.fore, test.back})
+            {
+                for (int shift = 0; shift < 32; shift += 8)
+                    grpprl.push_back(static_cast<uint8_t>(value >> shift));
+            }
+            grpprl.push_back(static_cast<uint8_t>(test.ipat));
+            grpprl.push_back(0);
+        }
+        ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+        const CString path = folder.PathOf(L"shaded.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody shaded;
+        ASSERT_TRUE(CWordFilter(shaded, nullptr).Import(path, document));
+        const CTable* table = nullptr;
+        for (const CFrame& frame : shaded.GetFloatingFrames())
+            table = table ? table : frame.GetTable();
+        ASSERT_TRUE(table);
+        const CShape* shape = table->GetRowAt(0)->GetCellAt(1)->GetFrame().GetShape();
+        ASSERT_TRUE(shape);
+        const CFillStyle& fill = shape->GetFill();
+        EXPECT_EQ(fill.GetType(), test.type);
+        EXPECT_EQ(fill.GetColor(), test.color);
+        if (test.type == FillType::Pattern)
+        {
+            EXPECT_EQ(fill.GetPattern(), test.pattern);
+            EXPECT_EQ(fill.GetBackColor(), test.backColor);
+        }
+    }
+}
+
 // A row that ends before the table's right edge is completed by a cell that has only the row's right border, on its
 // left; none is added where a cell merged down from an earlier row stands.
 TEST_F(WordImportTest, CompletesAShortRowWithAFillerCell)

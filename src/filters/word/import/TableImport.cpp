@@ -99,7 +99,7 @@ std::optional<COLORREF> ShadingPart(const CWordShd& shading, uint32_t value)
     return shading.rgb ? static_cast<COLORREF>(value) : IcoToColor(static_cast<int>(value));
 }
 
-// The colour that a cell's shading gives: its foreground over its background by the pattern's share.
+// The colour that a cell's shading gives to the eye: its foreground over its background by the pattern's share.
 COLORREF CellShadingColor(const CWordShd& shading)
 {
     const COLORREF fore = ShadingPart(shading, shading.foreground).value_or(kBlack);
@@ -107,9 +107,90 @@ COLORREF CellShadingColor(const CWordShd& shading)
     const int share = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch ? 0
                       : shading.pattern == kSolidPattern                              ? 1000
                                                                                       : ShadingShare(shading.pattern);
-    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share)) / 1000; };
+    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share) + 500) / 1000; };
     return RGB(mix(GetRValue(fore), GetRValue(back)), mix(GetGValue(fore), GetGValue(back)),
                mix(GetBValue(fore), GetBValue(back)));
+}
+
+// The fill pattern that draws a shading pattern. Zero bits of a fill pattern take the fill's colour and one bits its
+// back colour; an inverse form draws the background in the pattern over the foreground, for the dense shadings.
+struct ShadingPatternForm
+{
+    int pattern = kNoFillPattern;
+    bool inverse = false;
+};
+
+std::optional<ShadingPatternForm> ShadingPatternOf(int ipat, bool whiteForeground)
+{
+    // The hatches that have a second form when their foreground is not white.
+    const auto paired = [&](int whiteForm, int otherForm) {
+        return whiteForeground ? ShadingPatternForm{whiteForm, false} : ShadingPatternForm{otherForm, true};
+    };
+    switch (ipat)
+    {
+    case 2: return ShadingPatternForm{0};
+    case 3:
+    case 37:
+    case 38: return ShadingPatternForm{1};
+    case 4: return ShadingPatternForm{2};
+    case 5: return ShadingPatternForm{3};
+    case 6: return ShadingPatternForm{4};
+    case 7:
+    case 46: return ShadingPatternForm{5};
+    case 43:
+    case 44: return ShadingPatternForm{42};
+    case 8:
+    case 49: return ShadingPatternForm{6, true};
+    case 9:
+    case 51:
+    case 52: return ShadingPatternForm{4, true};
+    case 10: return ShadingPatternForm{3, true};
+    case 11: return ShadingPatternForm{2, true};
+    case 12: return ShadingPatternForm{1, true};
+    case 13:
+    case 60: return ShadingPatternForm{0, true};
+    case 57:
+    case 58: return ShadingPatternForm{12, true};
+    case 18: return ShadingPatternForm{7};
+    case 19: return ShadingPatternForm{40};
+    case 25: return ShadingPatternForm{4};
+    case 24: return ShadingPatternForm{42, !whiteForeground};
+    case 14: return paired(23, 19);
+    case 15: return paired(22, 18);
+    case 16: return paired(14, 12);
+    case 17: return paired(15, 13);
+    case 20: return paired(19, 23);
+    case 21: return paired(18, 22);
+    case 22: return paired(12, 14);
+    case 23: return paired(13, 15);
+    default: return std::nullopt;
+    }
+}
+
+// A cell's shading as a fill: solid, or a pattern of the foreground over the background. A shading pattern over
+// automatic colours is the grey of its share, and a hatch over them black lines on white.
+void SetShadingFill(CFillStyle& fill, const CWordShd& shading)
+{
+    const std::optional<COLORREF> givenFore = ShadingPart(shading, shading.foreground);
+    const std::optional<COLORREF> givenBack = ShadingPart(shading, shading.background);
+    const COLORREF fore = givenFore.value_or(kBlack);
+    const COLORREF back = givenBack.value_or(kWhite);
+    const bool hatch = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch;
+    const bool automatic = fore == kBlack && back == kWhite;
+    const std::optional<ShadingPatternForm> form =
+        shading.pattern == 0 || shading.pattern == kSolidPattern || (automatic && !hatch)
+            ? std::nullopt
+            : ShadingPatternOf(shading.pattern, fore == kWhite);
+    if (!form)
+    {
+        fill.SetType(FillType::Solid);
+        fill.SetColor(CellShadingColor(shading));
+        return;
+    }
+    fill.SetType(FillType::Pattern);
+    fill.SetColor(form->inverse ? back : fore);
+    fill.SetBackColor(form->inverse ? fore : back);
+    fill.SetPattern(form->pattern);
 }
 
 bool IsDarkColor(COLORREF color)
@@ -422,7 +503,6 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     const CWordShd& shading = tap.rgshd[index];
     if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
         return;
-    const COLORREF fill = CellShadingColor(shading);
     // A cell's fill is that of a rectangle without an outline.
     CFrame& frame = cell.GetFrame();
     frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
@@ -430,11 +510,10 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     {
         shape->GetLine().SetWidth(0);
         shape->GetLine().SetColor(kNoColor);
-        shape->GetFill().SetType(FillType::Solid);
-        shape->GetFill().SetColor(fill);
+        SetShadingFill(shape->GetFill(), shading);
     }
-    // Automatic text on a dark cell is white.
-    if (!IsDarkColor(fill))
+    // Automatic text on a cell that looks dark is white.
+    if (!IsDarkColor(CellShadingColor(shading)))
         return;
     for (CLine& line : cell.GetLines())
     {
