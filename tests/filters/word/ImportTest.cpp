@@ -796,6 +796,65 @@ TEST_F(WordImportTest, KeepsTheExactHeightOfARow)
     }
 }
 
+// A row of an "at least" height has it within its cells' top and bottom paddings, and stands below the line over it.
+TEST_F(WordImportTest, GivesAnAtLeastRowItsPaddingsAndItsTopBorder)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    constexpr int kAtLeast = 900;    // more than a paragraph of the text needs
+    constexpr int kPadding = 60;     // twips above and below the text
+    constexpr uint8_t kEighths = 12; // a line of 30 twips over the cells
+    constexpr int kBorder = 30;
+    const ByteVector grpprl = {0x07, 0x94, static_cast<uint8_t>(kAtLeast), static_cast<uint8_t>(kAtLeast >> 8),
+                               // The row's default padding, at the top and bottom.
+                               0x34, 0xD6, 6, 0, 1, 0x05, 3, static_cast<uint8_t>(kPadding), 0,
+                               // A single line over the first three cells.
+                               0x2F, 0xD6, 11, 0, 3, 0x01, 0, 0, 0, 0, kEighths, 1, 0, 0};
+    ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+    const CString path = folder.PathOf(L"at-least.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CFrame* frame = nullptr;
+    for (const CFrame& each : body.GetFloatingFrames())
+        frame = frame ? frame : (each.GetTable() ? &each : nullptr);
+    ASSERT_TRUE(frame);
+    const CTable& table = *frame->GetTable();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    EXPECT_EQ(frame->GetRect().top, page.GetColumns().topMargin + kBorder);
+    for (int row = 0; row < table.GetRowCount(); ++row)
+    {
+        SCOPED_TRACE(row);
+        const CTableCell& cell = *table.GetRowAt(row)->GetLastCell();
+        EXPECT_EQ(cell.GetSetHeight(), kAtLeast + kBorder);
+        EXPECT_EQ(cell.GetFrame().GetRect().Height(), kAtLeast + 2 * kPadding + kBorder);
+    }
+}
+
+// The text of a cell merged down over three rows is spread over them: the last row grows by what they lack.
+TEST_F(WordImportTest, SpreadsAMergedCellOverTheRowsThatItSpans)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    constexpr int kTopPadding = 3000; // the merged first cell's, more than the three rows need
+    const ByteVector grpprl = {
+        0x32, 0xD6, 6, 0, 1, 0x01, 3, static_cast<uint8_t>(kTopPadding), static_cast<uint8_t>(kTopPadding >> 8)};
+    ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+    const CString path = folder.PathOf(L"spread.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const CTableCell& merged = *table->GetRowAt(0)->GetCellAt(0);
+    ASSERT_EQ(CellText(merged), L"merged");
+    const auto height = [&](int row) { return table->GetRowAt(row)->GetLastCell()->GetFrame().GetRect().Height(); };
+    // The first rows keep the height of their own text; the last takes the rest of the merged cell's.
+    EXPECT_LT(height(0), kTopPadding);
+    EXPECT_EQ(height(0), height(1));
+    EXPECT_GT(height(2), height(1));
+    EXPECT_GT(merged.GetFrame().GetRect().Height(), kTopPadding);
+    EXPECT_EQ(merged.GetBottom(), table->GetRowAt(2)->GetCellAt(0)->GetBottom());
+}
+
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
 {
     ASSERT_TRUE(Read(L"rich.doc"));

@@ -8,6 +8,8 @@
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
 #include "model/format/CharFormat.h"
+#include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
@@ -193,6 +195,30 @@ void SetShadingFill(CFillStyle& fill, const CWordShd& shading)
     fill.SetPattern(form->pattern);
 }
 
+// A cell's paddings by side: top, left, bottom, right; the row's defaults stand in for those the cell leaves unset.
+std::array<int, 4> CellPaddings(const CWordTap& tap, int index)
+{
+    std::array<int, 4> padding{};
+    for (size_t side = 0; side < padding.size(); ++side)
+    {
+        const int32_t own = tap.cellPadding[index][side];
+        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
+    }
+    return padding;
+}
+
+// The width of the line over a row: its first cell's own top border, else the table's.
+int RowTopBorderWidth(const CWordTap& tap)
+{
+    constexpr size_t kTopSide = 0;
+    if (tap.itcMac <= 0)
+        return BorderWidthTwips(tap.rgbrcTable[kTopSide]);
+    const CWordBrc& own = tap.cellBorders[0][kTopSide];
+    const CWordBrc& described = tap.rgtc[0].top;
+    const CWordBrc& border = own.IsPresent() ? own : described.IsPresent() ? described : tap.rgbrcTable[kTopSide];
+    return BorderWidthTwips(border);
+}
+
 bool IsDarkColor(COLORREF color)
 {
     return GetRValue(color) + GetGValue(color) + GetBValue(color) < static_cast<int>(kDarkLimit);
@@ -341,17 +367,124 @@ CFrame* CWordConverter::BuildTable(std::vector<TableRowText> rows)
     return BuildTableFrame(pending);
 }
 
-int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const
+int CWordConverter::MeasureCellHeight(const CLineList* lines, const CWordTap& tap, int index)
+{
+    if (!lines)
+        return 0;
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    // A cell of empty paragraphs has no content of its own.
+    const bool empty = std::ranges::all_of(*lines, [&](const CLine& line) {
+        return std::ranges::all_of(line.GetCells(), [&](const CCharCell& cell) { return cell.IsParagraphEnd(); });
+    });
+    if (empty)
+        return 0;
+    const std::array<int, 4> padding = CellPaddings(tap, index);
+    const int64_t available =
+        std::max<int64_t>(1, int64_t{tap.rgdxaCenter[index + 1]} - tap.rgdxaCenter[index] - padding[1] - padding[3]);
+    int64_t height = padding[0] + padding[2];
+    for (const CLine& line : *lines)
+    {
+        // The paragraph's lines as its characters fill the cell's width, each as high as its largest text.
+        int largest = 0;
+        int objects = 0;
+        int rows = 0;
+        int64_t width = 0;
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.GetKind(formats) == CellKind::Anchor)
+            {
+                const CFrame* frame = m_body.GetFloatingFrames().FindByIdDeep(cell.code);
+                if (frame && frame->IsInline())
+                    objects = std::max(objects, frame->GetRect().Height());
+                continue;
+            }
+            largest = std::max<int>(largest, formats.GetAt(cell.formatIndex).latinSize);
+            if (cell.code == kLineBreakCode)
+            {
+                ++rows;
+                width = 0;
+                continue;
+            }
+            width += CharWidth(cell.code, cell.formatIndex);
+            if (width > available)
+            {
+                ++rows;
+                width -= available;
+            }
+        }
+        if (width > 0 || rows == 0)
+            ++rows;
+        const CParaFormat& format = m_body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        const int pitch = format.lineSpacingKind == LineSpacingKind::Percent ? MulDiv(largest, format.lineSpacing, 100)
+                          : format.lineSpacingKind == LineSpacingKind::Gap   ? largest + format.lineSpacing
+                                                                             : format.lineSpacing;
+        height += int64_t{format.spaceBefore} + format.spaceAfter + int64_t{rows} * std::max(pitch, objects);
+    }
+    return static_cast<int>(std::min<int64_t>(height, 1 << 24));
+}
+
+int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells)
 {
     if (tap.dyaRowHeight < 0)
         return -tap.dyaRowHeight;
-    int lines = 0;
-    for (const std::unique_ptr<CLineList>& cell : cells)
-        lines = std::max(lines, cell ? cell->GetCount() : 0);
-    const int content = lines * kEmptyRowHeight;
+    // The row is as high as its highest cell; a height that the row sets is one that it has at least, with the
+    // largest top and bottom padding of its cells below and above it.
+    const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
+    int content = 0;
+    int paddings = 0;
+    for (int j = 0; j < count; ++j)
+    {
+        const std::array<int, 4> padding = CellPaddings(tap, j);
+        paddings = std::max(paddings, padding[0] + padding[2]);
+        // The text of a vertical merge is spread over the rows that the merge spans.
+        const bool mergeStart = tap.rgtc[j].verticalMerge && tap.rgtc[j].verticalRestart;
+        if (j < static_cast<int>(cells.size()) && !mergeStart)
+            content = std::max(content, MeasureCellHeight(cells[j].get(), tap, j));
+    }
     if (content == 0 && tap.dyaRowHeight == 0)
         return kEmptyRowHeight;
-    return std::max(content, static_cast<int>(tap.dyaRowHeight));
+    if (tap.dyaRowHeight > 0)
+        return std::max(content, tap.dyaRowHeight + paddings);
+    return content;
+}
+
+std::vector<int> CWordConverter::RowHeights(PendingTable& pending, int tableLeft)
+{
+    std::vector<int> heights;
+    for (const PendingTable::Row& row : pending.rows)
+        heights.push_back(RowHeight(row.tap, row.cells));
+    // A cell that starts a vertical merge has the rows that continue it for its text; the last of them grows by what
+    // the text needs beyond them, unless its height is exact.
+    const auto leftOf = [&](const CWordTap& tap, int j) { return j == 0 ? tableLeft : int{tap.rgdxaCenter[j]}; };
+    for (size_t i = 0; i < pending.rows.size(); ++i)
+    {
+        const PendingTable::Row& row = pending.rows[i];
+        const int count = std::clamp<int>(row.tap.itcMac, 0, kMaxTableCells - 1);
+        for (int j = 0; j < count && j < static_cast<int>(row.cells.size()); ++j)
+        {
+            const CWordTc& tc = row.tap.rgtc[j];
+            if (!tc.verticalMerge || !tc.verticalRestart)
+                continue;
+            const int needed = MeasureCellHeight(row.cells[j].get(), row.tap, j);
+            int64_t spanned = heights[i];
+            size_t last = i;
+            for (size_t k = i + 1; k < pending.rows.size(); ++k)
+            {
+                const CWordTap& later = pending.rows[k].tap;
+                const int laterCount = std::clamp<int>(later.itcMac, 0, kMaxTableCells - 1);
+                int found = -1;
+                for (int c = 0; c < laterCount && found < 0; ++c)
+                    found = leftOf(later, c) == leftOf(row.tap, j) ? c : -1;
+                if (found < 0 || !later.rgtc[found].verticalMerge || later.rgtc[found].verticalRestart)
+                    break;
+                spanned += heights[k];
+                last = k;
+            }
+            if (spanned < needed && pending.rows[last].tap.dyaRowHeight >= 0)
+                heights[last] += static_cast<int>(needed - spanned);
+        }
+    }
+    return heights;
 }
 
 CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
@@ -370,7 +503,10 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
     }
     if (right <= left)
         return nullptr;
-    const int top = std::abs(sep.dyaTop);
+    const std::vector<int> heights = RowHeights(pending, left);
+    // A row of a height of its own begins below the line over it.
+    const auto topBorder = [](const CWordTap& tap) { return tap.dyaRowHeight > 0 ? RowTopBorderWidth(tap) : 0; };
+    const int top = std::abs(sep.dyaTop) + topBorder(pending.rows.front().tap);
 
     auto frame = std::make_unique<CFrame>(CFrameType::Table, m_body.NewFrameId());
     frame->SetOwner(m_currentPage, Propagate::None);
@@ -380,11 +516,13 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
     std::map<int, CTableCell*> mergeStarts;
     std::vector<CellToFill> made;
     int y = top;
-    for (PendingTable::Row& pendingRow : pending.rows)
+    for (size_t rowIndex = 0; rowIndex < pending.rows.size(); ++rowIndex)
     {
+        PendingTable::Row& pendingRow = pending.rows[rowIndex];
         const CWordTap& tap = pendingRow.tap;
         const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
-        const int height = RowHeight(tap, pendingRow.cells);
+        const int border = topBorder(tap);
+        const int height = heights[rowIndex] + border;
         CTableRow& row = table->AppendRow();
         CTableCell* previous = nullptr;
         for (int j = 0; j < count; ++j)
@@ -411,7 +549,7 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
             CTableCell& cell =
                 row.AppendCell(MakeTableCell(std::move(text), CRect(cellLeft, y, cellRight, y + height)));
             if (tap.dyaRowHeight != 0)
-                cell.SetSetHeight(std::abs(tap.dyaRowHeight));
+                cell.SetSetHeight(std::abs(tap.dyaRowHeight) + border);
             // A row of an exact height does not grow with its text.
             cell.SetFlag(TableCellFlag::FixedHeight, tap.dyaRowHeight < 0);
             const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
@@ -631,13 +769,7 @@ void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int 
     case 2: frame.SetVerticalAlign(VerticalAlign::Bottom); break;
     default: frame.SetVerticalAlign(VerticalAlign::Top); break;
     }
-    // Paddings by side: top, left, bottom, right; the row's defaults stand in for those the cell leaves unset.
-    std::array<int, 4> padding{};
-    for (size_t side = 0; side < padding.size(); ++side)
-    {
-        const int32_t own = tap.cellPadding[index][side];
-        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
-    }
+    const std::array<int, 4> padding = CellPaddings(tap, index);
     const bool narrow = m_document && m_document->GetCustomerCode() == CustomerCode::Edition8;
     const int fallback = narrow ? kNarrowCellMargin : kDefaultCellMargin;
     frame.SetInsets(
