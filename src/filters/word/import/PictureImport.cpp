@@ -295,7 +295,8 @@ CFrame* CWordConverter::ImportInlinePicture()
 CFrame* CWordConverter::ImportInlineShape(const CEscherShapeRecord& shape, ByteSpan picf)
 {
     const auto scaled = [&](size_t goalAt, size_t scaleAt) {
-        return std::max(1, ReadLE16(picf, goalAt) * ReadLE16(picf, scaleAt) / kScaleUnit);
+        const int64_t size = int64_t{ReadLE16(picf, goalAt)} * ReadLE16(picf, scaleAt) / kScaleUnit;
+        return static_cast<int>(std::clamp<int64_t>(size, 1, 31680 * 4));
     };
     const CWordSep& sep = m_properties.sep;
     const int left = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
