@@ -569,6 +569,63 @@ TEST_F(WordImportTest, BuildsTablesWithMergedAndDarkCells)
     EXPECT_EQ(text.find(L"merged"), std::wstring::npos);
 }
 
+// A cell's shading pattern is a pattern fill of its foreground over its background; a dense one draws the
+// background over the foreground, and automatic colours give the pattern's grey or black hatching on white.
+TEST_F(WordImportTest, ShadesCellsWithTheirPatterns)
+{
+    constexpr uint32_t kAuto = 0xFF000000;
+    struct Case
+    {
+        uint32_t fore, back;
+        uint16_t ipat;
+        FillType type;
+        int pattern;
+        COLORREF color, backColor;
+    };
+    const Case cases[] = {
+        {RGB(0, 0, 255), RGB(255, 255, 255), 2, FillType::Pattern, 0, RGB(0, 0, 255), kWhite},         // 5 percent
+        {RGB(255, 0, 0), RGB(255, 255, 0), 9, FillType::Pattern, 4, RGB(255, 255, 0), RGB(255, 0, 0)}, // 60
+        {kAuto, kAuto, 14, FillType::Pattern, 19, kWhite, kBlack},                      // dark horizontal lines
+        {kAuto, kAuto, 8, FillType::Solid, kNoFillPattern, RGB(128, 128, 128), kWhite}, // 50 percent grey
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.ipat);
+        StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+        // The shading of the row's three cells.
+        ByteVector grpprl = {0x12, 0xD6, 30};
+        for (int cell = 0; cell < 3; ++cell)
+        {
+            for (const uint32_t value : {test.fore, test.back})
+            {
+                for (int shift = 0; shift < 32; shift += 8)
+                    grpprl.push_back(static_cast<uint8_t>(value >> shift));
+            }
+            grpprl.push_back(static_cast<uint8_t>(test.ipat));
+            grpprl.push_back(0);
+        }
+        ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+        const CString path = folder.PathOf(L"shaded.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody shaded;
+        ASSERT_TRUE(CWordFilter(shaded, nullptr).Import(path, document));
+        const CTable* table = nullptr;
+        for (const CFrame& frame : shaded.GetFloatingFrames())
+            table = table ? table : frame.GetTable();
+        ASSERT_TRUE(table);
+        const CShape* shape = table->GetRowAt(0)->GetCellAt(1)->GetFrame().GetShape();
+        ASSERT_TRUE(shape);
+        const CFillStyle& fill = shape->GetFill();
+        EXPECT_EQ(fill.GetType(), test.type);
+        EXPECT_EQ(fill.GetColor(), test.color);
+        if (test.type == FillType::Pattern)
+        {
+            EXPECT_EQ(fill.GetPattern(), test.pattern);
+            EXPECT_EQ(fill.GetBackColor(), test.backColor);
+        }
+    }
+}
+
 // A row that ends before the table's right edge is completed by a cell that has only the row's right border, on its
 // left; none is added where a cell merged down from an earlier row stands.
 TEST_F(WordImportTest, CompletesAShortRowWithAFillerCell)
@@ -739,6 +796,65 @@ TEST_F(WordImportTest, KeepsTheExactHeightOfARow)
     }
 }
 
+// A row of an "at least" height has it within its cells' top and bottom paddings, and stands below the line over it.
+TEST_F(WordImportTest, GivesAnAtLeastRowItsPaddingsAndItsTopBorder)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    constexpr int kAtLeast = 900;    // more than a paragraph of the text needs
+    constexpr int kPadding = 60;     // twips above and below the text
+    constexpr uint8_t kEighths = 12; // a line of 30 twips over the cells
+    constexpr int kBorder = 30;
+    const ByteVector grpprl = {0x07, 0x94, static_cast<uint8_t>(kAtLeast), static_cast<uint8_t>(kAtLeast >> 8),
+                               // The row's default padding, at the top and bottom.
+                               0x34, 0xD6, 6, 0, 1, 0x05, 3, static_cast<uint8_t>(kPadding), 0,
+                               // A single line over the first three cells.
+                               0x2F, 0xD6, 11, 0, 3, 0x01, 0, 0, 0, 0, kEighths, 1, 0, 0};
+    ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+    const CString path = folder.PathOf(L"at-least.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CFrame* frame = nullptr;
+    for (const CFrame& each : body.GetFloatingFrames())
+        frame = frame ? frame : (each.GetTable() ? &each : nullptr);
+    ASSERT_TRUE(frame);
+    const CTable& table = *frame->GetTable();
+    ASSERT_EQ(table.GetRowCount(), 3);
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    EXPECT_EQ(frame->GetRect().top, page.GetColumns().topMargin + kBorder);
+    for (int row = 0; row < table.GetRowCount(); ++row)
+    {
+        SCOPED_TRACE(row);
+        const CTableCell& cell = *table.GetRowAt(row)->GetLastCell();
+        EXPECT_EQ(cell.GetSetHeight(), kAtLeast + kBorder);
+        EXPECT_EQ(cell.GetFrame().GetRect().Height(), kAtLeast + 2 * kPadding + kBorder);
+    }
+}
+
+// The text of a cell merged down over three rows is spread over them: the last row grows by what they lack.
+TEST_F(WordImportTest, SpreadsAMergedCellOverTheRowsThatItSpans)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+    constexpr int kTopPadding = 3000; // the merged first cell's, more than the three rows need
+    const ByteVector grpprl = {
+        0x32, 0xD6, 6, 0, 1, 0x01, 3, static_cast<uint8_t>(kTopPadding), static_cast<uint8_t>(kTopPadding >> 8)};
+    ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+    const CString path = folder.PathOf(L"spread.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const CTableCell& merged = *table->GetRowAt(0)->GetCellAt(0);
+    ASSERT_EQ(CellText(merged), L"merged");
+    const auto height = [&](int row) { return table->GetRowAt(row)->GetLastCell()->GetFrame().GetRect().Height(); };
+    // The first rows keep the height of their own text; the last takes the rest of the merged cell's.
+    EXPECT_LT(height(0), kTopPadding);
+    EXPECT_EQ(height(0), height(1));
+    EXPECT_GT(height(2), height(1));
+    EXPECT_GT(merged.GetFrame().GetRect().Height(), kTopPadding);
+    EXPECT_EQ(merged.GetBottom(), table->GetRowAt(2)->GetCellAt(0)->GetBottom());
+}
+
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
 {
     ASSERT_TRUE(Read(L"rich.doc"));
@@ -895,6 +1011,45 @@ TEST_F(WordImportTest, CropsAnInlinePictureByItsShape)
     ASSERT_TRUE(picture->GetSourceRect());
     EXPECT_EQ(*picture->GetSourceRect(), CRect(500, 0, 500, 1000));
     EXPECT_EQ(picture->GetRect().Width(), (goalWidth - goalWidth / 2) * scaleX / 1000);
+}
+
+// An inline picture character whose shape has no picture after it shows the shape, at the picture's size.
+TEST_F(WordImportTest, DrawsTheShapeOfAnInlinePictureWithoutItsPicture)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"picture.doc"));
+    ByteVector& data = streams[L"Data"];
+    // The shape becomes a rectangle, and the store entry after its container another record.
+    constexpr uint8_t kShape[] = {0x0A, 0xF0};
+    constexpr uint8_t kEntry[] = {0x07, 0xF0};
+    const auto shape = std::ranges::search(data, kShape);
+    const auto entry = std::ranges::search(data, kEntry);
+    ASSERT_FALSE(shape.empty());
+    ASSERT_FALSE(entry.empty());
+    PutUInt16LE(&*shape.begin() - 2, (1 << 4) | 2);
+    PutUInt16LE(&*entry.begin(), 0xF010);
+    const uint16_t goalWidth = ReadLE16(data, 28);
+    const uint16_t scaleX = ReadLE16(data, 32);
+    const CString path = folder.PathOf(L"shape-only.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+
+    const CFrame* found = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        found = found ? found : &frame;
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->AsPicture());
+    EXPECT_TRUE(found->IsInline());
+    EXPECT_TRUE(found->IsTextBox());
+    ASSERT_TRUE(found->GetShape());
+    EXPECT_EQ(found->GetShape()->GetType(), ShapeType::Rectangle);
+    EXPECT_EQ(found->GetRect().Width(), goalWidth * scaleX / 1000);
+    const std::vector<CCharCell> cells = BodyCells();
+    EXPECT_NE(std::ranges::find_if(cells,
+                                   [&](const CCharCell& cell) {
+                                       return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor &&
+                                              cell.code == ToAnchorId(found->GetId());
+                                   }),
+              cells.end());
 }
 
 // A link whose result is only a picture is bound to the picture's frame, and marks no text.

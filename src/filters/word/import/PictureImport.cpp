@@ -32,6 +32,8 @@ constexpr uint16_t kDrawingPictureWithName = 0x66;
 constexpr int kScaleUnit = 1000; // per mille
 
 constexpr int32_t kShapeContainer = 0xF004;
+constexpr int32_t kShapeRecord = 0xF00A;
+constexpr size_t kFspSize = 8; // the shape's id and flags
 constexpr int32_t kShapeProperties = 0xF00B;
 // A shape container larger than this is not a picture's.
 constexpr uint32_t kLargestShapeContainer = 1 << 20;
@@ -96,7 +98,7 @@ std::optional<ByteVector> DibToBmpFile(ByteSpan dib)
     return file;
 }
 
-// The properties (FOPT) of a shape container; the complex data after them is not needed here.
+// The shape (FSP) and its properties (FOPT) with their complex data, from a shape container.
 void ReadShapeProperties(ByteSpan container, CEscherShapeRecord& shape)
 {
     for (size_t at = 0; container.size() - at >= CEscherRecordHeader::kSize;)
@@ -106,6 +108,11 @@ void ReadShapeProperties(ByteSpan container, CEscherShapeRecord& shape)
         const size_t body = at + CEscherRecordHeader::kSize;
         if (header.length < 0 || static_cast<size_t>(header.length) > container.size() - body)
             return;
+        if (header.type == kShapeRecord && static_cast<size_t>(header.length) >= kFspSize)
+        {
+            shape.ParseFsp(container, body);
+            shape.shapeType = header.instance;
+        }
         if (header.type == kShapeProperties)
         {
             const size_t count =
@@ -117,6 +124,10 @@ void ReadShapeProperties(ByteSpan container, CEscherShapeRecord& shape)
                 property->Parse(container, body + i * CEscherPropEntry::kSize);
                 shape.properties.push_back(std::move(property));
             }
+            const ByteSpan complex =
+                container.subspan(body + count * CEscherPropEntry::kSize,
+                                  static_cast<size_t>(header.length) - count * CEscherPropEntry::kSize);
+            shape.complexData = complex.empty() ? nullptr : std::make_unique<CWordBlob>(complex);
         }
         at = body + static_cast<size_t>(header.length);
     }
@@ -251,7 +262,12 @@ CFrame* CWordConverter::ImportInlinePicture()
             picture = PictureData{std::move(bytes), PictureType::Wmf};
     }
     if (!picture)
-        return nullptr;
+    {
+        // Without a picture of its own the character shows its shape, drawn at the picture's size.
+        if (shape.properties.empty() || (mappingMode != kDrawingPicture && mappingMode != kDrawingPictureWithName))
+            return nullptr;
+        return ImportInlineShape(shape, picf);
+    }
     // The frame shows what the crops of the descriptor leave, at the picture's scale.
     const auto scaled = [&](size_t goalAt, size_t scaleAt, size_t cropAt) {
         const int goal = ReadLE16(picf, goalAt);
@@ -273,6 +289,27 @@ CFrame* CWordConverter::ImportInlinePicture()
         CreatePictureFrame(id, CRect(left, top, left + width, top + height), FramePlacement::Inline);
     frame->SetMargins(InlinePictureMargins(headerTextMode));
     ApplyPictureCrop(shape, *frame);
+    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+}
+
+CFrame* CWordConverter::ImportInlineShape(const CEscherShapeRecord& shape, ByteSpan picf)
+{
+    const auto scaled = [&](size_t goalAt, size_t scaleAt) {
+        const int64_t size = int64_t{ReadLE16(picf, goalAt)} * ReadLE16(picf, scaleAt) / kScaleUnit;
+        return static_cast<int>(std::clamp<int64_t>(size, 1, 31680 * 4));
+    };
+    const CWordSep& sep = m_properties.sep;
+    const int left = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int top = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
+    const CRect rect(left, top, left + scaled(kPicfGoalWidthAt, kPicfScaleXAt),
+                     top + scaled(kPicfGoalHeightAt, kPicfScaleYAt));
+    // A group has no members here, and a picture without a store entry nothing to show.
+    CRect wrap;
+    std::unique_ptr<CFrame> frame = shape.group ? nullptr : ImportShape(shape, rect, wrap, 0);
+    if (!frame)
+        return nullptr;
+    frame->SetPlacement(FramePlacement::Inline);
+    frame->SetMargins(InlinePictureMargins(headerTextMode));
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }
 

@@ -8,6 +8,8 @@
 #include "filters/word/import/WordText.h"
 #include "model/DocBody.h"
 #include "model/format/CharFormat.h"
+#include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
@@ -99,7 +101,7 @@ std::optional<COLORREF> ShadingPart(const CWordShd& shading, uint32_t value)
     return shading.rgb ? static_cast<COLORREF>(value) : IcoToColor(static_cast<int>(value));
 }
 
-// The colour that a cell's shading gives: its foreground over its background by the pattern's share.
+// The colour that a cell's shading gives to the eye: its foreground over its background by the pattern's share.
 COLORREF CellShadingColor(const CWordShd& shading)
 {
     const COLORREF fore = ShadingPart(shading, shading.foreground).value_or(kBlack);
@@ -107,9 +109,114 @@ COLORREF CellShadingColor(const CWordShd& shading)
     const int share = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch ? 0
                       : shading.pattern == kSolidPattern                              ? 1000
                                                                                       : ShadingShare(shading.pattern);
-    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share)) / 1000; };
+    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share) + 500) / 1000; };
     return RGB(mix(GetRValue(fore), GetRValue(back)), mix(GetGValue(fore), GetGValue(back)),
                mix(GetBValue(fore), GetBValue(back)));
+}
+
+// The fill pattern that draws a shading pattern. Zero bits of a fill pattern take the fill's colour and one bits its
+// back colour; an inverse form draws the background in the pattern over the foreground, for the dense shadings.
+struct ShadingPatternForm
+{
+    int pattern = kNoFillPattern;
+    bool inverse = false;
+};
+
+std::optional<ShadingPatternForm> ShadingPatternOf(int ipat, bool whiteForeground)
+{
+    // The hatches that have a second form when their foreground is not white.
+    const auto paired = [&](int whiteForm, int otherForm) {
+        return whiteForeground ? ShadingPatternForm{whiteForm, false} : ShadingPatternForm{otherForm, true};
+    };
+    switch (ipat)
+    {
+    case 2: return ShadingPatternForm{0};
+    case 3:
+    case 37:
+    case 38: return ShadingPatternForm{1};
+    case 4: return ShadingPatternForm{2};
+    case 5: return ShadingPatternForm{3};
+    case 6: return ShadingPatternForm{4};
+    case 7:
+    case 46: return ShadingPatternForm{5};
+    case 43:
+    case 44: return ShadingPatternForm{42};
+    case 8:
+    case 49: return ShadingPatternForm{6, true};
+    case 9:
+    case 51:
+    case 52: return ShadingPatternForm{4, true};
+    case 10: return ShadingPatternForm{3, true};
+    case 11: return ShadingPatternForm{2, true};
+    case 12: return ShadingPatternForm{1, true};
+    case 13:
+    case 60: return ShadingPatternForm{0, true};
+    case 57:
+    case 58: return ShadingPatternForm{12, true};
+    case 18: return ShadingPatternForm{7};
+    case 19: return ShadingPatternForm{40};
+    case 25: return ShadingPatternForm{4};
+    case 24: return ShadingPatternForm{42, !whiteForeground};
+    case 14: return paired(23, 19);
+    case 15: return paired(22, 18);
+    case 16: return paired(14, 12);
+    case 17: return paired(15, 13);
+    case 20: return paired(19, 23);
+    case 21: return paired(18, 22);
+    case 22: return paired(12, 14);
+    case 23: return paired(13, 15);
+    default: return std::nullopt;
+    }
+}
+
+// A cell's shading as a fill: solid, or a pattern of the foreground over the background. A shading pattern over
+// automatic colours is the grey of its share, and a hatch over them black lines on white.
+void SetShadingFill(CFillStyle& fill, const CWordShd& shading)
+{
+    const std::optional<COLORREF> givenFore = ShadingPart(shading, shading.foreground);
+    const std::optional<COLORREF> givenBack = ShadingPart(shading, shading.background);
+    const COLORREF fore = givenFore.value_or(kBlack);
+    const COLORREF back = givenBack.value_or(kWhite);
+    const bool hatch = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch;
+    const bool automatic = fore == kBlack && back == kWhite;
+    const std::optional<ShadingPatternForm> form =
+        shading.pattern == 0 || shading.pattern == kSolidPattern || (automatic && !hatch)
+            ? std::nullopt
+            : ShadingPatternOf(shading.pattern, fore == kWhite);
+    if (!form)
+    {
+        fill.SetType(FillType::Solid);
+        fill.SetColor(CellShadingColor(shading));
+        return;
+    }
+    fill.SetType(FillType::Pattern);
+    fill.SetColor(form->inverse ? back : fore);
+    fill.SetBackColor(form->inverse ? fore : back);
+    fill.SetPattern(form->pattern);
+}
+
+// A cell's paddings by side: top, left, bottom, right; the row's defaults stand in for those the cell leaves unset.
+std::array<int, 4> CellPaddings(const CWordTap& tap, int index)
+{
+    std::array<int, 4> padding{};
+    for (size_t side = 0; side < padding.size(); ++side)
+    {
+        const int32_t own = tap.cellPadding[index][side];
+        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
+    }
+    return padding;
+}
+
+// The width of the line over a row: its first cell's own top border, else the table's.
+int RowTopBorderWidth(const CWordTap& tap)
+{
+    constexpr size_t kTopSide = 0;
+    if (tap.itcMac <= 0)
+        return BorderWidthTwips(tap.rgbrcTable[kTopSide]);
+    const CWordBrc& own = tap.cellBorders[0][kTopSide];
+    const CWordBrc& described = tap.rgtc[0].top;
+    const CWordBrc& border = own.IsPresent() ? own : described.IsPresent() ? described : tap.rgbrcTable[kTopSide];
+    return BorderWidthTwips(border);
 }
 
 bool IsDarkColor(COLORREF color)
@@ -260,17 +367,124 @@ CFrame* CWordConverter::BuildTable(std::vector<TableRowText> rows)
     return BuildTableFrame(pending);
 }
 
-int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const
+int CWordConverter::MeasureCellHeight(const CLineList* lines, const CWordTap& tap, int index)
+{
+    if (!lines)
+        return 0;
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    // A cell of empty paragraphs has no content of its own.
+    const bool empty = std::ranges::all_of(*lines, [&](const CLine& line) {
+        return std::ranges::all_of(line.GetCells(), [&](const CCharCell& cell) { return cell.IsParagraphEnd(); });
+    });
+    if (empty)
+        return 0;
+    const std::array<int, 4> padding = CellPaddings(tap, index);
+    const int64_t available =
+        std::max<int64_t>(1, int64_t{tap.rgdxaCenter[index + 1]} - tap.rgdxaCenter[index] - padding[1] - padding[3]);
+    int64_t height = padding[0] + padding[2];
+    for (const CLine& line : *lines)
+    {
+        // The paragraph's lines as its characters fill the cell's width, each as high as its largest text.
+        int largest = 0;
+        int objects = 0;
+        int rows = 0;
+        int64_t width = 0;
+        for (const CCharCell& cell : line.GetCells())
+        {
+            if (cell.GetKind(formats) == CellKind::Anchor)
+            {
+                const CFrame* frame = m_body.GetFloatingFrames().FindByIdDeep(cell.code);
+                if (frame && frame->IsInline())
+                    objects = std::max(objects, frame->GetRect().Height());
+                continue;
+            }
+            largest = std::max<int>(largest, formats.GetAt(cell.formatIndex).latinSize);
+            if (cell.code == kLineBreakCode)
+            {
+                ++rows;
+                width = 0;
+                continue;
+            }
+            width += CharWidth(cell.code, cell.formatIndex);
+            if (width > available)
+            {
+                ++rows;
+                width -= available;
+            }
+        }
+        if (width > 0 || rows == 0)
+            ++rows;
+        const CParaFormat& format = m_body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        const int pitch = format.lineSpacingKind == LineSpacingKind::Percent ? MulDiv(largest, format.lineSpacing, 100)
+                          : format.lineSpacingKind == LineSpacingKind::Gap   ? largest + format.lineSpacing
+                                                                             : format.lineSpacing;
+        height += int64_t{format.spaceBefore} + format.spaceAfter + int64_t{rows} * std::max(pitch, objects);
+    }
+    return static_cast<int>(std::min<int64_t>(height, 1 << 24));
+}
+
+int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells)
 {
     if (tap.dyaRowHeight < 0)
         return -tap.dyaRowHeight;
-    int lines = 0;
-    for (const std::unique_ptr<CLineList>& cell : cells)
-        lines = std::max(lines, cell ? cell->GetCount() : 0);
-    const int content = lines * kEmptyRowHeight;
+    // The row is as high as its highest cell; a height that the row sets is one that it has at least, with the
+    // largest top and bottom padding of its cells below and above it.
+    const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
+    int content = 0;
+    int paddings = 0;
+    for (int j = 0; j < count; ++j)
+    {
+        const std::array<int, 4> padding = CellPaddings(tap, j);
+        paddings = std::max(paddings, padding[0] + padding[2]);
+        // The text of a vertical merge is spread over the rows that the merge spans.
+        const bool mergeStart = tap.rgtc[j].verticalMerge && tap.rgtc[j].verticalRestart;
+        if (j < static_cast<int>(cells.size()) && !mergeStart)
+            content = std::max(content, MeasureCellHeight(cells[j].get(), tap, j));
+    }
     if (content == 0 && tap.dyaRowHeight == 0)
         return kEmptyRowHeight;
-    return std::max(content, static_cast<int>(tap.dyaRowHeight));
+    if (tap.dyaRowHeight > 0)
+        return std::max(content, tap.dyaRowHeight + paddings);
+    return content;
+}
+
+std::vector<int> CWordConverter::RowHeights(PendingTable& pending, int tableLeft)
+{
+    std::vector<int> heights;
+    for (const PendingTable::Row& row : pending.rows)
+        heights.push_back(RowHeight(row.tap, row.cells));
+    // A cell that starts a vertical merge has the rows that continue it for its text; the last of them grows by what
+    // the text needs beyond them, unless its height is exact.
+    const auto leftOf = [&](const CWordTap& tap, int j) { return j == 0 ? tableLeft : int{tap.rgdxaCenter[j]}; };
+    for (size_t i = 0; i < pending.rows.size(); ++i)
+    {
+        const PendingTable::Row& row = pending.rows[i];
+        const int count = std::clamp<int>(row.tap.itcMac, 0, kMaxTableCells - 1);
+        for (int j = 0; j < count && j < static_cast<int>(row.cells.size()); ++j)
+        {
+            const CWordTc& tc = row.tap.rgtc[j];
+            if (!tc.verticalMerge || !tc.verticalRestart)
+                continue;
+            const int needed = MeasureCellHeight(row.cells[j].get(), row.tap, j);
+            int64_t spanned = heights[i];
+            size_t last = i;
+            for (size_t k = i + 1; k < pending.rows.size(); ++k)
+            {
+                const CWordTap& later = pending.rows[k].tap;
+                const int laterCount = std::clamp<int>(later.itcMac, 0, kMaxTableCells - 1);
+                int found = -1;
+                for (int c = 0; c < laterCount && found < 0; ++c)
+                    found = leftOf(later, c) == leftOf(row.tap, j) ? c : -1;
+                if (found < 0 || !later.rgtc[found].verticalMerge || later.rgtc[found].verticalRestart)
+                    break;
+                spanned += heights[k];
+                last = k;
+            }
+            if (spanned < needed && pending.rows[last].tap.dyaRowHeight >= 0)
+                heights[last] += static_cast<int>(needed - spanned);
+        }
+    }
+    return heights;
 }
 
 CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
@@ -289,7 +503,10 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
     }
     if (right <= left)
         return nullptr;
-    const int top = std::abs(sep.dyaTop);
+    const std::vector<int> heights = RowHeights(pending, left);
+    // A row of a height of its own begins below the line over it.
+    const auto topBorder = [](const CWordTap& tap) { return tap.dyaRowHeight > 0 ? RowTopBorderWidth(tap) : 0; };
+    const int top = std::abs(sep.dyaTop) + topBorder(pending.rows.front().tap);
 
     auto frame = std::make_unique<CFrame>(CFrameType::Table, m_body.NewFrameId());
     frame->SetOwner(m_currentPage, Propagate::None);
@@ -299,11 +516,13 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
     std::map<int, CTableCell*> mergeStarts;
     std::vector<CellToFill> made;
     int y = top;
-    for (PendingTable::Row& pendingRow : pending.rows)
+    for (size_t rowIndex = 0; rowIndex < pending.rows.size(); ++rowIndex)
     {
+        PendingTable::Row& pendingRow = pending.rows[rowIndex];
         const CWordTap& tap = pendingRow.tap;
         const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
-        const int height = RowHeight(tap, pendingRow.cells);
+        const int border = topBorder(tap);
+        const int height = heights[rowIndex] + border;
         CTableRow& row = table->AppendRow();
         CTableCell* previous = nullptr;
         for (int j = 0; j < count; ++j)
@@ -330,7 +549,7 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
             CTableCell& cell =
                 row.AppendCell(MakeTableCell(std::move(text), CRect(cellLeft, y, cellRight, y + height)));
             if (tap.dyaRowHeight != 0)
-                cell.SetSetHeight(std::abs(tap.dyaRowHeight));
+                cell.SetSetHeight(std::abs(tap.dyaRowHeight) + border);
             // A row of an exact height does not grow with its text.
             cell.SetFlag(TableCellFlag::FixedHeight, tap.dyaRowHeight < 0);
             const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
@@ -422,7 +641,6 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     const CWordShd& shading = tap.rgshd[index];
     if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
         return;
-    const COLORREF fill = CellShadingColor(shading);
     // A cell's fill is that of a rectangle without an outline.
     CFrame& frame = cell.GetFrame();
     frame.SetShape(CreateShape(ShapeType::Rectangle, frame.GetRect()));
@@ -430,11 +648,10 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     {
         shape->GetLine().SetWidth(0);
         shape->GetLine().SetColor(kNoColor);
-        shape->GetFill().SetType(FillType::Solid);
-        shape->GetFill().SetColor(fill);
+        SetShadingFill(shape->GetFill(), shading);
     }
-    // Automatic text on a dark cell is white.
-    if (!IsDarkColor(fill))
+    // Automatic text on a cell that looks dark is white.
+    if (!IsDarkColor(CellShadingColor(shading)))
         return;
     for (CLine& line : cell.GetLines())
     {
@@ -552,13 +769,7 @@ void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int 
     case 2: frame.SetVerticalAlign(VerticalAlign::Bottom); break;
     default: frame.SetVerticalAlign(VerticalAlign::Top); break;
     }
-    // Paddings by side: top, left, bottom, right; the row's defaults stand in for those the cell leaves unset.
-    std::array<int, 4> padding{};
-    for (size_t side = 0; side < padding.size(); ++side)
-    {
-        const int32_t own = tap.cellPadding[index][side];
-        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
-    }
+    const std::array<int, 4> padding = CellPaddings(tap, index);
     const bool narrow = m_document && m_document->GetCustomerCode() == CustomerCode::Edition8;
     const int fallback = narrow ? kNarrowCellMargin : kDefaultCellMargin;
     frame.SetInsets(

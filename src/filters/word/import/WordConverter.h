@@ -285,7 +285,11 @@ private:
     // Builds the table of the collected rows and puts its anchor at the end of the lines; null when no table can be
     // made of them.
     CFrame* BuildTableAnchor(CLineList& lines, PendingTable& pending);
-    int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells) const;
+    int RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells);
+    // The rows' heights, with the text of each vertical merge spread over the rows that it spans.
+    std::vector<int> RowHeights(PendingTable& pending, int tableLeft);
+    // The height that a cell's text needs in its column, with its top and bottom padding.
+    int MeasureCellHeight(const CLineList* lines, const CWordTap& tap, int index);
     CFrame* BuildTableFrame(PendingTable& pending);
     std::unique_ptr<CTableCell> MakeTableCell(std::unique_ptr<CLineList> text, const CRect& rect);
     // Which edges of the table a cell stands at.
@@ -369,6 +373,8 @@ private:
     std::optional<PictureData> ReadDrawingPicture(uint64_t position, uint64_t end, CEscherShapeRecord& shape) const;
     // The picture frame of the current inline picture character; null when there is none.
     CFrame* ImportInlinePicture();
+    // The frame of an inline picture character that names a shape but no picture.
+    CFrame* ImportInlineShape(const CEscherShapeRecord& shape, ByteSpan picf);
     // The anchor cell of a picture or drawn object at the character; none when no frame is made.
     std::optional<CCharCell> ImportObjectAnchor(wchar_t code);
 
