@@ -20,6 +20,8 @@
 #include "model/text/Line.h"
 #include "tables/paging/TableBreaking.h"
 
+#include <bit>
+
 namespace
 {
 constexpr Flags<LineFlag> kContentFlags = LineFlag::HasAnchors | LineFlag::HasBookmarks | LineFlag::HasFootnoteRefs |
@@ -59,6 +61,20 @@ Flags<LineFlag> GetContentFlags(const CCharFormat& format, wchar_t code)
 CFrame* FindColumnAfterBreak(const CFrame& column, LineBreakKind kind)
 {
     return GetNextFlowFrame(kind == LineBreakKind::Page ? *column.GetList()->GetTail() : column);
+}
+
+// A line that grows gets room for its positions to the next power of two. Blocks of every size that lines once had,
+// freed as the lines grow, would fill the heap's lists and make each later search for a block longer, so that laying
+// out a long document would cost more than its length.
+void KeepPositions(std::vector<int>& kept, const std::vector<int>& positions)
+{
+    if (kept.capacity() < positions.size())
+    {
+        std::vector<int> room;
+        room.reserve(std::bit_ceil(positions.size()));
+        kept.swap(room);
+    }
+    kept.assign(positions.begin(), positions.end());
 }
 } // namespace
 
@@ -121,7 +137,7 @@ ReflowCode CReflowContext::CommitLine()
     m_pLine->ClearFlag(LineFlag::NeedsLayout);
 
     AlignSegments();
-    m_pLine->GetCellPositions() = m_positions;
+    KeepPositions(m_pLine->GetCellPositions(), m_positions);
     m_pLine->SetFlag(LineFlag::Laid);
     PlaceAnchoredFrames();
     m_pLine->SetObjectReach(ComputeObjectReach(m_doc, *m_pFrame, *m_pLine));

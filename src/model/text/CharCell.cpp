@@ -182,6 +182,7 @@ void CCharCellArray::SetSize(int count)
 
 void CCharCellArray::InsertAt(int index, CCharCell cell, int count)
 {
+    MakeRoom(count);
     m_cells.insert(m_cells.begin() + m_first + std::clamp(index, 0, GetCount()), std::max(count, 0), cell);
 }
 
@@ -210,15 +211,25 @@ void CCharCellArray::RemoveAt(int index, int count)
         m_cells.erase(m_cells.begin() + m_first + index, m_cells.begin() + m_first + index + count);
 }
 
-// A line that gave cells away at its front takes new ones into that room rather than into a new block.
+// A line that gave cells away at its front takes new ones into that room rather than into a new block. A new block has
+// room to the next power of two: blocks of odd sizes, freed as lines are joined and split, would pile up in the heap
+// and make every later search for a block longer, so that laying out a long document would grow faster than its text.
 void CCharCellArray::MakeRoom(int count)
 {
     const std::size_t needed = m_cells.size() + std::max(count, 0);
-    if (m_first > 0 && needed > m_cells.capacity() && needed - m_first <= m_cells.capacity())
+    if (needed <= m_cells.capacity())
+        return;
+    if (m_first > 0 && needed - m_first <= m_cells.capacity())
     {
         m_cells.erase(m_cells.begin(), m_cells.begin() + m_first);
         m_first = 0;
+        return;
     }
+    std::vector<CCharCell> grown;
+    grown.reserve(std::bit_ceil(std::max<std::size_t>(needed - m_first, kSmallestRoom)));
+    grown.assign(begin(), end());
+    m_cells.swap(grown);
+    m_first = 0;
 }
 
 // The room is given back once it outweighs the cells, which on the whole costs no more than their removal.
@@ -226,7 +237,7 @@ void CCharCellArray::RemoveFront(int count)
 {
     m_first += count;
     if (m_first > GetCount())
-        *this = CCharCellArray(*this);
+        *this = CCharCellArray(std::span<const CCharCell>(begin(), end()));
 }
 
 void CCharCellArray::MoveTailToFront(int index, CCharCellArray& target)
