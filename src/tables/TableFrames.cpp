@@ -384,7 +384,10 @@ bool ScaleTableToRect(CTavoWordDoc& doc, CFrame& tableFrame, const CRect& rect)
 void SetTableCellMargins(CTable& table, const CRect& margins)
 {
     for (const CTableCell& cell : table.Cells())
-        cell.GetFrame().SetInsets(margins);
+    {
+        if (cell.HasFrame())
+            cell.GetFrame().SetInsets(margins);
+    }
 }
 
 int GetCellTextHeight(CTavoWordDoc& doc, const CFrame& cellFrame)
