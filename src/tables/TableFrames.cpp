@@ -384,7 +384,10 @@ bool ScaleTableToRect(CTavoWordDoc& doc, CFrame& tableFrame, const CRect& rect)
 void SetTableCellMargins(CTable& table, const CRect& margins)
 {
     for (const CTableCell& cell : table.Cells())
-        cell.GetFrame().SetInsets(margins);
+    {
+        if (cell.HasFrame())
+            cell.GetFrame().SetInsets(margins);
+    }
 }
 
 int GetCellTextHeight(CTavoWordDoc& doc, const CFrame& cellFrame)
@@ -403,7 +406,7 @@ std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell)
     CFrame& frame = cell.GetFrame();
     const CTable* table = cell.GetTable();
     const bool floatsOutOfRange =
-        table && table->HasFrame() && !table->IsInline() && table->GetFrameRect().bottom >= kMeasuringHeight;
+        IsFloatingTable(table).value_or(false) && table->GetFrameRect().bottom >= kMeasuringHeight;
     if (cell.GetHeight() >= kMeasuringHeight || cell.GetTop() > INT_MAX - kMeasuringHeight || floatsOutOfRange)
         return std::nullopt;
 
@@ -442,7 +445,10 @@ int CountCellChars(const CTableCell& cell)
 
 void RelayoutTable(CTavoWordDoc& doc, CTable& table)
 {
-    if (!table.IsInline())
+    const std::optional<bool> floating = IsFloatingTable(&table);
+    if (!floating)
+        return;
+    if (*floating)
         InvalidateFloatingTable(doc, table);
     else if (FindTableFrameAnchor(doc, table.GetFrame()).IsValid())
         RelayoutAnchorOfFrame(doc, table.GetFrame());

@@ -46,10 +46,10 @@ CellPool TakeAllCells(CTable& table, std::vector<std::unique_ptr<CTableCell>>& s
     CellPool pool;
     for (std::unique_ptr<CTableCell>& cell : std::exchange(spare, {}))
         pool[cell->GetPieceKey()] = std::move(cell);
-    for (const std::unique_ptr<CTableRow>& row : table.UnlinkRowsFrom(table.GetFirstRow()))
+    for (const std::unique_ptr<CTableRow>& row : table.SetFirstRow({}))
     {
-        while (CTableCell* cell = row->GetFirstCell())
-            pool[cell->GetPieceKey()] = row->UnlinkCell(*cell);
+        for (std::unique_ptr<CTableCell>& cell : row->SetFirstCell({}))
+            pool[cell->GetPieceKey()] = std::move(cell);
     }
     return pool;
 }

@@ -22,6 +22,7 @@
 #include "tables/CellProps.h"
 #include "tables/TableEditor.h"
 #include "tables/TableFormat.h"
+#include "tables/TableFrames.h"
 
 namespace
 {
@@ -245,9 +246,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
 
     ApplyTableBorders(*editorTable, BuildBorderProps(bordercolor, bordercolordark, bordercolorlight, border));
     const int spacing = (cellpadding + cellspacing) * kTwipsPerHtmlPixel;
-    for (CTableCell& cell : editorTable->Cells())
-        if (cell.HasFrame())
-            cell.GetFrame().SetInsets(CRect(spacing, spacing, spacing, spacing));
+    SetTableCellMargins(*editorTable, CRect(spacing, spacing, spacing, spacing));
     if (bgcolor != kNoColor)
         if (CShape* fill = EnsureFill(frame))
             fill->SetFillColor(bgcolor);

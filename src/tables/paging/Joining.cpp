@@ -34,7 +34,7 @@ std::vector<CTableCell*> TakeRows(CTavoWordDoc& doc, CTable& part, CTable& nextP
     const CRect next = nextPart.GetFrameRect();
     const int top = seam->GetTop();
     OffsetTableRows(doc, part.GetPage(), seam, CSize(own.left - next.left, own.bottom - top));
-    part.InsertRows(nextPart.UnlinkRowsFrom(seam), nullptr);
+    part.InsertRows(nextPart.SetFirstRow({}), nullptr);
     part.SetFrameBottom(own.bottom + next.bottom - top);
     nextPart.SetFrameBottom(next.top);
     return part.JoinSplitCells(doc, *seam);

@@ -40,7 +40,7 @@ CTable* GetAdjacentPart(CTavoWordDoc& doc, const CTable& part, Step step)
     if (!part.IsInline())
         return nullptr;
     const CTextPos anchor = FindTableFrameAnchor(doc, part.GetFrame());
-    CTable* other = FindAdjacentTable(doc, anchor, step);
+    CTable* other = step == Step::Back ? FindPrevTableAnchor(doc, anchor) : FindNextTableAnchor(doc, anchor);
     return other && other != &part && other->GetId() == part.GetId() ? other : nullptr;
 }
 
