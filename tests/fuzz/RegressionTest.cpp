@@ -7,6 +7,7 @@
 #include "document/TavoWordDoc.h"
 #include "document/native/MemRecordArchive.h"
 #include "framework/core/ByteWriter.h"
+#include "imaging/codecs/Picture.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 
@@ -110,6 +111,30 @@ TEST(ReaderRegressionDeathTest, AListIsSavedAsWordWithTheGuardedHeap)
             std::exit(bench.GetDocument().SaveAsType(path, DocFileType::Word) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+    SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", nullptr);
+}
+
+// An enhanced metafile whose header size was not a whole number of double words left the header of the copy handed to
+// the system out of line on the guarded heap, where writing its counts stopped the program; such a header is refused.
+TEST(ReaderRegressionDeathTest, AnEnhancedMetafileWithAnOddHeaderSizeIsRefused)
+{
+    constexpr DWORD kOddHeaderSize = offsetof(ENHMETAHEADER, cbPixelFormat) + 1;
+    ENHMETAHEADER header{};
+    header.iType = EMR_HEADER;
+    header.nSize = kOddHeaderSize;
+    header.dSignature = ENHMETA_SIGNATURE;
+    header.nVersion = 0x10000;
+    header.nBytes = kOddHeaderSize + sizeof(EMREOF);
+    header.nRecords = 2;
+    CByteWriter file;
+    file.WriteBytes({reinterpret_cast<const uint8_t*>(&header), offsetof(ENHMETAHEADER, cbPixelFormat)});
+    file.WriteZeros(1);
+    const EMREOF end{{EMR_EOF, sizeof(EMREOF)}, 0, offsetof(EMREOF, nSizeLast), sizeof(EMREOF)};
+    file.WriteBytes({reinterpret_cast<const uint8_t*>(&end), sizeof end});
+    const ByteSpan bytes = file.GetBytes();
+
+    SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", L"1");
+    EXPECT_EXIT(std::exit(DecodePictureBytes(bytes, PictureType::Emf).picture ? 1 : 0), testing::ExitedWithCode(0), "");
     SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", nullptr);
 }
 #endif
