@@ -8,8 +8,10 @@
 #include "document/native/MemRecordArchive.h"
 #include "framework/core/ByteWriter.h"
 #include "imaging/codecs/Picture.h"
+#include "layout/flow/Relayout.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
+#include "model/text/Line.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,18 @@ TEST_F(ReaderRegressionTest, ReadFormatsAndFramesKeepTheirLengthsWithinReach)
     EXPECT_GT(copy->GetMargins().left, INT_MIN / 4);
     EXPECT_LT(copy->GetMargins().right, INT_MAX / 4);
     EXPECT_EQ(copy->GetRect(), box.GetRect());
+}
+
+// A pasted fragment's line may come with an ascent and a descent whose sum leaves the range of an int; laying it again
+// once overflowed that sum.
+TEST_F(ReaderRegressionTest, ALineWhoseHeightOverflowsIsLaidAgain)
+{
+    ASSERT_TRUE(bench.OpenBytes(AsBytes("<p>one</p><p>two</p>"), L"htm"));
+    CLine& line = *bench.GetDocument().GetFirstLine();
+    line.SetAscent(INT_MAX / 2 + 1);
+    line.SetDescent(INT_MAX / 2 + 1);
+    RelayoutRange(bench.GetDocument(), &line);
+    EXPECT_LT(line.GetAscent() + int64_t{line.GetDescent()}, INT_MAX);
 }
 
 // The platform's reader of compound files went round for ever on these; now they are refused before it sees them.

@@ -4,6 +4,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/Numeric.h"
 #include "layout/LayoutState.h"
 #include "layout/flow/KeyInput.h"
 #include "layout/flow/LineTraits.h"
@@ -65,7 +66,7 @@ CFrame* FindColumnAfterBreak(const CFrame& column, LineBreakKind kind)
 void CReflowContext::BeginLine()
 {
     m_oldTop = m_pLine->GetY();
-    m_oldHeight = m_pLine->GetAscent() + m_pLine->GetDescent();
+    m_oldHeight = SaturateTo<int>(std::int64_t{m_pLine->GetAscent()} + m_pLine->GetDescent());
     m_oldReach = m_pLine->GetObjectReach();
     m_oldCellCount = CellCount();
     m_oldFirstNote = m_pLine->HasFlag(LineFlag::HasFootnoteRefs) ? Cells().CountFootnoteRefs().firstNumber : 0;
