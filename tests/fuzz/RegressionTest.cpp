@@ -7,8 +7,11 @@
 #include "document/TavoWordDoc.h"
 #include "document/native/MemRecordArchive.h"
 #include "framework/core/ByteWriter.h"
+#include "imaging/codecs/Picture.h"
+#include "layout/flow/Relayout.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
+#include "model/text/Line.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,18 @@ TEST_F(ReaderRegressionTest, ReadFormatsAndFramesKeepTheirLengthsWithinReach)
     EXPECT_EQ(copy->GetRect(), box.GetRect());
 }
 
+// A pasted fragment's line may come with an ascent and a descent whose sum leaves the range of an int; laying it again
+// once overflowed that sum.
+TEST_F(ReaderRegressionTest, ALineWhoseHeightOverflowsIsLaidAgain)
+{
+    ASSERT_TRUE(bench.OpenBytes(AsBytes("<p>one</p><p>two</p>"), L"htm"));
+    CLine& line = *bench.GetDocument().GetFirstLine();
+    line.SetAscent(INT_MAX / 2 + 1);
+    line.SetDescent(INT_MAX / 2 + 1);
+    RelayoutRange(bench.GetDocument(), &line);
+    EXPECT_LT(line.GetAscent() + int64_t{line.GetDescent()}, INT_MAX);
+}
+
 // The platform's reader of compound files went round for ever on these; now they are refused before it sees them.
 TEST_F(ReaderRegressionTest, AWordFileWhoseDirectoryRunsInACircleIsRefusedAtOnce)
 {
@@ -110,6 +125,30 @@ TEST(ReaderRegressionDeathTest, AListIsSavedAsWordWithTheGuardedHeap)
             std::exit(bench.GetDocument().SaveAsType(path, DocFileType::Word) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+    SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", nullptr);
+}
+
+// An enhanced metafile whose header size was not a whole number of double words left the header of the copy handed to
+// the system out of line on the guarded heap, where writing its counts stopped the program; such a header is refused.
+TEST(ReaderRegressionDeathTest, AnEnhancedMetafileWithAnOddHeaderSizeIsRefused)
+{
+    constexpr DWORD kOddHeaderSize = offsetof(ENHMETAHEADER, cbPixelFormat) + 1;
+    ENHMETAHEADER header{};
+    header.iType = EMR_HEADER;
+    header.nSize = kOddHeaderSize;
+    header.dSignature = ENHMETA_SIGNATURE;
+    header.nVersion = 0x10000;
+    header.nBytes = kOddHeaderSize + sizeof(EMREOF);
+    header.nRecords = 2;
+    CByteWriter file;
+    file.WriteBytes({reinterpret_cast<const uint8_t*>(&header), offsetof(ENHMETAHEADER, cbPixelFormat)});
+    file.WriteZeros(1);
+    const EMREOF end{{EMR_EOF, sizeof(EMREOF)}, 0, offsetof(EMREOF, nSizeLast), sizeof(EMREOF)};
+    file.WriteBytes({reinterpret_cast<const uint8_t*>(&end), sizeof end});
+    const ByteSpan bytes = file.GetBytes();
+
+    SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", L"1");
+    EXPECT_EXIT(std::exit(DecodePictureBytes(bytes, PictureType::Emf).picture ? 1 : 0), testing::ExitedWithCode(0), "");
     SetEnvironmentVariableW(L"SKRIVO2_GUARD_HEAP", nullptr);
 }
 #endif

@@ -165,8 +165,9 @@ CDecodedPicture LoadEmfPicture(CImgMemStream& stream, EmfBounds bounds)
     if (bytes.size() < offsetof(ENHMETAHEADER, cbPixelFormat))
         return {};
     std::memcpy(&header, bytes.data(), std::min(bytes.size(), sizeof header));
+    // The header is a record, so its size is a whole number of double words, as every record's is.
     if (header.nBytes > bytes.size() || header.nSize > header.nBytes ||
-        header.nSize < offsetof(ENHMETAHEADER, cbPixelFormat))
+        header.nSize < offsetof(ENHMETAHEADER, cbPixelFormat) || header.nSize % sizeof(DWORD) != 0)
         return {};
     const RECTL& drawn = header.rclBounds;
     const bool useDrawing = bounds == EmfBounds::Drawing && drawn.left == 0 && drawn.top == 0;

@@ -4,6 +4,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/Numeric.h"
 #include "layout/LayoutState.h"
 #include "layout/flow/KeyInput.h"
 #include "layout/flow/LineTraits.h"
@@ -81,7 +82,7 @@ void KeepPositions(std::vector<int>& kept, const std::vector<int>& positions)
 void CReflowContext::BeginLine()
 {
     m_oldTop = m_pLine->GetY();
-    m_oldHeight = m_pLine->GetAscent() + m_pLine->GetDescent();
+    m_oldHeight = SaturateTo<int>(std::int64_t{m_pLine->GetAscent()} + m_pLine->GetDescent());
     m_oldReach = m_pLine->GetObjectReach();
     m_oldCellCount = CellCount();
     m_oldFirstNote = m_pLine->HasFlag(LineFlag::HasFootnoteRefs) ? Cells().CountFootnoteRefs().firstNumber : 0;
