@@ -99,9 +99,9 @@ void CWordConverter::FinishFramedParagraphs()
     const int height = pap.wHeightAbs != 0 && static_cast<int>(pap.wHeightAbs & 0x7FFF) >= collectedHeight
                            ? (pap.wHeightAbs & 0x7FFF) + kFrameAllowance
                            : std::max(collectedHeight, 1);
-    std::unique_ptr<CFrame> frame =
-        CreateFrame(CFrameType::TextBox, CRect(0, 0, std::min(width, 31680), std::min(height, 31680)),
-                    FramePlacement::Inline, false);
+    std::unique_ptr<CFrame> frame = CreateFrame(
+        CFrameType::TextBox, CRect(0, 0, std::min(width, kMaxWordPageTwips), std::min(height, kMaxWordPageTwips)),
+        FramePlacement::Inline, false);
     frame->SetLines(std::move(framed->lines));
     frame->SetInsets(kFramedTextInsets);
     PlaceFramedParagraph(*frame, pap);
@@ -123,8 +123,9 @@ void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
     const CWordSep& sep = m_properties.sep;
     const int w = frame.GetRect().Width();
     const int h = frame.GetRect().Height();
-    const int marginLeft = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
-    const int marginRight = std::clamp<int>(sep.dxaRight, 0, 31680);
+    const int marginLeft =
+        static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, kMaxWordPageTwips));
+    const int marginRight = std::clamp<int>(sep.dxaRight, 0, kMaxWordPageTwips);
     const int paperWidth = m_currentPage->GetPaperWidth();
     const int paperHeight = m_currentPage->GetPaperHeight();
     const bool evenPage = m_currentPage->GetNumber() % 2 == 0;

@@ -86,7 +86,7 @@ const CWordConverter::ShapeAnchorIndex& CWordConverter::GetShapeAnchors(bool hea
         anchor.wr = (flags >> 5) & 0xF;
         anchor.belowText = (flags & 0x4000) != 0;
         // A damaged rectangle is left out rather than drawn across the page.
-        constexpr int kLimit = 31680 * 4;
+        constexpr int kLimit = kMaxWordPageTwips * 4;
         const CRect& r = anchor.rect;
         if (r.left < -kLimit || r.right > kLimit || r.top < -kLimit || r.bottom > kLimit || r.right < r.left ||
             r.bottom < r.top)
@@ -125,7 +125,7 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
         return nullptr;
     const CEscherShapeRecord& shape = *found->second;
     const CWordSep& sep = m_properties.sep;
-    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, kMaxWordPageTwips));
     const int y0 = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);
     CRect rect = anchor->rect;
     if (shape.shapeType == kLineShapeType && !shape.group)
@@ -153,7 +153,8 @@ CPoint CWordConverter::LineAnchorBase(const ShapeAnchor& anchor, int x0, int y0)
     else if (anchor.bx == kColumnBase)
         base.x = m_currentFrame->GetRect().left;
     if (anchor.by == kMarginBase)
-        base.y = static_cast<int>(std::clamp<int64_t>(std::abs(int64_t{m_properties.sep.dyaTop}), 0, 31680));
+        base.y =
+            static_cast<int>(std::clamp<int64_t>(std::abs(int64_t{m_properties.sep.dyaTop}), 0, kMaxWordPageTwips));
     else if (anchor.by == kParagraphBase)
         base.y = y0;
     return base;

@@ -22,6 +22,8 @@
 namespace
 {
 constexpr int kEmptyRowHeight = 360;
+// Far beyond any page, and far from overflowing when rows are summed.
+constexpr int64_t kMaxEstimatedCellHeight = 1 << 24;
 // The side margins of a cell that sets none; one edition of the control uses narrower ones.
 constexpr int kDefaultCellMargin = 99;
 constexpr int kNarrowCellMargin = 50;
@@ -76,6 +78,7 @@ std::unique_ptr<CLineList> EmptyParagraph(uint16_t format)
 }
 
 // Tenths of a percent of the foreground in each shading pattern (ipat); the hatches (14 to 25) show the background.
+constexpr int kWholeShare = 1000; // the foreground alone
 constexpr int kSolidPattern = 1;
 constexpr int kFirstHatch = 14;
 constexpr int kLastHatch = 25;
@@ -107,9 +110,11 @@ COLORREF CellShadingColor(const CWordShd& shading)
     const COLORREF fore = ShadingPart(shading, shading.foreground).value_or(kBlack);
     const COLORREF back = ShadingPart(shading, shading.background).value_or(kWhite);
     const int share = shading.pattern >= kFirstHatch && shading.pattern <= kLastHatch ? 0
-                      : shading.pattern == kSolidPattern                              ? 1000
+                      : shading.pattern == kSolidPattern                              ? kWholeShare
                                                                                       : ShadingShare(shading.pattern);
-    const auto mix = [&](int f, int b) { return (f * share + b * (1000 - share) + 500) / 1000; };
+    const auto mix = [&](int f, int b) {
+        return (f * share + b * (kWholeShare - share) + kWholeShare / 2) / kWholeShare;
+    };
     return RGB(mix(GetRValue(fore), GetRValue(back)), mix(GetGValue(fore), GetGValue(back)),
                mix(GetBValue(fore), GetBValue(back)));
 }
@@ -202,7 +207,7 @@ std::array<int, 4> CellPaddings(const CWordTap& tap, int index)
     for (size_t side = 0; side < padding.size(); ++side)
     {
         const int32_t own = tap.cellPadding[index][side];
-        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, 31680);
+        padding[side] = std::clamp(own == kNoCellPadding ? tap.defaultPadding[side] : own, 0, kMaxWordPageTwips);
     }
     return padding;
 }
@@ -420,7 +425,7 @@ int CWordConverter::MeasureCellHeight(const CLineList* lines, const CWordTap& ta
                                                                              : format.lineSpacing;
         height += int64_t{format.spaceBefore} + format.spaceAfter + int64_t{rows} * std::max(pitch, objects);
     }
-    return static_cast<int>(std::min<int64_t>(height, 1 << 24));
+    return static_cast<int>(std::min<int64_t>(height, kMaxEstimatedCellHeight));
 }
 
 int CWordConverter::RowHeight(const CWordTap& tap, const std::vector<std::unique_ptr<CLineList>>& cells)
@@ -492,7 +497,7 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
     if (pending.rows.empty() || !m_currentPage)
         return nullptr;
     const CWordSep& sep = m_properties.sep;
-    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, kMaxWordPageTwips));
     int left = INT_MAX;
     int right = INT_MIN;
     for (const PendingTable::Row& row : pending.rows)
@@ -715,7 +720,7 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
     const CWordSep& sep = m_properties.sep;
     const int paperWidth = m_currentPage ? m_currentPage->GetPaperWidth() : kA4Size.cx;
     const int paperHeight = m_currentPage ? m_currentPage->GetPaperHeight() : kA4Size.cy;
-    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
+    const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, kMaxWordPageTwips));
     const int width = frame.GetRect().Width();
     const int height = frame.GetRect().Height();
     PositionBase base = vertical == 1   ? PositionBase::Page
@@ -733,9 +738,9 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
             x -= x0;
     }
     else if (dxaAbs == kCenter)
-        x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680)) / 2 - width / 2;
+        x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, kMaxWordPageTwips)) / 2 - width / 2;
     else if (dxaAbs == kRight)
-        x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, 31680) - width;
+        x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, kMaxWordPageTwips) - width;
     else if (base == PositionBase::Page)
         x += x0;
     // Down from the top of the page or of the margins; a paragraph's position is a distance.

@@ -26,6 +26,9 @@ struct CColumnSet;
 
 enum class NumberingStyle : std::uint8_t;
 
+// The largest page measure that a Word document may give: 22 inches.
+constexpr int kMaxWordPageTwips = 31680;
+
 // The editor's numbering style of a Word number format (nfc).
 NumberingStyle NfcToNumberStyle(int nfc);
 
