@@ -7,6 +7,7 @@
 #include "model/util/Charset.h"
 #include "net/Urls.h"
 
+#include <bcrypt.h>
 #include <wininet.h>
 
 namespace FormPost
@@ -16,7 +17,8 @@ namespace
 constexpr wchar_t kItemSeparator = L',';
 constexpr wchar_t kEdition6Separator = L'\x0E';
 constexpr int kBoundaryHyphens = 27;
-constexpr int kBoundaryDigits = 13;
+// 128 bits from the system's cryptographic source, so that no file can hold the boundary of its own request.
+constexpr int kBoundaryBytes = 16;
 constexpr std::wstring_view kHexDigits = L"0123456789abcdef";
 constexpr std::wstring_view kCrLf = L"\r\n";
 constexpr size_t kChunkSize = 1024;
@@ -135,9 +137,15 @@ bool CanRead(const CString& path)
 
 CString DrawBoundary()
 {
+    std::array<uint8_t, kBoundaryBytes> random{};
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, random.data(), kBoundaryBytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+        return {};
     CString boundary(std::wstring(kBoundaryHyphens, L'-'));
-    for (int digit = 0; digit < kBoundaryDigits; ++digit)
-        boundary += kHexDigits[static_cast<size_t>(std::rand()) % kHexDigits.size()];
+    for (const uint8_t byte : random)
+    {
+        boundary += kHexDigits[byte >> 4];
+        boundary += kHexDigits[byte & 0xF];
+    }
     return boundary;
 }
 
@@ -200,6 +208,9 @@ bool CFormConnection::Open(const CString& action)
 bool CFormConnection::Post(const CString& boundary, const CString& before, const std::vector<FilePart>& files,
                            const CString& after)
 {
+    // No random source, no boundary.
+    if (boundary.IsEmpty())
+        return false;
     // A text that cannot be converted would leave its part out of a body that still looked whole.
     bool converted = true;
     const auto encode = [&](std::wstring_view text) {
