@@ -95,6 +95,9 @@ TEST(FormPostTest, NamesCannotBreakOutOfTheirPartHeader)
     EXPECT_EQ(FormPost::BuildFilePartHeader(L"B", L"f\"x", L"a\r\nContent-Type: text/html.txt", L""),
               L"--B\r\nContent-Disposition: form-data; name=\"f%22x\"; filename=\"a%0D%0AContent-Type: text/html.txt\""
               L"\r\nContent-Type: \"application/octet-stream\"\r\n\r\n");
+    // The server is told the name in the order that its letters show.
+    EXPECT_TRUE(FormPost::BuildFilePartHeader(L"B", L"f", L"C:\\evil9.txt\u202Egpj.exe\u2066", L"")
+                    .Contains(L"; filename=\"C:\\evil9.txtgpj.exe\"\r\n"));
 }
 
 // The boundary that the run-time library's generator gives a fresh process: what a file could be made to hold.

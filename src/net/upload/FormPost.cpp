@@ -5,6 +5,7 @@
 #include "framework/core/File.h"
 #include "framework/window/WinApp.h"
 #include "model/util/Charset.h"
+#include "net/Paths.h"
 #include "net/Urls.h"
 
 #include <bcrypt.h>
@@ -160,7 +161,8 @@ CString BuildFilePartHeader(const CString& boundary, const CString& field, const
 {
     const CString type = contentType.IsEmpty() ? CString(L"application/octet-stream") : contentType;
     return L"--" + boundary + kCrLf + L"Content-Disposition: form-data; name=" + QuoteName(field) + L"; filename=" +
-           QuoteName(fileName) + kCrLf + L"Content-Type: \"" + type + L"\"" + kCrLf + kCrLf;
+           QuoteName(WithoutDirectionMarks(fileName.View())) + kCrLf + L"Content-Type: \"" + type + L"\"" + kCrLf +
+           kCrLf;
 }
 
 FormText BuildFormText(const std::vector<CString>& items, const CString& boundary, const CString& defaultFileField,
