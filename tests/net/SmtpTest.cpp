@@ -9,7 +9,6 @@
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
-#include <wincrypt.h>
 
 namespace
 {
@@ -30,55 +29,6 @@ struct Sent
     std::vector<std::string> handshake;
 };
 
-// The certificate that a server made for its run, trusted as a root by this prefix's current user while the object
-// lives. It is written to the user's root store in the registry, which the system's chain engine reads.
-class CTrustedRoot
-{
-public:
-    explicit CTrustedRoot(std::string_view base64) : m_certificate(Base64Decode(FromUtf8(base64)))
-    {
-        EXPECT_TRUE(Change([&](HCERTSTORE store) {
-            return CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, m_certificate.data(),
-                                                    static_cast<DWORD>(m_certificate.size()),
-                                                    CERT_STORE_ADD_REPLACE_EXISTING, nullptr) != FALSE;
-        }));
-    }
-    CTrustedRoot(const CTrustedRoot&) = delete;
-    CTrustedRoot& operator=(const CTrustedRoot&) = delete;
-    ~CTrustedRoot()
-    {
-        Change([&](HCERTSTORE store) {
-            const PCCERT_CONTEXT wanted = CertCreateCertificateContext(X509_ASN_ENCODING, m_certificate.data(),
-                                                                       static_cast<DWORD>(m_certificate.size()));
-            const PCCERT_CONTEXT found =
-                wanted ? CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr)
-                       : nullptr;
-            if (wanted)
-                CertFreeCertificateContext(wanted);
-            return found && CertDeleteCertificateFromStore(found);
-        });
-    }
-
-private:
-    // The store writes its changes to the registry when it closes.
-    template <typename Action>
-    static bool Change(Action action)
-    {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\SystemCertificates\\Root", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-            return false;
-        const CScopeGuard closeKey([key] { RegCloseKey(key); });
-        const HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_REG, 0, 0, 0, key);
-        if (!store)
-            return false;
-        const bool done = action(store);
-        return CertCloseStore(store, 0) && done;
-    }
-
-    ByteVector m_certificate;
-};
-
 struct Dialogue
 {
     std::string manner;
@@ -97,15 +47,13 @@ Sent Converse(const Dialogue& dialogue)
 {
     // The outcome would wait in a message box.
     const CScopedValue quiet(GetEditorState().enableMsgBox, false);
-    CPeer server("smtp_peer.py", {dialogue.manner});
+    CPeer server("smtp_peer.py", dialogue.trusted
+                                     ? std::vector<std::string>{dialogue.manner, GetTrustedCertificateFolder()}
+                                     : std::vector<std::string>{dialogue.manner});
     EXPECT_NE(server.GetPort(), 0);
-    std::optional<CTrustedRoot> root;
     if (dialogue.trusted)
     {
-        const std::vector<std::string> first = server.ReadLines(1);
-        EXPECT_TRUE(!first.empty() && first[0].starts_with("CERT "));
-        if (!first.empty())
-            root.emplace(std::string_view(first[0]).substr(5));
+        EXPECT_TRUE(TrustCertificateOf(server));
     }
     CSmtpSocket client;
     client.SetServer(dialogue.server, dialogue.user, L"secret", server.GetPort());

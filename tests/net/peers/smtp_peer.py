@@ -3,7 +3,8 @@ text as "MAIL base64-of-text". The first argument chooses its manner: "login" of
 in two packets, "plain" offers only AUTH PLAIN, "none" offers nothing and answers AUTH with 504, "close" hangs up
 after its greeting, "quit" hangs up instead of answering QUIT and "endless" answers EHLO with continuation lines that
 never end. "starttls" offers STARTTLS and AUTH PLAIN, and AUTH PLAIN LOGIN once secure, with a certificate for
-"localhost" made for this run and reported first as "CERT base64-of-DER"; after the handshake it reports "TLS", or
+"localhost" and its key, made for this run or, when a second argument names a folder, kept there for every run that
+names it, and reported first as "CERT base64-of-DER"; after the handshake it reports "TLS", or
 "TLSFAIL" when the handshake fails. "refusetls" offers STARTTLS and AUTH LOGIN and answers STARTTLS with 454."""
 import base64
 import os
@@ -20,12 +21,13 @@ manner = arguments()[0]
 context = None
 
 
-def make_certificate():
-    folder = tempfile.mkdtemp()
+def make_certificate(folder):
     key, certificate = os.path.join(folder, "key.pem"), os.path.join(folder, "certificate.pem")
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
-                    "-addext", "subjectAltName=DNS:localhost", "-addext", "extendedKeyUsage=serverAuth",
-                    "-keyout", key, "-out", certificate], check=True, capture_output=True)
+    if not os.path.exists(certificate):
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                        "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost",
+                        "-addext", "extendedKeyUsage=serverAuth", "-keyout", key, "-out", certificate],
+                       check=True, capture_output=True)
     server = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     server.load_cert_chain(certificate, key)
     with open(certificate) as pem:
@@ -116,7 +118,12 @@ def serve(connection):
 
 
 if manner == "starttls":
-    context, certificate = make_certificate()
+    if len(arguments()) > 1:
+        context, certificate = make_certificate(arguments()[1])
+    else:
+        # The key is held in memory once loaded.
+        with tempfile.TemporaryDirectory() as scratch:
+            context, certificate = make_certificate(scratch)
 listener = socket.socket()
 listener.bind(("127.0.0.1", 0))
 listener.listen(5)
