@@ -120,13 +120,15 @@ bool CTlsChannel::Handshake(const CString& host)
             return false;
         }
         // What the provider did not take belongs to the next message.
+        const size_t offered = m_sealed.size();
         if (!first && input[1].BufferType == SECBUFFER_EXTRA && input[1].cbBuffer <= m_sealed.size())
             m_sealed.erase(0, m_sealed.size() - input[1].cbBuffer);
         else if (!first)
             m_sealed.clear();
         if (status == SEC_E_OK)
             break;
-        if (m_sealed.empty() && !ReceiveMore())
+        // A provider that took nothing waits for more.
+        if ((m_sealed.empty() || m_sealed.size() == offered) && (offered > kLongestHandshake || !ReceiveMore()))
             return false;
     }
     m_error = QueryContextAttributesW(&session.context, SECPKG_ATTR_STREAM_SIZES, &session.sizes);
