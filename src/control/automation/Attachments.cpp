@@ -345,7 +345,7 @@ bool CTavoXCtrl::UploadLocalFile(const CString& filePath, const CString& action,
         return false;
     CLocalFileList files;
     const bool uploaded =
-        files.AddFile(filePath, filePath, false) >= 0 && RunFilesUpload(action, hiddenInputs, files, false);
+        files.AddFile(filePath, filePath, false) >= 0 && RunFilesUpload(action, hiddenInputs, files, true);
     files.RemoveAll();
     SetFocus();
     return uploaded;
