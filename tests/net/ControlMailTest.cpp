@@ -175,4 +175,13 @@ TEST_F(ControlMailTest, ReceivedTextKeepsTheCharactersOfItsCharset)
         EXPECT_TRUE(reader.GetText().Contains(text)) << trace << ToUtf8(reader.GetText());
         EXPECT_FALSE(reader.GetText().Contains(L"greeting")) << trace;
     }
+
+    // Plain text keeps its lines, blanks and markup characters, as a document and added to one.
+    const CString lines = L"From: a@example.test\r\n\r\none\r\n\r\n  two <b> & three\r\n";
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", lines));
+    EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\n");
+    reader.Set(L"HTMLText", CString(L"<p>kept</p>"));
+    reader.Call<bool>(L"AddMimeValue", lines, false);
+    EXPECT_EQ(reader.GetText(), L"kept\r\none\r\n\r\n  two <b> & three\r\n");
 }

@@ -318,7 +318,7 @@ TEST(MimeParserTest, TextPartsAreReadInTheirCharsets)
     ASSERT_TRUE(quoted.SaveParts());
     CString html;
     ASSERT_TRUE(quoted.WriteHtmlPart(html));
-    EXPECT_EQ(html, L"<div>a &lt;b&gt; &amp; c</div><div><br></div><div>&nbsp;&nbsp;two lines\u2026</div>");
+    EXPECT_EQ(html, L"<div>a &lt;b&gt; &amp; c</div><div><br>&nbsp;&nbsp;two lines\u2026</div>");
 }
 
 TEST(MimeParserTest, ShowsThePartThatTheSenderMeant)

@@ -490,13 +490,22 @@ CString PlainTextToHtml(std::wstring_view text)
     CString html;
     html.GetBuffer(static_cast<int>(text.size() + text.size() / 4 + 16));
     html.ReleaseBuffer(0);
-    for (size_t start = 0; start <= text.size();)
+    // Empty lines open the block of the next line, where a reader keeps them.
+    CString emptyLines;
+    for (size_t start = 0; start < text.size();)
     {
         size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
         const std::wstring_view line = text.substr(start, end - start);
-        if (end == text.size() && line.empty() && start > 0)
-            break; // the line end of the last line starts no line
-        html += L"<div>";
+        if (end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n')
+            ++end;
+        start = end + 1;
+        if (line.empty())
+        {
+            emptyLines += L"<br>";
+            continue;
+        }
+        html += L"<div>" + emptyLines;
+        emptyLines.Empty();
         bool afterBlank = true; // a blank at the start of a line is kept too
         for (const wchar_t unit : line)
         {
@@ -511,10 +520,9 @@ CString PlainTextToHtml(std::wstring_view text)
             }
             afterBlank = unit == L' ' || unit == L'\t';
         }
-        html += line.empty() ? L"<br></div>" : L"</div>";
-        if (end < text.size() && text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n')
-            ++end;
-        start = end + 1;
+        html += L"</div>";
     }
+    if (!emptyLines.IsEmpty())
+        html += L"<div>" + emptyLines + L"</div>";
     return html;
 }
