@@ -21,6 +21,7 @@ constexpr KnownExtension kKnownExtensions[] = {
     {L".hwd", DocFileType::Approval, false},     {L".hgn", DocFileType::Approval, false},
     {L".mht", DocFileType::Mht, false},          {L".mhtml", DocFileType::Mht, false},
     {L".docx", DocFileType::Docx, false},        {L".pptx", DocFileType::Pptx, false},
+    {L".eml", DocFileType::Mht, false}, // a mail message is MIME as a web archive is
 };
 
 bool IsAddressOf(std::wstring_view scheme, std::wstring_view text)

@@ -15,6 +15,7 @@ TEST(FileTypeTest, FollowsTheExtensionAndTheScheme)
         {L"a.ppt", Presentation},
         {L"a.pptx", Pptx},
         {L"a.mhtml", Mht},
+        {L"a.EML", Mht},
         {L"a.hwt", Hwp},
         {L"c:\\x.y\\file", Text},
         {L"c:\\x.doc\\file", Text},

@@ -99,6 +99,15 @@ constexpr std::string_view kMimeWords[] = {
     "cid:a",
     "charset=iso-2022-kr",
     "\x1b$)C",
+    "Content-Type: multipart/alternative; boundary=b\r\n",
+    "Content-Type: text/plain; charset=iso-2022-jp\r\n",
+    "\x1b$B",
+    "\x1b(I",
+    "\x1b$(D",
+    "charset=shift_jis",
+    "charset=utf-16",
+    "Content-Transfer-Encoding: 7-bit;\r\n",
+    "From: a@b\r\n",
     "filename=\"../../x\"",
     "Content-Disposition: attachment; filename=\"a.txt\"\r\n",
     "=\r\n",
@@ -377,7 +386,8 @@ public:
 
     bool Feed(ByteSpan input) override
     {
-        CMimeParser message(DecodeText(AsChars(input), CP_ACP));
+        // As a message file is read: each byte one character.
+        CMimeParser message(FromLatin1(AsChars(input)));
         if (!message.IsParsed() || !message.GetRootPart())
             return false;
         const CTempFolder parts;

@@ -1,5 +1,6 @@
 #include "HtmlTesting.h"
 
+#include "html/HtmlState.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/tree/HtmlUnits.h"
@@ -124,7 +125,7 @@ TEST(HtmlTreeBuilding, PageAttributes)
     const auto tree = ParseHtml(L"<html><head><meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">"
                                 L"</head><body bgcolor=#102030 text=navy link=red background=bg.gif leftmargin=3>x");
     EXPECT_EQ(tree->charset, L"utf-8");
-    EXPECT_EQ(LastMetaCharset(), L"utf-8");
+    EXPECT_EQ(g_strLastHtmlCharset, L"utf-8");
     EXPECT_EQ(tree->backgroundColor, RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(tree->textColor, RGB(0, 0, 0x80));
     EXPECT_EQ(tree->linkColor, RGB(255, 0, 0));

@@ -175,3 +175,58 @@ TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNoth
                                     [](const auto& entry) { return entry->GetType() == PictureType::Gif; }),
               130);
 }
+
+// Text parts in base64, quoted-printable and eight bits, each in its own charset, through every way in which a
+// message comes in; the header is never text of the document.
+TEST_F(ControlMailTest, ReceivedTextKeepsTheCharactersOfItsCharset)
+{
+    const auto base64 = [](std::string_view bytes) { return Base64Encode(AsBytes(bytes)); };
+    const std::tuple<std::wstring_view, std::wstring_view, CString, std::wstring_view> cases[] = {
+        {L"text/plain; charset=euc-kr", L"base64", base64("\xC7\xD1\xB1\xDB \xB8\xDE\xC0\xCF"),
+         L"\ud55c\uae00 \uba54\uc77c"},
+        {L"text/plain; charset=\"UTF-8\"", L"quoted-printable", L"=E3=81=8B=E3=81=AA <b>&amp;</b>",
+         L"\u304b\u306a <b>&amp;</b>"},
+        {L"text/plain; charset=Shift_JIS", L"Base64;", base64("\x82\xA9\x82\xC8 \x8A\xBF\x8E\x9A"),
+         L"\u304b\u306a \u6f22\u5b57"},
+        {L"text/plain; charset=iso-2022-jp", L"7bit", L"\x1B$B$+$J\x1B(B kana", L"\u304b\u306a kana"},
+        {L"text/html; charset=ks_c_5601-1987", L"base64", base64("<p>\xC7\xD1\xB1\xDB</p>"), L"\ud55c\uae00"},
+        // Neither a type nor MIME at all: plain text, in UTF-8 since its bytes pass for it.
+        {L"", L"", FromLatin1("Envoy\xC3\xA9 par le service"), L"Envoy\u00e9 par le service"},
+    };
+    for (const auto& [type, encoding, body, text] : cases)
+    {
+        CString message = L"Received: from elsewhere\r\nFrom: a@example.test\r\nSubject: greeting\r\n";
+        if (!type.empty())
+            message += L"MIME-Version: 1.0\r\nContent-Type: " + CString(type) + L"\r\nContent-Transfer-Encoding: " +
+                       CString(encoding) + L"\r\n";
+        message += L"\r\n" + body + L"\r\n";
+        const std::string trace = ToUtf8(message);
+
+        CHostedEditor reader;
+        ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", message)) << trace;
+        EXPECT_TRUE(reader.GetText().Contains(text)) << trace << ToUtf8(reader.GetText());
+        EXPECT_FALSE(reader.GetText().Contains(L"greeting")) << trace;
+
+        EXPECT_TRUE(reader.Call<CString>(L"MimeToHtml", message).Contains(text.substr(0, 2))) << trace;
+
+        reader.PutHtml(L"<p>kept</p>");
+        reader.Call<bool>(L"AddMimeValue", message, false);
+        EXPECT_TRUE(reader.GetText().StartsWith(L"kept")) << trace;
+        EXPECT_TRUE(reader.GetText().Contains(text)) << trace << ToUtf8(reader.GetText());
+
+        std::string bytes(static_cast<size_t>(message.GetLength()), '\0');
+        std::ranges::transform(message, bytes.begin(), [](wchar_t unit) { return static_cast<char>(unit); });
+        ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.Write(L"message.eml", bytes))) << trace;
+        EXPECT_TRUE(reader.GetText().Contains(text)) << trace << ToUtf8(reader.GetText());
+        EXPECT_FALSE(reader.GetText().Contains(L"greeting")) << trace;
+    }
+
+    // Plain text keeps its lines, blanks and markup characters, as a document and added to one.
+    const CString lines = L"From: a@example.test\r\n\r\none\r\n\r\n  two <b> & three\r\n";
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", lines));
+    EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\n");
+    reader.Set(L"HTMLText", CString(L"<p>kept</p>"));
+    reader.Call<bool>(L"AddMimeValue", lines, false);
+    EXPECT_EQ(reader.GetText(), L"kept\r\none\r\n\r\n  two <b> & three\r\n");
+}

@@ -260,6 +260,19 @@ TEST(MimeParserTest, DecodesBodiesByTheirEncodings)
          L"=C7=D1\uae00",
          "\xC7\xD1\xB1\xDB"},
         {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: binary\r\n\r\nbin", "bin"},
+        // Names are read by their letters; a name that no program knows passes the body on as it stands.
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding:  Base64 ;\r\n\r\nYWJj", "abc"},
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable;\r\n\r\na=3Db", "a=b"},
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: QUOTED_PRINTABLE\r\n\r\na=3Db", "a=b"},
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: 7-bit\r\n\r\na=3Db", "a=3Db"},
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: 8bits\r\n\r\na=3Db", "a=3Db"},
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: plain\r\n\r\na=3Db", "a=3Db"},
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding:\r\n\r\na=3Db", "a=3Db"},
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: x-uuencode\r\n\r\nabc", "abc"},
+        // In a body a stray "=" is text, and one before blanks at the line end a soft break.
+        {L"Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+         L"x=ZZ y=3D1 z=  \r\nw=",
+         "x=ZZ y=1 zw"},
     };
     for (const auto& [message, bytes] : cases)
     {
@@ -267,21 +280,113 @@ TEST(MimeParserTest, DecodesBodiesByTheirEncodings)
         ASSERT_TRUE(parser.SaveParts()) << ToUtf8(message);
         EXPECT_EQ(ReadText(parser.GetHtmlPartPath()), bytes) << ToUtf8(message);
     }
-    CMimeParser broken(L"Content-Type: text/plain\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n=ZZ");
-    EXPECT_FALSE(broken.SaveParts());
-    CMimeParser unknown(L"Content-Type: text/plain\r\nContent-Transfer-Encoding: x-uuencode\r\n\r\nabc");
-    EXPECT_FALSE(unknown.SaveParts());
+}
+
+// Each text part in the charset that it declares, in any encoding; plain text is rewritten as UTF-16 for the editor,
+// and given to the host as HTML that shows it.
+TEST(MimeParserTest, TextPartsAreReadInTheirCharsets)
+{
+    const auto base64 = [](std::string_view bytes) { return Base64Encode(AsBytes(bytes)); };
+    const std::tuple<std::wstring_view, CString, std::wstring_view> cases[] = {
+        {L"euc-kr", base64("\xC7\xD1\xB1\xDB"), L"\ud55c\uae00"},
+        {L"\"EUC-KR\"", base64("\xC7\xD1\xB1\xDB"), L"\ud55c\uae00"},
+        {L"ks_c_5601-1987", base64("\xC7\xD1"), L"\ud55c"},
+        {L"utf-8", base64("\xE3\x81\x8B"), L"\u304b"},
+        {L"shift_jis", base64("\x82\xA9\x8A\xBF"), L"\u304b\u6f22"},
+        {L"iso-2022-jp", base64("a\x1B$B$+4A\x1B(Bb"), L"a\u304b\u6f22b"},
+        {L"iso-2022-kr", base64("\x1B$)C\x0E\x47\x51\x0F"), L"\ud55c"},
+        {L"big5", base64("\xA4\xA4"), L"\u4e2d"},
+        {L"koi8-r", base64("\xF0\xD2"), L"\u041f\u0440"},
+        {L"windows-1251", base64("\xCF\xF0"), L"\u041f\u0440"},
+        {L"iso-8859-1", base64("caf\xE9"), L"caf\u00e9"},
+        {L"utf-16", base64(std::string("\xFF\xFE\x5C\xD5", 4)), L"\ud55c"},
+        // None declared: UTF-8 when the bytes pass for it, else the ANSI code page.
+        {L"", base64("\xED\x95\x9C"), L"\ud55c"},
+        {L"us-ascii", base64("plain"), L"plain"},
+    };
+    for (const auto& [charset, body, text] : cases)
+    {
+        const CString type = charset.empty() ? CString(L"text/plain") : L"text/plain; charset=" + CString(charset);
+        const CString message = L"Content-Type: " + type + L"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + body;
+        CMimeParser parser(message);
+        ASSERT_TRUE(parser.SaveParts()) << ToUtf8(message);
+        CString html;
+        ASSERT_TRUE(parser.WriteHtmlPart(html));
+        EXPECT_EQ(html, L"<div>" + CString(text) + L"</div>") << ToUtf8(message);
+        ASSERT_TRUE(parser.WriteHtmlPart());
+        EXPECT_EQ(ReadHtml(parser.GetHtmlPartPath()), text) << ToUtf8(message);
+    }
+
+    CMimeParser quoted(L"Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+                       L"a <b> & c\r\n\r\n  two=\r\n lines=E2=80=A6\r\n");
+    ASSERT_TRUE(quoted.SaveParts());
+    CString html;
+    ASSERT_TRUE(quoted.WriteHtmlPart(html));
+    EXPECT_EQ(html, L"<div>a &lt;b&gt; &amp; c</div><div><br>&nbsp;&nbsp;two lines\u2026</div>");
+}
+
+TEST(MimeParserTest, ShowsThePartThatTheSenderMeant)
+{
+    const CString plain = L"Content-Type: text/plain\r\n\r\nplain";
+    const CString html = L"Content-Type: text/html\r\n\r\n<p>html</p>";
+    const CString watch = L"Content-Type: text/watch-html\r\n\r\n<p>watch</p>";
+    const CString related = L"Content-Type: multipart/related; boundary=\"r\"\r\n\r\n--r\r\n" + html +
+                            L"\r\n--r\r\nContent-Type: image/gif\r\n\r\nGIF\r\n--r--";
+    const CString status = L"Content-Type: message/delivery-status\r\n\r\nReporting-MTA: dns; x";
+    const CString attached = L"Content-Type: text/plain\r\nContent-Disposition: attachment\r\n\r\nattached";
+    const std::tuple<std::wstring_view, std::vector<CString>, std::wstring_view> cases[] = {
+        {L"multipart/alternative", {plain, html}, L"<p>html</p>"},
+        {L"multipart/alternative", {plain, watch, related}, L"<p>html</p>"},
+        {L"multipart/alternative", {html, plain}, L"<p>html</p>"},
+        {L"multipart/alternative", {plain, watch}, L"plain"},
+        {L"multipart/alternative", {plain, L"Content-Type: text/plain\r\n\r\nlater"}, L"later"},
+        {L"multipart/report", {L"\r\nno header, so plain text", status}, L"no header, so plain text"},
+        {L"multipart/report", {status, plain}, L"plain"},
+        {L"multipart/mixed", {attached, plain, html}, L"plain"},
+        {L"multipart/signed",
+         {L"Content-Type: multipart/alternative; boundary=\"in\"\r\n\r\n--in\r\n" + plain + L"\r\n--in\r\n" + html +
+              L"\r\n--in--",
+          L"Content-Type: application/pgp-signature\r\n\r\nsig"},
+         L"<p>html</p>"},
+        {L"multipart/x-unknown", {L"Content-Type: image/gif\r\n\r\nGIF", plain}, L"plain"},
+        // Nothing to show: the first part, as the message's only content.
+        {L"multipart/mixed", {L"Content-Type: image/gif\r\n\r\nGIF", status}, L"GIF"},
+    };
+    for (const auto& [type, parts, shown] : cases)
+    {
+        std::vector<std::wstring_view> views(parts.begin(), parts.end());
+        CString message = L"Content-Type: " + CString(type) + L"; boundary=\"b\"\r\n\r\n";
+        for (const CString& part : parts)
+            message += L"--b\r\n" + part + L"\r\n";
+        message += L"--b--\r\n";
+        CMimeParser parser(message);
+        ASSERT_TRUE(parser.IsParsed()) << ToUtf8(message);
+        EXPECT_EQ(parser.GetMainPart()->GetBody().View(), shown) << ToUtf8(message);
+    }
+}
+
+// As many mail programs still send them: no MIME-Version and no Content-Type.
+TEST(MimeParserTest, APartWithoutATypeIsPlainText)
+{
+    CMimeParser plain(L"From nobody Mon May  2 16:07:05 2005\nFrom: a@example.test\nTo: b@example.test\n"
+                      L"Subject: hello\n\nThis is a message\n\njust to say hello.\n");
+    ASSERT_TRUE(plain.IsParsed());
+    const CMimePart* root = plain.GetMainPart();
+    EXPECT_EQ(root->GetContentType(), L"text/plain");
+    EXPECT_EQ(root->GetCharset(), L"us-ascii");
+    EXPECT_EQ(root->GetBody(), L"This is a message\r\n\r\njust to say hello.\r\n");
+
+    for (const std::wstring_view text :
+         {std::wstring_view(L"Content-Type: text/html"), std::wstring_view(L"hello\r\n\r\nworld"),
+          std::wstring_view(L""), std::wstring_view(L"Content-Type: text/html\r\n\r\n\r\n"),
+          std::wstring_view(L"<html>\r\n\r\n<body>")})
+        EXPECT_FALSE(CMimeParser(text).IsParsed()) << ToUtf8(text);
 }
 
 TEST(MimeParserTest, RefusesWhatItCannotRead)
 {
-    for (const std::wstring_view text :
-         {std::wstring_view(L"Content-Type: text/html"), std::wstring_view(L"Subject: s\r\n\r\nno content type"),
-          std::wstring_view(L""), std::wstring_view(L"Content-Type: text/html\r\n\r\n\r\n")})
-        EXPECT_FALSE(CMimeParser(text).IsParsed()) << ToUtf8(text);
-
-    // A body part without a content type is left out; one without a closing delimiter too.
-    CMimeParser parser(Mail(L"b", {L"X-Nothing: here\r\n\r\nskip", L"Content-Type: text/html\r\n\r\n<p>"}) +
+    // A part with neither a type nor a body is left out; one without a closing delimiter too.
+    CMimeParser parser(Mail(L"b", {L"Content-Type: text/html\r\n\r\n<p>", L""}) +
                        L"--b\r\nContent-Type: image/gif\r\n\r\nlost");
     ASSERT_TRUE(parser.IsParsed());
     EXPECT_EQ(parser.GetMainPart()->GetNext(), nullptr);

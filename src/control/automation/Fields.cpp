@@ -5,12 +5,14 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/frame/Frame.h"
 #include "net/Paths.h"
 #include "net/Urls.h"
 #include "net/mime/MimeParser.h"
 #include "net/mime/MimeWriter.h"
+#include "net/mime/TextCodecs.h"
 
 namespace
 {
@@ -105,8 +107,8 @@ bool CTavoXCtrl::PutFieldMime(const CString& fieldName, const CString& mimeData,
     const CScopeGuard deleteFile([&] { ::DeleteFileW(path.c_str()); });
     if (!text)
         return InsertPictureInField(fieldName, path, background);
-    const std::optional<CString> content = ReadHostTextFile(path, part->GetCharset());
-    return content && PutFieldText(fieldName, *content);
+    const std::optional<ByteVector> content = ReadFileBytes(path);
+    return content && PutFieldText(fieldName, DecodeCharsetText(AsChars(*content), part->GetCharset()));
 }
 
 bool CTavoXCtrl::EditField(const CString& fieldName, const CString& direction, bool protectFlag, bool showFlag)

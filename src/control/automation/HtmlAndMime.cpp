@@ -37,6 +37,7 @@
 #include "net/Urls.h"
 #include "net/mime/MimeParser.h"
 #include "net/mime/MimeWriter.h"
+#include "net/mime/TextCodecs.h"
 #include "resources/ids/ModelIds.h"
 #include "tables/TableCell.h"
 #include "tables/TableEditor.h"
@@ -546,14 +547,18 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
     const CScopedValue cid(m_saveContext->picturesAsCid, true);
     if (!message.SaveParts(received.folder))
         return false;
-    const bool isHtml = root->GetContentType() == L"text/html";
-    if (isHtml && !message.WriteHtmlPart())
+    if (!message.WriteHtmlPart())
         return false;
     const CString path = message.GetHtmlPartPath();
     m_pDoc->SetBaseUrl(path);
-    const std::optional<CString> text = ReadHostTextFile(path, isHtml ? CString() : root->GetCharset());
+    // Both are UTF-16 behind a byte-order mark now; a part of another kind adds only its attachments.
+    std::optional<CString> text = ReadHostTextFile(path);
     if (!text)
         return false;
+    if (root->GetContentType() == L"text/plain")
+        text = PlainTextToHtml(*text);
+    else if (root->GetContentType() != L"text/html")
+        text.emplace();
 
     {
         CCaret& caret = m_pDoc->GetCaret();
@@ -601,9 +606,7 @@ CString CTavoXCtrl::MimeToHtml(const CString& mime)
     CString html;
     if (!received.parser.SaveParts(received.folder) || !received.parser.WriteHtmlPart(html))
         return {};
-    if (received.root->GetContentType() == L"text/html")
-        return html;
-    return ReadHostTextFile(received.parser.GetHtmlPartPath()).value_or(CString());
+    return html;
 }
 
 CString CTavoXCtrl::GetMimeDocument()

@@ -144,5 +144,9 @@ bool CTavoWordDoc::OpenMhtFile(const CString& path)
     if (!message || !m_control)
         return false;
     const CScopedValue withPageSetup(m_control->GetSaveContext().mhtDocument, true);
-    return m_control->PutMimeValue(DecodeText(AsChars(*message), CP_ACP));
+    // Byte by byte, so that each part's bytes reach its own charset unchanged; a file saved as UTF-16 is text.
+    const std::string_view bytes = AsChars(*message);
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    const std::string_view unmarked = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    return m_control->PutMimeValue(utf16 ? DecodeMarkedText(bytes, CP_ACP) : FromLatin1(unmarked));
 }

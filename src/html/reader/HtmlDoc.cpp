@@ -1,6 +1,7 @@
 #include "html/reader/HtmlDoc.h"
 
 #include "document/EditorState.h"
+#include "html/HtmlState.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/reader/HtmlTextRun.h"
@@ -62,12 +63,6 @@ const wchar_t* PresentAsOne(const CHtmlAttributes& attributes, int attribute)
     return attributes.Get(attribute);
 }
 } // namespace
-
-CString& LastMetaCharset()
-{
-    static CString charset;
-    return charset;
-}
 
 CHtmlDoc::CHtmlDoc() : CHtmlElement(HtmlElementKind::Document)
 {
@@ -699,6 +694,12 @@ void CHtmlDoc::ReadBody(const CHtmlAttributes& attributes)
 
 void CHtmlDoc::ReadMeta(const CHtmlAttributes& attributes)
 {
+    if (const wchar_t* named = attributes.Get(HtmlAttr(Meta, L"charset")); named && *named)
+    {
+        charset = Trimmed(std::wstring_view(named), L" \t\"'");
+        g_strLastHtmlCharset = charset;
+        return;
+    }
     const wchar_t* content = attributes.Get(HtmlAttr(Meta, L"content"));
     if (!content)
         return;
@@ -717,7 +718,7 @@ void CHtmlDoc::ReadMeta(const CHtmlAttributes& attributes)
         if (EqualsNoCase(tokens[index], L"charset"))
         {
             charset = CString(tokens[index + 1]);
-            LastMetaCharset() = charset;
+            g_strLastHtmlCharset = charset;
             break;
         }
     }

@@ -299,6 +299,3 @@ private:
 
 // The VML group innermost open while a page is read; each group links to the one below it.
 inline CVmlGroupElement* g_vmlGroupTop = nullptr;
-
-// The charset that the last META tag read named.
-CString& LastMetaCharset();

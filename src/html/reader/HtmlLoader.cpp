@@ -4,6 +4,7 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
+#include "html/HtmlState.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTokenizer.h"
 #include "html/reader/Utf8Text.h"
@@ -150,6 +151,8 @@ std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc& document, std::ws
 
 std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc* document, std::wstring_view text)
 {
+    // Until its META tags name one, the page names no charset.
+    g_strLastHtmlCharset.Empty();
     auto html = std::make_unique<CHtmlDoc>();
     CHtmlTokenizer tokenizer(*html);
     const int length = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));

@@ -223,7 +223,7 @@ inline constexpr std::wstring_view kMarqueeAttributes[] = {L"align",       L"beh
                                                            L"height",      L"hspace",   L"loop",    L"scrollamount",
                                                            L"scrolldelay", L"vspace",   L"width"};
 inline constexpr std::wstring_view kMenuAttributes[] = {L"compact"};
-inline constexpr std::wstring_view kMetaAttributes[] = {L"content", L"http-equiv", L"name", L"url"};
+inline constexpr std::wstring_view kMetaAttributes[] = {L"charset", L"content", L"http-equiv", L"name", L"url"};
 inline constexpr std::wstring_view kMulticolAttributes[] = {L"cols", L"gutter", L"width"};
 inline constexpr std::wstring_view kNextidAttributes[] = {L"n"};
 inline constexpr std::wstring_view kOExtrusionAttributes[] = {

@@ -5,6 +5,10 @@
 namespace
 {
 constexpr std::wstring_view kCrLf = L"\r\n";
+constexpr std::wstring_view kDefaultType = L"text/plain";
+constexpr std::wstring_view kDefaultCharset = L"us-ascii";
+// The first line of a message in a mailbox file, in front of its header.
+constexpr std::wstring_view kMailboxSeparator = L"From ";
 constexpr std::wstring_view kPreamble = L"This is a multi-part message in MIME format.";
 constexpr std::wstring_view kMessageFields[] = {
     L"Return-Path:",
@@ -138,6 +142,33 @@ int FindDelimiter(const CString& text, const CString& delimiter, int from)
     return -1;
 }
 
+// How good a part is as the one that the document shows: pages before plain text.
+enum class ShownRank
+{
+    None,
+    PlainText,
+    Page,
+};
+
+ShownRank RankOf(const CMimePart& part)
+{
+    if (part.IsMultipart() || EqualsNoCase(part.GetHeader().dispositionType, L"attachment"))
+        return ShownRank::None;
+    if (part.GetContentType() == L"text/html")
+        return ShownRank::Page;
+    return part.GetContentType() == L"text/plain" ? ShownRank::PlainText : ShownRank::None;
+}
+
+// True when a line can begin the header of a message: a field name and its colon, or a mailbox separator.
+bool IsHeaderStart(std::wstring_view line)
+{
+    if (line.starts_with(kMailboxSeparator))
+        return true;
+    const size_t colon = line.find(L':');
+    return colon != 0 && colon != std::wstring_view::npos &&
+           std::ranges::all_of(line.substr(0, colon), [](wchar_t unit) { return unit > L' ' && unit < 0x7F; });
+}
+
 CString MakeSafeMessageName(CString name)
 {
     for (const wchar_t unit : std::wstring_view(L"\t\\\n\"/:*?<>|"))
@@ -201,7 +232,9 @@ CMimePart::CMimePart(std::wstring_view text, CMimePart* parent, int depth) : m_p
         raw.SetText(text);
         hasHeaders = ParseHeaders(raw);
     }
-    m_parsed = hasHeaders && ParseBody(depth);
+    // What stands between two delimiters with nothing but blanks is no part.
+    const bool empty = m_header.contentTypeValue.IsEmpty() && Trimmed(m_body.GetText()).empty();
+    m_parsed = hasHeaders && !empty && ParseBody(depth);
 }
 
 CString CMimePart::GetParameter(std::wstring_view name) const
@@ -284,8 +317,6 @@ bool CMimePart::ParseHeaders(const CMimeTextReader& raw)
             m_header.description = TrimmedOfQuotes(*description);
     } while (lines.Next(line));
 
-    if (m_header.contentTypeValue.IsEmpty())
-        return false;
     m_headerText.SetText(Trimmed(text.View().substr(0, static_cast<size_t>(headerEnd))));
     // The body starts after the first empty line, its own empty lines kept.
     if (bodyStart >= 0)
@@ -308,8 +339,11 @@ bool CMimePart::ParseContentType()
         else if (key == L"type")
             m_header.type = text;
     }
-    m_contentType = m_header.mediaType.IsEmpty() ? CString(L"text/plain") : ToLower(m_header.mediaType);
+    m_contentType = m_header.mediaType.IsEmpty() ? CString(kDefaultType) : ToLower(m_header.mediaType);
     m_charset = ToLower(m_header.charset);
+    // A part that names no type at all is plain text in US-ASCII.
+    if (m_header.contentTypeValue.IsEmpty())
+        m_charset = kDefaultCharset;
     return true;
 }
 
@@ -379,6 +413,36 @@ CMimeParser::CMimeParser(std::wstring_view message)
     Parse();
 }
 
+CMimePart* CMimeParser::FindShownPart(CMimePart& part, PartChoice choice)
+{
+    if (!part.IsMultipart())
+        return choice == PartChoice::AnyLeaf || RankOf(part) != ShownRank::None ? &part : nullptr;
+    // Of the alternatives, the last of the best kind: senders put the richest form last.
+    if (choice == PartChoice::Shown && part.GetContentType() == L"multipart/alternative")
+    {
+        CMimePart* best = nullptr;
+        for (CMimePart* child = part.FirstChild(); child; child = child->GetNext())
+        {
+            CMimePart* shown = FindShownPart(*child, choice);
+            if (shown && (!best || RankOf(*shown) >= RankOf(*best)))
+                best = shown;
+        }
+        return best;
+    }
+    // The root of a related part is its first part; anywhere else the first part that can be shown.
+    if (part.GetContentType() == L"multipart/related" && part.FirstChild())
+    {
+        if (CMimePart* root = FindShownPart(*part.FirstChild(), choice))
+            return root;
+    }
+    for (CMimePart* child = part.FirstChild(); child; child = child->GetNext())
+    {
+        if (CMimePart* shown = FindShownPart(*child, choice))
+            return shown;
+    }
+    return nullptr;
+}
+
 void CMimeParser::Parse()
 {
     if (!ParseMessageHeaders())
@@ -392,18 +456,9 @@ void CMimeParser::Parse()
     else
     {
         m_multipart = true;
-        CMimePart* leaf = m_root.get();
-        while (CMimePart* child = leaf->FirstChild())
-            leaf = child;
-        CMimePart* parent = leaf->GetParent();
-        // In "multipart/alternative" the richer form comes later.
-        if (parent && parent->GetContentType() == L"multipart/alternative" && leaf->GetNext())
-        {
-            leaf = leaf->GetNext();
-            while (CMimePart* child = leaf->FirstChild())
-                leaf = child;
-        }
-        m_main = parent && !leaf->IsMultipart() ? leaf : nullptr;
+        m_main = FindShownPart(*m_root, PartChoice::Shown);
+        if (!m_main)
+            m_main = FindShownPart(*m_root, PartChoice::AnyLeaf);
     }
     m_parsed = m_main != nullptr;
 }
@@ -422,6 +477,8 @@ bool CMimeParser::ParseMessageHeaders()
     if (!found)
         return false;
 
+    if (!IsHeaderStart(line))
+        return false;
     CString contentType;
     bool collecting = false;
     do

@@ -50,7 +50,7 @@ class CMimePart;
 class CMimePartList
 {
 public:
-    // Parses a part of the text; one without headers is dropped. False when the message is nested too deep.
+    // Parses a part of the text; one without a line is dropped. False when the message is nested too deep.
     bool Add(std::wstring_view text, CMimePart& parent, int depth);
     CMimePart* First() const { return m_parts.empty() ? nullptr : m_parts.front().get(); }
     bool IsEmpty() const { return m_parts.empty(); }
@@ -76,7 +76,7 @@ public:
     const CMimeHeader& GetHeader() const { return m_header; }
     // In lower case, as "text/html"; "text/plain" when the part names none.
     const CString& GetContentType() const { return m_contentType; }
-    // In lower case; empty when the part names none.
+    // In lower case; empty when the part's type names none, "us-ascii" when it has no type.
     const CString& GetCharset() const { return m_charset; }
     bool IsMultipart() const { return m_children != nullptr; }
     // A parameter of the Content-Type or Content-Disposition header; empty when there is none.
@@ -141,9 +141,9 @@ public:
     // beside it. False when a folder cannot be made or the main part cannot be saved.
     bool SaveParts(const CString& folder = {});
     // Rewrites the saved HTML part as UTF-16 with a byte-order mark, its "cid:" references replaced by relative paths
-    // of the saved parts; true for a main part that is not HTML.
+    // of the saved parts; a plain text part is rewritten as UTF-16 too. True for a main part of another type.
     bool WriteHtmlPart();
-    // The same text, with absolute paths, into `result`; the file stays.
+    // The same page, with absolute paths, into `result` (plain text as HTML that shows it); the file stays.
     bool WriteHtmlPart(CString& result);
     // The file of the main part.
     CString GetHtmlPartPath() const { return m_main ? m_main->GetFilePath() : CString(); }
@@ -156,10 +156,19 @@ public:
     CString FindPartPathByCid(std::wstring_view contentId) const;
 
 private:
+    // What may be the part that the document shows.
+    enum class PartChoice
+    {
+        Shown,   // a page or plain text
+        AnyLeaf, // when the message holds neither
+    };
+    // The part below `part` that the document shows; null when there is none.
+    static CMimePart* FindShownPart(CMimePart& part, PartChoice choice);
     void Parse();
     bool ParseMessageHeaders();
     bool PrepareFilesFolder();
     bool WriteHtml(CString* result);
+    bool WriteTextPart(CString* result);
 
     CMimeTextReader m_message;
     std::unique_ptr<CMimePart> m_root;
@@ -170,6 +179,3 @@ private:
     bool m_parsed = false;
     bool m_multipart = false;
 };
-
-// Bytes of ISO-2022-KR as EUC-KR; bytes without its designator come back as they are.
-std::string Iso2022KrToEucKr(std::string_view bytes);

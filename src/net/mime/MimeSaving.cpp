@@ -8,7 +8,6 @@
 namespace
 {
 constexpr int kLongestPath = 260;
-constexpr UINT kCodePageIso2022Korean = 50225;
 constexpr wchar_t kLastByte = 0xFF;
 constexpr std::wstring_view kCidPrefix = L"cid:";
 
@@ -127,19 +126,41 @@ CString EscapeWideCharacters(std::wstring_view text, const CString& charset)
     return escaped;
 }
 
+bool WriteUtf16File(const CString& path, const CString& text)
+{
+    std::string bytes = "\xFF\xFE";
+    bytes += AsChars(AsBytes(text.View()));
+    return WriteFileBytes(path, AsBytes(bytes));
+}
+
+// A page that its part does not label is read by its META tag.
 CString DecodeHtml(const ByteVector& file, const CString& charset)
 {
-    std::string_view bytes = AsChars(file);
-    UINT codePage = CharsetToCodePage(charset);
-    if (codePage == 0)
-        codePage = DetectMetaCharset(bytes);
-    if (codePage == kCodePageUtf16)
-        return DecodeText(bytes.starts_with("\xFF\xFE") ? bytes.substr(2) : bytes, kCodePageUtf16);
-    if (codePage == CP_UTF8)
-        return FromUtf8(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
-    if (codePage == kCodePageIso2022Korean)
-        return CodePageToString(Iso2022KrToEucKr(bytes), kCodePageKorean);
-    return CodePageToString(bytes, codePage);
+    const std::string_view bytes = AsChars(file);
+    if (const UINT codePage = CharsetToCodePage(charset))
+        return DecodeCodePageText(bytes, codePage);
+    // A META tag that could be read in eight bits is no UTF-16 page, whatever it says.
+    const UINT named = DetectMetaCharset(bytes);
+    return DecodeCodePageText(bytes, named == kCodePageUtf16 || named == kCodePageUtf16BigEndian ? 0 : named);
+}
+
+// The letters and digits of a transfer encoding's name, in lower case: "Quoted-Printable;" and "quoted-printable" are
+// one encoding, and so are "7-bit" and "7bit".
+CString EncodingLetters(std::wstring_view name)
+{
+    CString letters;
+    for (const wchar_t unit : name)
+    {
+        if (IsAsciiDigit(unit) || (unit >= L'a' && unit <= L'z') || (unit >= L'A' && unit <= L'Z'))
+            letters += static_cast<wchar_t>(unit | 0x20);
+    }
+    return letters;
+}
+
+// Whether the document shows the part as it is: a page, or plain text.
+bool IsShownAsText(const CMimePart& part)
+{
+    return part.GetContentType() == L"text/plain";
 }
 } // namespace
 
@@ -179,13 +200,8 @@ void CMimePart::MakeFilePath(const CString& folder)
 
 std::optional<ByteVector> CMimePart::DecodeBody() const
 {
-    const CString encoding = ToLower(Trimmed(m_header.transferEncoding));
+    const CString encoding = EncodingLetters(m_header.transferEncoding);
     const CString& body = m_body.GetText();
-    if (encoding.IsEmpty() || encoding == L"7bit" || encoding == L"8bit" || encoding == L"binary")
-    {
-        const std::string bytes = HostTextToBytes(body, m_charset);
-        return ByteVector(bytes.begin(), bytes.end());
-    }
     if (encoding == L"base64")
     {
         ByteVector bytes(static_cast<size_t>(body.GetLength()) + 1);
@@ -195,17 +211,19 @@ std::optional<ByteVector> CMimePart::DecodeBody() const
         bytes.resize(static_cast<size_t>(count));
         return bytes;
     }
-    if (encoding == L"quoted-printable")
+    if (encoding == L"quotedprintable")
     {
         const CString escaped = EscapeWideCharacters(body, m_charset);
         ByteVector bytes(static_cast<size_t>(escaped.GetLength()) + 1);
-        const int count = QuotedPrintableDecode(escaped, bytes);
+        const int count = QuotedPrintableDecode(escaped, bytes, QpMalformed::KeepLiteral);
         if (count < 0)
             return std::nullopt;
         bytes.resize(static_cast<size_t>(count));
         return bytes;
     }
-    return std::nullopt;
+    // 7bit, 8bit, binary, and any name that mail programs make up: the body as it stands.
+    const std::string bytes = HostTextToBytes(body, m_charset);
+    return ByteVector(bytes.begin(), bytes.end());
 }
 
 bool CMimePart::SaveToFile(CMimeParser* parser)
@@ -330,6 +348,8 @@ bool CMimeParser::WriteHtml(CString* result)
 {
     if (!m_main)
         return false;
+    if (IsShownAsText(*m_main))
+        return WriteTextPart(result);
     if (m_main->GetContentType() != L"text/html")
         return true;
     const std::optional<ByteVector> file = ReadFileBytes(m_main->GetFilePath());
@@ -388,9 +408,21 @@ bool CMimeParser::WriteHtml(CString* result)
         *result = std::move(text);
         return true;
     }
-    std::string bytes = "\xFF\xFE";
-    bytes += AsChars(AsBytes(text.View()));
-    return WriteFileBytes(m_main->GetFilePath(), AsBytes(bytes));
+    return WriteUtf16File(m_main->GetFilePath(), text);
+}
+
+bool CMimeParser::WriteTextPart(CString* result)
+{
+    const std::optional<ByteVector> file = ReadFileBytes(m_main->GetFilePath());
+    if (!file)
+        return false;
+    const CString text = DecodeCharsetText(AsChars(*file), m_main->GetCharset());
+    if (result)
+    {
+        *result = PlainTextToHtml(text);
+        return true;
+    }
+    return WriteUtf16File(m_main->GetFilePath(), text);
 }
 
 std::vector<CString> CMimeParser::GetAttachmentPaths() const
@@ -399,38 +431,4 @@ std::vector<CString> CMimeParser::GetAttachmentPaths() const
     for (const CLocalFileEntry& entry : m_attachments)
         paths.push_back(entry.GetLocalPath());
     return paths;
-}
-
-std::string Iso2022KrToEucKr(std::string_view bytes)
-{
-    constexpr std::string_view kDesignator = "\x1B\x24\x29\x43";
-    constexpr char kShiftOut = 0x0E;
-    constexpr char kShiftIn = 0x0F;
-    const size_t designator = bytes.find(kDesignator);
-    if (designator == std::string_view::npos)
-        return std::string(bytes);
-    std::string result;
-    result.reserve(bytes.size());
-    bool doubleByte = false;
-    for (size_t index = 0; index < bytes.size(); ++index)
-    {
-        if (index == designator)
-        {
-            index += kDesignator.size() - 1;
-            continue;
-        }
-        const char byte = bytes[index];
-        if (!doubleByte)
-        {
-            if (byte == kShiftOut)
-                doubleByte = true;
-            else
-                result += byte;
-        }
-        else if (byte == kShiftIn)
-            doubleByte = false;
-        else
-            result += static_cast<char>(byte | 0x80);
-    }
-    return result;
 }

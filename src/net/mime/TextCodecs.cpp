@@ -122,7 +122,10 @@ std::optional<CString> DecodeEncodedWords(std::wstring_view line)
     CString decoded;
     CString charset;
     std::string bytes;
-    const auto convert = [&] { decoded += CodePageToString(bytes, CharsetToCodePage(charset)); };
+    const auto convert = [&] {
+        if (!bytes.empty())
+            decoded += DecodeCharsetText(bytes, charset);
+    };
     for (const std::wstring_view word : SplitEncodedWords(line))
     {
         std::optional<std::pair<CString, std::string>> decodedWord = DecodeWordBytes(word);
@@ -233,7 +236,7 @@ CString Base64EncodeUtf8(std::wstring_view text)
     return EncodeBase64(AsBytes(ToUtf8(text)), false);
 }
 
-int QuotedPrintableDecode(std::wstring_view text, std::span<uint8_t> buffer)
+int QuotedPrintableDecode(std::wstring_view text, std::span<uint8_t> buffer, QpMalformed malformed)
 {
     if (buffer.empty())
         return -1;
@@ -264,7 +267,21 @@ int QuotedPrintableDecode(std::wstring_view text, std::span<uint8_t> buffer)
         }
         const wchar_t last = index + 2 < text.size() ? text[index + 2] : 0;
         if (HexDigitValue(next) < 0 || last > kLastByte || HexDigitValue(last) < 0)
-            return -1;
+        {
+            if (malformed == QpMalformed::Fail)
+                return -1;
+            // A soft line break, its line end gone with it; at the end of a body its line end was the delimiter's.
+            size_t end = std::min(text.find_first_not_of(L" \t", index + 1), text.size());
+            if (end < text.size() && text[end] != L'\r' && text[end] != L'\n')
+            {
+                buffer[count++] = '=';
+                continue;
+            }
+            while (end < text.size() && (text[end] == L'\r' || text[end] == L'\n'))
+                ++end;
+            index = end - 1;
+            continue;
+        }
         buffer[count++] = static_cast<uint8_t>(HexDigitValue(next) * 16 + HexDigitValue(last));
         index += 2;
     }
@@ -348,4 +365,164 @@ CString MakeContentId()
     for (int index = 0; index < kIdLength; ++index)
         id += index == kFirstMark || index == kSecondMark ? L'$' : kDigits[static_cast<size_t>(rand() % 16)];
     return id + L'@' + GetHostNameForId();
+}
+
+std::string Iso2022KrToEucKr(std::string_view bytes)
+{
+    constexpr std::string_view kDesignator = "\x1B\x24\x29\x43";
+    constexpr char kShiftOut = 0x0E;
+    constexpr char kShiftIn = 0x0F;
+    const size_t designator = bytes.find(kDesignator);
+    if (designator == std::string_view::npos)
+        return std::string(bytes);
+    std::string result;
+    result.reserve(bytes.size());
+    bool doubleByte = false;
+    for (size_t index = 0; index < bytes.size(); ++index)
+    {
+        if (index == designator)
+        {
+            index += kDesignator.size() - 1;
+            continue;
+        }
+        const char byte = bytes[index];
+        if (!doubleByte)
+        {
+            if (byte == kShiftOut)
+                doubleByte = true;
+            else
+                result += byte;
+        }
+        else if (byte == kShiftIn)
+            doubleByte = false;
+        else
+            result += static_cast<char>(byte | 0x80);
+    }
+    return result;
+}
+
+std::string Iso2022JpToShiftJis(std::string_view bytes)
+{
+    enum class CharacterSet
+    {
+        Ascii,
+        Kanji,      // JIS X 0208, two bytes a character
+        Katakana,   // the half-width forms of JIS X 0201
+        Supplement, // JIS X 0212, two bytes a character
+    };
+    constexpr char kEscape = 0x1B;
+    constexpr std::pair<std::string_view, CharacterSet> kDesignators[] = {
+        {"$B", CharacterSet::Kanji}, {"$@", CharacterSet::Kanji}, {"$(D", CharacterSet::Supplement},
+        {"(B", CharacterSet::Ascii}, {"(J", CharacterSet::Ascii}, {"(I", CharacterSet::Katakana},
+    };
+    const auto isJisByte = [](char byte) { return byte >= 0x21 && byte <= 0x7E; };
+    std::string result;
+    result.reserve(bytes.size());
+    CharacterSet set = CharacterSet::Ascii;
+    for (size_t index = 0; index < bytes.size();)
+    {
+        const char byte = bytes[index];
+        if (byte == kEscape)
+        {
+            const std::string_view rest = bytes.substr(index + 1);
+            const auto designator =
+                std::ranges::find_if(kDesignators, [&](const auto& entry) { return rest.starts_with(entry.first); });
+            if (designator != std::end(kDesignators))
+            {
+                set = designator->second;
+                index += 1 + designator->first.size();
+                continue;
+            }
+        }
+        const bool pair = index + 1 < bytes.size() && isJisByte(byte) && isJisByte(bytes[index + 1]);
+        if (set == CharacterSet::Kanji && pair)
+        {
+            const int row = static_cast<uint8_t>(byte);
+            const int cell = static_cast<uint8_t>(bytes[index + 1]);
+            result += static_cast<char>(((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0));
+            result += static_cast<char>(cell + ((row & 1) ? (cell < 0x60 ? 0x1F : 0x20) : 0x7E));
+            index += 2;
+        }
+        else if (set == CharacterSet::Supplement && pair)
+        {
+            result += '?';
+            index += 2;
+        }
+        else
+        {
+            result +=
+                set == CharacterSet::Katakana && byte >= 0x21 && byte <= 0x5F ? static_cast<char>(byte | 0x80) : byte;
+            ++index;
+        }
+    }
+    return result;
+}
+
+CString DecodeCodePageText(std::string_view bytes, UINT codePage)
+{
+    constexpr UINT kCodePageUsAscii = 20127;
+    constexpr UINT kCodePageShiftJis = 932;
+    constexpr UINT kFirstIso2022Japanese = 50220;
+    constexpr UINT kLastIso2022Japanese = 50222;
+    constexpr UINT kCodePageIso2022Korean = 50225;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xEF\xBB\xBF"))
+        return DecodeMarkedText(bytes, CP_ACP);
+    if (codePage == 0 || codePage == kCodePageUsAscii)
+        return IsValidUtf8(bytes) ? FromUtf8(bytes) : DecodeText(bytes, CP_ACP);
+    if (codePage == kCodePageUtf16 || codePage == kCodePageUtf16BigEndian)
+        return DecodeText(bytes, codePage);
+    if (codePage == CP_UTF8)
+        return FromUtf8(bytes);
+    if (codePage == kCodePageIso2022Korean)
+        return CodePageToString(Iso2022KrToEucKr(bytes), kCodePageKorean);
+    if (codePage >= kFirstIso2022Japanese && codePage <= kLastIso2022Japanese)
+        return CodePageToString(Iso2022JpToShiftJis(bytes), kCodePageShiftJis);
+    return CodePageToString(bytes, codePage);
+}
+
+CString DecodeCharsetText(std::string_view bytes, std::wstring_view charset)
+{
+    return DecodeCodePageText(bytes, CharsetToCodePage(Trimmed(charset)));
+}
+
+CString PlainTextToHtml(std::wstring_view text)
+{
+    CString html;
+    html.GetBuffer(static_cast<int>(text.size() + text.size() / 4 + 16));
+    html.ReleaseBuffer(0);
+    // Empty lines open the block of the next line, where a reader keeps them.
+    CString emptyLines;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
+        const std::wstring_view line = text.substr(start, end - start);
+        if (end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n')
+            ++end;
+        start = end + 1;
+        if (line.empty())
+        {
+            emptyLines += L"<br>";
+            continue;
+        }
+        html += L"<div>" + emptyLines;
+        emptyLines.Empty();
+        bool afterBlank = true; // a blank at the start of a line is kept too
+        for (const wchar_t unit : line)
+        {
+            switch (unit)
+            {
+            case L'&': html += L"&amp;"; break;
+            case L'<': html += L"&lt;"; break;
+            case L'>': html += L"&gt;"; break;
+            case L'\t': html += L"&nbsp;&nbsp;&nbsp;&nbsp;"; break;
+            case L' ': html += afterBlank ? L"&nbsp;" : L" "; break;
+            default: html += unit; break;
+            }
+            afterBlank = unit == L' ' || unit == L'\t';
+        }
+        html += L"</div>";
+    }
+    if (!emptyLines.IsEmpty())
+        html += L"<div>" + emptyLines + L"</div>";
+    return html;
 }

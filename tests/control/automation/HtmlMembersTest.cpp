@@ -66,7 +66,24 @@ TEST_F(HtmlMembersTest, TheTitleIsSharedAndMarksTheControl)
     EXPECT_TRUE(editor.GetControl().IsModified());
     CHostedEditor other;
     EXPECT_EQ(other.Get<CString>(L"HtmlTitle"), L"Report");
-    EXPECT_EQ(editor.Call<CString>(L"GetCharSet").IsEmpty(), false);
+}
+
+TEST_F(HtmlMembersTest, GetCharSetNamesTheCharsetOfTheLastPageRead)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\"></head><p>a</p>", L"euc-kr"},
+        {L"<head><meta charset=\"Shift_JIS\"></head><p>a</p>", L"Shift_JIS"},
+        {L"<p>a page that names none</p>", L"utf-8"},
+    };
+    for (const auto& [page, charset] : cases)
+    {
+        editor.Set(L"HTMLText", CString(page));
+        EXPECT_EQ(editor.Call<CString>(L"GetCharSet"), charset) << ToUtf8(page);
+    }
+    // Writing a page reads none.
+    editor.Set(L"HTMLText", CString(cases[0].first));
+    editor.Call<CString>(L"GetHtmlSrc");
+    EXPECT_EQ(editor.Call<CString>(L"GetCharSet"), L"euc-kr");
 }
 
 TEST_F(HtmlMembersTest, TheDocumentGoesOutAsAMimeMessage)

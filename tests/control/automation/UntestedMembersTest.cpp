@@ -114,6 +114,18 @@ TEST_F(UntestedMembersTest, ATextPartFillsAField)
                          L"6rmAIOyyoOyImA==\r\n"; // "김 철수" in UTF-8
     EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), part, true, false));
     EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김 철수");
+    // In the charset that the part names; with none, UTF-8 passes for itself.
+    for (const std::wstring_view type : {L"text/plain; charset=euc-kr", L"text/plain; charset=ks_c_5601-1987"})
+    {
+        const CString korean = L"Content-Type: " + CString(type) +
+                               L"\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                               L"seg=\r\n"; // "김" in EUC-KR
+        EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), korean, true, false));
+        EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김");
+    }
+    const CString undeclared = L"Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n6rmA\r\n";
+    EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), undeclared, true, false));
+    EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김");
     // A picture is no text.
     const CString picture = L"Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n";
     EXPECT_FALSE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), picture, true, false));
