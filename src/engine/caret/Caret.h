@@ -20,7 +20,6 @@ class CLineList;
 class CListDef;
 class CPage;
 class CTavoWordDoc;
-class CWnd;
 struct CParaFormat;
 enum class FieldSelection;
 enum class HeaderFlow;
@@ -179,7 +178,6 @@ public:
     bool IsReadOnlyAtCaret() const;
     bool HasNonEmptySelection() const;
     bool IsAnchorFirst() const;
-    static bool IsHangulInputMode(const CWnd* window);
 
     // Showing
 
