@@ -568,9 +568,9 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
         else
             caret.MoveToDocEnd();
         const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
-        // At the end the message follows the last paragraph, where PutHtmlSrc would put it in front of it.
+        // As PutHtmlSrc, in front of the paragraph that holds the caret: at the end, that is the last one.
         if (!text->IsEmpty())
-            ImportHtml(*text, front ? caret.GetLine() : nullptr);
+            ImportHtml(*text, caret.GetLine());
     }
     if (!m_pDoc)
         return false;
