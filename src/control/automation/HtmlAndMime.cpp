@@ -37,6 +37,7 @@
 #include "net/mime/MimeParser.h"
 #include "net/mime/MimeWriter.h"
 #include "resources/ids/ModelIds.h"
+#include "resources/ids/NetIds.h"
 #include "tables/TableCell.h"
 #include "tables/TableEditor.h"
 #include "ui/dialogs/HtmlSourceDlg.h"
@@ -112,14 +113,15 @@ struct ReceivedMessage
 {
     explicit ReceivedMessage(const CString& text)
         : parser(text), root(parser.IsParsed() ? parser.GetRootPart() : nullptr),
-          folder(root ? GetTempHtmlFolder() : CString())
+          claim(root ? GetTempHtmlFolder() : CTempFolderClaim()), folder(claim.GetPath())
     {
     }
 
-    bool IsUsable() const { return root && !folder.IsEmpty(); }
+    bool IsUsable() const { return root && claim; }
 
     CMimeParser parser;
     CMimePart* root;
+    CTempFolderClaim claim;
     CString folder;
 };
 } // namespace
@@ -130,7 +132,8 @@ CTavoXCtrl::HtmlText CTavoXCtrl::GetHtmlText()
 {
     if (!m_pDoc || !m_pView)
         return {};
-    HtmlText result{.text = {}, .tempPath = GetTempHtmlPath()};
+    HtmlText result{.text = {}, .tempPath = {}, .folder = GetTempHtmlPath()};
+    result.tempPath = result.folder.GetPath();
     if (result.tempPath.IsEmpty())
         return result;
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
@@ -150,10 +153,18 @@ CTavoXCtrl::HtmlText CTavoXCtrl::GetHtmlText()
     return result;
 }
 
+CString CTavoXCtrl::GetExportedHtml()
+{
+    HtmlText html = GetHtmlText();
+    if (html.tempPath.IsEmpty())
+        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+    return std::move(html.text);
+}
+
 CString CTavoXCtrl::GetHtmlSrc()
 {
     const CApiCall call(*this);
-    return call ? GetHtmlText().text : CString();
+    return call ? GetExportedHtml() : CString();
 }
 
 CString CTavoXCtrl::GetHtmlHead()
@@ -171,7 +182,7 @@ CString CTavoXCtrl::GetHtmlBody()
 CString CTavoXCtrl::GetHTMLText()
 {
     const CApiCall call(*this);
-    return call ? GetHtmlText().text : CString();
+    return call ? GetExportedHtml() : CString();
 }
 
 CString CTavoXCtrl::GetHTMLLocalText()
@@ -185,7 +196,8 @@ void CTavoXCtrl::ViewInBrowser()
     const CApiCall call(*this);
     if (!call)
         return;
-    const CString path = GetTempHtmlPath();
+    const CTempFolderClaim claim = GetTempHtmlPath();
+    const CString& path = claim.GetPath();
     if (path.IsEmpty())
         return;
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
@@ -489,7 +501,10 @@ CString CTavoXCtrl::GetMimeValue()
     const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
     const CScopedValue charset(m_saveContext->exportCharset, ExportCharsetOf(*m_options));
     m_saveContext->Reset();
-    return CMimeWriter(*m_pDoc).ComposeMessage();
+    CMimeWriter writer(*m_pDoc);
+    if (!writer.HasFolder())
+        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+    return writer.ComposeMessage();
 }
 
 bool CTavoXCtrl::PutMimeValue(const CString& mime)
@@ -606,7 +621,8 @@ CString CTavoXCtrl::GetMimeDocument()
     const CApiCall call(*this);
     if (!call)
         return {};
-    const CString folder = GetTempHtmlFolder();
+    const CTempFolderClaim claim = GetTempHtmlFolder();
+    const CString& folder = claim.GetPath();
     if (folder.IsEmpty())
         return {};
     const CString currentFolder = CTavoWordDoc::GetWorkDirectory();
@@ -634,7 +650,8 @@ bool CTavoXCtrl::PutMimeDocument(const CString& mime)
         return false;
     CMimeParser message(mime);
     CMimePart* root = message.IsParsed() && !message.IsMultipart() ? message.GetRootPart() : nullptr;
-    const CString folder = GetTempHtmlFolder();
+    const CTempFolderClaim claim = GetTempHtmlFolder();
+    const CString& folder = claim.GetPath();
     if (!root || folder.IsEmpty())
         return false;
     const CString& type = root->GetContentType();
