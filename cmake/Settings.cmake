@@ -30,4 +30,4 @@ include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/cmake ${GENE
 
 add_link_options(-B${PROJECT_SOURCE_DIR}/cmake/linker -fno-use-linker-plugin -static)
 
-set(SYSTEM_LIBRARIES comctl32 imm32 msimg32 oledlg shlwapi urlmon version wininet ws2_32 crypt32)
+set(SYSTEM_LIBRARIES comctl32 imm32 msimg32 oledlg shlwapi urlmon version wininet ws2_32 crypt32 secur32 bcrypt)

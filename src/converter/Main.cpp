@@ -1,6 +1,11 @@
 #include "converter/app/ConverterApp.h"
 #include "framework/core/Module.h"
 
+namespace
+{
+constexpr int kConverted = 0, kNothingWritten = 1;
+}
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
 {
     if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_KOREAN)
@@ -8,5 +13,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
     CConverterApp app({__wargv + 1, __wargv + __argc});
     app.InitInstance();
     app.ExitInstance();
-    return 0;
+    return app.WroteOutput() ? kConverted : kNothingWritten;
 }

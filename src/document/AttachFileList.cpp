@@ -1,6 +1,7 @@
 #include "document/AttachFileList.h"
 
 #include "framework/core/File.h"
+#include "framework/core/NamedPaths.h"
 #include "model/record/RecordArchive.h"
 
 namespace
@@ -34,6 +35,9 @@ std::optional<CString> Locate(const CString& pathOrAddress)
 {
     if (StartsWithNoCase(pathOrAddress, kHttpPrefix))
         return NamesRemoteFile(pathOrAddress) ? std::optional(pathOrAddress) : std::nullopt;
+    // A share that a stored document names is not even looked at; the entry is left out like a missing file.
+    if (!MayOpenNamedPath(pathOrAddress.View()))
+        return std::nullopt;
     return FileExists(pathOrAddress) ? pathOrAddress : FindInSharedProfile(pathOrAddress);
 }
 } // namespace

@@ -5,10 +5,25 @@
 
 #include "framework/core/Module.h"
 
+#include <shlwapi.h>
 #include <versionhelpers.h>
 
 namespace
 {
+// Types that run when they are opened, beyond what PATHEXT names: installers, screen savers, shortcuts, control panel
+// items, script hosts, registry files and compiled help.
+constexpr std::wstring_view kRunnableExtensions[] = {
+    L".exe", L".com", L".bat", L".cmd", L".pif",         L".scr",       L".cpl",    L".msi",
+    L".msp", L".mst", L".msc", L".hta", L".vbs",         L".vbe",       L".js",     L".jse",
+    L".wsf", L".wsh", L".ws",  L".ps1", L".psm1",        L".jar",       L".lnk",    L".url",
+    L".scf", L".reg", L".inf", L".chm", L".application", L".appref-ms", L".gadget", L".settingcontent-ms",
+};
+
+bool IsDirectionMark(wchar_t unit)
+{
+    return unit == 0x200E || unit == 0x200F || (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
 constexpr int kPathCapacity = 2048;
 
 // Empty when the user's settings lack the value or hold one of another type.
@@ -364,4 +379,37 @@ int CompareInts(const void* first, const void* second)
     const int32_t a = *static_cast<const int32_t*>(first);
     const int32_t b = *static_cast<const int32_t*>(second);
     return (a > b) - (a < b);
+}
+
+bool IsRunnableFile(std::wstring_view nameOrPath)
+{
+    // The file system drops trailing dots and blanks, so "a.exe." runs as "a.exe".
+    CString name = WithoutDirectionMarks(nameOrPath);
+    name.TrimRight(L". ");
+    const int dot = name.ReverseFind(L'.');
+    if (dot < 0 || dot < std::max(name.ReverseFind(L'\\'), name.ReverseFind(L'/')))
+        return false;
+    const CString extension = name.Mid(dot);
+    if (std::ranges::any_of(kRunnableExtensions,
+                            [&](std::wstring_view known) { return EqualsNoCase(known, extension); }))
+        return true;
+    constexpr size_t kPathExtCapacity = 1024;
+    wchar_t pathExt[kPathExtCapacity] = {};
+    const DWORD length = GetEnvironmentVariableW(L"PATHEXT", pathExt, static_cast<DWORD>(std::size(pathExt)));
+    if (length > 0 && length < std::size(pathExt))
+    {
+        for (const CString& listed : Split(std::wstring_view(pathExt, length), L';'))
+            if (EqualsNoCase(Trimmed(listed.View()), extension))
+                return true;
+    }
+    return AssocIsDangerous(extension.c_str()) != FALSE;
+}
+
+CString WithoutDirectionMarks(std::wstring_view name)
+{
+    CString kept;
+    for (const wchar_t unit : name)
+        if (!IsDirectionMark(unit))
+            kept += unit;
+    return kept;
 }

@@ -53,6 +53,11 @@ bool IsInternetUrl(std::wstring_view text);
 int FindAsciiNoCase(std::string_view text, std::wstring_view word, int start = 0, int end = -1);
 // By the system's registered types, else by a small table; empty when unknown.
 CString GetMimeType(const CString& nameOrPath);
+// Whether opening the file would run it: a program, a script, an installer or a shortcut, by the extensions of the
+// PATHEXT variable, the system's list of dangerous types and a table of the rest.
+bool IsRunnableFile(std::wstring_view nameOrPath);
+// The name without the marks that change the direction of text, which can make "a\u202Egpj.exe" read as "aexe.jpg".
+CString WithoutDirectionMarks(std::wstring_view name);
 
 // VER_PLATFORM_WIN32_NT and the like, or -1.
 int GetOsPlatformId();

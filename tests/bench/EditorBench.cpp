@@ -12,6 +12,7 @@
 #include "tables/paging/TableParts.h"
 
 #include <cstdio>
+#include <psapi.h>
 
 namespace
 {
@@ -21,6 +22,10 @@ constexpr int kTypedCharacters = 40;
 constexpr int kParagraphsPerTable = 50;
 constexpr int kTableRows[] = {100, 1000};
 constexpr int kTableColumns = 2;
+// Long documents, a factor of 8 apart. The larger takes minutes under the emulator, so it is measured on request.
+constexpr int kLongParagraphCounts[] = {5000, 40000};
+constexpr wchar_t kLongRunVariable[] = L"SKRIVO2_BENCH_LONG";
+constexpr int kKeysAtEnd = 200;
 
 constexpr std::wstring_view kWords[] = {L"report", L"quarter", L"budget", L"meeting", L"the",  L"of",
                                         L"and",    L"보고서",  L"회의",   L"일정",    L"예산", L"승인"};
@@ -95,6 +100,74 @@ Figures Measure(int paragraphs, const CTempFolder& folder)
                         kTypedCharacters;
     return figures;
 }
+double PeakMegabytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{.cb = sizeof(PROCESS_MEMORY_COUNTERS)};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024 * 1024);
+}
+
+struct LongFigures
+{
+    double openWord = 0;
+    double keysAtEnd = 0;
+    double keysOnPage1 = 0;
+    double peakMegabytes = 0;
+};
+
+// A long document saved as ".doc" and opened again, then keys typed at its end and on its first page. Each once.
+LongFigures MeasureLong(int paragraphs, const CTempFolder& folder)
+{
+    LongFigures figures;
+    CHostedEditor editor;
+    editor.PutHtml(MakePage(paragraphs));
+    const CString path = folder.PathOf(L"long" + CString::FromInt(paragraphs) + L".doc");
+    editor.Call(L"SaveFileDirect", path, CString(L"DOC"));
+    figures.openWord = BestMilliseconds(1, [&] { editor.Call(L"OpenFileDirect", path); });
+    const auto typeKeys = [&] {
+        for (int i = 0; i < kKeysAtEnd; ++i)
+            editor.Type(i % 2 ? L"가" : L"a");
+    };
+    editor.Press(VK_END, Modifier::Ctrl);
+    figures.keysAtEnd = BestMilliseconds(1, typeKeys);
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    figures.keysOnPage1 = BestMilliseconds(1, typeKeys);
+    figures.peakMegabytes = PeakMegabytes();
+    return figures;
+}
+
+void PrintLongFigures(const CTempFolder& folder)
+{
+    const bool all = GetEnvironmentVariableW(kLongRunVariable, nullptr, 0) > 0;
+    std::vector<int> sizes;
+    std::vector<LongFigures> figures;
+    for (const int paragraphs : kLongParagraphCounts)
+    {
+        if (!all && !sizes.empty())
+            break;
+        sizes.push_back(paragraphs);
+        figures.push_back(MeasureLong(paragraphs, folder));
+    }
+    PrintHeader("long paragraphs", sizes);
+    const auto row = [&](std::string_view name, double LongFigures::*member) {
+        std::vector<double> values;
+        for (const LongFigures& each : figures)
+            values.push_back(each.*member);
+        PrintRow(name, values);
+    };
+    row("open .doc", &LongFigures::openWord);
+    row("200 keys at the end", &LongFigures::keysAtEnd);
+    row("200 keys on page 1", &LongFigures::keysOnPage1);
+    std::printf("%-24s", "peak memory");
+    for (const LongFigures& each : figures)
+        std::printf("%9.0f MB", each.peakMegabytes);
+    std::printf("  (of the process so far)\n");
+    if (!all)
+        std::printf("%d paragraphs take minutes: set %ls=1 to measure them\n", kLongParagraphCounts[1],
+                    kLongRunVariable);
+    std::fflush(stdout);
+}
+
 // Inserting a table of that many rows, typing into the first cell of each row, and painting it.
 double MeasureTable(int rows)
 {
@@ -155,6 +228,7 @@ int main()
         }
         PrintHeader("table rows", kTableRows);
         PrintRow("a key in each row", tableFigures);
+        PrintLongFigures(folder);
     }
     OleUninitialize();
     return 0;

@@ -27,20 +27,34 @@ CWorkbookBuilder MakePlainSheet(BiffVersion version)
 }
 } // namespace
 
+namespace
+{
+// The program's exit code, run in the folder with these arguments.
+DWORD RunConverter(const CTempFolder& folder, std::wstring_view arguments)
+{
+    CString command = L"\"" + GetFolderOf(GetModulePath()) + L"Gridcast.exe\" " + CString(arguments);
+    STARTUPINFOW start{sizeof start};
+    PROCESS_INFORMATION started;
+    if (!CreateProcessW(nullptr, command.GetBuffer(0), nullptr, nullptr, FALSE, 0, nullptr, folder.GetPath().c_str(),
+                        &start, &started))
+        return ~DWORD{0};
+    const CKernelHandle process(started.hProcess), thread(started.hThread);
+    WaitForSingleObject(process.Get(), INFINITE);
+    DWORD exitCode = ~DWORD{0};
+    GetExitCodeProcess(process.Get(), &exitCode);
+    return exitCode;
+}
+} // namespace
+
 TEST(Conversion, TheProgramWritesAPlainSheet)
 {
     const CTempFolder folder;
     folder.Write(L"in put.xls", MakePlainSheet(BiffVersion::Biff8).GetFile());
-    CString command = L"\"" + GetFolderOf(GetModulePath()) + L"Gridcast.exe\" \"in put.xls\" -g out.htm";
-    STARTUPINFOW start{sizeof start};
-    PROCESS_INFORMATION started;
-    ASSERT_TRUE(CreateProcessW(nullptr, command.GetBuffer(0), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder.GetPath().c_str(), &start, &started));
-    const CKernelHandle process(started.hProcess), thread(started.hThread);
-    WaitForSingleObject(process.Get(), INFINITE);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.Get(), &exitCode);
-    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(RunConverter(folder, L"\"in put.xls\" -g out.htm"), 0u);
+    // A run that writes nothing says so in its exit code.
+    EXPECT_NE(RunConverter(folder, L"missing.xls none.htm"), 0u);
+    EXPECT_NE(RunConverter(folder, L"\"in put.xls\" -g"), 0u);
+    EXPECT_EQ(folder.List().size(), 2u);
 
     const std::string html = folder.Read(L"out.htm");
     EXPECT_THAT(html, testing::StartsWith("\xEF\xBB\xBF<html xmlns:v="));
@@ -153,6 +167,15 @@ TEST(Conversion, RefusesWhatItCannotReadWhole)
         file[kSectorShift] = shift;
         EXPECT_FALSE(ConvertWorkbook(file)) << int{shift};
     }
+}
+
+// The format compares stream names without case, and other writers use capitals.
+TEST(Conversion, FindsTheWorkbookStreamWhateverTheCaseOfItsName)
+{
+    const std::optional<std::string> html = ConvertWorkbook(MakePlainSheet(BiffVersion::Biff8).GetFile());
+    ASSERT_TRUE(html);
+    EXPECT_EQ(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff8).GetFile(L"WORKBOOK")), html);
+    EXPECT_EQ(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff5).GetFile(L"BOOK")), html);
 }
 
 TEST(Conversion, ReadsAWorkbookOfAnotherWriter)

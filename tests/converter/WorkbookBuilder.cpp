@@ -81,7 +81,7 @@ ByteVector CWorkbookBuilder::GetStream() const
 }
 
 // The sectors are the stream's, then the directory's, then the table's. There is no mini stream.
-ByteVector CWorkbookBuilder::GetFile() const
+ByteVector CWorkbookBuilder::GetFile(std::wstring_view streamName) const
 {
     const ByteVector stream = GetStream();
     const uint32_t directory = static_cast<uint32_t>((stream.size() + kSectorSize - 1) / kSectorSize);
@@ -99,7 +99,9 @@ ByteVector CWorkbookBuilder::GetFile() const
     out.WriteBytes(stream);
     out.AlignTo(kSectorSize);
     WriteEntry(out, L"Root Entry", 1, kEndOfChain, 0);
-    WriteEntry(out, m_version == BiffVersion::Biff8 ? L"Workbook" : L"Book", kNone, 0, stream.size());
+    if (streamName.empty())
+        streamName = m_version == BiffVersion::Biff8 ? L"Workbook" : L"Book";
+    WriteEntry(out, streamName, kNone, 0, stream.size());
     out.AlignTo(kSectorSize);
     for (uint32_t next = 1; next <= tableSectors * kLinksPerSector; ++next)
         out.WriteU32(next < directory ? next : kEndOfChain);

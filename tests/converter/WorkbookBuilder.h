@@ -26,8 +26,8 @@ public:
     CWorkbookBuilder& Number(int row, int column, double value, int xfIndex = 0);
 
     ByteVector GetStream() const;
-    // A compound file that holds the stream under the version's name.
-    ByteVector GetFile() const;
+    // A compound file that holds the stream under the version's name, or under the name given.
+    ByteVector GetFile(std::wstring_view streamName = {}) const;
 
 private:
     template <typename Field>

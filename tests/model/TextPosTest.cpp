@@ -100,3 +100,34 @@ TEST(TextLocation, RelatesToARunOfTyping)
          {std::tuple{10, 3, AtStart}, {13, 3, AtEnd}, {11, 3, Inside}, {7, 3, Before}, {8, 3, None}, {10, 30000, None}})
         EXPECT_EQ(CTextLocation{.offset = offset}.CompareForMerge({.offset = 10}, length), relation);
 }
+
+// The counts kept across pages for a location follow every change of the lists before it.
+TEST_F(TextPos, LocationCountsFollowChangesOnEarlierPages)
+{
+    SetText(L"a\n|b\n");
+    CPageArray& pages = document.GetActivePages();
+    CLineList& second = pages.AddPage(std::make_unique<CPage>())->CreateBodyFrames()->EnsureLines();
+    second.AddTail(MakeLine(L"c\n"));
+    CLine& target = *second.AddTail(MakeLine(L"d\n"));
+    const auto paragraphOf = [&] {
+        CTextLocation location;
+        EXPECT_TRUE(location.Set(document, {&target, 0}));
+        return location.paragraph;
+    };
+    EXPECT_EQ(paragraphOf(), 3);
+    EXPECT_EQ(paragraphOf(), 3);
+
+    CLine& first = *GetBody().GetLines()->GetHead();
+    first.ClearFlag(LineFlag::ParagraphEnd);
+    EXPECT_EQ(paragraphOf(), 2);
+    GetBody().GetLines()->AddTail(MakeLine(L"e\n"));
+    EXPECT_EQ(paragraphOf(), 3);
+    GetBody().GetLines()->AddTail(second.GetHead()->Unlink());
+    EXPECT_EQ(paragraphOf(), 3);
+
+    CPage& between = *pages.InsertPageAt(2, std::make_unique<CPage>());
+    between.CreateBodyFrames()->EnsureLines().AddTail(MakeLine(L"f\n"));
+    EXPECT_EQ(paragraphOf(), 4);
+    pages.RemovePages(2);
+    EXPECT_EQ(paragraphOf(), 3);
+}

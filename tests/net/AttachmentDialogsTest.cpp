@@ -22,13 +22,29 @@ bool ProposesOpening(CDialogWatcher& dialogs, const CString& entry)
 }
 } // namespace
 
-TEST_F(AttachmentDialogsTest, TheWarningProposesOpeningOnlyWhatTheSystemCanOpen)
+TEST_F(AttachmentDialogsTest, TheWarningProposesOpeningOnlyWhatTheSystemCanOpenWithoutRunningIt)
 {
-    // A program opens itself.
-    EXPECT_TRUE(ProposesOpening(dialogs, folder.Write(L"tool.exe", "MZ")));
+    EXPECT_TRUE(ProposesOpening(dialogs, folder.Write(L"settings.ini", "[words]")));
+    // Programs and scripts are offered for saving, whatever program the system has for them.
+    for (const wchar_t* runnable : {L"tool.exe", L"setup.MSI", L"run.bat", L"macro.vbs", L"page.hta", L"tool.exe."})
+        EXPECT_FALSE(ProposesOpening(dialogs, folder.Write(runnable, "MZ"))) << ToUtf8(runnable);
     EXPECT_FALSE(ProposesOpening(dialogs, folder.Write(L"data.zzq", "bytes")));
     EXPECT_FALSE(ProposesOpening(dialogs, folder.PathOf(L"missing.txt")));
     EXPECT_FALSE(ProposesOpening(dialogs, L"http://127.0.0.1:9/a.zzq"));
+
+    // A name whose marks turn ".exe" round shows in its true order, and is a program.
+    const CString disguised = folder.Write(L"evil9.txt\u202Egpj.exe", "MZ");
+    CString shown;
+    bool openChecked = true;
+    dialogs.Expect([&](CWindow dialog) {
+        shown = dialog.GetDlgItemText(IDC_ATTACH_PATH);
+        openChecked = IsDlgButtonChecked(dialog, IDC_ATTACH_OPEN_IT) == BST_CHECKED;
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    CAttachWarningDlg warning(disguised, nullptr);
+    EXPECT_EQ(warning.DoModal(), IDOK);
+    EXPECT_EQ(shown, folder.PathOf(L"evil9.txtgpj.exe"));
+    EXPECT_FALSE(openChecked);
 }
 
 TEST_F(AttachmentDialogsTest, ALineGivesBackTheEntryItShows)

@@ -80,6 +80,51 @@ TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
     EXPECT_NE(html.find("mail body"), std::string::npos) << html;
 }
 
+// Servers with and without STARTTLS and AUTH, through the control's member: no password in the clear, and nothing
+// at all for an address that would forge a recipient.
+TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddress)
+{
+    const struct
+    {
+        const char* manner;
+        const wchar_t* server;
+        const wchar_t* to;
+        const wchar_t* outcome;
+    } kCases[] = {
+        {"starttls", L"localhost", L"b@example.test", L"Sending mail finished."},
+        {"refusetls", L"127.0.0.1", L"b@example.test", L"A secure connection to the server could not be made."},
+        {"none", L"127.0.0.1", L"b@example.test", L"Sending mail finished."},
+        {"plain", L"127.0.0.1", L"b@example.test", L"Not support authentication method of this SMTP server."},
+        {"login", L"127.0.0.1", L"bob@example.test>, <evil@example.test", L"수신자의 주소가 잘못되었습니다."},
+    };
+    editor.PutHtml(L"<p>mail body</p>");
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+    for (const auto& server : kCases)
+    {
+        CPeer peer("smtp_peer.py", {server.manner, GetTrustedCertificateFolder()});
+        ASSERT_NE(peer.GetPort(), 0);
+        if (std::string_view(server.manner) == "starttls")
+        {
+            EXPECT_TRUE(TrustCertificateOf(peer));
+        }
+        dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+        const size_t boxes = dialogs.GetSeen().size();
+        editor.Call<bool>(L"SendMail", CString(server.server), static_cast<short>(peer.GetPort()), CString(L"user"),
+                          CString(L"secret"), CString(L"a@example.test"), CString(server.to), CString(), CString(),
+                          CString(L"s"), message);
+        ASSERT_EQ(dialogs.GetSeen().size(), boxes + 1) << server.manner;
+        EXPECT_TRUE(dialogs.GetSeen().back().text.Contains(server.outcome))
+            << server.manner << ": " << ToUtf8(dialogs.GetSeen().back().text);
+        const std::vector<std::string> lines = peer.ReadLines(0, 300);
+        EXPECT_EQ(std::ranges::count(lines, "C c2VjcmV0"), 0) << server.manner << testing::PrintToString(lines);
+        // The forged address is refused before the connection.
+        if (std::string_view(server.manner) == "login")
+        {
+            EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
+        }
+    }
+}
+
 TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
 {
     const CString message = L"Received: from elsewhere\nContent-Type: multipart/related;\n\tboundary=\"rel\"\n\n--rel\n"

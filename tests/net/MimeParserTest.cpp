@@ -191,6 +191,8 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
               L"Content-Type: text/plain\r\nContent-Disposition: attachment; filename=\"a;b.txt\"\r\n\r\n\r\nkept",
               L"Content-Type: text/plain; name=\"CON.txt\"\r\n\r\ndevice",
               L"Content-Type: text/plain; name=\"lpt\u00B2.txt\"\r\n\r\ndevice",
+              L"Content-Type: text/plain\r\nContent-Disposition: attachment; filename=\"\u202Aevil9.txt\u202Egpj.exe"
+              L"\u2069\u200E\"\r\n\r\nrun",
               L"Content-Type: application/tvs; name=\"d.tvs\"\r\nContent-Transfer-Encoding: binary\r\n\r\nTVS"});
     CMimeParser parser(message);
     ASSERT_TRUE(parser.IsParsed());
@@ -202,7 +204,7 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
         EXPECT_TRUE(StartsWithNoCase(part->GetFilePath(), resources)) << ToUtf8(part->GetFilePath());
         names.push_back(GetFileNameOf(part->GetFilePath()));
     }
-    ASSERT_EQ(names.size(), 8u);
+    ASSERT_EQ(names.size(), 9u);
     EXPECT_EQ(names[0], L"a.gif");
     EXPECT_EQ(names[1], L"A(1).gif");
     EXPECT_EQ(names[2], L"a(2).gif");
@@ -213,11 +215,13 @@ TEST(MimeParserTest, NamesOfPartsStayInTheirFolderAndApart)
         EXPECT_TRUE(names[device].StartsWith(L"tvw")) << ToUtf8(names[device]);
         EXPECT_TRUE(names[device].EndsWith(L".txt"));
     }
-    EXPECT_EQ(names[7], L"d.tvd");
+    // Saved in the order that its letters show.
+    EXPECT_EQ(names[7], L"evil9.txtgpj.exe");
+    EXPECT_EQ(names[8], L"d.tvd");
     const CMimePart* kept = parser.GetMainPart()->GetNext()->GetNext()->GetNext()->GetNext()->GetNext();
     // The body keeps its own empty line, and loses the line end in front of the next delimiter.
     EXPECT_EQ(ReadText(kept->GetFilePath()), "\r\nkept");
-    EXPECT_EQ(parser.GetAttachmentPaths().size(), 3u);
+    EXPECT_EQ(parser.GetAttachmentPaths().size(), 4u);
     EXPECT_FALSE(FileExists(GetFolderOf(GetFolderOf(resources)) + L"x.txt"));
 }
 

@@ -159,6 +159,18 @@ TEST(PathsTest, KnowsTheMimeTypesOfItsOwnFiles)
         EXPECT_EQ(GetMimeType(name), type) << ToUtf8(name);
 }
 
+TEST(PathsTest, TellsFilesThatRunAndDropsDirectionMarks)
+{
+    for (const wchar_t* runnable : {L"a.exe", L"C:\\x\\A.EXE", L"a.cmd", L"a.js", L"a.Ps1", L"a.lnk", L"a.scr",
+                                    L"a.exe. ", L"evil9.txt\u202Egpj.exe"})
+        EXPECT_TRUE(IsRunnableFile(runnable)) << ToUtf8(runnable);
+    for (const wchar_t* shown : {L"a.txt", L"a.jpg", L"a.exe.txt", L"C:\\x.exe\\readme", L"exe", L"a.doc"})
+        EXPECT_FALSE(IsRunnableFile(shown)) << ToUtf8(shown);
+    EXPECT_EQ(WithoutDirectionMarks(L"\u200Ea\u200Fb\u202Ac\u202Bd\u202Ce\u202Df\u202Eg\u2066h\u2067i\u2068j\u2069k"
+                                    L"\u2029\u200D"),
+              L"abcdefghijk\u2029\u200D");
+}
+
 TEST(PathsTest, SmallSystemLookups)
 {
     EXPECT_EQ(GetOsPlatformId(), VER_PLATFORM_WIN32_NT);

@@ -2,6 +2,10 @@
 
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "net/mime/Base64.h"
+
+#include <wincrypt.h>
 
 namespace
 {
@@ -15,6 +19,22 @@ std::string GetScriptFolder()
         return CPeer::GetHostPath(current) + "/tests/net/peers/";
     std::string source = __FILE__;
     return source.substr(0, source.find_last_of("/\\") + 1) + "peers/";
+}
+
+// Opens the current user's root store in the registry; the store writes its changes there when it closes.
+template <typename Action>
+bool ChangeUserRoots(Action action)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\SystemCertificates\\Root", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    const CScopeGuard closeKey([key] { RegCloseKey(key); });
+    const HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_REG, 0, 0, 0, key);
+    if (!store)
+        return false;
+    const bool done = action(store);
+    return CertCloseStore(store, 0) && done;
 }
 
 std::string Quoted(const std::string& argument)
@@ -102,4 +122,84 @@ std::vector<std::string> CPeer::ReadUntil(std::string_view last, DWORD timeoutMs
         if (lines.size() < count)
             return lines;
     }
+}
+
+namespace
+{
+// The program's certificate as a root, until the program ends.
+class CTrustedRoot
+{
+public:
+    explicit CTrustedRoot(ByteVector certificate) : m_certificate(std::move(certificate))
+    {
+        m_trusted = !m_certificate.empty() && ChangeUserRoots([&](HCERTSTORE store) {
+            return CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, m_certificate.data(),
+                                                    static_cast<DWORD>(m_certificate.size()),
+                                                    CERT_STORE_ADD_REPLACE_EXISTING, nullptr) != FALSE;
+        });
+    }
+    CTrustedRoot(const CTrustedRoot&) = delete;
+    CTrustedRoot& operator=(const CTrustedRoot&) = delete;
+    ~CTrustedRoot()
+    {
+        ChangeUserRoots([&](HCERTSTORE store) {
+            const PCCERT_CONTEXT wanted = CertCreateCertificateContext(X509_ASN_ENCODING, m_certificate.data(),
+                                                                       static_cast<DWORD>(m_certificate.size()));
+            const PCCERT_CONTEXT found =
+                wanted ? CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr)
+                       : nullptr;
+            if (wanted)
+                CertFreeCertificateContext(wanted);
+            return found && CertDeleteCertificateFromStore(found);
+        });
+    }
+
+    bool Holds(const ByteVector& certificate) const { return m_trusted && certificate == m_certificate; }
+
+private:
+    ByteVector m_certificate;
+    bool m_trusted = false;
+};
+
+// The folder of the program's certificate and key, removed with them when the program ends.
+class CCertificateFolder
+{
+public:
+    CCertificateFolder()
+    {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        m_path = CString(temp) + CString::Formatted(L"skrivo-certificate-%lu", GetCurrentProcessId());
+        CreateDirectoryW(m_path.c_str(), nullptr);
+    }
+    CCertificateFolder(const CCertificateFolder&) = delete;
+    CCertificateFolder& operator=(const CCertificateFolder&) = delete;
+    ~CCertificateFolder()
+    {
+        for (const wchar_t* name : {L"\\key.pem", L"\\certificate.pem"})
+            DeleteFileW((m_path + name).c_str());
+        RemoveDirectoryW(m_path.c_str());
+    }
+
+    const CString& GetPath() const { return m_path; }
+
+private:
+    CString m_path;
+};
+} // namespace
+
+std::string GetTrustedCertificateFolder()
+{
+    static const CCertificateFolder folder;
+    return CPeer::GetHostPath(folder.GetPath());
+}
+
+bool TrustCertificateOf(CPeer& server)
+{
+    const std::vector<std::string> lines = server.ReadLines(1);
+    if (lines.empty() || !lines[0].starts_with("CERT "))
+        return false;
+    const ByteVector certificate = Base64Decode(FromUtf8(std::string_view(lines[0]).substr(5)));
+    static const CTrustedRoot root(certificate);
+    return root.Holds(certificate);
 }

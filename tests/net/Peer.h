@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Bytes.h"
 #include "framework/core/Handle.h"
 #include "framework/core/String.h"
 
@@ -29,3 +30,12 @@ private:
     std::vector<std::string> m_lines;
     uint16_t m_port = 0;
 };
+
+// A server that proves itself with a certificate for "localhost" takes this folder as its argument: the first such
+// server of the test program makes the certificate there, and TrustCertificateOf makes it a root of this prefix's
+// current user until the program ends. The system's chain engine reads the roots once per process, so the program
+// has one such certificate, trusted before the first check; a server without the folder makes one that nobody
+// trusts.
+std::string GetTrustedCertificateFolder();
+// Reads the server's "CERT base64-of-DER" line and trusts the certificate; false when it cannot.
+bool TrustCertificateOf(CPeer& server);

@@ -2,7 +2,9 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/ScopeGuard.h"
 #include "net/Peer.h"
+#include "net/mime/Base64.h"
 #include "net/mime/TextCodecs.h"
+#include "net/smtp/MailAddress.h"
 #include "net/smtp/SmtpSocket.h"
 #include "support/Printers.h"
 
@@ -14,33 +16,72 @@ constexpr std::wstring_view kSingleMessage = L"MIME-Version: 1.0\r\nX-Mailer: Ta
                                              L"Content-Type: text/html;\r\n\tcharset=\"utf-8\"\r\n"
                                              L"Content-Transfer-Encoding: base64\r\n\r\nPGI+aGk8L2I+";
 
+constexpr std::string_view kPasswordLine = "c2VjcmV0";
+
 struct Sent
 {
     bool succeeded;
     std::vector<std::string> commands;
     std::string mail;
     CString error;
+    // The commands that came over TLS, and what the server said of its handshake.
+    std::vector<std::string> secureCommands;
+    std::vector<std::string> handshake;
 };
 
-Sent SendTo(std::string_view manner, const CString& to, const CString& bcc, const CString& subject,
-            std::wstring_view message = kSingleMessage, const CString& user = L"user")
+struct Dialogue
+{
+    std::string manner;
+    CString to = L"b@example.test";
+    CString bcc;
+    CString subject = L"s";
+    std::wstring_view message = kSingleMessage;
+    CString user = L"user";
+    CString from = L"a@example.test";
+    // The name that the certificate of a secure server bears.
+    CString server = L"127.0.0.1";
+    bool trusted = false;
+};
+
+Sent Converse(const Dialogue& dialogue)
 {
     // The outcome would wait in a message box.
     const CScopedValue quiet(GetEditorState().enableMsgBox, false);
-    CPeer server("smtp_peer.py", {std::string(manner)});
+    CPeer server("smtp_peer.py", dialogue.trusted
+                                     ? std::vector<std::string>{dialogue.manner, GetTrustedCertificateFolder()}
+                                     : std::vector<std::string>{dialogue.manner});
     EXPECT_NE(server.GetPort(), 0);
+    if (dialogue.trusted)
+    {
+        EXPECT_TRUE(TrustCertificateOf(server));
+    }
     CSmtpSocket client;
-    client.SetServer(L"127.0.0.1", user, L"secret", server.GetPort());
-    client.SetMessage(L"a@example.test", to, L"", bcc, subject, CString(message));
-    Sent sent{client.Send(), {}, {}, client.GetErrorText()};
+    client.SetServer(dialogue.server, dialogue.user, L"secret", server.GetPort());
+    client.SetMessage(dialogue.from, dialogue.to, L"", dialogue.bcc, dialogue.subject, CString(dialogue.message));
+    Sent sent{client.Send(), {}, {}, client.GetErrorText(), {}, {}};
     for (const std::string& line : server.ReadLines(0, 300))
     {
         if (line.starts_with("C "))
             sent.commands.push_back(line.substr(2));
+        else if (line.starts_with("S "))
+            sent.secureCommands.push_back(line.substr(2));
+        else if (line.starts_with("TLS"))
+            sent.handshake.push_back(line);
         else if (line.starts_with("MAIL "))
             sent.mail = std::string(AsChars(Base64Decode(FromUtf8(line.substr(5)))));
     }
     return sent;
+}
+
+Sent SendTo(std::string_view manner, const CString& to, const CString& bcc, const CString& subject,
+            std::wstring_view message = kSingleMessage, const CString& user = L"user")
+{
+    return Converse({std::string(manner), to, bcc, subject, message, user});
+}
+
+bool SentInTheClear(const Sent& sent, std::string_view line)
+{
+    return std::ranges::find(sent.commands, line) != sent.commands.end();
 }
 } // namespace
 
@@ -75,22 +116,99 @@ TEST(SmtpTest, SendsTheMailWithLoginAndEveryRecipient)
 
 TEST(SmtpTest, AServerWithoutAUsableLoginGetsNone)
 {
-    const Sent plain = SendTo("plain", L"b@example.test", L"", L"s");
-    EXPECT_FALSE(plain.succeeded);
-    EXPECT_EQ(plain.error, L"Not support authentication method of this SMTP server.");
-    ASSERT_EQ(plain.commands.size(), 1u);
-    EXPECT_TRUE(plain.commands[0].starts_with("ehlo "));
+    // Only PLAIN: the client speaks none of it, with or without a user name.
+    for (const wchar_t* user : {L"user", L""})
+    {
+        const Sent plain = SendTo("plain", L"b@example.test", L"", L"s", kSingleMessage, user);
+        EXPECT_FALSE(plain.succeeded);
+        EXPECT_EQ(plain.error, L"Not support authentication method of this SMTP server.");
+        ASSERT_EQ(plain.commands.size(), 1u);
+        EXPECT_TRUE(plain.commands[0].starts_with("ehlo "));
+    }
 
-    const Sent anonymous = SendTo("plain", L"b@example.test", L"", L"s", kSingleMessage, L"");
-    EXPECT_TRUE(anonymous.succeeded) << ToUtf8(anonymous.error);
-    ASSERT_GE(anonymous.commands.size(), 2u);
-    EXPECT_EQ(anonymous.commands[1], "MAIL FROM: a@example.test");
+    // No AUTH at all: the mail goes without a login, and no password.
+    for (const wchar_t* user : {L"user", L""})
+    {
+        const Sent none = SendTo("none", L"b@example.test", L"", L"s", kSingleMessage, user);
+        EXPECT_TRUE(none.succeeded) << ToUtf8(none.error);
+        ASSERT_GE(none.commands.size(), 2u);
+        EXPECT_EQ(none.commands[1], "MAIL FROM: a@example.test");
+        EXPECT_FALSE(SentInTheClear(none, kPasswordLine));
+    }
+}
 
-    const Sent none = SendTo("none", L"b@example.test", L"", L"s");
-    EXPECT_TRUE(none.succeeded) << ToUtf8(none.error);
-    ASSERT_GE(none.commands.size(), 3u);
-    EXPECT_EQ(none.commands[1], "AUTH LOGIN");
-    EXPECT_EQ(none.commands[2], "MAIL FROM: a@example.test");
+TEST(SmtpTest, ALoginGoesOnlyOverTlsWhenTheServerOffersIt)
+{
+    // The password goes inside TLS, to the server that the certificate names, after a second EHLO.
+    const Sent secure = Converse({.manner = "starttls", .server = L"localhost", .trusted = true});
+    EXPECT_TRUE(secure.succeeded) << ToUtf8(secure.error);
+    EXPECT_EQ(secure.handshake, std::vector<std::string>{"TLS"});
+    ASSERT_EQ(secure.commands.size(), 2u) << testing::PrintToString(secure.commands);
+    EXPECT_TRUE(secure.commands[0].starts_with("ehlo "));
+    EXPECT_EQ(secure.commands[1], "STARTTLS");
+    ASSERT_GE(secure.secureCommands.size(), 5u) << testing::PrintToString(secure.secureCommands);
+    EXPECT_TRUE(secure.secureCommands[0].starts_with("ehlo "));
+    EXPECT_EQ(
+        std::vector(secure.secureCommands.begin() + 1, secure.secureCommands.begin() + 5),
+        (std::vector<std::string>{"AUTH LOGIN", "dXNlcg==", std::string(kPasswordLine), "MAIL FROM: a@example.test"}));
+    EXPECT_TRUE(secure.mail.starts_with("From: <a@example.test>\r\n")) << secure.mail;
+
+    // A certificate that no root vouches for, or that names another host, ends the send before the login.
+    for (const Dialogue& dialogue : {Dialogue{.manner = "starttls", .server = L"localhost"},
+                                     Dialogue{.manner = "starttls", .server = L"127.0.0.1", .trusted = true}})
+    {
+        const Sent refused = Converse(dialogue);
+        EXPECT_FALSE(refused.succeeded);
+        EXPECT_EQ(refused.error, L"A secure connection to the server could not be made.") << ToUtf8(dialogue.server);
+        EXPECT_EQ(refused.commands.size(), 2u) << testing::PrintToString(refused.commands);
+        EXPECT_TRUE(refused.secureCommands.empty()) << testing::PrintToString(refused.secureCommands);
+        EXPECT_TRUE(refused.mail.empty());
+    }
+
+    // A server that offers TLS and then refuses it gets no login in the clear.
+    const Sent withdrawn = Converse({.manner = "refusetls"});
+    EXPECT_FALSE(withdrawn.succeeded);
+    EXPECT_EQ(withdrawn.error, L"A secure connection to the server could not be made.");
+    EXPECT_EQ(withdrawn.commands.size(), 2u) << testing::PrintToString(withdrawn.commands);
+    EXPECT_FALSE(SentInTheClear(withdrawn, kPasswordLine));
+}
+
+TEST(SmtpTest, AnAddressThatIsNotOneAddressSendsNothing)
+{
+    const struct
+    {
+        const wchar_t* from;
+        const wchar_t* to;
+        const wchar_t* error;
+    } kCases[] = {
+        {L"a@example.test", L"bob@example.test>, <evil@example.test", L"수신자의 주소가 잘못되었습니다."},
+        {L"a@example.test", L"Bob <bob@example.test", L"수신자의 주소가 잘못되었습니다."},
+        {L"a@example.test", L"<<bob@example.test>>", L"수신자의 주소가 잘못되었습니다."},
+        {L"a@example.test", L"evil@example.test, Bob <bob@example.test>", L"수신자의 주소가 잘못되었습니다."},
+        {L"a@example.test", L"b@example.test\rRSET", L"수신자의 주소가 잘못되었습니다."},
+        {L"a@example.test", L"bob", L"수신자의 주소가 잘못되었습니다."},
+        {L"a@example.test>\r\nRCPT TO: <evil@example.test", L"b@example.test", L"송신자의 주소가 잘못되었습니다."},
+        {L"A <a@example.test> <b@example.test>", L"b@example.test", L"송신자의 주소가 잘못되었습니다."},
+    };
+    for (const auto& bad : kCases)
+    {
+        const Sent sent = Converse({.manner = "login", .to = bad.to, .from = bad.from});
+        EXPECT_FALSE(sent.succeeded) << ToUtf8(bad.to);
+        EXPECT_EQ(sent.error, bad.error) << ToUtf8(bad.to);
+        EXPECT_TRUE(sent.commands.empty()) << testing::PrintToString(sent.commands);
+    }
+
+    // A display name and brackets are one address: the envelope names the mailbox, the header the whole.
+    const Sent named = Converse({.manner = "login",
+                                 .to = L"\"Doe, John\" <john@example.test>; <kim@[192.0.2.1]>; x.y+z@sub.example.test",
+                                 .from = L"Ann Lee <a@example.test>"});
+    EXPECT_TRUE(named.succeeded) << ToUtf8(named.error);
+    EXPECT_EQ(std::vector(named.commands.begin() + 4, named.commands.begin() + 8),
+              (std::vector<std::string>{"MAIL FROM: <a@example.test>", "RCPT TO: <john@example.test>",
+                                        "RCPT TO: <kim@[192.0.2.1]>", "RCPT TO: x.y+z@sub.example.test"}));
+    EXPECT_TRUE(named.mail.starts_with("From: Ann Lee <a@example.test>\r\nTo: \"Doe, John\" <john@example.test>,\r\n"
+                                       "\t<kim@[192.0.2.1]>,\r\n\t<x.y+z@sub.example.test>\r\nCc: \r\n"))
+        << named.mail;
 }
 
 TEST(SmtpTest, FailuresAreReportedAndAnAcceptedMailIsSent)
@@ -165,5 +283,7 @@ TEST(SmtpTest, DatesCarryTheOffsetInForce)
     EXPECT_EQ(EncodeSubject(L"caf\u00e9"), L"=?utf-8?B?Y2Fmw6k=?=");
     EXPECT_EQ(EncodeSubject(L"plain"), L"plain");
     EXPECT_EQ(CSmtpSocket::WinsockErrorText(10054), L"The virtual circuit was reset by the remote side. ");
+    EXPECT_EQ(CSmtpSocket::WinsockErrorText(10045), L"socket is not of type SOCK_STREAM.");
+    EXPECT_EQ(CSmtpSocket::WinsockErrorText(10041), L"알 수 없는 에러 발생");
     EXPECT_EQ(CSmtpSocket::WinsockErrorText(1), L"알 수 없는 에러 발생");
 }

@@ -95,9 +95,35 @@ TEST(FormPostTest, NamesCannotBreakOutOfTheirPartHeader)
     EXPECT_EQ(FormPost::BuildFilePartHeader(L"B", L"f\"x", L"a\r\nContent-Type: text/html.txt", L""),
               L"--B\r\nContent-Disposition: form-data; name=\"f%22x\"; filename=\"a%0D%0AContent-Type: text/html.txt\""
               L"\r\nContent-Type: \"application/octet-stream\"\r\n\r\n");
-    const CString boundary = FormPost::DrawBoundary();
-    EXPECT_EQ(boundary.GetLength(), 40);
-    EXPECT_TRUE(boundary.View().starts_with(std::wstring(27, L'-')));
+    // The server is told the name in the order that its letters show.
+    EXPECT_TRUE(FormPost::BuildFilePartHeader(L"B", L"f", L"C:\\evil9.txt\u202Egpj.exe\u2066", L"")
+                    .Contains(L"; filename=\"C:\\evil9.txtgpj.exe\"\r\n"));
+}
+
+// The boundary that the run-time library's generator gives a fresh process: what a file could be made to hold.
+CString PredictableBoundary()
+{
+    std::srand(1);
+    CString boundary(std::wstring(27, L'-'));
+    for (int digit = 0; digit < 13; ++digit)
+        boundary += L"0123456789abcdef"[std::rand() % 16];
+    return boundary;
+}
+
+TEST(FormPostTest, BoundariesCarry128RandomBitsThatNoSeedRepeats)
+{
+    std::set<CString> drawn;
+    for (int draw = 0; draw < 8; ++draw)
+    {
+        // Every process starts the run-time library's generator from the same seed; the boundary does not follow it.
+        std::srand(1);
+        const CString boundary = FormPost::DrawBoundary();
+        ASSERT_EQ(boundary.GetLength(), 27 + 32);
+        EXPECT_TRUE(boundary.View().starts_with(std::wstring(27, L'-')));
+        EXPECT_EQ(boundary.View().substr(27).find_first_not_of(L"0123456789abcdef"), std::wstring_view::npos);
+        drawn.insert(boundary);
+    }
+    EXPECT_EQ(drawn.size(), 8u);
 }
 
 TEST_F(UploadTest, TheDocumentGoesAmongTheFieldsWhereTheMarkerStands)
@@ -176,6 +202,53 @@ TEST_F(UploadTest, OneEditionNamesEachFileOfItsOwnRequest)
     ASSERT_EQ(posts.size(), 3u);
     EXPECT_EQ(posts[2].size(), 4u) << testing::PrintToString(posts[2]);
     EXPECT_EQ(posts[2].back(), "field k v");
+}
+
+TEST_F(UploadTest, OneNamedFileGoesInOneRequestThatNamesNoFileInAnyEdition)
+{
+    const CString path = folder.Write(L"one.bin", "first file");
+    size_t seen = 0;
+    for (const wchar_t* edition : {L"Edition3", L"Edition8", L"Edition11"})
+    {
+        editor.GetDocument().SetCustomerCode(edition);
+        EXPECT_TRUE(editor.Call<bool>(L"UploadLocalFile", path, Address("/ok"), CString(L"k=v")));
+        const std::vector<std::vector<std::string>> posts = ReadPosts(++seen);
+        ASSERT_EQ(posts.size(), seen) << ToUtf8(edition);
+        const std::vector<std::string>& post = posts.back();
+        ASSERT_EQ(post.size(), 3u) << ToUtf8(edition) << testing::PrintToString(post);
+        ExpectWhole(post[0]);
+        EXPECT_TRUE(post[1].starts_with(FileLine("files", path, 10))) << post[1];
+        EXPECT_EQ(post[2], "field k v");
+    }
+}
+
+TEST_F(UploadTest, AFileThatHoldsAnOldBoundaryInjectsNoField)
+{
+    const CString old = PredictableBoundary();
+    const std::string content = "head\r\n--" + ToUtf8(old.View()) +
+                                "\r\nContent-Disposition: form-data; name=\"to\"\r\n\r\nevil@example.test\r\n--" +
+                                ToUtf8(old.View()) + "--\r\n";
+    const CString path = folder.Write(L"forged.bin", content);
+    for (int upload = 0; upload < 2; ++upload)
+    {
+        std::srand(1);
+        EXPECT_TRUE(editor.Call<bool>(L"UploadLocalFile", path, Address("/ok"), CString(L"k=v")));
+    }
+    const std::vector<std::vector<std::string>> posts = ReadPosts(2);
+    ASSERT_EQ(posts.size(), 2u);
+    for (const std::vector<std::string>& post : posts)
+    {
+        ASSERT_EQ(post.size(), 3u) << testing::PrintToString(post);
+        ExpectWhole(post[0]);
+        EXPECT_TRUE(post[1].starts_with(FileLine("files", path, content.size()))) << post[1];
+        EXPECT_EQ(post[2], "field k v");
+    }
+    // Two requests, two boundaries, whatever the generator's seed.
+    const auto boundaryOf = [](const std::string& head) {
+        const size_t start = head.find("boundary=");
+        return head.substr(start, head.find(' ', start) - start);
+    };
+    EXPECT_NE(boundaryOf(posts[0][0]), boundaryOf(posts[1][0]));
 }
 
 TEST_F(UploadTest, AKoreanPageGetsItsFieldsInItsOwnCharset)

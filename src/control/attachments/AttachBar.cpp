@@ -41,11 +41,13 @@ bool IsAddress(std::wstring_view entry)
     return StartsWithNoCase(entry, kHttpPrefix);
 }
 
-// What the list shows: the part after the last '/' of an address, or after the last '\' of a path.
+// What the list shows and a copy is called: the part after the last '/' of an address, or after the last '\' of a
+// path, without the marks that would show its characters in another order.
 CString DisplayNameOf(const CString& entry)
 {
     const int separator = entry.ReverseFind(IsAddress(entry) ? L'/' : L'\\');
-    return separator < 0 ? entry : entry.Mid(separator + 1);
+    return WithoutDirectionMarks(separator < 0 ? entry.View()
+                                               : entry.View().substr(static_cast<size_t>(separator) + 1));
 }
 
 // For an address: an empty file of the same type, whose icon the shell can tell. Empty when none is needed.

@@ -9,6 +9,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "html/tree/HtmlSaveContext.h"
@@ -86,7 +87,10 @@ void CTavoXCtrl::AddAttachFiles(const CString& fileNameStrings)
     CAttachFileList& attachments = m_pDoc->GetAttachments();
     const int before = attachments.GetCount();
     for (const CString& name : SplitBracketedNames(fileNameStrings))
+    {
+        const CChosenPath chosen(name.View());
         attachments.AddFile(name);
+    }
     ShowAddedAttachments(before);
 }
 
@@ -97,6 +101,7 @@ int CTavoXCtrl::AddAttachFile(const CString& pathUrl)
         return kNoIndex;
     CAttachFileList& attachments = m_pDoc->GetAttachments();
     const int before = attachments.GetCount();
+    const CChosenPath chosen(Trimmed(pathUrl));
     const int index = attachments.AddFile(CString(Trimmed(pathUrl)));
     ShowAddedAttachments(before);
     return index;
@@ -345,7 +350,7 @@ bool CTavoXCtrl::UploadLocalFile(const CString& filePath, const CString& action,
         return false;
     CLocalFileList files;
     const bool uploaded =
-        files.AddFile(filePath, filePath, false) >= 0 && RunFilesUpload(action, hiddenInputs, files, false);
+        files.AddFile(filePath, filePath, false) >= 0 && RunFilesUpload(action, hiddenInputs, files, true);
     files.RemoveAll();
     SetFocus();
     return uploaded;

@@ -2,6 +2,7 @@
 
 #include "framework/core/File.h"
 #include "model/util/Charset.h"
+#include "net/Paths.h"
 
 namespace
 {
@@ -87,7 +88,8 @@ CString ToSafeFileName(std::wstring_view name)
 {
     const size_t separator = name.find_last_of(L"\\/");
     const std::wstring_view last = separator == std::wstring_view::npos ? name : name.substr(separator + 1);
-    const std::wstring_view trimmed = Trimmed(last);
+    const CString shown = WithoutDirectionMarks(last);
+    const std::wstring_view trimmed = Trimmed(shown.View());
     if (trimmed.empty() || trimmed == L"." || trimmed == L".." || trimmed.find(L':') != std::wstring_view::npos ||
         IsDeviceName(trimmed))
         return {};

@@ -17,6 +17,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/File.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "html/HtmlState.h"
@@ -204,7 +205,8 @@ void CTavoXCtrl::ViewInBrowser()
     bool written = false;
     {
         const CWebLayoutScope webLayout(*m_pDoc);
-        written = CHtmlFileWriter::SaveHtmlFile(path, *m_pDoc);
+        // The page may carry a stranger's script: it opens in the Internet zone, never in the local machine's.
+        written = CHtmlFileWriter::SaveHtmlFile(path, *m_pDoc, nullptr, WebMark::Internet);
     }
     if (!written)
         return;
@@ -234,6 +236,8 @@ void CTavoXCtrl::ImportHtml(const CString& htmlSrc, CLine* before)
     const CWaitCursor wait;
     if (!m_options->BaseURL.IsEmpty() && !m_saveContext->picturesAsLocalPaths)
         document.SetBaseUrl(m_options->BaseURL);
+    // The host's base may be a share; what the HTML names elsewhere is the HTML's.
+    const CChosenPath hostBase(m_options->BaseURL.View());
     const std::unique_ptr<CHtmlDoc> tree = CHtmlLoader().ParseText(document, htmlSrc);
     if (!tree)
         return;
@@ -438,6 +442,7 @@ void CTavoXCtrl::SetBGImage(const CString& fileName)
     const CApiCall call(*this);
     if (!call)
         return;
+    const CChosenPath chosen(fileName.View());
     m_pDoc->SetBackgroundImage(fileName, kNoColor, 0);
     if (m_pView)
         m_pView->InvalidateDocRect();

@@ -8,6 +8,9 @@
 namespace
 {
 constexpr DWORD kSafeForAll = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
+// A page saved with the mark of the web, as every page that the control writes for a browser is, lies in the zone
+// that the mark names, also on a share.
+constexpr DWORD kZoneFlags = MUTZ_REQUIRESAVEDFILECHECK;
 
 // The address of the very document that holds the control, which may be a frame of another page. Nothing that a page
 // can set has a say in it.
@@ -59,7 +62,8 @@ bool CObjectSafety::IsPageTrusted() const
     CComPtr<IInternetSecurityManager> security;
     DWORD zone = URLZONE_UNTRUSTED;
     if (address.IsEmpty() || FAILED(CoInternetCreateSecurityManager(nullptr, security.Receive(), 0)) ||
-        security->MapUrlToZone(address.c_str(), &zone, 0) != S_OK)
+        security->MapUrlToZone(address.c_str(), &zone, kZoneFlags) != S_OK)
         return false;
-    return zone == URLZONE_LOCAL_MACHINE || zone == URLZONE_INTRANET || zone == URLZONE_TRUSTED;
+    // Not the local machine: a page on the disk may be a stranger's, saved or written from a mail.
+    return zone == URLZONE_INTRANET || zone == URLZONE_TRUSTED;
 }

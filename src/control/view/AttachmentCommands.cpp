@@ -6,6 +6,7 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/Module.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/window/CmdTarget.h"
 #include "framework/window/CommonDialogs.h"
 #include "resources/ids/AttachmentIds.h"
@@ -52,6 +53,7 @@ void CTavoView::OnFileAttach()
     bool added = false;
     for (const CString& path : paths)
     {
+        const CChosenPath chosen(path.View());
         const int index = attachments.AddFile(path);
         if (index < 0)
             continue;

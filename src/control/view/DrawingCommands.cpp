@@ -13,6 +13,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/EditState.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/Menu.h"
 #include "layout/flow/Redraw.h"
@@ -70,6 +71,12 @@ const BitmapGrid& GetGridOf(UINT commandId, UINT& firstCommandId)
     case ID_LINE_STYLE_MENU: firstCommandId = ID_LINE_STYLE_FIRST; return kLineTypeGrid;
     default: firstCommandId = ID_ARROW_STYLE_FIRST; return kArrowStyleGrid;
     }
+}
+
+// The picture that the user chose in the dialog; a source that the document already named is not the user's.
+CString ChosenPictureOf(const CObjectProps& edited, const CObjectProps& old)
+{
+    return EqualsNoCase(edited.pictureSource, old.pictureSource) ? CString() : edited.pictureSource;
 }
 } // namespace
 
@@ -284,6 +291,7 @@ void CTavoView::OnObjectFill()
         return;
     if (!g_bProtectUndo)
         m_pEngine->GetUndoManager().RecordObjectProperties(*m_pWordDoc, selection);
+    const CChosenPath chosen(ChosenPictureOf(edited, old));
     selection.ApplyProperties(edited, &old);
     InvalidateFrames(*m_pWordDoc, selection);
     m_pWordDoc->SetModifiedFlag(true);
@@ -409,7 +417,10 @@ void CTavoView::OnObjectModify()
         m_pEngine->GetUndoManager().RecordObjectProperties(*m_pWordDoc, selection);
     InvalidateFrames(*m_pWordDoc, selection);
     if (old)
+    {
+        const CChosenPath chosen(ChosenPictureOf(edited, *old));
         selection.ApplyProperties(edited, &*old);
+    }
     selection.ApplyObjectProperties(*m_pWordDoc, placement);
     // Moving a frame into the text or out of it is the anchoring command's work.
     const CFrame* first = selection.GetHeadFrame();

@@ -12,6 +12,7 @@
 #include "framework/core/File.h"
 #include "framework/core/Handle.h"
 #include "framework/core/Module.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "imaging/store/PictureLoading.h"
@@ -62,6 +63,7 @@ void CTavoView::OnInsertPicture(UINT commandId)
         return;
     m_pFrame->UpdateWindow();
     const CWaitCursor wait;
+    const CChosenPath picked(request.path.View());
     CDecodedPicture picture = LoadPicture(request);
     if (!picture && !request.data)
         return;

@@ -4,6 +4,7 @@
 #include "drawing/ObjectProps.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/NamedPaths.h"
 #include "imaging/store/PictureLoading.h"
 #include "layout/flow/Redraw.h"
 #include "model/format/CharFormat.h"
@@ -57,6 +58,7 @@ void CTavoView::InsertPictureFile(const CString& path)
     CPictureRequest request;
     request.sourceKind = PictureSourceKind::LocalFile;
     request.path = path;
+    const CChosenPath chosen(path.View());
     CDecodedPicture picture = LoadPicture(request);
     if (!picture && !request.data)
         return;

@@ -38,20 +38,22 @@ std::vector<CString> GetVisibleSheetNames(const CWorkbook& workbook)
     return names;
 }
 
-void Convert(const CommandLine& line)
+// Whether the output file was written.
+bool Convert(const CommandLine& line)
 {
     CWorkbook workbook;
     if (!line.output || !workbook.Open(*line.input))
-        return;
+        return false;
     HtmlOptions options{.gridLines = line.gridLines};
     if (line.asksForSheet)
     {
         CSheetSelectDlg dialog(*line.input, GetVisibleSheetNames(workbook));
         if (dialog.DoModal() != IDOK)
-            return;
+            return false;
         options.onlySheet = dialog.GetChosenSheet();
     }
     CHtmlSheetWriter(workbook).WriteHtml(*line.output, options);
+    return true;
 }
 } // namespace
 
@@ -59,11 +61,12 @@ bool CConverterApp::InitInstance()
 {
     try
     {
-        Convert(ParseCommandLine(m_arguments));
+        m_wroteOutput = Convert(ParseCommandLine(m_arguments));
     }
     catch (const std::exception&)
     {
-        // The missing file tells the caller.
+        // The missing file tells the caller, and so does the exit code.
+        m_wroteOutput = false;
     }
     return false;
 }

@@ -3,7 +3,8 @@
 #include "framework/window/WinApp.h"
 
 // One run of the converter: INPUT OUTPUT, and anywhere -G for grid lines and -D to ask which sheets.
-// It shows no message; the output file is the only sign of success.
+// It shows no message. The output file is the sign of success that the editor reads; the exit code is non-zero when
+// the run wrote none, for callers that read it.
 class CConverterApp : public CWinApp
 {
 public:
@@ -12,7 +13,9 @@ public:
 
     // Does the whole run. Always false, since there is no message loop to enter.
     bool InitInstance() override;
+    bool WroteOutput() const { return m_wroteOutput; }
 
 private:
     std::vector<CString> m_arguments;
+    bool m_wroteOutput = false;
 };

@@ -11,6 +11,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "net/Urls.h"
@@ -110,6 +111,7 @@ bool CTavoWordDoc::OpenFile(const CString& path, OpenMode mode)
 
     const CString requested = path; // the argument may be a member that the reset empties
     const CWaitCursor waitCursor;
+    const CChosenPath chosen(requested.View());
     StartOver();
     const bool isOpened = SucceedsWithoutException([&] { return ReadFile(requested, type); });
     if (!isOpened)
@@ -235,6 +237,7 @@ bool CTavoWordDoc::OpenHtmlSite(const CString& address)
     }
 
     const CWaitCursor waitCursor;
+    const CChosenPath chosen(address.View());
     StartOver();
     SetFlag(DF_FROM_HTML);
     const bool isOpened = SucceedsWithoutException([&] { return OpenHtml(address); });

@@ -4,6 +4,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "framework/core/File.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/forms/SelectFrameDlg.h"
 #include "html/reader/HtmlDoc.h"
@@ -69,6 +70,9 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
     if (!url)
         return false;
 
+    // A frame of a page may name a share that the page did not come from.
+    if (!MayOpenNamedPath(address.View()))
+        return false;
     m_source = address;
     m_isSourceRemote = IsRemote(url->service);
     const CString file = m_isSourceRemote ? DownloadPageToTempFile(address) : address;

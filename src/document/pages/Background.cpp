@@ -6,6 +6,7 @@
 #include "document/FrameWalks.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/gdi/DC.h"
 #include "html/forms/HtmlExtendTag.h"
 #include "imaging/store/PictureDrawing.h"
@@ -102,6 +103,8 @@ bool CTavoWordDoc::SetBackgroundImage(const CString& path, COLORREF color, int p
 
 int CTavoWordDoc::LoadIntoStore(const CString& pathOrAddress)
 {
+    if (!MayOpenNamedPath(pathOrAddress.View()))
+        return 0;
     CString file = pathOrAddress;
     if (file.Contains(L"://"))
         file = DownloadUrlToCache(m_control ? &m_control->GetControllingUnknown() : nullptr, file,

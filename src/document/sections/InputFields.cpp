@@ -4,6 +4,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "imaging/store/PictureStore.h"
 #include "layout/flow/Navigation.h"
@@ -201,6 +202,7 @@ bool CTavoWordDoc::InsertPictureInField(const CString& name, const CString& pict
     const CSavedCaret savedCaret(*m_caret);
     if (!m_view || !GoToInputField(name, FieldSelection::CaretAtStart))
         return false;
+    const CChosenPath hostsPicture(picturePath.View());
     if (placement == PicturePlacement::AsFrameFill)
         m_view->SetFramePictureFill(*m_caret->GetLine()->GetFrame(), picturePath);
     else

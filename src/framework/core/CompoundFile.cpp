@@ -36,10 +36,8 @@ constexpr size_t kLeftSibling = 68;
 constexpr size_t kStartSector = 116;
 } // namespace EntryOffset
 
-bool SameName(std::wstring_view a, std::wstring_view b, CCompoundFile::NameCase nameCase)
+bool SameName(std::wstring_view a, std::wstring_view b)
 {
-    if (nameCase == CCompoundFile::NameCase::Matters)
-        return a == b;
     return a.size() == b.size() && CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
                                                         static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
@@ -199,10 +197,10 @@ std::vector<uint32_t> CCompoundFile::GetChildren(uint32_t storage) const
     return children;
 }
 
-std::optional<uint32_t> CCompoundFile::Find(uint32_t storage, std::wstring_view name, NameCase nameCase) const
+std::optional<uint32_t> CCompoundFile::Find(uint32_t storage, std::wstring_view name) const
 {
     for (const uint32_t index : GetChildren(storage))
-        if (SameName(GetEntry(index).name, name, nameCase))
+        if (SameName(GetEntry(index).name, name))
             return index;
     return std::nullopt;
 }
@@ -236,7 +234,7 @@ ByteVector CCompoundFile::ReadData(const Entry& entry) const
 
 std::optional<ByteVector> CCompoundFile::FindStream(std::wstring_view name) const
 {
-    const std::optional<uint32_t> index = Find(kRoot, name, NameCase::Matters);
+    const std::optional<uint32_t> index = Find(kRoot, name);
     if (!index)
         return std::nullopt;
     // Some writers leave the type of an entry unset; only a storage is surely no stream.

@@ -9,24 +9,19 @@ class CCompoundFile
 public:
     static constexpr uint32_t kRoot = 0;
 
-    enum class NameCase
-    {
-        Ignored,
-        Matters,
-    };
-
     // Also the signature of the files that early versions wrote.
     static bool HasSignature(ByteSpan bytes);
     // The bytes must outlive the object.
     explicit CCompoundFile(ByteSpan bytes);
 
-    // The entry of that name among the children of a storage.
-    std::optional<uint32_t> Find(uint32_t storage, std::wstring_view name, NameCase nameCase = NameCase::Ignored) const;
+    // The entry of that name among the children of a storage. The format compares names without case: other writers
+    // name the same stream "Workbook", "WORKBOOK" or "workbook".
+    std::optional<uint32_t> Find(uint32_t storage, std::wstring_view name) const;
     // The names of a storage's streams.
     std::vector<CString> ListStreams(uint32_t storage) const;
     // A stream that is cut off gives the bytes that are there.
     ByteVector ReadStream(uint32_t entry) const;
-    // An entry at the root that is no storage, its name in the same case; nothing when there is none.
+    // An entry at the root that is no storage, its name compared without case; nothing when there is none.
     std::optional<ByteVector> FindStream(std::wstring_view name) const;
 
     // Whether the header's counts fit the file, no chain of sectors and no branch of the directory runs in a circle,

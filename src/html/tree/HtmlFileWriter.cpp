@@ -18,6 +18,8 @@ constexpr UINT kFallbackCodePage = 949;
 constexpr std::wstring_view kFallbackCharset = L"euc-kr";
 constexpr UINT kCodePageFamilyModulus = 1000; // 51949 is a relative of 949, 54936 of 936
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// The length in brackets counts the address's characters.
+constexpr std::wstring_view kInternetMark = L"<!-- saved from url=(0014)about:internet -->\r\n";
 
 bool CanConvertTo(UINT codePage)
 {
@@ -37,7 +39,7 @@ UINT ChooseCodePage(const CString& charset)
 
 } // namespace
 
-bool CHtmlFileWriter::SaveHtmlFile(const CString& path, CTavoWordDoc& document, CLineList* lines)
+bool CHtmlFileWriter::SaveHtmlFile(const CString& path, CTavoWordDoc& document, CLineList* lines, WebMark mark)
 {
     if (path.IsEmpty())
         return false;
@@ -71,7 +73,10 @@ bool CHtmlFileWriter::SaveHtmlFile(const CString& path, CTavoWordDoc& document, 
         page.WriteHtml(text, document);
         if (codePage == kCodePageUtf8)
             bytes = kUtf8ByteOrderMark;
-        bytes += WideToHtmlCodePage(text.GetText(), codePage);
+        const CString marked = mark == WebMark::Internet ? kInternetMark + text.GetText() : text.GetText();
+        bytes += WideToHtmlCodePage(marked, codePage);
     }
+    else if (mark == WebMark::Internet)
+        bytes = ToUtf8(kInternetMark);
     return WriteFileBytes(path, AsBytes(bytes));
 }

@@ -9,6 +9,7 @@
 #include "engine/caret/Caret.h"
 #include "engine/pages/PageSetupValues.h"
 #include "framework/core/File.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "html/css/CssRules.h"
@@ -899,7 +900,7 @@ void CHtmlElement::LoadLinkedStyles(CTavoWordDoc* document, CHtmlDoc* html)
                 const CString address = ComposeUrl(document->GetBaseUrl(), link.address);
                 const CString path =
                     IsInternetUrl(address) ? document->GetDownloadList().GetLocalPath(address) : address;
-                if (!path.IsEmpty() && FileExists(path))
+                if (!path.IsEmpty() && MayOpenNamedPath(path.View()) && FileExists(path))
                 {
                     CCssStore store = GetCssStore(*html);
                     ParseStyleSheet(*document, store, ReadTextFile(path));

@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/core/Numeric.h"
 #include "framework/net/Internet.h"
 #include "framework/window/CommonControls.h"
@@ -158,6 +159,9 @@ CDecodedPicture LoadPicture(CPictureRequest& request)
     switch (request.sourceKind)
     {
     case PictureSourceKind::LocalFile:
+        // A share that a document names stays unopened, and the picture shows as missing.
+        if (!MayOpenNamedPath(request.path.View()))
+            return {};
         request.data = ReadFileToGlobal(request.path);
         return request.data ? Decode(request, request.type) : CDecodedPicture();
     case PictureSourceKind::Http: return LoadFromCache(request);

@@ -20,6 +20,8 @@
 
 namespace
 {
+constexpr std::wstring_view kLockedLinkSchemes[] = {L"http", L"https", L"ftp", L"mailto", L"news"};
+
 // Empty when the key has none.
 CString ReadDefaultValue(HKEY root, const CString& key)
 {
@@ -28,6 +30,25 @@ CString ReadDefaultValue(HKEY root, const CString& key)
     DWORD size = sizeof value;
     return RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS ? value
                                                                                                            : L"";
+}
+
+// A locked document is a stranger's to show, so a click in it may lead only to the web, to mail and news, or within
+// the document itself. Address readers drop tabs and line ends and blanks at the ends, and so does this.
+bool IsFollowedWhenLocked(LinkKind kind, std::wstring_view link)
+{
+    if (kind != LinkKind::WebAddress)
+        return true;
+    CString address;
+    for (const wchar_t unit : Trimmed(link, L" \t\r\n\f\v"))
+    {
+        if (unit != L'\t' && unit != L'\r' && unit != L'\n')
+            address += unit;
+    }
+    const int colon = address.Find(L':');
+    if (colon <= 0)
+        return false;
+    const CString scheme = ToLower(address.View().substr(0, static_cast<size_t>(colon)));
+    return std::ranges::find(kLockedLinkSchemes, scheme.View()) != std::end(kLockedLinkSchemes);
 }
 
 bool HostAllows(CTavoWordDoc& document, const CString& link)
@@ -134,7 +155,7 @@ void CFieldList::OpenFieldTarget(CTavoWordDoc& document, const CField& field)
     // The host's handler may delete the field.
     const LinkKind kind = hyperlink->GetLinkKind();
     const CString link = hyperlink->GetLink();
-    if (!HostAllows(document, link))
+    if (!HostAllows(document, link) || (document.IsEditLocked() && !IsFollowedWhenLocked(kind, link.View())))
         return;
 
     switch (kind)

@@ -6,6 +6,7 @@
 #include "layout/measure/Coordinates.h"
 #include "model/page/Page.h"
 #include "model/record/RecordArchive.h"
+#include "model/text/LineList.h"
 #include "model/util/LiveSet.h"
 
 namespace
@@ -45,6 +46,8 @@ CFrame* CFrameList::Link(CFrame* prev, std::unique_ptr<CFrame> owned)
     frame->m_next = std::exchange(prev ? prev->m_next : m_head, frame);
     (frame->m_next ? frame->m_next->m_prev : m_tail) = frame;
     ++m_count;
+    if (frame->GetFirstLine())
+        CLineList::NoteFlowChange();
     return frame;
 }
 
@@ -58,6 +61,8 @@ std::unique_ptr<CFrame> CFrameList::Unlink(CFrame& frame)
     frame.m_prev = frame.m_next = nullptr;
     frame.SetList(nullptr);
     --list->m_count;
+    if (frame.GetFirstLine())
+        CLineList::NoteFlowChange();
     return std::unique_ptr<CFrame>(&frame);
 }
 

@@ -5,6 +5,7 @@
 #include "layout/LayoutState.h"
 #include "model/UpdateHints.h"
 #include "model/record/RecordArchive.h"
+#include "model/text/LineList.h"
 
 CPageArray::CPageArray(CTavoWordDoc* document) : m_document(document)
 {
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<CPage>> CPageArray::RemovePages(int first, int count
     const auto begin = m_pages.begin() + (first - 1);
     const auto end = begin + std::min(count, GetCount() - (first - 1));
     removed.assign(std::make_move_iterator(begin), std::make_move_iterator(end));
+    CLineList::NoteFlowChange();
     m_pages.erase(begin, end);
     for (const std::unique_ptr<CPage>& page : removed)
         page->m_owner = nullptr;
@@ -44,6 +46,7 @@ void CPageArray::TakePagesFrom(CPageArray& other)
 
 void CPageArray::Adopt(int from)
 {
+    CLineList::NoteFlowChange();
     for (int number = from; number <= GetCount(); ++number)
     {
         GetPage(number)->m_owner = this;

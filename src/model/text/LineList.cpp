@@ -83,6 +83,7 @@ void CLineList::PrepareChangeAfter(const CLine* line)
 
 void CLineList::NoteParagraphEndChange(const CLine& line, bool endsParagraph)
 {
+    NoteFlowChange();
     PrepareChangeAfter(&line);
     m_paragraphEndCount += endsParagraph ? 1 : -1;
 }
@@ -163,6 +164,8 @@ CLine* CLineList::Link(CLine* prev, std::unique_ptr<CLine> owned)
     (line->m_next ? line->m_next->m_prev : m_tail) = line;
     ++m_count;
     m_paragraphEndCount += line->EndsParagraph();
+    if (m_count == 1 || line->EndsParagraph())
+        NoteFlowChange();
     return line;
 }
 
@@ -177,6 +180,8 @@ std::unique_ptr<CLine> CLineList::Unlink(CLine& line)
     line.m_prev = line.m_next = nullptr;
     --m_count;
     m_paragraphEndCount -= line.EndsParagraph();
+    if (m_count == 0 || line.EndsParagraph())
+        NoteFlowChange();
     return std::unique_ptr<CLine>(&line);
 }
 

@@ -17,11 +17,25 @@ public:
     explicit CLineList(CFrame* frame = nullptr) : m_frame(frame) {}
     CLineList(const CLineList&) = delete;
     CLineList& operator=(const CLineList&) = delete;
-    ~CLineList() { RemoveAll(); }
+    ~CLineList()
+    {
+        RemoveAll();
+        NoteFlowChange();
+    }
 
     // CFrame::SetLines keeps this right.
     CFrame* GetFrame() const { return m_frame; }
-    void SetFrame(CFrame* frame) { m_frame = frame; }
+    void SetFrame(CFrame* frame)
+    {
+        m_frame = frame;
+        NoteFlowChange();
+    }
+
+    // Counts every change that may move paragraph ends between line lists or change the order of the lists in a flow:
+    // a count of paragraph ends, a list that gains its first line or loses its last, a list that changes frames, and
+    // frames or pages that come, go or move. What was counted across lists stays right while this stays the same.
+    static std::uint64_t GetFlowChangeCount() { return s_flowChanges; }
+    static void NoteFlowChange() { ++s_flowChanges; }
 
     bool IsEmpty() const { return !m_head; }
     int GetCount() const { return m_count; }
@@ -91,4 +105,6 @@ private:
     int m_count = 0;
     int m_paragraphEndCount = 0;
     mutable Cursor m_cursor;
+
+    static inline std::uint64_t s_flowChanges = 0;
 };

@@ -6,7 +6,8 @@
 #include "model/page/Page.h"
 #include "model/text/LineList.h"
 
-// Paragraphs are counted a line list at a time, so the cost does not grow with the number of lines.
+// Paragraphs are counted a line list at a time, so the cost does not grow with the number of lines; and the counts
+// across the lists are kept while no list changes, so that a position costs the same on the last page as on the first.
 
 namespace
 {
@@ -40,17 +41,72 @@ int CountEndsInListBefore(const CLine& line)
     return line.GetPrev() ? line.GetList()->CountParagraphEndsBefore(line) : 0;
 }
 
-// None when the flow from the start does not lead through the line's list.
-std::optional<int> CountParagraphEnds(const CLine& start, const CLine& line)
+// The paragraph ends in the lists of a flow from the start's list up to another, counted when the lists were last as
+// they are now. A few are kept, for the places that an edit records: where it starts, where it ends, where the caret
+// is.
+class CListEndsMemo
 {
-    int count = -CountEndsInListBefore(start);
+public:
+    std::optional<int> Find(const CLineList& from, const CLineList& to) const
+    {
+        for (const Entry& entry : m_entries)
+        {
+            if (entry.changes == CLineList::GetFlowChangeCount() && entry.from == &from && entry.to == &to)
+                return entry.ends;
+        }
+        return std::nullopt;
+    }
+
+    void Keep(const CLineList& from, const CLineList& to, int ends)
+    {
+        m_entries[m_next] = {CLineList::GetFlowChangeCount(), &from, &to, ends};
+        m_next = (m_next + 1) % std::size(m_entries);
+    }
+
+private:
+    struct Entry
+    {
+        std::uint64_t changes = 0;
+        const CLineList* from = nullptr;
+        const CLineList* to = nullptr;
+        int ends = 0;
+    };
+
+    Entry m_entries[4];
+    size_t m_next = 0;
+};
+
+CListEndsMemo& GetListEndsMemo()
+{
+    static CListEndsMemo memo;
+    return memo;
+}
+
+// The paragraph ends in the lists from the start's up to the line's; none when the flow does not lead there.
+std::optional<int> CountEndsInListsBefore(const CLine& start, const CLine& line)
+{
+    if (const std::optional<int> known = GetListEndsMemo().Find(*start.GetList(), *line.GetList()))
+        return known;
+    int count = 0;
     for (const CLine* entry = &start; entry; entry = entry->GetList()->GetTail()->GetNextInFlow())
     {
         if (entry->GetList() == line.GetList())
-            return count + CountEndsInListBefore(line);
+        {
+            GetListEndsMemo().Keep(*start.GetList(), *line.GetList(), count);
+            return count;
+        }
         count += entry->GetList()->CountParagraphEnds();
     }
     return std::nullopt;
+}
+
+// None when the flow from the start does not lead through the line's list.
+std::optional<int> CountParagraphEnds(const CLine& start, const CLine& line)
+{
+    const std::optional<int> before = line.GetList() ? CountEndsInListsBefore(start, line) : std::nullopt;
+    if (!before)
+        return std::nullopt;
+    return *before - CountEndsInListBefore(start) + CountEndsInListBefore(line);
 }
 
 int CountCellsFromParagraphStart(const CLine& start, const CLine& line)

@@ -1,6 +1,7 @@
 #include "net/dialogs/AttachmentDialogs.h"
 
 #include "framework/window/WinApp.h"
+#include "net/Paths.h"
 #include "resources/ids/NetIds.h"
 #include "ui/dialogs/FolderDlg.h"
 
@@ -22,13 +23,13 @@ bool HasProgram(const CString& path)
     return reinterpret_cast<INT_PTR>(FindExecutableW(path.c_str(), nullptr, program.data())) > kLastShellError;
 }
 
-// An address is shown whole, a local file by its name.
+// An address is shown whole, a local file by its name, both in their true order of characters.
 CString DisplayNameOf(const CString& entry)
 {
     const int lastBackslash = entry.ReverseFind(L'\\');
     if (StartsWithNoCase(entry, kAddressPrefix) || lastBackslash < 0)
-        return entry;
-    return entry.Mid(lastBackslash + 1);
+        return WithoutDirectionMarks(entry.View());
+    return WithoutDirectionMarks(entry.View().substr(static_cast<size_t>(lastBackslash) + 1));
 }
 } // namespace
 
@@ -52,9 +53,9 @@ bool CAttachWarningDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     GetDlgItem(IDC_ATTACH_ICON).SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_QUESTION)));
-    SetDlgItemText(IDC_ATTACH_PATH, m_path);
-    // What the system can open is offered for opening; the rest for saving.
-    m_openChosen = HasProgram(m_path);
+    SetDlgItemText(IDC_ATTACH_PATH, WithoutDirectionMarks(m_path.View()));
+    // What the system can open is offered for opening, unless opening runs it; the rest for saving.
+    m_openChosen = HasProgram(m_path) && !IsRunnableFile(m_path.View());
     CheckRadioButton(IDC_ATTACH_OPEN_IT, IDC_ATTACH_SAVE_IT, m_openChosen ? IDC_ATTACH_OPEN_IT : IDC_ATTACH_SAVE_IT);
     return true;
 }

@@ -41,7 +41,8 @@ bool IsDeviceName(const CString& name)
 // usable is left, so that a generated name is used.
 CString MakeSafeFileName(const CString& name)
 {
-    CString safe = name.Mid(std::max(name.ReverseFind(L'\\'), name.ReverseFind(L'/')) + 1);
+    CString safe = WithoutDirectionMarks(
+        name.View().substr(static_cast<size_t>(std::max(name.ReverseFind(L'\\'), name.ReverseFind(L'/')) + 1)));
     for (int index = 0; index < safe.GetLength(); ++index)
     {
         if (safe[index] < L' ' || CString(L":*?\"<>|").Contains(safe[index]))

@@ -3,9 +3,11 @@
 #include "document/MessageBoxes.h"
 #include "framework/core/Module.h"
 #include "framework/net/Socket.h"
+#include "framework/net/TlsChannel.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
 #include "net/mime/TextCodecs.h"
+#include "net/smtp/MailAddress.h"
 #include "resources/ids/NetIds.h"
 
 #include <winsock2.h>
@@ -24,6 +26,9 @@ constexpr int kBoundaryRest = 37;
 constexpr std::wstring_view kPreamble = L"This is a multi-part message in MIME format.";
 // The headers that the client writes itself, and that a message's own header block must not repeat.
 constexpr std::wstring_view kOwnHeaders[] = {L"from", L"to", L"cc", L"bcc", L"subject", L"date", L"x-mailer"};
+constexpr std::wstring_view kStartTlsKeyword = L"STARTTLS";
+constexpr std::wstring_view kBadSender = L"송신자의 주소가 잘못되었습니다.";
+constexpr std::wstring_view kBadRecipient = L"수신자의 주소가 잘못되었습니다.";
 
 enum SmtpCode
 {
@@ -34,7 +39,6 @@ enum SmtpCode
     kAuthChallenge = 334,
     kStartMailInput = 354,
     kSyntaxError = 501,
-    kNotImplemented = 504,
     kAuthRejected = 535,
     kUnknownAuth = 505,
 };
@@ -68,6 +72,19 @@ SmtpAuthKind ReadAuthKind(const CString& reply)
     if (gssapi || ntlm)
         return gssapi ? SmtpAuthKind::Gssapi : SmtpAuthKind::Ntlm;
     return SmtpAuthKind::Unusable;
+}
+
+// Whether a line of the EHLO reply, after its code and separator, is the STARTTLS keyword.
+bool OffersStartTls(const CString& reply)
+{
+    for (const CString& line : Split(reply.View(), L'\n'))
+    {
+        const std::wstring_view keyword =
+            line.GetLength() > kReplyCodeLength ? Trimmed(line.View().substr(kReplyCodeLength + 1)) : L"";
+        if (EqualsNoCase(keyword, kStartTlsKeyword))
+            return true;
+    }
+    return false;
 }
 
 // The reply's last line is its code followed by a blank or the line end.
@@ -170,6 +187,19 @@ CString ToMailBody(std::wstring_view body)
     return text;
 }
 
+// An address as a header names it. One that was never checked keeps the plain form.
+CString HeaderAddress(const CString& text)
+{
+    const std::optional<MailAddress> address = ParseMailAddress(text.View());
+    return address ? HeaderText(*address) : L"<" + text + L">";
+}
+
+CString EnvelopeAddress(const CString& text)
+{
+    const std::optional<MailAddress> address = ParseMailAddress(text.View());
+    return address ? EnvelopeText(*address) : text;
+}
+
 CString AddressLines(std::wstring_view name, const std::vector<SmtpRecipient>& recipients, SmtpRecipientKind kind)
 {
     std::vector<const SmtpRecipient*> listed;
@@ -183,15 +213,10 @@ CString AddressLines(std::wstring_view name, const std::vector<SmtpRecipient>& r
         return lines + kCrLf;
     for (size_t index = 0; index < listed.size(); ++index)
     {
-        lines += (index == 0 ? L"<" : L"\t<") + listed[index]->address + L">";
+        lines += (index == 0 ? L"" : L"\t") + HeaderAddress(listed[index]->address);
         lines += index + 1 < listed.size() ? L",\r\n" : L"\r\n";
     }
     return lines;
-}
-
-bool HasLineBreak(std::wstring_view text)
-{
-    return text.find_first_of(L"\r\n") != std::wstring_view::npos;
 }
 } // namespace
 
@@ -225,10 +250,13 @@ void CSmtpSocket::SplitRecipients(const CString& list, SmtpRecipientKind kind)
     }
 }
 
-bool CSmtpSocket::HasUnsafeAddress() const
+CString CSmtpSocket::CheckAddresses() const
 {
-    return HasLineBreak(m_from) ||
-           std::ranges::any_of(m_recipients, [](const SmtpRecipient& to) { return HasLineBreak(to.address); });
+    if (!ParseMailAddress(m_from.View()))
+        return CString(kBadSender);
+    const bool recipientsValid = std::ranges::all_of(
+        m_recipients, [](const SmtpRecipient& to) { return ParseMailAddress(to.address.View()).has_value(); });
+    return recipientsValid ? CString() : CString(kBadRecipient);
 }
 
 bool CSmtpSocket::Send()
@@ -242,9 +270,10 @@ bool CSmtpSocket::Send()
         MessageBoxIdIfEnabled(missing);
         return false;
     }
-    if (HasUnsafeAddress())
+    // An address that is not one address would name other recipients in the header than in the envelope.
+    m_errorText = CheckAddresses();
+    if (!m_errorText.IsEmpty())
     {
-        m_errorText = LoadText(IDS_SMTP_BAD_ADDRESS);
         MessageBoxIfEnabled(LoadText(IDS_SMTP_FAILED_BECAUSE) + m_errorText);
         return false;
     }
@@ -271,19 +300,25 @@ bool CSmtpSocket::RunDialogue(CBlockingSocket& socket)
 {
     m_state = State::Connected;
     m_accepted = false;
+    m_secured = false;
     m_errorText.Empty();
+    std::unique_ptr<CTlsChannel> tls;
+    const auto lastError = [&] {
+        return WinsockErrorText(tls ? static_cast<int>(tls->GetError()) : socket.GetError());
+    };
     std::string received;
     for (;;)
     {
         std::optional<std::string> reply = TakeReply(received);
         if (!reply)
         {
-            const std::optional<std::string> bytes = socket.Receive(kReceiveCapacity);
+            const std::optional<std::string> bytes =
+                tls ? tls->Receive(kReceiveCapacity) : socket.Receive(kReceiveCapacity);
             if (!bytes || bytes->empty())
             {
                 // The mail counts as sent once its text was taken, whatever becomes of QUIT.
                 if (!m_accepted)
-                    m_errorText = bytes ? LoadText(IDS_SMTP_CONNECTION_CLOSED) : WinsockErrorText(socket.GetError());
+                    m_errorText = bytes ? LoadText(IDS_SMTP_CONNECTION_CLOSED) : lastError();
                 return m_accepted;
             }
             received += *bytes;
@@ -298,10 +333,22 @@ bool CSmtpSocket::RunDialogue(CBlockingSocket& socket)
         const std::optional<CString> command = Answer(code, text);
         if (!command)
             return m_accepted;
-        if (!socket.Send(WideToCp949(*command)))
+        if (m_secured && !tls)
+        {
+            // Bytes that came in the clear after the server's go-ahead were never part of the secure session.
+            received.clear();
+            tls = std::make_unique<CTlsChannel>(socket);
+            if (!tls->Handshake(m_server))
+            {
+                m_errorText = LoadText(IDS_SMTP_TLS_FAILED);
+                return false;
+            }
+        }
+        const std::string bytes = WideToCp949(*command);
+        if (!(tls ? tls->Send(bytes) : socket.Send(bytes)))
         {
             if (!m_accepted)
-                m_errorText = WinsockErrorText(socket.GetError());
+                m_errorText = lastError();
             return m_accepted;
         }
     }
@@ -315,45 +362,52 @@ std::optional<CString> CSmtpSocket::Fail(const CString& text)
 
 CString CSmtpSocket::NextRecipientCommand()
 {
-    return L"RCPT TO: " + m_recipients[m_nextRecipient++].address + kCrLf;
+    return L"RCPT TO: " + EnvelopeAddress(m_recipients[m_nextRecipient++].address) + kCrLf;
 }
 
 std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
 {
-    const CString mailFrom = L"MAIL FROM: " + m_from + kCrLf;
+    const CString mailFrom = L"MAIL FROM: " + EnvelopeAddress(m_from) + kCrLf;
+    const CString ehlo = L"ehlo " + GetLocalHostName() + kCrLf;
     switch (m_state)
     {
     case State::Connected:
         if (code != kServiceReady)
             return Fail(L"서버와 연결이 되지않습니다.");
         m_state = State::Ehlo;
-        return L"ehlo " + GetLocalHostName() + kCrLf;
+        return ehlo;
     case State::Ehlo:
         if (code != kOk)
             return Fail(L"서버가 이 컴퓨터의 연결을 거부합니다.");
         m_authKind = ReadAuthKind(reply);
-        // A relay without accounts is used as it is.
-        if (m_user.IsEmpty())
+        // A login goes over TLS wherever the server offers it; the reply after TLS says what it offers then.
+        if (!m_user.IsEmpty() && !m_secured && OffersStartTls(reply))
         {
-            m_state = State::MailFrom;
-            return mailFrom;
+            m_state = State::StartTls;
+            return CString(L"STARTTLS\r\n");
         }
         if (m_authKind == SmtpAuthKind::Unusable)
             return Fail(LoadText(IDS_SMTP_AUTH_NOT_SUPPORTED));
-        m_state = State::AuthLogin;
-        return CString(L"AUTH LOGIN\r\n");
-    case State::AuthLogin:
-        if (code == kAuthChallenge)
-        {
-            m_state = State::User;
-            return Base64EncodeUtf8(m_user) + kCrLf;
-        }
-        if (code == kNotImplemented && m_authKind != SmtpAuthKind::Login)
+        // Only LOGIN carries the password; a server that offers no login, or none that the client speaks, is used
+        // without one, and a relay without accounts as it is.
+        if (m_user.IsEmpty() || m_authKind != SmtpAuthKind::Login)
         {
             m_state = State::MailFrom;
             return mailFrom;
         }
-        return Fail(L"SMTP 서버에서 알 수 없는 인증 방식을 사용합니다.");
+        m_state = State::AuthLogin;
+        return CString(L"AUTH LOGIN\r\n");
+    case State::StartTls:
+        if (code != kServiceReady)
+            return Fail(LoadText(IDS_SMTP_TLS_FAILED));
+        m_secured = true;
+        m_state = State::Ehlo;
+        return ehlo;
+    case State::AuthLogin:
+        if (code != kAuthChallenge)
+            return Fail(L"SMTP 서버에서 알 수 없는 인증 방식을 사용합니다.");
+        m_state = State::User;
+        return Base64EncodeUtf8(m_user) + kCrLf;
     case State::User:
         if (code != kAuthChallenge)
             return Fail(LoadText(IDS_SMTP_BAD_ACCOUNT));
@@ -376,7 +430,7 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
                             ? L"계정이름이나 암호가 정확하지 않습니다."
                             : L"프로그램이 Windows 보안 패키지 인증방식을 지원하지 않습니다.");
         if (code == kSyntaxError)
-            return Fail(L"송신자의 주소가 잘못되었습니다.");
+            return Fail(CString(kBadSender));
         return Fail({});
     case State::RcptTo:
         if (code == kOk || code == kWillForward)
@@ -387,7 +441,7 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
             return CString(L"DATA\r\n");
         }
         if (code == kSyntaxError)
-            return Fail(L"수신자의 주소가 잘못되었습니다.");
+            return Fail(CString(kBadRecipient));
         return Fail({});
     case State::Data:
         if (code != kStartMailInput)
@@ -407,7 +461,7 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
 
 CString CSmtpSocket::BuildMailText() const
 {
-    CString text = L"From: " + (m_from.IsEmpty() ? CString() : L"<" + m_from + L">") + kCrLf;
+    CString text = L"From: " + (m_from.IsEmpty() ? CString() : HeaderAddress(m_from)) + kCrLf;
     text += AddressLines(L"To: ", m_recipients, SmtpRecipientKind::To);
     text += AddressLines(L"Cc: ", m_recipients, SmtpRecipientKind::Cc);
     // Bcc addresses go only into RCPT TO.
@@ -445,7 +499,7 @@ CString CSmtpSocket::WinsockErrorText(int error)
         {WSAEINPROGRESS, L"A blocking Sockets is in progress."},
         {WSAENOTSOCK, L"The descriptor is not a socket."},
         {WSAEMSGSIZE, L"datagram이 SOCK_DGRAM 형태에서 지원하는 값보다 크다."},
-        {WSAEPROTOTYPE, L"socket is not of type SOCK_STREAM."},
+        {WSAEOPNOTSUPP, L"socket is not of type SOCK_STREAM."},
         {WSAENETDOWN, L"Network subsystem failed."},
         {WSAENETRESET, L"연결을 재설정 하십시요."},
         {WSAECONNABORTED, L"가상 aborted due to timeout or other failure."},

@@ -26,9 +26,12 @@ enum class SmtpAuthKind
     Unusable, // none of them
 };
 
-// Sends one mail to an SMTP server: EHLO, AUTH LOGIN, the sender, each recipient and the mail text, whose MIME
-// structure and body come from a message of the MIME writer. The user hears of the outcome only through the message
-// boxes that the host has enabled.
+// Sends one mail to an SMTP server: EHLO, STARTTLS and AUTH LOGIN when there is a login, the sender, each recipient
+// and the mail text, whose MIME structure and body come from a message of the MIME writer. The user hears of the
+// outcome only through the message boxes that the host has enabled.
+//
+// A password goes only to a server that offers LOGIN, and never in the clear to one that offers STARTTLS: such a
+// server is spoken to over TLS, with its certificate checked, before the login; when that fails, nothing is sent.
 class CSmtpSocket
 {
 public:
@@ -55,6 +58,7 @@ private:
     {
         Connected,
         Ehlo,
+        StartTls,
         AuthLogin,
         User,
         Password,
@@ -71,7 +75,8 @@ private:
     std::optional<CString> Fail(const CString& text);
     CString NextRecipientCommand();
     void SplitRecipients(const CString& list, SmtpRecipientKind kind);
-    bool HasUnsafeAddress() const;
+    // Why an address cannot be sent to; empty when every one can.
+    CString CheckAddresses() const;
 
     CString m_server;
     CString m_user;
@@ -84,6 +89,8 @@ private:
     size_t m_nextRecipient = 0;
     State m_state = State::Connected;
     SmtpAuthKind m_authKind = SmtpAuthKind::None;
+    // The server has agreed to STARTTLS: what follows goes over TLS.
+    bool m_secured = false;
     bool m_accepted = false;
     CString m_errorText;
 };

@@ -5,8 +5,10 @@
 #include "framework/core/File.h"
 #include "framework/window/WinApp.h"
 #include "model/util/Charset.h"
+#include "net/Paths.h"
 #include "net/Urls.h"
 
+#include <bcrypt.h>
 #include <wininet.h>
 
 namespace FormPost
@@ -16,7 +18,8 @@ namespace
 constexpr wchar_t kItemSeparator = L',';
 constexpr wchar_t kEdition6Separator = L'\x0E';
 constexpr int kBoundaryHyphens = 27;
-constexpr int kBoundaryDigits = 13;
+// 128 bits from the system's cryptographic source, so that no file can hold the boundary of its own request.
+constexpr int kBoundaryBytes = 16;
 constexpr std::wstring_view kHexDigits = L"0123456789abcdef";
 constexpr std::wstring_view kCrLf = L"\r\n";
 constexpr size_t kChunkSize = 1024;
@@ -135,9 +138,15 @@ bool CanRead(const CString& path)
 
 CString DrawBoundary()
 {
+    std::array<uint8_t, kBoundaryBytes> random{};
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, random.data(), kBoundaryBytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+        return {};
     CString boundary(std::wstring(kBoundaryHyphens, L'-'));
-    for (int digit = 0; digit < kBoundaryDigits; ++digit)
-        boundary += kHexDigits[static_cast<size_t>(std::rand()) % kHexDigits.size()];
+    for (const uint8_t byte : random)
+    {
+        boundary += kHexDigits[byte >> 4];
+        boundary += kHexDigits[byte & 0xF];
+    }
     return boundary;
 }
 
@@ -152,7 +161,8 @@ CString BuildFilePartHeader(const CString& boundary, const CString& field, const
 {
     const CString type = contentType.IsEmpty() ? CString(L"application/octet-stream") : contentType;
     return L"--" + boundary + kCrLf + L"Content-Disposition: form-data; name=" + QuoteName(field) + L"; filename=" +
-           QuoteName(fileName) + kCrLf + L"Content-Type: \"" + type + L"\"" + kCrLf + kCrLf;
+           QuoteName(WithoutDirectionMarks(fileName.View())) + kCrLf + L"Content-Type: \"" + type + L"\"" + kCrLf +
+           kCrLf;
 }
 
 FormText BuildFormText(const std::vector<CString>& items, const CString& boundary, const CString& defaultFileField,
@@ -200,6 +210,9 @@ bool CFormConnection::Open(const CString& action)
 bool CFormConnection::Post(const CString& boundary, const CString& before, const std::vector<FilePart>& files,
                            const CString& after)
 {
+    // No random source, no boundary.
+    if (boundary.IsEmpty())
+        return false;
     // A text that cannot be converted would leave its part out of a body that still looked whole.
     bool converted = true;
     const auto encode = [&](std::wstring_view text) {

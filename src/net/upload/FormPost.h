@@ -22,7 +22,8 @@ CString QuoteName(std::wstring_view name);
 // Whether the file can be opened for reading.
 bool CanRead(const CString& path);
 
-// 27 hyphens and 13 hexadecimal digits, new for every request.
+// 27 hyphens and 32 hexadecimal digits of the system's cryptographic random source, new for every request; empty
+// when the source fails.
 CString DrawBoundary();
 
 struct FormText

@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "framework/core/Module.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/window/CommonDialogs.h"
 #include "model/Units.h"
 #include "resources/ids/DocumentDialogIds.h"
@@ -90,9 +91,13 @@ void CDlgPageBackground::OnOK()
     {
     case IDC_BACKGROUND_COLOR: m_document.SetBackgroundImage({}, m_color); break;
     case IDC_BACKGROUND_IMAGE:
+    {
+        // A path typed or picked here is the user's; the one that the document named stays the document's.
+        const CChosenPath chosen(EqualsNoCase(m_path, m_document.GetBackgroundPath()) ? CString() : m_path);
         m_document.SetBackgroundImage(m_path, kNoColor);
         m_document.SetFlag(DF_BACKGROUND_STRETCH, m_watermark);
         break;
+    }
     default: m_document.SetBackgroundImage({}, kNoColor); break;
     }
     m_document.UpdateAllViews(nullptr);

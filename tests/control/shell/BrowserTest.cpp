@@ -56,8 +56,9 @@ TEST_F(BrowserTest, OnlyPagesOfTrustedZonesAreToldThatTheControlIsSafe)
     EXPECT_TRUE(isSafe());
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, kCaller, 0), E_FAIL);
     EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IStream, kCaller, kCaller), E_NOINTERFACE);
-    for (const wchar_t* address :
-         {L"https://mail.example.test.other.test/", L"http://mail.example.test/", L"about:blank", L""})
+    // A page on the disk may be a mail's that the browser shows: the local machine is no trusted zone.
+    for (const wchar_t* address : {L"https://mail.example.test.other.test/", L"http://mail.example.test/",
+                                   L"about:blank", L"", L"file:///C:/page.htm", L"C:\\page.htm"})
     {
         browser.address = address;
         EXPECT_FALSE(isSafe()) << ToUtf8(address);
@@ -130,7 +131,12 @@ TEST_F(BrowserTest, ViewInBrowserOpensTheDocumentAsAPageInANewWindow)
     EXPECT_EQ(flags, navOpenInNewWindow);
     const std::optional<ByteVector> page = ReadFileBytes(path);
     ASSERT_TRUE(page);
-    EXPECT_NE(std::string(page->begin(), page->end()).find("shown"), std::string::npos);
+    const std::string text(page->begin(), page->end());
+    EXPECT_NE(text.find("shown"), std::string::npos);
+    // The page goes to the Internet zone, whatever script a received mail put into it.
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF<!-- saved from url=(0014)about:internet -->") ||
+                text.starts_with("<!-- saved from url=(0014)about:internet -->"))
+        << text.substr(0, 80);
     EXPECT_FALSE(editor.GetDocument().IsWebLayout()); // back in the layout it had
 }
 

@@ -85,7 +85,7 @@ TEST(CompoundFileTest, FindsStreamsInStoragesAndFollowsTheirChains)
     const CCompoundFile file(bytes);
     EXPECT_TRUE(file.IsWellFormed());
     EXPECT_EQ(AsChars(file.FindStream(L"Text").value()), kLongText);
-    EXPECT_FALSE(file.FindStream(L"text"));
+    EXPECT_EQ(AsChars(file.FindStream(L"TEXT").value()), kLongText) << "names compare without case";
     EXPECT_FALSE(file.FindStream(L"Sub")) << "a storage is no stream";
     const std::optional<uint32_t> storage = file.Find(CCompoundFile::kRoot, L"sub");
     ASSERT_TRUE(storage);

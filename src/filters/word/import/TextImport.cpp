@@ -570,6 +570,12 @@ int CWordConverter::ParagraphGap(int paraFormat, int halfPoints) const
                                                               : format.lineSpacing;
 }
 
+void CWordConverter::AddUsedHeight(int64_t height)
+{
+    // A damaged file may run the height up to the end of the numbers; it stays there.
+    m_usedHeight = static_cast<int>(std::clamp<int64_t>(int64_t{m_usedHeight} + height, 0, INT_MAX));
+}
+
 void CWordConverter::FinishParagraph(const CCharCell& lastCell, int32_t cp)
 {
     if (!paragraphCharFormat)
@@ -610,6 +616,10 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     const int halfPoints = largestSize > 0 ? largestSize : m_properties.chp.hps;
     const int extent = ParagraphExtent(m_paraFormat, halfPoints);
     const int gap = ParagraphGap(m_paraFormat, halfPoints);
+    // The space before and after a paragraph is counted once, not on each of its lines.
+    const int spaceBefore = m_body.GetParaFormats().GetAt(m_paraFormat).spaceBefore;
+    const int spaceAfter = m_body.GetParaFormats().GetAt(m_paraFormat).spaceAfter;
+    const int lineExtent = extent - spaceBefore - spaceAfter;
     CLine* line = lines.GetLineByNumber(m_paragraphFirstLine + 1);
     CLine* first = nullptr;
     CLine* last = nullptr;
@@ -625,9 +635,8 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
         line->SetParaFormatIndex(m_paraFormat);
         line->SetStyleId(m_parser->paragraphStyleFormat);
         line->SetFlag(LineFlag::NeedsLayout);
-        // A damaged file may run the height up to the end of the numbers; it stays there.
         if (!m_pageBreak)
-            m_usedHeight = static_cast<int>(std::clamp<int64_t>(int64_t{m_usedHeight} + extent, 0, INT_MAX));
+            AddUsedHeight(int64_t{lineExtent} + (first ? 0 : spaceBefore));
         line->SetY(static_cast<int>(std::clamp<int64_t>(int64_t{m_usedHeight} - gap, INT_MIN, INT_MAX)));
         line->SetNoteNumber(NoteNumberAt(cp));
         line->SetFlag(LineFlag::HasEndnoteNumbers, m_story == StoryPlace::Endnotes);
@@ -639,6 +648,8 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     {
         first->SetFlag(LineFlag::ParagraphStart);
         last->SetFlag(LineFlag::ParagraphEnd);
+        if (!m_pageBreak)
+            AddUsedHeight(spaceAfter);
     }
     if (headerTextMode && m_tabCount > 0)
     {

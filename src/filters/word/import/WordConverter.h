@@ -82,6 +82,7 @@ public:
     // Twips that a paragraph of the format takes on a line of this size (half-points), and its gap above the text.
     int ParagraphExtent(int paraFormat, int halfPoints) const;
     int ParagraphGap(int paraFormat, int halfPoints) const;
+    void AddUsedHeight(int64_t height);
 
     // ---- Lists, from the parser's tables or from those of another reader of Word's list records
 

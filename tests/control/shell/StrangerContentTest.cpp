@@ -1,0 +1,190 @@
+#include "control/TavoXCtrl.h"
+#include "document/AttachFileList.h"
+#include "document/TavoWordDoc.h"
+#include "engine/caret/Caret.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
+#include "imaging/store/PictureStore.h"
+#include "model/field/FieldList.h"
+#include "support/FakeBrowser.h"
+#include "support/HostedEditor.h"
+
+namespace
+{
+constexpr char kGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                             "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+constexpr std::string_view kGif(kGifBytes, sizeof kGifBytes - 1);
+constexpr std::wstring_view kShare = L"\\\\evil.test\\share";
+
+// Wine reads "\\host\share" from the prefix's "unc" device folder: a file put there is what a server of the sender
+// would give, so opening it from a document is seen as a picture that loaded.
+class CFakeShare
+{
+public:
+    CFakeShare()
+    {
+        wchar_t prefix[MAX_PATH];
+        const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return;
+        CString folder = L"Z:" + CString(prefix) + L"\\dosdevices\\unc";
+        folder.Replace(L'/', L'\\');
+        for (const wchar_t* part : {L"", L"\\evil.test", L"\\share"})
+        {
+            folder += part;
+            CreateDirectoryW(folder.c_str(), nullptr);
+        }
+        m_folder = folder;
+        Put(L"t.gif", kGif);
+    }
+    ~CFakeShare()
+    {
+        for (const CString& path : m_files)
+            DeleteFileW(path.c_str());
+    }
+
+    void Put(std::wstring_view name, std::string_view bytes)
+    {
+        const CString path = m_folder + L'\\' + name;
+        if (WriteFileBytes(path, AsBytes(bytes)))
+            m_files.push_back(path);
+    }
+
+private:
+    CString m_folder;
+    std::vector<CString> m_files;
+};
+
+int CountLoadedPictures(const CTavoWordDoc& document)
+{
+    return static_cast<int>(std::ranges::count_if(document.GetPictures().GetEntries(),
+                                                  [](const auto& entry) { return entry->GetData() != nullptr; }));
+}
+
+// Each place of a page that names a picture. (A style sheet goes through the same check, and what it would change
+// does not show in the page that the control gives back.)
+constexpr const wchar_t* kPlaces[] = {
+    L"<img src=\"%s\">",
+    L"<body background=\"%s\"><p>text</p></body>",
+    L"<table background=\"%s\"><tr><td>cell</td></tr></table>",
+    L"<table><tr><td background=\"%s\">cell</td></tr></table>",
+    L"<form><input type=image src=\"%s\"></form>",
+};
+
+using StrangerContentTest = CEditorTest;
+} // namespace
+
+TEST_F(StrangerContentTest, APageOrMessageNamingAShareLoadsNothingFromIt)
+{
+    const CFakeShare share;
+    ASSERT_TRUE(ReadFileBytes(CString(kShare) + L"\\t.gif")) << "the share must be readable, or the test shows nothing";
+    folder.Write(L"t.gif", kGif);
+
+    const wchar_t* spellings[] = {
+        L"\\\\evil.test\\share\\t.gif",         L"file://evil.test/share/t.gif",   L"//evil.test/share/t.gif",
+        L"\\\\?\\UNC\\evil.test\\share\\t.gif", L"file:////evil.test/share/t.gif", L"%5C%5Cevil.test%5Cshare%5Ct.gif",
+    };
+    for (const wchar_t* place : kPlaces)
+    {
+        // The same page on the local disk takes its picture.
+        CHostedEditor local;
+        local.PutHtml(CString::Formatted(place, folder.PathOf(L"t.gif")));
+        EXPECT_GT(CountLoadedPictures(local.GetDocument()), 0) << ToUtf8(place);
+        for (const wchar_t* spelling : spellings)
+        {
+            const CString page = CString::Formatted(place, spelling);
+            CHostedEditor stranger;
+            stranger.PutHtml(page);
+            EXPECT_EQ(CountLoadedPictures(stranger.GetDocument()), 0) << ToUtf8(page);
+        }
+        const CString page = CString::Formatted(place, spellings[0]);
+        CHostedEditor mail;
+        ASSERT_TRUE(mail.Call<bool>(L"PutMimeValue", L"Content-Type: text/html; charset=utf-8\r\n\r\n" + page));
+        EXPECT_EQ(CountLoadedPictures(mail.GetDocument()), 0) << ToUtf8(page);
+        CHostedEditor file;
+        ASSERT_TRUE(file.Call<bool>(L"OpenFileDirect", folder.Write(L"stranger.htm", ToUtf8(page))));
+        EXPECT_EQ(CountLoadedPictures(file.GetDocument()), 0) << ToUtf8(page);
+    }
+
+    // A page that the host opens from the share is the host's: its own pictures load.
+    CFakeShare withPage;
+    withPage.Put(L"page.htm", "<p>shared</p><img src=\"t.gif\">");
+    CHostedEditor opened;
+    ASSERT_TRUE(opened.Call<bool>(L"OpenFileDirect", CString(kShare) + L"\\page.htm"));
+    EXPECT_GT(CountLoadedPictures(opened.GetDocument()), 0);
+}
+
+TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)
+{
+    const CFakeShare share;
+    const CString onShare = CString(kShare) + L"\\t.gif";
+    const CString local = folder.Write(L"local.gif", kGif);
+    // The host may attach a file of a share; it chose it.
+    ASSERT_GE(editor.Call<int>(L"AddAttachFile", onShare), 0);
+    ASSERT_GE(editor.Call<int>(L"AddAttachFile", local), 0);
+    const CString saved = folder.PathOf(L"attached.tvd");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", saved, CString(L"TVD")));
+
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", saved));
+    const CAttachFileList& attachments = reader.GetDocument().GetAttachments();
+    ASSERT_EQ(attachments.GetCount(), 1);
+    EXPECT_EQ(attachments.GetAt(0), local);
+}
+
+TEST_F(StrangerContentTest, ALockedDocumentFollowsOnlyWebMailAndNewsLinksAndItsOwnBookmarks)
+{
+    CFakeBrowser browser(L"https://mail.example.test/read");
+    CHostedEditor reader(browser.Host());
+    CTavoWordDoc& document = reader.GetDocument();
+    const auto follow = [&](const CField& link) {
+        browser.navigations.clear();
+        CFieldList::OpenFieldTarget(document, link);
+        return !browser.navigations.empty();
+    };
+    // A stored document may hold any address in a link.
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"http://example.test/a", true},
+        {L"HTTPS://example.test/a", true},
+        {L"ftp://example.test/a", true},
+        {L"news:comp.example", true},
+        {L"mailto:someone@example.test", true},
+        {L"javascript:alert(1)", false},
+        {L" JavaScript:alert(1)", false},
+        {L"java\tscript:alert(1)", false},
+        {L"vbscript:msgbox(1)", false},
+        {L"file://\\\\evil.test\\x.exe", false},
+        {L"\\\\evil.test\\share\\x.exe", false},
+        {L"C:\\windows\\system32\\calc.exe", false},
+        {L"ms-unknown-handler:run", false},
+        {L"other.htm", false},
+        {L"", false},
+    };
+    document.SetFlag(DF_EDIT_LOCKED, true);
+    for (const auto& [address, followed] : cases)
+    {
+        const CFieldHyper link(LinkKind::WebAddress, 0, L"link", address);
+        EXPECT_EQ(follow(link), followed) << ToUtf8(address);
+    }
+
+    // A page's links come in with their addresses; its own bookmarks are followed.
+    reader.PutHtml(L"<p><a href=\"javascript:alert(1)\">script</a></p><p><a href=\"#end\">own</a></p>"
+                   L"<p>middle</p><p><a name=\"end\">end</a></p>");
+    std::vector<const CFieldHyper*> links;
+    for (const auto& field : document.GetFields())
+    {
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()); link && !link->GetLink().IsEmpty())
+            links.push_back(link);
+    }
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_FALSE(follow(*links[0]));
+    document.GetCaret().MoveToDocStart();
+    const CLine* start = document.GetCaret().GetLine();
+    follow(*links[1]);
+    EXPECT_NE(document.GetCaret().GetLine(), start) << "the own bookmark is followed";
+
+    // The author of an open document follows any link with Ctrl, as before.
+    document.SetFlag(DF_EDIT_LOCKED, false);
+    EXPECT_TRUE(follow(*links[0]));
+}
