@@ -151,6 +151,28 @@ TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
     EXPECT_EQ(editor.GetText(), L"kept\r\n");
 }
 
+// A tracking picture's address of some hundred characters once overran a buffer inside the system's URL library and
+// ended the host. Each picture that the server has arrives; one that nobody serves is missing; the text is whole.
+TEST_F(ControlMailTest, LongPictureAddressesOpenWithTheTextAndTheOtherPictures)
+{
+    CPeer server("http_peer.py");
+    ASSERT_NE(server.GetPort(), 0);
+    const CString served = CString::Formatted(L"http://127.0.0.1:%d/gif/", server.GetPort());
+    const int lengths[] = {265, 285, 300, 1500};
+    CString html = L"<p>a<img src=\"" + served + L"short.gif\">";
+    for (const int length : lengths)
+    {
+        const CString query = CString(L"open?upn=") + CString(std::wstring(static_cast<size_t>(length), L'x'));
+        html += L"<img src=\"" + served + query + L"\"><img src=\"http://127.0.0.1:9/" + query + L"\">";
+    }
+    editor.PutHtml(html + L"</p><p>end</p>");
+    const CString text = editor.GetText();
+    EXPECT_TRUE(text.StartsWith(L"a") && text.Contains(L"end")) << ToUtf8(text);
+    EXPECT_EQ(std::ranges::count_if(editor.GetDocument().GetPictures().GetEntries(),
+                                    [](const auto& entry) { return entry->GetType() == PictureType::Gif; }),
+              std::size(lengths) + 1);
+}
+
 TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNothingUp)
 {
     CPeer server("http_peer.py");

@@ -320,7 +320,8 @@ std::unique_ptr<CHtmlDoc> CHtmlLoader::LoadClipboardHtml(CTavoWordDoc& document,
 
 CString DownloadPageToTempFile(const CString& address)
 {
-    const CString path = MakeTempFilePath(GetTempHtmlFolder());
+    const CTempFolderClaim folder = GetTempHtmlFolder();
+    const CString path = folder ? MakeTempFilePath(folder.GetPath()) : CString();
     if (path.IsEmpty())
         return {};
     const CString escaped = IsUrlEncodingUtf8() ? EscapeUrlUtf8(address) : address;
