@@ -81,7 +81,11 @@ const DialogCase kDialogCases[] = {
     {"columns", ID_FORMAT_COLUMNS, nullptr,
      [](CWindow dialog) { FindControl(dialog, IDC_COLUMN_PRESET_FIRST + 1).SendMessage(BM_CLICK); }},
     {"bookmark", ID_INSERT_BOOKMARK, nullptr, [](CWindow dialog) { SetText(dialog, IDC_BOOKMARK_NAME, L"here"); }},
-    {"insert table", ID_TABLE_INSERT, nullptr, nullptr},
+    {"insert table", ID_TABLE_INSERT, nullptr,
+     [](CWindow dialog) {
+         SetText(dialog, IDC_GRID_ROWS, L"2");
+         SetText(dialog, IDC_GRID_COLUMNS, L"2");
+     }},
     {"text to table", ID_TABLE_FROM_TEXT, [](CHostedEditor& editor) { TypeAndSelect(editor, L"a\tb"); }, nullptr},
     {"table to text", ID_TABLE_TO_TEXT, InsertTable, nullptr},
     {"insert cells", ID_TABLE_INSERT_CELLS, InsertTable, nullptr},
