@@ -5,8 +5,10 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DialogIds.h"
 #include "resources/ids/DocumentDialogIds.h"
+#include "resources/ids/DrawingIds.h"
 #include "resources/ids/ModelIds.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
 #include "tables/TableEditor.h"
 
 namespace
@@ -62,6 +64,12 @@ void InsertTable(CHostedEditor& editor)
     tables.OnInsertTable();
 }
 
+void DrawRoundRect(CHostedEditor& editor)
+{
+    editor.GetView().SelectDrawTool(ToolMode::RoundRect);
+    Drag(editor.GetViewWindow(), {200, 100}, {300, 200});
+}
+
 const DialogCase kDialogCases[] = {
     {"page background, no background", ID_FORMAT_BACKGROUND,
      [](CHostedEditor& editor) { editor.GetDocument().SetBackgroundImage({}, RGB(0, 0, 255)); },
@@ -109,6 +117,8 @@ const DialogCase kDialogCases[] = {
      [](CWindow dialog) { SetText(dialog, IDC_LINK_ADDRESS, L"http://example.com/"); }},
     {"HTML source", ID_EDIT_HTML_SOURCE, nullptr,
      [](CWindow dialog) { SetText(dialog, IDC_HTML_SOURCE_TEXT, L"<p>changed</p>"); }},
+    {"round ratio", ID_OBJECT_ROUND_RATIO, DrawRoundRect,
+     [](CWindow dialog) { dialog.SetDlgItemInt(IDC_ROUND_RATIO, 12); }},
 };
 
 class UnsavedChangesTest : public CEditorTest, public testing::WithParamInterface<DialogCase>
