@@ -115,6 +115,8 @@ const DialogCase kDialogCases[] = {
      [](CWindow) {}},
     {"hyperlink", ID_INSERT_HYPERLINK, [](CHostedEditor& editor) { TypeAndSelect(editor, L"link"); },
      [](CWindow dialog) { SetText(dialog, IDC_LINK_ADDRESS, L"http://example.com/"); }},
+    {"memo", ID_MEMO_INSERT, [](CHostedEditor& editor) { TypeAndSelect(editor, L"noted"); },
+     [](CWindow dialog) { SetText(dialog, IDC_MEMO_TEXT, L"a memo"); }},
     {"HTML source", ID_EDIT_HTML_SOURCE, nullptr,
      [](CWindow dialog) { SetText(dialog, IDC_HTML_SOURCE_TEXT, L"<p>changed</p>"); }},
     {"round ratio", ID_OBJECT_ROUND_RATIO, DrawRoundRect,
