@@ -1,6 +1,5 @@
 #include "converter/workbook/Workbook.h"
 
-#include "converter/numfmt/NumberFormat.h"
 #include "converter/workbook/WorkbookParser.h"
 #include "framework/core/CompoundFile.h"
 #include "framework/core/File.h"
@@ -48,8 +47,8 @@ void ParseFile(CWorkbook& workbook, ByteSpan file)
 
 CWorkbook::CWorkbook()
 {
-    for (int index = 0; index < CNumberFormat::GetBuiltinCount(); ++index)
-        SetFormat(index, CNumberFormat::GetBuiltinText(index));
+    for (int index = 0; index < m_numberFormat.GetBuiltinCount(); ++index)
+        SetFormat(index, m_numberFormat.GetBuiltinText(index), m_numberFormat.GetBuiltinTraits(index));
 }
 
 bool CWorkbook::Open(const CString& path)
@@ -81,7 +80,7 @@ void CWorkbook::AddDefaults()
         m_fonts.push_back(GetDefaultFont(CountOf(m_fonts)));
     for (int index = 0; index < CountOf(m_formats); ++index)
         if (!m_formats[index])
-            SetFormat(index, CString::Formatted(L"\"Hide %d\"", index));
+            SetFormat(index, CString::Formatted(L"\"Hide %d\"", index), {.isLocaleVariant = true});
 }
 
 const CFontRecord& CWorkbook::GetFont(int index) const
@@ -108,7 +107,7 @@ CString CWorkbook::GetText(const CCellValue& cell) const
 CString CWorkbook::FormatValue(const CCellValue& value, int formatIndex) const
 {
     const CFormatCode* code = GetFormatCode(formatIndex);
-    return code ? code->FormatValue(value, m_dateSystem) : value.GetRawText();
+    return code ? code->FormatValue(value, m_numberFormat, m_dateSystem) : value.GetRawText();
 }
 
 void CWorkbook::AddFont(CFontRecord font)
@@ -120,8 +119,13 @@ void CWorkbook::AddFont(CFontRecord font)
 
 void CWorkbook::SetFormat(int index, std::wstring_view code)
 {
+    SetFormat(index, code, {.kind = static_cast<uint16_t>(index)});
+}
+
+void CWorkbook::SetFormat(int index, std::wstring_view code, FormatCodeTraits traits)
+{
     m_formats.resize(std::max(CountOf(m_formats), index + 1));
-    m_formats[index] = std::make_unique<CFormatCode>(code);
+    m_formats[index] = std::make_unique<CFormatCode>(code, m_numberFormat, traits);
 }
 
 CFont CreateFontFromRecord(const CFontRecord& record)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/numfmt/FormatCode.h"
+#include "converter/numfmt/NumberFormat.h"
 #include "converter/workbook/FormatRecords.h"
 #include "converter/workbook/Sheet.h"
 #include "framework/core/Bytes.h"
@@ -34,12 +34,15 @@ public:
 
     void AddFont(CFontRecord font);
     void AddXf(const CXfRecord& xf) { m_xfs.push_back(xf); }
+    // A code of the file.
     void SetFormat(int index, std::wstring_view code);
     void SetDateSystem(DateSystem dateSystem) { m_dateSystem = dateSystem; }
 
 private:
     void AddDefaults();
+    void SetFormat(int index, std::wstring_view code, FormatCodeTraits traits);
 
+    CNumberFormat m_numberFormat;
     std::deque<CSheet> m_sheets;
     std::vector<CFontRecord> m_fonts;
     std::vector<std::unique_ptr<CFormatCode>> m_formats;
