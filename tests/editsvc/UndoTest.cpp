@@ -2,6 +2,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/MarkRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
@@ -86,6 +87,32 @@ TEST_F(UndoTest, TypingOnAfterAnUndoLeavesNothingToRedo)
     EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REDO));
     Menu(ID_EDIT_UNDO);
     EXPECT_EQ(Text(), L"\n");
+}
+
+// A record that no longer fits the document stops the undo of its group there: what was undone can be redone, and
+// the history is kept until the record itself is undone.
+TEST_F(UndoTest, AGroupWhoseEarlierRecordFailsIsUndoneUpToIt)
+{
+    CUndoManager& history = editor.GetDocument().GetUndoManager();
+    editor.Type(L"ab");
+    history.SetGroupMode(true);
+    // Its markers are nowhere in the text.
+    ASSERT_TRUE(history.AddUndo(UndoAction::InsertBookmark, std::make_unique<CUndoBookmark>()));
+    editor.Type(L"c");
+    history.SetGroupMode(false);
+
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), L"ab\n");
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_EDIT_REDO));
+    Menu(ID_EDIT_REDO);
+    EXPECT_EQ(Text(), L"abc\n");
+
+    // Alone on top, it fails the command, and the history is discarded.
+    Menu(ID_EDIT_UNDO);
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), L"ab\n");
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REDO));
 }
 
 CTextPos PositionIn(CTavoWordDoc& doc, int paragraph, int offset)
