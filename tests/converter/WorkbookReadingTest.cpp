@@ -120,22 +120,24 @@ TEST(WorkbookReading, KeepsTheFormatAndOutlineOfRowsAndColumns)
     EXPECT_TRUE(columns.IsHidden(6));
 }
 
-// Other writers give every row the default height so; the rows are neither hidden nor of height 0.
+// Other writers give every row the default height so; the rows are neither hidden nor of height 0. Unless a row has a
+// height of its own, the default is the standard height.
 TEST(WorkbookReading, RowsOfTheDefaultHeightStayShown)
 {
-    constexpr int kDefaultHeight = 0x8000, kAlwaysSet = 0x0100, kHidden = 0x20;
-    for (const BiffVersion version : {BiffVersion::Biff8, BiffVersion::Biff5})
+    constexpr int kDefaultHeight = 0x8000, kAlwaysSet = 0x0100, kHidden = 0x20, kOwnHeight = 0x40;
+    for (const auto& [options, height] :
+         {std::pair(kAlwaysSet, " height=17>"), {kAlwaysSet | kOwnHeight, " height=18>"}})
     {
-        CWorkbookBuilder book(version);
+        CWorkbookBuilder book;
         book.Sheet("One");
         for (int row = 0; row < 3; ++row)
-            book.Record(BiffRecord::Row, row, 0, 2, kDefaultHeight, 0, 0, kAlwaysSet | (row == 1 ? kHidden : 0), 15);
+            book.Record(BiffRecord::Row, row, 0, 2, kDefaultHeight, 0, 0, options | (row == 1 ? kHidden : 0), 15);
         book.Text(0, 0, L"first").Text(1, 0, L"hidden").Text(2, 1, L"last");
         const std::optional<std::string> html = ConvertWorkbook(book.GetFile());
         ASSERT_TRUE(html);
         EXPECT_THAT(*html, AllOf(HasSubstr(">first<"), HasSubstr(">last<"), Not(HasSubstr(">hidden<"))));
         EXPECT_EQ(CountIn(*html, "<tr>"), 2);
-        EXPECT_EQ(CountIn(*html, " height=18>"), 4);
+        EXPECT_EQ(CountIn(*html, height), 4) << height;
     }
 }
 

@@ -46,6 +46,9 @@ struct SheetWindow
 class CSheet
 {
 public:
+    // Of a row in the default font, once the sheet has any row that is not of its own height; twips.
+    static constexpr int kStandardRowHeight = 255;
+
     CSheet(CString name, SheetVisibility visibility) : m_name(std::move(name)), m_visibility(visibility) {}
 
     const CString& GetName() const { return m_name; }

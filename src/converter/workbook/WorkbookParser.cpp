@@ -367,11 +367,12 @@ private:
         m_sheet->GetColumnInfo().SetRange(first, last, entry);
     }
 
-    // A height with the top bit set is the sheet's default one; a row is hidden only by its option.
+    // A height with the top bit set is the sheet's default one; a row is hidden only by its option. A row that is not
+    // of its own height keeps the height it has, and makes the default the standard height.
     void ReadRow()
     {
         constexpr int kHeightBits = 0x7FFF, kDefaultHeight = 0x8000;
-        constexpr int kCollapsed = 0x10, kHidden = 0x20, kHasXf = 0x80;
+        constexpr int kCollapsed = 0x10, kHidden = 0x20, kOwnHeight = 0x40, kHasXf = 0x80;
         const int row = m_reader.ReadUInt16();
         m_reader.Skip(2); // the first column
         if (const int end = m_reader.ReadUInt16(); end > 0)
@@ -386,6 +387,8 @@ private:
         entry.isHidden = options & kHidden;
         if (const int xfIndex = GetBits(m_reader.ReadUInt16(), 0, 12); options & kHasXf)
             entry.xfIndex = xfIndex;
+        if (!(options & kOwnHeight))
+            m_sheet->GetRowInfo().SetDefault(CSheet::kStandardRowHeight);
         m_sheet->GetRowInfo().SetRange(row, row, entry);
     }
 
