@@ -34,6 +34,20 @@ std::vector<CXfRecord> GetDefaultXfs()
     return xfs;
 }
 
+// Whether the stream's first record is the BOF of a version 8 workbook. Other writers put such a workbook in a stream
+// named "Book", the older version's name.
+bool HoldsBiff8(ByteSpan stream)
+{
+    constexpr size_t kVersionOffset = 4; // after the record's id and length
+    if (stream.size() < kVersionOffset + 2)
+        return false;
+    CByteReader reader(stream);
+    if (reader.ReadU16() != static_cast<uint16_t>(BiffRecord::Bof))
+        return false;
+    reader.Seek(kVersionOffset);
+    return reader.ReadU16() == static_cast<uint16_t>(BiffVersion::Biff8);
+}
+
 void ParseFile(CWorkbook& workbook, ByteSpan file)
 {
     if (!CCompoundFile::HasSignature(file))
@@ -41,7 +55,8 @@ void ParseFile(CWorkbook& workbook, ByteSpan file)
     const CCompoundFile container(file);
     if (const std::optional<ByteVector> stream = container.FindStream(L"Workbook"))
         return ParseRecords(workbook, *stream, BiffVersion::Biff8);
-    ParseRecords(workbook, container.FindStream(L"Book").value_or(ByteVector()), BiffVersion::Biff5);
+    const ByteVector stream = container.FindStream(L"Book").value_or(ByteVector());
+    ParseRecords(workbook, stream, HoldsBiff8(stream) ? BiffVersion::Biff8 : BiffVersion::Biff5);
 }
 } // namespace
 
