@@ -663,3 +663,22 @@ TEST_F(PageBreakTest, AnAnchorOfAFrameThatIsGoneIsRemovedBetweenTwoParts)
     EXPECT_EQ(again.offset, second.offset);
     EXPECT_EQ(GetTableParts(doc, *parts[1]), parts);
 }
+
+// The grid of row tops runs over all parts as one table: a row that only continues cut cells adds no top, and the
+// last entry is the height of all rows together.
+TEST_F(PageBreakTest, TheGridStacksThePartsAndCountsACutRowOnce)
+{
+    CTableCell& first = BreakOverThreePages();
+    const std::vector<CTable*> parts = Parts();
+    ASSERT_EQ(parts.size(), 3U);
+    int height = 0;
+    for (const CTable* part : parts)
+        height += part->GetFrameRect().Height() - part->GetHeaderSpace();
+    ASSERT_TRUE(tables.SyncToCaretCell(first.GetFrame()));
+    ASSERT_TRUE(tables.BuildGrid());
+    const CTable& top = *parts.front();
+    const int tableTop = top.GetFrameRect().top;
+    const int second = top.GetRowAt(1)->GetTop() - tableTop;
+    EXPECT_EQ(tables.GetRowTops(), (std::vector<int>{0, second, first.GetTop() - tableTop, height}));
+    EXPECT_EQ(tables.CountGridColumns(Table()), 2);
+}
