@@ -10,6 +10,7 @@
 #include "document/ControlOptions.h"
 #include "document/EditorOptions.h"
 #include "document/EditorState.h"
+#include "document/sections/FieldIndex.h"
 #include "drawing/DrawDefaults.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "editsvc/search/TextSearch.h"
@@ -95,6 +96,7 @@ CTavoWordDoc::~CTavoWordDoc()
     m_symbolDialog.reset();
     m_goToDialog.reset();
     m_textSearch.reset();
+    m_fieldIndex.reset();
     DeleteFramesAndHistory();
     for (CPageArray* pages : {m_masterPages.get(), m_bodyPages.get(), m_webPages.get()})
         pages->DeleteAllPages();
@@ -371,6 +373,11 @@ CDownloadList& CTavoWordDoc::GetDownloadList()
 CTextSearch& CTavoWordDoc::GetTextSearch()
 {
     return MakeOnFirstUse(m_textSearch, *this);
+}
+
+CFieldIndex& CTavoWordDoc::GetFieldIndex()
+{
+    return MakeOnFirstUse(m_fieldIndex);
 }
 
 CDlgGoTo& CTavoWordDoc::GetGoToDialog()

@@ -25,6 +25,7 @@ class CDocSummary;
 class CDownloadList;
 class CDrawContext;
 class CDrawDefaults;
+class CFieldIndex;
 class CFieldList;
 class CFieldRecord;
 class CFontTable;
@@ -188,6 +189,7 @@ public:
     // These are made on first use and end with the document.
     CDownloadList& GetDownloadList();
     CTextSearch& GetTextSearch();
+    CFieldIndex& GetFieldIndex();
     CDlgGoTo& GetGoToDialog();
     CDlgSymbol& GetSymbolDialog();
     bool HasTextSearch() const { return m_textSearch != nullptr; }
@@ -502,6 +504,7 @@ private:
     std::unique_ptr<CUndoManager> m_undoManager;
     std::unique_ptr<CAttachFileList> m_attachments;
     std::unique_ptr<CTextSearch> m_textSearch;
+    std::unique_ptr<CFieldIndex> m_fieldIndex;
     std::unique_ptr<CDlgGoTo> m_goToDialog;
     std::unique_ptr<CDlgSymbol> m_symbolDialog;
 

@@ -2,6 +2,10 @@
 
 #include "BenchClock.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/search/TextSearch.h"
+#include "engine/CmdEngine.h"
+#include "framework/core/Handle.h"
+#include "framework/core/ScopeGuard.h"
 #include "layout/flow/Relayout.h"
 #include "support/CrashTrace.h"
 #include "support/HostedEditor.h"
@@ -15,6 +19,7 @@
 
 #include <cstdio>
 #include <psapi.h>
+#include <shellapi.h>
 
 namespace
 {
@@ -28,6 +33,11 @@ constexpr int kTableColumns = 2;
 constexpr int kLongParagraphCounts[] = {5000, 40000};
 constexpr wchar_t kLongRunVariable[] = L"SKRIVO2_BENCH_LONG";
 constexpr int kKeysAtEnd = 200;
+// Each of these runs in a process of its own, so that its peak memory is its own.
+constexpr int kFieldCounts[] = {500, 6000};
+constexpr int kWordTableRows[] = {500, 5000};
+constexpr int kWordTableColumns = 4;
+constexpr wchar_t kCaseSwitch[] = L"--case";
 
 constexpr std::wstring_view kWords[] = {L"report", L"quarter", L"budget", L"meeting", L"the",  L"of",
                                         L"and",    L"보고서",  L"회의",   L"일정",    L"예산", L"승인"};
@@ -209,12 +219,217 @@ double MeasureTable(int rows)
         PumpMessages();
     });
 }
+
+// ---- Cases that run in a process of their own: "--case NAME SIZE RESULT-FILE [FILE]"
+
+using CaseFigures = std::vector<double>;
+
+CaseFigures ReplaceAllCase(int paragraphs)
+{
+    CHostedEditor editor;
+    editor.PutHtml(MakePage(paragraphs));
+    CTextSearch& search = editor.GetDocument().GetTextSearch();
+    search.SetFindText(L"budget");
+    search.SetReplaceText(L"expenditure");
+    const double milliseconds = BestMilliseconds(1, [&] {
+        search.ReplaceAll();
+        PumpMessages();
+    });
+    return {milliseconds};
+}
+
+// A form: each paragraph a named field between words.
+CaseFigures FieldsCase(int fields)
+{
+    CHostedEditor editor;
+    CTavoWordDoc& document = editor.GetDocument();
+    CCmdEngine& engine = document.GetEngine();
+    for (int i = 0; i < fields; ++i)
+    {
+        engine.InsertText(L"Item " + CString::FromInt(i) + L": ");
+        document.CreateField(L"item" + CString::FromInt(i), L"", {});
+        engine.InsertText(L" done\n");
+    }
+    const double put = BestMilliseconds(1, [&] {
+        for (int i = 0; i < fields; ++i)
+            editor.Call(L"PutFieldText", L"item" + CString::FromInt(i), L"value " + CString::FromInt(i));
+    });
+    const double get = BestMilliseconds(1, [&] {
+        for (int i = 0; i < fields; ++i)
+            editor.Call<CString>(L"GetFieldText", L"item" + CString::FromInt(i));
+    });
+    return {put, get};
+}
+
+CaseFigures SaveWordCase(int paragraphs, const CString& path)
+{
+    CHostedEditor editor;
+    editor.PutHtml(MakePage(paragraphs));
+    return {BestMilliseconds(1, [&] { editor.Call(L"SaveFileDirect", path, CString(L"DOC")); })};
+}
+
+// Writes a table of that many rows as ".doc" and as a native file beside it.
+CaseFigures MakeWordTableCase(int rows, const CString& path)
+{
+    CHostedEditor editor;
+    int next = 0;
+    CString page = L"<html><body><p>" + MakeWords(10, next) + L"</p><table border=1>";
+    for (int row = 0; row < rows; ++row)
+    {
+        page += L"<tr>";
+        for (int column = 0; column < kWordTableColumns; ++column)
+            page += L"<td>" + MakeWords(3, next) + L"</td>";
+        page += L"</tr>";
+    }
+    editor.PutHtml(page + L"</table></body></html>");
+    editor.Call(L"SaveFileDirect", path, CString(L"DOC"));
+    editor.Call(L"SaveFileDirect", path + L".tvd", CString(L"TVD"));
+    return {};
+}
+
+CaseFigures OpenCase(const CString& path)
+{
+    CHostedEditor editor;
+    return {BestMilliseconds(1, [&] { editor.Call(L"OpenFileDirect", path); })};
+}
+
+CaseFigures RunCase(std::wstring_view name, int size, const CString& file)
+{
+    if (name == L"replace-all")
+        return ReplaceAllCase(size);
+    if (name == L"fields")
+        return FieldsCase(size);
+    if (name == L"save-doc")
+        return SaveWordCase(size, file);
+    if (name == L"make-table")
+        return MakeWordTableCase(size, file);
+    if (name == L"open")
+        return OpenCase(file);
+    return {};
+}
+
+// The figures of the case, then the peak memory of its process in megabytes; empty when it failed.
+CaseFigures RunCaseProcess(std::wstring_view name, int size, const CString& resultPath, const CString& file = {})
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" " + kCaseSwitch + L" " + std::wstring(name) + L" " +
+                               std::to_wstring(size) + L" \"" + resultPath.c_str() + L"\" \"" + file.c_str() + L"\"";
+    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+    PROCESS_INFORMATION process{};
+    ::DeleteFileW(resultPath.c_str());
+    if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return {};
+    const CKernelHandle thread(process.hThread);
+    const CKernelHandle child(process.hProcess);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CaseFigures figures;
+    if (FILE* result = _wfopen(resultPath.c_str(), L"r"))
+    {
+        for (double value = 0; std::fscanf(result, "%lf", &value) == 1;)
+            figures.push_back(value);
+        std::fclose(result);
+    }
+    return figures;
+}
+
+int RunCaseInThisProcess(int argc, wchar_t** argv)
+{
+    const CEditorSandbox sandbox;
+    CDialogWatcher dialogs;
+    dialogs.AllowUnexpected();
+    CaseFigures figures = RunCase(argv[2], _wtoi(argv[3]), argc > 5 ? CString(argv[5]) : CString());
+    figures.push_back(PeakMegabytes());
+    FILE* result = _wfopen(argv[4], L"w");
+    if (!result)
+        return 1;
+    for (const double value : figures)
+        std::fprintf(result, "%f\n", value);
+    std::fclose(result);
+    return 0;
+}
+
+// One row for each figure of the case, and its peak memory.
+void PrintCaseRows(const std::vector<CaseFigures>& runs, std::span<const std::string_view> names)
+{
+    for (size_t figure = 0; figure < names.size(); ++figure)
+    {
+        std::vector<double> values;
+        for (const CaseFigures& each : runs)
+            values.push_back(figure < each.size() ? each[figure] : 0);
+        if (names[figure] == "peak memory")
+        {
+            std::printf("%-24s", "peak memory");
+            for (const double value : values)
+                std::printf("%9.0f MB", value);
+            if (values.size() > 1 && values.front() > 0)
+                std::printf("%9.1fx", values.back() / values.front());
+            std::printf("\n");
+        }
+        else
+        {
+            PrintRow(names[figure], values);
+        }
+    }
+}
+
+void PrintCase(std::string_view title, std::span<const int> sizes, std::wstring_view name,
+               std::span<const std::string_view> names, const CTempFolder& folder)
+{
+    std::vector<CaseFigures> runs;
+    std::vector<int> measured;
+    const bool all = GetEnvironmentVariableW(kLongRunVariable, nullptr, 0) > 0;
+    for (const int size : sizes)
+    {
+        if (!all && size >= kLongParagraphCounts[1])
+            break;
+        measured.push_back(size);
+        runs.push_back(RunCaseProcess(name, size, folder.PathOf(L"result.txt"),
+                                      folder.PathOf(L"case" + CString::FromInt(size) + L".doc")));
+    }
+    PrintHeader(title, measured);
+    PrintCaseRows(runs, names);
+}
+
+void PrintCaseFigures(const CTempFolder& folder)
+{
+    constexpr std::string_view replaceNames[] = {"Replace All", "peak memory"};
+    PrintCase("replace all paragraphs", kLongParagraphCounts, L"replace-all", replaceNames, folder);
+    constexpr std::string_view saveNames[] = {"save .doc", "peak memory"};
+    PrintCase("save .doc paragraphs", kLongParagraphCounts, L"save-doc", saveNames, folder);
+    constexpr std::string_view fieldNames[] = {"PutFieldText each", "GetFieldText each", "peak memory"};
+    PrintCase("named fields", kFieldCounts, L"fields", fieldNames, folder);
+
+    std::vector<CaseFigures> word;
+    std::vector<CaseFigures> native;
+    for (const int rows : kWordTableRows)
+    {
+        const CString path = folder.PathOf(L"table" + CString::FromInt(rows) + L".doc");
+        RunCaseProcess(L"make-table", rows, folder.PathOf(L"result.txt"), path);
+        word.push_back(RunCaseProcess(L"open", rows, folder.PathOf(L"result.txt"), path));
+        native.push_back(RunCaseProcess(L"open", rows, folder.PathOf(L"result.txt"), path + L".tvd"));
+    }
+    PrintHeader("table rows, opened", kWordTableRows);
+    constexpr std::string_view wordNames[] = {"open .doc", "peak memory"};
+    PrintCaseRows(word, wordNames);
+    constexpr std::string_view nativeNames[] = {"open native", "peak memory"};
+    PrintCaseRows(native, nativeNames);
+}
 } // namespace
 
 int main()
 {
     InstallCrashTrace();
     OleInitialize(nullptr);
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const CScopeGuard freeArguments([argv] { LocalFree(argv); });
+    if (argc >= 5 && argv[1] == std::wstring_view(kCaseSwitch))
+    {
+        const int result = RunCaseInThisProcess(argc, argv);
+        OleUninitialize();
+        return result;
+    }
     {
         const CTempFolder folder;
         const CEditorSandbox sandbox;
@@ -248,6 +463,7 @@ int main()
         PrintHeader("table rows", kTableRows);
         PrintRow("a key in each row", tableFigures);
         PrintLongFigures(folder);
+        PrintCaseFigures(folder);
     }
     OleUninitialize();
     return 0;

@@ -5,11 +5,52 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
+#include "model/frame/Frame.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "support/HostedEditor.h"
 
 namespace
 {
+
+// Where each frame of the body pages and each of its lines stand, with the tables and cells in the text.
+CString DescribeLayout(const CTavoWordDoc& doc)
+{
+    CString layout;
+    const std::function<void(const CFrame&)> describe = [&](const CFrame& frame) {
+        const CRect& rect = frame.GetRect();
+        layout.AppendFormat(L"frame %d %d %d %d:", rect.left, rect.top, rect.right, rect.bottom);
+        for (const CLine* line = frame.GetFirstLine(); line; line = line->GetNext())
+            layout.AppendFormat(L" %d+%d/%d", line->GetY(), line->GetHeight(), line->GetCellCount());
+        layout += L'\n';
+        for (const CFrame* inner : frame.GetInnerFrames())
+            describe(*inner);
+    };
+    for (const auto& page : doc.GetBodyPages())
+    {
+        layout += L"page\n";
+        for (const CFrame& frame : page->GetBodyFrames())
+            describe(frame);
+    }
+    return layout;
+}
+
+// Paragraphs and two-column tables, with a budget in each of them and in every cell.
+CString MakeBudgetPage(std::wstring_view budget)
+{
+    CString page = L"<html><body>";
+    for (int table = 0; table < 3; ++table)
+    {
+        for (int paragraph = 0; paragraph < 6; ++paragraph)
+            page += L"<p>The " + CString(budget) + L" of the quarter, and the meeting that set the " + CString(budget) +
+                    L" for the year to come, with more words to fill the line.</p>";
+        page += L"<table border=1>";
+        for (int row = 0; row < 3; ++row)
+            page += L"<tr><td>a " + CString(budget) + L" here</td><td>" + CString(budget) + L"</td></tr>";
+        page += L"</table>";
+    }
+    return page + L"</body></html>";
+}
 
 class SearchTest : public CEditorTest
 {
@@ -103,6 +144,52 @@ TEST_F(SearchTest, ReplaceAllGoesOnAfterEachNewTextAndUndoGivesBackTheMatchedCas
     search.SetReplaceText(L"");
     EXPECT_EQ(search.ReplaceAll(), 1);
     EXPECT_EQ(Text(), L"\n");
+}
+
+// The rows of the cells grow with their new text, across the end of the page, and the text after each table moves
+// down, as when each match is replaced on its own; each replacement is still undone on its own, the last first.
+TEST_F(SearchTest, ReplaceAllLaysOutCellsAndTextAsReplacingEachMatchDoes)
+{
+    const CString longer = L"expenditure that is planned, argued over and approved by the board";
+    CHostedEditor oneByOne;
+    oneByOne.PutHtml(MakeBudgetPage(L"budget"));
+    CTextSearch& each = oneByOne.GetDocument().GetTextSearch();
+    each.SetFindText(L"budget");
+    each.SetReplaceText(longer);
+    oneByOne.Press(VK_HOME, Modifier::Ctrl);
+    each.InitRange(oneByOne.GetDocument().GetCaret());
+    while (each.FindNext())
+        ASSERT_TRUE(each.ReplaceCurrent());
+
+    editor.PutHtml(MakeBudgetPage(L"budget"));
+    doc.GetUndoManager().ClearUndo();
+    const CString before = editor.GetText();
+    search.SetFindText(L"budget");
+    search.SetReplaceText(longer);
+    const int count = search.ReplaceAll();
+    EXPECT_EQ(count, 3 * (6 * 2 + 3 * 2));
+    EXPECT_EQ(editor.GetText(), oneByOne.GetText());
+    EXPECT_EQ(DescribeLayout(doc), DescribeLayout(oneByOne.GetDocument()));
+
+    // The text with the first `replaced` budgets replaced.
+    const auto partly = [&](int replaced) {
+        CString text = before;
+        size_t from = 0;
+        for (int replacement = 0; replacement < replaced; ++replacement)
+        {
+            from = text.View().find(L"budget", from);
+            text = CString(text.View().substr(0, from)) + longer + CString(text.View().substr(from + 6));
+            from += longer.GetLength();
+        }
+        return text;
+    };
+    int undone = 0;
+    for (; doc.GetUndoManager().CanUndo(); ++undone)
+    {
+        ASSERT_TRUE(doc.GetUndoManager().Undo(doc.GetEngine()));
+        ASSERT_EQ(editor.GetText(), partly(count - undone - 1)) << "after " << undone + 1 << " undo steps";
+    }
+    EXPECT_GT(undone, 1);
 }
 
 TEST_F(SearchTest, ATooLongTextIsCutAndAnEmptyOneFindsNothing)

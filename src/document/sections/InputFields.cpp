@@ -2,6 +2,7 @@
 
 #include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
+#include "document/sections/FieldIndex.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/NamedPaths.h"
@@ -44,26 +45,34 @@ Flags<InputFieldFlag> ToFieldFlags(InputFieldOptions options)
     return flags;
 }
 
-// The body first, then the headers, footers and notes of each page.
-std::optional<int> FindInputField(const CTavoWordDoc& document, InputFieldSearch& search, FieldSelection selection)
+// The field's start marker is selected as `selection` says, and the field becomes the caret's.
+std::optional<int> SelectInputField(CTavoWordDoc& document, const FieldSelector& selector, FieldSelection selection)
 {
-    if (const CLine* firstLine = document.GetFirstLine())
+    const std::optional<CTextPos> marker = document.GetFieldIndex().Find(document, selector.name, selector.occurrence);
+    if (!marker)
+        return std::nullopt;
+    const int id = marker->GetCell()->code;
+    document.GetCaret().SelectAt(*marker->line, marker->offset + 1, selection);
+    document.GetCaret().SetActiveFieldId(id);
+    return id;
+}
+
+// Whether the selection holds a field marker or an object, whose fields replacing it would remove.
+bool HoldsFieldsOrObjects(const CTextPos& start, const CTextPos& end)
+{
+    for (CLine* line = start.line; line; line = line->GetNextInFlow())
     {
-        if (const std::optional<int> id = firstLine->GetFrame()->FindFieldMarker(search, selection))
-            return id;
-    }
-    for (const auto& page : document.GetBodyPages())
-    {
-        for (CFrame& frame : page->GetPageFrames())
+        const int first = line == start.line ? start.offset : 0;
+        const int last = line == end.line ? end.offset : line->GetCellCount();
+        for (const CCharCell& cell : line->GetCells().GetRange(first, last))
         {
-            const bool isSearchedWithItsFlow = GetPrevFlowFrame(frame) != nullptr;
-            if (isSearchedWithItsFlow)
-                continue;
-            if (const std::optional<int> id = frame.FindFieldMarker(search, selection))
-                return id;
+            if (cell.IsFieldStart() || cell.IsFieldEnd() || cell.IsAnchor())
+                return true;
         }
+        if (line == end.line)
+            return false;
     }
-    return std::nullopt;
+    return true;
 }
 
 // Writes the field's text over that of the field at the caret. The host may do so in a protected field too.
@@ -128,8 +137,7 @@ int CTavoWordDoc::FindAndSelectField(const CString& name, FieldSelection selecti
     const std::optional<FieldSelector> selector = ParseFieldSelector(name);
     if (!selector)
         return kNoField;
-    InputFieldSearch search = {.name = selector->name, .occurrence = selector->occurrence};
-    return FindInputField(*this, search, selection).value_or(kNoField);
+    return SelectInputField(*this, *selector, selection).value_or(kNoField);
 }
 
 CFieldRecord* CTavoWordDoc::GoToInputField(const CString& name, FieldSelection selection)
@@ -193,8 +201,12 @@ bool CTavoWordDoc::PutFieldText(const CString& name, const CString& text)
     CFieldRecord* field = GoToInputField(name, FieldSelection::Text);
     if (!field)
         return false;
+    const bool keepsOrder = !HoldsFieldsOrObjects(m_caret->GetSelectionStart(), m_caret->GetPosition());
     field->SetText(text);
-    return ShowFieldText(*this, *field, FieldTextKind::Entered);
+    const bool shown = ShowFieldText(*this, *field, FieldTextKind::Entered);
+    if (keepsOrder)
+        GetFieldIndex().KeepOrder(*this);
+    return shown;
 }
 
 bool CTavoWordDoc::InsertPictureInField(const CString& name, const CString& picturePath, PicturePlacement placement)

@@ -9,12 +9,13 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Numeric.h"
+#include "framework/core/ScopeGuard.h"
+#include "layout/LayoutState.h"
 #include "layout/flow/Navigation.h"
+#include "layout/flow/Relayout.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
 #include "resources/ids/EditServicesIds.h"
-
-#include <deque>
 
 namespace
 {
@@ -101,6 +102,36 @@ Replacement Replace(const CTextRange& match, std::wstring_view text)
     return {match.start, end, match.end.line, std::move(matched)};
 }
 
+// The latest replacements, as many as the history can hold, in slots that are reused rather than grown per match.
+class CRecentReplacements
+{
+public:
+    explicit CRecentReplacements(int capacity) : m_slots(capacity) {}
+
+    Replacement& Add(Replacement replacement)
+    {
+        Replacement& slot = m_slots[(m_first + m_count) % m_slots.size()];
+        slot = std::move(replacement);
+        if (m_count < m_slots.size())
+            ++m_count;
+        else
+            m_first = (m_first + 1) % m_slots.size();
+        return slot;
+    }
+
+    // From the oldest.
+    void RecordAll(CTavoWordDoc& doc)
+    {
+        for (size_t index = 0; index < m_count; ++index)
+            m_slots[(m_first + index) % m_slots.size()].Record(doc);
+    }
+
+private:
+    std::vector<Replacement> m_slots;
+    size_t m_first = 0;
+    size_t m_count = 0;
+};
+
 // The lines that Replace All has changed. The body text is laid out in one go, the text of other frames line by line.
 class CChangedLines
 {
@@ -118,14 +149,43 @@ public:
         }
     }
 
+    // The body text is laid first, then the rows of all changed cells are fitted, and the text from the first table
+    // whose rows moved is laid once more, in place of once for each cell. A cell that the page cut short then is
+    // fitted and laid again on its own.
     void Relayout(CTavoWordDoc& doc) const
     {
         if (m_firstInBody)
             RelayoutChangedLines(doc, *m_firstInBody, *m_lastInBody);
+
+        std::vector<CFrame*> resizedTables;
+        std::vector<CLine*> waiting;
         for (CLine* line : m_others)
         {
-            if (CLine::IsLive(line) && line->GetFrame())
+            if (!CLine::IsLive(line) || !line->GetFrame())
+                continue;
+            CFrame& frame = *line->GetFrame();
+            CFrame* table = GetBodyTableOfCell(frame);
+            if (!table)
+            {
                 RelayoutChangedLines(doc, *line, *line);
+                continue;
+            }
+            const auto [from, to] = WidenToMarkedLines(*line, *line);
+            const bool resized = RelayoutCellKeepingTable(doc, frame, *from, *to, RedrawFlag::Full);
+            if (resized && (resizedTables.empty() || resizedTables.back() != table))
+                resizedTables.push_back(table);
+            waiting.push_back(line);
+            doc.MarkModified();
+        }
+
+        const auto [first, last] = AnchorResizedTables(doc, resizedTables);
+        if (first)
+            RelayoutChangedLines(doc, *first, *last);
+        FinishResizedTables(doc, resizedTables);
+        for (CLine* line : waiting)
+        {
+            if (CLine::IsLive(line) && line->GetFrame() && !IsCellFitted(doc, *line->GetFrame()))
+                RelayoutChangedLines(doc, *line->GetFrame()->GetFirstLine(), *line->GetFrame()->GetLastLine());
         }
     }
 
@@ -301,29 +361,30 @@ int CTextSearch::ReplaceAll()
     BeginTextReplay(engine);
     engine.GetCaret().MoveTo(from);
 
-    // Nothing is laid out until the end, so earlier positions stay valid, and only the replacements that the history
-    // can hold need a location.
-    std::deque<Replacement> latest;
-    CChangedLines changed;
     int count = 0;
-    while (Scan(from, true))
     {
-        from = m_range.end;
-        if (!CanReplaceMatch())
-            continue;
-        const Replacement& replacement = latest.emplace_back(Replace(m_range, m_replaceText));
-        changed.Add(*replacement.start.line, *replacement.lastLine);
-        from = replacement.end;
-        ++count;
-        if (CountOf(latest) > CUndoManager::kDocumentLimit + 1)
-            latest.pop_front();
+        // Nothing is painted until the end, when the views are redrawn once.
+        const CScopedValue suspended(g_bRedrawSuspended, true);
+        // Nothing is laid out until the end either, so earlier positions stay valid, and only the replacements that
+        // the history can hold need a location.
+        CRecentReplacements latest(CUndoManager::kDocumentLimit + 1);
+        CChangedLines changed;
+        while (Scan(from, true))
+        {
+            from = m_range.end;
+            if (!CanReplaceMatch())
+                continue;
+            const Replacement& replacement = latest.Add(Replace(m_range, m_replaceText));
+            changed.Add(*replacement.start.line, *replacement.lastLine);
+            from = replacement.end;
+            ++count;
+        }
+        latest.RecordAll(m_doc);
+        changed.Relayout(m_doc);
     }
-    for (Replacement& replacement : latest)
-        replacement.Record(m_doc);
-
-    changed.Relayout(m_doc);
     m_range.CollapseToDocStart(m_doc);
     ShowRange(engine, m_range);
+    engine.UpdateScrollExtent();
     m_doc.UpdateAllViews(nullptr);
     return count;
 }

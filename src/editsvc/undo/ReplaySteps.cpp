@@ -52,7 +52,7 @@ std::optional<CTextRange> ResolveRange(CTavoWordDoc& doc, const CTextLocation& s
     return first && last ? std::optional(CTextRange(*first, *last)) : std::nullopt;
 }
 
-void RelayoutChangedLines(CTavoWordDoc& doc, CLine& first, CLine& last)
+std::pair<CLine*, CLine*> WidenToMarkedLines(CLine& first, CLine& last)
 {
     // Splicing marks the other lines of the paragraphs at both seams too.
     CLine* from = &first;
@@ -61,7 +61,12 @@ void RelayoutChangedLines(CTavoWordDoc& doc, CLine& first, CLine& last)
     CLine* to = &last;
     while (!to->EndsParagraph() && to->GetNextInFlow() && to->GetNextInFlow()->NeedsLayout())
         to = to->GetNextInFlow();
+    return {from, to};
+}
 
+void RelayoutChangedLines(CTavoWordDoc& doc, CLine& first, CLine& last)
+{
+    const auto [from, to] = WidenToMarkedLines(first, last);
     RelayoutEditedLines(doc, from, to, RowFit::Auto, RedrawFlag::Full);
     doc.MarkModified();
 }

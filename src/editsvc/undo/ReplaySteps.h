@@ -26,6 +26,8 @@ std::optional<CTextPos> ResolveLocation(CTavoWordDoc& doc, const CTextLocation& 
 std::optional<CTextRange> ResolveRange(CTavoWordDoc& doc, const CTextLocation& start, const CTextLocation& end,
                                        PastEnd pastEnd = PastEnd::Fail);
 
+// The changed lines with the lines around them that splicing marked for layout, as far as their paragraphs go.
+std::pair<CLine*, CLine*> WidenToMarkedLines(CLine& first, CLine& last);
 // Lays out and repaints the changed lines, with the part of their first paragraph that is marked for layout.
 void RelayoutChangedLines(CTavoWordDoc& doc, CLine& first, CLine& last);
 // Selects the range, or puts the caret there when it is empty, and scrolls to it.

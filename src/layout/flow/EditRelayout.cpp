@@ -59,6 +59,15 @@ bool FitRow(CTavoWordDoc& doc, CTableCell& cell, RowFit fit)
     return true;
 }
 
+// The table editor follows a table whose rows moved.
+void RefreshTableEditor(CTavoWordDoc& doc, CFrame* firstPart)
+{
+    CTableEditor& editor = doc.GetEngine().GetTableEditor();
+    if (!editor.GetCurrentTable() && CFrame::IsLive(firstPart))
+        editor.SetCurrentTable(*firstPart);
+    editor.BuildGrid();
+}
+
 void RelayoutResizedTable(CTavoWordDoc& doc, CTable& table)
 {
     CFrame* firstPart = &GetFirstTablePart(doc, table).GetFrame();
@@ -66,11 +75,16 @@ void RelayoutResizedTable(CTavoWordDoc& doc, CTable& table)
         RelayoutAnchorOfFrame(doc, table.GetFrame());
     else
         InvalidateFloatingTable(doc, table);
+    RefreshTableEditor(doc, firstPart);
+}
 
-    CTableEditor& editor = doc.GetEngine().GetTableEditor();
-    if (!editor.GetCurrentTable() && CFrame::IsLive(firstPart))
-        editor.SetCurrentTable(*firstPart);
-    editor.BuildGrid();
+// The first line that moving or resizing an inline frame may change: an object that begins a line may now fit the line
+// before.
+CLine& GetFirstLineAroundAnchor(CFrame& frame)
+{
+    CLine& anchor = *frame.GetAnchorLine();
+    CLine* previous = frame.GetAnchorIndex() == 0 ? anchor.GetPrevInFlow() : nullptr;
+    return previous ? *previous : anchor;
 }
 
 // The line of a continued cell at which to begin when none with cells follows the edit.
@@ -241,6 +255,70 @@ void RelayoutCellAndFitRow(CTavoWordDoc& doc, CFrame& cellFrame, CLine* first, C
     RelayoutResizedTable(doc, *cell->GetTable());
 }
 
+CFrame* GetBodyTableOfCell(const CFrame& cellFrame)
+{
+    const CTableCell* cell = cellFrame.GetTableCell();
+    CTable* table = cell ? cell->GetTable() : nullptr;
+    if (g_bRowFitSuspended || !table || !table->GetPage() || cell->IsSplit() || IsContinuedCell(cellFrame) ||
+        !table->IsInline())
+        return nullptr;
+    const CLine* anchor = table->GetFrame().GetAnchorLine();
+    return anchor && anchor->GetFrame() && anchor->GetFrame()->IsBody() ? &table->GetFrame() : nullptr;
+}
+
+bool RelayoutCellKeepingTable(CTavoWordDoc& doc, CFrame& cellFrame, CLine& first, CLine& last, RedrawFlags flags)
+{
+    CLine* start = first.GetCellCount() > 0 ? &first : NextNonEmptyLine(first);
+    if (!start)
+        return false;
+    CLine* from = first.GetCellCount() == 0 && NextNonEmptyLine(first) == start ? &first : start;
+    RelayoutAndRedraw(doc, from, &last, flags);
+    CTableCell* cell = cellFrame.GetTableCell();
+    if (!CFrame::IsLive(&cellFrame) || !cellFrame.GetLastLine() || !FitRow(doc, *cell, RowFit::Auto))
+        return false;
+    RelayoutRange(doc, cellFrame.GetFirstLine());
+    RefreshTableEditor(doc, &GetFirstTablePart(doc, *cell->GetTable()).GetFrame());
+    return true;
+}
+
+bool IsCellFitted(CTavoWordDoc& doc, const CFrame& cellFrame)
+{
+    CTableCell* cell = cellFrame.GetTableCell();
+    const CLine* last = cellFrame.GetLastLine();
+    if (!cell || !cell->GetTable() || !last)
+        return true;
+    if (cellFrame.IsTextOverflowing())
+        return false;
+    const CRowHeightFixer::Slack slack = CRowHeightFixer(doc, *cell).ComputeShrink();
+    return slack.rows <= 0 && slack.lineOnly <= 0;
+}
+
+std::pair<CLine*, CLine*> AnchorResizedTables(CTavoWordDoc& doc, std::span<CFrame* const> tables)
+{
+    std::pair<CLine*, CLine*> range;
+    for (CFrame* frame : tables)
+    {
+        if (!CFrame::IsLive(frame) || !UpdateFrameAnchor(doc, *frame))
+            continue;
+        range.first = range.first ? range.first : &GetFirstLineAroundAnchor(*frame);
+        range.second = frame->GetAnchorLine();
+    }
+    return range;
+}
+
+void FinishResizedTables(CTavoWordDoc& doc, std::span<CFrame* const> tables)
+{
+    const bool caretInTable = std::ranges::any_of(
+        tables, [&](const CFrame* frame) { return CFrame::IsLive(frame) && IsCaretInTable(doc, *frame); });
+    for (CFrame* frame : tables)
+    {
+        if (CFrame::IsLive(frame) && frame->GetTable())
+            RefreshTableEditor(doc, &GetFirstTablePart(doc, *frame->GetTable()).GetFrame());
+    }
+    if (caretInTable)
+        doc.GetCaret().SyncTableEditor();
+}
+
 void RelayoutAroundObjects(CTavoWordDoc& doc, CFramePtrList& frames)
 {
     if (frames.IsEmpty() || !frames.GetHeadFrame()->GetPage())
@@ -273,10 +351,8 @@ void RelayoutAnchorOfFrame(CTavoWordDoc& doc, CFrame& frame)
     if (!visit || !UpdateFrameAnchor(doc, frame))
         return;
 
-    // An object that begins a line may now fit the line before.
     CLine& anchor = *frame.GetAnchorLine();
-    CLine* previous = frame.GetAnchorIndex() == 0 ? anchor.GetPrevInFlow() : nullptr;
-    CLine& start = previous ? *previous : anchor;
+    CLine& start = GetFirstLineAroundAnchor(frame);
     if (CTableCell* cell = anchor.GetFrame()->GetTableCell())
         return RelayoutAnchorInCell(doc, *cell, start, anchor);
 

@@ -48,6 +48,20 @@ void RelayoutEditedLines(CTavoWordDoc& doc, CLine* first, CLine* last, RowFit fi
 void RelayoutCellAndFitRow(CTavoWordDoc& doc, CFrame& cellFrame, CLine* first, CLine* last, RowFit fit = RowFit::Auto,
                            RedrawFlags flags = {});
 
+// For an edit of many cells at once, so that the text after each table is laid once and not once a cell. The table of
+// a cell that can wait so, as its frame: one that stands inline in the body text and is not split; null for any other.
+CFrame* GetBodyTableOfCell(const CFrame& cellFrame);
+// Lays the edited lines of such a cell and fits its row, as RelayoutEditedLines does, but leaves the text around the
+// table as it is. True when the row moved.
+bool RelayoutCellKeepingTable(CTavoWordDoc& doc, CFrame& cellFrame, CLine& first, CLine& last, RedrawFlags flags = {});
+// After the rows of such tables moved (their frames, in the order of the text): updates where each stands in the
+// body, and gives the first and the last body line that must then be laid again (null when none). The caller lays
+// them, then calls FinishResizedTables.
+std::pair<CLine*, CLine*> AnchorResizedTables(CTavoWordDoc& doc, std::span<CFrame* const> tables);
+void FinishResizedTables(CTavoWordDoc& doc, std::span<CFrame* const> tables);
+// Whether the cell's text is all placed and its row would neither grow nor shrink for it.
+bool IsCellFitted(CTavoWordDoc& doc, const CFrame& cellFrame);
+
 // Lays a text frame from its first line to the end of its flow; nothing for other frames.
 void RelayoutFrame(CTavoWordDoc& doc, CFrame& frame);
 

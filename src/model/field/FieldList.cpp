@@ -53,8 +53,16 @@ bool CFieldList::HasTopOfDocumentLink() const
     });
 }
 
+void CFieldList::NoteChange()
+{
+    // One count for all lists, so that a list that takes another's fields never repeats a revision.
+    static std::uint64_t s_changes = 0;
+    m_revision = ++s_changes;
+}
+
 void CFieldList::Insert(std::unique_ptr<CField> field)
 {
+    NoteChange();
     m_idsByName[field->GetName()].insert(field->GetId());
     const auto place = FindPlace(field->GetId());
     m_fields.insert(place, std::move(field));
@@ -62,6 +70,7 @@ void CFieldList::Insert(std::unique_ptr<CField> field)
 
 void CFieldList::UnlistName(const CField& field)
 {
+    NoteChange();
     const auto named = m_idsByName.find(field.GetName());
     if (named != m_idsByName.end() && named->second.erase(field.GetId()) && named->second.empty())
         m_idsByName.erase(named);
@@ -141,6 +150,7 @@ void CFieldList::Rename(CField& field, std::wstring_view name)
     if (isListed)
         UnlistName(field);
     field.SetName(name);
+    NoteChange();
     if (isListed)
         m_idsByName[field.GetName()].insert(field.GetId());
 }
@@ -160,6 +170,7 @@ void CFieldList::RemoveAll()
 {
     m_fields.clear();
     m_idsByName.clear();
+    NoteChange();
     Insert(std::make_unique<CField>());
 }
 
@@ -167,6 +178,8 @@ void CFieldList::MoveFrom(CFieldList& other)
 {
     m_fields = std::exchange(other.m_fields, {});
     m_idsByName = std::exchange(other.m_idsByName, {});
+    NoteChange();
+    other.NoteChange();
 }
 
 void CFieldList::Serialize(CRecordArchive& archive)
@@ -191,6 +204,7 @@ void CFieldList::Serialize(CRecordArchive& archive)
     }
     m_fields.clear();
     m_idsByName.clear();
+    NoteChange();
     for (auto& [id, field] : stored)
         Insert(std::move(field));
 }

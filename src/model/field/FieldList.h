@@ -60,6 +60,9 @@ public:
 
     void Serialize(CRecordArchive& archive);
 
+    // Changes whenever a field joins or leaves the list or is renamed, and differs between lists.
+    std::uint64_t GetRevision() const { return m_revision; }
+
 private:
     using Fields = std::vector<std::unique_ptr<CField>>;
 
@@ -68,8 +71,11 @@ private:
     void Insert(std::unique_ptr<CField> field);
     void UnlistName(const CField& field);
 
+    void NoteChange();
+
     Fields m_fields;
     std::unordered_map<CString, std::set<int>> m_idsByName;
+    std::uint64_t m_revision = 0;
 };
 
 // In a new window of the host's browser, or else of the system's.

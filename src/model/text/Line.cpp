@@ -10,6 +10,8 @@
 
 namespace
 {
+std::uint64_t s_editRevision = 0;
+
 // The line in which a walk from this one meets its goal, or the last one that it can reach.
 template <class Goal>
 CLine* Walk(const CLine* line, CLine* (CLine::*step)() const, Goal isGoal)
@@ -33,6 +35,7 @@ bool Never(const CLine&)
 CLine::CLine()
 {
     GetLiveSet<CLine>().insert(this);
+    ++s_editRevision;
 }
 
 CLine::CLine(const CLine& source) : CLine()
@@ -48,11 +51,17 @@ CLine::CLine(const CLine& source) : CLine()
 CLine::~CLine()
 {
     GetLiveSet<CLine>().erase(this);
+    ++s_editRevision;
 }
 
 bool CLine::IsLive(const CLine* line)
 {
     return GetLiveSet<CLine>().contains(line);
+}
+
+std::uint64_t CLine::GetEditRevision()
+{
+    return s_editRevision;
 }
 
 std::unique_ptr<CLine> CLine::CloneWithoutCells() const
@@ -175,7 +184,16 @@ void CLine::SetFlags(Flags<LineFlag> flags)
 {
     if (m_list && flags.Has(LineFlag::ParagraphEnd) != EndsParagraph())
         m_list->NoteParagraphEndChange(*this, !EndsParagraph());
+    if (flags.Has(LineFlag::NeedsLayout) && !NeedsLayout())
+        ++s_editRevision;
     m_flags = flags;
+}
+
+void CLine::MarkForLayout()
+{
+    // The line may wait for layout already, and still have changed again.
+    ++s_editRevision;
+    SetFlag(LineFlag::NeedsLayout);
 }
 
 Flags<TableContinuation> CLine::GetTableContinuation() const

@@ -72,6 +72,9 @@ public:
 
     // Whether a pointer that was held across an edit still points to a line.
     static bool IsLive(const CLine* line);
+    // Grows whenever a line is made, dropped or marked for layout, as every edit of the text does: what was found
+    // in the text stands as it was while this keeps its value.
+    static std::uint64_t GetEditRevision();
     // A line without cells that has this one's other members.
     std::unique_ptr<CLine> CloneWithoutCells() const;
 
@@ -158,7 +161,7 @@ public:
     bool StartsParagraph() const { return HasFlag(LineFlag::ParagraphStart); }
     bool EndsParagraph() const { return HasFlag(LineFlag::ParagraphEnd); }
     bool NeedsLayout() const { return HasFlag(LineFlag::NeedsLayout); }
-    void MarkForLayout() { SetFlag(LineFlag::NeedsLayout); }
+    void MarkForLayout();
     bool HasValidPositions() const { return HasFlag(LineFlag::Laid) && !NeedsLayout(); }
     // The line may hold anchors: it has cells, and either has the flag or has not been laid since it changed.
     bool IsDirty() const;
