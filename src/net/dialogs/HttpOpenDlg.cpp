@@ -230,26 +230,25 @@ LRESULT CHttpOpenDlg::OnAddressReturn(WPARAM, LPARAM)
     return 0;
 }
 
+// A page that cannot be fetched leaves both lists as they were.
 void CHttpOpenDlg::OnBack()
 {
-    if (!m_back.empty())
+    const CString current = m_current;
+    if (!m_back.empty() && Go(CString(m_back.back()), false))
     {
-        m_forward.push_back(m_current);
-        const CString address = m_back.back();
         m_back.pop_back();
-        Go(address, false);
+        m_forward.push_back(current);
     }
     UpdateButtons();
 }
 
 void CHttpOpenDlg::OnForward()
 {
-    if (!m_forward.empty())
+    const CString current = m_current;
+    if (!m_forward.empty() && Go(CString(m_forward.back()), false))
     {
-        m_back.push_back(m_current);
-        const CString address = m_forward.back();
         m_forward.pop_back();
-        Go(address, false);
+        m_back.push_back(current);
     }
     UpdateButtons();
 }
