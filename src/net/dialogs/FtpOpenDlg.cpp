@@ -24,6 +24,7 @@ constexpr const wchar_t* kDefaultAnonymousPassword = L"guestpwd";
 constexpr const wchar_t* kAnonymousUser = L"anonymous";
 constexpr std::wstring_view kFtpScheme = L"ftp://";
 constexpr int kDefaultPort = 21;
+constexpr int kHighestPort = 65535;
 constexpr UINT_PTR kKeepAliveTimer = 101;
 constexpr UINT kKeepAliveMs = 4000;
 constexpr int kFolderCapacity = 2048;
@@ -210,8 +211,9 @@ bool CFtpOpenDlg::Connect()
         SetDlgItemText(IDC_FTP_PASSWORD, CString());
     }
     // What a site record keeps is refused rather than cut.
+    // So is a port that no connection can have, rather than wrapped to another one.
     if (site.host.GetLength() > kHostCapacity || site.user.GetLength() > kLoginCapacity ||
-        site.password.GetLength() > kLoginCapacity)
+        site.password.GetLength() > kLoginCapacity || site.port < 0 || site.port > kHighestPort)
     {
         MessageBoxIfEnabled(LoadText(IDS_FTP_INVALID_ADDRESS).View());
         return false;
