@@ -256,7 +256,7 @@ void CHttpOpenDlg::OnForward()
 void CHttpOpenDlg::OnOK()
 {
     const std::vector<int> selected = m_list->GetSelectedItems();
-    if (selected.empty())
+    if (selected.empty() || m_isFetching)
         return;
     for (const int index : selected)
     {
@@ -273,7 +273,15 @@ void CHttpOpenDlg::OnOK()
             return;
         m_request.path = item->address;
     }
-    if (!FetchIntoDownloads(m_request.path))
+    m_isFetching = true;
+    const bool fetched = FetchIntoDownloads(m_request.path);
+    m_isFetching = false;
+    if (m_isCancelPending)
+    {
+        OnCancel();
+        return;
+    }
+    if (!fetched)
     {
         MessageBoxIfEnabled(LoadText(IDS_HTTP_URL_NOT_FOUND).View());
         return;
@@ -284,6 +292,11 @@ void CHttpOpenDlg::OnOK()
 
 void CHttpOpenDlg::OnCancel()
 {
+    if (m_isFetching)
+    {
+        m_isCancelPending = true;
+        return;
+    }
     m_favoritesMenu.DestroyMenu();
     EndDialog(IDCANCEL);
 }
