@@ -24,6 +24,7 @@ constexpr const wchar_t* kDefaultAnonymousPassword = L"guestpwd";
 constexpr const wchar_t* kAnonymousUser = L"anonymous";
 constexpr std::wstring_view kFtpScheme = L"ftp://";
 constexpr int kDefaultPort = 21;
+constexpr int kHighestPort = 65535;
 constexpr UINT_PTR kKeepAliveTimer = 101;
 constexpr UINT kKeepAliveMs = 4000;
 constexpr int kFolderCapacity = 2048;
@@ -61,6 +62,11 @@ CString ExtensionOf(const CString& name)
 {
     const int dot = name.ReverseFind(L'.');
     return dot > name.ReverseFind(L'/') ? name.Mid(dot) : CString();
+}
+
+bool IsSameHost(const CFtpOpenDlg::Site& known, const CFtpOpenDlg::Site& typed)
+{
+    return EqualsNoCase(known.host, typed.host) || EqualsNoCase(known.host, CString(kFtpScheme) + typed.host);
 }
 
 CString Lowered(CString text)
@@ -205,8 +211,9 @@ bool CFtpOpenDlg::Connect()
         SetDlgItemText(IDC_FTP_PASSWORD, CString());
     }
     // What a site record keeps is refused rather than cut.
+    // So is a port that no connection can have, rather than wrapped to another one.
     if (site.host.GetLength() > kHostCapacity || site.user.GetLength() > kLoginCapacity ||
-        site.password.GetLength() > kLoginCapacity)
+        site.password.GetLength() > kLoginCapacity || site.port < 0 || site.port > kHighestPort)
     {
         MessageBoxIfEnabled(LoadText(IDS_FTP_INVALID_ADDRESS).View());
         return false;
@@ -241,6 +248,7 @@ bool CFtpOpenDlg::Connect()
         m_connection = CInternetHandle(connection);
     }
     m_server = parts->server;
+    m_login = site;
     if (m_connection)
     {
         m_loginFolder = CurrentFolder();
@@ -378,6 +386,7 @@ void CFtpOpenDlg::ShowLookIn(int selected)
         box.SendMessage(CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
     box.SendMessage(CB_SETCURSEL, selected);
+    UpdateUpButton();
 }
 
 void CFtpOpenDlg::GoToSiteFolder()
@@ -418,6 +427,8 @@ void CFtpOpenDlg::OnLookInChosen()
     const int selected = static_cast<int>(GetDlgItem(IDC_REMOTE_ADDRESS).SendMessage(CB_GETCURSEL));
     if (selected > 0 && selected < static_cast<int>(m_lookIn.size()))
         ChangeFolder(CString(m_lookIn[static_cast<size_t>(selected)].address));
+    else
+        UpdateUpButton();
 }
 
 LRESULT CFtpOpenDlg::OnItemChanged(NMLISTVIEW& /*change*/)
@@ -457,9 +468,7 @@ void CFtpOpenDlg::OpenSelectedItem()
 
 void CFtpOpenDlg::RememberSite(const Site& site)
 {
-    const auto known = std::ranges::find_if(m_sites, [&](const Site& other) {
-        return EqualsNoCase(other.host, site.host) || EqualsNoCase(other.host, CString(kFtpScheme) + site.host);
-    });
+    const auto known = std::ranges::find_if(m_sites, [&](const Site& other) { return IsSameHost(other, site); });
     if (known == m_sites.end())
     {
         Site added = site;
@@ -516,18 +525,14 @@ void CFtpOpenDlg::OnOK()
     {
         const int slash = parts->object.ReverseFind(L'/');
         m_siteFolder = slash <= 0 ? CString(L"/") : parts->object.Left(slash);
-        const auto site = std::ranges::find_if(m_sites, [&](const Site& other) {
-            return EqualsNoCase(other.host, parts->server) ||
-                   EqualsNoCase(other.host, CString(kFtpScheme) + parts->server);
-        });
-        if (site != m_sites.end())
-        {
-            site->folder = m_siteFolder;
-            m_request.userName = site->user;
-            m_request.password = site->password;
-            m_request.port = static_cast<uint16_t>(site->port);
-        }
     }
+    // The file lies on the server of the last connection, which a host typed with a folder names only in part.
+    const auto site = std::ranges::find_if(m_sites, [&](const Site& other) { return IsSameHost(other, m_login); });
+    if (site != m_sites.end())
+        site->folder = m_siteFolder;
+    m_request.userName = m_login.user;
+    m_request.password = m_login.password;
+    m_request.port = static_cast<uint16_t>(m_login.port);
     Finish(IDOK);
 }
 

@@ -79,6 +79,7 @@ private:
     CInternetHandle m_session;
     CInternetHandle m_connection;
     CString m_server;
+    Site m_login; // as typed for the last connection
     CString m_loginFolder;
     CString m_siteFolder;
     std::vector<Site> m_sites;

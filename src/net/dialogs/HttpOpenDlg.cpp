@@ -230,26 +230,25 @@ LRESULT CHttpOpenDlg::OnAddressReturn(WPARAM, LPARAM)
     return 0;
 }
 
+// A page that cannot be fetched leaves both lists as they were.
 void CHttpOpenDlg::OnBack()
 {
-    if (!m_back.empty())
+    const CString current = m_current;
+    if (!m_back.empty() && Go(CString(m_back.back()), false))
     {
-        m_forward.push_back(m_current);
-        const CString address = m_back.back();
         m_back.pop_back();
-        Go(address, false);
+        m_forward.push_back(current);
     }
     UpdateButtons();
 }
 
 void CHttpOpenDlg::OnForward()
 {
-    if (!m_forward.empty())
+    const CString current = m_current;
+    if (!m_forward.empty() && Go(CString(m_forward.back()), false))
     {
-        m_back.push_back(m_current);
-        const CString address = m_forward.back();
         m_forward.pop_back();
-        Go(address, false);
+        m_back.push_back(current);
     }
     UpdateButtons();
 }
@@ -257,7 +256,7 @@ void CHttpOpenDlg::OnForward()
 void CHttpOpenDlg::OnOK()
 {
     const std::vector<int> selected = m_list->GetSelectedItems();
-    if (selected.empty())
+    if (selected.empty() || m_isFetching)
         return;
     for (const int index : selected)
     {
@@ -274,7 +273,15 @@ void CHttpOpenDlg::OnOK()
             return;
         m_request.path = item->address;
     }
-    if (!FetchIntoDownloads(m_request.path))
+    m_isFetching = true;
+    const bool fetched = FetchIntoDownloads(m_request.path);
+    m_isFetching = false;
+    if (m_isCancelPending)
+    {
+        OnCancel();
+        return;
+    }
+    if (!fetched)
     {
         MessageBoxIfEnabled(LoadText(IDS_HTTP_URL_NOT_FOUND).View());
         return;
@@ -285,6 +292,11 @@ void CHttpOpenDlg::OnOK()
 
 void CHttpOpenDlg::OnCancel()
 {
+    if (m_isFetching)
+    {
+        m_isCancelPending = true;
+        return;
+    }
     m_favoritesMenu.DestroyMenu();
     EndDialog(IDCANCEL);
 }

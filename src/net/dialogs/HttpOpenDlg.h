@@ -48,6 +48,9 @@ private:
     CString m_current;
     std::vector<CString> m_back;
     std::vector<CString> m_forward;
+    // While the chosen picture comes, messages are dispatched: OK again waits, and Cancel is kept for the end.
+    bool m_isFetching = false;
+    bool m_isCancelPending = false;
 
     DECLARE_MESSAGE_MAP()
 };
