@@ -40,7 +40,7 @@ bool ContinuesWord(const CCharCell& cell, bool hangul)
         return true;
     if (hangul)
         return IsHangul(cell.code);
-    return cell.code < kFirstWideFontCode && cell.code != L'-' &&
+    return cell.code < kFirstWideFontCode && cell.code != L'-' && cell.code != kOptionalHyphenCode &&
            !IsWordSeparator(cell.code, cell.GetFlags(), WordBreaks::BlanksOnly);
 }
 } // namespace
