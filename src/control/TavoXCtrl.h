@@ -3,6 +3,7 @@
 #include "control/CurrentDocScope.h"
 #include "framework/core/Module.h"
 #include "framework/ole/OleControl.h"
+#include "net/Paths.h"
 
 struct CControlOptions;
 class CEventSink;
@@ -83,11 +84,13 @@ public:
     bool AskToSaveChanges();
     bool PreTranslateMessage(MSG& message) override;
 
-    // The document as HTML, and the temporary path whose folder holds its pictures. Both are empty on failure.
+    // The document as HTML, and the temporary path whose folder holds its pictures. Both are empty on failure; the
+    // folder is held while the object lives.
     struct HtmlText
     {
         CString text;
         CString tempPath;
+        CTempFolderClaim folder;
     };
     HtmlText GetHtmlText();
 
@@ -412,6 +415,8 @@ protected:
     IUnknown* FindInterface(REFIID id) override;
 
 private:
+    // The HTML of an export member; throws, for the host to see, when no temporary folder is free.
+    CString GetExportedHtml();
     // The window and the start
 
     int OnCreate(CREATESTRUCTW& create) override;

@@ -119,27 +119,14 @@ constexpr int kClipFolderCount = 19;
 const NumberedFolders kHtmlFolders{L"\\tvwtemp1", L"\\tavotemp.htm", kHtmlFolderCount, &g_htmlFolderCounter};
 const NumberedFolders kClipFolders{L"\\tvwclip1", L"\\tavoclip.htm", kClipFolderCount, &g_clipFolderCounter};
 
-// Open for the life of the process, so that another process passes over the folder.
+// Open while the folder is held, so that other claims pass over it.
 constexpr std::wstring_view kLockFileName = L"~inuse.lock";
 
-std::map<CString, CKernelHandle>& GetFolderLocks()
+// Empty when the folder is held already, by this process or another.
+CKernelHandle LockFolder(const CString& folder)
 {
-    static std::map<CString, CKernelHandle> locks;
-    return locks;
-}
-
-// False when another process has the folder.
-bool LockFolder(const CString& folder)
-{
-    auto& locks = GetFolderLocks();
-    if (locks.contains(folder))
-        return true;
-    CKernelHandle lock(CreateFileW((folder + L'\\' + kLockFileName).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    if (!lock)
-        return false;
-    locks.emplace(folder, std::move(lock));
-    return true;
+    return CKernelHandle(CreateFileW((folder + L'\\' + kLockFileName).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
 }
 
 bool DeleteFolderContentsExcept(const CString& folder, bool removeFolder, std::wstring_view kept)
@@ -157,8 +144,8 @@ bool DeleteFolderContentsExcept(const CString& folder, bool removeFolder, std::w
     return deletedAll;
 }
 
-// The next numbered folder in turn that is free, emptied; empty when none can be had.
-CString ClaimNumberedFolder(const NumberedFolders& kind)
+// The next numbered folder in turn that is free, emptied, with `file` behind it; empty when none can be had.
+CTempFolderClaim ClaimNumberedFolder(const NumberedFolders& kind, std::wstring_view file)
 {
     const CString folder = GetTempFolder() + kind.folder;
     if (!EnsureFolder(folder))
@@ -170,18 +157,15 @@ CString ClaimNumberedFolder(const NumberedFolders& kind)
         const CString numbered = CString::Formatted(L"%s\\%02d", folder, number);
         if (!EnsureFolder(numbered))
             return {};
-        if ((g_isTempFolderInUse && g_isTempFolderInUse(numbered)) || !LockFolder(numbered))
+        if (g_isTempFolderInUse && g_isTempFolderInUse(numbered))
+            continue;
+        CKernelHandle lock = LockFolder(numbered);
+        if (!lock)
             continue;
         DeleteFolderContentsExcept(numbered, false, kLockFileName);
-        return numbered;
+        return CTempFolderClaim(numbered + file, std::move(lock));
     }
     return {};
-}
-
-CString ClaimNumberedFile(const NumberedFolders& kind)
-{
-    const CString folder = ClaimNumberedFolder(kind);
-    return folder.IsEmpty() ? folder : folder + kind.file;
 }
 
 CString FindFileVersion()
@@ -244,6 +228,21 @@ CString MakeTempFilePath(const CString& folder)
     return name.IsEmpty() ? name : (folder.IsEmpty() ? GetTempFolder() : folder) + L'\\' + name;
 }
 
+CTempFileClaim::CTempFileClaim()
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!GetTempFileNameW(GetTempFolder().c_str(), L"tvword", 0, path))
+        return;
+    m_claim = path;
+    m_path = m_claim.Left(m_claim.ReverseFind(L'.'));
+}
+
+CTempFileClaim::~CTempFileClaim()
+{
+    if (!m_claim.IsEmpty())
+        DeleteFileW(m_claim.c_str());
+}
+
 CString GetIeDefaultScriptFont()
 {
     static CString face;
@@ -252,19 +251,19 @@ CString GetIeDefaultScriptFont()
     return face;
 }
 
-CString GetTempHtmlPath()
+CTempFolderClaim GetTempHtmlPath()
 {
-    return ClaimNumberedFile(kHtmlFolders);
+    return ClaimNumberedFolder(kHtmlFolders, kHtmlFolders.file);
 }
 
-CString GetClipHtmlPath()
+CTempFolderClaim GetClipHtmlPath()
 {
-    return ClaimNumberedFile(kClipFolders);
+    return ClaimNumberedFolder(kClipFolders, kClipFolders.file);
 }
 
-CString GetTempHtmlFolder()
+CTempFolderClaim GetTempHtmlFolder()
 {
-    return ClaimNumberedFolder(kHtmlFolders);
+    return ClaimNumberedFolder(kHtmlFolders, {});
 }
 
 bool DeleteFolderContents(const CString& folder, bool removeFolder)

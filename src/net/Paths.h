@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Handle.h"
 #include "framework/core/String.h"
 
 // Temporary files and look-ups in the system. A folder has no closing backslash. Failures give an empty text.
@@ -10,13 +11,49 @@ CString GetTempFolder();
 CString GetUniqueTempName(const CString& folder = {});
 // Such a title behind its folder.
 CString MakeTempFilePath(const CString& folder = {});
-// "tavotemp.htm" in a freshly emptied numbered folder. The numbers come in turn; a folder that another running
-// process uses, or that g_isTempFolderInUse names, is passed over.
-CString GetTempHtmlPath();
-// "tavoclip.htm" in a freshly emptied numbered folder of the clipboard's own.
-CString GetClipHtmlPath();
-// A freshly emptied numbered folder.
-CString GetTempHtmlFolder();
+// A path in the temporary folder, without extension, that no other process is given while this lives: the empty file
+// that claims the name stays until then. Files made from the path with an extension are the holder's to delete.
+class CTempFileClaim
+{
+public:
+    CTempFileClaim();
+    ~CTempFileClaim();
+    CTempFileClaim(const CTempFileClaim&) = delete;
+    CTempFileClaim& operator=(const CTempFileClaim&) = delete;
+
+    // Empty when no name could be claimed.
+    const CString& GetPath() const { return m_path; }
+
+private:
+    CString m_claim;
+    CString m_path;
+};
+
+// A freshly emptied numbered folder, held until the object ends: while it is held, another claim, of this process or
+// another, passes over it. Hold it for as long as the files in it are being written.
+class [[nodiscard]] CTempFolderClaim
+{
+public:
+    CTempFolderClaim() = default;
+    CTempFolderClaim(CString path, CKernelHandle lock) : m_path(std::move(path)), m_lock(std::move(lock)) {}
+
+    // False when no folder was free.
+    explicit operator bool() const { return !m_path.IsEmpty(); }
+    // The folder, or the file in it, that was asked for; empty when no folder was free.
+    const CString& GetPath() const { return m_path; }
+
+private:
+    CString m_path;
+    CKernelHandle m_lock;
+};
+
+// "tavotemp.htm" in a numbered folder. The numbers come in turn; a folder that is held, or that
+// g_isTempFolderInUse names, is passed over.
+CTempFolderClaim GetTempHtmlPath();
+// "tavoclip.htm" in a numbered folder of the clipboard's own.
+CTempFolderClaim GetClipHtmlPath();
+// The numbered folder itself.
+CTempFolderClaim GetTempHtmlFolder();
 // Whether files in a numbered folder are still in use, so that the folder must not be emptied for reuse. Set by the
 // control while documents refer to such files; unset, every folder may be reused.
 inline std::function<bool(const CString& folder)> g_isTempFolderInUse;

@@ -124,18 +124,22 @@ ByteVector MakeFiveObjectsWorkbook()
     return book.Text(0, 0, L"first").Text(22, 0, L"end").GetFile();
 }
 
-std::set<CString> ListTemporaryPages()
+// What the temporary folder holds, but for the numbered folders that the control keeps for its exports.
+std::set<CString> ListTemporaryFiles()
 {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     std::set<CString> names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((CString(folder) + L"*.htm").c_str(), &found);
+    const HANDLE search = FindFirstFileW((CString(folder) + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do
-        names.insert(found.cFileName);
-    while (FindNextFileW(search, &found));
+    {
+        const CString name = found.cFileName;
+        if (name != L"." && name != L".." && !name.StartsWith(L"tvwtemp") && !name.StartsWith(L"tvwclip"))
+            names.insert(name);
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
 }
@@ -191,7 +195,7 @@ TEST(WorkbookInTheEditor, ShowsShapesLinesConnectorsFreeFormsAndPictures)
     const CTempFolder folder;
     ASSERT_TRUE(CreateDirectoryW(folder.PathOf(L"표 모음").c_str(), nullptr));
     const CString path = folder.Write(L"표 모음\\다섯 objects.xls", MakeFiveObjectsWorkbook());
-    const std::set<CString> pagesBefore = ListTemporaryPages();
+    const std::set<CString> filesBefore = ListTemporaryFiles();
 
     CDialogWatcher dialogs;
     CHostedControl editor(CreateEditor());
@@ -202,7 +206,8 @@ TEST(WorkbookInTheEditor, ShowsShapesLinesConnectorsFreeFormsAndPictures)
     }
     EXPECT_THAT(std::wstring_view(editor.Call<CString>(L"GetText")),
                 testing::AllOf(testing::HasSubstr(L"first"), testing::HasSubstr(L"end")));
-    EXPECT_EQ(ListTemporaryPages(), pagesBefore);
+    // The page, its pictures and the converter's other files are gone once the document holds them.
+    EXPECT_EQ(ListTemporaryFiles(), filesBefore);
     const CString image = folder.PathOf(L"page.jpg");
     ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, image, 100));
     const DecodeResult decoded = DecodePictureBytes(ReadFileBytes(image).value());

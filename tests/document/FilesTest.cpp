@@ -119,8 +119,14 @@ TEST_F(FilesTest, TheDialogsPreselectTheRightType)
     GetEditorOptions().mime.mhtOpenFilter = true;
     GetEditorOptions().mime.mhtSaveFilter = true;
     EXPECT_EQ(document.BuildOpenFilter(L"hwp").preferredIndex, 4);
-    const std::pair<DocFileType, int> saveTypes[] = {
-        {DocFileType::Native, 0}, {DocFileType::Docx, 1}, {DocFileType::Mht, 2}, {DocFileType::Word, 4}};
+    // A type that no save entry writes has no preference, so that the dialog offers the native format.
+    const std::pair<DocFileType, std::optional<int>> saveTypes[] = {{DocFileType::Native, 0},
+                                                                    {DocFileType::Html, 1},
+                                                                    {DocFileType::Mht, 2},
+                                                                    {DocFileType::Word, 4},
+                                                                    {DocFileType::Docx, std::nullopt},
+                                                                    {DocFileType::Gul, std::nullopt},
+                                                                    {DocFileType::Workbook, std::nullopt}};
     for (const auto& [type, index] : saveTypes)
     {
         document.SetFileType(type);

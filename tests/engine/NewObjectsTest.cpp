@@ -11,6 +11,8 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/util/Charset.h"
+#include "resources/ids/CommandIds.h"
+#include "ui/bars/RulerBar.h"
 #include "ui/tracker/ObjectTracker.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +233,41 @@ TEST_F(NewObjectsTest, AFrameAnchoredAtALineEndStandsBeforeTheParagraphEndAndMov
     EXPECT_EQ(first.GetAnchorIndex(), 0);
     EXPECT_TRUE(IsAnchoredInText(first));
     EXPECT_TRUE(IsAnchoredInText(*box));
+}
+
+TEST_F(NewObjectsTest, CtrlCentresADrawnLineOnThePressAndTheRulersFollowThePointer)
+{
+    editor.Command(ID_VIEW_RULER);
+    const CRulerBar& ruler = *editor.GetView().GetHorzRuler();
+    const auto drawLine = [&](bool ctrl) {
+        editor.GetView().SelectDrawTool(ToolMode::Line);
+        engine.SetToolMode(ToolMode::Line);
+        std::array<BYTE, 256> keys{};
+        keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+        keys[VK_LBUTTON] = 0x80;
+        ::SetKeyboardState(keys.data());
+        const CPoint at = engine.PageToClientPoint(Page(), {3600, 3300});
+        editor.GetViewWindow().PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        editor.GetViewWindow().PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+
+        CObjectTracker tracker;
+        tracker.page = &Page();
+        tracker.docPoint = engine.PageToClientPoint(Page(), {3000, 3000});
+        EXPECT_TRUE(engine.DrawingToolPress(tracker)) << ctrl;
+        ::SetKeyboardState(std::array<BYTE, 256>{}.data());
+        const CFrame& frame = *doc.GetFloatingFrames().GetTail();
+        const auto& figure = dynamic_cast<const CDrawLine&>(*frame.GetFigure());
+        return std::pair(frame.GetRect().TopLeft() + figure.GetStart(), frame.GetRect().TopLeft() + figure.GetEnd());
+    };
+    constexpr int kPixel = 30; // twips, at most, at this zoom
+
+    const auto [press, pointer] = drawLine(false);
+    ASSERT_TRUE(ruler.GetTrackingMark());
+    EXPECT_NEAR(*ruler.GetTrackingMark(), pointer.x, kPixel);
+
+    // With Ctrl the press point is the centre, and the mirrored end comes first.
+    const auto [first, last] = drawLine(true);
+    EXPECT_EQ(last, pointer);
+    EXPECT_NEAR(first.x + last.x, 2 * press.x, kPixel);
+    EXPECT_NEAR(first.y + last.y, 2 * press.y, kPixel);
 }

@@ -398,11 +398,57 @@ public:
 private:
     CEditorBench& m_bench;
 };
+// A page with one remote picture whose address the input spells: two bytes give its length, up to 8,000
+// characters, and the rest its characters. Nothing listens at the address, so the fetch fails as fast as it can.
+class CPictureAddressTarget : public CFuzzTarget
+{
+public:
+    static constexpr size_t kLongestAddress = 8000;
+
+    explicit CPictureAddressTarget(CEditorBench& bench) : m_bench(bench) {}
+
+    std::string_view GetName() const override { return "picture-address"; }
+    size_t GetLargestInput() const override { return 64 << 10; }
+    std::vector<Seed> LoadSeeds(const CString&) override
+    {
+        std::vector<Seed> seeds;
+        for (const size_t length :
+             std::initializer_list<size_t>{0, 40, 180, 250, 265, 285, 300, 2047, 2048, 2084, kLongestAddress})
+        {
+            const std::string spelled = "open.gif?upn=" + std::string(40, 'x') + "/a.b%20&c=d";
+            ByteVector bytes{static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
+            bytes.insert(bytes.end(), spelled.begin(), spelled.end());
+            seeds.push_back({CString::Formatted(L"length %d", static_cast<int>(length)), std::move(bytes)});
+        }
+        return seeds;
+    }
+
+    bool Feed(ByteSpan input) override
+    {
+        constexpr std::string_view kPrefix = "http://127.0.0.1:9/";
+        constexpr std::string_view kUrlCharacters = "abcxyz0189./?&=%#:;@+-_~!$'()*,[]\\";
+        if (input.size() < 3)
+            return false;
+        const size_t length = (input[0] | size_t{input[1]} << 8) % (kLongestAddress + 1);
+        const ByteSpan spelling = input.subspan(2);
+        std::string address(kPrefix);
+        while (address.size() < length)
+        {
+            const uint8_t byte = spelling[(address.size() - kPrefix.size()) % spelling.size()];
+            address += kUrlCharacters[byte % kUrlCharacters.size()];
+        }
+        const std::string page = "<p>first<img src=\"" + address + "\"></p><p>last</p>";
+        return m_bench.OpenBytes(AsBytes(page), L"htm");
+    }
+
+private:
+    CEditorBench& m_bench;
+};
 } // namespace
 
 std::vector<std::string_view> GetDocumentTargetNames()
 {
-    return {"native", "clipboard", "section", "html", "mime", "doc", "docx", "hwp"};
+    return {"native", "clipboard", "section", "html", "mime", "doc", "docx", "hwp", "picture-address"};
 }
 
 std::unique_ptr<CFuzzTarget> MakeDocumentTarget(std::string_view name, CEditorBench& bench)
@@ -416,6 +462,8 @@ std::unique_ptr<CFuzzTarget> MakeDocumentTarget(std::string_view name, CEditorBe
         return std::make_unique<CSectionTarget>(bench);
     if (name == "mime")
         return std::make_unique<CMimeTarget>(bench);
+    if (name == "picture-address")
+        return std::make_unique<CPictureAddressTarget>(bench);
     if (name == "html")
         return std::make_unique<CFileTarget>(
             bench, Kind{"html", L"html", {L".html", L".htm"}, L"htm", {}, kHtmlWords, {L"examples", L"tests\\html"}});

@@ -1,6 +1,8 @@
 #include "ModelTesting.h"
 
+#include "drawing/shape/Shape.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
 #include "model/text/ListNumberCells.h"
 
 #include <random>
@@ -106,6 +108,19 @@ TEST_F(Line, PlacesAFloatingFrameFromItsBase)
     frame.SetMargins({1, 2, 3, 4});
     EXPECT_EQ(line.GetAnchoredFrameRect(frame, {.withMargins = true}),
               CRect(area.right - 101, paragraphTop - 2, area.right + 3, paragraphTop + 54));
+}
+
+TEST_F(Line, AShapesTextRectangleJoinsItsPlaceWhenAsked)
+{
+    SetText(L"a\n");
+    const CLine& line = *At(0, 0).line;
+    CFrame frame(CFrameType::TextBox);
+    frame.SetRect({1000, 2000, 1400, 2200});
+    frame.SetOffset({10, 20});
+    frame.SetShape(CreateShape(ShapeType::Rectangle, {0, 0, 400, 200}));
+    // A rectangle's text fills it, where its own rectangle stands.
+    EXPECT_EQ(line.GetAnchoredFrameRect(frame), CRect(10, 20, 410, 220));
+    EXPECT_EQ(line.GetAnchoredFrameRect(frame, {.withShapeText = true}), CRect(10, 20, 1400, 2200));
 }
 
 TEST(CharCellArray, CellsStayRightThroughAnyChanges)

@@ -151,6 +151,28 @@ TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
     EXPECT_EQ(editor.GetText(), L"kept\r\n");
 }
 
+// A tracking picture's address of some hundred characters once overran a buffer inside the system's URL library and
+// ended the host. Each picture that the server has arrives; one that nobody serves is missing; the text is whole.
+TEST_F(ControlMailTest, LongPictureAddressesOpenWithTheTextAndTheOtherPictures)
+{
+    CPeer server("http_peer.py");
+    ASSERT_NE(server.GetPort(), 0);
+    const CString served = CString::Formatted(L"http://127.0.0.1:%d/gif/", server.GetPort());
+    const int lengths[] = {265, 285, 300, 1500};
+    CString html = L"<p>a<img src=\"" + served + L"short.gif\">";
+    for (const int length : lengths)
+    {
+        const CString query = CString(L"open?upn=") + CString(std::wstring(static_cast<size_t>(length), L'x'));
+        html += L"<img src=\"" + served + query + L"\"><img src=\"http://127.0.0.1:9/" + query + L"\">";
+    }
+    editor.PutHtml(html + L"</p><p>end</p>");
+    const CString text = editor.GetText();
+    EXPECT_TRUE(text.StartsWith(L"a") && text.Contains(L"end")) << ToUtf8(text);
+    EXPECT_EQ(std::ranges::count_if(editor.GetDocument().GetPictures().GetEntries(),
+                                    [](const auto& entry) { return entry->GetType() == PictureType::Gif; }),
+              std::size(lengths) + 1);
+}
+
 TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNothingUp)
 {
     CPeer server("http_peer.py");
@@ -227,6 +249,7 @@ TEST_F(ControlMailTest, ReceivedTextKeepsTheCharactersOfItsCharset)
     ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", lines));
     EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\n");
     reader.Set(L"HTMLText", CString(L"<p>kept</p>"));
+    // Not at the front: in front of the paragraph that holds the caret at the end, the one paragraph here.
     reader.Call<bool>(L"AddMimeValue", lines, false);
-    EXPECT_EQ(reader.GetText(), L"kept\r\none\r\n\r\n  two <b> & three\r\n");
+    EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\nkept\r\n");
 }

@@ -89,3 +89,33 @@ TEST_F(DownloadTest, SingleDownloadsGoToTheCacheOrToAFile)
     EXPECT_EQ(ReadText(target), "content of two%20x.txt");
     EXPECT_FALSE(DownloadUrlToFile(nullptr, Address("/missing"), folder.PathOf(L"three.txt"), DownloadProgress::Shown));
 }
+
+// The cache of some systems cannot name a file after such an address, or overruns its own buffer with it; the
+// picture is fetched beside the cache, into a file that goes with the list.
+TEST_F(DownloadTest, AddressesOfAnyLengthAreFetchedWithoutCrashing)
+{
+    ASSERT_NE(m_server.GetPort(), 0);
+    std::vector<std::string> paths;
+    for (const size_t length : {0u, 10u, 150u, 250u, 300u, 1000u, 1900u})
+        paths.push_back("/ok/open?upn=" + std::string(length, 'x'));
+    CString kept;
+    {
+        CDownloadList list;
+        for (const std::string& path : paths)
+            list.AddAddress(Address(path));
+        list.DownloadAll(nullptr);
+        for (const std::string& path : paths)
+        {
+            const CString local = list.GetLocalPath(Address(path));
+            EXPECT_EQ(ReadText(local), "content of " + path.substr(4)) << path.size();
+            if (path.size() > 1000)
+                kept = local;
+        }
+    }
+    EXPECT_FALSE(kept.IsEmpty());
+    EXPECT_FALSE(FileExists(kept));
+
+    const std::string single = "/ok/single?upn=" + std::string(600, 'y');
+    EXPECT_EQ(ReadText(DownloadUrlToCache(nullptr, Address(single), DownloadProgress::Hidden)),
+              "content of " + single.substr(4));
+}

@@ -35,9 +35,28 @@ TEST(PathsTest, TheTemporaryFolderExistsAndHasNoClosingBackslash)
     EXPECT_FALSE(FileExists(path));
 }
 
+// Text is exported through a file of the shared temporary folder: a name stays claimed, for this and every other
+// process, until its holder is done with it.
+TEST(PathsTest, AClaimedTempNameIsGivenToNoOneElseUntilItIsReleased)
+{
+    CString released;
+    {
+        const CTempFileClaim first;
+        const CTempFileClaim second;
+        ASSERT_FALSE(first.GetPath().IsEmpty());
+        EXPECT_EQ(FolderOf(first.GetPath()), GetTempFolder());
+        EXPECT_NE(first.GetPath(), second.GetPath());
+        EXPECT_NE(first.GetPath(), MakeTempFilePath());
+        EXPECT_FALSE(FileExists(first.GetPath() + L".txt"));
+        released = first.GetPath();
+        ASSERT_TRUE(FileExists(released + L".tmp"));
+    }
+    EXPECT_FALSE(FileExists(released + L".tmp"));
+}
+
 TEST(PathsTest, NumberedFoldersComeInTurnAndAreEmptiedBeforeUse)
 {
-    const CString first = GetTempHtmlPath();
+    const CString first = GetTempHtmlPath().GetPath();
     ASSERT_TRUE(first.EndsWith(L"\\tavotemp.htm")) << ToUtf8(first);
     const CString firstFolder = FolderOf(first);
     EXPECT_EQ(FolderOf(firstFolder), GetTempFolder() + L"\\tvwtemp1");
@@ -46,38 +65,38 @@ TEST(PathsTest, NumberedFoldersComeInTurnAndAreEmptiedBeforeUse)
     int number = NumberOf(firstFolder);
     for (int call = 1; call < 29; ++call)
     {
-        const CString folder = GetTempHtmlFolder();
+        const CString folder = GetTempHtmlFolder().GetPath();
         number = number % 29 + 1;
         EXPECT_EQ(NumberOf(folder), number);
     }
-    const CString again = GetTempHtmlFolder();
+    const CString again = GetTempHtmlFolder().GetPath();
     EXPECT_EQ(again, firstFolder);
     EXPECT_FALSE(FileExists(firstFolder + L"\\old.gif"));
 
-    const CString clip = GetClipHtmlPath();
+    const CString clip = GetClipHtmlPath().GetPath();
     EXPECT_TRUE(clip.EndsWith(L"\\tavoclip.htm"));
     EXPECT_EQ(FolderOf(FolderOf(clip)), GetTempFolder() + L"\\tvwclip1");
     const int clipNumber = NumberOf(FolderOf(clip));
     for (int call = 1; call < 19; ++call)
-        GetClipHtmlPath();
-    EXPECT_EQ(NumberOf(FolderOf(GetClipHtmlPath())), clipNumber);
+        static_cast<void>(GetClipHtmlPath());
+    EXPECT_EQ(NumberOf(FolderOf(GetClipHtmlPath().GetPath())), clipNumber);
 }
 
 TEST(PathsTest, AFolderInUseIsPassedOver)
 {
-    const CString kept = GetTempHtmlFolder();
+    const CString kept = GetTempHtmlFolder().GetPath();
     const CString attachment = kept + L"\\a.txt";
     ASSERT_TRUE(WriteFileBytes(attachment, AsBytes(std::string_view("kept"))));
     g_isTempFolderInUse = [&](const CString& folder) { return EqualsNoCase(folder, kept) && FileExists(attachment); };
     const CScopeGuard reset([] { g_isTempFolderInUse = nullptr; });
     for (int call = 0; call < 40; ++call)
-        EXPECT_NE(GetTempHtmlFolder(), kept);
+        EXPECT_NE(GetTempHtmlFolder().GetPath(), kept);
     EXPECT_TRUE(FileExists(attachment));
 
     g_isTempFolderInUse = nullptr;
     bool reused = false;
     for (int call = 0; call < 29 && !reused; ++call)
-        reused = GetTempHtmlFolder() == kept;
+        reused = GetTempHtmlFolder().GetPath() == kept;
     EXPECT_TRUE(reused);
     EXPECT_FALSE(FileExists(attachment));
 }
@@ -190,22 +209,32 @@ namespace
 constexpr wchar_t kClaimReportVariable[] = L"NET_TESTS_CLAIM_REPORT";
 } // namespace
 
-// Run by the next test in a second process: claims every numbered folder that it can and lists them.
+// Run by the next test in a second process: claims every numbered folder that it can, holding each, and lists them;
+// a line is empty where no folder was free.
 TEST(PathsTest, ClaimsNumberedFoldersForAnotherProcess)
 {
     wchar_t report[MAX_PATH] = {};
     if (!GetEnvironmentVariableW(kClaimReportVariable, report, MAX_PATH))
         GTEST_SKIP() << "only run by another test";
+    std::vector<CTempFolderClaim> held;
     std::string claimed;
     for (int call = 0; call < 29; ++call)
-        claimed += ToUtf8(GetTempHtmlFolder()) + "\n";
+    {
+        held.push_back(GetTempHtmlFolder());
+        claimed += ToUtf8(held.back().GetPath()) + "\n";
+    }
     WriteFileBytes(report, AsBytes(std::string_view(claimed)));
 }
 
-TEST(PathsTest, AFolderThatAnotherProcessUsesIsPassedOver)
+// A folder is held while its files are written, and no longer: after thirty exports that have ended, another
+// process has every folder but the one still being written, and is told when none is left.
+TEST(PathsTest, AFolderIsHeldOnlyWhileItIsWritten)
 {
-    const CString mine = GetTempHtmlFolder();
-    const CString kept = mine + L"\\page.htm";
+    for (int call = 0; call < 30; ++call)
+        ASSERT_TRUE(GetTempHtmlPath()) << call;
+    const CTempFolderClaim mine = GetTempHtmlFolder();
+    ASSERT_TRUE(mine);
+    const CString kept = mine.GetPath() + L"\\page.htm";
     ASSERT_TRUE(WriteFileBytes(kept, AsBytes(std::string_view("mine"))));
 
     const CTempFolder folder;
@@ -226,7 +255,12 @@ TEST(PathsTest, AFolderThatAnotherProcessUsesIsPassedOver)
 
     const std::optional<ByteVector> claimed = ReadFileBytes(report);
     ASSERT_TRUE(claimed);
-    for (const CString& line : Split(FromUtf8(AsChars(*claimed)), L'\n'))
-        EXPECT_FALSE(EqualsNoCase(line, mine)) << ToUtf8(line);
+    std::vector<CString> lines = Split(FromUtf8(AsChars(*claimed)), L'\n');
+    ASSERT_GE(lines.size(), 29u);
+    lines.resize(29);
+    for (const CString& line : lines)
+        EXPECT_FALSE(EqualsNoCase(line, mine.GetPath())) << ToUtf8(line);
+    EXPECT_EQ(std::ranges::count_if(lines, [](const CString& line) { return !line.IsEmpty(); }), 28);
+    EXPECT_TRUE(lines.back().IsEmpty());
     EXPECT_TRUE(FileExists(kept));
 }

@@ -323,10 +323,10 @@ bool CTavoXCtrl::UploadLocalDocument(const CString& action, const CString& hidde
         const CApiCall call(*this);
         // The name comes from the page: it names a file in our own folder and nowhere else.
         const CString safeName = call ? ToSafeFileName(name) : CString();
-        const CString folder = safeName.IsEmpty() ? CString() : GetTempHtmlFolder();
-        if (folder.IsEmpty())
+        const CTempFolderClaim folder = safeName.IsEmpty() ? CTempFolderClaim() : GetTempHtmlFolder();
+        if (!folder)
             return false;
-        const CString copy = folder + L"\\" + safeName;
+        const CString copy = folder.GetPath() + L"\\" + safeName;
         CCaret& caret = m_pDoc->GetCaret();
         caret.SavePosition();
         if (!SaveFileDirect(copy, format))

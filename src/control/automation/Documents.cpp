@@ -236,10 +236,11 @@ bool CTavoXCtrl::OpenHttpFile(const CString& address)
     const int separator = std::max(absolute.ReverseFind(L'\\'), absolute.ReverseFind(L'/'));
     // The server's name for the file becomes a name in a folder of ours.
     const CString name = ToSafeFileName(absolute.Mid(separator + 1));
-    const CString folder = name.IsEmpty() || name.FindOneOf(kUnsafeNameChars) >= 0 ? CString() : GetTempHtmlFolder();
-    if (folder.IsEmpty())
+    const CTempFolderClaim folder =
+        name.IsEmpty() || name.FindOneOf(kUnsafeNameChars) >= 0 ? CTempFolderClaim() : GetTempHtmlFolder();
+    if (!folder)
         return false;
-    const CString local = folder + L"\\" + name;
+    const CString local = folder.GetPath() + L"\\" + name;
     if (!DownloadUrlToFile(&GetControllingUnknown(), absolute, local, DownloadProgress::Shown))
         return false;
     const bool opened = OpenFileDirect(local);
@@ -302,10 +303,10 @@ bool CTavoXCtrl::SaveFTPDirect(const CString& pathName, const CString& server, c
     const int dot = name.ReverseFind(L'.');
     const CString extension = dot < 0 ? CString() : name.Mid(dot);
     const bool isHtml = EqualsNoCase(extension, L".htm") || EqualsNoCase(extension, L".html");
-    const CString folder = GetTempHtmlFolder();
-    if (folder.IsEmpty())
+    const CTempFolderClaim folder = GetTempHtmlFolder();
+    if (!folder)
         return false;
-    const CString local = isHtml ? folder + L"\\" + name : MakeTempFilePath(folder);
+    const CString local = isHtml ? folder.GetPath() + L"\\" + name : MakeTempFilePath(folder.GetPath());
 
     if (!SaveFileDirect(local, extension.Mid(1)) || !m_pDoc)
         return false;

@@ -95,12 +95,12 @@ bool CTavoXCtrl::PutFieldMime(const CString& fieldName, const CString& mimeData,
         return false;
     CMimeParser message(mimeData);
     CMimePart* part = message.IsParsed() && !message.IsMultipart() ? message.GetRootPart() : nullptr;
-    const CString folder = GetTempHtmlFolder();
-    if (!part || folder.IsEmpty())
+    const CTempFolderClaim folder = GetTempHtmlFolder();
+    if (!part || !folder)
         return false;
     if (text && part->GetContentType() != L"text/plain")
         return false;
-    part->MakeFilePath(folder);
+    part->MakeFilePath(folder.GetPath());
     if (!part->SaveToFile())
         return false;
     const CString path = part->GetFilePath();

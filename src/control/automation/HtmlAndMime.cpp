@@ -39,6 +39,7 @@
 #include "net/mime/MimeWriter.h"
 #include "net/mime/TextCodecs.h"
 #include "resources/ids/ModelIds.h"
+#include "resources/ids/NetIds.h"
 #include "tables/TableCell.h"
 #include "tables/TableEditor.h"
 #include "ui/dialogs/HtmlSourceDlg.h"
@@ -114,14 +115,15 @@ struct ReceivedMessage
 {
     explicit ReceivedMessage(const CString& text)
         : parser(text), root(parser.IsParsed() ? parser.GetRootPart() : nullptr),
-          folder(root ? GetTempHtmlFolder() : CString())
+          claim(root ? GetTempHtmlFolder() : CTempFolderClaim()), folder(claim.GetPath())
     {
     }
 
-    bool IsUsable() const { return root && !folder.IsEmpty(); }
+    bool IsUsable() const { return root && claim; }
 
     CMimeParser parser;
     CMimePart* root;
+    CTempFolderClaim claim;
     CString folder;
 };
 } // namespace
@@ -132,7 +134,8 @@ CTavoXCtrl::HtmlText CTavoXCtrl::GetHtmlText()
 {
     if (!m_pDoc || !m_pView)
         return {};
-    HtmlText result{.text = {}, .tempPath = GetTempHtmlPath()};
+    HtmlText result{.text = {}, .tempPath = {}, .folder = GetTempHtmlPath()};
+    result.tempPath = result.folder.GetPath();
     if (result.tempPath.IsEmpty())
         return result;
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
@@ -152,10 +155,18 @@ CTavoXCtrl::HtmlText CTavoXCtrl::GetHtmlText()
     return result;
 }
 
+CString CTavoXCtrl::GetExportedHtml()
+{
+    HtmlText html = GetHtmlText();
+    if (html.tempPath.IsEmpty())
+        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+    return std::move(html.text);
+}
+
 CString CTavoXCtrl::GetHtmlSrc()
 {
     const CApiCall call(*this);
-    return call ? GetHtmlText().text : CString();
+    return call ? GetExportedHtml() : CString();
 }
 
 CString CTavoXCtrl::GetHtmlHead()
@@ -173,7 +184,7 @@ CString CTavoXCtrl::GetHtmlBody()
 CString CTavoXCtrl::GetHTMLText()
 {
     const CApiCall call(*this);
-    return call ? GetHtmlText().text : CString();
+    return call ? GetExportedHtml() : CString();
 }
 
 CString CTavoXCtrl::GetHTMLLocalText()
@@ -187,7 +198,8 @@ void CTavoXCtrl::ViewInBrowser()
     const CApiCall call(*this);
     if (!call)
         return;
-    const CString path = GetTempHtmlPath();
+    const CTempFolderClaim claim = GetTempHtmlPath();
+    const CString& path = claim.GetPath();
     if (path.IsEmpty())
         return;
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
@@ -495,7 +507,10 @@ CString CTavoXCtrl::GetMimeValue()
     const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
     const CScopedValue charset(m_saveContext->exportCharset, ExportCharsetOf(*m_options));
     m_saveContext->Reset();
-    return CMimeWriter(*m_pDoc).ComposeMessage();
+    CMimeWriter writer(*m_pDoc);
+    if (!writer.HasFolder())
+        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+    return writer.ComposeMessage();
 }
 
 bool CTavoXCtrl::PutMimeValue(const CString& mime)
@@ -568,9 +583,9 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
         else
             caret.MoveToDocEnd();
         const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
-        // At the end the message follows the last paragraph, where PutHtmlSrc would put it in front of it.
+        // As PutHtmlSrc, in front of the paragraph that holds the caret: at the end, that is the last one.
         if (!text->IsEmpty())
-            ImportHtml(*text, front ? caret.GetLine() : nullptr);
+            ImportHtml(*text, caret.GetLine());
     }
     if (!m_pDoc)
         return false;
@@ -614,7 +629,8 @@ CString CTavoXCtrl::GetMimeDocument()
     const CApiCall call(*this);
     if (!call)
         return {};
-    const CString folder = GetTempHtmlFolder();
+    const CTempFolderClaim claim = GetTempHtmlFolder();
+    const CString& folder = claim.GetPath();
     if (folder.IsEmpty())
         return {};
     const CString currentFolder = CTavoWordDoc::GetWorkDirectory();
@@ -642,7 +658,8 @@ bool CTavoXCtrl::PutMimeDocument(const CString& mime)
         return false;
     CMimeParser message(mime);
     CMimePart* root = message.IsParsed() && !message.IsMultipart() ? message.GetRootPart() : nullptr;
-    const CString folder = GetTempHtmlFolder();
+    const CTempFolderClaim claim = GetTempHtmlFolder();
+    const CString& folder = claim.GetPath();
     if (!root || folder.IsEmpty())
         return false;
     const CString& type = root->GetContentType();

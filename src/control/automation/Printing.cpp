@@ -141,7 +141,8 @@ void RestoreViewSettings(CTavoXCtrl& control, const PrintRestore::ViewSettings& 
 
 void SavePrintCopy(CTavoXCtrl& control, PrintRestore& restore)
 {
-    const CString path = GetTempHtmlPath();
+    const CTempFolderClaim claim = GetTempHtmlPath();
+    const CString& path = claim.GetPath();
     CTavoWordDoc& document = *control.GetDocument();
     if (path.IsEmpty())
         return;

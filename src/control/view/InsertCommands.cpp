@@ -128,7 +128,10 @@ void CTavoView::OnFileFtpSave()
     m_pWordDoc->SetFtpLocation(
         {.address = WithLoginPort(request.path, request.port), .user = request.userName, .password = request.password});
     m_pWordDoc->SetFtpDocument(true);
-    const CString path = GetTempHtmlFolder() + L'\\' + name;
+    const CTempFolderClaim folder = GetTempHtmlFolder();
+    if (!folder)
+        return;
+    const CString path = folder.GetPath() + L'\\' + name;
     m_pWordDoc->SetPathName(path, false);
     m_pWordDoc->DoSave(path, true);
 }

@@ -278,10 +278,15 @@ void CTavoView::OnMouseMove(UINT flags, CPoint point)
         OnScrollBy(std::exchange(m_ptPanAnchor, onScreen) - onScreen);
     }
 
+    MoveRulerMarks(g_tracker.pagePoint);
+}
+
+void CTavoView::MoveRulerMarks(CPoint pagePoint) const
+{
     for (CRulerBar* ruler : {m_pHorzRuler, m_pVertRuler})
     {
         if (ruler && ruler->IsVisible())
-            ruler->MoveTrackingMark(g_tracker.pagePoint);
+            ruler->MoveTrackingMark(pagePoint);
     }
 }
 

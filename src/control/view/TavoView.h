@@ -88,6 +88,8 @@ public:
     CRulerBar* GetHorzRuler() const { return m_pHorzRuler; }
     CRulerBar* GetVertRuler() const { return m_pVertRuler; }
     void PlaceRulers();
+    // The rulers' grey marks follow a point of the page, in twips, also while a drawing loop takes the mouse.
+    void MoveRulerMarks(CPoint pagePoint) const;
 
     // ---- What the drawing is for ----
 

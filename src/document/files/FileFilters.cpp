@@ -42,16 +42,19 @@ CString MakeAllDocumentsEntry(bool withTvs, bool withMht)
            L';';
 }
 
-// The extension under which a document of this type is offered to be saved.
+// The extension under which a document of this type is offered to be saved. A type that none of the save entries
+// writes has none: the dialog then offers the native format, since web pages would lose much of such a file.
 std::wstring_view GetSaveExtension(DocFileType type, bool withMht)
 {
     switch (type)
     {
     case DocFileType::Native: return L"tvd";
+    case DocFileType::Html: return L"htm";
     case DocFileType::Text: return L"txt";
     case DocFileType::Word: return L"doc";
     case DocFileType::Hwp: return L"hwp";
-    default: return type == DocFileType::Mht && withMht ? L"mht" : L"htm";
+    case DocFileType::Mht: return withMht ? L"mht" : L"htm";
+    default: return {};
     }
 }
 } // namespace

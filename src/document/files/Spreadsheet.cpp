@@ -32,19 +32,45 @@ CString MakeTempHtmlName()
     return path.IsEmpty() ? path : path + L".htm";
 }
 
-// There is no time limit, since the converter's dialog waits for the user.
-bool RunConverter(const CString& workbook, const CString& output)
+// This process's environment with TMP and TEMP naming `tempFolder`, as CreateProcessW takes it.
+std::vector<wchar_t> MakeEnvironmentWithTempFolder(const CString& tempFolder)
+{
+    std::vector<wchar_t> block;
+    const auto add = [&block](std::wstring_view entry) {
+        block.insert(block.end(), entry.begin(), entry.end());
+        block.push_back(0);
+    };
+    if (wchar_t* const strings = GetEnvironmentStringsW())
+    {
+        const CScopeGuard freeStrings([strings] { FreeEnvironmentStringsW(strings); });
+        for (const wchar_t* entry = strings; *entry; entry += std::wcslen(entry) + 1)
+        {
+            const std::wstring_view text(entry);
+            if (!StartsWithNoCase(text, L"TMP=") && !StartsWithNoCase(text, L"TEMP="))
+                add(text);
+        }
+    }
+    add((L"TMP=" + tempFolder).View());
+    add((L"TEMP=" + tempFolder).View());
+    block.push_back(0);
+    return block;
+}
+
+// There is no time limit, since the converter's dialog waits for the user. Its temporary files, the pictures of
+// the page among them, go to `tempFolder`.
+bool RunConverter(const CString& workbook, const CString& output, const CString& tempFolder)
 {
     const CString converter = GetFolderOf(GetModulePath()) + kConverterName;
     if (!FileExists(converter))
         return false;
 
     CString commandLine = CString::Formatted(L"\"%s\" \"%s\" \"%s\" -g -d", converter, workbook, output);
+    std::vector<wchar_t> environment = MakeEnvironmentWithTempFolder(tempFolder);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(converter.c_str(), commandLine.GetBuffer(commandLine.GetLength()), nullptr, nullptr, FALSE, 0,
-                        nullptr, nullptr, &startup, &started))
+    if (!CreateProcessW(converter.c_str(), commandLine.GetBuffer(commandLine.GetLength()), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &started))
         return false;
 
     const CKernelHandle process(started.hProcess);
@@ -77,10 +103,11 @@ bool CTavoWordDoc::ConvertSpreadsheet(const CString& path)
 {
     if (!EndsWithNoCase(path, L"xls") || path.Contains(L'"'))
         return false;
-    const CString output = MakeTempHtmlName();
-    if (output.IsEmpty() || (FileExists(output) && !DeleteFileW(output.c_str())))
+    // The page and its pictures are read into the document, so the folder that the converter wrote goes whole.
+    const CString folder = MakeTempFilePath();
+    if (folder.IsEmpty() || !CreateDirectoryW(folder.c_str(), nullptr))
         return false;
-
-    const CScopeGuard deleteOutput([&] { DeleteFileW(output.c_str()); });
-    return RunConverter(GetFullPath(path), output) && FileExists(output) && OpenHtml(output);
+    const CScopeGuard deleteFolder([&] { DeleteFolderContents(folder, true); });
+    const CString output = folder + L"\\" + GetUniqueTempName(folder) + L".htm";
+    return RunConverter(GetFullPath(path), output, folder) && FileExists(output) && OpenHtml(output);
 }

@@ -217,7 +217,8 @@ CString CTavoWordDoc::SaveFieldPicture(const CString& name)
     CPictureFrame* picture = field ? FindFieldPicture(*this, m_caret->GetSelectionStart(), field->GetId()) : nullptr;
     if (!picture)
         return {};
-    const CString base = MakeTempFilePath(GetTempHtmlFolder());
+    const CTempFolderClaim folder = GetTempHtmlFolder();
+    const CString base = folder ? MakeTempFilePath(folder.GetPath()) : CString();
     const CString path = base + ChoosePictureExtension(*picture, *m_pictures);
     return !base.IsEmpty() && picture->SaveAsImage(*this, path) ? path : CString();
 }

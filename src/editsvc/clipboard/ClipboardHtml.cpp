@@ -143,7 +143,9 @@ std::string WrapClipboardHtml(std::wstring_view page, const CString& path)
 CGlobalMemory CClipboardData::RenderHtml(CTavoWordDoc& doc) const
 {
     CTavoView* view = doc.GetView();
-    const CString path = view && doc.GetControl() && HasHtmlContent(*this) ? GetClipHtmlPath() : CString();
+    const CTempFolderClaim claim =
+        view && doc.GetControl() && HasHtmlContent(*this) ? GetClipHtmlPath() : CTempFolderClaim();
+    const CString& path = claim.GetPath();
     if (path.IsEmpty())
         return {};
 

@@ -17,8 +17,6 @@
 #include "model/text/ListNumberCells.h"
 #include "tables/TableEditor.h"
 
-#include <imm.h>
-
 namespace
 {
 
@@ -339,17 +337,4 @@ bool CCaret::HasNonEmptySelection() const
 bool CCaret::IsAnchorFirst() const
 {
     return IsPositionInOrder(pAnchorLine, nAnchorOffset, pLine, nOffset);
-}
-
-bool CCaret::IsHangulInputMode(const CWnd* window)
-{
-    const HIMC context = window ? ImmGetContext(*window) : nullptr;
-    if (!context)
-        return false;
-
-    DWORD conversion = 0;
-    DWORD sentence = 0;
-    ImmGetConversionStatus(context, &conversion, &sentence);
-    ImmReleaseContext(*window, context);
-    return (conversion & IME_CMODE_NATIVE) != 0;
 }

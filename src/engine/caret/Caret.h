@@ -6,6 +6,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/Object.h"
 #include "framework/core/String.h"
+#include "layout/flow/Redraw.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/FrameType.h"
 #include "model/text/CharCell.h"
@@ -19,7 +20,6 @@ class CLineList;
 class CListDef;
 class CPage;
 class CTavoWordDoc;
-class CWnd;
 struct CParaFormat;
 enum class FieldSelection;
 enum class HeaderFlow;
@@ -178,7 +178,6 @@ public:
     bool IsReadOnlyAtCaret() const;
     bool HasNonEmptySelection() const;
     bool IsAnchorFirst() const;
-    static bool IsHangulInputMode(const CWnd* window);
 
     // Showing
 
@@ -307,6 +306,15 @@ public:
     // Nothing when the user cancelled.
     std::optional<std::uint16_t> ChooseHanja(std::uint16_t hangul);
 
+    // ---- Text going in at the caret, by key or otherwise
+
+    // The layout only pulls words up into a line that it reflows, so when the text about to go in at the caret may let
+    // the start of a wrapped line fit on the line above, that start goes up to it first, and the caret with it.
+    void JoinWrappedLineAbove(std::wstring_view text);
+    // After text went in from `first` through `last`: the relayout of a keystroke, with the fitting of the frame or row
+    // that holds the text; the caret is shown again.
+    void RelayoutInsertion(CLine& first, CLine& last, RowFit fit, RedrawFlags flags);
+
 private:
     CTavoWordDoc& GetDocument() const;
     void RecordFrame(CFrame* frame);
@@ -339,9 +347,7 @@ private:
     void RunTypingServices(wchar_t code);
     // Returns the list that the paragraph after the caret continues; an item that is empty leaves its list instead.
     const CListDef* PrepareNewParagraph();
-    void JoinWrappedLineAbove(wchar_t code);
     void InsertTypedCell(wchar_t code, CellKind kind, CellFlags flags, bool recordUndo);
-    void RelayoutAfterTyping(RowFit fit);
     bool DeleteOverwrittenText(wchar_t code, bool recordUndo);
     bool InsertBreak(wchar_t code, CellFlags flags);
 

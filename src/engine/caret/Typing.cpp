@@ -193,7 +193,8 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
         GiveCaretFormat(doc, *this, *mark, recordUndo);
     }
     InsertTypedCell(code, kind, flags, recordUndo);
-    RelayoutAfterTyping(replaces ? RowFit::Auto : RowFit::Grow);
+    RelayoutInsertion(*pLine, *pLine, replaces ? RowFit::Auto : RowFit::Grow,
+                      RedrawFlag::YieldToKeys | RedrawFlag::Full);
     if (list)
         ContinueList(*pEngine, *list);
     pEngine->ScrollToCaret();
@@ -236,16 +237,17 @@ const CListDef* CCaret::PrepareNewParagraph()
     return nullptr;
 }
 
-// The layout only pulls words up into a line that it reflows, so a change to the first word of a wrapped line is made
-// at the end of the line above.
-void CCaret::JoinWrappedLineAbove(wchar_t code)
+void CCaret::JoinWrappedLineAbove(std::wstring_view text)
 {
     CLine* previous = pLine->GetPrev();
-    if (!previous || previous->EndsParagraph() || IsEndMark(previous->GetLastCell()))
+    if (text.empty() || !previous || previous->EndsParagraph() || IsEndMark(previous->GetLastCell()))
         return;
 
-    const bool endsFirstWord = nOffset > 0 && code != kParagraphEndCode &&
-                               IsWordSeparator(code, {}, WordBreaks::Separators) &&
+    // A paragraph end or a separator ends the line's first word where the caret stands.
+    const auto endsWord = [](wchar_t code) {
+        return code == kParagraphEndCode || IsWordSeparator(code, {}, WordBreaks::Separators);
+    };
+    const bool endsFirstWord = nOffset > 0 && std::any_of(text.begin(), text.end(), endsWord) &&
                                !HasWordBreakBefore(*pLine, nOffset) && MayRejoinPreviousLine(GetDocument(), *pLine);
     if (nOffset == 0 || (endsFirstWord && MoveLeadingCells(*pLine, nOffset, *previous, this)))
         SetPosition(previous, previous->GetCellCount());
@@ -259,19 +261,21 @@ void CCaret::InsertTypedCell(wchar_t code, CellKind kind, CellFlags flags, bool 
         kind = CellKind::Field;
         flags = *fieldFlags;
     }
-    JoinWrappedLineAbove(code);
+    JoinWrappedLineAbove({&code, 1});
 
     const CCharCell cell = MakeCharCell(pEngine->GetCharFormats(), code, GetFormatIndex(), kind, flags);
     InsertCell(GetDocument(), *pLine, nOffset, cell, recordUndo);
     SkipForwardOverMarkers(false);
 }
 
-void CCaret::RelayoutAfterTyping(RowFit fit)
+void CCaret::RelayoutInsertion(CLine& first, CLine& last, RowFit fit, RedrawFlags flags)
 {
-    if (pLine->IsPlaced())
-        RelayoutEditedLines(GetDocument(), pLine, pLine, fit, RedrawFlag::YieldToKeys | RedrawFlag::Full);
+    if (first.IsPlaced() || last.IsPlaced())
+        RelayoutEditedLines(GetDocument(), &first, &last, fit, flags);
+    else if (&first == &last)
+        RelayoutFromLine(GetDocument(), &first);
     else
-        RelayoutFromLine(GetDocument(), pLine);
+        RelayoutRange(GetDocument(), &first, &last);
     RecordFrame(GetFrame());
     Show();
     RefitSplitCell();

@@ -34,6 +34,17 @@ bool IsKeyDown(int key)
     return GetKeyState(key) < 0;
 }
 
+void FollowOnRulers(const CCmdEngine& engine, CPoint pagePoint)
+{
+    if (const CTavoView* view = engine.GetView())
+        view->MoveRulerMarks(pagePoint);
+}
+
+CPoint MirrorThrough(CPoint point, CPoint centre)
+{
+    return {2 * centre.x - point.x, 2 * centre.y - point.y};
+}
+
 bool UsesClickedPoints(ToolMode mode)
 {
     using enum ToolMode;
@@ -116,7 +127,7 @@ bool CCmdEngine::TrackDragRectangle(CDC& dc, CObjectTracker& tracker)
             const int side = std::min(std::abs(next.x - start.x), std::abs(next.y - start.y));
             next = {start.x + (next.x < start.x ? -side : side), start.y + (next.y < start.y ? -side : side)};
         }
-        const CPoint nextCorner = IsKeyDown(VK_CONTROL) ? CPoint(2 * start.x - next.x, 2 * start.y - next.y) : start;
+        const CPoint nextCorner = IsKeyDown(VK_CONTROL) ? MirrorThrough(next, start) : start;
         const bool released = tracker.message == WM_LBUTTONUP || tracker.message == WM_LBUTTONDBLCLK;
         if (!drawn && !isSelection && tracker.points.size() == 1)
         {
@@ -140,6 +151,7 @@ bool CCmdEngine::TrackDragRectangle(CDC& dc, CObjectTracker& tracker)
             corner = nextCorner;
             DrawToolPreview(dc, page, corner, point, true);
             drawn = true;
+            FollowOnRulers(*this, point);
         }
         if (released)
             break;
@@ -170,6 +182,7 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
     {
         const CPoint from = tracker.points.back();
         CPoint point = from;
+        CPoint end = from; // the segment's other end: with Ctrl a line's mirrored end, the press point its centre
         bool drawn = false;
         bool moved = false;
         bool ended = false;
@@ -213,15 +226,18 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
                     next.x = from.x;
                 }
             }
-            if (next != point)
+            const CPoint nextEnd = mode == ToolMode::Line && IsKeyDown(VK_CONTROL) ? MirrorThrough(next, from) : from;
+            if (next != point || nextEnd != end)
             {
                 if (drawn)
-                    DrawToolPreview(dc, page, from, point, true);
+                    DrawToolPreview(dc, page, end, point, true);
                 if (!IsPointInClient(client))
                     AutoScroll(dc, client);
                 point = next;
-                DrawToolPreview(dc, page, from, point, true);
+                end = nextEnd;
+                DrawToolPreview(dc, page, end, point, true);
                 drawn = moved = true;
+                FollowOnRulers(*this, point);
             }
             ended = tracker.message == WM_LBUTTONUP || tracker.message == WM_LBUTTONDBLCLK;
             if (tracker.message == WM_LBUTTONDBLCLK && tracker.points.size() >= 2)
@@ -229,22 +245,23 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
         }
         // A segment that is not kept goes from the screen now; the kept ones go together at the end.
         const bool closes = tracker.points.size() >= 2 && closing.PtInRect(point);
-        const bool kept = ended && !cancelled && point != from && !closes;
+        const bool kept = ended && !cancelled && point != end && !closes;
         if (drawn && (mode == ToolMode::Line || !kept))
-            DrawToolPreview(dc, page, from, point, true);
+            DrawToolPreview(dc, page, end, point, true);
         if (cancelled || !ended)
         {
             if (!ended)
                 done = true;
             break;
         }
-        if (point == from)
+        if (point == end)
         {
             // A second click at the same place ends a polyline.
             if (tracker.points.size() >= 2)
                 done = true;
             continue;
         }
+        tracker.points.back() = end;
         if (closes)
             done = true;
         else

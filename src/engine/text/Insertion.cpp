@@ -46,6 +46,11 @@ bool InsertIntoCaretLine(CCaret& caret, std::wstring_view text, bool relayout)
 {
     if (!caret.IsInsertionPoint() || !caret.GetLine())
         return false;
+    if (relayout)
+    {
+        caret.Hide();
+        caret.JoinWrappedLineAbove(text);
+    }
 
     CCharCellArray cells;
     const std::uint16_t formatIndex = GetQuickFormatIndex(caret, text);
@@ -58,7 +63,7 @@ bool InsertIntoCaretLine(CCaret& caret, std::wstring_view text, bool relayout)
     line.MarkForLayout();
     caret.SetOffset(offset + cells.GetCount());
     if (relayout)
-        RelayoutFromLine(caret.GetEngine().GetDocument(), &line);
+        caret.RelayoutInsertion(line, line, RowFit::Grow, {});
     return true;
 }
 
@@ -201,6 +206,11 @@ void CCmdEngine::InsertTextAsLines(std::wstring_view text, InsertOptions options
             return;
         options.replacesText = true;
     }
+    if (options.relayout)
+    {
+        pCaret->Hide();
+        pCaret->JoinWrappedLineAbove(text);
+    }
     if (options.recordUndo)
         options.recordUndo = GetUndoManager().RecordInsertion(*pDoc, pCaret->GetPosition(), lines);
     InsertLines(lines, options);
@@ -222,10 +232,9 @@ bool CCmdEngine::InsertLines(CLineList& lines, InsertOptions options)
     if (options.relayout)
     {
         if (options.replacesText)
-            RelayoutEditedLines(*pDoc, edited.first, edited.last, RowFit::Auto, RedrawFlag::Full);
+            pCaret->RelayoutInsertion(*edited.first, *edited.last, RowFit::Auto, RedrawFlag::Full);
         else
-            RelayoutEditedLines(*pDoc, edited.first, edited.last, RowFit::Grow);
-        pCaret->Show();
+            pCaret->RelayoutInsertion(*edited.first, *edited.last, RowFit::Grow, {});
         ScrollToCaret();
     }
     pDoc->MarkModified();

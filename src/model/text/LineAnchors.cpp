@@ -146,10 +146,13 @@ CRect CLine::GetAnchoredFrameRect(const CFrame& frame, const AnchoredRectOptions
         corner += page->GetColumns().GetMargins().TopLeft();
 
     CRect rect(corner, frame.GetRect().Size());
+    // The shape's text rectangle, inside the frame's own rectangle, stands where that rectangle puts it.
     if (options.withShapeText && frame.GetShapeType() > 0)
     {
-        if (const std::optional<CRect> extruded = frame.GetShape()->Get3DBounds())
-            rect = UnionRectValues(rect, *extruded + frame.GetRect().TopLeft());
+        const CRect& own = frame.GetRect();
+        const CRect insets = frame.GetShape()->GetTextRect(CRect(CPoint(), own.Size()));
+        rect = UnionRectValues(rect, CRect(own.left + insets.left, own.top + insets.top, own.right - insets.right,
+                                           own.bottom - insets.bottom));
     }
     if (options.withMargins)
         rect.InflateRect(frame.GetMargins());

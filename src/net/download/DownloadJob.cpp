@@ -1,12 +1,61 @@
 #include "net/download/DownloadJob.h"
 
 #include "framework/core/File.h"
+#include "net/Paths.h"
 #include "net/Urls.h"
+
+#include <shlobj.h>
 
 namespace
 {
 constexpr DWORD kCachePathCapacity = 2048;
 constexpr DWORD kBindFlags = BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_GETNEWESTVERSION;
+// What a cache file's path may add to the cache folder and the address: the container's folder, a random part of
+// the name and a counter, with room to spare.
+constexpr int kCacheNameOverhead = 48;
+constexpr std::wstring_view kFetchFolder = L"\\tvwfetch";
+
+CString GetInternetCacheFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_INTERNET_CACHE, nullptr, SHGFP_TYPE_CURRENT, folder)) ? folder
+                                                                                                           : L"";
+}
+
+// Some systems' cache names its file after the address's tail and writes that name into a path buffer of MAX_PATH
+// characters without a bound, so a long address overruns the stack inside the URL library. Only an address whose
+// every tail fits such a path is handed to the cache.
+bool CacheCanName(const CString& address)
+{
+    static const CString folder = GetInternetCacheFolder();
+    return !folder.IsEmpty() && folder.GetLength() + address.GetLength() + kCacheNameOverhead < MAX_PATH;
+}
+
+bool DownloadToFile(CDownloadJob& job, const CString& address, const CString& path)
+{
+    const bool existed = FileExists(path);
+    const bool fetched =
+        URLDownloadToFileW(job.caller.Get(), address.c_str(), path.c_str(), 0, job.callback.Get()) == S_OK;
+    if (fetched && !(job.callback && job.callback->WasRefused()))
+        return true;
+    if (!existed)
+        DeleteFileW(path.c_str());
+    return false;
+}
+
+// Into a file of our own, for an address that the cache cannot take.
+bool DownloadBesideCache(CDownloadJob& job, const CString& address)
+{
+    const CString folder = GetTempFolder() + kFetchFolder;
+    if (!FolderExists(folder))
+        CreateDirectoryW(folder.c_str(), nullptr);
+    const CString path = MakeTempFilePath(folder);
+    if (path.IsEmpty() || !DownloadToFile(job, address, path))
+        return false;
+    job.cachePath = path;
+    job.ownsCachePath = true;
+    return true;
+}
 
 bool Download(CDownloadJob& job)
 {
@@ -14,22 +63,19 @@ bool Download(CDownloadJob& job)
     IBindStatusCallback* callback = job.callback.Get();
     const auto isRefused = [&job] { return job.callback && job.callback->WasRefused(); };
     if (job.target == DownloadTarget::File)
-    {
-        const bool existed = FileExists(job.targetPath);
-        const bool fetched =
-            URLDownloadToFileW(job.caller.Get(), address.c_str(), job.targetPath.c_str(), 0, callback) == S_OK;
-        if (fetched && !isRefused())
-            return true;
-        if (!existed)
-            DeleteFileW(job.targetPath.c_str());
-        return false;
-    }
+        return DownloadToFile(job, address, job.targetPath);
+    if (!CacheCanName(address))
+        return DownloadBesideCache(job, address);
     std::vector<wchar_t> path(kCachePathCapacity);
     URLDownloadToCacheFileW(job.caller.Get(), address.c_str(), path.data(), kCachePathCapacity, 0, callback);
     path.back() = 0;
     if (!isRefused())
         job.cachePath = path.data();
-    return !job.cachePath.IsEmpty();
+    if (!job.cachePath.IsEmpty())
+        return true;
+    // The cache may refuse a name that it makes from the address itself, before any request is sent.
+    const bool reachedServer = job.callback && (job.callback->GetResponseStatus() != 0 || job.callback->WasAborted());
+    return !reachedServer && DownloadBesideCache(job, address);
 }
 } // namespace
 

@@ -26,6 +26,9 @@ public:
     void Abort() { m_abort.store(true); }
     // Whether the server answered with an error status.
     bool WasRefused() const { return m_status.load() >= kFirstErrorStatus; }
+    // The server's status, 0 until it has answered.
+    DWORD GetResponseStatus() const { return m_status.load(); }
+    bool WasAborted() const { return m_abort.load(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
@@ -76,6 +79,8 @@ struct CDownloadJob
     CComPtr<CDownloadCallback> callback; // may be null
     // Written by the worker; read once the thread has ended.
     CString cachePath;
+    // The file is ours, not the cache's, and goes when it is no longer needed.
+    bool ownsCachePath = false;
     std::atomic<bool> succeeded{false};
 };
 

@@ -23,6 +23,7 @@ struct RunningDownload
     CKernelHandle thread;
     std::shared_ptr<CDownloadJob> job;
     CString* localPath;
+    bool* ownsLocalPath;
 };
 
 bool HasWaitedTooLong(const CDownloadJob& job, DWORD batchStart, DWORD now)
@@ -54,7 +55,10 @@ void RunBatch(std::vector<RunningDownload>& batch)
             if (WaitForSingleObject(download.thread.Get(), 0) == WAIT_OBJECT_0)
             {
                 if (download.job->succeeded.load())
+                {
                     *download.localPath = download.job->cachePath;
+                    *download.ownsLocalPath = download.job->ownsCachePath;
+                }
                 return true;
             }
             if (!HasWaitedTooLong(*download.job, start, now))
@@ -95,22 +99,37 @@ void CDownloadList::DownloadAll(IUnknown* caller)
             entry.localPath = entry.address;
         else
         {
-            entry.localPath.Empty();
+            entry.ForgetLocalPath();
             auto job = std::make_shared<CDownloadJob>();
             job->caller = caller;
             job->address = entry.address;
             job->target = DownloadTarget::Cache;
             job->callback = CComPtr<CDownloadCallback>::Adopt(new CDownloadCallback());
             if (CKernelHandle thread = CreateDownloadThread(job))
-                batch.push_back({std::move(thread), std::move(job), &entry.localPath});
+                batch.push_back({std::move(thread), std::move(job), &entry.localPath, &entry.ownsLocalPath});
         }
         if (batch.size() == kBatchSize || (index + 1 == m_entries.size() && !batch.empty()))
             RunBatch(batch);
     }
 }
 
+CDownloadList::~CDownloadList()
+{
+    RemoveAll();
+}
+
+void CDownloadList::Entry::ForgetLocalPath()
+{
+    if (ownsLocalPath)
+        DeleteFileW(localPath.c_str());
+    ownsLocalPath = false;
+    localPath.Empty();
+}
+
 void CDownloadList::RemoveAll()
 {
+    for (Entry& entry : m_entries)
+        entry.ForgetLocalPath();
     m_entries.clear();
     m_indexByAddress.clear();
 }
@@ -126,7 +145,10 @@ bool CDownloadList::SetLocalPath(const CString& address, const CString& path)
     const int index = Find(WithoutAmpersandEntities(address));
     if (index < 0)
         return false;
-    m_entries[static_cast<size_t>(index)].localPath = path;
+    Entry& entry = m_entries[static_cast<size_t>(index)];
+    if (entry.localPath != path)
+        entry.ForgetLocalPath();
+    entry.localPath = path;
     return true;
 }
 

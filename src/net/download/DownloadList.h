@@ -16,6 +16,12 @@ public:
     // The most downloads that run at once.
     static constexpr size_t kBatchSize = 63;
 
+    CDownloadList() = default;
+    CDownloadList(const CDownloadList&) = delete;
+    CDownloadList& operator=(const CDownloadList&) = delete;
+    // Removes the files that it fetched beside the browser's cache.
+    ~CDownloadList();
+
     // Replaces the list by the addresses that the tree refers to, fetches them and gives their number.
     int CollectAndDownload(CTavoWordDoc& document, CHtmlElement& root);
     // Adds an address with no local path yet, "&amp;" read as "&"; false when it is listed already.
@@ -34,8 +40,12 @@ public:
 private:
     struct Entry
     {
+        // Deletes a file of ours; the browser's cache keeps its own.
+        void ForgetLocalPath();
+
         CString address;
         CString localPath;
+        bool ownsLocalPath = false;
     };
 
     int Find(const CString& address) const;

@@ -86,6 +86,27 @@ void WaitForDownload(HANDLE thread, CDlgDownload* dialog, const CDownloadCallbac
     }
 }
 
+// Files fetched beside the browser's cache for callers that keep the path; they go with the process.
+class CFilesRemovedAtExit
+{
+public:
+    ~CFilesRemovedAtExit()
+    {
+        for (const CString& path : m_paths)
+            DeleteFileW(path.c_str());
+    }
+    void Add(const CString& path) { m_paths.push_back(path); }
+
+private:
+    std::vector<CString> m_paths;
+};
+
+void RemoveAtExit(const CString& path)
+{
+    static CFilesRemovedAtExit files;
+    files.Add(path);
+}
+
 std::shared_ptr<CDownloadJob> RunDownload(IUnknown* caller, const CString& address, DownloadTarget target,
                                           const CString& path, DownloadProgress progress)
 {
@@ -114,7 +135,11 @@ std::shared_ptr<CDownloadJob> RunDownload(IUnknown* caller, const CString& addre
 CString DownloadUrlToCache(IUnknown* caller, const CString& address, DownloadProgress progress)
 {
     const std::shared_ptr<CDownloadJob> job = RunDownload(caller, address, DownloadTarget::Cache, {}, progress);
-    return job && job->succeeded.load() ? job->cachePath : CString();
+    if (!job || !job->succeeded.load())
+        return {};
+    if (job->ownsCachePath)
+        RemoveAtExit(job->cachePath);
+    return job->cachePath;
 }
 
 bool DownloadUrlToFile(IUnknown* caller, const CString& address, const CString& path, DownloadProgress progress)

@@ -258,7 +258,8 @@ bool CMimeParser::SaveParts(const CString& folder)
 {
     if (!m_main)
         return false;
-    const CString mainFolder = folder.IsEmpty() ? GetTempHtmlFolder() : folder;
+    const CTempFolderClaim claim = folder.IsEmpty() ? GetTempHtmlFolder() : CTempFolderClaim();
+    const CString& mainFolder = folder.IsEmpty() ? claim.GetPath() : folder;
     if (mainFolder.IsEmpty())
         return false;
     m_main->MakeFilePath(mainFolder);

@@ -61,6 +61,7 @@ CMimeWriter::CMimeWriter(CTavoWordDoc& document) : m_randomBase(rand())
     }
     if (html.tempPath.IsEmpty())
         return;
+    m_folder = std::move(html.folder);
     m_html = std::move(html.text);
     m_charset = context.exportCharset;
     m_related.AppendCopies(context.writtenFiles);

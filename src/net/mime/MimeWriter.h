@@ -2,6 +2,7 @@
 
 #include "framework/core/String.h"
 #include "net/LocalFileList.h"
+#include "net/Paths.h"
 
 class CTavoWordDoc;
 
@@ -17,6 +18,8 @@ public:
 
     // Empty when there is no content.
     CString ComposeMessage();
+    // False when the document's export found no temporary folder free.
+    bool HasFolder() const { return static_cast<bool>(m_folder); }
 
     // "----=_NextPart_000_" and the rest, 41 characters; the nested level differs only in its counter and number.
     CString MakeBoundary(int counter);
@@ -30,6 +33,8 @@ private:
     CString ComposeParts(const CString& boundary, CLocalFileList& files) const;
 
     bool m_hasContent = false;
+    // Holds the pictures that the export wrote until the message is composed.
+    CTempFolderClaim m_folder;
     CString m_boundary;
     int m_randomBase = 0;
     CString m_charset;

@@ -30,6 +30,11 @@ public:
     void UpdateFromView();
     // Moves the grey mark that follows a drag; the point is in twips on the page.
     void MoveTrackingMark(CPoint pagePoint);
+    // Where that mark stands along the ruler, in twips on the page; nothing before it was first moved.
+    std::optional<int> GetTrackingMark() const
+    {
+        return m_trackingMark == kNoTrackingMark ? std::nullopt : std::optional(m_trackingMark);
+    }
 
     CSize CalcFixedLayout(bool, bool) override { return CSize(kThickness, kThickness); }
     void OnUpdateCmdUI(CCmdTarget& target, bool disableIfNoHandler) override;

@@ -165,7 +165,7 @@ TEST_F(AttachmentMembersTest, AnUploadedCopyStaysInItsOwnFolderWhateverThePageCa
 {
     editor.Call(L"PutString", CString(L"copy"));
     // Each call takes a numbered folder of its own, beside this one.
-    const std::filesystem::path folders = std::filesystem::path(GetTempHtmlFolder().View()).parent_path();
+    const std::filesystem::path folders = std::filesystem::path(GetTempHtmlFolder().GetPath().View()).parent_path();
     const std::filesystem::path outside = folders / L"x.tvd";
     const auto copiesInside = [&] {
         std::vector<std::filesystem::path> copies;

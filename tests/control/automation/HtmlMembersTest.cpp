@@ -8,6 +8,7 @@
 #include "html/HtmlState.h"
 #include "model/frame/Frame.h"
 #include "model/page/PageArray.h"
+#include "net/Paths.h"
 #include "support/HostedEditor.h"
 
 using HtmlMembersTest = CEditorTest;
@@ -24,6 +25,25 @@ TEST_F(HtmlMembersTest, PutHtmlSrcFillsAnEmptyDocumentAndChangesNothingElse)
     EXPECT_FALSE(body.Contains(L"<head"));
     EXPECT_TRUE(editor.Call<CString>(L"GetHtmlHead").Contains(L"<head"));
     EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"<body"));
+}
+
+// While other programs hold every temporary folder, an export fails with a message instead of giving an empty page.
+TEST_F(HtmlMembersTest, AnExportWithoutAFreeTemporaryFolderFailsAndSaysSo)
+{
+    editor.PutHtml(L"<p>kept text</p>");
+    {
+        std::vector<CTempFolderClaim> held;
+        while (CTempFolderClaim claim = GetTempHtmlFolder())
+            held.push_back(std::move(claim));
+        ASSERT_FALSE(held.empty());
+        for (const wchar_t* member : {L"GetHtmlSrc", L"GetHtmlBody", L"HTMLText", L"GetMimeValue"})
+        {
+            const HRESULT result = editor.TryInvoke(member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, nullptr);
+            EXPECT_TRUE(FAILED(result)) << ToUtf8(member);
+        }
+    }
+    EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"kept text"));
+    EXPECT_TRUE(editor.Call<CString>(L"GetMimeValue").Contains(L"Content-Type"));
 }
 
 TEST_F(HtmlMembersTest, PutHtmlSrcGoesInFrontOfTheCaretsParagraph)

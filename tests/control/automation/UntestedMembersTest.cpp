@@ -70,7 +70,7 @@ TEST_F(UntestedMembersTest, TheHtmlCharsetNamesTheCharsetOfExportedMail)
     }
 }
 
-TEST_F(UntestedMembersTest, AddMimeValuePutsTheMessageBeforeOrAfterTheText)
+TEST_F(UntestedMembersTest, AddMimeValuePutsTheMessageAtTheStartOrInFrontOfTheLastParagraph)
 {
     const CString message = MessageOf(L"<p>quoted</p>");
     struct Case
@@ -78,9 +78,9 @@ TEST_F(UntestedMembersTest, AddMimeValuePutsTheMessageBeforeOrAfterTheText)
         bool front;
         const wchar_t* text;
     };
-    for (const Case& test : {Case{true, L"quoted\r\nmine\r\n"}, Case{false, L"mine\r\nquoted\r\n"}})
+    for (const Case& test : {Case{true, L"quoted\r\nmine\r\nlast\r\n"}, Case{false, L"mine\r\nquoted\r\nlast\r\n"}})
     {
-        editor.Set(L"HTMLText", CString(L"<p>mine</p>"));
+        editor.Set(L"HTMLText", CString(L"<p>mine</p><p>last</p>"));
         EXPECT_TRUE(editor.Call<bool>(L"AddMimeValue", message, test.front)) << test.front;
         EXPECT_EQ(editor.GetText(), test.text) << test.front;
     }
@@ -266,6 +266,13 @@ TEST_F(UntestedMembersTest, FramesAreNamedFoundAndProtected)
     editor.Call(L"SetCellSize", short{3000}, short{1500});
     EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 3000);
     EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1500);
+    // A size of 0 leaves that side alone and still sets the other.
+    editor.Call(L"SetCellSize", short{2500}, short{0});
+    EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 2500);
+    EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1500);
+    editor.Call(L"SetCellSize", short{0}, short{1800});
+    EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 2500);
+    EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1800);
 
     EXPECT_TRUE(editor.Call<bool>(L"GoToFrame", cells[2]));
     editor.Call(L"PutString", CString(L"y"));
@@ -733,7 +740,7 @@ TEST_F(UntestedMembersTest, AnAddedMessageBringsItsAttachmentsToTheDocumentsOwn)
     editor.Call(L"AddAttachFiles", L"<" + folder.Write(L"mine.txt", "my bytes") + L">");
     editor.Call(L"PutString", CString(L"reply"));
     ASSERT_TRUE(editor.Call<bool>(L"AddMimeValue", message, false));
-    EXPECT_EQ(editor.GetText(), L"reply\r\nforwarded\r\n");
+    EXPECT_EQ(editor.GetText(), L"forwarded\r\nreply\r\n");
     ASSERT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 2);
     EXPECT_TRUE(editor.Call<CString>(L"GetAttachFile", 0).EndsWith(L"mine.txt"));
     EXPECT_TRUE(editor.Call<CString>(L"GetAttachFile", 1).EndsWith(L"theirs.txt"));
