@@ -163,6 +163,7 @@ TEST(WordSprmTest, OperandSizes)
         {Hex("0DC6 03 00 01 02  3508 01"), {0xC60D, 0x0835}},
         {Hex("08D6 0600 01 0000 0000  3508 01"), {0xD608, 0x0835}},
         {Hex("15C6 FF 01 1000 0500 01 2000 00  3508 01"), {0xC615, 0x0835}},
+        {Hex("26D6 02 08010000  3508 01"), {0xD626, 0x0835}},
         {Hex("3508 01  4A43 18"), {0x0835}}, // a trailing fragment is left out
     };
     for (const auto& [grpprl, opcodes] : cases)
@@ -285,16 +286,57 @@ TEST(WordSprmTest, SectionAndTableModifiers)
     EXPECT_EQ(tap.cellPadding[1][1], 100);
     EXPECT_EQ(tap.cellPadding[1][0], kNoCellPadding);
     EXPECT_EQ(tap.cellPadding[0][1], kNoCellPadding);
-    tap.Apply(OneSprm(Hex("2376 01 03 F401")));
-    EXPECT_EQ(tap.rgdxaCenter[2], 1500);
-    EXPECT_EQ(tap.rgdxaCenter[3], 2000);
+    // sprmTSetBrc10: a cell index, then a BRC80 for that cell's top border.
+    tap.Apply(OneSprm(Hex("26D6 02 08010000")));
+    EXPECT_EQ(tap.rgtc[2].top.borderType, 1);
+    EXPECT_EQ(tap.rgtc[1].top.borderType, 0);
     tap.Apply(OneSprm(Hex("2256 00 01")));
     EXPECT_EQ(tap.itcMac, 2);
-    EXPECT_EQ(tap.rgdxaCenter[1], 500);
-    EXPECT_EQ(tap.rgdxaCenter[2], 1000);
+    EXPECT_EQ(tap.rgdxaCenter[1], 1000);
+    EXPECT_EQ(tap.rgdxaCenter[2], 2000);
     // Cell indexes beyond the row change nothing.
     tap.Apply(OneSprm(Hex("2456 40 FF")));
     EXPECT_EQ(tap.itcMac, 2);
+}
+
+TEST(WordSprmTest, CellsMoveOnlyInARowEnd)
+{
+    // sprmTInsert and sprmTDxaCol act in the paragraph that ends a row, once the row has cells.
+    const ByteVector define = Hex("08D6 0A00 03 0000 E803 D007 B80B");
+    const ByteVector insert = Hex("2176 01 01 F401"), width = Hex("2376 00 02 F401");
+    struct Case
+    {
+        bool defined, rowEnd;
+        ByteVector sprm;
+        int itcMac;
+        std::vector<int16_t> boundaries;
+    };
+    const Case cases[] = {
+        {true, true, insert, 4, {0, 1000, 1500, 2500, 3500}},
+        {true, false, insert, 3, {0, 1000, 2000, 3000}},
+        {false, true, insert, 0, {0}},
+        // Boundary 2 = boundary 0 + 500; the later ones stay.
+        {true, true, width, 3, {0, 1000, 500, 3000}},
+        {true, false, width, 3, {0, 1000, 2000, 3000}},
+    };
+    for (const Case& test : cases)
+    {
+        CWordPropertySet set;
+        set.pap.fTtp = test.rowEnd ? 1 : 0;
+        if (test.defined)
+            set.ApplyPapx(define);
+        set.ApplyPapx(test.sprm);
+        EXPECT_EQ(set.tap.itcMac, test.itcMac);
+        for (size_t i = 0; i < test.boundaries.size(); ++i)
+            EXPECT_EQ(set.tap.rgdxaCenter[i], test.boundaries[i]) << i;
+    }
+}
+
+TEST(WordSprmTest, LineNumberStepSharesTheHeaderFlags)
+{
+    CWordSep sep;
+    sep.ApplySepx(Hex("1430 05  1550 0300"));
+    EXPECT_EQ(sep.grpfIhdt, 3);
 }
 
 TEST(WordPropertySetTest, HugePapxIsReadOnce)

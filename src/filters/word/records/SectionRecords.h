@@ -29,7 +29,7 @@ public:
     uint8_t fTitlePage = 0, fAutoPgn = 0, nfcPgn = 0, fUnlocked = 0, cnsPgn = 0, fPgnRestart = 0;
     uint8_t fEndNote = 1;
     uint8_t lnc = 0;
-    uint8_t grpfIhdt = 0;
+    uint8_t grpfIhdt = 0; // the line-numbering step lands here too; line numbers are not imported
     uint8_t fLBetween = 0, vjc = 0;
     int32_t dxaLnn = 0;
     uint16_t dxaPgn = 720, dyaPgn = 720;
@@ -41,7 +41,7 @@ public:
     uint16_t dmOrientPage = 1;
     uint16_t iHeadingPgn = 0;
     uint16_t pgnStart = 1;
-    uint16_t lnnMin = 0, wTextFlow = 0, pgbProp = 0, nLnnMod = 0;
+    uint16_t lnnMin = 0, wTextFlow = 0, pgbProp = 0;
     uint32_t xaPage = 12240, yaPage = 15840;
     uint32_t xaPageNUp = 12240, yaPageNUp = 15840;
     int32_t dxaLeft = 1800, dxaRight = 1800;
@@ -77,7 +77,8 @@ public:
     void Reset();
     // Everything but the per-cell arrays of the table import.
     void CopyFrom(const CWordTap& other);
-    void Apply(const CSprm& sprm);
+    // rowEnd: the paragraph being read ends a row; cells are inserted and boundaries moved only then.
+    void Apply(const CSprm& sprm, bool rowEnd = false);
 
     int GetCellCount() const { return itcMac; }
 
@@ -112,7 +113,8 @@ private:
     void SetCellPadding(const CSprm& sprm, bool defaults);
     void InsertCells(int at, int count, int width);
     void DeleteCells(int first, int limit);
-    void SetCellWidths(int first, int limit, int width);
+    // Boundary `to` = boundary `from` + width; the others stay.
+    void SetBoundary(int from, int to, int width);
     void ShiftBoundaries(int delta);
     // The cells [first, limit) that the row has; empty when none.
     std::pair<int, int> ClampCells(int first, int limit) const;

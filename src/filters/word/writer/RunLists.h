@@ -46,6 +46,8 @@ constexpr uint16_t kColumnBreak = 14;
 constexpr uint16_t kFieldBegin = 19;
 constexpr uint16_t kFieldSeparator = 20;
 constexpr uint16_t kFieldEnd = 21;
+constexpr uint16_t kNoBreakHyphen = 30;
+constexpr uint16_t kOptionalHyphen = 31;
 } // namespace WordChar
 
 // Field types (flt) that the writer makes.
