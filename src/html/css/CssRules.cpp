@@ -435,6 +435,25 @@ CString RemoveComments(std::wstring_view text)
     }
     return result;
 }
+// The position after an at-rule that begins at `start`: after its ";" when it has no block (@charset, @import),
+// else after the brace that closes its block, with the rules nested in it (@media, @font-face), which are not read.
+size_t SkipAtRule(std::wstring_view sheet, size_t start)
+{
+    const size_t end = sheet.find_first_of(L";{", start);
+    if (end == std::wstring_view::npos)
+        return sheet.size();
+    if (sheet[end] == L';')
+        return end + 1;
+    int depth = 0;
+    for (size_t at = end; at < sheet.size(); ++at)
+    {
+        if (sheet[at] == L'{')
+            ++depth;
+        else if (sheet[at] == L'}' && --depth == 0)
+            return at + 1;
+    }
+    return sheet.size();
+}
 } // namespace
 
 void CCssRule::Merge(const CCssRule& other)
@@ -743,6 +762,12 @@ void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstrin
     size_t at = 0;
     while (at < rest.size())
     {
+        if (const size_t start = rest.find_first_not_of(L" \t\r\n", at);
+            start != std::wstring_view::npos && rest[start] == L'@')
+        {
+            at = SkipAtRule(rest, start);
+            continue;
+        }
         const size_t open = rest.find(L'{', at);
         if (open == std::wstring_view::npos)
             break;
@@ -752,7 +777,7 @@ void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstrin
         const CString selector(Trimmed(rest.substr(at, open - at)));
         const std::wstring_view declarations = Trimmed(rest.substr(open + 1, close - open - 1), L" \"");
         at = close + 1;
-        if (selector.IsEmpty() || selector[0] == L'@')
+        if (selector.IsEmpty())
             continue;
         if (selector.Contains(L','))
         {
