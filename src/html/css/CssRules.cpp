@@ -287,18 +287,22 @@ void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState&
         ++state.count;
         break;
     case CssPropertyId::TextDecoration:
-        if (value == L"underline")
+        // The value may name several lines at once: "underline line-through".
+        for (const std::wstring_view word : CssWords(value))
         {
-            cf.attributes.Set(CharAttr::Underline);
-            SetCharMask(state, CharFormatMask::Underline);
+            if (word == L"underline")
+            {
+                cf.attributes.Set(CharAttr::Underline);
+                SetCharMask(state, CharFormatMask::Underline);
+            }
+            else if (word == L"line-through")
+            {
+                cf.attributes.Set(CharAttr::StrikeThrough);
+                SetCharMask(state, CharFormatMask::StrikeThrough);
+            }
+            else if (word == L"none")
+                cf.attributes.Clear(CharAttr::Underline);
         }
-        else if (value == L"line-through")
-        {
-            cf.attributes.Set(CharAttr::StrikeThrough);
-            SetCharMask(state, CharFormatMask::StrikeThrough);
-        }
-        else if (value == L"none")
-            cf.attributes.Clear(CharAttr::Underline);
         ++state.count;
         break;
     case CssPropertyId::TextIndent:
