@@ -91,6 +91,19 @@ TEST_F(ImportTest, TheTitleGoesToTheHostAndNotIntoTheText)
     EXPECT_EQ(g_strHtmlTitle, L"a & b");
 }
 
+TEST_F(ImportTest, WhatATitleOpenedEndsWithItAndThePageFollows)
+{
+    for (const wchar_t* title : {L"<title>e <span>f</title>", L"<title>e <font color=red>f</title>",
+                                 L"<title>e <a href=x>f</title>", L"<title>e <div><p>f</title>"})
+    {
+        g_strHtmlTitle.Empty();
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(CString(L"<html><head>") + title + L"</head><body><p>g h</p></body></html>"));
+        EXPECT_EQ(g_strHtmlTitle, L"e ") << title;
+        EXPECT_STREQ(target.Text().c_str(), L"g h\n") << title;
+    }
+}
+
 TEST(FramesetTest, CellsOfColumnsAndRows)
 {
     struct Case
