@@ -65,6 +65,35 @@ enum class CellBorderSlot : uint8_t
     Right,
 };
 
+// Per-cell values of a table row. It reads as kMaxTableCells cells, each the fill value until it is written, but
+// holds only the cells up to the last one written, so that a pending row of four cells costs four and not the most
+// a row can have.
+template <typename T>
+class CWordCellArray
+{
+public:
+    explicit CWordCellArray(T fill = T()) : m_fill(std::move(fill)) {}
+
+    const T& operator[](size_t index) const { return index < m_cells.size() ? m_cells[index] : m_fill; }
+    T& operator[](size_t index)
+    {
+        if (index >= m_cells.size())
+            m_cells.resize(index + 1, m_fill);
+        return m_cells[index];
+    }
+    // Every cell becomes the value.
+    void fill(const T& value)
+    {
+        m_cells.clear();
+        m_fill = value;
+    }
+    static constexpr size_t size() { return kMaxTableCells; }
+
+private:
+    std::vector<T> m_cells;
+    T m_fill;
+};
+
 // Table row properties (TAP).
 class CWordTap
 {
@@ -72,6 +101,8 @@ public:
     CWordTap();
     CWordTap(const CWordTap&) = default;
     CWordTap& operator=(const CWordTap&) = default;
+    CWordTap(CWordTap&&) noexcept = default;
+    CWordTap& operator=(CWordTap&&) noexcept = default;
     virtual ~CWordTap() = default;
 
     void Reset();
@@ -95,17 +126,17 @@ public:
     int32_t dxaFromText = 0, dyaFromText = 0, dxaFromTextRight = 0, dyaFromTextBottom = 0, dxaAbs = 0, dyaAbs = 0;
     uint8_t pc = 0;
     CWordTlp tlp;
-    std::array<CWordTc, kMaxTableCells> rgtc;
-    std::array<CWordShd, kMaxTableCells> rgshd;
+    CWordCellArray<CWordTc> rgtc;
+    CWordCellArray<CWordShd> rgshd;
     std::array<CWordBrc, kTableBorderCount> rgbrcTable;
     // Top, left, bottom, right of each cell, and its two diagonals (top left to bottom right first).
-    std::array<std::array<CWordBrc, 4>, kMaxTableCells> cellBorders;
-    std::array<std::array<CWordBrc, 2>, kMaxTableCells> cellDiagonals;
+    CWordCellArray<std::array<CWordBrc, 4>> cellBorders;
+    CWordCellArray<std::array<CWordBrc, 2>> cellDiagonals;
     // Twips by side; kNoCellPadding where the row does not set one.
-    std::array<std::array<int32_t, 4>, kMaxTableCells> cellPadding;
+    CWordCellArray<std::array<int32_t, 4>> cellPadding;
     std::array<int32_t, 4> defaultPadding{};
     // Values that the table import and the writer keep by cell.
-    std::array<std::array<int32_t, kMaxTableCells>, 6> cellValues;
+    std::array<CWordCellArray<int32_t>, 6> cellValues;
 
 private:
     void DefineTable(const CSprm& sprm);

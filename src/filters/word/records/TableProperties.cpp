@@ -76,9 +76,8 @@ bool IsVerticalFlow(int flow)
 
 CWordTap::CWordTap()
 {
-    for (auto& cell : cellPadding)
-        cell.fill(kNoCellPadding);
     defaultPadding.fill(kNoCellPadding);
+    cellPadding.fill(defaultPadding);
     for (auto& values : cellValues)
         values.fill(-1);
 }
