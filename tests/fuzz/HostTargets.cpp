@@ -1,6 +1,6 @@
 // The readers of what a host, the clipboard and servers hand the control: its configuration file, the names of record
 // fields, the clipboard's HTML and text, frameset pages, the pages that the web picture dialog lists, and the replies
-// of an SMTP server.
+// of SMTP and FTP servers.
 
 #include "HostTargets.h"
 
@@ -19,6 +19,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "html/forms/SelectFrameDlg.h"
 #include "imaging/store/PictureLoading.h"
+#include "net/dialogs/FtpOpenDlg.h"
 #include "net/dialogs/HttpOpenDlg.h"
 #include "net/smtp/SmtpSocket.h"
 #include "resources/ids/CommandIds.h"
@@ -26,6 +27,10 @@
 #include "resources/ids/SmallDialogIds.h"
 #include "support/HostedEditor.h"
 #include "ui/frame/MainFrame.h"
+
+#include <mutex>
+#include <thread>
+#include <winsock2.h>
 
 namespace
 {
@@ -663,11 +668,297 @@ public:
         return client.RunDialogue(connection);
     }
 };
+
+constexpr std::string_view kFtpWords[] = {
+    "257 \"",
+    "\" is the current directory\r\n",
+    "257-",
+    "257 ",
+    "\"\"",
+    "\r\n",
+    "\n",
+    std::string_view("\0", 1),
+    "drwxr-xr-x   2 user group     4096 Jan 01 12:00 ",
+    "-rw-r--r--   1 user group 99999999999 Mar 03  2020 ",
+    "lrwxrwxrwx   1 user group        5 Jan 01 12:00 link -> target",
+    "01-02-20  10:15AM       <DIR>          ",
+    "01-02-20  10:15AM                 1234 ",
+    "total 12\r\n",
+    ".gif",
+    ".jpg",
+    "/",
+    "\\",
+    "..",
+    " ",
+};
+
+// An FTP server on the loopback address that answers the login, folder changes and passive transfers itself, and
+// gives each input's reply to PWD and its listing: the bytes before the input's first NUL and those after it. It
+// never connects anywhere: an active transfer is refused.
+class CLoopbackFtpServer
+{
+public:
+    CLoopbackFtpServer()
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        m_listener = Listen();
+        m_thread = std::thread([this] { Serve(); });
+    }
+    CLoopbackFtpServer(const CLoopbackFtpServer&) = delete;
+    CLoopbackFtpServer& operator=(const CLoopbackFtpServer&) = delete;
+    ~CLoopbackFtpServer()
+    {
+        closesocket(m_listener);
+        m_thread.join();
+        WSACleanup();
+    }
+
+    uint16_t GetPort() const { return PortOf(m_listener); }
+    // For the connections that come from now on.
+    void SetInput(ByteSpan input)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_input.assign(input.begin(), input.end());
+    }
+
+private:
+    static constexpr DWORD kWaitMs = 5000;
+
+    static SOCKET Listen()
+    {
+        const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        listen(listener, 4);
+        return listener;
+    }
+
+    static uint16_t PortOf(SOCKET listener)
+    {
+        sockaddr_in address{};
+        int length = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        return ntohs(address.sin_port);
+    }
+
+    static bool IsReadable(SOCKET socket)
+    {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(socket, &set);
+        timeval wait{kWaitMs / 1000, 0};
+        return select(0, &set, nullptr, nullptr, &wait) == 1;
+    }
+
+    static bool SendAll(SOCKET socket, std::string_view bytes)
+    {
+        while (!bytes.empty())
+        {
+            const int sent = send(socket, bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)), 0);
+            if (sent <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<size_t>(sent));
+        }
+        return true;
+    }
+
+    // Whether the reply's last line ends it, as a client reads replies; a client would wait for the rest of another.
+    static bool IsWholeReply(std::string_view reply)
+    {
+        if (!reply.ends_with('\n'))
+            return false;
+        reply.remove_suffix(1);
+        // After the line end before it, or from the start when there is none.
+        const std::string_view line = reply.substr(reply.rfind('\n') + 1);
+        return line.size() >= 3 &&
+               std::all_of(line.begin(), line.begin() + 3, [](char unit) { return IsAsciiDigit(unit); }) &&
+               (line.size() == 3 || line[3] == ' ' || line[3] == '\r');
+    }
+
+    // The listing without its lines that hold no field, on which the system's FTP client under Wine reads through a
+    // null pointer: a fault of that client, which this target does not look for.
+    static std::string WithFields(std::string_view listing)
+    {
+        std::string kept;
+        while (!listing.empty())
+        {
+            const size_t end = std::min(listing.find('\n'), listing.size() - 1);
+            const std::string_view line = listing.substr(0, end + 1);
+            const std::string_view text = line.substr(0, line.find('\0'));
+            if (text.find_first_not_of(" \r\n") != std::string_view::npos)
+                kept += line;
+            listing.remove_prefix(end + 1);
+        }
+        return kept;
+    }
+
+    void Serve()
+    {
+        while (IsReadable(m_listener))
+        {
+            const SOCKET control = accept(m_listener, nullptr, nullptr);
+            if (control == INVALID_SOCKET)
+                return;
+            std::string input;
+            {
+                const std::lock_guard lock(m_mutex);
+                input.assign(AsChars(m_input));
+            }
+            const size_t split = std::min(input.find('\0'), input.size());
+            Converse(control, input.substr(0, split), WithFields(input.substr(std::min(split + 1, input.size()))));
+            closesocket(control);
+        }
+    }
+
+    void Converse(SOCKET control, std::string_view folderReply, std::string_view listing)
+    {
+        SOCKET passive = INVALID_SOCKET;
+        const CScopeGuard closePassive([&] {
+            if (passive != INVALID_SOCKET)
+                closesocket(passive);
+        });
+        std::string received;
+        if (!SendAll(control, "220 ready\r\n"))
+            return;
+        for (;;)
+        {
+            const size_t end = received.find('\n');
+            if (end == std::string::npos)
+            {
+                char buffer[512];
+                const int count = IsReadable(control) ? recv(control, buffer, sizeof buffer, 0) : 0;
+                if (count <= 0)
+                    return;
+                received.append(buffer, static_cast<size_t>(count));
+                continue;
+            }
+            std::string line = received.substr(0, end);
+            received.erase(0, end + 1);
+            const std::string verb = line.substr(0, line.find_first_of(" \r"));
+            std::string reply;
+            if (verb == "USER")
+                reply = "331 password please\r\n";
+            else if (verb == "PASS")
+                reply = "230 logged in\r\n";
+            else if (verb == "PWD" || verb == "XPWD")
+            {
+                if (!SendAll(control, folderReply) || !IsWholeReply(folderReply))
+                    return;
+                continue;
+            }
+            else if (verb == "PASV")
+            {
+                if (passive != INVALID_SOCKET)
+                    closesocket(passive);
+                passive = Listen();
+                const uint16_t port = PortOf(passive);
+                reply = "227 Entering Passive Mode (127,0,0,1," + std::to_string(port >> 8) + "," +
+                        std::to_string(port & 0xFF) + ")\r\n";
+            }
+            else if (verb == "LIST" || verb == "NLST")
+            {
+                if (passive == INVALID_SOCKET || !SendAll(control, "150 listing\r\n") || !IsReadable(passive))
+                    return;
+                const SOCKET data = accept(passive, nullptr, nullptr);
+                SendAll(data, listing);
+                shutdown(data, SD_SEND);
+                closesocket(data);
+                closesocket(passive);
+                passive = INVALID_SOCKET;
+                reply = "226 done\r\n";
+            }
+            else if (verb == "QUIT")
+            {
+                SendAll(control, "221 bye\r\n");
+                return;
+            }
+            else if (verb == "PORT" || verb == "EPRT")
+                reply = "500 active transfers are refused\r\n";
+            else if (verb == "CWD" || verb == "CDUP")
+                reply = "250 folder changed\r\n";
+            else if (verb == "SYST")
+                reply = "215 UNIX Type: L8\r\n";
+            else
+                reply = "200 ok\r\n";
+            if (!SendAll(control, reply))
+                return;
+        }
+    }
+
+    SOCKET m_listener;
+    std::mutex m_mutex;
+    ByteVector m_input;
+    std::thread m_thread;
+};
+
+// What an FTP server answers when the FTP picture dialog logs in, lists the folder and goes up from it: the folder
+// that it names and its listing, which the system's FTP client takes apart for the dialog.
+class CFtpRepliesTarget : public CHostTarget
+{
+public:
+    std::string_view GetName() const override { return "ftp-replies"; }
+    std::span<const std::string_view> GetWords() const override { return kFtpWords; }
+    size_t GetLargestInput() const override { return 64 << 10; }
+
+    std::vector<Seed> LoadSeeds(const CString&) override
+    {
+        const auto seed = [](const wchar_t* name, std::string_view folder, std::string_view listing) {
+            std::string bytes(folder);
+            bytes += '\0';
+            bytes += listing;
+            return Seed{name, BytesOf(bytes)};
+        };
+        return {
+            seed(L"unix", "257 \"/\" is the current directory\r\n",
+                 "total 12\r\ndrwxr-xr-x   2 user group     4096 Jan 01 12:00 pub\r\n"
+                 "-rw-r--r--   1 user group    12345 Jan 01 12:00 a.gif\r\n"
+                 "-rw-r--r--   1 user group      100 Mar 03  2020 b.JPG\r\n"
+                 "lrwxrwxrwx   1 user group        5 Jan 01 12:00 c.jpg -> a.gif\r\n"),
+            seed(L"dos", "257 \"/home/user/pics\" is current\r\n",
+                 "01-02-20  10:15AM       <DIR>          images\r\n01-02-20  10:15AM                 1234 c.png\r\n"
+                 "12-31-19  11:59PM                99999 \xC7\xD1\xB1\xDB.gif\r\n"),
+            seed(L"quoted", "257-first\r\n257 \"/a \"\"b\"\" c/\" created\r\n",
+                 "drwxr-xr-x 1 ftp ftp 0 Jan 01 2000 with space\ndrwxr-xr-x 1 ftp ftp 0 Jan 01 2000 ..\n"
+                 "-rw-r--r-- 1 ftp ftp 1 Jan 01 2000 \xED\x95\x9C.jpg\n"),
+            seed(L"no folder", "550 no such thing\r\n", ""),
+        };
+    }
+
+    bool Feed(ByteSpan input) override
+    {
+        if (!m_dialog)
+        {
+            m_server = std::make_unique<CLoopbackFtpServer>();
+            m_dialog = std::make_unique<CFtpOpenDlg>(m_request, GetEditor().GetHostWindow());
+            if (!CreateHidden(*m_dialog))
+                return false;
+            m_dialog->GetDlgItem(IDC_FTP_HOST).SetWindowText(L"127.0.0.1");
+            m_dialog->SetDlgItemText(IDC_FTP_PORT, CString(std::to_wstring(m_server->GetPort())));
+            m_dialog->SetDlgItemText(IDC_FTP_USER, L"user");
+            m_dialog->SetDlgItemText(IDC_FTP_PASSWORD, L"secret");
+        }
+        const CScopedValue quiet(GetEditorState().enableMsgBox, false);
+        m_server->SetInput(input);
+        m_dialog->SendMessage(WM_COMMAND, IDC_FTP_CONNECT);
+        const LRESULT listed = m_dialog->GetDlgItem(IDC_REMOTE_LIST).SendMessage(LVM_GETITEMCOUNT);
+        m_dialog->SendMessage(WM_COMMAND, ID_FTP_UP);
+        return listed > 0;
+    }
+
+private:
+    CPictureRequest m_request;
+    std::unique_ptr<CLoopbackFtpServer> m_server;
+    std::unique_ptr<CFtpOpenDlg> m_dialog;
+};
 } // namespace
 
 std::vector<std::string_view> GetHostTargetNames()
 {
-    return {"config", "field-names", "clipboard-html", "clipboard-text", "frameset", "page-links", "smtp-replies"};
+    return {"config",   "field-names", "clipboard-html", "clipboard-text",
+            "frameset", "page-links",  "smtp-replies",   "ftp-replies"};
 }
 
 std::unique_ptr<CFuzzTarget> MakeHostTarget(std::string_view name, CEditorBench& bench)
@@ -686,5 +977,7 @@ std::unique_ptr<CFuzzTarget> MakeHostTarget(std::string_view name, CEditorBench&
         return std::make_unique<CPageLinksTarget>();
     if (name == "smtp-replies")
         return std::make_unique<CSmtpRepliesTarget>();
+    if (name == "ftp-replies")
+        return std::make_unique<CFtpRepliesTarget>();
     return nullptr;
 }
