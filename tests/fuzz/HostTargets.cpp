@@ -744,13 +744,14 @@ private:
         return ntohs(address.sin_port);
     }
 
-    static bool IsReadable(SOCKET socket)
+    // 1 when the socket can be read, 0 when the wait ran out, less on an error, as a closed socket gives.
+    static int WaitToRead(SOCKET socket)
     {
         fd_set set;
         FD_ZERO(&set);
         FD_SET(socket, &set);
         timeval wait{kWaitMs / 1000, 0};
-        return select(0, &set, nullptr, nullptr, &wait) == 1;
+        return select(0, &set, nullptr, nullptr, &wait);
     }
 
     static bool SendAll(SOCKET socket, std::string_view bytes)
@@ -795,10 +796,13 @@ private:
         return kept;
     }
 
+    // Each connection has a thread of its own: the client may keep an old one open while it makes the next.
     void Serve()
     {
-        while (IsReadable(m_listener))
+        for (int ready; (ready = WaitToRead(m_listener)) >= 0;)
         {
+            if (ready == 0)
+                continue;
             const SOCKET control = accept(m_listener, nullptr, nullptr);
             if (control == INVALID_SOCKET)
                 return;
@@ -807,13 +811,15 @@ private:
                 const std::lock_guard lock(m_mutex);
                 input.assign(AsChars(m_input));
             }
-            const size_t split = std::min(input.find('\0'), input.size());
-            Converse(control, input.substr(0, split), WithFields(input.substr(std::min(split + 1, input.size()))));
-            closesocket(control);
+            std::thread([control, input = std::move(input)] {
+                const size_t split = std::min(input.find('\0'), input.size());
+                Converse(control, input.substr(0, split), WithFields(input.substr(std::min(split + 1, input.size()))));
+                closesocket(control);
+            }).detach();
         }
     }
 
-    void Converse(SOCKET control, std::string_view folderReply, std::string_view listing)
+    static void Converse(SOCKET control, std::string_view folderReply, std::string_view listing)
     {
         SOCKET passive = INVALID_SOCKET;
         const CScopeGuard closePassive([&] {
@@ -829,7 +835,7 @@ private:
             if (end == std::string::npos)
             {
                 char buffer[512];
-                const int count = IsReadable(control) ? recv(control, buffer, sizeof buffer, 0) : 0;
+                const int count = WaitToRead(control) == 1 ? recv(control, buffer, sizeof buffer, 0) : 0;
                 if (count <= 0)
                     return;
                 received.append(buffer, static_cast<size_t>(count));
@@ -860,7 +866,7 @@ private:
             }
             else if (verb == "LIST" || verb == "NLST")
             {
-                if (passive == INVALID_SOCKET || !SendAll(control, "150 listing\r\n") || !IsReadable(passive))
+                if (passive == INVALID_SOCKET || !SendAll(control, "150 listing\r\n") || WaitToRead(passive) != 1)
                     return;
                 const SOCKET data = accept(passive, nullptr, nullptr);
                 SendAll(data, listing);
