@@ -1216,6 +1216,14 @@ TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
     EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
 }
 
+// A section mark ends its paragraph, even where the next section goes on in the same columns.
+TEST_F(WordImportTest, EndsTheParagraphAtAContinuousSectionBreak)
+{
+    ASSERT_TRUE(Read(L"joined.doc"));
+    EXPECT_EQ(BodyText(), L"Before the section.\nInside it.\nAfter it.\n");
+    EXPECT_EQ(body.GetBodyPages().GetCount(), 1);
+}
+
 TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
 {
     ASSERT_TRUE(Read(L"gradient.doc"));
