@@ -140,6 +140,58 @@ TEST(ImgStream, ReducesOnlyByWholeFactorsOfAtLeastTwo)
     }
 }
 
+TEST(ImgStream, AveragesBlocksOfEachDepthRoundedAndOnlyWhole)
+{
+    // Three colours whose blue, green and red differ, so that a channel read from the wrong byte shows.
+    const RGBQUAD palette[] = {{1, 100, 200, 0}, {2, 110, 220, 0}, {3, 120, 240, 0}};
+    const ByteVector wide = {1, 100, 200, 2, 110, 220, 2, 110, 220, 2, 110, 220};
+    const struct
+    {
+        const char* name;
+        CSize factors;
+        std::vector<ByteVector> rows;
+        void (CImgStream::*average)(std::span<uint8_t>, std::span<const ByteSpan>) const;
+        ByteVector expected; // blue, green, red; 9 marks what stays as it was
+    } kCases[] = {
+        // A block of 2 by 2 whose blue values are 1, 2, 2 and 2 gives (7 + 2) / 4.
+        {"24 bits",
+         {2, 2},
+         {ByteVector(wide.begin(), wide.begin() + 6), ByteVector(wide.begin() + 6, wide.end())},
+         nullptr,
+         {2, 108, 215, 9, 9, 9}},
+        {"8 bits", {2, 1}, {{0, 1, 2, 2, 1}}, &CImgStream::AverageRow8, {2, 105, 210, 3, 120, 240, 9, 9, 9}},
+        // The second block of three begins on the low nibble of the second byte; an index beyond the table is black.
+        {"4 bits", {3, 1}, {{0x01, 0x22, 0x2F}}, &CImgStream::AverageRow4, {2, 110, 220, 2, 80, 160}},
+        // Blocks of three bits start anywhere in a byte.
+        {"1 bit",
+         {3, 1},
+         {{0b10110001, 0b11000000}},
+         &CImgStream::AverageRow1,
+         {2, 107, 213, 1, 103, 207, 2, 107, 213}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        CImgMemStream stream;
+        const CSize source(test.factors.cx * 10, test.factors.cy * 10);
+        stream.ComputeReduction(source, {10, 10});
+        ASSERT_EQ(stream.GetReduction(), test.factors);
+        const std::vector<ByteSpan> rows(test.rows.begin(), test.rows.end());
+        ByteVector out(test.expected.size(), 9);
+        if (!test.average)
+        {
+            stream.AverageRow24(out, rows);
+            EXPECT_EQ(out, test.expected);
+            continue;
+        }
+        (stream.*test.average)(out, rows);
+        EXPECT_EQ(out, ByteVector(out.size(), 9)) << "without a palette";
+        stream.SetPalette(palette);
+        (stream.*test.average)(out, rows);
+        EXPECT_EQ(out, test.expected);
+    }
+}
+
 TEST(ImgStream, StepsItsProgressBarToTheEndOfADecode)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
