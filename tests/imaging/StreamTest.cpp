@@ -199,15 +199,43 @@ TEST(ImgStream, StepsItsProgressBarToTheEndOfADecode)
     const HWND bar =
         CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_POPUP, 0, 0, 100, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(bar);
-    const ByteVector bytes = ReadPicture(L"large.jpg");
+
+    const HDC recorder = CreateMetaFileW(nullptr);
+    Rectangle(recorder, 0, 0, 40, 40);
+    const HMETAFILE recorded = CloseMetaFile(recorder);
+    ByteVector wmf(GetMetaFileBitsEx(recorded, 0, nullptr));
+    GetMetaFileBitsEx(recorded, static_cast<UINT>(wmf.size()), wmf.data());
+    DeleteMetaFile(recorded);
+    const HDC enhancedRecorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(enhancedRecorder, 0, 0, 40, 40);
+    const HENHMETAFILE enhanced = CloseEnhMetaFile(enhancedRecorder);
+    ByteVector emf(GetEnhMetaFileBits(enhanced, 0, nullptr));
+    GetEnhMetaFileBits(enhanced, static_cast<UINT>(emf.size()), emf.data());
+    DeleteEnhMetaFile(enhanced);
+
+    const struct
     {
-        CImgMemStream stream;
-        ASSERT_TRUE(stream.AttachBuffer(bytes));
-        stream.SetProgressWindow(bar);
-        EXPECT_TRUE(DecodePictureStream(stream, PictureType::Unknown, {400, 300}).picture);
+        const char* name;
+        ByteVector bytes;
+        PictureType type;
+    } kCases[] = {
+        {"jpeg", ReadPicture(L"large.jpg"), PictureType::Unknown},
+        {"wmf", wmf, PictureType::Wmf},
+        {"emf", emf, PictureType::Emf},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        SendMessageW(bar, PBM_SETPOS, 0, 0);
+        {
+            CImgMemStream stream;
+            ASSERT_TRUE(stream.AttachBuffer(test.bytes));
+            stream.SetProgressWindow(bar);
+            EXPECT_TRUE(DecodePictureStream(stream, test.type, {400, 300}).picture);
+        }
+        EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 100);
+        EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 100);
     }
-    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 100);
-    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 100);
     EXPECT_FALSE(CImgMemStream().SetProgressRange(10));
     DestroyWindow(bar);
 }
