@@ -339,8 +339,6 @@ int UnboundedCoordToTwips(std::wstring_view text, CssPropertyId property, const 
 
 int CssCoordToTwips(std::wstring_view text, CssPropertyId property, const CssCoordSpace* group)
 {
-    // Far beyond any page, yet small enough that the few lengths of which a place is made add up within an int.
-    constexpr int kFarthestCoordTwips = 1 << 26;
     return std::clamp(UnboundedCoordToTwips(text, property, group), -kFarthestCoordTwips, kFarthestCoordTwips);
 }
 
