@@ -228,6 +228,21 @@ CString MakeTempFilePath(const CString& folder)
     return name.IsEmpty() ? name : (folder.IsEmpty() ? GetTempFolder() : folder) + L'\\' + name;
 }
 
+CTempFileClaim::CTempFileClaim()
+{
+    wchar_t path[MAX_PATH] = {};
+    if (!GetTempFileNameW(GetTempFolder().c_str(), L"tvword", 0, path))
+        return;
+    m_claim = path;
+    m_path = m_claim.Left(m_claim.ReverseFind(L'.'));
+}
+
+CTempFileClaim::~CTempFileClaim()
+{
+    if (!m_claim.IsEmpty())
+        DeleteFileW(m_claim.c_str());
+}
+
 CString GetIeDefaultScriptFont()
 {
     static CString face;

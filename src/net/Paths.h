@@ -11,6 +11,24 @@ CString GetTempFolder();
 CString GetUniqueTempName(const CString& folder = {});
 // Such a title behind its folder.
 CString MakeTempFilePath(const CString& folder = {});
+// A path in the temporary folder, without extension, that no other process is given while this lives: the empty file
+// that claims the name stays until then. Files made from the path with an extension are the holder's to delete.
+class CTempFileClaim
+{
+public:
+    CTempFileClaim();
+    ~CTempFileClaim();
+    CTempFileClaim(const CTempFileClaim&) = delete;
+    CTempFileClaim& operator=(const CTempFileClaim&) = delete;
+
+    // Empty when no name could be claimed.
+    const CString& GetPath() const { return m_path; }
+
+private:
+    CString m_claim;
+    CString m_path;
+};
+
 // A freshly emptied numbered folder, held until the object ends: while it is held, another claim, of this process or
 // another, passes over it. Hold it for as long as the files in it are being written.
 class [[nodiscard]] CTempFolderClaim

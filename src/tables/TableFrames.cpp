@@ -316,6 +316,14 @@ void RemoveTableAnchor(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* kee
     CFrameList::RemoveAndDelete(part.GetFrame());
 }
 
+bool RemoveDanglingAnchor(CTavoWordDoc& doc, CLine& line, int index)
+{
+    line.GetCells().RemoveAt(index);
+    line.MarkForLayout();
+    KeepCaretOnItsCell(doc.GetCaret(), line, index);
+    return line.GetCellCount() == 0 && RemoveEmptyLine(line, &doc.GetCaret(), false);
+}
+
 void RemoveTableLine(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* keep)
 {
     RemoveTableAnchor(doc, line, part, keep);

@@ -76,6 +76,9 @@ CFrame* FindTableFrameById(CTavoWordDoc& doc, int tableId);
 void RemoveTableAnchor(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* keep = nullptr);
 // Removes the line too when the anchor was all it held.
 void RemoveTableLine(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* keep = nullptr);
+// Removes an anchor cell whose frame no longer exists; the caret keeps its place in the text. True when the line,
+// left empty, was removed too.
+bool RemoveDanglingAnchor(CTavoWordDoc& doc, CLine& line, int index);
 
 // ---- Moving. The cells are given to the page and what is anchored in them moves along; the table's frame stays.
 

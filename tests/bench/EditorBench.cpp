@@ -2,9 +2,11 @@
 
 #include "BenchClock.h"
 #include "document/TavoWordDoc.h"
+#include "layout/flow/Relayout.h"
 #include "support/CrashTrace.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
+#include "support/PageSpread.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableEditor.h"
@@ -110,6 +112,8 @@ double PeakMegabytes()
 struct LongFigures
 {
     double openWord = 0;
+    double layoutFromTwicePages = 0;
+    double layoutFromHalfPages = 0;
     double keysAtEnd = 0;
     double keysOnPage1 = 0;
     double peakMegabytes = 0;
@@ -124,6 +128,19 @@ LongFigures MeasureLong(int paragraphs, const CTempFolder& folder)
     const CString path = folder.PathOf(L"long" + CString::FromInt(paragraphs) + L".doc");
     editor.Call(L"SaveFileDirect", path, CString(L"DOC"));
     figures.openWord = BestMilliseconds(1, [&] { editor.Call(L"OpenFileDirect", path); });
+    // The layout after opening, from a page estimate twice and half as high as it should be.
+    CTavoWordDoc& document = editor.GetDocument();
+    const int pages = document.GetActivePages().GetCount();
+    const auto layOutFrom = [&](int estimate) {
+        const double milliseconds = BestMilliseconds(
+            1, [&] { RelayoutRange(document, document.GetFirstLine()); }, [&] { SpreadBodyLines(document, estimate); });
+        if (document.GetActivePages().GetCount() != pages)
+            std::printf("from %d pages the layout made %d, not %d\n", estimate, document.GetActivePages().GetCount(),
+                        pages);
+        return milliseconds;
+    };
+    figures.layoutFromTwicePages = layOutFrom(pages * 2);
+    figures.layoutFromHalfPages = layOutFrom(pages / 2);
     const auto typeKeys = [&] {
         for (int i = 0; i < kKeysAtEnd; ++i)
             editor.Type(i % 2 ? L"가" : L"a");
@@ -156,6 +173,8 @@ void PrintLongFigures(const CTempFolder& folder)
         PrintRow(name, values);
     };
     row("open .doc", &LongFigures::openWord);
+    row("layout from 2x pages", &LongFigures::layoutFromTwicePages);
+    row("layout from 1/2 pages", &LongFigures::layoutFromHalfPages);
     row("200 keys at the end", &LongFigures::keysAtEnd);
     row("200 keys on page 1", &LongFigures::keysOnPage1);
     std::printf("%-24s", "peak memory");

@@ -176,6 +176,8 @@ TEST(Conversion, FindsTheWorkbookStreamWhateverTheCaseOfItsName)
     ASSERT_TRUE(html);
     EXPECT_EQ(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff8).GetFile(L"WORKBOOK")), html);
     EXPECT_EQ(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff5).GetFile(L"BOOK")), html);
+    // The newer version under the older version's name.
+    EXPECT_EQ(ConvertWorkbook(MakePlainSheet(BiffVersion::Biff8).GetFile(L"BOOK")), html);
 }
 
 TEST(Conversion, ReadsAWorkbookOfAnotherWriter)

@@ -62,9 +62,10 @@ TEST(NumberFormat, RendersNumbersDatesAndTimes)
         {L"# ?/", 1, "#FMT!"},
         {L"yy0", 1, "#FMT!"},
     };
+    const CNumberFormat locale;
     for (const auto& [code, value, text] : cases)
-        EXPECT_EQ(ToUtf8(CFormatCode(code).FormatValue(MakeNumber(value))), text) << ToUtf8(code);
-    EXPECT_EQ(CFormatCode(L"yy").FormatValue(MakeNumber(-1)), CString(L'#', 255));
+        EXPECT_EQ(ToUtf8(CFormatCode(code, locale).FormatValue(MakeNumber(value), locale)), text) << ToUtf8(code);
+    EXPECT_EQ(CFormatCode(L"yy", locale).FormatValue(MakeNumber(-1), locale), CString(L'#', 255));
 }
 
 TEST(NumberFormat, BuiltInCodesFollowTheFixedLocale)
@@ -83,9 +84,10 @@ TEST(NumberFormat, BuiltInCodesFollowTheFixedLocale)
 
 TEST(NumberFormat, TextTakesOnlyTheTextSection)
 {
+    const CNumberFormat locale;
     CCellValue value;
-    EXPECT_EQ(CFormatCode(L"\"x\"@").FormatValue(value), L"");
+    EXPECT_EQ(CFormatCode(L"\"x\"@", locale).FormatValue(value, locale), L"");
     value.SetText(L"abc");
-    EXPECT_EQ(CFormatCode(L"0;0;0;\"<\"@").FormatValue(value), L"<abc");
-    EXPECT_EQ(CFormatCode(L"0.00").FormatValue(value), L"abc");
+    EXPECT_EQ(CFormatCode(L"0;0;0;\"<\"@", locale).FormatValue(value, locale), L"<abc");
+    EXPECT_EQ(CFormatCode(L"0.00", locale).FormatValue(value, locale), L"abc");
 }

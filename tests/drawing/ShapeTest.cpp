@@ -1,4 +1,5 @@
 #include "drawing/DrawingTesting.h"
+#include "drawing/shape/ShapeMapping.h"
 #include "model/frame/Frame.h"
 #include "shapegeom/extrusion/Shape3D.h"
 
@@ -138,6 +139,19 @@ TEST(ShapeTest, BlocksThatTheRecordOnlyAnnouncesAreAbsent)
     shape->CreatePerspective().weight = 7;
     EXPECT_EQ(GetHeaders(Store(*shape)).front(), std::pair(57, 56 + 92));
     EXPECT_EQ(Reopen(*shape, kRect)->GetPerspective()->weight, 7);
+}
+
+// Nodes are rounded half up and then truncated toward zero, on both sides of the device origin.
+TEST(ShapeTest, NodesMapToTheDeviceByTruncation)
+{
+    const CShapeMapping mapping(CRect(0, 0, 20, 20), CRect(-10, -10, 10, 10));
+    const struct
+    {
+        double x;
+        CPoint device;
+    } cases[] = {{8.8, {0, 0}}, {8.0, {-1, -1}}, {12.2, {2, 2}}, {12.5, {3, 3}}, {3.0, {-6, -6}}};
+    for (const auto& [x, device] : cases)
+        EXPECT_EQ(mapping.Map({x, x}), device) << x;
 }
 
 TEST(ExtrusionTest, ARectangleBecomesALitBox)

@@ -2,6 +2,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/MarkRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/text/LineHelpers.h"
@@ -86,6 +87,32 @@ TEST_F(UndoTest, TypingOnAfterAnUndoLeavesNothingToRedo)
     EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REDO));
     Menu(ID_EDIT_UNDO);
     EXPECT_EQ(Text(), L"\n");
+}
+
+// A record that no longer fits the document stops the undo of its group there: what was undone can be redone, and
+// the history is kept until the record itself is undone.
+TEST_F(UndoTest, AGroupWhoseEarlierRecordFailsIsUndoneUpToIt)
+{
+    CUndoManager& history = editor.GetDocument().GetUndoManager();
+    editor.Type(L"ab");
+    history.SetGroupMode(true);
+    // Its markers are nowhere in the text.
+    ASSERT_TRUE(history.AddUndo(UndoAction::InsertBookmark, std::make_unique<CUndoBookmark>()));
+    editor.Type(L"c");
+    history.SetGroupMode(false);
+
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), L"ab\n");
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_EDIT_REDO));
+    Menu(ID_EDIT_REDO);
+    EXPECT_EQ(Text(), L"abc\n");
+
+    // Alone on top, it fails the command, and the history is discarded.
+    Menu(ID_EDIT_UNDO);
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Text(), L"ab\n");
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_REDO));
 }
 
 CTextPos PositionIn(CTavoWordDoc& doc, int paragraph, int offset)
@@ -663,5 +690,56 @@ TEST_F(UndoTest, AClearedCellHoldsOnePlainParagraphEnd)
     EXPECT_EQ(line.GetNext(), nullptr);
     ASSERT_EQ(line.GetCellCount(), 1);
     EXPECT_TRUE(line.GetFirstCell()->IsParagraphEnd());
+}
+} // namespace
+
+namespace
+{
+// The lines, their pages and places, and the paragraph format of each.
+std::vector<std::string> DescribeBody(CTavoWordDoc& doc)
+{
+    std::vector<std::string> lines;
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        const CParaFormat& format = doc.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        lines.push_back(std::to_string(line->GetPage()->GetNumber()) + " y " + std::to_string(line->GetY()) +
+                        " cells " + std::to_string(line->GetCellCount()) + " space " +
+                        std::to_string(format.spaceBefore) + " " + std::to_string(format.spaceAfter));
+    }
+    lines.push_back(std::to_string(doc.GetActivePages().GetCount()) + " pages");
+    return lines;
+}
+
+// A long page is laid out while it is read, so that the paragraphs before the one being read already have their lines.
+// The spacing that two paragraphs share goes to all lines of the first, and copying, pasting and undoing the paste,
+// which break the lines anew, leave the layout as it was.
+TEST_F(UndoTest, UndoingTheLargePasteOfALongPageGivesItsLayoutBack)
+{
+    constexpr int kParagraphs = 5000;
+    CString page = L"<html><body>";
+    for (int i = 0; i < kParagraphs; ++i)
+    {
+        page +=
+            L"<p>report quarter budget meeting schedule the of and approved 보고서 회의 일정 예산 승인 report quarter "
+            L"<b>budget meeting</b> schedule the of and approved 보고서 회의 일정 예산 승인 report quarter budget</p>";
+        if (i % 50 == 49)
+            page += L"<table border=1 width=600><tr><td>a b</td><td>c d</td><td>e</td><td>f</td></tr></table>";
+    }
+    editor.PutHtml(page + L"</body></html>");
+    CTavoWordDoc& doc = editor.GetDocument();
+    for (const CLine* line = doc.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        const CLine* start = line->GetParagraphStart();
+        ASSERT_EQ(line->GetParaFormatIndex(), start->GetParaFormatIndex())
+            << "line on page " << line->GetPage()->GetNumber();
+    }
+    const std::vector<std::string> laid = DescribeBody(doc);
+
+    ASSERT_TRUE(Menu(ID_EDIT_SELECT_ALL));
+    ASSERT_TRUE(Menu(ID_EDIT_COPY));
+    editor.Press(VK_END, Modifier::Ctrl);
+    ASSERT_TRUE(Menu(ID_EDIT_PASTE));
+    ASSERT_TRUE(Menu(ID_EDIT_UNDO));
+    EXPECT_EQ(DescribeBody(doc), laid);
 }
 } // namespace

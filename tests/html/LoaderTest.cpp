@@ -47,8 +47,12 @@ TEST(HtmlLoader, PageBytesByTheirMarkOrCharset)
                      "\xB0\xA1"),
               L"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\"></head>\uAC00");
     EXPECT_EQ(decode("\xEF\xBB\xBF"), L"");
-    // Without a mark or a named charset the page is in the OEM code page, even when it passes for UTF-8.
-    EXPECT_EQ(decode("<p>\xC3\xA9</p>"), OemToString("<p>\xC3\xA9</p>"));
+    // Without a mark or a named charset the page is UTF-8 when it passes for it, else in the OEM code page.
+    EXPECT_EQ(decode("<p>\xC3\xA9</p>"), L"<p>\u00E9</p>");
+    EXPECT_EQ(decode("<p>\xE9t\xE9</p>"), OemToString("<p>\xE9t\xE9</p>"));
+    // A META that names UTF-16 cannot be right where the bytes have no UTF-16 mark.
+    EXPECT_EQ(decode("<head><meta charset=\"utf-16\"></head>\xC3\xA9"),
+              L"<head><meta charset=\"utf-16\"></head>\u00E9");
     EXPECT_EQ(decode("<head><meta charset=\"utf-8\"></head>\xC3\xA9"), L"<head><meta charset=\"utf-8\"></head>\u00E9");
     EXPECT_EQ(decode("x"), L"x");
 }

@@ -10,7 +10,7 @@ TEST(HtmlTagTable, RowsAreSortedAndFoundByName)
     {
         const HtmlTagInfo& info = HtmlTagData::kTags[row];
         EXPECT_EQ(static_cast<int>(FindHtmlTag(info.name)), row);
-        EXPECT_LE(info.attributes.size(), std::size_t(kMaxHtmlTagAttributes));
+        EXPECT_LE(info.GetAttributeCount(), kMaxHtmlTagAttributes);
         for (std::size_t index = 1; index < info.attributes.size(); ++index)
             EXPECT_LT(HtmlTagData::CompareNames(info.attributes[index - 1], info.attributes[index]), 0)
                 << info.name.data();
@@ -38,6 +38,14 @@ TEST(HtmlTagTable, AttributesHaveOneIdInSharedLists)
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Td, L"colspan"), FindHtmlAttribute(HtmlTagId::Th, L"COLSPAN"));
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Img, L"srcx"), -1);
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::B, L"class"), -1);
+    // The paragraph's own list attribute comes after the list, whose ids stay as they are.
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:bi"), 6);
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:ls"), 7);
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"T:SB"), 11);
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"T:BT"), 12);
+    EXPECT_EQ(GetHtmlAttributeName(HtmlTagId::P, 12), L"t:bt");
+    EXPECT_EQ(GetHtmlAttributeCount(HtmlTagId::P), 13);
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:bx"), -1);
     // A name with a space can never come from markup, and finds only itself.
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Applet, L"param"), -1);
     static_assert(HtmlAttr(HtmlTagId::Object, L"vpace") == 14);

@@ -88,6 +88,11 @@ TEST(HtmlTokenizer, StartAndEndTags)
         {L"<P ALIGN=center Unknown=1>x</P >", L"<p align=center>x</p>"},
         {L"<html.table border>", L"<html.table border>"},
         {L"</foo><b>", L"<b>"},
+        // Only "<!" opens a declaration: a "!" after a name ends the name.
+        {L"<p!>x", L"<p>x"},
+        {L"<!p>x", L"x"},
+        // A raw container closed by "/>" after an unquoted value has no content: the text after it is the page's.
+        {L"<textarea name=a/><b>x</b>", L"[textarea|name=a/|00]</textarea><b>x</b>"},
     });
 }
 

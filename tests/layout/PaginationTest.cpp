@@ -5,6 +5,7 @@
 #include "layout/edit/CellEdit.h"
 #include "layout/flow/KeyInput.h"
 #include "model/CurrentDocument.h"
+#include "support/PageSpread.h"
 
 #include <random>
 
@@ -198,6 +199,35 @@ TEST_F(PaginationTest, AnIncrementalRelayoutGivesWhatAFullOneGives)
         {
             EditAtRandom(doc, random);
             ASSERT_NO_FATAL_FAILURE(ExpectSameLayout(doc.DescribeLayout(), LayOutAfresh(doc, 2, format))) << step;
+        }
+    }
+}
+
+// A reader lays its text out once, on as many pages as it estimated. Whether they were too many, with runs of pages
+// that the text leaves empty as it moves up, or too few, the pages are those of the same text laid in one go.
+TEST_F(PaginationTest, AFullLayoutGivesTheSamePagesWhateverPagesItStartsOn)
+{
+    const CParaFormat formats[] = {{},
+                                   {.spaceBefore = 300, .spaceAfter = 200},
+                                   {.pagination = PaginationFlag::WidowControl | PaginationFlag::KeepTogether}};
+    for (const int columns : {1, 2})
+    {
+        doc.SetColumns(columns);
+        for (const CParaFormat& format : formats)
+        {
+            doc.LayOutText(Repeat(Repeat(L"가나다 라마, some words (바사). ", 7) + L"\n" + Syllables(50) + L"\n", 40) +
+                               kPageBreakSign + Repeat(L"가나 words\n", 60),
+                           format);
+            const std::vector<std::string> expected = doc.DescribeLayout();
+            const int pages = doc.GetPageCount();
+            ASSERT_GE(pages, 4);
+            for (const int estimate : {pages * 3, pages * 2, pages + 1, pages / 2, 1})
+            {
+                SpreadBodyLines(doc, estimate);
+                doc.LayOut();
+                ASSERT_NO_FATAL_FAILURE(ExpectSameLayout(doc.DescribeLayout(), expected))
+                    << columns << " columns, from " << estimate << " pages";
+            }
         }
     }
 }

@@ -249,6 +249,7 @@ TEST_F(ControlMailTest, ReceivedTextKeepsTheCharactersOfItsCharset)
     ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", lines));
     EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\n");
     reader.Set(L"HTMLText", CString(L"<p>kept</p>"));
+    // Not at the front: in front of the paragraph that holds the caret at the end, the one paragraph here.
     reader.Call<bool>(L"AddMimeValue", lines, false);
-    EXPECT_EQ(reader.GetText(), L"kept\r\none\r\n\r\n  two <b> & three\r\n");
+    EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\nkept\r\n");
 }

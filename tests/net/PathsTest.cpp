@@ -35,6 +35,25 @@ TEST(PathsTest, TheTemporaryFolderExistsAndHasNoClosingBackslash)
     EXPECT_FALSE(FileExists(path));
 }
 
+// Text is exported through a file of the shared temporary folder: a name stays claimed, for this and every other
+// process, until its holder is done with it.
+TEST(PathsTest, AClaimedTempNameIsGivenToNoOneElseUntilItIsReleased)
+{
+    CString released;
+    {
+        const CTempFileClaim first;
+        const CTempFileClaim second;
+        ASSERT_FALSE(first.GetPath().IsEmpty());
+        EXPECT_EQ(FolderOf(first.GetPath()), GetTempFolder());
+        EXPECT_NE(first.GetPath(), second.GetPath());
+        EXPECT_NE(first.GetPath(), MakeTempFilePath());
+        EXPECT_FALSE(FileExists(first.GetPath() + L".txt"));
+        released = first.GetPath();
+        ASSERT_TRUE(FileExists(released + L".tmp"));
+    }
+    EXPECT_FALSE(FileExists(released + L".tmp"));
+}
+
 TEST(PathsTest, NumberedFoldersComeInTurnAndAreEmptiedBeforeUse)
 {
     const CString first = GetTempHtmlPath().GetPath();

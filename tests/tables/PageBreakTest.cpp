@@ -1,10 +1,14 @@
 #include "TableFixture.h"
 #include "drawing/DrawingTesting.h"
+#include "layout/measure/FlowAxes.h"
+#include "layout/measure/LineGeometry.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
 #include "support/TempFolder.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
+#include "tables/paging/TableBreaking.h"
 #include "tables/paging/TableParts.h"
 #include "tables/paint/TablePainter.h"
 
@@ -449,3 +453,232 @@ TEST_F(PageBreakTest, ATableNestedInACutCellIsCutWithItAndJoinedWhenItsTextGoes)
     EXPECT_EQ(doc.GetActivePages().GetCount(), 1);
 }
 } // namespace
+
+// Rows of set heights are moved whole from page to page, behind the repeated header, and come back whole when room is
+// made above the table, or when the parts are joined for editing.
+TEST_F(PageBreakTest, RowsOfSetHeightsBreakAndComeBackWithNoRowLostDoubledOrResized)
+{
+    constexpr int kRows = 300;
+    constexpr int kTextLines = 20;
+    // All above the height of an empty line.
+    const auto setHeight = [](int row) { return 500 + row % 7 * 60; };
+    editor.Type(Lines(kTextLines).c_str());
+    InsertTable(kRows, 2);
+    Table().SetHeaderRowCount(1);
+    CTable& whole = *tables.JoinCurrentTable();
+    ASSERT_EQ(whole.GetRowCount(), kRows);
+    const int id = whole.GetId();
+    int index = 0;
+    for (CTableRow& row : whole.Rows())
+    {
+        for (CTableCell& cell : row.Cells())
+        {
+            cell.SetSetHeight(setHeight(index));
+            tables.AddChangedCell(cell);
+        }
+        ++index;
+    }
+    tables.RelayoutCurrentTable();
+
+    const auto expectRows = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<CTable*> parts = GetTableParts(doc, *FindTableFrameById(doc, id)->GetTable());
+        ASSERT_GE(parts.size(), 3U);
+        const int header = parts.front()->GetRowAt(0)->GetFirstCell()->GetHeight();
+        int row = 0;
+        for (const CTable* part : parts)
+        {
+            EXPECT_EQ(part->GetHeaderSpace(), part == parts.front() ? 0 : header);
+            ExpectCellsTileThePart(*part);
+            for (const CTableRow& each : part->Rows())
+            {
+                const int number = row;
+                for (const CTableCell& cell : each.Cells())
+                {
+                    EXPECT_EQ(cell.GetSplitState(), SplitState::Whole) << number;
+                    EXPECT_EQ(cell.GetHeight(), setHeight(number)) << number;
+                    EXPECT_EQ(cell.GetSetHeight(), setHeight(number)) << number;
+                }
+                ++row;
+            }
+        }
+        EXPECT_EQ(row, kRows);
+    };
+    expectRows("broken");
+    const size_t partsBefore = GetTableParts(doc, *FindTableFrameById(doc, id)->GetTable()).size();
+
+    // Room made above the table pulls rows back onto the first page.
+    CLine* afterText = doc.GetFirstLine();
+    for (int line = 0; line < kTextLines; ++line)
+        afterText = afterText->GetNextInFlow();
+    caret.SelectRange(CTextPos(doc.GetFirstLine(), 0), CTextPos(afterText, 0));
+    editor.Press(VK_DELETE);
+    ASSERT_EQ(doc.GetFirstLine()->GetFirstCell()->GetKind(), CellKind::Anchor);
+    expectRows("pulled back");
+    const std::vector<CTable*> pulledBack = GetTableParts(doc, *FindTableFrameById(doc, id)->GetTable());
+    EXPECT_LE(pulledBack.size(), partsBefore);
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*pulledBack.back()->GetFirstCell()));
+    CTable& joined = *tables.JoinCurrentTable();
+    EXPECT_EQ(Parts().size(), 1U);
+    ASSERT_EQ(joined.GetRowCount(), kRows);
+    index = 0;
+    for (const CTableRow& row : joined.Rows())
+    {
+        for (const CTableCell& cell : row.Cells())
+        {
+            EXPECT_EQ(cell.GetSplitState(), SplitState::Whole) << index;
+            EXPECT_EQ(cell.GetHeight(), setHeight(index)) << index;
+        }
+        ++index;
+    }
+    tables.RelayoutCurrentTable();
+    expectRows("broken again");
+}
+
+// A set height that no page can hold is cut: no later piece is set higher than the page that holds it, and the first
+// piece keeps the whole set height, which the cell has again when the parts are joined.
+TEST_F(PageBreakTest, ASetHeightTallerThanAPageIsCappedOnLaterPagesAndKeptByTheCell)
+{
+    InsertTable(1, 2);
+    CTable& table = Table();
+    const int id = table.GetId();
+    const int page = doc.GetFirstLine()->GetFrame()->GetHeight();
+    const int wanted = page * 7 / 2;
+    for (CTableCell& cell : table.Cells())
+    {
+        cell.SetFlag(TableCellFlag::KeepsSetHeight);
+        cell.SetSetHeight(wanted);
+        tables.AddChangedCell(cell);
+    }
+    tables.RelayoutCurrentTable();
+
+    CTableCell& first = *FindTableFrameById(doc, id)->GetTable()->GetFirstCell();
+    const std::vector<CTableCell*> pieces = Pieces(first);
+    ASSERT_GE(pieces.size(), 2U);
+    EXPECT_EQ(first.GetSetHeight(), wanted);
+    for (const CTableCell* piece : std::span(pieces).subspan(1))
+    {
+        EXPECT_GT(piece->GetSetHeight(), 0);
+        EXPECT_LE(piece->GetSetHeight(), page);
+        EXPECT_LE(piece->GetHeight(), page);
+    }
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(first));
+    CTable& joined = *tables.JoinCurrentTable();
+    for (const CTableCell& cell : joined.Cells())
+    {
+        EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
+        EXPECT_EQ(cell.GetSetHeight(), wanted);
+    }
+}
+
+// Header rows that fill the first page but for a line leave the later parts no room, and the layout takes each such
+// part back to see whether they fit by now; once they shrink, they are repeated there again.
+TEST_F(PageBreakTest, APartWithoutRoomForTheHeaderIsTakenBackUntilTheHeaderFits)
+{
+    InsertTable(3, 2);
+    Table().SetHeaderRowCount(2);
+    const int id = Table().GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(2, 0)));
+    editor.Type(Lines(kLines).c_str());
+    const auto parts = [&] { return GetTableParts(doc, *FindTableFrameById(doc, id)->GetTable()); };
+    CTableCell& header = *parts().front()->GetFirstCell();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(header));
+    int added = 0;
+    while (parts()[1]->GetHeaderSpace() != 0 && added < 60)
+    {
+        editor.Type(L"h\n");
+        ++added;
+    }
+    std::vector<CTable*> broken = parts();
+    ASSERT_GE(broken.size(), 3U);
+    ASSERT_EQ(broken[1]->GetHeaderSpace(), 0);
+    ASSERT_EQ(broken[0]->GetRowCount(), 2);
+    for (size_t part = 0; part + 1 < broken.size(); ++part)
+        EXPECT_EQ(TryPullBackTablePart(doc, *broken[part], *broken[part + 1], 0), PullBack::Rows) << part;
+
+    for (int press = 0; press < 2 * added; ++press)
+        editor.Press(VK_BACK);
+    ASSERT_EQ(CellText(header, doc), CString(L"\n"));
+    const int height = GetHeaderRowsHeight(doc, *parts().front());
+    ASSERT_GT(height, 0);
+    broken = parts();
+    for (const CTable* part : std::span(broken).subspan(1))
+    {
+        EXPECT_EQ(part->GetHeaderSpace(), height);
+        ExpectCellsTileThePart(*part);
+    }
+    ASSERT_NE(broken.front()->GetRowAt(2), nullptr);
+    EXPECT_EQ(PiecesText(*broken.front()->GetRowAt(2)->GetFirstCell()), Lines(kLines) + L"\n");
+}
+
+// The lines of vertical text run down across the break: the cell is laid again at its cut height, and the lines that
+// then pass its width go on to the next page.
+TEST_F(PageBreakTest, AVerticalCellCutByABreakGivesTheLinesThatNoLongerFitToItsNextPiece)
+{
+    InsertTable(1, 2);
+    const int id = Table().GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    editor.Command(ID_FORMAT_VERTICAL_TEXT);
+    ASSERT_TRUE(Cell(0, 0).GetFrame().IsVertical());
+    const CString text(std::wstring(1500, L'가'));
+    engine.InsertText(text, {});
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 1)));
+    editor.Type(Lines(kLines).c_str());
+
+    CTableCell& vertical = *FindTableFrameById(doc, id)->GetTable()->GetFirstCell();
+    const std::vector<CTableCell*> pieces = Pieces(vertical);
+    ASSERT_GE(pieces.size(), 2U);
+    EXPECT_FALSE(pieces[1]->GetLines().IsEmpty());
+    EXPECT_EQ(PiecesText(vertical), text + L"\n");
+    for (const CTableCell* piece : pieces)
+    {
+        const CFrame& frame = piece->GetFrame();
+        for (const CLine& line : piece->GetLines())
+            EXPECT_LE(GetLineBottom(frame, line), GetFlowHeight(frame));
+    }
+}
+
+// An anchor whose frame is gone may stand between two parts: the forward search passes over it, the backward search
+// takes it out of the text.
+TEST_F(PageBreakTest, AnAnchorOfAFrameThatIsGoneIsRemovedBetweenTwoParts)
+{
+    InsertTable(90, 2);
+    const std::vector<CTable*> parts = Parts();
+    ASSERT_GE(parts.size(), 2U);
+    const CTextPos second = FindTableFrameAnchor(doc, parts[1]->GetFrame());
+    ASSERT_TRUE(second.IsValid());
+    CLine& line = *second.line;
+    const int cells = line.GetCellCount();
+    line.GetCells().InsertAt(second.offset, MakeCharCell(ToAnchorId(doc.NewFrameId()), 0, CellKind::Anchor));
+    parts[1]->GetFrame().SetAnchor(&line, second.offset + 1);
+
+    EXPECT_EQ(GetNextTablePart(doc, *parts[0]), parts[1]);
+    EXPECT_EQ(line.GetCellCount(), cells + 1);
+    EXPECT_EQ(GetPrevTablePart(doc, *parts[1]), parts[0]);
+    EXPECT_EQ(line.GetCellCount(), cells);
+    const CTextPos again = FindTableFrameAnchor(doc, parts[1]->GetFrame());
+    EXPECT_EQ(again.line, &line);
+    EXPECT_EQ(again.offset, second.offset);
+    EXPECT_EQ(GetTableParts(doc, *parts[1]), parts);
+}
+
+// The grid of row tops runs over all parts as one table: a row that only continues cut cells adds no top, and the
+// last entry is the height of all rows together.
+TEST_F(PageBreakTest, TheGridStacksThePartsAndCountsACutRowOnce)
+{
+    CTableCell& first = BreakOverThreePages();
+    const std::vector<CTable*> parts = Parts();
+    ASSERT_EQ(parts.size(), 3U);
+    int height = 0;
+    for (const CTable* part : parts)
+        height += part->GetFrameRect().Height() - part->GetHeaderSpace();
+    ASSERT_TRUE(tables.SyncToCaretCell(first.GetFrame()));
+    ASSERT_TRUE(tables.BuildGrid());
+    const CTable& top = *parts.front();
+    const int tableTop = top.GetFrameRect().top;
+    const int second = top.GetRowAt(1)->GetTop() - tableTop;
+    EXPECT_EQ(tables.GetRowTops(), (std::vector<int>{0, second, first.GetTop() - tableTop, height}));
+    EXPECT_EQ(tables.CountGridColumns(Table()), 2);
+}

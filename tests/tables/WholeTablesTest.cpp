@@ -112,6 +112,50 @@ TEST_F(WholeTablesTest, AParagraphBreakInsideACellStaysInTheText)
     EXPECT_TRUE(std::wstring_view(text).starts_with(L"a\nb,c\n"));
 }
 
+// The first paragraph of a row takes in the cells that follow it; every other paragraph, and every paragraph end,
+// stays as it was in its cell.
+TEST_F(WholeTablesTest, EveryParagraphKeepsItsOwnFormatStyleAndEnd)
+{
+    InsertTable(1, 2);
+    editor.Type(L"a\tb1\nb2");
+    const auto paragraphFormat = [&](ParaAlign alignment) {
+        CParaFormat format = doc.GetParaFormats().GetDefault();
+        format.alignment = alignment;
+        return doc.GetParaFormats().FindOrAdd(format);
+    };
+    CCharFormat red = doc.GetCharFormats().GetAt(0);
+    red.textColor = RGB(200, 0, 0);
+    const int redFormat = doc.GetCharFormats().FindOrAdd(red);
+    constexpr int kHeadingStyle = 7;
+
+    CLine& a = *Cell(0, 0).GetLines().GetHead();
+    a.SetParaFormatIndex(paragraphFormat(ParaAlign::Center));
+    a.SetStyleId(kHeadingStyle);
+    CLine& b1 = *Cell(0, 1).GetLines().GetHead();
+    b1.SetParaFormatIndex(paragraphFormat(ParaAlign::Left));
+    CLine& b2 = *b1.GetNext();
+    b2.SetParaFormatIndex(paragraphFormat(ParaAlign::Right));
+    b2.GetLastCell()->formatIndex = static_cast<std::uint16_t>(redFormat);
+    const int centred = a.GetParaFormatIndex();
+    const int right = b2.GetParaFormatIndex();
+
+    ASSERT_TRUE(tables.TableToText(TableSeparator::Braces));
+    EXPECT_TRUE(std::wstring_view(GetBodyText()).starts_with(L"{a}{b1\nb2}\n"));
+    const CLine* first = doc.GetFirstLine();
+    while (first && first->GetCellCount() && !first->GetCells()[0].IsText(doc.GetCharFormats()))
+        first = first->GetNextInFlow();
+    ASSERT_NE(first, nullptr);
+    const CLine* second = first->GetParagraphEnd()->GetNextInFlow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetParaFormatIndex(), centred);
+    EXPECT_EQ(first->GetStyleId(), kHeadingStyle);
+    EXPECT_EQ(second->GetParaFormatIndex(), right);
+    EXPECT_EQ(second->GetStyleId(), kNormalStyleId);
+    const CLine& secondEnd = *second->GetParagraphEnd();
+    EXPECT_EQ(secondEnd.GetLastCell()->formatIndex, redFormat);
+    EXPECT_EQ(secondEnd.GetLastCell()->code, kParagraphEndCode);
+}
+
 TEST_F(WholeTablesTest, BracketsMustEncloseEveryPart)
 {
     editor.Type(L"(a)(b)\n(c)");

@@ -175,3 +175,31 @@ TEST_F(GoToDialogTest, NextAndPreviousWalkTheFootnoteReferencesAndTexts)
     EXPECT_EQ(caret.GetOffset(), 0);
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
 }
+
+// The dialog stays open beside the view while the user works in another editor, whose document is then current.
+TEST_F(GoToDialogTest, FieldsAreFoundInTheDialogsOwnDocumentWhileAnotherIsCurrent)
+{
+    editor.Type(L"one ");
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"to"), CString(L"name"), true, true));
+    editor.Type(L" two");
+    CTavoWordDoc& doc = editor.GetDocument();
+    doc.GetEngine().GoToPage(1);
+    CDlgGoTo& dialog = doc.GetGoToDialog();
+    dialog.ShowModeless(editor.GetViewWindow());
+    const CWindow list = dialog.GetDlgItem(IDC_GOTO_TARGETS);
+    list.SendMessage(LB_SETCURSEL, static_cast<int>(CDlgGoTo::Target::Hyperlink));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_TARGETS, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+
+    CHostedEditor other;
+    other.Type(L"plain text without fields");
+    ASSERT_NE(&other.GetDocument(), &doc);
+    dialog.SetDlgItemText(IDC_GOTO_NUMBER, L"1");
+    dialog.SendMessage(WM_COMMAND, IDOK);
+    const CTextPos found = doc.GetCaret().GetPosition();
+    ASSERT_TRUE(found.line);
+    const CCharCell& cell = found.line->GetCells()[found.offset];
+    EXPECT_EQ(cell.GetKind(doc.GetCharFormats()), CellKind::Field);
+    EXPECT_EQ(found.offset, 4);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL);
+}

@@ -69,8 +69,9 @@ void CTavoXCtrl::SetCellSize(short width, short height)
 {
     const CApiCall call(*this);
     CTableCell* cell = call ? m_pDoc->GetTableEditor().GetCaretCellAnyState() : nullptr;
-    if (!cell || width <= 0 || height <= 0)
+    if (!cell)
         return;
+    // Each size that is not positive is left as it is; the other one is still set.
     CTableEditor& tables = m_pDoc->GetTableEditor();
     tables.SetCellWidth(*cell, width);
     tables.SetCellHeight(*cell, height);

@@ -179,10 +179,13 @@ CString CTavoXCtrl::GetSelectString()
 CString CTavoXCtrl::GetText()
 {
     const CApiCall call(*this);
-    const CString name = call ? MakeTempFilePath() : CString();
-    if (name.IsEmpty())
+    if (!call)
         return {};
-    const CString path = name + L".txt";
+    // Another process that exports at the same moment must not be given the same file.
+    const CTempFileClaim claim;
+    if (claim.GetPath().IsEmpty())
+        return {};
+    const CString path = claim.GetPath() + L".txt";
     std::optional<ByteVector> bytes;
     if (m_pDoc->ExportTextFile(path))
         bytes = ReadFileBytes(path);

@@ -407,8 +407,12 @@ void CTavoView::OnObjectModify()
         old = selection.GetProperties();
         edited.CopyFrom(*old);
     }
-    const bool textBox = selection.GetHeadFrame()->IsTextBox();
-    CDlgModifyFrames dialog(placement, {.props = old ? &edited : nullptr, .textBoxPage = textBox}, *this);
+    // A picture is mostly placed, and a table has no Line/Fill page: both open on the position page.
+    const CFrame& head = *selection.GetHeadFrame();
+    const ModifyFramesPages pages{.props = old ? &edited : nullptr,
+                                  .textBoxPage = head.HasTextLines(),
+                                  .startOnFirstTab = !old || head.IsPicture()};
+    CDlgModifyFrames dialog(placement, pages, *this);
     if (dialog.DoModal() != IDOK)
         return;
     ModifyRecordToTwips(placement);

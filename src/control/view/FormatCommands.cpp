@@ -280,7 +280,8 @@ void CTavoView::OnUpdateParagraphBorder(CCmdUI& command)
 void CTavoView::OnFormatBackground()
 {
     const CScopeGuard takeFocus([this] { SetFocus(); });
-    CDlgPageBackground(*m_pWordDoc, *this).DoModal();
+    if (CDlgPageBackground(*m_pWordDoc, *this).DoModal() == IDOK)
+        m_pWordDoc->MarkModified();
 }
 
 void CTavoView::OnFormatStyle()
@@ -290,8 +291,12 @@ void CTavoView::OnFormatStyle()
     const int styleId = caret.GetMode() != CaretMode::None && caret.GetLine() ? caret.GetLine()->GetStyleId() : 0;
     CDlgStyle dialog(*m_pWordDoc, styleId, *this);
     const INT_PTR result = dialog.DoModal();
+    // The dialog edits the document's styles in place, so a later Cancel keeps them.
     if (dialog.HasChanged())
+    {
+        m_pWordDoc->MarkModified();
         m_pFrame->GetFormatBar().GetStyleCombo().FillFromDocument(*m_pWordDoc);
+    }
     if (result != IDOK)
         return;
     const int index = m_pWordDoc->GetStyles().IndexOfId(dialog.GetSelectedId());

@@ -69,7 +69,8 @@ void CTavoView::OnInsertHeaderFooter()
 
 void CTavoView::OnInsertPageNumber()
 {
-    CDlgPageNumber(*m_pWordDoc, *this).DoModal();
+    if (CDlgPageNumber(*m_pWordDoc, *this).DoModal() == IDOK)
+        m_pWordDoc->MarkModified();
     SetFocus();
 }
 

@@ -52,19 +52,9 @@ const CellStyle* CCellStyles::Find(int xfIndex)
 
 int64_t CCellStyles::MeasureText(int fontIndex, std::wstring_view text)
 {
-    std::unordered_map<wchar_t, int>& widths = m_widthsByFont[fontIndex];
-    std::optional<CScopedFont> font;
-    int64_t total = 0;
-    for (const wchar_t& unit : text)
-    {
-        const auto [width, isNew] = widths.try_emplace(unit);
-        if (isNew)
-        {
-            if (!font)
-                font.emplace(m_screen, CreateFontFromRecord(m_workbook.GetFont(fontIndex)));
-            width->second = m_screen.GetTextExtent({&unit, 1}).cx;
-        }
-        total += width->second;
-    }
-    return total;
+    auto font = m_fonts.find(fontIndex);
+    if (font == m_fonts.end())
+        font = m_fonts.emplace(fontIndex, CreateFontFromRecord(m_workbook.GetFont(fontIndex))).first;
+    const CScopedSelect selection(m_screen, font->second);
+    return m_screen.GetTextExtent(text).cx;
 }

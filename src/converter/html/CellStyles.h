@@ -29,12 +29,12 @@ public:
 
     // Null for an index that has no record.
     const CellStyle* Find(int xfIndex);
-    // In pixels.
+    // In pixels, as the text is drawn in one piece: kerning, pairs of surrogates and combining marks count.
     int64_t MeasureText(int fontIndex, std::wstring_view text);
 
 private:
     const CWorkbook& m_workbook;
     CClientDC m_screen;
     std::unordered_map<int, CellStyle> m_styles;
-    std::map<int, std::unordered_map<wchar_t, int>> m_widthsByFont;
+    std::map<int, CFont> m_fonts; // for measuring, by font index
 };

@@ -3,6 +3,7 @@
 #include "framework/core/String.h"
 
 class CCellValue;
+class CNumberFormat;
 
 enum class DateSystem
 {
@@ -78,7 +79,7 @@ struct CFormatSection
 
     bool IsNumeric() const { return kind >= Kind::Number && kind <= Kind::Scientific; }
     bool MatchesCondition(double value) const;
-    CString Render(const CCellValue& value, DateSystem dateSystem) const;
+    CString Render(const CCellValue& value, const CNumberFormat& locale, DateSystem dateSystem) const;
 
     Kind kind = Kind::Undecided;
     Condition condition = Condition::Unset;
@@ -97,17 +98,29 @@ struct CFormatSection
     bool hasAmPm = false;
 };
 
+// What the workbook knows of a code besides its text. Showing a value uses none of it.
+struct FormatCodeTraits
+{
+    uint16_t kind = 0; // a built-in code's kind word, or the index of a code from the file
+    bool isLocaleVariant = false;
+    bool isCurrency = false;
+};
+
 // A parsed number format.
 class CFormatCode
 {
 public:
-    // A code that cannot be parsed shows "#FMT!" for every value.
-    explicit CFormatCode(std::wstring_view code);
+    // A code that cannot be parsed shows "#FMT!" for every value. Separators and the currency symbol are the
+    // locale's.
+    CFormatCode(std::wstring_view code, const CNumberFormat& locale, FormatCodeTraits traits = {});
 
-    CString FormatValue(const CCellValue& value, DateSystem dateSystem = DateSystem::From1900) const;
+    const FormatCodeTraits& GetTraits() const { return m_traits; }
+    CString FormatValue(const CCellValue& value, const CNumberFormat& locale,
+                        DateSystem dateSystem = DateSystem::From1900) const;
 
 private:
     const CFormatSection* ChooseSection(const CCellValue& value) const;
 
     std::vector<CFormatSection> m_sections; // none for a failed code
+    FormatCodeTraits m_traits;
 };

@@ -10,7 +10,6 @@ using Kind = CFormatSection::Kind;
 using Condition = CFormatSection::Condition;
 using Token = FormatToken::Kind;
 
-constexpr std::wstring_view kCurrencySymbol = L"$";
 constexpr std::wstring_view kDigits = L"0123456789";
 constexpr size_t kMostSections = 4;
 
@@ -66,7 +65,8 @@ private:
 class CSectionParser
 {
 public:
-    CSectionParser(CFormatScanner& scanner, Condition condition) : m_scanner(scanner), m_section{.condition = condition}
+    CSectionParser(CFormatScanner& scanner, const CNumberFormat& locale, Condition condition)
+        : m_scanner(scanner), m_locale(locale), m_section{.condition = condition}
     {
     }
 
@@ -94,12 +94,14 @@ private:
     {
         if (ParseFixedDenominator() || ParseWord())
             return;
+        const CString& currency = m_locale.GetCurrencySymbol();
+        if (!currency.IsEmpty() && m_scanner.MatchText(currency))
+            return AddText(currency);
         const wchar_t before = m_scanner.PeekAt(-1);
         const std::wstring_view unit = m_scanner.Take(1);
         switch (unit[0])
         {
         case L'"': return AddText(m_scanner.TakeEnclosed(L'"'));
-        case L'$': return AddText(unit);
         case L'\\': return Add(Token::Literal, m_scanner.Take(1));
         case L'[': return ParseBracket(CFormatScanner(m_scanner.TakeEnclosed(L']')));
         case L'0':
@@ -137,7 +139,7 @@ private:
 
     void AddText(std::wstring_view text)
     {
-        if (text == kCurrencySymbol)
+        if (text == m_locale.GetCurrencySymbol().View())
             ClaimNumeric(Kind::Currency);
         Add(Token::Literal, text);
     }
@@ -210,7 +212,7 @@ private:
     void AddSlash()
     {
         if (m_section.kind != Kind::Number || m_part != IntegerPart)
-            return Add(Token::Literal, CString(m_hasDate ? CNumberFormat::kDateSeparator : L'/'));
+            return Add(Token::Literal, CString(m_hasDate ? m_locale.GetDateSeparator() : L'/'));
 
         // The placeholders right before the bar turn out to be the numerator.
         auto token = m_section.tokens.rbegin();
@@ -353,6 +355,7 @@ private:
     }
 
     CFormatScanner& m_scanner;
+    const CNumberFormat& m_locale;
     CFormatSection m_section;
     DigitPart m_part = IntegerPart;
     bool m_hasFill = false;
@@ -383,13 +386,14 @@ void SetDefaultConditions(std::vector<CFormatSection>& sections)
                         {.kind = Kind::General, .condition = Condition::Always, .tokens = {{Token::General}}});
 }
 
-std::vector<CFormatSection> ParseSections(CFormatScanner scanner)
+std::vector<CFormatSection> ParseSections(CFormatScanner scanner, const CNumberFormat& locale)
 {
     std::vector<CFormatSection> sections;
     do
     {
         Require(sections.size() < kMostSections && (sections.empty() || sections.back().kind != Kind::Text));
-        sections.push_back(CSectionParser(scanner, sections.size() < 2 ? Condition::Unset : Condition::Always).Parse());
+        sections.push_back(
+            CSectionParser(scanner, locale, sections.size() < 2 ? Condition::Unset : Condition::Always).Parse());
     } while (scanner.MatchText(L";"));
 
     if (sections.size() == kMostSections)
@@ -406,11 +410,12 @@ std::vector<CFormatSection> ParseSections(CFormatScanner scanner)
 }
 } // namespace
 
-CFormatCode::CFormatCode(std::wstring_view code)
+CFormatCode::CFormatCode(std::wstring_view code, const CNumberFormat& locale, FormatCodeTraits traits)
+    : m_traits(traits)
 {
     try
     {
-        m_sections = ParseSections(CFormatScanner(code));
+        m_sections = ParseSections(CFormatScanner(code), locale);
     }
     catch (const CArchiveException&)
     {

@@ -24,7 +24,10 @@ struct DigitQueue
 class CSectionRenderer
 {
 public:
-    CSectionRenderer(const CFormatSection& section, const CCellValue& value) : m_section(section), m_value(value) {}
+    CSectionRenderer(const CFormatSection& section, const CCellValue& value, const CNumberFormat& locale)
+        : m_section(section), m_value(value), m_locale(locale)
+    {
+    }
 
     CString Render(DateSystem dateSystem)
     {
@@ -96,7 +99,7 @@ private:
         case Token::Placeholder: FillPlaceholder(m_queues[token.part], token.text[0]); break;
         case Token::DecimalPoint:
             WriteDigitsUntil(m_queues[IntegerPart], 0);
-            m_text += L'.';
+            m_text += m_locale.GetDecimalSeparator();
             break;
         case Token::Exponent:
             m_text += token.text[0];
@@ -123,7 +126,7 @@ private:
     {
         m_text += digit;
         if (queue.groupsThousands && following > 0 && following % 3 == 0)
-            m_text += L',';
+            m_text += m_locale.GetThousandsSeparator();
     }
 
     void WriteDigitsUntil(DigitQueue& queue, size_t left)
@@ -158,12 +161,11 @@ private:
         else if (token.width < kShortName)
             WritePadded(isMonth ? m_date.month : m_date.day, token.width);
         else if (token.width == kShortName)
-            m_text += isMonth ? CNumberFormat::GetShortMonthName(m_date.month)
-                              : CNumberFormat::GetShortDayName(m_date.weekday);
+            m_text += isMonth ? m_locale.GetShortMonthName(m_date.month) : m_locale.GetShortDayName(m_date.weekday);
         else if (token.width == kLongName)
-            m_text += isMonth ? CNumberFormat::GetMonthName(m_date.month) : CNumberFormat::GetDayName(m_date.weekday);
+            m_text += isMonth ? m_locale.GetMonthName(m_date.month) : m_locale.GetDayName(m_date.weekday);
         else
-            m_text += CNumberFormat::GetMonthName(m_date.month)[0];
+            m_text += m_locale.GetMonthName(m_date.month).substr(0, 1);
     }
 
     void WriteTime(const FormatToken& token)
@@ -181,7 +183,7 @@ private:
             WritePadded(isElapsed ? m_date.TotalSeconds() : m_date.second, token.width);
             if (m_section.secondDecimals > 0)
             {
-                m_text += L'.';
+                m_text += m_locale.GetDecimalSeparator();
                 WritePadded(m_date.secondFraction, m_section.secondDecimals);
             }
         }
@@ -195,6 +197,7 @@ private:
 
     const CFormatSection& m_section;
     const CCellValue& m_value;
+    const CNumberFormat& m_locale;
     CString m_text;
     CDecimalDigits m_digits;
     std::array<DigitQueue, DigitPartCount> m_queues;
@@ -217,19 +220,19 @@ bool CFormatSection::MatchesCondition(double value) const
     }
 }
 
-CString CFormatSection::Render(const CCellValue& value, DateSystem dateSystem) const
+CString CFormatSection::Render(const CCellValue& value, const CNumberFormat& locale, DateSystem dateSystem) const
 {
-    return CSectionRenderer(*this, value).Render(dateSystem);
+    return CSectionRenderer(*this, value, locale).Render(dateSystem);
 }
 
-CString CFormatCode::FormatValue(const CCellValue& value, DateSystem dateSystem) const
+CString CFormatCode::FormatValue(const CCellValue& value, const CNumberFormat& locale, DateSystem dateSystem) const
 {
     if (value.GetType() == CellType::Empty)
         return {};
     if (m_sections.empty())
         return L"#FMT!";
     const CFormatSection* section = ChooseSection(value);
-    return section ? section->Render(value, dateSystem) : value.GetRawText();
+    return section ? section->Render(value, locale, dateSystem) : value.GetRawText();
 }
 
 const CFormatSection* CFormatCode::ChooseSection(const CCellValue& value) const

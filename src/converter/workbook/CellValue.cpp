@@ -1,27 +1,19 @@
 #include "converter/workbook/CellValue.h"
 
 #include "converter/numfmt/DecimalDigits.h"
+#include "converter/numfmt/NumberFormat.h"
 
 namespace
 {
-constexpr struct
-{
-    int fileCode;
-    const wchar_t* text;
-} kErrors[] = {{0, L"#NULL!"},  {7, L"#DIV/0!"}, {15, L"#VALUE!"}, {23, L"#REF!"},
-               {29, L"#NAME?"}, {36, L"#NUM!"},  {42, L"#N/A"}};
-
-const wchar_t* GetErrorText(int error)
-{
-    return kErrors[error - static_cast<int>(CellError::Null)].text;
-}
+// The codes in files of the errors from CellError::Null on.
+constexpr int kErrorFileCodes[] = {0, 7, 15, 23, 29, 36, 42};
 } // namespace
 
 CellError ErrorCodeIndex(int fileCode)
 {
-    for (int error = static_cast<int>(CellError::Null); const auto& known : kErrors)
+    for (int error = static_cast<int>(CellError::Null); const int known : kErrorFileCodes)
     {
-        if (known.fileCode == fileCode)
+        if (known == fileCode)
             return static_cast<CellError>(error);
         ++error;
     }
@@ -35,7 +27,7 @@ CString CCellValue::GetRawText() const
     case CellType::Number: return FormatGeneral(m_number);
     case CellType::Text: return *m_text;
     case CellType::Boolean: return m_number != 0 ? L"TRUE" : L"FALSE";
-    case CellType::Error: return GetErrorText(static_cast<int>(m_number));
+    case CellType::Error: return CNumberFormat::LookUpErrorText(static_cast<int>(m_number));
     default: return {};
     }
 }

@@ -2,18 +2,25 @@
 
 #include "framework/core/Numeric.h"
 
-int CColumnRowInfo::GetSize(int index) const
+const CColumnRowEntry& CColumnRowInfo::GetEntry(int index) const
 {
-    return IsValidIndex(m_sizes, index) ? m_sizes[index].value_or(m_defaultSize) : m_defaultSize;
+    static const CColumnRowEntry kPlain;
+    return IsValidIndex(m_entries, index) ? m_entries[index] : kPlain;
 }
 
-void CColumnRowInfo::SetRange(int first, int last, int size)
+int CColumnRowInfo::GetSize(int index) const
+{
+    const CColumnRowEntry& entry = GetEntry(index);
+    return entry.isHidden ? 0 : entry.size.value_or(m_defaultSize);
+}
+
+void CColumnRowInfo::SetRange(int first, int last, const CColumnRowEntry& entry)
 {
     last = std::min(last, m_count - 1);
     if (first > last)
         return;
-    m_sizes.resize(std::max(CountOf(m_sizes), last + 1));
-    std::fill(m_sizes.begin() + first, m_sizes.begin() + last + 1, size);
+    m_entries.resize(std::max(CountOf(m_entries), last + 1));
+    std::fill(m_entries.begin() + first, m_entries.begin() + last + 1, entry);
 }
 
 void CColumnRowInfo::SetDefault(int size)

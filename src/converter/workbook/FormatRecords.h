@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/workbook/ColorPalette.h"
+#include "converter/workbook/ShapeFormats.h"
 #include "framework/core/String.h"
 
 // Colours are indexes into the workbook's palette.
@@ -14,6 +14,8 @@ struct CFontRecord
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    bool outline = false;
+    bool shadow = false;
 };
 
 enum class HorizontalAlignment
@@ -46,6 +48,10 @@ struct CXfRecord
     int formatIndex = 0;
     HorizontalAlignment horizontal = HorizontalAlignment::General;
     VerticalAlignment vertical = VerticalAlignment::Bottom;
+    bool isHidden = false; // the formula, when the sheet is protected
+    bool wraps = false;
+    FillPattern pattern = FillPattern::None;
     int foreColor = CColorPalette::kWhite; // of the fill pattern, and so the cell's background
+    int backColor = CColorPalette::kBlack;
     CellBorder left, top, right, bottom;
 };

@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int kColumnBits = 0x00FF, kBiff5RowBits = 0x3FFF;
+constexpr int kNoSheet = -2;
 
 CSheetRange ReadBiff5Range(CByteReader& data)
 {
@@ -50,6 +51,19 @@ void CFormulaDecoder::AddXti(int supportingBook, int firstSheet, int lastSheet)
 {
     m_ranges.push_back(
         {IsValidIndex(m_isOwnBook, supportingBook) && m_isOwnBook[supportingBook], firstSheet, lastSheet});
+}
+
+void CFormulaDecoder::AddExternSheet(int document, int sheetNumber, ExternSheetKind kind)
+{
+    if (document != m_externDocument)
+    {
+        m_externSheets.clear();
+        m_externDocument = document;
+    }
+    CSheetRange& range = m_externSheets.emplace_back(CSheetRange{.isOwnBook = kind != ExternSheetKind::AddIn});
+    using enum ExternSheetKind;
+    if (kind == OwnSheet || kind == SelfReference || kind == AddIn)
+        range.firstSheet = range.lastSheet = sheetNumber < 0 ? kNoSheet : sheetNumber;
 }
 
 // A chart's references count from A1, so a relative one reads like an absolute one.

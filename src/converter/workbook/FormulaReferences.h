@@ -30,6 +30,15 @@ private:
     bool m_runsAlongRow = false;
 };
 
+// What the first character of a BIFF5 EXTERNSHEET name says of it.
+enum class ExternSheetKind : uint8_t
+{
+    OwnSheet = 0x02,
+    SelfReference = 0x04,
+    AddIn = 0x3A,
+    Unnamed = 0x56, // the name is not read
+};
+
 struct CSheetRange
 {
     bool isOwnBook = true;
@@ -58,6 +67,10 @@ public:
     void AddSupportingBook(bool isOwnBook) { m_isOwnBook.push_back(isOwnBook); }
     // The next entry of the table by which references name their sheets.
     void AddXti(int supportingBook, int firstSheet, int lastSheet);
+    // The next entry of a BIFF5 document's own list of the sheets it refers to. The list starts again for each document
+    // that refers, which is a sheet, or none (-1) for the globals.
+    void AddExternSheet(int document, int sheetNumber, ExternSheetKind kind);
+    std::span<const CSheetRange> GetExternSheets() const { return m_externSheets; }
     // Nothing unless the formula starts with a whole reference that names its sheet.
     std::optional<CArea3DToken> DecodeRef3D(ByteSpan formula) const;
 
@@ -65,4 +78,6 @@ private:
     bool m_isBiff8;
     std::vector<bool> m_isOwnBook;
     std::vector<CSheetRange> m_ranges;
+    std::optional<int> m_externDocument;
+    std::vector<CSheetRange> m_externSheets;
 };

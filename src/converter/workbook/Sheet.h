@@ -23,13 +23,39 @@ private:
     std::vector<Entry> m_cells;
 };
 
+enum class SheetVisibility
+{
+    Visible,
+    Hidden,
+    VeryHidden, // the user cannot show it again
+};
+
+// How the sheet's window shows it. Rows and columns are numbered from 0.
+struct SheetWindow
+{
+    bool gridLines = true;
+    int topRow = 0; // the first one shown, right of or below the frozen panes
+    int leftColumn = 0;
+    int frozenTopRow = 0; // the first one of the frozen panes
+    int frozenLeftColumn = 0;
+    int splitColumns = 0; // how many are frozen
+    int splitRows = 0;
+    int zoom = 100; // per cent
+};
+
 class CSheet
 {
 public:
-    CSheet(CString name, bool isHidden) : m_name(std::move(name)), m_isHidden(isHidden) {}
+    // Of a row in the default font, once the sheet has any row that is not of its own height; twips.
+    static constexpr int kStandardRowHeight = 255;
+
+    CSheet(CString name, SheetVisibility visibility) : m_name(std::move(name)), m_visibility(visibility) {}
 
     const CString& GetName() const { return m_name; }
-    bool IsHidden() const { return m_isHidden; }
+    SheetVisibility GetVisibility() const { return m_visibility; }
+    bool IsHidden() const { return m_visibility != SheetVisibility::Visible; }
+    SheetWindow& GetWindow() { return m_window; }
+    const SheetWindow& GetWindow() const { return m_window; }
 
     // The rows that some record has named.
     const std::map<int, CSheetRow>& GetRows() const { return m_rows; }
@@ -56,7 +82,8 @@ private:
     static constexpr int kDefaultColumnWidth = 1200;
 
     CString m_name;
-    bool m_isHidden;
+    SheetVisibility m_visibility;
+    SheetWindow m_window;
     std::map<int, CSheetRow> m_rows;
     CColumnRowInfo m_rowInfo{kSheetRows, kDefaultRowHeight};
     CColumnRowInfo m_columnInfo{kSheetColumns, kDefaultColumnWidth};

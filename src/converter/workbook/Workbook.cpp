@@ -1,6 +1,5 @@
 #include "converter/workbook/Workbook.h"
 
-#include "converter/numfmt/NumberFormat.h"
 #include "converter/workbook/WorkbookParser.h"
 #include "framework/core/CompoundFile.h"
 #include "framework/core/File.h"
@@ -35,6 +34,20 @@ std::vector<CXfRecord> GetDefaultXfs()
     return xfs;
 }
 
+// Whether the stream's first record is the BOF of a version 8 workbook. Other writers put such a workbook in a stream
+// named "Book", the older version's name.
+bool HoldsBiff8(ByteSpan stream)
+{
+    constexpr size_t kVersionOffset = 4; // after the record's id and length
+    if (stream.size() < kVersionOffset + 2)
+        return false;
+    CByteReader reader(stream);
+    if (reader.ReadU16() != static_cast<uint16_t>(BiffRecord::Bof))
+        return false;
+    reader.Seek(kVersionOffset);
+    return reader.ReadU16() == static_cast<uint16_t>(BiffVersion::Biff8);
+}
+
 void ParseFile(CWorkbook& workbook, ByteSpan file)
 {
     if (!CCompoundFile::HasSignature(file))
@@ -42,14 +55,15 @@ void ParseFile(CWorkbook& workbook, ByteSpan file)
     const CCompoundFile container(file);
     if (const std::optional<ByteVector> stream = container.FindStream(L"Workbook"))
         return ParseRecords(workbook, *stream, BiffVersion::Biff8);
-    ParseRecords(workbook, container.FindStream(L"Book").value_or(ByteVector()), BiffVersion::Biff5);
+    const ByteVector stream = container.FindStream(L"Book").value_or(ByteVector());
+    ParseRecords(workbook, stream, HoldsBiff8(stream) ? BiffVersion::Biff8 : BiffVersion::Biff5);
 }
 } // namespace
 
 CWorkbook::CWorkbook()
 {
-    for (int index = 0; index < CNumberFormat::GetBuiltinCount(); ++index)
-        SetFormat(index, CNumberFormat::GetBuiltinText(index));
+    for (int index = 0; index < m_numberFormat.GetBuiltinCount(); ++index)
+        SetFormat(index, m_numberFormat.GetBuiltinText(index), m_numberFormat.GetBuiltinTraits(index));
 }
 
 bool CWorkbook::Open(const CString& path)
@@ -81,7 +95,7 @@ void CWorkbook::AddDefaults()
         m_fonts.push_back(GetDefaultFont(CountOf(m_fonts)));
     for (int index = 0; index < CountOf(m_formats); ++index)
         if (!m_formats[index])
-            SetFormat(index, CString::Formatted(L"\"Hide %d\"", index));
+            SetFormat(index, CString::Formatted(L"\"Hide %d\"", index), {.isLocaleVariant = true});
 }
 
 const CFontRecord& CWorkbook::GetFont(int index) const
@@ -108,7 +122,7 @@ CString CWorkbook::GetText(const CCellValue& cell) const
 CString CWorkbook::FormatValue(const CCellValue& value, int formatIndex) const
 {
     const CFormatCode* code = GetFormatCode(formatIndex);
-    return code ? code->FormatValue(value, m_dateSystem) : value.GetRawText();
+    return code ? code->FormatValue(value, m_numberFormat, m_dateSystem) : value.GetRawText();
 }
 
 void CWorkbook::AddFont(CFontRecord font)
@@ -120,8 +134,13 @@ void CWorkbook::AddFont(CFontRecord font)
 
 void CWorkbook::SetFormat(int index, std::wstring_view code)
 {
+    SetFormat(index, code, {.kind = static_cast<uint16_t>(index)});
+}
+
+void CWorkbook::SetFormat(int index, std::wstring_view code, FormatCodeTraits traits)
+{
     m_formats.resize(std::max(CountOf(m_formats), index + 1));
-    m_formats[index] = std::make_unique<CFormatCode>(code);
+    m_formats[index] = std::make_unique<CFormatCode>(code, m_numberFormat, traits);
 }
 
 CFont CreateFontFromRecord(const CFontRecord& record)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/numfmt/FormatCode.h"
+#include "converter/numfmt/NumberFormat.h"
 #include "converter/workbook/FormatRecords.h"
 #include "converter/workbook/Sheet.h"
 #include "framework/core/Bytes.h"
@@ -19,6 +19,9 @@ public:
     // The hidden ones too. A sheet stays where it is when more are added.
     std::deque<CSheet>& GetSheets() { return m_sheets; }
     const std::deque<CSheet>& GetSheets() const { return m_sheets; }
+    // The one selected when the workbook was saved; 0 when that is no sheet.
+    int GetActiveSheet() const { return m_activeSheet; }
+    void SetActiveSheet(int index) { m_activeSheet = index; }
     CColorPalette& GetPalette() { return m_palette; }
     const CColorPalette& GetPalette() const { return m_palette; }
 
@@ -34,13 +37,17 @@ public:
 
     void AddFont(CFontRecord font);
     void AddXf(const CXfRecord& xf) { m_xfs.push_back(xf); }
+    // A code of the file.
     void SetFormat(int index, std::wstring_view code);
     void SetDateSystem(DateSystem dateSystem) { m_dateSystem = dateSystem; }
 
 private:
     void AddDefaults();
+    void SetFormat(int index, std::wstring_view code, FormatCodeTraits traits);
 
+    CNumberFormat m_numberFormat;
     std::deque<CSheet> m_sheets;
+    int m_activeSheet = 0;
     std::vector<CFontRecord> m_fonts;
     std::vector<std::unique_ptr<CFormatCode>> m_formats;
     std::vector<CXfRecord> m_xfs;

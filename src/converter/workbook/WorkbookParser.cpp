@@ -41,10 +41,13 @@ public:
         std::set<uint32_t> visited;
         for (int index = 0; const uint32_t position : m_sheetPositions)
         {
+            m_sheetNumber = index;
             m_sheet = &m_workbook.GetSheets()[index++];
             if (position == 0 || visited.insert(position).second)
                 ReadSheet(position);
         }
+        if (!IsValidIndex(m_workbook.GetSheets(), m_workbook.GetActiveSheet()))
+            m_workbook.SetActiveSheet(0);
     }
 
 private:
@@ -69,6 +72,7 @@ private:
             return ReportCorruptFile();
         m_reader.Skip(sizeof(BiffVersion));
         m_formulaCell.reset();
+        m_isFrozen = false;
         m_drawings.StartSheet();
         if (m_reader.Read<BiffSubstream>() == BiffSubstream::Worksheet)
             ReadSubstream(&CWorkbookParser::ReadSheetRecord);
@@ -87,6 +91,7 @@ private:
         case BiffRecord::DateMode:
             return m_workbook.SetDateSystem(m_reader.ReadUInt16() ? DateSystem::From1904 : DateSystem::From1900);
         case BiffRecord::BoundSheet: return ReadBoundSheet();
+        case BiffRecord::Window1: return ReadWorkbookWindow();
         case BiffRecord::Font: return ReadFont();
         case BiffRecord::Format: return ReadFormat();
         case BiffRecord::Xf: return ReadXf();
@@ -101,19 +106,31 @@ private:
 
     void ReadBoundSheet()
     {
-        constexpr int kHiddenStates = 0x0003;
+        constexpr int kVisibilityBits = 0x0003;
         m_sheetPositions.push_back(m_reader.ReadUInt32());
-        const bool isHidden = m_reader.ReadUInt16() & kHiddenStates;
-        m_workbook.GetSheets().emplace_back(m_reader.ReadString(m_reader.ReadUInt8()), isHidden);
+        const int visibility = m_reader.ReadUInt16() & kVisibilityBits;
+        m_workbook.GetSheets().emplace_back(m_reader.ReadString(m_reader.ReadUInt8()),
+                                            visibility == 0   ? SheetVisibility::Visible
+                                            : visibility == 1 ? SheetVisibility::Hidden
+                                                              : SheetVisibility::VeryHidden);
+    }
+
+    // The window's place and size, and its options, come before the selected sheet.
+    void ReadWorkbookWindow()
+    {
+        m_reader.Skip(5 * sizeof(uint16_t));
+        m_workbook.SetActiveSheet(m_reader.ReadUInt16());
     }
 
     void ReadFont()
     {
-        constexpr int kItalic = 0x02, kStrikeOut = 0x08;
+        constexpr int kItalic = 0x02, kStrikeOut = 0x08, kOutline = 0x10, kShadow = 0x20;
         CFontRecord font{.height = m_reader.ReadUInt16()};
         const int options = m_reader.ReadUInt16();
         font.italic = options & kItalic;
         font.strikeOut = options & kStrikeOut;
+        font.outline = options & kOutline;
+        font.shadow = options & kShadow;
         font.color = ColorOrDefault(m_reader.ReadUInt16(), CColorPalette::kBlack);
         font.bold = m_reader.ReadUInt16() >= FW_BOLD;
         m_reader.Skip(2); // escapement
@@ -131,16 +148,19 @@ private:
 
     void ReadXf()
     {
+        constexpr int kHidden = 0x02, kWraps = 0x08;
         CXfRecord xf{.fontIndex = m_reader.ReadUInt16(), .formatIndex = m_reader.ReadUInt16()};
-        m_reader.Skip(2); // protection
+        xf.isHidden = m_reader.ReadUInt16() & kHidden;
         const int alignment = m_reader.ReadUInt16();
         xf.horizontal = static_cast<HorizontalAlignment>(GetBits(alignment, 0, 3));
+        xf.wraps = alignment & kWraps;
         xf.vertical = static_cast<VerticalAlignment>(GetBits(alignment, 4, 3));
         if (m_reader.IsBiff8())
             ReadBiff8Look(xf);
         else
             ReadBiff5Look(xf);
         xf.foreColor = ColorOrDefault(xf.foreColor, CColorPalette::kWhite);
+        xf.backColor = ColorOrDefault(xf.backColor, CColorPalette::kBlack);
         m_workbook.AddXf(xf);
     }
 
@@ -154,7 +174,10 @@ private:
         xf.right = MakeBorder(GetBits(styles, 4, 4), sideColors, kColorBits);
         xf.top = MakeBorder(GetBits(styles, 8, 4), otherColors, 0);
         xf.bottom = MakeBorder(GetBits(styles, 12, 4), otherColors, kColorBits);
-        xf.foreColor = GetBits(m_reader.ReadUInt16(), 0, kColorBits);
+        xf.pattern = static_cast<FillPattern>(GetBits(otherColors, 26, 6));
+        const uint32_t fillColors = m_reader.ReadUInt16();
+        xf.foreColor = GetBits(fillColors, 0, kColorBits);
+        xf.backColor = GetBits(fillColors, kColorBits, kColorBits);
     }
 
     void ReadBiff5Look(CXfRecord& xf)
@@ -165,8 +188,11 @@ private:
         xf.top = MakeBorder(GetBits(borders, 0, 3), borders, 9);
         xf.left = MakeBorder(GetBits(borders, 3, 3), borders, 16);
         xf.right = MakeBorder(GetBits(borders, 6, 3), borders, 23);
-        const bool isSwapped = IsTwoColorPattern(static_cast<FillPattern>(GetBits(fill, 16, 6)));
-        xf.foreColor = GetBits(fill, isSwapped ? kColorBits : 0, kColorBits);
+        xf.pattern = static_cast<FillPattern>(GetBits(fill, 16, 6));
+        xf.foreColor = GetBits(fill, 0, kColorBits);
+        xf.backColor = GetBits(fill, kColorBits, kColorBits);
+        if (IsTwoColorPattern(xf.pattern))
+            std::swap(xf.foreColor, xf.backColor);
     }
 
     void ReadPalette()
@@ -195,11 +221,11 @@ private:
         m_reader.GetFormulaDecoder().AddSupportingBook(AsChars(m_reader.PeekRest()) == kOwnBook);
     }
 
-    // A reference of BIFF5 names its sheets itself.
+    // A reference of BIFF5 names its sheets itself; the name of this record is not read.
     void ReadExternalSheets()
     {
         if (!m_reader.IsBiff8())
-            return;
+            return m_reader.GetFormulaDecoder().AddExternSheet(m_sheetNumber, m_sheetNumber, ExternSheetKind::Unnamed);
         for (int left = m_reader.ReadUInt16(); left > 0 && m_reader.HasMore(); --left)
         {
             const int book = m_reader.ReadUInt16();
@@ -229,6 +255,10 @@ private:
         case BiffRecord::MulRk:
         case BiffRecord::MulBlank: return ReadCellRun(id == BiffRecord::MulRk);
         case BiffRecord::Formula: return ReadFormula();
+        case BiffRecord::Window2: return ReadSheetWindow();
+        case BiffRecord::Pane: return ReadPane();
+        case BiffRecord::Scl: return ReadZoom();
+        case BiffRecord::ExternSheet: return ReadExternalSheets();
         case BiffRecord::String: return m_formulaCell ? ReadText(GetCell(*m_formulaCell)) : ReportCorruptFile();
         default: return m_drawings.ReadSheetRecord(id, *m_sheet);
         }
@@ -324,26 +354,87 @@ private:
 
     void ReadColumns()
     {
-        constexpr int kHidden = 0x01;
+        constexpr int kHidden = 0x0001, kCollapsed = 0x1000;
         const int first = m_reader.ReadUInt16();
         const int last = m_reader.ReadUInt16();
-        const int width = ReadColumnWidth();
-        m_reader.Skip(2); // the XF index
+        CColumnRowEntry entry{.size = ReadColumnWidth(), .xfIndex = m_reader.ReadXfIndex()};
+        const int options = m_reader.ReadUInt16();
+        entry.outlineLevel = GetBits(options, 8, 3);
+        entry.isCollapsed = options & kCollapsed;
+        entry.isHidden = options & kHidden;
         if (last < first)
             ReportCorruptFile();
-        m_sheet->GetColumnInfo().SetRange(first, last, m_reader.ReadUInt8() & kHidden ? 0 : width);
+        m_sheet->GetColumnInfo().SetRange(first, last, entry);
     }
 
+    // A height with the top bit set is the sheet's default one; a row is hidden only by its option. A row that is not
+    // of its own height keeps the height it has, and makes the default the standard height.
     void ReadRow()
     {
-        constexpr int kHeightBits = 0x7FFF, kHidden = 0x20;
+        constexpr int kHeightBits = 0x7FFF, kDefaultHeight = 0x8000;
+        constexpr int kCollapsed = 0x10, kHidden = 0x20, kOwnHeight = 0x40, kHasXf = 0x80;
         const int row = m_reader.ReadUInt16();
         m_reader.Skip(2); // the first column
         if (const int end = m_reader.ReadUInt16(); end > 0)
             GetCell({row, end - 1});
-        const int height = m_reader.ReadUInt16() & kHeightBits;
+        CColumnRowEntry entry;
+        if (const int height = m_reader.ReadUInt16(); !(height & kDefaultHeight))
+            entry.size = height & kHeightBits;
         m_reader.Skip(4);
-        m_sheet->GetRowInfo().SetRange(row, row, m_reader.ReadUInt16() & kHidden ? 0 : height);
+        const int options = m_reader.ReadUInt16();
+        entry.outlineLevel = GetBits(options, 0, 3);
+        entry.isCollapsed = options & kCollapsed;
+        entry.isHidden = options & kHidden;
+        if (const int xfIndex = GetBits(m_reader.ReadUInt16(), 0, 12); options & kHasXf)
+            entry.xfIndex = xfIndex;
+        if (!(options & kOwnHeight))
+            m_sheet->GetRowInfo().SetDefault(CSheet::kStandardRowHeight);
+        m_sheet->GetRowInfo().SetRange(row, row, entry);
+    }
+
+    void ReadSheetWindow()
+    {
+        constexpr int kGridLines = 0x0002, kFrozen = 0x0008;
+        const int options = m_reader.ReadUInt16();
+        SheetWindow& window = m_sheet->GetWindow();
+        window.topRow = m_reader.ReadUInt16();
+        window.leftColumn = ReadWindowColumn();
+        window.gridLines = options & kGridLines;
+        m_isFrozen = options & kFrozen;
+    }
+
+    // Only frozen panes are kept: they show the top left part of the sheet, and the window goes on where they end.
+    void ReadPane()
+    {
+        const int columns = m_reader.ReadUInt16(), rows = m_reader.ReadUInt16();
+        const int topRow = m_reader.ReadUInt16(), leftColumn = ReadWindowColumn();
+        if (!m_isFrozen)
+            return;
+        SheetWindow& window = m_sheet->GetWindow();
+        window.frozenTopRow = window.topRow;
+        window.frozenLeftColumn = window.leftColumn;
+        window.splitColumns = columns;
+        window.splitRows = rows;
+        if (columns != 0)
+            window.leftColumn = leftColumn;
+        if (rows != 0)
+            window.topRow = topRow;
+    }
+
+    int ReadWindowColumn()
+    {
+        const int column = m_reader.ReadUInt16();
+        if (column > kSheetColumns)
+            ReportCorruptFile();
+        return column;
+    }
+
+    // Rounded to the nearest per cent.
+    void ReadZoom()
+    {
+        const int numerator = m_reader.ReadUInt16(), denominator = m_reader.ReadUInt16();
+        if (denominator != 0)
+            m_sheet->GetWindow().zoom = (denominator / 2 + numerator * 100) / denominator;
     }
 
     void ReadMergedCells()
@@ -362,6 +453,8 @@ private:
     std::optional<int> m_digitWidth; // pixels
 
     CSheet* m_sheet = nullptr;
+    int m_sheetNumber = -1;  // none in the globals
+    bool m_isFrozen = false; // the window of the sheet has frozen panes
     std::optional<Place> m_formulaCell;
     CCellValue m_cellOutside; // takes what is read for a column that no sheet has
 };

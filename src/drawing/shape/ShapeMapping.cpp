@@ -10,11 +10,12 @@ CShapeMapping::CShapeMapping(const CRect& extent, const CRect& target)
 {
 }
 
-// Rounds down on both sides of zero, so that a shape that is partly scrolled out keeps its form.
+// Half up, then truncated toward zero, as stored drawings were laid out: a node a fraction of a pixel left of or above
+// the device origin maps onto it.
 CPoint CShapeMapping::Map(const ShapePathNode& node) const
 {
-    return ToPoint(std::floor(node.x * m_scale.x + m_origin.x + 0.5),
-                   std::floor(node.y * m_scale.y + m_origin.y + 0.5));
+    return ToPoint(std::trunc(node.x * m_scale.x + m_origin.x + 0.5),
+                   std::trunc(node.y * m_scale.y + m_origin.y + 0.5));
 }
 
 ShapePoint CShapeMapping::Unmap(CPoint point) const

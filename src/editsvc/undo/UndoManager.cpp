@@ -78,29 +78,27 @@ bool CUndoManager::CanRedo() const
 
 bool CUndoManager::Undo(CCmdEngine& engine)
 {
-    if (!CanUndo())
+    if (!CanUndo() || ReplayTop(engine, Direction::Undo) != Replay::Done)
         return false;
-    do
-    {
-        if (!ReplayTop(engine, Direction::Undo))
-            return false;
-    } while (m_redo.GetTop()->continuesPrevious && CanUndo());
-    return true;
+    // A record of the group that fails to replay stops the group there; what was replayed stays replayed, and can be
+    // redone. A history that an operation emptied meanwhile is emptied all the same.
+    Replay replay = Replay::Done;
+    while (replay == Replay::Done && m_redo.GetTop()->continuesPrevious && CanUndo())
+        replay = ReplayTop(engine, Direction::Undo);
+    return replay != Replay::ClearRequested;
 }
 
 bool CUndoManager::Redo(CCmdEngine& engine)
 {
-    if (!CanRedo())
+    if (!CanRedo() || ReplayTop(engine, Direction::Redo) != Replay::Done)
         return false;
-    do
-    {
-        if (!ReplayTop(engine, Direction::Redo))
-            return false;
-    } while (CanRedo() && m_redo.GetTop()->continuesPrevious);
-    return true;
+    Replay replay = Replay::Done;
+    while (replay == Replay::Done && CanRedo() && m_redo.GetTop()->continuesPrevious)
+        replay = ReplayTop(engine, Direction::Redo);
+    return replay != Replay::ClearRequested;
 }
 
-bool CUndoManager::ReplayTop(CCmdEngine& engine, Direction direction)
+CUndoManager::Replay CUndoManager::ReplayTop(CCmdEngine& engine, Direction direction)
 {
     const bool undoing = direction == Direction::Undo;
     CUndoStack& from = undoing ? m_undo : m_redo;
@@ -108,7 +106,7 @@ bool CUndoManager::ReplayTop(CCmdEngine& engine, Direction direction)
     const UndoWorkers* workers = FindUndoWorkers(from.GetTop()->action);
     m_mergePending = false;
     if (!workers)
-        return false;
+        return Replay::Failed;
 
     {
         const CScopedValue busy(m_busy, true);
@@ -116,11 +114,14 @@ bool CUndoManager::ReplayTop(CCmdEngine& engine, Direction direction)
         // With the switch set, the operations that the workers call would ask for the history to be emptied.
         const CScopedValue recording(g_bProtectUndo, false);
         ResetAnchorCache();
-        if (!(undoing ? workers->undo : workers->redo)(engine, *from.GetTop()->data) || m_clearRequested)
-            return false;
+        const bool replayed = (undoing ? workers->undo : workers->redo)(engine, *from.GetTop()->data);
+        if (m_clearRequested)
+            return Replay::ClearRequested;
+        if (!replayed)
+            return Replay::Failed;
     }
     to.Push(from.Pop());
-    return true;
+    return Replay::Done;
 }
 
 void CUndoManager::VisitHeldFrames(const FrameVisitor& visit) const

@@ -188,7 +188,14 @@ private:
         Redo,
     };
 
-    bool ReplayTop(CCmdEngine& engine, Direction direction);
+    enum class Replay
+    {
+        Done,
+        Failed,
+        ClearRequested, // an operation that the worker called emptied the history
+    };
+
+    Replay ReplayTop(CCmdEngine& engine, Direction direction);
     // The run on top of the history when it has this action and a new change may still be merged into it.
     CUndoCellRun* GetExtendableRun(UndoAction action);
     void NoteTopExtended();

@@ -118,6 +118,7 @@ void CHtmlDoc::AddTextElement(CTavoWordDoc*, const CHtmlTextBuffer& text)
 {
     auto run = std::make_unique<CHtmlTextRun>(&text);
     run->handlerValue = kStyleTextHandler;
+    run->preformatted = m_textMode == kPreformattedText;
     Append(std::move(run));
 }
 

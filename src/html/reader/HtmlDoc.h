@@ -295,6 +295,8 @@ private:
     HtmlTagId m_textMode = kNormalText;
     HtmlTagId m_savedTextMode = kNormalText;
     CHtmlTextBuffer m_pendingText;
+    // The last anchor began a link, which its end tag ends; an anchor without an address makes none.
+    bool m_linkOpen = false;
 };
 
 // The VML group innermost open while a page is read; each group links to the one below it.

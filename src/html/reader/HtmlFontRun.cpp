@@ -6,6 +6,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/Numeric.h"
 #include "html/reader/HtmlDoc.h"
+#include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
 #include "model/format/FontTable.h"
@@ -21,9 +22,10 @@ constexpr int kHeadingLevels = 6;
 int g_sizeStepOutsideTables = 0;
 int g_sizeStepInTables = 0;
 
+// The table import keeps the depth: BIG and SMALL around a table leave the text of its cells alone.
 int& SizeStep()
 {
-    return GetHtmlImportState().tableDepth == 0 ? g_sizeStepOutsideTables : g_sizeStepInTables;
+    return HtmlTableDepth() == 0 ? g_sizeStepOutsideTables : g_sizeStepInTables;
 }
 } // namespace
 

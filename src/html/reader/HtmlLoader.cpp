@@ -23,19 +23,6 @@ constexpr std::string_view kFileUrlPrefix = "file:///";
 constexpr std::size_t kPlainFilePrefixLength = 7; // "file://"
 constexpr std::size_t kTableEndLength = 8;        // "</table" and one more
 
-// Whether a META tag of the page names its charset: with every byte above ASCII made a stray continuation byte, the
-// bytes cannot pass for UTF-8, so only a named charset is found.
-bool DeclaresCharset(std::string_view page)
-{
-    std::string masked(page.substr(0, page.find('\0')));
-    for (char& byte : masked)
-    {
-        if (static_cast<std::uint8_t>(byte) >= 0x80)
-            byte = '\x80';
-    }
-    return DetectMetaCharset(masked) != 0;
-}
-
 std::string_view Bytes(std::span<const std::uint8_t> bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -195,9 +182,11 @@ CString CHtmlLoader::DecodePageBytes(std::span<const std::uint8_t> bytes)
     }
     if (data.size() >= 3 && data.starts_with("\xEF\xBB\xBF"))
         return Utf8ToString(data.substr(3));
+    // A page that names no charset is UTF-8 when its bytes pass for it, else in the OEM code page, as text files are.
+    // One that names UTF-16 has no UTF-16 mark here, so its bytes are not UTF-16: browsers read it as UTF-8.
     UINT codePage = DetectMetaCharset(data);
-    if (codePage == CP_UTF8 && !DeclaresCharset(data))
-        codePage = 0; // a page that names no charset is read in the OEM code page, even when it passes for UTF-8
+    if (codePage == kCodePageUtf16 || codePage == kCodePageUtf16BigEndian)
+        return Utf8ToString(data);
     if (codePage == 0)
         return OemToString(data);
     if (codePage == kCodePageEucKrAlias)

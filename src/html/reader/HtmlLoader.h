@@ -18,8 +18,8 @@ public:
     // `data` is the clipboard's "HTML Format": a header with offsets, and UTF-8.
     std::unique_ptr<CHtmlDoc> LoadClipboardHtml(CTavoWordDoc& document, std::string_view data);
 
-    // The text of a page file: by its byte-order mark, else in the charset that its META tag names, else in the
-    // system's OEM code page.
+    // The text of a page file: by its byte-order mark, else in the charset that its META tag names (UTF-8 for one
+    // that names UTF-16), else in UTF-8 when the bytes pass for it, else in the system's OEM code page.
     static CString DecodePageBytes(std::span<const std::uint8_t> bytes);
 
     // What the header of clipboard HTML says.

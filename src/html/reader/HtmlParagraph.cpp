@@ -52,6 +52,14 @@ CLine* LineBeforeParagraph(const CLine* line)
     return CLineList::GetPrevLine(start);
 }
 
+// Gives every line of the paragraph that a line ends the format. The paragraph may have been laid out already, in more
+// than one line, and a paragraph whose lines disagree would change its spacing when it is next broken anew.
+void SetParagraphFormat(CLine& last, int paraFormat)
+{
+    for (CLine* line = &last; line; line = line->StartsParagraph() ? nullptr : line->GetPrev())
+        line->SetParaFormatIndex(paraFormat);
+}
+
 // The largest character size that the paragraph's font runs override, for em and ex line heights.
 int LargestOverrideSize(const CHtmlElement& element)
 {
@@ -234,7 +242,7 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
         {
             CParaFormat shared = *beforeFormat;
             shared.spaceAfter = gap;
-            before->SetParaFormatIndex(paraFormats.FindOrAdd(shared));
+            SetParagraphFormat(*before, paraFormats.FindOrAdd(shared));
         }
         format.spaceBefore = gap;
         format.spaceAfter = std::max(PixelsToTwips(spaceAbove), 0);

@@ -160,6 +160,11 @@ struct HtmlTagInfo
     std::wstring_view name; // lower case
     std::span<const std::wstring_view> attributes;
     HtmlContentKind kind;
+    // Attributes of this system's own pages that the list lacks: their ids follow the list's, so that none of the
+    // list's ids moves. Searched one by one.
+    std::span<const std::wstring_view> added = {};
+
+    constexpr int GetAttributeCount() const { return static_cast<int>(attributes.size() + added.size()); }
 };
 
 namespace HtmlTagData
@@ -235,8 +240,10 @@ inline constexpr std::wstring_view kObjectAttributes[] = {
     L"hspace", L"name",   L"shapes",  L"standby",  L"type",     L"usemap", L"vpace",   L"width"};
 inline constexpr std::wstring_view kOlAttributes[] = {L"start", L"type"};
 inline constexpr std::wstring_view kOptionAttributes[] = {L"selected", L"value"};
-inline constexpr std::wstring_view kPAttributes[] = {L"align", L"class", L"id",    L"style", L"t:bc", L"t:bd", L"t:bi",
-                                                     L"t:bt",  L"t:ls",  L"t:lsu", L"t:oo",  L"t:sa", L"t:sb"};
+inline constexpr std::wstring_view kPAttributes[] = {L"align", L"class", L"id",    L"style", L"t:bc", L"t:bd",
+                                                     L"t:bi",  L"t:ls",  L"t:lsu", L"t:oo",  L"t:sa", L"t:sb"};
+// The built-in list that a paragraph's list was made from.
+inline constexpr std::wstring_view kPAddedAttributes[] = {L"t:bt"};
 inline constexpr std::wstring_view kParamAttributes[] = {L"name", L"type", L"value", L"valuetype"};
 inline constexpr std::wstring_view kPreAttributes[] = {L"width"};
 inline constexpr std::wstring_view kScriptAttributes[] = {L"language"};
@@ -365,7 +372,8 @@ inline constexpr HtmlTagInfo kTags[kHtmlTagCount] = {
     {L"ol", std::span<const std::wstring_view>(kOlAttributes), HtmlContentKind::Ordinary},
     {L"olist", std::span<const std::wstring_view>(kOlAttributes), HtmlContentKind::Ordinary},
     {L"option", std::span<const std::wstring_view>(kOptionAttributes), HtmlContentKind::Ordinary},
-    {L"p", std::span<const std::wstring_view>(kPAttributes), HtmlContentKind::Ordinary},
+    {L"p", std::span<const std::wstring_view>(kPAttributes), HtmlContentKind::Ordinary,
+     std::span<const std::wstring_view>(kPAddedAttributes)},
     {L"param", std::span<const std::wstring_view>(kParamAttributes), HtmlContentKind::Empty},
     {L"plaintext", std::span<const std::wstring_view>(), HtmlContentKind::Literal},
     {L"pre", std::span<const std::wstring_view>(kPreAttributes), HtmlContentKind::Ordinary},
@@ -504,20 +512,31 @@ constexpr HtmlContentKind GetHtmlContentKind(HtmlTagId tag)
 
 constexpr int GetHtmlAttributeCount(HtmlTagId tag)
 {
-    return IsKnownHtmlTag(tag) ? static_cast<int>(GetHtmlTagInfo(tag).attributes.size()) : 0;
+    return IsKnownHtmlTag(tag) ? GetHtmlTagInfo(tag).GetAttributeCount() : 0;
 }
 
 // The attribute id of a name in the tag's list, compared without regard to case; -1 when the list has no such name.
 constexpr int FindHtmlAttribute(HtmlTagId tag, std::wstring_view name)
 {
-    return IsKnownHtmlTag(tag) ? HtmlTagData::SearchNames(GetHtmlTagInfo(tag).attributes, name) : -1;
+    if (!IsKnownHtmlTag(tag))
+        return -1;
+    const HtmlTagInfo& info = GetHtmlTagInfo(tag);
+    if (const int found = HtmlTagData::SearchNames(info.attributes, name); found >= 0)
+        return found;
+    for (std::size_t index = 0; index < info.added.size(); ++index)
+        if (HtmlTagData::CompareNames(info.added[index], name) == 0)
+            return static_cast<int>(info.attributes.size() + index);
+    return -1;
 }
 
 // Empty for an id outside the tag's list.
 constexpr std::wstring_view GetHtmlAttributeName(HtmlTagId tag, int attribute)
 {
-    return attribute >= 0 && attribute < GetHtmlAttributeCount(tag) ? GetHtmlTagInfo(tag).attributes[attribute]
-                                                                    : std::wstring_view();
+    if (attribute < 0 || attribute >= GetHtmlAttributeCount(tag))
+        return {};
+    const HtmlTagInfo& info = GetHtmlTagInfo(tag);
+    const auto index = static_cast<std::size_t>(attribute);
+    return index < info.attributes.size() ? info.attributes[index] : info.added[index - info.attributes.size()];
 }
 
 // The id of an attribute that the tag is known to have, for constants: a name outside the list does not compile.

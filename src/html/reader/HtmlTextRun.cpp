@@ -99,6 +99,9 @@ bool IsCaretAtVisibleLineStart(const CTavoWordDoc& document)
     for (int index = 0; index < caret.GetOffset() && index < line->GetCellCount(); ++index)
     {
         const CCharCell& cell = line->GetCells()[index];
+        // A list item's bullet or number stands before its first block, on the same line.
+        if (cell.IsListNumber())
+            continue;
         if (formats.GetAt(cell.formatIndex).kind != CellKind::Anchor)
             return false;
         const CFrame* frame = document.GetFloatingFrames().FindByIdDeep(cell.code);

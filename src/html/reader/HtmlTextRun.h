@@ -29,6 +29,9 @@ public:
     // At the caret, in the caret's format; the frame is not used.
     void InsertIntoDocument(CTavoWordDoc* document, CFrame* frame);
 
+    // Read inside PRE, XMP, LISTING or PLAINTEXT: its blanks and tabs stay, and it is set in a fixed-pitch face.
+    bool preformatted = false;
+
 private:
     CHtmlTextBuffer m_text;
 };
@@ -51,6 +54,6 @@ CFrame* GetLastPageFrame(CTavoWordDoc* document);
 // Nothing happens inside a field, or for a frame that holds no text.
 void MoveCaretToFrameEnd(CTavoWordDoc* document, CFrame* frame);
 
-// Whether the caret stands at the start of its line but for the start or end marks of forms, which show nothing: a
-// block or list item begins there without a line of its own.
+// Whether the caret stands at the start of its line but for the start or end marks of forms, which show nothing, and
+// a list item's bullet or number: a block or list item begins there without a line of its own.
 bool IsCaretAtVisibleLineStart(const CTavoWordDoc& document);

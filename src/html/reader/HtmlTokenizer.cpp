@@ -189,7 +189,7 @@ bool CHtmlTokenizer::FeedText(CTavoWordDoc* document, wchar_t unit)
             m_state = TagName;
         return true;
     }
-    // Indentation after a line break says nothing, except where white space is kept.
+    // Indentation after a line break says nothing, except where white space is kept: inside PRE and literal text.
     if ((unit == L' ' || unit == L'\t') && m_previous == L'\n' && m_html.GetTextMode() != CHtmlDoc::kPreformattedText &&
         !IsLiteral())
         return false;
@@ -233,6 +233,8 @@ void CHtmlTokenizer::FeedTagName(CTavoWordDoc* document, wchar_t unit, std::wstr
         m_token.Append(unit);
         return;
     }
+    // Only "<!" opens a declaration or comment; a "!" after a name ends the name as any other character does, so
+    // "<p!>" is a paragraph and not a declaration dropped with what it holds.
     if (unit == L'!' && m_token.IsEmpty())
     {
         m_state = AfterBang;
@@ -410,6 +412,8 @@ void CHtmlTokenizer::FeedUnquotedValue(CTavoWordDoc* document, wchar_t unit)
     }
     DeliverStartTag(document);
     m_tagText.Clear();
+    // A tag closed by "/>" has no content: it goes back to text, as after a quoted value, and a raw container or
+    // script closed so does not take the rest of the page for its content.
     if (selfClosing)
     {
         DeliverEndTag(document);

@@ -386,8 +386,12 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
         text.TrimLeadingBlanks();
     if (last || (next && IsBlockKind(next->GetKind())))
         text.TrimTrailingBlanks();
-    if (IsAllBlank(buffer) &&
-        ((!previous || !IsInlineKind(previous->GetKind())) || (!next || !IsInlineKind(next->GetKind()))))
+    // A blank between words stays; a tag that left no element (an anchor without an address) may stand between it
+    // and the text beside it.
+    const auto inLine = [](const CHtmlElement* element) {
+        return element && (IsInlineKind(element->GetKind()) || element->IsKind(HtmlElementKind::TextRun));
+    };
+    if (IsAllBlank(buffer) && (!inLine(previous) || !inLine(next)))
         buffer.Clear();
 
     const bool endsContainer = text.lastChild || (parent.lastChild && index == parent.GetChildCount() - 1);
@@ -410,11 +414,49 @@ CHtmlHyperlink* LinkOf(const CHtmlElement& element)
     return element.inLink ? dynamic_cast<CHtmlHyperlink*>(element.link) : nullptr;
 }
 
+// Preformatted text is set in these faces, the first for Hangul and the second for Latin letters.
+constexpr std::wstring_view kFixedPitchWideFace = L"\uAD74\uB9BC\uCCB4";
+constexpr std::wstring_view kFixedPitchLatinFace = L"Courier New";
+
+// The caret's fonts are the fixed-pitch faces while it lives.
+class CFixedPitchScope
+{
+public:
+    explicit CFixedPitchScope(CTavoWordDoc& document) : m_document(document)
+    {
+        CCharFormat& format = document.GetCaret().GetCurrentFormat();
+        m_wideFont = format.wideFont;
+        m_latinFont = format.latinFont;
+        format.wideFont = document.GetFonts().AddFont(kFixedPitchWideFace);
+        format.latinFont = document.GetFonts().AddFont(kFixedPitchLatinFace);
+    }
+    ~CFixedPitchScope()
+    {
+        CCharFormat& format = m_document.GetCaret().GetCurrentFormat();
+        format.wideFont = m_wideFont;
+        format.latinFont = m_latinFont;
+    }
+    CFixedPitchScope(const CFixedPitchScope&) = delete;
+    CFixedPitchScope& operator=(const CFixedPitchScope&) = delete;
+
+private:
+    CTavoWordDoc& m_document;
+    std::uint16_t m_wideFont = 0;
+    std::uint16_t m_latinFont = 0;
+};
+
 void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
-    CleanText(text, parent, index);
-    if (text.GetText().IsEmpty())
+    // Preformatted text keeps every blank, tab and line feed that the reader kept.
+    if (text.preformatted)
+        DecodeTextEntities(text.GetText());
+    else
+        CleanText(text, parent, index);
+    if (text.GetText().IsEmpty() || !document)
         return;
+    std::optional<CFixedPitchScope> fixedPitch;
+    if (text.preformatted)
+        fixedPitch.emplace(*document);
     if (CHtmlHyperlink* link = LinkOf(text))
         link->InsertLinked(document, text.GetText().ToString().c_str(), nullptr, true);
     else

@@ -11,8 +11,6 @@ struct CHtmlImportState
     int defaultFontId = 0;
     int defaultFontSize = 0;
     int defaultStyleId = -1;
-    // How deep in tables the conversion is.
-    int tableDepth = 0;
 };
 
 CHtmlImportState& GetHtmlImportState();

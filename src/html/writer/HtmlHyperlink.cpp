@@ -320,6 +320,15 @@ void CHtmlDoc::OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, con
                                 const wchar_t*, const wchar_t* target, const wchar_t* title, const wchar_t* classText,
                                 const wchar_t* idText)
 {
+    // An anchor that names no address, no bookmark and no frame is no link (a button, a script's handle); a memo
+    // mark has only its title.
+    const bool isMemo = title && std::wstring_view(title).starts_with(kMemoStart);
+    if (!href && !name && !target && !isMemo)
+    {
+        CloseKind(document, HtmlElementKind::Hyperlink);
+        m_linkOpen = false;
+        return;
+    }
     auto record = std::make_unique<CHtmlHyperlink>();
     record->SetAttributes(href, name, target, title);
     if (classText || idText)
@@ -329,13 +338,16 @@ void CHtmlDoc::OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, con
     marker->handlerValue = static_cast<int>(HtmlTagId::A);
     marker->closed = true;
     Append(std::move(marker));
+    m_linkOpen = true;
 }
 
 void CHtmlDoc::OnHyperlinkEnd(CTavoWordDoc*)
 {
-    if (GetHyperlinkCount() == 0)
+    // Only the link that is open ends: a second end tag, or that of an anchor without an address, ends none.
+    if (!m_linkOpen || GetHyperlinkCount() == 0)
         return;
     Append(std::make_unique<CHtmlHyperlinkMarker>(false, GetLastHyperlinkIndex()));
+    m_linkOpen = false;
 }
 
 void CHtmlDoc::OnFormatToggle(CTavoWordDoc*, HtmlTagId tag, bool on)

@@ -212,11 +212,12 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
     const std::optional<CParaFormat> itemFormat =
         itemLine ? std::optional(document->GetParaFormats().GetAt(itemLine->GetParaFormatIndex())) : std::nullopt;
     ConvertChildren(document, frame, html);
-    const CLine* last = document->GetCaret().GetLine();
     EndLineUnlessAtStart(*document);
-    // The next line starts where the item started, whatever its last paragraph's indents.
+    // The next line starts where the item started, whatever its last paragraph's indents: also the empty line after
+    // a list nested in the item, which stands where the item's text stands, so that the next item is not indented
+    // by one more step for each list nested before it.
     CLine* next = document->GetCaret().GetLine();
-    if (!itemFormat || !next || next == last || next == itemLine || next->GetCellCount() != 1)
+    if (!itemFormat || !next || next == itemLine || next->GetCellCount() != 1)
         return;
     CMaskedParaFormat indents;
     static_cast<CParaFormat&>(indents) = *itemFormat;

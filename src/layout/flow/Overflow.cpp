@@ -135,6 +135,18 @@ void DeletePage(CTavoWordDoc& doc, CPage& page)
     }
     doc.GetActivePages().RemovePages(page.GetNumber());
 }
+
+// Removes the page of a body frame that has given its last line to a frame of another page.
+bool RemoveEmptiedPage(CTavoWordDoc& doc, const CFrame& frame, const CFrame& taker)
+{
+    CPage* page = frame.GetPage();
+    if (g_bPageOverflowActive || !frame.IsBody() || frame.GetFirstLine() || !page || page == taker.GetPage() ||
+        !page->IsEmpty(EmptyPageTest::NoLines) || FollowsPageBreak(*page) || doc.GetActivePages().GetCount() <= 1)
+        return false;
+    DeletePage(doc, *page);
+    SyncCaretFrame(doc.GetCaret());
+    return true;
+}
 } // namespace
 
 LineBreakKind GetLineBreakKind(const CLine& line)
@@ -219,16 +231,22 @@ void MoveLinesToFrame(CLine& line, CFrame& target)
         targetLines.AddHead(lines.GetTail()->Unlink());
 }
 
-bool PullLinesFromFrame(CFrame& target, CFrame& source)
+bool PullLinesFromFrame(CFrame& target, CFrame& source, PassedPages passed)
 {
     if (!source.GetFirstLine() || &source == &target)
         return false;
 
+    CTavoWordDoc* doc = passed == PassedPages::Drop && target.IsBody() ? target.GetDocument() : nullptr;
+    if (doc && target.GetPage() && source.GetPage())
+        RemoveEmptyPagesBetween(*doc, *target.GetPage(), *source.GetPage());
     CFrame* to = &target;
     for (CLine* line = source.GetFirstLine(); line;)
     {
         CFrame* from = line->GetFrame();
         MarkMoved(*to->EnsureLines().AddTail(line->Unlink()));
+        // Refilled in turn, a run of pages of one line each would pass every line on along the whole run.
+        if (doc && RemoveEmptiedPage(*doc, *from, *to))
+            break;
         line = from->IsBody() ? NextLineToPull(*to, *line, *from) : nullptr;
         to = from;
     }
@@ -344,4 +362,23 @@ bool RemoveEmptyPagesFrom(CTavoWordDoc& doc, int pageNumber)
             DeletePage(doc, page);
     }
     return pages.GetCount() != oldCount;
+}
+
+bool RemoveEmptyPagesBetween(CTavoWordDoc& doc, const CPage& page, const CPage& later)
+{
+    if (g_bPageOverflowActive || later.GetPrevPage() == &page)
+        return false;
+    std::vector<CPage*> empty;
+    for (CPage* between = page.GetNextPage(); between && between != &later; between = between->GetNextPage())
+    {
+        if (between->IsEmpty(EmptyPageTest::NoLines) && !FollowsPageBreak(*between))
+            empty.push_back(between);
+    }
+    if (empty.empty())
+        return false;
+    const CPagePlacementHold hold(doc.GetActivePages());
+    for (auto gone = empty.rbegin(); gone != empty.rend(); ++gone)
+        DeletePage(doc, **gone);
+    SyncCaretFrame(doc.GetCaret());
+    return true;
 }

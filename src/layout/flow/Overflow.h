@@ -28,8 +28,15 @@ bool MoveLinesToNewPage(CTavoWordDoc& doc, CPage& page, CFrame& frame, CLine& li
 // Moves a line and those after it in its frame to the front of `target`; they need layout afterwards.
 void MoveLinesToFrame(CLine& line, CFrame& target);
 
+// What becomes of the pages without lines that a pull reaches across.
+enum class PassedPages
+{
+    Keep,
+    Drop, // when the text is laid to its end, so that no later step through it crosses them again
+};
+
 // Moves the first line of `source` to the end of `target`. A page body that runs empty is refilled in turn.
-bool PullLinesFromFrame(CFrame& target, CFrame& source);
+bool PullLinesFromFrame(CFrame& target, CFrame& source, PassedPages passed = PassedPages::Keep);
 
 // The line that refills `source` after `moved` has left it for `target`; null when it needs none.
 CLine* NextLineToPull(const CFrame& target, const CLine& moved, const CFrame& source);
@@ -50,3 +57,7 @@ bool MoveFootnotesOfLines(CTavoWordDoc& doc, CFrame& frame, const CLine& line);
 
 // Removes the empty pages from a page number on. True when one went.
 bool RemoveEmptyPagesFrom(CTavoWordDoc& doc, int pageNumber);
+
+// Removes the pages without lines between two pages, so that no later step through the text crosses them again.
+// True when one went.
+bool RemoveEmptyPagesBetween(CTavoWordDoc& doc, const CPage& page, const CPage& later);

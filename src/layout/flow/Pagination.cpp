@@ -139,7 +139,8 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
     {
         if (line == run.through)
             run.through = nullptr;
-        const ReflowCode code = ReflowLines(doc, *line, {.mayDefer = !run.toEnd && !run.through});
+        const ReflowCode code =
+            ReflowLines(doc, *line, {.mayDefer = !run.toEnd && !run.through, .dropPassedPages = run.toEnd});
         if (run.through && !CLine::IsLive(run.through))
             run.through = nullptr;
         const bool mayStop = !run.toEnd && !run.through;

@@ -235,7 +235,7 @@ ReflowCode CReflowContext::PullNextFrameLine()
     if (std::exchange(m_tableMoved, false) || (m_pFrame->IsTableCell() && !m_options.pullIntoCell))
         return ReflowCode::Laid;
 
-    PullLinesFromFrame(*m_pFrame, *next->GetFrame());
+    PullLinesFromFrame(*m_pFrame, *next->GetFrame(), m_options.dropPassedPages ? PassedPages::Drop : PassedPages::Keep);
     const bool tablePartsMeet = m_pFrame->IsTableCell() && !m_pLine->GetTableContinuation().IsEmpty() &&
                                 !next->GetTableContinuation().IsEmpty();
     return tablePartsMeet && JoinTablePartsInLines(m_doc, *m_pLine, next) ? ReflowCode::Again : ReflowCode::Laid;

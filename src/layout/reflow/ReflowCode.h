@@ -16,7 +16,8 @@ enum class ReflowCode
 // What the reflow of a line may take from the text after it.
 struct ReflowOptions
 {
-    bool pullCells = true;    // cells of the next line, while there is room
-    bool pullIntoCell = true; // in a table cell: the first line of the cell's next piece
-    bool mayDefer = true;     // false for callers that go on whatever the result
+    bool pullCells = true;        // cells of the next line, while there is room
+    bool pullIntoCell = true;     // in a table cell: the first line of the cell's next piece
+    bool mayDefer = true;         // false for callers that go on whatever the result
+    bool dropPassedPages = false; // body pages that the text has left behind on its way to the end go at once
 };

@@ -4,12 +4,6 @@
 
 namespace
 {
-struct Delimiters
-{
-    wchar_t opening; // 0 unless the cells stand in brackets
-    wchar_t closing;
-};
-
 // In the order of TableSeparator.
 constexpr Delimiters kDelimiters[] = {{0, L'\t'},   {0, L','},    {0, L' '},   {0, L'.'},
                                       {L'(', L')'}, {L'{', L'}'}, {L'[', L']'}};
@@ -182,16 +176,7 @@ std::optional<SeparatedText> SeparateText(std::span<const CCharCell> text, Table
     return result.rows.empty() ? std::nullopt : std::optional(std::move(result));
 }
 
-void AppendSeparated(CCharCellArray& row, std::span<const CCharCell> cell, TableSeparator separator, bool endsRow)
+Delimiters GetDelimiters(TableSeparator separator)
 {
-    const Delimiters delimiters = kDelimiters[ToNumber(separator)];
-    const int format = cell.empty() ? 0 : cell.front().formatIndex;
-    const auto append = [&](wchar_t code) { row.AppendCell(MakeCharCell(code, format, CellKind::Character)); };
-    if (delimiters.opening)
-        append(delimiters.opening);
-    row.Append(!cell.empty() && cell.back().IsParagraphEnd() ? cell.first(cell.size() - 1) : cell);
-    if (delimiters.opening || !endsRow)
-        append(delimiters.closing);
-    if (endsRow)
-        append(kParagraphEndCode);
+    return kDelimiters[ToNumber(separator)];
 }

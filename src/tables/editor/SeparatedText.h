@@ -22,5 +22,9 @@ bool IsOpeningBracket(TableSeparator separator, wchar_t code);
 std::optional<SeparatedText> SeparateText(std::span<const CCharCell> text, TableSeparator separator,
                                           TableTextSource source, int maxColumns);
 
-// Appends a cell's text to that of its row, with the separator in place of its last paragraph end.
-void AppendSeparated(CCharCellArray& row, std::span<const CCharCell> cell, TableSeparator separator, bool endsRow);
+struct Delimiters
+{
+    wchar_t opening; // 0 unless the cells stand in brackets
+    wchar_t closing; // between the cells of a row, or after each bracketed cell
+};
+Delimiters GetDelimiters(TableSeparator separator);

@@ -279,6 +279,10 @@ void CTable::ApplyStroke(CTavoWordDoc& doc, const CTablePenStroke& stroke)
     CTableCell& startCell = GetFirstCellPiece(doc, *stroke.startCell);
     const std::vector<TouchedCell> touched =
         stroke.IsDiagonal() ? std::vector<TouchedCell>() : CollectTouchedCells(doc, *this, stroke);
+    // A protected cell is neither split, merged nor given other borders, nor is a cell in a protected table.
+    const auto isProtected = [](const TouchedCell& each) { return each.cell->GetFrame().IsProtected(); };
+    if (GetFrame().IsProtected() || startCell.GetFrame().IsProtected() || std::ranges::any_of(touched, isProtected))
+        return;
 
     // From here on this part may be gone.
     CTableEdit edit = stroke.IsEraser() || stroke.IsDiagonal()

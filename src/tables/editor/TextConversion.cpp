@@ -111,22 +111,93 @@ void CutSourceText(CTavoWordDoc& doc, CLine& anchorLine, int start, const CTextP
     ForgetAnchors(doc, cut);
 }
 
-// One paragraph for each row, and more where a cell has several.
+int CountLeadingListNumbers(const CLine& line)
+{
+    const CCharCellArray& cells = line.GetCells();
+    int count = 0;
+    while (count < cells.GetCount() && cells[count].IsListNumber())
+        ++count;
+    return count;
+}
+
+// A line that the joining of cells put inside a paragraph takes that paragraph's properties; a bullet or number of
+// its own would stand in the middle of the text.
+void ContinueParagraph(CLine& line, const CLine& paragraph)
+{
+    line.ClearFlag(LineFlag::ParagraphStart);
+    line.SetParaFormatIndex(paragraph.GetParaFormatIndex());
+    line.SetStyleId(paragraph.GetStyleId());
+    line.SetListDefNumber(paragraph.GetListDefNumber());
+    line.SetListItemNumber(paragraph.GetListItemNumber());
+    line.SetOwnListLevel(paragraph.GetListLevel());
+    line.GetCells().RemoveAt(0, CountLeadingListNumbers(line));
+}
+
+// Copies of the cell's lines, each with its own paragraph properties and cells, the cell's text closed by the
+// separator in place of its last paragraph end unless it ends the row.
+void AppendCellText(CLineList& row, const CTableCell& cell, Delimiters delimiters, bool endsRow)
+{
+    CLineList own;
+    for (const CLine& line : cell.GetLines())
+        own.AddTail(std::make_unique<CLine>(line));
+    if (own.IsEmpty())
+        own.AddTail(std::make_unique<CLine>())->SetFlag(LineFlag::ParagraphStart);
+    const CCharCell* first = own.GetHead()->GetFirstCell();
+    const int format = first ? first->formatIndex : 0;
+    const auto separator = [format](wchar_t code) { return MakeCharCell(code, format, CellKind::Character); };
+
+    if (delimiters.opening)
+    {
+        CLine& head = *own.GetHead();
+        head.GetCells().InsertAt(CountLeadingListNumbers(head), separator(delimiters.opening));
+    }
+    CLine& tail = *own.GetTail();
+    CCharCell* end = tail.GetLastCell();
+    const bool hasEnd = end && end->IsParagraphEnd();
+    if (!endsRow)
+    {
+        if (hasEnd)
+            *end = separator(delimiters.closing);
+        else
+            tail.GetCells().AppendCell(separator(delimiters.closing));
+        tail.ClearFlag(LineFlag::ParagraphEnd);
+    }
+    else
+    {
+        if (!hasEnd)
+            tail.GetCells().AppendCell(separator(kParagraphEndCode));
+        if (delimiters.opening)
+            tail.GetCells().InsertAt(tail.GetCellCount() - 1, separator(delimiters.closing));
+        tail.SetFlag(LineFlag::ParagraphEnd);
+    }
+    row.AddTailList(own);
+}
+
+// One paragraph for each row, and more where a cell has several; every paragraph keeps its own format, style, list
+// and end, and the text that joins a paragraph across cells takes the format of the paragraph it joins.
 void BuildText(const CTable& table, TableSeparator separator, CLineList& text)
 {
+    const Delimiters delimiters = GetDelimiters(separator);
     for (const CTableRow& row : table.Rows())
     {
-        CCharCellArray cells;
-        const CLine* model = nullptr;
+        CLineList lines;
         for (const CTableCell& cell : row.Cells())
+            AppendCellText(lines, cell, delimiters, !cell.GetNext());
+        const CLine* paragraph = lines.GetHead();
+        for (CLine& line : lines)
         {
-            CCharCellArray own;
-            for (const CLine& line : cell.GetLines())
-                own.Append(line.GetCells());
-            AppendSeparated(cells, own, separator, !cell.GetNext());
-            model = model ? model : cell.GetLines().GetHead();
+            line.MarkForLayout();
+            const CLine* prev = line.GetPrev();
+            if (!prev)
+                line.SetFlag(LineFlag::ParagraphStart);
+            else if (prev->EndsParagraph())
+                paragraph = &line;
+            else
+                ContinueParagraph(line, *paragraph);
+            if (paragraph == &line)
+                line.SetFlag(LineFlag::ParagraphStart);
         }
-        AppendParagraphs(text, model ? *model : CLine(), cells);
+        text.AddTailList(lines);
     }
 }
 

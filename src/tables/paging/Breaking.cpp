@@ -6,6 +6,7 @@
 #include "layout/flow/Navigation.h"
 #include "layout/flow/Relayout.h"
 #include "layout/frames/AutoSize.h"
+#include "layout/measure/FlowAxes.h"
 #include "layout/measure/LineGeometry.h"
 #include "layout/render/FrameDrawing.h"
 #include "model/frame/Frame.h"
@@ -118,10 +119,26 @@ void SplitNestedTables(CTavoWordDoc& doc, const CTable& part, int y)
         SplitNestedTable(doc, *cell, y);
 }
 
+// The lines of a vertical cell run down across the cut, so the cut cell is laid again at its new height and the
+// columns that no longer fit its width go on to the piece.
+CLine* FindFirstColumnBeyond(CTavoWordDoc& doc, CTableCell& cell, int y)
+{
+    CFrame& frame = cell.GetFrame();
+    cell.SetBottom(y);
+    ReflowFrameLines(doc, frame);
+    const int depth = GetFlowHeight(frame) - GetFlowInsets(frame).bottom;
+    for (CLine& line : cell.GetLines())
+    {
+        if (!line.IsPlaced() || GetLineBottom(frame, line) > depth)
+            return &line;
+    }
+    return nullptr;
+}
+
 void MoveLinesToPiece(CTavoWordDoc& doc, CTableCell& cell, CTableCell& piece, int y)
 {
     const CScopedTopAlignment atTop(doc, cell.GetFrame());
-    CLine* first = FindFirstLineBelow(cell, y);
+    CLine* first = cell.GetFrame().IsVertical() ? FindFirstColumnBeyond(doc, cell, y) : FindFirstLineBelow(cell, y);
     // A continuation keeps a line even if that does not fit, or it would be handed on for ever.
     if (first && !first->GetPrev() && cell.IsContinuation())
         first = first->GetNext();
@@ -130,7 +147,22 @@ void MoveLinesToPiece(CTavoWordDoc& doc, CTableCell& cell, CTableCell& piece, in
     cell.SetBottom(y);
 }
 
-std::unique_ptr<CTableCell> CutCell(CTavoWordDoc& doc, CTableCell& cell, int y, int maxSetHeight)
+// A set height goes on with the piece only as far as the next page can hold it: a continuation keeps no more than
+// that, and the new piece takes what the cut leaves of it, so that joined pieces give the cell its set height back.
+struct PieceHeights
+{
+    int cut;   // the cut cell's own set height
+    int piece; // the new piece's
+};
+
+PieceHeights LimitSetHeights(const CTableCell& cell, int cutHeight, int maxPieceHeight)
+{
+    const int capped = maxPieceHeight > 0 ? std::min(cell.GetSetHeight(), maxPieceHeight) : cell.GetSetHeight();
+    const int minPieceHeight = std::max(cell.GetSetHeight() - cutHeight, 0);
+    return {cell.IsContinuation() ? capped : cell.GetSetHeight(), std::min(capped, minPieceHeight)};
+}
+
+std::unique_ptr<CTableCell> CutCell(CTavoWordDoc& doc, CTableCell& cell, int y, int maxPieceHeight)
 {
     const bool goesOn = GetNextCellPiece(doc, cell) != nullptr;
     cell.GetFrame().SetLinkedId(cell.GetPieceKey());
@@ -142,9 +174,11 @@ std::unique_ptr<CTableCell> CutCell(CTavoWordDoc& doc, CTableCell& cell, int y, 
     piece->CopyAttributes(cell);
     piece->SetTop(y);
 
+    const PieceHeights heights = LimitSetHeights(cell, y - cell.GetTop(), maxPieceHeight);
     MoveLinesToPiece(doc, cell, *piece, y);
     const bool keepsSetHeight = !piece->GetLines().IsEmpty() || cell.HasFlag(TableCellFlag::KeepsSetHeight);
-    piece->SetSetHeight(keepsSetHeight ? std::clamp(cell.GetSetHeight() - cell.GetHeight(), 0, maxSetHeight) : 0);
+    cell.SetSetHeight(heights.cut);
+    piece->SetSetHeight(keepsSetHeight ? heights.piece : 0);
     piece->SetSplitState(goesOn ? SplitState::Middle : SplitState::Last);
     cell.SetSplitState(cell.IsContinuation() ? SplitState::Middle : SplitState::First);
     return piece;
@@ -176,11 +210,12 @@ std::vector<CTableCell*> SplitStraddlingCells(CTavoWordDoc& doc, CTable& part, i
     if (cutCells.empty())
         return {};
 
+    // What a continuation on the next page can hold, less the header repeated there; none when that is unknown.
     const std::optional<PartSpace> space = doc.GetTableEditor().GetPartSpace(part);
-    const int maxSetHeight = space ? std::max(0, std::min(space->here, space->next)) : INT_MAX;
+    const int maxPieceHeight = space ? std::max(0, space->next) : 0;
     std::vector<std::unique_ptr<CTableCell>> pieces;
     for (CTableCell* cell : cutCells)
-        pieces.push_back(CutCell(doc, *cell, y, maxSetHeight));
+        pieces.push_back(CutCell(doc, *cell, y, maxPieceHeight));
     CTableRow* row = nullptr;
     for (std::unique_ptr<CTableCell>& piece : pieces)
         row = part.PlaceCell(std::move(piece)).GetRow();

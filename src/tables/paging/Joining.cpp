@@ -54,10 +54,15 @@ void JoinParts(CTavoWordDoc& doc, CTable& part, CTable& nextPart)
     RemovePart(doc, nextPart, part);
 }
 
+// The next part reserves the room that this one does above its rows, or the header's height after the first part.
+// One that reserved none, because the header did not fit beside its first row, is tried again as well.
 bool HeaderSpaceIsStale(CTavoWordDoc& doc, CTable& part, const CTable& nextPart)
 {
-    const int space = nextPart.GetHeaderSpace();
-    return space != 0 && space != GetHeaderRowsHeight(doc, part);
+    const int header = GetHeaderRowsHeight(doc, part);
+    if (header <= 0)
+        return false;
+    const int expected = part.GetHeaderSpace() != 0 ? part.GetHeaderSpace() : header;
+    return nextPart.GetHeaderSpace() != expected;
 }
 
 bool FirstLineFits(CTavoWordDoc& doc, const CTableCell& cell, int room)

@@ -14,9 +14,14 @@ enum class Step
     Forward = 1,
 };
 
+// Only anchors may stand between two parts. Going back, an anchor whose frame is gone is taken out of its line, and
+// the part's own anchor moves down with the cells behind it; going forward it is passed over.
 CTable* FindAdjacentTable(CTavoWordDoc& doc, const CTextPos& anchor, Step step)
 {
     CLine* line = anchor.line;
+    const CCharCell* own = anchor.GetCell();
+    CFrame* ownFrame = own && own->IsAnchor() ? own->GetObjectFrame(doc) : nullptr;
+    int ownIndex = anchor.offset;
     for (int index = anchor.offset + ToNumber(step); line; index += ToNumber(step))
     {
         while (line && !line->GetCellAt(index))
@@ -26,6 +31,15 @@ CTable* FindAdjacentTable(CTavoWordDoc& doc, const CTextPos& anchor, Step step)
         }
         if (!line || !line->GetCells()[index].IsAnchor())
             break;
+        if (step == Step::Back && !line->GetCells()[index].GetObjectFrame(doc))
+        {
+            CLine* prev = line->GetPrevInFlow();
+            if (RemoveDanglingAnchor(doc, *line, index))
+                std::tie(line, index) = std::pair(prev, prev ? prev->GetCellCount() : 0);
+            else if (line == anchor.line && ownFrame)
+                ownFrame->SetAnchor(line, --ownIndex);
+            continue;
+        }
         if (CTable* table = GetTableAt(doc, *line, index); table && table->IsInline())
         {
             table->GetFrame().SetAnchor(line, index);

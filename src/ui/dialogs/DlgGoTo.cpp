@@ -1,5 +1,6 @@
 #include "ui/dialogs/DlgGoTo.h"
 
+#include "control/CurrentDocScope.h"
 #include "control/view/TavoView.h"
 #include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
@@ -94,6 +95,12 @@ BEGIN_MESSAGE_MAP(CDlgGoTo, CDialog)
 END_MESSAGE_MAP()
 
 CDlgGoTo::CDlgGoTo(CTavoWordDoc& doc) : CDialog(IDD_GOTO), m_doc(doc) {}
+
+LRESULT CDlgGoTo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const CCurrentDocScope current(&m_doc);
+    return CDialog::WindowProc(message, wParam, lParam);
+}
 
 void CDlgGoTo::ShowModeless(CWindow parent)
 {

@@ -32,6 +32,8 @@ public:
     static constexpr int kTargetCount = 12;
 
 protected:
+    // The dialog stays open while the user works in another editor: its own document is the current one.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;

@@ -249,6 +249,12 @@ void EditNoteOptions(CTavoWordDoc& document, CWindow parent)
                                separatorChanged(settings.GetEndnotes(), sheet.GetEndnotePage().GetOptions());
     store(settings.GetFootnotes(), sheet.GetFootnotePage());
     store(settings.GetEndnotes(), sheet.GetEndnotePage());
+    // The settings are saved with the document, whether or not it has notes yet.
+    if (footnotes.layout || footnotes.numbering || endnotes.layout || endnotes.numbering || separatorsChanged ||
+        othersChanged)
+    {
+        document.MarkModified();
+    }
     if (!hadNotes)
         return;
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/DlgSymbol.h"
 
+#include "control/CurrentDocScope.h"
 #include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
@@ -79,6 +80,12 @@ END_MESSAGE_MAP()
 CDlgSymbol::CDlgSymbol(CTavoWordDoc& doc, CWindow parent, Mode mode)
     : CDialog(IDD_SYMBOL, parent), m_doc(doc), m_mode(mode), m_baseCode(GetBaseCode(0))
 {
+}
+
+LRESULT CDlgSymbol::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const CCurrentDocScope current(&m_doc);
+    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 CString CDlgSymbol::GetGlyph(std::uint16_t code)

@@ -27,6 +27,8 @@ public:
     static std::vector<std::uint16_t>& GetRecentCodes();
 
 protected:
+    // The dialog stays open while the user works in another editor: its own document is the current one.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnInitDialog() override;
     void OnCancel() override;
     void OnPaint() override;

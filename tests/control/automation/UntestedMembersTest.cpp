@@ -266,6 +266,13 @@ TEST_F(UntestedMembersTest, FramesAreNamedFoundAndProtected)
     editor.Call(L"SetCellSize", short{3000}, short{1500});
     EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 3000);
     EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1500);
+    // A size of 0 leaves that side alone and still sets the other.
+    editor.Call(L"SetCellSize", short{2500}, short{0});
+    EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 2500);
+    EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1500);
+    editor.Call(L"SetCellSize", short{0}, short{1800});
+    EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 2500);
+    EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1800);
 
     EXPECT_TRUE(editor.Call<bool>(L"GoToFrame", cells[2]));
     editor.Call(L"PutString", CString(L"y"));

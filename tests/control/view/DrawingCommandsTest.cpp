@@ -254,12 +254,14 @@ TEST_F(DrawingCommandsTest, ModifyShowsMillimetresAndAppliesWhatWasChanged)
     for (const int answer : {IDCANCEL, IDOK})
     {
         dialogs.Expect([&](CWindow sheet) {
+            // A drawn object opens on its Line/Fill page.
+            EXPECT_EQ(sheet.SendDlgItemMessage(IDC_MODIFY_FRAMES_TABS, TCM_GETCURSEL), 1);
+            dialogs.ExpectMenu([](HMENU menu) { return GetMenuItemID(menu, 8); });
+            OnShownPage(sheet, IDC_LINE_WIDTH).SendMessage(BM_CLICK);
+            sheet.SendDlgItemMessage(IDC_MODIFY_FRAMES_TABS, TCM_SETCURFOCUS, 0);
             auto& width = *CWnd::FromHandleAs<CUnitSpinEdit>(OnShownPage(sheet, IDC_OBJECT_WIDTH));
             EXPECT_EQ(width.GetValue(), TwipsToMillimetres(before.Width()));
             width.SetValue(50);
-            sheet.SendDlgItemMessage(IDC_MODIFY_FRAMES_TABS, TCM_SETCURFOCUS, 1);
-            dialogs.ExpectMenu([](HMENU menu) { return GetMenuItemID(menu, 8); });
-            OnShownPage(sheet, IDC_LINE_WIDTH).SendMessage(BM_CLICK);
             CDialogWatcher::PressButton(sheet, answer);
         });
         editor.Command(ID_OBJECT_MODIFY);
@@ -300,6 +302,15 @@ TEST_F(DrawingCommandsTest, APictureIsNeitherMirroredNorGivenDistancesFromTheTex
 
     EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MIRROR));
     EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_FLIP));
+    // Its sheet opens on the position page, though it has a Line/Fill page.
+    dialogs.Expect([](CWindow sheet) {
+        EXPECT_EQ(sheet.SendDlgItemMessage(IDC_MODIFY_FRAMES_TABS, TCM_GETITEMCOUNT), 3);
+        EXPECT_EQ(sheet.SendDlgItemMessage(IDC_MODIFY_FRAMES_TABS, TCM_GETCURSEL), 0);
+        CDialogWatcher::PressButton(sheet, IDCANCEL);
+    });
+    editor.Command(ID_OBJECT_MODIFY);
+    EXPECT_EQ(dialogs.GetSeen().size(), 1u);
+
     const bool wasInline = picture->IsInline();
     editor.Command(ID_OBJECT_ANCHOR);
     EXPECT_NE(picture->IsInline(), wasInline);

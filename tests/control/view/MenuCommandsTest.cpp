@@ -25,9 +25,11 @@ TEST_F(ViewMenuCommandsTest, TheHtmlSourceIsEditedInPlaceAndNeverOverALockedDocu
     ASSERT_TRUE(doc.DoSave(path));
 
     Lock(true);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_EDIT_HTML_SOURCE));
     editor.Command(ID_EDIT_HTML_SOURCE); // no dialog may come
     EXPECT_EQ(GetText(), L"abc\n");
     Lock(false);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_EDIT_HTML_SOURCE));
 
     dialogs.Expect([](CWindow dialog) {
         dialog.SetDlgItemText(IDC_HTML_SOURCE_TEXT, L"<html><body><p>xyz</p></body></html>");

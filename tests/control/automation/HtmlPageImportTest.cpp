@@ -1,0 +1,153 @@
+#include "document/TavoWordDoc.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
+#include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/text/Line.h"
+#include "model/text/LineList.h"
+#include "support/HostedEditor.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+
+// Pages as other people write them, put into the control by the host or opened as files.
+using HtmlPageImportTest = CEditorTest;
+
+namespace
+{
+// The format of the first cell of the text that holds the character, in the body text or in a table's cells.
+const CCharFormat* FormatOf(const CTavoWordDoc& document, wchar_t code)
+{
+    const CCharFormatTable& formats = document.GetCharFormats();
+    const auto search = [&](const CLine* line) -> const CCharFormat* {
+        for (; line; line = CLineList::GetNextLine(line))
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.code == code && cell.IsText(formats))
+                    return &formats.GetAt(cell.formatIndex);
+        return nullptr;
+    };
+    if (const CCharFormat* found = search(document.GetFirstLine()))
+        return found;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (const CTable* table = frame.GetTable())
+            for (const CTableCell& cell : table->Cells())
+                if (const CCharFormat* found = search(cell.GetFrame().GetFirstLine()))
+                    return found;
+    return nullptr;
+}
+
+// The left indents of the paragraphs that begin with a bullet, top to bottom.
+std::vector<int> BulletIndents(const CTavoWordDoc& document)
+{
+    std::vector<int> indents;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->StartsParagraph() && line->GetCellCount() > 0 && line->GetCells()[0].IsListNumber())
+            indents.push_back(document.GetParaFormats().GetAt(line->GetParaFormatIndex()).leftIndent);
+    return indents;
+}
+} // namespace
+
+TEST_F(HtmlPageImportTest, PagesWithoutAMarkAreReadAsTheirBytesAllow)
+{
+    struct Case
+    {
+        const char* name;
+        std::string_view bytes;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        // UTF-8 that names no charset.
+        {"plain utf-8",
+         "<html><body><p>Gesch\xC3\xA4"
+         "ftsjahr \xED\x95\x9C</p></body></html>",
+         L"Gesch\u00E4ftsjahr \uD55C"},
+        // A META that names UTF-16 on bytes that are not UTF-16.
+        {"utf-16 label",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-16\"></head>"
+         "<body><p>\xE6\x97\xA5\xE6\x9C\xAC caf\xC3\xA9</p></body></html>",
+         L"\u65E5\u672C caf\u00E9"},
+        {"unicode label", "<html><head><meta charset=\"unicode\"></head><body><p>na\xC3\xAFve</p></body></html>",
+         L"na\u00EFve"},
+        // A legacy page that names its code page stays in it.
+        {"euc-kr",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\"></head>"
+         "<body><p>\xC7\xD1\xB1\xDB</p></body></html>",
+         L"\uD55C\uAE00"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const CString path = folder.Write(L"page.htm", test.bytes);
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        EXPECT_EQ(editor.GetText(), CString(test.text) + L"\r\n");
+    }
+}
+
+TEST_F(HtmlPageImportTest, AnAnchorWithoutAnAddressIsNoLink)
+{
+    // Opened from a file, the page has a base address that a link without one would take.
+    const CString path =
+        folder.Write(L"links.htm", "<p>x <a class=\"btn\" onclick=\"go()\">Buy now</a> y "
+                                   "<a href=\"http://127.0.0.1/a\">there</a> <a id=\"top\">z</a></a> w</p>");
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    EXPECT_EQ(editor.GetText(), L"x Buy now y there z w\r\n");
+    const CString body = editor.GetHtmlBody();
+    // One link, and nothing of the others: no address, no bookmark.
+    const int link = body.Find(L"<a ");
+    EXPECT_GE(link, 0) << ToUtf8(body);
+    EXPECT_EQ(body.Find(L"<a ", link + 1), -1) << ToUtf8(body);
+    EXPECT_TRUE(body.Contains(L"href=\"http://127.0.0.1/a\"")) << ToUtf8(body);
+}
+
+TEST_F(HtmlPageImportTest, PreformattedTextKeepsItsBlanksInAFixedPitchFace)
+{
+    for (const wchar_t* tag : {L"pre", L"xmp", L"listing", L"plaintext"})
+    {
+        SCOPED_TRACE(ToUtf8(tag));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(CString(L"<p>Body</p><") + tag + L">  indented\n\tcol1\tcol2</" + tag + L"><p>After  it</p>");
+        EXPECT_EQ(editor.GetText(), L"Body\r\n  indented\r\n\tcol1\tcol2\r\nAfter it\r\n");
+        const CTavoWordDoc& document = editor.GetDocument();
+        const CCharFormat* code = FormatOf(document, L'i');
+        const CCharFormat* body = FormatOf(document, L'B');
+        ASSERT_TRUE(code && body);
+        EXPECT_EQ(document.GetFonts().GetFaceName(code->latinFont), L"Courier New");
+        EXPECT_NE(code->latinFont, body->latinFont);
+        EXPECT_EQ(FormatOf(document, L'A')->latinFont, body->latinFont);
+    }
+}
+
+TEST_F(HtmlPageImportTest, BigAndSmallStopAtATable)
+{
+    editor.PutHtml(L"<p>n</p><big><big><p>o</p><table><tr><td>c <font color=\"red\">r</font></td></tr></table></big>"
+                   L"</big>");
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CCharFormat* outside = FormatOf(document, L'o');
+    const CCharFormat* cell = FormatOf(document, L'c');
+    const CCharFormat* run = FormatOf(document, L'r');
+    ASSERT_TRUE(outside && cell && run);
+    EXPECT_EQ(outside->latinSize, 18 * 20);
+    // The cell text, and a run of the normal size in it, keep the size of table text.
+    EXPECT_EQ(run->latinSize, cell->latinSize);
+    EXPECT_LT(run->latinSize, 14 * 20);
+}
+
+TEST_F(HtmlPageImportTest, ListItemsShareTheBulletsLineAndNestAtEvenSteps)
+{
+    editor.PutHtml(L"<ul><li><div>first</div></li><li><p>second</p></li></ul>");
+    EXPECT_EQ(editor.GetText(), L"\u25CF first\r\n\u25CF second\r\n");
+
+    editor.Call<bool>(L"NewDocument");
+    editor.PutHtml(L"<ul>\n <li><a href=\"#a\">a</a>\n  <ul><li>b<ul><li>c</li></ul></li></ul>\n </li>\n"
+                   L" <li>d<ul><li>e</li></ul></li>\n <li><div>f</div><ul><li><div>g</div></li></ul></li></ul>");
+    const std::vector<int> indents = BulletIndents(editor.GetDocument());
+    ASSERT_EQ(indents.size(), 7u) << ToUtf8(editor.GetText());
+    const int step = indents[1] - indents[0];
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(indents[2], indents[1] + step);
+    // Items after a nested list stand where the first one stood.
+    for (const int top : {3, 5})
+        EXPECT_EQ(indents[top], indents[0]) << top;
+    for (const int nested : {4, 6})
+        EXPECT_EQ(indents[nested], indents[1]) << nested;
+}
