@@ -363,4 +363,18 @@ TEST_F(ObjectMoveTest, TheRulersFollowThePointerWhileAnObjectIsMovedOrResized)
     const CObjectTracker grip = PressAt(engine.GetHandlePoint(moved, FrameHandle::BottomRight));
     ASSERT_EQ(grip.zone, static_cast<HitZone>(FrameHandle::BottomRight));
     EXPECT_NEAR(markAfter(grip, resizeTo), engine.ClientToPagePoint(Page(), resizeTo).x, kPixel);
+
+    // An object in the text is dragged as text is.
+    Put(L"abcd");
+    Place(0, 1);
+    auto ellipse = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+    ellipse->SetRect({0, 0, 300, 300});
+    ellipse->CreateContent();
+    CFrame* inlined = engine.InsertFrame(std::move(ellipse));
+    ASSERT_TRUE(inlined && inlined->IsInline());
+    engine.SetToolMode(ToolMode::SelectObjects);
+    const CObjectTracker inText = PressAt(engine.PageToClientRect(Page(), inlined->GetRect()).CenterPoint());
+    ASSERT_EQ(inText.zone, HitZone::InlineObject);
+    const CPoint dropAt = PointAt(0, 4);
+    EXPECT_NEAR(markAfter(inText, dropAt), engine.ClientToPagePoint(Page(), dropAt).x, kPixel);
 }
