@@ -6,6 +6,7 @@
 #include "layout/frames/Containment.h"
 #include "layout/frames/FrameAnchors.h"
 #include "layout/frames/FrameMoves.h"
+#include "support/PageSpread.h"
 
 namespace
 {
@@ -52,6 +53,58 @@ TEST_F(ObjectLayoutTest, AFrameOnThePageAlsoPartsTheTextBeforeItsAnchor)
     RebuildPageWrapList(doc.Page(1));
     doc.LayOut();
     EXPECT_EQ(doc.Line(0).GetCellCount(), 32);
+}
+
+// A reader puts an object that floats on a page on the page that it estimated for the object's anchor. Wherever that
+// was, the object ends on the page of its anchor, the text of that page runs around it before the anchor as after it,
+// and the pages are those of the same text laid in one go.
+TEST_F(ObjectLayoutTest, AnObjectOnThePageGoesToThePageOfItsAnchorWhateverPageItStartsOn)
+{
+    doc.SetText(Repeat(Syllables(100) + L"\n", 40));
+    CFrame& frame =
+        doc.AddObject(CFrameType::RoundRect, {4801, kBodyTop + 1000, 6801, kBodyTop + 2500}, {&doc.Line(24), 0});
+    frame.SetWrapMode(WrapMode::Around);
+    const auto startOn = [&](int number) {
+        frame.SetOwner(&doc.Page(std::min(number, doc.GetPageCount())));
+        for (int page = 1; page <= doc.GetPageCount(); ++page)
+            RebuildPageWrapList(doc.Page(page));
+    };
+    const auto isParted = [](const CLine& line) {
+        const std::vector<int>& x = line.GetCellPositions();
+        return std::adjacent_find(x.begin(), x.end(), [](int a, int b) { return b - a > 1000; }) != x.end();
+    };
+
+    startOn(1);
+    doc.LayOut();
+    ASSERT_EQ(doc.GetPageCount(), 3);
+    const CLine* anchor = frame.GetAnchorLine();
+    ASSERT_EQ(anchor->GetPage(), &doc.Page(2));
+    ASSERT_EQ(frame.GetPage(), &doc.Page(2));
+    const CLine* first = doc.Page(2).GetFirstLine();
+    EXPECT_TRUE(IsPositionInOrder(first, 0, anchor, 0) && first != anchor);
+    std::vector<bool> parted;
+    for (const CLine* line = first; line; line = line->GetNext())
+        parted.push_back(isParted(*line));
+    EXPECT_EQ(std::count(parted.begin(), parted.end(), true), 5);
+    for (const CLine* line = doc.Page(1).GetFirstLine(); line; line = line->GetNext())
+        EXPECT_FALSE(isParted(*line)) << line->GetY();
+
+    const std::vector<std::string> expected = doc.DescribeLayout();
+    for (const int estimate : {6, 3, 2, 1})
+    {
+        for (const int page : {1, 2, 3, 6})
+        {
+            SpreadBodyLines(doc, estimate);
+            startOn(page);
+            doc.LayOut();
+            EXPECT_EQ(frame.GetPage(), frame.GetAnchorLine()->GetPage());
+            const std::vector<std::string> actual = doc.DescribeLayout();
+            const auto [ours, theirs] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+            EXPECT_TRUE(ours == actual.end() && theirs == expected.end())
+                << "from " << estimate << " pages, the object on page " << page << ", line " << ours - actual.begin()
+                << ": " << (ours == actual.end() ? "none" : *ours);
+        }
+    }
 }
 
 TEST_F(ObjectLayoutTest, AFrameAtAParagraphMovesWithItAndPartsLaterOnes)
