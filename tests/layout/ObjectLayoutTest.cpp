@@ -69,25 +69,28 @@ TEST_F(ObjectLayoutTest, AnObjectOnThePageGoesToThePageOfItsAnchorWhateverPageIt
         for (int page = 1; page <= doc.GetPageCount(); ++page)
             RebuildPageWrapList(doc.Page(page));
     };
-    const auto isParted = [](const CLine& line) {
-        const std::vector<int>& x = line.GetCellPositions();
-        return std::adjacent_find(x.begin(), x.end(), [](int a, int b) { return b - a > 1000; }) != x.end();
+    // The lines of each page that run on both sides of an object.
+    const auto countParted = [&] {
+        std::vector<int> parted;
+        for (int page = 1; page <= doc.GetPageCount(); ++page)
+        {
+            parted.push_back(0);
+            for (const CLine* line = doc.Page(page).GetFirstLine(); line; line = line->GetNext())
+            {
+                const std::vector<int>& x = line->GetCellPositions();
+                parted.back() +=
+                    std::adjacent_find(x.begin(), x.end(), [](int a, int b) { return b - a > 1000; }) != x.end();
+            }
+        }
+        return parted;
     };
 
     startOn(1);
     doc.LayOut();
-    ASSERT_EQ(doc.GetPageCount(), 3);
-    const CLine* anchor = frame.GetAnchorLine();
-    ASSERT_EQ(anchor->GetPage(), &doc.Page(2));
-    ASSERT_EQ(frame.GetPage(), &doc.Page(2));
-    const CLine* first = doc.Page(2).GetFirstLine();
-    EXPECT_TRUE(IsPositionInOrder(first, 0, anchor, 0) && first != anchor);
-    std::vector<bool> parted;
-    for (const CLine* line = first; line; line = line->GetNext())
-        parted.push_back(isParted(*line));
-    EXPECT_EQ(std::count(parted.begin(), parted.end(), true), 5);
-    for (const CLine* line = doc.Page(1).GetFirstLine(); line; line = line->GetNext())
-        EXPECT_FALSE(isParted(*line)) << line->GetY();
+    ASSERT_EQ(frame.GetAnchorLine()->GetPage(), &doc.Page(2));
+    EXPECT_EQ(frame.GetPage(), &doc.Page(2));
+    EXPECT_NE(frame.GetAnchorLine(), doc.Page(2).GetFirstLine());
+    EXPECT_EQ(countParted(), (std::vector{0, 5, 0}));
 
     const std::vector<std::string> expected = doc.DescribeLayout();
     for (const int estimate : {6, 3, 2, 1})
@@ -105,6 +108,14 @@ TEST_F(ObjectLayoutTest, AnObjectOnThePageGoesToThePageOfItsAnchorWhateverPageIt
                 << ": " << (ours == actual.end() ? "none" : *ours);
         }
     }
+
+    // An edit above sends the anchor on to the next page, and the object goes with it.
+    for (int count = 0; count < kLinesPerPage; ++count)
+        InsertCell(doc, doc.Line(0), 0, doc.MakeCell(kParagraphEndCode, CellKind::Character), false);
+    RelayoutEditedLines(doc, &doc.Line(0), &doc.Line(0));
+    ASSERT_EQ(frame.GetAnchorLine()->GetPage(), &doc.Page(3));
+    EXPECT_EQ(frame.GetPage(), &doc.Page(3));
+    EXPECT_EQ(countParted(), (std::vector{0, 0, 5, 0}));
 }
 
 TEST_F(ObjectLayoutTest, AFrameAtAParagraphMovesWithItAndPartsLaterOnes)
