@@ -213,8 +213,9 @@ TEST_F(NoteTest, AFootnoteOnALaterPageIsFoundThroughTheNoteAreasOfThePagesBefore
     EXPECT_TRUE(engine.FindNote(NoteTarget::FootnoteRef, 1));
 }
 
-// Text added above a reference at the foot of a page takes the reference on to the next page, and its note text
-// follows it there; the page it left keeps no empty note area. Taking the text away again brings both back.
+// A reference on the last line of a page, whose text has no room left there, has it in the next page's note area.
+// Text added above takes the reference on to that page too, and the page it left keeps no empty note area; taking
+// the text away again brings the reference back.
 TEST_F(NoteTest, ANoteTextFollowsItsReferenceToTheNextPageAndBack)
 {
     while (doc.GetBodyPages().GetCount() < 2)
