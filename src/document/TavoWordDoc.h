@@ -270,7 +270,7 @@ public:
     bool SaveAsType(const CString& path, DocFileType type);
     bool ExportTextFile(const CString& path);
     // Writes the text from a line to the end of its flow as UTF-16, with the text boxes and tables anchored in it.
-    bool WriteLinesText(CStream& file, const CLine* firstLine) const;
+    bool WriteLinesText(CStream& file, const CLine* firstLine);
     bool SaveHtmlFile(const CString& path);
     bool SaveMhtFile(const CString& path);
 

@@ -15,7 +15,7 @@ class CDocumentTest : public CEditorHostTest
 protected:
     void Insert(std::wstring_view text) { document.GetEngine().InsertText(text); }
 
-    CString GetText() const
+    CString GetText()
     {
         CMemFile file;
         document.WriteLinesText(file, document.GetFirstLine());

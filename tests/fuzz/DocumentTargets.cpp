@@ -116,6 +116,12 @@ constexpr std::string_view kMimeWords[] = {
     "<img src=\"cid:a\">",
 };
 
+constexpr std::string_view kTextWords[] = {
+    "\r\n",         "\r",       "\n",       "\t",       "\f",           std::string_view("\0", 1),
+    "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xC7\xD1", "\xED\xA0\x80", "\x1B$)C",
+    "\xD8\x00",     "\x00\xD8",
+};
+
 ByteVector ReadRepositoryFile(std::wstring_view path)
 {
     return ReadFileBytes(CString(path)).value_or(ByteVector());
@@ -157,7 +163,7 @@ struct MadeSeeds
 
 // The targets whose seeds include the document saved as a file of their kind.
 constexpr std::pair<std::string_view, std::wstring_view> kSavedKinds[] = {
-    {"native", L"tvd"}, {"hwp", L"hwp"}, {"doc", L"doc"}, {"html", L"htm"}, {"mime", L"mht"},
+    {"native", L"tvd"}, {"hwp", L"hwp"}, {"doc", L"doc"}, {"html", L"htm"}, {"mime", L"mht"}, {"text", L"txt"},
 };
 
 void AddSeedsOfDocument(CEditorBench& bench, const CString& name, MadeSeeds& made)
@@ -223,6 +229,14 @@ std::vector<CFuzzTarget::Seed> GetMadeSeeds(CEditorBench& bench, const CString& 
              SmallestOf(ReadSeedFiles(corpus + L"\\" + kind, {CString(L".") + kind}), kConvertedSeedsPerKind))
             documents.emplace_back(std::move(seed), extension);
     }
+    // Text as editors of other systems write it: each kind of line end, a mark of its encoding, a long paragraph.
+    for (const std::string_view text :
+         {std::string_view("one\ntwo\rthree\r\n\r\n\tfour"),
+          std::string_view("\xEF\xBB\xBF\xED\x95\x9C\xEA\xB8\x80 text\r\n"),
+          std::string_view("\xFE\xFF\0a\0\r\0\n\xD5\x5C", 10), std::string_view("\xC7\xD1\xB1\xDB\0 nul\r\n", 12)})
+        made->byTarget["text"].push_back({L"made", ByteVector(AsBytes(text).begin(), AsBytes(text).end())});
+    const std::string paragraph(3000, 'w');
+    made->byTarget["text"].push_back({L"long paragraph", ByteVector(paragraph.begin(), paragraph.end())});
     // A fault while the seeds are made is reported with the document that it was made from.
     for (uint64_t index = 0; index < documents.size(); ++index)
     {
@@ -242,12 +256,13 @@ public:
     struct Kind
     {
         std::string_view name;
-        std::wstring_view corpusFolder;
+        std::vector<std::wstring_view> corpusFolders;
         std::vector<std::wstring_view> extensions;
         std::wstring_view openAs;
         std::vector<SeedContainer> containers;
         std::span<const std::string_view> words;
         std::vector<std::wstring_view> repositorySeeds; // folders of the tests' own fixtures
+        size_t mostPerFolder = SIZE_MAX;                // the smallest files of each corpus folder
     };
 
     CFileTarget(CEditorBench& bench, Kind kind) : m_bench(bench), m_kind(std::move(kind)) {}
@@ -258,7 +273,14 @@ public:
 
     std::vector<Seed> LoadSeeds(const CString& corpus) override
     {
-        std::vector<Seed> seeds = ReadSeedFiles(corpus + L"\\" + m_kind.corpusFolder, m_kind.extensions);
+        std::vector<Seed> seeds;
+        for (const std::wstring_view folder : m_kind.corpusFolders)
+        {
+            std::vector<Seed> files = ReadSeedFiles(corpus + L"\\" + folder, m_kind.extensions);
+            if (files.size() > m_kind.mostPerFolder)
+                files = SmallestOf(std::move(files), m_kind.mostPerFolder);
+            std::ranges::move(files, std::back_inserter(seeds));
+        }
         for (const std::wstring_view folder : m_kind.repositorySeeds)
             std::ranges::move(ReadSeedFiles(CString(folder), m_kind.extensions), std::back_inserter(seeds));
         std::ranges::move(GetMadeSeeds(m_bench, corpus, m_kind.name), std::back_inserter(seeds));
@@ -448,7 +470,7 @@ private:
 
 std::vector<std::string_view> GetDocumentTargetNames()
 {
-    return {"native", "clipboard", "section", "html", "mime", "doc", "docx", "hwp", "picture-address"};
+    return {"native", "clipboard", "section", "html", "mime", "doc", "docx", "hwp", "text", "picture-address"};
 }
 
 std::unique_ptr<CFuzzTarget> MakeDocumentTarget(std::string_view name, CEditorBench& bench)
@@ -466,17 +488,25 @@ std::unique_ptr<CFuzzTarget> MakeDocumentTarget(std::string_view name, CEditorBe
         return std::make_unique<CPictureAddressTarget>(bench);
     if (name == "html")
         return std::make_unique<CFileTarget>(
-            bench, Kind{"html", L"html", {L".html", L".htm"}, L"htm", {}, kHtmlWords, {L"examples", L"tests\\html"}});
+            bench, Kind{"html", {L"html"}, {L".html", L".htm"}, L"htm", {}, kHtmlWords, {L"examples", L"tests\\html"}});
     if (name == "doc")
-        return std::make_unique<CFileTarget>(
-            bench,
-            Kind{"doc", L"doc", {L".doc"}, L"doc", {SeedContainer::Compound}, {}, {L"tests\\filters\\word\\fixtures"}});
+        return std::make_unique<CFileTarget>(bench, Kind{"doc",
+                                                         {L"doc"},
+                                                         {L".doc"},
+                                                         L"doc",
+                                                         {SeedContainer::Compound},
+                                                         {},
+                                                         {L"tests\\filters\\word\\fixtures"}});
     if (name == "docx")
-        return std::make_unique<CFileTarget>(bench,
-                                             Kind{"docx", L"docx", {L".docx"}, L"docx", {SeedContainer::Zip}, {}, {}});
+        return std::make_unique<CFileTarget>(
+            bench, Kind{"docx", {L"docx"}, {L".docx"}, L"docx", {SeedContainer::Zip}, {}, {}});
+    // The text that other programs made of the corpus's documents is real plain text.
+    if (name == "text")
+        return std::make_unique<CFileTarget>(
+            bench, Kind{"text", {L"html", L"hwp", L"doc", L"mail"}, {L".words"}, L"txt", {}, kTextWords, {}, 16});
     if (name == "hwp")
         return std::make_unique<CFileTarget>(
             bench,
-            Kind{"hwp", L"hwp", {L".hwp"}, L"hwp", {SeedContainer::Compound, SeedContainer::DeflatedBody}, {}, {}});
+            Kind{"hwp", {L"hwp"}, {L".hwp"}, L"hwp", {SeedContainer::Compound, SeedContainer::DeflatedBody}, {}, {}});
     return nullptr;
 }

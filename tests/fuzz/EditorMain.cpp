@@ -4,6 +4,7 @@
 #include "DocumentTargets.h"
 #include "EditorBench.h"
 #include "FuzzMain.h"
+#include "HostTargets.h"
 #include "PictureTargets.h"
 
 namespace
@@ -15,14 +16,17 @@ int RunEditorTarget(std::string_view name, const FuzzOptions& options)
     if (std::unique_ptr<CFuzzTarget> picture = MakePictureTarget(name))
         return RunFuzzTarget(*picture, options);
     CEditorBench bench;
-    const std::unique_ptr<CFuzzTarget> document = MakeDocumentTarget(name, bench);
-    return RunFuzzTarget(*document, options);
+    std::unique_ptr<CFuzzTarget> target = MakeDocumentTarget(name, bench);
+    if (!target)
+        target = MakeHostTarget(name, bench);
+    return RunFuzzTarget(*target, options);
 }
 } // namespace
 
 int main(int count, char** arguments)
 {
     FuzzProgram program{GetDocumentTargetNames(), RunEditorTarget};
+    std::ranges::copy(GetHostTargetNames(), std::back_inserter(program.names));
     std::ranges::copy(GetPictureTargetNames(), std::back_inserter(program.names));
     program.names.push_back("actions");
     return RunFuzzProgram(count, arguments, program);

@@ -11,6 +11,7 @@
 #include "layout/flow/Relayout.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
 #include "model/text/Line.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,25 @@ TEST_F(ReaderRegressionTest, ALineWhoseHeightOverflowsIsLaidAgain)
     line.SetDescent(INT_MAX / 2 + 1);
     RelayoutRange(bench.GetDocument(), &line);
     EXPECT_LT(line.GetAscent() + int64_t{line.GetDescent()}, INT_MAX);
+}
+
+// An object as wide as a percentage of the page that no length reaches once came out of its int, and the frame made for
+// it with a side whose length overflowed; now it stops at the longest frame.
+TEST_F(ReaderRegressionTest, AnObjectWiderThanAnyLengthStopsAtTheLongestFrame)
+{
+    ASSERT_TRUE(bench.OpenBytes(AsBytes("<p>a<object classid=\"clsid:b7c1e4a3-5d38-4f6b-9a27-3e80c6d1f452\" "
+                                        "width=\"2147483647%\" height=\"500\"></object></p>"),
+                                L"htm"));
+    int objects = 0;
+    for (const CFrame& frame : bench.GetDocument().GetFloatingFrames())
+    {
+        if (!frame.GetHtmlTag())
+            continue;
+        ++objects;
+        EXPECT_GT(frame.GetWidth(), 0);
+        EXPECT_LE(frame.GetWidth(), INT_MAX / 4);
+    }
+    EXPECT_EQ(objects, 1);
 }
 
 // The platform's reader of compound files went round for ever on these; now they are refused before it sees them.

@@ -57,9 +57,24 @@ TEST_F(CssRulesTest, ClassifiesSelectorsAndSharesOneStyleByName)
     EXPECT_NE(Rule(CssSelectorKind::Class, L"x"), nullptr);
     for (const wchar_t* key : {L"p.x", L"a:hover", L"div p"})
         EXPECT_NE(Rule(CssSelectorKind::Other, key), nullptr) << key;
-    // The "@" block ends at its first "}", and its rule is lost.
+    // The rules of an "@" block are not read.
     EXPECT_EQ(Rule(CssSelectorKind::Tag, L"media"), nullptr);
     EXPECT_EQ(ColorOf(tagP), RGB(255, 0, 0));
+}
+
+TEST_F(CssRulesTest, AtRulesEndWhereTheyEndAndTakeNoRuleAfterThem)
+{
+    Parse(L"@charset \"utf-8\"; @import url(x.css);\n.a { color: red }"
+          L" @media screen and (max-width: 600px) { .b { color: blue } .c { color: lime } }"
+          L" .d { color: green } @font-face { font-family: x; src: url(x.woff) } .e { color: navy }");
+    EXPECT_EQ(ColorOf(Rule(CssSelectorKind::Class, L"a")), RGB(255, 0, 0));
+    EXPECT_EQ(ColorOf(Rule(CssSelectorKind::Class, L"d")), RGB(0, 128, 0));
+    EXPECT_EQ(ColorOf(Rule(CssSelectorKind::Class, L"e")), RGB(0, 0, 128));
+    EXPECT_EQ(Rule(CssSelectorKind::Class, L"b"), nullptr);
+    EXPECT_EQ(Rule(CssSelectorKind::Class, L"c"), nullptr);
+    // An unclosed block takes the rest of the sheet.
+    Parse(L"@media print { .f { color: red } .g { color: blue }");
+    EXPECT_EQ(Rule(CssSelectorKind::Class, L"g"), nullptr);
 }
 
 TEST_F(CssRulesTest, KeepsBoxesAndCellBordersApartFromStyles)

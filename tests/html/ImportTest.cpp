@@ -91,6 +91,19 @@ TEST_F(ImportTest, TheTitleGoesToTheHostAndNotIntoTheText)
     EXPECT_EQ(g_strHtmlTitle, L"a & b");
 }
 
+TEST_F(ImportTest, WhatATitleOpenedEndsWithItAndThePageFollows)
+{
+    for (const wchar_t* title : {L"<title>e <span>f</title>", L"<title>e <font color=red>f</title>",
+                                 L"<title>e <a href=x>f</title>", L"<title>e <div><p>f</title>"})
+    {
+        g_strHtmlTitle.Empty();
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(CString(L"<html><head>") + title + L"</head><body><p>g h</p></body></html>"));
+        EXPECT_EQ(g_strHtmlTitle, L"e ") << title;
+        EXPECT_STREQ(target.Text().c_str(), L"g h\n") << title;
+    }
+}
+
 TEST(FramesetTest, CellsOfColumnsAndRows)
 {
     struct Case
@@ -285,4 +298,65 @@ TEST_F(PageFixUpTest, ALongPageStaysOnOneWebPageOfItsOwnHeight)
     EXPECT_EQ(document.GetWebPages().GetPage(1)->GetSetup().paperHeight, kWebPageHeight);
     const CLine* last = document.GetFirstLine()->GetFlowEnd();
     EXPECT_TRUE(last->GetFrame()->GetPage() == document.GetWebPages().GetPage(1));
+}
+
+using HostedClassStyleTest = CEditorHostTest;
+
+// The rules of a page's style sheet colour what a SPAN or DIV holds, as they do a P, and only that.
+TEST_F(HostedClassStyleTest, SpansAndDivsTakeTheirClassIdAndTagRules)
+{
+    struct Case
+    {
+        const wchar_t* body;
+        COLORREF colour; // of the character X
+        bool bold;
+    };
+    const Case cases[] = {
+        {L"<p>a <span class=t>X</span> b</p>", RGB(255, 0, 0), false},
+        {L"<p>a <span id=k>X</span> b</p>", RGB(0, 255, 0), false},
+        {L"<p>a <span class=w>X</span> b</p>", RGB(255, 0, 255), true},
+        {L"<div class=t>X</div><p>b</p>", RGB(255, 0, 0), false},
+        {L"<div class=t><p>X</p></div><p>b</p>", RGB(255, 0, 0), false},
+        // The style attribute outweighs the class; a rule for the tag alone applies too.
+        {L"<p>a <span class=t style=\"color:#0000ff\">X</span> b</p>", RGB(0, 0, 255), false},
+        {L"<p>a <span>X</span> b</p>", RGB(255, 0, 255), false},
+        {L"<div class=t style=\"position:absolute;left:10px;top:10px;width:100px;height:50px\">X</div><p>b</p>",
+         RGB(255, 0, 0), false},
+    };
+    const CString sheet = L"<html><head><style>.t{color:red} #k{color:#00ff00} .w{font-weight:bold}"
+                          L" span{color:#ff00ff} .c{text-align:center}</style></head><body>";
+    CHostedEditor editor;
+    for (const Case& test : cases)
+    {
+        editor.Set(L"HTMLText", CVariant(sheet + test.body + L"</body></html>"));
+        CTavoWordDoc& document = editor.GetDocument();
+        std::map<wchar_t, CCharFormat> formats;
+        const auto collect = [&](const CFrame& frame, auto& self) -> void {
+            for (const CLine* line = frame.GetFirstLine(); line; line = line->GetNext())
+                for (const CCharCell& cell : line->GetCells())
+                    if (cell.IsText(document.GetCharFormats()))
+                        formats.try_emplace(cell.code, document.GetCharFormats().GetAt(cell.formatIndex));
+                    else if (const CFrame* inner = cell.IsAnchor() ? cell.GetObjectFrame(document) : nullptr)
+                        self(*inner, self);
+        };
+        for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            collect(*line->GetFrame(), collect);
+        ASSERT_TRUE(formats.contains(L'X') && formats.contains(L'b')) << CString(test.body).c_str();
+        EXPECT_EQ(formats[L'X'].textColor, test.colour) << CString(test.body).c_str();
+        EXPECT_EQ(formats[L'X'].Has(CharAttr::Bold), test.bold) << CString(test.body).c_str();
+        EXPECT_EQ(formats[L'b'].textColor, RGB(0, 0, 0)) << CString(test.body).c_str();
+        EXPECT_FALSE(formats[L'b'].Has(CharAttr::Bold)) << CString(test.body).c_str();
+    }
+
+    // A DIV's paragraph attributes are its own paragraphs', not those of the text after it.
+    editor.Set(L"HTMLText", CVariant(sheet + L"<div class=c><p>X</p><p>Y</p></div><p>b</p></body></html>"));
+    std::vector<ParaAlign> alignments;
+    const CTavoWordDoc& document = editor.GetDocument();
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->StartsParagraph())
+            alignments.push_back(document.GetParaFormats().GetAt(line->GetParaFormatIndex()).alignment);
+    ASSERT_EQ(alignments.size(), 3u);
+    EXPECT_EQ(alignments[0], ParaAlign::Center);
+    EXPECT_EQ(alignments[1], ParaAlign::Center);
+    EXPECT_NE(alignments[2], ParaAlign::Center);
 }

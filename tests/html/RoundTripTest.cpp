@@ -143,6 +143,25 @@ TEST_F(RoundTripTest, LetterSpacingComesBackAsThePercentageItWasWrittenFrom)
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
 }
 
+TEST_F(RoundTripTest, UnderlineAndStrikeThroughTogetherAreOneDeclaration)
+{
+    ASSERT_TRUE(PutHtml(L"<style>.t { text-decoration: line-through underline }</style>"
+                        L"<p><font style=\"text-decoration:underline line-through\">x</font><font class=t>y</font>"
+                        L"<u><s>z</s></u></p>"));
+    for (const wchar_t code : {L'x', L'y', L'z'})
+    {
+        EXPECT_TRUE(FormatOf(code).Has(CharAttr::Underline)) << char(code);
+        EXPECT_TRUE(FormatOf(code).Has(CharAttr::StrikeThrough)) << char(code);
+    }
+    // A second text-decoration would take the place of the first in a browser.
+    const CString body = Export(false, true);
+    EXPECT_TRUE(Contains(body, L"text-decoration:underline line-through")) << body.c_str();
+    EXPECT_EQ(CountOf(body, L"text-decoration"), CountOf(body, L"underline line-through")) << body.c_str();
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
 TEST_F(RoundTripTest, ListsComeBackAsListsInAFreshDocumentWithTheFontOfTheirBullets)
 {
     ASSERT_TRUE(PutHtml(L"<ol><li>one<li>two</ol><ul><li>dot<li>dot2</ul><p>end</p>"));

@@ -46,6 +46,10 @@ TEST(HtmlTagTable, AttributesHaveOneIdInSharedLists)
     EXPECT_EQ(GetHtmlAttributeName(HtmlTagId::P, 12), L"t:bt");
     EXPECT_EQ(GetHtmlAttributeCount(HtmlTagId::P), 13);
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::P, L"t:bx"), -1);
+    // So does the charset of a newer page's META.
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Meta, L"content"), 0);
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Meta, L"url"), 3);
+    EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Meta, L"Charset"), 4);
     // A name with a space can never come from markup, and finds only itself.
     EXPECT_EQ(FindHtmlAttribute(HtmlTagId::Applet, L"param"), -1);
     static_assert(HtmlAttr(HtmlTagId::Object, L"vpace") == 14);

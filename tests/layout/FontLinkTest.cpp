@@ -38,3 +38,37 @@ TEST_F(FontLinkTest, HangulInALatinFaceIsTakenFromAFaceThatHasIt)
         EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font)), CString(face));
     }
 }
+
+namespace
+{
+bool HasGlyph(const CFont& font, wchar_t code)
+{
+    CClientDC screen;
+    const CScopedSelect selected(screen, font.GetSafeHandle());
+    WORD glyph = 0;
+    return ::GetGlyphIndicesW(screen.GetSafeHdc(), &code, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+           glyph != 0xFFFF;
+}
+} // namespace
+
+// Spaces of set widths, bullets and arrows belong to no code page: a face that lacks one lends it from a face that
+// has it, and keeps the characters it has.
+TEST_F(FontLinkTest, ACharacterThatTheFaceLacksIsTakenFromAFaceThatHasIt)
+{
+    const FontChoice font{.fontId = doc.GetFonts().AddFont(L"바탕"), .size = 40};
+    const CFont* own = GetCachedFont(doc, font);
+    ASSERT_NE(own, nullptr);
+    for (const wchar_t code : {L'\u2002', L'\u2022', L'\u2011', L'\u221E'})
+    {
+        SCOPED_TRACE(static_cast<int>(code));
+        const CFont* shown = GetCachedFont(doc, font, GetCharCodePages(code), code);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(HasGlyph(*shown, code));
+        if (HasGlyph(*own, code))
+        {
+            EXPECT_EQ(GetFaceOf(*shown), GetFaceOf(*own));
+        }
+    }
+    EXPECT_FALSE(HasGlyph(*own, L'\u2002')); // else the case shows nothing
+    EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font, 0, L'가')), GetFaceOf(*own));
+}

@@ -68,6 +68,7 @@ TEST_F(LineBreakingTest, AlignmentIndentsAndTabsPlaceTheCells)
         {"word spacing", L"가 가", {.wordSpacing = 50}, 0, 2, 350},
         {"blanks after a line break", L"가\v 가", {}, 1, 1, 100},
         {"a rule spans the line", L"가\f", {}, 1, 1, kBodyWidth},
+        {"an optional hyphen takes no room", L"가\u00AD가", {}, 0, 2, 200},
     };
     for (const auto& test : cases)
     {
@@ -93,6 +94,7 @@ TEST_F(LineBreakingTest, BreakRulesChooseTheEndOfTheLine)
         {"the paragraph end hangs", Syllables(42), kExactFit, 43},
         {"an English word stays whole", Syllables(40) + L" international x", {}, 41},
         {"but breaks after a hyphen", Syllables(40) + L"a-international x", {}, 42},
+        {"or after an optional one", Syllables(40) + L"a\u00ADinternational x", {}, 42},
         {"Korean words break anywhere", Syllables(39) + L" " + Syllables(9), {}, 43},
         {"unless they are protected", Syllables(39) + L" " + Syllables(9), koreanWords, 40},
         {"a word longer than the line is broken", Syllables(60), koreanWords, 42},

@@ -45,6 +45,32 @@ TEST_F(ObjectLayoutTest, TextRunsOnBothSidesOfAFloatingFrameOrBelowIt)
     EXPECT_TRUE(doc.Page(1).GetWrapList().IsEmpty());
 }
 
+// Text that parts around an object in the middle of the column never breaks a word across it; the blank between
+// two words stays on the near side.
+TEST_F(ObjectLayoutTest, AWordIsNeverBrokenAcrossAnObject)
+{
+    doc.SetText(Repeat(L"Lorem ipsum dolor sit amet consectetur adipiscing ", 12));
+    doc.AddObject(CFrameType::RoundRect, {3801, kBodyTop, 5801, kBodyTop + 1450}, {&doc.Line(0), 0})
+        .SetWrapMode(WrapMode::Around);
+    doc.LayOut();
+    constexpr int kObjectWidth = 2000;
+    int parted = 0;
+    for (int index = 0; index < static_cast<int>(doc.GetCellCounts().size()); ++index)
+    {
+        const CLine& line = doc.Line(index);
+        const CCharCellArray& cells = line.GetCells();
+        for (int cell = 1; cell < cells.GetCount(); ++cell)
+        {
+            if (line.GetCellPosition(cell) - line.GetCellPosition(cell - 1) < kObjectWidth)
+                continue;
+            ++parted;
+            EXPECT_EQ(cells[cell - 1].code, kSpaceCode) << index;
+            EXPECT_NE(cells[cell].code, kSpaceCode) << index;
+        }
+    }
+    EXPECT_GE(parted, 4);
+}
+
 TEST_F(ObjectLayoutTest, AFrameOnThePageAlsoPartsTheTextBeforeItsAnchor)
 {
     doc.SetText(Syllables(100) + L"\n가");

@@ -163,7 +163,12 @@ void CTavoView::OnInsertBookmark()
     const CTextPos end = caret.GetPosition();
     caret.Hide();
     const CBookmark& added = bookmarks.Add(dialog.GetName().View(), start, end);
-    bookmarks.InsertMarkers(added.id, *m_pEngine);
+    if (bookmarks.InsertMarkers(added.id, *m_pEngine))
+    {
+        // What is typed next follows the bookmark; a selection left standing would now take in its start marker.
+        caret.HideSelection();
+        caret.MoveTo(CTextPos(added.end.line, added.end.offset + 1));
+    }
     m_pWordDoc->SetModifiedFlag(true);
     caret.Show();
     SetFocus();

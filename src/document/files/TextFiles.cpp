@@ -6,6 +6,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "layout/flow/Relayout.h"
+#include "layout/notes/NoteMark.h"
 #include "model/font/SymbolText.h"
 #include "model/frame/FrameList.h"
 #include "model/text/LineList.h"
@@ -51,7 +52,7 @@ void AppendLines(CLineList& lines, const CLine& model, const CString& paragraphs
 class CTextWriter
 {
 public:
-    CTextWriter(const CTavoWordDoc& document, CStream& file) : m_document(document), m_file(file) {}
+    CTextWriter(CTavoWordDoc& document, CStream& file) : m_document(document), m_file(file) {}
 
     void WriteFlow(const CLine* firstLine)
     {
@@ -74,9 +75,12 @@ private:
     void WriteCell(const CCharCell& cell)
     {
         const CCharFormatTable& formats = m_document.GetCharFormats();
-        if (cell.GetKind(formats) == CellKind::Anchor)
+        const CellKind kind = cell.GetKind(formats);
+        if (kind == CellKind::Anchor)
             WriteObject(m_document.GetActiveFloatingFrames().FindByIdDeep(cell.code));
-        else if (!cell.IsText(formats))
+        else if (kind == CellKind::NoteMark)
+            m_pending += FormatNoteMark(m_document, cell.code, formats.GetAt(cell.formatIndex).flags);
+        else if (!cell.IsText(formats) || cell.code == kOptionalHyphenCode)
             return;
         else if (cell.code == kParagraphEndCode || cell.code == kLineBreakCode)
             m_pending += L"\r\n";
@@ -109,7 +113,7 @@ private:
         }
     }
 
-    const CTavoWordDoc& m_document;
+    CTavoWordDoc& m_document;
     CStream& m_file;
     CString m_pending;
     FrameVisits m_visits;
@@ -147,7 +151,7 @@ bool CTavoWordDoc::ExportTextFile(const CString& path)
     }
 }
 
-bool CTavoWordDoc::WriteLinesText(CStream& file, const CLine* firstLine) const
+bool CTavoWordDoc::WriteLinesText(CStream& file, const CLine* firstLine)
 {
     if (!firstLine)
         return false;

@@ -24,6 +24,8 @@ constexpr CRect kDrawnTextBoxInsets(144, 72, 144, 72);
 // A text box that a reader makes without a width is never wider than this.
 constexpr int kMaxReaderTextBoxWidth = 23812;
 constexpr int kReaderTextBoxHeight = 100;
+// A frame that a page sizes is no larger than this, in twips, so that the sum of two of its sides cannot overflow.
+constexpr int kLongestFrameSide = INT_MAX / 4;
 
 void SetPlacementAndBase(CFrame& frame, FramePlacement placement, PositionBase base)
 {
@@ -228,8 +230,11 @@ std::unique_ptr<CFrame> CCmdEngine::CreateHtmlTagFrame(CPage& page, CSize pixels
 {
     auto frame = std::make_unique<CFrame>(CFrameType::HtmlTag, pDoc->NewFrameId());
     frame->SetOwner(&page, Propagate::None);
-    const CRect box = CRect(0, 0, PixelsToTwips(pixels.cx), PixelsToTwips(pixels.cy)).Normalized();
-    frame->SetRect(CRect(CPoint(), box.Size()));
+    // Each side by its length alone.
+    const auto side = [](int pixels) {
+        return static_cast<int>(std::min<int64_t>(std::abs(int64_t{PixelsToTwips(pixels)}), kLongestFrameSide));
+    };
+    frame->SetRect(CRect(0, 0, side(pixels.cx), side(pixels.cy)));
     if (tag)
         frame->SetHtmlTag(std::move(tag));
     pDoc->MarkModified();

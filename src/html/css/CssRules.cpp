@@ -287,18 +287,22 @@ void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState&
         ++state.count;
         break;
     case CssPropertyId::TextDecoration:
-        if (value == L"underline")
+        // The value may name several lines at once: "underline line-through".
+        for (const std::wstring_view word : CssWords(value))
         {
-            cf.attributes.Set(CharAttr::Underline);
-            SetCharMask(state, CharFormatMask::Underline);
+            if (word == L"underline")
+            {
+                cf.attributes.Set(CharAttr::Underline);
+                SetCharMask(state, CharFormatMask::Underline);
+            }
+            else if (word == L"line-through")
+            {
+                cf.attributes.Set(CharAttr::StrikeThrough);
+                SetCharMask(state, CharFormatMask::StrikeThrough);
+            }
+            else if (word == L"none")
+                cf.attributes.Clear(CharAttr::Underline);
         }
-        else if (value == L"line-through")
-        {
-            cf.attributes.Set(CharAttr::StrikeThrough);
-            SetCharMask(state, CharFormatMask::StrikeThrough);
-        }
-        else if (value == L"none")
-            cf.attributes.Clear(CharAttr::Underline);
         ++state.count;
         break;
     case CssPropertyId::TextIndent:
@@ -434,6 +438,25 @@ CString RemoveComments(std::wstring_view text)
         at = close + 2;
     }
     return result;
+}
+// The position after an at-rule that begins at `start`: after its ";" when it has no block (@charset, @import),
+// else after the brace that closes its block, with the rules nested in it (@media, @font-face), which are not read.
+size_t SkipAtRule(std::wstring_view sheet, size_t start)
+{
+    const size_t end = sheet.find_first_of(L";{", start);
+    if (end == std::wstring_view::npos)
+        return sheet.size();
+    if (sheet[end] == L';')
+        return end + 1;
+    int depth = 0;
+    for (size_t at = end; at < sheet.size(); ++at)
+    {
+        if (sheet[at] == L'{')
+            ++depth;
+        else if (sheet[at] == L'}' && --depth == 0)
+            return at + 1;
+    }
+    return sheet.size();
 }
 } // namespace
 
@@ -743,6 +766,12 @@ void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstrin
     size_t at = 0;
     while (at < rest.size())
     {
+        if (const size_t start = rest.find_first_not_of(L" \t\r\n", at);
+            start != std::wstring_view::npos && rest[start] == L'@')
+        {
+            at = SkipAtRule(rest, start);
+            continue;
+        }
         const size_t open = rest.find(L'{', at);
         if (open == std::wstring_view::npos)
             break;
@@ -752,7 +781,7 @@ void ParseStyleSheet(CTavoWordDoc* document, const CCssStore& store, std::wstrin
         const CString selector(Trimmed(rest.substr(at, open - at)));
         const std::wstring_view declarations = Trimmed(rest.substr(open + 1, close - open - 1), L" \"");
         at = close + 1;
-        if (selector.IsEmpty() || selector[0] == L'@')
+        if (selector.IsEmpty())
             continue;
         if (selector.Contains(L','))
         {

@@ -348,10 +348,14 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
             Override(element, CharFormatMask::Bold);
         break;
     case CssPropertyId::TextDecoration:
-        if (run && value == L"underline")
-            run->underline = true;
-        else if (run && value == L"line-through")
-            run->strike = true;
+        // The value may name several lines at once: "underline line-through".
+        for (const std::wstring_view word : run ? CssWords(value) : std::vector<std::wstring_view>())
+        {
+            if (word == L"underline")
+                run->underline = true;
+            else if (word == L"line-through")
+                run->strike = true;
+        }
         break;
     case CssPropertyId::LetterSpacing:
         if (run)

@@ -8,6 +8,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
+#include "framework/core/Numeric.h"
 #include "html/css/CssRules.h"
 #include "html/css/CssValues.h"
 #include "html/forms/HtmlExtendTag.h"
@@ -332,9 +333,10 @@ int ScaledLabel(int labelWidth)
 }
 
 // A size whose side is a percentage (negative) of the target frame's, in pixels.
+// A percentage of a wide room may be longer than any length; it stops at the longest.
 int ResolvePercentage(int value, int extent)
 {
-    return value < 0 ? TwipsToPixels(static_cast<int>(0.5 + double(extent) * -value / 100)) : value;
+    return value < 0 ? TwipsToPixels(SaturateTo<int>(0.5 + double(extent) * -double(value) / 100)) : value;
 }
 } // namespace
 

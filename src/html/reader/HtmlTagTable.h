@@ -228,7 +228,9 @@ inline constexpr std::wstring_view kMarqueeAttributes[] = {L"align",       L"beh
                                                            L"height",      L"hspace",   L"loop",    L"scrollamount",
                                                            L"scrolldelay", L"vspace",   L"width"};
 inline constexpr std::wstring_view kMenuAttributes[] = {L"compact"};
-inline constexpr std::wstring_view kMetaAttributes[] = {L"charset", L"content", L"http-equiv", L"name", L"url"};
+inline constexpr std::wstring_view kMetaAttributes[] = {L"content", L"http-equiv", L"name", L"url"};
+// The charset that newer pages name in a META of its own.
+inline constexpr std::wstring_view kMetaAddedAttributes[] = {L"charset"};
 inline constexpr std::wstring_view kMulticolAttributes[] = {L"cols", L"gutter", L"width"};
 inline constexpr std::wstring_view kNextidAttributes[] = {L"n"};
 inline constexpr std::wstring_view kOExtrusionAttributes[] = {
@@ -362,7 +364,8 @@ inline constexpr HtmlTagInfo kTags[kHtmlTagCount] = {
     {L"map", std::span<const std::wstring_view>(kMapAttributes), HtmlContentKind::RawTag},
     {L"marquee", std::span<const std::wstring_view>(kMarqueeAttributes), HtmlContentKind::RawTagWithEnd},
     {L"menu", std::span<const std::wstring_view>(kMenuAttributes), HtmlContentKind::RawTagWithEnd},
-    {L"meta", std::span<const std::wstring_view>(kMetaAttributes), HtmlContentKind::Empty},
+    {L"meta", std::span<const std::wstring_view>(kMetaAttributes), HtmlContentKind::Empty,
+     std::span<const std::wstring_view>(kMetaAddedAttributes)},
     {L"multicol", std::span<const std::wstring_view>(kMulticolAttributes), HtmlContentKind::Ordinary},
     {L"nextid", std::span<const std::wstring_view>(kNextidAttributes), HtmlContentKind::Empty},
     {L"nobr", std::span<const std::wstring_view>(), HtmlContentKind::Ordinary},

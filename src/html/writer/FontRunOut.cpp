@@ -26,11 +26,14 @@ CString CHtmlFontRun::StyleText(CTavoWordDoc* document, CHtmlDoc* html) const
         declarations.push_back(L"font-size:" + IntToCss(MulDiv(runSize, 1, kTwipsPerPoint), CssUnitSuffix::Point));
     if (bold)
         declarations.push_back(L"font-weight:bold");
-    if (underline)
+    // One declaration names both lines: a second one would take the place of the first.
+    if (underline && strike)
+        declarations.push_back(L"text-decoration:underline line-through");
+    else if (underline)
         declarations.push_back(L"text-decoration:underline");
     if (italic)
         declarations.push_back(L"font-style:italic");
-    if (strike)
+    if (strike && !underline)
         declarations.push_back(L"text-decoration:line-through");
     if (letterSpacing != 0)
         declarations.push_back(L"letter-spacing:" +

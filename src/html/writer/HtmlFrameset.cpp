@@ -162,8 +162,13 @@ void CHtmlDoc::OnTitleStart(int tag)
 void CHtmlDoc::OnTitleEnd(CTavoWordDoc* document)
 {
     // A stray end tag changes nothing.
-    CHtmlElement* title = GetCurrent();
-    if (!title || !title->IsKind(HtmlElementKind::Title))
+    CHtmlElement* title = FindOpen(HtmlElementKind::Title);
+    if (!title)
+        return;
+    // A title holds only text: what a tag in it opened ends with it, so that the page after it is not taken in.
+    while (GetCurrent() && GetCurrent() != title && GetCurrent() != this)
+        CloseKind(document, GetCurrent()->GetKind());
+    if (GetCurrent() != title)
         return;
     CHtmlElement* outer = title->parent;
     CloseKind(document, HtmlElementKind::Title);

@@ -6,6 +6,7 @@
 #include "drawing/style/LineStyle.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "engine/text/LineHelpers.h"
 #include "html/css/CssRules.h"
 #include "html/css/CssValues.h"
 #include "html/reader/HtmlDoc.h"
@@ -15,6 +16,7 @@
 #include "html/tree/HtmlUnits.h"
 #include "layout/flow/Relayout.h"
 #include "layout/measure/ContentWidths.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
@@ -57,6 +59,76 @@ int ResolveOffset(int value, int reference)
         return MulDiv(reference, value - CHtmlLayer::kPercentBase, 100);
     return value;
 }
+// The document style of the layer's CSS rule; null when the layer has none.
+const CStyle* ClassStyleOf(CTavoWordDoc& document, CHtmlDoc* html, const CHtmlElement& layer)
+{
+    const int styleId = html && layer.styleEntry >= 0 ? html->GetRuleStyleId(layer.styleEntry) : -1;
+    return styleId > 0 ? document.GetStyles().FindById(styleId) : nullptr;
+}
+
+// The character attributes of a class style, which cover the layer's own content only: they go into the caret's
+// format before the children are converted and come back out afterwards. A DIV is a block and takes the style's
+// paragraph attributes as well, for its paragraphs alone.
+class CClassStyleScope
+{
+public:
+    CClassStyleScope(CTavoWordDoc& document, const CStyle* style) : m_document(document), m_style(style)
+    {
+        if (m_style)
+            m_kept = document.GetCaret().GetCurrentFormat();
+    }
+    CClassStyleScope(const CClassStyleScope&) = delete;
+    CClassStyleScope& operator=(const CClassStyleScope&) = delete;
+
+    // At the start of the layer's content.
+    void Enter(bool asBlock)
+    {
+        if (!m_style)
+            return;
+        CCaret& caret = m_document.GetCaret();
+        if (asBlock && caret.GetLine())
+        {
+            m_opened = caret.GetLine()->GetParagraphStart();
+            m_keptParagraph = m_opened->GetParaFormatIndex();
+            m_keptLineStyle = m_opened->GetStyleId();
+            m_document.GetEngine().ApplyParagraphStyle(m_style->id);
+            return;
+        }
+        CCharFormat format = caret.GetCurrentFormat();
+        ApplyCharFormatMask(format, m_style->charFormat, m_style->charFormat.mask);
+        caret.SetCurrentFormat(format);
+    }
+
+    // After the content, with the caret where the text goes on; in the flow, the paragraph that follows a block gets
+    // back the format that the block's paragraph had.
+    void Leave(bool inFlow)
+    {
+        if (!m_style)
+            return;
+        CCaret& caret = m_document.GetCaret();
+        CCharFormat format = caret.GetCurrentFormat();
+        ApplyCharFormatMask(format, m_kept, m_style->charFormat.mask);
+        caret.SetCurrentFormat(format);
+        CLine* line = caret.GetLine();
+        CLine* start = line ? line->GetParagraphStart() : nullptr;
+        if (!inFlow || !m_opened || !start || caret.GetOffset() != 0)
+            return;
+        ForEachLine(start, start->GetParagraphEnd(), [&](CLine& each) {
+            each.SetParaFormatIndex(m_keptParagraph);
+            each.SetStyleId(m_keptLineStyle);
+            each.MarkForLayout();
+        });
+    }
+
+private:
+    CTavoWordDoc& m_document;
+    const CStyle* m_style;
+    CCharFormat m_kept;
+    CLine* m_opened = nullptr;
+    int m_keptParagraph = 0;
+    int m_keptLineStyle = 0;
+};
+
 // A box without a width of its own is as wide as its content, and never more than twice the page is wide.
 void FitBoxToContent(CTavoWordDoc& document, CFrame& box, const CFrame& receiving, bool unsized)
 {
@@ -322,6 +394,7 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     const int referenceWidth = pageTextWidth > 0 ? pageTextWidth : frame->GetRect().Width();
     const int referenceHeight = pageBody ? kPageBodyReferenceHeight : frame->GetRect().Height();
 
+    CClassStyleScope classStyle(*document, ClassStyleOf(*document, html, *this));
     const bool sized = width != kSizeUnset;
     if (!absolute)
         placement = Placement::InFlow;
@@ -339,6 +412,7 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
         // A layer in the flow: its children go into the text around it.
         if (isDiv && !IsCaretAtVisibleLineStart(*document))
             engine.InsertTextA(absolute ? " " : "\n");
+        classStyle.Enter(isDiv);
         if (alignment != kUnset)
             engine.SetCaretParagraphAlign(static_cast<ParaAlign>(alignment));
         ConvertChildren(document, frame, html);
@@ -346,6 +420,7 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
             engine.InsertTextA("\n");
         if (alignment != kUnset)
             engine.SetCaretParagraphAlign(ParaAlign::Left);
+        classStyle.Leave(true);
         return;
     }
 
@@ -411,12 +486,14 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     }
 
     caret.SetToFrame(box);
+    classStyle.Enter(true);
     ConvertChildren(document, box, html);
     if (!box->IsBody())
         RemoveTrailingEmptyParagraph(*document, *box);
     if (CLine* first = box->GetFirstLine())
         RelayoutRange(*document, first);
     MoveCaretToFrameEnd(document, frame);
+    classStyle.Leave(false);
     FitBoxToContent(*document, *box, *frame, !sized);
     DissolveBoxAroundObject(*document, *box);
     if (placement == Placement::InFlow && isDiv && caret.GetOffset() > 0)
@@ -431,11 +508,8 @@ void CHtmlDoc::OnLayerStart(CTavoWordDoc* document, HtmlTagId tag, const wchar_t
     auto layer = std::make_unique<CHtmlLayer>(tag == HtmlTagId::Div);
     layer->handlerValue = static_cast<int>(tag);
     layer->ReadStyle(document, this, align, idText, style);
-    if (classText || idText)
-    {
-        ApplyClassStyles(document, layer.get(), classText, idText, tag == HtmlTagId::Div ? L"DIV" : L"SPAN");
-        layer->ApplyClassRule(document, this);
-    }
+    ApplyClassStyles(document, layer.get(), classText, idText, tag == HtmlTagId::Div ? L"DIV" : L"SPAN");
+    layer->ApplyClassRule(document, this);
     Open(std::move(layer));
 }
 

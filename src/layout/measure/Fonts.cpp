@@ -6,6 +6,7 @@
 #include "document/TavoWordDoc.h"
 #include "framework/gdi/DC.h"
 #include "model/font/FontCache.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
 #include <mlang.h>
@@ -53,7 +54,65 @@ CString FindSubstituteFace(const CFont& font, std::wstring_view face, DWORD code
     return substitute.IsEmpty() ? CString(face) : substitute;
 }
 
-CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages)
+constexpr WORD kMissingGlyph = 0xFFFF;
+
+bool HasGlyph(const CFont& font, wchar_t code)
+{
+    CClientDC screen;
+    const CScopedSelect selected(screen, font.GetSafeHandle());
+    WORD glyph = kMissingGlyph;
+    return ::GetGlyphIndicesW(screen.GetSafeHdc(), &code, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+           glyph != kMissingGlyph;
+}
+
+void SetFace(LOGFONTW& logFont, std::wstring_view face)
+{
+    std::fill(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), L'\0');
+    face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    logFont.lfCharSet = DEFAULT_CHARSET;
+}
+
+// The faces asked first for a character that a face lacks: those that hold the most of the general punctuation,
+// the arrows and the geometric shapes; then every installed face, in the list's order.
+constexpr std::wstring_view kGlyphFallbackFaces[] = {L"Times New Roman", L"Arial", L"Tahoma", L"DejaVu Sans"};
+
+// The face that shows `code` in place of the given one; the given one when it does, or when none does.
+std::wstring_view FindFaceWithGlyph(const LOGFONTW& logFont, const CFont& own, wchar_t code)
+{
+    static std::map<std::pair<std::wstring, wchar_t>, std::wstring> known;
+    const std::wstring_view face = GetFace(logFont);
+    const auto [entry, isNew] = known.try_emplace({std::wstring(face), code});
+    if (!isNew)
+        return entry->second.empty() ? face : std::wstring_view(entry->second);
+    if (HasGlyph(own, code))
+        return face;
+    const auto tryFace = [&](std::wstring_view candidate) {
+        if (candidate == face || candidate.empty() || candidate[0] == L'@')
+            return false;
+        LOGFONTW other = logFont;
+        SetFace(other, candidate);
+        const CFont* font = GetFontCache().GetFont(other);
+        if (!font || !HasGlyph(*font, code))
+            return false;
+        entry->second = candidate;
+        return true;
+    };
+    for (const std::wstring_view candidate : kGlyphFallbackFaces)
+    {
+        if (tryFace(candidate))
+            return entry->second;
+    }
+    const CSystemFontList& installed = GetSystemFontList();
+    for (int index = 1; index < installed.GetCount(); ++index)
+    {
+        if (tryFace(installed.GetAt(index).GetFaceName()))
+            return entry->second;
+    }
+    return face;
+}
+
+// The font for the code pages, as the font-link service gives it.
+CFont* GetCodePageFont(LOGFONTW& logFont, DWORD codePages)
 {
     CFontCache& fonts = GetFontCache();
     if (codePages == 0 || logFont.lfCharSet == SYMBOL_CHARSET)
@@ -68,11 +127,23 @@ CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages)
     if (const CString* face = links.Find(GetFace(logFont), codePages);
         face && std::wstring_view(*face) != GetFace(logFont))
     {
-        std::fill(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), L'\0');
-        std::wstring_view(*face).copy(logFont.lfFaceName, LF_FACESIZE - 1);
-        logFont.lfCharSet = DEFAULT_CHARSET;
+        SetFace(logFont, *face);
     }
     return fonts.GetFont(logFont);
+}
+
+// The font for the code pages; and when it still lacks `code` (a space of a set width, a bullet, an arrow, which a
+// code page may name without the face holding it), one of a face that has it.
+CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages, wchar_t code = 0)
+{
+    CFont* font = GetCodePageFont(logFont, codePages);
+    if (!font || code < kFirstWideFontCode || logFont.lfCharSet == SYMBOL_CHARSET)
+        return font;
+    const std::wstring_view face = FindFaceWithGlyph(logFont, *font, code);
+    if (face == GetFace(logFont))
+        return font;
+    SetFace(logFont, std::wstring(face));
+    return GetFontCache().GetFont(logFont);
 }
 
 // The advances measured so far, by font description and code, so that layout seldom has to ask GDI.
@@ -114,7 +185,8 @@ private:
 
     int Measure(const LOGFONTW& logFont, wchar_t code) const
     {
-        const CFont* font = GetLinkedFont(logFont, m_linking == FontLinking::On ? GetCharCodePages(code) : 0);
+        const bool linked = m_linking == FontLinking::On;
+        const CFont* font = GetLinkedFont(logFont, linked ? GetCharCodePages(code) : 0, linked ? code : 0);
         if (!font)
             return 0;
         CClientDC screen;
@@ -157,7 +229,7 @@ DWORD GetCharCodePages(wchar_t code)
     return entry->second;
 }
 
-CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages)
+CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
 {
-    return GetLinkedFont(Describe(doc, font), codePages);
+    return GetLinkedFont(Describe(doc, font), codePages, code);
 }

@@ -24,8 +24,9 @@ enum class FontLinking
     On,
 };
 
-// The GDI font, or a substitute when it lacks the given code pages. The font cache owns it.
-CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages = 0);
+// The GDI font, or a substitute when it lacks the given code pages, or, for a character that no code page holds, a
+// face that has `code` when the font lacks it. The font cache owns it.
+CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages = 0, wchar_t code = 0);
 
 // The code pages that hold a character, as the font-link service tells them; 0 without the service.
 DWORD GetCharCodePages(wchar_t code);

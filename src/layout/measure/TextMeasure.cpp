@@ -75,6 +75,8 @@ int GetCharWidthTwips(CTavoWordDoc& doc, const CCharFormat& format, wchar_t code
 {
     if (code >= kTabCode && code <= kHorizontalRuleCode)
         return code == kHorizontalRuleCode ? kHorizontalRuleWidth : 0;
+    if (code == kOptionalHyphenCode)
+        return 0;
 
     const FontChoice wide = GetWideFont(format);
     if (code == kSpaceCode && IsHalfWidthSpace(doc, format, cells, index))

@@ -40,7 +40,7 @@ bool ContinuesWord(const CCharCell& cell, bool hangul)
         return true;
     if (hangul)
         return IsHangul(cell.code);
-    return cell.code < kFirstWideFontCode && cell.code != L'-' &&
+    return cell.code < kFirstWideFontCode && cell.code != L'-' && cell.code != kOptionalHyphenCode &&
            !IsWordSeparator(cell.code, cell.GetFlags(), WordBreaks::BlanksOnly);
 }
 } // namespace
@@ -71,12 +71,37 @@ CReflowContext::Scan CReflowContext::PlaceCells()
     Scan scan;
     for (const LineSegment& segment : m_segments)
     {
+        const bool isLast = &segment == &m_segments.back();
         m_stretches.push_back({segment.start - GetFlowOrigin(*m_pFrame), segment.Width(), scan.next});
-        scan = PlaceStretch(m_stretches.back(), &segment == &m_segments.back());
+        scan = PlaceStretch(m_stretches.back(), isLast);
         if (scan.end != Scan::End::Full)
             break;
+        if (isLast)
+            continue;
+        scan.next = KeepWordOnOneSide(m_stretches.back(), scan.next);
+        // The blanks between the two words hang before the object, so that the text after it starts flush.
+        while (m_measures.Reach(scan.next) && Cells()[scan.next].code == kSpaceCode && Cells()[scan.next].IsText())
+            Place(scan.next++);
     }
     return scan;
+}
+
+// A stretch before an object ends before the word that it would cut; the whole word goes on after the object, even
+// when it is all that the stretch held.
+int CReflowContext::KeepWordOnOneSide(const Stretch& stretch, int next) const
+{
+    const CCharCellArray& cells = Cells();
+    if (next <= stretch.firstCell || next >= cells.GetCount())
+        return next;
+    const bool hangul = cells[next].code >= kFirstWideFontCode;
+    if (hangul && !m_format.flags.Has(ParaFlag::KeepKoreanWords))
+        return next;
+    if (!ContinuesWord(cells[next], hangul) || !ContinuesWord(cells[next - 1], hangul))
+        return next;
+    int start = next - 1;
+    while (start > stretch.firstCell && ContinuesWord(cells[start - 1], hangul) && !cells[start - 1].IsListNumber())
+        --start;
+    return start;
 }
 
 CReflowContext::Scan CReflowContext::PlaceStretch(Stretch& stretch, bool isLast)

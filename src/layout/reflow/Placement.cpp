@@ -63,15 +63,16 @@ void FitListTextToFirstCharacter(CTavoWordDoc& doc, CLine& line)
     if (!first)
         return;
     CCharFormatTable& formats = doc.GetCharFormats();
-    const CCharFormat& model = formats.GetAt(first->formatIndex);
+    // Copied: adding a format may move the table's entries.
+    const std::uint16_t wideSize = formats.GetAt(first->formatIndex).wideSize;
+    const std::uint16_t latinSize = formats.GetAt(first->formatIndex).latinSize;
     for (int index = start; index < end; ++index)
     {
-        const CCharFormat& own = formats.GetAt(cells[index].formatIndex);
-        if (cells[index].code == kSpaceCode || (own.wideSize == model.wideSize && own.latinSize == model.latinSize))
+        CCharFormat fitted = formats.GetAt(cells[index].formatIndex);
+        if (cells[index].code == kSpaceCode || (fitted.wideSize == wideSize && fitted.latinSize == latinSize))
             continue;
-        CCharFormat fitted = own;
-        fitted.wideSize = model.wideSize;
-        fitted.latinSize = model.latinSize;
+        fitted.wideSize = wideSize;
+        fitted.latinSize = latinSize;
         cells[index].formatIndex = formats.FindOrAdd(fitted);
     }
 }

@@ -138,6 +138,7 @@ private:
     bool IsHangingPunctuation(int index) const;
     int ApplyLineBreakRules(int index) const;
     int BackUpToWordStart(int index) const;
+    int KeepWordOnOneSide(const Stretch& stretch, int next) const;
     int KeepFieldWhole(int index);
     CLine* FindLineToPullFrom(const Scan& scan) const;
     int GetRemainingWidth(const Scan& scan) const;

@@ -73,9 +73,12 @@ void CGlyphOutput::ReleaseFont()
 
 bool CGlyphOutput::SelectRun(const RunAttributes& run)
 {
-    if (run.font != lastRunAttributes.font || run.codePages != lastRunAttributes.codePages)
+    const wchar_t code = run.text.GetLength() == 1 ? run.text[0] : 0;
+    const wchar_t lastCode = lastRunAttributes.text.GetLength() == 1 ? lastRunAttributes.text[0] : 0;
+    if (run.font != lastRunAttributes.font || run.codePages != lastRunAttributes.codePages ||
+        (code != lastCode && (code >= kFirstWideFontCode || lastCode >= kFirstWideFontCode)))
     {
-        const CFont* font = GetCachedFont(*m_context.document, run.font, run.codePages);
+        const CFont* font = GetCachedFont(*m_context.document, run.font, run.codePages, code);
         if (!font)
             return false;
         const HGDIOBJ replaced = m_dc.SelectObject(font->GetSafeHandle());

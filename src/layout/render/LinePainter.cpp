@@ -199,6 +199,12 @@ int CLinePainter::DrawHorizontalText(CGlyphOutput& output, int index, CPoint at)
         return 1;
     }
 
+    if (cells[index].code == kOptionalHyphenCode && format.IsText())
+    {
+        if (index + 1 == cells.GetCount())
+            output.DrawCellGlyph(at, {cells[index].formatIndex, L'-'}, format);
+        return 1;
+    }
     const bool plain = format.letterSpacing == 0 && !format.attributes.HasAny(kGlyphEffects);
     const int count = plain && IsAsciiLetter(cells[index].code) ? CountAsciiRun(cells, index) : 1;
     if (count > 1)
@@ -217,6 +223,12 @@ void CLinePainter::DrawVerticalText(CGlyphOutput& output, int index, CPoint at)
 {
     CCharCell cell = m_line.GetCells()[index];
     const CCharFormat& format = GetFormat(index);
+    if (cell.code == kOptionalHyphenCode && format.IsText())
+    {
+        if (index + 1 != m_line.GetCells().GetCount())
+            return;
+        cell.code = L'-';
+    }
     const auto sharesPlaceWith = [&](int other) {
         const CCharCell* partner = m_line.GetCellAt(other);
         return partner && m_line.GetCellPosition(other) == m_line.GetCellPosition(index) &&

@@ -47,7 +47,8 @@ public:
     // Replaces the bookmarks by those of the other list, which is left empty.
     void TakeFrom(CBookmarkList& other);
 
-    // At the caret or around the selection, with undo. The caret stays as it is.
+    // At the caret or around the selection, with undo; the bookmark learns where its markers went. The caret stays
+    // as it is.
     bool InsertMarkers(int id, CCmdEngine& engine);
     // With undo. The bookmark stays in the list.
     void RemoveMarkers(CCmdEngine& engine, int id);

@@ -149,6 +149,11 @@ bool CBookmarkList::InsertMarkers(int id, CCmdEngine& engine)
     const bool startBefore = !caret.IsSelection() || caret.GetLine() == start.line;
     const CTextPos endPlace(caret.GetLine(), caret.GetOffset() + (startBefore ? 1 : 0));
     const CTextPos end = InsertMarker(formats, endPlace, id, CellFlag::BookmarkEnd);
+    if (CBookmark* bookmark = FindById(id))
+    {
+        bookmark->start = start;
+        bookmark->end = end;
+    }
     if (!g_bProtectUndo)
         engine.GetUndoManager().AddUndo(UndoAction::InsertBookmark,
                                         CUndoManager::CaptureBookmarkRange(engine.GetDocument(), start, end));

@@ -57,6 +57,9 @@ constexpr wchar_t kLineBreakCode = 11;
 constexpr wchar_t kHorizontalRuleCode = 12;
 constexpr wchar_t kSpaceCode = 32;
 constexpr wchar_t kNoBreakSpaceCode = 160;
+// A place where a word may be broken: it takes no room, and shows as a hyphen only at the end of a line.
+constexpr wchar_t kOptionalHyphenCode = 0xAD;
+constexpr wchar_t kNoBreakHyphenCode = 0x2011;
 
 // Codes of page-number cells; any other gives the page number in decimal.
 constexpr wchar_t kArabicPageCode = 132;

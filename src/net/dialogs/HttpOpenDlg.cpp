@@ -174,8 +174,7 @@ bool CHttpOpenDlg::Go(CString address, bool addToHistory)
         MessageBoxIfEnabled(LoadText(IDS_HTTP_URL_NOT_FOUND).View());
         return false;
     }
-    PageLinks links = FindLinks(DecodePage(*bytes), address, GetCurrentFilter());
-    FillList(std::move(links.pages), std::move(links.pictures));
+    ShowPage(*bytes, address);
     PutAddressFirst(address);
     if (addToHistory && !m_current.IsEmpty())
     {
@@ -185,6 +184,12 @@ bool CHttpOpenDlg::Go(CString address, bool addToHistory)
     m_current = address;
     UpdateButtons();
     return true;
+}
+
+void CHttpOpenDlg::ShowPage(const ByteVector& bytes, const CString& address)
+{
+    PageLinks links = FindLinks(DecodePage(bytes), address, GetCurrentFilter());
+    FillList(std::move(links.pages), std::move(links.pictures));
 }
 
 void CHttpOpenDlg::PutAddressFirst(const CString& address)

@@ -15,6 +15,8 @@ public:
 
     // Shows the page at the address; false when it could not be fetched.
     bool Go(CString address, bool addToHistory);
+    // Lists what the bytes of the page at the address name, as Go does once it has fetched them.
+    void ShowPage(const ByteVector& bytes, const CString& address);
 
     // The addresses that a page's text names: pages, and pictures.
     struct PageLinks

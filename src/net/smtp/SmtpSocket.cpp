@@ -113,6 +113,32 @@ std::optional<std::string> TakeReply(std::string& received)
     return std::nullopt;
 }
 
+// The socket, and the TLS channel over it once the dialogue has asked for one.
+class CSocketConnection : public CSmtpConnection
+{
+public:
+    explicit CSocketConnection(CBlockingSocket& socket) : m_socket(socket) {}
+
+    std::optional<std::string> Receive(size_t capacity) override
+    {
+        return m_tls ? m_tls->Receive(capacity) : m_socket.Receive(capacity);
+    }
+    bool Send(std::string_view bytes) override { return m_tls ? m_tls->Send(bytes) : m_socket.Send(bytes); }
+    bool StartTls(const CString& server) override
+    {
+        m_tls = std::make_unique<CTlsChannel>(m_socket);
+        return m_tls->Handshake(server);
+    }
+    CString GetErrorText() const override
+    {
+        return CSmtpSocket::WinsockErrorText(m_tls ? static_cast<int>(m_tls->GetError()) : m_socket.GetError());
+    }
+
+private:
+    CBlockingSocket& m_socket;
+    std::unique_ptr<CTlsChannel> m_tls;
+};
+
 bool IsHeaderLine(std::wstring_view line)
 {
     const size_t colon = line.find(L':');
@@ -285,7 +311,8 @@ bool CSmtpSocket::Send()
         MessageBoxIdIfEnabled(IDS_SMTP_NOT_CONNECTED);
         return false;
     }
-    const bool sent = RunDialogue(socket);
+    CSocketConnection connection(socket);
+    const bool sent = RunDialogue(connection);
     socket.Close();
     if (sent)
         MessageBoxIdIfEnabled(IDS_SMTP_SENT);
@@ -296,29 +323,25 @@ bool CSmtpSocket::Send()
     return sent;
 }
 
-bool CSmtpSocket::RunDialogue(CBlockingSocket& socket)
+bool CSmtpSocket::RunDialogue(CSmtpConnection& connection)
 {
     m_state = State::Connected;
     m_accepted = false;
     m_secured = false;
     m_errorText.Empty();
-    std::unique_ptr<CTlsChannel> tls;
-    const auto lastError = [&] {
-        return WinsockErrorText(tls ? static_cast<int>(tls->GetError()) : socket.GetError());
-    };
+    bool tlsStarted = false;
     std::string received;
     for (;;)
     {
         std::optional<std::string> reply = TakeReply(received);
         if (!reply)
         {
-            const std::optional<std::string> bytes =
-                tls ? tls->Receive(kReceiveCapacity) : socket.Receive(kReceiveCapacity);
+            const std::optional<std::string> bytes = connection.Receive(kReceiveCapacity);
             if (!bytes || bytes->empty())
             {
                 // The mail counts as sent once its text was taken, whatever becomes of QUIT.
                 if (!m_accepted)
-                    m_errorText = bytes ? LoadText(IDS_SMTP_CONNECTION_CLOSED) : lastError();
+                    m_errorText = bytes ? LoadText(IDS_SMTP_CONNECTION_CLOSED) : connection.GetErrorText();
                 return m_accepted;
             }
             received += *bytes;
@@ -333,22 +356,21 @@ bool CSmtpSocket::RunDialogue(CBlockingSocket& socket)
         const std::optional<CString> command = Answer(code, text);
         if (!command)
             return m_accepted;
-        if (m_secured && !tls)
+        if (m_secured && !tlsStarted)
         {
             // Bytes that came in the clear after the server's go-ahead were never part of the secure session.
             received.clear();
-            tls = std::make_unique<CTlsChannel>(socket);
-            if (!tls->Handshake(m_server))
+            tlsStarted = true;
+            if (!connection.StartTls(m_server))
             {
                 m_errorText = LoadText(IDS_SMTP_TLS_FAILED);
                 return false;
             }
         }
-        const std::string bytes = WideToCp949(*command);
-        if (!(tls ? tls->Send(bytes) : socket.Send(bytes)))
+        if (!connection.Send(WideToCp949(*command)))
         {
             if (!m_accepted)
-                m_errorText = lastError();
+                m_errorText = connection.GetErrorText();
             return m_accepted;
         }
     }

@@ -26,6 +26,21 @@ enum class SmtpAuthKind
     Unusable, // none of them
 };
 
+// What the dialogue with an SMTP server runs over: the connection, in the clear until StartTls.
+class CSmtpConnection
+{
+public:
+    virtual ~CSmtpConnection() = default;
+
+    // Up to `capacity` bytes as they come; empty when the server has closed, nothing on an error.
+    virtual std::optional<std::string> Receive(size_t capacity) = 0;
+    virtual bool Send(std::string_view bytes) = 0;
+    // Speaks TLS from here on, with the certificate checked against the server's name.
+    virtual bool StartTls(const CString& server) = 0;
+    // Why the last call failed, as the user is told.
+    virtual CString GetErrorText() const = 0;
+};
+
 // Sends one mail to an SMTP server: EHLO, STARTTLS and AUTH LOGIN when there is a login, the sender, each recipient
 // and the mail text, whose MIME structure and body come from a message of the MIME writer. The user hears of the
 // outcome only through the message boxes that the host has enabled.
@@ -53,6 +68,10 @@ public:
 
     static CString WinsockErrorText(int error);
 
+    // The dialogue that Send holds once it is connected: reads the server's replies and answers each. True once the
+    // server has taken the mail.
+    bool RunDialogue(CSmtpConnection& connection);
+
 private:
     enum class State
     {
@@ -69,7 +88,6 @@ private:
         Quit,
     };
 
-    bool RunDialogue(class CBlockingSocket& socket);
     // The command for the reply, or nothing when the dialogue ends; the state moves on.
     std::optional<CString> Answer(int code, const CString& reply);
     std::optional<CString> Fail(const CString& text);

@@ -56,6 +56,9 @@ public:
 
     // ---- The bars. The objects live as long as the frame; they have windows while it has one.
 
+    // Hides the separators and buttons that the configuration names, and shows the bars that the properties ask for.
+    void ApplyBarSettings();
+
     CMenuBar& GetMenuBar() const { return *m_menuBar; }
     CStandardToolBar& GetStandardBar() const { return *m_standardBar; }
     CFormatBar& GetFormatBar() const { return *m_formatBar; }
@@ -124,7 +127,6 @@ private:
     bool CreateTopBars();
     bool CreateBottomBars();
     bool CreateRulers();
-    void ApplyBarSettings();
     CControlBar& GetBar(FrameBar bar) const;
     // The first of the standard, formatting and drawing toolbars that has the command; null when none has.
     CMainToolBar* FindToolBar(UINT commandId) const;

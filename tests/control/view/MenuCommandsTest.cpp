@@ -234,3 +234,34 @@ TEST_F(ViewMenuCommandsTest, ABookmarkOfAKnownNameMovesOnlyWhenTheUserAgrees)
     EXPECT_EQ(GetText(), L"abcd\n");
 }
 } // namespace
+
+namespace
+{
+// After the bookmark is set the caret stands behind it, so what is typed next goes after it.
+TEST_F(ViewMenuCommandsTest, TypingAfterABookmarkKeepsItWhole)
+{
+    for (const int selected : {0, 2})
+    {
+        SCOPED_TRACE(selected);
+        editor.Command(ID_EDIT_SELECT_ALL);
+        editor.Type(L"abcd");
+        editor.Press(VK_LEFT);
+        for (int step = 0; step < selected; ++step)
+            editor.Press(VK_LEFT, Modifier::Shift);
+        const CString name = CString::FromInt(selected);
+        dialogs.Expect([name](CWindow dialog) {
+            dialog.SetDlgItemText(IDC_BOOKMARK_NAME, name);
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        editor.Command(ID_INSERT_BOOKMARK);
+        editor.Type(L"X");
+
+        CBookmark* mark = doc.GetBookmarks().FindByName(name.View());
+        ASSERT_NE(mark, nullptr);
+        ASSERT_TRUE(CBookmarkList::FindMarkersAnywhere(doc, *mark));
+        EXPECT_EQ(mark->end.offset - mark->start.offset, selected + 1);
+        EXPECT_EQ(GetText(), L"abcXd\n");
+        EXPECT_EQ(mark->end.line->GetCells()[mark->end.offset + 1].code, L'X');
+    }
+}
+} // namespace

@@ -1216,6 +1216,14 @@ TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
     EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
 }
 
+// A section mark ends its paragraph, even where the next section goes on in the same columns.
+TEST_F(WordImportTest, EndsTheParagraphAtAContinuousSectionBreak)
+{
+    ASSERT_TRUE(Read(L"joined.doc"));
+    EXPECT_EQ(BodyText(), L"Before the section.\nInside it.\nAfter it.\n");
+    EXPECT_EQ(body.GetBodyPages().GetCount(), 1);
+}
+
 TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
 {
     ASSERT_TRUE(Read(L"gradient.doc"));
@@ -1416,6 +1424,24 @@ TEST_F(WordImportTest, AnchorsANestedTableInItsCell)
     }
     EXPECT_TRUE(anchored);
     EXPECT_EQ(BodyText(), L"Before.\n\nAfter.\n");
+}
+
+// Word's own hyphens, a symbol face's bullet and the marks of notes, in the cells and in the document's text.
+TEST_F(WordImportTest, ReadsWordsOwnCharactersAsWhatTheyShow)
+{
+    ASSERT_TRUE(Read(L"glyphs.doc"));
+    const std::wstring cells = BodyText();
+    for (const std::wstring_view paragraph :
+         {L"Hyphen\u00ADation and co\u2011operate.\n", L"Field\u2002\u2002space.\n", L"\u2022 Bullet.\n"})
+        EXPECT_NE(cells.find(paragraph), std::wstring::npos) << ToUtf8(paragraph);
+
+    ASSERT_TRUE(document.OpenByType(FixturePath(L"glyphs.doc"), DocFileType::Word));
+    CMemFile file;
+    ASSERT_TRUE(document.WriteLinesText(file, document.GetFirstLine()));
+    const ByteSpan bytes = file.GetBytes();
+    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    for (const std::wstring_view words : {L"Hyphenation and", L"Noted1 and endedi.", L"i\tEnd."})
+        EXPECT_NE(text.find(words), std::wstring::npos) << ToUtf8(words);
 }
 
 TEST_F(WordImportTest, ReadsQuotesAndEllipsesOfEightBitText)

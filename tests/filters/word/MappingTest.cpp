@@ -167,8 +167,20 @@ TEST(WordMappingTest, TextColours)
 
     EXPECT_EQ(IcoToColor(3), 0xC0C000u);
     EXPECT_EQ(IcoToColor(0x123456), 0x123456u);
-    EXPECT_EQ(CWordFormatMapper::MapSymbolChar(0xF0FC, L"Wingdings"), L'\xFC');
-    EXPECT_EQ(CWordFormatMapper::MapSymbolChar(0xF0FC, L"Arial"), std::nullopt);
+}
+
+// A symbol face's code becomes the character it shows; one that the table lacks stays for the face to draw.
+TEST(WordMappingTest, SymbolCodesShowTheirCharacters)
+{
+    const std::tuple<wchar_t, std::wstring_view, bool, std::optional<wchar_t>> cases[] = {
+        {0xF0FC, L"Wingdings", true, L'\u2714'},     {0xF0B7, L"Symbol", true, L'\u2022'},
+        {0xF061, L"Symbol", false, L'\u03B1'},       {0xF0A7, L"Symbol", true, L'\u2663'},
+        {0xF0B3, L"Symbol", true, L'\u2265'},        {0xF030, L"Wingdings", true, L'\x30'},
+        {0xF030, L"Wingdings", false, std::nullopt}, {0xF0FC, L"Arial", true, std::nullopt},
+        {0x00B7, L"Symbol", true, std::nullopt},
+    };
+    for (const auto& [code, face, drawnInFace, shown] : cases)
+        EXPECT_EQ(CWordFormatMapper::MapSymbolChar(code, face, drawnInFace), shown) << static_cast<int>(code);
 }
 
 TEST(WordMappingTest, StylesKeepTheirBases)

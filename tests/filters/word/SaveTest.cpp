@@ -1012,6 +1012,22 @@ TEST_F(WordResaveTest, HeadersAndFootersKeepTheirTextAndPageNumberFields)
     EXPECT_NE(html->find("Third page."), std::string::npos) << *html;
 }
 
+// Word's own hyphens are written as Word's codes and come back as they were read.
+TEST_F(WordResaveTest, OptionalAndNonBreakingHyphensComeBack)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\glyphs.doc", DocFileType::Word));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"glyphs.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"glyphs.doc"), DocFileType::Word));
+    std::wstring text;
+    for (const CCharCell& cell : reopened.GetFirstLine()->GetCells())
+        text += cell.code;
+    EXPECT_NE(text.find(L"Hyphen\u00ADation and co\u2011operate."), std::wstring::npos);
+}
+
 TEST_F(WordResaveTest, AFloatingPictureIsPlacedByTheDrawing)
 {
     ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\shapes.doc", DocFileType::Word));

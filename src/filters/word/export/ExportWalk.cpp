@@ -522,6 +522,8 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
                                                      : WordChar::kParagraphMark;
         break;
     case kEditorEnDash: code = kEnDash; break;
+    case kOptionalHyphenCode: code = WordChar::kOptionalHyphen; break;
+    case kNoBreakHyphenCode: code = WordChar::kNoBreakHyphen; break;
     case kArabicPageCode:
     case kLowerRomanPageCode:
     case kUpperRomanPageCode:

@@ -7,6 +7,7 @@
 #include "filters/word/records/WordUnits.h"
 #include "model/DocBody.h"
 #include "model/font/FontLineClass.h"
+#include "model/font/SymbolText.h"
 
 namespace
 {
@@ -603,10 +604,15 @@ int CWordFormatMapper::LineSpacingValue(const CWordPap& pap) const
     return line > pap.dyaLine ? MulDiv(line, 100, height) : pap.dyaLine * 100 / height;
 }
 
-std::optional<wchar_t> CWordFormatMapper::MapSymbolChar(wchar_t code, std::wstring_view latinFace)
+std::optional<wchar_t> CWordFormatMapper::MapSymbolChar(wchar_t code, std::wstring_view face, bool drawnInFace)
 {
     constexpr wchar_t kFirst = 0xF000, kLast = 0xF0FF;
-    if (code < kFirst || code > kLast || (latinFace != L"Symbol" && latinFace != L"Wingdings"))
+    if (code < kFirst || code > kLast)
+        return std::nullopt;
+    // The character that the code shows, which any face with it can draw.
+    if (const wchar_t shown = GetSymbolTextCode(face, code); shown != code)
+        return shown;
+    if (!drawnInFace || (face != L"Symbol" && face != L"Wingdings"))
         return std::nullopt;
     return static_cast<wchar_t>(code & 0xFF);
 }

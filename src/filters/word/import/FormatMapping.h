@@ -60,7 +60,9 @@ public:
     int LineSpacingValue(const CWordPap& pap) const;
 
     // The low byte of a symbol font's private-use character; none for others.
-    static std::optional<wchar_t> MapSymbolChar(wchar_t code, std::wstring_view latinFace);
+    // A code of a symbol face's private block as the character it shows; else, when the cell is drawn in that face,
+    // the face's own code; else nothing.
+    static std::optional<wchar_t> MapSymbolChar(wchar_t code, std::wstring_view face, bool drawnInFace = true);
 
     // What the paragraph being converted holds; the text walk keeps it and resets it at each paragraph end.
     int16_t largestSize = 0;                        // half-points

@@ -41,6 +41,12 @@ std::span<const int32_t> References(const CWordPlc& plc)
 {
     return std::span(plc.cps).first(plc.GetCount());
 }
+// A Word note's mark is its number alone.
+void ShowBareNumbers(CNoteOptions& options)
+{
+    options.frontCharacter.Empty();
+    options.backCharacter.Empty();
+}
 } // namespace
 
 int32_t CWordConverter::StoryStart(WordStory story) const
@@ -67,6 +73,7 @@ std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
             kind = CellFlag::FootnoteRef;
             CNoteOptions& options = notes.GetFootnotes();
             ++options.noteCount;
+            ShowBareNumbers(options);
             options.numberFormat = footnoteFormat <= kLastPlainNumberFormat && endnoteFormat <= kLastPlainNumberFormat
                                        ? NoteNumberStyle(footnoteFormat)
                                        : NumberingStyle::Decimal;
@@ -76,6 +83,7 @@ std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
             kind = CellFlag::EndnoteRef;
             CNoteOptions& options = notes.GetEndnotes();
             ++options.noteCount;
+            ShowBareNumbers(options);
             options.numberFormat = NoteNumberStyle(endnoteFormat & 0xFF);
         }
     }

@@ -557,8 +557,9 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
                 cell.SetSetHeight(std::abs(tap.dyaRowHeight) + border);
             // A row of an exact height does not grow with its text.
             cell.SetFlag(TableCellFlag::FixedHeight, tap.dyaRowHeight < 0);
-            const bool lastColumn = j + 1 == count || std::all_of(tap.rgtc.begin() + j + 1, tap.rgtc.begin() + count,
-                                                                  [](const CWordTc& later) { return later.merged; });
+            bool lastColumn = true;
+            for (int later = j + 1; later < count && lastColumn; ++later)
+                lastColumn = tap.rgtc[later].merged != 0;
             made.push_back(
                 {&cell,
                  &tap,

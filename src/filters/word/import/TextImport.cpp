@@ -469,9 +469,11 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
         break;
     case kPageBreak:
     case kColumnBreak: return ImportBreak(cp, code);
+    case kOptionalHyphen: cell.code = kOptionalHyphenCode; break;
+    case kNoBreakHyphen: cell.code = kNoBreakHyphenCode; break;
     case kSymbolParenthesis:
         if (m_special && m_symbol)
-            cell.code = m_symbol;
+            cell.code = ImportSymbol(m_symbol);
         break;
     default:
         if (IsFillerSpace(code))
@@ -491,6 +493,18 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
                                                               CellKind::Field, kMarkedTextFlags | CellFlag::MemoLink)
                                                      .formatIndex);
     return cell;
+}
+
+wchar_t CWordConverter::ImportSymbol(wchar_t code) const
+{
+    // The cell keeps the run's font; the symbol's own face only tells what the code shows.
+    const LOGFONTW* font = m_parser->GetFontDesc(m_properties.chp.ftcSym);
+    if (!font)
+        return code;
+    const std::wstring_view face(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE));
+    constexpr wchar_t kPrivateBlock = 0xF000;
+    const wchar_t inBlock = code < 0x100 ? static_cast<wchar_t>(code | kPrivateBlock) : code;
+    return MapSymbolChar(inBlock, face, false).value_or(code);
 }
 
 int CWordConverter::SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags)

@@ -76,6 +76,8 @@ public:
     bool ImportRun(int32_t cp, uint32_t fc, bool unicode, std::span<const wchar_t> codes);
     // The cell that the character becomes, or none.
     std::optional<CCharCell> ImportChar(int32_t cp, wchar_t code);
+    // A symbol character of the run (sprmCSymbol) as the character that its face shows there.
+    wchar_t ImportSymbol(wchar_t code) const;
     void EndParagraph(const CCharCell& lastCell, int32_t cp);
     // Gives the cell a format of this kind and flags, added beside the cell's own one.
     int SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags);
@@ -240,6 +242,8 @@ private:
     void CreateMeasureFont(int formatIndex);
     int CharWidth(wchar_t code, int formatIndex);
     wchar_t MapCode(wchar_t code, bool& latinFont) const;
+    // The paragraph being read has a cell on one of its lines.
+    bool ParagraphHasCells();
     std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
     void StartNewPage();
     // A paragraph that asks for a page break before it starts a new page.

@@ -20,6 +20,8 @@ constexpr wchar_t kColumnBreak = 14;
 constexpr wchar_t kFieldBegin = 19;
 constexpr wchar_t kFieldSeparator = 20;
 constexpr wchar_t kFieldEnd = 21;
+constexpr wchar_t kNoBreakHyphen = 30;
+constexpr wchar_t kOptionalHyphen = 31;
 constexpr wchar_t kSymbolParenthesis = 40;
 } // namespace WordChar
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-// The section modifiers by ispmd.
+// The section modifiers by ispmd. The paper trays, the column count and the page-number place are 16-bit operands.
 enum SectionSprm : int
 {
     kCnsPgn = 0,
@@ -31,7 +31,7 @@ enum SectionSprm : int
     kEndnote = 18,
     kLnc = 19,
     kHeaderFlags = 20,
-    kLnnMod = 21,
+    kHeaderFlagsToo = 21,
     kDxaLnn = 22,
     kHeaderTop = 23,
     kHeaderBottom = 24,
@@ -109,8 +109,8 @@ void CWordSep::Apply(const CSprm& sprm)
     case kPgnRestart: return byte(fPgnRestart);
     case kEndnote: return byte(fEndNote);
     case kLnc: return byte(lnc);
-    case kHeaderFlags: return byte(grpfIhdt);
-    case kLnnMod: nLnnMod = sprm.Word(); return;
+    case kHeaderFlags:
+    case kHeaderFlagsToo: return byte(grpfIhdt);
     case kDxaLnn: dxaLnn = sprm.SignedWord(); return;
     case kHeaderTop: dyaHdrTop = sprm.Word(); return;
     case kHeaderBottom: dyaHdrBottom = sprm.Word(); return;

@@ -29,7 +29,7 @@ public:
     uint8_t fTitlePage = 0, fAutoPgn = 0, nfcPgn = 0, fUnlocked = 0, cnsPgn = 0, fPgnRestart = 0;
     uint8_t fEndNote = 1;
     uint8_t lnc = 0;
-    uint8_t grpfIhdt = 0;
+    uint8_t grpfIhdt = 0; // the line-numbering step lands here too; line numbers are not imported
     uint8_t fLBetween = 0, vjc = 0;
     int32_t dxaLnn = 0;
     uint16_t dxaPgn = 720, dyaPgn = 720;
@@ -41,7 +41,7 @@ public:
     uint16_t dmOrientPage = 1;
     uint16_t iHeadingPgn = 0;
     uint16_t pgnStart = 1;
-    uint16_t lnnMin = 0, wTextFlow = 0, pgbProp = 0, nLnnMod = 0;
+    uint16_t lnnMin = 0, wTextFlow = 0, pgbProp = 0;
     uint32_t xaPage = 12240, yaPage = 15840;
     uint32_t xaPageNUp = 12240, yaPageNUp = 15840;
     int32_t dxaLeft = 1800, dxaRight = 1800;
@@ -65,6 +65,35 @@ enum class CellBorderSlot : uint8_t
     Right,
 };
 
+// Per-cell values of a table row. It reads as kMaxTableCells cells, each the fill value until it is written, but
+// holds only the cells up to the last one written, so that a pending row of four cells costs four and not the most
+// a row can have.
+template <typename T>
+class CWordCellArray
+{
+public:
+    explicit CWordCellArray(T fill = T()) : m_fill(std::move(fill)) {}
+
+    const T& operator[](size_t index) const { return index < m_cells.size() ? m_cells[index] : m_fill; }
+    T& operator[](size_t index)
+    {
+        if (index >= m_cells.size())
+            m_cells.resize(index + 1, m_fill);
+        return m_cells[index];
+    }
+    // Every cell becomes the value.
+    void fill(const T& value)
+    {
+        m_cells.clear();
+        m_fill = value;
+    }
+    static constexpr size_t size() { return kMaxTableCells; }
+
+private:
+    std::vector<T> m_cells;
+    T m_fill;
+};
+
 // Table row properties (TAP).
 class CWordTap
 {
@@ -72,12 +101,15 @@ public:
     CWordTap();
     CWordTap(const CWordTap&) = default;
     CWordTap& operator=(const CWordTap&) = default;
+    CWordTap(CWordTap&&) noexcept = default;
+    CWordTap& operator=(CWordTap&&) noexcept = default;
     virtual ~CWordTap() = default;
 
     void Reset();
     // Everything but the per-cell arrays of the table import.
     void CopyFrom(const CWordTap& other);
-    void Apply(const CSprm& sprm);
+    // rowEnd: the paragraph being read ends a row; cells are inserted and boundaries moved only then.
+    void Apply(const CSprm& sprm, bool rowEnd = false);
 
     int GetCellCount() const { return itcMac; }
 
@@ -94,17 +126,17 @@ public:
     int32_t dxaFromText = 0, dyaFromText = 0, dxaFromTextRight = 0, dyaFromTextBottom = 0, dxaAbs = 0, dyaAbs = 0;
     uint8_t pc = 0;
     CWordTlp tlp;
-    std::array<CWordTc, kMaxTableCells> rgtc;
-    std::array<CWordShd, kMaxTableCells> rgshd;
+    CWordCellArray<CWordTc> rgtc;
+    CWordCellArray<CWordShd> rgshd;
     std::array<CWordBrc, kTableBorderCount> rgbrcTable;
     // Top, left, bottom, right of each cell, and its two diagonals (top left to bottom right first).
-    std::array<std::array<CWordBrc, 4>, kMaxTableCells> cellBorders;
-    std::array<std::array<CWordBrc, 2>, kMaxTableCells> cellDiagonals;
+    CWordCellArray<std::array<CWordBrc, 4>> cellBorders;
+    CWordCellArray<std::array<CWordBrc, 2>> cellDiagonals;
     // Twips by side; kNoCellPadding where the row does not set one.
-    std::array<std::array<int32_t, 4>, kMaxTableCells> cellPadding;
+    CWordCellArray<std::array<int32_t, 4>> cellPadding;
     std::array<int32_t, 4> defaultPadding{};
     // Values that the table import and the writer keep by cell.
-    std::array<std::array<int32_t, kMaxTableCells>, 6> cellValues;
+    std::array<CWordCellArray<int32_t>, 6> cellValues;
 
 private:
     void DefineTable(const CSprm& sprm);
@@ -112,7 +144,8 @@ private:
     void SetCellPadding(const CSprm& sprm, bool defaults);
     void InsertCells(int at, int count, int width);
     void DeleteCells(int first, int limit);
-    void SetCellWidths(int first, int limit, int width);
+    // Boundary `to` = boundary `from` + width; the others stay.
+    void SetBoundary(int from, int to, int width);
     void ShiftBoundaries(int delta);
     // The cells [first, limit) that the row has; empty when none.
     std::pair<int, int> ClampCells(int first, int limit) const;

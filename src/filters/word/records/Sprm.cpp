@@ -28,6 +28,8 @@ std::optional<size_t> VariableSize(uint16_t opcode, ByteSpan rest)
             return std::nullopt;
         return std::max<size_t>(ReadLE16(rest, 0), 1) + 1;
     }
+    if (opcode == kSprmTSetBrc10)
+        return kSetBrc10Size;
     if (rest.empty())
         return std::nullopt;
     if (opcode == kSprmPChgTabs && rest[0] == kChgTabsComputedLength)

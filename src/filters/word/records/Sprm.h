@@ -28,9 +28,11 @@ enum class SprmOperandKind : uint8_t
     ThreeBytes = 7,
 };
 
-// The two opcodes whose operand does not start with a one-byte length.
+// The opcodes whose operand does not start with a one-byte length.
 constexpr uint16_t kSprmTDefTable10 = 0xD606;
 constexpr uint16_t kSprmTDefTable = 0xD608;
+constexpr uint16_t kSprmTSetBrc10 = 0xD626; // a cell index and a BRC80
+constexpr size_t kSetBrc10Size = 5;
 constexpr uint16_t kSprmPChgTabs = 0xC615;
 // The length byte of sprmPChgTabs that says the length must be computed.
 constexpr uint8_t kChgTabsComputedLength = 255;

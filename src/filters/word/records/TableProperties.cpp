@@ -5,7 +5,8 @@
 
 namespace
 {
-// The table modifiers by ispmd.
+// The table modifiers by ispmd. Each is read by the operand layout that the file gives it: the row's left edge moves
+// every boundary, and merging, splitting, shading, text flow and alignment name a range of cells before their value.
 enum TableSprm : int
 {
     kJc = 0,
@@ -37,9 +38,11 @@ enum TableSprm : int
     kDxaCol = 35,
     kMerge = 36,
     kSplit = 37,
+    kSetBrc10 = 38,
     kSetShd80 = 39,
     kSetShdOdd80 = 40,
     kTextFlow = 41,
+    // Vertical merges and full-colour cell borders, which later writers may keep nowhere else.
     kVertMerge = 43,
     kVertAlign = 44,
     kSetBrc = 47,
@@ -52,7 +55,8 @@ constexpr size_t kBrcSize = 8;
 constexpr size_t kShd80Size = 2;
 constexpr size_t kShdSize = 10;
 
-// The sides that sprmTSetBrc and sprmTCellPadding name.
+// The sides that sprmTSetBrc and sprmTCellPadding name, low bit first. A padding is kept in twips apart from the
+// borders, whose spacing is in points.
 constexpr uint8_t kSideTop = 0x01;
 constexpr uint8_t kSideLeft = 0x02;
 constexpr uint8_t kSideBottom = 0x04;
@@ -74,9 +78,8 @@ bool IsVerticalFlow(int flow)
 
 CWordTap::CWordTap()
 {
-    for (auto& cell : cellPadding)
-        cell.fill(kNoCellPadding);
     defaultPadding.fill(kNoCellPadding);
+    cellPadding.fill(defaultPadding);
     for (auto& values : cellValues)
         values.fill(-1);
 }
@@ -163,15 +166,11 @@ void CWordTap::DeleteCells(int first, int limit)
     itcMac = static_cast<int16_t>(itcMac - count);
 }
 
-void CWordTap::SetCellWidths(int first, int limit, int width)
+void CWordTap::SetBoundary(int from, int to, int width)
 {
-    std::tie(first, limit) = ClampCells(first, limit);
-    for (int i = first; i < limit; ++i)
-    {
-        const int delta = rgdxaCenter[i] + width - rgdxaCenter[i + 1];
-        for (int j = i + 1; j <= itcMac; ++j)
-            rgdxaCenter[j] = static_cast<int16_t>(rgdxaCenter[j] + delta);
-    }
+    // Only the one boundary moves: the cell after it takes up the difference.
+    if (from <= itcMac && to <= itcMac)
+        rgdxaCenter[to] = static_cast<int16_t>(rgdxaCenter[from] + width);
 }
 
 void CWordTap::SetCellBorders(const CSprm& sprm)
@@ -215,7 +214,7 @@ void CWordTap::SetCellPadding(const CSprm& sprm, bool defaults)
         set(cellPadding[cell]);
 }
 
-void CWordTap::Apply(const CSprm& sprm)
+void CWordTap::Apply(const CSprm& sprm, bool rowEnd)
 {
     if (sprm.GetGroup() != SprmGroup::Table)
         return;
@@ -271,9 +270,19 @@ void CWordTap::Apply(const CSprm& sprm)
     case kDyaFromTextBottom: dyaFromTextBottom = sprm.SignedWord(); return;
     case kSetBrc80:
     case kSetBrc: return SetCellBorders(sprm);
-    case kInsert: return InsertCells(sprm.Byte(0), sprm.Byte(1), sprm.SignedWord(2));
+    case kInsert:
+        if (itcMac > 0 && rowEnd)
+            InsertCells(sprm.Byte(0), sprm.Byte(1), sprm.SignedWord(2));
+        return;
     case kDelete: return DeleteCells(sprm.Byte(0), sprm.Byte(1));
-    case kDxaCol: return SetCellWidths(sprm.Byte(0), sprm.Byte(1), sprm.SignedWord(2));
+    case kDxaCol:
+        if (itcMac > 0 && rowEnd)
+            SetBoundary(sprm.Byte(0), sprm.Byte(1), sprm.SignedWord(2));
+        return;
+    case kSetBrc10:
+        if (const int cell = sprm.Byte(0); cell < kMaxTableCells)
+            rgtc[cell].top.Parse(sprm.operand, 1);
+        return;
     case kMerge:
     case kSplit:
     {

@@ -27,7 +27,7 @@ void CWordPropertySet::ApplySprm(const CSprm& sprm, const CWordChp* styleChp)
         return pap.Apply(sprm);
     case SprmGroup::Character: return chp.Apply(sprm, styleChp);
     case SprmGroup::Section: return sep.Apply(sprm);
-    case SprmGroup::Table: return tap.Apply(sprm);
+    case SprmGroup::Table: return tap.Apply(sprm, pap.fTtp != 0);
     case SprmGroup::Picture:
     default: return;
     }

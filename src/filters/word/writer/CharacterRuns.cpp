@@ -194,20 +194,27 @@ ChpxRun& CChpxRunList::AddRun(RunKind kind, uint16_t character, uint16_t format,
     run.paraFormat = paraFormat;
     run.lineValue = lineValue;
     run.key = key;
-    run.block = {0};
     const int index = GetCount();
     if (format > SpecialFormat::kFirst)
     {
-        run.block = BuildSpecialBlock(format, value1, value2);
+        run.block = AddBlock(BuildSpecialBlock(format, value1, value2));
         if (format == SpecialFormat::kNoteReference)
             run.format = static_cast<uint16_t>(value1);
     }
     else if (m_firstWithFormat.try_emplace(ShareKey(format, kind, key), index).second)
-        run.block = BuildFormatBlock(FormatAt(format), character);
+        run.block = AddBlock(BuildFormatBlock(FormatAt(format), character));
     if (run.HasBlock())
         m_firstBlockOf.try_emplace(uint32_t{run.format} << 8 | static_cast<uint8_t>(kind), index);
     m_runs.push_back(std::move(run));
     return m_runs.back();
+}
+
+uint32_t CChpxRunList::AddBlock(ByteVector block)
+{
+    if (block.size() <= 1)
+        return ChpxRun::kNoBlock;
+    m_blocks.push_back(std::move(block));
+    return static_cast<uint32_t>(m_blocks.size() - 1);
 }
 
 int CChpxRunList::FindBlockOf(uint16_t format, RunKind kind) const
@@ -219,6 +226,7 @@ int CChpxRunList::FindBlockOf(uint16_t format, RunKind kind) const
 void CChpxRunList::Clear()
 {
     m_runs.clear();
+    m_blocks.resize(1);
     m_firstWithFormat.clear();
     m_firstBlockOf.clear();
 }

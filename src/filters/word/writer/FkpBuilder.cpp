@@ -29,7 +29,7 @@ ByteSpan CFkpBuilder::BlockOf(int run) const
     {
     case FkpKind::Chpx:
     {
-        const ByteVector& block = m_chars[run].block;
+        const ByteVector& block = m_chars.BlockOf(m_chars[run]);
         return block.empty() || block[0] == 0 ? ByteSpan{} : ByteSpan(block).first(size_t{block[0]} + 1);
     }
     case FkpKind::Papx:

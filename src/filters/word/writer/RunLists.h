@@ -2,6 +2,8 @@
 
 #include "framework/core/Bytes.h"
 
+#include <deque>
+
 struct CCharFormat;
 class CCharFormatTable;
 class CParaFormatTable;
@@ -46,6 +48,8 @@ constexpr uint16_t kColumnBreak = 14;
 constexpr uint16_t kFieldBegin = 19;
 constexpr uint16_t kFieldSeparator = 20;
 constexpr uint16_t kFieldEnd = 21;
+constexpr uint16_t kNoBreakHyphen = 30;
+constexpr uint16_t kOptionalHyphen = 31;
 } // namespace WordChar
 
 // Field types (flt) that the writer makes.
@@ -73,9 +77,12 @@ struct ChpxRun
     int32_t runLength = 0; // items of the run that starts here; 0 inside a run
     uint16_t paraFormat = 0;
     uint16_t lineValue = 0;
-    uint8_t key = 0;  // table depth
-    ByteVector block; // cb, then cb bytes of modifiers
-    bool HasBlock() const { return block.size() > 1; }
+    uint8_t key = 0; // table depth
+    // Of the list's blocks (cb, then cb bytes of modifiers); 0 is the empty block. One text can have millions of
+    // items and only a few distinct blocks, so the items share them.
+    uint32_t block = kNoBlock;
+    static constexpr uint32_t kNoBlock = 0;
+    bool HasBlock() const { return block != kNoBlock; }
 };
 
 // The character items in stream order, with the CHPX of each distinct format.
@@ -91,6 +98,7 @@ public:
     ChpxRun& operator[](int index) { return m_runs[static_cast<size_t>(index)]; }
     const ChpxRun& operator[](int index) const { return m_runs[static_cast<size_t>(index)]; }
     ChpxRun* GetLast() { return m_runs.empty() ? nullptr : &m_runs.back(); }
+    const ByteVector& BlockOf(const ChpxRun& run) const { return m_blocks[run.block]; }
     // The first run with this format code and kind whose block is not empty; -1 when none.
     int FindBlockOf(uint16_t format, RunKind kind) const;
     void Clear();
@@ -109,13 +117,17 @@ public:
 private:
     ByteVector BuildSpecialBlock(uint16_t format, uint32_t value1, uint32_t value2);
     const CCharFormat& FormatAt(uint16_t index) const;
+    // The index of the block among the list's; an empty one is kNoBlock.
+    uint32_t AddBlock(ByteVector block);
     static uint64_t ShareKey(uint16_t format, RunKind kind, uint8_t key)
     {
         return uint64_t{format} << 16 | uint64_t{static_cast<uint8_t>(kind)} << 8 | key;
     }
 
     const CCharFormatTable* m_formats;
-    std::vector<ChpxRun> m_runs;
+    // One item a character: a deque grows without a moment of holding the list twice.
+    std::deque<ChpxRun> m_runs;
+    std::vector<ByteVector> m_blocks{ByteVector{0}};
     std::unordered_map<uint64_t, int> m_firstWithFormat; // (format, kind, key) to the first run that built it
     std::unordered_map<uint32_t, int> m_firstBlockOf;    // (format, kind) to the first run with a block
 };
