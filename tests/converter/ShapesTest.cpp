@@ -120,6 +120,12 @@ TEST(SheetShapes, OutlinesBecomeVml)
           .properties = {{kVertices, 18}},
           .complexData = {3, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0x60, 0x54, 0, 0, 0, 0, 0x60, 0x54}},
          R"(path="m0,0l21600,0,0,21600e">)"},
+        // An empty array that takes room does not shift the data that follows it.
+        {{.type = 0,
+          .properties = {{kVertices, 10}, {kVertices, 18}},
+          .complexData = {0, 0, 0, 0, 4, 0, 0xAA, 0xAA, 0xAA, 0xAA, 3, 0, 3,    0,
+                          4, 0, 0, 0, 0, 0, 0x60, 0x54, 0,    0,    0, 0, 0x60, 0x54}},
+         R"(path="m0,0l21600,0,0,21600e">)"},
     };
     for (const auto& [shape, markup] : cases)
         EXPECT_THAT(Convert(MakeSheetWith(shape)), HasSubstr(markup));
