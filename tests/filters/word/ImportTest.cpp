@@ -26,6 +26,7 @@
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
@@ -909,6 +910,31 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
     }
 }
 
+// In a header, a note separator hides the text up to the next continuation mark; the text after that mark shows.
+TEST_F(WordImportTest, ShowsHeaderTextAfterTheEndOfAHiddenStretch)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    ByteVector& text = streams[L"WordDocument"];
+    const std::wstring_view head = L"Odd head";
+    const std::wstring_view hidden = L"O\x03"
+                                     L"d\x04head";
+    auto found = std::ranges::search(text, Utf16Bytes(head));
+    ByteVector replacement = Utf16Bytes(hidden);
+    if (found.empty())
+    {
+        found = std::ranges::search(text, ByteVector(head.begin(), head.end()));
+        replacement.assign(hidden.begin(), hidden.end());
+    }
+    ASSERT_FALSE(found.empty());
+    std::ranges::copy(replacement, found.begin());
+    const CString path = folder.PathOf(L"hidden-head.doc");
+    WriteCompoundFile(path, streams);
+    CDocBody read;
+    ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+    EXPECT_EQ(FrameText(read.GetBodyPages().GetPage(1)->GetHeaderFrame(), &read), L"Ohead");
+    EXPECT_EQ(FrameText(read.GetBodyPages().GetPage(2)->GetHeaderFrame(), &read), L"Even head");
+}
+
 // A later section whose stories are empty repeats those of the section before, also of one that starts no page of its
 // own; with facing pages an even page without an even story has no header.
 TEST_F(WordImportTest, RepeatsAndPairsHeadersAsTheirSectionsSay)
@@ -1271,6 +1297,44 @@ TEST_F(WordImportTest, DerivesAGradientsSecondColourFromItsFirst)
         ASSERT_TRUE(shaded);
         EXPECT_EQ(shaded->GetShape()->GetFill().GetColor(), RGB(0, 0, 255));
         EXPECT_EQ(shaded->GetShape()->GetFill().GetBackColor(), item.expected) << std::hex << item.value;
+    }
+}
+
+// A shape's perspective properties are carried in its perspective block as stored.
+TEST_F(WordImportTest, KeepsTheValuesOfAShapesPerspective)
+{
+    const StreamMap original = ReadStreams(FixturePath(L"gradient.doc"));
+    const ByteVector backColour = Hex("8301FF000000");
+    const struct
+    {
+        uint16_t id;
+        int32_t value;
+        double CShapePerspective::*field;
+    } cases[] = {
+        {0x0243, 0x00018000, &CShapePerspective::scaleXToX},
+        {0x0248, -1200, &CShapePerspective::perspectiveY},
+        {0x024B, 0x4000, &CShapePerspective::originY},
+    };
+    for (const auto& item : cases)
+    {
+        StreamMap streams = original;
+        ByteVector& table = streams.at(L"1Table");
+        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
+        ASSERT_NE(found, table.end());
+        found[0] = static_cast<uint8_t>(item.id);
+        found[1] = static_cast<uint8_t>(item.id >> 8);
+        PutUInt32LE(&*(found + 2), static_cast<uint32_t>(item.value));
+        const CString path = folder.PathOf(L"perspective.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CShape* shape = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            shape = frame.GetShape() ? frame.GetShape() : shape;
+        ASSERT_TRUE(shape);
+        ASSERT_TRUE(shape->GetPerspective()) << std::hex << item.id;
+        EXPECT_TRUE(shape->GetEffectFlags().Has(ShapeEffect::EffectPerspective));
+        EXPECT_EQ(shape->GetPerspective()->*item.field, item.value) << std::hex << item.id;
     }
 }
 
