@@ -1338,6 +1338,39 @@ TEST_F(WordImportTest, KeepsTheValuesOfAShapesPerspective)
     }
 }
 
+// The editor keeps no rotation: a half turn is drawn as both flips, a quarter turn as the flip that comes nearest.
+TEST_F(WordImportTest, MirrorsAShapeTurnedHalfWayRound)
+{
+    const StreamMap original = ReadStreams(FixturePath(L"gradient.doc"));
+    const ByteVector backColour = Hex("8301FF000000");
+    const struct
+    {
+        int degrees;
+        bool horizontal, vertical;
+    } cases[] = {{180, true, true}, {90, false, true}, {270, false, true}, {0, false, false}};
+    for (const auto& item : cases)
+    {
+        StreamMap streams = original;
+        ByteVector& table = streams.at(L"1Table");
+        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
+        ASSERT_NE(found, table.end());
+        constexpr uint8_t kRotation = 4;
+        found[0] = kRotation;
+        found[1] = 0;
+        PutUInt32LE(&*(found + 2), static_cast<uint32_t>(item.degrees) << 16);
+        const CString path = folder.PathOf(L"turned-shape.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CShape* shape = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            shape = frame.GetShape() ? frame.GetShape() : shape;
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(shape->GetMirrors().mirroredHorizontal, item.horizontal) << item.degrees;
+        EXPECT_EQ(shape->GetMirrors().mirroredVertical, item.vertical) << item.degrees;
+    }
+}
+
 TEST_F(WordImportTest, DrawsLinesBetweenTheCornersThatTheirFlipsName)
 {
     ASSERT_TRUE(Read(L"line.doc"));

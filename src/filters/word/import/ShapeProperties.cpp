@@ -391,7 +391,8 @@ void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
     }
 }
 
-// Degrees turned clockwise; the editor keeps no rotation, only the flips that a half or a quarter turn makes.
+// Degrees turned clockwise; the editor keeps no rotation, only the flips that a half or a quarter turn makes. A half
+// turn is both flips at once.
 void ApplyRotation(int32_t value, bool& flipH, bool& flipV)
 {
     const int degrees = static_cast<int16_t>(-(value >> 16));
@@ -399,7 +400,7 @@ void ApplyRotation(int32_t value, bool& flipH, bool& flipV)
     if ((r >= 90 && r < 180) || r >= 270)
         flipV = true;
     else if (r >= 180 && r < 270)
-        flipH = true;
+        flipH = flipV = true;
 }
 } // namespace
 
