@@ -720,6 +720,62 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
     }
 }
 
+// A positioned paragraph placed across the page but measured from the margins stands where the page puts it.
+TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
+{
+    struct Case
+    {
+        uint8_t pc; // bits 4-5 the vertical base, 6-7 the horizontal one
+        int16_t dxaAbs;
+        PositionBase base;
+    };
+    const Case cases[] = {
+        {0x80, 1000, PositionBase::Margin},
+        {0x80, -8, PositionBase::Margin}, // right
+        {0x90, -4, PositionBase::Page},   // centre
+        {0x40, -8, PositionBase::Margin}, // right within the margins
+    };
+    constexpr int kWidth = 2000;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(test.pc) << " " << test.dxaAbs);
+        StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+        const auto x = static_cast<uint16_t>(test.dxaAbs);
+        const ByteVector grpprl = {0x1B,
+                                   0x26,
+                                   test.pc,
+                                   0x18,
+                                   0x84,
+                                   static_cast<uint8_t>(x),
+                                   static_cast<uint8_t>(x >> 8),
+                                   0x1A,
+                                   0x84,
+                                   static_cast<uint8_t>(kWidth),
+                                   static_cast<uint8_t>(kWidth >> 8)};
+        ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+        const CString path = folder.PathOf(L"positioned.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CFrame* frame = nullptr;
+        for (const CFrame& candidate : read.GetFloatingFrames())
+            frame = frame ? frame : (candidate.IsTextBox() ? &candidate : nullptr);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetPositionBase(), test.base);
+        const CPage& page = *read.GetBodyPages().GetPage(1);
+        const CRect margins = page.GetColumns().GetMargins();
+        const int w = frame->GetRect().Width();
+        int expected = test.dxaAbs;
+        if (test.pc == 0x80)
+            expected = (test.dxaAbs == -8 ? page.GetPaperWidth() - w : test.dxaAbs) - margins.left;
+        else if (test.pc == 0x90)
+            expected = (page.GetPaperWidth() - w) / 2;
+        else
+            expected = page.GetPaperWidth() - margins.left - margins.right - w;
+        EXPECT_EQ(frame->GetOffset().x, expected);
+    }
+}
+
 // Rows placed elsewhere than the rows before them begin a table of their own.
 TEST_F(WordImportTest, BeginsATableWhereItsRowsArePlacedElsewhere)
 {
