@@ -120,6 +120,14 @@ public:
     // Fits the rows to the changed cells and forgets them.
     void UpdateChangedCells(TableRelayout relayout = TableRelayout::Yes);
     void UpdateCell(CTableCell& cell, TableRelayout relayout);
+    // A table that an import is still filling fits its rows once, when it is done: until then a table
+    // inside one of its cells lays the lines around its anchor again, and leaves the row as it is.
+    void BeginTableBuild(const CTable& table) { m_tablesBeingBuilt.push_back(&table); }
+    void EndTableBuild(const CTable& table) { std::erase(m_tablesBeingBuilt, &table); }
+    bool IsTableBeingBuilt(const CTable* table) const
+    {
+        return table && std::ranges::find(m_tablesBeingBuilt, table) != m_tablesBeingBuilt.end();
+    }
     // Fits all tables on the pages after one up to another (0: the last), as is needed after opening a document.
     void RemeasureTables(int afterPage = 0, int lastPage = 0);
     // Fits the frames and cells around a table in the text, outwards.
@@ -409,6 +417,7 @@ private:
 
     std::vector<CTableCell*> m_changedCells; // null where a cell was deleted
     std::unordered_map<const CTableCell*, size_t> m_changedIndex;
+    std::vector<const CTable*> m_tablesBeingBuilt; // innermost last
 
     // A cut cell is named by its first piece, which lives as long as the cell, however the table breaks.
     bool m_cellSelectionMode = false;

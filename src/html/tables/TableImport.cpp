@@ -45,6 +45,23 @@ public:
     CTableDepthScope& operator=(const CTableDepthScope&) = delete;
 };
 
+// Marks a table as being filled by the import, until the scope ends.
+class CTableBuildScope
+{
+public:
+    CTableBuildScope(CTableEditor& tables, const CTable& table) : m_tables(tables), m_table(table)
+    {
+        m_tables.BeginTableBuild(m_table);
+    }
+    ~CTableBuildScope() { m_tables.EndTableBuild(m_table); }
+    CTableBuildScope(const CTableBuildScope&) = delete;
+    CTableBuildScope& operator=(const CTableBuildScope&) = delete;
+
+private:
+    CTableEditor& m_tables;
+    const CTable& m_table;
+};
+
 // The shape that carries a frame's fill; a frame without one gets a rectangle without outline.
 CShape* EnsureFill(CFrame& frame)
 {
@@ -232,6 +249,8 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
         return false;
     CFrame& frame = *created;
     editorTable = frame.GetTable();
+    // Tables inside the cells leave the rows to the measuring below.
+    std::optional<CTableBuildScope> building(std::in_place, tables, *editorTable);
     GiveCellsTheTableFont(doc, *editorTable, cellFormat);
     frame.SetFlag(FrameFlag::Fixed, target->HasFlag(FrameFlag::Fixed));
     frame.SetFlag(FrameFlag::BehindText, target->HasFlag(FrameFlag::BehindText));
@@ -325,6 +344,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
         list.ApplyProperties(props, nullptr);
     }
 
+    building.reset();
     for (CTableCell& cell : editorTable->Cells())
         tables.AddChangedCell(cell);
     tables.UpdateChangedCells(TableRelayout::Yes);

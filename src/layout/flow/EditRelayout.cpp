@@ -209,6 +209,8 @@ void FitHolderOfObject(CTavoWordDoc& doc, const CFrame& object)
 
 void RelayoutAnchorInCell(CTavoWordDoc& doc, CTableCell& cell, CLine& start, CLine& anchor)
 {
+    if (doc.GetTableEditor().IsTableBeingBuilt(cell.GetTable()))
+        return RelayoutAndRedraw(doc, &start, &anchor, RedrawFlag::Full);
     if (cell.IsSplit())
         doc.GetEngine().GetTableEditor().UpdateCell(cell, TableRelayout::Yes);
     else
