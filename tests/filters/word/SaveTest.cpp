@@ -1065,6 +1065,45 @@ TEST_F(WordResaveTest, EachNoteKeepsItsOwnText)
     EXPECT_NE(read.find("sdfootnote2"), std::string::npos) << "two footnotes" << read;
 }
 
+// A note's number stands apart from its text by one space or tab: a text that has one keeps it as it is, one that
+// has none gets a space at its first save, and no later save adds another.
+TEST_F(WordResaveTest, ANotesTextStaysAsItWasAfterEverySave)
+{
+    const auto notesText = [](CTavoWordDoc& opened) {
+        std::wstring text;
+        for (const auto& page : opened.GetBodyPages())
+        {
+            for (const CFrame& frame : page->GetBodyFrames())
+                text += TextOf(frame, opened.GetCharFormats());
+            for (const CFrame& frame : page->GetPageFrames())
+                if (frame.GetType() == CFrameType::NoteArea)
+                    text += TextOf(frame, opened.GetCharFormats());
+        }
+        return text;
+    };
+    // The notes of `endnotes` begin with their text, those of `glyphs` with a tab.
+    for (const auto& [name, separated] : {std::pair(L"endnotes", false), std::pair(L"glyphs", true)})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        std::vector<std::wstring> texts = {notesText(document)};
+        for (const wchar_t* saved : {L"first.doc", L"second.doc"})
+        {
+            {
+                const CScopedValue current(g_pCurrentDoc, &document);
+                ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr)) << name;
+            }
+            ASSERT_TRUE(document.OpenByType(folder.PathOf(saved), DocFileType::Word)) << name;
+            texts.push_back(notesText(document));
+        }
+        EXPECT_EQ(texts[1], texts[2]) << name;
+        if (separated)
+        {
+            EXPECT_EQ(texts[0], texts[1]) << name;
+        }
+    }
+}
+
 TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
 {
     if (!HasOffice())

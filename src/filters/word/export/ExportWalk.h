@@ -52,8 +52,9 @@ private:
     void EmitLine(const CLine& line, int level, bool lastInCell);
     // Whether the cell anchors a table that the walk writes at this level.
     bool WritesTable(const CCharCell& cell, int level) const;
-    void EmitCell(const CCharCell& cell, int level);
-    void EmitNoteMark(const CCharCell& cell, int level);
+    // `next` is the cell after this one in its line, if any.
+    void EmitCell(const CCharCell& cell, int level, const CCharCell* next = nullptr);
+    void EmitNoteMark(const CCharCell& cell, int level, const CCharCell* next);
     void EmitPicture(const CFrame& frame, int level);
     void EmitDrawingObject(const CFrame& frame, int level);
     static bool IsDrawingObject(const CFrame& frame);
