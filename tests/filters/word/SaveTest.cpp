@@ -1104,6 +1104,36 @@ TEST_F(WordResaveTest, ANotesTextStaysAsItWasAfterEverySave)
     }
 }
 
+// A table that begins its cell is saved as the cell's first paragraphs: no empty paragraph comes before it.
+TEST_F(WordResaveTest, ATableAtTheStartOfACellStaysThere)
+{
+    const auto holder = [](CTavoWordDoc& opened) -> const CTableCell* {
+        const CTable* outer = nullptr;
+        for (const CFrame& frame : opened.GetFloatingFrames())
+            if (frame.GetTable())
+                outer = frame.GetTable();
+        return outer && outer->GetRowCount() == 1 ? outer->GetRowAt(0)->GetCellAt(1) : nullptr;
+    };
+    const auto startsWithTable = [](const CTableCell& cell, const CCharFormatTable& formats) {
+        const CCharCell* first = cell.GetLines().GetHead() ? cell.GetLines().GetHead()->GetFirstCell() : nullptr;
+        return first && first->GetKind(formats) == CellKind::Anchor;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\leading.doc", DocFileType::Word));
+    const CTableCell* cell = holder(document);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(startsWithTable(*cell, document.GetCharFormats()));
+    const int lines = cell->GetLines().GetCount();
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"leading.doc"), document, nullptr));
+    }
+    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"leading.doc"), DocFileType::Word));
+    cell = holder(document);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(startsWithTable(*cell, document.GetCharFormats()));
+    EXPECT_EQ(cell->GetLines().GetCount(), lines);
+}
+
 TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
 {
     if (!HasOffice())

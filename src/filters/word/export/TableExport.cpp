@@ -160,11 +160,13 @@ void CExportWalk::ExportTable(const CFrame& frame, int level, const CFrame* oute
     const CTable* table = frame.GetTable();
     if (!table || table->GetRowCount() == 0)
         return;
-    // A table begins a paragraph of its own: text of the line before it would otherwise become its first cell's.
+    // A table begins a paragraph of its own: text of the line before it would otherwise become its first cell's. A
+    // table that begins a cell follows that cell's mark, and a paragraph there would be an empty one above it.
     const uint16_t last = LastCharacter();
     const bool afterText = m_writer.chars.GetCount() > 0 && last != WordChar::kPageBreak &&
                            last != WordChar::kColumnBreak && last != WordChar::kCellMark;
-    if ((level > 1 || afterText) && last != WordChar::kParagraphMark)
+    const bool startsCell = level > 1 && last == WordChar::kCellMark;
+    if ((level > 1 || afterText) && !startsCell && last != WordChar::kParagraphMark)
     {
         Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), level - 1);
         // The list number ends with that paragraph; the cells have none of their own.
