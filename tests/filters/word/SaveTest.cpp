@@ -1134,6 +1134,29 @@ TEST_F(WordResaveTest, ATableAtTheStartOfACellStaysThere)
     EXPECT_EQ(cell->GetLines().GetCount(), lines);
 }
 
+// A row that a page break cuts is one row of the file: the cell's text stays whole, before the cells beside it.
+TEST_F(WordResaveTest, ARowCutByAPageIsSavedAsOneRow)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\tall.doc", DocFileType::Word));
+    int parts = 0;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        parts += frame.GetTable() != nullptr;
+    ASSERT_GE(parts, 2) << "the row is cut";
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"tall.doc"), document, nullptr));
+    }
+    const StreamMap streams = ReadStreams(folder.PathOf(L"tall.doc"));
+    ASSERT_TRUE(streams.contains(L"WordDocument"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    std::wstring text;
+    for (size_t at = 1024; at + 1 < main.size() && text.size() < 4096; at += 2)
+        text += static_cast<wchar_t>(main[at] | main[at + 1] << 8);
+    EXPECT_NE(text.find(L"Line 89 of the tall cell.\rLine 90 of the tall cell.\ashort\a\alast row"), std::wstring::npos)
+        << "one row, its cells in order";
+    EXPECT_EQ(text.find(L"short\a\aLine"), std::wstring::npos) << "no second row for the cut part";
+}
+
 TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
 {
     if (!HasOffice())

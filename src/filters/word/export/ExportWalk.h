@@ -78,6 +78,9 @@ private:
     void ExportTable(const CFrame& frame, int level, const CFrame* outerCell);
     std::vector<std::vector<Segment>> BuildGrid(const CTable& table) const;
     void WriteRow(const CFrame& frame, std::span<const Segment> row, int rowIndex, int left, int level, bool merges);
+    // Whether the segment is a later piece of a cell that a page cut, whose text went out with its first piece.
+    bool WrittenBefore(const Segment& segment);
+    void WalkCellText(const CTableCell& cell, int level);
     // The modifiers of one written row. `merges` is false in a table whose rows go out in parts, where the cell
     // above a continuation is not the one it continues.
     ByteVector BuildRowModifiers(const CFrame& tableFrame, std::span<const Segment> row, int rowIndex, int headerRows,
