@@ -783,6 +783,35 @@ TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
     EXPECT_NE(text->find("After the table"), std::string::npos);
     EXPECT_NE(text->find("Paragraph 59 with mixed formats"), std::string::npos);
 }
+// A reader that lacks a face chooses another by the font entry: an installed Korean face says that it covers
+// Korean, a Latin one that it covers Latin.
+TEST_F(WordSaveTest, EachFontEntrySaysWhichCodePagesItsFaceCovers)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p><span style=\"font-family:굴림\">가나다</span> <span "
+                             L"style=\"font-family:Arial\">abc</span></p>"));
+    const StreamMap streams = ReadStreams(Save(L"fonts.doc"));
+    ASSERT_TRUE(streams.contains(L"1Table"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    const ByteVector& table = streams.at(L"1Table");
+    const uint32_t fc = At32(main, FibFcOffset(FibTable::SttbfFfn));
+    const uint32_t lcb = At32(main, FibLcbOffset(FibTable::SttbfFfn));
+    ASSERT_LE(uint64_t{fc} + lcb, table.size());
+    // Each entry: cbFfnM1, then 39 bytes whose last eight are the code page bits, then the name.
+    constexpr size_t kCodePagesAt = 32;
+    constexpr uint32_t kLatin1 = 0x1, kKorean = 0x80000;
+    std::map<std::wstring, uint32_t> codePages;
+    for (size_t at = fc + 4; at < fc + lcb && at + 40 <= table.size(); at += size_t{table[at]} + 1)
+    {
+        std::wstring name;
+        for (size_t c = at + 40; c + 1 < at + table[at] + 1 && (table[c] | table[c + 1]); c += 2)
+            name += static_cast<wchar_t>(table[c] | table[c + 1] << 8);
+        codePages[name] = At32(table, at + kCodePagesAt);
+    }
+    ASSERT_TRUE(codePages.contains(L"굴림") && codePages.contains(L"Arial"));
+    EXPECT_TRUE(codePages[L"굴림"] & kKorean) << std::hex << codePages[L"굴림"];
+    EXPECT_TRUE(codePages[L"Arial"] & kLatin1) << std::hex << codePages[L"Arial"];
+}
+
 TEST_F(WordSaveTest, EachNumberedListKeepsItsNumberStyleAndCountsAlone)
 {
     static constexpr NumberingStyle kStyles[] = {NumberingStyle::HangulSyllable,   NumberingStyle::HangulInitial,
