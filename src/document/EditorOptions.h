@@ -90,6 +90,10 @@ struct EditorSettings
         bool autoHyperlink = true;
     } field;
 
+    // The HTML keys and EncodeType, MakeTextPart and AutoAscii are read and kept, and nothing reads them: what they
+    // would choose is fixed. Uploads show no window and never number their file fields; exported values keep the zero
+    // before the decimal point; exported pictures keep their source file names, and local ones are copied, not
+    // encoded again; every MIME part is base64, the HTML part always names its charset, and no plain-text part is made.
     struct Html
     {
         bool showUploadDialog = true;

@@ -202,6 +202,9 @@ public:
     CSize GetClientSizeInTwips() const;
     bool IsPointInClient(CPoint client, CSize inset = {}) const;
     RectVisibility GetRectVisibility(const CPage& page, const CRect& rect) const;
+    // The rulers' tracking marks go to a point on a page (twips); the drag loops call it, since they take the mouse
+    // messages themselves.
+    void FollowOnRulers(CPoint pagePoint) const;
 
     // ---- Scrolling
 

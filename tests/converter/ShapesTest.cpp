@@ -109,6 +109,9 @@ TEST(SheetShapes, OutlinesBecomeVml)
         {{.type = 5}, R"(o:spt="5" path="m10800,0l21600,21600,0,21600,10800,0xe">)"},
         {{.type = 34}, R"(21600" path="m0,0l10800,0,10800,21600,21600,21600nfe">)"},
         {{.type = 38}, R"(path="m0,0c0,0,10800,0,10800,10800c10800,10800,10800,21600,21600,21600">)"},
+        // A bend placed beyond the end still moves onwards from the start.
+        {{.type = 36, .properties = {{0x147, 30000}, {0x149, 40000}}},
+         R"(path="m0,0l29980,0,29980,10800,39960,10800,39960,21600,21600,21600nfe">)"},
         {{.type = 20, .flags = kFlipVertical}, ";flip:y'"},
         {{.type = 20, .properties = {{kDashing, 6}, {kEndArrow, 1}}}, R"(endarrowlength=medium dashstyle="dash"/>)"},
         {{.type = 20, .properties = {{kLineColor, 0}, {kEndArrow, 5}}}, "<v:stroke endarrow=open "},
@@ -116,6 +119,12 @@ TEST(SheetShapes, OutlinesBecomeVml)
         {{.type = 0,
           .properties = {{kVertices, 18}},
           .complexData = {3, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0x60, 0x54, 0, 0, 0, 0, 0x60, 0x54}},
+         R"(path="m0,0l21600,0,0,21600e">)"},
+        // An empty array that takes room does not shift the data that follows it.
+        {{.type = 0,
+          .properties = {{kVertices, 10}, {kVertices, 18}},
+          .complexData = {0, 0, 0, 0, 4, 0, 0xAA, 0xAA, 0xAA, 0xAA, 3, 0, 3,    0,
+                          4, 0, 0, 0, 0, 0, 0x60, 0x54, 0,    0,    0, 0, 0x60, 0x54}},
          R"(path="m0,0l21600,0,0,21600e">)"},
     };
     for (const auto& [shape, markup] : cases)

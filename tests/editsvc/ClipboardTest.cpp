@@ -190,3 +190,47 @@ TEST_F(ClipboardTest, BulletsOfASymbolFontReadAsTheirUnicodeCharacters)
 }
 
 } // namespace
+
+// Whatever the format, a paste by the user is an edit to be saved.
+TEST_F(ClipboardTest, EveryPastedFormatMakesTheDocumentModified)
+{
+    editor.Type(L"abc");
+    editor.Command(ID_EDIT_SELECT_ALL);
+    editor.Command(ID_EDIT_COPY);
+    const ByteVector fragment = ReadClipboard(GetClipboardFormats().fragment);
+    ASSERT_FALSE(fragment.empty());
+    CHostedEditor tableSource;
+    CTableEditor& tables = tableSource.GetDocument().GetTableEditor();
+    ASSERT_TRUE(tables.InsertTableAtCaret({1, 2}));
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*tables.GetCurrentTable()->Cells().begin()));
+    tableSource.Type(L"cell");
+    tableSource.Command(ID_TABLE_SELECT_ALL);
+    tableSource.Command(ID_EDIT_COPY);
+    const ByteVector table = ReadClipboard(GetClipboardFormats().fragment);
+    ASSERT_FALSE(table.empty());
+    const std::string html = WrapClipboardHtml(L"<html><body>xyz</body></html>", L"C:\\clip.htm");
+    const std::wstring text = L"text";
+    const std::tuple<UINT, ByteSpan, const wchar_t*> cases[] = {
+        {GetClipboardFormats().fragment, fragment, L"abc"},
+        {GetClipboardFormats().fragment, table, L"cell"},
+        {GetClipboardFormats().html, AsBytes(html), L"xyz"},
+        {CF_UNICODETEXT, AsBytes(std::wstring_view(text.c_str(), text.size() + 1)), L"text"},
+        {GetClipboardFormats().gif, ByteSpan(reinterpret_cast<const uint8_t*>(kDotGifBytes), sizeof kDotGifBytes - 1),
+         nullptr},
+    };
+    for (const bool protectUndo : {false, true})
+    {
+        const CScopedValue protect(g_bProtectUndo, protectUndo);
+        for (const auto& [format, bytes, pasted] : cases)
+        {
+            CHostedEditor target;
+            WriteClipboard(format, bytes);
+            target.Command(ID_EDIT_PASTE);
+            if (pasted)
+                EXPECT_TRUE(target.GetText().Contains(pasted)) << format;
+            else
+                EXPECT_GT(target.GetDocument().GetPictures().GetCount(), 0) << format;
+            EXPECT_TRUE(target.GetDocument().IsModified()) << format << (protectUndo ? " without undo" : "");
+        }
+    }
+}

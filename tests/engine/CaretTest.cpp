@@ -44,3 +44,16 @@ TEST_F(CaretTest, AProtectedInputFieldIsReadOnlyForTheUser)
     Place(0, 0);
     EXPECT_FALSE(caret.IsReadOnlyAtCaret());
 }
+
+TEST_F(CaretTest, ASelectionGivenEndFirstIsPutInOrderAndTypingReplacesIt)
+{
+    Put(L"one\ntwo");
+    Select(At(1, 2), At(0, 1));
+    EXPECT_EQ(caret.GetAnchor(), At(0, 1));
+    EXPECT_EQ(caret.GetPosition(), At(1, 2));
+    EXPECT_TRUE(g_bSelectionReversed);
+    EXPECT_EQ(caret.GetSelectedText(), L"ne\r\ntw");
+
+    Type(L"x");
+    EXPECT_EQ(Marked(), L"ox|o\n");
+}

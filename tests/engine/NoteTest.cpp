@@ -212,3 +212,40 @@ TEST_F(NoteTest, AFootnoteOnALaterPageIsFoundThroughTheNoteAreasOfThePagesBefore
     EXPECT_EQ(text->line->GetPage(), &second);
     EXPECT_TRUE(engine.FindNote(NoteTarget::FootnoteRef, 1));
 }
+
+// A reference on the last line of a page, whose text has no room left there, has it in the next page's note area.
+// Text added above takes the reference on to that page too, and the page it left keeps no empty note area; taking
+// the text away again brings the reference back.
+TEST_F(NoteTest, ANoteTextFollowsItsReferenceToTheNextPageAndBack)
+{
+    while (doc.GetBodyPages().GetCount() < 2)
+        PutParagraphs(5);
+    CPage& first = *doc.GetBodyPages().GetPage(1);
+    CLine* last = first.GetLastLine();
+    Select(CTextPos(last, 1), CTextPos(last, 1));
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    editor.Type(L"note");
+    editor.Press(VK_ESCAPE);
+    const auto notePage = [&] {
+        const std::optional<CTextPos> text = engine.FindNote(NoteTarget::FootnoteText, 1);
+        const std::optional<CTextPos> ref = engine.FindNote(NoteTarget::FootnoteRef, 1);
+        return std::pair(ref ? ref->line->GetPage()->GetNumber() : 0, text ? text->line->GetPage()->GetNumber() : 0);
+    };
+    const std::pair<int, int> before = notePage();
+    ASSERT_EQ(before.first, 1);
+
+    Place(0, 0);
+    for (int count = 0; count < 6; ++count)
+        editor.Press(VK_RETURN);
+    const std::pair<int, int> moved = notePage();
+    EXPECT_EQ(moved.first, moved.second);
+    EXPECT_EQ(moved.first, before.first + 1);
+    int areas = 0;
+    for (const CFrame& frame : doc.GetBodyPages().GetPage(before.first)->GetPageFrames())
+        areas += frame.IsNoteArea();
+    EXPECT_EQ(areas, 0);
+
+    for (int count = 0; count < 6; ++count)
+        editor.Press(VK_BACK);
+    EXPECT_EQ(notePage(), before);
+}

@@ -1,9 +1,12 @@
 #include "EngineFixture.h"
+#include "control/view/TavoView.h"
 #include "drawing/figure/DrawLine.h"
 #include "engine/geometry/ScopedViewDC.h"
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
+#include "ui/bars/RulerBar.h"
 #include "ui/tracker/ObjectTracker.h"
 
 #include <gtest/gtest.h>
@@ -336,4 +339,42 @@ TEST_F(ObjectMoveTest, ALineDraggedPastItsFixedEndTurnsRound)
     EXPECT_NEAR(rect.bottom, 1500, 15);
     EXPECT_EQ(figure->GetStart() + CSize(rect.left, rect.top), rect.BottomRight());
     EXPECT_EQ(figure->GetEnd(), CPoint());
+}
+
+TEST_F(ObjectMoveTest, TheRulersFollowThePointerWhileAnObjectIsMovedOrResized)
+{
+    editor.Command(ID_VIEW_RULER);
+    const CRulerBar& ruler = *editor.GetView().GetHorzRuler();
+    constexpr int kPixel = 30; // twips, at most, at this zoom
+    const auto markAfter = [&](CObjectTracker tracker, CPoint to) {
+        QueueDrag({to - CSize(3, 2), to});
+        EXPECT_TRUE(PressHolding(tracker, VK_MENU));
+        return ruler.GetTrackingMark().value_or(-1);
+    };
+
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    SelectOnly(frame);
+    const CRect client = engine.PageToClientRect(Page(), frame.GetRect());
+    const CPoint moveTo = client.CenterPoint() + CSize(40, 10);
+    EXPECT_NEAR(markAfter(PressAt(client.CenterPoint()), moveTo), engine.ClientToPagePoint(Page(), moveTo).x, kPixel);
+
+    const CRect moved = engine.PageToClientRect(Page(), frame.GetRect());
+    const CPoint resizeTo = moved.BottomRight() + CSize(30, 20);
+    const CObjectTracker grip = PressAt(engine.GetHandlePoint(moved, FrameHandle::BottomRight));
+    ASSERT_EQ(grip.zone, static_cast<HitZone>(FrameHandle::BottomRight));
+    EXPECT_NEAR(markAfter(grip, resizeTo), engine.ClientToPagePoint(Page(), resizeTo).x, kPixel);
+
+    // An object in the text is dragged as text is.
+    Put(L"abcd");
+    Place(0, 1);
+    auto ellipse = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+    ellipse->SetRect({0, 0, 300, 300});
+    ellipse->CreateContent();
+    CFrame* inlined = engine.InsertFrame(std::move(ellipse));
+    ASSERT_TRUE(inlined && inlined->IsInline());
+    engine.SetToolMode(ToolMode::SelectObjects);
+    const CObjectTracker inText = PressAt(engine.PageToClientRect(Page(), inlined->GetRect()).CenterPoint());
+    ASSERT_EQ(inText.zone, HitZone::InlineObject);
+    const CPoint dropAt = PointAt(0, 4);
+    EXPECT_NEAR(markAfter(inText, dropAt), engine.ClientToPagePoint(Page(), dropAt).x, kPixel);
 }

@@ -97,9 +97,10 @@ TEST(CssValues, LengthsThatNoIntHoldsSaturate)
     for (const Case& c : cases)
         EXPECT_EQ(CssLengthToTwips(c.text), c.length) << c.text;
     EXPECT_EQ(CssFontSizeToTwips(L"1e30em"), INT_MAX);
-    EXPECT_EQ(CssCoordToTwips(L"3e9", CssPropertyId::Width, nullptr), INT_MAX);
+    // A coordinate is held closer, so that the sums that place a shape still fit.
+    EXPECT_EQ(CssCoordToTwips(L"3e9", CssPropertyId::Width, nullptr), kFarthestCoordTwips);
     CssCoordSpace group{100, 0, 1000, 0, 500, 300, 2000, 4000};
-    EXPECT_EQ(CssCoordToTwips(L"-1e30", CssPropertyId::Left, &group), INT_MIN);
+    EXPECT_EQ(CssCoordToTwips(L"-1e30", CssPropertyId::Left, &group), -kFarthestCoordTwips);
 }
 
 TEST(CssValues, ReadsNumbersWithUnits)

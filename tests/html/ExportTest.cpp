@@ -1,6 +1,8 @@
 #include "HtmlDocumentFixture.h"
+#include "control/TavoXCtrl.h"
 #include "html/reader/HtmlParagraph.h"
 #include "html/tree/HtmlExport.h"
+#include "html/tree/HtmlUnits.h"
 #include "layout/edit/LineEdit.h"
 #include "model/format/ParaFormat.h"
 #include "model/util/Charset.h"
@@ -223,4 +225,32 @@ TEST(ParagraphTagTest, Edition4LeavesOutWhatTheDefaultRuleSays)
     paragraph.lineHeight = -200;
     paragraph.bottomMargin = 4;
     EXPECT_EQ(paragraph.BuildAttributes(&document, &html), L" style=\"line-height:2;margin-bottom:4\"");
+}
+
+using BodyMarginsTest = CEditorTest;
+
+// The margins of the body are those that the page setup shows: on the web page, in web layout, whatever the paper's
+// are; a web archive keeps the paper's.
+TEST_F(BodyMarginsTest, ThePageWritesTheMarginsOfThePageThatTheTextStandsOn)
+{
+    editor.Set(L"HTMLText", CVariant(L"<body leftmargin=30 topmargin=12><p>x</p></body>"));
+    CTavoWordDoc& doc = editor.GetDocument();
+    ASSERT_TRUE(doc.IsWebLayout());
+    const CColumnSet& web = doc.GetWebPages().GetPage(1)->GetColumns();
+    const CColumnSet& paper = doc.GetBodyPages().GetPage(1)->GetColumns();
+    ASSERT_NE(web.leftMargin, paper.leftMargin);
+    const auto written = [&] {
+        const CString page = editor.Call<CString>(L"GetHtmlSrc");
+        const int body = page.Find(L"<body");
+        return body < 0 ? CString() : page.Mid(body, page.Find(L'>', body) + 1 - body);
+    };
+    const auto attributes = [](const CColumnSet& columns) {
+        return CString::Formatted(L"<body leftmargin=\"%d\" topmargin=\"%d\">", TwipsToPixels(columns.leftMargin),
+                                  TwipsToPixels(columns.topMargin));
+    };
+    EXPECT_STREQ(written().c_str(), attributes(web).c_str());
+    {
+        const CScopedValue archive(editor.GetControl().GetSaveContext().mhtDocument, true);
+        EXPECT_STREQ(written().c_str(), attributes(paper).c_str());
+    }
 }

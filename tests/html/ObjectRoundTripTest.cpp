@@ -8,7 +8,10 @@
 #include "imaging/codecs/Picture.h"
 #include "imaging/store/PictureStore.h"
 #include "model/frame/FrameList.h"
+#include "model/frame/FramePtrList.h"
 #include "model/util/Charset.h"
+#include "resources/ids/CommandIds.h"
+#include "support/Input.h"
 
 #include <map>
 
@@ -505,4 +508,62 @@ TEST_F(FloatingShapeRoundTripTest, ShapesKeepTheirPlaceWrapAndTheTextAroundThemR
         EXPECT_STREQ(bodies[2].c_str(), bodies[0].c_str());
         EXPECT_STREQ(texts[2].c_str(), texts[1].c_str());
     }
+}
+
+using GroupedTextBoxTest = CEditorTest;
+
+// Drawn with the tools, typed into and grouped with the mouse and the menu, as a user does it.
+TEST_F(GroupedTextBoxTest, ATextBoxGroupedWithARectangleKeepsItsTextInThePageAndInASavedFile)
+{
+    editor.PutHtml(L"<p>body</p>");
+    CTavoWordDoc& doc = editor.GetDocument();
+    CCmdEngine& engine = doc.GetEngine();
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    const CWindow view = editor.GetViewWindow();
+    const auto at = [&](CPoint twips) { return engine.PageToClientPoint(page, twips); };
+
+    editor.Command(ID_INSERT_TEXT_BOX);
+    CMouseScript(view).Press(at({1500, 3000})).MoveTo(at({3600, 3600})).MoveTo(at({4500, 4500})).Release().Run();
+    editor.Type(L"boxed words");
+    editor.Command(ID_DRAW_RECTANGLE);
+    CMouseScript(view).Press(at({6000, 3000})).MoveTo(at({7000, 3600})).MoveTo(at({7500, 4500})).Release().Run();
+    ASSERT_EQ(doc.GetFloatingFrames().GetCount(), 2);
+    const CFrame& box = *doc.GetFloatingFrames().GetHead();
+    ASSERT_TRUE(box.IsTextBox());
+    EXPECT_LE(box.GetShapeType(), 0);
+
+    // Both are caught by a rectangle dragged around them with the selection tool.
+    editor.Command(ID_DRAW_SELECT_OBJECTS);
+    CMouseScript(view).Press(at({1000, 2500})).MoveTo(at({5000, 4000})).MoveTo(at({8000, 5000})).Release().Run();
+    ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 2);
+    editor.Command(ID_OBJECT_GROUP);
+    ASSERT_EQ(doc.GetFloatingFrames().GetCount(), 1);
+    ASSERT_TRUE(doc.GetFloatingFrames().GetHead()->IsGroup());
+
+    const CString source = editor.Call<CString>(L"GetHtmlSrc");
+    const int group = source.Find(L"<v:group ");
+    ASSERT_GE(group, 0) << WideToUtf8(source);
+    const int words = source.Find(L"boxed words");
+    EXPECT_GT(words, group) << WideToUtf8(source);
+    EXPECT_LT(words, source.Find(L"</v:group>")) << WideToUtf8(source);
+
+    const CString path = folder.PathOf(L"grouped.htm");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"HTML")));
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", path));
+    CTavoWordDoc& back = reader.GetDocument();
+    ASSERT_EQ(back.GetFloatingFrames().GetCount(), 1);
+    const CFrame& groupBack = *back.GetFloatingFrames().GetHead();
+    ASSERT_TRUE(groupBack.IsGroup() && groupBack.GetMembers());
+    ASSERT_EQ(groupBack.GetMembers()->GetCount(), 2);
+    const CFrame& boxBack = *groupBack.GetMembers()->GetHead();
+    ASSERT_TRUE(boxBack.IsTextBox() && boxBack.GetFirstLine());
+    CString text;
+    for (const CCharCell& cell : boxBack.GetFirstLine()->GetCells())
+        if (cell.IsText() && !cell.IsParagraphEnd())
+            text += cell.code;
+    EXPECT_STREQ(text.c_str(), L"boxed words");
+    EXPECT_EQ(boxBack.GetRect().Size(), box.GetRect().Size());
+    EXPECT_EQ(boxBack.GetInsets(), box.GetInsets());
+    EXPECT_TRUE(Has(reader.Call<CString>(L"GetHtmlSrc"), L"boxed words"));
 }

@@ -263,6 +263,23 @@ TEST_F(VmlImportTest, ArcsConnectorsAndLinesTakeTheirPointsFromTheBox)
     EXPECT_EQ(relative, (std::vector<CPoint>{{0, 0}, {500, 0}, {500, 400}, {1000, 400}}));
 }
 
+// A length far beyond any page is held where the sums that place the shape still hold it: the line keeps its way.
+TEST_F(VmlImportTest, ALineOfAnEnormousLengthRunsTheWayItIsDrawn)
+{
+    for (const std::wstring_view to : {L"2222222222222222222222 76", L"1e30px 76", L"-1e30 76"})
+    {
+        CHtmlTestDocument target;
+        const CFrame* made = ImportOne(target, L"<p>a</p><v:line from=\"76 152\" to=\"" + CString(to) +
+                                                   L"\" style=\"position:absolute;left:30;top:20\"></v:line>");
+        ASSERT_NE(made, nullptr) << WideToUtf8(to);
+        const auto* line = dynamic_cast<const CDrawLine*>(made->GetFigure());
+        ASSERT_NE(line, nullptr);
+        const bool rightwards = to.front() != L'-';
+        EXPECT_EQ(line->GetEnd().x > line->GetStart().x, rightwards) << WideToUtf8(to);
+        EXPECT_GT(line->GetEnd().y, INT_MIN / 2);
+    }
+}
+
 TEST_F(VmlImportTest, StrokeFillAndShadowReachTheShapeTheyStandIn)
 {
     CHtmlTestDocument unstroked;

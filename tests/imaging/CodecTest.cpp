@@ -356,6 +356,34 @@ TEST(PictureDrawing, ResizesByAveraging)
         }
 }
 
+// Reduced by whole blocks, an indexed picture gives what the same picture widened to 24 bits gives, its transparent
+// entry white.
+TEST(PictureDrawing, ReducesIndexedPicturesThroughTheirColourTable)
+{
+    for (const int bits : {1, 4, 8})
+    {
+        SCOPED_TRACE(bits);
+        CDib indexed({7, 5}, bits);
+        const int colours = 1 << bits;
+        for (int i = 0; RGBQUAD & entry : indexed.GetPalette())
+        {
+            entry = MakeQuad(37 * i % 256, 255 - 11 * i % 256, 90 + i % 7);
+            ++i;
+        }
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                indexed.SetIndex(x, y, (3 * x + 5 * y) % colours);
+        const CDecodedPicture picture = indexed.Detach();
+        for (const int transparent : {kNoTransparency, MakeTransparentIndex(1)})
+        {
+            const CDecodedPicture reduced = ResizeDib(picture.Get(), {3, 2}, transparent);
+            ASSERT_EQ(GetDecodedPictureSize(reduced.Get()), CSize(3, 2));
+            const CDecodedPicture wide = ConvertDibTo24(picture.Get(), transparent);
+            EXPECT_EQ(GetRgb(reduced), GetRgb(ResizeDib(wide.Get(), {3, 2}))) << transparent;
+        }
+    }
+}
+
 TEST(GifAnimation, ShowsEachImageForItsDelayAndStartsOver)
 {
     CGifFrameList still;

@@ -140,6 +140,58 @@ TEST(ImgStream, ReducesOnlyByWholeFactorsOfAtLeastTwo)
     }
 }
 
+TEST(ImgStream, AveragesBlocksOfEachDepthRoundedAndOnlyWhole)
+{
+    // Three colours whose blue, green and red differ, so that a channel read from the wrong byte shows.
+    const RGBQUAD palette[] = {{1, 100, 200, 0}, {2, 110, 220, 0}, {3, 120, 240, 0}};
+    const ByteVector wide = {1, 100, 200, 2, 110, 220, 2, 110, 220, 2, 110, 220};
+    const struct
+    {
+        const char* name;
+        CSize factors;
+        std::vector<ByteVector> rows;
+        void (CImgStream::*average)(std::span<uint8_t>, std::span<const ByteSpan>) const;
+        ByteVector expected; // blue, green, red; 9 marks what stays as it was
+    } kCases[] = {
+        // A block of 2 by 2 whose blue values are 1, 2, 2 and 2 gives (7 + 2) / 4.
+        {"24 bits",
+         {2, 2},
+         {ByteVector(wide.begin(), wide.begin() + 6), ByteVector(wide.begin() + 6, wide.end())},
+         nullptr,
+         {2, 108, 215, 9, 9, 9}},
+        {"8 bits", {2, 1}, {{0, 1, 2, 2, 1}}, &CImgStream::AverageRow8, {2, 105, 210, 3, 120, 240, 9, 9, 9}},
+        // The second block of three begins on the low nibble of the second byte; an index beyond the table is black.
+        {"4 bits", {3, 1}, {{0x01, 0x22, 0x2F}}, &CImgStream::AverageRow4, {2, 110, 220, 2, 80, 160}},
+        // Blocks of three bits start anywhere in a byte.
+        {"1 bit",
+         {3, 1},
+         {{0b10110001, 0b11000000}},
+         &CImgStream::AverageRow1,
+         {2, 107, 213, 1, 103, 207, 2, 107, 213}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        CImgMemStream stream;
+        const CSize source(test.factors.cx * 10, test.factors.cy * 10);
+        stream.ComputeReduction(source, {10, 10});
+        ASSERT_EQ(stream.GetReduction(), test.factors);
+        const std::vector<ByteSpan> rows(test.rows.begin(), test.rows.end());
+        ByteVector out(test.expected.size(), 9);
+        if (!test.average)
+        {
+            stream.AverageRow24(out, rows);
+            EXPECT_EQ(out, test.expected);
+            continue;
+        }
+        (stream.*test.average)(out, rows);
+        EXPECT_EQ(out, ByteVector(out.size(), 9)) << "without a palette";
+        stream.SetPalette(palette);
+        (stream.*test.average)(out, rows);
+        EXPECT_EQ(out, test.expected);
+    }
+}
+
 TEST(ImgStream, StepsItsProgressBarToTheEndOfADecode)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
@@ -147,15 +199,43 @@ TEST(ImgStream, StepsItsProgressBarToTheEndOfADecode)
     const HWND bar =
         CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_POPUP, 0, 0, 100, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(bar);
-    const ByteVector bytes = ReadPicture(L"large.jpg");
+
+    const HDC recorder = CreateMetaFileW(nullptr);
+    Rectangle(recorder, 0, 0, 40, 40);
+    const HMETAFILE recorded = CloseMetaFile(recorder);
+    ByteVector wmf(GetMetaFileBitsEx(recorded, 0, nullptr));
+    GetMetaFileBitsEx(recorded, static_cast<UINT>(wmf.size()), wmf.data());
+    DeleteMetaFile(recorded);
+    const HDC enhancedRecorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(enhancedRecorder, 0, 0, 40, 40);
+    const HENHMETAFILE enhanced = CloseEnhMetaFile(enhancedRecorder);
+    ByteVector emf(GetEnhMetaFileBits(enhanced, 0, nullptr));
+    GetEnhMetaFileBits(enhanced, static_cast<UINT>(emf.size()), emf.data());
+    DeleteEnhMetaFile(enhanced);
+
+    const struct
     {
-        CImgMemStream stream;
-        ASSERT_TRUE(stream.AttachBuffer(bytes));
-        stream.SetProgressWindow(bar);
-        EXPECT_TRUE(DecodePictureStream(stream, PictureType::Unknown, {400, 300}).picture);
+        const char* name;
+        ByteVector bytes;
+        PictureType type;
+    } kCases[] = {
+        {"jpeg", ReadPicture(L"large.jpg"), PictureType::Unknown},
+        {"wmf", wmf, PictureType::Wmf},
+        {"emf", emf, PictureType::Emf},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        SendMessageW(bar, PBM_SETPOS, 0, 0);
+        {
+            CImgMemStream stream;
+            ASSERT_TRUE(stream.AttachBuffer(test.bytes));
+            stream.SetProgressWindow(bar);
+            EXPECT_TRUE(DecodePictureStream(stream, test.type, {400, 300}).picture);
+        }
+        EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 100);
+        EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 100);
     }
-    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 100);
-    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 100);
     EXPECT_FALSE(CImgMemStream().SetProgressRange(10));
     DestroyWindow(bar);
 }

@@ -2,6 +2,8 @@
 
 #include "framework/gdi/DC.h"
 #include "layout/measure/Fonts.h"
+#include "model/font/FontCache.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
 namespace
@@ -71,4 +73,21 @@ TEST_F(FontLinkTest, ACharacterThatTheFaceLacksIsTakenFromAFaceThatHasIt)
     }
     EXPECT_FALSE(HasGlyph(*own, L'\u2002')); // else the case shows nothing
     EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font, 0, L'가')), GetFaceOf(*own));
+}
+
+// A character that no installed face has makes the search try every face, more fonts than the cache keeps; the font
+// given back is still one that the cache holds.
+TEST_F(FontLinkTest, AFontGivenAfterASearchOfEveryFaceIsStillCached)
+{
+    const FontChoice font{.fontId = doc.GetFonts().AddFont(L"Arial"), .size = 40};
+    for (const wchar_t code : {L'\u0378', L'\u0379', L'\uFDD0'})
+    {
+        SCOPED_TRACE(static_cast<int>(code));
+        const CFont* shown = GetCachedFont(doc, font, GetCharCodePages(code), code);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(GetFontCache().FindByFont(*shown), nullptr);
+        EXPECT_EQ(GetFaceOf(*shown), CString(L"Arial"));
+    }
+    EXPECT_GT(GetSystemFontList().GetCount(), static_cast<int>(CFontCache::kKeptFontCount))
+        << "else the case shows nothing";
 }

@@ -6,6 +6,7 @@
 #include "layout/frames/Containment.h"
 #include "layout/frames/FrameAnchors.h"
 #include "layout/frames/FrameMoves.h"
+#include "support/PageSpread.h"
 
 namespace
 {
@@ -78,6 +79,69 @@ TEST_F(ObjectLayoutTest, AFrameOnThePageAlsoPartsTheTextBeforeItsAnchor)
     RebuildPageWrapList(doc.Page(1));
     doc.LayOut();
     EXPECT_EQ(doc.Line(0).GetCellCount(), 32);
+}
+
+// A reader puts an object that floats on a page on the page that it estimated for the object's anchor. Wherever that
+// was, the object ends on the page of its anchor, the text of that page runs around it before the anchor as after it,
+// and the pages are those of the same text laid in one go.
+TEST_F(ObjectLayoutTest, AnObjectOnThePageGoesToThePageOfItsAnchorWhateverPageItStartsOn)
+{
+    doc.SetText(Repeat(Syllables(100) + L"\n", 40));
+    CFrame& frame =
+        doc.AddObject(CFrameType::RoundRect, {4801, kBodyTop + 1000, 6801, kBodyTop + 2500}, {&doc.Line(24), 0});
+    frame.SetWrapMode(WrapMode::Around);
+    const auto startOn = [&](int number) {
+        frame.SetOwner(&doc.Page(std::min(number, doc.GetPageCount())));
+        for (int page = 1; page <= doc.GetPageCount(); ++page)
+            RebuildPageWrapList(doc.Page(page));
+    };
+    // The lines of each page that run on both sides of an object.
+    const auto countParted = [&] {
+        std::vector<int> parted;
+        for (int page = 1; page <= doc.GetPageCount(); ++page)
+        {
+            parted.push_back(0);
+            for (const CLine* line = doc.Page(page).GetFirstLine(); line; line = line->GetNext())
+            {
+                const std::vector<int>& x = line->GetCellPositions();
+                parted.back() +=
+                    std::adjacent_find(x.begin(), x.end(), [](int a, int b) { return b - a > 1000; }) != x.end();
+            }
+        }
+        return parted;
+    };
+
+    startOn(1);
+    doc.LayOut();
+    ASSERT_EQ(frame.GetAnchorLine()->GetPage(), &doc.Page(2));
+    EXPECT_EQ(frame.GetPage(), &doc.Page(2));
+    EXPECT_NE(frame.GetAnchorLine(), doc.Page(2).GetFirstLine());
+    EXPECT_EQ(countParted(), (std::vector{0, 5, 0}));
+
+    const std::vector<std::string> expected = doc.DescribeLayout();
+    for (const int estimate : {6, 3, 2, 1})
+    {
+        for (const int page : {1, 2, 3, 6})
+        {
+            SpreadBodyLines(doc, estimate);
+            startOn(page);
+            doc.LayOut();
+            EXPECT_EQ(frame.GetPage(), frame.GetAnchorLine()->GetPage());
+            const std::vector<std::string> actual = doc.DescribeLayout();
+            const auto [ours, theirs] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+            EXPECT_TRUE(ours == actual.end() && theirs == expected.end())
+                << "from " << estimate << " pages, the object on page " << page << ", line " << ours - actual.begin()
+                << ": " << (ours == actual.end() ? "none" : *ours);
+        }
+    }
+
+    // An edit above sends the anchor on to the next page, and the object goes with it.
+    for (int count = 0; count < kLinesPerPage; ++count)
+        InsertCell(doc, doc.Line(0), 0, doc.MakeCell(kParagraphEndCode, CellKind::Character), false);
+    RelayoutEditedLines(doc, &doc.Line(0), &doc.Line(0));
+    ASSERT_EQ(frame.GetAnchorLine()->GetPage(), &doc.Page(3));
+    EXPECT_EQ(frame.GetPage(), &doc.Page(3));
+    EXPECT_EQ(countParted(), (std::vector{0, 0, 5, 0}));
 }
 
 TEST_F(ObjectLayoutTest, AFrameAtAParagraphMovesWithItAndPartsLaterOnes)

@@ -1,4 +1,7 @@
+#include "document/TavoWordDoc.h"
+#include "framework/core/Module.h"
 #include "framework/window/WinApp.h"
+#include "net/Paths.h"
 #include "net/Peer.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/NetIds.h"
@@ -152,4 +155,33 @@ TEST_F(ControlFtpTest, APictureChosenOnTheServerIsInserted)
     EXPECT_EQ(editor.TakeEvents(L"ImageLoadComplete").size(), 1u);
     EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
     EXPECT_TRUE(editor.GetHtmlBody().Contains(L"<img")) << ToUtf8(editor.GetHtmlBody());
+}
+
+// While other programs hold every temporary folder there is nowhere to write the copy that goes up: the user is told,
+// and the document does not become one of the server's.
+TEST_F(ControlFtpTest, SavingWithoutAFreeTemporaryFolderSendsNothingAndSaysSo)
+{
+    ASSERT_NE(server.GetPort(), 0);
+    editor.Call(L"SetFTP", CString(L"127.0.0.1"), CString(L"user"), CString(L"secret"),
+                static_cast<int>(server.GetPort()));
+    editor.Type(L"stays here");
+    std::vector<CTempFolderClaim> held;
+    while (CTempFolderClaim claim = GetTempHtmlFolder())
+        held.push_back(std::move(claim));
+    ASSERT_FALSE(held.empty());
+
+    dialogs.Expect([&](CWindow dialog) {
+        dialog.SetDlgItemText(IDC_FTP_FILE_NAME, L"saved");
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    dialogs.Expect([&](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+    editor.Command(ID_FILE_FTP_SAVE);
+    held.clear();
+
+    ASSERT_EQ(dialogs.GetSeen().size(), 2u);
+    EXPECT_TRUE(dialogs.GetSeen()[1].text.Contains(LoadText(IDS_NO_FREE_TEMP_FOLDER)))
+        << ToUtf8(dialogs.GetSeen()[1].text);
+    EXPECT_EQ(GetFileAttributesW(folder.PathOf(L"server\\saved.tvd").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(editor.GetDocument().GetPathName().IsEmpty());
+    EXPECT_TRUE(editor.GetText().Contains(L"stays here"));
 }

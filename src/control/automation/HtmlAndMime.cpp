@@ -201,7 +201,7 @@ void CTavoXCtrl::ViewInBrowser()
     const CTempFolderClaim claim = GetTempHtmlPath();
     const CString& path = claim.GetPath();
     if (path.IsEmpty())
-        return;
+        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
     bool written = false;
     {
@@ -614,6 +614,8 @@ CString CTavoXCtrl::MimeToHtml(const CString& mime)
         return {};
     const CWaitCursor wait;
     ReceivedMessage received(mime);
+    if (received.root && !received.claim)
+        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
     if (!received.IsUsable())
         return {};
     const CScopedValue cid(m_saveContext->picturesAsCid, true);

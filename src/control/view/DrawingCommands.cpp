@@ -440,6 +440,9 @@ void CTavoView::OnObjectModify()
 // A hyperlink or an input field at the caret has its own dialog.
 void CTavoView::ModifyFieldAtCaret()
 {
+    // Both dialogs change the field, which a locked document keeps as it is.
+    if (m_pWordDoc->IsEditLocked())
+        return;
     const int id = GetCaret().GetFieldIdAtCaret();
     const CField* field = id > 0 ? m_pWordDoc->GetFields().FindById(id) : nullptr;
     if (!field)
@@ -454,7 +457,7 @@ void CTavoView::OnUpdateObjectModify(CCmdUI& command)
 {
     const CFrame* first = m_pWordDoc->GetSelectedFrames().GetHeadFrame();
     const bool frameAllows = first && !first->IsTableCell() && !first->IsProtected();
-    command.Enable((!m_pWordDoc->IsEditLocked() && frameAllows) || GetCaret().GetFieldIdAtCaret() > 0);
+    command.Enable(!m_pWordDoc->IsEditLocked() && (frameAllows || GetCaret().GetFieldIdAtCaret() > 0));
 }
 
 void CTavoView::StartAnimations()

@@ -23,6 +23,7 @@
 #include "net/Urls.h"
 #include "net/dialogs/FtpOpenDlg.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/NetIds.h"
 #include "resources/ids/ViewIds.h"
 #include "ui/frame/MainFrame.h"
 
@@ -125,12 +126,17 @@ void CTavoView::OnFileFtpSave()
     const CString name = GetSafeLeafOfAddress(request.path);
     if (name.IsEmpty())
         return;
+    // The copy that goes to the server is written first; without a folder for it, nothing is sent and the user hears
+    // so.
+    const CTempFolderClaim folder = GetTempHtmlFolder();
+    if (!folder)
+    {
+        MessageBoxIfEnabled(LoadText(IDS_NO_FREE_TEMP_FOLDER).View());
+        return;
+    }
     m_pWordDoc->SetFtpLocation(
         {.address = WithLoginPort(request.path, request.port), .user = request.userName, .password = request.password});
     m_pWordDoc->SetFtpDocument(true);
-    const CTempFolderClaim folder = GetTempHtmlFolder();
-    if (!folder)
-        return;
     const CString path = folder.GetPath() + L'\\' + name;
     m_pWordDoc->SetPathName(path, false);
     m_pWordDoc->DoSave(path, true);

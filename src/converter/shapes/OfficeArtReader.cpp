@@ -209,7 +209,7 @@ void COfficeArtReader::ReadProperties(int count, CByteReader table)
     {
         // An array is read by its own count, since some writers leave its header out of the length.
         if (id == Property::Vertices && length > 0)
-            ReadVertices(table);
+            ReadVertices(table, length);
         else if (id == Property::Segments && length > 0)
             ReadSegments(table);
         else
@@ -241,11 +241,14 @@ void COfficeArtReader::SetProperty(Property id, int32_t value)
         properties[Property::LineDashing] = kNoLine;
 }
 
-void COfficeArtReader::ReadVertices(CByteReader& array)
+void COfficeArtReader::ReadVertices(CByteReader& array, uint32_t length)
 {
     const int count = array.ReadI16();
     array.Skip(2); // the allocated count
     const bool isWide = array.ReadU16() == 2 * sizeof(int32_t);
+    // An empty array may still take room, which the data of the next property follows.
+    if (count <= 0)
+        return array.Skip(length - std::min<uint32_t>(length, kArrayHeaderSize));
     const auto readScaled = [&](Property from, Property to) {
         const int64_t value = isWide ? array.ReadI32() : array.ReadI16();
         const int64_t side = int64_t{Get(to, kAdjustSpace)} - Get(from);

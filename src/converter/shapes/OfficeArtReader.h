@@ -59,7 +59,7 @@ private:
     void ReadShapeRecord(int instance, CByteReader record);
     void ReadProperties(int count, CByteReader table);
     void SetProperty(Property id, int32_t value);
-    void ReadVertices(CByteReader& array);
+    void ReadVertices(CByteReader& array, uint32_t length);
     void ReadSegments(CByteReader& array);
 
     int32_t Get(Property id, int32_t fallback = 0) const;

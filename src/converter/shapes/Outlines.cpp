@@ -81,7 +81,8 @@ Points GetConnectorPoints(const ShapePlacement& shape, int segments)
         else
         {
             const double distance = std::trunc(ShapeUnitsFrom21600(getAdjust(i) - (i == 2 ? getAdjust(0) : 0)));
-            next.*axis += end.*axis >= next.*axis ? distance : -distance;
+            // The direction is that from the start to the end, even where a bend has passed the end.
+            next.*axis += end.*axis >= start.*axis ? distance : -distance;
         }
         points.push_back(next);
     }

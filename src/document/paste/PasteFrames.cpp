@@ -77,6 +77,7 @@ void InsertAtCaret(CTavoWordDoc& document, std::unique_ptr<CFrame> pasted)
             MoveCaretBehindTable(document, *table);
     }
     undo.Record(caret.GetPosition());
+    document.MarkModified();
     caret.Show();
 }
 
@@ -105,6 +106,7 @@ void PlaceFloating(CTavoWordDoc& document, CPage& page, CFrameList& pasted)
     if (!g_bProtectUndo)
         document.GetUndoManager().AddUndo(UndoAction::PasteObjects, CUndoManager::CaptureObjectSelection(selection));
     RelayoutAroundObjects(document, selection);
+    document.MarkModified();
 }
 } // namespace
 
@@ -135,5 +137,6 @@ void CTavoWordDoc::PasteIntoCells(CClipboardData& fragment)
     {
         m_caret->SetMode(CaretMode::None);
         m_tableEditor->UpdateChangedCells();
+        MarkModified();
     }
 }

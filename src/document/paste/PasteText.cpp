@@ -256,6 +256,8 @@ void CTavoWordDoc::PasteTextFragment(CClipboardData& fragment)
     else if (isBound)
         touched = CColumnPaste(*this, fragment, notes).Insert(target);
 
+    if (isBound)
+        MarkModified();
     RelayoutEditedLines(*this, touched.first, touched.last);
     if (notes.endnote > 0)
         RelayoutAndRedraw(*this, FindNoteLine(*this, NoteKind::Endnote, notes.endnote), nullptr);

@@ -37,12 +37,12 @@ int CDlgFill::AddFillPage(std::unique_ptr<CDlgPageBase> page, UINT titleId)
 
 void CDlgFill::OnPageEntered(int index)
 {
-    m_pages[index]->LoadValues();
+    m_pages[index]->LoadFromProps();
 }
 
 void CDlgFill::OnPageLeft(int index)
 {
-    m_pages[index]->SaveValues();
+    m_pages[index]->SaveToProps();
 }
 
 // The page that is shown last decides the kind of fill.

@@ -41,7 +41,7 @@ bool CDlgFillPage::OnInitDialog()
     return CDlgPageBase::OnInitDialog();
 }
 
-void CDlgFillPage::LoadValues()
+void CDlgFillPage::LoadFromProps()
 {
     const CObjectProps& props = GetProps();
     const bool isGradient = props.fillType == FillType::Gradient;
@@ -53,7 +53,7 @@ void CDlgFillPage::LoadValues()
     ShowValues();
 }
 
-void CDlgFillPage::SaveValues()
+void CDlgFillPage::SaveToProps()
 {
     CObjectProps& props = GetProps();
     props.fillType = m_type;

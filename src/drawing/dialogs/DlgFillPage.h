@@ -11,8 +11,8 @@ class CDlgFillPage : public CDlgPageBase
 public:
     explicit CDlgFillPage(FillChoices choices);
 
-    void LoadValues() override;
-    void SaveValues() override;
+    void LoadFromProps() override;
+    void SaveToProps() override;
 
 protected:
     bool OnInitDialog() override;

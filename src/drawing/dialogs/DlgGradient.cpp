@@ -93,7 +93,7 @@ bool CDlgGradient::OnInitDialog()
     return CDlgPageBase::OnInitDialog();
 }
 
-void CDlgGradient::LoadValues()
+void CDlgGradient::LoadFromProps()
 {
     m_values = GetProps();
     if (m_values.fillType == FillType::Gradient)
@@ -104,7 +104,7 @@ void CDlgGradient::LoadValues()
     SetMode(mode);
 }
 
-void CDlgGradient::SaveValues()
+void CDlgGradient::SaveToProps()
 {
     m_values.fillType = FillType::Gradient;
     m_values.gradientId = FindGradientId(m_values.gradient);

@@ -11,8 +11,8 @@ class CDlgGradient : public CDlgPageBase
 public:
     CDlgGradient();
 
-    void LoadValues() override;
-    void SaveValues() override;
+    void LoadFromProps() override;
+    void SaveToProps() override;
 
 protected:
     bool OnInitDialog() override;

@@ -27,11 +27,11 @@ bool CDlgLineFillPage::OnInitDialog()
     m_pattern.SubclassDlgItem(IDC_OBJECT_PATTERN, this);
     m_shadowColor.SubclassDlgItem(IDC_OBJECT_SHADOW_COLOR, this);
     m_shadowType.SubclassDlgItem(IDC_OBJECT_SHADOW_TYPE, this);
-    LoadValues();
+    LoadFromProps();
     return CDlgPageBase::OnInitDialog();
 }
 
-void CDlgLineFillPage::LoadValues()
+void CDlgLineFillPage::LoadFromProps()
 {
     m_values = GetProps();
     m_linePickers.Show(m_values);
@@ -41,7 +41,7 @@ void CDlgLineFillPage::LoadValues()
 }
 
 // What the object cannot take is disabled, and so is still as it was loaded.
-void CDlgLineFillPage::SaveValues()
+void CDlgLineFillPage::SaveToProps()
 {
     GetProps() = m_values;
 }

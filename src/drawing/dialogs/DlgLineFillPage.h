@@ -10,8 +10,8 @@ class CDlgLineFillPage : public CDlgPageBase
 public:
     CDlgLineFillPage();
 
-    void LoadValues() override;
-    void SaveValues() override;
+    void LoadFromProps() override;
+    void SaveToProps() override;
 
 protected:
     bool OnInitDialog() override;

@@ -40,7 +40,7 @@ void CDlgModifyFrames::OnOK()
     m_positionPage->StoreValues();
     m_marginsPage->Apply();
     if (m_lineFillPage)
-        m_lineFillPage->SaveValues();
+        m_lineFillPage->SaveToProps();
     if (m_textBoxPage)
         m_textBoxPage->StoreValues();
     CTabbedDialog::OnOK();

@@ -13,8 +13,8 @@ public:
     // Before the page is created.
     void SetProps(CObjectProps& props) { m_props = &props; }
     // When the page is shown; and when it is left, or the sheet closes with OK.
-    virtual void LoadValues() = 0;
-    virtual void SaveValues() = 0;
+    virtual void LoadFromProps() = 0;
+    virtual void SaveToProps() = 0;
 
 protected:
     CObjectProps& GetProps() const { return *m_props; }

@@ -264,7 +264,8 @@ public:
 
     // Selecting
 
-    // Selects from `start` to `end`, which are in document order, in place of what is shown.
+    // Selects between `start` and `end` in place of what is shown. Given `end` first, the selection is put in document
+    // order and counts as reversed: `start` stays the moving end.
     void SelectRange(const CTextPos& start, const CTextPos& end);
     void OrderSelection();
     // Before the user moves an end: makes that end the caret and the other the anchor. A block is dropped.

@@ -64,9 +64,11 @@ void CCaret::SelectRange(const CTextPos& start, const CTextPos& end)
 {
     HideSelection();
     bBlockSelect = bMarginSelect = false;
-    g_bSelectionReversed = false;
-    SetAnchor(start.line, start.offset);
-    MoveTo(end, start == end ? CaretMode::Caret : CaretMode::Selection);
+    CTextPos first = start;
+    CTextPos last = end;
+    g_bSelectionReversed = NormalizePositionOrder(first, last);
+    SetAnchor(first.line, first.offset);
+    MoveTo(last, first == last ? CaretMode::Caret : CaretMode::Selection);
     ShowSelection();
 }
 
@@ -232,8 +234,6 @@ bool CCmdEngine::SelectByLineNumbers(int firstLine, int firstOffset, int lastLin
         start.offset = end.offset = std::min(end.offset, GetLastCaretOffset(*end.line));
     if (pView)
         pView->EnterTextMode(ShowCaretMode::No);
-    const bool reversed = NormalizePositionOrder(start, end);
     pCaret->SelectRange(start, end);
-    g_bSelectionReversed = reversed;
     return true;
 }

@@ -155,6 +155,12 @@ CSize CCmdEngine::GetClientSizeInTwips() const
     return {PixelsToTwipsX(client.Width()), PixelsToTwipsY(client.Height())};
 }
 
+void CCmdEngine::FollowOnRulers(CPoint pagePoint) const
+{
+    if (pView)
+        pView->MoveRulerMarks(pagePoint);
+}
+
 bool CCmdEngine::IsPointInClient(CPoint client, CSize inset) const
 {
     return GetClientArea().Inflated(-inset.cx, -inset.cy).PtInRect(client);

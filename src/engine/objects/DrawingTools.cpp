@@ -34,12 +34,6 @@ bool IsKeyDown(int key)
     return GetKeyState(key) < 0;
 }
 
-void FollowOnRulers(const CCmdEngine& engine, CPoint pagePoint)
-{
-    if (const CTavoView* view = engine.GetView())
-        view->MoveRulerMarks(pagePoint);
-}
-
 CPoint MirrorThrough(CPoint point, CPoint centre)
 {
     return {2 * centre.x - point.x, 2 * centre.y - point.y};
@@ -151,7 +145,7 @@ bool CCmdEngine::TrackDragRectangle(CDC& dc, CObjectTracker& tracker)
             corner = nextCorner;
             DrawToolPreview(dc, page, corner, point, true);
             drawn = true;
-            FollowOnRulers(*this, point);
+            FollowOnRulers(point);
         }
         if (released)
             break;
@@ -237,7 +231,7 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
                 end = nextEnd;
                 DrawToolPreview(dc, page, end, point, true);
                 drawn = moved = true;
-                FollowOnRulers(*this, point);
+                FollowOnRulers(point);
             }
             ended = tracker.message == WM_LBUTTONUP || tracker.message == WM_LBUTTONDBLCLK;
             if (tracker.message == WM_LBUTTONDBLCLK && tracker.points.size() >= 2)

@@ -168,6 +168,8 @@ bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
             EraseMoveOutline(dc, *tracker.frame);
         ScrollNearEdge(*this, dc, point, step);
         DrawMoveOutline(dc, point, *tracker.frame);
+        if (const CPage* page = PageFromPoint(point, false))
+            FollowOnRulers(ClientToPagePoint(*page, point));
         drawn = true;
         moved = moved || point != g_ptLastPress;
         last = point;
@@ -207,6 +209,8 @@ bool CCmdEngine::MoveInlineObject(CDC& dc, CObjectTracker& tracker)
             continue;
         last = point;
         moved = true;
+        if (const CPage* page = PageFromPoint(point, false))
+            FollowOnRulers(ClientToPagePoint(*page, point));
         CRect inner = GetClientArea();
         inner.DeflateRect(step.cx, step.cy);
         if (inner.PtInRect(point) && FrameUnderClientPoint(point))

@@ -173,6 +173,7 @@ bool CCmdEngine::ResizeObject(CDC& dc, CObjectTracker& tracker)
         if (!IsPointInClient(point))
             AutoScroll(dc, point);
         DrawResizeOutline(dc, point, frame);
+        FollowOnRulers(ClientToPagePoint(page, point));
         drawn = moved = true;
         last = point;
     }

@@ -294,7 +294,9 @@ int ParseCssBoxSides(std::wstring_view text, CssBoxSides& sides)
     return static_cast<int>(twips.size());
 }
 
-int CssCoordToTwips(std::wstring_view text, CssPropertyId property, const CssCoordSpace* group)
+namespace
+{
+int UnboundedCoordToTwips(std::wstring_view text, CssPropertyId property, const CssCoordSpace* group)
 {
     std::wstring_view unit = text.size() >= 2 ? text.substr(text.size() - 2) : std::wstring_view();
     const bool hasUnit = !unit.empty() && std::iswalpha(unit[0]) && std::iswalpha(unit[1]);
@@ -332,6 +334,12 @@ int CssCoordToTwips(std::wstring_view text, CssPropertyId property, const CssCoo
         }
     }
     return CutToTwips(static_cast<double>(CutToInt(v)) * kTwipsPerPixel);
+}
+} // namespace
+
+int CssCoordToTwips(std::wstring_view text, CssPropertyId property, const CssCoordSpace* group)
+{
+    return std::clamp(UnboundedCoordToTwips(text, property, group), -kFarthestCoordTwips, kFarthestCoordTwips);
 }
 
 bool IsCssBorderStyle(std::wstring_view text)

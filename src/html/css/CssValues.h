@@ -71,7 +71,10 @@ struct CssCoordSpace
     int width = 0; // -1 counts as 0
     int height = 0;
 };
-// A length of an element, in the coordinates of the group that holds it when there is one (null otherwise).
+// Far beyond any page, yet small enough that the few lengths of which a place is made add up within an int.
+constexpr int kFarthestCoordTwips = 1 << 26;
+// A length of an element, in the coordinates of the group that holds it when there is one (null otherwise), held
+// within kFarthestCoordTwips either way.
 int CssCoordToTwips(std::wstring_view text, CssPropertyId property, const CssCoordSpace* group);
 
 bool IsCssBorderStyle(std::wstring_view text);

@@ -3,6 +3,7 @@
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/pages/PageSetupValues.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "html/reader/HtmlDoc.h"
@@ -86,6 +87,16 @@ void RemoveLinesAfter(CTavoWordDoc& document, CLine* textEnd)
         filler->UnlinkAndDelete();
     RelayoutFromLine(document, textEnd);
 }
+
+// A web archive keeps the paper's margins, which are those of its first sheet; any other page takes the margins
+// that the page setup shows where the caret stands, in web layout those of the web page.
+CRect BodyMarginsOf(CTavoWordDoc& document)
+{
+    if (!GetHtmlSaveContext(document).mhtDocument)
+        return document.GetEngine().GetPageSetup().otherColumns.GetMargins();
+    const CPage* page = document.GetBodyPages().GetPage(1);
+    return page ? page->GetColumns().GetMargins() : CRect();
+}
 } // namespace
 
 // ---- Building the tree
@@ -111,12 +122,9 @@ bool CHtmlDoc::BuildFromDocument(CTavoWordDoc& document, const CString& path, CL
     // Each page numbers its layers from 0, so that the same document always gives the same page.
     CHtmlLayer::NextLayerNumber() = 0;
 
-    // The margins of the first page are those of the document's page setup.
-    if (const CPage* page = document.GetBodyPages().GetPage(1))
-    {
-        bodyLeftMargin = TwipsToPixels(page->GetColumns().leftMargin);
-        bodyTopMargin = TwipsToPixels(page->GetColumns().topMargin);
-    }
+    const CRect margins = BodyMarginsOf(document);
+    bodyLeftMargin = TwipsToPixels(margins.left);
+    bodyTopMargin = TwipsToPixels(margins.top);
 
     if (document.GetBackgroundPictureId() != 0)
         backgroundPicture = document.GetBackgroundPictureId();

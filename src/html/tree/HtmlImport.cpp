@@ -592,7 +592,9 @@ void RestoreOverrides(const CHtmlElement& element, CCharFormat& format, const Ca
         format.attributes.Set(CharAttr::Bold, kept.bold);
 }
 
-// An empty frame starts with the page's format.
+// An empty frame starts with the page's format. Only a line that holds nothing but its end takes it: every element
+// converts its children while the caret may still stand on the frame's first line, and the first cell of a line with
+// text is that text's own, converted before or typed by the user.
 void StartEmptyFrameInCaretFormat(CTavoWordDoc& document, CFrame& frame)
 {
     CCaret& caret = document.GetCaret();

@@ -88,6 +88,49 @@ int GivenHeight(const CTableCell& cell)
 {
     return cell.GetSetHeight() > 0 ? ToPixels(cell.GetSetHeight()) : kHtmlLengthUnset;
 }
+
+// The text of a shape, in a text box element inside the shape's element, which is current. The insets are the
+// frame's margins less what the shape's outline already keeps from its text.
+void ExportTextBox(CTavoWordDoc* document, CHtmlDoc& html, const CFrame& frame, CLineList& lines,
+                   const CRect& shapeInsets)
+{
+    auto textBox = std::make_unique<CVmlElement>();
+    textBox->shapeKind = VmlShapeKind::TextBox;
+    const CRect margins = frame.GetInsets();
+    CRect insets(std::max(0L, margins.left - shapeInsets.left), std::max(0L, margins.top - shapeInsets.top),
+                 std::max(0L, margins.right - shapeInsets.right), std::max(0L, margins.bottom - shapeInsets.bottom));
+    // Text placed down the box starts where its first line stands: across the lines, that is from the top, or
+    // from the right for vertical text.
+    if (frame.GetVerticalAlign() != VerticalAlign::Top)
+    {
+        const CLine& first = *lines.GetHead();
+        const int lineStart = first.GetY() - first.GetAscent() - first.GetDescent();
+        if (frame.IsVertical())
+            insets.right = std::max(0, lineStart - static_cast<int>(shapeInsets.right));
+        else
+            insets.top = std::max(0, lineStart - static_cast<int>(shapeInsets.top));
+    }
+    textBox->inset = insets;
+    OpenElement(html, std::move(textBox));
+    html.ExportLineList(document, lines.GetHead());
+    CloseElement(document, html, HtmlElementKind::VmlShape);
+}
+
+// A text box without an outline of its own, as a member of a group: a group holds only VML, so the box is the
+// rectangle that it is drawn as, with its text inside.
+void ExportPlainTextBoxInGroup(CTavoWordDoc* document, CHtmlDoc& html, CFrame& frame, const CPoint& groupOrigin)
+{
+    auto vml = std::make_unique<CVmlElement>();
+    const POINT origin{groupOrigin.x, groupOrigin.y};
+    vml->BuildFromFrame(document, &frame, &origin);
+    vml->shapeKind = VmlShapeKind::Rect;
+    vml->shapeType = -1;
+    vml->pathText.Empty();
+    OpenElement(html, std::move(vml));
+    if (CLineList* lines = frame.GetLines(); lines && lines->GetHead())
+        ExportTextBox(document, html, frame, *lines, CRect());
+    CloseElement(document, html, HtmlElementKind::VmlShape);
+}
 } // namespace
 
 void CHtmlParagraph::ExportFrameList(CTavoWordDoc* document, CHtmlDoc* html, CFrameList& frames)
@@ -142,7 +185,7 @@ void CHtmlParagraph::ExportAnchoredFrame(CTavoWordDoc* document, CHtmlDoc* html,
     {
         if (groupOrigin)
         {
-            ExportShape(document, html, frame, groupOrigin);
+            ExportPlainTextBoxInGroup(document, *html, frame, *groupOrigin);
             return;
         }
         inLayer(true, [&] {
@@ -199,30 +242,7 @@ void CHtmlParagraph::ExportShape(CTavoWordDoc* document, CHtmlDoc* html, CFrame&
 
     CLineList* lines = frame.HasTextLines() ? frame.GetLines() : nullptr;
     if (frame.GetShapeType() > 0 && lines && lines->GetHead())
-    {
-        auto textBox = std::make_unique<CVmlElement>();
-        textBox->shapeKind = VmlShapeKind::TextBox;
-        const CRect margins = frame.GetInsets();
-        const CRect shapeInsets = GetShapeTextInsets(frame);
-        CRect insets(std::max(0L, margins.left - shapeInsets.left), std::max(0L, margins.top - shapeInsets.top),
-                     std::max(0L, margins.right - shapeInsets.right),
-                     std::max(0L, margins.bottom - shapeInsets.bottom));
-        // Text placed down the box starts where its first line stands: across the lines, that is from the top, or
-        // from the right for vertical text.
-        if (frame.GetVerticalAlign() != VerticalAlign::Top)
-        {
-            const CLine& first = *lines->GetHead();
-            const int lineStart = first.GetY() - first.GetAscent() - first.GetDescent();
-            if (frame.IsVertical())
-                insets.right = std::max(0, lineStart - static_cast<int>(shapeInsets.right));
-            else
-                insets.top = std::max(0, lineStart - static_cast<int>(shapeInsets.top));
-        }
-        textBox->inset = insets;
-        OpenElement(*html, std::move(textBox));
-        html->ExportLineList(document, lines->GetHead());
-        CloseElement(document, *html, HtmlElementKind::VmlShape);
-    }
+        ExportTextBox(document, *html, frame, *lines, GetShapeTextInsets(frame));
     CloseElement(document, *html, HtmlElementKind::VmlShape);
 }
 

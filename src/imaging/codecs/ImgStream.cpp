@@ -1,5 +1,7 @@
 #include "imaging/codecs/ImgStream.h"
 
+#include "imaging/codecs/Dib.h"
+
 bool CImgStream::SetProgressRange(int steps) const
 {
     if (!m_progress)
@@ -30,6 +32,90 @@ CSize CImgStream::ComputeReduction(CSize source, CSize wanted)
             m_reduction = {std::max<int>(factors.cx, 1), std::max<int>(factors.cy, 1)};
     }
     return {source.cx / m_reduction.cx, source.cy / m_reduction.cy};
+}
+
+namespace
+{
+constexpr size_t kOutputPixelSize = 3;
+
+// Averages blocks of `blockWidth` pixels of each row; `pixelsIn` is how many pixels a row holds and `colourAt` reads
+// one.
+template <class PixelsIn, class ColourAt>
+void AverageBlocks(std::span<uint8_t> out, std::span<const ByteSpan> rows, int blockWidth, PixelsIn pixelsIn,
+                   ColourAt colourAt)
+{
+    if (rows.empty() || blockWidth < 1)
+        return;
+    size_t count = out.size() / kOutputPixelSize;
+    for (const ByteSpan& row : rows)
+        count = std::min(count, pixelsIn(row) / static_cast<size_t>(blockWidth));
+    const uint32_t blockSize = static_cast<uint32_t>(blockWidth) * static_cast<uint32_t>(rows.size());
+    for (size_t k = 0; k < count; ++k)
+    {
+        std::array<uint32_t, kOutputPixelSize> sums;
+        sums.fill(blockSize / 2);
+        for (const ByteSpan& row : rows)
+            for (size_t x = k * blockWidth; x < (k + 1) * blockWidth; ++x)
+            {
+                const RGBQUAD colour = colourAt(row, x);
+                sums[0] += colour.rgbBlue;
+                sums[1] += colour.rgbGreen;
+                sums[2] += colour.rgbRed;
+            }
+        for (size_t c = 0; c < kOutputPixelSize; ++c)
+            out[k * kOutputPixelSize + c] = static_cast<uint8_t>(sums[c] / blockSize);
+    }
+}
+
+RGBQUAD PaletteEntry(std::span<const RGBQUAD> palette, size_t index)
+{
+    return index < palette.size() ? palette[index] : RGBQUAD{};
+}
+} // namespace
+
+void CImgStream::AverageRow24(std::span<uint8_t> out, std::span<const ByteSpan> rows, int pixelStep) const
+{
+    if (pixelStep < 3)
+        return;
+    const size_t step = static_cast<size_t>(pixelStep);
+    // The last pixel of a row needs only its three bytes, not the whole step.
+    AverageBlocks(
+        out, rows, m_reduction.cx,
+        [step](const ByteSpan& row) { return row.size() < 3 ? size_t{0} : (row.size() - 3) / step + 1; },
+        [step](const ByteSpan& row, size_t x) {
+            return RGBQUAD{row[x * step], row[x * step + 1], row[x * step + 2], 0};
+        });
+}
+
+void CImgStream::AverageRow8(std::span<uint8_t> out, std::span<const ByteSpan> rows) const
+{
+    if (m_palette.empty())
+        return;
+    AverageBlocks(
+        out, rows, m_reduction.cx, [](const ByteSpan& row) { return row.size(); },
+        [this](const ByteSpan& row, size_t x) { return PaletteEntry(m_palette, row[x]); });
+}
+
+void CImgStream::AverageRow4(std::span<uint8_t> out, std::span<const ByteSpan> rows) const
+{
+    if (m_palette.empty())
+        return;
+    AverageBlocks(
+        out, rows, m_reduction.cx, [](const ByteSpan& row) { return row.size() * 2; },
+        [this](const ByteSpan& row, size_t x) {
+            return PaletteEntry(m_palette, static_cast<size_t>(GetPackedSample(row.data(), x, 4)));
+        });
+}
+
+void CImgStream::AverageRow1(std::span<uint8_t> out, std::span<const ByteSpan> rows) const
+{
+    if (m_palette.empty())
+        return;
+    AverageBlocks(
+        out, rows, m_reduction.cx, [](const ByteSpan& row) { return row.size() * 8; },
+        [this](const ByteSpan& row, size_t x) {
+            return PaletteEntry(m_palette, static_cast<size_t>(GetPackedSample(row.data(), x, 1)));
+        });
 }
 
 CImgMemStream::~CImgMemStream()

@@ -56,9 +56,23 @@ public:
     CSize GetReduction() const { return m_reduction; }
     CSize GetSourceSize() const { return m_sourceSize; }
 
+    // Block averaging for the reduction: each pixel of `out` (blue, green, red) is the rounded average of one block
+    // of x-reduction pixels of each of `rows`, the block of output pixel k starting at source pixel k times the x
+    // reduction. A row lends only the blocks that it holds whole; the pixels of `out` beyond them stay as they were.
+    // 24 bits: `pixelStep` bytes from one pixel to the next, blue, green and red first.
+    void AverageRow24(std::span<uint8_t> out, std::span<const ByteSpan> rows, int pixelStep = 3) const;
+    // Palette indices of 8, 4 (high nibble first) and 1 bits (highest bit first); without a palette they write
+    // nothing, and an index beyond it is black.
+    void AverageRow8(std::span<uint8_t> out, std::span<const ByteSpan> rows) const;
+    void AverageRow4(std::span<uint8_t> out, std::span<const ByteSpan> rows) const;
+    void AverageRow1(std::span<uint8_t> out, std::span<const ByteSpan> rows) const;
+    // The colour table of indexed pixels; borrowed.
+    void SetPalette(std::span<const RGBQUAD> palette) { m_palette = palette; }
+
 protected:
     CSize m_reduction{1, 1};
     CSize m_sourceSize;
+    std::span<const RGBQUAD> m_palette;
     HWND m_progress = nullptr;
     int m_startOffset = 0;
     bool m_isLittleEndian = true;

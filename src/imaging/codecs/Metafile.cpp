@@ -8,6 +8,10 @@ namespace
 {
 constexpr size_t kPlaceableHeaderSize = 22;
 constexpr CRect kUnplacedBounds{0, 0, 6000, 6000};
+// The steps by which a load moves the progress bar: the records read, the handle made and the picture wrapped; an
+// enhanced metafile's header is read first.
+constexpr int kWmfStages = 3;
+constexpr int kEmfStages = 4;
 
 CRect ReadPlaceableBounds(CByteReader header)
 {
@@ -151,10 +155,16 @@ CDecodedPicture LoadWmfPicture(CImgMemStream& stream)
             isPlaceable ? ReadPlaceableBounds(data.ReadSection(kPlaceableHeaderSize)) : kUnplacedBounds;
         if (!HasMetafileHeader(data.PeekRest()))
             throw CArchiveException();
+        CDecodeProgress progress(&stream, kWmfStages);
         const uint64_t words = CByteReader(data.PeekRest().subspan(offsetof(METAHEADER, mtSize))).ReadU32();
         ByteVector metafile = GetWholeRecords(data.ReadAtMost(words * sizeof(WORD)));
+        progress.Reach(1);
         reinterpret_cast<METAHEADER*>(metafile.data())->mtSize = CountOf(metafile) / sizeof(WORD);
-        return WrapMetafile(SetMetaFileBitsEx(CountOf(metafile), metafile.data()), bounds, CountOf(metafile));
+        const HMETAFILE handle = SetMetaFileBitsEx(CountOf(metafile), metafile.data());
+        progress.Reach(2);
+        CDecodedPicture picture = WrapMetafile(handle, bounds, CountOf(metafile));
+        progress.Reach(kWmfStages);
+        return picture;
     });
 }
 
@@ -169,11 +179,18 @@ CDecodedPicture LoadEmfPicture(CImgMemStream& stream, EmfBounds bounds)
     if (header.nBytes > bytes.size() || header.nSize > header.nBytes ||
         header.nSize < offsetof(ENHMETAHEADER, cbPixelFormat) || header.nSize % sizeof(DWORD) != 0)
         return {};
+    CDecodeProgress progress(&stream, kEmfStages);
+    progress.Reach(1);
     const RECTL& drawn = header.rclBounds;
     const bool useDrawing = bounds == EmfBounds::Drawing && drawn.left == 0 && drawn.top == 0;
     const ByteVector whole = TryDecode([&] { return GetWholeEnhancedRecords(bytes, header); });
     if (whole.empty())
         return {};
-    return WrapMetafile(SetEnhMetaFileBits(CountOf(whole), whole.data()),
-                        useDrawing ? CRect(0, 0, drawn.right, drawn.bottom) : ToScreenPixels(header.rclFrame));
+    progress.Reach(2);
+    const HENHMETAFILE handle = SetEnhMetaFileBits(CountOf(whole), whole.data());
+    progress.Reach(3);
+    CDecodedPicture picture =
+        WrapMetafile(handle, useDrawing ? CRect(0, 0, drawn.right, drawn.bottom) : ToScreenPixels(header.rclFrame));
+    progress.Reach(kEmfStages);
+    return picture;
 }

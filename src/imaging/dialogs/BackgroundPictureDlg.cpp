@@ -20,7 +20,7 @@ bool CBackgroundPictureDlg::OnInitDialog()
     return CDlgPageBase::OnInitDialog();
 }
 
-void CBackgroundPictureDlg::LoadValues()
+void CBackgroundPictureDlg::LoadFromProps()
 {
     m_fillType = GetProps().fillType;
     m_path = GetProps().pictureSource;
@@ -30,7 +30,7 @@ void CBackgroundPictureDlg::LoadValues()
     UpdateControls();
 }
 
-void CBackgroundPictureDlg::SaveValues()
+void CBackgroundPictureDlg::SaveToProps()
 {
     GetProps().fillType = m_fillType;
     GetProps().pictureSource = m_path;

@@ -10,8 +10,8 @@ class CBackgroundPictureDlg : public CDlgPageBase
 public:
     CBackgroundPictureDlg();
 
-    void LoadValues() override;
-    void SaveValues() override;
+    void LoadFromProps() override;
+    void SaveToProps() override;
     // The sheet lets go of the shown picture as it closes, whichever way.
     void FreePreview() { m_preview.SetPicture({}); }
 

@@ -1,5 +1,6 @@
 #include "imaging/tools/DibTools.h"
 
+#include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Decoder.h"
 
@@ -90,26 +91,41 @@ CDecodedPicture Dither332(const CDib& source)
     return result.Detach();
 }
 
-// Each pixel is the rounded average of a block; what is left beyond the last whole block is dropped.
-CDecodedPicture AverageBlocks(const CDib& source, CSize block)
+// Each pixel is the rounded average of a block of the stream's reduction; what is left beyond the last whole block is
+// dropped. Indexed pixels are averaged through their colour table, in which the transparent entry is white.
+CDecodedPicture AverageBlocks(const CDib& source, CImgStream& reduction, int transparent)
 {
+    const CSize block = reduction.GetReduction();
     CDib result(CSize(source.GetWidth() / block.cx, source.GetHeight() / block.cy), 24);
-    const uint64_t count = uint64_t{1} * block.cx * block.cy;
+    std::vector<RGBQUAD> palette(source.GetPalette().begin(), source.GetPalette().end());
+    if (const std::optional<uint8_t> clear = source.IsIndexed() ? GetTransparentIndex(transparent) : std::nullopt;
+        clear && *clear < palette.size())
+        palette[*clear] = kWhiteQuad;
+    reduction.SetPalette(palette);
+    const CScopeGuard forgetPalette([&reduction] { reduction.SetPalette({}); });
+
     const int dropped = source.GetHeight() % block.cy;
+    std::vector<ByteSpan> rows(static_cast<size_t>(block.cy));
     for (int y = 0; y < result.GetHeight(); ++y)
     {
-        std::vector<uint64_t> sums(sizeof(RGBTRIPLE) * result.GetWidth(), count / 2);
         for (int row = 0; row < block.cy; ++row)
+            rows[static_cast<size_t>(row)] = source.GetRow(dropped + y * block.cy + row);
+        const std::span<uint8_t> out = result.GetRow(y);
+        switch (source.GetBitCount())
         {
-            const uint8_t* value = source.GetRow(dropped + y * block.cy + row).data();
-            for (size_t pixel = 0; pixel < sums.size(); pixel += sizeof(RGBTRIPLE))
-                for (int column = 0; column < block.cx; ++column)
-                    for (size_t c = 0; c < sizeof(RGBTRIPLE); ++c)
-                        sums[pixel + c] += *value++;
+        case 1: reduction.AverageRow1(out, rows); break;
+        case 4: reduction.AverageRow4(out, rows); break;
+        case 8: reduction.AverageRow8(out, rows); break;
+        default: reduction.AverageRow24(out, rows); break;
         }
-        std::ranges::transform(sums, result.GetRow(y).begin(), [&](uint64_t sum) { return sum / count; });
     }
     return result.Detach();
+}
+
+// The depths whose rows the stream averages as they are.
+bool IsAveragedAsItIs(int bitCount)
+{
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
 }
 
 constexpr int kWeightBits = 12;
@@ -170,14 +186,16 @@ CDecodedPicture Resize(HGLOBAL picture, CSize size, int transparent)
         latest = std::move(changed);
         picture = latest.Get();
     };
-    if (GetDibBitCount(picture) != 24)
-        apply([&](const CDib& dib) { return Widen(dib, transparent); });
-
     CSize now = GetDecodedPictureSize(picture);
-    // Whole factors first, by the rule of the decoders' stream.
+    // Whole factors first, by the rule of the decoders' stream, which averages indexed rows through their colour
+    // table; any other depth, and any picture that is not reduced, is widened to 24 bits first.
     CImgMemStream reduction;
-    if (reduction.ComputeReduction(now, size) != now)
-        apply([&](const CDib& dib) { return AverageBlocks(dib, reduction.GetReduction()); });
+    const bool reduces = reduction.ComputeReduction(now, size) != now;
+    const int bitCount = GetDibBitCount(picture);
+    if (bitCount != 24 && !(reduces && IsAveragedAsItIs(bitCount)))
+        apply([&](const CDib& dib) { return Widen(dib, transparent); });
+    if (reduces)
+        apply([&](const CDib& dib) { return AverageBlocks(dib, reduction, transparent); });
 
     // Whatever grows is enlarged before the rest shrinks.
     now = GetDecodedPictureSize(picture);

@@ -121,6 +121,13 @@ CLine* SkipEmptyLines(CTavoWordDoc& doc, CLine& line)
     return next;
 }
 
+void MarkLinesForLayout(CLine& first, CLine& last)
+{
+    for (CLine* line = &first; line && line != &last; line = line->GetNextInFlow())
+        line->MarkForLayout();
+    last.MarkForLayout();
+}
+
 bool CanShift(const CLine& line)
 {
     return line.HasValidPositions() && line.GetPrev() && line.GetNext() &&
@@ -134,13 +141,14 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
     std::optional<CKeepRuleChecker> keepRules;
     if (run.paginate)
         keepRules.emplace(doc, first);
+    CArrivedObjects arrivals;
 
     for (CLine* line = &first; line;)
     {
         if (line == run.through)
             run.through = nullptr;
-        const ReflowCode code =
-            ReflowLines(doc, *line, {.mayDefer = !run.toEnd && !run.through, .dropPassedPages = run.toEnd});
+        const ReflowCode code = ReflowLines(
+            doc, *line, {.mayDefer = !run.toEnd && !run.through, .dropPassedPages = run.toEnd, .arrivals = &arrivals});
         if (run.through && !CLine::IsLive(run.through))
             run.through = nullptr;
         const bool mayStop = !run.toEnd && !run.through;
@@ -155,7 +163,18 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
 
         const bool stops = mayStop && code == ReflowCode::Stop;
         CLine* next = stops ? nullptr : line->GetNextInFlow();
-        if (CLine* moved = !keepRules ? nullptr : next ? keepRules->CheckUpTo(line) : keepRules->CheckThrough(*line))
+        if (CLine* earlier = arrivals.TakeLine(); earlier && CLine::IsLive(earlier))
+        {
+            // An object came onto the page, or left it, after text that it reaches was laid.
+            MarkLinesForLayout(*earlier, *line);
+            if (next)
+                next->MarkForLayout();
+            run.through = run.through ? run.through : next;
+            line = earlier;
+        }
+        else if (CLine* moved = !keepRules ? nullptr
+                                : next     ? keepRules->CheckUpTo(line)
+                                           : keepRules->CheckThrough(*line))
         {
             // The reflow goes back, and must come to where it was.
             if (next)

@@ -42,6 +42,14 @@ bool CWrapList::HasObjects() const
     return std::any_of(m_entries.begin(), m_entries.end(), [](const WrapEntry& entry) { return entry.isObject; });
 }
 
+const WrapEntry* CWrapList::FindObject(int frameId) const
+{
+    const auto listed = std::find_if(m_entries.begin(), m_entries.end(), [&](const WrapEntry& entry) {
+        return entry.frameId == frameId && entry.isObject;
+    });
+    return listed != m_entries.end() ? &*listed : nullptr;
+}
+
 std::vector<WrapEntry>::iterator CWrapList::Find(const WrapEntry& entry)
 {
     return std::find_if(m_entries.begin(), m_entries.end(), [&](const WrapEntry& listed) {

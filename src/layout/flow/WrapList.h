@@ -28,6 +28,8 @@ public:
     bool IsEmpty() const { return m_entries.empty(); }
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     bool HasObjects() const;
+    // The entry of the object with the id; null when the page's text does not wrap around it.
+    const WrapEntry* FindObject(int frameId) const;
     const std::vector<WrapEntry>& GetEntries() const { return m_entries; }
 
 private:

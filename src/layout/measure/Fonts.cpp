@@ -140,9 +140,9 @@ CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages, wchar_t code = 0)
     if (!font || code < kFirstWideFontCode || logFont.lfCharSet == SYMBOL_CHARSET)
         return font;
     const std::wstring_view face = FindFaceWithGlyph(logFont, *font, code);
-    if (face == GetFace(logFont))
-        return font;
-    SetFace(logFont, std::wstring(face));
+    if (face != GetFace(logFont))
+        SetFace(logFont, std::wstring(face));
+    // The faces tried on the way may have made enough fonts to push this one out of the cache: it is asked for again.
     return GetFontCache().GetFont(logFont);
 }
 

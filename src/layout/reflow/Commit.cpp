@@ -14,6 +14,7 @@
 #include "layout/flow/Relayout.h"
 #include "layout/frames/FrameMoves.h"
 #include "layout/frames/SplitTables.h"
+#include "layout/measure/LineGeometry.h"
 #include "layout/notes/FootnoteLayout.h"
 #include "layout/notes/NoteAreas.h"
 #include "model/format/CharFormat.h"
@@ -77,7 +78,37 @@ void KeepPositions(std::vector<int>& kept, const std::vector<int>& positions)
     }
     kept.assign(positions.begin(), positions.end());
 }
+WrapPlace GetWrapPlace(const CFrame& object)
+{
+    CPage* page = object.GetPage();
+    const WrapEntry* entry = page ? page->GetWrapList().FindObject(object.GetId()) : nullptr;
+    return {page, entry ? std::optional(entry->rect) : std::nullopt};
+}
+
+// The first line of the page's body, before `end` (null: to the page's end), that reaches into the rectangle.
+CLine* FindFirstLineUnder(const CTavoWordDoc& doc, const CPage& page, const CRect& rect, const CLine* end)
+{
+    for (CLine* line = page.GetFirstLine(); line && line != end && line->GetPage() == &page;
+         line = line->GetNextInFlow())
+    {
+        const std::optional<CRect> box = line->HasValidPositions() && line->GetFrame()->IsBody()
+                                             ? GetLineBoxRect(doc, *line->GetFrame(), *line)
+                                             : std::nullopt;
+        if (box && box->Intersects(rect))
+            return line;
+    }
+    return nullptr;
+}
 } // namespace
+
+void CArrivedObjects::LayAgainFrom(const CFrame& object, CLine& line)
+{
+    if (std::ranges::find(m_objects, &object) != m_objects.end())
+        return;
+    m_objects.push_back(&object);
+    if (!m_from || !IsPositionInOrder(m_from, 0, &line, 0))
+        m_from = &line;
+}
 
 void CReflowContext::BeginLine()
 {
@@ -194,10 +225,36 @@ void CReflowContext::PlaceAnchoredFrames()
         object->SetAnchor(m_pLine, index);
         const CPoint corner =
             object->IsInline() ? GetInlineCorner(*object, index) : m_pLine->GetAnchoredFrameRect(*object).TopLeft();
+        const WrapPlace former = GetWrapPlace(*object);
         MoveFrameTo(m_doc, *m_pPage, *object, corner.x, corner.y, object->IsFloating());
         if (object->IsFloating())
+        {
             AddPageWrapFrame(*m_pPage, *object);
+            FollowWrapPlace(*object, former);
+        }
     }
+}
+
+// The text that an object floating on the page kept away from, or now must, is laid again: before the anchor on the
+// object's new page, and on the page that it left.
+void CReflowContext::FollowWrapPlace(const CFrame& object, const WrapPlace& former)
+{
+    const WrapPlace now = GetWrapPlace(object);
+    if (now == former)
+        return;
+    if (former.page && former.page != now.page && former.rect)
+        RemovePageWrapFrame(*former.page, object);
+    if (!m_options.arrivals || !m_pFrame->IsBody())
+        return;
+
+    CLine* first = nullptr;
+    if (former.page && former.rect && former.page->GetOwner() == m_pPage->GetOwner())
+        first = FindFirstLineUnder(m_doc, *former.page, *former.rect, former.page == m_pPage ? m_pLine : nullptr);
+    if (CLine* under = now.rect ? FindFirstLineUnder(m_doc, *m_pPage, *now.rect, m_pLine) : nullptr;
+        under && (!first || !IsPositionInOrder(first, 0, under, 0)))
+        first = under;
+    if (first && IsPositionInOrder(first, 0, m_pLine, 0))
+        m_options.arrivals->LayAgainFrom(object, *first);
 }
 
 // An object stands on the base line; a hanging one that is higher than the text hangs from the text's top.

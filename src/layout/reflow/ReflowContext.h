@@ -9,6 +9,16 @@
 
 class CCaret;
 
+// Where the text of a page sees an object that floats on it: the page, and the rectangle with margins that its wrap
+// list holds, if any.
+struct WrapPlace
+{
+    CPage* page = nullptr;
+    std::optional<CRect> rect;
+
+    bool operator==(const WrapPlace&) const = default;
+};
+
 // The working state of the line breaker for one line. ReflowLines runs its steps in the order in which they stand here.
 // Lengths are twips in the flow coordinates of the line's frame (see FlowAxes.h).
 class CReflowContext
@@ -150,6 +160,7 @@ private:
     void ClassifyCells();
     void ClassifyTableContinuation();
     void PlaceAnchoredFrames();
+    void FollowWrapPlace(const CFrame& object, const WrapPlace& former);
     CPoint GetInlineCorner(const CFrame& object, int index) const;
     ReflowCode PullNextFrameLine();
     bool IsNextLineKept(const CLine& next) const;

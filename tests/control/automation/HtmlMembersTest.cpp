@@ -41,7 +41,12 @@ TEST_F(HtmlMembersTest, AnExportWithoutAFreeTemporaryFolderFailsAndSaysSo)
             const HRESULT result = editor.TryInvoke(member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, nullptr);
             EXPECT_TRUE(FAILED(result)) << ToUtf8(member);
         }
+        const CVariant message(CString(L"Content-Type: text/html\r\n\r\n<p>sent</p>"));
+        EXPECT_TRUE(FAILED(editor.TryInvoke(L"MimeToHtml", DISPATCH_METHOD, {message}, nullptr)));
+        EXPECT_TRUE(FAILED(editor.TryInvoke(L"ViewInBrowser", DISPATCH_METHOD, {}, nullptr)));
     }
+    EXPECT_TRUE(
+        editor.Call<CString>(L"MimeToHtml", CString(L"Content-Type: text/html\r\n\r\n<p>sent</p>")).Contains(L"sent"));
     EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"kept text"));
     EXPECT_TRUE(editor.Call<CString>(L"GetMimeValue").Contains(L"Content-Type"));
 }

@@ -216,7 +216,7 @@ TEST_F(DrawingCommandsTest, TheGalleriesDrawAutoshapesAndChangeTheirShape)
 
 namespace
 {
-TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaret)
+TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaretUnlessTheDocumentIsLocked)
 {
     EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
     ASSERT_TRUE(doc.CreateField(L"name", L"Kim", {}));
@@ -226,8 +226,11 @@ TEST_F(DrawingCommandsTest, ModifyWithoutASelectionEditsTheFieldAtTheCaret)
     editor.Command(ID_OBJECT_MODIFY);
     EXPECT_EQ(dialogs.GetSeen().size(), 1u);
 
+    // A locked document keeps its fields: no dialog opens to change one.
     doc.SetFlag(DF_EDIT_LOCKED);
-    EXPECT_TRUE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_OBJECT_MODIFY));
+    editor.Command(ID_OBJECT_MODIFY);
+    EXPECT_EQ(dialogs.GetSeen().size(), 1u);
 }
 } // namespace
 

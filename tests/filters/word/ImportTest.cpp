@@ -26,6 +26,7 @@
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
@@ -719,6 +720,62 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
     }
 }
 
+// A positioned paragraph placed across the page but measured from the margins stands where the page puts it.
+TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
+{
+    struct Case
+    {
+        uint8_t pc; // bits 4-5 the vertical base, 6-7 the horizontal one
+        int16_t dxaAbs;
+        PositionBase base;
+    };
+    const Case cases[] = {
+        {0x80, 1000, PositionBase::Margin},
+        {0x80, -8, PositionBase::Margin}, // right
+        {0x90, -4, PositionBase::Page},   // centre
+        {0x40, -8, PositionBase::Margin}, // right within the margins
+    };
+    constexpr int kWidth = 2000;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(test.pc) << " " << test.dxaAbs);
+        StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+        const auto x = static_cast<uint16_t>(test.dxaAbs);
+        const ByteVector grpprl = {0x1B,
+                                   0x26,
+                                   test.pc,
+                                   0x18,
+                                   0x84,
+                                   static_cast<uint8_t>(x),
+                                   static_cast<uint8_t>(x >> 8),
+                                   0x1A,
+                                   0x84,
+                                   static_cast<uint8_t>(kWidth),
+                                   static_cast<uint8_t>(kWidth >> 8)};
+        ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+        const CString path = folder.PathOf(L"positioned.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CFrame* frame = nullptr;
+        for (const CFrame& candidate : read.GetFloatingFrames())
+            frame = frame ? frame : (candidate.IsTextBox() ? &candidate : nullptr);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetPositionBase(), test.base);
+        const CPage& page = *read.GetBodyPages().GetPage(1);
+        const CRect margins = page.GetColumns().GetMargins();
+        const int w = frame->GetRect().Width();
+        int expected = test.dxaAbs;
+        if (test.pc == 0x80)
+            expected = (test.dxaAbs == -8 ? page.GetPaperWidth() - w : test.dxaAbs) - margins.left;
+        else if (test.pc == 0x90)
+            expected = (page.GetPaperWidth() - w) / 2;
+        else
+            expected = page.GetPaperWidth() - margins.left - margins.right - w;
+        EXPECT_EQ(frame->GetOffset().x, expected);
+    }
+}
+
 // Rows placed elsewhere than the rows before them begin a table of their own.
 TEST_F(WordImportTest, BeginsATableWhereItsRowsArePlacedElsewhere)
 {
@@ -907,6 +964,31 @@ TEST_F(WordImportTest, PutsHeadersAndFootersOnThePagesTheyServe)
         ASSERT_TRUE(line) << number;
         EXPECT_EQ(line->GetCellAt(0)->code, std::wstring_view(L"FST")[number - 1]) << number;
     }
+}
+
+// In a header, a note separator hides the text up to the next continuation mark; the text after that mark shows.
+TEST_F(WordImportTest, ShowsHeaderTextAfterTheEndOfAHiddenStretch)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    ByteVector& text = streams[L"WordDocument"];
+    const std::wstring_view head = L"Odd head";
+    const std::wstring_view hidden = L"O\x03"
+                                     L"d\x04head";
+    auto found = std::ranges::search(text, Utf16Bytes(head));
+    ByteVector replacement = Utf16Bytes(hidden);
+    if (found.empty())
+    {
+        found = std::ranges::search(text, ByteVector(head.begin(), head.end()));
+        replacement.assign(hidden.begin(), hidden.end());
+    }
+    ASSERT_FALSE(found.empty());
+    std::ranges::copy(replacement, found.begin());
+    const CString path = folder.PathOf(L"hidden-head.doc");
+    WriteCompoundFile(path, streams);
+    CDocBody read;
+    ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+    EXPECT_EQ(FrameText(read.GetBodyPages().GetPage(1)->GetHeaderFrame(), &read), L"Ohead");
+    EXPECT_EQ(FrameText(read.GetBodyPages().GetPage(2)->GetHeaderFrame(), &read), L"Even head");
 }
 
 // A later section whose stories are empty repeats those of the section before, also of one that starts no page of its
@@ -1216,6 +1298,14 @@ TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)
     EXPECT_EQ(title.GetRect().bottom, page.GetBodyFrames().GetHead()->GetNext()->GetRect().top);
 }
 
+// A section mark ends its paragraph, even where the next section goes on in the same columns.
+TEST_F(WordImportTest, EndsTheParagraphAtAContinuousSectionBreak)
+{
+    ASSERT_TRUE(Read(L"joined.doc"));
+    EXPECT_EQ(BodyText(), L"Before the section.\nInside it.\nAfter it.\n");
+    EXPECT_EQ(body.GetBodyPages().GetCount(), 1);
+}
+
 TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
 {
     ASSERT_TRUE(Read(L"gradient.doc"));
@@ -1263,6 +1353,77 @@ TEST_F(WordImportTest, DerivesAGradientsSecondColourFromItsFirst)
         ASSERT_TRUE(shaded);
         EXPECT_EQ(shaded->GetShape()->GetFill().GetColor(), RGB(0, 0, 255));
         EXPECT_EQ(shaded->GetShape()->GetFill().GetBackColor(), item.expected) << std::hex << item.value;
+    }
+}
+
+// A shape's perspective properties are carried in its perspective block as stored.
+TEST_F(WordImportTest, KeepsTheValuesOfAShapesPerspective)
+{
+    const StreamMap original = ReadStreams(FixturePath(L"gradient.doc"));
+    const ByteVector backColour = Hex("8301FF000000");
+    const struct
+    {
+        uint16_t id;
+        int32_t value;
+        double CShapePerspective::*field;
+    } cases[] = {
+        {0x0243, 0x00018000, &CShapePerspective::scaleXToX},
+        {0x0248, -1200, &CShapePerspective::perspectiveY},
+        {0x024B, 0x4000, &CShapePerspective::originY},
+    };
+    for (const auto& item : cases)
+    {
+        StreamMap streams = original;
+        ByteVector& table = streams.at(L"1Table");
+        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
+        ASSERT_NE(found, table.end());
+        found[0] = static_cast<uint8_t>(item.id);
+        found[1] = static_cast<uint8_t>(item.id >> 8);
+        PutUInt32LE(&*(found + 2), static_cast<uint32_t>(item.value));
+        const CString path = folder.PathOf(L"perspective.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CShape* shape = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            shape = frame.GetShape() ? frame.GetShape() : shape;
+        ASSERT_TRUE(shape);
+        ASSERT_TRUE(shape->GetPerspective()) << std::hex << item.id;
+        EXPECT_TRUE(shape->GetEffectFlags().Has(ShapeEffect::EffectPerspective));
+        EXPECT_EQ(shape->GetPerspective()->*item.field, item.value) << std::hex << item.id;
+    }
+}
+
+// The editor keeps no rotation: a half turn is drawn as both flips, a quarter turn as the flip that comes nearest.
+TEST_F(WordImportTest, MirrorsAShapeTurnedHalfWayRound)
+{
+    const StreamMap original = ReadStreams(FixturePath(L"gradient.doc"));
+    const ByteVector backColour = Hex("8301FF000000");
+    const struct
+    {
+        int degrees;
+        bool horizontal, vertical;
+    } cases[] = {{180, true, true}, {90, false, true}, {270, false, true}, {0, false, false}};
+    for (const auto& item : cases)
+    {
+        StreamMap streams = original;
+        ByteVector& table = streams.at(L"1Table");
+        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
+        ASSERT_NE(found, table.end());
+        constexpr uint8_t kRotation = 4;
+        found[0] = kRotation;
+        found[1] = 0;
+        PutUInt32LE(&*(found + 2), static_cast<uint32_t>(item.degrees) << 16);
+        const CString path = folder.PathOf(L"turned-shape.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CShape* shape = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            shape = frame.GetShape() ? frame.GetShape() : shape;
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(shape->GetMirrors().mirroredHorizontal, item.horizontal) << item.degrees;
+        EXPECT_EQ(shape->GetMirrors().mirroredVertical, item.vertical) << item.degrees;
     }
 }
 

@@ -91,6 +91,29 @@ TEST(WordUnitsTest, BlipsDropOnlyHeadersThatAreThere)
     EXPECT_EQ(withoutHeader->bytes.size(), 44u);
 }
 
+// A drawing's picture store has no kind for GIF or TIFF: such a picture is stored as a PNG of the same pixels.
+TEST(WordUnitsTest, GifAndTiffBlipsBecomePng)
+{
+    const ByteVector gif =
+        Hex("474946383961 0100 0100 80 00 00 000000 FFFFFF 2C 0000 0000 0100 0100 00 02 02 4401 00 3B");
+    // One grey pixel, uncompressed, in a strip of its own.
+    ByteVector tiff = Hex("4949 2A00 08000000 0900"
+                          "0001 0300 01000000 0100 0000  0101 0300 01000000 0100 0000"
+                          "0201 0300 01000000 0800 0000  0301 0300 01000000 0100 0000"
+                          "0601 0300 01000000 0100 0000  1101 0400 01000000 7A000000"
+                          "1501 0300 01000000 0100 0000  1601 0300 01000000 0100 0000"
+                          "1701 0400 01000000 01000000  00000000  80");
+    const std::pair<const ByteVector&, PictureType> cases[] = {{gif, PictureType::Gif}, {tiff, PictureType::Tiff}};
+    for (const auto& [bytes, type] : cases)
+    {
+        const auto blip = PrepareBlipData(bytes, type);
+        ASSERT_TRUE(blip) << int(type);
+        EXPECT_EQ(blip->blipType, PictureType::Png);
+        ASSERT_GE(blip->bytes.size(), 8u);
+        EXPECT_EQ(ByteVector(blip->bytes.begin(), blip->bytes.begin() + 8), Hex("89504E470D0A1A0A"));
+    }
+}
+
 TEST(WordRecordTest, FixedLayouts)
 {
     CWordBrc border;
@@ -164,6 +187,8 @@ TEST(WordSprmTest, OperandSizes)
         {Hex("08D6 0600 01 0000 0000  3508 01"), {0xD608, 0x0835}},
         {Hex("15C6 FF 01 1000 0500 01 2000 00  3508 01"), {0xC615, 0x0835}},
         {Hex("26D6 02 08010000  3508 01"), {0xD626, 0x0835}},
+        // sprmTDefTable10's length is 16-bit, as sprmTDefTable's.
+        {Hex("06D6 0400 01 02 03  3508 01"), {0xD606, 0x0835}},
         {Hex("3508 01  4A43 18"), {0x0835}}, // a trailing fragment is left out
     };
     for (const auto& [grpprl, opcodes] : cases)
@@ -330,6 +355,54 @@ TEST(WordSprmTest, CellsMoveOnlyInARowEnd)
         for (size_t i = 0; i < test.boundaries.size(); ++i)
             EXPECT_EQ(set.tap.rgdxaCenter[i], test.boundaries[i]) << i;
     }
+}
+
+// The row modifiers whose operands name a range of cells or a side mask are read by the layout that their opcodes
+// give them in the file, so that the cells of a stored row keep their places.
+TEST(WordSprmTest, CellRangeModifiersFollowTheStoredLayout)
+{
+    const ByteVector define = Hex("08D6 0A00 03 0000 E803 D007 B80B");
+    CWordTap tap;
+    tap.Apply(OneSprm(define));
+    // sprmTDxaLeft moves the whole row so that its first cell starts there; the widths stay.
+    tap.Apply(OneSprm(Hex("0196 F401")));
+    EXPECT_EQ(std::vector<int16_t>(tap.rgdxaCenter.begin(), tap.rgdxaCenter.begin() + 4),
+              std::vector<int16_t>({500, 1500, 2500, 3500}));
+    // sprmTMerge and sprmTSplit: the first cell of the range and the ones merged into it.
+    tap.Apply(OneSprm(Hex("2456 01 03")));
+    EXPECT_EQ(std::vector<int>({tap.rgtc[0].firstMerged, tap.rgtc[1].firstMerged, tap.rgtc[2].merged}),
+              std::vector<int>({0, 1, 1}));
+    tap.Apply(OneSprm(Hex("2556 01 03")));
+    EXPECT_EQ(tap.rgtc[1].firstMerged + tap.rgtc[2].merged, 0);
+    // sprmTSetShd80 shades a range; sprmTSetShdOdd80 every other cell of one.
+    tap.Apply(OneSprm(Hex("2776 01 02 0004")));
+    EXPECT_EQ(std::vector<int>({tap.rgshd[0].pattern != 0, tap.rgshd[1].pattern != 0, tap.rgshd[2].pattern != 0}),
+              std::vector<int>({0, 1, 0}));
+    tap.Apply(OneSprm(Hex("2876 00 03 0004")));
+    EXPECT_EQ(std::vector<int>({tap.rgshd[0].pattern != 0, tap.rgshd[2].pattern != 0}), std::vector<int>({0, 0}));
+    // sprmTTextFlow and sprmTVertAlign: a range, then the value.
+    tap.Apply(OneSprm(Hex("2976 02 03 0100")));
+    EXPECT_EQ(std::vector<int>({tap.rgtc[0].vertical, tap.rgtc[2].vertical}), std::vector<int>({0, 1}));
+    tap.Apply(OneSprm(Hex("2CD6 03 00 02 01")));
+    EXPECT_EQ(std::vector<int>({tap.rgtc[0].verticalAlign, tap.rgtc[1].verticalAlign, tap.rgtc[2].verticalAlign}),
+              std::vector<int>({1, 1, 0}));
+    // sprmTCellPaddingDefault: the side mask is top 1, left 2, bottom 4, right 8, as for a cell's own padding.
+    tap.Apply(OneSprm(Hex("34D6 06 00 01 0A 03 6400")));
+    EXPECT_EQ(std::vector<int>(tap.defaultPadding.begin(), tap.defaultPadding.end()),
+              std::vector<int>({kNoCellPadding, 100, kNoCellPadding, 100}));
+}
+
+// The page-number place, the paper trays and the column count are 16-bit in the file; a byte would cut 720 to 208.
+TEST(WordSprmTest, SectionWordsAreReadWhole)
+{
+    CWordSep sep;
+    sep.ApplySepx(Hex("0750 0F01  0850 0701  0B50 0200  0FB0 6801  10B0 A005  27D2 07 01 0000 00000000"));
+    EXPECT_EQ(sep.dmBinFirst, 0x010F);
+    EXPECT_EQ(sep.dmBinOther, 0x0107);
+    EXPECT_EQ(sep.ccolM1, 2);
+    EXPECT_EQ(sep.dyaPgn, 360);
+    EXPECT_EQ(sep.dxaPgn, 1440);
+    EXPECT_EQ(sep.fPropRMark, 1);
 }
 
 TEST(WordSprmTest, LineNumberStepSharesTheHeaderFlags)

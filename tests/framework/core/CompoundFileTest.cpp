@@ -22,15 +22,20 @@ struct TestEntry
 
 // Sector 0 is the table, sector 1 the directory, and the streams' sectors follow. `links` are the table's entries
 // from sector 2 on; no stream is small enough for the mini stream.
+// With a mini table, streams below 4096 bytes live in the root's stream, in 64-byte pieces.
 ByteVector MakeCompoundFile(std::span<const TestEntry> entries, std::span<const uint32_t> links,
-                            std::span<const std::string_view> sectors, uint32_t directoryLink = kEndOfChain)
+                            std::span<const std::string_view> sectors, uint32_t directoryLink = kEndOfChain,
+                            uint32_t miniTableSector = kEndOfChain)
 {
+    constexpr uint32_t kMiniStreamCutoff = 4096;
+    const bool hasMiniTable = miniTableSector != kEndOfChain;
     CByteWriter file;
     file.WriteBytes(AsBytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
     file.WriteZeros(16);
     for (const uint16_t value : {0x3E, 3, 0xFFFE, 9, 6, 0, 0, 0, 0, 0})
         file.WriteU16(value);
-    for (const uint32_t value : {1u, 1u, 0u, 0u, kEndOfChain, 0u, kEndOfChain, 0u})
+    for (const uint32_t value :
+         {1u, 1u, 0u, hasMiniTable ? kMiniStreamCutoff : 0u, miniTableSector, hasMiniTable ? 1u : 0u, kEndOfChain, 0u})
         file.WriteU32(value);
     while (file.GetSize() < kSectorSize)
         file.WriteU32(file.GetSize() == 76 ? 0 : kFree);
@@ -91,6 +96,24 @@ TEST(CompoundFileTest, FindsStreamsInStoragesAndFollowsTheirChains)
     ASSERT_TRUE(storage);
     EXPECT_EQ(file.ListStreams(*storage), std::vector<CString>{L"Inner"});
     EXPECT_EQ(AsChars(file.ReadStream(file.Find(*storage, L"INNER").value())), "inner");
+}
+
+TEST(CompoundFileTest, ReadsSmallStreamsFromTheRootsStream)
+{
+    const std::string text(100, 'y');
+    // Sector 2 is the mini table (mini sector 0 leads to 1), sector 3 the root's stream.
+    const TestEntry entries[] = {
+        {L"Root Entry", kRoot, kFree, kFree, 1, 3, 128},
+        {L"Small", kStream, kFree, kFree, kFree, 0, static_cast<uint32_t>(text.size())},
+    };
+    const uint32_t links[] = {kEndOfChain, kEndOfChain};
+    std::string miniTable;
+    for (const uint32_t link : {1u, kEndOfChain})
+        miniTable.append(reinterpret_cast<const char*>(&link), sizeof link);
+    const std::string_view sectors[] = {miniTable, text};
+    const ByteVector bytes = MakeCompoundFile(entries, links, sectors, kEndOfChain, 2);
+    EXPECT_TRUE(IsWellFormedCompoundFile(bytes));
+    EXPECT_EQ(AsChars(CCompoundFile(bytes).FindStream(L"Small").value()), text) << "exactly its size, from two pieces";
 }
 
 // A reader that followed such a file could go round for ever; this one refuses it, and reads what it can.

@@ -144,18 +144,20 @@ void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
         horizontal = evenPage ? kAlignRight : kAlignLeft;
     else if (horizontal == kAlignOutside)
         horizontal = evenPage ? kAlignLeft : kAlignRight;
-    int x = pap.dxaAbs;
+    // The place is found across the page or across the margins, then measured from the corner of the base.
     const bool fromPage = pap.pcHorz == 2;
+    const int across = fromPage ? paperWidth : paperWidth - marginLeft - marginRight;
+    int x = pap.dxaAbs;
     switch (horizontal)
     {
-    case kAlignLeft: x = fromPage ? (base == PositionBase::Paragraph ? -w : marginLeft - w) : 0; break;
-    case kAlignCenter: x = fromPage ? (paperWidth - w) / 2 : (paperWidth - marginLeft - marginRight) / 2 - w / 2; break;
-    case kAlignRight: x = fromPage ? paperWidth - w : paperWidth - marginLeft - marginRight - w; break;
-    default: x = fromPage && base == PositionBase::Paragraph ? pap.dxaAbs - marginLeft : pap.dxaAbs; break;
+    case kAlignLeft: x = 0; break;
+    case kAlignCenter: x = (across - w) / 2; break;
+    case kAlignRight: x = across - w; break;
+    default: break;
     }
-    if (fromPage && horizontal == kAlignLeft)
-        x = 0;
-    if (base == PositionBase::Page && !fromPage)
+    if (fromPage && base != PositionBase::Page)
+        x -= marginLeft;
+    else if (!fromPage && base == PositionBase::Page)
         x += marginLeft;
 
     int y = pap.dyaAbs;

@@ -199,6 +199,16 @@ void CWordConverter::StartNewPage()
             std::min<int64_t>(int64_t{m_usedHeight} - m_usedHeight % m_pageBodyHeight + m_pageBodyHeight, INT_MAX));
 }
 
+bool CWordConverter::ParagraphHasCells()
+{
+    for (const CLine* line = CurrentLineList().GetLineByNumber(m_paragraphFirstLine + 1); line; line = line->GetNext())
+    {
+        if (line->GetCellCount() > 0)
+            return true;
+    }
+    return false;
+}
+
 std::optional<CCharCell> CWordConverter::ImportBreak(int32_t cp, wchar_t code)
 {
     CCharCell cell{static_cast<uint16_t>(m_charFormat), kParagraphEndCode};
@@ -225,8 +235,11 @@ std::optional<CCharCell> CWordConverter::ImportBreak(int32_t cp, wchar_t code)
         m_linePosition = 0;
         // A continuous break keeps the page; other columns start a band of their own on it, or a new page when
         // the page has no room for another band.
-        if (m_properties.sep.ccolM1 == previous.ccolM1 || inTable)
+        // The section mark still ends the paragraph it closes; a break standing alone adds no empty paragraph.
+        if (inTable)
             return std::nullopt;
+        if (m_properties.sep.ccolM1 == previous.ccolM1)
+            return ParagraphHasCells() ? std::optional(cell) : std::nullopt;
         if (m_currentPage && m_currentPage->GetColumns().GetBandCount() >= CColumnSet::kMaxBands)
         {
             SetCellKind(cell, CellKind::Character, CellFlag::PageBreak);

@@ -304,6 +304,27 @@ void ApplyShadowShape(ImportedShadow& shadow, int32_t id, int value)
     }
 }
 
+// The perspective block of an autoshape, one property at a time; the values are carried as stored.
+void ApplyPerspectiveProperty(CShape& shape, int32_t id, int32_t value)
+{
+    CShapePerspective& perspective = shape.CreatePerspective();
+    double* const values[] = {&perspective.offsetX,      &perspective.offsetY,     &perspective.scaleXToX,
+                              &perspective.scaleYToX,    &perspective.scaleXToY,   &perspective.scaleYToY,
+                              &perspective.perspectiveX, &perspective.perspectiveY};
+    constexpr int32_t kType = 576, kFirstValue = 577, kWeight = 585, kOriginX = 586, kOriginY = 587, kFlags = 639;
+    if (id >= kFirstValue && id < kFirstValue + static_cast<int32_t>(std::size(values)))
+        *values[id - kFirstValue] = value;
+    switch (id)
+    {
+    case kType: perspective.type = value; break;
+    case kWeight: perspective.weight = value; break;
+    case kOriginX: perspective.originX = value; break;
+    case kOriginY: perspective.originY = value; break;
+    case kFlags: perspective.flags = static_cast<uint32_t>(value); break;
+    default: break;
+    }
+}
+
 // The 3-D blocks of an autoshape, one property at a time.
 void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
 {
@@ -370,7 +391,8 @@ void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
     }
 }
 
-// Degrees turned clockwise; the editor keeps no rotation, only the flips that a half or a quarter turn makes.
+// Degrees turned clockwise; the editor keeps no rotation, only the flips that a half or a quarter turn makes. A half
+// turn is both flips at once.
 void ApplyRotation(int32_t value, bool& flipH, bool& flipV)
 {
     const int degrees = static_cast<int16_t>(-(value >> 16));
@@ -378,7 +400,7 @@ void ApplyRotation(int32_t value, bool& flipH, bool& flipV)
     if ((r >= 90 && r < 180) || r >= 270)
         flipV = true;
     else if (r >= 180 && r < 270)
-        flipH = true;
+        flipH = flipV = true;
 }
 } // namespace
 
@@ -430,7 +452,7 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
         }
         if (autoShape && id >= 576 && id <= 639)
         {
-            autoShape->CreatePerspective();
+            ApplyPerspectiveProperty(*autoShape, id, value);
             continue;
         }
         if (autoShape && id >= 640 && id <= 767)

@@ -440,6 +440,13 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
         if (std::optional<CCharCell> marker = ImportNoteReference(cp))
             return marker;
     }
+    // In a header the separator mark hides the text up to the continuation mark, which must still be seen.
+    if (code == kNoteSeparator || code == kNoteContinuation)
+    {
+        if (headerTextMode)
+            m_suppressState = code == kNoteSeparator;
+        return std::nullopt;
+    }
     if (m_suppressState)
         return std::nullopt;
     CCharCell cell{static_cast<uint16_t>(m_charFormat), code};
@@ -455,11 +462,6 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
     case kFieldBegin:
     case kFieldSeparator:
     case kFieldEnd: return std::nullopt;
-    case kNoteSeparator:
-    case kNoteContinuation:
-        if (headerTextMode)
-            m_suppressState = code == kNoteSeparator;
-        return std::nullopt;
     case kAnnotationReference: return ImportAnnotationMark();
     case kCellMark:
     case kParagraphMark: cell.code = kParagraphEndCode; break;

@@ -242,6 +242,8 @@ private:
     void CreateMeasureFont(int formatIndex);
     int CharWidth(wchar_t code, int formatIndex);
     wchar_t MapCode(wchar_t code, bool& latinFont) const;
+    // The paragraph being read has a cell on one of its lines.
+    bool ParagraphHasCells();
     std::optional<CCharCell> ImportBreak(int32_t cp, wchar_t code);
     void StartNewPage();
     // A paragraph that asks for a page break before it starts a new page.

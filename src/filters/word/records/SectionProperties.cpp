@@ -7,7 +7,7 @@
 
 namespace
 {
-// The section modifiers by ispmd.
+// The section modifiers by ispmd. The paper trays, the column count and the page-number place are 16-bit operands.
 enum SectionSprm : int
 {
     kCnsPgn = 0,

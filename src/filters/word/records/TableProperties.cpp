@@ -5,7 +5,8 @@
 
 namespace
 {
-// The table modifiers by ispmd.
+// The table modifiers by ispmd. Each is read by the operand layout that the file gives it: the row's left edge moves
+// every boundary, and merging, splitting, shading, text flow and alignment name a range of cells before their value.
 enum TableSprm : int
 {
     kJc = 0,
@@ -54,7 +55,8 @@ constexpr size_t kBrcSize = 8;
 constexpr size_t kShd80Size = 2;
 constexpr size_t kShdSize = 10;
 
-// The sides that sprmTSetBrc and sprmTCellPadding name.
+// The sides that sprmTSetBrc and sprmTCellPadding name, low bit first. A padding is kept in twips apart from the
+// borders, whose spacing is in points.
 constexpr uint8_t kSideTop = 0x01;
 constexpr uint8_t kSideLeft = 0x02;
 constexpr uint8_t kSideBottom = 0x04;
