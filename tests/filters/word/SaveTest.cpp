@@ -1186,6 +1186,34 @@ TEST_F(WordResaveTest, ARowCutByAPageIsSavedAsOneRow)
     EXPECT_EQ(text.find(L"short\a\aLine"), std::wstring::npos) << "no second row for the cut part";
 }
 
+// A row of an exact height keeps it, and one of a least height still grows with its text.
+TEST_F(WordResaveTest, ARowKeepsAnExactHeight)
+{
+    const auto rows = [](CTavoWordDoc& opened) {
+        std::vector<std::pair<bool, int>> fixed;
+        for (const CFrame& frame : opened.GetFloatingFrames())
+            if (const CTable* table = frame.GetTable())
+                for (int r = 0; r < table->GetRowCount(); ++r)
+                {
+                    const CTableCell* cell = table->GetRowAt(r)->GetCellAt(0);
+                    fixed.emplace_back(cell && cell->HasFlag(TableCellFlag::FixedHeight),
+                                       cell ? cell->GetBottom() - cell->GetTop() : 0);
+                }
+        return fixed;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\exact.doc", DocFileType::Word));
+    const std::vector<std::pair<bool, int>> before = rows(document);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_TRUE(before[0].first);
+    ASSERT_FALSE(before[1].first);
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"exact.doc"), document, nullptr));
+    }
+    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"exact.doc"), DocFileType::Word));
+    EXPECT_EQ(rows(document), before);
+}
+
 TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
 {
     if (!HasOffice())

@@ -244,7 +244,14 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<co
     out.Add16(Sprm::kTDxaGapHalf, static_cast<uint16_t>(std::max<int>(margins.left, 0)));
     if (rowIndex < headerRows)
         out.Add8(Sprm::kTTableHeader, 1);
-    const int height = std::max<int>(1, first.bottom - first.top - margins.top - margins.bottom);
+    // A row that follows none of its cells' text has an exact height, written negative, which holds the cells'
+    // margins; another row's height is the least that it has, without them.
+    const CTable& table = *tableFrame.GetTable();
+    const bool exact = table.HasFixedHeights() || std::ranges::all_of(row, [](const Segment& s) {
+                           return s.cell->HasFlag(TableCellFlag::FixedHeight);
+                       });
+    const int height = exact ? -std::max<int>(1, first.bottom - first.top)
+                             : std::max<int>(1, first.bottom - first.top - margins.top - margins.bottom);
     if (height != kDefaultRowHeight)
         out.Add16(Sprm::kTDyaRowHeight, static_cast<uint16_t>(height));
     const bool merged =
