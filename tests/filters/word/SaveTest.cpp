@@ -1214,6 +1214,40 @@ TEST_F(WordResaveTest, ARowKeepsAnExactHeight)
     EXPECT_EQ(rows(document), before);
 }
 
+// A shape that stands in line is saved with the drawing, in its paragraph, and keeps its text.
+TEST_F(WordResaveTest, AShapeInLineIsSavedWithItsText)
+{
+    const auto inlineShapes = [](CTavoWordDoc& opened) {
+        std::vector<std::wstring> texts;
+        for (const CFrame* frame : AllFrames(opened.GetFloatingFrames()))
+            if (frame->GetShape() && !frame->IsPicture() && !frame->IsTable())
+                texts.push_back(TextOf(*frame, opened.GetCharFormats()));
+        return texts;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\inlinebox.doc", DocFileType::Word));
+    // The file's rectangle floats; in the editor it is set in line with the text.
+    int placed = 0;
+    for (CFrame& frame : document.GetFloatingFrames())
+        if (frame.GetShape() && !frame.IsPicture())
+        {
+            frame.SetPlacement(FramePlacement::Inline);
+            ++placed;
+        }
+    ASSERT_EQ(placed, 1);
+    ASSERT_EQ(inlineShapes(document), std::vector<std::wstring>{L"In line"});
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"inlinebox.doc"), document, nullptr));
+    }
+    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"inlinebox.doc"), DocFileType::Word));
+    EXPECT_EQ(inlineShapes(document), std::vector<std::wstring>{L"In line"});
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> text = ReadWithOffice(folder, L"inlinebox.doc");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("Above the shape."), std::string::npos) << *text;
+}
+
 TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)
 {
     if (!HasOffice())

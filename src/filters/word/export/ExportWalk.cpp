@@ -403,7 +403,7 @@ uint32_t CExportWalk::StoryCp() const
 
 bool CExportWalk::IsDrawingObject(const CFrame& frame)
 {
-    if (frame.IsInline() || frame.Is(CFrameType::HtmlTag) || frame.IsTable())
+    if (frame.Is(CFrameType::HtmlTag) || frame.IsTable())
         return false;
     return frame.IsFigure() || frame.IsGroup() || frame.IsTextBox() || frame.GetShape() != nullptr;
 }
