@@ -783,6 +783,35 @@ TEST_F(WordSaveTest, AnIndependentReaderReadsTextFormatsAndTables)
     EXPECT_NE(text->find("After the table"), std::string::npos);
     EXPECT_NE(text->find("Paragraph 59 with mixed formats"), std::string::npos);
 }
+// A reader that lacks a face chooses another by the font entry: an installed Korean face says that it covers
+// Korean, a Latin one that it covers Latin.
+TEST_F(WordSaveTest, EachFontEntrySaysWhichCodePagesItsFaceCovers)
+{
+    ASSERT_TRUE(page.PutHtml(L"<p><span style=\"font-family:굴림\">가나다</span> <span "
+                             L"style=\"font-family:Arial\">abc</span></p>"));
+    const StreamMap streams = ReadStreams(Save(L"fonts.doc"));
+    ASSERT_TRUE(streams.contains(L"1Table"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    const ByteVector& table = streams.at(L"1Table");
+    const uint32_t fc = At32(main, FibFcOffset(FibTable::SttbfFfn));
+    const uint32_t lcb = At32(main, FibLcbOffset(FibTable::SttbfFfn));
+    ASSERT_LE(uint64_t{fc} + lcb, table.size());
+    // Each entry: cbFfnM1, then 39 bytes whose last eight are the code page bits, then the name.
+    constexpr size_t kCodePagesAt = 32;
+    constexpr uint32_t kLatin1 = 0x1, kKorean = 0x80000;
+    std::map<std::wstring, uint32_t> codePages;
+    for (size_t at = fc + 4; at < fc + lcb && at + 40 <= table.size(); at += size_t{table[at]} + 1)
+    {
+        std::wstring name;
+        for (size_t c = at + 40; c + 1 < at + table[at] + 1 && (table[c] | table[c + 1]); c += 2)
+            name += static_cast<wchar_t>(table[c] | table[c + 1] << 8);
+        codePages[name] = At32(table, at + kCodePagesAt);
+    }
+    ASSERT_TRUE(codePages.contains(L"굴림") && codePages.contains(L"Arial"));
+    EXPECT_TRUE(codePages[L"굴림"] & kKorean) << std::hex << codePages[L"굴림"];
+    EXPECT_TRUE(codePages[L"Arial"] & kLatin1) << std::hex << codePages[L"Arial"];
+}
+
 TEST_F(WordSaveTest, EachNumberedListKeepsItsNumberStyleAndCountsAlone)
 {
     static constexpr NumberingStyle kStyles[] = {NumberingStyle::HangulSyllable,   NumberingStyle::HangulInitial,
@@ -1063,6 +1092,160 @@ TEST_F(WordResaveTest, EachNoteKeepsItsOwnText)
         EXPECT_NE(read.find(text), std::string::npos) << text << "\n" << read;
     EXPECT_NE(read.find("sdendnote1"), std::string::npos) << "the endnote is one" << read;
     EXPECT_NE(read.find("sdfootnote2"), std::string::npos) << "two footnotes" << read;
+}
+
+// A note's number stands apart from its text by one space or tab: a text that has one keeps it as it is, one that
+// has none gets a space at its first save, and no later save adds another.
+TEST_F(WordResaveTest, ANotesTextStaysAsItWasAfterEverySave)
+{
+    const auto notesText = [](CTavoWordDoc& opened) {
+        std::wstring text;
+        for (const auto& page : opened.GetBodyPages())
+        {
+            for (const CFrame& frame : page->GetBodyFrames())
+                text += TextOf(frame, opened.GetCharFormats());
+            for (const CFrame& frame : page->GetPageFrames())
+                if (frame.GetType() == CFrameType::NoteArea)
+                    text += TextOf(frame, opened.GetCharFormats());
+        }
+        return text;
+    };
+    // The notes of `endnotes` begin with their text, those of `glyphs` with a tab.
+    for (const auto& [name, separated] : {std::pair(L"endnotes", false), std::pair(L"glyphs", true)})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        std::vector<std::wstring> texts = {notesText(document)};
+        for (const wchar_t* saved : {L"first.doc", L"second.doc"})
+        {
+            {
+                const CScopedValue current(g_pCurrentDoc, &document);
+                ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr)) << name;
+            }
+            ASSERT_TRUE(document.OpenByType(folder.PathOf(saved), DocFileType::Word)) << name;
+            texts.push_back(notesText(document));
+        }
+        EXPECT_EQ(texts[1], texts[2]) << name;
+        if (separated)
+        {
+            EXPECT_EQ(texts[0], texts[1]) << name;
+        }
+    }
+}
+
+// A table that begins its cell is saved as the cell's first paragraphs: no empty paragraph comes before it.
+TEST_F(WordResaveTest, ATableAtTheStartOfACellStaysThere)
+{
+    const auto holder = [](CTavoWordDoc& opened) -> const CTableCell* {
+        const CTable* outer = nullptr;
+        for (const CFrame& frame : opened.GetFloatingFrames())
+            if (frame.GetTable())
+                outer = frame.GetTable();
+        return outer && outer->GetRowCount() == 1 ? outer->GetRowAt(0)->GetCellAt(1) : nullptr;
+    };
+    const auto startsWithTable = [](const CTableCell& cell, const CCharFormatTable& formats) {
+        const CCharCell* first = cell.GetLines().GetHead() ? cell.GetLines().GetHead()->GetFirstCell() : nullptr;
+        return first && first->GetKind(formats) == CellKind::Anchor;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\leading.doc", DocFileType::Word));
+    const CTableCell* cell = holder(document);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(startsWithTable(*cell, document.GetCharFormats()));
+    const int lines = cell->GetLines().GetCount();
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"leading.doc"), document, nullptr));
+    }
+    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"leading.doc"), DocFileType::Word));
+    cell = holder(document);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(startsWithTable(*cell, document.GetCharFormats()));
+    EXPECT_EQ(cell->GetLines().GetCount(), lines);
+}
+
+// A row that a page break cuts is one row of the file: the cell's text stays whole, before the cells beside it.
+TEST_F(WordResaveTest, ARowCutByAPageIsSavedAsOneRow)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\tall.doc", DocFileType::Word));
+    int parts = 0;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        parts += frame.GetTable() != nullptr;
+    ASSERT_GE(parts, 2) << "the row is cut";
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"tall.doc"), document, nullptr));
+    }
+    const StreamMap streams = ReadStreams(folder.PathOf(L"tall.doc"));
+    ASSERT_TRUE(streams.contains(L"WordDocument"));
+    const ByteVector& main = streams.at(L"WordDocument");
+    std::wstring text;
+    for (size_t at = 1024; at + 1 < main.size() && text.size() < 4096; at += 2)
+        text += static_cast<wchar_t>(main[at] | main[at + 1] << 8);
+    EXPECT_NE(text.find(L"Line 89 of the tall cell.\rLine 90 of the tall cell.\ashort\a\alast row"), std::wstring::npos)
+        << "one row, its cells in order";
+    EXPECT_EQ(text.find(L"short\a\aLine"), std::wstring::npos) << "no second row for the cut part";
+}
+
+// A row of an exact height keeps it, and one of a least height still grows with its text.
+TEST_F(WordResaveTest, ARowKeepsAnExactHeight)
+{
+    const auto rows = [](CTavoWordDoc& opened) {
+        std::vector<std::pair<bool, int>> fixed;
+        for (const CFrame& frame : opened.GetFloatingFrames())
+            if (const CTable* table = frame.GetTable())
+                for (int r = 0; r < table->GetRowCount(); ++r)
+                {
+                    const CTableCell* cell = table->GetRowAt(r)->GetCellAt(0);
+                    fixed.emplace_back(cell && cell->HasFlag(TableCellFlag::FixedHeight),
+                                       cell ? cell->GetBottom() - cell->GetTop() : 0);
+                }
+        return fixed;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\exact.doc", DocFileType::Word));
+    const std::vector<std::pair<bool, int>> before = rows(document);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_TRUE(before[0].first);
+    ASSERT_FALSE(before[1].first);
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"exact.doc"), document, nullptr));
+    }
+    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"exact.doc"), DocFileType::Word));
+    EXPECT_EQ(rows(document), before);
+}
+
+// A shape that stands in line is saved with the drawing, in its paragraph, and keeps its text.
+TEST_F(WordResaveTest, AShapeInLineIsSavedWithItsText)
+{
+    const auto inlineShapes = [](CTavoWordDoc& opened) {
+        std::vector<std::wstring> texts;
+        for (const CFrame* frame : AllFrames(opened.GetFloatingFrames()))
+            if (frame->GetShape() && !frame->IsPicture() && !frame->IsTable())
+                texts.push_back(TextOf(*frame, opened.GetCharFormats()));
+        return texts;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\inlinebox.doc", DocFileType::Word));
+    // The file's rectangle floats; in the editor it is set in line with the text.
+    int placed = 0;
+    for (CFrame& frame : document.GetFloatingFrames())
+        if (frame.GetShape() && !frame.IsPicture())
+        {
+            frame.SetPlacement(FramePlacement::Inline);
+            ++placed;
+        }
+    ASSERT_EQ(placed, 1);
+    ASSERT_EQ(inlineShapes(document), std::vector<std::wstring>{L"In line"});
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"inlinebox.doc"), document, nullptr));
+    }
+    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"inlinebox.doc"), DocFileType::Word));
+    EXPECT_EQ(inlineShapes(document), std::vector<std::wstring>{L"In line"});
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    const std::optional<std::string> text = ReadWithOffice(folder, L"inlinebox.doc");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("Above the shape."), std::string::npos) << *text;
 }
 
 TEST_F(WordResaveTest, AnIndependentReaderFindsTheTextOfOpenedFilesAfterSaving)

@@ -199,7 +199,7 @@ void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
         if (i > 0 && cell.IsParagraphEnd() && WritesTable(cells[i - 1], level) &&
             !cell.GetFlags(Formats()).HasAny(CellFlag::PageBreak | CellFlag::ColumnBreak))
             continue;
-        EmitCell(cell, level);
+        EmitCell(cell, level, i + 1 < count ? &cells[i + 1] : nullptr);
     }
 }
 
@@ -403,7 +403,7 @@ uint32_t CExportWalk::StoryCp() const
 
 bool CExportWalk::IsDrawingObject(const CFrame& frame)
 {
-    if (frame.IsInline() || frame.Is(CFrameType::HtmlTag) || frame.IsTable())
+    if (frame.Is(CFrameType::HtmlTag) || frame.IsTable())
         return false;
     return frame.IsFigure() || frame.IsGroup() || frame.IsTextBox() || frame.GetShape() != nullptr;
 }
@@ -444,7 +444,7 @@ void CExportWalk::WalkTextBoxStories(CWordWriter::DrawingStory drawing, std::vec
         Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
 }
 
-void CExportWalk::EmitNoteMark(const CCharCell& cell, int level)
+void CExportWalk::EmitNoteMark(const CCharCell& cell, int level, const CCharCell* next)
 {
     const CellFlags flags = cell.GetFlags(Formats());
     const uint16_t format = cell.formatIndex;
@@ -459,10 +459,14 @@ void CExportWalk::EmitNoteMark(const CCharCell& cell, int level)
         return;
     }
     Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, format);
-    Add(RunKind::Text, kWordSpace, format, level);
+    // The number stands apart from the note's text. A text that already begins with a space or tab keeps its own:
+    // one more would be read back as text, and every save would add another.
+    const bool separated = next && next->IsText(Formats()) && (next->code == kWordSpace || next->code == kTabCode);
+    if (!separated)
+        Add(RunKind::Text, kWordSpace, format, level);
 }
 
-void CExportWalk::EmitCell(const CCharCell& cell, int level)
+void CExportWalk::EmitCell(const CCharCell& cell, int level, const CCharCell* next)
 {
     const CellKind kind = cell.GetKind(Formats());
     const CellFlags flags = cell.GetFlags(Formats());
@@ -480,7 +484,7 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level)
             m_writer.bookmarkEnds.push_back(static_cast<uint32_t>(m_writer.textCount));
         }
         return;
-    case CellKind::NoteMark: EmitNoteMark(cell, level); return;
+    case CellKind::NoteMark: EmitNoteMark(cell, level, next); return;
     case CellKind::Anchor:
     {
         const CFrame* frame = cell.GetObjectFrame(m_document);

@@ -52,8 +52,9 @@ private:
     void EmitLine(const CLine& line, int level, bool lastInCell);
     // Whether the cell anchors a table that the walk writes at this level.
     bool WritesTable(const CCharCell& cell, int level) const;
-    void EmitCell(const CCharCell& cell, int level);
-    void EmitNoteMark(const CCharCell& cell, int level);
+    // `next` is the cell after this one in its line, if any.
+    void EmitCell(const CCharCell& cell, int level, const CCharCell* next = nullptr);
+    void EmitNoteMark(const CCharCell& cell, int level, const CCharCell* next);
     void EmitPicture(const CFrame& frame, int level);
     void EmitDrawingObject(const CFrame& frame, int level);
     static bool IsDrawingObject(const CFrame& frame);
@@ -77,6 +78,9 @@ private:
     void ExportTable(const CFrame& frame, int level, const CFrame* outerCell);
     std::vector<std::vector<Segment>> BuildGrid(const CTable& table) const;
     void WriteRow(const CFrame& frame, std::span<const Segment> row, int rowIndex, int left, int level, bool merges);
+    // Whether the segment is a later piece of a cell that a page cut, whose text went out with its first piece.
+    bool WrittenBefore(const Segment& segment);
+    void WalkCellText(const CTableCell& cell, int level);
     // The modifiers of one written row. `merges` is false in a table whose rows go out in parts, where the cell
     // above a continuation is not the one it continues.
     ByteVector BuildRowModifiers(const CFrame& tableFrame, std::span<const Segment> row, int rowIndex, int headerRows,

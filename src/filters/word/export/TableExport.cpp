@@ -10,6 +10,7 @@
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableRow.h"
+#include "tables/paging/TableParts.h"
 
 namespace
 {
@@ -160,11 +161,13 @@ void CExportWalk::ExportTable(const CFrame& frame, int level, const CFrame* oute
     const CTable* table = frame.GetTable();
     if (!table || table->GetRowCount() == 0)
         return;
-    // A table begins a paragraph of its own: text of the line before it would otherwise become its first cell's.
+    // A table begins a paragraph of its own: text of the line before it would otherwise become its first cell's. A
+    // table that begins a cell follows that cell's mark, and a paragraph there would be an empty one above it.
     const uint16_t last = LastCharacter();
     const bool afterText = m_writer.chars.GetCount() > 0 && last != WordChar::kPageBreak &&
                            last != WordChar::kColumnBreak && last != WordChar::kCellMark;
-    if ((level > 1 || afterText) && last != WordChar::kParagraphMark)
+    const bool startsCell = level > 1 && last == WordChar::kCellMark;
+    if ((level > 1 || afterText) && !startsCell && last != WordChar::kParagraphMark)
     {
         Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), level - 1);
         // The list number ends with that paragraph; the cells have none of their own.
@@ -178,6 +181,10 @@ void CExportWalk::ExportTable(const CFrame& frame, int level, const CFrame* oute
     const bool merges = std::ranges::none_of(rows, [](const auto& row) { return row.size() > kMaxWrittenCells; });
     for (size_t r = 0; r < rows.size(); ++r)
     {
+        // A row that a page cut goes out once, in the part where it begins: the row of its later pieces is none of
+        // the file's.
+        if (std::ranges::all_of(rows[r], [&](const Segment& s) { return WrittenBefore(s); }))
+            continue;
         for (size_t begin = 0; begin < rows[r].size(); begin += kMaxWrittenCells)
         {
             const std::span<const Segment> part =
@@ -188,6 +195,23 @@ void CExportWalk::ExportTable(const CFrame& frame, int level, const CFrame* oute
     m_writer.chars.story = level > 1 ? kStoryTableCell : story;
 }
 
+bool CExportWalk::WrittenBefore(const Segment& segment)
+{
+    return !segment.continuation && segment.cell->IsContinuation() && GetPrevCellPiece(m_document, *segment.cell);
+}
+
+// The text of a cell with that of the pieces that page breaks cut from it: one cell's paragraphs, whose last one
+// the cell mark ends.
+void CExportWalk::WalkCellText(const CTableCell& cell, int level)
+{
+    std::vector<const CLine*> lines;
+    for (const CTableCell* piece = &cell; piece; piece = GetNextCellPiece(m_document, *piece))
+        for (const CLine& line : piece->GetLines())
+            lines.push_back(&line);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EmitLine(*lines[i], level, i + 1 == lines.size());
+}
+
 // One row of the file: the text of each cell and its mark, the row's modifiers and its mark.
 void CExportWalk::WriteRow(const CFrame& frame, std::span<const Segment> row, int rowIndex, int left, int level,
                            bool merges)
@@ -196,12 +220,8 @@ void CExportWalk::WriteRow(const CFrame& frame, std::span<const Segment> row, in
     for (const Segment& segment : row)
     {
         m_writer.chars.story = kStoryTableCell;
-        if (!segment.continuation)
-        {
-            const CFrame& cellFrame = segment.cell->GetFrame();
-            if (const CLineList* lines = cellFrame.GetLines(); lines && lines->GetCount() > 0)
-                WalkLines(*lines, level);
-        }
+        if (!segment.continuation && !WrittenBefore(segment))
+            WalkCellText(*segment.cell, level);
         m_writer.chars.story = kStoryTableCell;
         if (LastCharacter() == WordChar::kAnchor)
             Add(RunKind::Text, kSpaceCode, 0, level);
@@ -224,7 +244,14 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<co
     out.Add16(Sprm::kTDxaGapHalf, static_cast<uint16_t>(std::max<int>(margins.left, 0)));
     if (rowIndex < headerRows)
         out.Add8(Sprm::kTTableHeader, 1);
-    const int height = std::max<int>(1, first.bottom - first.top - margins.top - margins.bottom);
+    // A row that follows none of its cells' text has an exact height, written negative, which holds the cells'
+    // margins; another row's height is the least that it has, without them.
+    const CTable& table = *tableFrame.GetTable();
+    const bool exact = table.HasFixedHeights() || std::ranges::all_of(row, [](const Segment& s) {
+                           return s.cell->HasFlag(TableCellFlag::FixedHeight);
+                       });
+    const int height = exact ? -std::max<int>(1, first.bottom - first.top)
+                             : std::max<int>(1, first.bottom - first.top - margins.top - margins.bottom);
     if (height != kDefaultRowHeight)
         out.Add16(Sprm::kTDyaRowHeight, static_cast<uint16_t>(height));
     const bool merged =

@@ -252,8 +252,8 @@ void CWordWriter::WriteFonts(CArchive& archive, CMemFile& stream)
         CWordFfn font(entry.GetFaceName());
         font.chs = entry.logFont.lfCharSet;
         const CString face(entry.GetFaceName());
-        // The metrics of the installed face give its family and panose; a face that is not there keeps the
-        // defaults.
+        // The metrics of the installed face give its family, panose and the scripts and code pages it covers; a face
+        // that is not there keeps the defaults.
         HDC dc = GetDC(nullptr);
         if (dc)
         {
@@ -269,6 +269,13 @@ void CWordWriter::WriteFonts(CArchive& archive, CMemFile& stream)
                     font.pitchAndFamily = metrics.otmTextMetrics.tmPitchAndFamily;
                     font.chs = metrics.otmTextMetrics.tmCharSet;
                     std::memcpy(font.panose.data(), &metrics.otmPanoseNumber, font.panose.size());
+                    FONTSIGNATURE signature{};
+                    GetTextCharsetInfo(dc, &signature, 0);
+                    if (std::ranges::any_of(signature.fsCsb, [](DWORD bits) { return bits != 0; }))
+                    {
+                        std::ranges::copy(signature.fsUsb, font.fsUsb.begin());
+                        std::ranges::copy(signature.fsCsb, font.fsCsb.begin());
+                    }
                 }
                 SelectObject(dc, old);
                 DeleteObject(handle);

@@ -18,7 +18,6 @@ constexpr uint32_t kPieceTextFc = 0x00000400;
 constexpr uint16_t kPieceFlags = 0x0050;
 constexpr uint16_t kWordWebPageWidth = 11906;
 constexpr uint16_t kWordWebPageHeight = 16838;
-constexpr int32_t kInlineAnchorTop = 200;
 
 } // namespace
 
@@ -262,11 +261,14 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
         const CRect rect = DrawingBounds(*frame);
         if (frame->IsInline())
         {
-            entry.bx = entry.by = 1;
-            entry.yaTop = kInlineAnchorTop;
+            // An object that stands in line stays in its paragraph, at the start of the column, and the text
+            // goes on below it.
+            constexpr uint8_t kFromColumnOrParagraph = 2;
+            constexpr uint8_t kTopAndBottom = 1;
+            entry.bx = entry.by = kFromColumnOrParagraph;
             entry.xaRight = rect.Width();
-            entry.yaBottom = rect.Height() + kInlineAnchorTop;
-            entry.wr = 2;
+            entry.yaBottom = rect.Height();
+            entry.wr = kTopAndBottom;
             entry.fAnchorLock = 1;
         }
         else
