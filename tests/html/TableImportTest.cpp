@@ -3,9 +3,11 @@
 #include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlMemFile.h"
 #include "tables/Table.h"
+#include "tables/TableCell.h"
 #include "tables/TableEditor.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -20,6 +22,26 @@ CHtmlTable* FindTable(CHtmlElement& element)
             return inner;
     }
     return nullptr;
+}
+
+// Where the table, its cells and each of their lines stand.
+std::vector<std::string> DescribeTableLayout(const CTable& table)
+{
+    std::vector<std::string> layout;
+    const CRect& rect = table.GetFrame().GetRect();
+    std::ostringstream frame;
+    frame << "table " << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom;
+    layout.push_back(frame.str());
+    for (const CTableCell& cell : table.Cells())
+    {
+        std::ostringstream text;
+        text << "cell " << cell.GetLeft() << ' ' << cell.GetTop() << ' ' << cell.GetRight() << ' ' << cell.GetBottom();
+        for (const CLine& line : cell.GetLines())
+            text << ' ' << line.GetY() << '+' << line.GetHeight() << '/' << line.GetCellCount()
+                 << (line.IsPlaced() ? "" : " below");
+        layout.push_back(text.str());
+    }
+    return layout;
 }
 
 class TableImportTest : public CHtmlDocumentTest
@@ -216,4 +238,41 @@ TEST_F(TableImportTest, FindsABorderThatEveryCellShares)
     mixed.FindUniformBorder(*editor);
     EXPECT_EQ(mixed.uniformBorderWidth, -1);
     EXPECT_EQ(mixed.uniformBorderColor, kNoColor);
+}
+
+// A row that grows with each block of its cell lays again only the lines below the cell; the table must come out as
+// laying every cell again from its first line makes it. The page is kept to one sheet, so that the table stays whole.
+TEST_F(TableImportTest, ACellOfManyBlocksIsLaidAsAFullRelayoutLaysIt)
+{
+    CString html = L"<table border=1><tr><td>";
+    for (int i = 0; i < 30; ++i)
+        html.AppendFormat(L"<div>line %d of the first cell</div>", i);
+    html += L"<table border=1><tr><td><div>an inner</div><div>table</div></td></tr></table>";
+    for (int i = 0; i < 8; ++i)
+        html.AppendFormat(L"<div>after the inner table %d</div>", i);
+    html += L"</td><td valign=top>";
+    for (int i = 0; i < 20; ++i)
+        html.AppendFormat(L"<div>%d</div>", i);
+    html += L"</td></tr><tr><td valign=bottom><div>a</div><div>b</div></td><td>c</td></tr></table><p>after</p>";
+    ASSERT_TRUE(PutHtml(html));
+
+    CTable* outer = nullptr;
+    for (CFrame& frame : document.GetFloatingFrames())
+        if (frame.IsTable() && (!outer || frame.GetHeight() > outer->GetFrame().GetHeight()))
+            outer = frame.GetTable();
+    ASSERT_NE(outer, nullptr);
+    const std::vector<std::string> imported = DescribeTableLayout(*outer);
+    ASSERT_EQ(document.GetBodyPages().GetCount(), 1);
+    ASSERT_GT(outer->GetFirstCell()->GetLines().GetCount(), 38);
+
+    CTableEditor& tables = document.GetTableEditor();
+    tables.SetCurrentTable(outer->GetFrame());
+    for (CTableCell& cell : outer->Cells())
+    {
+        for (CLine& line : cell.GetLines())
+            line.MarkForLayout();
+        tables.AddChangedCell(cell);
+    }
+    tables.UpdateChangedCells(TableRelayout::Yes);
+    EXPECT_EQ(DescribeTableLayout(*outer), imported);
 }
