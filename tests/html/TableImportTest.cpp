@@ -2,6 +2,7 @@
 #include "HtmlTesting.h"
 #include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlMemFile.h"
+#include "layout/LayoutState.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
 #include "tables/TableEditor.h"
@@ -240,39 +241,31 @@ TEST_F(TableImportTest, FindsABorderThatEveryCellShares)
     EXPECT_EQ(mixed.uniformBorderColor, kNoColor);
 }
 
-// A row that grows with each block of its cell lays again only the lines below the cell; the table must come out as
-// laying every cell again from its first line makes it. The page is kept to one sheet, so that the table stays whole.
-TEST_F(TableImportTest, ACellOfManyBlocksIsLaidAsAFullRelayoutLaysIt)
+// Text added at the end of a cell grows its row at each paragraph. While a page is read, that growth lays again only
+// the lines below the cell; the table must come out as laying each cell again from its first line makes it.
+TEST_F(TableImportTest, AGrowingCellIsLaidAsAFullRelayoutLaysIt)
 {
-    CString html = L"<table border=1><tr><td>";
-    for (int i = 0; i < 30; ++i)
-        html.AppendFormat(L"<div>line %d of the first cell</div>", i);
-    html += L"<table border=1><tr><td><div>an inner</div><div>table</div></td></tr></table>";
-    for (int i = 0; i < 8; ++i)
-        html.AppendFormat(L"<div>after the inner table %d</div>", i);
-    html += L"</td><td valign=top>";
-    for (int i = 0; i < 20; ++i)
-        html.AppendFormat(L"<div>%d</div>", i);
-    html += L"</td></tr><tr><td valign=bottom><div>a</div><div>b</div></td><td>c</td></tr></table><p>after</p>";
-    ASSERT_TRUE(PutHtml(html));
-
-    CTable* outer = nullptr;
-    for (CFrame& frame : document.GetFloatingFrames())
-        if (frame.IsTable() && (!outer || frame.GetHeight() > outer->GetFrame().GetHeight()))
-            outer = frame.GetTable();
-    ASSERT_NE(outer, nullptr);
-    const std::vector<std::string> imported = DescribeTableLayout(*outer);
-    ASSERT_EQ(document.GetBodyPages().GetCount(), 1);
-    ASSERT_GT(outer->GetFirstCell()->GetLines().GetCount(), 38);
-
-    CTableEditor& tables = document.GetTableEditor();
-    tables.SetCurrentTable(outer->GetFrame());
-    for (CTableCell& cell : outer->Cells())
-    {
-        for (CLine& line : cell.GetLines())
-            line.MarkForLayout();
-        tables.AddChangedCell(cell);
-    }
-    tables.UpdateChangedCells(TableRelayout::Yes);
-    EXPECT_EQ(DescribeTableLayout(*outer), imported);
+    const auto addParagraphs = [](CHtmlTestDocument& target, bool appendedAtEnd) {
+        target.PutHtml(L"<table border=1 width=100%><tr><td>first</td><td valign=top>second</td></tr>"
+                       L"<tr><td valign=bottom>third</td><td>fourth</td></tr></table><p>after</p>");
+        CTable* table = nullptr;
+        for (CFrame& frame : target.document.GetFloatingFrames())
+            table = frame.IsTable() ? frame.GetTable() : table;
+        if (!table)
+            return std::vector<std::string>();
+        const CScopedValue current(g_pCurrentDoc, &target.document);
+        const CScopedValue appended(g_bCellTextAppended, appendedAtEnd);
+        for (CTableCell& cell : table->Cells())
+        {
+            MoveCaretToFrameEnd(&target.document, &cell.GetFrame());
+            for (int i = 0; i < 12; ++i)
+                target.engine.InsertText(L"\nline " + std::to_wstring(i) + L" of a paragraph");
+        }
+        return DescribeTableLayout(*table);
+    };
+    const std::vector<std::string> appended = addParagraphs(*this, true);
+    CHtmlTestDocument other;
+    const std::vector<std::string> full = addParagraphs(other, false);
+    ASSERT_EQ(appended.size(), 5u) << testing::PrintToString(appended);
+    EXPECT_EQ(appended, full);
 }
