@@ -17,5 +17,9 @@ inline bool g_bPageOverflowActive = false;
 // An edited table cell is only laid again; its row is neither grown nor shrunk.
 inline bool g_bRowFitSuspended = false;
 
+// Text is being added at the end of table cells, and each edit lays the lines it touched: the lines that stand in a
+// cell are laid, and a row that grows lays again only those below it.
+inline bool g_bCellTextAppended = false;
+
 // The number of the page that is being laid, drawn or printed; page-number cells show it.
 inline int g_nLayoutPageNumber = 0;

@@ -127,12 +127,12 @@ const std::vector<CTableCell*>& CRowHeightFixer::GetCells()
     return m_cells;
 }
 
-std::optional<int> CRowHeightFixer::ComputeGrowth()
+std::optional<int> CRowHeightFixer::ComputeGrowth(CLine* laidFrom)
 {
     const CPage* page = m_table->GetPage();
     if (!page || m_cell->GetFrame().IsProtected() || !m_table->FollowsContent(*m_cell))
         return 0;
-    const int growth = MeasureCellHeight(m_doc, *m_cell).value_or(0) - m_cell->GetHeight();
+    const int growth = MeasureCellHeight(m_doc, *m_cell, laidFrom).value_or(0) - m_cell->GetHeight();
     if (growth <= 0)
         return std::nullopt;
     const int room = std::max<int>(0, page->GetPaperHeight() - m_table->GetFrameRect().bottom);

@@ -3,6 +3,7 @@
 #include "tables/CellPos.h"
 
 class CFrame;
+class CLine;
 class CTable;
 class CTableCell;
 class CTavoWordDoc;
@@ -24,7 +25,8 @@ public:
 
     // How far the line must move down for the cell's text, cut at the page's bottom; nothing when the cell is high
     // enough, 0 when it cannot grow.
-    std::optional<int> ComputeGrowth();
+    // With `laidFrom` the lines before it are laid and stay as they are.
+    std::optional<int> ComputeGrowth(CLine* laidFrom = nullptr);
 
     // How far the line may move up.
     struct Slack

@@ -409,7 +409,7 @@ int GetCellTextHeight(CTavoWordDoc& doc, const CFrame& cellFrame)
     return std::max<int>(kMinCellHeight, FitFrameToContent(doc, cellFrame) + insets.top + insets.bottom);
 }
 
-std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell)
+std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell, CLine* laidFrom)
 {
     CFrame& frame = cell.GetFrame();
     const CTable* table = cell.GetTable();
@@ -424,7 +424,7 @@ std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell)
         const CScopeGuard restoreBottom([&] { cell.SetBottom(bottom); });
         if (!frame.IsVertical())
             cell.SetBottom(cell.GetTop() + kMeasuringHeight);
-        ReflowFrameLines(doc, frame);
+        ReflowFrameLines(doc, frame, laidFrom);
         height = GetCellTextHeight(doc, frame);
     }
     if (frame.GetVerticalAlign() != VerticalAlign::Top && height < cell.GetHeight())

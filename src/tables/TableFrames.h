@@ -96,8 +96,8 @@ void SetTableCellMargins(CTable& table, const CRect& margins);
 // ---- Measuring and repainting
 
 // Lays the cell's text out and gives the height that it needs, its set height included; nothing for a cell too tall to
-// measure.
-std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell);
+// measure. With `laidFrom` the lines before it are laid and stay as they are.
+std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell, CLine* laidFrom = nullptr);
 // The height that the lines of a cell frame take as they are laid, with its inner margins.
 int GetCellTextHeight(CTavoWordDoc& doc, const CFrame& cellFrame);
 // After lines went from one frame to another: the caret learns the frame of its line.

@@ -2,10 +2,13 @@
 #include "HtmlTesting.h"
 #include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlMemFile.h"
+#include "layout/LayoutState.h"
 #include "tables/Table.h"
+#include "tables/TableCell.h"
 #include "tables/TableEditor.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -20,6 +23,26 @@ CHtmlTable* FindTable(CHtmlElement& element)
             return inner;
     }
     return nullptr;
+}
+
+// Where the table, its cells and each of their lines stand.
+std::vector<std::string> DescribeTableLayout(const CTable& table)
+{
+    std::vector<std::string> layout;
+    const CRect& rect = table.GetFrame().GetRect();
+    std::ostringstream frame;
+    frame << "table " << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom;
+    layout.push_back(frame.str());
+    for (const CTableCell& cell : table.Cells())
+    {
+        std::ostringstream text;
+        text << "cell " << cell.GetLeft() << ' ' << cell.GetTop() << ' ' << cell.GetRight() << ' ' << cell.GetBottom();
+        for (const CLine& line : cell.GetLines())
+            text << ' ' << line.GetY() << '+' << line.GetHeight() << '/' << line.GetCellCount()
+                 << (line.IsPlaced() ? "" : " below");
+        layout.push_back(text.str());
+    }
+    return layout;
 }
 
 class TableImportTest : public CHtmlDocumentTest
@@ -216,4 +239,33 @@ TEST_F(TableImportTest, FindsABorderThatEveryCellShares)
     mixed.FindUniformBorder(*editor);
     EXPECT_EQ(mixed.uniformBorderWidth, -1);
     EXPECT_EQ(mixed.uniformBorderColor, kNoColor);
+}
+
+// Text added at the end of a cell grows its row at each paragraph. While a page is read, that growth lays again only
+// the lines below the cell; the table must come out as laying each cell again from its first line makes it.
+TEST_F(TableImportTest, AGrowingCellIsLaidAsAFullRelayoutLaysIt)
+{
+    const auto addParagraphs = [](CHtmlTestDocument& target, bool appendedAtEnd) {
+        target.PutHtml(L"<table border=1 width=100%><tr><td>first</td><td valign=top>second</td></tr>"
+                       L"<tr><td valign=bottom>third</td><td>fourth</td></tr></table><p>after</p>");
+        CTable* table = nullptr;
+        for (CFrame& frame : target.document.GetFloatingFrames())
+            table = frame.IsTable() ? frame.GetTable() : table;
+        if (!table)
+            return std::vector<std::string>();
+        const CScopedValue current(g_pCurrentDoc, &target.document);
+        const CScopedValue appended(g_bCellTextAppended, appendedAtEnd);
+        for (CTableCell& cell : table->Cells())
+        {
+            MoveCaretToFrameEnd(&target.document, &cell.GetFrame());
+            for (int i = 0; i < 12; ++i)
+                target.engine.InsertText(L"\nline " + std::to_wstring(i) + L" of a paragraph");
+        }
+        return DescribeTableLayout(*table);
+    };
+    const std::vector<std::string> appended = addParagraphs(*this, true);
+    CHtmlTestDocument other;
+    const std::vector<std::string> full = addParagraphs(other, false);
+    ASSERT_EQ(appended.size(), 5u) << testing::PrintToString(appended);
+    EXPECT_EQ(appended, full);
 }

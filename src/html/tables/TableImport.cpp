@@ -4,11 +4,13 @@
 #include "drawing/shape/Shape.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/ScopeGuard.h"
 #include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tables/ColumnWidthSolver.h"
 #include "html/tables/HtmlTable.h"
+#include "layout/LayoutState.h"
 #include "layout/flow/Navigation.h"
 #include "layout/flow/Relayout.h"
 #include "layout/measure/ContentWidths.h"
@@ -498,6 +500,7 @@ void CHtmlTableCell::ImportContent(CTavoWordDoc* document, CHtmlTable& table, CH
         const int previousLimit = HtmlCellWidthLimit();
         CTable* previousTable = tables.GetCurrentTable();
         HtmlCellWidthLimit() = widthLimit;
+        const CScopedValue appending(g_bCellTextAppended, true);
         ConvertChildren(document, frame, html);
         HtmlCellWidthLimit() = previousLimit;
         if (previousTable && previousTable->HasFrame())

@@ -9,6 +9,7 @@
 #include "layout/flow/LineTraits.h"
 #include "layout/flow/Navigation.h"
 #include "layout/flow/TextWrap.h"
+#include "layout/frames/AutoSize.h"
 #include "layout/frames/FrameAnchors.h"
 #include "layout/frames/FrameMoves.h"
 #include "layout/frames/FrameVisit.h"
@@ -38,15 +39,33 @@ bool MayGrow(RowFit fit)
     return fit != RowFit::Shrink;
 }
 
-// True when the row line moved.
-bool FitRow(CTavoWordDoc& doc, CTableCell& cell, RowFit fit)
+// The last line that stands in the cell, when growing the row has to lay only the lines after it: text is being added
+// at the cell's end, the lines before are laid, and no vertical alignment moved them from where laying them again puts
+// them.
+CLine* FindLastLineInCell(const CTavoWordDoc& doc, const CFrame& frame)
 {
+    if (!g_bCellTextAppended || frame.IsVertical() || !IsContentAtTop(doc, frame))
+        return nullptr;
+    CLine* line = frame.GetLastLine();
+    while (line && !line->IsPlaced())
+        line = line->GetPrev();
+    return line;
+}
+
+// True when the row line moved. `relayFrom` is then the first line that must be laid again.
+bool FitRow(CTavoWordDoc& doc, CTableCell& cell, RowFit fit, CLine*& relayFrom)
+{
+    CFrame& frame = cell.GetFrame();
+    relayFrom = frame.GetFirstLine();
     CRowHeightFixer fixer(doc, cell);
-    if (MayGrow(fit) && !cell.GetFrame().GetLastLine()->IsPlaced())
+    if (MayGrow(fit) && !frame.GetLastLine()->IsPlaced())
     {
-        if (const int growth = fixer.ComputeGrowth().value_or(0); growth > 0)
+        CLine* laidFrom = FindLastLineInCell(doc, frame);
+        if (const int growth = fixer.ComputeGrowth(laidFrom).value_or(0); growth > 0)
         {
             fixer.Grow(growth);
+            if (laidFrom && CLine::IsLive(laidFrom) && laidFrom->GetFrame() == &frame && IsContentAtTop(doc, frame))
+                relayFrom = laidFrom;
             return true;
         }
     }
@@ -250,10 +269,11 @@ void RelayoutCellAndFitRow(CTavoWordDoc& doc, CFrame& cellFrame, CLine* first, C
         return RelayoutAndRedraw(doc, first, last);
 
     RelayoutAndRedraw(doc, first, last, flags);
+    CLine* relayFrom = nullptr;
     if (!CFrame::IsLive(&cellFrame) || !cellFrame.GetLastLine() || !cell->GetTable()->GetPage() ||
-        !FitRow(doc, *cell, fit))
+        !FitRow(doc, *cell, fit, relayFrom))
         return;
-    RelayoutRange(doc, cellFrame.GetFirstLine());
+    RelayoutRange(doc, relayFrom);
     RelayoutResizedTable(doc, *cell->GetTable());
 }
 
@@ -276,9 +296,10 @@ bool RelayoutCellKeepingTable(CTavoWordDoc& doc, CFrame& cellFrame, CLine& first
     CLine* from = first.GetCellCount() == 0 && NextNonEmptyLine(first) == start ? &first : start;
     RelayoutAndRedraw(doc, from, &last, flags);
     CTableCell* cell = cellFrame.GetTableCell();
-    if (!CFrame::IsLive(&cellFrame) || !cellFrame.GetLastLine() || !FitRow(doc, *cell, RowFit::Auto))
+    CLine* relayFrom = nullptr;
+    if (!CFrame::IsLive(&cellFrame) || !cellFrame.GetLastLine() || !FitRow(doc, *cell, RowFit::Auto, relayFrom))
         return false;
-    RelayoutRange(doc, cellFrame.GetFirstLine());
+    RelayoutRange(doc, relayFrom);
     RefreshTableEditor(doc, &GetFirstTablePart(doc, *cell->GetTable()).GetFrame());
     return true;
 }

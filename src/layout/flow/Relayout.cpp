@@ -161,9 +161,9 @@ CLine* ReflowFromLine(CTavoWordDoc& doc, CLine* line)
     return line ? ReflowFlow(doc, *line, {}) : nullptr;
 }
 
-void ReflowFrameLines(CTavoWordDoc& doc, CFrame& frame)
+void ReflowFrameLines(CTavoWordDoc& doc, CFrame& frame, CLine* from)
 {
-    for (CLine* line = frame.GetFirstLine(); line; line = line->GetNext())
+    for (CLine* line = from ? from : frame.GetFirstLine(); line; line = line->GetNext())
     {
         ReflowLines(doc, *line, {.pullIntoCell = false, .mayDefer = false});
         if (line->GetFrame() != &frame)

@@ -28,7 +28,8 @@ ReflowCode ReflowLines(CTavoWordDoc& doc, CLine& line, ReflowOptions options = {
 CLine* ReflowFromLine(CTavoWordDoc& doc, CLine* line);
 
 // Reflows every line of a frame without letting one leave it; a line that does not fit ends up not placed.
-void ReflowFrameLines(CTavoWordDoc& doc, CFrame& frame);
+// From `from` when the lines before it are laid and stay as they are.
+void ReflowFrameLines(CTavoWordDoc& doc, CFrame& frame, CLine* from = nullptr);
 
 // Reflows from a line until the rest is stable, then paginates, renumbers footnotes and sizes or aligns the frame.
 // Returns the line where it stopped. Nothing happens for a null line.

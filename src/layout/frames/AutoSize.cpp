@@ -120,6 +120,12 @@ bool FitAutoSizeFrame(CPage& page, CFrame& frame)
     return true;
 }
 
+bool IsContentAtTop(const CTavoWordDoc& doc, const CFrame& frame)
+{
+    const CLine* first = frame.GetFirstLine();
+    return first && first->IsPlaced() && GetTopOffset(frame) == GetParaFormat(doc, *first).spaceBefore;
+}
+
 CLine* ReTopFrameContent(CTavoWordDoc& doc, CFrame& frame)
 {
     CLine* line = frame.GetFirstLine();

@@ -18,6 +18,9 @@ bool GrowAutoSizeFrame(CPage& page, CFrame& frame);
 // Ends a stretched frame just below its text. True when its edge moved.
 bool FitAutoSizeFrame(CPage& page, CFrame& frame);
 
+// True when the first line stands where laying the frame from its top puts it: no vertical alignment moved it.
+bool IsContentAtTop(const CTavoWordDoc& doc, const CFrame& frame);
+
 // Takes a vertically aligned block back to the top and reflows what did not fit. Returns where reflow stopped.
 CLine* ReTopFrameContent(CTavoWordDoc& doc, CFrame& frame);
 
