@@ -621,6 +621,8 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
     std::unique_ptr<PendingTable> table = std::move(m_table);
     std::unique_ptr<FramedParagraphs> framed = std::move(m_framed);
     const bool savedInTable = std::exchange(inTable, false);
+    // A text box may stand in the result of a field of the text around it: that field stays open behind the box's own.
+    std::vector<std::unique_ptr<OpenField>> outerFields = std::exchange(m_fieldStack, {});
     {
         const CScopedValue frameScope(m_currentFrame, &frame);
         const CScopedValue used(m_usedHeight, 0);
@@ -636,9 +638,9 @@ bool CWordConverter::ImportTextBoxStory(int32_t spid, CFrame& frame)
         FollowTableDepth(0);
         if (m_framed)
             FinishFramedParagraphs();
-        m_fieldStack.clear();
         m_inField = false;
     }
+    m_fieldStack = std::move(outerFields);
     m_table = std::move(table);
     m_framed = std::move(framed);
     inTable = savedInTable;
