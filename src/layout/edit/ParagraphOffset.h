@@ -12,7 +12,7 @@ struct ParagraphOffset
     int paragraph = 0;
     int offset = 0;
 
-    bool operator==(const ParagraphOffset&) const = default;
+    auto operator<=>(const ParagraphOffset&) const = default;
 };
 
 // None when the line is not in the frame's flow.

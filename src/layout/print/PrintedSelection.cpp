@@ -71,7 +71,7 @@ CTextPos CPrintedSelection::Resolve(ParagraphOffset place) const
 // Where the break behind the selection stands, once the one before it has begun a new paragraph.
 ParagraphOffset CPrintedSelection::GetClosingBreak() const
 {
-    const auto [start, end] = *m_bodyText;
+    const auto& [start, end, caretAtStart] = *m_bodyText;
     return {end.paragraph + 1, end.paragraph == start.paragraph ? end.offset - start.offset : end.offset};
 }
 
@@ -86,16 +86,17 @@ void CPrintedSelection::IsolateBodyText()
 {
     const CCaret& caret = m_doc.GetCaret();
     const CFrame& firstColumn = *m_doc.GetFirstLine()->GetFrame();
-    const auto start = LineToParagraphOffset(m_doc, firstColumn, *caret.GetAnchorLine(), caret.GetAnchorOffset());
-    const auto end = LineToParagraphOffset(m_doc, firstColumn, *caret.GetLine(), caret.GetOffset());
-    if (!start || !end)
+    const auto anchor = LineToParagraphOffset(m_doc, firstColumn, *caret.GetAnchorLine(), caret.GetAnchorOffset());
+    const auto position = LineToParagraphOffset(m_doc, firstColumn, *caret.GetLine(), caret.GetOffset());
+    if (!anchor || !position)
         return;
-    m_bodyText = {*start, *end};
-    const CTextPos from = Resolve(*start);
-    InsertPageBreak(Resolve(*end));
+    const auto [start, end] = std::minmax(*anchor, *position);
+    m_bodyText = {start, end, *position < *anchor};
+    const CTextPos from = Resolve(start);
+    InsertPageBreak(Resolve(end));
     InsertPageBreak(from);
     LayOutBodyFrom(*from.line);
-    m_firstPage = GetPageNumber(Resolve({start->paragraph + 1, 0}).line->GetPage());
+    m_firstPage = GetPageNumber(Resolve({start.paragraph + 1, 0}).line->GetPage());
     m_lastPage = GetPageNumber(Resolve(GetClosingBreak()).line->GetPage());
 }
 
@@ -106,9 +107,12 @@ void CPrintedSelection::RestoreBodyText()
     RemovePageBreak(opening);
     LayOutBodyFrom(*opening.line);
 
-    const CTextPos start = Resolve(m_bodyText->start);
+    CTextPos start = Resolve(m_bodyText->start);
+    CTextPos end = Resolve(m_bodyText->end);
+    if (m_bodyText->caretAtStart)
+        std::swap(start, end);
     CCaret& caret = m_doc.GetCaret();
-    caret.MoveTo(Resolve(m_bodyText->end), CaretMode::Selection);
+    caret.MoveTo(end, CaretMode::Selection);
     caret.SetAnchorPosition(start.line, start.offset);
 }
 

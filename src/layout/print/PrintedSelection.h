@@ -28,6 +28,7 @@ private:
     {
         ParagraphOffset start;
         ParagraphOffset end;
+        bool caretAtStart = false; // the selection was made backwards
     };
 
     CTextPos Resolve(ParagraphOffset place) const;
