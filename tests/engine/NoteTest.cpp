@@ -1,12 +1,14 @@
 #include "EngineFixture.h"
 #include "control/view/TavoView.h"
 #include "framework/core/Module.h"
+#include "layout/notes/Notes.h"
 #include "model/format/ParaFormat.h"
 #include "model/format/StyleSheet.h"
 #include "model/frame/FrameList.h"
 #include "model/page/NoteSettings.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
 #include "resources/ids/ModelIds.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
@@ -248,4 +250,44 @@ TEST_F(NoteTest, ANoteTextFollowsItsReferenceToTheNextPageAndBack)
     for (int count = 0; count < 6; ++count)
         editor.Press(VK_BACK);
     EXPECT_EQ(notePage(), before);
+}
+
+TEST_F(NoteTest, CutAndPastedFootnotesTakeTheirTextsAlongAndAllAreNumberedAgain)
+{
+    Put(L"abcdefgh");
+    for (const auto& [offset, text] : {std::pair{5, L"three"}, {3, L"two"}, {1, L"one"}})
+    {
+        Place(0, offset);
+        ASSERT_NE(engine.InsertFootnote(), 0);
+        editor.Type(text);
+    }
+    const auto noteText = [&](int number) {
+        const std::optional<CTextPos> found = engine.FindNote(NoteTarget::FootnoteText, number);
+        CString text;
+        if (found)
+            for (int index = 1; index < found->line->GetCellCount() - 1; ++index)
+                text += found->line->GetCells()[index].code;
+        return text;
+    };
+    ASSERT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1, 2, 3}));
+    // Cut "c", reference 2 and "d"; paste them at the end, and again after "a".
+    Select(At(0, 3), At(0, 6));
+    editor.Command(ID_EDIT_CUT);
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1, 2}));
+    EXPECT_EQ(noteText(1), L"one");
+    EXPECT_EQ(noteText(2), L"three");
+    Place(0, Line(0).GetCellCount() - 1);
+    editor.Command(ID_EDIT_PASTE);
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1, 2, 3}));
+    EXPECT_EQ(noteText(1), L"one");
+    EXPECT_EQ(noteText(2), L"three");
+    EXPECT_EQ(noteText(3), L"two");
+    Place(0, 1);
+    editor.Command(ID_EDIT_PASTE);
+    EXPECT_EQ(ReferenceNumbers(doc, CellFlag::FootnoteRef), (std::vector{1, 2, 3, 4}));
+    EXPECT_EQ(noteText(1), L"two");
+    EXPECT_EQ(noteText(2), L"one");
+    EXPECT_EQ(noteText(3), L"three");
+    EXPECT_EQ(noteText(4), L"two");
+    EXPECT_EQ(GetFootnoteList(doc).noteCount, 4);
 }
