@@ -200,7 +200,8 @@ bool CTavoXCtrl::PrintDocument(bool direct)
     if (!call)
         return false;
     m_pView->SendMessage(WM_COMMAND, direct ? ID_FILE_PRINT_DIRECT : ID_FILE_PRINT_PREVIEW, 0);
-    return true;
+    // A print that was cancelled, found no printer or was aborted is no success.
+    return !direct || m_pView->WasLastPrintDone();
 }
 
 void CTavoXCtrl::PrintWithHTML(bool preview, const CString& fieldName, const CString& htmlSrc, bool frontPageBreak,

@@ -110,7 +110,10 @@ bool CTavoView::PrintDocument(CPrintInfo& info, const CString& outputFile)
         return false;
     CScopeGuard abort([&dc] { dc.AbortDoc(); });
     if (CPrintJob(*this, info, progress).Run() && dc.EndDoc() > 0)
+    {
         abort.Dismiss();
+        m_bLastPrintDone = true;
+    }
     return true;
 }
 
@@ -119,6 +122,7 @@ void CTavoView::OnFilePrint()
     // The messages that are handled during a print may ask for another.
     if (m_bPrinting || g_printProgressWindow)
         return;
+    m_bLastPrintDone = false;
     CPrintInfo info;
     info.direct = IsDirectPrintCommand(GetCurrentMessage());
     const CPageLayoutScope pageLayout(*m_pWordDoc);

@@ -95,6 +95,8 @@ public:
 
     // Also set while HTML is exported.
     bool IsPrinting() const { return m_bPrinting; }
+    // Whether the last print command's job went to the printer whole.
+    bool WasLastPrintDone() const { return m_bLastPrintDone; }
     void SetPrinting(bool printing) { m_bPrinting = printing; }
     bool IsPreview() const { return m_bPreview; }
     void SetPreview(bool preview) { m_bPreview = preview; }
@@ -672,6 +674,7 @@ private:
     std::vector<UINT> m_promisedFormats; // offered on the clipboard, and not rendered yet
 
     bool m_bPrinting = false;
+    bool m_bLastPrintDone = false;
     bool m_bPreview = false;
     StateBeforePreview m_beforePreview;
     bool m_bMagnifier = false;

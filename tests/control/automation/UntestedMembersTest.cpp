@@ -5,6 +5,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "engine/pages/PageSetupValues.h"
+#include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "layout/page/HeaderFooter.h"
@@ -764,6 +765,23 @@ TEST_F(UntestedMembersTest, QuittingAsksToSaveAndEndsTheBrowserOnlyWhenNothingIs
     dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDNO); });
     hosted.Call(L"QuitApp");
     EXPECT_TRUE(browser.hasQuit);
+}
+
+// Printing direct answers whether the pages reached the printer: here a port that asks for a file.
+TEST_F(UntestedMembersTest, PrintingDirectAnswersWhetherThePagesWerePrinted)
+{
+    editor.Type(L"page");
+    dialogs.Answer(IDCANCEL);
+    EXPECT_FALSE(editor.Call<bool>(L"PrintDocument", true));
+
+    const CString output = folder.PathOf(L"direct.ps");
+    dialogs.Expect([&](CWindow port) {
+        const CWindow name = ::FindWindowExW(port, nullptr, L"Edit", nullptr);
+        name.SetWindowText(output);
+        CDialogWatcher::PressButton(port, IDOK);
+    });
+    EXPECT_TRUE(editor.Call<bool>(L"PrintDocument", true));
+    EXPECT_TRUE(ReadFileBytes(output));
 }
 
 TEST_F(UntestedMembersTest, PrintingWithoutDirectOpensThePreviewAndItsBar)
