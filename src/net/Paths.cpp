@@ -4,9 +4,9 @@
 #include "framework/core/File.h"
 
 #include "framework/core/Module.h"
+#include "layout/render/PrimitiveTable.h"
 
 #include <shlwapi.h>
-#include <versionhelpers.h>
 
 namespace
 {
@@ -88,7 +88,7 @@ CString FindTempFolder()
     if (folder.IsEmpty())
         folder = GetSystemTempFolder();
     folder.TrimRight(L"\\");
-    if (const CString low = ToLowIntegrityFolder(folder); IsWindowsVistaOrGreater() && EnsureFolder(low))
+    if (const CString low = ToLowIntegrityFolder(folder); GetPlatformInfo().isVistaOrLater && EnsureFolder(low))
         return low;
     return EnsureFolder(folder) ? folder : CString();
 }

@@ -272,3 +272,17 @@ TEST_F(ObjectLayoutTest, AnAnchorFoundInOneDocumentIsNeverGivenToAnother)
         EXPECT_EQ(inOther->line, &other.Line(1));
     }
 }
+
+TEST_F(ObjectLayoutTest, ATabStopPastTheTextEdgeOfABoxEndsAtThatEdge)
+{
+    // The stops are counted from the inner edge, so one at 1700 lies beyond the 1600 twips between the insets.
+    CFrame& box = AddTextBox({2000, 2000, 4000, 3000}, L"");
+    box.SetInsets({200, 0, 200, 0});
+    CParaFormat format;
+    format.AddTab(1700, 0, TabKind::Left);
+    doc.SetText(box, L"가\t가", format);
+    RelayoutFrame(doc, box);
+    const CLine& first = *box.GetFirstLine();
+    EXPECT_EQ(first.GetCellCount(), 2);
+    EXPECT_EQ(first.GetCellPosition(2), 1800);
+}

@@ -3,6 +3,7 @@
 #include "control/view/TavoView.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Dib.h"
+#include "layout/measure/LineGeometry.h"
 #include "layout/render/ViewBuffer.h"
 #include "layout/render/ViewOptions.h"
 #include "model/format/CharFormat.h"
@@ -73,6 +74,60 @@ TEST_F(RenderTest, APageBecomesAPictureOfItsPaperWithShadingAndInk)
         for (int x = markX; x < markX + 20; ++x)
             EXPECT_TRUE(IsColour(dib.GetColour(x, y), 255, 255, 255)) << x << ", " << y;
     }
+}
+
+// A boxed paragraph casts its shadow even without a border line; a paragraph with one side draws only that side.
+TEST_F(RenderTest, ParagraphBordersDrawTheirShadowAndOnlyTheSidesTheyHave)
+{
+    doc.SetText(L"가나다\n\n가나다\n");
+    CParaFormat boxed;
+    boxed.borderSides = BorderSide::Box | BorderSide::Shadow;
+    boxed.borderColor = kNoColor;
+    boxed.shadowWidth = 150; // 10 pixels
+    boxed.shadowColor = RGB(255, 0, 0);
+    doc.SetFormat(doc.Line(0), boxed);
+    CParaFormat ruled;
+    ruled.borderSides = BorderSide::Top;
+    ruled.borderColor = RGB(0, 0, 255);
+    doc.SetFormat(doc.Line(2), ruled);
+    doc.LayOut();
+
+    CClientDC screen;
+    const CDecodedPicture picture = doc.Page(1).RenderToDib(doc, screen, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    const CFrame& body = *doc.Page(1).GetBodyFrames().GetHead();
+    const auto boxOf = [&](const CLine& line) {
+        const CRect twips = *GetLineDrawRect(doc, body, line);
+        return CRect(twips.left * 96 / 1440, twips.top * 96 / 1440, twips.right * 96 / 1440, twips.bottom * 96 / 1440);
+    };
+    const auto count = [&](const CRect& area, auto test) {
+        int found = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                found += test(dib.GetColour(x, y)) ? 1 : 0;
+        return found;
+    };
+    const auto isRed = [](RGBQUAD pixel) { return IsColour(pixel, 255, 0, 0); };
+    const auto isBlue = [](RGBQUAD pixel) { return IsColour(pixel, 0, 0, 255); };
+    const auto isInk = [](RGBQUAD pixel) { return !IsColour(pixel, 255, 255, 255); };
+
+    const CRect box = boxOf(doc.Line(0));
+    const int middleX = box.CenterPoint().x;
+    // Right of the box, shifted down; below it, shifted right; and no line around it.
+    EXPECT_GT(count(CRect(box.right + 2, box.bottom - 1, box.right + 8, box.bottom), isRed), 0);
+    EXPECT_GT(count(CRect(middleX, box.bottom + 2, middleX + 1, box.bottom + 8), isRed), 0);
+    EXPECT_EQ(count(CRect(box.right + 1, box.top - 4, box.right + 12, box.top + 8), isRed), 0);
+    EXPECT_EQ(count(CRect(box.left - 12, box.top, box.left - 1, box.bottom + 12), isRed), 0);
+    EXPECT_EQ(count(CRect(middleX, box.top - 3, middleX + 1, box.top + 2), isInk), 0);
+
+    const CRect ruledBox = boxOf(doc.Line(2));
+    EXPECT_GT(count(CRect(ruledBox.CenterPoint().x, ruledBox.top - 2, ruledBox.CenterPoint().x + 1, ruledBox.top + 3),
+                    isBlue),
+              0);
+    for (const int x : {ruledBox.left, ruledBox.right})
+        EXPECT_EQ(count(CRect(x - 2, ruledBox.CenterPoint().y, x + 3, ruledBox.bottom + 3), isBlue), 0) << x;
+    EXPECT_EQ(count(CRect(ruledBox.left, ruledBox.bottom - 2, ruledBox.right, ruledBox.bottom + 3), isBlue), 0);
 }
 
 using HostedRenderTest = CEditorTest;

@@ -284,12 +284,23 @@ void CTavoView::OnFormatBackground()
         m_pWordDoc->MarkModified();
 }
 
+// The paragraph's style, unless the text where the selection starts has a character style of its own.
+int CTavoView::GetStyleIdAtCaret() const
+{
+    const CCaret& caret = GetCaret();
+    if (caret.GetMode() == CaretMode::None || !caret.GetLine())
+        return 0;
+    CTextRange range;
+    range.SetFromCaret(caret);
+    const CCharCell* cell = range.IsValid() ? range.start.GetCell() : nullptr;
+    const int charStyleId = cell ? cell->GetCharStyleId(m_pWordDoc->GetCharFormats()) : 0;
+    return charStyleId != 0 ? charStyleId : caret.GetLine()->GetStyleId();
+}
+
 void CTavoView::OnFormatStyle()
 {
     const CScopeGuard takeFocus([this] { SetFocus(); });
-    const CCaret& caret = GetCaret();
-    const int styleId = caret.GetMode() != CaretMode::None && caret.GetLine() ? caret.GetLine()->GetStyleId() : 0;
-    CDlgStyle dialog(*m_pWordDoc, styleId, *this);
+    CDlgStyle dialog(*m_pWordDoc, GetStyleIdAtCaret(), *this);
     const INT_PTR result = dialog.DoModal();
     // The dialog edits the document's styles in place, so a later Cancel keeps them.
     if (dialog.HasChanged())

@@ -7,6 +7,7 @@
 #include "document/AttachFileList.h"
 #include "document/ControlOptions.h"
 #include "document/EditorOptions.h"
+#include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
@@ -14,6 +15,7 @@
 #include "model/page/PageArray.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FrameIds.h"
+#include "resources/ids/ViewIds.h"
 #include "ui/dialogs/DlgGoTo.h"
 #include "ui/dialogs/DlgNoteSheet.h"
 #include "ui/dialogs/DlgPageNumber.h"
@@ -76,7 +78,9 @@ void CTavoView::OnInsertPageNumber()
 
 void CTavoView::OnEditGoTo()
 {
-    m_pWordDoc->GetGoToDialog().ShowModeless(*this);
+    // The host that switched message boxes off hears of nothing, as with every other failure.
+    if (!m_pWordDoc->GetGoToDialog().ShowModeless(*this))
+        MessageBoxIfEnabled(LoadText(IDS_GOTO_CREATE_FAILED).View());
 }
 
 void CTavoView::OnViewPictures()

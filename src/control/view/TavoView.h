@@ -506,6 +506,7 @@ private:
     void OnUpdateParagraphBorder(CCmdUI& command);
     void OnFormatBackground();
     void OnFormatStyle();
+    int GetStyleIdAtCaret() const;
 
     // ---- Drawing ----
 

@@ -160,7 +160,8 @@ int CReflowContext::PlaceTab(int index, const Stretch& stretch)
     const int inset = GetFlowInsets(*m_pFrame).left;
     const int pen = m_positions[index];
     const int end = stretch.start + stretch.width;
-    const TabStop tab = m_format.NextTabStop(pen - inset, end);
+    // Stops are counted from the inner edge of the frame, and so is the limit that they are held to.
+    const TabStop tab = m_format.NextTabStop(pen - inset, end - inset);
     const int stop = tab.position + inset;
 
     int runWidth = 0;

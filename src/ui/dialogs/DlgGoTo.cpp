@@ -102,14 +102,12 @@ LRESULT CDlgGoTo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-void CDlgGoTo::ShowModeless(CWindow parent)
+bool CDlgGoTo::ShowModeless(CWindow parent)
 {
     if (!GetSafeHwnd() && !Create(IDD_GOTO, parent))
-    {
-        ::MessageBoxW(parent, L"Error creating Dialog", nullptr, MB_OK);
-        return;
-    }
+        return false;
     ShowWindow(SW_SHOW);
+    return true;
 }
 
 bool CDlgGoTo::OnInitDialog()

@@ -11,8 +11,8 @@ class CDlgGoTo : public CDialog
 public:
     explicit CDlgGoTo(CTavoWordDoc& doc);
 
-    // Creates the window when there is none, and shows it.
-    void ShowModeless(CWindow parent);
+    // Creates the window when there is none, and shows it; false when the window cannot be made.
+    bool ShowModeless(CWindow parent);
 
     enum class Target
     {

@@ -11,8 +11,10 @@
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FramePtrList.h"
+#include "model/text/TextRange.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DialogIds.h"
 #include "resources/ids/DocumentDialogIds.h"
@@ -437,6 +439,45 @@ TEST_F(CommandEffectsTest, CancelledDialogsChangeNothing)
         EXPECT_EQ(editor.GetText(), L"abc\r\n") << id;
     }
     EXPECT_FALSE(editor.IsCommandChecked(ID_ZOOM_MANY_PAGES));
+}
+
+// The Style dialog opens on the character style of the text where the selection starts, else on the paragraph's.
+TEST_F(CommandEffectsTest, TheStyleDialogOpensOnTheStyleAtTheCaret)
+{
+    editor.Type(L"abcd");
+    CStyle emphasis;
+    emphasis.name = L"Emphasis";
+    emphasis.type = StyleType::Character;
+    emphasis.charFormat.mask = CharFormatMask::Italic;
+    const int id = doc.GetStyles().Add(emphasis);
+    CLine* line = doc.GetFirstLine();
+    ASSERT_TRUE(CTextRange({line, 1}, {line, 3}).ApplyStyle(engine, id, {.applyToRange = true, .keepRange = true}));
+    const CString paragraphStyle = doc.GetStyles().FindById(line->GetStyleId())->name;
+    const struct
+    {
+        int from;
+        int to;
+        CString expected;
+    } cases[] = {{1, 1, L"Emphasis"},    {2, 2, L"Emphasis"}, {0, 0, paragraphStyle},
+                 {3, 3, paragraphStyle}, {1, 4, L"Emphasis"}, {0, 2, paragraphStyle}};
+    for (const auto& [from, to, expected] : cases)
+    {
+        if (from == to)
+            CTextPos(line, from).MoveCaretHere(caret);
+        else
+            caret.SelectRange({line, from}, {line, to});
+        CString shown;
+        dialogs.Expect([&shown](CWindow dialog) {
+            const LRESULT entry = dialog.SendDlgItemMessage(IDC_STYLE_LIST, LB_GETCURSEL);
+            std::array<wchar_t, 128> text{};
+            if (entry >= 0)
+                dialog.SendDlgItemMessage(IDC_STYLE_LIST, LB_GETTEXT, entry, reinterpret_cast<LPARAM>(text.data()));
+            shown = text.data();
+            CDialogWatcher::PressButton(dialog, IDCANCEL);
+        });
+        editor.Command(ID_FORMAT_STYLE);
+        EXPECT_EQ(shown, expected) << from << "-" << to;
+    }
 }
 
 TEST_F(CommandEffectsTest, TheParagraphDialogAndTheManyPagesDialogApplyOnOK)
