@@ -9,6 +9,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "layout/page/HeaderFooter.h"
+#include "layout/print/PrintSettings.h"
 #include "layout/render/ViewOptions.h"
 #include "model/field/Bookmark.h"
 #include "model/format/CharFormat.h"
@@ -767,21 +768,26 @@ TEST_F(UntestedMembersTest, QuittingAsksToSaveAndEndsTheBrowserOnlyWhenNothingIs
     EXPECT_TRUE(browser.hasQuit);
 }
 
-// Printing direct answers whether the pages reached the printer: here a port that asks for a file.
+// Printing direct answers whether the pages reached the printer, here a port that asks for a file: not when the
+// user cancels the print while it runs.
 TEST_F(UntestedMembersTest, PrintingDirectAnswersWhetherThePagesWerePrinted)
 {
     editor.Type(L"page");
-    dialogs.Answer(IDCANCEL);
+    const auto printTo = [&](const CString& output, bool cancel) {
+        dialogs.Expect([output, cancel](CWindow port) {
+            if (cancel)
+                CDialogWatcher::PressButton(CWindow(g_printProgressWindow), IDCANCEL);
+            const CWindow name = ::FindWindowExW(port, nullptr, L"Edit", nullptr);
+            name.SetWindowText(output);
+            CDialogWatcher::PressButton(port, IDOK);
+        });
+    };
+    printTo(folder.PathOf(L"cancelled.ps"), true);
     EXPECT_FALSE(editor.Call<bool>(L"PrintDocument", true));
 
-    const CString output = folder.PathOf(L"direct.ps");
-    dialogs.Expect([&](CWindow port) {
-        const CWindow name = ::FindWindowExW(port, nullptr, L"Edit", nullptr);
-        name.SetWindowText(output);
-        CDialogWatcher::PressButton(port, IDOK);
-    });
+    printTo(folder.PathOf(L"direct.ps"), false);
     EXPECT_TRUE(editor.Call<bool>(L"PrintDocument", true));
-    EXPECT_TRUE(ReadFileBytes(output));
+    EXPECT_TRUE(ReadFileBytes(folder.PathOf(L"direct.ps")));
 }
 
 TEST_F(UntestedMembersTest, PrintingWithoutDirectOpensThePreviewAndItsBar)
