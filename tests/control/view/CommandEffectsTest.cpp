@@ -642,6 +642,41 @@ TEST_F(CommandEffectsTest, HanjaQuickStyleAndColumnBreakDoTheirWork)
     EXPECT_EQ(GetText(), L"\u4F3Dx\ny\n");
 }
 
+// What differs within the picked-up selection is left as it is where the brush is applied.
+TEST_F(CommandEffectsTest, QuickStyleCarriesOnlyWhatTheWholeSelectionShares)
+{
+    editor.Type(L"ab cd ef");
+    const auto select = [&](int offset, int count) {
+        editor.Press(VK_HOME);
+        for (int step = 0; step < offset; ++step)
+            editor.Press(VK_RIGHT);
+        for (int step = 0; step < count; ++step)
+            editor.Press(VK_RIGHT, Modifier::Shift);
+    };
+    const auto pointAt = [&](int offset) {
+        select(offset, 0);
+        caret.ComputeCaretRect();
+        return view.DocToDevicePoint(caret.GetCaretRect().CenterPoint());
+    };
+    const CPoint points[] = {pointAt(3), pointAt(5), pointAt(6), pointAt(8)};
+    for (const int offset : {0, 3})
+    {
+        select(offset, offset == 0 ? 1 : 2);
+        editor.Command(ID_FORMAT_BOLD);
+    }
+
+    select(0, 2); // "a" bold, "b" not
+    editor.Command(ID_EDIT_QUICK_STYLE);
+    Drag(view, points[0], points[1]);
+    Drag(view, points[2], points[3]);
+    editor.Command(ID_EDIT_QUICK_STYLE);
+
+    select(3, 2);
+    EXPECT_TRUE(engine.GetStyleBits().Has(CharAttr::Bold));
+    select(6, 2);
+    EXPECT_FALSE(engine.GetStyleBits().Has(CharAttr::Bold));
+}
+
 TEST_F(CommandEffectsTest, ALockedDocumentShowsItsContextMenuOnlyWhenTheHostAllowsIt)
 {
     editor.Type(L"abc");
