@@ -106,7 +106,7 @@ void CDlgGoTo::ShowModeless(CWindow parent)
 {
     if (!GetSafeHwnd() && !Create(IDD_GOTO, parent))
     {
-        ::MessageBoxW(parent, L"Error creating Dialog", nullptr, MB_OK);
+        MessageBoxIfEnabled(L"Error creating Dialog");
         return;
     }
     ShowWindow(SW_SHOW);
