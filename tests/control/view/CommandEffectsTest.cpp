@@ -7,6 +7,7 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "framework/core/File.h"
 #include "framework/window/Menu.h"
+#include "layout/measure/LineGeometry.h"
 #include "layout/render/ViewOptions.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
@@ -675,6 +676,27 @@ TEST_F(CommandEffectsTest, QuickStyleCarriesOnlyWhatTheWholeSelectionShares)
     EXPECT_TRUE(engine.GetStyleBits().Has(CharAttr::Bold));
     select(6, 2);
     EXPECT_FALSE(engine.GetStyleBits().Has(CharAttr::Bold));
+}
+
+// The further lines of the paragraph start where the caret stood; only the first-line indent changes.
+TEST_F(CommandEffectsTest, IndentationHangsTheParagraphFromTheCaret)
+{
+    editor.Type(CString(L'\uAC00', 80)); // 가, wrapped over several lines
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    for (int step = 0; step < 3; ++step)
+        editor.Press(VK_RIGHT);
+    CLine& first = *doc.GetFirstLine();
+    ASSERT_NE(first.GetNextInFlow(), nullptr);
+    const int caretX = GetCharXInLine(doc, first, caret.GetOffset());
+
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_FORMAT_INDENTATION));
+    editor.Command(ID_FORMAT_INDENTATION);
+    CMaskedParaFormat format{{}, ParaFormatMask::All};
+    engine.GetParaFormat(format, FormatScope::Caret);
+    EXPECT_EQ(format.leftIndent, 0);
+    EXPECT_EQ(format.firstIndent, -caretX);
+    EXPECT_EQ(GetCharXInLine(doc, *doc.GetFirstLine()->GetNextInFlow(), 0), caretX);
+    EXPECT_EQ(GetCharXInLine(doc, *doc.GetFirstLine(), 0), 0);
 }
 
 TEST_F(CommandEffectsTest, ALockedDocumentShowsItsContextMenuOnlyWhenTheHostAllowsIt)
