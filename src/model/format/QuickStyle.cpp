@@ -28,12 +28,12 @@ void CQuickStyle::Capture(CTavoWordDoc& document, QuickStyleMode mode)
     if (mode != QuickStyleMode::Paragraph)
     {
         m_charFormat.mask = CharFormatMask::All;
-        document.GetEngine().GetCaretCharFormat(m_charFormat, FormatScope::Caret);
+        document.GetEngine().GetCaretCharFormat(m_charFormat, FormatScope::Selection);
     }
     if (mode != QuickStyleMode::Character)
     {
         m_paraFormat.mask = ParaFormatMask::All;
-        document.GetEngine().GetParaFormat(m_paraFormat, FormatScope::Caret);
+        document.GetEngine().GetParaFormat(m_paraFormat, FormatScope::Selection);
     }
 }
 

@@ -12,7 +12,8 @@ enum class QuickStyleMode
     Both,
 };
 
-// The format brush: formats picked up at the caret, to be applied to what the user selects next.
+// The format brush: formats picked up at the caret, to be applied to what the user selects next. Of a selection it
+// picks up only what the whole selection shares.
 // While there is one, the views show its cursor over text.
 class CQuickStyle
 {

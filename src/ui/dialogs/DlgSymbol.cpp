@@ -2,6 +2,7 @@
 
 #include "control/CurrentDocScope.h"
 #include "control/view/TavoView.h"
+#include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
@@ -106,7 +107,7 @@ void CDlgSymbol::ShowModeless(CWindow parent)
 {
     if (!GetSafeHwnd() && !Create(IDD_SYMBOL, parent))
     {
-        ::MessageBoxW(parent, L"Error creating Dialog", nullptr, MB_OK);
+        MessageBoxIfEnabled(L"Error creating Dialog");
         return;
     }
     ShowWindow(SW_SHOW);

@@ -7,6 +7,7 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "framework/core/File.h"
 #include "framework/window/Menu.h"
+#include "layout/measure/LineGeometry.h"
 #include "layout/render/ViewOptions.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
@@ -681,6 +682,62 @@ TEST_F(CommandEffectsTest, HanjaQuickStyleAndColumnBreakDoTheirWork)
     EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 2); // one column: the next column is on the next page
     editor.Command(ID_VIEW_REDRAW);
     EXPECT_EQ(GetText(), L"\u4F3Dx\ny\n");
+}
+
+// What differs within the picked-up selection is left as it is where the brush is applied.
+TEST_F(CommandEffectsTest, QuickStyleCarriesOnlyWhatTheWholeSelectionShares)
+{
+    editor.Type(L"ab cd ef");
+    const auto select = [&](int offset, int count) {
+        editor.Press(VK_HOME);
+        for (int step = 0; step < offset; ++step)
+            editor.Press(VK_RIGHT);
+        for (int step = 0; step < count; ++step)
+            editor.Press(VK_RIGHT, Modifier::Shift);
+    };
+    const auto pointAt = [&](int offset) {
+        select(offset, 0);
+        caret.ComputeCaretRect();
+        return view.DocToDevicePoint(caret.GetCaretRect().CenterPoint());
+    };
+    const CPoint points[] = {pointAt(3), pointAt(5), pointAt(6), pointAt(8)};
+    for (const int offset : {0, 3})
+    {
+        select(offset, offset == 0 ? 1 : 2);
+        editor.Command(ID_FORMAT_BOLD);
+    }
+
+    select(0, 2); // "a" bold, "b" not
+    editor.Command(ID_EDIT_QUICK_STYLE);
+    Drag(view, points[0], points[1]);
+    Drag(view, points[2], points[3]);
+    editor.Command(ID_EDIT_QUICK_STYLE);
+
+    select(3, 2);
+    EXPECT_TRUE(engine.GetStyleBits().Has(CharAttr::Bold));
+    select(6, 2);
+    EXPECT_FALSE(engine.GetStyleBits().Has(CharAttr::Bold));
+}
+
+// The further lines of the paragraph start where the caret stood; only the first-line indent changes.
+TEST_F(CommandEffectsTest, IndentationHangsTheParagraphFromTheCaret)
+{
+    editor.Type(CString(L'\uAC00', 80)); // 가, wrapped over several lines
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    for (int step = 0; step < 3; ++step)
+        editor.Press(VK_RIGHT);
+    CLine& first = *doc.GetFirstLine();
+    ASSERT_NE(first.GetNextInFlow(), nullptr);
+    const int caretX = GetCharXInLine(doc, first, caret.GetOffset());
+
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_FORMAT_INDENTATION));
+    editor.Command(ID_FORMAT_INDENTATION);
+    CMaskedParaFormat format{{}, ParaFormatMask::All};
+    engine.GetParaFormat(format, FormatScope::Caret);
+    EXPECT_EQ(format.leftIndent, 0);
+    EXPECT_EQ(format.firstIndent, -caretX);
+    EXPECT_EQ(GetCharXInLine(doc, *doc.GetFirstLine()->GetNextInFlow(), 0), caretX);
+    EXPECT_EQ(GetCharXInLine(doc, *doc.GetFirstLine(), 0), 0);
 }
 
 TEST_F(CommandEffectsTest, ALockedDocumentShowsItsContextMenuOnlyWhenTheHostAllowsIt)

@@ -100,6 +100,35 @@ TEST_F(ScrollingTest, AThumbReleasedFarAwayLandsOnTheTopOfItsPage)
     EXPECT_EQ(engine.GetBackPositions().back().y, 0);
 }
 
+// The tip is drawn straight onto the window, at the pointer's height, left of the vertical bar.
+TEST_F(ScrollingTest, DraggingTheThumbNamesThePageUnderItUntilReleased)
+{
+    const CPoint pointer = view.GetClientRect().CenterPoint();
+    SetCursorPos(view.ClientToScreen(pointer).x, view.ClientToScreen(pointer).y);
+    const auto trackChanges = [&] {
+        const CScreenshot before = editor.CaptureView();
+        view.SendMessage(WM_VSCROLL, SB_THUMBTRACK);
+        return editor.CaptureView().GetDifference(before);
+    };
+
+    editor.Type(L"one");
+    EXPECT_LE(trackChanges().Width(), 2) << "one page"; // the caret blinks
+
+    MakeThreePages();
+    view.SetScrollPos(SB_VERT, engine.GetPageY(3) + 3000);
+    const CRect tip = trackChanges();
+    EXPECT_GT(tip.Width(), 20);
+    const int windowRight = view.ScreenToClient(view.GetWindowRect()).right;
+    EXPECT_NEAR(tip.right, windowRight - 2 * GetSystemMetrics(SM_CXVSCROLL), 4);
+    EXPECT_NEAR(tip.top, pointer.y, 4);
+
+    view.SendMessage(WM_VSCROLL, SB_THUMBPOSITION);
+    EXPECT_EQ(engine.GetOrigin().y, engine.GetPageY(3) - kPageBorder);
+    const CScreenshot released = editor.CaptureView();
+    view.RedrawWindow();
+    EXPECT_LE(editor.CaptureView().GetDifference(released).Width(), 2);
+}
+
 TEST_F(ScrollingTest, TheWheelZoomsToTheNextStep)
 {
     for (const auto& [from, notches, to] : {std::tuple{110, 1, 120}, {110, -1, 100}, {200, 1, 200}, {50, -1, 50}})
