@@ -566,4 +566,8 @@ TEST_F(GroupedTextBoxTest, ATextBoxGroupedWithARectangleKeepsItsTextInThePageAnd
     EXPECT_EQ(boxBack.GetRect().Size(), box.GetRect().Size());
     EXPECT_EQ(boxBack.GetInsets(), box.GetInsets());
     EXPECT_TRUE(Has(reader.Call<CString>(L"GetHtmlSrc"), L"boxed words"));
+    // The box had no line of its own, and gets none on the way.
+    const CShape* shapeBack = boxBack.GetShape();
+    EXPECT_TRUE(!shapeBack || shapeBack->IsPlaceholder() || shapeBack->GetLine().GetColor() == kNoColor)
+        << WideToUtf8(source);
 }

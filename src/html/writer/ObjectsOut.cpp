@@ -117,7 +117,8 @@ void ExportTextBox(CTavoWordDoc* document, CHtmlDoc& html, const CFrame& frame, 
 }
 
 // A text box without an outline of its own, as a member of a group: a group holds only VML, so the box is the
-// rectangle that it is drawn as, with its text inside.
+// rectangle that it is drawn as, with its text inside. A line or a fill given to the box makes it a shape, so this
+// rectangle has neither.
 void ExportPlainTextBoxInGroup(CTavoWordDoc* document, CHtmlDoc& html, CFrame& frame, const CPoint& groupOrigin)
 {
     auto vml = std::make_unique<CVmlElement>();
@@ -126,6 +127,8 @@ void ExportPlainTextBoxInGroup(CTavoWordDoc* document, CHtmlDoc& html, CFrame& f
     vml->shapeKind = VmlShapeKind::Rect;
     vml->shapeType = -1;
     vml->pathText.Empty();
+    vml->strokeColor = CVmlElement::kNoColorValue;
+    vml->fillColor = CVmlElement::kNoColorValue;
     OpenElement(html, std::move(vml));
     if (CLineList* lines = frame.GetLines(); lines && lines->GetHead())
         ExportTextBox(document, html, frame, *lines, CRect());
