@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "drawing/DrawingTesting.h"
+#include "layout/flow/LineTraits.h"
 #include "layout/measure/FlowAxes.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/page/Page.h"
@@ -681,4 +682,46 @@ TEST_F(PageBreakTest, TheGridStacksThePartsAndCountsACutRowOnce)
     const int second = top.GetRowAt(1)->GetTop() - tableTop;
     EXPECT_EQ(tables.GetRowTops(), (std::vector<int>{0, second, first.GetTop() - tableTop, height}));
     EXPECT_EQ(tables.CountGridColumns(Table()), 2);
+}
+
+// A cell's text is measured for the cut from where laying it from the top puts it, space before its first paragraph
+// included: a centred cell is cut after the same line as a top-aligned one, and keeps no line that passes the cut.
+TEST_F(PageBreakTest, AVerticallyAlignedCellIsCutAfterTheLineThatATopAlignedCellIsCutAfter)
+{
+    InsertTable(1, 3);
+    const int id = Table().GetId();
+    const auto cellAt = [&](int column) -> CTableCell& {
+        return *FindTableFrameById(doc, id)->GetTable()->GetRowAt(0)->GetCellAt(column);
+    };
+    ASSERT_TRUE(tables.MoveCaretIntoCell(cellAt(2)));
+    editor.Type(Lines(kLines).c_str());
+    CParaFormat spaced = GetParaFormat(doc, *cellAt(0).GetLines().GetHead());
+    spaced.spaceBefore = 600;
+    const int spacedIndex = doc.GetParaFormats().FindOrAdd(spaced);
+    for (const VerticalAlign align : {VerticalAlign::Top, VerticalAlign::Center})
+    {
+        CTableCell& cell = cellAt(align == VerticalAlign::Top ? 0 : 1);
+        cell.GetFrame().SetVerticalAlign(align);
+        cell.GetLines().GetHead()->SetParaFormatIndex(spacedIndex);
+        ASSERT_TRUE(tables.MoveCaretIntoCell(cell));
+        editor.Type(Lines(kLines / 2).c_str());
+    }
+
+    const auto lineCounts = [&](CTableCell& cell) {
+        std::vector<int> counts;
+        for (const CTableCell* piece : Pieces(cell))
+        {
+            counts.push_back(0);
+            const CFrame& frame = piece->GetFrame();
+            for (const CLine& line : piece->GetLines())
+            {
+                ++counts.back();
+                EXPECT_LE(GetLineBottom(frame, line), GetFlowHeight(frame) - GetFlowInsets(frame).bottom);
+            }
+        }
+        return counts;
+    };
+    const std::vector<int> top = lineCounts(cellAt(0));
+    ASSERT_GE(top.size(), 2U);
+    EXPECT_EQ(lineCounts(cellAt(1)), top) << testing::PrintToString(top);
 }

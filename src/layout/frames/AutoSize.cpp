@@ -165,5 +165,10 @@ bool AlignFrameContentVertically(CTavoWordDoc& doc, CFrame& frame, bool moveObje
 
 bool ResetFrameContentToTop(CTavoWordDoc& doc, CFrame& frame, bool moveObjects)
 {
-    return IsWhollyPlaced(frame) && ShiftLines(doc, frame, -GetTopOffset(frame), moveObjects);
+    if (!IsWhollyPlaced(frame))
+        return false;
+    // Where laying from the top puts the first line: below its paragraph's space before, as ReTopFrameContent leaves
+    // it.
+    const int spaceBefore = GetParaFormat(doc, *frame.GetFirstLine()).spaceBefore;
+    return ShiftLines(doc, frame, spaceBefore - GetTopOffset(frame), moveObjects);
 }

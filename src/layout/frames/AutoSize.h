@@ -24,7 +24,8 @@ bool IsContentAtTop(const CTavoWordDoc& doc, const CFrame& frame);
 // Takes a vertically aligned block back to the top and reflows what did not fit. Returns where reflow stopped.
 CLine* ReTopFrameContent(CTavoWordDoc& doc, CFrame& frame);
 
-// Shift the lines to the frame's vertical alignment, or back to its top. True when they moved.
+// Shift the lines to the frame's vertical alignment, or back to where laying from the top puts them (below the space
+// before the first paragraph). True when they moved.
 // With `moveObjects` the frames anchored in them follow.
 bool AlignFrameContentVertically(CTavoWordDoc& doc, CFrame& frame, bool moveObjects = true);
 bool ResetFrameContentToTop(CTavoWordDoc& doc, CFrame& frame, bool moveObjects = true);
