@@ -1444,6 +1444,47 @@ TEST_F(WordResaveTest, AnObjectBehindAHeadersTextStaysBehindIt)
     EXPECT_EQ((*found)->GetWrapMode(), WrapMode::None);
 }
 
+// The number text of each list paragraph, without the tab or blank after it.
+std::vector<std::wstring> ListNumbers(const CTavoWordDoc& document)
+{
+    const CCharFormatTable& formats = document.GetCharFormats();
+    std::vector<std::wstring> numbers;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line->GetCells())
+            if (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber) && cell.code != L'\t' &&
+                cell.code != L' ')
+                number += cell.code;
+        if (!number.empty())
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// Opens a fixture, saves it as a Word file and opens that.
+void Resave(CTavoWordDoc& document, const CTempFolder& folder, const wchar_t* name, CTavoWordDoc& reopened)
+{
+    const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+    ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"saved.doc"), document, nullptr)) << name;
+    }
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"saved.doc"), DocFileType::Word)) << name;
+}
+
+// Each level keeps its own kind through a save: the bullets (a symbol-font dot) of the level above a list's first
+// paragraph, and the fixed "*" of a level that shows no number.
+TEST_F(WordResaveTest, EachListLevelKeepsItsOwnNumberStyle)
+{
+    CTavoWordDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(Resave(document, folder, L"startslevel", reopened));
+    const std::vector<std::wstring> expected{L"a)", L"b)", L"\u00B7", L"\u00B7", L"*", L"*"};
+    EXPECT_EQ(ListNumbers(document), expected);
+    EXPECT_EQ(ListNumbers(reopened), expected);
+}
+
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
 {
     const CString path = folder.Write(L"locked.doc", "old bytes");
