@@ -1485,6 +1485,17 @@ TEST_F(WordResaveTest, EachListLevelKeepsItsOwnNumberStyle)
     EXPECT_EQ(ListNumbers(reopened), expected);
 }
 
+// The second item starts a new page, so the first one is saved ending in a page break; it keeps its number.
+TEST_F(WordResaveTest, AListItemEndingInAPageBreakKeepsItsNumber)
+{
+    CTavoWordDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(Resave(document, folder, L"pagedlist", reopened));
+    const std::vector<std::wstring> expected{L"1.", L"2.", L"3."};
+    EXPECT_EQ(ListNumbers(document), expected);
+    EXPECT_EQ(ListNumbers(reopened), expected);
+    EXPECT_EQ(reopened.GetBodyPages().GetCount(), 2);
+}
+
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
 {
     const CString path = folder.Write(L"locked.doc", "old bytes");
