@@ -1496,6 +1496,28 @@ TEST_F(WordResaveTest, AListItemEndingInAPageBreakKeepsItsNumber)
     EXPECT_EQ(reopened.GetBodyPages().GetCount(), 2);
 }
 
+// Only the paragraph that keeps Korean words whole has the flag after a save; the others do not gain it.
+TEST_F(WordResaveTest, OnlyAParagraphThatKeepsKoreanWordsHasTheFlagAfterASave)
+{
+    document.GetEngine().InsertText(L"가나 다라\n마바 사아");
+    CParaFormat format = document.GetParaFormats().GetAt(document.GetFirstLine()->GetParaFormatIndex());
+    ASSERT_FALSE(format.flags.Has(ParaFlag::KeepKoreanWords));
+    format.flags.Set(ParaFlag::KeepKoreanWords);
+    document.GetFirstLine()->SetParaFormatIndex(document.GetParaFormats().FindOrAdd(format));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"wrap.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"wrap.doc"), DocFileType::Word));
+    std::vector<bool> kept;
+    for (const CLine* line = reopened.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->HasFlag(LineFlag::ParagraphStart))
+            kept.push_back(
+                reopened.GetParaFormats().GetAt(line->GetParaFormatIndex()).flags.Has(ParaFlag::KeepKoreanWords));
+    EXPECT_EQ(kept, (std::vector<bool>{true, false}));
+}
+
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
 {
     const CString path = folder.Write(L"locked.doc", "old bytes");
