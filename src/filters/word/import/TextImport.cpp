@@ -175,7 +175,7 @@ int CWordConverter::StretchLength(int32_t cp, uint32_t fc, int pieceIndex, int r
     const int32_t paragraphEnd = m_parser->FindParagraphRun(static_cast<int32_t>(fc), pieceIndex);
     // Known only where the paragraph ends within this stretch's piece.
     const bool endsHere = paragraphEnd != kNoRun && static_cast<uint32_t>(paragraphEnd) > fc &&
-                          static_cast<uint32_t>(paragraphEnd) - fc <= static_cast<uint32_t>(remaining * bytesPerChar);
+                          static_cast<uint32_t>(paragraphEnd) - fc <= static_cast<uint32_t>(remaining) * bytesPerChar;
     m_paragraphRunEnd =
         endsHere ? cp + static_cast<int32_t>((static_cast<uint32_t>(paragraphEnd) - fc) / bytesPerChar) : -1;
     if (m_paragraphStart)
