@@ -1444,6 +1444,80 @@ TEST_F(WordResaveTest, AnObjectBehindAHeadersTextStaysBehindIt)
     EXPECT_EQ((*found)->GetWrapMode(), WrapMode::None);
 }
 
+// The number text of each list paragraph, without the tab or blank after it.
+std::vector<std::wstring> ListNumbers(const CTavoWordDoc& document)
+{
+    const CCharFormatTable& formats = document.GetCharFormats();
+    std::vector<std::wstring> numbers;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        std::wstring number;
+        for (const CCharCell& cell : line->GetCells())
+            if (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber) && cell.code != L'\t' &&
+                cell.code != L' ')
+                number += cell.code;
+        if (!number.empty())
+            numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// Opens a fixture, saves it as a Word file and opens that.
+void Resave(CTavoWordDoc& document, const CTempFolder& folder, const wchar_t* name, CTavoWordDoc& reopened)
+{
+    const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+    ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"saved.doc"), document, nullptr)) << name;
+    }
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"saved.doc"), DocFileType::Word)) << name;
+}
+
+// Each level keeps its own kind through a save: the bullets (a symbol-font dot) of the level above a list's first
+// paragraph, and the fixed "*" of a level that shows no number.
+TEST_F(WordResaveTest, EachListLevelKeepsItsOwnNumberStyle)
+{
+    CTavoWordDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(Resave(document, folder, L"startslevel", reopened));
+    const std::vector<std::wstring> expected{L"a)", L"b)", L"\u00B7", L"\u00B7", L"*", L"*"};
+    EXPECT_EQ(ListNumbers(document), expected);
+    EXPECT_EQ(ListNumbers(reopened), expected);
+}
+
+// The second item starts a new page, so the first one is saved ending in a page break; it keeps its number.
+TEST_F(WordResaveTest, AListItemEndingInAPageBreakKeepsItsNumber)
+{
+    CTavoWordDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(Resave(document, folder, L"pagedlist", reopened));
+    const std::vector<std::wstring> expected{L"1.", L"2.", L"3."};
+    EXPECT_EQ(ListNumbers(document), expected);
+    EXPECT_EQ(ListNumbers(reopened), expected);
+    EXPECT_EQ(reopened.GetBodyPages().GetCount(), 2);
+}
+
+// Only the paragraph that keeps Korean words whole has the flag after a save; the others do not gain it.
+TEST_F(WordResaveTest, OnlyAParagraphThatKeepsKoreanWordsHasTheFlagAfterASave)
+{
+    document.GetEngine().InsertText(L"가나 다라\n마바 사아");
+    CParaFormat format = document.GetParaFormats().GetAt(document.GetFirstLine()->GetParaFormatIndex());
+    ASSERT_FALSE(format.flags.Has(ParaFlag::KeepKoreanWords));
+    format.flags.Set(ParaFlag::KeepKoreanWords);
+    document.GetFirstLine()->SetParaFormatIndex(document.GetParaFormats().FindOrAdd(format));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"wrap.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"wrap.doc"), DocFileType::Word));
+    std::vector<bool> kept;
+    for (const CLine* line = reopened.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->HasFlag(LineFlag::ParagraphStart))
+            kept.push_back(
+                reopened.GetParaFormats().GetAt(line->GetParaFormatIndex()).flags.Has(ParaFlag::KeepKoreanWords));
+    EXPECT_EQ(kept, (std::vector<bool>{true, false}));
+}
+
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
 {
     const CString path = folder.Write(L"locked.doc", "old bytes");

@@ -478,7 +478,8 @@ void CWordFormatMapper::ConvertPap(CParaFormat& format, const CWordPap& pap) con
 {
     format.alignment = AlignmentOf(pap.jc);
     format.flags = ParaFlag::KeepEnglishWords;
-    format.flags.Set(ParaFlag::KeepKoreanWords, pap.fWordWrap == 1);
+    // Only a file that says so keeps Korean words whole: the default value would give every paragraph the flag.
+    format.flags.Set(ParaFlag::KeepKoreanWords, pap.wordWrapGiven && pap.fWordWrap == 1);
     format.auxiliary = VerticalAlignmentOf(pap.wAlignFont);
     if (!inContents)
         format.firstIndent = pap.dxaLeft1;

@@ -12,6 +12,7 @@
 namespace
 {
 constexpr uint8_t kBulletFormat = 23;
+constexpr uint8_t kNoNumberFormat = 0xFF; // the level's placeholders show nothing
 constexpr int kLevelCount = 9;
 constexpr int kAutoSpace = 100; // twips of an automatic space, as Word stores it
 constexpr uint8_t kFollowedByTab = 0;
@@ -26,6 +27,14 @@ constexpr int kImportedListStyleFlags = 11;
 void AppendListText(CString& text, wchar_t code)
 {
     text += code;
+}
+// The character of a bullet level written in a symbol font, or 0.
+wchar_t SymbolBullet(const CWordLvl& lvl)
+{
+    if (lvl.numberFormat != kBulletFormat || lvl.text.empty() || lvl.text[0] < kFirstSymbolCode ||
+        lvl.text[0] > kLastSymbolCode)
+        return 0;
+    return static_cast<wchar_t>(lvl.text[0] & 0xFF);
 }
 } // namespace
 
@@ -49,6 +58,21 @@ NumberingStyle NfcToNumberStyle(int nfc)
     default: return NumberingStyle::Decimal;
     }
 }
+
+namespace
+{
+// The style of a level of an editor's list: a level whose text shows no number keeps only its texts, so that a save
+// does not give it one.
+NumberingStyle LevelStyle(const CWordLvl& lvl)
+{
+    if (lvl.numberFormat == kBulletFormat)
+        return NumberingStyle::Bullet;
+    const auto shown = std::ranges::find_if(lvl.text, [](wchar_t code) { return code <= kLastPlaceholder; });
+    if (lvl.numberFormat == kNoNumberFormat || shown == lvl.text.end() || *shown == WordChar::kTab)
+        return NumberingStyle::None;
+    return NfcToNumberStyle(lvl.numberFormat);
+}
+} // namespace
 
 std::optional<CWordConverter::ListLocation> CWordConverter::LocateListLevel(int ilfo, int ilvl) const
 {
@@ -192,7 +216,8 @@ CWordConverter::ListText CWordConverter::ComposeListText(const ListInstance& ins
         const int counter =
             multiLevel ? instance.counters[std::min(placeholders, kLevelCount - 1)] : instance.counters[where.level];
         ++placeholders;
-        result.text += FormatNumberText(counter, NfcToNumberStyle(source ? source->numberFormat : 0)).View();
+        if (!source || source->numberFormat != kNoNumberFormat)
+            result.text += FormatNumberText(counter, NfcToNumberStyle(source ? source->numberFormat : 0)).View();
     }
     if (result.bullet)
         result.text = CString(result.bullet);
@@ -223,9 +248,10 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
         CListLevel entry;
         entry.firstIndent = pap.dxaLeft1;
         entry.leftIndent = pap.dxaLeft;
-        entry.bulletChar = bullet ? text.bullet : 0;
-        entry.style =
-            bullet ? NumberingStyle::Bullet : NfcToNumberStyle(level == 0 ? lvl.numberFormat : source.numberFormat);
+        // Each level takes its own style: a list whose first paragraph is on a deeper level keeps the bullets or
+        // numbers of the levels above it.
+        entry.bulletChar = bullet ? text.bullet : SymbolBullet(source);
+        entry.style = bullet ? NumberingStyle::Bullet : LevelStyle(source);
         entry.continuesPrevious =
             level >= 1 && source.numberPositions[level - 1] != 0 && source.numberPositions[level] != 0;
         if (!bullet)

@@ -170,9 +170,14 @@ bool CWordConverter::ImportText()
     return true;
 }
 
-int CWordConverter::StretchLength(uint32_t fc, int pieceIndex, int remaining, int bytesPerChar)
+int CWordConverter::StretchLength(int32_t cp, uint32_t fc, int pieceIndex, int remaining, int bytesPerChar)
 {
     const int32_t paragraphEnd = m_parser->FindParagraphRun(static_cast<int32_t>(fc), pieceIndex);
+    // Known only where the paragraph ends within this stretch's piece.
+    const bool endsHere = paragraphEnd != kNoRun && static_cast<uint32_t>(paragraphEnd) > fc &&
+                          static_cast<uint32_t>(paragraphEnd) - fc <= static_cast<uint32_t>(remaining) * bytesPerChar;
+    m_paragraphRunEnd =
+        endsHere ? cp + static_cast<int32_t>((static_cast<uint32_t>(paragraphEnd) - fc) / bytesPerChar) : -1;
     if (m_paragraphStart)
     {
         m_parser->ApplyParagraphRun(false);
@@ -219,7 +224,7 @@ bool CWordConverter::ImportPieceRange(int pieceIndex, int32_t from, int32_t to, 
             continue;
         }
         const uint32_t fc = piece.GetTextOffset() + static_cast<uint32_t>(cp - first) * bytesPerChar;
-        const int count = StretchLength(fc, pieceIndex, stretchLimit - cp, bytesPerChar);
+        const int count = StretchLength(cp, fc, pieceIndex, stretchLimit - cp, bytesPerChar);
         const std::vector<wchar_t> codes = ReadChars(fc, count, unicode);
         if (codes.empty())
             return false;
@@ -616,7 +621,10 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     CLineList& lines = CurrentLineList();
     const bool pageBreakCell = lastCell.GetKind(m_body.GetCharFormats()) == CellKind::Character &&
                                lastCell.GetFlags(m_body.GetCharFormats()).Has(CellFlag::PageBreak);
-    if (m_properties.pap.ilfo != 0 && !m_pageBreak && !pageBreakCell)
+    // A break inside a list paragraph leaves the number to the paragraph's end; one that ends the paragraph in the
+    // file, as a section mark or a saved item before a new page does, ends a numbered paragraph.
+    const bool unbroken = !m_pageBreak && !pageBreakCell;
+    if (m_properties.pap.ilfo != 0 && (unbroken || cp + 1 == m_paragraphRunEnd))
         ImportListNumber(lines);
     if (m_pageBreak)
     {

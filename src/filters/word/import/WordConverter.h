@@ -231,7 +231,7 @@ private:
     // The characters [from, to) of the text, into the current frame.
     bool ImportCpRange(int32_t from, int32_t to);
     // The number of characters of the stretch at `cp`: to the end of its paragraph run or of the piece.
-    int StretchLength(uint32_t fc, int pieceIndex, int remaining, int bytesPerChar);
+    int StretchLength(int32_t cp, uint32_t fc, int pieceIndex, int remaining, int bytesPerChar);
     bool EnterStory(StoryPlace place, int32_t cp);
     void ReportProgress(int32_t cp);
 
@@ -501,6 +501,7 @@ private:
     int m_lastListLevel = -1;
     int m_lastListIlfo = -1;
     bool m_pageBreakPending = false; // a page is to be started at the paragraph end
+    int32_t m_paragraphRunEnd = -1;  // the CP after the file's current paragraph, or -1
 
     // Fields and header text.
     std::vector<std::unique_ptr<OpenField>> m_fieldStack;

@@ -267,6 +267,8 @@ void CWordParser::ApplyPrm0(int isprm, uint8_t value, const CWordChp* styleChp)
                                             &CWordPap::fOverflowPunct, &CWordPap::fTopLinePunct,
                                             &CWordPap::fAutoSpaceDE,   &CWordPap::fAutoSpaceDN};
         pap.*flags[isprm - kKinsoku] = value;
+        if (flags[isprm - kKinsoku] == &CWordPap::fWordWrap)
+            pap.wordWrapGiven = true;
         return;
     }
     const auto flag = [&](int16_t& target) { target = value ? 1 : 0; };

@@ -105,6 +105,7 @@ void CWordPap::CopyFrom(const CWordPap& other)
     dyaLine = other.dyaLine, fMultLinespace = other.fMultLinespace, dyaBefore = other.dyaBefore;
     dyaAfter = other.dyaAfter, fUsePgsuSettings = other.fUsePgsuSettings, fAdjustRight = other.fAdjustRight;
     fKinsoku = other.fKinsoku, fWordWrap = other.fWordWrap, fOverflowPunct = other.fOverflowPunct;
+    wordWrapGiven = other.wordWrapGiven;
     fTopLinePunct = other.fTopLinePunct, fAutoSpaceDE = other.fAutoSpaceDE, fAutoSpaceDN = other.fAutoSpaceDN;
     wAlignFont = other.wAlignFont, frameTextFlow = other.frameTextFlow, fInTable = other.fInTable;
     fTtp = other.fTtp, wr = other.wr, fLocked = other.fLocked, dxaAbs = other.dxaAbs, dyaAbs = other.dyaAbs;
@@ -264,7 +265,7 @@ void CWordPap::Apply(const CSprm& sprm)
     case kLocked: return byte(fLocked);
     case kWidowControl: return byte(fWidowControl);
     case kKinsoku: return byte(fKinsoku);
-    case kWordWrap: return byte(fWordWrap);
+    case kWordWrap: wordWrapGiven = true; return byte(fWordWrap);
     case kOverflowPunct: return byte(fOverflowPunct);
     case kTopLinePunct: return byte(fTopLinePunct);
     case kAutoSpaceDE: return byte(fAutoSpaceDE);
