@@ -149,7 +149,7 @@ bool CTavoXCtrl::ShowScrollBar(short bar, bool show)
     const CApiCall call(*this);
     if (!call || (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH))
         return false;
-    ::ShowScrollBar(m_pView->GetSafeHwnd(), bar, show);
+    m_pView->ShowScrollBar(bar, show);
     if (bar == SB_HORZ || bar == SB_BOTH)
         g_scrollBarOverrides.showHorizontal = show;
     if (bar == SB_VERT || bar == SB_BOTH)

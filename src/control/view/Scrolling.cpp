@@ -73,19 +73,86 @@ std::optional<int> GetThumbStart(const CWindow& window, int bar)
     return info.xyThumbTop;
 }
 
+} // namespace
+
+void CTavoView::MakeScrollBarsFlat()
+{
+    ::InitializeFlatSB(*this);
+    // A colour that the host gave before the bars were flat.
+    if (m_scrollBarColour != CLR_DEFAULT)
+        SetScrollBarColour(m_scrollBarColour);
+}
+
+int CTavoView::GetScrollPos(int bar) const
+{
+    return ::FlatSB_GetScrollPos(*this, bar);
+}
+
+int CTavoView::SetScrollPos(int bar, int position, bool redraw) const
+{
+    return ::FlatSB_SetScrollPos(*this, bar, position, redraw);
+}
+
+SCROLLINFO CTavoView::GetScrollInfo(int bar) const
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::FlatSB_GetScrollInfo(*this, bar, &info);
+    return info;
+}
+
+void CTavoView::SetScrollInfo(int bar, SCROLLINFO info, bool redraw) const
+{
+    info.cbSize = sizeof info;
+    ::FlatSB_SetScrollInfo(*this, bar, &info, redraw);
+}
+
+int CTavoView::GetScrollLimit(int bar) const
+{
+    return GetScrollLimitOf(GetScrollInfo(bar));
+}
+
+void CTavoView::ShowScrollBar(int bar, bool show) const
+{
+    ::FlatSB_ShowScrollBar(*this, bar, show);
+}
+
+void CTavoView::EnableScrollBar(int bar, UINT arrows) const
+{
+    ::FlatSB_EnableScrollBar(*this, bar, arrows);
+}
+
+void CTavoView::SetScrollBarColour(COLORREF colour)
+{
+    m_scrollBarColour = colour;
+    ::FlatSB_SetScrollProp(*this, WSB_PROP_HBKGCOLOR, colour, TRUE);
+    ::FlatSB_SetScrollProp(*this, WSB_PROP_VBKGCOLOR, colour, TRUE);
+}
+
+COLORREF CTavoView::GetScrollBarColour() const
+{
+    // Ordinary bars keep no colour: the host then reads back what it set.
+    int colour = 0;
+    if (::FlatSB_GetScrollProp(*this, WSB_PROP_HBKGCOLOR, &colour))
+        return static_cast<COLORREF>(colour);
+    return m_scrollBarColour;
+}
+
 // Drawing a scroll bar costs more than all the rest of a small scroll, and in a long document a small scroll seldom
 // moves the thumb by a whole pixel: the bar is drawn again only when its thumb moves.
-void MoveScrollThumb(const CWindow& window, int bar, int position)
+void CTavoView::MoveScrollThumb(int bar, int position) const
 {
-    const std::optional<int> before = GetThumbStart(window, bar);
-    const int old = window.SetScrollPos(bar, position, false);
-    const std::optional<int> after = GetThumbStart(window, bar);
-    if (before && after && *before == *after)
+    const std::optional<int> before = GetThumbStart(*this, bar);
+    const int old = SetScrollPos(bar, position, false);
+    // Only an ordinary bar tells where its thumb is drawn; flat bars of their own are always drawn again.
+    const bool ordinary = ::GetScrollPos(*this, bar) == position;
+    const std::optional<int> after = GetThumbStart(*this, bar);
+    if (ordinary && before && after && *before == *after)
         return;
-    window.SetScrollPos(bar, old, false);
-    window.SetScrollPos(bar, position, true);
+    SetScrollPos(bar, old, false);
+    SetScrollPos(bar, position, true);
 }
-} // namespace
 
 std::optional<CRect> CTavoView::GetConfiningRect() const
 {
@@ -163,7 +230,7 @@ void CTavoView::UpdateVerticalBar(int minimum)
     if (keepsBar && height - minimum < page)
         info.fMask |= SIF_DISABLENOSCROLL;
     else if (keepsBar || !growsWithText)
-        EnableScrollBar(*this, SB_VERT, ESB_ENABLE_BOTH);
+        EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH);
     SetScrollInfo(SB_VERT, info);
     if (info.fMask & SIF_DISABLENOSCROLL && g_scrollBarOverrides.showVertical.value_or(true))
         ShowScrollBar(SB_VERT);
@@ -202,11 +269,6 @@ void CTavoView::RefreshZoomAndScrollBars()
     if (first && m_pEngine->GetOrigin().y == 0 && !m_pWordDoc->IsWebLayout())
         m_pEngine->SetOrgY(first->GetFrame()->GetRect().top);
     UpdateScrollBars();
-}
-
-void CTavoView::SetScrollBarColour(COLORREF colour)
-{
-    m_scrollBarColour = colour;
 }
 
 bool CTavoView::OnScrollBy(CSize amount, bool doScroll)
@@ -270,7 +332,7 @@ CTavoView::AxisScroll CTavoView::ScrollAxis(int bar, int pixels)
         m_pEngine->SetPaintOrigin(paintOrigin);
         offset = 0;
     }
-    MoveScrollThumb(*this, bar, position);
+    MoveScrollThumb(bar, position);
     if (bar == SB_HORZ)
         m_pEngine->SetOrgX(position);
     else

@@ -86,6 +86,7 @@ void CTavoView::OnInitialUpdate()
     // Preparing a device context hands the view's zoom to the engine, so the engine's is taken first.
     StoreZoom(m_pEngine->GetZoom(), m_pEngine->GetZoom());
     CView::OnInitialUpdate();
+    MakeScrollBarsFlat();
     if (CPageArray& pages = m_pWordDoc->GetActivePages(); pages.GetCount() != m_pEngine->GetPagePosCount())
         pages.Renumber();
     if (m_bPreview)

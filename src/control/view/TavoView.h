@@ -138,10 +138,23 @@ public:
     bool OnScrollBy(CSize amount, bool doScroll = true) override;
     // False when the rectangle was already in sight.
     bool ScrollRectIntoView(const CRect& rect);
+    // The background of both scroll bars.
     void SetScrollBarColour(COLORREF colour);
-    COLORREF GetScrollBarColour() const { return m_scrollBarColour; }
+    COLORREF GetScrollBarColour() const;
     // The height in pixels at which the control would show the whole document, as last reported to the host.
     int GetScrollMaxHeight() const { return m_scrollMaxHeight; }
+
+    // From the initial update on the view's bars are flat scroll bars. These take the place of CWindow's, so that
+    // every call on the view reaches them; before that, and where the system has no flat bars, they are the ordinary
+    // bars. `bar` is SB_HORZ or SB_VERT, and SB_BOTH to show or hide.
+    int GetScrollPos(int bar) const;
+    int SetScrollPos(int bar, int position, bool redraw = true) const;
+    SCROLLINFO GetScrollInfo(int bar) const;
+    void SetScrollInfo(int bar, SCROLLINFO info, bool redraw = true) const;
+    // The highest position that the thumb can take.
+    int GetScrollLimit(int bar) const;
+    void ShowScrollBar(int bar, bool show = true) const;
+    void EnableScrollBar(int bar, UINT arrows) const;
 
     int GetZoom() const { return m_nZoom; }
     int GetBaseZoom() const { return m_nBaseZoom; }
@@ -309,6 +322,9 @@ private:
     // For the edition that shows only the text body: the document rectangle that scrolling keeps to.
     std::optional<CRect> GetConfiningRect() const;
     CPoint ConfineOrigin();
+    void MakeScrollBarsFlat();
+    // Moves the thumb, and draws the bar again only when the thumb moves by a pixel.
+    void MoveScrollThumb(int bar, int position) const;
     void UpdateHorizontalBar(int minimum);
     void UpdateVerticalBar(int minimum);
     void ReportScrollMaxHeight(int range);
@@ -670,7 +686,7 @@ private:
     CRect m_pageTipRect; // empty while no tip shows
     int m_pageTipPage = 0;
     int m_scrollMaxHeight = 0;
-    COLORREF m_scrollBarColour = CLR_DEFAULT;
+    COLORREF m_scrollBarColour = CLR_DEFAULT; // as the host last set it
     bool m_bStickyMode = false;
     std::vector<UINT> m_promisedFormats; // offered on the clipboard, and not rendered yet
 

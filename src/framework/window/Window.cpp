@@ -267,8 +267,7 @@ void CWindow::SetScrollInfo(int bar, SCROLLINFO info, bool redraw) const
 
 int CWindow::GetScrollLimit(int bar) const
 {
-    const SCROLLINFO info = GetScrollInfo(bar);
-    return info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
+    return GetScrollLimitOf(GetScrollInfo(bar));
 }
 
 void CWindow::ScrollWindow(int dx, int dy, const RECT* area, const RECT* clip) const

@@ -7,6 +7,12 @@
 // here and at every call alike, since windows.h always comes first. Do not include windowsx.h, whose macros take
 // arguments.
 
+// The highest position that the thumb of a bar with this range and page can take.
+inline int GetScrollLimitOf(const SCROLLINFO& info)
+{
+    return info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0);
+}
+
 // Any window, ours or not: a plain value around the handle, which owns nothing. It converts to and from HWND, and from
 // a CWnd or a pointer to one, so a parameter of this type takes `this`, `*this`, a handle or nullptr.
 class CWindow

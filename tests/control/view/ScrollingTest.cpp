@@ -129,6 +129,30 @@ TEST_F(ScrollingTest, DraggingTheThumbNamesThePageUnderItUntilReleased)
     EXPECT_LE(editor.CaptureView().GetDifference(released).Width(), 2);
 }
 
+// A press on an arrow goes through the system's own tracking of the bar, as a user's does.
+TEST_F(ScrollingTest, AnArrowOfEitherBarScrollsALine)
+{
+    MakeThreePages();
+    editor.Command(ID_ZOOM_200);
+    for (const auto& [bar, object, step] :
+         {std::tuple{SB_VERT, OBJID_VSCROLL, 96 * 15 / 2}, {SB_HORZ, OBJID_HSCROLL, 48 * 15 / 2}})
+    {
+        SCROLLBARINFO info{sizeof info};
+        ASSERT_TRUE(GetScrollBarInfo(view, object, &info));
+        const CRect area = info.rcScrollBar;
+        const int end = GetSystemMetrics(bar == SB_VERT ? SM_CYVSCROLL : SM_CXHSCROLL) / 2;
+        const CPoint arrow = bar == SB_VERT ? CPoint(area.CenterPoint().x, area.bottom - end)
+                                            : CPoint(area.right - end, area.CenterPoint().y);
+        const CPoint inClient = view.ScreenToClient(arrow);
+        const int before = view.GetScrollPos(bar);
+        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(inClient.x, inClient.y));
+        view.SendMessage(WM_NCLBUTTONDOWN, bar == SB_VERT ? HTVSCROLL : HTHSCROLL, MAKELPARAM(arrow.x, arrow.y));
+        const int after = view.GetScrollPos(bar);
+        EXPECT_EQ(after - before, step) << bar;
+        EXPECT_EQ(bar == SB_VERT ? engine.GetOrigin().y : engine.GetOrigin().x, after) << bar;
+    }
+}
+
 TEST_F(ScrollingTest, TheWheelZoomsToTheNextStep)
 {
     for (const auto& [from, notches, to] : {std::tuple{110, 1, 120}, {110, -1, 100}, {200, 1, 200}, {50, -1, 50}})
