@@ -131,3 +131,29 @@ TEST_F(PictureSizeTest, AnAlignedPictureFloatsBesideTheTextAndGoesOutSo)
         EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str());
     }
 }
+
+// A length that no frame reaches, in pixels or as a percentage of the column, once came out of the box's int, and the
+// frame's far side overflowed past the place in the line; now each side stops at the longest frame.
+TEST_F(PictureSizeTest, APictureLongerThanAnyLengthStopsAtTheLongestFrame)
+{
+    folder.Write(L"dot.gif", kDotGif);
+    for (const std::wstring_view html : {
+             L"<p>words <img src=dot.gif width=99999999999 height=30></p>",
+             L"<p>words <img src=dot.gif width=30 height=99999999999></p>",
+             L"<p>words <img src=missing.gif width=99999999999></p>",
+             L"<p>words <img src=dot.gif width=2147483647% height=2147483647%></p>",
+             L"<table><tr><td>words <img src=dot.gif height=99999999999 width=99999999999></td></tr></table>",
+         })
+    {
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(CString(html));
+        const CRect box = pictures[0]->GetRect();
+        EXPECT_GT(box.Width(), 0) << WideToUtf8(CString(html));
+        EXPECT_GT(box.Height(), 0) << WideToUtf8(CString(html));
+        EXPECT_LE(box.Width(), INT_MAX / 4) << WideToUtf8(CString(html));
+        EXPECT_LE(box.Height(), INT_MAX / 4) << WideToUtf8(CString(html));
+    }
+}
