@@ -1,4 +1,5 @@
 #include "HtmlDocumentFixture.h"
+#include "drawing/figure/DrawFigure.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/util/Charset.h"
@@ -156,4 +157,20 @@ TEST_F(PictureSizeTest, APictureLongerThanAnyLengthStopsAtTheLongestFrame)
         EXPECT_LE(box.Width(), INT_MAX / 4) << WideToUtf8(CString(html));
         EXPECT_LE(box.Height(), INT_MAX / 4) << WideToUtf8(CString(html));
     }
+}
+
+// A border as wide as no line can be once overflowed its width in twips.
+TEST_F(PictureSizeTest, ABorderWiderThanAnyLineIsReadWhole)
+{
+    folder.Write(L"dot.gif", kDotGif);
+    CHtmlTestDocument page;
+    page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(page.PutHtml(L"<p>words <img src=dot.gif width=30 height=30 border=99999999999></p>"));
+    const std::vector<const CFrame*> pictures = Pictures(page.document);
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_TRUE(pictures[0]->GetFigure());
+    const int width = pictures[0]->GetFigure()->GetLine().GetWidth();
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, INT_MAX / 4);
+    EXPECT_GE(page.Export(false, true).Find(L"border="), 0);
 }

@@ -60,7 +60,7 @@ PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
         const int depth = SideOf(length * ratio);
         return {{length, depth}, {declaredWidth, TwipsToPixels(depth)}};
     };
-    const auto twipsOf = [](int pixels) { return SideOf(PixelsToTwips(pixels)); };
+    const auto twipsOf = [](int pixels) { return std::max(PixelsToFrameTwips(pixels), 0); };
 
     int length = 0;
     if (IsUnset(width))
@@ -116,7 +116,7 @@ void AddBorder(CFrame& frame, int border, int style, COLORREF color)
 {
     auto outline = std::make_unique<CDrawRoundRect>();
     CLineStyle& line = outline->GetLine();
-    line.SetWidth(kTwipsPerHtmlPixel * border);
+    line.SetWidth(PixelsToFrameTwips(border));
     line.SetLineType(static_cast<LineType>(std::clamp(style, kMinLineType, kMaxLineType)));
     line.SetColor(color);
     frame.SetFigure(std::move(outline));
