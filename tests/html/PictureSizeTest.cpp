@@ -1,4 +1,5 @@
 #include "HtmlDocumentFixture.h"
+#include "drawing/figure/DrawFigure.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/util/Charset.h"
@@ -130,4 +131,46 @@ TEST_F(PictureSizeTest, AnAlignedPictureFloatsBesideTheTextAndGoesOutSo)
         ASSERT_TRUE(second.PutHtml(written));
         EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str());
     }
+}
+
+// A length that no frame reaches, in pixels or as a percentage of the column, once came out of the box's int, and the
+// frame's far side overflowed past the place in the line; now each side stops at the longest frame.
+TEST_F(PictureSizeTest, APictureLongerThanAnyLengthStopsAtTheLongestFrame)
+{
+    folder.Write(L"dot.gif", kDotGif);
+    for (const std::wstring_view html : {
+             L"<p>words <img src=dot.gif width=99999999999 height=30></p>",
+             L"<p>words <img src=dot.gif width=30 height=99999999999></p>",
+             L"<p>words <img src=missing.gif width=99999999999></p>",
+             L"<p>words <img src=dot.gif width=2147483647% height=2147483647%></p>",
+             L"<table><tr><td>words <img src=dot.gif height=99999999999 width=99999999999></td></tr></table>",
+         })
+    {
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(CString(html));
+        const CRect box = pictures[0]->GetRect();
+        EXPECT_GT(box.Width(), 0) << WideToUtf8(CString(html));
+        EXPECT_GT(box.Height(), 0) << WideToUtf8(CString(html));
+        EXPECT_LE(box.Width(), INT_MAX / 4) << WideToUtf8(CString(html));
+        EXPECT_LE(box.Height(), INT_MAX / 4) << WideToUtf8(CString(html));
+    }
+}
+
+// A border as wide as no line can be once overflowed its width in twips.
+TEST_F(PictureSizeTest, ABorderWiderThanAnyLineIsReadWhole)
+{
+    folder.Write(L"dot.gif", kDotGif);
+    CHtmlTestDocument page;
+    page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(page.PutHtml(L"<p>words <img src=dot.gif width=30 height=30 border=99999999999></p>"));
+    const std::vector<const CFrame*> pictures = Pictures(page.document);
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_TRUE(pictures[0]->GetFigure());
+    const int width = pictures[0]->GetFigure()->GetLine().GetWidth();
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, INT_MAX / 4);
+    EXPECT_GE(page.Export(false, true).Find(L"border="), 0);
 }

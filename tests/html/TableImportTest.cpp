@@ -269,3 +269,16 @@ TEST_F(TableImportTest, AGrowingCellIsLaidAsAFullRelayoutLaysIt)
     ASSERT_EQ(appended.size(), 5u) << testing::PrintToString(appended);
     EXPECT_EQ(appended, full);
 }
+
+// Lengths that no frame reaches once overflowed the cells' lines and margins in twips.
+TEST_F(TableImportTest, LengthsBeyondAnyFrameStayWithinReach)
+{
+    CTable* editor = Import(L"<table border=99999999999 cellpadding=99999999999 cellspacing=99999999999>"
+                            L"<tr><td>a<td>b</table>");
+    ASSERT_NE(editor, nullptr);
+    const CTableCell& first = *editor->GetFirstCell();
+    EXPECT_GT(first.GetBorders().top.width, 0);
+    EXPECT_LE(first.GetBorders().top.width, INT_MAX / 4);
+    EXPECT_GE(first.GetFrame().GetInsets().left, 0);
+    EXPECT_LE(first.GetFrame().GetInsets().left, INT_MAX / 4);
+}

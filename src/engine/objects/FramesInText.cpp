@@ -14,6 +14,7 @@
 #include "model/field/FieldList.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
+#include "model/frame/FrameType.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
 
@@ -24,8 +25,6 @@ constexpr CRect kDrawnTextBoxInsets(144, 72, 144, 72);
 // A text box that a reader makes without a width is never wider than this.
 constexpr int kMaxReaderTextBoxWidth = 23812;
 constexpr int kReaderTextBoxHeight = 100;
-// A frame that a page sizes is no larger than this, in twips, so that the sum of two of its sides cannot overflow.
-constexpr int kLongestFrameSide = INT_MAX / 4;
 
 void SetPlacementAndBase(CFrame& frame, FramePlacement placement, PositionBase base)
 {

@@ -10,6 +10,7 @@
 #include "html/reader/HtmlTextRun.h"
 #include "html/tables/ColumnWidthSolver.h"
 #include "html/tables/HtmlTable.h"
+#include "html/tree/HtmlUnits.h"
 #include "layout/LayoutState.h"
 #include "layout/flow/Navigation.h"
 #include "layout/flow/Relayout.h"
@@ -199,7 +200,7 @@ CCellProps& CHtmlTable::BuildBorderProps(COLORREF color, COLORREF dark, COLORREF
     }
     for (CellEdge edge : kCellEdges)
     {
-        props.borders[edge].width = borderWidth * kTwipsPerHtmlPixel;
+        props.borders[edge].width = PixelsToFrameTwips(borderWidth);
         props.borders[edge].type = borderWidth > 0 ? LineType::Solid : LineType::None;
     }
     props.whichBorders = kOuterEdges;
@@ -266,7 +267,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
         bordercolorlight = kBlack;
 
     ApplyTableBorders(*editorTable, BuildBorderProps(bordercolor, bordercolordark, bordercolorlight, border));
-    const int spacing = (cellpadding + cellspacing) * kTwipsPerHtmlPixel;
+    const int spacing = PixelsToFrameTwips(std::int64_t{cellpadding} + cellspacing);
     SetTableCellMargins(*editorTable, CRect(spacing, spacing, spacing, spacing));
     if (bgcolor != kNoColor)
         if (CShape* fill = EnsureFill(frame))
@@ -635,7 +636,7 @@ void CHtmlTable::ApplyTableBorderToCells()
             const CssSide side = BoxSide(edge);
             if (!cellBox.HasColor(side) && !cellBox.HasStyle(side) && !cellBox.HasWidth(side))
                 gridCell.editorCell->GetBorders()[edge] =
-                    CCellBorder(color, LineType::Solid, border * kTwipsPerHtmlPixel);
+                    CCellBorder(color, LineType::Solid, PixelsToFrameTwips(border));
         }
     });
 }

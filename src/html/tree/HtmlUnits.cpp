@@ -3,6 +3,7 @@
 #include "framework/core/Numeric.h"
 #include "html/reader/HtmlTagTable.h"
 #include "model/Units.h"
+#include "model/frame/FrameType.h"
 
 namespace
 {
@@ -281,6 +282,12 @@ int PixelsToTwips(int pixels)
     if (pixels == kHtmlLengthUnset)
         return pixels;
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(pixels) * kTwipsPerHtmlPixel, INT_MIN, INT_MAX));
+}
+
+int PixelsToFrameTwips(std::int64_t pixels)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(pixels * kTwipsPerHtmlPixel, -kLongestFrameSide, kLongestFrameSide));
 }
 
 int TwipsToPixels(int twips)

@@ -46,6 +46,8 @@ enum class CssUnitSuffix : int
 
 // The unset marker stays as it is.
 int PixelsToTwips(int pixels);
+// A length of the page in twips, no longer either way than the longest frame, so that sums of a few stay in an int.
+int PixelsToFrameTwips(std::int64_t pixels);
 // Rounds so that a few twips still make a pixel: 5 to 7 twips give 1, 16 give 2.
 int TwipsToPixels(int twips);
 int ParseCssLength(std::wstring_view text, CssLengthClass* lengthClass);

@@ -15,6 +15,7 @@
 #include "html/tree/HtmlUnits.h"
 #include "html/writer/HtmlPictureFiles.h"
 #include "imaging/store/PictureLoading.h"
+#include "model/frame/FrameType.h"
 #include "model/frame/PictureFrame.h"
 #include "model/text/Line.h"
 #include "net/Urls.h"
@@ -37,37 +38,47 @@ struct PictureBox
     CSize declared;
 };
 
+// A side in twips, within the longest frame however long the page asks it to be.
+int SideOf(double twips)
+{
+    return static_cast<int>(std::clamp(twips, 0.0, double(kLongestFrameSide)));
+}
+
 PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
 {
     const double ratio = static_cast<double>(picture.cy) / std::max<LONG>(picture.cx, 1);
-    const int percentWidth = width < 0 && !IsUnset(width) ? frame.cx * -width / 100 : 0;
-    const int percentHeight = height < 0 && !IsUnset(height) ? frame.cy * -height / 100 : 0;
+    const auto percentOf = [](int percent, LONG room) {
+        return percent < 0 && !IsUnset(percent) ? SideOf(double(std::int64_t{room} * -std::int64_t{percent} / 100)) : 0;
+    };
+    const int percentWidth = percentOf(width, frame.cx);
+    const int percentHeight = percentOf(height, frame.cy);
     const auto fromHeight = [&](int depth) -> PictureBox {
-        const int length = static_cast<int>(depth / ratio);
+        const int length = SideOf(depth / ratio);
         return {{length, depth}, {TwipsToPixels(length), height}};
     };
     const auto fromWidth = [&](int length, int declaredWidth) -> PictureBox {
-        const int depth = static_cast<int>(length * ratio);
+        const int depth = SideOf(length * ratio);
         return {{length, depth}, {declaredWidth, TwipsToPixels(depth)}};
     };
+    const auto twipsOf = [](int pixels) { return std::max(PixelsToFrameTwips(pixels), 0); };
 
     int length = 0;
     if (IsUnset(width))
     {
         if (IsUnset(height))
-            return {{PixelsToTwips(picture.cx), PixelsToTwips(picture.cy)}, picture};
+            return {{twipsOf(picture.cx), twipsOf(picture.cy)}, picture};
         if (height == 0)
-            return {{PixelsToTwips(picture.cx), kTwipsPerHtmlPixel}, {picture.cx, 1}};
-        return fromHeight(height > 0 ? PixelsToTwips(height) : percentHeight);
+            return {{twipsOf(picture.cx), kTwipsPerHtmlPixel}, {picture.cx, 1}};
+        return fromHeight(height > 0 ? twipsOf(height) : percentHeight);
     }
-    length = width == 0 ? kTwipsPerHtmlPixel : width > 0 ? PixelsToTwips(width) : percentWidth;
+    length = width == 0 ? kTwipsPerHtmlPixel : width > 0 ? twipsOf(width) : percentWidth;
     const int declaredWidth = width == 0 ? 1 : width;
     if (IsUnset(height))
-        return width == 0 ? PictureBox{{length, PixelsToTwips(picture.cy)}, {1, picture.cy}}
+        return width == 0 ? PictureBox{{length, twipsOf(picture.cy)}, {1, picture.cy}}
                           : fromWidth(length, declaredWidth);
     if (height == 0)
         return {{length, kTwipsPerHtmlPixel}, {declaredWidth, 1}};
-    const int depth = height > 0 ? PixelsToTwips(height) : percentHeight;
+    const int depth = height > 0 ? twipsOf(height) : percentHeight;
     return {{length, depth}, {declaredWidth, height}};
 }
 
@@ -105,7 +116,7 @@ void AddBorder(CFrame& frame, int border, int style, COLORREF color)
 {
     auto outline = std::make_unique<CDrawRoundRect>();
     CLineStyle& line = outline->GetLine();
-    line.SetWidth(kTwipsPerHtmlPixel * border);
+    line.SetWidth(PixelsToFrameTwips(border));
     line.SetLineType(static_cast<LineType>(std::clamp(style, kMinLineType, kMaxLineType)));
     line.SetColor(color);
     frame.SetFigure(std::move(outline));

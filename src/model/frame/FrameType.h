@@ -2,6 +2,8 @@
 
 #include "framework/core/Flags.h"
 
+#include <climits>
+
 enum class CFrameType : std::uint8_t
 {
     None = 0,
@@ -172,3 +174,5 @@ constexpr int kNoZOrder = -99999;
 constexpr int kNoShapeType = -1;
 // Frames never nest deeper than this: readers refuse more, and walks through anchored frames stop here.
 constexpr int kMaxFrameNesting = 200;
+// A frame that a page sizes is no larger than this, in twips, so that the sum of two of its sides cannot overflow.
+constexpr int kLongestFrameSide = INT_MAX / 4;
