@@ -64,11 +64,13 @@ struct Printout
 {
     std::vector<std::string> sheets;
     std::string copies;
+    int pictures = 0;
 
     bool operator==(const Printout&) const = default;
     friend void PrintTo(const Printout& printout, std::ostream* out)
     {
-        *out << testing::PrintToString(printout.sheets) << ' ' << printout.copies;
+        *out << testing::PrintToString(printout.sheets) << ' ' << printout.copies
+             << ", pictures: " << printout.pictures;
     }
 };
 
@@ -85,7 +87,9 @@ Printout ReadPrintout(const std::string& postScript)
     for (std::string line; std::getline(lines, line);)
     {
         std::smatch match;
-        if (std::regex_match(line, kSheet))
+        if (line == "image")
+            ++printout.pictures;
+        else if (std::regex_match(line, kSheet))
             printout.sheets.emplace_back();
         else if (printout.sheets.empty())
         {
@@ -126,12 +130,16 @@ struct PrintChoices
     int startNumber = 0;
     int handouts = -1; // the item of the list: 2, 3 or 6 a sheet
     bool pageNumbers = false;
-    int fromSteps = 0; // clicks on the arrows of the range's spins, up when positive
+    bool printImage = true;
+    const wchar_t* zoom = nullptr; // typed
+    int scale = 0;                 // the item of the list of paper scales, which sets the zoom
+    int fromSteps = 0;             // clicks on the arrows of the range's spins, up when positive
     int toSteps = 0;
     Printout printout;
 };
 
-// The user makes the choices on the print sheet, presses OK, and names the file that the printer writes.
+// The user makes the choices on the print sheet, presses OK, and names the file that the printer writes. The
+// handlers keep references to both.
 void ChooseAndPrint(CDialogWatcher& dialogs, const PrintChoices& choice, const CString& output)
 {
     dialogs.Expect([&](CWindow sheet) {
@@ -165,6 +173,17 @@ void ChooseAndPrint(CDialogWatcher& dialogs, const PrintChoices& choice, const C
         }
         if (choice.pageNumbers)
             Click(sheet, IDC_PRINT_PAGE_NUMBER);
+        if (!choice.printImage)
+            Click(sheet, IDC_PRINT_IMAGE);
+        if (choice.zoom)
+            FindControl(sheet, IDC_PRINT_ZOOM).SetWindowText(choice.zoom);
+        if (choice.scale)
+        {
+            const CWindow scales = FindControl(sheet, IDC_PRINT_SCALE);
+            scales.SendMessage(CB_SETCURSEL, choice.scale);
+            scales.GetParent().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PRINT_SCALE, CBN_SELCHANGE),
+                                           reinterpret_cast<LPARAM>(static_cast<HWND>(scales)));
+        }
         if (choice.handouts >= 0)
         {
             Click(sheet, IDC_PRINT_PRESENTATION);
@@ -198,11 +217,17 @@ protected:
     // The printout of the document with the choices, written to a file of the folder.
     Printout Print(const PrintChoices& choice)
     {
-        const CString output = folder.PathOf(L"print" + CString::FromInt(++m_printed) + L".ps");
+        const std::string postScript = PrintPostScript(choice);
+        return postScript.empty() ? Printout{{"nothing printed"}} : ReadPrintout(postScript);
+    }
+
+    std::string PrintPostScript(const PrintChoices& choice)
+    {
+        const CString name = L"print" + CString::FromInt(++m_printed) + L".ps";
+        const CString output = folder.PathOf(name);
         ChooseAndPrint(dialogs, choice, output);
         editor.Command(ID_FILE_PRINT);
-        const std::optional<ByteVector> bytes = ReadFileBytes(output);
-        return bytes ? ReadPrintout(std::string(bytes->begin(), bytes->end())) : Printout{{"nothing printed"}};
+        return folder.Read(name);
     }
 
     // The print sheet keeps its choices for the next print.
@@ -304,5 +329,31 @@ TEST_F(PrintingTest, TheSelectionPrintsByItself)
     EXPECT_EQ(Print({.name = "selection", .rangeButton = IDC_PRINT_SELECTION}), Printout{{"wo"}});
     EXPECT_EQ(editor.GetText(), text);
     EXPECT_EQ(doc.GetBodyPages().GetCount(), 5);
+}
+// The print is scaled by the zoom typed on the sheet, or by the one that a scale of paper chooses.
+// The print is scaled by the zoom typed on the sheet, or by the one that a scale of paper chooses.
+TEST_F(PrintingTest, TheZoomOfTheSheetScalesTheText)
+{
+    // The height of the first font that the printout sets, in the printer's units.
+    const auto fontHeight = [](const std::string& postScript) {
+        static const std::regex kFont(R"(\[(\d+) 0 0 -\d+ 0 0\]\s*makefont)");
+        std::smatch match;
+        return std::regex_search(postScript, match, kFont) ? std::stoi(match[1]) : 0;
+    };
+    const int full = fontHeight(PrintPostScript({.name = "full", .from = 1, .to = 1}));
+    ASSERT_GT(full, 0);
+    EXPECT_EQ(fontHeight(PrintPostScript({.name = "half", .from = 1, .to = 1, .zoom = L"50"})), (full + 1) / 2);
+    const int enlarged = fontHeight(PrintPostScript({.name = "A4 to A3", .from = 1, .to = 1, .scale = 1}));
+    EXPECT_NEAR(enlarged, full * 141 / 100, 1);
+}
+
+TEST_F(PrintingTest, PicturesArePrintedUnlessTheSheetSaysNot)
+{
+    const CString picture = folder.PathOf(L"view.png");
+    editor.CaptureView().Save(picture);
+    engine.GoToPage(1);
+    view.InsertPictureFile(picture);
+    EXPECT_EQ(Print({.name = "with", .from = 1, .to = 1}), (Printout{{"one"}, "", 1}));
+    EXPECT_EQ(Print({.name = "without", .from = 1, .to = 1, .printImage = false}), Printout{{"one"}});
 }
 } // namespace
