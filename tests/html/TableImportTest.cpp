@@ -282,3 +282,55 @@ TEST_F(TableImportTest, LengthsBeyondAnyFrameStayWithinReach)
     EXPECT_GE(first.GetFrame().GetInsets().left, 0);
     EXPECT_LE(first.GetFrame().GetInsets().left, INT_MAX / 4);
 }
+
+// A page as a site lays it out: a column of side boxes, then the article in a nested table, no widths given (the style
+// sheets that gave them are not at hand). Its tables share the text width of the page by their content, and the long
+// paragraphs wrap inside it.
+using TableWidthTest = CEditorHostTest;
+
+TEST_F(TableWidthTest, TablesWithoutAWidthFitTheTextWidthOfThePage)
+{
+    const std::wstring paragraph(L"The article goes on and on in a long paragraph of ordinary words, ");
+    std::wstring article;
+    for (int i = 0; i < 12; ++i)
+        article += paragraph;
+    const std::wstring pages[] = {
+        L"<table><tr><td>Side<br>boxes<td><table><tr><td><p>" + article + L"<td><p>" + article + L"</table></table>",
+        L"<table><tr><td>Side<td><table width=100%><tr><td><p>" + article + L"</table></table>",
+        L"<table><tr><td width=30%>Side<td><p>" + article + L"<td></table>",
+    };
+    for (int index = 0; index < static_cast<int>(std::size(pages)); ++index)
+    {
+        SCOPED_TRACE(index);
+        const std::wstring& html = pages[index];
+        CHtmlTestDocument page;
+        ASSERT_TRUE(page.PutHtml(html));
+        const CRect body = page.document.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetRect();
+        int tables = 0;
+        int wrappedCells = 0;
+        for (const CFrame& frame : page.document.GetFloatingFrames())
+        {
+            if (!frame.IsTable() || !frame.GetTable())
+                continue;
+            ++tables;
+            EXPECT_LE(frame.GetRect().right, body.right) << "table " << tables;
+            for (const CTableCell& cell : frame.GetTable()->Cells())
+            {
+                const CFrame& cellFrame = cell.GetFrame();
+                EXPECT_LE(cellFrame.GetRect().right, body.right);
+                int lines = 0;
+                for (const CLine& line : cell.GetLines())
+                {
+                    ++lines;
+                    if (line.GetCellCount() > 0)
+                    {
+                        EXPECT_LE(cellFrame.GetRect().left + line.GetCellPosition(line.GetCellCount() - 1), body.right);
+                    }
+                }
+                wrappedCells += lines > 3;
+            }
+        }
+        EXPECT_GE(tables, 1);
+        EXPECT_GE(wrappedCells, 1);
+    }
+}

@@ -95,13 +95,14 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
 bool CTavoWordDoc::ImportHtmlPage(CHtmlDoc& page)
 {
     const bool wasPageLayout = !IsWebLayout();
+    // The page's tables are fitted to the printed text width too.
+    SetPrintMargins(*m_bodyPages->GetPage(1));
     EnterWebLayout();
     const bool isImported = page.ImportIntoDocument(*this);
     if (!isImported && wasPageLayout)
         LeaveWebLayout();
 
     WidenWebPageForFrames();
-    SetPrintMargins(*m_bodyPages->GetPage(1));
     if (IsWebLayout())
         m_engine->FitWebPageWidth(true);
     return isImported;

@@ -196,6 +196,7 @@ CColumnWidthSolver::CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCou
     for (int k = 0; k < m_columns; ++k)
         for (int m = std::max(0, k - m_maxSpan + 1); m <= k; ++m)
             m_edges[k] = std::max(m_edges[k], EdgeBefore(m) + FindEntry(m, k)->minWidth);
+    m_minimum = m_columns > 0 ? m_edges[m_columns - 1] : 0;
 }
 
 SpanEntry* CColumnWidthSolver::FindEntry(int first, int last)
@@ -285,7 +286,6 @@ void CColumnWidthSolver::Solve()
     if (m_mode != Mode::Fixed)
     {
         int autoSum = 0;
-        int flexible = 0;
         int fixedSum = 0;
         int autos = 0;
         int fixeds = 0;
@@ -294,7 +294,6 @@ void CColumnWidthSolver::Solve()
             if (entry->kind == SpanKind::Auto)
             {
                 autoSum += std::max(entry->maxWidth, entry->minWidth);
-                flexible += std::max(entry->maxWidth - entry->minWidth, 0);
                 ++autos;
             }
             else if (entry->kind == SpanKind::Fixed)
@@ -310,8 +309,8 @@ void CColumnWidthSolver::Solve()
             width = std::min(width, autoSum);
         else if (autos + fixeds == count)
             width = std::min(width, autoSum + fixedSum);
-        else
-            width = std::min(width + flexible, kMaxPageWidth);
+        // With percent or uncovered columns the table keeps the width it is given (or its minimum): widening it by
+        // the autos' slack up to the paper's width would lay it past the room it has.
     }
     m_width = width;
     m_edges[m_columns - 1] = width;

@@ -31,7 +31,6 @@ class CColumnWidthSolver
 {
 public:
     static constexpr int kMinColumnWidth = 60; // twips, for a column without content
-    static constexpr int kMaxPageWidth = 11906;
 
     CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCount);
 
@@ -39,6 +38,8 @@ public:
     // The distance from the table's left edge to the right edge of each column.
     const std::vector<int>& GetEdges() const { return m_edges; }
     int GetTargetWidth() const { return m_target; }
+    // The narrowest the table can be without cutting a cell below its content's minimum.
+    int GetMinimumWidth() const { return m_minimum; }
     SpanEntry* FindEntry(int first, int last);
 
 private:
@@ -72,6 +73,7 @@ private:
     std::vector<SpanEntry> m_spans; // by first column, then by length up to m_maxSpan
     std::vector<int> m_edges;
     int m_target = 0;
-    int m_width = 0; // the table width W of the solution
+    int m_width = 0;   // the table width W of the solution
+    int m_minimum = 0; // the minimum of all columns together
     Mode m_mode = Mode::Auto;
 };

@@ -65,6 +65,9 @@ public:
     void SetCellMargins(CTavoWordDoc& document);
     void MeasureCells(CTavoWordDoc* document);
     void LayoutColumns(CTavoWordDoc& document, CTable& editorTable);
+    // A table whose width follows the room it has (none or a percentage is given) is laid out again for `room`
+    // twips, as a table nested in a cell is once the cell's width is known.
+    void FitToRoom(CTavoWordDoc& document, int room);
     // The grid cell that an editor cell of this table was made for; null for cells that belong to none.
     CHtmlGridCell* FindGridCell(const CTableCell* cell) const;
 
@@ -95,12 +98,18 @@ public:
     CFrame* backgroundFrame = nullptr; // export: the frame whose picture is the background; not owned
     std::vector<int> columnWidths;     // declared by COL tags; 0 hides a column
     CRect margins;                     // outer, twips
+    int minimumWidth = 0;              // twips, the narrowest its columns can be laid; set by LayoutColumns
     CHtmlTableGrid grid;
     CCssBox box;
     CHtmlTableRow* currentRow = nullptr;   // while parsing; not owned
     CHtmlTableCell* currentCell = nullptr; // while parsing; not owned
 
 private:
+    // The imported tables that stand directly in the cells of this one.
+    std::vector<CHtmlTable*> FindNestedTables() const;
+    void FitNestedTables(CTavoWordDoc& document);
+    void FitFrameToCells();
+
     std::unordered_map<const CTableCell*, CHtmlGridCell*> m_gridCellOf;
 };
 

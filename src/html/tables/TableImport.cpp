@@ -321,19 +321,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
     MeasureCells(document);
     LayoutColumns(doc, *editorTable);
 
-    CRect placed = frame.GetRect();
-    if (const CHtmlGridCell* corner = grid.slots.GetCellAt(columnCount - 1, rowCount - 1); corner && corner->editorCell)
-    {
-        placed.right = corner->editorCell->GetRight();
-        placed.bottom = corner->editorCell->GetBottom();
-    }
-    else
-        for (const CTableCell& cell : editorTable->Cells())
-        {
-            placed.right = std::max<LONG>(placed.right, cell.GetRight());
-            placed.bottom = std::max<LONG>(placed.bottom, cell.GetBottom());
-        }
-    frame.SetRect(placed);
+    FitFrameToCells();
     frame.SetHtmlSize(CSize(width, height));
     // The frame may be replaced by one that carries the picture.
     if (!background.IsEmpty())
@@ -356,6 +344,24 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
     if (inlineTable && endParagraph && !IsBlankLine(doc.GetCaret().GetLine()))
         doc.GetEngine().InsertTextA("\n");
     return true;
+}
+
+void CHtmlTable::FitFrameToCells()
+{
+    CFrame& frame = editorTable->GetFrame();
+    CRect placed = frame.GetRect();
+    if (const CHtmlGridCell* corner = grid.slots.GetCellAt(columnCount - 1, rowCount - 1); corner && corner->editorCell)
+    {
+        placed.right = corner->editorCell->GetRight();
+        placed.bottom = corner->editorCell->GetBottom();
+    }
+    else
+        for (const CTableCell& cell : editorTable->Cells())
+        {
+            placed.right = std::max<LONG>(placed.right, cell.GetRight());
+            placed.bottom = std::max<LONG>(placed.bottom, cell.GetBottom());
+        }
+    frame.SetRect(placed);
 }
 
 void CHtmlTable::MergeSpannedCells(CTavoWordDoc&)
@@ -661,18 +667,108 @@ void CHtmlTable::SetCellMargins(CTavoWordDoc&)
     });
 }
 
+std::vector<CHtmlTable*> CHtmlTable::FindNestedTables() const
+{
+    std::vector<CHtmlTable*> nested;
+    if (!editorTable)
+        return nested;
+    std::unordered_set<const CFrame*> cellFrames;
+    for (const CTableCell& cell : editorTable->Cells())
+        if (cell.HasFrame())
+            cellFrames.insert(&cell.GetFrame());
+    std::vector<const CHtmlElement*> pending{this};
+    while (!pending.empty())
+    {
+        const CHtmlElement* element = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < element->GetChildCount(); ++i)
+        {
+            CHtmlElement* child = element->GetChild(i);
+            if (!child->IsKind(HtmlElementKind::Table))
+            {
+                pending.push_back(child);
+                continue;
+            }
+            // The tables inside that one are its own to fit.
+            auto* table = static_cast<CHtmlTable*>(child);
+            const CLine* anchor = table->editorTable && table->editorTable->HasFrame()
+                                      ? table->editorTable->GetFrame().GetAnchorLine()
+                                      : nullptr;
+            if (anchor && cellFrames.contains(anchor->GetFrame()))
+                nested.push_back(table);
+        }
+    }
+    return nested;
+}
+
 void CHtmlTable::MeasureCells(CTavoWordDoc* document)
 {
+    // A nested table that follows the room of its cell asks for no more than its own minimum.
+    std::unordered_map<const CFrame*, int> nestedMinimums;
+    for (const CHtmlTable* table : FindNestedTables())
+        if (table->grid.widthKind != HtmlSizeKind::Absolute)
+        {
+            const CFrame& frame = table->editorTable->GetFrame();
+            nestedMinimums[&frame] = table->minimumWidth + frame.GetOuterWidth() - frame.GetWidth();
+        }
+    const TableWidthsOf tableWidths = [&](const CFrame& table) {
+        const int width = table.GetOuterWidth();
+        const auto found = nestedMinimums.find(&table);
+        return TableWidthRange{found == nestedMinimums.end() ? width : std::min(found->second, width), width};
+    };
     grid.ForEachCell([&](CHtmlGridCell& gridCell) {
         if (!document || !gridCell.editorCell || !gridCell.editorCell->HasFrame())
             return;
         // The no-break space that stands for an empty cell is settled away after the import.
-        const ContentWidths widths = MeasureContentWidths(*document, gridCell.editorCell->GetFrame(), true);
+        const ContentWidths widths =
+            MeasureContentWidths(*document, gridCell.editorCell->GetFrame(), true, tableWidths);
         gridCell.minWidth = widths.minimum;
         gridCell.maxWidth = widths.maximum;
         if (gridCell.nowrap)
             gridCell.minWidth = gridCell.maxWidth;
     });
+}
+
+void CHtmlTable::FitNestedTables(CTavoWordDoc& document)
+{
+    CTableEditor& tables = document.GetTableEditor();
+    bool refitted = false;
+    for (CHtmlTable* table : FindNestedTables())
+    {
+        const CFrame& frame = table->editorTable->GetFrame();
+        const CFrame* cell = frame.GetAnchorLine()->GetFrame();
+        const CRect& insets = cell->GetInsets();
+        const int room = static_cast<int>(cell->GetWidth() - insets.left - insets.right) -
+                         (frame.GetOuterWidth() - frame.GetWidth());
+        const int before = table->availableWidth;
+        table->FitToRoom(document, room);
+        refitted = refitted || table->availableWidth != before;
+    }
+    if (!refitted)
+        return;
+    // The cells that hold them are measured again with their new heights.
+    grid.ForEachCell([&](CHtmlGridCell& gridCell) {
+        if (gridCell.editorCell)
+            tables.AddChangedCell(*gridCell.editorCell);
+    });
+    tables.UpdateChangedCells(TableRelayout::No);
+}
+
+void CHtmlTable::FitToRoom(CTavoWordDoc& document, int room)
+{
+    if (!editorTable || !editorTable->HasFrame() || grid.widthKind == HtmlSizeKind::Absolute)
+        return;
+    const int wanted = std::max(width == kHtmlLengthUnset ? room : MulDiv(room, width, -100), 0);
+    if (wanted == availableWidth)
+        return;
+    availableWidth = wanted;
+    grid.ComputeColumnTargets();
+    LayoutColumns(document, *editorTable);
+    FitFrameToCells();
+    CTableEditor& tables = document.GetTableEditor();
+    for (CTableCell& cell : editorTable->Cells())
+        tables.AddChangedCell(cell);
+    tables.UpdateChangedCells(TableRelayout::Yes);
 }
 
 void CHtmlTable::LayoutColumns(CTavoWordDoc& document, CTable& table)
@@ -682,6 +778,7 @@ void CHtmlTable::LayoutColumns(CTavoWordDoc& document, CTable& table)
         return;
     CColumnWidthSolver solver(grid, columns);
     solver.Solve();
+    minimumWidth = solver.GetMinimumWidth();
     std::vector<int> edges = solver.GetEdges();
     constexpr int kMinEdgeStep = 100;
     for (int k = 1; k < columns; ++k)
@@ -711,6 +808,7 @@ void CHtmlTable::LayoutColumns(CTavoWordDoc& document, CTable& table)
         tables.AddChangedCell(*gridCell.editorCell);
     });
     tables.UpdateChangedCells(TableRelayout::No);
+    FitNestedTables(document);
     grid.ForEachCell([&](CHtmlGridCell& gridCell) {
         if (!gridCell.editorCell)
             return;

@@ -142,6 +142,29 @@ void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
     }
 }
 
+// Percentages and tables without a width are resolved against the room that the text really has: the frame at the
+// caret and, for text shown in web layout, also the text width of the paper it is printed on. The paper's whole width
+// would lay them past the margins, and past a window narrower than the paper.
+void GiveTreeTheRoom(CTavoWordDoc& document, CHtmlDoc& html)
+{
+    const CLine* line = document.GetCaret().GetLine();
+    const CFrame* frame = line ? line->GetFrame() : nullptr;
+    if (!frame)
+        return;
+    const auto textWidth = [](const CFrame& of) {
+        return static_cast<int>(of.GetWidth() - of.GetInsets().left - of.GetInsets().right);
+    };
+    int room = textWidth(*frame);
+    if (document.IsWebLayout())
+        if (const CPage* paper = document.GetBodyPages().GetPage(1))
+            if (const CFrame* body = paper->GetBodyFrames().GetHead())
+                room = std::min(room, textWidth(*body));
+    if (room <= 0)
+        return;
+    html.availableWidth = room;
+    html.SetChildExtents(room, CHtmlDoc::kPageHeight);
+}
+
 void PrepareCaret(CTavoWordDoc& document)
 {
     CCaret& caret = document.GetCaret();
@@ -733,6 +756,7 @@ bool CHtmlDoc::ImportIntoDocument(CTavoWordDoc& document)
     SetUpPage(document, *this);
     AddDefaultStyle(document, *this);
     PrepareCaret(document);
+    GiveTreeTheRoom(document, *this);
     ApplyBackground(document, *this);
 
     const PastePlacement paste = g_bPastingHtml ? BeginPaste(document) : PastePlacement();

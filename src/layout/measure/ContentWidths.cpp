@@ -19,8 +19,8 @@ constexpr int kFullPercent = 100;
 class CContentMeter
 {
 public:
-    CContentMeter(CTavoWordDoc& doc, const CFrame& frame, bool fillersAsEmpty)
-        : m_doc(doc), m_frame(frame), m_fillersAsEmpty(fillersAsEmpty)
+    CContentMeter(CTavoWordDoc& doc, const CFrame& frame, bool fillersAsEmpty, const TableWidthsOf& tableWidths)
+        : m_doc(doc), m_frame(frame), m_fillersAsEmpty(fillersAsEmpty), m_tableWidths(tableWidths)
     {
     }
 
@@ -59,11 +59,14 @@ private:
 
     void EndRun() { m_longestRun = std::max(m_longestRun, std::exchange(m_run, 0) + m_indents); }
 
-    void AddRunOfItsOwn(int width)
+    void AddRunOfItsOwn(int width) { AddRunOfItsOwn(width, width); }
+
+    // A run that cannot be broken, as narrow as `runWidth` and as wide as `lineWidth` on an unwrapped line.
+    void AddRunOfItsOwn(int runWidth, int lineWidth)
     {
         EndRun();
-        m_run = width;
-        m_line += width;
+        m_run = runWidth;
+        m_line += lineWidth;
         EndRun();
     }
 
@@ -96,8 +99,9 @@ private:
         }
         else if (object.IsTable() && object.IsInline())
         {
+            const TableWidthRange range = m_tableWidths ? m_tableWidths(object) : TableWidthRange{width, width};
             EndLine();
-            AddRunOfItsOwn(width);
+            AddRunOfItsOwn(range.minimum, range.maximum);
             EndLine();
         }
         else if (object.Is(CFrameType::HtmlTag))
@@ -118,6 +122,7 @@ private:
     CTavoWordDoc& m_doc;
     const CFrame& m_frame;
     bool m_fillersAsEmpty = false;
+    const TableWidthsOf& m_tableWidths;
     int m_indents = 0;
     int m_run = 0;
     int m_line = 0;
@@ -126,13 +131,14 @@ private:
 };
 } // namespace
 
-ContentWidths MeasureContentWidths(CTavoWordDoc& doc, const CFrame& frame, bool fillersAsEmpty)
+ContentWidths MeasureContentWidths(CTavoWordDoc& doc, const CFrame& frame, bool fillersAsEmpty,
+                                   const TableWidthsOf& tableWidths)
 {
     const int insets = std::max<int>(frame.GetInsets().left + frame.GetInsets().right, kMinContentWidth);
     if (!frame.GetFirstLine())
         return {.insets = insets};
 
-    CContentMeter meter(doc, frame, fillersAsEmpty);
+    CContentMeter meter(doc, frame, fillersAsEmpty, tableWidths);
     for (const CLine& line : *frame.GetLines())
         meter.AddLine(line);
     meter.EndLine();
