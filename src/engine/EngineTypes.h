@@ -109,6 +109,7 @@ struct HeaderFooterRequest
 enum class PageSetupScope
 {
     CurrentPage,
+    FromCurrentPage, // the current page and every page after it
     AllPages,
 };
 

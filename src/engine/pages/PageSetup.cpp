@@ -103,8 +103,17 @@ void CCmdEngine::ApplyPageSetup(const PageSetupValues& values, PageSetupScope sc
     }
     else
     {
-        ApplyPageSetupToPage(*current, values);
-        LayoutPagePositions(pages, current->GetNumber());
+        const int from = current->GetNumber();
+        const int to = scope == PageSetupScope::FromCurrentPage ? pages.GetCount() : from;
+        for (int number = from; number <= to; ++number)
+        {
+            if (CPage* page = pages.GetPage(number))
+            {
+                ApplyPageSetupToPage(*page, values);
+                last = page;
+            }
+        }
+        LayoutPagePositions(pages, from);
     }
 
     UpdateScrollExtent();

@@ -371,7 +371,8 @@ void CDlgColumn::OnOK()
     ReleaseFocus();
     for (CUnitSpinEdit* edit : {&m_widths[0], &m_widths[1], &m_widths[2], &m_gaps[0], &m_gaps[1], &m_gaps[2]})
         edit->CommitText();
-    m_scope = m_applyTo.GetCurSel() == 0 ? PageSetupScope::AllPages : PageSetupScope::CurrentPage;
+    // "This page forward" changes the caret's page and every page after it.
+    m_scope = m_applyTo.GetCurSel() == 0 ? PageSetupScope::AllPages : PageSetupScope::FromCurrentPage;
     StoreInTwips();
     CPageSetupDialog::OnOK();
 }

@@ -250,7 +250,8 @@ void CDlgPaper::Collect()
         break;
     }
     m_values.setup.gutter = gutter;
-    m_scope = m_applyTo.GetCurSel() == 0 ? PageSetupScope::AllPages : PageSetupScope::CurrentPage;
+    // "This page forward" changes the caret's page and every page after it.
+    m_scope = m_applyTo.GetCurSel() == 0 ? PageSetupScope::AllPages : PageSetupScope::FromCurrentPage;
     const CSize paper(m_values.setup.paperWidth, m_values.setup.paperHeight);
     a.Distribute(paper, -1, -1);
     if (binding != Bookbinding::OnePage)

@@ -294,19 +294,20 @@ TEST_F(PrintingTest, TheChoicesOfThePrintSheetDecideWhatReachesThePrinter)
 // The paper turns for a landscape page and back for a portrait one, in either order.
 TEST_F(PrintingTest, LandscapePagesPrintOnTurnedSheets)
 {
-    // Pages four and five, each by itself.
-    for (const int page : {4, 5})
-    {
-        engine.GoToPage(page);
-        dialogs.Expect([](CWindow dialog) {
-            Click(dialog, IDC_PAPER_LANDSCAPE);
-            FindControl(dialog, IDC_PAPER_APPLY_TO).SendMessage(CB_SETCURSEL, 1);
-            CDialogWatcher::PressButton(dialog, IDOK);
-        });
-        editor.Command(ID_FILE_PAGE_SETUP);
-    }
+    // Page four forward.
+    engine.GoToPage(4);
+    dialogs.Expect([](CWindow dialog) {
+        Click(dialog, IDC_PAPER_LANDSCAPE);
+        FindControl(dialog, IDC_PAPER_APPLY_TO).SendMessage(CB_SETCURSEL, 1);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_FILE_PAGE_SETUP);
     ASSERT_EQ(doc.GetBodyPages().GetCount(), 5);
-    ASSERT_GT(doc.GetBodyPages().GetPage(5)->GetPaperWidth(), doc.GetBodyPages().GetPage(5)->GetPaperHeight());
+    for (const int number : {3, 4, 5})
+    {
+        const CPage& page = *doc.GetBodyPages().GetPage(number);
+        ASSERT_EQ(page.GetPaperWidth() > page.GetPaperHeight(), number >= 4) << number;
+    }
 
     const PrintChoices cases[] = {
         {.name = "in order", .printout = {{"one", "two", "three", "four (across)", "five (across)"}}},
@@ -318,6 +319,7 @@ TEST_F(PrintingTest, LandscapePagesPrintOnTurnedSheets)
     for (const PrintChoices& choice : cases)
         EXPECT_EQ(Print(choice), choice.printout) << choice.name;
 }
+
 // The selected text alone is printed, and the document is as it was afterwards.
 TEST_F(PrintingTest, TheSelectionPrintsByItself)
 {
@@ -330,7 +332,7 @@ TEST_F(PrintingTest, TheSelectionPrintsByItself)
     EXPECT_EQ(editor.GetText(), text);
     EXPECT_EQ(doc.GetBodyPages().GetCount(), 5);
 }
-// The print is scaled by the zoom typed on the sheet, or by the one that a scale of paper chooses.
+
 // The print is scaled by the zoom typed on the sheet, or by the one that a scale of paper chooses.
 TEST_F(PrintingTest, TheZoomOfTheSheetScalesTheText)
 {
