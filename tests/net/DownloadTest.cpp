@@ -96,7 +96,8 @@ TEST_F(DownloadTest, AddressesOfAnyLengthAreFetchedWithoutCrashing)
 {
     ASSERT_NE(m_server.GetPort(), 0);
     std::vector<std::string> paths;
-    for (const size_t length : {0u, 10u, 150u, 250u, 300u, 1000u, 1900u})
+    // Those fetched beside the cache come at once, each into a file of its own.
+    for (const size_t length : {0u, 10u, 150u, 250u, 300u, 400u, 500u, 600u, 700u, 800u, 1000u, 1200u, 1500u, 1900u})
         paths.push_back("/ok/open?upn=" + std::string(length, 'x'));
     CString kept;
     {

@@ -49,9 +49,17 @@ bool DownloadBesideCache(CDownloadJob& job, const CString& address)
     const CString folder = GetTempFolder() + kFetchFolder;
     if (!FolderExists(folder))
         CreateDirectoryW(folder.c_str(), nullptr);
-    const CString path = MakeTempFilePath(folder);
-    if (path.IsEmpty() || !DownloadToFile(job, address, path))
+    // The file that names it stays while the picture comes, so that a download running beside this one is given
+    // another name.
+    wchar_t claimed[MAX_PATH] = {};
+    if (!GetTempFileNameW(folder.c_str(), L"tvw", 0, claimed))
         return false;
+    const CString path = claimed;
+    if (!DownloadToFile(job, address, path))
+    {
+        DeleteFileW(path.c_str());
+        return false;
+    }
     job.cachePath = path;
     job.ownsCachePath = true;
     return true;
