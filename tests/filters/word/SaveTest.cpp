@@ -1518,6 +1518,55 @@ TEST_F(WordResaveTest, OnlyAParagraphThatKeepsKoreanWordsHasTheFlagAfterASave)
     EXPECT_EQ(kept, (std::vector<bool>{true, false}));
 }
 
+// A list that starts at a number of its own keeps it through a save, at each level: `startsat` counts from 5 and its
+// second level from "c.", again under each item of the first; a paragraph numbered in the editor from 7 is saved so
+// too.
+TEST_F(WordResaveTest, AListKeepsTheNumberItStartsAt)
+{
+    document.GetEngine().InsertText(L"seventh");
+    document.GetEngine().ApplyNumbering(7);
+    ASSERT_EQ(ListNumbers(document), std::vector<std::wstring>{L"7."});
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"seventh.doc"), document, nullptr));
+    }
+    CTavoWordDoc numbered;
+    ASSERT_TRUE(numbered.OpenByType(folder.PathOf(L"seventh.doc"), DocFileType::Word));
+    EXPECT_EQ(ListNumbers(numbered), std::vector<std::wstring>{L"7."});
+
+    CTavoWordDoc reopened;
+    ASSERT_NO_FATAL_FAILURE(Resave(document, folder, L"startsat", reopened));
+    const std::vector<std::wstring> expected{L"5.", L"c.", L"d.", L"6.", L"c."};
+    EXPECT_EQ(ListNumbers(document), expected);
+    EXPECT_EQ(ListNumbers(reopened), expected);
+}
+
+// The odd and even pages of `flowing` have headers of their own, so each page begins a section of the saved file,
+// where the text runs on from one page to the next: the break that ends the section ends a paragraph of the text,
+// and no save adds one.
+TEST_F(WordResaveTest, ASectionBreakAtAPageThatTheTextRunsOntoAddsNoParagraph)
+{
+    const auto paragraphs = [](const CTavoWordDoc& opened) {
+        int count = 0;
+        for (const CLine* line = opened.GetFirstLine(); line; line = line->GetNextInFlow())
+            count += line->HasFlag(LineFlag::ParagraphStart) ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\flowing.doc", DocFileType::Word));
+    ASSERT_EQ(paragraphs(document), 80);
+    ASSERT_EQ(document.GetBodyPages().GetCount(), 2);
+    for (const wchar_t* saved : {L"first.doc", L"second.doc"})
+    {
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr));
+        }
+        ASSERT_TRUE(document.OpenByType(folder.PathOf(saved), DocFileType::Word));
+        EXPECT_EQ(paragraphs(document), 80) << saved;
+        EXPECT_EQ(document.GetBodyPages().GetCount(), 2) << saved;
+    }
+}
+
 TEST_F(WordResaveTest, ASaveThatCannotWriteReportsIt)
 {
     const CString path = folder.Write(L"locked.doc", "old bytes");

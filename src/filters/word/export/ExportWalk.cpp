@@ -109,6 +109,21 @@ bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
            !SameLines(page.GetFooterFrame(), previous.GetFooterFrame(), m_document.GetCharFormats());
 }
 
+// A section break ends a paragraph as a paragraph mark does. So the mark of a paragraph of the text that ends the
+// section becomes the break: a break after it would be read as an empty paragraph of its own, one more at each save.
+void CExportWalk::AddSectionBreak()
+{
+    ChpxRun* last = m_writer.chars.GetLast();
+    if (last && last->character == WordChar::kPageBreak)
+        return;
+    if (last && last->kind == RunKind::Paragraph && last->character == WordChar::kParagraphMark && last->key == 0)
+    {
+        last->character = WordChar::kPageBreak;
+        return;
+    }
+    Add(RunKind::Special, WordChar::kPageBreak, LastFormat(), 0);
+}
+
 void CExportWalk::WalkMainText()
 {
     const CScopedValue inMain(m_inMainText, true);
@@ -120,8 +135,7 @@ void CExportWalk::WalkMainText()
             m_writer.sections->AddSection(*page, 0);
         else if (StartsSection(*page, *previous))
         {
-            if (LastCharacter() != WordChar::kPageBreak)
-                Add(RunKind::Special, WordChar::kPageBreak, LastFormat(), 0);
+            AddSectionBreak();
             m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
             m_writer.sections->AddSection(*page, static_cast<uint32_t>(m_writer.textCount));
         }

@@ -47,6 +47,8 @@ private:
     uint16_t LastCharacter() const;
     void WalkMainText();
     bool StartsSection(const CPage& page, const CPage& previous) const;
+    // Ends the current section with a section break.
+    void AddSectionBreak();
     void WalkFrame(const CFrame& frame, int level, const CFrame* outerCell = nullptr);
     void WalkLines(const CLineList& lines, int level);
     void EmitLine(const CLine& line, int level, bool lastInCell);

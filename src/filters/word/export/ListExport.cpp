@@ -13,6 +13,7 @@ constexpr uint8_t kBulletNfc = 23;
 constexpr uint8_t kIndentSaved = 0x10;
 constexpr uint8_t kTentative = 0x80;
 constexpr wchar_t kSymbolFontBase = 0xF000;
+constexpr int kItemNumberMask = 0xFFFF;                       // a line keeps 16 bits of its item number
 constexpr wchar_t kLevelBullets[] = {0xF06E, 0xF075, 0xF06C}; // levels 1, 4, 7; 2, 5, 8; 3, 6
 
 // Word's number format (nfc) of an editor numbering style.
@@ -55,6 +56,17 @@ void SetNumberText(CWordListLevel& word, const CListDef& def, int level)
         text += std::wstring_view(own->suffix.c_str());
     word.text = std::move(text);
 }
+
+// The first paragraph of a level of a numbered list gives the level its start: the number it shows.
+void TakeStartNumber(CWordList& list, int level, const CLine& line)
+{
+    if (list.bullet || list.started[static_cast<size_t>(level)])
+        return;
+    list.started[static_cast<size_t>(level)] = true;
+    const int number = line.GetListItemNumber() & kItemNumberMask;
+    if (number > 0)
+        list.levels[static_cast<size_t>(level)].iStartAt = number;
+}
 } // namespace
 
 void CExportWalk::MakeListFromNumbering(const CLine& line)
@@ -82,6 +94,7 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
                                  : !list.bullet && list.sourceIndex == listIndex;
         if (same)
         {
+            TakeStartNumber(m_writer.lists[i], lineLevel, line);
             m_writer.chars.list = static_cast<uint16_t>(i + 1);
             m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);
             return;
@@ -117,6 +130,7 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
             level.rgbxchNums = {1};
         }
     }
+    TakeStartNumber(list, lineLevel, line);
     m_writer.lists.push_back(std::move(list));
     m_writer.chars.list = static_cast<uint16_t>(m_writer.lists.size());
     m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);

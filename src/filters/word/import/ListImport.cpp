@@ -128,13 +128,16 @@ CWordConverter::ListInstance& CWordConverter::AddListInstance(int ilfo, const Li
     return instance;
 }
 
-void CWordConverter::CountListParagraph(ListInstance& instance, int level, int ilfo)
+void CWordConverter::CountListParagraph(ListInstance& instance, const ListLocation& where, int ilfo)
 {
+    const int level = where.level;
     if ((level < m_lastListLevel || ilfo != m_lastListIlfo) && level < kLevelCount - 1)
     {
+        // A deeper level starts again where the file starts it.
         for (int deeper = level + 1; deeper < kLevelCount; ++deeper)
         {
-            instance.counters[deeper] = 1;
+            const CWordLvl* lvl = ListLevelAt(where, deeper);
+            instance.counters[deeper] = lvl ? lvl->start : 1;
             instance.restarted[deeper] = true;
         }
     }
@@ -273,7 +276,7 @@ std::optional<CWordConverter::ListNumber> CWordConverter::MakeListNumber(const C
     const bool bullet = lvl.numberFormat == kBulletFormat;
     ListInstance& instance = FindListInstance(pap.ilfo, *where);
     if (!bullet)
-        CountListParagraph(instance, where->level, pap.ilfo);
+        CountListParagraph(instance, *where, pap.ilfo);
     ListNumber number;
     number.format = ListNumberFormat(lvl, textFormat);
     number.pap = ListParagraphPap(lvl, pap);
@@ -281,7 +284,8 @@ std::optional<CWordConverter::ListNumber> CWordConverter::MakeListNumber(const C
     number.text = text.text;
     number.level = where->level;
     if (!bullet)
-        number.itemNumber = instance.created[where->level] ? 1 : 0;
+        // The first paragraph of a level keeps the number it starts at, which a save writes again.
+        number.itemNumber = instance.created[where->level] ? instance.counters[where->level] : 0;
     instance.created[where->level] = false;
 
     // The levels of a list share the definition made at its first paragraph.

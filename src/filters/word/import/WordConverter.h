@@ -104,7 +104,7 @@ public:
         int format = 0; // of the number's cells, without the numbering flag
         CWordPap pap;   // the paragraph's, with the level's properties
         int level = 0;
-        std::optional<int> itemNumber; // of a numbered list: 1 at the first paragraph of its level, else 0
+        std::optional<int> itemNumber; // of a numbered list: the start at the first paragraph of its level, else 0
         int listDefId = 0;
     };
     // The number of a paragraph of the PAP (its ilfo and ilvl) whose text is in `textFormat`; none when the
@@ -270,7 +270,7 @@ private:
     ListInstance& FindListInstance(int ilfo, const ListLocation& where);
     // The counters of an override at their start values.
     ListInstance& AddListInstance(int ilfo, const ListLocation& where);
-    void CountListParagraph(ListInstance& instance, int level, int ilfo);
+    void CountListParagraph(ListInstance& instance, const ListLocation& where, int ilfo);
     int ListNumberFormat(const CWordLvl& lvl, int textFormat);
     static CWordPap ListParagraphPap(const CWordLvl& lvl, const CWordPap& current);
     ListText ComposeListText(const ListInstance& instance, const ListLocation& where);

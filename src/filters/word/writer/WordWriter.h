@@ -41,6 +41,7 @@ struct CWordList
     int sourceIndex = 0; // the editor's list definition
     bool bullet = false;
     std::array<CWordListLevel, kWordListLevels> levels;
+    std::array<bool, kWordListLevels> started{}; // a paragraph of the level has given it its start number
 };
 
 class CWordWriter
