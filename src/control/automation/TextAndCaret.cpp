@@ -4,6 +4,7 @@
 #include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
 #include "document/EditorState.h"
+#include "document/LayoutScopes.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/search/TextSearch.h"
 #include "engine/CmdEngine.h"
@@ -204,7 +205,16 @@ int CTavoXCtrl::GetTotalLine()
 int CTavoXCtrl::GetTotalPage()
 {
     const CApiCall call(*this);
-    return call ? m_pDoc->GetBodyPages().GetCount() : 0;
+    if (!call)
+        return 0;
+    // Web layout keeps no pages of its own: the count is that of the page layout, which a page opened in web layout
+    // has not laid yet.
+    if (m_pDoc->IsWebLayout())
+    {
+        const CPageLayoutScope pageLayout(*m_pDoc);
+        return m_pDoc->GetBodyPages().GetCount();
+    }
+    return m_pDoc->GetBodyPages().GetCount();
 }
 
 bool CTavoXCtrl::DeleteLine(int startLine, int endLine)

@@ -59,6 +59,22 @@ TEST_F(TextMembersTest, PagesAndTheCaretOnThem)
     EXPECT_TRUE(editor.GetText().StartsWith(L"aY"));
 }
 
+// A page in web layout counts the pages it has when printed.
+TEST_F(TextMembersTest, APageInWebLayoutCountsItsPrintedPages)
+{
+    CString page;
+    for (int paragraph = 0; paragraph < 300; ++paragraph)
+        page += L"<p>A paragraph of the page</p>";
+    editor.Set(L"IsWebMode", true);
+    editor.Call(L"PutHtmlSrc", page);
+    ASSERT_TRUE(editor.Get<bool>(L"IsWebMode"));
+    const int printed = editor.Call<int>(L"GetTotalPage");
+    EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
+    editor.Set(L"IsWebMode", false);
+    EXPECT_GE(printed, 5);
+    EXPECT_EQ(printed, editor.Call<int>(L"GetTotalPage"));
+}
+
 TEST_F(TextMembersTest, FormatProperties)
 {
     EXPECT_EQ(editor.Get<short>(L"TabSize"), 160);
