@@ -1,6 +1,7 @@
 #include "model/font/FontCache.h"
 
 #include "framework/gdi/DC.h"
+#include "framework/gdi/GlyphAdvances.h"
 #include "model/font/SystemFontList.h"
 
 namespace
@@ -11,8 +12,7 @@ constexpr int kAsciiCount = 128;
 std::vector<int> GetTableWidths(HDC dc, const TEXTMETRICW& metrics, int fontHeight)
 {
     std::vector<int> widths(kMeasuredCount, std::abs(fontHeight) / 2);
-    if (::GetCharWidthW(dc, 0, kMeasuredCount - 1, widths.data()) ||
-        ::GetCharWidth32W(dc, 0, kMeasuredCount - 1, widths.data()))
+    if (GetDrawnCharWidths(dc, 0, kMeasuredCount - 1, widths))
     {
         for (int& width : widths)
             width -= metrics.tmOverhang;
