@@ -90,6 +90,9 @@ bool GetDrawnCharWidths(HDC dc, UINT first, UINT last, std::span<int> widths)
     if (!::GetCharWidthW(dc, first, last, widths.data()) && !::GetCharWidth32W(dc, first, last, widths.data()))
         return false;
 
+    // A printer or a metafile scales its glyphs as they are outlined.
+    if (::GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY)
+        return true;
     std::vector<int> monochrome(count);
     size_t probe = count;
     for (size_t index = 0; index < count; ++index)
