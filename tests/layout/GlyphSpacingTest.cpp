@@ -13,7 +13,16 @@ namespace
 {
 using GlyphSpacingTest = CEditorTest;
 
-constexpr std::wstring_view kByline = L"By Nathan Willis, March 25";
+constexpr std::wstring_view kByline = L"By Nathan Willis, March 25, \u00C9cole";
+
+// The text with character references for what is not ASCII.
+std::string ToHtml(std::wstring_view text)
+{
+    std::string html;
+    for (const wchar_t code : text)
+        html += code < 0x80 ? std::string(1, static_cast<char>(code)) : "&#" + std::to_string(code) + ";";
+    return html;
+}
 
 bool IsInk(COLORREF colour)
 {
@@ -167,7 +176,7 @@ CInkImage GetDrawnInk(const CScreenshot& view, CTavoWordDoc& document, const CLi
 TEST_F(GlyphSpacingTest, WebLayoutDrawsTextAsTheFontSpacesIt)
 {
     const CTempFolder folder;
-    const std::string byline(kByline.begin(), kByline.end());
+    const std::string byline = ToHtml(kByline);
     const CString path =
         folder.Write(L"byline.html", "<html><body><p style=\"font-size:10pt\">" + byline +
                                          "</p><p style=\"font-size:12pt\">" + byline + "</p><p>.</p></body></html>");
