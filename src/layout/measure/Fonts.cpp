@@ -5,6 +5,7 @@
 #include "control/EditorModule.h"
 #include "document/TavoWordDoc.h"
 #include "framework/gdi/DC.h"
+#include "framework/gdi/GlyphAdvances.h"
 #include "model/font/FontCache.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
@@ -212,8 +213,7 @@ int GetCharAdvance(const CTavoWordDoc& doc, const FontChoice& font, wchar_t code
 int GetDCCharWidth(CDC& dc, wchar_t code)
 {
     int width = 0;
-    if (!::GetCharWidthW(dc.GetSafeHdc(), code, code, &width) &&
-        !::GetCharWidth32W(dc.GetSafeHdc(), code, code, &width))
+    if (!GetDrawnCharWidths(dc.GetSafeHdc(), code, code, {&width, 1}))
         return 0;
     return width - dc.GetTextMetrics().tmOverhang;
 }

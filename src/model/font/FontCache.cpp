@@ -1,18 +1,22 @@
 #include "model/font/FontCache.h"
 
 #include "framework/gdi/DC.h"
+#include "framework/gdi/GlyphAdvances.h"
 #include "model/font/SystemFontList.h"
+
+#include <array>
+#include <numeric>
 
 namespace
 {
 constexpr int kMeasuredCount = 256;
 constexpr int kAsciiCount = 128;
+constexpr WORD kMissingGlyph = 0xFFFF;
 
 std::vector<int> GetTableWidths(HDC dc, const TEXTMETRICW& metrics, int fontHeight)
 {
     std::vector<int> widths(kMeasuredCount, std::abs(fontHeight) / 2);
-    if (::GetCharWidthW(dc, 0, kMeasuredCount - 1, widths.data()) ||
-        ::GetCharWidth32W(dc, 0, kMeasuredCount - 1, widths.data()))
+    if (GetDrawnCharWidths(dc, 0, kMeasuredCount - 1, widths))
     {
         for (int& width : widths)
             width -= metrics.tmOverhang;
@@ -34,9 +38,18 @@ std::vector<int> MeasureWidths(CDC& dc, const CFontCacheEntry& entry)
     if (!::GetTextMetricsW(dc.GetAttribDC(), &metrics))
         return {};
     std::vector<int> widths = GetTableWidths(dc.GetAttribDC(), metrics, entry.key.lfHeight);
-    // Beyond ASCII a character may be drawn from another font, which the table knows nothing of.
-    for (wchar_t code = kAsciiCount; code < kMeasuredCount; ++code)
-        widths[code] = std::max<int>(widths[code], dc.GetTextExtent({&code, 1}).cx);
+    // Beyond ASCII a character may be drawn from another font, which the table knows nothing of; one that the font
+    // has keeps the advance that it is drawn with.
+    std::array<wchar_t, kMeasuredCount - kAsciiCount> codes{};
+    std::iota(codes.begin(), codes.end(), static_cast<wchar_t>(kAsciiCount));
+    std::array<WORD, codes.size()> glyphs{};
+    const bool known = ::GetGlyphIndicesW(dc.GetAttribDC(), codes.data(), static_cast<int>(codes.size()), glyphs.data(),
+                                          GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR;
+    for (size_t index = 0; index < codes.size(); ++index)
+    {
+        if (!known || glyphs[index] == kMissingGlyph)
+            widths[codes[index]] = std::max<int>(widths[codes[index]], dc.GetTextExtent({&codes[index], 1}).cx);
+    }
     return widths;
 }
 } // namespace
