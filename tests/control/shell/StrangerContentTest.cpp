@@ -7,6 +7,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "imaging/store/PictureStore.h"
 #include "model/field/FieldList.h"
+#include "net/mime/Base64.h"
 #include "support/FakeBrowser.h"
 #include "support/HostedEditor.h"
 
@@ -72,6 +73,30 @@ constexpr const wchar_t* kPlaces[] = {
     L"<form><input type=image src=\"%s\"></form>",
 };
 
+// A picture whose comment of eleven letters does not survive decoding: a page that carries the comment took the file.
+std::string MarkedGif(std::string_view comment)
+{
+    return std::string(kGif.substr(0, 19)) + "!\xfe\x0b" + std::string(comment) + '\0' + std::string(kGif.substr(19));
+}
+
+// Whether a page saved with its pictures, or the message made of it, carries the file that the share holds now.
+bool SavedPageCarries(CHostedEditor& editor, const CTempFolder& folder, std::string_view comment)
+{
+    const CString page = folder.PathOf(L"saved.htm");
+    DeleteFileW(page.c_str());
+    EXPECT_TRUE(editor.Call<bool>(L"SaveFileDirect", page, CString(L"HTML")));
+    bool carries = false;
+    for (CFileFind find(folder.PathOf(L"saved.files\\*")); find.Next();)
+    {
+        const CString path = folder.PathOf(L"saved.files\\") + find.GetFileName();
+        const std::optional<ByteVector> bytes = ReadFileBytes(path);
+        carries = carries || (bytes && AsChars(*bytes).find(comment) != std::string_view::npos);
+        DeleteFileW(path.c_str());
+    }
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+    return carries || message.Contains(Base64Encode(AsBytes(MarkedGif(comment))).Left(60));
+}
+
 using StrangerContentTest = CEditorTest;
 } // namespace
 
@@ -113,6 +138,45 @@ TEST_F(StrangerContentTest, APageOrMessageNamingAShareLoadsNothingFromIt)
     CHostedEditor opened;
     ASSERT_TRUE(opened.Call<bool>(L"OpenFileDirect", CString(kShare) + L"\\page.htm"));
     EXPECT_GT(CountLoadedPictures(opened.GetDocument()), 0);
+}
+
+TEST_F(StrangerContentTest, SavingOrForwardingAStrangersPageTakesNothingFromAShareItNames)
+{
+    CFakeShare share;
+    share.Put(L"m.gif", MarkedGif("first-file!"));
+    share.Put(L"page.htm", "<p>shared</p><img src=\"m.gif\">");
+    ASSERT_TRUE(ReadFileBytes(CString(kShare) + L"\\m.gif"));
+
+    // A page that the host opened from the share saves its picture.
+    CHostedEditor hosts;
+    ASSERT_TRUE(hosts.Call<bool>(L"OpenFileDirect", CString(kShare) + L"\\page.htm"));
+    ASSERT_GT(CountLoadedPictures(hosts.GetDocument()), 0);
+    EXPECT_TRUE(SavedPageCarries(hosts, folder, "first-file!"));
+    // Stored, that page is a document that names the share: its picture is written from what it holds.
+    const CString stored = folder.PathOf(L"stored.tvd");
+    ASSERT_TRUE(hosts.Call<bool>(L"SaveFileDirect", stored, CString(L"TVD")));
+    share.Put(L"m.gif", MarkedGif("later-file!"));
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", stored));
+    EXPECT_GT(CountLoadedPictures(reader.GetDocument()), 0);
+    EXPECT_FALSE(SavedPageCarries(reader, folder, "later-file!")) << "a stored document";
+
+    const wchar_t* pages[] = {
+        L"<p>x</p><img src=\"\\\\evil.test\\share\\m.gif\">",
+        L"<p>x</p><img src=\"file://evil.test/share/m.gif\">",
+        L"<v:shape style=\"width:10;height:10\"><v:imagedata src=\"//evil.test/share/m.gif\"/></v:shape>",
+        L"<v:image src=\"\\\\?\\UNC\\evil.test\\share\\m.gif\" style=\"width:10;height:10\"/>",
+    };
+    for (const wchar_t* page : pages)
+    {
+        CHostedEditor stranger;
+        stranger.PutHtml(page);
+        EXPECT_FALSE(SavedPageCarries(stranger, folder, "later-file!")) << ToUtf8(page);
+        CHostedEditor mail;
+        ASSERT_TRUE(
+            mail.Call<bool>(L"PutMimeValue", L"Content-Type: text/html; charset=utf-8\r\n\r\n" + CString(page)));
+        EXPECT_FALSE(SavedPageCarries(mail, folder, "later-file!")) << ToUtf8(page);
+    }
 }
 
 TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)
