@@ -8,7 +8,9 @@
 #include "imaging/store/PictureStore.h"
 #include "model/field/FieldList.h"
 #include "net/mime/Base64.h"
+#include "resources/ids/FormsIds.h"
 #include "support/FakeBrowser.h"
+#include "support/FileAccessLog.h"
 #include "support/HostedEditor.h"
 
 namespace
@@ -167,6 +169,7 @@ TEST_F(StrangerContentTest, SavingOrForwardingAStrangersPageTakesNothingFromASha
         L"<v:shape style=\"width:10;height:10\"><v:imagedata src=\"//evil.test/share/m.gif\"/></v:shape>",
         L"<v:image src=\"\\\\?\\UNC\\evil.test\\share\\m.gif\" style=\"width:10;height:10\"/>",
     };
+    const CFileAccessLog log;
     for (const wchar_t* page : pages)
     {
         CHostedEditor stranger;
@@ -177,6 +180,7 @@ TEST_F(StrangerContentTest, SavingOrForwardingAStrangersPageTakesNothingFromASha
             mail.Call<bool>(L"PutMimeValue", L"Content-Type: text/html; charset=utf-8\r\n\r\n" + CString(page)));
         EXPECT_FALSE(SavedPageCarries(mail, folder, "later-file!")) << ToUtf8(page);
     }
+    EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << "not even looked for";
 }
 
 TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)
@@ -251,4 +255,28 @@ TEST_F(StrangerContentTest, ALockedDocumentFollowsOnlyWebMailAndNewsLinksAndItsO
     // The author of an open document follows any link with Ctrl, as before.
     document.SetFlag(DF_EDIT_LOCKED, false);
     EXPECT_TRUE(follow(*links[0]));
+}
+
+TEST_F(StrangerContentTest, AFrameOnAShareIsNeitherOpenedNorLookedFor)
+{
+    CFakeShare share;
+    share.Put(L"f.htm", "<p>frame on the share</p>");
+    const CString page =
+        folder.Write(L"index.htm", "<frameset rows=\"50%,*\"><frame src=\"\\\\evil.test\\share\\f.htm\">"
+                                   "<frame src=\"\\\\?\\UNC\\evil.test\\share\\f.htm\"></frameset>");
+    for (const int frame : {0, 1})
+    {
+        // The user picks the frame from the page's list.
+        dialogs.Expect([frame](CWindow dialog) {
+            LVITEMW state{.state = LVIS_SELECTED | LVIS_FOCUSED, .stateMask = LVIS_SELECTED | LVIS_FOCUSED};
+            dialog.GetDlgItem(IDC_SELECT_FRAME_LIST)
+                .SendMessage(LVM_SETITEMSTATE, frame, reinterpret_cast<LPARAM>(&state));
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        CHostedEditor reader;
+        const CFileAccessLog log;
+        EXPECT_FALSE(reader.Call<bool>(L"OpenFileDirect", page));
+        EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << frame;
+        EXPECT_FALSE(reader.GetText().Contains(L"frame on the share"));
+    }
 }
