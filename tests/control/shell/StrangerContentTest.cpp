@@ -1,6 +1,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/clipboard/ClipboardData.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
@@ -8,6 +9,7 @@
 #include "imaging/store/PictureStore.h"
 #include "model/field/FieldList.h"
 #include "net/mime/Base64.h"
+#include "resources/ids/CommandIds.h"
 #include "resources/ids/FormsIds.h"
 #include "support/FakeBrowser.h"
 #include "support/FileAccessLog.h"
@@ -73,6 +75,8 @@ constexpr const wchar_t* kPlaces[] = {
     L"<table background=\"%s\"><tr><td>cell</td></tr></table>",
     L"<table><tr><td background=\"%s\">cell</td></tr></table>",
     L"<form><input type=image src=\"%s\"></form>",
+    L"<v:shape style=\"width:10;height:10\"><v:imagedata src=\"%s\"/></v:shape>",
+    L"<v:image src=\"%s\" style=\"width:10;height:10\"/>",
 };
 
 // A picture whose comment of eleven letters does not survive decoding: a page that carries the comment took the file.
@@ -99,6 +103,14 @@ bool SavedPageCarries(CHostedEditor& editor, const CTempFolder& folder, std::str
     return carries || message.Contains(Base64Encode(AsBytes(MarkedGif(comment))).Left(60));
 }
 
+void PutHtmlOnClipboard(const std::string& block)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const CScopeGuard close([] { CloseClipboard(); });
+    EmptyClipboard();
+    SetClipboardData(RegisterClipboardFormatW(L"HTML Format"), CopyToGlobalMemory(AsBytes(block)).Detach());
+}
+
 using StrangerContentTest = CEditorTest;
 } // namespace
 
@@ -112,6 +124,7 @@ TEST_F(StrangerContentTest, APageOrMessageNamingAShareLoadsNothingFromIt)
         L"\\\\evil.test\\share\\t.gif",         L"file://evil.test/share/t.gif",   L"//evil.test/share/t.gif",
         L"\\\\?\\UNC\\evil.test\\share\\t.gif", L"file:////evil.test/share/t.gif", L"%5C%5Cevil.test%5Cshare%5Ct.gif",
     };
+    const CFileAccessLog log;
     for (const wchar_t* place : kPlaces)
     {
         // The same page on the local disk takes its picture.
@@ -133,6 +146,22 @@ TEST_F(StrangerContentTest, APageOrMessageNamingAShareLoadsNothingFromIt)
         ASSERT_TRUE(file.Call<bool>(L"OpenFileDirect", folder.Write(L"stranger.htm", ToUtf8(page))));
         EXPECT_EQ(CountLoadedPictures(file.GetDocument()), 0) << ToUtf8(page);
     }
+
+    // Pasted HTML takes its relative names from the address of the page that it was copied from.
+    const std::tuple<CString, const wchar_t*, bool> pastes[] = {
+        {folder.PathOf(L"page.htm"), L"t.gif", true},
+        {CString(kShare) + L"\\page.htm", L"t.gif", false},
+        {folder.PathOf(L"page.htm"), L"\\\\evil.test\\share\\t.gif", false},
+    };
+    for (const auto& [source, picture, loads] : pastes)
+    {
+        CHostedEditor pasting;
+        PutHtmlOnClipboard(WrapClipboardHtml(
+            CString::Formatted(L"<html><body><p>x</p><img src=\"%s\"></body></html>", picture), source));
+        pasting.Command(ID_EDIT_PASTE);
+        EXPECT_EQ(CountLoadedPictures(pasting.GetDocument()) > 0, loads) << ToUtf8(source) << ' ' << ToUtf8(picture);
+    }
+    EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << "not even looked for";
 
     // A page that the host opens from the share is the host's: its own pictures load.
     CFakeShare withPage;
