@@ -2,43 +2,55 @@
 
 #include "framework/core/NamedPaths.h"
 
+#include <mutex>
+
 namespace
 {
-CFileAccessLog* g_log = nullptr;
+// Other threads of the program may call while a log ends, so what it records outlives it.
+std::mutex g_mutex;
+bool g_isRecording = false;
+std::vector<CString> g_paths;
 
-using GetAttributes = DWORD(WINAPI*)(LPCWSTR);
-using GetAttributesEx = BOOL(WINAPI*)(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID);
-using CreateFile = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
-using CopyFile = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, BOOL);
+void Record(const wchar_t* path)
+{
+    const std::scoped_lock lock(g_mutex);
+    if (g_isRecording && path)
+        g_paths.emplace_back(path);
+}
 
-GetAttributes g_getAttributes = nullptr;
-GetAttributesEx g_getAttributesEx = nullptr;
-CreateFile g_createFile = nullptr;
-CopyFile g_copyFile = nullptr;
+using AttributesQuery = DWORD(WINAPI*)(LPCWSTR);
+using AttributesExQuery = BOOL(WINAPI*)(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID);
+using FileOpener = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+using FileCopier = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, BOOL);
+
+AttributesQuery g_getAttributes = nullptr;
+AttributesExQuery g_getAttributesEx = nullptr;
+FileOpener g_createFile = nullptr;
+FileCopier g_copyFile = nullptr;
 
 DWORD WINAPI LoggedGetAttributes(LPCWSTR path)
 {
-    CFileAccessLog::Record(path);
+    Record(path);
     return g_getAttributes(path);
 }
 
 BOOL WINAPI LoggedGetAttributesEx(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID information)
 {
-    CFileAccessLog::Record(path);
+    Record(path);
     return g_getAttributesEx(path, level, information);
 }
 
 HANDLE WINAPI LoggedCreateFile(LPCWSTR path, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security,
                                DWORD disposition, DWORD flags, HANDLE model)
 {
-    CFileAccessLog::Record(path);
+    Record(path);
     return g_createFile(path, access, sharing, security, disposition, flags, model);
 }
 
 BOOL WINAPI LoggedCopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
 {
-    CFileAccessLog::Record(from);
-    CFileAccessLog::Record(to);
+    Record(from);
+    Record(to);
     return g_copyFile(from, to, failIfExists);
 }
 
@@ -85,7 +97,11 @@ CFileAccessLog::CFileAccessLog()
             WriteSlot(slot, reinterpret_cast<void*>(replacement));
         }
     };
-    g_log = this;
+    {
+        const std::scoped_lock lock(g_mutex);
+        g_paths.clear();
+        g_isRecording = true;
+    }
     patch("GetFileAttributesW", g_getAttributes, &LoggedGetAttributes);
     patch("GetFileAttributesExW", g_getAttributesEx, &LoggedGetAttributesEx);
     patch("CreateFileW", g_createFile, &LoggedCreateFile);
@@ -96,31 +112,19 @@ CFileAccessLog::~CFileAccessLog()
 {
     for (const Patch& patch : m_patches)
         WriteSlot(patch.slot, patch.original);
-    g_log = nullptr;
-}
-
-void CFileAccessLog::Record(const wchar_t* path)
-{
-    if (!g_log || !path)
-        return;
-    const std::scoped_lock lock(g_log->m_mutex);
-    g_log->m_paths.emplace_back(path);
+    const std::scoped_lock lock(g_mutex);
+    g_isRecording = false;
+    g_paths.clear();
 }
 
 std::vector<CString> CFileAccessLog::PathsOnMachine(std::wstring_view machine) const
 {
-    const std::scoped_lock lock(m_mutex);
+    const std::scoped_lock lock(g_mutex);
     std::vector<CString> found;
-    for (const CString& path : m_paths)
+    for (const CString& path : g_paths)
     {
         if (GetMachineOf(path.View()) == machine)
             found.push_back(path);
     }
     return found;
-}
-
-void CFileAccessLog::Clear()
-{
-    const std::scoped_lock lock(m_mutex);
-    m_paths.clear();
 }

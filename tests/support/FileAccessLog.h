@@ -2,8 +2,6 @@
 
 #include "framework/core/String.h"
 
-#include <mutex>
-
 // Records the paths that the test program asks the system about or opens, while it lives: attribute queries, opening
 // and copying files. So a test sees also a question that leaves no trace in what the program does next, such as
 // whether a file on a share exists, which on Windows already connects to that machine. One log at a time.
@@ -17,9 +15,6 @@ public:
 
     // The paths recorded so far that lead to the machine (in lower case), as GetMachineOf reads them.
     std::vector<CString> PathsOnMachine(std::wstring_view machine) const;
-    void Clear();
-
-    static void Record(const wchar_t* path);
 
 private:
     struct Patch
@@ -28,6 +23,4 @@ private:
         void* original;
     };
     std::vector<Patch> m_patches;
-    mutable std::mutex m_mutex;
-    std::vector<CString> m_paths;
 };
