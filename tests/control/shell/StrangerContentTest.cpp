@@ -82,7 +82,9 @@ constexpr const wchar_t* kPlaces[] = {
 // A picture whose comment of eleven letters does not survive decoding: a page that carries the comment took the file.
 std::string MarkedGif(std::string_view comment)
 {
-    return std::string(kGif.substr(0, 19)) + "!\xfe\x0b" + std::string(comment) + '\0' + std::string(kGif.substr(19));
+    constexpr size_t kBeforeTheImage = 19; // the header, the screen descriptor and the colour table
+    return std::string(kGif.substr(0, kBeforeTheImage)) + "!\xfe\x0b" + std::string(comment) + '\0' +
+           std::string(kGif.substr(kBeforeTheImage));
 }
 
 // Whether a page saved with its pictures, or the message made of it, carries the file that the share holds now.
