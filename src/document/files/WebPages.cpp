@@ -60,6 +60,10 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
 {
     if (pathOrAddress.IsEmpty())
         return false;
+    // A frame of a page may name a share that the page did not come from. Asking whether the file is there would
+    // connect to that machine already.
+    if (!MayOpenNamedPath(pathOrAddress.View()))
+        return false;
     CString address = FileExists(pathOrAddress) ? GetFullPath(pathOrAddress) : pathOrAddress;
     std::optional<UrlParts> url = ParseUrl(address);
     if (!url)
@@ -70,7 +74,7 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
     if (!url)
         return false;
 
-    // A frame of a page may name a share that the page did not come from.
+    // A relative path leads where the current folder is.
     if (!MayOpenNamedPath(address.View()))
         return false;
     m_source = address;

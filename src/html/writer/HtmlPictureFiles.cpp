@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
+#include "framework/core/NamedPaths.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlSaveContext.h"
 #include "html/tree/HtmlUnits.h"
@@ -190,7 +191,9 @@ CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, co
             if (!IsServicePicture(document, source))
                 return source;
         }
-        else if (FileExists(source))
+        // A file on a share is not looked at: saving or forwarding a stranger's page would connect to the server that
+        // it names. The picture is written from what the document holds.
+        else if (MayOpenNamedPath(source.View()) && FileExists(source))
         {
             // A page may name any file; only a picture is taken along.
             if (!IsPictureFile(source))

@@ -1,13 +1,18 @@
 #include "control/TavoXCtrl.h"
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
+#include "editsvc/clipboard/ClipboardData.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "imaging/store/PictureStore.h"
 #include "model/field/FieldList.h"
+#include "net/mime/Base64.h"
+#include "resources/ids/CommandIds.h"
+#include "resources/ids/FormsIds.h"
 #include "support/FakeBrowser.h"
+#include "support/FileAccessLog.h"
 #include "support/HostedEditor.h"
 
 namespace
@@ -70,7 +75,43 @@ constexpr const wchar_t* kPlaces[] = {
     L"<table background=\"%s\"><tr><td>cell</td></tr></table>",
     L"<table><tr><td background=\"%s\">cell</td></tr></table>",
     L"<form><input type=image src=\"%s\"></form>",
+    L"<v:shape style=\"width:10;height:10\"><v:imagedata src=\"%s\"/></v:shape>",
+    L"<v:image src=\"%s\" style=\"width:10;height:10\"/>",
 };
+
+// A picture whose comment of eleven letters does not survive decoding: a page that carries the comment took the file.
+std::string MarkedGif(std::string_view comment)
+{
+    constexpr size_t kBeforeTheImage = 19; // the header, the screen descriptor and the colour table
+    return std::string(kGif.substr(0, kBeforeTheImage)) + "!\xfe\x0b" + std::string(comment) + '\0' +
+           std::string(kGif.substr(kBeforeTheImage));
+}
+
+// Whether a page saved with its pictures, or the message made of it, carries the file that the share holds now.
+bool SavedPageCarries(CHostedEditor& editor, const CTempFolder& folder, std::string_view comment)
+{
+    const CString page = folder.PathOf(L"saved.htm");
+    DeleteFileW(page.c_str());
+    EXPECT_TRUE(editor.Call<bool>(L"SaveFileDirect", page, CString(L"HTML")));
+    bool carries = false;
+    for (CFileFind find(folder.PathOf(L"saved.files\\*")); find.Next();)
+    {
+        const CString path = folder.PathOf(L"saved.files\\") + find.GetFileName();
+        const std::optional<ByteVector> bytes = ReadFileBytes(path);
+        carries = carries || (bytes && AsChars(*bytes).find(comment) != std::string_view::npos);
+        DeleteFileW(path.c_str());
+    }
+    const CString message = editor.Call<CString>(L"GetMimeValue");
+    return carries || message.Contains(Base64Encode(AsBytes(MarkedGif(comment))).Left(60));
+}
+
+void PutHtmlOnClipboard(const std::string& block)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const CScopeGuard close([] { CloseClipboard(); });
+    EmptyClipboard();
+    SetClipboardData(RegisterClipboardFormatW(L"HTML Format"), CopyToGlobalMemory(AsBytes(block)).Detach());
+}
 
 using StrangerContentTest = CEditorTest;
 } // namespace
@@ -85,6 +126,7 @@ TEST_F(StrangerContentTest, APageOrMessageNamingAShareLoadsNothingFromIt)
         L"\\\\evil.test\\share\\t.gif",         L"file://evil.test/share/t.gif",   L"//evil.test/share/t.gif",
         L"\\\\?\\UNC\\evil.test\\share\\t.gif", L"file:////evil.test/share/t.gif", L"%5C%5Cevil.test%5Cshare%5Ct.gif",
     };
+    const CFileAccessLog log;
     for (const wchar_t* place : kPlaces)
     {
         // The same page on the local disk takes its picture.
@@ -107,12 +149,69 @@ TEST_F(StrangerContentTest, APageOrMessageNamingAShareLoadsNothingFromIt)
         EXPECT_EQ(CountLoadedPictures(file.GetDocument()), 0) << ToUtf8(page);
     }
 
+    // Pasted HTML takes its relative names from the address of the page that it was copied from.
+    const std::tuple<CString, const wchar_t*, bool> pastes[] = {
+        {folder.PathOf(L"page.htm"), L"t.gif", true},
+        {CString(kShare) + L"\\page.htm", L"t.gif", false},
+        {folder.PathOf(L"page.htm"), L"\\\\evil.test\\share\\t.gif", false},
+    };
+    for (const auto& [source, picture, loads] : pastes)
+    {
+        CHostedEditor pasting;
+        PutHtmlOnClipboard(WrapClipboardHtml(
+            CString::Formatted(L"<html><body><p>x</p><img src=\"%s\"></body></html>", picture), source));
+        pasting.Command(ID_EDIT_PASTE);
+        EXPECT_EQ(CountLoadedPictures(pasting.GetDocument()) > 0, loads) << ToUtf8(source) << ' ' << ToUtf8(picture);
+    }
+    EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << "not even looked for";
+
     // A page that the host opens from the share is the host's: its own pictures load.
     CFakeShare withPage;
     withPage.Put(L"page.htm", "<p>shared</p><img src=\"t.gif\">");
     CHostedEditor opened;
     ASSERT_TRUE(opened.Call<bool>(L"OpenFileDirect", CString(kShare) + L"\\page.htm"));
     EXPECT_GT(CountLoadedPictures(opened.GetDocument()), 0);
+}
+
+TEST_F(StrangerContentTest, SavingOrForwardingAStrangersPageTakesNothingFromAShareItNames)
+{
+    CFakeShare share;
+    share.Put(L"m.gif", MarkedGif("first-file!"));
+    share.Put(L"page.htm", "<p>shared</p><img src=\"m.gif\">");
+    ASSERT_TRUE(ReadFileBytes(CString(kShare) + L"\\m.gif"));
+
+    // A page that the host opened from the share saves its picture.
+    CHostedEditor hosts;
+    ASSERT_TRUE(hosts.Call<bool>(L"OpenFileDirect", CString(kShare) + L"\\page.htm"));
+    ASSERT_GT(CountLoadedPictures(hosts.GetDocument()), 0);
+    EXPECT_TRUE(SavedPageCarries(hosts, folder, "first-file!"));
+    // Stored, that page is a document that names the share: its picture is written from what it holds.
+    const CString stored = folder.PathOf(L"stored.tvd");
+    ASSERT_TRUE(hosts.Call<bool>(L"SaveFileDirect", stored, CString(L"TVD")));
+    share.Put(L"m.gif", MarkedGif("later-file!"));
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", stored));
+    EXPECT_GT(CountLoadedPictures(reader.GetDocument()), 0);
+    EXPECT_FALSE(SavedPageCarries(reader, folder, "later-file!")) << "a stored document";
+
+    const wchar_t* pages[] = {
+        L"<p>x</p><img src=\"\\\\evil.test\\share\\m.gif\">",
+        L"<p>x</p><img src=\"file://evil.test/share/m.gif\">",
+        L"<v:shape style=\"width:10;height:10\"><v:imagedata src=\"//evil.test/share/m.gif\"/></v:shape>",
+        L"<v:image src=\"\\\\?\\UNC\\evil.test\\share\\m.gif\" style=\"width:10;height:10\"/>",
+    };
+    const CFileAccessLog log;
+    for (const wchar_t* page : pages)
+    {
+        CHostedEditor stranger;
+        stranger.PutHtml(page);
+        EXPECT_FALSE(SavedPageCarries(stranger, folder, "later-file!")) << ToUtf8(page);
+        CHostedEditor mail;
+        ASSERT_TRUE(
+            mail.Call<bool>(L"PutMimeValue", L"Content-Type: text/html; charset=utf-8\r\n\r\n" + CString(page)));
+        EXPECT_FALSE(SavedPageCarries(mail, folder, "later-file!")) << ToUtf8(page);
+    }
+    EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << "not even looked for";
 }
 
 TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)
@@ -187,4 +286,28 @@ TEST_F(StrangerContentTest, ALockedDocumentFollowsOnlyWebMailAndNewsLinksAndItsO
     // The author of an open document follows any link with Ctrl, as before.
     document.SetFlag(DF_EDIT_LOCKED, false);
     EXPECT_TRUE(follow(*links[0]));
+}
+
+TEST_F(StrangerContentTest, AFrameOnAShareIsNeitherOpenedNorLookedFor)
+{
+    CFakeShare share;
+    share.Put(L"f.htm", "<p>frame on the share</p>");
+    const CString page =
+        folder.Write(L"index.htm", "<frameset rows=\"50%,*\"><frame src=\"\\\\evil.test\\share\\f.htm\">"
+                                   "<frame src=\"\\\\?\\UNC\\evil.test\\share\\f.htm\"></frameset>");
+    for (const int frame : {0, 1})
+    {
+        // The user picks the frame from the page's list.
+        dialogs.Expect([frame](CWindow dialog) {
+            LVITEMW state{.state = LVIS_SELECTED | LVIS_FOCUSED, .stateMask = LVIS_SELECTED | LVIS_FOCUSED};
+            dialog.GetDlgItem(IDC_SELECT_FRAME_LIST)
+                .SendMessage(LVM_SETITEMSTATE, frame, reinterpret_cast<LPARAM>(&state));
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        CHostedEditor reader;
+        const CFileAccessLog log;
+        EXPECT_FALSE(reader.Call<bool>(L"OpenFileDirect", page));
+        EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << frame;
+        EXPECT_FALSE(reader.GetText().Contains(L"frame on the share"));
+    }
 }

@@ -1,0 +1,130 @@
+#include "support/FileAccessLog.h"
+
+#include "framework/core/NamedPaths.h"
+
+#include <mutex>
+
+namespace
+{
+// Other threads of the program may call while a log ends, so what it records outlives it.
+std::mutex g_mutex;
+bool g_isRecording = false;
+std::vector<CString> g_paths;
+
+void Record(const wchar_t* path)
+{
+    const std::scoped_lock lock(g_mutex);
+    if (g_isRecording && path)
+        g_paths.emplace_back(path);
+}
+
+using AttributesQuery = DWORD(WINAPI*)(LPCWSTR);
+using AttributesExQuery = BOOL(WINAPI*)(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID);
+using FileOpener = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+using FileCopier = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, BOOL);
+
+AttributesQuery g_getAttributes = nullptr;
+AttributesExQuery g_getAttributesEx = nullptr;
+FileOpener g_createFile = nullptr;
+FileCopier g_copyFile = nullptr;
+
+DWORD WINAPI LoggedGetAttributes(LPCWSTR path)
+{
+    Record(path);
+    return g_getAttributes(path);
+}
+
+BOOL WINAPI LoggedGetAttributesEx(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID information)
+{
+    Record(path);
+    return g_getAttributesEx(path, level, information);
+}
+
+HANDLE WINAPI LoggedCreateFile(LPCWSTR path, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security,
+                               DWORD disposition, DWORD flags, HANDLE model)
+{
+    Record(path);
+    return g_createFile(path, access, sharing, security, disposition, flags, model);
+}
+
+BOOL WINAPI LoggedCopyFile(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
+{
+    Record(from);
+    Record(to);
+    return g_copyFile(from, to, failIfExists);
+}
+
+// The import slots of the program that hold the function: the program calls the system through them.
+std::vector<void**> FindImportSlots(void* function)
+{
+    std::vector<void**> slots;
+    auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0)
+        return slots;
+    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); library->Name;
+         ++library)
+    {
+        for (auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk); slot->u1.Function; ++slot)
+        {
+            if (reinterpret_cast<void*>(slot->u1.Function) == function)
+                slots.push_back(reinterpret_cast<void**>(&slot->u1.Function));
+        }
+    }
+    return slots;
+}
+
+void WriteSlot(void** slot, void* value)
+{
+    DWORD protection = 0;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+    *slot = value;
+    VirtualProtect(slot, sizeof *slot, protection, &protection);
+}
+} // namespace
+
+CFileAccessLog::CFileAccessLog()
+{
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const auto patch = [&](const char* name, auto& original, auto replacement) {
+        original = reinterpret_cast<std::remove_reference_t<decltype(original)>>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, name)));
+        for (void** slot : FindImportSlots(reinterpret_cast<void*>(original)))
+        {
+            m_patches.push_back({slot, *slot});
+            WriteSlot(slot, reinterpret_cast<void*>(replacement));
+        }
+    };
+    {
+        const std::scoped_lock lock(g_mutex);
+        g_paths.clear();
+        g_isRecording = true;
+    }
+    patch("GetFileAttributesW", g_getAttributes, &LoggedGetAttributes);
+    patch("GetFileAttributesExW", g_getAttributesEx, &LoggedGetAttributesEx);
+    patch("CreateFileW", g_createFile, &LoggedCreateFile);
+    patch("CopyFileW", g_copyFile, &LoggedCopyFile);
+}
+
+CFileAccessLog::~CFileAccessLog()
+{
+    for (const Patch& patch : m_patches)
+        WriteSlot(patch.slot, patch.original);
+    const std::scoped_lock lock(g_mutex);
+    g_isRecording = false;
+    g_paths.clear();
+}
+
+std::vector<CString> CFileAccessLog::PathsOnMachine(std::wstring_view machine) const
+{
+    const std::scoped_lock lock(g_mutex);
+    std::vector<CString> found;
+    for (const CString& path : g_paths)
+    {
+        if (GetMachineOf(path.View()) == machine)
+            found.push_back(path);
+    }
+    return found;
+}

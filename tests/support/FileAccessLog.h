@@ -1,0 +1,26 @@
+#pragma once
+
+#include "framework/core/String.h"
+
+// Records the paths that the test program asks the system about or opens, while it lives: attribute queries, opening
+// and copying files. So a test sees also a question that leaves no trace in what the program does next, such as
+// whether a file on a share exists, which on Windows already connects to that machine. One log at a time.
+class CFileAccessLog
+{
+public:
+    CFileAccessLog();
+    ~CFileAccessLog();
+    CFileAccessLog(const CFileAccessLog&) = delete;
+    CFileAccessLog& operator=(const CFileAccessLog&) = delete;
+
+    // The paths recorded so far that lead to the machine (in lower case), as GetMachineOf reads them.
+    std::vector<CString> PathsOnMachine(std::wstring_view machine) const;
+
+private:
+    struct Patch
+    {
+        void** slot;
+        void* original;
+    };
+    std::vector<Patch> m_patches;
+};
