@@ -1604,3 +1604,49 @@ TEST_F(WordResaveTest, BulletedAndNumberedParagraphsKeepTheirIndents)
     EXPECT_EQ(indents(reopened, reopened.GetFirstLine()), bullet);
     EXPECT_EQ(indents(reopened, CLineList::GetNextLine(reopened.GetFirstLine())), number);
 }
+
+namespace
+{
+// A paragraph's line spacing kind and value, and its largest character size, the paragraph mark's included.
+using ParagraphLook = std::tuple<int, int, int>;
+
+std::vector<ParagraphLook> ParagraphLooks(const CTavoWordDoc& document)
+{
+    std::vector<ParagraphLook> looks;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        if (!line->StartsParagraph())
+            continue;
+        const CParaFormat& format = document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        int size = 0;
+        for (const CLine* each = line; each; each = each == line->GetParagraphEnd() ? nullptr : each->GetNextInFlow())
+            for (const CCharCell& cell : each->GetCells())
+                size = std::max(size, document.GetCharFormats().GetAt(cell.formatIndex).GetLargerSize());
+        looks.emplace_back(static_cast<int>(format.lineSpacingKind), format.lineSpacing, size);
+    }
+    return looks;
+}
+} // namespace
+
+// `spacing` has an exact line of 17 points and 120 paragraphs of 12 points at 1.3 lines, every second one empty, so
+// that their paragraph marks fill more than one page of character runs. Each save keeps every paragraph's line
+// spacing and the size of its mark as they were opened.
+TEST_F(WordResaveTest, LineSpacingAndTheSizeOfEmptyParagraphsStayAsTheyWereAfterEverySave)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\spacing.doc", DocFileType::Word));
+    const std::vector<ParagraphLook> opened = ParagraphLooks(document);
+    ASSERT_GE(opened.size(), 122u);
+    EXPECT_EQ(std::get<2>(opened.back()), 240);
+    for (const wchar_t* saved : {L"first.doc", L"second.doc", L"third.doc"})
+    {
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr));
+        }
+        ASSERT_TRUE(document.OpenByType(folder.PathOf(saved), DocFileType::Word));
+        const std::vector<ParagraphLook> reopened = ParagraphLooks(document);
+        ASSERT_EQ(reopened.size(), opened.size()) << saved;
+        for (size_t i = 0; i < opened.size(); ++i)
+            EXPECT_EQ(reopened[i], opened[i]) << saved << ", paragraph " << i;
+    }
+}

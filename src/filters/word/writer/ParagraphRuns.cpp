@@ -55,7 +55,8 @@ std::pair<int16_t, uint16_t> LineSpacing(const CParaFormat& format, int largestS
     switch (format.lineSpacingKind)
     {
     case LineSpacingKind::Gap: height = largestSize + format.lineSpacing; break;
-    case LineSpacingKind::Percent: height = largestSize * format.lineSpacing / kPercent; break;
+    // Rounded up, so that a reader that takes the percentage back in whole percent gets the same one.
+    case LineSpacingKind::Percent: height = (largestSize * format.lineSpacing + kPercent - 1) / kPercent; break;
     case LineSpacingKind::Exact: height = format.lineSpacing; break;
     case LineSpacingKind::AtLeast: return {static_cast<int16_t>(std::clamp(format.lineSpacing, 0, 0x7FFF)), 0};
     }
