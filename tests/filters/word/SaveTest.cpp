@@ -1650,3 +1650,59 @@ TEST_F(WordResaveTest, LineSpacingAndTheSizeOfEmptyParagraphsStayAsTheyWereAfter
             EXPECT_EQ(reopened[i], opened[i]) << saved << ", paragraph " << i;
     }
 }
+
+// A paragraph keeps its border through a save: the double rule under the second paragraph of `spacing`, and a
+// whole shadowed box, a top and left line and a thick bottom rule given to the next ones.
+TEST_F(WordResaveTest, AParagraphKeepsItsBorder)
+{
+    struct Border
+    {
+        Flags<BorderSide> sides;
+        int style, width;
+        COLORREF color;
+    };
+    const Border given[] = {
+        {BorderSide::Box | BorderSide::Shadow, 1, 40, 0x0000FF},
+        {BorderSide::Top | BorderSide::Left, 2, 20, 0xFF0000},
+        {BorderSide::Bottom, 6, 60, kBlack},
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\spacing.doc", DocFileType::Word));
+    std::vector<CLine*> paragraphs;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->StartsParagraph())
+            paragraphs.push_back(line);
+    ASSERT_GE(paragraphs.size(), 2 + std::size(given));
+    for (size_t i = 0; i < std::size(given); ++i)
+    {
+        CParaFormat format = document.GetParaFormats().GetAt(paragraphs[2 + i]->GetParaFormatIndex());
+        format.borderSides = given[i].sides;
+        format.borderStyle = static_cast<uint8_t>(given[i].style);
+        format.borderWidth = given[i].width;
+        format.borderColor = given[i].color;
+        paragraphs[2 + i]->SetParaFormatIndex(document.GetParaFormats().FindOrAdd(format));
+    }
+    const auto borders = [](const CTavoWordDoc& opened) {
+        std::vector<std::tuple<int, int, int, COLORREF>> found;
+        for (const CLine* line = opened.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            if (!line->StartsParagraph())
+                continue;
+            const CParaFormat& format = opened.GetParaFormats().GetAt(line->GetParaFormatIndex());
+            if (format.borderSides.Bits() != 0)
+                found.emplace_back(format.borderSides.Bits(), format.borderStyle, format.borderWidth,
+                                   format.borderColor);
+        }
+        return found;
+    };
+    const auto before = borders(document);
+    ASSERT_EQ(before.size(), 1 + std::size(given));
+    EXPECT_EQ(std::get<0>(before[0]), static_cast<int>(BorderSide::Bottom));
+    EXPECT_EQ(std::get<1>(before[0]), 6); // double
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"ruled.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"ruled.doc"), DocFileType::Word));
+    EXPECT_EQ(borders(reopened), before);
+}
