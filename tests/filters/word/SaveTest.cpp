@@ -1706,3 +1706,29 @@ TEST_F(WordResaveTest, AParagraphKeepsItsBorder)
     ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"ruled.doc"), DocFileType::Word));
     EXPECT_EQ(borders(reopened), before);
 }
+
+// A list numbered again from 1 at its third paragraph keeps that restart through a save, and the paragraph after it
+// counts on from there.
+TEST_F(WordResaveTest, AListRestartedPartwayKeepsItsRestart)
+{
+    document.GetEngine().InsertText(L"one\ntwo\nagain\nnext");
+    std::vector<CLine*> paragraphs;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->StartsParagraph())
+            paragraphs.push_back(line);
+    ASSERT_EQ(paragraphs.size(), 4u);
+    for (size_t i = 0; i < paragraphs.size(); ++i)
+    {
+        document.GetCaret().MoveTo(paragraphs[i], 0);
+        document.GetEngine().ApplyNumbering(i == 2 ? 1 : 0);
+    }
+    const std::vector<std::wstring> expected{L"1.", L"2.", L"1.", L"2."};
+    ASSERT_EQ(ListNumbers(document), expected);
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"restarted.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"restarted.doc"), DocFileType::Word));
+    EXPECT_EQ(ListNumbers(reopened), expected);
+}
