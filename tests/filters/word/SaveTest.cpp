@@ -1604,3 +1604,131 @@ TEST_F(WordResaveTest, BulletedAndNumberedParagraphsKeepTheirIndents)
     EXPECT_EQ(indents(reopened, reopened.GetFirstLine()), bullet);
     EXPECT_EQ(indents(reopened, CLineList::GetNextLine(reopened.GetFirstLine())), number);
 }
+
+namespace
+{
+// A paragraph's line spacing kind and value, and its largest character size, the paragraph mark's included.
+using ParagraphLook = std::tuple<int, int, int>;
+
+std::vector<ParagraphLook> ParagraphLooks(const CTavoWordDoc& document)
+{
+    std::vector<ParagraphLook> looks;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        if (!line->StartsParagraph())
+            continue;
+        const CParaFormat& format = document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        int size = 0;
+        for (const CLine* each = line; each; each = each == line->GetParagraphEnd() ? nullptr : each->GetNextInFlow())
+            for (const CCharCell& cell : each->GetCells())
+                size = std::max(size, document.GetCharFormats().GetAt(cell.formatIndex).GetLargerSize());
+        looks.emplace_back(static_cast<int>(format.lineSpacingKind), format.lineSpacing, size);
+    }
+    return looks;
+}
+} // namespace
+
+// `spacing` has an exact line of 17 points and 120 paragraphs of 12 points at 1.3 lines, every second one empty, so
+// that their paragraph marks fill more than one page of character runs. Each save keeps every paragraph's line
+// spacing and the size of its mark as they were opened.
+TEST_F(WordResaveTest, LineSpacingAndTheSizeOfEmptyParagraphsStayAsTheyWereAfterEverySave)
+{
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\spacing.doc", DocFileType::Word));
+    const std::vector<ParagraphLook> opened = ParagraphLooks(document);
+    ASSERT_GE(opened.size(), 122u);
+    EXPECT_EQ(std::get<2>(opened.back()), 240);
+    for (const wchar_t* saved : {L"first.doc", L"second.doc", L"third.doc"})
+    {
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr));
+        }
+        ASSERT_TRUE(document.OpenByType(folder.PathOf(saved), DocFileType::Word));
+        const std::vector<ParagraphLook> reopened = ParagraphLooks(document);
+        ASSERT_EQ(reopened.size(), opened.size()) << saved;
+        for (size_t i = 0; i < opened.size(); ++i)
+            EXPECT_EQ(reopened[i], opened[i]) << saved << ", paragraph " << i;
+    }
+}
+
+// A paragraph keeps its border through a save: the double rule under the second paragraph of `spacing`, and a
+// whole shadowed box, a top and left line and a thick bottom rule given to the next ones.
+TEST_F(WordResaveTest, AParagraphKeepsItsBorder)
+{
+    struct Border
+    {
+        Flags<BorderSide> sides;
+        int style, width;
+        COLORREF color;
+    };
+    const Border given[] = {
+        {BorderSide::Box | BorderSide::Shadow, 1, 40, 0x0000FF},
+        {BorderSide::Top | BorderSide::Left, 2, 20, 0xFF0000},
+        {BorderSide::Bottom, 6, 60, kBlack},
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\spacing.doc", DocFileType::Word));
+    std::vector<CLine*> paragraphs;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->StartsParagraph())
+            paragraphs.push_back(line);
+    ASSERT_GE(paragraphs.size(), 2 + std::size(given));
+    for (size_t i = 0; i < std::size(given); ++i)
+    {
+        CParaFormat format = document.GetParaFormats().GetAt(paragraphs[2 + i]->GetParaFormatIndex());
+        format.borderSides = given[i].sides;
+        format.borderStyle = static_cast<uint8_t>(given[i].style);
+        format.borderWidth = given[i].width;
+        format.borderColor = given[i].color;
+        paragraphs[2 + i]->SetParaFormatIndex(document.GetParaFormats().FindOrAdd(format));
+    }
+    const auto borders = [](const CTavoWordDoc& opened) {
+        std::vector<std::tuple<int, int, int, COLORREF>> found;
+        for (const CLine* line = opened.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            if (!line->StartsParagraph())
+                continue;
+            const CParaFormat& format = opened.GetParaFormats().GetAt(line->GetParaFormatIndex());
+            if (format.borderSides.Bits() != 0)
+                found.emplace_back(format.borderSides.Bits(), format.borderStyle, format.borderWidth,
+                                   format.borderColor);
+        }
+        return found;
+    };
+    const auto before = borders(document);
+    ASSERT_EQ(before.size(), 1 + std::size(given));
+    EXPECT_EQ(std::get<0>(before[0]), static_cast<int>(BorderSide::Bottom));
+    EXPECT_EQ(std::get<1>(before[0]), 6); // double
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"ruled.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"ruled.doc"), DocFileType::Word));
+    EXPECT_EQ(borders(reopened), before);
+}
+
+// A list numbered again from 1 at its third paragraph keeps that restart through a save, and the paragraph after it
+// counts on from there.
+TEST_F(WordResaveTest, AListRestartedPartwayKeepsItsRestart)
+{
+    document.GetEngine().InsertText(L"one\ntwo\nagain\nnext");
+    std::vector<CLine*> paragraphs;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->StartsParagraph())
+            paragraphs.push_back(line);
+    ASSERT_EQ(paragraphs.size(), 4u);
+    for (size_t i = 0; i < paragraphs.size(); ++i)
+    {
+        document.GetCaret().MoveTo(paragraphs[i], 0);
+        document.GetEngine().ApplyNumbering(i == 2 ? 1 : 0);
+    }
+    const std::vector<std::wstring> expected{L"1.", L"2.", L"1.", L"2."};
+    ASSERT_EQ(ListNumbers(document), expected);
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"restarted.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"restarted.doc"), DocFileType::Word));
+    EXPECT_EQ(ListNumbers(reopened), expected);
+}

@@ -67,6 +67,44 @@ void TakeStartNumber(CWordList& list, int level, const CLine& line)
     if (number > 0)
         list.levels[static_cast<size_t>(level)].iStartAt = number;
 }
+
+// Whether a reader counting the list reaches the paragraph's number: a level counts on from its last number, or
+// begins at its start after a paragraph of a higher level.
+bool CountsOnTo(const CWordList& list, int level, const CLine& line)
+{
+    const int number = line.GetListItemNumber() & kItemNumberMask;
+    const auto at = static_cast<size_t>(level);
+    if (list.bullet || number <= 0 || !list.started[at])
+        return true;
+    return number == (list.shown[at] > 0 ? list.shown[at] + 1 : list.levels[at].iStartAt);
+}
+
+void Count(CWordList& list, int level, const CLine& line)
+{
+    if (list.bullet)
+        return;
+    const int number = line.GetListItemNumber() & kItemNumberMask;
+    list.shown[static_cast<size_t>(level)] = number;
+    for (size_t deeper = static_cast<size_t>(level) + 1; deeper < list.shown.size(); ++deeper)
+        list.shown[deeper] = 0;
+}
+
+// A list numbered again partway: a list of its own with the same levels, which starts at the paragraph's number
+// and shows the numbers that the higher levels have reached.
+CWordList Restarted(const CWordList& list, int level)
+{
+    CWordList restarted = list;
+    restarted.started = {};
+    restarted.shown = {};
+    for (size_t higher = 0; higher < static_cast<size_t>(level); ++higher)
+    {
+        if (list.shown[higher] <= 0)
+            continue;
+        restarted.levels[higher].iStartAt = list.shown[higher];
+        restarted.started[higher] = true;
+    }
+    return restarted;
+}
 } // namespace
 
 void CExportWalk::MakeListFromNumbering(const CLine& line)
@@ -86,19 +124,25 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
         reference->bulletChar != 0 && firstCode < 0x100 ? static_cast<wchar_t>(firstCode | kSymbolFontBase) : firstCode;
 
     // A bullet list is shared by its bullet; a numbered one only by the same editor list, so that separate lists
-    // count on their own.
-    for (size_t i = 0; i < m_writer.lists.size(); ++i)
+    // count on their own. The last list of an editor list is the one that counts on.
+    for (size_t i = m_writer.lists.size(); i-- > 0;)
     {
         const CWordList& list = m_writer.lists[i];
         const bool same = bullet ? list.bullet && !list.levels[0].text.empty() && list.levels[0].text[0] == bulletCode
                                  : !list.bullet && list.sourceIndex == listIndex;
-        if (same)
+        if (!same)
+            continue;
+        size_t current = i;
+        if (!CountsOnTo(list, lineLevel, line))
         {
-            TakeStartNumber(m_writer.lists[i], lineLevel, line);
-            m_writer.chars.list = static_cast<uint16_t>(i + 1);
-            m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);
-            return;
+            m_writer.lists.push_back(Restarted(list, lineLevel));
+            current = m_writer.lists.size() - 1;
         }
+        TakeStartNumber(m_writer.lists[current], lineLevel, line);
+        Count(m_writer.lists[current], lineLevel, line);
+        m_writer.chars.list = static_cast<uint16_t>(current + 1);
+        m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);
+        return;
     }
 
     CWordList list;
@@ -131,6 +175,7 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
         }
     }
     TakeStartNumber(list, lineLevel, line);
+    Count(list, lineLevel, line);
     m_writer.lists.push_back(std::move(list));
     m_writer.chars.list = static_cast<uint16_t>(m_writer.lists.size());
     m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);

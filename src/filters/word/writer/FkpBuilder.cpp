@@ -104,7 +104,7 @@ void CFkpBuilder::TakeEqualBlock(int run)
     if (m_kind != FkpKind::Chpx)
         return;
     ChpxRun& item = m_chars[run];
-    if (item.HasBlock() || item.character == WordChar::kParagraphMark)
+    if (item.HasBlock())
         return;
     const int source = m_chars.FindBlockOf(item.format, item.kind);
     if (source >= 0 && source != run)

@@ -1,3 +1,5 @@
+#include "filters/word/records/WordRecords.h"
+#include "filters/word/records/WordUnits.h"
 #include "filters/word/writer/RunLists.h"
 #include "filters/word/writer/WordWriter.h"
 #include "filters/word/writer/WriterSprms.h"
@@ -55,13 +57,37 @@ std::pair<int16_t, uint16_t> LineSpacing(const CParaFormat& format, int largestS
     switch (format.lineSpacingKind)
     {
     case LineSpacingKind::Gap: height = largestSize + format.lineSpacing; break;
-    case LineSpacingKind::Percent: height = largestSize * format.lineSpacing / kPercent; break;
+    // Rounded up, so that a reader that takes the percentage back in whole percent gets the same one.
+    case LineSpacingKind::Percent: height = (largestSize * format.lineSpacing + kPercent - 1) / kPercent; break;
     case LineSpacingKind::Exact: height = format.lineSpacing; break;
     case LineSpacingKind::AtLeast: return {static_cast<int16_t>(std::clamp(format.lineSpacing, 0, 0x7FFF)), 0};
     }
     height = std::clamp(height, 1, 0x7FFF);
     // An exact height would clip an inline picture.
     return {static_cast<int16_t>(hasInlinePicture ? height : -height), 0};
+}
+
+// The paragraph's border, one line style, width and colour for each side that it has.
+void AddBorders(CSprmWriter& out, const CParaFormat& format)
+{
+    constexpr int kEighthsPerPoint = 8; // of a line width
+    constexpr int kThinnest = 2;
+    const uint8_t type = BorderStyleToBrcType(format.borderStyle);
+    if (type == 0 || format.borderColor == kNoColor)
+        return;
+    CWordBrc brc;
+    brc.borderType = type;
+    brc.lineWidth =
+        static_cast<int16_t>(std::clamp(format.borderWidth * kEighthsPerPoint / kTwipsPerPoint, kThinnest, 0xFF));
+    brc.color = RgbToWordColorIndex(format.borderColor);
+    brc.shadow = format.borderSides.Has(BorderSide::Shadow) ? 1 : 0;
+    static constexpr std::pair<BorderSide, uint16_t> kSides[] = {{BorderSide::Top, Sprm::kPBrcTop80},
+                                                                 {BorderSide::Left, Sprm::kPBrcLeft80},
+                                                                 {BorderSide::Bottom, Sprm::kPBrcBottom80},
+                                                                 {BorderSide::Right, Sprm::kPBrcRight80}};
+    for (const auto& [side, opcode] : kSides)
+        if (format.borderSides.Has(side))
+            out.Add32(opcode, brc.PackBrc80());
 }
 
 void AddListAndTable(CSprmWriter& out, const PapxRun& run, bool afterList)
@@ -158,6 +184,7 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
             for (int i = 0; i < count; ++i)
                 out.Put8(TabDescriptor(format->tabs[static_cast<size_t>(i)]));
         }
+        AddBorders(out, *format);
         AddListAndTable(out, run, afterList);
         break;
     case RunKind::CellEnd:

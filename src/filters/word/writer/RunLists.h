@@ -42,6 +42,7 @@ constexpr uint16_t kPicture = 1;
 constexpr uint16_t kNoteReference = 2;
 constexpr uint16_t kCellMark = 7;
 constexpr uint16_t kAnchor = 8;
+constexpr uint16_t kLineBreak = 11;
 constexpr uint16_t kPageBreak = 12;
 constexpr uint16_t kParagraphMark = 13;
 constexpr uint16_t kColumnBreak = 14;
@@ -50,6 +51,7 @@ constexpr uint16_t kFieldSeparator = 20;
 constexpr uint16_t kFieldEnd = 21;
 constexpr uint16_t kNoBreakHyphen = 30;
 constexpr uint16_t kOptionalHyphen = 31;
+constexpr uint16_t kSpace = 32;
 } // namespace WordChar
 
 // Field types (flt) that the writer makes.

@@ -24,6 +24,7 @@ constexpr size_t kMinimumStreamSize = 4096;
 constexpr size_t kFibPadding = 120;
 constexpr uint8_t kFibTail[] = {0x02, 0x00, 0xD9, 0x00, 0x00, 0x00};
 constexpr int kDefaultCharSize = 200; // of a format code beyond the table
+constexpr int kTwipsPerHalfPoint = 10;
 constexpr uint32_t kFirstInlineShapeId = 1025;
 constexpr uint16_t kPropertyPictureBlip = 260;
 constexpr uint16_t kPropertyLineBooleans = 511;
@@ -139,8 +140,16 @@ int CWordWriter::CountInlinePictures() const
 void CWordWriter::BuildParagraphs()
 {
     const CCharFormatTable* formats = m_document ? &m_document->GetCharFormats() : nullptr;
+    // The size a reader takes for the paragraph's line spacing: that of its characters as written, in whole
+    // half-points, leaving out the characters that readers do not measure (anchors, line breaks and spaces).
     const auto sizeOf = [&](uint16_t format) {
-        return !formats || format >= formats->GetCount() ? kDefaultCharSize : formats->GetAt(format).latinSize;
+        const int size =
+            !formats || format >= formats->GetCount() ? kDefaultCharSize : formats->GetAt(format).latinSize;
+        return size / kTwipsPerHalfPoint * kTwipsPerHalfPoint;
+    };
+    const auto measured = [](uint16_t character) {
+        return character != WordChar::kPicture && character != WordChar::kAnchor && character != WordChar::kLineBreak &&
+               character != WordChar::kSpace;
     };
     int runStart = -1;
     int paragraphStart = 0;
@@ -161,9 +170,9 @@ void CWordWriter::BuildParagraphs()
         {
             runStart = i;
             item.runLength = 1;
-            if (item.format < SpecialFormat::kFirst)
-                largest = std::max(largest, sizeOf(item.format));
         }
+        if (item.format < SpecialFormat::kFirst && measured(item.character))
+            largest = std::max(largest, sizeOf(item.format));
         picture = picture || item.format == SpecialFormat::kInlinePicture;
         const uint16_t c = item.character;
         const bool ends = c == WordChar::kPageBreak || c == WordChar::kParagraphMark || c == WordChar::kColumnBreak ||

@@ -42,6 +42,7 @@ struct CWordList
     bool bullet = false;
     std::array<CWordListLevel, kWordListLevels> levels;
     std::array<bool, kWordListLevels> started{}; // a paragraph of the level has given it its start number
+    std::array<int, kWordListLevels> shown{};    // the last number of each level; 0 until it counts again
 };
 
 class CWordWriter

@@ -48,6 +48,10 @@ constexpr uint16_t kPItap = 0x6649;
 constexpr uint16_t kPFInnerTableCell = 0x244B;
 constexpr uint16_t kPFTtp = 0x2417;
 constexpr uint16_t kPFInnerTtp = 0x244C;
+constexpr uint16_t kPBrcTop80 = 0x6424;
+constexpr uint16_t kPBrcLeft80 = 0x6425;
+constexpr uint16_t kPBrcBottom80 = 0x6426;
+constexpr uint16_t kPBrcRight80 = 0x6427;
 // Sections.
 constexpr uint16_t kSDyaLinePitch = 0x9031;
 constexpr uint16_t kSXaPage = 0xB01F;
