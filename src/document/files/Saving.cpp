@@ -168,8 +168,12 @@ bool CTavoWordDoc::SaveAsHwp(const CString& path)
 bool CTavoWordDoc::SaveHtmlFile(const CString& path)
 {
     const CWebLayoutScope webLayout(*this);
-    if (m_control && !m_control->GetOptions().HtmlCharset.IsEmpty())
-        m_control->GetSaveContext().exportCharset = m_control->GetOptions().HtmlCharset;
+    if (!m_control)
+        return CHtmlFileWriter::SaveHtmlFile(path, *this);
+    // The charset asked for holds for this save only.
+    CString& exportCharset = m_control->GetSaveContext().exportCharset;
+    const CString& asked = m_control->GetOptions().HtmlCharset;
+    const CScopedValue charset(exportCharset, asked.IsEmpty() ? exportCharset : asked);
     return CHtmlFileWriter::SaveHtmlFile(path, *this);
 }
 

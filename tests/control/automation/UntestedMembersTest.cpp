@@ -22,6 +22,7 @@
 #include "resources/ids/DocumentDialogIds.h"
 #include "support/FakeBrowser.h"
 #include "support/HostedEditor.h"
+#include "support/TempFolder.h"
 #include "ui/bars/ImageToolBar.h"
 #include "ui/bars/ToolBars.h"
 #include "ui/frame/MainFrame.h"
@@ -69,6 +70,20 @@ TEST_F(UntestedMembersTest, TheHtmlCharsetNamesTheCharsetOfExportedMail)
         EXPECT_NE(message.FindNoCase(CString(L"charset=\"") + charset + L"\""), -1) << ToUtf8(message.Left(600));
         const CString html = editor.Call<CString>(L"GetHtmlSrc");
         EXPECT_NE(html.FindNoCase(CString(L"charset=") + charset), -1) << ToUtf8(html.Left(600));
+    }
+}
+
+// The charset of a saved page is the one asked for at that save; an empty one asks for none.
+TEST_F(UntestedMembersTest, AnHtmlSaveUsesTheHtmlCharsetOfThatSave)
+{
+    const CTempFolder folder;
+    editor.PutHtml(L"<p>x</p>");
+    for (const auto& [charset, meta] : {std::pair{L"euc-kr", "charset=euc-kr"}, std::pair{L"", "charset=utf-8"}})
+    {
+        editor.Set(L"HtmlCharset", CString(charset));
+        ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"page.htm"), CString(L"HTML")));
+        const std::string page = folder.Read(L"page.htm");
+        EXPECT_NE(page.find(meta), std::string::npos) << page.substr(0, 400);
     }
 }
 
