@@ -118,3 +118,16 @@ TEST_F(ImportFormatsTest, ParagraphsTakeTheirSpacingAndAlignment)
     EXPECT_EQ(indented.firstIndent, -300);
     EXPECT_EQ(indented.leftIndent, 450);
 }
+
+// Margins and line heights beyond any length once overflowed as they became twips, and a paragraph took a space or a
+// line height of the other sign.
+TEST_F(ImportFormatsTest, LengthsBeyondAnyFrameKeepTheirSign)
+{
+    Import(L"<p>a</p><p style=\"margin:-99999999999px\">b</p>"
+           L"<p style=\"line-height:-99999999999\">d</p><p style=\"line-height:99999999999\">e</p>"
+           L"<p style=\"line-height:99999999999em;font-size:30pt\">f</p>");
+    EXPECT_EQ(ParagraphOf(L'b').spaceBefore, 0);
+    EXPECT_LT(ParagraphOf(L'b').rightIndent, 0);
+    for (const wchar_t unit : {L'd', L'e', L'f'})
+        EXPECT_GT(ParagraphOf(unit).lineSpacing, 0) << char(unit);
+}
