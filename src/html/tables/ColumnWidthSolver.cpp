@@ -1,6 +1,7 @@
 #include "html/tables/ColumnWidthSolver.h"
 
 #include "html/tables/HtmlTable.h"
+#include "model/frame/FrameType.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ void CHtmlTableGrid::ComputeColumnTargets()
     }
     else
     {
-        tableWidth = PixelsToTwips(declared);
+        tableWidth = PixelsToFrameTwips(declared);
         widthKind = HtmlSizeKind::Absolute;
     }
     ForEachCell([](CHtmlGridCell& cell) {
@@ -140,6 +141,8 @@ CColumnWidthSolver::CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCou
     m_mode = grid.widthKind == HtmlSizeKind::Absolute  ? Mode::Fixed
              : grid.widthKind == HtmlSizeKind::Percent ? Mode::Percent
                                                        : Mode::Auto;
+    // The columns share the longest frame, so that no sum of their widths leaves an int.
+    const int widest = kLongestFrameSide / std::max(m_columns, 1);
 
     grid.ForEachCell([&](const CHtmlGridCell& cell) {
         SpanEntry* entry = FindEntry(cell.firstColumn, cell.lastColumn);
@@ -161,7 +164,7 @@ CColumnWidthSolver::CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCou
         }
         case HtmlSizeKind::Absolute:
         {
-            const int twips = PixelsToTwips(cell.widthAttribute);
+            const int twips = std::min(PixelsToFrameTwips(cell.widthAttribute), widest);
             if (entry->kind == SpanKind::None || entry->kind == SpanKind::Auto)
             {
                 entry->kind = SpanKind::Fixed;
@@ -176,8 +179,8 @@ CColumnWidthSolver::CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCou
                 entry->kind = SpanKind::Auto;
             break;
         }
-        entry->minWidth = std::max(entry->minWidth, cell.minWidth);
-        entry->maxWidth = std::max(entry->maxWidth, cell.maxWidth);
+        entry->minWidth = std::max(entry->minWidth, std::min(cell.minWidth, widest));
+        entry->maxWidth = std::max(entry->maxWidth, std::min(cell.maxWidth, widest));
     });
 
     for (int length = 1; length <= m_maxSpan; ++length)
