@@ -125,6 +125,9 @@ TEST_F(ReaderRegressionTest, PagesWhoseLengthsNoFrameReachesOpenWithinReach)
         "height:99999999999px\">b</div>",
         "<p>a<span style=\"position:absolute;left:-99999999999%;top:99999999999px;width:-99999999999px\">b</span></p>",
         "<p style=\"text-indent:-99999999999px\"><table style=\"margin-left:99999999999px\"><tr><td>a</table></p>",
+        "<table><tr height=99999999999><td rowspan=2>a<td>b<tr height=99999999999><td>c<tr height=99999999999><td>d"
+        "</table>",
+        "<style>p{line-height:-99999999999}</style><p>a</p>",
         "<p>a</p><v:shape coordsize=\"1,1\" path=\"m0,0l99999999999,99999999999,-99999999999,99999999999xe\" "
         "style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"></v:shape>",
         "<p>a</p><v:shape coordsize=\"1,1\" path=\"m1,1r99999999999,99999999999,99999999999,99999999999e\" "

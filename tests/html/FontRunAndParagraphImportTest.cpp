@@ -131,3 +131,11 @@ TEST_F(ImportFormatsTest, LengthsBeyondAnyFrameKeepTheirSign)
     for (const wchar_t unit : {L'd', L'e', L'f'})
         EXPECT_GT(ParagraphOf(unit).lineSpacing, 0) << char(unit);
 }
+
+// A relative font size beyond any number once overflowed its sum, and the largest size came out the smallest.
+TEST_F(ImportFormatsTest, ARelativeFontSizeBeyondAnyNumberStopsAtTheLargestOrSmallest)
+{
+    Import(L"<p><font size=+99999999999>a</font><font size=-99999999999>b</font><font size=3>c</font></p>");
+    EXPECT_GT(FormatOf(L'a').wideSize, FormatOf(L'c').wideSize);
+    EXPECT_LT(FormatOf(L'b').wideSize, FormatOf(L'c').wideSize);
+}

@@ -185,7 +185,7 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
                 }
                 else
                 {
-                    lineHeight = -styleFormat.lineSpacing;
+                    lineHeight = SaturateTo<int>(-std::int64_t{styleFormat.lineSpacing});
                     lineSpacingKind = static_cast<int>(LineSpacingKind::Percent);
                 }
             }

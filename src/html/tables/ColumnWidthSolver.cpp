@@ -46,7 +46,7 @@ void CHtmlTableGrid::ComputeRowTargets()
 {
     const int available = table ? table->availableHeight : availableHeight;
     const int declared = table ? table->height : kHtmlLengthUnset;
-    const int gridHeight = declared == kHtmlLengthUnset || declared < 0 ? available : PixelsToTwips(declared);
+    const int gridHeight = declared == kHtmlLengthUnset || declared < 0 ? available : PixelsToFrameTwips(declared);
     tableHeight = gridHeight;
     const int rowCount = GetRowCount();
     // The row edges; pushing one moves it and every later edge, so they are kept as sums of growths (a Fenwick tree).
@@ -66,7 +66,8 @@ void CHtmlTableGrid::ComputeRowTargets()
         if (row < 0 || row >= rowCount)
             return;
         const long long base = baseRow >= 0 && baseRow < rowCount ? edgeAt(baseRow) : 0;
-        const long long amount = base + length - edgeAt(row);
+        // No edge passes the longest frame, so that the rows' heights and any sum of them stay within an int.
+        const long long amount = std::min<long long>(base + length, kLongestFrameSide) - edgeAt(row);
         if (amount > 0)
             grow(row, static_cast<int>(std::min<long long>(amount, INT_MAX)));
     };

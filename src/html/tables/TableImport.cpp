@@ -535,7 +535,9 @@ void CHtmlTable::SetRowHeights(CTavoWordDoc& document, CTable&)
         if (row->cells.empty() || !row->cells.front()->editorCell)
             continue;
         CTableCell& cell = *row->cells.front()->editorCell;
-        int twips = PixelsToTwips(row->heightAttribute);
+        // The rows share the longest frame, as their targets do.
+        int twips =
+            std::min(PixelsToFrameTwips(row->heightAttribute), kLongestFrameSide / std::max(grid.GetRowCount(), 1));
         if (row->heightKind == HtmlSizeKind::None)
             twips = kCollapsedFontSize;
         else if (row->heightKind == HtmlSizeKind::Absolute && twips < kShortRow && cell.HasFrame())
