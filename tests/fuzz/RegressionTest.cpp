@@ -134,6 +134,8 @@ TEST_F(ReaderRegressionTest, PagesWhoseLengthsNoFrameReachesOpenWithinReach)
         "style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"></v:shape>",
         "<p>a</p><v:polyline points=\"0,0 99999999999,99999999999 -99999999999,99999999999\" "
         "style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"></v:polyline>",
+        "<p>a</p><v:shape style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"><v:textbox "
+        "inset=\"-99999999999in,99999999999in,-99999999999in,99999999999in\">x</v:textbox></v:shape>",
     };
     for (const std::string_view page : kPages)
     {
@@ -149,7 +151,9 @@ TEST_F(ReaderRegressionTest, PagesWhoseLengthsNoFrameReachesOpenWithinReach)
             const CRect& rect = frame.GetRect();
             EXPECT_GE(std::int64_t{rect.right} - rect.left, 0) << page;
             EXPECT_GE(std::int64_t{rect.bottom} - rect.top, 0) << page;
-            for (const LONG side : {rect.left, rect.top, rect.right, rect.bottom, frame.GetMargins().left})
+            const CRect& insets = frame.GetInsets();
+            for (const LONG side : {rect.left, rect.top, rect.right, rect.bottom, frame.GetMargins().left, insets.left,
+                                    insets.top, insets.right, insets.bottom})
                 EXPECT_LE(std::abs(std::int64_t{side}), INT_MAX / 2) << page;
         }
     }
