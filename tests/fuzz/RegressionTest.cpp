@@ -12,6 +12,8 @@
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/text/Line.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,51 @@ TEST_F(ReaderRegressionTest, AnObjectWiderThanAnyLengthStopsAtTheLongestFrame)
         EXPECT_LE(frame.GetWidth(), INT_MAX / 4);
     }
     EXPECT_EQ(objects, 1);
+}
+
+// Page margins, positions, sizes, margins and points that a page gives beyond any length once overflowed as the page,
+// its layers, tables and shapes were made; each frame now lies whole within reach, and the text keeps room on the
+// paper.
+TEST_F(ReaderRegressionTest, PagesWhoseLengthsNoFrameReachesOpenWithinReach)
+{
+    constexpr std::string_view kPages[] = {
+        "<body leftmargin=99999999999 topmargin=99999999999><p>a</p></body>",
+        "<p>a</p><div style=\"position:absolute;left:99999999999px;top:99999999999px;width:99999999999px;"
+        "height:99999999999px\">b</div>",
+        "<p>a<span style=\"position:absolute;left:-99999999999%;top:99999999999px;width:-99999999999px\">b</span></p>",
+        "<p style=\"text-indent:-99999999999px\"><table style=\"margin-left:99999999999px\"><tr><td>a</table></p>",
+        "<table><tr height=99999999999><td rowspan=2>a<td>b<tr height=99999999999><td>c<tr height=99999999999><td>d"
+        "</table>",
+        "<style>p{line-height:-99999999999}</style><p>a</p>",
+        "<p>a</p><v:shape coordsize=\"1,1\" path=\"m0,0l99999999999,99999999999,-99999999999,99999999999xe\" "
+        "style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"></v:shape>",
+        "<p>a</p><v:shape coordsize=\"1,1\" path=\"m1,1r99999999999,99999999999,99999999999,99999999999e\" "
+        "style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"></v:shape>",
+        "<p>a</p><v:polyline points=\"0,0 99999999999,99999999999 -99999999999,99999999999\" "
+        "style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"></v:polyline>",
+        "<p>a</p><v:shape style=\"position:absolute;left:0;top:0;width:50pt;height:20pt\"><v:textbox "
+        "inset=\"-99999999999in,99999999999in,-99999999999in,99999999999in\">x</v:textbox></v:shape>",
+    };
+    for (const std::string_view page : kPages)
+    {
+        ASSERT_TRUE(bench.OpenBytes(AsBytes(page), L"htm")) << page;
+        const CTavoWordDoc& document = bench.GetDocument();
+        for (const std::unique_ptr<CPage>& sheet : document.GetActivePages())
+        {
+            const CColumnSet& columns = sheet->GetColumns();
+            EXPECT_GT(sheet->GetPaperWidth() - std::int64_t{columns.leftMargin} - columns.rightMargin, 0) << page;
+        }
+        for (const CFrame& frame : document.GetFloatingFrames())
+        {
+            const CRect& rect = frame.GetRect();
+            EXPECT_GE(std::int64_t{rect.right} - rect.left, 0) << page;
+            EXPECT_GE(std::int64_t{rect.bottom} - rect.top, 0) << page;
+            const CRect& insets = frame.GetInsets();
+            for (const LONG side : {rect.left, rect.top, rect.right, rect.bottom, frame.GetMargins().left, insets.left,
+                                    insets.top, insets.right, insets.bottom})
+                EXPECT_LE(std::abs(std::int64_t{side}), INT_MAX / 2) << page;
+        }
+    }
 }
 
 // The platform's reader of compound files went round for ever on these; now they are refused before it sees them.

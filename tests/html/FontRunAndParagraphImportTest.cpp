@@ -118,3 +118,24 @@ TEST_F(ImportFormatsTest, ParagraphsTakeTheirSpacingAndAlignment)
     EXPECT_EQ(indented.firstIndent, -300);
     EXPECT_EQ(indented.leftIndent, 450);
 }
+
+// Margins and line heights beyond any length once overflowed as they became twips, and a paragraph took a space or a
+// line height of the other sign.
+TEST_F(ImportFormatsTest, LengthsBeyondAnyFrameKeepTheirSign)
+{
+    Import(L"<p>a</p><p style=\"margin:-99999999999px\">b</p>"
+           L"<p style=\"line-height:-99999999999\">d</p><p style=\"line-height:99999999999\">e</p>"
+           L"<p style=\"line-height:99999999999em;font-size:30pt\">f</p>");
+    EXPECT_EQ(ParagraphOf(L'b').spaceBefore, 0);
+    EXPECT_LT(ParagraphOf(L'b').rightIndent, 0);
+    for (const wchar_t unit : {L'd', L'e', L'f'})
+        EXPECT_GT(ParagraphOf(unit).lineSpacing, 0) << char(unit);
+}
+
+// A relative font size beyond any number once overflowed its sum, and the largest size came out the smallest.
+TEST_F(ImportFormatsTest, ARelativeFontSizeBeyondAnyNumberStopsAtTheLargestOrSmallest)
+{
+    Import(L"<p><font size=+99999999999>a</font><font size=-99999999999>b</font><font size=3>c</font></p>");
+    EXPECT_GT(FormatOf(L'a').wideSize, FormatOf(L'c').wideSize);
+    EXPECT_LT(FormatOf(L'b').wideSize, FormatOf(L'c').wideSize);
+}

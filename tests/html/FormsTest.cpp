@@ -356,6 +356,11 @@ TEST(FormsTest, SizesControlsAsABrowserDoes)
         {HtmlTagId::Input, L"type=image", nullptr, {28, 30}},
         {HtmlTagId::Select, L"size=4", L"", {26, 65}},
         {HtmlTagId::Textarea, L"cols=0 rows=0", L"x</b>y", {160, 33}},
+        // A count below one is the default, and one beyond any length stops at the longest.
+        {HtmlTagId::Input, L"size=-3", nullptr, {151, 20}},
+        {HtmlTagId::Input, L"size=99999999999", nullptr, {INT_MAX, 20}},
+        {HtmlTagId::Select, L"size=99999999999", L"", {26, INT_MAX}},
+        {HtmlTagId::Textarea, L"cols=99999999999 rows=99999999999", L"", {INT_MAX, INT_MAX}},
         {HtmlTagId::Object, L"", nullptr, {100, 50}},
         {HtmlTagId::Iframe, L"width=10", nullptr, {10, 150}},
     };

@@ -334,3 +334,30 @@ TEST_F(TableWidthTest, TablesWithoutAWidthFitTheTextWidthOfThePage)
         EXPECT_GE(wrappedCells, 1);
     }
 }
+
+// A style's padding and border beyond any frame once overflowed a cell's insets to nothing, and cells whose widths no
+// frame reaches overflowed the sum of the table's columns; each now stops at its share of the longest frame.
+TEST_F(TableImportTest, StyledLengthsBeyondAnyFrameKeepTheirCellsAndColumns)
+{
+    CTable* styled = Import(L"<table><tr><td style=\"padding:99999999999px;border:99999999999px solid red\">a"
+                            L"<td style=\"padding-left:99999999999px;border-left:99999999999px solid\">b</table>");
+    ASSERT_NE(styled, nullptr);
+    for (const CTableCell& cell : styled->Cells())
+    {
+        EXPECT_GT(cell.GetFrame().GetInsets().left, 0);
+        EXPECT_LE(cell.GetFrame().GetInsets().left, INT_MAX / 4);
+        EXPECT_LE(cell.GetBorders().left.width, INT_MAX / 4);
+        EXPECT_GT(cell.GetWidth(), 0);
+    }
+
+    CTable* wide = Import(L"<table><tr><td width=99999999999>a<td width=99999999999>b<td width=99999999999>c</table>");
+    ASSERT_NE(wide, nullptr);
+    std::int64_t sum = 0;
+    for (const CTableCell& cell : wide->Cells())
+    {
+        EXPECT_GT(cell.GetWidth(), 0);
+        sum += cell.GetWidth();
+    }
+    EXPECT_LE(sum, INT_MAX / 4);
+    EXPECT_GT(wide->GetFrame().GetRect().Width(), 0);
+}

@@ -338,6 +338,13 @@ int ResolvePercentage(int value, int extent)
 {
     return value < 0 ? TwipsToPixels(SaturateTo<int>(0.5 + double(extent) * -double(value) / 100)) : value;
 }
+
+// The side of a control that holds `count` characters or rows, in pixels; a count that the page makes longer than any
+// length stops at the longest.
+int ExtentOf(int count, int each, int padding)
+{
+    return SaturateTo<int>(std::int64_t{count} * each + padding);
+}
 } // namespace
 
 bool CHtmlExtendElement::IsPlaced(CTavoWordDoc* document, CFrame* target) const
@@ -377,11 +384,11 @@ CHtmlExtendElement::ControlLook CHtmlExtendElement::ReadLook() const
     return look;
 }
 
-int CHtmlExtendElement::NumberAttr(std::wstring_view name, int fallback) const
+int CHtmlExtendElement::CountAttr(std::wstring_view name, int fallback) const
 {
     const int index = FindAttr(name);
     const int value = index < 0 ? 0 : ParseInt(GetAttrValue(index));
-    return value == 0 ? fallback : value;
+    return value < 1 ? fallback : value;
 }
 
 CSize CHtmlExtendElement::MeasureInput(CTavoWordDoc& document, const CString& type, InputPicture& picture) const
@@ -406,7 +413,7 @@ CSize CHtmlExtendElement::MeasureInput(CTavoWordDoc& document, const CString& ty
     if (type == L"file")
     {
         const int labelWidth = MeasureLabel(document, LoadText(IDS_FORM_BROWSE));
-        return {kCharWidth * NumberAttr(L"size", kDefaultInputChars) + ScaledLabel(labelWidth) + kFileBoxPadding,
+        return {ExtentOf(CountAttr(L"size", kDefaultInputChars), kCharWidth, ScaledLabel(labelWidth) + kFileBoxPadding),
                 kFileBoxHeight};
     }
     if (type == L"hidden")
@@ -417,7 +424,7 @@ CSize CHtmlExtendElement::MeasureInput(CTavoWordDoc& document, const CString& ty
             picture.id = LoadInputPicture(document, GetAttrValue(source), picture.size);
         return picture.id > 0 ? picture.size : kMissingPictureSize;
     }
-    return {kCharWidth * NumberAttr(L"size", kDefaultInputChars) + kTextBoxPadding, kTextBoxHeight};
+    return {ExtentOf(CountAttr(L"size", kDefaultInputChars), kCharWidth, kTextBoxPadding), kTextBoxHeight};
 }
 
 CSize CHtmlExtendElement::MeasureControl(CTavoWordDoc& document, InputPicture& picture) const
@@ -426,17 +433,16 @@ CSize CHtmlExtendElement::MeasureControl(CTavoWordDoc& document, InputPicture& p
         return MeasureInput(document, ToLower(GetAttrValue(FindAttr(L"type"))), picture);
     if (m_tagName == L"select")
     {
-        const int rows = std::max(NumberAttr(L"size", 1), 1);
+        const int rows = CountAttr(L"size", 1);
         int widest = 0;
         for (const SelectOption& option : ReadSelectOptions(content))
             widest = std::max(widest, MeasureLabel(document, option.text));
-        return {kListArrowWidth + widest, kListRowHeight * rows + kListPadding};
+        return {kListArrowWidth + widest, ExtentOf(rows, kListRowHeight, kListPadding)};
     }
     if (m_tagName == L"textarea")
     {
-        const int cols = NumberAttr(L"cols", 0) < 1 ? kDefaultAreaColumns : NumberAttr(L"cols", 0);
-        const int rows = NumberAttr(L"rows", 0) < 1 ? kDefaultAreaRows : NumberAttr(L"rows", 0);
-        return {kCharWidth * cols + kAreaWidthPadding, kListRowHeight * rows + kAreaHeightPadding};
+        return {ExtentOf(CountAttr(L"cols", kDefaultAreaColumns), kCharWidth, kAreaWidthPadding),
+                ExtentOf(CountAttr(L"rows", kDefaultAreaRows), kListRowHeight, kAreaHeightPadding)};
     }
     return {width, height};
 }

@@ -82,8 +82,8 @@ private:
     CSize InitialSize() const;
     bool IsPlaced(CTavoWordDoc* document, CFrame* target) const;
     ControlLook ReadLook() const;
-    // The decimal value of the attribute; `fallback` when it is absent or 0.
-    int NumberAttr(std::wstring_view name, int fallback) const;
+    // A count of characters or rows that the attribute gives; `fallback` when it is absent or below 1.
+    int CountAttr(std::wstring_view name, int fallback) const;
     CSize MeasureInput(CTavoWordDoc& document, const CString& type, InputPicture& picture) const;
     std::unique_ptr<CHtmlExtendTag> MakeTag(CTavoWordDoc* document, const ControlLook& look, int pictureId) const;
 

@@ -64,14 +64,14 @@ void CHtmlFontRun::SetSize(const wchar_t* sizeText)
 {
     if (!sizeText || !*sizeText)
         return;
-    int value = 0;
+    std::int64_t value = 0;
     if (sizeText[0] == L'+')
-        value = kNormalSize + ParseHtmlLength(sizeText + 1, 0);
+        value = kNormalSize + std::int64_t{ParseHtmlLength(sizeText + 1, 0)};
     else if (sizeText[0] == L'-')
-        value = kNormalSize - ParseHtmlLength(sizeText + 1, 0);
+        value = kNormalSize - std::int64_t{ParseHtmlLength(sizeText + 1, 0)};
     else
         value = ParseHtmlLength(sizeText, kNormalSize);
-    htmlSize = std::clamp(value, kMinSize, kMaxSize);
+    htmlSize = static_cast<int>(std::clamp<std::int64_t>(value, kMinSize, kMaxSize));
 }
 
 void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)

@@ -4,6 +4,7 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/Numeric.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tree/HtmlImportState.h"
@@ -184,7 +185,7 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
                 }
                 else
                 {
-                    lineHeight = -styleFormat.lineSpacing;
+                    lineHeight = SaturateTo<int>(-std::int64_t{styleFormat.lineSpacing});
                     lineSpacingKind = static_cast<int>(LineSpacingKind::Percent);
                 }
             }
@@ -201,7 +202,7 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
     }
 
     if (textIndent < 0)
-        leftMargin += textIndent;
+        leftMargin = SaturateTo<int>(std::int64_t{leftMargin} + textIndent);
     if (alignment == -1)
         alignment = static_cast<int>(savedParagraph.alignment);
     else if (alignment != static_cast<int>(savedParagraph.alignment))
@@ -228,16 +229,16 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
     const bool ownMargins = spaceBelow == 0 && lineSpacingValue == kDefaultLineSpacing;
     if (ownMargins)
     {
-        format.spaceBefore = std::max(PixelsToTwips(topMargin) - beforeSpaceAfter, 0);
-        format.spaceAfter = std::max(PixelsToTwips(bottomMargin), 0);
-        format.rightIndent = PixelsToTwips(rightMargin);
+        format.spaceBefore = std::max(PixelsToFrameTwips(topMargin) - beforeSpaceAfter, 0);
+        format.spaceAfter = std::max(PixelsToFrameTwips(bottomMargin), 0);
+        format.rightIndent = PixelsToFrameTwips(rightMargin);
         format.mask.Set(ParaMask(ParaFormatMask::SpaceBefore) | ParaFormatMask::SpaceAfter |
                         ParaFormatMask::RightIndent);
     }
     else if (frame->GetType() != CFrameType::TableCell)
     {
         // The gap between two paragraphs is shared: half of it after the one before, half before this one.
-        const int gap = std::max(PixelsToTwips(spaceBelow), beforeSpaceAfter) / 2;
+        const int gap = std::max(PixelsToFrameTwips(spaceBelow), beforeSpaceAfter) / 2;
         if (before && beforeFormat)
         {
             CParaFormat shared = *beforeFormat;
@@ -245,7 +246,7 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
             SetParagraphFormat(*before, paraFormats.FindOrAdd(shared));
         }
         format.spaceBefore = gap;
-        format.spaceAfter = std::max(PixelsToTwips(spaceAbove), 0);
+        format.spaceAfter = std::max(PixelsToFrameTwips(spaceAbove), 0);
         format.mask.Set(ParaMask(ParaFormatMask::SpaceBefore) | ParaFormatMask::SpaceAfter);
     }
 
@@ -261,7 +262,7 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
         if (lineHeight <= kPercentLineHeight)
         {
             format.lineSpacingKind = LineSpacingKind::Percent;
-            format.lineSpacing = -lineHeight;
+            format.lineSpacing = SaturateTo<int>(-std::int64_t{lineHeight});
         }
         else if (IsFontRelativeUnit(lineHeightUnit))
         {
@@ -269,12 +270,13 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
             if (sizeBase <= 0)
                 sizeBase = kFallbackOverrideSize;
             format.lineSpacingKind = LineSpacingKind::Exact;
-            format.lineSpacing = static_cast<int>(std::int64_t(lineHeight) * sizeBase / kLineHeightScale);
+            format.lineSpacing = SaturateTo<int>(std::int64_t{lineHeight} * sizeBase / kLineHeightScale);
         }
         else
         {
             format.lineSpacingKind = LineSpacingKind::Exact;
-            format.lineSpacing = std::max(lineHeight * kTwipsPerPoint, kMinimumFixedSpacing);
+            format.lineSpacing = SaturateTo<int>(
+                std::max<std::int64_t>(std::int64_t{lineHeight} * kTwipsPerPoint, kMinimumFixedSpacing));
         }
         spacingSet = true;
     }
@@ -287,8 +289,8 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
     // The item's hanging indent holds unless the paragraph gives indents of its own.
     if (!staysInItem || textIndent != 0 || leftMargin != 0)
     {
-        format.firstIndent = PixelsToTwips(textIndent);
-        format.leftIndent = PixelsToTwips(leftMargin);
+        format.firstIndent = PixelsToFrameTwips(textIndent);
+        format.leftIndent = PixelsToFrameTwips(leftMargin);
         format.mask.Set(ParaMask(ParaFormatMask::FirstIndent) | ParaFormatMask::LeftIndent);
     }
     if (backgroundColor != kNoColor)

@@ -1,6 +1,7 @@
 #include "html/tables/ColumnWidthSolver.h"
 
 #include "html/tables/HtmlTable.h"
+#include "model/frame/FrameType.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ void CHtmlTableGrid::ComputeColumnTargets()
     }
     else
     {
-        tableWidth = PixelsToTwips(declared);
+        tableWidth = PixelsToFrameTwips(declared);
         widthKind = HtmlSizeKind::Absolute;
     }
     ForEachCell([](CHtmlGridCell& cell) {
@@ -45,7 +46,7 @@ void CHtmlTableGrid::ComputeRowTargets()
 {
     const int available = table ? table->availableHeight : availableHeight;
     const int declared = table ? table->height : kHtmlLengthUnset;
-    const int gridHeight = declared == kHtmlLengthUnset || declared < 0 ? available : PixelsToTwips(declared);
+    const int gridHeight = declared == kHtmlLengthUnset || declared < 0 ? available : PixelsToFrameTwips(declared);
     tableHeight = gridHeight;
     const int rowCount = GetRowCount();
     // The row edges; pushing one moves it and every later edge, so they are kept as sums of growths (a Fenwick tree).
@@ -65,7 +66,8 @@ void CHtmlTableGrid::ComputeRowTargets()
         if (row < 0 || row >= rowCount)
             return;
         const long long base = baseRow >= 0 && baseRow < rowCount ? edgeAt(baseRow) : 0;
-        const long long amount = base + length - edgeAt(row);
+        // No edge passes the longest frame, so that the rows' heights and any sum of them stay within an int.
+        const long long amount = std::min<long long>(base + length, kLongestFrameSide) - edgeAt(row);
         if (amount > 0)
             grow(row, static_cast<int>(std::min<long long>(amount, INT_MAX)));
     };
@@ -140,6 +142,8 @@ CColumnWidthSolver::CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCou
     m_mode = grid.widthKind == HtmlSizeKind::Absolute  ? Mode::Fixed
              : grid.widthKind == HtmlSizeKind::Percent ? Mode::Percent
                                                        : Mode::Auto;
+    // The columns share the longest frame, so that no sum of their widths leaves an int.
+    const int widest = kLongestFrameSide / std::max(m_columns, 1);
 
     grid.ForEachCell([&](const CHtmlGridCell& cell) {
         SpanEntry* entry = FindEntry(cell.firstColumn, cell.lastColumn);
@@ -161,7 +165,7 @@ CColumnWidthSolver::CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCou
         }
         case HtmlSizeKind::Absolute:
         {
-            const int twips = PixelsToTwips(cell.widthAttribute);
+            const int twips = std::min(PixelsToFrameTwips(cell.widthAttribute), widest);
             if (entry->kind == SpanKind::None || entry->kind == SpanKind::Auto)
             {
                 entry->kind = SpanKind::Fixed;
@@ -176,8 +180,8 @@ CColumnWidthSolver::CColumnWidthSolver(const CHtmlTableGrid& grid, int columnCou
                 entry->kind = SpanKind::Auto;
             break;
         }
-        entry->minWidth = std::max(entry->minWidth, cell.minWidth);
-        entry->maxWidth = std::max(entry->maxWidth, cell.maxWidth);
+        entry->minWidth = std::max(entry->minWidth, std::min(cell.minWidth, widest));
+        entry->maxWidth = std::max(entry->maxWidth, std::min(cell.maxWidth, widest));
     });
 
     for (int length = 1; length <= m_maxSpan; ++length)

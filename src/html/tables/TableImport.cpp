@@ -19,6 +19,7 @@
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
+#include "model/frame/FrameType.h"
 #include "model/frame/PictureFrame.h"
 #include "model/text/LineList.h"
 #include "net/Urls.h"
@@ -259,7 +260,11 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
     frame.SetFlag(FrameFlag::BehindText, target->HasFlag(FrameFlag::BehindText));
     frame.SetWrapMode(static_cast<WrapMode>(doc.GetFlags().GetField(DF_OBJECT_WRAP)));
     if (!margins.IsRectNull())
-        frame.SetMargins(margins);
+    {
+        const auto within = [](LONG side) { return std::clamp<LONG>(side, -kLongestFrameSide, kLongestFrameSide); };
+        frame.SetMargins(
+            CRect(within(margins.left), within(margins.top), within(margins.right), within(margins.bottom)));
+    }
 
     if (bgcolor != kNoColor && bordercolor == kNoColor)
         bordercolor = bgcolor;
@@ -536,7 +541,9 @@ void CHtmlTable::SetRowHeights(CTavoWordDoc& document, CTable&)
         if (row->cells.empty() || !row->cells.front()->editorCell)
             continue;
         CTableCell& cell = *row->cells.front()->editorCell;
-        int twips = PixelsToTwips(row->heightAttribute);
+        // The rows share the longest frame, as their targets do.
+        int twips =
+            std::min(PixelsToFrameTwips(row->heightAttribute), kLongestFrameSide / std::max(grid.GetRowCount(), 1));
         if (row->heightKind == HtmlSizeKind::None)
             twips = kCollapsedFontSize;
         else if (row->heightKind == HtmlSizeKind::Absolute && twips < kShortRow && cell.HasFrame())
@@ -594,7 +601,7 @@ void CHtmlTableCell::ApplyBorders(CTavoWordDoc&, CHtmlTable& table)
         if (box.HasWidth(side) && box.GetBorderWidth(side) >= 0)
             widthTwips = box.GetBorderWidth(side);
         if (widthTwips != -1)
-            target.width = widthTwips;
+            target.width = std::min(widthTwips, kLongestFrameSide);
         else if (table.border > 0)
             target.width = kDefaultBorderWidth;
         if (box.HasColor(side))
@@ -656,10 +663,10 @@ void CHtmlTable::SetCellMargins(CTavoWordDoc&)
         const CCellBorders& borders = gridCell.editorCell->GetBorders();
         auto padding = [&](CssSide side, int index) {
             const int value = element.paddingGiven ? element.paddings[index] : element.box.GetPadding(side);
-            return std::max(value, 0);
+            return std::clamp(value, 0, kLongestFrameSide);
         };
         auto inset = [&](CssSide side, int index, const CCellBorder& border) {
-            return std::max(padding(side, index) + border.width / 2, 0);
+            return std::clamp(padding(side, index) + border.width / 2, 0, kLongestFrameSide);
         };
         gridCell.editorCell->GetFrame().SetInsets(
             CRect(inset(CssSide::Left, 0, borders.left), inset(CssSide::Top, 2, borders.top),

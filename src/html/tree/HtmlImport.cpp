@@ -10,6 +10,7 @@
 #include "engine/pages/PageSetupValues.h"
 #include "framework/core/File.h"
 #include "framework/core/NamedPaths.h"
+#include "framework/core/Numeric.h"
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "html/css/CssRules.h"
@@ -81,9 +82,14 @@ void SetUpPage(CTavoWordDoc& document, const CHtmlDoc& html)
     values.pageNumber = 1;
     if (archive || (!document.IsInApiCall() && document.IsWebLayout()))
     {
+        // The body's margins, as wide as the page asks, leave the text at least an inch of the paper.
+        const CSize paper = values.setup.GetSize();
+        const auto margin = [](int pixels, LONG side) {
+            return std::clamp(PixelsToFrameTwips(pixels), 0, std::max<int>((side - kTwipsPerInch) / 2, 0));
+        };
         CColumnSet& columns = values.otherColumns;
-        columns.topMargin = columns.bottomMargin = PixelsToTwips(html.bodyTopMargin);
-        columns.leftMargin = columns.rightMargin = PixelsToTwips(html.bodyLeftMargin);
+        columns.topMargin = columns.bottomMargin = margin(html.bodyTopMargin, paper.cy);
+        columns.leftMargin = columns.rightMargin = margin(html.bodyLeftMargin, paper.cx);
     }
     if (archive || !mimeCall)
         values.otherColumns.Distribute(values.setup.GetSize());
@@ -640,7 +646,8 @@ void ConvertTable(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlEl
         return;
     const auto* paragraph = dynamic_cast<const CHtmlParagraph*>(&parent);
     if (index == 0 && paragraph && paragraph->textIndent != 0)
-        element->margins.left -= kTwipsPerHtmlPixel * paragraph->textIndent; // the right margin stays
+        element->margins.left = SaturateTo<int>(
+            element->margins.left - std::int64_t{PixelsToFrameTwips(paragraph->textIndent)}); // the right margin stays
     const bool isLast = index == parent.GetChildCount() - 1;
     const bool endsParagraph =
         !(isLast && (frame->IsTableCell() || parent.IsKind(HtmlElementKind::Paragraph) || parent.lastInBlock));

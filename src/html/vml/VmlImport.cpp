@@ -6,6 +6,8 @@
 #include "engine/CmdEngine.h"
 #include "engine/EngineTypes.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/Numeric.h"
+#include "html/css/CssValues.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/vml/VmlElement.h"
@@ -237,6 +239,14 @@ int ClampLineType(int type)
     return std::clamp(type, static_cast<int>(LineType::Solid), static_cast<int>(LineType::Invisible));
 }
 
+// A point of a path or a point list, held as far as the coordinates of the page reach, so that the sides of the
+// shape made through it stay within an int.
+CPoint WithinReach(CPoint point)
+{
+    return {std::clamp<LONG>(point.x, -kFarthestCoordTwips, kFarthestCoordTwips),
+            std::clamp<LONG>(point.y, -kFarthestCoordTwips, kFarthestCoordTwips)};
+}
+
 // An arc from its start to its end; a start right of the end turns it over, and "qy" in the shapetype's path
 // makes it a lower one.
 std::unique_ptr<CFrame> CreateArcFromPath(CCmdEngine& engine, CPage& page, const CVmlElement::PathPoints& path,
@@ -273,6 +283,7 @@ CVmlElement::PathPoints CVmlElement::PathToPoints(std::wstring_view path, const 
                     shapeType ? shapeType->coordHeight : coordHeight);
     PathPoints result{parser.GetPoints(), parser.IsCurved(), parser.IsClosed(), parser.IsEllipticArc(),
                       parser.IsArArc()};
+    std::ranges::transform(result.points, result.points.begin(), WithinReach);
     if (result.ellipticArc && result.points.size() > 2)
     {
         const size_t count = result.points.size();
@@ -337,7 +348,8 @@ std::unique_ptr<CFrame> CVmlElement::CreateShapeFrame(CTavoWordDoc* document, CF
     {
         std::vector<CPoint> points = ParsePointList(pathText);
         for (CPoint& point : points)
-            point.Offset(box.left, box.top);
+            point = WithinReach(CPoint(SaturateTo<int>(std::int64_t{point.x} + box.left),
+                                       SaturateTo<int>(std::int64_t{point.y} + box.top)));
         return engine.CreatePolyFrame(*page, points, PolyOptions{}, defaults);
     }
     case VmlShapeKind::Rect:
@@ -378,7 +390,10 @@ std::unique_ptr<CFrame> CVmlElement::CreateShapeFrame(CTavoWordDoc* document, CF
         if (path.arArc)
         {
             const std::vector<CPoint>& p = path.points;
-            const CPoint centre(box.left + (p[1].x - p[0].x) / 2, box.top + (p[1].y - p[0].y) / 2);
+            const auto middle = [](int start, int from, int to) {
+                return SaturateTo<int>(start + (std::int64_t{to} - from) / 2);
+            };
+            const CPoint centre(middle(box.left, p[0].x, p[1].x), middle(box.top, p[0].y, p[1].y));
             const CPoint piePoints[] = {centre, p[2], p[3]};
             return engine.CreatePieFrame(*page, piePoints, defaults);
         }

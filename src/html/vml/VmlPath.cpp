@@ -98,6 +98,12 @@ CPoint ToPathPoint(const ShapePathNode& node)
 {
     return {ToPathUnits(node.x), ToPathUnits(node.y)};
 }
+
+// A point moved by a relative step; as numbers of the path saturate, so does the sum.
+CPoint Moved(CPoint from, int dx, int dy)
+{
+    return {SaturateTo<int>(std::int64_t{from.x} + dx), SaturateTo<int>(std::int64_t{from.y} + dy)};
+}
 } // namespace
 
 bool IsVmlBareCommand(std::wstring_view command)
@@ -237,7 +243,7 @@ void CVmlPathParser::ApplyCommand(std::wstring_view command, std::span<const int
         CPoint base = LastPoint();
         for (size_t i = 0; i + 1 < count; i += kPairSize)
         {
-            base.Offset(numbers[i], numbers[i + 1]);
+            base = Moved(base, numbers[i], numbers[i + 1]);
             m_points.push_back(base);
         }
     }
@@ -247,7 +253,7 @@ void CVmlPathParser::ApplyCommand(std::wstring_view command, std::span<const int
         for (size_t i = 0; i + kCurveSize <= count; i += kCurveSize)
         {
             for (size_t pair = 0; pair < kCurveSize; pair += kPairSize)
-                m_points.push_back(base + CPoint(numbers[i + pair], numbers[i + pair + 1]));
+                m_points.push_back(Moved(base, numbers[i + pair], numbers[i + pair + 1]));
             base = m_points.back();
         }
         m_curved = true;

@@ -140,7 +140,10 @@ void CVmlElement::ReadShapeAttributes(VmlShapeKind kind, const VmlShapeAttribute
     if (values.inset)
     {
         const std::vector<int> sides = ParseLengthList(values.inset, L',');
-        const auto side = [&sides](size_t index) { return index < sides.size() ? sides[index] : 0; };
+        // Each side no farther than the coordinates of the page reach, so that the text's extent sums within an int.
+        const auto side = [&sides](size_t index) {
+            return index < sides.size() ? std::clamp(sides[index], -kFarthestCoordTwips, kFarthestCoordTwips) : 0;
+        };
         inset = CRect(side(0), side(1), side(2), side(3));
     }
     const auto readPoint = [](const wchar_t* text) {

@@ -18,6 +18,7 @@
 #include "layout/measure/ContentWidths.h"
 #include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FrameType.h"
 #include "model/page/Page.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
@@ -47,10 +48,13 @@ int ParsePercentOrLength(std::wstring_view value, bool asOffset)
 {
     if (value.ends_with(L'%'))
     {
-        const int percent = static_cast<int>(wcstol(CString(value).c_str(), nullptr, 10));
+        // The largest percentage whose stored form stays below the unset offset.
+        constexpr int kMostPercent = CHtmlLayer::kOffsetUnset - CHtmlLayer::kPercentBase - 1;
+        const int percent = std::clamp(ParseInt(value), -kMostPercent, kMostPercent);
         return asOffset ? percent + CHtmlLayer::kPercentBase : -percent;
     }
-    return CssLengthToTwips(value);
+    // A length beyond any frame stops at the longest, and above the marks of a percentage and of no offset.
+    return std::clamp(CssLengthToTwips(value), CHtmlLayer::kOffsetUnset + 1, kLongestFrameSide);
 }
 
 int ResolveOffset(int value, int reference)
@@ -427,10 +431,11 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     int boxWidth = width == kSizeUnset ? std::min(availableWidth > 0 ? availableWidth : referenceWidth, referenceWidth)
                    : width < 0         ? std::min(MulDiv(referenceWidth, -width, 100),
                                           availableWidth > 0 ? availableWidth : referenceWidth)
-                                       : width;
-    const int boxHeight = height > 0 ? height : kUnsetHeight;
-    int x = cssLeft == kOffsetUnset ? 0 : ResolveOffset(cssLeft, referenceWidth);
-    int y = cssTop == kOffsetUnset ? 0 : ResolveOffset(cssTop, referenceHeight);
+                                       : std::min(width, kLongestFrameSide);
+    const int boxHeight = height > 0 ? std::min(height, kLongestFrameSide) : kUnsetHeight;
+    // The offset is summed wide and placed no farther than the longest frame reaches.
+    std::int64_t x = cssLeft == kOffsetUnset ? 0 : ResolveOffset(cssLeft, referenceWidth);
+    std::int64_t y = cssTop == kOffsetUnset ? 0 : ResolveOffset(cssTop, referenceHeight);
     if (marginLeft != kUnset)
         x += marginLeft;
     if (marginTop != kUnset)
@@ -466,7 +471,10 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     default: break;
     }
     const FramePlacement where = placement == Placement::InFlow ? FramePlacement::Inline : FramePlacement::Floating;
-    CFrame* box = engine.InsertTextBoxAt(*anchor, index, boxWidth, boxHeight, where, CPoint(x, y),
+    const auto within = [](std::int64_t offset) {
+        return static_cast<int>(std::clamp<std::int64_t>(offset, -kLongestFrameSide, kLongestFrameSide));
+    };
+    CFrame* box = engine.InsertTextBoxAt(*anchor, index, boxWidth, boxHeight, where, CPoint(within(x), within(y)),
                                          zIndex == kUnset ? kNoZOrder : zIndex);
     if (!box)
         return;
@@ -480,8 +488,8 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     if (paddingTop > 0 || paddingLeft > 0)
     {
         CRect insets = box->GetInsets();
-        insets.top = paddingTop > 0 ? paddingTop : insets.top;
-        insets.left = paddingLeft > 0 ? paddingLeft : insets.left;
+        insets.top = paddingTop > 0 ? std::min(paddingTop, kLongestFrameSide) : insets.top;
+        insets.left = paddingLeft > 0 ? std::min(paddingLeft, kLongestFrameSide) : insets.left;
         box->SetInsets(insets);
     }
 
