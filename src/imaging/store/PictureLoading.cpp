@@ -102,9 +102,11 @@ std::optional<ByteVector> ReadFtpFile(HINTERNET file)
             bar->UpdateWindow();
         }
         const size_t held = bytes.size();
-        bytes.resize(held + chunk);
+        // Past the announced length nothing is left to show, and the rest comes in large reads.
+        const size_t wanted = static_cast<int64_t>(held) < announced ? chunk : kFtpReadChunk;
+        bytes.resize(held + wanted);
         DWORD read = 0;
-        if (!InternetReadFile(file, bytes.data() + held, static_cast<DWORD>(chunk), &read))
+        if (!InternetReadFile(file, bytes.data() + held, static_cast<DWORD>(wanted), &read))
             return std::nullopt;
         bytes.resize(held + read);
         if (read == 0)
