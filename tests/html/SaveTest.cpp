@@ -117,6 +117,43 @@ TEST_F(SaveTest, APageWithTwoPicturesOfOneNameWritesBothFiles)
     EXPECT_EQ(folder.Read(L"a.files\\sun(1).gif"), kWhiteGif);
 }
 
+// A linked picture stands inside its link; a memo's text is its address, and every kind of link names its target.
+TEST_F(SaveTest, ALinkedPictureIsWrittenInsideItsLink)
+{
+    const struct
+    {
+        LinkKind kind;
+        const wchar_t* link;
+        const char* written;
+    } cases[] = {
+        {LinkKind::WebAddress, L"www.h.test/p", "<a href=\"http://www.h.test/p\" target=\"frame\"><img "},
+        {LinkKind::Memo, L"a note", "<a href=\"a note\" target=\"frame\"><img "},
+    };
+    for (const auto& test : cases)
+    {
+        CHtmlTestDocument page;
+        page.context.picturesAsLocalPaths = true;
+        std::unique_ptr<CPictureFrame> picture = page.document.NewPictureFrame();
+        picture->SetSource(folder.Write(L"sun.gif", kBlackGif));
+        picture->SetRect({0, 0, 300, 300});
+        picture->SetPlacement(FramePlacement::Inline);
+        CPictureFrame& frame = *picture;
+        CLine& line = *page.document.GetFirstLine();
+        CCharCell anchor = MakeCharCell(page.document.GetCharFormats(), 0, 0, CellKind::Anchor);
+        anchor.SetObject(page.document, std::move(picture));
+        line.GetCells().InsertAt(0, anchor);
+        line.SetFlag(LineFlag::HasAnchors);
+        auto link = std::make_unique<CFieldHyper>(test.kind, 0, L"", test.link, L"frame");
+        link->SetName(kHyperlinkFieldName);
+        page.document.GetFields().AddFrameField(std::move(link), frame);
+
+        const std::string written = ToUtf8(page.Export(false, true).View());
+        const size_t start = written.find(test.written);
+        EXPECT_NE(start, std::string::npos) << written;
+        EXPECT_NE(written.find("></a>", start), std::string::npos) << written;
+    }
+}
+
 // A background picture is made anew beside the page; only a water mark is lightened, and a water mark is made anew even
 // where pictures keep their local paths.
 TEST_F(SaveTest, BackgroundPicturesAreEncodedAnewAndOnlyWaterMarksLightened)

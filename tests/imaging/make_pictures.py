@@ -80,6 +80,19 @@ write("565.bmp", bitmap((2, 1), 16, 3, [], struct.pack("<IIIHH", 0xF800, 0x07E0,
 GREYS = [(grey,) * 3 for grey in (0, 10, 20)]
 write("rle8.bmp", bitmap((4, 2), 8, 1, GREYS, bytes([0, 3, 1, 2, 1, 0, 9, 2, 0, 0, 0, 2, 2, 0, 1, 1, 0, 1])),
       picture("L", (4, 2), [0, 0, 10, 0, 10, 20, 10, 20]))
+# A delta that moves two rows up leaves the row between and the one it lands on, as far as it skips, at index 0.
+write("rle8-delta.bmp", bitmap((2, 4), 8, 1, GREYS, bytes([2, 1, 0, 0, 0, 2, 0, 2, 2, 2, 0, 1])),
+      picture("L", (2, 4), [20, 20, 0, 0, 0, 0, 10, 10]))
+# Rows from the top, each beginning with its length, which is part of the row's pixels.
+write("counted-rows.bmp", bitmap((2, 2), 24, 99, [], struct.pack("<H", 8) + bytes([30, 1, 2, 3, 0, 0])
+                                 + struct.pack("<H", 8) + bytes([40, 4, 5, 6, 0, 0])),
+      picture("RGB", (2, 2), [(30, 0, 8), (3, 2, 1), (40, 0, 8), (6, 5, 4)]))
+# The small header of the oldest bitmaps, with three bytes for each colour of a full table.
+CORE_PALETTE = b"".join(bytes([i // 2, i, 255 - i]) for i in range(256))
+CORE_PIXELS = bytes([7, 200, 0, 0, 255, 1, 0, 0])
+write("core-header.bmp", b"BM" + struct.pack("<IHHI", 14 + 12 + 768 + 8, 0, 0, 14 + 12 + 768)
+      + struct.pack("<IHHHH", 12, 2, 2, 1, 8) + CORE_PALETTE + CORE_PIXELS,
+      picture("RGB", (2, 2), [(255 - i, i, i // 2) for i in (255, 1, 7, 200)]))
 write("rle4.bmp", bitmap((6, 1), 4, 2, GREYS, bytes([3, 0x12, 0, 3, 0x20, 0x10, 0, 1])),
       picture("L", (6, 1), [10, 20, 10, 20, 0, 10]))
 

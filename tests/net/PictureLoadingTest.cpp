@@ -1,6 +1,10 @@
 #include "imaging/store/PictureLoading.h"
+#include "document/TavoWordDoc.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/core/String.h"
+#include "model/CurrentDocument.h"
 #include "net/Peer.h"
+#include "net/download/DownloadList.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
@@ -58,6 +62,36 @@ TEST(PictureLoadingTest, AnAddressWithoutADownloadGivesNothing)
     request.path = L"http://127.0.0.1:9/never.gif";
     EXPECT_FALSE(LoadPicture(request));
     EXPECT_FALSE(request.data);
+}
+
+// The page's download left the file; a server's error page in its place is no picture, and a file that has gone since
+// is looked for in the browser's cache, which holds none of these.
+TEST(PictureLoadingTest, AnAddressIsReadFromTheFileThatItsDownloadLeft)
+{
+    const CTempFolder folder;
+    CTavoWordDoc document;
+    const CScopedValue current(g_pCurrentDoc, &document);
+    CDownloadList& downloads = document.GetDownloadList();
+    const struct
+    {
+        const wchar_t* address;
+        CString local;
+        bool isPicture;
+    } cases[] = {
+        {L"http://127.0.0.1:9/named.jpg", folder.Write(L"cached1.gif", kGif), true},
+        {L"http://127.0.0.1:9/error.gif", folder.Write(L"cached2.gif", "<html>Not Found</html>"), false},
+        {L"http://127.0.0.1:9/gone.gif", folder.PathOf(L"cached3.gif"), false},
+    };
+    for (const auto& test : cases)
+    {
+        ASSERT_TRUE(downloads.AddAddress(test.address));
+        ASSERT_TRUE(downloads.SetLocalPath(test.address, test.local));
+        CPictureRequest request;
+        request.path = test.address;
+        EXPECT_EQ(static_cast<bool>(LoadPicture(request)), test.isPicture) << ToUtf8(test.address);
+        EXPECT_EQ(request.sourceKind, PictureSourceKind::Http);
+        EXPECT_EQ(DataSize(request), test.isPicture ? kGif.size() : 0u) << ToUtf8(test.address);
+    }
 }
 
 TEST(PictureLoadingTest, AnFtpPictureIsFetchedWhole)

@@ -89,7 +89,8 @@ void CTavoView::OnFileFtpOpen()
         return;
     const CWaitCursor wait;
     request.sourceKind = PictureSourceKind::Ftp;
-    LoadPicture(request);
+    // A document is only fetched here; its filter reads it.
+    FtpLoadPicture(request, false);
     if (!request.data)
     {
         MessageBoxIfEnabled(LoadText(IDS_FTP_OPEN_FAILED).View());

@@ -97,7 +97,8 @@ private:
 
     void ReadCountedRows(CDib& dib)
     {
-        for (int y = 0; y < m_size.cy && m_data.CanRead(sizeof(uint16_t)); ++y)
+        CDecodeProgress progress(&m_stream, m_size.cy);
+        for (int y = 0; y < m_size.cy && m_data.CanRead(sizeof(uint16_t)); progress.Reach(++y))
         {
             const ByteSpan row = m_data.ReadAtMost(m_data.Peek<uint16_t>());
             std::ranges::copy(row.first(std::min(row.size(), dib.GetRow(y).size())), dib.GetRow(y).begin());

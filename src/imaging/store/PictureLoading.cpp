@@ -80,22 +80,33 @@ std::optional<ByteVector> ReadFtpFile(HINTERNET file)
     DWORD high = 0;
     const DWORD low = FtpGetFileSize(file, &high);
     const int64_t announced = low == INVALID_FILE_SIZE ? 0 : int64_t{high} << 32 | low;
-    const CProgressScope scope(g_pCurrentDoc && announced > 0 ? g_pCurrentDoc->GetStatusBar() : nullptr,
-                               ProgressKind::Download);
+    CMainStatusBar* statusBar = g_pCurrentDoc && announced > 0 ? g_pCurrentDoc->GetStatusBar() : nullptr;
+    const CProgressScope scope(statusBar, ProgressKind::Download);
     constexpr int kDownloadSteps = 100;
     const CProgressCtrl* bar = scope.GetCtrl();
     if (bar)
         bar->SetRange(0, kDownloadSteps);
+    // A read waits until its whole chunk has come, so the announced length is read in about a hundred of them.
+    const size_t chunk =
+        announced > 0 ? std::clamp<size_t>(static_cast<size_t>(announced / (kDownloadSteps - 1)), 1, kFtpReadChunk)
+                      : kFtpReadChunk;
     ByteVector bytes;
     for (;;)
     {
         if (bar)
+        {
             bar->SetPos(
                 static_cast<int>(std::min(static_cast<int64_t>(bytes.size()), announced) * kDownloadSteps / announced));
+            // The download holds this thread: the bar shows only what is painted now.
+            statusBar->UpdateWindow();
+            bar->UpdateWindow();
+        }
         const size_t held = bytes.size();
-        bytes.resize(held + kFtpReadChunk);
+        // Past the announced length nothing is left to show, and the rest comes in large reads.
+        const size_t wanted = static_cast<int64_t>(held) < announced ? chunk : kFtpReadChunk;
+        bytes.resize(held + wanted);
         DWORD read = 0;
-        if (!InternetReadFile(file, bytes.data() + held, static_cast<DWORD>(kFtpReadChunk), &read))
+        if (!InternetReadFile(file, bytes.data() + held, static_cast<DWORD>(wanted), &read))
             return std::nullopt;
         bytes.resize(held + read);
         if (read == 0)
