@@ -521,6 +521,7 @@ TEST(WordStdTest, ReadsTheStoredBaseSize)
     CWordStd bare;
     bare.Parse(Hex("0000 0100 0000 0000 0000"), earlier, header);
     EXPECT_TRUE(bare.GetName().IsEmpty());
+    EXPECT_EQ(bare.props->chp.fBold, 1); // nameless, and still based on the first
 
     CWordStd written;
     written.SetDefaults(0);

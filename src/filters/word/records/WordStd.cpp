@@ -40,6 +40,12 @@ void CWordStd::Parse(ByteSpan bytes, const CWordStdArray& earlier, const CWordSt
     name.Empty();
     props->pap.Reset();
     props->chp.Reset(&header);
+    // A style without a name or modifiers of its own still takes its base's properties.
+    if (istdBase != kNoBaseStyle && istdBase < earlier.size() && earlier[istdBase] && earlier[istdBase]->props)
+    {
+        props->pap.CopyFrom(earlier[istdBase]->props->pap);
+        props->chp.CopyFrom(earlier[istdBase]->props->chp);
+    }
     if (bytes.size() <= baseSize)
         return;
     CByteReader reader(bytes);
@@ -51,11 +57,6 @@ void CWordStd::Parse(ByteSpan bytes, const CWordStdArray& earlier, const CWordSt
     if (reader.CanRead(2))
         reader.Skip(2); // the terminating zero
 
-    if (istdBase != kNoBaseStyle && istdBase < earlier.size() && earlier[istdBase] && earlier[istdBase]->props)
-    {
-        props->pap.CopyFrom(earlier[istdBase]->props->pap);
-        props->chp.CopyFrom(earlier[istdBase]->props->chp);
-    }
     ReadUpxs(bytes, reader.GetPosition());
 }
 
