@@ -173,6 +173,25 @@ TEST_F(ControlMailTest, LongPictureAddressesOpenWithTheTextAndTheOtherPictures)
               std::size(lengths) + 1);
 }
 
+// A page's background address was joined to the page's folder even when it was a whole address: the picture never
+// came, and a long one, handed to the URL library as a local path, overran its stack and ended the host.
+TEST_F(ControlMailTest, ABackgroundIsFetchedFromItsOwnAddressWhateverItsLength)
+{
+    CPeer server("http_peer.py");
+    ASSERT_NE(server.GetPort(), 0);
+    const auto message = [](const CString& address) {
+        return L"Content-Type: text/html; charset=utf-8\r\n\r\n<body background=\"" + address +
+               L"\"><p>first</p><p>last</p></body>";
+    };
+    ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue",
+                                  message(CString::Formatted(L"http://127.0.0.1:%d/gif/back.gif", server.GetPort()))));
+    EXPECT_NE(editor.GetDocument().GetBackgroundPictureId(), 0);
+
+    const CString unserved = L"http://127.0.0.1:9/" + CString(std::wstring(2100, L'x'));
+    ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", message(unserved)));
+    EXPECT_EQ(editor.GetText(), L"first\r\nlast\r\n");
+}
+
 TEST_F(ControlMailTest, PicturesOfPutHtmlAreFetchedOnceAndASilentServerHoldsNothingUp)
 {
     CPeer server("http_peer.py");

@@ -185,24 +185,15 @@ void PrepareCaret(CTavoWordDoc& document)
     document.GetEngine().ApplyParagraphStyle(g_nHtmlDefaultStyleId);
 }
 
-// A path with a drive is used as it is, one with a leading slash is taken from the server's root, any other from the
-// page's folder.
-CString ResolveBackgroundPath(const CTavoWordDoc& document, const CString& path)
-{
-    if (path.Mid(1, 2) == L":\\")
-        return path;
-    if (path.StartsWith(L"/") || path.StartsWith(L"\\"))
-        return GetUrlServerRoot(document.GetBaseUrl()) + path.Mid(1);
-    return document.GetBaseUrl() + path;
-}
-
 void ApplyBackground(CTavoWordDoc& document, const CHtmlDoc& page)
 {
     const bool hasColor = page.backgroundColor != kNoColor && page.backgroundColor != kWhite;
     if (!hasColor && page.backgroundAddress.IsEmpty())
         return;
+    // Resolved as the page's other pictures are: an address stays whole, a path goes from the page's folder or its
+    // root.
     const CString path =
-        page.backgroundAddress.IsEmpty() ? CString() : ResolveBackgroundPath(document, page.backgroundAddress);
+        page.backgroundAddress.IsEmpty() ? CString() : ComposeUrl(document.GetBaseUrl(), page.backgroundAddress);
     document.SetBackgroundImage(path, page.backgroundColor);
 }
 
