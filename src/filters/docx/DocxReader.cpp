@@ -24,7 +24,8 @@ constexpr int kMaxTwips = 31680 * 4; // beyond any paper
 constexpr int kEmuPerTwip = 635;
 constexpr int kMaxListLevel = 8;
 constexpr int kMaxDocxColumns = 14;
-constexpr int kDefaultFontTwips = 200; // 10 pt, where a paragraph has no text to say
+constexpr int kMaxSkippedGridColumns = 63; // a Word table row holds at most 63 cells
+constexpr int kDefaultFontTwips = 200;     // 10 pt, where a paragraph has no text to say
 // Word's paragraph alignments (jc).
 constexpr std::uint8_t kLeftJc = 0;
 constexpr std::uint8_t kCentreJc = 1;
@@ -1613,7 +1614,9 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
         const CXmlNode trHeight = tr.Child(L"w:trPr").Child(L"w:trHeight");
         const int height = std::min(std::abs(TwipsValue(trHeight.AttributeOr(L"w:val"))), kMaxTwips);
         table.rowHeights.push_back(trHeight.AttributeOr(L"w:hRule") == L"exact" ? -height : height);
-        int column = 0;
+        // A row may leave grid columns empty before its first cell; its cells stand in the columns after them.
+        int column = std::clamp(IntAttribute(tr.Child(L"w:trPr").Child(L"w:gridBefore"), L"w:val").value_or(0), 0,
+                                kMaxSkippedGridColumns);
         std::vector<CXmlNode> cells;
         CollectChildren(tr, L"w:tc", cells);
         for (const CXmlNode& tc : cells)

@@ -848,6 +848,34 @@ TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
             EXPECT_EQ(side->type, LineType::None);
 }
 
+// A row that leaves the first grid column empty: its cells end where the second and third columns of the row below
+// end, not where the first two do.
+TEST(DocxImporter, PlacesTheCellsOfARowAfterTheGridColumnsItSkips)
+{
+    const std::string text =
+        R"(<w:tbl><w:tblGrid><w:gridCol w:w="1000"/><w:gridCol w:w="2000"/><w:gridCol w:w="3000"/></w:tblGrid>)"
+        R"(<w:tr><w:trPr><w:gridBefore w:val="1"/><w:wBefore w:w="1000" w:type="dxa"/></w:trPr>)"
+        R"(<w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr>)"
+        R"(<w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc>)"
+        R"(<w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>)";
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(Import(body, WritePackage(folder, L"skipped.docx", Package(text))));
+    const CTable* table = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+            table = frame.GetTable();
+    ASSERT_NE(table, nullptr);
+    std::vector<const CTableCell*> cells;
+    for (const CTableCell& cell : table->Cells())
+        cells.push_back(&cell);
+    ASSERT_EQ(cells.size(), 5u);
+    // The row's first cell reaches back over the empty column to the table's edge, as rows of Word tables do here.
+    EXPECT_EQ(cells[0]->GetLeft() + cells[0]->GetWidth(), cells[3]->GetLeft() + cells[3]->GetWidth());
+    EXPECT_EQ(cells[1]->GetLeft(), cells[4]->GetLeft());
+    EXPECT_EQ(cells[1]->GetWidth(), 3000);
+}
+
 TEST(DocxImporter, TurnsPageFieldsIntoPageNumberCells)
 {
     // The stored results (7 and 9) are those of the last layout; a plain field keeps its text.

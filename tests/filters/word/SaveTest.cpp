@@ -1475,14 +1475,25 @@ void Resave(CTavoWordDoc& document, const CTempFolder& folder, const wchar_t* na
 }
 
 // Each level keeps its own kind through a save: the bullets (a symbol-font dot) of the level above a list's first
-// paragraph, and the fixed "*" of a level that shows no number.
+// paragraph, and the fixed "*" of a level that shows no number. A bullet of a symbol face shows the character that the
+// face draws, before the save and after it.
 TEST_F(WordResaveTest, EachListLevelKeepsItsOwnNumberStyle)
 {
-    CTavoWordDoc reopened;
-    ASSERT_NO_FATAL_FAILURE(Resave(document, folder, L"startslevel", reopened));
-    const std::vector<std::wstring> expected{L"a)", L"b)", L"\u00B7", L"\u00B7", L"*", L"*"};
-    EXPECT_EQ(ListNumbers(document), expected);
-    EXPECT_EQ(ListNumbers(reopened), expected);
+    const struct
+    {
+        const wchar_t* name;
+        std::vector<std::wstring> numbers;
+    } cases[] = {
+        {L"startslevel", {L"a)", L"b)", L"\u2022", L"\u2022", L"*", L"*"}},
+        {L"facebullets", {L"\u2022", L"\u25AA"}},
+    };
+    for (const auto& test : cases)
+    {
+        CTavoWordDoc opened, reopened;
+        ASSERT_NO_FATAL_FAILURE(Resave(opened, folder, test.name, reopened));
+        EXPECT_EQ(ListNumbers(opened), test.numbers) << test.name;
+        EXPECT_EQ(ListNumbers(reopened), test.numbers) << test.name;
+    }
 }
 
 // The second item starts a new page, so the first one is saved ending in a page break; it keeps its number.

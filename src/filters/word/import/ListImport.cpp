@@ -267,6 +267,14 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
     return m_body.GetListDefs().Add(std::move(def)) + 1;
 }
 
+wchar_t CWordConverter::ShownBullet(wchar_t bullet, int numberFormat) const
+{
+    // A bullet of a symbol face shows the character that the face draws there, as the paragraph text's symbols do:
+    // the code of the face is not that character in any other face.
+    const CString face = m_body.GetFonts().GetFaceName(m_body.GetCharFormats().GetAt(numberFormat).latinFont);
+    return MapSymbolChar(static_cast<wchar_t>(kFirstSymbolCode | bullet), face.View()).value_or(bullet);
+}
+
 std::optional<CWordConverter::ListNumber> CWordConverter::MakeListNumber(const CWordPap& pap, int textFormat)
 {
     const std::optional<ListLocation> where = LocateListLevel(pap.ilfo, pap.ilvl);
@@ -282,6 +290,8 @@ std::optional<CWordConverter::ListNumber> CWordConverter::MakeListNumber(const C
     number.pap = ListParagraphPap(lvl, pap);
     const ListText text = ComposeListText(instance, *where);
     number.text = text.text;
+    if (text.bullet)
+        number.text.SetAt(0, ShownBullet(text.bullet, number.format));
     number.level = where->level;
     if (!bullet)
         // The first paragraph of a level keeps the number it starts at, which a save writes again.

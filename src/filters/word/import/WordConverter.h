@@ -273,6 +273,7 @@ private:
     void CountListParagraph(ListInstance& instance, const ListLocation& where, int ilfo);
     int ListNumberFormat(const CWordLvl& lvl, int textFormat);
     static CWordPap ListParagraphPap(const CWordLvl& lvl, const CWordPap& current);
+    wchar_t ShownBullet(wchar_t bullet, int numberFormat) const;
     ListText ComposeListText(const ListInstance& instance, const ListLocation& where);
     int MakeListDef(const ListLocation& where, const ListText& text, int numberFormat, const CWordPap& pap);
 
