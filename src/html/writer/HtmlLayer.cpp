@@ -428,6 +428,10 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
                    : width < 0         ? std::min(MulDiv(referenceWidth, -width, 100),
                                           availableWidth > 0 ? availableWidth : referenceWidth)
                                        : width;
+    // A box in the flow that is wider than the text it stands in keeps to that text, as a positioned one need not:
+    // laid as it is, it would run past the paper, and in web layout widen every line of the page past the window.
+    if (placement == Placement::InFlow)
+        boxWidth = std::min(boxWidth, referenceWidth);
     const int boxHeight = height > 0 ? height : kUnsetHeight;
     int x = cssLeft == kOffsetUnset ? 0 : ResolveOffset(cssLeft, referenceWidth);
     int y = cssTop == kOffsetUnset ? 0 : ResolveOffset(cssTop, referenceHeight);
