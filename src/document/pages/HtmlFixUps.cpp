@@ -6,6 +6,8 @@
 #include "layout/flow/Relayout.h"
 #include "layout/frames/FrameMoves.h"
 #include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/page/PageSetup.h"
 #include "model/text/LineList.h"
 #include "tables/TableCell.h"
@@ -163,7 +165,7 @@ private:
         if (!frame.IsInline() || !frame.GetPage())
             return;
         const CRect& insets = container.GetInsets();
-        const int innerWidth = container.GetWidth() - insets.left - insets.right;
+        const int innerWidth = GetRoomWithin(container);
         CSize size = frame.GetRect().Size();
 
         if (const std::optional<int> percent = GetPercentage(frame.GetHtmlSize().cx))
@@ -177,6 +179,22 @@ private:
 
         if (size != frame.GetRect().Size())
             SetFrameRect(m_document, *frame.GetPage(), frame, CRect(frame.GetRect().TopLeft(), size));
+    }
+
+    // The text width of a frame. A page shown in web layout is printed too, so its body gives no more room than the
+    // text of the printed page has: a percentage of the window would run past the paper.
+    int GetRoomWithin(const CFrame& container) const
+    {
+        const auto textWidth = [](const CFrame& of) {
+            return static_cast<int>(of.GetWidth() - of.GetInsets().left - of.GetInsets().right);
+        };
+        const int room = textWidth(container);
+        if (!container.IsBody() || !m_document.IsWebLayout())
+            return room;
+        const CPage* paper = m_document.GetBodyPages().GetPage(1);
+        const CFrame* body = paper ? paper->GetBodyFrames().GetHead() : nullptr;
+        const int printed = body ? textWidth(*body) : 0;
+        return printed > 0 ? std::min(room, printed) : room;
     }
 
     // The body of the web page is endless; its height is that of the window.
