@@ -72,6 +72,35 @@ public:
         }
     }
 
+    // The percent sizes only, of the frames in the text of `textFrame` and in their cells.
+    void RefitPercentFrames(const CFrame& textFrame)
+    {
+        std::vector<CFrame*> anchored;
+        for (const CLine* line = textFrame.GetFirstLine(); line; line = line->GetNext())
+        {
+            for (int index = 0; index < line->GetCellCount(); ++index)
+            {
+                const CCharCell& cell = line->GetCells()[index];
+                if (CFrame* frame = cell.IsAnchor() ? m_document.GetFloatingFrames().FindByIdDeep(cell.code) : nullptr)
+                    anchored.push_back(frame);
+            }
+        }
+        for (CFrame* frame : anchored)
+        {
+            const CFirstVisit visit(m_visits, *frame);
+            if (!visit || !CFrame::IsLive(frame))
+                continue;
+            FitFrameToContainer(*frame, textFrame);
+            if (!frame->IsTable())
+                continue;
+            for (CFrame* cell : frame->GetInnerFrames(Propagate::TableCells))
+            {
+                if (CFrame::IsLive(cell))
+                    RefitPercentFrames(*cell);
+            }
+        }
+    }
+
 private:
     void ReflowMarkedLines(CLine* first, CLine* last)
     {
@@ -165,7 +194,7 @@ private:
         if (!frame.IsInline() || !frame.GetPage())
             return;
         const CRect& insets = container.GetInsets();
-        const int innerWidth = GetRoomWithin(container);
+        const int innerWidth = container.GetWidth() - insets.left - insets.right;
         CSize size = frame.GetRect().Size();
 
         if (const std::optional<int> percent = GetPercentage(frame.GetHtmlSize().cx))
@@ -179,22 +208,6 @@ private:
 
         if (size != frame.GetRect().Size())
             SetFrameRect(m_document, *frame.GetPage(), frame, CRect(frame.GetRect().TopLeft(), size));
-    }
-
-    // The text width of a frame. A page shown in web layout is printed too, so its body gives no more room than the
-    // text of the printed page has: a percentage of the window would run past the paper.
-    int GetRoomWithin(const CFrame& container) const
-    {
-        const auto textWidth = [](const CFrame& of) {
-            return static_cast<int>(of.GetWidth() - of.GetInsets().left - of.GetInsets().right);
-        };
-        const int room = textWidth(container);
-        if (!container.IsBody() || !m_document.IsWebLayout())
-            return room;
-        const CPage* paper = m_document.GetBodyPages().GetPage(1);
-        const CFrame* body = paper ? paper->GetBodyFrames().GetHead() : nullptr;
-        const int printed = body ? textWidth(*body) : 0;
-        return printed > 0 ? std::min(room, printed) : room;
     }
 
     // The body of the web page is endless; its height is that of the window.
@@ -223,6 +236,17 @@ void CountUse(std::vector<int>& counts, int index)
 void CTavoWordDoc::FixImportedFrames(CFrame& textFrame, CLine* first, CLine* last)
 {
     CImportFixer(*this).FixImportedFrames(textFrame, first, last);
+}
+
+void CTavoWordDoc::RefitPercentFrames()
+{
+    CImportFixer fixer(*this);
+    const CPageArray& pages = GetActivePages();
+    for (int number = 1; number <= pages.GetCount(); ++number)
+    {
+        for (CFrame& body : pages.GetPage(number)->GetBodyFrames())
+            fixer.RefitPercentFrames(body);
+    }
 }
 
 int CTavoWordDoc::GetFloatingFramesBottom() const
