@@ -398,6 +398,9 @@ public:
     void WidenWebPageForFrames();
     // Settles percent sizes and no-break spaces after an import, from `first` through `last` (null: the frame's own).
     void FixImportedFrames(CFrame& textFrame, CLine* first = nullptr, CLine* last = nullptr);
+    // Takes the percent sizes of imported frames again of the body text they stand in, which a change of layout has
+    // made wider or narrower.
+    void RefitPercentFrames();
     // Appends lines until the text reaches below the lowest floating frame.
     void PadTextBelowFrames();
     int GetFloatingFramesBottom() const;

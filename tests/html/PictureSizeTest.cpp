@@ -159,6 +159,48 @@ TEST_F(PictureSizeTest, APictureLongerThanAnyLengthStopsAtTheLongestFrame)
     }
 }
 
+// A picture or a box in the flow that the page makes wider than the column is scaled to the column, 8504 twips, with
+// its proportions.
+TEST_F(PictureSizeTest, APictureOrBoxWiderThanTheColumnIsFittedToIt)
+{
+    folder.Write(L"dot.gif", kDotGif);
+    const struct
+    {
+        std::wstring_view html;
+        CSize picture;
+        int box; // width of the text box, 0 without one
+    } cases[] = {
+        {L"<p><img src=dot.gif width=1600 height=192></p>", {8504, 1020}, 0},
+        {L"<p><img src=dot.gif style=\"width:1600px\"></p>", {8504, 8504}, 0},
+        {L"<p><img src=dot.gif width=500 height=60></p>", {7500, 900}, 0},
+        // A cell widens to the picture that it holds.
+        {L"<table width=50><tr><td><img src=dot.gif width=300 height=60></td></tr></table>", {4500, 900}, 0},
+        {L"<div style=\"width:1610px\"><img src=dot.gif width=1600 height=192><p>A caption</p></div>", {0, 0}, 8504},
+    };
+    for (const auto& test : cases)
+    {
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(test.html));
+        const std::string name = WideToUtf8(CString(test.html));
+        const CFrame* box = nullptr;
+        for (const CFrame& frame : page.document.GetFloatingFrames())
+            box = frame.IsTextBox() ? &frame : box;
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        if (test.box == 0)
+        {
+            ASSERT_EQ(pictures.size(), 1u) << name;
+            EXPECT_EQ(pictures[0]->GetRect().Size(), test.picture) << name;
+            continue;
+        }
+        ASSERT_TRUE(box) << name;
+        EXPECT_EQ(box->GetWidth(), test.box) << name;
+        // What the box holds fits its text.
+        for (const CFrame* picture : pictures)
+            EXPECT_LE(picture->GetWidth(), box->GetWidth() - box->GetInsets().left - box->GetInsets().right) << name;
+    }
+}
+
 // A border as wide as no line can be once overflowed its width in twips.
 TEST_F(PictureSizeTest, ABorderWiderThanAnyLineIsReadWhole)
 {

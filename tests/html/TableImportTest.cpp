@@ -361,3 +361,32 @@ TEST_F(TableImportTest, StyledLengthsBeyondAnyFrameKeepTheirCellsAndColumns)
     EXPECT_LE(sum, INT_MAX / 4);
     EXPECT_GT(wide->GetFrame().GetRect().Width(), 0);
 }
+
+// A page opens in web layout, as wide as the window, and is printed from the page layout. A table that the page makes
+// as wide as its text keeps within the printed page's text as well.
+using PercentTableTest = CEditorTest;
+
+TEST_F(PercentTableTest, APercentTableOfAWebPageKeepsWithinThePrintedText)
+{
+    std::string words;
+    for (int i = 0; i < 200; ++i)
+        words += "word ";
+    folder.Write(L"page.html", "<html><body><table width=100%><tr><td>" + words + "</td></tr></table></body></html>");
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", folder.PathOf(L"page.html")));
+    ASSERT_TRUE(editor.Get<bool>(L"IsWebMode"));
+    editor.Set(L"IsWebMode", false);
+    ASSERT_FALSE(editor.Get<bool>(L"IsWebMode"));
+
+    CTavoWordDoc& document = editor.GetDocument();
+    const CRect body = document.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetRect();
+    int tables = 0;
+    for (const CFrame& frame : document.GetFloatingFrames())
+    {
+        if (!frame.IsTable())
+            continue;
+        ++tables;
+        EXPECT_LE(frame.GetRect().right, body.right);
+        EXPECT_GE(frame.GetRect().Width(), body.Width() * 9 / 10);
+    }
+    EXPECT_EQ(tables, 1);
+}

@@ -95,6 +95,20 @@ TEST_F(LineBreakingTest, BreakRulesChooseTheEndOfTheLine)
         {"an English word stays whole", Syllables(40) + L" international x", {}, 41},
         {"but breaks after a hyphen", Syllables(40) + L"a-international x", {}, 42},
         {"or after an optional one", Syllables(40) + L"a\u00ADinternational x", {}, 42},
+        {"or after a dash", Syllables(40) + L"a\u2014international x", {}, 42},
+        {"so do words of other alphabets",
+         Syllables(40) + L" \u043C\u0435\u0436\u0434\u0443\u043D\u0430\u0440\u043E\u0434\u043D\u044B\u0439 x",
+         {},
+         41},
+        {"Greek",
+         Syllables(40) + L" \u03B1\u03BD\u03C4\u03B9\u03C0\u03C1\u03BF\u03C3\u03C9\u03C0\u03B5\u03C5\u03C4\u03B9\u03BA"
+                         L"\u03CC\u03C2 x",
+         {},
+         41},
+        {"Latin beyond ASCII",
+         Syllables(40) + L" \u017Elu\u0165ou\u010Dk\u00E9ho\u017Elu\u0165ou\u010Dk\u00E9ho x",
+         {},
+         41},
         {"Korean words break anywhere", Syllables(39) + L" " + Syllables(9), {}, 43},
         {"unless they are protected", Syllables(39) + L" " + Syllables(9), koreanWords, 40},
         {"a word longer than the line is broken", Syllables(60), koreanWords, 42},
@@ -232,6 +246,17 @@ TEST_F(LineBreakingTest, ContentWidthsAreTheLongestRunAndTheLongestLine)
     doc.AddInlineObject({700, 100}, {&doc.Line(1), 1});
     EXPECT_EQ(MeasureContentWidths(doc, body).minimum, 745);
     EXPECT_EQ(MeasureContentWidths(doc, body).maximum, 1345);
+
+    // A word of another alphabet is one run, as an English one is; it is no narrower than both its halves.
+    const std::wstring halves[] = {L"\u043C\u0435\u0436\u0434\u0443", L"\u043D\u0430\u0440\u043E\u0434"};
+    int widest = 0;
+    for (const std::wstring& half : halves)
+    {
+        doc.SetText(half);
+        widest = std::max(widest, MeasureContentWidths(doc, *doc.Line(0).GetFrame()).minimum);
+    }
+    doc.SetText(halves[0] + halves[1]);
+    EXPECT_GT(MeasureContentWidths(doc, *doc.Line(0).GetFrame()).minimum, widest);
 }
 
 TEST_F(LineBreakingTest, AListNumberTakesTheSizeOfItsParagraphsFirstCharacter)

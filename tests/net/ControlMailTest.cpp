@@ -262,6 +262,24 @@ TEST_F(ControlMailTest, ReceivedTextKeepsTheCharactersOfItsCharset)
         EXPECT_FALSE(reader.GetText().Contains(L"greeting")) << trace;
     }
 
+    // A message file in UTF-16 of either order, with or without a byte-order mark.
+    const std::wstring saved = L"From: a@example.test\r\nSubject: greeting\r\nContent-Type: text/plain; "
+                               L"charset=UTF-8\r\n\r\nEnvoy\u00e9 \ud55c\uae00\r\n";
+    for (const bool bigEndian : {false, true})
+        for (const bool marked : {false, true})
+        {
+            std::string bytes = marked ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+            for (const wchar_t unit : saved)
+            {
+                const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+                bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+            }
+            CHostedEditor reader;
+            ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.Write(L"wide.eml", bytes))) << bigEndian << marked;
+            EXPECT_TRUE(reader.GetText().Contains(L"Envoy\u00e9 \ud55c\uae00")) << bigEndian << marked;
+            EXPECT_FALSE(reader.GetText().Contains(L"greeting")) << bigEndian << marked;
+        }
+
     // Plain text keeps its lines, blanks and markup characters, as a document and added to one.
     const CString lines = L"From: a@example.test\r\n\r\none\r\n\r\n  two <b> & three\r\n";
     CHostedEditor reader;

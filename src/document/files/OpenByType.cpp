@@ -27,6 +27,20 @@
 
 namespace
 {
+// The code page of a message saved as UTF-16 without a byte-order mark: its header begins with the letters of a
+// field name, each with a zero byte beside it.
+std::optional<UINT> FindUnmarkedUtf16(std::string_view bytes)
+{
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const auto letterAt = [&](size_t index) { return IsAsciiLetter(static_cast<unsigned char>(bytes[index])); };
+    if (letterAt(0) && bytes[1] == 0 && letterAt(2) && bytes[3] == 0)
+        return kCodePageUtf16;
+    if (bytes[0] == 0 && letterAt(1) && bytes[2] == 0 && letterAt(3))
+        return kCodePageUtf16BigEndian;
+    return std::nullopt;
+}
+
 using BodyReader = std::function<bool(CDocBody& body, CProgressCtrl* progress)>;
 
 // Each reader gets a body of its own, and the document is touched only by one that has succeeded.
@@ -147,6 +161,8 @@ bool CTavoWordDoc::OpenMhtFile(const CString& path)
     // Byte by byte, so that each part's bytes reach its own charset unchanged; a file saved as UTF-16 is text.
     const std::string_view bytes = AsChars(*message);
     const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (const std::optional<UINT> unmarkedUtf16 = utf16 ? std::nullopt : FindUnmarkedUtf16(bytes))
+        return m_control->PutMimeValue(DecodeText(bytes, *unmarkedUtf16));
     const std::string_view unmarked = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
     return m_control->PutMimeValue(utf16 ? DecodeMarkedText(bytes, CP_ACP) : FromLatin1(unmarked));
 }

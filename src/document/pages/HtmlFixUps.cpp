@@ -6,6 +6,8 @@
 #include "layout/flow/Relayout.h"
 #include "layout/frames/FrameMoves.h"
 #include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "model/page/PageSetup.h"
 #include "model/text/LineList.h"
 #include "tables/TableCell.h"
@@ -67,6 +69,35 @@ public:
         {
             if (CFrame::IsLive(frame))
                 FixFrame(*frame, textFrame);
+        }
+    }
+
+    // The percent sizes only, of the frames in the text of `textFrame` and in their cells.
+    void RefitPercentFrames(const CFrame& textFrame)
+    {
+        std::vector<CFrame*> anchored;
+        for (const CLine* line = textFrame.GetFirstLine(); line; line = line->GetNext())
+        {
+            for (int index = 0; index < line->GetCellCount(); ++index)
+            {
+                const CCharCell& cell = line->GetCells()[index];
+                if (CFrame* frame = cell.IsAnchor() ? m_document.GetFloatingFrames().FindByIdDeep(cell.code) : nullptr)
+                    anchored.push_back(frame);
+            }
+        }
+        for (CFrame* frame : anchored)
+        {
+            const CFirstVisit visit(m_visits, *frame);
+            if (!visit || !CFrame::IsLive(frame))
+                continue;
+            FitFrameToContainer(*frame, textFrame);
+            if (!frame->IsTable())
+                continue;
+            for (CFrame* cell : frame->GetInnerFrames(Propagate::TableCells))
+            {
+                if (CFrame::IsLive(cell))
+                    RefitPercentFrames(*cell);
+            }
         }
     }
 
@@ -205,6 +236,17 @@ void CountUse(std::vector<int>& counts, int index)
 void CTavoWordDoc::FixImportedFrames(CFrame& textFrame, CLine* first, CLine* last)
 {
     CImportFixer(*this).FixImportedFrames(textFrame, first, last);
+}
+
+void CTavoWordDoc::RefitPercentFrames()
+{
+    CImportFixer fixer(*this);
+    const CPageArray& pages = GetActivePages();
+    for (int number = 1; number <= pages.GetCount(); ++number)
+    {
+        for (CFrame& body : pages.GetPage(number)->GetBodyFrames())
+            fixer.RefitPercentFrames(body);
+    }
 }
 
 int CTavoWordDoc::GetFloatingFramesBottom() const

@@ -72,6 +72,8 @@ void CCmdEngine::SwitchLayout(bool web)
     {
         LayoutPagePositions(pDoc->GetBodyPages());
         HandOverText(pDoc->GetWebPages(), pDoc->GetBodyPages());
+        // A page's percentages were taken of the window; the paper is narrower or wider.
+        pDoc->RefitPercentFrames();
     }
 
     m_shown = std::exchange(savedLayout, left);

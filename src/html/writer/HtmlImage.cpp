@@ -17,6 +17,7 @@
 #include "imaging/store/PictureLoading.h"
 #include "model/frame/FrameType.h"
 #include "model/frame/PictureFrame.h"
+#include "model/page/Page.h"
 #include "model/text/Line.h"
 #include "net/Urls.h"
 
@@ -80,6 +81,27 @@ PictureBox ComputeBox(int width, int height, CSize picture, CSize frame)
         return {{length, kTwipsPerHtmlPixel}, {declaredWidth, 1}};
     const int depth = height > 0 ? twipsOf(height) : percentHeight;
     return {{length, depth}, {declaredWidth, height}};
+}
+
+// The width that text has in the receiving frame, in twips; 0 when unknown. A page body is far wider than its page
+// while the page is converted, so its page's text width counts.
+int TextWidthOf(const CFrame& target)
+{
+    if (const CPage* page = target.IsBody() ? target.GetPage() : nullptr)
+        return page->GetPaperWidth() - page->GetColumns().leftMargin - page->GetColumns().rightMargin;
+    return target.GetWidth() - target.GetInsets().left - target.GetInsets().right;
+}
+
+// A picture wider than the text it stands in is scaled down to that width with its proportions, as pages mean their
+// large pictures to be shown: laid as it is, it would run past the paper, and in web layout widen every line of the
+// page past the window.
+void FitToTextWidth(PictureBox& box, int room)
+{
+    if (room <= 0 || box.twips.cx <= room)
+        return;
+    const int fitted = MulDiv(box.twips.cy, room, box.twips.cx);
+    box.twips = {room, std::max(fitted, 1)};
+    box.declared = {TwipsToPixels(room), TwipsToPixels(box.twips.cy)};
 }
 
 // Placing the frame in the text gives it the picture's own size; the page's box holds over it. A percentage, and a
@@ -206,8 +228,12 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
 
     const CSize pixels = loadFailed ? kPlaceholderSize : DecodedSizeOf(*created, document->GetPictures());
     const CRect inner = target->GetRect();
-    const PictureBox box = ComputeBox(width, height, pixels.cx > 0 && pixels.cy > 0 ? pixels : kPlaceholderSize,
-                                      CSize(inner.Width(), inner.Height()));
+    PictureBox box = ComputeBox(width, height, pixels.cx > 0 && pixels.cy > 0 ? pixels : kPlaceholderSize,
+                                CSize(inner.Width(), inner.Height()));
+    // A percentage is settled against the laid-out frame, and fits it already.
+    const bool isPercent = (width < 0 && !IsUnset(width)) || (height < 0 && !IsUnset(height));
+    if (!isPercent)
+        FitToTextWidth(box, TextWidthOf(*target));
     // A percentage stays the frame's size request, which is settled once the page is laid out.
     created->SetHtmlSize(box.declared);
     if (border != 0)

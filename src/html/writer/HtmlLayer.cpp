@@ -432,6 +432,10 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
                    : width < 0         ? std::min(MulDiv(referenceWidth, -width, 100),
                                           availableWidth > 0 ? availableWidth : referenceWidth)
                                        : std::min(width, kLongestFrameSide);
+    // A box in the flow that is wider than the text it stands in keeps to that text, as a positioned one need not:
+    // laid as it is, it would run past the paper, and in web layout widen every line of the page past the window.
+    if (placement == Placement::InFlow)
+        boxWidth = std::min(boxWidth, referenceWidth);
     const int boxHeight = height > 0 ? std::min(height, kLongestFrameSide) : kUnsetHeight;
     // The offset is summed wide and placed no farther than the longest frame reaches.
     std::int64_t x = cssLeft == kOffsetUnset ? 0 : ResolveOffset(cssLeft, referenceWidth);

@@ -7,12 +7,12 @@
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/text/LineList.h"
+#include "model/util/CharCodes.h"
 
 namespace
 {
 constexpr int kMinContentWidth = 15;
 constexpr int kMinLineWidth = 60;
-constexpr int kLastNarrowCode = 254;
 constexpr int kFullPercent = 100;
 
 // Follows the longest unbreakable run and the longest unwrapped line through the paragraphs of a frame.
@@ -79,7 +79,7 @@ private:
             return AddRunOfItsOwn(kMinLineWidth);
 
         const int width = MeasureCellWidth(m_doc, cell, false, &cells, index);
-        if (cell.code > kLastNarrowCode)
+        if (IsEastAsianText(cell.code))
             return AddRunOfItsOwn(width);
         m_line += width;
         if (cell.IsWordBreak(WordBreaks::BlanksOnly))

@@ -40,7 +40,7 @@ bool ContinuesWord(const CCharCell& cell, bool hangul)
         return true;
     if (hangul)
         return IsHangul(cell.code);
-    return cell.code < kFirstWideFontCode && cell.code != L'-' && cell.code != kOptionalHyphenCode &&
+    return !IsEastAsianText(cell.code) && !IsDash(cell.code) && cell.code != kOptionalHyphenCode &&
            !IsWordSeparator(cell.code, cell.GetFlags(), WordBreaks::BlanksOnly);
 }
 } // namespace
@@ -93,7 +93,7 @@ int CReflowContext::KeepWordOnOneSide(const Stretch& stretch, int next) const
     const CCharCellArray& cells = Cells();
     if (next <= stretch.firstCell || next >= cells.GetCount())
         return next;
-    const bool hangul = cells[next].code >= kFirstWideFontCode;
+    const bool hangul = IsEastAsianText(cells[next].code);
     if (hangul && !m_format.flags.Has(ParaFlag::KeepKoreanWords))
         return next;
     if (!ContinuesWord(cells[next], hangul) || !ContinuesWord(cells[next - 1], hangul))
@@ -271,7 +271,7 @@ int CReflowContext::ApplyLineBreakRules(int index) const
 int CReflowContext::BackUpToWordStart(int index) const
 {
     const CCharCellArray& cells = Cells();
-    const bool hangul = cells[index].code >= kFirstWideFontCode;
+    const bool hangul = IsEastAsianText(cells[index].code);
     if (index < kMinCellsForRules || index >= cells.GetCount() - 1 || !cells[index].IsText() ||
         IsWordSeparator(cells[index].code, cells[index].GetFlags(), WordBreaks::BlanksOnly) ||
         !m_format.flags.Has(hangul ? ParaFlag::KeepKoreanWords : ParaFlag::KeepEnglishWords))

@@ -23,3 +23,17 @@ constexpr bool IsIdeograph(wchar_t code)
 {
     return code >= 0x4E00 && code <= 0x9FAF;
 }
+// East Asian text, which a line may break between any two characters: the Hangul jamo and syllables, the CJK
+// symbols, kana and ideographs, and the full-width forms. The letters of the other scripts (Latin beyond ASCII, Greek,
+// Cyrillic and the rest) make words as English letters do.
+constexpr bool IsEastAsianText(wchar_t code)
+{
+    return (code >= 0x1100 && code <= 0x11FF) || (code >= 0x2E80 && code <= 0xA4CF) ||
+           (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFFEF);
+}
+// The hyphens and dashes after which a word may break, as after the hyphen-minus.
+constexpr bool IsDash(wchar_t code)
+{
+    return code == L'-' || (code >= 0x2010 && code <= 0x2015);
+}
