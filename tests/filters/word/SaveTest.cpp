@@ -1786,3 +1786,50 @@ TEST_F(WordResaveTest, AParagraphKeepsItsShading)
     ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"shaded.doc"), DocFileType::Word));
     EXPECT_EQ(shadings(reopened), before);
 }
+
+// A paragraph keeps how it breaks across pages through a save, and so a paragraph with an inline picture, whose
+// line height is written as a least height, keeps its line spacing: the saved sections have a line grid, to which
+// a reader fits the lines of a paragraph that does not say otherwise.
+TEST_F(WordResaveTest, AParagraphKeepsItsPageBreakingAndAPictureLineItsSpacing)
+{
+    const Flags<PaginationFlag> given[] = {
+        PaginationFlag::KeepWithNext | PaginationFlag::KeepTogether,
+        PaginationFlag::PageBreakBefore,
+        PaginationFlag::FitEightyPercent | PaginationFlag::WidowControl,
+    };
+    const auto looks = [](const CTavoWordDoc& opened) {
+        std::vector<std::tuple<int, int, int>> found;
+        for (const CLine* line = opened.GetFirstLine(); line; line = line->GetNextInFlow())
+            if (line->StartsParagraph())
+            {
+                const CParaFormat& format = opened.GetParaFormats().GetAt(line->GetParaFormatIndex());
+                found.emplace_back(static_cast<int>(format.lineSpacingKind), format.lineSpacing,
+                                   format.pagination.Bits());
+            }
+        return found;
+    };
+    for (const wchar_t* name : {L"spacing", L"picture"})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        std::vector<CLine*> paragraphs;
+        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            if (line->StartsParagraph())
+                paragraphs.push_back(line);
+        if (paragraphs.size() > 2 + std::size(given))
+            for (size_t i = 0; i < std::size(given); ++i)
+            {
+                CParaFormat format = document.GetParaFormats().GetAt(paragraphs[2 + i]->GetParaFormatIndex());
+                format.pagination = given[i];
+                paragraphs[2 + i]->SetParaFormatIndex(document.GetParaFormats().FindOrAdd(format));
+            }
+        const auto before = looks(document);
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"paged.doc"), document, nullptr)) << name;
+        }
+        CTavoWordDoc reopened;
+        ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"paged.doc"), DocFileType::Word)) << name;
+        EXPECT_EQ(looks(reopened), before) << name;
+    }
+}

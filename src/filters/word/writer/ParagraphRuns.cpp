@@ -131,6 +131,21 @@ void AddShading(CSprmWriter& out, const CParaFormat& format)
     out.AddVariable(Sprm::kPShd, later);
 }
 
+// How the paragraph breaks across pages. Each flag is written, as a reader takes some of them to be set when a file
+// says nothing; the saved sections have a line grid, to which a paragraph without the flag then fits its lines.
+void AddPagination(CSprmWriter& out, const CParaFormat& format)
+{
+    static constexpr std::pair<PaginationFlag, uint16_t> kFlags[] = {
+        {PaginationFlag::FitEightyPercent, Sprm::kPFUsePgsuSettings},
+        {PaginationFlag::WidowControl, Sprm::kPFWidowControl},
+        {PaginationFlag::KeepWithNext, Sprm::kPFKeepFollow},
+        {PaginationFlag::KeepTogether, Sprm::kPFKeep},
+        {PaginationFlag::PageBreakBefore, Sprm::kPFPageBreakBefore},
+    };
+    for (const auto& [flag, opcode] : kFlags)
+        out.Add8(opcode, format.pagination.Has(flag) ? 1 : 0);
+}
+
 void AddListAndTable(CSprmWriter& out, const PapxRun& run, bool afterList)
 {
     if (run.list != 0)
@@ -227,6 +242,7 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
         }
         AddBorders(out, *format);
         AddShading(out, *format);
+        AddPagination(out, *format);
         AddListAndTable(out, run, afterList);
         break;
     case RunKind::CellEnd:
