@@ -279,6 +279,25 @@ TEST(WordSprmTest, ParagraphModifiers)
     // An old list description that is too short for its fields is left out.
     pap.ApplyGrpprl(Hex("3EC6 02 0101"));
     EXPECT_EQ(pap.anld.numberFormat, 0);
+    // The later border and shading forms, which follow the older ones, give RGB colours; a short one changes nothing.
+    pap.ApplyGrpprl(Hex("2664 0801 0600 50C6 08 99663300 0C03 2000 51C6 02 0102"));
+    EXPECT_EQ(pap.brcBottom.color, 0x336699);
+    EXPECT_EQ(pap.brcBottom.colorIsRgb, 1);
+    EXPECT_EQ(pap.brcBottom.lineWidth, 12);
+    EXPECT_EQ(pap.brcBottom.borderType, 3);
+    EXPECT_EQ(pap.brcBottom.shadow, 1);
+    EXPECT_FALSE(pap.brcRight.IsPresent());
+    // A sunk line, which only the later form holds, keeps the stand-in of the older form.
+    pap.ApplyGrpprl(Hex("2764 0612 0F01 51C6 08 000000FF 061A 0400"));
+    EXPECT_EQ(pap.brcRight.borderType, 0x12);
+    EXPECT_EQ(pap.brcRight.color, 15);
+    EXPECT_EQ(pap.brcRight.colorIsRgb, 0);
+    pap.ApplyGrpprl(Hex("2D44 0600 4DC6 0A 000000FF C0804000 0400"));
+    ASSERT_TRUE(pap.shading);
+    EXPECT_TRUE(pap.shading->rgb);
+    EXPECT_EQ(pap.shading->foreground, 0xFF000000u);
+    EXPECT_EQ(pap.shading->background, 0x4080C0u);
+    EXPECT_EQ(pap.shading->pattern, 4);
 }
 
 TEST(WordSprmTest, SectionAndTableModifiers)

@@ -1663,7 +1663,8 @@ TEST_F(WordResaveTest, LineSpacingAndTheSizeOfEmptyParagraphsStayAsTheyWereAfter
 }
 
 // A paragraph keeps its border through a save: the double rule under the second paragraph of `spacing`, and a
-// whole shadowed box, a top and left line and a thick bottom rule given to the next ones.
+// whole shadowed box, a top and left line, a thick bottom rule and a line of a colour that the colour table lacks
+// given to the next ones.
 TEST_F(WordResaveTest, AParagraphKeepsItsBorder)
 {
     struct Border
@@ -1676,6 +1677,7 @@ TEST_F(WordResaveTest, AParagraphKeepsItsBorder)
         {BorderSide::Box | BorderSide::Shadow, 1, 40, 0x0000FF},
         {BorderSide::Top | BorderSide::Left, 2, 20, 0xFF0000},
         {BorderSide::Bottom, 6, 60, kBlack},
+        {BorderSide::Right, 1, 20, RGB(0x33, 0x66, 0x99)}, // not one of the colour table's
     };
     ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\spacing.doc", DocFileType::Word));
     std::vector<CLine*> paragraphs;
@@ -1742,4 +1744,103 @@ TEST_F(WordResaveTest, AListRestartedPartwayKeepsItsRestart)
     CTavoWordDoc reopened;
     ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"restarted.doc"), DocFileType::Word));
     EXPECT_EQ(ListNumbers(reopened), expected);
+}
+
+// A paragraph keeps its shading through a save: one colour that fills it, of the colour table or not, and a pattern
+// of two colours.
+TEST_F(WordResaveTest, AParagraphKeepsItsShading)
+{
+    struct Shading
+    {
+        COLORREF back, fore;
+        uint8_t pattern;
+    };
+    const Shading given[] = {
+        {RGB(0x20, 0x80, 0xC0), kNoColor, kNoShadingPattern},
+        {RGB(0xFF, 0xFF, 0x00), kNoColor, kNoShadingPattern},
+        {RGB(0xFF, 0xF0, 0xE0), RGB(0xC0, 0x10, 0x10), 4},
+        {kWhite, kBlack, 11},
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\spacing.doc", DocFileType::Word));
+    std::vector<CLine*> paragraphs;
+    for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        if (line->StartsParagraph())
+            paragraphs.push_back(line);
+    ASSERT_GE(paragraphs.size(), 2 + std::size(given));
+    for (size_t i = 0; i < std::size(given); ++i)
+    {
+        CParaFormat format = document.GetParaFormats().GetAt(paragraphs[2 + i]->GetParaFormatIndex());
+        format.backColor = given[i].back;
+        format.shadingColor = given[i].fore;
+        format.shadingPattern = given[i].pattern;
+        paragraphs[2 + i]->SetParaFormatIndex(document.GetParaFormats().FindOrAdd(format));
+    }
+    const auto shadings = [](const CTavoWordDoc& opened) {
+        std::vector<std::tuple<COLORREF, COLORREF, int>> found;
+        for (const CLine* line = opened.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            if (!line->StartsParagraph())
+                continue;
+            const CParaFormat& format = opened.GetParaFormats().GetAt(line->GetParaFormatIndex());
+            if (format.backColor != kNoColor)
+                found.emplace_back(format.backColor, format.shadingColor, format.shadingPattern);
+        }
+        return found;
+    };
+    const auto before = shadings(document);
+    ASSERT_EQ(before.size(), std::size(given));
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"shaded.doc"), document, nullptr));
+    }
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"shaded.doc"), DocFileType::Word));
+    EXPECT_EQ(shadings(reopened), before);
+}
+
+// A paragraph keeps how it breaks across pages through a save, and so a paragraph with an inline picture, whose
+// line height is written as a least height, keeps its line spacing: the saved sections have a line grid, to which
+// a reader fits the lines of a paragraph that does not say otherwise.
+TEST_F(WordResaveTest, AParagraphKeepsItsPageBreakingAndAPictureLineItsSpacing)
+{
+    const Flags<PaginationFlag> given[] = {
+        PaginationFlag::KeepWithNext | PaginationFlag::KeepTogether,
+        PaginationFlag::PageBreakBefore,
+        PaginationFlag::FitEightyPercent | PaginationFlag::WidowControl,
+    };
+    const auto looks = [](const CTavoWordDoc& opened) {
+        std::vector<std::tuple<int, int, int>> found;
+        for (const CLine* line = opened.GetFirstLine(); line; line = line->GetNextInFlow())
+            if (line->StartsParagraph())
+            {
+                const CParaFormat& format = opened.GetParaFormats().GetAt(line->GetParaFormatIndex());
+                found.emplace_back(static_cast<int>(format.lineSpacingKind), format.lineSpacing,
+                                   format.pagination.Bits());
+            }
+        return found;
+    };
+    for (const wchar_t* name : {L"spacing", L"picture"})
+    {
+        const std::wstring original = std::wstring(L"tests\\filters\\word\\fixtures\\") + name + L".doc";
+        ASSERT_TRUE(document.OpenByType(original.c_str(), DocFileType::Word)) << name;
+        std::vector<CLine*> paragraphs;
+        for (CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+            if (line->StartsParagraph())
+                paragraphs.push_back(line);
+        if (paragraphs.size() > 2 + std::size(given))
+            for (size_t i = 0; i < std::size(given); ++i)
+            {
+                CParaFormat format = document.GetParaFormats().GetAt(paragraphs[2 + i]->GetParaFormatIndex());
+                format.pagination = given[i];
+                paragraphs[2 + i]->SetParaFormatIndex(document.GetParaFormats().FindOrAdd(format));
+            }
+        const auto before = looks(document);
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"paged.doc"), document, nullptr)) << name;
+        }
+        CTavoWordDoc reopened;
+        ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"paged.doc"), DocFileType::Word)) << name;
+        EXPECT_EQ(looks(reopened), before) << name;
+    }
 }

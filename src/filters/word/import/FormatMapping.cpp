@@ -82,34 +82,6 @@ std::optional<TabKind> TabKindOf(int jc)
     }
 }
 
-// The pattern code of a shading's ipat; none for a clear or an unknown one.
-std::optional<uint8_t> PatternOf(int ipat)
-{
-    struct PatternRange
-    {
-        std::initializer_list<int> values;
-        uint8_t code;
-    };
-    static const PatternRange kRanges[] = {
-        {{2, 3, 35, 36, 37, 38, 39}, 3},
-        {{4, 5, 19, 25, 40, 41, 42, 43, 44}, 4},
-        {{6, 7, 45, 46, 47, 48, 49}, 5},
-        {{8, 9, 50, 51, 52, 53, 54}, 6},
-        {{10, 11, 12, 13, 55, 56, 57, 58, 59, 60, 61, 62}, 7},
-        {{14, 20}, 11},
-        {{15, 21}, 9},
-        {{16, 22}, 13},
-        {{17, 23}, 14},
-        {{18, 24}, 16},
-    };
-    for (const auto& [values, code] : kRanges)
-    {
-        if (std::ranges::find(values, ipat) != values.end())
-            return code;
-    }
-    return std::nullopt;
-}
-
 constexpr int kClearPattern = 0;
 constexpr int kSolidPattern = 1;
 
@@ -462,7 +434,7 @@ void CWordFormatMapper::ConvertShading(const CWordShd* shading, CParaFormat& for
         format.shadingPattern = kNoShadingPattern;
         return;
     }
-    const std::optional<uint8_t> pattern = PatternOf(shading->pattern);
+    const std::optional<uint8_t> pattern = ParagraphPatternOf(shading->pattern);
     if (!pattern)
     {
         format.backColor = format.shadingColor = kNoColor;

@@ -73,6 +73,9 @@ enum ParaSprm : int
     kDtap = 74,
     kInnerTableCell = 75,
     kInnerTtp = 76,
+    kShd = 77,
+    kBrcTop = 78,
+    kBrcBar = 83,
     kDxcLeft = 86,
     kDyaBeforeAuto = 91,
     kDyaAfterAuto = 92,
@@ -82,6 +85,7 @@ enum ParaSprm : int
     kJc = 97,
 };
 
+constexpr int kLastOlderBorderType = 0x19; // the later types, raised and sunk, have stand-ins
 constexpr uint16_t kHeightMask = 0x7FFF;
 constexpr uint16_t kMinHeightFlag = 0x8000;
 constexpr int kMaxItap = 64;
@@ -200,10 +204,21 @@ void CWordPap::Apply(const CSprm& sprm)
         return;
     const auto byte = [&](uint8_t& target) { target = sprm.Byte(); };
     const int ispmd = sprm.GetIspmd();
+    CWordBrc* const borders[] = {&brcTop, &brcLeft, &brcBottom, &brcRight, &brcBetween, &brcBar};
     if (ispmd >= kBrcTop80 && ispmd <= kBrcBar80)
     {
-        CWordBrc* const borders[] = {&brcTop, &brcLeft, &brcBottom, &brcRight, &brcBetween, &brcBar};
         borders[ispmd - kBrcTop80]->Parse(sprm.operand, 0);
+        return;
+    }
+    // The later form of each side, which files write after the older one, holds the colour as RGB. A line type
+    // that the older form cannot hold is drawn by no reader here, and the older form then holds the file's stand-in.
+    if (ispmd >= kBrcTop && ispmd <= kBrcBar)
+    {
+        CWordBrc parsed; // a short one changes nothing
+        parsed.ParseBrc(sprm.operand, 1);
+        CWordBrc& border = *borders[ispmd - kBrcTop];
+        if (parsed.borderType <= kLastOlderBorderType || !border.IsPresent())
+            border = parsed;
         return;
     }
     switch (ispmd)
@@ -259,6 +274,14 @@ void CWordPap::Apply(const CSprm& sprm)
             shading = std::make_unique<CWordShd>();
         shading->ParseShd80(sprm.Word());
         return;
+    case kShd:
+    {
+        // The later form, with RGB colours, follows the older one in the files that have both.
+        CWordShd parsed;
+        parsed.ParseShd(sprm.operand, 1);
+        shading = std::make_unique<CWordShd>(parsed);
+        return;
+    }
     case kDyaFromText: dyaFromText = sprm.SignedWord(); return;
     case kDxaFromText:
     case kDxaFromText10: dxaFromText = sprm.SignedWord(); return;

@@ -75,6 +75,16 @@ uint32_t CWordBrc::PackBrc80() const
            static_cast<uint32_t>(color & 0xFF) << 16 | high << 24;
 }
 
+std::array<uint8_t, 8> CWordBrc::PackBrc() const
+{
+    std::array<uint8_t, 8> bytes{};
+    PutUInt32LE(bytes.data(), static_cast<uint32_t>(color));
+    bytes[4] = static_cast<uint8_t>(lineWidth);
+    bytes[5] = static_cast<uint8_t>(borderType);
+    PutUInt16LE(bytes.data() + 6, static_cast<uint16_t>((spacing & 0x1F) | shadow << 5 | frame << 6));
+    return bytes;
+}
+
 void CWordShd::ParseShd80(uint16_t value)
 {
     const auto colour = [](uint32_t ico) { return ico == 0 ? kAutomaticShadingColor : ico; };
@@ -96,6 +106,21 @@ void CWordShd::ParseShd(ByteSpan bytes, size_t offset)
     background = ReadLE32(bytes, offset + 4);
     pattern = ReadLE16Signed(bytes, offset + 8);
     rgb = true;
+}
+
+uint16_t CWordShd::PackShd80() const
+{
+    const auto ico = [](uint32_t colour) { return colour == kAutomaticShadingColor ? 0u : colour & 0x1F; };
+    return static_cast<uint16_t>(ico(foreground) | ico(background) << 5 | (pattern & 0x3F) << 10);
+}
+
+std::array<uint8_t, 10> CWordShd::PackShd() const
+{
+    std::array<uint8_t, 10> bytes{};
+    PutUInt32LE(bytes.data(), foreground);
+    PutUInt32LE(bytes.data() + 4, background);
+    PutUInt16LE(bytes.data() + 8, static_cast<uint16_t>(pattern));
+    return bytes;
 }
 
 void CWordTlp::Parse(ByteSpan bytes, size_t offset)

@@ -29,6 +29,8 @@ struct CWordBrc
     // The later border (BRC, 8 bytes): a colour, a width and a type.
     void ParseBrc(ByteSpan bytes, size_t offset);
     uint32_t PackBrc80() const;
+    // The later form, as ParseBrc reads it.
+    std::array<uint8_t, 8> PackBrc() const;
     bool IsPresent() const { return borderType != 0; }
 };
 
@@ -47,6 +49,9 @@ struct CWordShd
     void ParseShd80(uint16_t value);
     void ParseShd80(ByteSpan bytes, size_t offset);
     void ParseShd(ByteSpan bytes, size_t offset);
+    // The forms as the parsers read them; only the later one holds RGB colours.
+    uint16_t PackShd80() const;
+    std::array<uint8_t, 10> PackShd() const;
 };
 
 // A table's automatic format (TLP, 4 bytes).

@@ -68,6 +68,48 @@ uint8_t RgbToWordColorIndex(COLORREF color)
     return 0;
 }
 
+namespace
+{
+struct PatternRange
+{
+    std::initializer_list<int> ipats; // the first is the one written
+    uint8_t pattern;
+};
+
+const PatternRange kPatternRanges[] = {
+    {{2, 3, 35, 36, 37, 38, 39}, 3},
+    {{4, 5, 19, 25, 40, 41, 42, 43, 44}, 4},
+    {{6, 7, 45, 46, 47, 48, 49}, 5},
+    {{8, 9, 50, 51, 52, 53, 54}, 6},
+    {{10, 11, 12, 13, 55, 56, 57, 58, 59, 60, 61, 62}, 7},
+    {{14, 20}, 11},
+    {{15, 21}, 9},
+    {{16, 22}, 13},
+    {{17, 23}, 14},
+    {{18, 24}, 16},
+};
+} // namespace
+
+std::optional<uint8_t> ParagraphPatternOf(int ipat)
+{
+    for (const auto& [ipats, pattern] : kPatternRanges)
+    {
+        if (std::ranges::find(ipats, ipat) != ipats.end())
+            return pattern;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ShadingIpatOf(uint8_t pattern)
+{
+    for (const auto& [ipats, shown] : kPatternRanges)
+    {
+        if (shown == pattern)
+            return *ipats.begin();
+    }
+    return std::nullopt;
+}
+
 uint8_t BorderStyleToBrcType(int lineStyle)
 {
     static constexpr uint8_t kTypes[] = {0, 1, 7, 6, 8, 9, 3, 12, 11, 10};

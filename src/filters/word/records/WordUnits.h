@@ -44,6 +44,10 @@ int HundredthsMmToTwips(int hundredths);
 uint8_t RgbToWordColorIndex(COLORREF color);
 // The border type (brcType) of an editor border line style 0 to 9; 0 for none.
 uint8_t BorderStyleToBrcType(int lineStyle);
+// The fill pattern of a paragraph that a shading's pattern (ipat) shows; none for a clear or an unknown one.
+std::optional<uint8_t> ParagraphPatternOf(int ipat);
+// The first ipat that shows the fill pattern; none for a pattern that no shading shows.
+std::optional<int> ShadingIpatOf(uint8_t pattern);
 
 constexpr uint32_t kPlaceableMetafileKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableHeaderSize = 22;

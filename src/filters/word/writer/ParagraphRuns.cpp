@@ -81,13 +81,69 @@ void AddBorders(CSprmWriter& out, const CParaFormat& format)
         static_cast<int16_t>(std::clamp(format.borderWidth * kEighthsPerPoint / kTwipsPerPoint, kThinnest, 0xFF));
     brc.color = RgbToWordColorIndex(format.borderColor);
     brc.shadow = format.borderSides.Has(BorderSide::Shadow) ? 1 : 0;
-    static constexpr std::pair<BorderSide, uint16_t> kSides[] = {{BorderSide::Top, Sprm::kPBrcTop80},
-                                                                 {BorderSide::Left, Sprm::kPBrcLeft80},
-                                                                 {BorderSide::Bottom, Sprm::kPBrcBottom80},
-                                                                 {BorderSide::Right, Sprm::kPBrcRight80}};
-    for (const auto& [side, opcode] : kSides)
+    struct Side
+    {
+        BorderSide side;
+        uint16_t older, later;
+    };
+    static constexpr Side kSides[] = {{BorderSide::Top, Sprm::kPBrcTop80, Sprm::kPBrcTop},
+                                      {BorderSide::Left, Sprm::kPBrcLeft80, Sprm::kPBrcLeft},
+                                      {BorderSide::Bottom, Sprm::kPBrcBottom80, Sprm::kPBrcBottom},
+                                      {BorderSide::Right, Sprm::kPBrcRight80, Sprm::kPBrcRight}};
+    // The older form holds only the colours of the colour table; the later one, which readers prefer, holds any.
+    for (const auto& [side, older, later] : kSides)
         if (format.borderSides.Has(side))
-            out.Add32(opcode, brc.PackBrc80());
+            out.Add32(older, brc.PackBrc80());
+    CWordBrc full = brc;
+    full.color = static_cast<int32_t>(format.borderColor & 0xFFFFFF);
+    for (const auto& [side, older, later] : kSides)
+        if (format.borderSides.Has(side))
+            out.AddVariable(later, full.PackBrc());
+}
+
+// The paragraph's shading: one colour that fills it, or a pattern of two.
+void AddShading(CSprmWriter& out, const CParaFormat& format)
+{
+    constexpr int16_t kClear = 0;
+    CWordShd full; // the foreground is automatic
+    if (format.shadingPattern == kNoShadingPattern || !ShadingIpatOf(format.shadingPattern))
+    {
+        // A pattern that no shading shows keeps at least its back colour.
+        if (format.backColor == kNoColor)
+            return;
+        full.background = format.backColor & 0xFFFFFF;
+        full.pattern = kClear;
+    }
+    else
+    {
+        full.foreground = (format.shadingColor == kNoColor ? kBlack : format.shadingColor) & 0xFFFFFF;
+        full.background = (format.backColor == kNoColor ? kWhite : format.backColor) & 0xFFFFFF;
+        full.pattern = static_cast<int16_t>(*ShadingIpatOf(format.shadingPattern));
+    }
+    CWordShd indexed = full;
+    const auto index = [](uint32_t colour) -> uint32_t {
+        return colour == kAutomaticShadingColor ? colour : RgbToWordColorIndex(colour);
+    };
+    indexed.foreground = index(full.foreground);
+    indexed.background = index(full.background);
+    out.Add16(Sprm::kPShd80, indexed.PackShd80());
+    const std::array<uint8_t, 10> later = full.PackShd();
+    out.AddVariable(Sprm::kPShd, later);
+}
+
+// How the paragraph breaks across pages. Each flag is written, as a reader takes some of them to be set when a file
+// says nothing; the saved sections have a line grid, to which a paragraph without the flag then fits its lines.
+void AddPagination(CSprmWriter& out, const CParaFormat& format)
+{
+    static constexpr std::pair<PaginationFlag, uint16_t> kFlags[] = {
+        {PaginationFlag::FitEightyPercent, Sprm::kPFUsePgsuSettings},
+        {PaginationFlag::WidowControl, Sprm::kPFWidowControl},
+        {PaginationFlag::KeepWithNext, Sprm::kPFKeepFollow},
+        {PaginationFlag::KeepTogether, Sprm::kPFKeep},
+        {PaginationFlag::PageBreakBefore, Sprm::kPFPageBreakBefore},
+    };
+    for (const auto& [flag, opcode] : kFlags)
+        out.Add8(opcode, format.pagination.Has(flag) ? 1 : 0);
 }
 
 void AddListAndTable(CSprmWriter& out, const PapxRun& run, bool afterList)
@@ -185,6 +241,8 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
                 out.Put8(TabDescriptor(format->tabs[static_cast<size_t>(i)]));
         }
         AddBorders(out, *format);
+        AddShading(out, *format);
+        AddPagination(out, *format);
         AddListAndTable(out, run, afterList);
         break;
     case RunKind::CellEnd:

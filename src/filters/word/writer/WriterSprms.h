@@ -52,6 +52,18 @@ constexpr uint16_t kPBrcTop80 = 0x6424;
 constexpr uint16_t kPBrcLeft80 = 0x6425;
 constexpr uint16_t kPBrcBottom80 = 0x6426;
 constexpr uint16_t kPBrcRight80 = 0x6427;
+// The later border form, whose colour is RGB.
+constexpr uint16_t kPBrcTop = 0xC64E;
+constexpr uint16_t kPBrcLeft = 0xC64F;
+constexpr uint16_t kPBrcBottom = 0xC650;
+constexpr uint16_t kPBrcRight = 0xC651;
+constexpr uint16_t kPFKeep = 0x2405;
+constexpr uint16_t kPFKeepFollow = 0x2406;
+constexpr uint16_t kPFPageBreakBefore = 0x2407;
+constexpr uint16_t kPFWidowControl = 0x2431;
+constexpr uint16_t kPFUsePgsuSettings = 0x2447;
+constexpr uint16_t kPShd80 = 0x442D;
+constexpr uint16_t kPShd = 0xC64D;
 // Sections.
 constexpr uint16_t kSDyaLinePitch = 0x9031;
 constexpr uint16_t kSXaPage = 0xB01F;
