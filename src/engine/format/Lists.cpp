@@ -175,6 +175,39 @@ void CCmdEngine::ApplyUserBullet(int number)
 
 namespace
 {
+// The bullet of the item that a new paragraph of a list continues: the paragraph before it, on the same list and
+// level, when that level shows a bullet. A list opened from another format may draw each level's bullet in a face of
+// its own, which the definition's one pair of faces does not hold, or show a character that no code of the definition
+// names; the new item shows what the item before it shows.
+struct ContinuedBullet
+{
+    CString text;
+    int formatIndex = 0;
+};
+std::optional<ContinuedBullet> FindContinuedBullet(CTavoWordDoc& doc, const CLine& start)
+{
+    const CLine* line = start.GetPrevInFlow();
+    const CLine* previous = line ? line->GetParagraphStart() : nullptr;
+    const CListDef* list = GetLineListDef(doc, start);
+    const CListLevel* level = list && list->GetLevelCount() > 0
+                                  ? list->GetLevel(std::clamp(start.GetListLevel(), 0, list->GetLevelCount() - 1))
+                                  : nullptr;
+    if (!previous || !level || level->style != NumberingStyle::Bullet ||
+        previous->GetListDefNumber() != start.GetListDefNumber() || previous->GetListLevel() != start.GetListLevel())
+        return std::nullopt;
+    ContinuedBullet bullet;
+    for (int at = CountLeadingMarkers(*previous); at < previous->GetCellCount(); ++at)
+    {
+        const CCharCell& cell = *previous->GetCellAt(at);
+        if (!cell.IsListNumber() || cell.code == kTabCode || cell.code == kListTextSpace)
+            break;
+        if (bullet.text.IsEmpty())
+            bullet.formatIndex = cell.formatIndex;
+        bullet.text += cell.code;
+    }
+    return bullet.text.IsEmpty() ? std::nullopt : std::optional(bullet);
+}
+
 // What bullets and numbers share: the list text, the membership and the renumbering of what follows.
 void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int startNumber, ListMembership membership)
 {
@@ -193,8 +226,12 @@ void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int s
     int number = startNumber;
     for (CLine* start : starts)
     {
+        const std::optional<ContinuedBullet> continued =
+            membership == ListMembership::Keep ? FindContinuedBullet(doc, *start) : std::nullopt;
         CCharFormat format = doc.GetCharFormats().GetAt(start->GetFirstTextCell()->formatIndex);
-        if (isBullet)
+        if (continued)
+            format = doc.GetCharFormats().GetAt(continued->formatIndex);
+        else if (isBullet)
             list.ApplyToCharFormat(doc, format);
         else
             format.latinFont = 0;
@@ -204,9 +241,11 @@ void PutParagraphsIntoList(CCmdEngine& engine, const CListDef& definition, int s
             engine.SetParagraphList(*start, list, IsValidLevel(start->GetListLevel()) ? start->GetListLevel() : 0);
         }
         const CListLevel* level = list.GetLevel(0);
-        const CString text = !isBullet ? engine.BuildListText(*start, list, std::exchange(number, 0))
-                             : level   ? level->FormatText(0)
-                                       : CString();
+        CString text = !isBullet ? engine.BuildListText(*start, list, std::exchange(number, 0))
+                       : level   ? level->FormatText(0)
+                                 : CString();
+        if (continued)
+            text = continued->text;
         if (text.IsEmpty())
             continue;
         const int at = CountLeadingMarkers(*start);

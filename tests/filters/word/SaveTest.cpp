@@ -21,6 +21,7 @@
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
+#include "model/font/SymbolText.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
@@ -1842,5 +1843,69 @@ TEST_F(WordResaveTest, AParagraphKeepsItsPageBreakingAndAPictureLineItsSpacing)
         CTavoWordDoc reopened;
         ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"paged.doc"), DocFileType::Word)) << name;
         EXPECT_EQ(looks(reopened), before) << name;
+    }
+}
+
+namespace
+{
+// The bullet of a list paragraph as it shows, and the face that draws it.
+std::pair<wchar_t, CString> ShownBullet(const CTavoWordDoc& document, const CLine& line)
+{
+    const CCharCell& cell = line.GetCells()[0];
+    if (!cell.IsListNumber())
+        return {};
+    const CCharFormat& format = document.GetCharFormats().GetAt(cell.formatIndex);
+    return {GetCellTextCode(cell, document.GetCharFormats(), document.GetFonts()),
+            document.GetFonts().GetFaceName(format.latinFont)};
+}
+} // namespace
+
+// Enter at the end of an opened bullet item starts an item of the same list and level with the same bullet, in the
+// same face: a bullet of a symbol face in a list whose other level is numbered, and a square of another symbol face on
+// a second level. A save keeps the new item's bullet.
+TEST_F(WordResaveTest, EnterAfterAnOpenedBulletItemContinuesTheListWithItsBullet)
+{
+    const struct
+    {
+        const wchar_t* name;
+        int row; // the bullet item
+    } cases[] = {{L"startslevel", 2}, {L"facebullets", 1}};
+    std::vector<CString> paths;
+    for (const auto& test : cases)
+        paths.push_back(GetFullPath(CString(L"tests\\filters\\word\\fixtures\\") + test.name + L".doc"));
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        const auto& test = cases[index];
+        CHostedEditor editor;
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", paths[index])) << test.name;
+        CTavoWordDoc& opened = editor.GetDocument();
+        CLine* item = opened.GetFirstLine();
+        for (int row = 0; row < test.row; ++row)
+            item = item->GetNextInFlow();
+        const std::pair<wchar_t, CString> bullet = ShownBullet(opened, *item);
+        ASSERT_NE(bullet.first, 0) << test.name;
+        opened.GetCaret().MoveTo(item, item->GetCellCount() - 1);
+        editor.Press(VK_HOME);
+        editor.Press(VK_END);
+        editor.Press(VK_RETURN);
+        editor.Type(L"Added");
+
+        const CLine& added = *item->GetNextInFlow();
+        EXPECT_EQ(added.GetListDefNumber(), item->GetListDefNumber()) << test.name;
+        EXPECT_EQ(added.GetListLevel(), item->GetListLevel()) << test.name;
+        EXPECT_EQ(ShownBullet(opened, added), bullet) << test.name;
+
+        const CString saved = folder.PathOf(CString(test.name) + L".doc");
+        {
+            const CScopedValue current(g_pCurrentDoc, &opened);
+            ASSERT_TRUE(CWordFilter::Export(saved, opened, nullptr)) << test.name;
+        }
+        CTavoWordDoc reopened;
+        ASSERT_TRUE(reopened.OpenByType(saved, DocFileType::Word)) << test.name;
+        const CLine* line = reopened.GetFirstLine();
+        for (int row = 0; row <= test.row && line; ++row)
+            line = line->GetNextInFlow();
+        ASSERT_TRUE(line) << test.name;
+        EXPECT_EQ(ShownBullet(reopened, *line), bullet) << test.name;
     }
 }

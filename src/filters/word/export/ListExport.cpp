@@ -3,7 +3,10 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "editsvc/lists/ListLevel.h"
 #include "filters/word/export/ExportWalk.h"
+#include "model/font/SymbolText.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
 #include "model/format/FormatTable.h"
 #include "model/text/Line.h"
 
@@ -15,6 +18,19 @@ constexpr uint8_t kTentative = 0x80;
 constexpr wchar_t kSymbolFontBase = 0xF000;
 constexpr int kItemNumberMask = 0xFFFF;                       // a line keeps 16 bits of its item number
 constexpr wchar_t kLevelBullets[] = {0xF06E, 0xF075, 0xF06C}; // levels 1, 4, 7; 2, 5, 8; 3, 6
+
+// A bullet of one byte drawn in a symbol face is that face's code; a letter of another face, such as the "o" of a
+// second level, is the letter itself.
+bool IsSymbolBullet(wchar_t code, const CCharFormat& format, const CFontTable& fonts)
+{
+    if (code >= 0x100)
+        return false;
+    const CString face = fonts.GetFaceName(format.latinFont);
+    const auto symbolCode = static_cast<wchar_t>(code | kSymbolFontBase);
+    const CFontEntry* installed = GetSystemFontList().FindInstalled(face.View());
+    return GetSymbolTextCode(face.View(), symbolCode) != symbolCode ||
+           (installed && installed->logFont.lfCharSet == SYMBOL_CHARSET);
+}
 
 // Word's number format (nfc) of an editor numbering style.
 uint8_t NumberFormat(NumberingStyle style)
@@ -120,8 +136,9 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
         return;
     const bool bullet = reference->IsBullet();
     const wchar_t firstCode = pending.codes.front();
-    const wchar_t bulletCode =
-        reference->bulletChar != 0 && firstCode < 0x100 ? static_cast<wchar_t>(firstCode | kSymbolFontBase) : firstCode;
+    const wchar_t bulletCode = IsSymbolBullet(firstCode, Formats().GetAt(pending.format), m_document.GetFonts())
+                                   ? static_cast<wchar_t>(firstCode | kSymbolFontBase)
+                                   : firstCode;
 
     // A bullet list is shared by its bullet; a numbered one only by the same editor list, so that separate lists
     // count on their own. The last list of an editor list is the one that counts on.

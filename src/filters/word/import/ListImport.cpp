@@ -5,9 +5,11 @@
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/word/import/WordText.h"
+#include "framework/core/CodePage.h"
 #include "model/DocBody.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "model/util/CharCodes.h"
 
 namespace
 {
@@ -20,6 +22,7 @@ constexpr uint8_t kFollowedBySpace = 1;
 constexpr wchar_t kLastPlaceholder = 9;
 constexpr wchar_t kFirstSymbolCode = 0xF000;
 constexpr wchar_t kLastSymbolCode = 0xF0FF;
+constexpr wchar_t kFirstWideBulletCode = 0x100; // a list's bullet code from here is a double-byte one
 // The two settings of an imported list definition after its level count.
 constexpr int kImportedListStyleFlags = 11;
 
@@ -28,13 +31,44 @@ void AppendListText(CString& text, wchar_t code)
 {
     text += code;
 }
-// The character of a bullet level written in a symbol font, or 0.
-wchar_t SymbolBullet(const CWordLvl& lvl)
+// The bullet character of a level as a list definition keeps it: the code of a symbol face, a character of one byte,
+// or a double-byte code; 0 for a level without a bullet or with one that no code names.
+std::uint16_t BulletCode(const CWordLvl& lvl)
 {
-    if (lvl.numberFormat != kBulletFormat || lvl.text.empty() || lvl.text[0] < kFirstSymbolCode ||
-        lvl.text[0] > kLastSymbolCode)
+    if (lvl.numberFormat != kBulletFormat || lvl.text.empty())
         return 0;
-    return static_cast<wchar_t>(lvl.text[0] & 0xFF);
+    const wchar_t code = lvl.text[0];
+    if (code >= kFirstSymbolCode && code <= kLastSymbolCode)
+        return static_cast<std::uint16_t>(code & 0xFF);
+    if (code < kFirstWideBulletCode)
+        return code;
+    const std::vector<std::uint16_t> codes = MultiByteToCodes(EncodeText({&code, 1}, kCodePageKorean));
+    return codes.size() == 1 && codes.front() >= kFirstWideBulletCode && Cp949CodeToUnicode(codes.front()) == code
+               ? codes.front()
+               : 0;
+}
+
+// The texts around the number of a level of its own: a literal first character, and the literals after its last
+// number. A bullet has none.
+std::pair<CString, CString> LevelAffixes(const CWordLvl& lvl)
+{
+    std::pair<CString, CString> affixes;
+    if (lvl.numberFormat == kBulletFormat)
+        return affixes;
+    const size_t suffixFrom = std::ranges::max(lvl.numberPositions);
+    for (size_t v = 0; v < lvl.text.size(); ++v)
+    {
+        const wchar_t code = lvl.text[v];
+        if (code == WordChar::kTab)
+            break;
+        if (code <= kLastPlaceholder || (v == 0 && code >= kFirstSymbolCode && code <= kLastSymbolCode))
+            continue;
+        if (v == 0)
+            affixes.first += code;
+        else if (v >= suffixFrom)
+            affixes.second += code;
+    }
+    return affixes;
 }
 } // namespace
 
@@ -244,24 +278,26 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
     format.flags = {};
     def.GetCharFormat() = format;
     def.SetTemplateNumber(kImportedListStyleFlags);
+    // The cells of the list take its faces, as those of the editor's own lists do.
+    def.SetFormatMask(CListDef::kTemplateMask);
     const int count = bullet ? 1 : where.levelCount;
     for (int level = 0; level < count && ListLevelAt(where, level); ++level)
     {
-        const CWordLvl& source = *ListLevelAt(where, level);
+        // A list of bullets is the paragraph's level alone.
+        const CWordLvl& source = bullet ? lvl : *ListLevelAt(where, level);
         CListLevel entry;
         entry.firstIndent = pap.dxaLeft1;
         entry.leftIndent = pap.dxaLeft;
         // Each level takes its own style: a list whose first paragraph is on a deeper level keeps the bullets or
         // numbers of the levels above it.
-        entry.bulletChar = bullet ? text.bullet : SymbolBullet(source);
+        entry.bulletChar = BulletCode(source);
         entry.style = bullet ? NumberingStyle::Bullet : LevelStyle(source);
         entry.continuesPrevious =
             level >= 1 && source.numberPositions[level - 1] != 0 && source.numberPositions[level] != 0;
+        // Each level takes its own texts: the ")" of "a)" is not the bullet's of the level above it.
         if (!bullet)
-        {
-            entry.prefix = text.prefix;
-            entry.suffix = text.suffix;
-        }
+            std::tie(entry.prefix, entry.suffix) =
+                level == where.level ? std::pair(text.prefix, text.suffix) : LevelAffixes(source);
         def.SetLevel(level, entry);
     }
     return m_body.GetListDefs().Add(std::move(def)) + 1;
