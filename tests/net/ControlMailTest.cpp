@@ -290,3 +290,53 @@ TEST_F(ControlMailTest, ReceivedTextKeepsTheCharactersOfItsCharset)
     reader.Call<bool>(L"AddMimeValue", lines, false);
     EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\nkept\r\n");
 }
+
+// A message that is only a picture, in a mixed part or on its own, shows the picture, never its bytes as text.
+TEST_F(ControlMailTest, AMessageOfOnlyAPictureShowsThePicture)
+{
+    constexpr std::string_view kGif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00!\xF9\x04\x01\x00\x00"
+                                      "\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const CString part =
+        L"Content-Disposition: inline;\r\n\tfilename*=ISO-8859-1''a%20b.gif\r\nContent-Type: "
+        L"image/gif;\r\n\tname=\"=?ISO-8859-1?Q?a_b.gif?=\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+        Base64Encode(AsBytes(kGif)) + L"\r\n";
+    const CString messages[] = {
+        L"From: a@example.test\r\nSubject: picture\r\nContent-Type: multipart/mixed; "
+        L"boundary=pic\r\n\r\n\r\n--pic\r\n" +
+            part + L"--pic--\r\n",
+        L"From: a@example.test\r\nSubject: picture\r\nMIME-Version: 1.0\r\n" + part,
+    };
+    const auto gifCount = [](CHostedEditor& reader) {
+        return std::ranges::count_if(reader.GetDocument().GetPictures().GetEntries(),
+                                     [](const auto& entry) { return entry->GetType() == PictureType::Gif; });
+    };
+    for (const CString& message : messages)
+    {
+        const std::string trace = ToUtf8(message);
+        CHostedEditor reader;
+        ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", message)) << trace;
+        EXPECT_FALSE(reader.GetText().Contains(L"GIF89a")) << trace << ToUtf8(reader.GetText());
+        EXPECT_EQ(gifCount(reader), 1) << trace;
+
+        const CString html = reader.Call<CString>(L"MimeToHtml", message);
+        const int start = html.Find(L"<img src=\"") + 10;
+        ASSERT_GE(start, 10) << ToUtf8(html);
+        const CString path = html.Mid(start, html.Find(L'"', start) - start);
+        EXPECT_EQ(GetFileNameOf(path), L"a b.gif");
+        EXPECT_EQ(ReadFileBytes(path).value_or(ByteVector()), ByteVector(kGif.begin(), kGif.end()));
+
+        CHostedEditor adder;
+        adder.PutHtml(L"<p>kept</p>");
+        ASSERT_TRUE(adder.Call<bool>(L"AddMimeValue", message, false)) << trace;
+        EXPECT_TRUE(adder.GetText().Contains(L"kept")) << trace;
+        EXPECT_FALSE(adder.GetText().Contains(L"GIF89a")) << trace;
+        EXPECT_EQ(gifCount(adder), 1) << trace;
+
+        std::string bytes(static_cast<size_t>(message.GetLength()), '\0');
+        std::ranges::transform(message, bytes.begin(), [](wchar_t unit) { return static_cast<char>(unit); });
+        CHostedEditor opener;
+        ASSERT_TRUE(opener.Call<bool>(L"OpenFileDirect", folder.Write(L"picture.eml", bytes))) << trace;
+        EXPECT_FALSE(opener.GetText().Contains(L"GIF89a")) << trace << ToUtf8(opener.GetText());
+        EXPECT_EQ(gifCount(opener), 1) << trace;
+    }
+}

@@ -566,13 +566,14 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
         return false;
     const CString path = message.GetHtmlPartPath();
     m_pDoc->SetBaseUrl(path);
-    // Both are UTF-16 behind a byte-order mark now; a part of another kind adds only its attachments.
+    // Both are UTF-16 behind a byte-order mark now, as is a picture's page; a part of another kind adds only its
+    // attachments.
     std::optional<CString> text = ReadHostTextFile(path);
     if (!text)
         return false;
     if (root->GetContentType() == L"text/plain")
         text = PlainTextToHtml(*text);
-    else if (root->GetContentType() != L"text/html")
+    else if (root->GetContentType() != L"text/html" && !message.IsMainPicture())
         text.emplace();
 
     {

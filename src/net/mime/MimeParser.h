@@ -141,12 +141,19 @@ public:
     // beside it. False when a folder cannot be made or the main part cannot be saved.
     bool SaveParts(const CString& folder = {});
     // Rewrites the saved HTML part as UTF-16 with a byte-order mark, its "cid:" references replaced by relative paths
-    // of the saved parts; a plain text part is rewritten as UTF-16 too. True for a main part of another type.
+    // of the saved parts; a plain text part is rewritten as UTF-16 too, and a picture gets a page beside it that shows
+    // it. True for a main part of another type.
     bool WriteHtmlPart();
-    // The same page, with absolute paths, into `result` (plain text as HTML that shows it); the file stays.
+    // The same page, with absolute paths, into `result` (plain text or a picture as HTML that shows it); the file
+    // stays.
     bool WriteHtmlPart(CString& result);
-    // The file of the main part.
-    CString GetHtmlPartPath() const { return m_main ? m_main->GetFilePath() : CString(); }
+    // The file that the document opens: the main part's, or for a picture the page that shows it.
+    CString GetHtmlPartPath() const
+    {
+        return !m_picturePage.IsEmpty() ? m_picturePage : m_main ? m_main->GetFilePath() : CString();
+    }
+    // Whether the main part is a picture, which is shown in a page of its own.
+    bool IsMainPicture() const;
     // The saved attachments, in their order in the message.
     const CLocalFileList& GetAttachments() const { return m_attachments; }
     std::vector<CString> GetAttachmentPaths() const;
@@ -169,6 +176,7 @@ private:
     bool PrepareFilesFolder();
     bool WriteHtml(CString* result);
     bool WriteTextPart(CString* result);
+    bool WritePicturePage(CString* result);
 
     CMimeTextReader m_message;
     std::unique_ptr<CMimePart> m_root;
@@ -176,6 +184,7 @@ private:
     CLocalFileList m_attachments;
     CString m_resourceFolder;
     CString m_htmlFolder;
+    CString m_picturePage;
     bool m_parsed = false;
     bool m_multipart = false;
 };

@@ -351,6 +351,8 @@ bool CMimeParser::WriteHtml(CString* result)
         return false;
     if (IsShownAsText(*m_main))
         return WriteTextPart(result);
+    if (IsMainPicture())
+        return WritePicturePage(result);
     if (m_main->GetContentType() != L"text/html")
         return true;
     const std::optional<ByteVector> file = ReadFileBytes(m_main->GetFilePath());
@@ -424,6 +426,38 @@ bool CMimeParser::WriteTextPart(CString* result)
         return true;
     }
     return WriteUtf16File(m_main->GetFilePath(), text);
+}
+
+bool CMimeParser::IsMainPicture() const
+{
+    return m_main && StartsWithNoCase(m_main->GetContentType(), L"image/");
+}
+
+// A message that is only a picture shows it, as a page shows its related pictures; its bytes are no text.
+bool CMimeParser::WritePicturePage(CString* result)
+{
+    const CString& path = m_main->GetFilePath();
+    CString source = path;
+    if (!result)
+    {
+        source = L"./" + path.Mid(path.ReverseFind(L'\\') + 1);
+        source.Replace(L'\\', L'/');
+    }
+    source.Replace(L"&", L"&amp;");
+    source.Replace(L"\"", L"&quot;");
+    source.Replace(L"<", L"&lt;");
+    source.Replace(L">", L"&gt;");
+    const CString page = L"<html><body><p><img src=\"" + source + L"\"></p></body></html>";
+    if (result)
+    {
+        *result = page;
+        return true;
+    }
+    const CString name = GetUniqueTempName(m_htmlFolder);
+    if (name.IsEmpty())
+        return false;
+    m_picturePage = m_htmlFolder + L'\\' + name + L".htm";
+    return WriteUtf16File(m_picturePage, page);
 }
 
 std::vector<CString> CMimeParser::GetAttachmentPaths() const
