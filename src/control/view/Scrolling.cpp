@@ -73,11 +73,59 @@ std::optional<int> GetThumbStart(const CWindow& window, int bar)
     return info.xyThumbTop;
 }
 
+// The flat scroll bars of the common controls, found when the control starts: some import libraries lack them, and a
+// system without them gets the ordinary bars, which take the same calls.
+struct FlatScrollBars
+{
+    BOOL(WINAPI* initialize)(HWND) = nullptr;
+    int(WINAPI* getPos)(HWND, int) = nullptr;
+    int(WINAPI* setPos)(HWND, int, int, BOOL) = nullptr;
+    BOOL(WINAPI* getInfo)(HWND, int, LPSCROLLINFO) = nullptr;
+    int(WINAPI* setInfo)(HWND, int, LPSCROLLINFO, BOOL) = nullptr;
+    BOOL(WINAPI* show)(HWND, int, BOOL) = nullptr;
+    BOOL(WINAPI* enable)(HWND, int, UINT) = nullptr;
+    BOOL(WINAPI* getProp)(HWND, int, LPINT) = nullptr;
+    BOOL(WINAPI* setProp)(HWND, UINT, INT_PTR, BOOL) = nullptr;
+};
+
+template <typename Function>
+void Find(HMODULE library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(library, name)));
+}
+
+const FlatScrollBars& GetFlatScrollBars()
+{
+    static const FlatScrollBars bars = [] {
+        FlatScrollBars found;
+        HMODULE library = ::GetModuleHandleW(L"comctl32.dll");
+        if (!library)
+            library = ::LoadLibraryW(L"comctl32.dll");
+        if (!library)
+            return found;
+        Find(library, "InitializeFlatSB", found.initialize);
+        Find(library, "FlatSB_GetScrollPos", found.getPos);
+        Find(library, "FlatSB_SetScrollPos", found.setPos);
+        Find(library, "FlatSB_GetScrollInfo", found.getInfo);
+        Find(library, "FlatSB_SetScrollInfo", found.setInfo);
+        Find(library, "FlatSB_ShowScrollBar", found.show);
+        Find(library, "FlatSB_EnableScrollBar", found.enable);
+        Find(library, "FlatSB_GetScrollProp", found.getProp);
+        Find(library, "FlatSB_SetScrollProp", found.setProp);
+        // Half a set would leave the bars answering two masters.
+        if (!found.initialize || !found.getPos || !found.setPos || !found.getInfo || !found.setInfo || !found.show ||
+            !found.enable || !found.getProp || !found.setProp)
+            return FlatScrollBars{};
+        return found;
+    }();
+    return bars;
+}
 } // namespace
 
 void CTavoView::MakeScrollBarsFlat()
 {
-    ::InitializeFlatSB(*this);
+    if (const auto& flat = GetFlatScrollBars(); flat.initialize)
+        flat.initialize(*this);
     // A colour that the host gave before the bars were flat.
     if (m_scrollBarColour != CLR_DEFAULT)
         SetScrollBarColour(m_scrollBarColour);
@@ -85,12 +133,14 @@ void CTavoView::MakeScrollBarsFlat()
 
 int CTavoView::GetScrollPos(int bar) const
 {
-    return ::FlatSB_GetScrollPos(*this, bar);
+    const auto& flat = GetFlatScrollBars();
+    return flat.getPos ? flat.getPos(*this, bar) : ::GetScrollPos(*this, bar);
 }
 
 int CTavoView::SetScrollPos(int bar, int position, bool redraw) const
 {
-    return ::FlatSB_SetScrollPos(*this, bar, position, redraw);
+    const auto& flat = GetFlatScrollBars();
+    return flat.setPos ? flat.setPos(*this, bar, position, redraw) : ::SetScrollPos(*this, bar, position, redraw);
 }
 
 SCROLLINFO CTavoView::GetScrollInfo(int bar) const
@@ -98,14 +148,20 @@ SCROLLINFO CTavoView::GetScrollInfo(int bar) const
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
-    ::FlatSB_GetScrollInfo(*this, bar, &info);
+    if (const auto& flat = GetFlatScrollBars(); flat.getInfo)
+        flat.getInfo(*this, bar, &info);
+    else
+        ::GetScrollInfo(*this, bar, &info);
     return info;
 }
 
 void CTavoView::SetScrollInfo(int bar, SCROLLINFO info, bool redraw) const
 {
     info.cbSize = sizeof info;
-    ::FlatSB_SetScrollInfo(*this, bar, &info, redraw);
+    if (const auto& flat = GetFlatScrollBars(); flat.setInfo)
+        flat.setInfo(*this, bar, &info, redraw);
+    else
+        ::SetScrollInfo(*this, bar, &info, redraw);
 }
 
 int CTavoView::GetScrollLimit(int bar) const
@@ -115,26 +171,35 @@ int CTavoView::GetScrollLimit(int bar) const
 
 void CTavoView::ShowScrollBar(int bar, bool show) const
 {
-    ::FlatSB_ShowScrollBar(*this, bar, show);
+    if (const auto& flat = GetFlatScrollBars(); flat.show)
+        flat.show(*this, bar, show);
+    else
+        ::ShowScrollBar(*this, bar, show);
 }
 
 void CTavoView::EnableScrollBar(int bar, UINT arrows) const
 {
-    ::FlatSB_EnableScrollBar(*this, bar, arrows);
+    if (const auto& flat = GetFlatScrollBars(); flat.enable)
+        flat.enable(*this, bar, arrows);
+    else
+        ::EnableScrollBar(*this, bar, arrows);
 }
 
 void CTavoView::SetScrollBarColour(COLORREF colour)
 {
     m_scrollBarColour = colour;
-    ::FlatSB_SetScrollProp(*this, WSB_PROP_HBKGCOLOR, colour, TRUE);
-    ::FlatSB_SetScrollProp(*this, WSB_PROP_VBKGCOLOR, colour, TRUE);
+    if (const auto& flat = GetFlatScrollBars(); flat.setProp)
+    {
+        flat.setProp(*this, WSB_PROP_HBKGCOLOR, colour, TRUE);
+        flat.setProp(*this, WSB_PROP_VBKGCOLOR, colour, TRUE);
+    }
 }
 
 COLORREF CTavoView::GetScrollBarColour() const
 {
     // Ordinary bars keep no colour: the host then reads back what it set.
     int colour = 0;
-    if (::FlatSB_GetScrollProp(*this, WSB_PROP_HBKGCOLOR, &colour))
+    if (const auto& flat = GetFlatScrollBars(); flat.getProp && flat.getProp(*this, WSB_PROP_HBKGCOLOR, &colour))
         return static_cast<COLORREF>(colour);
     return m_scrollBarColour;
 }
