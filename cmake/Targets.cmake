@@ -8,6 +8,17 @@ function(use_precompiled_header target)
     target_precompile_headers(${target} REUSE_FROM precompiled)
 endfunction()
 
+# ship_without_debug_info(TARGET)
+# The binary that users install carries no debug sections. They are kept beside it as TARGET_FILE.debug, which the
+# binary names in its debug link and matches by its build id, so that a crash address can still be read.
+function(ship_without_debug_info target)
+    set(binary $<TARGET_FILE:${target}>)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${binary} ${binary}.debug
+                       COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${binary}.debug ${binary}
+                       VERBATIM)
+endfunction()
+
 # add_folder_library(NAME [FOLDERS sub...] [EXCEPT file...] [LINKS library...])
 # A static library of all the sources below the current folder, or below the given subfolders.
 function(add_folder_library name)
