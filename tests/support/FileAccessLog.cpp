@@ -128,3 +128,16 @@ std::vector<CString> CFileAccessLog::PathsOnMachine(std::wstring_view machine) c
     }
     return found;
 }
+
+std::vector<CString> CFileAccessLog::PathsNamed(std::wstring_view fileName) const
+{
+    const std::scoped_lock lock(g_mutex);
+    std::vector<CString> found;
+    for (const CString& path : g_paths)
+    {
+        const std::wstring_view view = path.View();
+        if (EqualsNoCase(view.substr(view.find_last_of(L"\\/") + 1), fileName))
+            found.push_back(path);
+    }
+    return found;
+}

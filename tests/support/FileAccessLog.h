@@ -15,6 +15,8 @@ public:
 
     // The paths recorded so far that lead to the machine (in lower case), as GetMachineOf reads them.
     std::vector<CString> PathsOnMachine(std::wstring_view machine) const;
+    // The paths recorded so far of files with that name, in any case, in whatever folder.
+    std::vector<CString> PathsNamed(std::wstring_view fileName) const;
 
 private:
     struct Patch

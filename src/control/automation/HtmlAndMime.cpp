@@ -530,6 +530,7 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
         if (!message.SaveParts(received.folder) || !message.WriteHtmlPart())
             return false;
         const CString currentFolder = CTavoWordDoc::GetWorkDirectory();
+        const CReceivedContent fromMessage(received.folder.View());
         opened = OpenFileDirect(message.GetHtmlPartPath());
         SetCurrentDirectoryW(currentFolder.c_str());
     }
@@ -584,6 +585,7 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
         else
             caret.MoveToDocEnd();
         const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);
+        const CReceivedContent fromMessage(received.folder.View());
         // As PutHtmlSrc, in front of the paragraph that holds the caret: at the end, that is the last one.
         if (!text->IsEmpty())
             ImportHtml(*text, caret.GetLine());

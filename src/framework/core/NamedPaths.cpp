@@ -167,6 +167,53 @@ CString SchemeOf(std::wstring_view text)
     return wellFormed ? ToLower(scheme) : CString();
 }
 
+std::vector<CString>& ReceivedFolders()
+{
+    thread_local std::vector<CString> folders;
+    return folders;
+}
+
+// The local path that a spelling leads to, in full and in lower case: "file:" addresses lose their scheme and the
+// slashes before the drive, and "..", "." and doubled separators are resolved, as opening it would.
+CString FullLocalPath(std::wstring_view spelling)
+{
+    if (StartsWithNoCase(spelling, kFileScheme))
+    {
+        spelling.remove_prefix(kFileScheme.size());
+        const size_t separators = CountSeparators(spelling);
+        if (IsDriveRoot(spelling.substr(separators)))
+            spelling.remove_prefix(separators);
+    }
+    CString path(spelling);
+    path.Replace(L'/', L'\\');
+    const DWORD room = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (room == 0)
+        return {};
+    std::wstring full(room, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), room, full.data(), nullptr);
+    if (length == 0 || length >= room)
+        return {};
+    full.resize(length);
+    return ToLower(full);
+}
+
+// Every spelling that an address reader may make of it, its escapes decoded once or more, must lie in the folder.
+bool IsInReceivedFolder(std::wstring_view pathOrAddress, const CString& folder)
+{
+    CString spelling = Cleaned(pathOrAddress);
+    for (int round = 0; round <= kMostDecodings; ++round)
+    {
+        const CString full = FullLocalPath(spelling.View());
+        if (full.IsEmpty() || !full.StartsWith(folder.View()))
+            return false;
+        CString decoded = Cleaned(DecodeAsciiEscapes(spelling.View()));
+        if (decoded == spelling)
+            return true;
+        spelling = std::move(decoded);
+    }
+    return false;
+}
+
 std::vector<CString>& ChosenMachines()
 {
     thread_local std::vector<CString> machines;
@@ -185,15 +232,41 @@ CString GetMachineOf(std::wstring_view pathOrAddress)
     return reach.reach == PathReach::OtherMachine ? std::move(reach.machine) : CString();
 }
 
+bool IsRefusedAsReceived(std::wstring_view pathOrAddress)
+{
+    if (ReceivedFolders().empty() || Classify(pathOrAddress).reach != PathReach::Local)
+        return false;
+    const CString scheme = SchemeOf(Cleaned(pathOrAddress).View());
+    if (!scheme.IsEmpty() && scheme != L"file")
+        return false;
+    return !IsInReceivedFolder(pathOrAddress, ReceivedFolders().back());
+}
+
 bool MayOpenNamedPath(std::wstring_view pathOrAddress)
 {
     const Reach reach = Classify(pathOrAddress);
+    if (IsRefusedAsReceived(pathOrAddress))
+        return false;
     if (reach.reach == PathReach::Device)
         return false;
     if (reach.reach == PathReach::OtherMachine)
         return !reach.machine.IsEmpty() && std::ranges::find(ChosenMachines(), reach.machine) != ChosenMachines().end();
     const CString scheme = SchemeOf(Cleaned(pathOrAddress).View());
     return scheme.IsEmpty() || std::ranges::find(kOpenSchemes, scheme.View()) != std::end(kOpenSchemes);
+}
+
+CReceivedContent::CReceivedContent(std::wstring_view ownFolder)
+{
+    // Without a folder nothing is admitted: no path holds a bar.
+    CString folder = FullLocalPath(ownFolder);
+    if (!folder.IsEmpty() && !folder.EndsWith(L"\\"))
+        folder += L'\\';
+    ReceivedFolders().push_back(folder.IsEmpty() ? CString(L"|") : std::move(folder));
+}
+
+CReceivedContent::~CReceivedContent()
+{
+    ReceivedFolders().pop_back();
 }
 
 CChosenPath::CChosenPath(std::wstring_view path)

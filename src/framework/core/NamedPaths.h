@@ -24,6 +24,22 @@ CString GetMachineOf(std::wstring_view pathOrAddress);
 // or the host chose a path on that very machine (CChosenPath). Any other scheme is refused.
 bool MayOpenNamedPath(std::wstring_view pathOrAddress);
 
+// Content that arrived as a message: while the object lives, on this thread, MayOpenNamedPath refuses every path on
+// the local disks but those in the folder that the message's own parts were saved in. A message names its pictures by
+// "cid:", "data:" or the web; a path of the user's disk in it would put the user's file into the next reply.
+class CReceivedContent
+{
+public:
+    explicit CReceivedContent(std::wstring_view ownFolder);
+    ~CReceivedContent();
+    CReceivedContent(const CReceivedContent&) = delete;
+    CReceivedContent& operator=(const CReceivedContent&) = delete;
+};
+
+// Whether a received message being read names the path, on the local disks outside its own folder. Such a path is
+// refused now, and is not kept where it could be opened once the message is read.
+bool IsRefusedAsReceived(std::wstring_view pathOrAddress);
+
 // A path that the user picked in a dialog, or that the host passed, and what the document that came from it names:
 // while the object lives, on this thread, paths on the chosen path's machine may be opened.
 class CChosenPath

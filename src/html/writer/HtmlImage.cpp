@@ -7,6 +7,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/EngineTypes.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/NamedPaths.h"
 #include "html/reader/HtmlAttributes.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
@@ -220,6 +221,9 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
 
     CDecodedPicture picture = request.path.IsEmpty() ? CDecodedPicture() : LoadPicture(request);
     loadFailed = !picture;
+    // A received message's path to the user's own file is forgotten, so that nothing opens or sends it later.
+    if (loadFailed && IsRefusedAsReceived(request.path.View()))
+        request.path.Empty();
     if (picture && g_bPastingHtml && IsOfficeClipFile(request.path))
         request.path.Empty();
     std::unique_ptr<CPictureFrame> created = document->CreatePictureFrame(std::move(picture), request);

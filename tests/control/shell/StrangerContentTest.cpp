@@ -214,6 +214,76 @@ TEST_F(StrangerContentTest, SavingOrForwardingAStrangersPageTakesNothingFromASha
     EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << "not even looked for";
 }
 
+TEST_F(StrangerContentTest, AMessageNamingAFileOfTheUsersDiskNeitherOpensNorSendsIt)
+{
+    // The comment marks the user's file: a page or message that carries it took the file.
+    const CString own = folder.Write(L"private.gif", MarkedGif("users-file!"));
+    CString address = L"file:///" + own;
+    address.Replace(L'\\', L'/');
+    CString escaped = own;
+    escaped.Replace(L"\\", L"%5C");
+    const CString spellings[] = {own, address, L"file://" + own, escaped, folder.PathOf(L"sub\\..\\private.gif")};
+    const auto html = [](const CString& body) { return L"Content-Type: text/html; charset=utf-8\r\n\r\n" + body; };
+    {
+        const CFileAccessLog log;
+        for (const wchar_t* place : kPlaces)
+        {
+            for (const CString& spelling : spellings)
+            {
+                const CString page = CString::Formatted(place, spelling.c_str());
+                const std::string trace = ToUtf8(page);
+                CHostedEditor put;
+                ASSERT_TRUE(put.Call<bool>(L"PutMimeValue", html(page))) << trace;
+                EXPECT_EQ(CountLoadedPictures(put.GetDocument()), 0) << trace;
+                EXPECT_FALSE(put.Call<CString>(L"GetLocalImagePaths").Contains(L"private")) << trace;
+                EXPECT_FALSE(SavedPageCarries(put, folder, "users-file!")) << trace;
+
+                CHostedEditor added;
+                ASSERT_TRUE(added.Call<bool>(L"AddMimeValue", html(page), false)) << trace;
+                EXPECT_EQ(CountLoadedPictures(added.GetDocument()), 0) << trace;
+                EXPECT_FALSE(SavedPageCarries(added, folder, "users-file!")) << trace;
+            }
+            const CString page = CString::Formatted(place, own.c_str());
+            for (const wchar_t* name : {L"stranger.eml", L"stranger.mht"})
+            {
+                CHostedEditor file;
+                ASSERT_TRUE(file.Call<bool>(L"OpenFileDirect", folder.Write(name, ToUtf8(html(page)))));
+                EXPECT_EQ(CountLoadedPictures(file.GetDocument()), 0) << ToUtf8(name) << ' ' << ToUtf8(page);
+                EXPECT_FALSE(SavedPageCarries(file, folder, "users-file!")) << ToUtf8(name) << ' ' << ToUtf8(page);
+            }
+        }
+        EXPECT_EQ(log.PathsNamed(L"private.gif"), std::vector<CString>()) << "not even looked for";
+    }
+
+    // The message's own picture, saved by the control and named by its saved path, loads and goes out again.
+    const std::string picture = MarkedGif("its-own-gif");
+    const CString related = L"Content-Type: multipart/related; boundary=\"b\"\r\n\r\n--b\r\n" +
+                            html(L"<p>x</p><img src=\"cid:own@test\">") +
+                            L"\r\n--b\r\nContent-Type: image/gif\r\nContent-ID: <own@test>\r\n"
+                            L"Content-Transfer-Encoding: base64\r\n\r\n" +
+                            Base64Encode(AsBytes(picture)) + L"\r\n--b--\r\n";
+    CHostedEditor mail;
+    ASSERT_TRUE(mail.Call<bool>(L"PutMimeValue", related));
+    EXPECT_GT(CountLoadedPictures(mail.GetDocument()), 0);
+    EXPECT_TRUE(SavedPageCarries(mail, folder, "its-own-gif"));
+
+    // A page that the host puts in or opens keeps its local pictures.
+    for (const wchar_t* place : kPlaces)
+    {
+        const CString page = CString::Formatted(place, own.c_str());
+        CHostedEditor hosts;
+        hosts.PutHtml(page);
+        EXPECT_GT(CountLoadedPictures(hosts.GetDocument()), 0) << ToUtf8(page);
+        CHostedEditor opens;
+        ASSERT_TRUE(opens.Call<bool>(L"OpenFileDirect", folder.Write(L"own.htm", ToUtf8(page))));
+        EXPECT_GT(CountLoadedPictures(opens.GetDocument()), 0) << ToUtf8(page);
+    }
+    CHostedEditor hosts;
+    hosts.PutHtml(CString::Formatted(kPlaces[0], own.c_str()));
+    EXPECT_TRUE(SavedPageCarries(hosts, folder, "users-file!"));
+    EXPECT_TRUE(hosts.Call<CString>(L"GetLocalImagePaths").Contains(L"private.gif"));
+}
+
 TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)
 {
     const CFakeShare share;

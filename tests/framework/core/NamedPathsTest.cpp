@@ -87,3 +87,45 @@ TEST(NamedPaths, AChosenPathOpensItsOwnMachineWhileItLasts)
     }
     EXPECT_FALSE(MayOpenNamedPath(L"\\\\files.test\\docs\\a.gif"));
 }
+
+TEST(NamedPaths, AReceivedMessageOpensOnlyItsOwnFolderOfTheLocalDisks)
+{
+    const wchar_t* folder = L"C:\\temp\\msg\\7";
+    const std::pair<const wchar_t*, bool> cases[] = {
+        {L"C:\\temp\\msg\\7\\page.files\\a.gif", true},
+        {L"c:/TEMP/msg/7/page.files/a.gif", true},
+        {L"file:///C:/temp/msg/7/a.gif", true},
+        {L"file:///C:/temp/msg/7/a%20b.gif", true},
+        {L"http://host.test/a.gif", true},
+        {L"cid:part1@mail.test", true},
+
+        {L"C:\\Users\\me\\private.png", false},
+        {L"file:///C:/Users/me/private.png", false},
+        {L"file://C:/Users/me/private.png", false},
+        {L"file:///C|/Users/me/private.png", false},
+        {L"file:C:\\Users\\me\\private.png", false},
+        {L"\\\\?\\C:\\Users\\me\\private.png", false},
+        {L"\\\\.\\C:\\Users\\me\\private.png", false},
+        {L"D:\\private.png", false},
+        {L"C:\\temp\\msg\\7\\..\\8\\a.gif", false},
+        {L"C:\\temp\\msg\\7\\%2e%2e\\8\\a.gif", false},
+        {L"file:///C:/temp/msg/7/%252e%252e/8/a.gif", false},
+        {L"C:\\temp\\msg\\70\\a.gif", false},
+        {L"\\Users\\me\\private.png", false},
+    };
+    {
+        const CReceivedContent message(folder);
+        for (const auto& [path, opens] : cases)
+        {
+            EXPECT_EQ(MayOpenNamedPath(path), opens) << ToUtf8(path);
+            EXPECT_EQ(IsRefusedAsReceived(path), !opens) << ToUtf8(path);
+        }
+        EXPECT_FALSE(IsRefusedAsReceived(L"\\\\evil.test\\share\\t.png")) << "a share is refused for what it is";
+    }
+    // What the host or the user opens keeps its local pictures.
+    EXPECT_TRUE(MayOpenNamedPath(L"C:\\Users\\me\\private.png"));
+    EXPECT_FALSE(IsRefusedAsReceived(L"C:\\Users\\me\\private.png"));
+    const CReceivedContent withoutFolder(L"");
+    EXPECT_FALSE(MayOpenNamedPath(L"C:\\temp\\msg\\7\\a.gif"));
+    EXPECT_FALSE(MayOpenNamedPath(L"\\\\?\\C:\\temp\\msg\\7\\a.gif"));
+}
