@@ -82,6 +82,10 @@ public:
     bool ActivateIfInactive();
     // Asks "Do you want to save the changes?", whatever EnableMsgBox says.
     bool AskToSaveChanges();
+    // Before the document's attachments leave it: the entries that came with an opened file are listed to the user
+    // once, and go out only when the user says so. False when the user declines or message boxes are off; those
+    // entries stay unsent.
+    bool ConfirmStoredAttachments();
     bool PreTranslateMessage(MSG& message) override;
 
     // The document as HTML, and the temporary path whose folder holds its pictures. Both are empty on failure; the

@@ -54,6 +54,7 @@ int CAttachFileList::AddFile(const CString& pathOrAddress)
 void CAttachFileList::RemoveAt(int index)
 {
     m_lowerCasePaths.erase(ToLower(GetAt(index)));
+    m_unconfirmed.erase(ToLower(GetAt(index)));
     m_paths.erase(m_paths.begin() + index);
 }
 
@@ -61,6 +62,7 @@ void CAttachFileList::RemoveAll()
 {
     m_paths.clear();
     m_lowerCasePaths.clear();
+    m_unconfirmed.clear();
 }
 
 void CAttachFileList::SerializeRecord(CRecordArchive& archive)
@@ -72,7 +74,16 @@ void CAttachFileList::SerializeRecord(CRecordArchive& archive)
         archive.ExchangeValues(byteCount);
         if (archive.IsStoring())
             archive.Write(m_paths[index].c_str(), byteCount);
-        else
-            AddFile(archive.ReadText(byteCount));
+        else if (const int added = AddFile(archive.ReadText(byteCount));
+                 added != kRefused && !StartsWithNoCase(GetAt(added), kHttpPrefix))
+            m_unconfirmed.insert(ToLower(GetAt(added)));
     }
+}
+
+std::vector<CString> CAttachFileList::GetUnconfirmed() const
+{
+    std::vector<CString> waiting;
+    std::ranges::copy_if(m_paths, std::back_inserter(waiting),
+                         [this](const CString& path) { return !IsConfirmed(path); });
+    return waiting;
 }

@@ -19,10 +19,17 @@ public:
     auto begin() const { return m_paths.begin(); }
     auto end() const { return m_paths.end(); }
 
-    // Loading adds through AddFile, so files that have gone since are dropped.
+    // Loading adds through AddFile, so files that have gone since are dropped. What it adds came with the file, not
+    // from the user or the host: it waits for the user's confirmation before it is sent.
     void SerializeRecord(CRecordArchive& archive);
+
+    // The entries that came with an opened file and that the user has not yet confirmed, in their order.
+    std::vector<CString> GetUnconfirmed() const;
+    bool IsConfirmed(const CString& pathOrAddress) const { return !m_unconfirmed.contains(ToLower(pathOrAddress)); }
+    void ConfirmAll() { m_unconfirmed.clear(); }
 
 private:
     std::vector<CString> m_paths;
     std::unordered_set<CString> m_lowerCasePaths;
+    std::unordered_set<CString> m_unconfirmed; // in lower case
 };

@@ -5,6 +5,7 @@
 #include "control/view/TavoView.h"
 #include "document/AttachFileList.h"
 #include "document/ControlOptions.h"
+#include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
@@ -22,6 +23,7 @@
 #include "net/smtp/SmtpSocket.h"
 #include "net/upload/UploadDocDlg.h"
 #include "net/upload/UploadFilesDlg.h"
+#include "resources/ids/NetIds.h"
 #include "ui/frame/MainFrame.h"
 
 #include <exdisp.h>
@@ -361,6 +363,8 @@ int CTavoXCtrl::UploadAttachFile(const CString& action, const CString& hiddenInp
     const CApiCall call(*this);
     if (!call)
         return 0;
+    if (!ConfirmStoredAttachments())
+        return 0;
     CLocalFileList files;
     for (const CString& entry : m_pDoc->GetAttachments())
         if (IsPlainFile(entry))
@@ -369,6 +373,31 @@ int CTavoXCtrl::UploadAttachFile(const CString& action, const CString& hiddenInp
     const bool uploaded = count > 0 && RunFilesUpload(action, hiddenInputs, files, multi);
     SetFocus();
     return uploaded ? count : 0;
+}
+
+// ---- Entries that came with an opened file
+
+bool CTavoXCtrl::ConfirmStoredAttachments()
+{
+    CAttachFileList& attachments = m_pDoc->GetAttachments();
+    const std::vector<CString> waiting = attachments.GetUnconfirmed();
+    if (waiting.empty())
+        return true;
+    // A host that silenced the boxes cannot have the user choose: the entries stay unsent.
+    if (!GetEditorState().enableMsgBox)
+        return false;
+    constexpr size_t kMostListed = 20;
+    CString list;
+    for (size_t index = 0; index < waiting.size() && index < kMostListed; ++index)
+        list += waiting[index] + L"\n";
+    if (waiting.size() > kMostListed)
+        list += L"...\n";
+    const CString question = CString::Formatted(LoadText(IDS_STORED_ATTACHMENTS_QUESTION), list.c_str());
+    if (MessageBox(question, LoadText(IDS_STORED_ATTACHMENTS_CAPTION).c_str(), MB_ICONWARNING | MB_YESNO) != IDYES)
+        return false;
+    if (m_pDoc)
+        m_pDoc->GetAttachments().ConfirmAll();
+    return m_pDoc != nullptr;
 }
 
 // ---- Mail

@@ -502,6 +502,9 @@ CString CTavoXCtrl::GetMimeValue()
     const CApiCall call(*this);
     if (!call)
         return {};
+    // A message without the entries that the user declined would be a failure reported as success.
+    if (!ConfirmStoredAttachments() || !m_pDoc)
+        return {};
     const CWaitCursor wait;
     const CScopedValue cid(m_saveContext->picturesAsCid, true);
     const CScopedValue local(m_saveContext->picturesAsLocalPaths, true);

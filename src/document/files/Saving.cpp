@@ -179,7 +179,8 @@ bool CTavoWordDoc::SaveHtmlFile(const CString& path)
 
 bool CTavoWordDoc::SaveMhtFile(const CString& path)
 {
-    if (!m_control)
+    // An archive carries the attached files themselves, as a message does.
+    if (!m_control || !m_control->ConfirmStoredAttachments())
         return false;
     const std::string message = EncodeText(ComposeWebArchive(*this, *m_control), CP_OEMCP);
     return !message.empty() && WriteFileBytes(path, AsBytes(message));

@@ -1,5 +1,6 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
+#include "framework/net/ZoneMark.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
 #include "net/mime/MimeParser.h"
@@ -250,7 +251,12 @@ bool CMimePart::SaveToFile(CMimeParser* parser)
         return false;
     m_filePath = GetFullPath(m_filePath);
     if (parser && EqualsNoCase(Trimmed(m_header.dispositionType), L"attachment"))
+    {
+        // What the user may open or save from the message carries the mark of a download. Where the system can keep
+        // none, the file is still the message's and is listed.
+        MarkAsFromInternet(m_filePath);
         parser->AddAttachment(m_filePath);
+    }
     return true;
 }
 

@@ -65,8 +65,12 @@ CMimeWriter::CMimeWriter(CTavoWordDoc& document) : m_randomBase(rand())
     m_html = std::move(html.text);
     m_charset = context.exportCharset;
     m_related.AppendCopies(context.writtenFiles);
+    // An entry that came with an opened file goes out only once the user has confirmed it.
     const CAttachFileList& attached = document.GetAttachments();
-    AddAttachments(std::vector<CString>(attached.begin(), attached.end()));
+    std::vector<CString> confirmed;
+    std::ranges::copy_if(attached, std::back_inserter(confirmed),
+                         [&](const CString& path) { return attached.IsConfirmed(path); });
+    AddAttachments(confirmed);
     m_hasContent = true;
 }
 

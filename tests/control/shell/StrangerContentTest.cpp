@@ -6,6 +6,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "framework/net/ZoneMark.h"
 #include "imaging/store/PictureStore.h"
 #include "model/field/FieldList.h"
 #include "net/mime/Base64.h"
@@ -300,6 +301,84 @@ TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)
     const CAttachFileList& attachments = reader.GetDocument().GetAttachments();
     ASSERT_EQ(attachments.GetCount(), 1);
     EXPECT_EQ(attachments.GetAt(0), local);
+}
+
+TEST_F(StrangerContentTest, AStoredDocumentsAttachmentsGoOutOnlyOnceTheUserConfirmsThem)
+{
+    const CString stored = folder.Write(L"stored.txt", "stored-file-body");
+    ASSERT_GE(editor.Call<int>(L"AddAttachFile", stored), 0);
+    const CString document = folder.PathOf(L"from-elsewhere.tvd");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", document, CString(L"TVD")));
+    const CString storedBody = Base64Encode(AsBytes(std::string_view("stored-file-body")));
+    const CString addedBody = Base64Encode(AsBytes(std::string_view("added-file-body")));
+    EXPECT_TRUE(editor.Call<CString>(L"GetMimeValue").Contains(storedBody)) << "what the host added is not asked about";
+
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", document));
+    reader.Type(L"One sentence.");
+    ASSERT_GE(reader.Call<int>(L"AddAttachFile", folder.Write(L"added.txt", "added-file-body")), 0);
+    const CString archive = folder.PathOf(L"archive.mht");
+
+    // With the boxes off no one can confirm: nothing goes out, and the calls fail.
+    reader.Set(L"EnableMsgBox", false);
+    EXPECT_EQ(reader.Call<CString>(L"GetMimeValue"), L"");
+    EXPECT_FALSE(reader.Call<bool>(L"SaveFileDirect", archive, CString(L"MHT")));
+    reader.Set(L"EnableMsgBox", true);
+
+    // Declined, the entry stays unsent and is asked about again; the question lists only what came with the file.
+    dialogs.Answer(IDNO);
+    EXPECT_EQ(reader.Call<CString>(L"GetMimeValue"), L"");
+    ASSERT_EQ(dialogs.GetSeen().size(), 1u);
+    EXPECT_TRUE(dialogs.GetSeen()[0].text.Contains(stored));
+    EXPECT_FALSE(dialogs.GetSeen()[0].text.Contains(L"added.txt"));
+
+    // Confirmed once, the list goes out with every later message.
+    dialogs.Answer(IDYES);
+    const CString message = reader.Call<CString>(L"GetMimeValue");
+    EXPECT_TRUE(message.Contains(storedBody));
+    EXPECT_TRUE(message.Contains(addedBody));
+    EXPECT_TRUE(reader.Call<CString>(L"GetMimeValue").Contains(storedBody));
+    EXPECT_TRUE(reader.Call<bool>(L"SaveFileDirect", archive, CString(L"MHT")));
+    EXPECT_EQ(dialogs.GetSeen().size(), 2u);
+}
+
+TEST_F(StrangerContentTest, AnAttachmentOfAMessageCarriesTheInternetZoneWhereTheDiskKeepsIt)
+{
+    // A stream's name that the system cannot keep would be read as a file in the current folder.
+    const CString current = folder.PathOf(L"current");
+    ASSERT_TRUE(CreateDirectoryW(current.c_str(), nullptr));
+    ASSERT_TRUE(SetCurrentDirectoryW(current.c_str()));
+    const CString message = L"Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+                            L"Content-Type: text/html; charset=utf-8\r\n\r\n<p>x</p>\r\n--b\r\n"
+                            L"Content-Type: application/octet-stream\r\n"
+                            L"Content-Disposition: attachment; filename=\"run.cmd\"\r\n\r\necho hi\r\n--b--\r\n";
+    ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", message));
+    const CString attachment = editor.Call<CString>(L"GetAttachFile", 0);
+    ASSERT_TRUE(EndsWithNoCase(attachment, L"\\run.cmd")) << ToUtf8(attachment);
+    EXPECT_EQ(ReadFileBytes(attachment), ByteVector({'e', 'c', 'h', 'o', ' ', 'h', 'i'}));
+
+    DWORD flags = 0;
+    const CString root = attachment.Left(3);
+    ASSERT_TRUE(GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0));
+    const std::optional<ByteVector> mark = ReadFileBytes(attachment + kZoneStreamName);
+    if (flags & FILE_NAMED_STREAMS)
+    {
+        ASSERT_TRUE(mark);
+        EXPECT_EQ(AsChars(*mark), kInternetZoneStream);
+    }
+    else
+    {
+        // Here the mark cannot be kept: nothing stands in for it.
+        EXPECT_FALSE(mark && AsChars(*mark) == kInternetZoneStream);
+    }
+    wchar_t after[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, after), 0u);
+    for (const CString& place : {current, CString(after), GetFolderOf(attachment)})
+    {
+        const CString stray = place + (place.EndsWith(L"\\") ? L"" : L"\\") + kZoneStreamName.substr(1);
+        EXPECT_FALSE(FileExists(stray)) << ToUtf8(stray);
+        DeleteFileW(stray.c_str());
+    }
 }
 
 TEST_F(StrangerContentTest, ALockedDocumentFollowsOnlyWebMailAndNewsLinksAndItsOwnBookmarks)
