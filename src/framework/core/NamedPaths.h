@@ -26,7 +26,7 @@ bool MayOpenNamedPath(std::wstring_view pathOrAddress);
 
 // Content that arrived as a message: while the object lives, on this thread, MayOpenNamedPath refuses every path on
 // the local disks but those in the folder that the message's own parts were saved in. A message names its pictures by
-// "cid:", "data:" or the web; a path of the user's disk in it would put the user's file into the next reply.
+// "cid:" or the web; a path of the user's disk in it would put the user's file into the next reply.
 class CReceivedContent
 {
 public:
