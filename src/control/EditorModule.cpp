@@ -3,6 +3,7 @@
 #include "control/TavoXCtrl.h"
 #include "control/shell/TavoXPropPage.h"
 #include "control/view/TavoView.h"
+#include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/docview/DocTemplate.h"
@@ -66,6 +67,11 @@ bool CEditorModule::InitInstance()
     m_template = std::make_unique<CDocTemplate>(IDS_DOCUMENT_TEMPLATE,
                                                 CDocTemplate::FactoriesOf<CTavoWordDoc, CMainFrame, CTavoView>());
     return true;
+}
+
+bool CEditorModule::AreMessageBoxesEnabled() const
+{
+    return GetEditorState().enableMsgBox;
 }
 
 bool CEditorModule::StartSharedServices()

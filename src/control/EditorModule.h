@@ -35,6 +35,8 @@ public:
     bool InsertMasterPageFile(const CString& path);
 
     void EnableModeless(bool enable) override;
+    // The host's EnableMsgBox switch, which all controls of the process share.
+    bool AreMessageBoxesEnabled() const override;
 
 protected:
     bool InitInstance() override;

@@ -80,7 +80,7 @@ public:
     bool IsInApiCall() const { return m_nApiNesting > 0; }
     // Gives the control the keyboard unless it is UI-active already; true when it was not.
     bool ActivateIfInactive();
-    // Asks "Do you want to save the changes?", whatever EnableMsgBox says.
+    // Asks "Do you want to save the changes?"; with message boxes switched off the answer is no.
     bool AskToSaveChanges();
     // Before the document's attachments leave it: the entries that came with an opened file are listed to the user
     // once, and go out only when the user says so. False when the user declines or message boxes are off; those

@@ -5,6 +5,7 @@
 #include "control/view/TavoView.h"
 #include "document/AttachFileList.h"
 #include "document/ControlOptions.h"
+#include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "document/files/OpenDocumentDlg.h"
 #include "engine/CmdEngine.h"
@@ -28,6 +29,12 @@ constexpr std::wstring_view kHttpsPrefix = L"https://";
 bool IsWebAddress(const CString& address)
 {
     return StartsWithNoCase(address, kHttpPrefix) || StartsWithNoCase(address, kHttpsPrefix);
+}
+
+// A path on this machine, not an address of any scheme, under which there is no file.
+bool NamesMissingFile(const CString& path)
+{
+    return path.Find(L"://") < 0 && !FileExists(path);
 }
 
 bool NamesOnlyServer(const CString& address)
@@ -146,6 +153,12 @@ bool CTavoWordDoc::ReadFile(const CString& path, DocFileType type)
     const CScopedValue suspended(g_bRedrawSuspended, true);
     m_caret->SetMode(CaretMode::None);
     m_isSourceRemote = false;
+    // A reader would only say that it could not read the file.
+    if (NamesMissingFile(path))
+    {
+        MessageBoxIfEnabled(CString::Formatted(LoadText(IDS_FILE_MISSING), path));
+        return false;
+    }
     if (type != DocFileType::Native)
         return OpenByType(path, type);
     if (!OnOpenDocument(path))

@@ -163,6 +163,8 @@ const CPrinterSettings& CWinApp::GetPrinterDeviceDefaults()
 
 int CWinApp::DoMessageBox(const CString& text, UINT type)
 {
+    if (!AreMessageBoxesEnabled())
+        return static_cast<int>(type);
     if (!(type & MB_ICONMASK))
         type |= GetUsualIcon(type);
     const CModalScope scope;
@@ -221,6 +223,14 @@ int AfxMessageBox(const CString& text, UINT type)
 int AfxMessageBox(UINT stringId, UINT type)
 {
     return AfxMessageBox(LoadText(stringId), type);
+}
+
+int ShowMessageBox(CWindow owner, const CString& text, const wchar_t* caption, UINT type)
+{
+    if (!AfxGetApp().AreMessageBoxesEnabled())
+        return static_cast<int>(type);
+    const CModalScope modal(owner);
+    return ::MessageBoxW(modal.GetOwner(), text.c_str(), caption ? caption : AfxGetApp().GetAppName().c_str(), type);
 }
 
 CWindow GetSafeOwner(CWindow parent)

@@ -40,6 +40,10 @@ public:
 
     // Called around every modal dialog and message box, so that a control can tell its container.
     virtual void EnableModeless(bool /*enable*/) {}
+    // Whether message boxes may appear at all. While they may not, every box of the module, through AfxMessageBox,
+    // CWnd::MessageBox or ShowMessageBox, is skipped and answers with its type argument, so that a caller that asks
+    // MB_OKCANCEL reads IDOK and one that asks MB_YESNO or MB_YESNOCANCEL reads neither yes nor no.
+    virtual bool AreMessageBoxesEnabled() const { return true; }
     // Shows what AfxMessageBox is asked to.
     virtual int DoMessageBox(const CString& text, UINT type);
     // Tells the user of an exception that left a message handler.
@@ -67,6 +71,9 @@ void ReportCurrentException() noexcept;
 // A message box with the application's name as its caption. A type without an icon gets the usual one for its buttons.
 int AfxMessageBox(const CString& text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);
+// A message box with a caption of its own, owned by the owner's top-level window, or by the active one when it is
+// null. It is skipped like AfxMessageBox while the application has boxes switched off.
+int ShowMessageBox(CWindow owner, const CString& text, const wchar_t* caption, UINT type);
 
 // The window that should own a dialog for this one: its top-level window, or without one the thread's active window.
 CWindow GetSafeOwner(CWindow parent = nullptr);

@@ -537,6 +537,5 @@ CRect CWnd::RepositionBars(int leftOverId, bool queryOnly)
 
 int CWnd::MessageBox(const CString& text, const wchar_t* caption, UINT type) const
 {
-    const CModalScope modal(this);
-    return ::MessageBoxW(modal.GetOwner(), text.c_str(), caption ? caption : AfxGetApp().GetAppName().c_str(), type);
+    return ShowMessageBox(GetSafeHwnd(), text, caption, type);
 }

@@ -4,6 +4,7 @@
 #include "framework/core/Bytes.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Numeric.h"
+#include "framework/window/WinApp.h"
 #include "model/frame/FrameType.h"
 #include "model/util/Charset.h"
 
@@ -72,7 +73,7 @@ int CRecordArchive::ReadRecordTagAndLength(RecordTag expected)
     if (ReadTag() != expected)
     {
         const CString message = L"read err " + CString::FromInt(ToNumber(expected));
-        ::MessageBoxW(::GetActiveWindow(), message.c_str(), L"read", MB_OK);
+        ShowMessageBox(nullptr, message, L"read", MB_OK);
         FailLoad();
     }
     std::int32_t length = 0;

@@ -68,6 +68,6 @@ private:
     CInternetHandle m_connection;
 };
 
-// Tells the user of an internet failure, whatever the control's message-box setting says.
+// Tells the user of an internet failure, unless the host has switched message boxes off.
 void ReportFailure(const CInternetException& failure);
 } // namespace FormPost
