@@ -78,6 +78,9 @@ public:
 
     void MakeDocumentCurrent();
     bool IsInApiCall() const { return m_nApiNesting > 0; }
+    // Whether a change of the document now comes from the host. A command that ExecuteMenu runs is the user's, as it is
+    // from the menu; a call that the host makes from the command's events is the host's again.
+    bool IsHostChange() const { return IsInApiCall() && m_nApiNesting != m_userCommandNesting; }
     // Gives the control the keyboard unless it is UI-active already; true when it was not.
     bool ActivateIfInactive();
     // Asks "Do you want to save the changes?"; with message boxes switched off the answer is no.
@@ -522,8 +525,9 @@ private:
     CTavoView* m_pView = nullptr;
 
     int m_nApiNesting = 0;
-    bool m_bCreated = false;     // WM_CREATE has completed
-    bool m_bInitialized = false; // the initial properties were applied and InitComplete fired
+    int m_userCommandNesting = 0; // the call depth at which ExecuteMenu runs the user's command; 0 for none
+    bool m_bCreated = false;      // WM_CREATE has completed
+    bool m_bInitialized = false;  // the initial properties were applied and InitComplete fired
     bool m_bFirstPaint = true;
     bool m_bInActivate = false;
     bool m_bSendingMail = false;

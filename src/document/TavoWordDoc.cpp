@@ -296,7 +296,7 @@ void CTavoWordDoc::LeaveViewModes()
 
 void CTavoWordDoc::MarkModified(bool modified)
 {
-    if (IsInApiCall())
+    if (m_control && m_control->IsHostChange())
         return;
     if (modified)
         SetFlag(DF_USER_MODIFIED);

@@ -5,6 +5,7 @@
 #include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/window/CmdTarget.h"
 #include "framework/window/Menu.h"
 #include "resources/ids/CommandIds.h"
@@ -182,6 +183,7 @@ bool CTavoXCtrl::ExecuteMenu(int command)
     const CApiCall call(*this);
     if (!call)
         return false;
+    const CScopedValue userCommand(m_userCommandNesting, m_nApiNesting);
     m_pView->SendMessage(WM_COMMAND, static_cast<WPARAM>(static_cast<UINT>(command)), 0);
     return true;
 }
