@@ -53,7 +53,7 @@ void CTavoView::TableSelectionKey(UINT key, bool extend)
         caret.OnNavKey(key);
 }
 
-void CTavoView::InsertPictureFile(const CString& path)
+bool CTavoView::InsertPictureFile(const CString& path)
 {
     CPictureRequest request;
     request.sourceKind = PictureSourceKind::LocalFile;
@@ -61,22 +61,23 @@ void CTavoView::InsertPictureFile(const CString& path)
     const CChosenPath chosen(path.View());
     CDecodedPicture picture = LoadPicture(request);
     if (!picture && !request.data)
-        return;
+        return false;
     std::unique_ptr<CPictureFrame> frame = m_pWordDoc->CreatePictureFrame(std::move(picture), request);
     if (!frame)
-        return;
+        return false;
     if (!m_pEngine->InsertFrame(std::move(frame)))
-        return;
+        return false;
     m_pWordDoc->SetModifiedFlag(true);
     m_pWordDoc->UpdateAllViews(nullptr);
     if (m_pControl)
         m_pControl->FireImageLoadComplete(path);
+    return true;
 }
 
-void CTavoView::SetFramePictureFill(CFrame& frame, const CString& path)
+bool CTavoView::SetFramePictureFill(CFrame& frame, const CString& path)
 {
     if (!frame.IsTextBox() && !frame.IsTableCell())
-        return;
+        return false;
     CObjectProps old;
     old.ReadFromFrame(frame);
     CObjectProps changed;
@@ -91,4 +92,5 @@ void CTavoView::SetFramePictureFill(CFrame& frame, const CString& path)
             ReplaceFrame(frame, std::move(replacement), &m_pEngine->GetSelFrames());
     }
     InvalidateFrame(*m_pWordDoc, *shown);
+    return true;
 }

@@ -232,9 +232,11 @@ public:
     bool ChoosePictureFromHttp(CPictureRequest& request);
     bool ChoosePictureFromFtp(CPictureRequest& request);
     bool ChoosePictureFile(CPictureRequest& request);
-    void InsertPictureFile(const CString& path);
-    // Fills an autoshape or a table cell with a picture; an empty path removes the fill.
-    void SetFramePictureFill(CFrame& frame, const CString& path);
+    // False when the picture could not be read or placed.
+    bool InsertPictureFile(const CString& path);
+    // Fills an autoshape or a table cell with a picture; an empty path removes the fill. False for a frame that takes
+    // no picture fill.
+    bool SetFramePictureFill(CFrame& frame, const CString& path);
     void StartAnimations();
     void StopAnimations();
 

@@ -215,11 +215,10 @@ bool CTavoWordDoc::InsertPictureInField(const CString& name, const CString& pict
     if (!m_view || !GoToInputField(name, FieldSelection::CaretAtStart))
         return false;
     const CChosenPath hostsPicture(picturePath.View());
+    // A picture that cannot be read is a failure, not a field that was found.
     if (placement == PicturePlacement::AsFrameFill)
-        m_view->SetFramePictureFill(*m_caret->GetLine()->GetFrame(), picturePath);
-    else
-        m_view->InsertPictureFile(picturePath);
-    return true;
+        return m_view->SetFramePictureFill(*m_caret->GetLine()->GetFrame(), picturePath);
+    return m_view->InsertPictureFile(picturePath);
 }
 
 CString CTavoWordDoc::SaveFieldPicture(const CString& name)

@@ -2,7 +2,9 @@
 // and a dialog that a member opens by its nature is the only window that appears. The watcher fails any test that
 // meets a box it did not expect.
 
+#include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
+#include "model/frame/Frame.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/EditServicesIds.h"
 #include "support/FakeBrowser.h"
@@ -118,6 +120,34 @@ TEST_F(SilentFailuresTest, MissingAndDamagedFiles)
     ExpectSilentFailures(editor, calls);
 }
 
+// Pictures and sections that come from a file or an address.
+TEST_F(SilentFailuresTest, PartsOfTheDocumentFromNowhere)
+{
+    editor.PutHtml(L"<table border=1><tr><td>cell</td></tr></table>");
+    const CTavoWordDoc& document = editor.GetDocument();
+    int cell = 0;
+    for (int id = 1; id <= document.GetLastFrameId() && !cell; ++id)
+        if (const CFrame* frame = document.FindFrameById(id); frame && frame->IsTableCell())
+            cell = id;
+    ASSERT_NE(cell, 0);
+    ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"photo"), CString(L"here"), false, true));
+    const CString missing = folder.PathOf(L"missing");
+    const SilentCall calls[] = {
+        {L"InsertPictureInField", {L"photo", missing + L".jpg", false}, 0},
+        {L"InsertPictureInField", {L"photo", L"http://127.0.0.1:1/photo.jpg", false}, 0},
+        {L"SetSectionData", {cell, missing + L".bin"}, 0},
+        {L"SetSectionData", {cell, L"http://127.0.0.1:1/section.bin"}, 0},
+        {L"GetSectionData", {cell, folder.PathOf(L"no folder\\section.bin")}, 0},
+        {L"SaveAllPageToImage", {folder.PathOf(L"no folder"), L"page", 100}, 0},
+    };
+    ExpectSilentFailures(editor, calls);
+    // These answer nothing; they only must not stop.
+    editor.Call(L"SetBGImage", missing + L".gif");
+    editor.Call(L"SetBGImage", CString(L"http://127.0.0.1:1/back.gif"));
+    editor.PutHtml(L"<p><img src=\"http://127.0.0.1:1/far.gif\"></p>");
+    EXPECT_EQ(editor.Call<CString>(L"GetBGImage"), L"");
+}
+
 TEST_F(SilentFailuresTest, RefusedDialogsAndUnsavedChanges)
 {
     const auto cancel = [](CWindow dialog) { CDialogWatcher::PressButton(dialog, IDCANCEL); };
@@ -126,6 +156,8 @@ TEST_F(SilentFailuresTest, RefusedDialogsAndUnsavedChanges)
     editor.Type(L"unsaved");
     dialogs.Expect(cancel);
     EXPECT_FALSE(editor.Call<bool>(L"SaveDocument"));
+    dialogs.Expect(cancel);
+    EXPECT_EQ(editor.Call<CString>(L"EditHtmlSrc"), L"");
 
     // A command that would ask whether to save the changes does not go on: nothing is lost or written.
     ASSERT_TRUE(editor.Get<bool>(L"IsDirty"));
