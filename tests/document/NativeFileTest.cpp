@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "NativeBlocks.h"
 #include "document/AttachFileList.h"
+#include "document/EditorState.h"
 #include "imaging/store/PictureLoading.h"
 #include "imaging/store/PictureStore.h"
 #include "model/CurrentDocument.h"
@@ -149,6 +150,17 @@ TEST_F(NativeFileTest, ADamagedFileLeavesAnEmptyDocument)
     }
     EXPECT_TRUE(Open(good));
     EXPECT_EQ(GetText(), L"text\r\n");
+}
+
+// With message boxes off the reader of the records says nothing either: the watcher fails the test on any box.
+TEST_F(NativeFileTest, ADamagedFileShowsNoBoxWhileBoxesAreOff)
+{
+    Insert(L"text");
+    const ByteVector good = Save();
+    GetEditorState().enableMsgBox = false;
+    for (const ByteVector& file : {WithNumber(good, kHeaderTagOffset, 1), WithNumber(good, kHeaderEnd, 77)})
+        EXPECT_FALSE(Open(file));
+    EXPECT_TRUE(dialogs.GetSeen().empty());
 }
 
 TEST_F(NativeFileTest, AShortHeaderKeepsTheOtherValuesAndNoFileMakesTheDocumentTemporary)
