@@ -121,6 +121,16 @@ TEST_F(TextMouseTest, TheDropMarkerShowsWhileTheSelectionIsDragged)
     EXPECT_FALSE(g_bDropMarkerShown);
 }
 
+TEST_F(TextMouseTest, AWordDraggedToTheLeftGoesBackWithUndo)
+{
+    editor.Type(L"\nalpha beta gamma");
+    Select(At(1, 11), At(1, 16));
+    CMouseScript(view).Press(Mouse(1, 13)).MoveTo(Mouse(1, 8)).MoveTo(Mouse(1, 6)).Release().Run();
+    ASSERT_EQ(Text(), L"\nalpha gammabeta \n");
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Text(), L"\nalpha beta gamma\n");
+}
+
 TEST_F(TextMouseTest, AClickOnTheSelectionWithoutMovingLeavesACaretThere)
 {
     editor.Type(L"alpha beta gamma");
