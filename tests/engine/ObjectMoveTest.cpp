@@ -378,3 +378,36 @@ TEST_F(ObjectMoveTest, TheRulersFollowThePointerWhileAnObjectIsMovedOrResized)
     const CPoint dropAt = PointAt(0, 4);
     EXPECT_NEAR(markAfter(inText, dropAt), engine.ClientToPagePoint(Page(), dropAt).x, kPixel);
 }
+
+TEST_F(ObjectMoveTest, WithNothingSelectedTheArrowsScrollAnInchOrTurnThePage)
+{
+    PutParagraphs(150);
+    ASSERT_GE(doc.GetBodyPages().GetCount(), 3);
+    editor.GetView().EnterObjectMode();
+    engine.GetSelFrames().RemoveAll();
+    engine.GoToPage(1);
+    const CTavoView& view = editor.GetView();
+    const int across = view.GetScrollLimit(SB_HORZ);
+    ASSERT_GT(across, 0);
+    ASSERT_LT(across, engine.PixelsToTwipsX(engine.GetDpiX()));
+
+    // The page is a little wider than the window: the first press reaches the end of the bar, the next turns the page.
+    editor.Press(VK_RIGHT);
+    EXPECT_EQ(view.GetScrollPos(SB_HORZ), across);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 1);
+    editor.Press(VK_RIGHT);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 2);
+
+    const int top = engine.GetOrigin().y;
+    editor.Press(VK_DOWN);
+    EXPECT_NEAR(engine.GetOrigin().y - top, engine.PixelsToTwipsY(engine.GetDpiY()), engine.PixelsToTwipsY(8));
+    editor.Press(VK_UP);
+    EXPECT_EQ(engine.GetOrigin().y, top);
+
+    for (int press = 0; press < 3 && view.GetScrollPos(SB_HORZ) > 0; ++press)
+        editor.Press(VK_LEFT);
+    ASSERT_EQ(view.GetScrollPos(SB_HORZ), 0);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 2);
+    editor.Press(VK_LEFT);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 1);
+}
