@@ -86,3 +86,31 @@ TEST_F(DragTest, ABlockGoesIntoTheLinesBelowTheDropAndWhatIsLeftBecomesNewLines)
     }
     EXPECT_EQ(Text(), L"가나다\n라마바\n사아자\n차카타나\n마\n");
 }
+
+TEST_F(DragTest, UndoPutsBackTextMovedToTheLeftOnItsOwnLine)
+{
+    struct Case
+    {
+        int dropOffset;
+        const wchar_t* dropped;
+    };
+    // Before a whole word, and into the middle of one.
+    Put(L"alpha beta gamma");
+    for (const Case& drop :
+         {Case{6, L"alpha gammabeta \n"}, Case{2, L"algammapha beta \n"}, Case{0, L"gammaalpha beta \n"}})
+    {
+        SCOPED_TRACE(drop.dropOffset);
+        Select(At(0, 11), At(0, 16));
+        {
+            const CDropAt at(At(0, drop.dropOffset));
+            engine.DropDraggedText(nullptr, DropEffect::Move, DragContent::Text);
+        }
+        EXPECT_EQ(Text(), drop.dropped);
+        EXPECT_EQ(caret.GetSelectedText(), L"gamma");
+        ASSERT_TRUE(Undo());
+        EXPECT_EQ(Text(), L"alpha beta gamma\n");
+        ASSERT_TRUE(doc.GetUndoManager().Redo(engine));
+        EXPECT_EQ(Text(), drop.dropped);
+        ASSERT_TRUE(Undo());
+    }
+}

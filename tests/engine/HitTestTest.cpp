@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "control/view/TavoView.h"
 #include "engine/objects/HitZone.h"
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
@@ -77,6 +78,13 @@ TEST_F(HostedHitTest, HandlesObjectsBehindTheTextLocksAndToolsAreTold)
     CFrame* frame = engine.CreateObjectForTool(drawn);
     ASSERT_NE(frame, nullptr);
     frame->SetFlag(FrameFlag::BehindText);
+    // And one in the left margin, beside the first line.
+    const CRect margin(Body().GetRect().left - 1000, Body().GetRect().top, Body().GetRect().left - 200,
+                       Body().GetRect().top + 600);
+    drawn.points = {margin.TopLeft(), margin.BottomRight()};
+    CFrame* inMargin = engine.CreateObjectForTool(drawn);
+    ASSERT_NE(inMargin, nullptr);
+    inMargin->SetFlag(FrameFlag::BehindText);
     engine.SetToolMode(ToolMode::Text);
     caret.Deactivate();
 
@@ -91,6 +99,12 @@ TEST_F(HostedHitTest, HandlesObjectsBehindTheTextLocksAndToolsAreTold)
     const HitResult object = HitAt(beyond);
     EXPECT_EQ(object.zone, HitZone::FloatingObject);
     EXPECT_EQ(object.frame, frame);
+    const CPoint besideLine(engine.PageToClientPoint(page, margin.CenterPoint()).x, PointAt(0, 2).y);
+    EXPECT_EQ(HitAt(besideLine).zone, HitZone::FloatingObject);
+    Click(editor.GetViewWindow(), editor.GetView().DocToDevicePoint(besideLine));
+    ASSERT_EQ(engine.GetSelFrames().GetCount(), 1);
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), inMargin);
+    engine.GetSelFrames().RemoveAll();
 
     // A selected frame's corner handle takes points up to 3 pixels outside it.
     const CPoint corner = engine.PageToClientPoint(page, frame->GetRect().BottomRight());

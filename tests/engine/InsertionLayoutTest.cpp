@@ -155,3 +155,28 @@ TEST_F(HostedInsertionLayoutTest, TextInsertedAnywhereLaysOutAsAFullLayoutWould)
         }
     }
 }
+
+TEST_F(HostedInsertionLayoutTest, AnEmptyFootnoteFilledByOnePutStringShowsEveryLine)
+{
+    Put(L"abcd");
+    Place(0, 1);
+    ASSERT_NE(engine.InsertFootnote(), 0);
+    ASSERT_TRUE(engine.IsCaretInNoteText());
+    PumpMessages();
+    editor.GetControl().PutString(L"one\ntwo\nthree");
+    PumpMessages();
+    caret.Hide();
+    const CScreenshot shown = editor.CaptureView();
+    const std::string incremental = DescribeFlow(caret);
+    int lines = 0;
+    for (const CLine* line = caret.GetLine()->GetFlowStart(); line; line = line->GetNextInFlow(), ++lines)
+        EXPECT_TRUE(line->IsPlaced()) << lines;
+    EXPECT_EQ(lines, 3);
+
+    LayOutFlowAfresh(doc, caret);
+    EXPECT_EQ(incremental, DescribeFlow(caret));
+    editor.GetView().InvalidateDocRect();
+    PumpMessages();
+    caret.Hide();
+    EXPECT_EQ(editor.CaptureView().GetDifference(shown), CRect());
+}

@@ -341,6 +341,55 @@ TEST_F(ObjectMoveTest, ALineDraggedPastItsFixedEndTurnsRound)
     EXPECT_EQ(figure->GetEnd(), CPoint());
 }
 
+TEST_F(ObjectMoveTest, AGroupDraggedPastItsFixedSideMirrorsWhereItsMembersStandAndItsLines)
+{
+    CFrame& left = Draw({6000, 1500}, {7000, 2500});
+    CFrame& right = Draw({8000, 1500}, {9000, 2000});
+    engine.SetToolMode(ToolMode::Line);
+    CObjectTracker drawn;
+    drawn.page = &Page();
+    drawn.points = {{6000, 3000}, {9000, 3600}};
+    CFrame* line = engine.CreateObjectForTool(drawn);
+    engine.SetToolMode(ToolMode::SelectObjects);
+    ASSERT_NE(line, nullptr);
+    const auto* figure = dynamic_cast<const CDrawLine*>(line->GetFigure());
+    ASSERT_NE(figure, nullptr);
+    ASSERT_EQ(figure->GetStart(), CPoint());
+
+    CFramePtrList& selection = engine.GetSelFrames();
+    selection.RemoveAll();
+    for (CFrame* member : {&left, &right, line})
+        selection.AddTail(member);
+    ASSERT_TRUE(selection.GroupFrames(doc));
+    CFrame& group = *selection.GetHeadFrame();
+    ASSERT_TRUE(group.IsGroup());
+    const CRect before = group.GetRect();
+    const CRect leftBefore = left.GetRect();
+    const CRect rightBefore = right.GetRect();
+    const CRect lineBefore = line->GetRect();
+
+    // The right side goes as far to the left of the fixed left side as it stood to the right of it.
+    const CRect client = engine.PageToClientRect(Page(), before);
+    Resize(group, FrameHandle::Right, {2 * client.left - client.right, client.CenterPoint().y});
+    const int fixed = before.left;
+    const auto mirrored = [fixed](const CRect& rect) {
+        return CRect(2 * fixed - rect.right, rect.top, 2 * fixed - rect.left, rect.bottom);
+    };
+    constexpr int kPixel = 15;
+    for (const auto& [now, expected] :
+         {std::pair{group.GetRect(), mirrored(before)}, std::pair{left.GetRect(), mirrored(leftBefore)},
+          std::pair{right.GetRect(), mirrored(rightBefore)}, std::pair{line->GetRect(), mirrored(lineBefore)}})
+    {
+        EXPECT_NEAR(now.left, expected.left, kPixel);
+        EXPECT_NEAR(now.right, expected.right, kPixel);
+        EXPECT_EQ(now.top, expected.top);
+        EXPECT_EQ(now.bottom, expected.bottom);
+    }
+    // The line's start stays at the fixed side; its end went over to the other.
+    EXPECT_EQ(figure->GetStart(), CPoint(line->GetRect().Width(), 0));
+    EXPECT_EQ(figure->GetEnd(), CPoint(0, line->GetRect().Height()));
+}
+
 TEST_F(ObjectMoveTest, TheRulersFollowThePointerWhileAnObjectIsMovedOrResized)
 {
     editor.Command(ID_VIEW_RULER);
@@ -377,4 +426,37 @@ TEST_F(ObjectMoveTest, TheRulersFollowThePointerWhileAnObjectIsMovedOrResized)
     ASSERT_EQ(inText.zone, HitZone::InlineObject);
     const CPoint dropAt = PointAt(0, 4);
     EXPECT_NEAR(markAfter(inText, dropAt), engine.ClientToPagePoint(Page(), dropAt).x, kPixel);
+}
+
+TEST_F(ObjectMoveTest, WithNothingSelectedTheArrowsScrollAnInchOrTurnThePage)
+{
+    PutParagraphs(150);
+    ASSERT_GE(doc.GetBodyPages().GetCount(), 3);
+    editor.GetView().EnterObjectMode();
+    engine.GetSelFrames().RemoveAll();
+    engine.GoToPage(1);
+    const CTavoView& view = editor.GetView();
+    const int across = view.GetScrollLimit(SB_HORZ);
+    ASSERT_GT(across, 0);
+    ASSERT_LT(across, engine.PixelsToTwipsX(engine.GetDpiX()));
+
+    // The page is a little wider than the window: the first press reaches the end of the bar, the next turns the page.
+    editor.Press(VK_RIGHT);
+    EXPECT_EQ(view.GetScrollPos(SB_HORZ), across);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 1);
+    editor.Press(VK_RIGHT);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 2);
+
+    const int top = engine.GetOrigin().y;
+    editor.Press(VK_DOWN);
+    EXPECT_NEAR(engine.GetOrigin().y - top, engine.PixelsToTwipsY(engine.GetDpiY()), engine.PixelsToTwipsY(8));
+    editor.Press(VK_UP);
+    EXPECT_EQ(engine.GetOrigin().y, top);
+
+    for (int press = 0; press < 3 && view.GetScrollPos(SB_HORZ) > 0; ++press)
+        editor.Press(VK_LEFT);
+    ASSERT_EQ(view.GetScrollPos(SB_HORZ), 0);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 2);
+    editor.Press(VK_LEFT);
+    EXPECT_EQ(engine.ChooseCurrentPage(false), 1);
 }

@@ -2,6 +2,8 @@
 #include "control/view/TavoView.h"
 #include "engine/geometry/ScopedViewDC.h"
 #include "framework/gdi/DC.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/store/PictureLoading.h"
 #include "layout/flow/Navigation.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
@@ -193,4 +195,24 @@ TEST_F(PictureInsertTest, IdsAfterTheLastFreshOneSkipThoseOfFramesThatUndoKeeps)
         EXPECT_NE(ToAnchorId(next), ToAnchorId(id));
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Line(0).GetCells()[1].GetObjectFrame(doc)->GetId(), id);
+}
+
+TEST_F(PictureInsertTest, AFloatingPictureTakesItsOwnResolutionWhenPicturesAreResized)
+{
+    constexpr LONG kPixelsPerMetreAt192Dpi = 7559;
+    caret.Deactivate();
+    for (const bool resize : {false, true})
+    {
+        SCOPED_TRACE(resize);
+        editor.Set(L"IsResizeImage", resize);
+        CDib dib({96, 48}, 24);
+        dib.GetHeader().biXPelsPerMeter = dib.GetHeader().biYPelsPerMeter = kPixelsPerMetreAt192Dpi;
+        CPictureRequest request;
+        std::unique_ptr<CPictureFrame> picture = doc.CreatePictureFrame(dib.Detach(), request);
+        CFrame* placed = engine.InsertFrame(std::move(picture));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_TRUE(placed->IsFloating());
+        // 96 pixels are an inch on the screen, and half an inch at the picture's own 192 dots an inch.
+        EXPECT_EQ(placed->GetRect().Size(), resize ? CSize(720, 360) : CSize(1440, 720));
+    }
 }

@@ -121,6 +121,43 @@ TEST_F(TextMouseTest, TheDropMarkerShowsWhileTheSelectionIsDragged)
     EXPECT_FALSE(g_bDropMarkerShown);
 }
 
+TEST_F(TextMouseTest, AWordDraggedToTheLeftGoesBackWithUndo)
+{
+    editor.Type(L"\nalpha beta gamma");
+    Select(At(1, 11), At(1, 16));
+    CMouseScript(view).Press(Mouse(1, 13)).MoveTo(Mouse(1, 8)).MoveTo(Mouse(1, 6)).Release().Run();
+    ASSERT_EQ(Text(), L"\nalpha gammabeta \n");
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(Text(), L"\nalpha beta gamma\n");
+}
+
+TEST_F(TextMouseTest, ADraggedSelectionScrollsNearTheWindowsEdgeButNotBeyondIt)
+{
+    editor.Type(L"\nalpha beta gamma");
+    PutParagraphs(200);
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    Select(At(1, 6), At(1, 10));
+    const CRect client = editor.GetView().GetClientRect();
+    const CPoint nearBottom(client.CenterPoint().x, client.bottom - 4);
+    const CPoint belowWindow(client.CenterPoint().x, client.bottom + 40);
+    int top = 0;
+    int scrolledNearEdge = 0;
+    int scrolledBeyond = 0;
+    CMouseScript(view)
+        .Press(Mouse(1, 8))
+        .MoveTo(Mouse(1, 2))
+        .Then([&] { top = engine.GetOrigin().y; })
+        .MoveTo(nearBottom)
+        .Then([&] { scrolledNearEdge = engine.GetOrigin().y - top; })
+        .MoveTo(belowWindow)
+        .MoveTo(belowWindow + CSize(0, 10))
+        .Then([&] { scrolledBeyond = engine.GetOrigin().y - top - scrolledNearEdge; })
+        .Release()
+        .Run();
+    EXPECT_GT(scrolledNearEdge, 0);
+    EXPECT_EQ(scrolledBeyond, 0);
+}
+
 TEST_F(TextMouseTest, AClickOnTheSelectionWithoutMovingLeavesACaretThere)
 {
     editor.Type(L"alpha beta gamma");

@@ -1,6 +1,8 @@
 #include "TableFixture.h"
+#include "engine/geometry/ScopedViewDC.h"
 #include "model/page/Page.h"
 #include "support/Input.h"
+#include "ui/tracker/ObjectTracker.h"
 
 namespace
 {
@@ -143,5 +145,60 @@ TEST_F(CellDragTest, DraggingOverABlockInvertsItAndDraggingBackRestoresTheScreen
     EXPECT_TRUE(block.Inflated(2, 2).Contains(changed));
     EXPECT_GT(changed.Width(), block.Width() - 4);
     EXPECT_GT(changed.Height(), block.Height() - 4);
+}
+} // namespace
+
+namespace
+{
+using RowDragTest = CTableTest;
+
+TEST_F(RowDragTest, ACtrlClickOnSelectedRowsKeepsThem)
+{
+    InsertTable(3, 3);
+    PumpMessages();
+    tables.SelectRows(Cell(0, 0), &Cell(1, 0));
+    ASSERT_EQ(tables.GetSelectionType(), TableSelectionType::Rows);
+    const CTableCell& pressed = Cell(1, 1);
+    Click(editor.GetViewWindow(),
+          engine.PageToClientPoint(*pressed.GetFrame().GetPage(), pressed.GetRect().CenterPoint()), Modifier::Ctrl);
+    EXPECT_TRUE(tables.IsCellSelectionMode());
+    EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::Rows);
+    EXPECT_EQ(tables.GetSelectedCells().size(), 6U);
+}
+
+TEST_F(RowDragTest, ADragInACellNotYetLaidOutPutsTheCaretInThatCell)
+{
+    InsertTable(2, 2);
+    PumpMessages();
+    const CTableCell& pressed = Cell(1, 1);
+    CLine& first = *pressed.GetFrame().GetFirstLine();
+    ASSERT_NE(caret.GetLine(), &first);
+    first.SetY(kNotPlaced);
+    const CPoint centre = engine.PageToClientPoint(*pressed.GetFrame().GetPage(), pressed.GetRect().CenterPoint());
+    CMouseScript(editor.GetViewWindow())
+        .Press(centre)
+        .MoveTo(centre + CSize(4, 0))
+        .Then([&] {
+            EXPECT_EQ(caret.GetLine(), &first);
+            EXPECT_EQ(caret.GetOffset(), 0);
+        })
+        .Release()
+        .Run();
+}
+
+TEST_F(RowDragTest, AMoveWithoutTheButtonIsTheTableEditorsToo)
+{
+    InsertTable(2, 3, 3 * 1500);
+    PumpMessages();
+    const CTableCell& cell = Cell(0, 0);
+    const CPage& page = *cell.GetFrame().GetPage();
+    const int border = cell.GetRight();
+    const CPoint over = engine.PageToClientPoint(page, {border + 300, cell.GetRect().CenterPoint().y});
+    const CScopedViewDC dc(engine);
+    ASSERT_TRUE(dc);
+    ASSERT_TRUE(tables.BeginBorderDrag(dc.Get(), Cell(0, 0), {.kind = BorderKind::Column}));
+    engine.OnTextMouse(*dc, ClickState::Idle, over, 0);
+    ASSERT_TRUE(tables.EndBorderDrag(dc.Get()));
+    EXPECT_NEAR(Cell(0, 0).GetRight(), engine.ClientToPagePoint(page, over).x, 20);
 }
 } // namespace

@@ -150,4 +150,25 @@ TEST_F(CellBlocksTest, AnObjectWiderThanItsCellWidensTheCellAndMovesTheColumnsRi
     editor.Press('Z', Modifier::Ctrl);
     EXPECT_EQ(Cell(0, 0).GetWidth(), 2000);
 }
+
+TEST_F(CellBlocksTest, AnObjectInsertedIntoACellOfAWebPageWidensItInTheSameUndoStep)
+{
+    editor.Set(L"IsWebMode", true);
+    ASSERT_TRUE(doc.IsWebLayout());
+    InsertTable(1, 2, 4000);
+    tables.SetCellWidth(Cell(0, 0), 2000);
+    const int before = Cell(0, 0).GetWidth();
+    caret.SetToFrame(&Cell(0, 0).GetFrame());
+    auto object = std::make_unique<CFrame>(CFrameType::Ellipse, doc.NewFrameId());
+    object->SetRect({0, 0, 3000, 600});
+    object->CreateContent();
+    ASSERT_NE(engine.InsertFrame(std::move(object)), nullptr);
+    ASSERT_EQ(ObjectsIn(0, 0).size(), 1U);
+    const CRect& insets = Cell(0, 0).GetFrame().GetInsets();
+    EXPECT_EQ(Cell(0, 0).GetWidth(), 3000 + insets.left + insets.right);
+
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_TRUE(ObjectsIn(0, 0).empty());
+    EXPECT_EQ(Cell(0, 0).GetWidth(), before);
+}
 } // namespace

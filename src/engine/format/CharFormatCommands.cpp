@@ -186,6 +186,8 @@ void CCmdEngine::ApplyCharFormat(const CMaskedCharFormat& format, FormatStep ste
 void CCmdEngine::ApplyCharFormatToFrames(const CMaskedCharFormat& format, FormatStep step)
 {
     InvalidateSelectedFramesOrCells(*this);
+    // Every formatted box is recorded, in one undo step, so that undo gives each its formats back; recording the
+    // first box alone would leave the others changed.
     const CUndoGroupScope group(GetUndoManager());
     for (CFrame* frame : GetSelectedTextFrames(*this))
     {

@@ -101,6 +101,8 @@ int InsertListText(CTavoWordDoc& doc, CLine& start, const CString& text, int for
     CCharCellArray cells;
     for (int index = 0; index < length; ++index)
         cells.AppendCell(MakeCharCell(formats, text[index], formatIndex, CellKind::Character, CellFlag::ListNumber));
+    // The space is always in the default format, whatever the list text's, so that the text of every list begins at
+    // the same gap after its bullet or number, and a renumbered paragraph keeps the gap it had.
     cells.AppendCell(MakeCharCell(formats, kListTextSpace, 0, CellKind::Character, CellFlag::ListNumber));
     start.GetCells().InsertAt(at, cells);
     start.MarkForLayout();

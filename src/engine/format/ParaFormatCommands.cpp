@@ -166,6 +166,8 @@ void ApplyToCaretParagraphs(CCmdEngine& engine, const CMaskedParaFormat& format,
 void ApplyToSelectedFrames(CCmdEngine& engine, const CMaskedParaFormat& format, FormatStep step)
 {
     InvalidateSelectedFramesOrCells(engine);
+    // Every formatted box is recorded, in one undo step, so that undo gives each its paragraph formats back;
+    // recording the first box alone would leave the others changed.
     const CUndoGroupScope group(engine.GetUndoManager());
     for (const CFrame* frame : GetSelectedTextFrames(engine))
     {

@@ -103,6 +103,8 @@ const CPage* GetPageOfSelection(const CCmdEngine& engine)
 
 } // namespace
 
+// Page numbers are whole ints here, not cut to 16 bits: a document may have more than 32767 pages, and each of them
+// needs its position. A number outside 1 to the count addresses nothing, however large it is.
 CPoint CCmdEngine::GetPagePos(int number) const
 {
     return number >= 1 && number <= GetPagePosCount() ? arrPagePos.GetPoints()[number - 1] : CPoint();

@@ -32,6 +32,7 @@ public:
             m_state.holderFrame = nullptr;
     }
 
+    void Hover() { OfferToTable(TableMouseEvent::Move); }
     void Press();
     void Move();
     void ReleaseAfterDrag();
@@ -178,6 +179,12 @@ void CTextMouseEvent::Move()
 
 void CTextMouseEvent::Select()
 {
+    // A cell whose text is not laid out yet gives no position under the point: the caret at least enters the cell.
+    if (m_state.phase == TextMousePhase::Pressed && IsPressInCell())
+    {
+        if (CLine* first = m_state.pressFrame->GetFirstLine(); first && !first->IsPlaced())
+            m_caret.MoveTo(first, 0, kKeepCaretMode, CaretSync::None);
+    }
     // A text selection that leaves its table for the text around it takes the table in; a cell selection stays one.
     const bool leavesTable = m_state.passOn && m_state.holderFrame && IsOverFlowOf(m_state.holderFrame);
     if (IsTableGesture() && !leavesTable)
@@ -230,7 +237,8 @@ void CTextMouseEvent::ScrollNearEdge()
     const CSize step(m_engine.GetDpiX() / kScrollBandsPerInch, m_engine.GetDpiY() / kScrollBandsPerInch);
     const bool fitsTextWidth = m_engine.GetViewOptions().GetZoomFit() == ZoomFitMode::TextWidth;
     const CSize band(fitsTextWidth ? 0 : step.cx, step.cy);
-    if (m_engine.IsPointInClient(m_point, band))
+    // Only the bands just inside the window scroll; a pointer beyond the window leaves the view where it is.
+    if (!m_engine.IsPointInClient(m_point) || m_engine.IsPointInClient(m_point, band))
         return;
 
     const CSize inWindow = m_point - m_engine.GetClientArea().TopLeft();
@@ -294,9 +302,9 @@ void CTextMouseEvent::ClickOnSelection()
 {
     m_engine.HideDropMarker();
     g_DragSourcePos.Clear();
-    if (m_state.tableDrag)
-        m_tables.ClearCellSelection();
-    m_engine.DeactivateCaret();
+    // Rows or columns taken hold of with Ctrl stay selected; a text selection gives way to a caret.
+    if (!std::exchange(m_state.tableDrag, false))
+        m_engine.DeactivateCaret();
     if (m_caret.MoveToPoint(m_engine.FrameUnderClientPoint(m_point), m_point, true))
         m_engine.ScrollToCaret();
 }
@@ -323,6 +331,7 @@ void CCmdEngine::OnTextMouse(CDC& dc, ClickState state, CPoint client, UINT keys
     CTextMouseEvent event(*this, dc, client, keys);
     switch (state)
     {
+    case ClickState::Idle: return event.Hover();
     case ClickState::Pressed: return event.Press();
     case ClickState::Dragging: return event.Move();
     case ClickState::DragEnded: event.ReleaseAfterDrag(); break;

@@ -114,6 +114,7 @@ CFrame& CCmdEngine::PlaceFrame(CPage& page, std::unique_ptr<CFrame> created, Fra
     return frame;
 }
 
+// Gives no result: both commands that call it only act, and the frame's new state is read from the frame itself.
 void CCmdEngine::ToggleAnchor()
 {
     CFrame* frame = pSelFrames->GetHeadFrame();

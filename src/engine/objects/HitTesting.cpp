@@ -186,7 +186,8 @@ bool CCmdEngine::HitTest(CObjectTracker& tracker)
 // Whether the point lies over the body text rather than over a frame behind it.
 bool CCmdEngine::IsOverBodyText(CPage& page, const CObjectTracker& tracker)
 {
-    CFrame* body = FindFrameInList(page, page.GetBodyFrames(), tracker.pagePoint, {.bodyMode = true});
+    // Plain containment: beside the body, in a margin, the frame behind the text is what the user sees.
+    CFrame* body = FindFrameInList(page, page.GetBodyFrames(), tracker.pagePoint, {});
     const std::optional<CTextPos> position = body ? PositionFromPoint(*body, tracker.docPoint) : std::nullopt;
     if (!position || !position->line)
         return false;

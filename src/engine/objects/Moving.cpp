@@ -421,20 +421,32 @@ void CCmdEngine::ScrollByArrowKey(UINT key)
     if (!view)
         return;
     const CSize inch(GetDpiX(), GetDpiY());
+    const int across = view->GetScrollPos(SB_HORZ);
+    const int down = view->GetScrollPos(SB_VERT);
     const int page = ChooseCurrentPage(false).value_or(1);
-    // At the left or right edge the arrows turn the page instead.
-    const auto scrollOrTurn = [&](CSize amount, int turnTo) {
-        if (view->OnScrollBy(amount, false))
-            view->OnScrollBy(amount, true);
-        else if (turnTo > 0)
-            GoToPage(turnTo);
-    };
+    // At the left or right end of the bar the arrows turn the page instead.
     switch (key)
     {
-    case VK_LEFT: scrollOrTurn({-inch.cx, 0}, page - 1); break;
-    case VK_UP: scrollOrTurn({0, -inch.cy}, 0); break;
-    case VK_RIGHT: scrollOrTurn({inch.cx, 0}, page + 1); break;
-    case VK_DOWN: scrollOrTurn({0, inch.cy}, 0); break;
+    case VK_LEFT:
+        if (across == 0)
+            GoToPage(page - 1);
+        else
+            view->OnScrollBy({-inch.cx, 0});
+        break;
+    case VK_UP:
+        if (down != 0)
+            view->OnScrollBy({0, -inch.cy});
+        break;
+    case VK_RIGHT:
+        if (across >= view->GetScrollLimit(SB_HORZ))
+            GoToPage(page + 1);
+        else
+            view->OnScrollBy({inch.cx, 0});
+        break;
+    case VK_DOWN:
+        if (down < view->GetScrollLimit(SB_VERT))
+            view->OnScrollBy({0, inch.cy});
+        break;
     default: break;
     }
 }

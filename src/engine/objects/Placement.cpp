@@ -26,6 +26,8 @@
 #include "model/frame/FramePtrList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/Page.h"
+#include "tables/TableCell.h"
+#include "tables/TableEditor.h"
 
 namespace
 {
@@ -111,6 +113,9 @@ CFrame* CCmdEngine::InsertFrameInText(std::unique_ptr<CFrame> frame, const Inser
         (!options.size && !options.point && !doc.IsWebLayout()) || (IsResizeImageSet(*this) && !g_bRedrawSuspended);
     if (picture && fits)
         picture->FitInto(area);
+    // A web page's cell grows to hold the object, as a browser's would; the widening is undone with the insertion.
+    if (CTableCell* cell = holder.GetTableCell(); cell && doc.IsWebLayout())
+        GetTableEditor().WidenCellForObject(*cell, frame->GetOuterWidth());
 
     CFrame& placed = InsertAnchorCell(*position.line, position.offset, std::move(frame), true);
     if (CTavoView* view = GetView(); view && !IsTextMode())
@@ -135,6 +140,8 @@ CFrame* CCmdEngine::InsertFloatingFrame(std::unique_ptr<CFrame> frame, const Ins
         frame->MoveTo(CRect(*options.point, frame->GetRect().Size()));
     else if (options.size)
         frame->SetRect(*options.size);
+    else if (picture)
+        picture->SetNaturalSize(doc.GetPictures(), IsResizeImageSet(*this));
 
     const CRect pageRect(CPoint(), page->GetPaperSize());
     CRect area = pageRect;
@@ -273,6 +280,8 @@ CFrame* CCmdEngine::FindObjectFrame(ObjectKind kind, int count, int step, Search
                (number == pageNumber && (rect.bottom < point.y || (rect.bottom == point.y && rect.left < point.x)));
     };
     const int last = static_cast<int>(frames.size()) - 1;
+    // A count of N forward is the N-th object after the place, as "+N" is the N-th page after it: the next object
+    // is the first step.
     if (direction == SearchDirection::Forward)
     {
         for (int index = 0; index <= last; ++index)

@@ -19,6 +19,7 @@
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
 #include "tables/TableCell.h"
+#include "tables/TableFrames.h"
 #include "ui/tracker/ObjectTracker.h"
 
 namespace
@@ -65,6 +66,29 @@ AxisScale ScaleOf(int pointer, int anchor, int opposite)
     if (opposite == anchor)
         return {static_cast<float>(std::abs(pointer - anchor)), false};
     return {static_cast<float>(pointer - anchor) / static_cast<float>(opposite - anchor), true};
+}
+
+// Puts a line's ends, which are relative to its frame, on the frame's new sides: each end keeps its side along each
+// axis, unless that axis is mirrored. Ends level along an axis stay level.
+void PlaceLineEnds(CDrawLine& line, CSize before, CSize after, bool mirrorX, bool mirrorY)
+{
+    CPoint start = line.GetStart();
+    CPoint end = line.GetEnd();
+    const auto place = [](LONG& first, LONG& second, int oldExtent, int newExtent, bool mirror) {
+        if (first == second)
+        {
+            first = second = oldExtent > 0 ? MulDiv(first, newExtent, oldExtent) : 0;
+            return;
+        }
+        const bool firstLow = first < second;
+        first = firstLow ? 0 : newExtent;
+        second = firstLow ? newExtent : 0;
+        if (mirror)
+            std::swap(first, second);
+    };
+    place(start.x, end.x, before.cx, after.cx, mirrorX);
+    place(start.y, end.y, before.cy, after.cy, mirrorY);
+    line.SetPoints(start, end);
 }
 
 int Scaled(int fixed, int moving, const AxisScale& scale, int dots, int zoom)
@@ -362,10 +386,50 @@ bool CCmdEngine::ScaleGroup(CPage& page, CFrame& group, CPoint fixedCorner, cons
     const CPoint moving = GetMovingCorner(code, group);
     const CPoint moved(Scaled(fixedCorner.x, moving.x, scale.x, GetDpiX(), GetZoom()),
                        Scaled(fixedCorner.y, moving.y, scale.y, GetDpiY(), GetZoom()));
-    const CRect rect = ClientToPageRect(page, PageToClientRect(page, CRect(fixedCorner, moved).Normalized()));
+    const auto onPixels = [&](const CRect& rect) { return ClientToPageRect(page, PageToClientRect(page, rect)); };
+    const CRect rect = onPixels(CRect(fixedCorner, moved).Normalized());
     if (rect.Width() < kSmallestExtent || rect.Height() < kSmallestExtent)
         return false;
-    ScaleGroupToRect(GetDocument(), page, group, rect);
-    group.SetRect(ClientToPageRect(page, PageToClientRect(page, GetMembersBounds(*members))));
+
+    // Every member is scaled about the group's fixed point, so that a drag past it mirrors where the members stand.
+    const auto along = [&](int value, int fixed, const AxisScale& axis, int dots) {
+        if (axis.isRatio)
+            return fixed + static_cast<int>(axis.value * static_cast<float>(value - fixed));
+        return value == fixed ? value : Scaled(fixed, value, axis, dots, GetZoom());
+    };
+    CTavoWordDoc& doc = GetDocument();
+    for (CFrame& member : *members)
+    {
+        if (member.IsGroup())
+        {
+            ScaleGroup(page, member, fixedCorner, scale);
+            continue;
+        }
+        const CRect from = member.GetRect();
+        CRect to = onPixels(CRect(along(from.left, fixedCorner.x, scale.x, GetDpiX()),
+                                  along(from.top, fixedCorner.y, scale.y, GetDpiY()),
+                                  along(from.right, fixedCorner.x, scale.x, GetDpiX()),
+                                  along(from.bottom, fixedCorner.y, scale.y, GetDpiY()))
+                                .Normalized());
+        const bool keepsLeastSize = member.HasTextLines() || (member.IsFigure() && !member.Is(CFrameType::Line));
+        if (keepsLeastSize && to.Width() < kSmallestExtent)
+            to.right += kSmallestExtent;
+        if (keepsLeastSize && to.Height() < kSmallestExtent)
+            to.bottom += kSmallestExtent;
+
+        if (member.IsTable())
+        {
+            ScaleTableToRect(doc, member, to);
+            continue;
+        }
+        member.SetRectUpdate(to);
+        if (member.IsTextBox())
+            RelayoutFrame(doc, member);
+        if (auto* line = dynamic_cast<CDrawLine*>(member.GetFigure()); line && member.Is(CFrameType::Line))
+            PlaceLineEnds(*line, from.Size(), to.Size(), scale.x.value < 0, scale.y.value < 0);
+        if (CShape* shape = member.GetShape(); shape && shape->Is3D())
+            shape->Update3D(member.GetRect());
+    }
+    group.SetRect(onPixels(GetMembersBounds(*members)));
     return true;
 }

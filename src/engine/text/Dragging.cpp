@@ -508,6 +508,19 @@ void CCmdEngine::DropDraggedText(CDC* dc, DropEffect effect, DragContent content
     g_DragSourcePos = {};
 }
 
+namespace
+{
+// The cut point of a move, once the drop has split the line that holds it. A drop before the cut point on the same
+// line leaves the cells from the drop offset on in the line after the inserted ones.
+CTextPos SourceAfterSplit(const CTextPos& source, const CLine* dropLine, int dropOffset, CLine& lastInserted)
+{
+    if (source.line != dropLine || dropOffset >= source.offset)
+        return source;
+    CLine* rest = dropOffset == 0 ? source.line : lastInserted.GetNext();
+    return rest ? CTextPos(rest, source.offset - dropOffset) : source;
+}
+} // namespace
+
 bool CCmdEngine::InsertDraggedFragment(CClipboardData& fragment, DragContent content, DropEffect effect,
                                        CUndoDragMoveData* replayed)
 {
@@ -590,7 +603,7 @@ bool CCmdEngine::InsertDraggedFragment(CClipboardData& fragment, DragContent con
         if (effect == DropEffect::Copy && !g_bProtectUndo)
             undo.AddUndo(UndoAction::Paste, CUndoManager::CaptureInsertedText(doc, firstPlace, lastPlace));
         else if (effect == DropEffect::Move)
-            recordMove(firstPlace, lastPlace, source);
+            recordMove(firstPlace, lastPlace, SourceAfterSplit(source, former, drop.offset, lastInserted));
 
         SpreadParagraphFormat(firstInserted, lastInserted);
         if (intoBody && endnoteStart > 0)
