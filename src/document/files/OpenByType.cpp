@@ -21,6 +21,7 @@
 #include "layout/flow/Relayout.h"
 #include "layout/frames/FrameAnchors.h"
 #include "model/DocBody.h"
+#include "model/InputBudget.h"
 #include "resources/ids/DocumentIds.h"
 #include "tables/TableEditor.h"
 #include "ui/bars/MainStatusBar.h"
@@ -154,9 +155,20 @@ void CTavoWordDoc::MergeImportedBody(CDocBody& body)
 
 bool CTavoWordDoc::OpenMhtFile(const CString& path)
 {
-    const std::optional<ByteVector> message = ReadFileBytes(path);
-    if (!message || !m_control)
+    if (!m_control)
         return false;
+    std::optional<ByteVector> message;
+    try
+    {
+        CFile file(path, FileMode::Read);
+        // Refused before it is read: its text would take twice its bytes.
+        CheckInputBound(file.GetLength(), InputBudget::kMaxMessageChars, InputBound::MessageChars);
+        message = file.ReadToEnd();
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
     const CScopedValue withPageSetup(m_control->GetSaveContext().mhtDocument, true);
     // Byte by byte, so that each part's bytes reach its own charset unchanged; a file saved as UTF-16 is text.
     const std::string_view bytes = AsChars(*message);

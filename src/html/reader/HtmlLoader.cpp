@@ -8,6 +8,7 @@
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTokenizer.h"
 #include "html/reader/Utf8Text.h"
+#include "model/InputBudget.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
 #include "net/Urls.h"
@@ -138,6 +139,7 @@ std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc& document, std::ws
 
 std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc* document, std::wstring_view text)
 {
+    CheckInputBound(text.size(), InputBudget::kMaxPageChars, InputBound::PageChars);
     // Until its META tags name one, the page names no charset.
     g_strLastHtmlCharset.Empty();
     auto html = std::make_unique<CHtmlDoc>();

@@ -15,6 +15,8 @@ public:
 
     // A LF without its CR gets one.
     void SetText(std::wstring_view text);
+    // Text whose line ends are whole already.
+    void TakeText(CString text) { m_text = std::move(text); }
     void CopyFrom(const CMimeTextReader& other) { m_text = other.m_text; }
     const CString& GetText() const { return m_text; }
     void Empty() { m_text.Empty(); }
@@ -82,6 +84,8 @@ public:
     // A parameter of the Content-Type or Content-Disposition header; empty when there is none.
     CString GetParameter(std::wstring_view name) const;
     const CString& GetBody() const { return m_body.GetText(); }
+    // About how many bytes the body decodes to.
+    size_t GetDecodedSizeEstimate() const;
 
     CMimePart* GetParent() const { return m_parent; }
     CMimePart* GetNext() const { return m_next; }
@@ -101,7 +105,7 @@ public:
 
 private:
     friend class CMimePartList;
-    bool ParseHeaders(const CMimeTextReader& raw);
+    bool ParseHeaders(std::wstring_view text);
     bool ParseContentType();
     bool ParseDisposition();
     bool ParseBody(int depth);
@@ -119,6 +123,7 @@ private:
     CMimePart* m_parent;
     CMimePart* m_next = nullptr;
     std::unique_ptr<CMimePartList> m_children;
+    size_t m_partCount = 0; // of the whole message, in its root
 };
 
 // Reads a MIME message or web archive into its tree of parts, chooses the part that becomes the document, and saves
