@@ -19,6 +19,7 @@ constexpr BoundText kBoundTexts[] = {
     {InputBound::Elements, IDS_TOO_MANY_ELEMENTS, InputBudget::kMaxElements, 1},
     {InputBound::PartBytes, IDS_PART_TOO_LARGE, InputBudget::kMaxPartBytes, kMegabyte},
     {InputBound::PageChars, IDS_PAGE_TOO_LARGE, InputBudget::kMaxPageChars, kMegabyte},
+    {InputBound::PageElements, IDS_TOO_MANY_PAGE_ELEMENTS, InputBudget::kMaxPageElements, 1},
     {InputBound::MessageChars, IDS_MESSAGE_TOO_LARGE, InputBudget::kMaxMessageChars, kMegabyte},
     {InputBound::MessageParts, IDS_TOO_MANY_MESSAGE_PARTS, InputBudget::kMaxMessageParts, 1},
     {InputBound::DecodedBytes, IDS_MESSAGE_PARTS_TOO_LARGE, InputBudget::kMaxDecodedBytes, kMegabyte},

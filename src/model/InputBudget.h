@@ -16,8 +16,9 @@ constexpr size_t kMaxParagraphs = 500'000;
 constexpr size_t kMaxElements = 8'000'000;
 // Bytes of one part of a package once inflated.
 constexpr size_t kMaxPartBytes = 256u << 20;
-// Characters of one page's source.
+// Characters of one page's source, and its tags: an element of a page's tree costs more than one of a package part.
 constexpr size_t kMaxPageChars = 64u << 20;
+constexpr size_t kMaxPageElements = 1'000'000;
 // Characters of a whole message as it arrives.
 constexpr size_t kMaxMessageChars = 256u << 20;
 // Parts of a message; each one is saved as a file of its own.
@@ -33,6 +34,7 @@ enum class InputBound
     Elements,
     PartBytes,
     PageChars,
+    PageElements,
     MessageChars,
     MessageParts,
     DecodedBytes,

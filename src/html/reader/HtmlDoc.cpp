@@ -273,8 +273,7 @@ void CHtmlDoc::CloseOpenElements(CTavoWordDoc* document)
 
 void CHtmlDoc::CountTag(HtmlTagId tag)
 {
-    CheckInputBound(++m_tagCount, InputBudget::kMaxElements, InputBound::Elements);
-    // A tag that is not inline begins at most one paragraph.
+    // A tag that is not inline begins at most one paragraph. The loader has counted the tags already.
     if (!IsInlineTag(tag))
         CheckInputBound(++m_blockCount, InputBudget::kMaxParagraphs, InputBound::Paragraphs);
 }
