@@ -173,8 +173,11 @@ bool CTavoWordDoc::OpenMhtFile(const CString& path)
     // Byte by byte, so that each part's bytes reach its own charset unchanged; a file saved as UTF-16 is text.
     const std::string_view bytes = AsChars(*message);
     const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (const std::optional<UINT> unmarkedUtf16 = utf16 ? std::nullopt : FindUnmarkedUtf16(bytes))
-        return m_control->PutMimeValue(DecodeText(bytes, *unmarkedUtf16));
+    const std::optional<UINT> unmarkedUtf16 = utf16 ? std::nullopt : FindUnmarkedUtf16(bytes);
     const std::string_view unmarked = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    return m_control->PutMimeValue(utf16 ? DecodeMarkedText(bytes, CP_ACP) : FromLatin1(unmarked));
+    const CString text = unmarkedUtf16 ? DecodeText(bytes, *unmarkedUtf16)
+                         : utf16       ? DecodeMarkedText(bytes, CP_ACP)
+                                       : FromLatin1(unmarked);
+    message.reset(); // the bytes are not needed while the message is read
+    return m_control->PutMimeValue(text);
 }

@@ -245,10 +245,29 @@ bool CMimePartList::Add(std::wstring_view text, CMimePart& parent, int depth)
 CMimePart::CMimePart(std::wstring_view text, CMimePart* parent, int depth) : m_parent(parent)
 {
     // The text is a piece of a message whose line ends are made whole already; only the body is copied.
-    const bool hasHeaders = ParseHeaders(text);
+    const std::optional<size_t> bodyStart = ParseHeaders(text);
+    if (bodyStart)
+        m_body.TakeText(CString(text.substr(*bodyStart)));
+    Finish(bodyStart.has_value(), depth);
+}
+
+CMimePart::CMimePart(CString&& text) : m_parent(nullptr)
+{
+    // The body is what remains of the message's own text once its header is cut off.
+    const std::optional<size_t> bodyStart = ParseHeaders(text.View());
+    if (bodyStart)
+    {
+        text.Delete(0, static_cast<int>(*bodyStart));
+        m_body.TakeText(std::move(text));
+    }
+    Finish(bodyStart.has_value(), 0);
+}
+
+void CMimePart::Finish(bool hasHeaders, int depth)
+{
     // What stands between two delimiters with nothing but blanks is no part.
     const bool empty = m_header.contentTypeValue.IsEmpty() && Trimmed(m_body.GetText()).empty();
-    m_parsed = hasHeaders && !empty && ParseBody(depth);
+    m_parsed = hasHeaders && ParseContentType() && ParseDisposition() && !empty && ParseBody(depth);
 }
 
 CString CMimePart::GetParameter(std::wstring_view name) const
@@ -275,7 +294,7 @@ CString CMimePart::GetParameter(std::wstring_view name) const
     return {};
 }
 
-bool CMimePart::ParseHeaders(std::wstring_view text)
+std::optional<size_t> CMimePart::ParseHeaders(std::wstring_view text)
 {
     enum class Target
     {
@@ -290,7 +309,7 @@ bool CMimePart::ParseHeaders(std::wstring_view text)
     {
     }
     if (!found)
-        return false;
+        return std::nullopt;
 
     Target target = Target::None;
     int bodyStart = -1;
@@ -332,9 +351,7 @@ bool CMimePart::ParseHeaders(std::wstring_view text)
 
     m_headerText.SetText(Trimmed(text.substr(0, static_cast<size_t>(headerEnd))));
     // The body starts after the first empty line, its own empty lines kept.
-    if (bodyStart >= 0)
-        m_body.TakeText(CString(text.substr(static_cast<size_t>(bodyStart))));
-    return ParseContentType() && ParseDisposition();
+    return bodyStart >= 0 ? static_cast<size_t>(bodyStart) : text.size();
 }
 
 bool CMimePart::ParseContentType()
@@ -461,8 +478,7 @@ void CMimeParser::Parse()
 {
     if (!ParseMessageHeaders())
         return;
-    m_root = std::make_unique<CMimePart>(m_message.GetText(), nullptr, 0);
-    m_message.Empty();
+    m_root = std::make_unique<CMimePart>(m_message.ReleaseText());
     if (!m_root->IsParsed())
         return;
     if (!m_root->IsMultipart())

@@ -17,6 +17,8 @@ public:
     void SetText(std::wstring_view text);
     // Text whose line ends are whole already.
     void TakeText(CString text) { m_text = std::move(text); }
+    // Hands the text over and is left empty.
+    CString ReleaseText() { return std::exchange(m_text, CString()); }
     void CopyFrom(const CMimeTextReader& other) { m_text = other.m_text; }
     const CString& GetText() const { return m_text; }
     void Empty() { m_text.Empty(); }
@@ -69,6 +71,8 @@ public:
     static constexpr int kMaxDepth = 32;
 
     CMimePart(std::wstring_view text, CMimePart* parent, int depth);
+    // The root of a message, from the message's text, which it takes over.
+    explicit CMimePart(CString&& text);
     CMimePart(const CMimePart&) = delete;
     CMimePart& operator=(const CMimePart&) = delete;
 
@@ -105,7 +109,9 @@ public:
 
 private:
     friend class CMimePartList;
-    bool ParseHeaders(std::wstring_view text);
+    // Where the body begins; none for a text without a header line.
+    std::optional<size_t> ParseHeaders(std::wstring_view text);
+    void Finish(bool hasHeaders, int depth);
     bool ParseContentType();
     bool ParseDisposition();
     bool ParseBody(int depth);
