@@ -1,6 +1,5 @@
 #include "filters/docx/DocxXml.h"
 
-#include "framework/core/CodePage.h"
 #include "model/InputBudget.h"
 
 namespace
@@ -96,21 +95,6 @@ void DecodeXmlSource(ByteSpan bytes, CBstr& source)
 }
 
 } // namespace
-
-CString DecodeXmlText(ByteSpan bytes)
-{
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
-    {
-        std::wstring text((bytes.size() - 2) / 2, L'\0');
-        for (size_t index = 0; index < text.size(); ++index)
-            text[index] = static_cast<wchar_t>(bytes[2 + 2 * index] | bytes[3 + 2 * index] << 8);
-        return CString(std::move(text));
-    }
-    std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (utf8.starts_with("\xEF\xBB\xBF"))
-        utf8.remove_prefix(3);
-    return FromUtf8(utf8);
-}
 
 CString CXmlNode::Name() const
 {
