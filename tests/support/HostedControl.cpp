@@ -136,11 +136,14 @@ DISPID CHostedControl::GetIdOf(const CString& name) const
     return id;
 }
 
-HRESULT CHostedControl::TryInvoke(const CString& name, WORD flags, std::vector<CVariant> arguments, CVariant* result)
+HRESULT CHostedControl::TryInvoke(const CString& name, WORD flags, std::vector<CVariant> arguments, CVariant* result,
+                                  CString* description)
 {
     EXCEPINFO exception{};
     const HRESULT outcome =
         InvokeDispatch(*Query<IDispatch>(), GetIdOf(name), flags, std::move(arguments), result, &exception);
+    if (description)
+        *description = CString(CBstr::ViewOf(exception.bstrDescription));
     SysFreeString(exception.bstrDescription);
     return outcome == DISP_E_EXCEPTION ? exception.scode : outcome;
 }

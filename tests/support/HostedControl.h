@@ -81,9 +81,9 @@ public:
         return VariantAs<Result>(InvokeOrFail(name, DISPATCH_PROPERTYGET, {}));
     }
     void Set(const CString& name, const CVariant& value) { InvokeOrFail(name, DISPATCH_PROPERTYPUT, {value}); }
-    // For calls that may fail; an automation exception gives its own code.
-    HRESULT TryInvoke(const CString& name, WORD flags, std::vector<CVariant> arguments = {},
-                      CVariant* result = nullptr);
+    // For calls that may fail; an automation exception gives its own code, and its text to `description`.
+    HRESULT TryInvoke(const CString& name, WORD flags, std::vector<CVariant> arguments = {}, CVariant* result = nullptr,
+                      CString* description = nullptr);
     // DISPID_UNKNOWN when there is no such member.
     DISPID GetIdOf(const CString& name) const;
 

@@ -21,6 +21,7 @@
 #include "layout/flow/Relayout.h"
 #include "layout/frames/FrameAnchors.h"
 #include "model/DocBody.h"
+#include "model/InputBudget.h"
 #include "resources/ids/DocumentIds.h"
 #include "tables/TableEditor.h"
 #include "ui/bars/MainStatusBar.h"
@@ -154,15 +155,29 @@ void CTavoWordDoc::MergeImportedBody(CDocBody& body)
 
 bool CTavoWordDoc::OpenMhtFile(const CString& path)
 {
-    const std::optional<ByteVector> message = ReadFileBytes(path);
-    if (!message || !m_control)
+    if (!m_control)
         return false;
+    std::optional<ByteVector> message;
+    try
+    {
+        CFile file(path, FileMode::Read);
+        // Refused before it is read: its text would take twice its bytes.
+        CheckInputBound(file.GetLength(), InputBudget::kMaxMessageChars, InputBound::MessageChars);
+        message = file.ReadToEnd();
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
     const CScopedValue withPageSetup(m_control->GetSaveContext().mhtDocument, true);
     // Byte by byte, so that each part's bytes reach its own charset unchanged; a file saved as UTF-16 is text.
     const std::string_view bytes = AsChars(*message);
     const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (const std::optional<UINT> unmarkedUtf16 = utf16 ? std::nullopt : FindUnmarkedUtf16(bytes))
-        return m_control->PutMimeValue(DecodeText(bytes, *unmarkedUtf16));
+    const std::optional<UINT> unmarkedUtf16 = utf16 ? std::nullopt : FindUnmarkedUtf16(bytes);
     const std::string_view unmarked = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    return m_control->PutMimeValue(utf16 ? DecodeMarkedText(bytes, CP_ACP) : FromLatin1(unmarked));
+    const CString text = unmarkedUtf16 ? DecodeText(bytes, *unmarkedUtf16)
+                         : utf16       ? DecodeMarkedText(bytes, CP_ACP)
+                                       : FromLatin1(unmarked);
+    message.reset(); // the bytes are not needed while the message is read
+    return m_control->PutMimeValue(text);
 }

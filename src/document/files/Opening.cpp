@@ -15,6 +15,7 @@
 #include "framework/core/NamedPaths.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
+#include "model/InputBudget.h"
 #include "net/Urls.h"
 #include "resources/ids/DocumentIds.h"
 #include "resources/ids/FrameworkIds.h"
@@ -48,6 +49,11 @@ bool SucceedsWithoutException(const std::function<bool()>& read)
     try
     {
         return read();
+    }
+    catch (const CInputTooLarge& refused)
+    {
+        MessageBoxIfEnabled(refused.GetErrorMessage().View(), MB_OK | MB_ICONERROR);
+        return false;
     }
     catch (const std::exception&)
     {

@@ -6,6 +6,7 @@
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
 #include "model/DocBody.h"
+#include "model/InputBudget.h"
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
 #include "model/text/CharCell.h"
@@ -72,6 +73,10 @@ bool CDocxImporter::ImportFile(const CString& path)
         builder.AddLaterPages(content, reader.GetPageLayout(), reader);
         ReportProgress(kProgressBuilt);
         return true;
+    }
+    catch (const CInputTooLarge&)
+    {
+        throw; // the caller tells why
     }
     catch (const std::exception&)
     {

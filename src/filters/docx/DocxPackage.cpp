@@ -1,6 +1,7 @@
 #include "filters/docx/DocxPackage.h"
 
 #include "framework/core/CodePage.h"
+#include "model/InputBudget.h"
 
 #include <minizip/unzip.h>
 
@@ -96,8 +97,9 @@ std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
 {
     CString key(name);
     const auto found = m_entries.find(std::wstring(key.MakeLower().View()));
-    if (found == m_entries.end() || found->second.size > kMaxDocxPartSize)
+    if (found == m_entries.end())
         return std::nullopt;
+    CheckInputBound(found->second.size, InputBudget::kMaxPartBytes, InputBound::PartBytes);
     unz64_file_pos position{found->second.streamPosition, found->second.directoryPosition};
     if (unzGoToFilePos64(m_zip.get(), &position) != UNZ_OK || unzOpenCurrentFile(m_zip.get()) != UNZ_OK)
         return std::nullopt;
@@ -107,10 +109,10 @@ std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
     int read = 0;
     while ((read = unzReadCurrentFile(m_zip.get(), chunk.data(), kReadChunk)) > 0)
     {
-        if (bytes.size() + static_cast<size_t>(read) > kMaxDocxPartSize)
+        if (bytes.size() + static_cast<size_t>(read) > InputBudget::kMaxPartBytes)
         {
-            read = UNZ_ERRNO;
-            break;
+            unzCloseCurrentFile(m_zip.get());
+            throw CInputTooLarge(InputBound::PartBytes);
         }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + read);
     }

@@ -3,8 +3,6 @@
 #include "framework/core/Bytes.h"
 #include "framework/core/String.h"
 
-// The largest part that is inflated, in bytes; a package whose parts claim more is damaged or hostile.
-constexpr uint64_t kMaxDocxPartSize = 256ull << 20;
 // How many parts a package may list.
 constexpr int kMaxDocxParts = 20000;
 
@@ -20,7 +18,8 @@ public:
     // False for bytes that are no zip archive, or one that cannot be read through. The bytes must outlive the package.
     bool Open(ByteSpan bytes);
 
-    // The bytes of the part; none when the package lacks it or it cannot be inflated.
+    // The bytes of the part; none when the package lacks it or it cannot be inflated. Throws CInputTooLarge for a part
+    // that claims or inflates to more than the input budget allows.
     std::optional<ByteVector> ReadPart(std::wstring_view name) const;
     bool HasPart(std::wstring_view name) const;
 

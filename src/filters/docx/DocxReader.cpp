@@ -9,6 +9,7 @@
 #include "filters/word/records/FieldClassifier.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
+#include "model/InputBudget.h"
 #include "model/font/SymbolText.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
@@ -370,10 +371,15 @@ bool CDocxReader::Read(DocxContent& content)
 {
     m_content = &content;
     m_mainPart = FindMainPart();
-    const std::optional<ByteVector> main = m_package.ReadPart(m_mainPart.View());
-    if (!main)
-        return false;
-    const CXmlPart document = CXmlPart::Parse(*main);
+    std::optional<CXmlPart> parsed;
+    {
+        // The bytes are gone once the tree stands.
+        const std::optional<ByteVector> main = m_package.ReadPart(m_mainPart.View());
+        if (!main)
+            return false;
+        parsed = CXmlPart::Parse(*main);
+    }
+    const CXmlPart& document = *parsed;
     const CXmlNode body = document.Root().Child(L"w:body");
     if (!body)
         return false;
@@ -690,7 +696,7 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
         m_converter.StartParagraph();
         m_converter.largestSize = static_cast<int16_t>(std::clamp(size / 10, 1, kMaxHalfPoints));
         CParaFormat looks;
-        m_converter.ConvertPap(looks, paragraph.pap);
+        m_converter.ConvertPap(looks, paragraph.Pap());
         int line = size;
         switch (looks.lineSpacingKind)
         {
@@ -1255,6 +1261,11 @@ CWordPap CDocxReader::ToPap(const DocxParaProps& props)
     return pap;
 }
 
+void CDocxReader::CountParagraph()
+{
+    CheckInputBound(++m_paragraphCount, InputBudget::kMaxParagraphs, InputBound::Paragraphs);
+}
+
 void CDocxReader::NoteStory(DocxParagraphs& paragraphs)
 {
     const std::pair<const DocxParagraphs*, DocxStory> stories[] = {
@@ -1286,8 +1297,17 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, i
     if (counted && para.pageBreakBefore.value_or(false) && !paragraphs.empty())
         m_pageBreaks.push_back(paragraphs.size() - 1);
 
+    CountParagraph();
     DocxParagraph& paragraph = paragraphs.emplace_back();
-    paragraph.pap = ToPap(para);
+    // Every paragraph that gives no properties resolves to the same ones, and shares their record.
+    if (pPr)
+        paragraph.SetPap(std::make_shared<CWordPap>(ToPap(para)));
+    else
+    {
+        if (!m_plainPap)
+            m_plainPap = std::make_shared<CWordPap>(ToPap(para));
+        paragraph.SetPap(m_plainPap);
+    }
     paragraph.endFormat = FormatOf(run);
     const CXmlNode style = pPr.Child(L"w:pStyle");
     paragraph.style = style ? style.AttributeOr(L"w:val") : m_defaultParagraphStyle;
@@ -1296,10 +1316,10 @@ void CDocxReader::ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, i
     if (paragraphs.size() >= 2)
         if (DocxParagraph& previous = paragraphs[paragraphs.size() - 2]; previous.style == paragraph.style)
         {
-            if (previous.contextualSpacing)
-                previous.pap.dyaAfter = 0;
-            if (paragraph.contextualSpacing)
-                paragraph.pap.dyaBefore = 0;
+            if (previous.contextualSpacing && previous.Pap().dyaAfter != 0)
+                previous.EditPap().dyaAfter = 0;
+            if (paragraph.contextualSpacing && paragraph.Pap().dyaBefore != 0)
+                paragraph.EditPap().dyaBefore = 0;
         }
     AddListNumber(paragraph, para, paragraph.endFormat);
     ReadRuns(p, paragraphs, run, depth);
@@ -1436,14 +1456,14 @@ void CDocxReader::AddListNumber(DocxParagraph& paragraph, const DocxParaProps& p
     if (found == m_numbering.end() || found->second.levels.empty() || found->second.ilfo > INT16_MAX)
         return;
     // Numbered and counted as the Word importer numbers a list paragraph.
-    CWordPap pap = paragraph.pap;
+    CWordPap pap = paragraph.Pap();
     pap.ilfo = static_cast<int16_t>(found->second.ilfo);
     pap.ilvl = static_cast<uint8_t>(std::clamp(props.level.value_or(0), 0, kMaxListLevel));
     const std::optional<CWordConverter::ListNumber> number = m_converter.MakeListNumber(pap, numberFormat);
     if (!number || number->text.IsEmpty())
         return;
     // A numbered paragraph's first tab runs to where its text starts, as in the Word importer's lists.
-    paragraph.pap.ilfo = pap.ilfo;
+    paragraph.EditPap().ilfo = pap.ilfo;
     paragraph.list = DocxParagraph::ListMark{number->level, number->itemNumber, number->listDefId};
     for (const wchar_t unit : number->text)
         paragraph.Append(
@@ -1561,8 +1581,9 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, DocxParagraphs& paragraph
         // The text after a page break is a paragraph of its own on the next page.
         if (&paragraphs == &m_content->body)
             m_pageBreaks.push_back(paragraphs.size() - 1);
+        CountParagraph();
         DocxParagraph next;
-        next.pap = paragraph.pap;
+        next.SetPap(paragraph.SharedPap());
         next.endFormat = paragraph.LastFormat();
         paragraphs.push_back(std::move(next));
     }

@@ -333,6 +333,8 @@ private:
     // Makes the paragraphs the story being read when they are the body, the header or the footer.
     void NoteStory(DocxParagraphs& paragraphs);
     void ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
+    // Counts one more paragraph of the document against the input budget.
+    void CountParagraph();
     // The properties of a paragraph and of its text, through its style, over the defaults.
     void ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, DocxRunProps& run) const;
     void ReadRuns(const CXmlNode& parent, DocxParagraphs& paragraphs, const DocxRunProps& paraRun, int depth);
@@ -426,4 +428,7 @@ private:
     std::vector<CWordLfo> m_listOverrides;
     std::vector<size_t> m_pageBreaks;
     int m_wrapping = 0;
+    size_t m_paragraphCount = 0;
+    // The properties of every paragraph that gives none.
+    std::shared_ptr<CWordPap> m_plainPap;
 };

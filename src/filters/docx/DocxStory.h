@@ -55,7 +55,6 @@ struct DocxParagraph
     // `endFormat` when there is no text.
     std::vector<std::uint16_t> formats;
     std::uint16_t endFormat = 0;
-    CWordPap pap;
     std::vector<DocxTable> tables;
     // Its style, and whether the space between it and a neighbour of the same style is left out.
     CString style;
@@ -75,6 +74,17 @@ struct DocxParagraph
         formats.push_back(format);
     }
     std::uint16_t LastFormat() const { return formats.empty() ? endFormat : formats.back(); }
+
+    // Its paragraph properties. Paragraphs of the same properties share one record, which is large; a change copies
+    // it first.
+    const CWordPap& Pap() const;
+    CWordPap& EditPap();
+    // The record is shared; neither holder changes it but through EditPap.
+    void SetPap(std::shared_ptr<CWordPap> shared) { m_pap = std::move(shared); }
+    const std::shared_ptr<CWordPap>& SharedPap() const { return m_pap; }
+
+private:
+    std::shared_ptr<CWordPap> m_pap; // null for the defaults
 };
 
 // The stories of the package's first section, and its section properties; the pages of later sections and of even

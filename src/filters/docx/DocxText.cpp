@@ -48,6 +48,20 @@ DocxParagraph& DocxParagraph::operator=(const DocxParagraph&) = default;
 DocxParagraph& DocxParagraph::operator=(DocxParagraph&&) noexcept = default;
 DocxParagraph::~DocxParagraph() = default;
 
+const CWordPap& DocxParagraph::Pap() const
+{
+    static const CWordPap defaults;
+    return m_pap ? *m_pap : defaults;
+}
+
+CWordPap& DocxParagraph::EditPap()
+{
+    if (!m_pap || m_pap.use_count() > 1)
+        m_pap = std::make_shared<CWordPap>(Pap());
+    // Held by this paragraph alone: no other sees the change.
+    return *m_pap;
+}
+
 void CDocxTextBuilder::Build(const DocxContent& content)
 {
     m_content = &content;
@@ -263,7 +277,7 @@ int CDocxTextBuilder::ParaFormatOf(const DocxParagraph& paragraph)
         largest = std::max(largest, formats.GetAt(format).GetLargerSize());
     m_converter.StartParagraph();
     m_converter.largestSize = static_cast<int16_t>(std::clamp(largest / 10, 1, kMaxHalfPoints));
-    return m_converter.ParaFormatIndexFromPap(paragraph.pap);
+    return m_converter.ParaFormatIndexFromPap(paragraph.Pap());
 }
 
 std::unique_ptr<CLine> CDocxTextBuilder::MakeLine(const DocxParagraph& paragraph)

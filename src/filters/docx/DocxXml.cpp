@@ -1,6 +1,6 @@
 #include "filters/docx/DocxXml.h"
 
-#include "framework/core/CodePage.h"
+#include "model/InputBudget.h"
 
 namespace
 {
@@ -27,22 +27,74 @@ void SetBool(IXMLDOMDocument& document, HRESULT (STDMETHODCALLTYPE IXMLDOMDocume
     Check((document.*setter)(on ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
-} // namespace
+template <typename Unit>
+bool IsNameStart(Unit unit)
+{
+    const auto code = static_cast<std::make_unsigned_t<Unit>>(unit);
+    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || code == '_' || code == ':' || code >= 0x80;
+}
 
-CString DecodeXmlText(ByteSpan bytes)
+// Counts the elements and the paragraphs of a part's text before it is parsed, so that one whose tree would pass the
+// budget is refused while it costs only its text. The reader knows a paragraph by this name alone.
+template <typename Unit>
+void CheckMarkupBudget(std::basic_string_view<Unit> text)
+{
+    constexpr Unit kParagraphTag[] = {'w', ':', 'p'};
+    constexpr Unit kAfterTag[] = {'>', '/', ' ', '\t', '\r', '\n'};
+    const std::basic_string_view<Unit> tag(kParagraphTag, std::size(kParagraphTag));
+    const std::basic_string_view<Unit> after(kAfterTag, std::size(kAfterTag));
+    size_t elements = 0;
+    size_t paragraphs = 0;
+    for (size_t open = text.find(Unit('<')); open != text.npos; open = text.find(Unit('<'), open + 1))
+    {
+        const std::basic_string_view<Unit> rest = text.substr(open + 1);
+        if (rest.empty() || !IsNameStart(rest[0]))
+            continue;
+        CheckInputBound(++elements, InputBudget::kMaxElements, InputBound::Elements);
+        if (rest.starts_with(tag) && rest.size() > tag.size() && after.find(rest[tag.size()]) != after.npos)
+            CheckInputBound(++paragraphs, InputBudget::kMaxParagraphs, InputBound::Paragraphs);
+    }
+}
+
+// The text of a part's bytes after its declaration, as the string that the parser takes.
+void DecodeXmlSource(ByteSpan bytes, CBstr& source)
 {
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
     {
-        std::wstring text((bytes.size() - 2) / 2, L'\0');
-        for (size_t index = 0; index < text.size(); ++index)
-            text[index] = static_cast<wchar_t>(bytes[2 + 2 * index] | bytes[3 + 2 * index] << 8);
-        return CString(std::move(text));
+        // The bytes need not be aligned for wide characters.
+        std::wstring units((bytes.size() - 2) / 2, L'\0');
+        std::memcpy(units.data(), bytes.data() + 2, units.size() * sizeof(wchar_t));
+        std::wstring_view text = units;
+        if (text.starts_with(L"<?xml"))
+        {
+            const size_t end = text.find(L"?>");
+            text = end == std::wstring_view::npos ? std::wstring_view() : text.substr(end + 2);
+        }
+        CheckMarkupBudget(text);
+        *source.Receive() = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        if (!source.Get())
+            throw std::bad_alloc();
+        return;
     }
     std::string_view utf8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (utf8.starts_with("\xEF\xBB\xBF"))
         utf8.remove_prefix(3);
-    return FromUtf8(utf8);
+    if (utf8.starts_with("<?xml"))
+    {
+        const size_t end = utf8.find("?>");
+        utf8 = end == std::string_view::npos ? std::string_view() : utf8.substr(end + 2);
+    }
+    CheckMarkupBudget(utf8);
+    const int length = static_cast<int>(utf8.size());
+    const int units = length == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    *source.Receive() = SysAllocStringLen(nullptr, static_cast<UINT>(std::max(units, 0)));
+    if (!source.Get())
+        throw std::bad_alloc();
+    if (units > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, source.Get(), units);
 }
+
+} // namespace
 
 CString CXmlNode::Name() const
 {
@@ -140,15 +192,13 @@ std::vector<std::pair<CString, CString>> CXmlNode::Attributes() const
 
 CXmlPart CXmlPart::Parse(ByteSpan bytes)
 {
-    CString text = DecodeXmlText(bytes);
-    // The parser is given text, so the declaration's encoding no longer applies.
-    if (text.StartsWith(L"<?xml"))
-    {
-        const int end = text.Find(L"?>");
-        text = end < 0 ? CString() : text.Mid(end + 2);
-    }
+    // The parser is given text, so the declaration's encoding no longer applies. The text is decoded straight into
+    // the string that the parser takes: a large part is held once as bytes and once as text, not more.
+    CBstr source;
+    DecodeXmlSource(bytes, source);
+    const std::wstring_view text = source.View();
     // A package part has no use for a document type; refusing it keeps entities from reaching outside.
-    if (text.Contains(L"<!DOCTYPE") || text.Contains(L"<!ENTITY"))
+    if (text.find(L"<!DOCTYPE") != std::wstring_view::npos || text.find(L"<!ENTITY") != std::wstring_view::npos)
         throw CDocxXmlError(E_INVALIDARG);
 
     CXmlPart part;
@@ -168,7 +218,6 @@ CXmlPart CXmlPart::Parse(ByteSpan bytes)
         const CBstr name(L"ProhibitDTD");
         advanced->setProperty(name.Get(), prohibit); // older parsers lack it; the check above stands in
     }
-    const CBstr source(text.View());
     VARIANT_BOOL loaded = VARIANT_FALSE;
     Check(document.loadXML(source.Get(), &loaded));
     if (loaded != VARIANT_TRUE)

@@ -53,6 +53,3 @@ public:
 private:
     CComPtr<IXMLDOMDocument> m_document;
 };
-
-// The text of a part's bytes: UTF-16 after its byte-order mark, else UTF-8.
-CString DecodeXmlText(ByteSpan bytes);

@@ -7,6 +7,7 @@
 #include "html/reader/HtmlTextRun.h"
 #include "html/tree/HtmlUnits.h"
 #include "html/vml/VmlElement.h"
+#include "model/InputBudget.h"
 
 namespace
 {
@@ -270,10 +271,18 @@ void CHtmlDoc::CloseOpenElements(CTavoWordDoc* document)
 
 // ---- Events
 
+void CHtmlDoc::CountTag(HtmlTagId tag)
+{
+    // A tag that is not inline begins at most one paragraph. The loader has counted the tags already.
+    if (!IsInlineTag(tag))
+        CheckInputBound(++m_blockCount, InputBudget::kMaxParagraphs, InputBound::Paragraphs);
+}
+
 void CHtmlDoc::OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes)
 {
     if (!IsKnownHtmlTag(tag))
         return;
+    CountTag(tag);
     ApplyTextRule(document, tag, false);
     StartTagAction(document, tag, attributes);
 }
@@ -294,6 +303,8 @@ void CHtmlDoc::OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view
 {
     if (!IsKnownHtmlTag(tag))
         return;
+    if (!isEnd)
+        CountTag(tag);
     ApplyTextRule(document, tag, false);
     switch (GetHtmlContentKind(tag))
     {

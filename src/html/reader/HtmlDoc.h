@@ -266,6 +266,8 @@ public:
 
 private:
     void ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag, bool isEnd);
+    // Counts a start tag's paragraph against the input budget.
+    void CountTag(HtmlTagId tag);
     void StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
     void EndTagAction(CTavoWordDoc* document, HtmlTagId tag);
     void RawTagAction(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view tagText, bool isEnd);
@@ -289,6 +291,7 @@ private:
     // Elements that their parent refused: they gather content while open and are dropped with the context.
     std::vector<std::unique_ptr<CHtmlElement>> m_refused;
     CHtmlElement* m_current = this;
+    size_t m_blockCount = 0;
     wchar_t m_previousTextChar = 0;
     // A line break came since the pending text was last flushed.
     bool m_pendingLineBreak = false;

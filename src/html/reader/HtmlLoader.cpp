@@ -8,6 +8,7 @@
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTokenizer.h"
 #include "html/reader/Utf8Text.h"
+#include "model/InputBudget.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
 #include "net/Urls.h"
@@ -112,6 +113,19 @@ std::optional<ByteRange> ChooseRange(const CHtmlLoader::ClipboardHeader& header,
     return std::nullopt;
 }
 
+// Counts the tags of a page's source before it is parsed, so that a page whose tree would pass the budget costs only
+// its text.
+void CheckPageBudget(std::wstring_view text)
+{
+    CheckInputBound(text.size(), InputBudget::kMaxPageChars, InputBound::PageChars);
+    size_t tags = 0;
+    for (size_t open = text.find(L'<'); open != std::wstring_view::npos; open = text.find(L'<', open + 1))
+    {
+        if (open + 1 < text.size() && IsAsciiLetter(text[open + 1]))
+            CheckInputBound(++tags, InputBudget::kMaxPageElements, InputBound::PageElements);
+    }
+}
+
 void SetBaseFromSourceUrl(CTavoWordDoc& document, const CString& sourceUrl)
 {
     // Addresses of the web and of FTP are the base as they are; a file address gives its local path.
@@ -138,6 +152,7 @@ std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc& document, std::ws
 
 std::unique_ptr<CHtmlDoc> CHtmlLoader::ParseText(CTavoWordDoc* document, std::wstring_view text)
 {
+    CheckPageBudget(text);
     // Until its META tags name one, the page names no charset.
     g_strLastHtmlCharset.Empty();
     auto html = std::make_unique<CHtmlDoc>();

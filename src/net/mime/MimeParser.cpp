@@ -1,5 +1,6 @@
 #include "net/mime/MimeParser.h"
 
+#include "model/InputBudget.h"
 #include "net/mime/TextCodecs.h"
 
 namespace
@@ -32,17 +33,19 @@ constexpr std::wstring_view kMessageFields[] = {
 class CLineWalker
 {
 public:
-    explicit CLineWalker(const CString& text, int start = 0) : m_text(text), m_next(start) {}
+    explicit CLineWalker(std::wstring_view text, int start = 0) : m_text(text), m_next(start) {}
 
     // False at the end.
     bool Next(std::wstring_view& line)
     {
-        if (m_next < 0 || m_next > m_text.GetLength() || (m_next == m_text.GetLength() && m_next > 0))
+        const int length = static_cast<int>(m_text.size());
+        if (m_next < 0 || m_next > length || (m_next == length && m_next > 0))
             return false;
         m_start = m_next;
-        const int end = m_text.Find(kCrLf, m_start);
-        const int lineEnd = end < 0 ? m_text.GetLength() : end;
-        line = m_text.View().substr(static_cast<size_t>(m_start), static_cast<size_t>(lineEnd - m_start));
+        const size_t found = m_text.find(kCrLf, static_cast<size_t>(m_start));
+        const int end = found == std::wstring_view::npos ? -1 : static_cast<int>(found);
+        const int lineEnd = end < 0 ? length : end;
+        line = m_text.substr(static_cast<size_t>(m_start), static_cast<size_t>(lineEnd - m_start));
         m_next = end < 0 ? -1 : end + 2;
         return true;
     }
@@ -51,7 +54,7 @@ public:
     int GetNext() const { return m_next; }
 
 private:
-    const CString& m_text;
+    std::wstring_view m_text;
     int m_next;
     int m_start = 0;
 };
@@ -169,6 +172,18 @@ bool IsHeaderStart(std::wstring_view line)
            std::ranges::all_of(line.substr(0, colon), [](wchar_t unit) { return unit > L' ' && unit < 0x7F; });
 }
 
+// The message's body behind a header of its content type alone, made in one piece: the body may be most of a large
+// message.
+CString WithContentType(std::wstring_view contentType, std::wstring_view body)
+{
+    constexpr std::wstring_view kField = L"Content-Type: ";
+    constexpr std::wstring_view kHeaderEnd = L"\r\n\r\n";
+    std::wstring text;
+    text.reserve(kField.size() + contentType.size() + kHeaderEnd.size() + body.size());
+    text.append(kField).append(contentType).append(kHeaderEnd).append(body);
+    return CString(std::move(text));
+}
+
 CString MakeSafeMessageName(CString name)
 {
     for (const wchar_t unit : std::wstring_view(L"\t\\\n\"/:*?<>|"))
@@ -212,6 +227,10 @@ CString CMimeTextReader::GetLine(int position, int& next) const
 
 bool CMimePartList::Add(std::wstring_view text, CMimePart& parent, int depth)
 {
+    CMimePart* root = &parent;
+    while (root->m_parent)
+        root = root->m_parent;
+    CheckInputBound(++root->m_partCount, InputBudget::kMaxMessageParts, InputBound::MessageParts);
     auto part = std::make_unique<CMimePart>(text, &parent, depth);
     if (part->IsTooDeep())
         return false;
@@ -225,16 +244,30 @@ bool CMimePartList::Add(std::wstring_view text, CMimePart& parent, int depth)
 
 CMimePart::CMimePart(std::wstring_view text, CMimePart* parent, int depth) : m_parent(parent)
 {
-    bool hasHeaders = false;
+    // The text is a piece of a message whose line ends are made whole already; only the body is copied.
+    const std::optional<size_t> bodyStart = ParseHeaders(text);
+    if (bodyStart)
+        m_body.TakeText(CString(text.substr(*bodyStart)));
+    Finish(bodyStart.has_value(), depth);
+}
+
+CMimePart::CMimePart(CString&& text) : m_parent(nullptr)
+{
+    // The body is what remains of the message's own text once its header is cut off.
+    const std::optional<size_t> bodyStart = ParseHeaders(text.View());
+    if (bodyStart)
     {
-        // Gone before the body is split, so that a nested message holds one copy of its text a level.
-        CMimeTextReader raw;
-        raw.SetText(text);
-        hasHeaders = ParseHeaders(raw);
+        text.Delete(0, static_cast<int>(*bodyStart));
+        m_body.TakeText(std::move(text));
     }
+    Finish(bodyStart.has_value(), 0);
+}
+
+void CMimePart::Finish(bool hasHeaders, int depth)
+{
     // What stands between two delimiters with nothing but blanks is no part.
     const bool empty = m_header.contentTypeValue.IsEmpty() && Trimmed(m_body.GetText()).empty();
-    m_parsed = hasHeaders && !empty && ParseBody(depth);
+    m_parsed = hasHeaders && ParseContentType() && ParseDisposition() && !empty && ParseBody(depth);
 }
 
 CString CMimePart::GetParameter(std::wstring_view name) const
@@ -261,7 +294,7 @@ CString CMimePart::GetParameter(std::wstring_view name) const
     return {};
 }
 
-bool CMimePart::ParseHeaders(const CMimeTextReader& raw)
+std::optional<size_t> CMimePart::ParseHeaders(std::wstring_view text)
 {
     enum class Target
     {
@@ -269,7 +302,6 @@ bool CMimePart::ParseHeaders(const CMimeTextReader& raw)
         ContentType,
         Disposition
     };
-    const CString& text = raw.GetText();
     CLineWalker lines(text);
     std::wstring_view line;
     bool found = false;
@@ -277,11 +309,11 @@ bool CMimePart::ParseHeaders(const CMimeTextReader& raw)
     {
     }
     if (!found)
-        return false;
+        return std::nullopt;
 
     Target target = Target::None;
     int bodyStart = -1;
-    int headerEnd = text.GetLength();
+    int headerEnd = static_cast<int>(text.size());
     do
     {
         if (line.empty())
@@ -317,11 +349,9 @@ bool CMimePart::ParseHeaders(const CMimeTextReader& raw)
             m_header.description = TrimmedOfQuotes(*description);
     } while (lines.Next(line));
 
-    m_headerText.SetText(Trimmed(text.View().substr(0, static_cast<size_t>(headerEnd))));
+    m_headerText.SetText(Trimmed(text.substr(0, static_cast<size_t>(headerEnd))));
     // The body starts after the first empty line, its own empty lines kept.
-    if (bodyStart >= 0)
-        m_body.SetText(text.View().substr(static_cast<size_t>(bodyStart)));
-    return ParseContentType() && ParseDisposition();
+    return bodyStart >= 0 ? static_cast<size_t>(bodyStart) : text.size();
 }
 
 bool CMimePart::ParseContentType()
@@ -409,6 +439,7 @@ bool CMimePart::ParseBody(int depth)
 
 CMimeParser::CMimeParser(std::wstring_view message)
 {
+    CheckInputBound(message.size(), InputBudget::kMaxMessageChars, InputBound::MessageChars);
     m_message.SetText(message);
     Parse();
 }
@@ -447,8 +478,7 @@ void CMimeParser::Parse()
 {
     if (!ParseMessageHeaders())
         return;
-    m_root = std::make_unique<CMimePart>(m_message.GetText(), nullptr, 0);
-    m_message.Empty();
+    m_root = std::make_unique<CMimePart>(m_message.ReleaseText());
     if (!m_root->IsParsed())
         return;
     if (!m_root->IsMultipart())
@@ -461,6 +491,9 @@ void CMimeParser::Parse()
             m_main = FindShownPart(*m_root, PartChoice::AnyLeaf);
     }
     m_parsed = m_main != nullptr;
+    // The page that the document becomes is refused before any part is saved.
+    if (m_main && RankOf(*m_main) != ShownRank::None)
+        CheckInputBound(m_main->GetDecodedSizeEstimate(), InputBudget::kMaxPageChars, InputBound::PageChars);
 }
 
 bool CMimeParser::ParseMessageHeaders()
@@ -511,7 +544,7 @@ bool CMimeParser::ParseMessageHeaders()
         }
         if (!found)
             return false;
-        m_message.SetText(L"Content-Type: " + contentType + L"\r\n\r\n" + text.Mid(lines.GetStart()));
+        m_message.TakeText(WithContentType(contentType, text.View().substr(static_cast<size_t>(lines.GetStart()))));
         return true;
     }
 
@@ -525,7 +558,7 @@ bool CMimeParser::ParseMessageHeaders()
             const CString delimiter = L"--" + contentType.Mid(start, end - start);
             const int first = text.Find(delimiter);
             if (first >= 0 && text.Find(delimiter, first + 2) >= 0)
-                m_message.SetText(L"Content-Type: " + contentType + L"\r\n\r\n" + text.Mid(first));
+                m_message.TakeText(WithContentType(contentType, text.View().substr(static_cast<size_t>(first))));
         }
     }
     return true;

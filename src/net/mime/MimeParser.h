@@ -15,6 +15,10 @@ public:
 
     // A LF without its CR gets one.
     void SetText(std::wstring_view text);
+    // Text whose line ends are whole already.
+    void TakeText(CString text) { m_text = std::move(text); }
+    // Hands the text over and is left empty.
+    CString ReleaseText() { return std::exchange(m_text, CString()); }
     void CopyFrom(const CMimeTextReader& other) { m_text = other.m_text; }
     const CString& GetText() const { return m_text; }
     void Empty() { m_text.Empty(); }
@@ -67,6 +71,8 @@ public:
     static constexpr int kMaxDepth = 32;
 
     CMimePart(std::wstring_view text, CMimePart* parent, int depth);
+    // The root of a message, from the message's text, which it takes over.
+    explicit CMimePart(CString&& text);
     CMimePart(const CMimePart&) = delete;
     CMimePart& operator=(const CMimePart&) = delete;
 
@@ -82,6 +88,8 @@ public:
     // A parameter of the Content-Type or Content-Disposition header; empty when there is none.
     CString GetParameter(std::wstring_view name) const;
     const CString& GetBody() const { return m_body.GetText(); }
+    // About how many bytes the body decodes to.
+    size_t GetDecodedSizeEstimate() const;
 
     CMimePart* GetParent() const { return m_parent; }
     CMimePart* GetNext() const { return m_next; }
@@ -101,7 +109,9 @@ public:
 
 private:
     friend class CMimePartList;
-    bool ParseHeaders(const CMimeTextReader& raw);
+    // Where the body begins; none for a text without a header line.
+    std::optional<size_t> ParseHeaders(std::wstring_view text);
+    void Finish(bool hasHeaders, int depth);
     bool ParseContentType();
     bool ParseDisposition();
     bool ParseBody(int depth);
@@ -119,6 +129,7 @@ private:
     CMimePart* m_parent;
     CMimePart* m_next = nullptr;
     std::unique_ptr<CMimePartList> m_children;
+    size_t m_partCount = 0; // of the whole message, in its root
 };
 
 // Reads a MIME message or web archive into its tree of parts, chooses the part that becomes the document, and saves

@@ -1,6 +1,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/net/ZoneMark.h"
+#include "model/InputBudget.h"
 #include "model/util/Charset.h"
 #include "net/Paths.h"
 #include "net/mime/MimeParser.h"
@@ -199,13 +200,20 @@ void CMimePart::MakeFilePath(const CString& folder)
     SetFilePath({});
 }
 
+size_t CMimePart::GetDecodedSizeEstimate() const
+{
+    const size_t length = static_cast<size_t>(m_body.GetText().GetLength());
+    return EncodingLetters(m_header.transferEncoding) == L"base64" ? length / 4 * 3 : length;
+}
+
 std::optional<ByteVector> CMimePart::DecodeBody() const
 {
     const CString encoding = EncodingLetters(m_header.transferEncoding);
     const CString& body = m_body.GetText();
     if (encoding == L"base64")
     {
-        ByteVector bytes(static_cast<size_t>(body.GetLength()) + 1);
+        // Four letters give three bytes; blanks and line ends give none.
+        ByteVector bytes(static_cast<size_t>(body.GetLength()) / 4 * 3 + 3);
         const int count = Base64Decode(Trimmed(body), bytes);
         if (count < 0)
             return std::nullopt;
@@ -264,6 +272,14 @@ bool CMimeParser::SaveParts(const CString& folder)
 {
     if (!m_main)
         return false;
+    // Refused before a file is written.
+    size_t decoded = 0;
+    for (CMimePart* part = m_root.get(); part; part = NextPart(part))
+    {
+        if (!part->IsMultipart())
+            decoded += part->GetDecodedSizeEstimate();
+    }
+    CheckInputBound(decoded, InputBudget::kMaxDecodedBytes, InputBound::DecodedBytes);
     const CTempFolderClaim claim = folder.IsEmpty() ? GetTempHtmlFolder() : CTempFolderClaim();
     const CString& mainFolder = folder.IsEmpty() ? claim.GetPath() : folder;
     if (mainFolder.IsEmpty())
