@@ -8,12 +8,16 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/Handle.h"
+#include "framework/core/Module.h"
+#include "framework/core/NamedPaths.h"
 #include "framework/ole/Variant.h"
 #include "framework/window/WinApp.h"
 #include "model/CurrentDocument.h"
 #include "model/field/Bookmark.h"
 #include "model/field/FieldList.h"
+#include "net/Paths.h"
 #include "resources/ids/FrameworkIds.h"
+#include "resources/ids/ModelIds.h"
 
 #include <exdisp.h>
 #include <mapi.h>
@@ -32,12 +36,23 @@ CString ReadDefaultValue(HKEY root, const CString& key)
                                                                                                            : L"";
 }
 
+// How a click may follow a link.
+enum class LinkReach
+{
+    Follow, // within the document, to the web, to mail or news
+    Ask,    // anything else that a link may name: a program, a local file, script, another protocol's handler
+    Never,  // a file share or a device: opening it connects to that machine with the user's credentials
+};
+
 // A locked document is a stranger's to show, so a click in it may lead only to the web, to mail and news, or within
-// the document itself. Address readers drop tabs and line ends and blanks at the ends, and so does this.
-bool IsFollowedWhenLocked(LinkKind kind, std::wstring_view link)
+// the document itself; an open one asks first for any other target. Address readers drop tabs and line ends and
+// blanks at the ends, and so does this.
+LinkReach GetLinkReach(LinkKind kind, std::wstring_view link)
 {
     if (kind != LinkKind::WebAddress)
-        return true;
+        return LinkReach::Follow;
+    if (GetPathReach(link) != PathReach::Local)
+        return LinkReach::Never;
     CString address;
     for (const wchar_t unit : Trimmed(link, L" \t\r\n\f\v"))
     {
@@ -46,9 +61,19 @@ bool IsFollowedWhenLocked(LinkKind kind, std::wstring_view link)
     }
     const int colon = address.Find(L':');
     if (colon <= 0)
-        return false;
+        return LinkReach::Ask;
     const CString scheme = ToLower(address.View().substr(0, static_cast<size_t>(colon)));
-    return std::ranges::find(kLockedLinkSchemes, scheme.View()) != std::end(kLockedLinkSchemes);
+    const bool isWebMailOrNews = std::ranges::find(kLockedLinkSchemes, scheme.View()) != std::end(kLockedLinkSchemes);
+    return isWebMailOrNews ? LinkReach::Follow : LinkReach::Ask;
+}
+
+// The link's text may read as any address: the question shows the target itself, in the order of its characters.
+// With message boxes off the question counts as answered No.
+bool UserConfirmsLink(std::wstring_view link)
+{
+    const CString target = WithoutDirectionMarks(link);
+    return MessageBoxIfEnabled(CString::Formatted(LoadText(IDS_ASK_FOLLOW_LINK), target),
+                               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 bool HostAllows(CTavoWordDoc& document, const CString& link)
@@ -155,8 +180,17 @@ void CFieldList::OpenFieldTarget(CTavoWordDoc& document, const CField& field)
     // The host's handler may delete the field.
     const LinkKind kind = hyperlink->GetLinkKind();
     const CString link = hyperlink->GetLink();
-    if (!HostAllows(document, link) || (document.IsEditLocked() && !IsFollowedWhenLocked(kind, link.View())))
+    if (!HostAllows(document, link))
         return;
+    switch (GetLinkReach(kind, link.View()))
+    {
+    case LinkReach::Follow: break;
+    case LinkReach::Ask:
+        if (document.IsEditLocked() || !UserConfirmsLink(link.View()))
+            return;
+        break;
+    case LinkReach::Never: return;
+    }
 
     switch (kind)
     {

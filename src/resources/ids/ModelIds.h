@@ -44,6 +44,7 @@
 #define IDS_LINK_TEXT_MISSING 11225
 #define IDS_LINK_ADDRESS_MISSING 11226
 #define IDS_LINK_ANGLE_BRACKETS 11995
+#define IDS_ASK_FOLLOW_LINK 11996
 #define IDB_BROKEN_PICTURE 447
 
 // Each group of buttons is in the order of AlignMode.

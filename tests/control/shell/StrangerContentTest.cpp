@@ -1,20 +1,26 @@
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
 #include "editsvc/clipboard/ClipboardData.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/net/ZoneMark.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/measure/LineGeometry.h"
 #include "model/field/FieldList.h"
+#include "model/frame/Frame.h"
+#include "model/text/Line.h"
 #include "net/mime/Base64.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FormsIds.h"
 #include "support/FakeBrowser.h"
 #include "support/FileAccessLog.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
 
 namespace
 {
@@ -432,9 +438,90 @@ TEST_F(StrangerContentTest, ALockedDocumentFollowsOnlyWebMailAndNewsLinksAndItsO
     follow(*links[1]);
     EXPECT_NE(document.GetCaret().GetLine(), start) << "the own bookmark is followed";
 
-    // The author of an open document follows any link with Ctrl, as before.
+    // In an open document the same link is followed once the user says so.
     document.SetFlag(DF_EDIT_LOCKED, false);
+    dialogs.Answer(IDYES);
     EXPECT_TRUE(follow(*links[0]));
+    EXPECT_EQ(dialogs.GetSeen().size(), 1u);
+}
+
+TEST_F(StrangerContentTest, CtrlClickInAReceivedMailAsksBeforeALinkLeavesForAnythingButTheWebAndNeverOpensAShare)
+{
+    enum class Click
+    {
+        Follows,
+        Asks,
+        Never
+    };
+    // Each link reads as the bank's address; the target is what the sender chose.
+    const std::pair<const wchar_t*, Click> cases[] = {
+        {L"http://www.bank.example/login", Click::Follows},
+        {L"https://other.example.test/", Click::Follows},
+        {L"file:///C:/windows/system32/notepad.exe", Click::Asks},
+        {L"C:\\windows\\system32\\calc.exe", Click::Asks},
+        {L"javascript:alert(1)", Click::Asks},
+        {L"ms-unknown-handler:run", Click::Asks},
+        {L"\\\\evil.test\\share\\run.exe", Click::Never},
+        {L"//evil.test/share/run.exe", Click::Never},
+        {L"file://evil.test/share/run.exe", Click::Never},
+        {L"file:////evil.test/share/run.exe", Click::Never},
+        {L"\\\\?\\UNC\\evil.test\\share\\run.exe", Click::Never},
+        {L"file:%5C%5Cevil.test%5Cshare%5Crun.exe", Click::Never},
+    };
+    CString body;
+    for (const auto& [target, click] : cases)
+        body += CString::Formatted(L"<p><a href=\"%s\">http://www.bank.example/login</a></p>", target);
+    CFakeBrowser browser(L"https://mail.example.test/read");
+    CHostedEditor reader(browser.Host());
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", L"Content-Type: text/html; charset=utf-8\r\n\r\n" + body));
+    CTavoWordDoc& document = reader.GetDocument();
+    ASSERT_FALSE(document.IsEditLocked()) << "opened for a reply";
+    std::vector<const CFieldHyper*> links;
+    for (const auto& field : document.GetFields())
+    {
+        if (const auto* link = dynamic_cast<const CFieldHyper*>(field.get()); link && !link->GetLink().IsEmpty())
+            links.push_back(link);
+    }
+    ASSERT_EQ(links.size(), std::size(cases));
+
+    // Ctrl and a click on the link's text, as the user does it. Each link is a paragraph of its own.
+    const auto click = [&](size_t row) {
+        browser.navigations.clear();
+        CLine* line = document.GetFirstLine();
+        for (size_t skipped = 0; skipped < row; ++skipped)
+            line = line->GetNextInFlow();
+        constexpr int kInLinkText = 3;
+        const CPoint inFrame(GetCharXInLine(document, *line, kInLinkText), line->GetY() - line->GetAscent() / 2);
+        const CPoint point =
+            reader.GetView().DocToDevicePoint(document.GetEngine().FrameToClientPoint(*line->GetFrame(), inFrame));
+        ::Click(reader.GetViewWindow(), point, Modifier::Ctrl);
+        return browser.navigations.empty() ? CString() : browser.navigations.front().first;
+    };
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        // The page reader makes a name of a scheme that it does not know into a path beside the page.
+        const CString& target = links[index]->GetLink();
+        const Click expected = cases[index].second;
+        const size_t asked = dialogs.GetSeen().size();
+        if (expected == Click::Asks)
+        {
+            dialogs.Answer(IDNO);
+            EXPECT_EQ(click(index), CString()) << ToUtf8(target);
+            ASSERT_EQ(dialogs.GetSeen().size(), asked + 1) << ToUtf8(target);
+            EXPECT_TRUE(dialogs.GetSeen().back().text.Contains(target)) << "the question shows the real target";
+            dialogs.Answer(IDYES);
+        }
+        EXPECT_EQ(click(index), expected == Click::Never ? CString() : target) << ToUtf8(target);
+        EXPECT_EQ(dialogs.GetSeen().size(), asked + (expected == Click::Asks ? 2 : 0)) << ToUtf8(target);
+    }
+
+    // Without message boxes nothing can be asked, so nothing but the web is followed.
+    reader.Set(L"EnableMsgBox", false);
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        const CString& target = links[index]->GetLink();
+        EXPECT_EQ(click(index), cases[index].second == Click::Follows ? target : CString()) << ToUtf8(target);
+    }
 }
 
 TEST_F(StrangerContentTest, AFrameOnAShareIsNeitherOpenedNorLookedFor)
