@@ -63,6 +63,7 @@ CTavoXCtrl::CTavoXCtrl()
 CTavoXCtrl::~CTavoXCtrl()
 {
     DeleteEditors();
+    RemoveMessageFolders();
 }
 
 IUnknown* CTavoXCtrl::FindInterface(REFIID id)

@@ -474,6 +474,9 @@ private:
     // Keeps the temporary folders that hold files of live documents from being emptied.
     static void KeepTemporaryFilesOfDocuments();
     static bool IsTempFolderInUse(const CString& folder);
+    // A numbered folder that a received message's page and attachments go into; it is removed when the control ends.
+    void KeepMessageFolder(const CString& folder);
+    void RemoveMessageFolders();
 
     // Attachments and uploads
 
@@ -510,6 +513,8 @@ private:
     std::unique_ptr<CControlOptions> m_options;
     std::unique_ptr<CHtmlSaveContext> m_saveContext;
     std::shared_ptr<PrintRestore> m_printRestore;
+    // Each with the mark of its making.
+    std::vector<std::pair<CString, CString>> m_messageFolders;
     CString m_ftpServer;
     CString m_ftpPassword;
     int m_loadedResourceCode = kNoResourceCode;

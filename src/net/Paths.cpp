@@ -4,8 +4,8 @@
 #include "framework/core/File.h"
 
 #include "framework/core/Module.h"
-#include "layout/render/PrimitiveTable.h"
 
+#include <bcrypt.h>
 #include <shlwapi.h>
 
 namespace
@@ -63,15 +63,6 @@ CString GetSystemTempFolder()
     return path;
 }
 
-// A file that stands in the folder's place is deleted.
-bool EnsureFolder(const CString& folder)
-{
-    if (FolderExists(folder))
-        return true;
-    DeleteFileW(folder.c_str());
-    return CreateDirectoryW(folder.c_str(), nullptr);
-}
-
 // A browser in protected mode may write only below "LocalLow".
 CString ToLowIntegrityFolder(const CString& folder)
 {
@@ -82,13 +73,166 @@ CString ToLowIntegrityFolder(const CString& folder)
     return folder.Left(static_cast<int>(start)) + L"\\LocalLow" + folder.Mid(static_cast<int>(start + kLocal.size()));
 }
 
+// ---- Removing what stands at a name, and never what it leads to
+
+// Where the handle ends, after every link on the way; empty when the system cannot say.
+CString GetFinalPath(HANDLE handle)
+{
+    wchar_t path[kPathCapacity] = {};
+    const DWORD length = GetFinalPathNameByHandleW(handle, path, kPathCapacity, FILE_NAME_NORMALIZED);
+    return length > 0 && length < kPathCapacity ? CString(path) : CString();
+}
+
+CString GetFinalPathOf(const CString& path)
+{
+    const CKernelHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle ? GetFinalPath(handle.Get()) : CString();
+}
+
+// An entry of a folder, opened for deletion on the entry itself.
+struct OpenedEntry
+{
+    CKernelHandle handle;
+    bool isLink = false;   // a symbolic link, a junction or another reparse point: it goes, and nothing behind it
+    bool isFolder = false; // a real folder, to be emptied before it goes
+    CString finalPath;
+};
+
+// Nothing when the entry cannot be opened, or when the system opened something other than the entry: some systems
+// follow every link whatever they are asked, and show the link only in the path that the handle ends at. Such an
+// entry cannot be removed, and is left as it stands. `folderFinal` is the final path of the entry's folder.
+std::optional<OpenedEntry> OpenEntryItself(const CString& path, std::wstring_view name, const CString& folderFinal)
+{
+    CKernelHandle handle(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FILE_ATTRIBUTE_TAG_INFO attributes{};
+    if (!handle || !GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &attributes, sizeof attributes))
+        return std::nullopt;
+    if (attributes.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return OpenedEntry{.handle = std::move(handle), .isLink = true, .isFolder = false, .finalPath = {}};
+    const CString final = GetFinalPath(handle.Get());
+    if (folderFinal.IsEmpty() || !EqualsNoCase(final, folderFinal + L'\\' + name))
+        return std::nullopt;
+    const bool isFolder = attributes.FileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    return OpenedEntry{.handle = std::move(handle), .isLink = false, .isFolder = isFolder, .finalPath = final};
+}
+
+bool DeleteThroughHandle(HANDLE handle)
+{
+    FILE_DISPOSITION_INFO disposition{.DeleteFile = TRUE};
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+bool RemoveEntry(const CString& path, std::wstring_view name, const CString& folderFinal);
+
+// True when everything in the folder went. `folderFinal` is the folder's own final path.
+bool EmptyFolder(const CString& folder, const CString& folderFinal)
+{
+    bool removedAll = true;
+    for (CFileFind find(folder + L"\\*.*"); find.Next();)
+        removedAll = RemoveEntry(find.GetFilePath(), find.GetFileName().View(), folderFinal) && removedAll;
+    return removedAll;
+}
+
+// A link goes itself; a folder goes with everything in it.
+bool RemoveEntry(const CString& path, std::wstring_view name, const CString& folderFinal)
+{
+    std::optional<OpenedEntry> entry = OpenEntryItself(path, name, folderFinal);
+    if (!entry)
+        return false;
+    if (entry->isFolder)
+    {
+        // A folder open for deletion cannot be listed everywhere; it is opened and checked again once it is empty.
+        const CString finalPath = std::move(entry->finalPath);
+        entry.reset();
+        if (!EmptyFolder(path, finalPath))
+            return false;
+        entry = OpenEntryItself(path, name, folderFinal);
+        if (!entry)
+            return false;
+    }
+    return DeleteThroughHandle(entry->handle.Get());
+}
+
+// The entry at a path that names it within its folder ("C:\\a\\b", not "C:\\" nor "b").
+bool RemovePath(const CString& path)
+{
+    const int slash = path.ReverseFind(L'\\');
+    if (slash <= 0)
+        return false;
+    return RemoveEntry(path, path.View().substr(static_cast<size_t>(slash) + 1), GetFinalPathOf(path.Left(slash)));
+}
+
+// A file that stands in the folder's place is deleted. The folder may be a link: the user may have moved the
+// temporary folder.
+bool EnsureFolder(const CString& folder)
+{
+    if (FolderExists(folder))
+        return true;
+    DeleteFileW(folder.c_str());
+    return CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+// A folder of the control's own: one that is no link, and that is where its path says, in its folder.
+bool IsRealFolder(const CString& folder)
+{
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    const int slash = folder.ReverseFind(L'\\');
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || slash <= 0)
+        return false;
+    const CString final = GetFinalPathOf(folder);
+    return !final.IsEmpty() && EqualsNoCase(final, GetFinalPathOf(folder.Left(slash)) + L'\\' + folder.Mid(slash + 1));
+}
+
+// What stands at the name otherwise, a file or a link, is removed first.
+bool EnsureOwnFolder(const CString& folder)
+{
+    if (IsRealFolder(folder))
+        return true;
+    if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES && !RemovePath(folder))
+        return false;
+    return CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+// A folder made now, where nothing stood: what stood at its name before is removed, and when something stands
+// there all the same, the folder is not made.
+bool MakeFreshFolder(const CString& folder)
+{
+    if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES && !RemovePath(folder))
+        return false;
+    return CreateDirectoryW(folder.c_str(), nullptr);
+}
+
+// The integrity level of the process, SECURITY_MANDATORY_LOW_RID and the like; nothing on a system without levels.
+std::optional<DWORD> ReadIntegrityLevel()
+{
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened))
+        return std::nullopt;
+    const CKernelHandle token(opened);
+    DWORD size = 0;
+    GetTokenInformation(token.Get(), TokenIntegrityLevel, nullptr, 0, &size);
+    ByteVector label(size);
+    if (size < sizeof(TOKEN_MANDATORY_LABEL) ||
+        !GetTokenInformation(token.Get(), TokenIntegrityLevel, label.data(), size, &size))
+        return std::nullopt;
+    const PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label.data())->Label.Sid;
+    if (!IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0)
+        return std::nullopt;
+    return *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1U);
+}
+
 CString FindTempFolder()
 {
     CString folder = GetUserTempFolder();
     if (folder.IsEmpty())
         folder = GetSystemTempFolder();
     folder.TrimRight(L"\\");
-    if (const CString low = ToLowIntegrityFolder(folder); GetPlatformInfo().isVistaOrLater && EnsureFolder(low))
+    if (const CString low = ChooseTempFolder(folder, GetIntegrityLevel()); low != folder && EnsureFolder(low))
         return low;
     return EnsureFolder(folder) ? folder : CString();
 }
@@ -119,50 +263,36 @@ constexpr int kClipFolderCount = 19;
 const NumberedFolders kHtmlFolders{L"\\tvwtemp1", L"\\tavotemp.htm", kHtmlFolderCount, &g_htmlFolderCounter};
 const NumberedFolders kClipFolders{L"\\tvwclip1", L"\\tavoclip.htm", kClipFolderCount, &g_clipFolderCounter};
 
-// Open while the folder is held, so that other claims pass over it.
-constexpr std::wstring_view kLockFileName = L"~inuse.lock";
+// Beside each numbered folder, open while the folder is held, so that other claims pass over it.
+constexpr std::wstring_view kLockExtension = L".lock";
+// A file of this name in a numbered folder marks one making of it.
+constexpr std::wstring_view kMarkPrefix = L"~made-";
 
-// Empty when the folder is held already, by this process or another.
+// Empty when the folder is held already, by this process or another. A link planted at the lock's name is opened,
+// and deleted, itself.
 CKernelHandle LockFolder(const CString& folder)
 {
-    return CKernelHandle(CreateFileW((folder + L'\\' + kLockFileName).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return CKernelHandle(CreateFileW((folder + kLockExtension).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr));
 }
 
-bool DeleteFolderContentsExcept(const CString& folder, bool removeFolder, std::wstring_view kept)
-{
-    bool deletedAll = true;
-    for (CFileFind find(folder + L"\\*.*"); find.Next();)
-    {
-        if (find.IsDirectory())
-            deletedAll = DeleteFolderContentsExcept(find.GetFilePath(), true, {}) && deletedAll;
-        else if (!EqualsNoCase(find.GetFileName(), kept))
-            deletedAll = DeleteFileW(find.GetFilePath().c_str()) && deletedAll;
-    }
-    if (removeFolder)
-        RemoveDirectoryW(folder.c_str());
-    return deletedAll;
-}
-
-// The next numbered folder in turn that is free, emptied, with `file` behind it; empty when none can be had.
+// The next numbered folder in turn that is free, made fresh, with `file` behind it; empty when none can be had.
 CTempFolderClaim ClaimNumberedFolder(const NumberedFolders& kind, std::wstring_view file)
 {
     const CString folder = GetTempFolder() + kind.folder;
-    if (!EnsureFolder(folder))
+    if (!EnsureOwnFolder(folder))
         return {};
     for (int tried = 0; tried < kind.count; ++tried)
     {
         const int number = *kind.counter % kind.count + 1;
         ++*kind.counter;
         const CString numbered = CString::Formatted(L"%s\\%02d", folder, number);
-        if (!EnsureFolder(numbered))
-            return {};
         if (g_isTempFolderInUse && g_isTempFolderInUse(numbered))
             continue;
         CKernelHandle lock = LockFolder(numbered);
-        if (!lock)
+        if (!lock || !MakeFreshFolder(numbered))
             continue;
-        DeleteFolderContentsExcept(numbered, false, kLockFileName);
         return CTempFolderClaim(numbered + file, std::move(lock));
     }
     return {};
@@ -268,7 +398,46 @@ CTempFolderClaim GetTempHtmlFolder()
 
 bool DeleteFolderContents(const CString& folder, bool removeFolder)
 {
-    return DeleteFolderContentsExcept(folder, removeFolder, {});
+    if (removeFolder)
+        return RemovePath(folder);
+    // A link's target is not the folder's contents.
+    return IsRealFolder(folder) && EmptyFolder(folder, GetFinalPathOf(folder));
+}
+
+std::optional<DWORD> GetIntegrityLevel()
+{
+    static const std::optional<DWORD> level = ReadIntegrityLevel();
+    return level;
+}
+
+CString ChooseTempFolder(const CString& folder, std::optional<DWORD> integrityLevel)
+{
+    const bool isLow = integrityLevel && *integrityLevel < SECURITY_MANDATORY_MEDIUM_RID;
+    return isLow ? ToLowIntegrityFolder(folder) : folder;
+}
+
+CString MarkTempFolder(const CString& folder)
+{
+    constexpr ULONG kMarkBytes = 16;
+    uint8_t random[kMarkBytes];
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, random, kMarkBytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+        return {};
+    CString mark(kMarkPrefix);
+    for (const uint8_t byte : random)
+        mark.AppendFormat(L"%02x", byte);
+    const CKernelHandle file(CreateFileW((folder + L'\\' + mark).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_HIDDEN, nullptr));
+    return file ? mark : CString();
+}
+
+bool RemoveMarkedTempFolder(const CString& folder, const CString& mark)
+{
+    const CKernelHandle lock = LockFolder(folder);
+    if (!lock || mark.IsEmpty() || !FileExists(folder + L'\\' + mark))
+        return false;
+    if (g_isTempFolderInUse && g_isTempFolderInUse(folder))
+        return false;
+    return RemovePath(folder);
 }
 
 CString ResolveRelativePath(const CString& base, const CString& relative)

@@ -29,7 +29,7 @@ private:
     CString m_path;
 };
 
-// A freshly emptied numbered folder, held until the object ends: while it is held, another claim, of this process or
+// A numbered folder made fresh, held until the object ends: while it is held, another claim, of this process or
 // another, passes over it. Hold it for as long as the files in it are being written.
 class [[nodiscard]] CTempFolderClaim
 {
@@ -47,8 +47,8 @@ private:
     CKernelHandle m_lock;
 };
 
-// "tavotemp.htm" in a numbered folder. The numbers come in turn; a folder that is held, or that
-// g_isTempFolderInUse names, is passed over.
+// "tavotemp.htm" in a numbered folder. The numbers come in turn; a folder that is held, that g_isTempFolderInUse
+// names, or that cannot be made fresh because what stands at its name cannot be removed, is passed over.
 CTempFolderClaim GetTempHtmlPath();
 // "tavoclip.htm" in a numbered folder of the clipboard's own.
 CTempFolderClaim GetClipHtmlPath();
@@ -58,8 +58,21 @@ CTempFolderClaim GetTempHtmlFolder();
 // control while documents refer to such files; unset, every folder may be reused.
 inline std::function<bool(const CString& folder)> g_isTempFolderInUse;
 
-// True when every file below the folder could be deleted; the folder itself goes too on request.
+// True when everything below the folder could be deleted; the folder itself goes too on request. A symbolic link or a
+// junction goes itself, never what it leads to; where the system cannot remove a link itself, the link stays and the
+// result is false. A folder that is itself a link is not emptied.
 bool DeleteFolderContents(const CString& folder, bool removeFolder);
+// A numbered folder that a message left, marked when it was made, so that it can be removed later: MarkTempFolder
+// gives the mark (empty when none could be left). The folder goes, with all in it, only while no one holds it, no
+// document uses it and it is still the folder that was marked, not one made again at its number since.
+CString MarkTempFolder(const CString& folder);
+bool RemoveMarkedTempFolder(const CString& folder, const CString& mark);
+// The process's integrity level (SECURITY_MANDATORY_MEDIUM_RID and the like), read once; nothing on a system
+// without levels.
+std::optional<DWORD> GetIntegrityLevel();
+// The temporary folder for a process of that level: only a process below the medium level, a browser in protected
+// mode, gets the matching folder under "LocalLow", where it may write.
+CString ChooseTempFolder(const CString& folder, std::optional<DWORD> integrityLevel);
 // Joins a relative reference to a folder or address, folding one leading "./" or "../".
 CString ResolveRelativePath(const CString& base, const CString& relative);
 // Not empty, and holding a slash or a backslash.

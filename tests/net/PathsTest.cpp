@@ -1,6 +1,8 @@
 #include "net/Paths.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "support/FileAccessLog.h"
+#include "support/PlantedLink.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
 
@@ -116,6 +118,71 @@ TEST(PathsTest, DeletesFolderContents)
         CreateFileW(folder.PathOf(L"c.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_FALSE(DeleteFolderContents(folder.GetPath(), false));
     CloseHandle(open);
+}
+
+// A link planted among the temporary files, or in place of a numbered folder, must not make the clean-up delete
+// what it leads to. A system that can remove a link itself removes it; Wine cannot, so there the link stays and the
+// folder is passed over.
+TEST(PathsTest, TheCleanUpRemovesALinkItselfAndNeverWhatItLeadsTo)
+{
+    const CTempFolder victim;
+    CreateDirectoryW(victim.PathOf(L"inner").c_str(), nullptr);
+    victim.Write(L"precious.txt", "keep");
+    victim.Write(L"inner\\deep.txt", "keep");
+    const auto victimIsWhole = [&] {
+        return victim.Read(L"precious.txt") == "keep" && victim.Read(L"inner\\deep.txt") == "keep";
+    };
+
+    const CString numbered = GetTempHtmlFolder().GetPath();
+    const CString own = numbered + L"\\own.txt";
+    ASSERT_TRUE(WriteFileBytes(own, AsBytes(std::string_view("temporary"))));
+    const CPlantedLink toFolder(numbered + L"\\folder", victim.GetPath());
+    const CPlantedLink toFile(numbered + L"\\file.txt", victim.PathOf(L"precious.txt"));
+    ASSERT_TRUE(toFolder && toFile) << "the test needs real links";
+    const CString next = CString::Formatted(L"%s\\%02d", FolderOf(numbered), NumberOf(numbered) % 29 + 1);
+    DeleteFolderContents(next, true);
+    const CPlantedLink asFolder(next, victim.GetPath());
+    ASSERT_TRUE(asFolder);
+
+    const CFileAccessLog log;
+    DeleteFolderContents(numbered, false);
+    EXPECT_FALSE(FileExists(own));
+    EXPECT_TRUE(victimIsWhole());
+    const CString claimed = GetTempHtmlFolder().GetPath();
+    ASSERT_FALSE(claimed.IsEmpty());
+    EXPECT_TRUE(victimIsWhole());
+    EXPECT_EQ(log.RemovalsIn(victim.GetPath()), std::vector<CString>());
+    // What the claim gives is a real folder, made for it.
+    const DWORD attributes = GetFileAttributesW(claimed.c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), DWORD{FILE_ATTRIBUTE_DIRECTORY});
+    CFileFind inClaimed(claimed + L"\\*");
+    EXPECT_FALSE(inClaimed.Next()) << ToUtf8(inClaimed.GetFileName());
+    EXPECT_TRUE(DeleteFolderContents(claimed, true));
+    EXPECT_FALSE(FolderExists(claimed));
+    // A link to a folder is not a folder of its own to empty.
+    EXPECT_FALSE(DeleteFolderContents(numbered + L"\\folder", false));
+    EXPECT_TRUE(victimIsWhole());
+}
+
+TEST(PathsTest, OnlyAProcessOfLowIntegrityUsesTheLocalLowFolder)
+{
+    // The tests run at the medium level or above.
+    ASSERT_TRUE(GetIntegrityLevel());
+    EXPECT_GE(*GetIntegrityLevel(), static_cast<DWORD>(SECURITY_MANDATORY_MEDIUM_RID));
+    EXPECT_EQ(ChooseTempFolder(GetTempFolder(), GetIntegrityLevel()), GetTempFolder());
+    EXPECT_FALSE(GetTempFolder().Contains(L"LocalLow"));
+
+    const CString local = L"C:\\Users\\u\\AppData\\Local\\Temp";
+    const std::tuple<CString, std::optional<DWORD>, CString> cases[] = {
+        {local, SECURITY_MANDATORY_LOW_RID, L"C:\\Users\\u\\AppData\\LocalLow\\Temp"},
+        {local, SECURITY_MANDATORY_UNTRUSTED_RID, L"C:\\Users\\u\\AppData\\LocalLow\\Temp"},
+        {local, SECURITY_MANDATORY_MEDIUM_RID, local},
+        {local, SECURITY_MANDATORY_HIGH_RID, local},
+        {local, std::nullopt, local},
+        {L"C:\\Temp", SECURITY_MANDATORY_LOW_RID, L"C:\\Temp"},
+    };
+    for (const auto& [folder, level, chosen] : cases)
+        EXPECT_EQ(ChooseTempFolder(folder, level), chosen) << ToUtf8(folder) << ' ' << level.value_or(0);
 }
 
 TEST(PathsTest, ResolvesRelativePaths)

@@ -524,6 +524,7 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
     KeepTemporaryFilesOfDocuments();
     const CWaitCursor wait;
     ReceivedMessage received(mime);
+    KeepMessageFolder(received.folder);
     if (!received.IsUsable())
         return false;
     CMimeParser& message = received.parser;
@@ -559,6 +560,7 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
     KeepTemporaryFilesOfDocuments();
     const CWaitCursor wait;
     ReceivedMessage received(mime);
+    KeepMessageFolder(received.folder);
     if (!received.IsUsable())
         return false;
     CMimeParser& message = received.parser;
@@ -622,6 +624,7 @@ CString CTavoXCtrl::MimeToHtml(const CString& mime)
     ReceivedMessage received(mime);
     if (received.root && !received.claim)
         throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+    KeepMessageFolder(received.folder);
     if (!received.IsUsable())
         return {};
     const CScopedValue cid(m_saveContext->picturesAsCid, true);
@@ -693,6 +696,23 @@ bool CTavoXCtrl::PutMimeDocument(const CString& mime)
 void CTavoXCtrl::KeepTemporaryFilesOfDocuments()
 {
     g_isTempFolderInUse = [](const CString& folder) { return IsTempFolderInUse(folder); };
+}
+
+void CTavoXCtrl::KeepMessageFolder(const CString& folder)
+{
+    if (folder.IsEmpty())
+        return;
+    std::erase_if(m_messageFolders, [&](const auto& kept) { return EqualsNoCase(kept.first, folder); });
+    // Unmarked, the folder stays for its number to come round again.
+    if (CString mark = MarkTempFolder(folder); !mark.IsEmpty())
+        m_messageFolders.emplace_back(folder, std::move(mark));
+}
+
+// Once the control's documents are gone: a folder that another control's document still uses stays.
+void CTavoXCtrl::RemoveMessageFolders()
+{
+    for (const auto& [folder, mark] : std::exchange(m_messageFolders, {}))
+        RemoveMarkedTempFolder(folder, mark);
 }
 
 bool CTavoXCtrl::IsTempFolderInUse(const CString& folder)

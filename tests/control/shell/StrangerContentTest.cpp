@@ -14,6 +14,7 @@
 #include "model/field/FieldList.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
+#include "net/Paths.h"
 #include "net/mime/Base64.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FormsIds.h"
@@ -21,6 +22,7 @@
 #include "support/FileAccessLog.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
+#include "support/PlantedLink.h"
 
 namespace
 {
@@ -546,4 +548,48 @@ TEST_F(StrangerContentTest, AFrameOnAShareIsNeitherOpenedNorLookedFor)
         EXPECT_EQ(log.PathsOnMachine(L"evil.test"), std::vector<CString>()) << frame;
         EXPECT_FALSE(reader.GetText().Contains(L"frame on the share"));
     }
+}
+
+// A link planted in the next numbered folder, and one that stands in place of the folder after it, lead to a folder
+// of the user's. Reading a message claims such a folder and cleans it; nothing of the user's may go.
+TEST_F(StrangerContentTest, AReceivedMessageCleansNoFolderThroughALinkAndWhatItLeftGoesWithTheControl)
+{
+    const CTempFolder victim;
+    victim.Write(L"precious.txt", "keep");
+    const CString current = GetTempHtmlFolder().GetPath();
+    const CString numbers = current.Left(current.ReverseFind(L'\\'));
+    const int number = ParseInt(current.Mid(current.ReverseFind(L'\\') + 1));
+    constexpr int kNumberedFolders = 29;
+    const CString next = CString::Formatted(L"%s\\%02d", numbers, number % kNumberedFolders + 1);
+    const CString after = CString::Formatted(L"%s\\%02d", numbers, (number + 1) % kNumberedFolders + 1);
+    CreateDirectoryW(next.c_str(), nullptr);
+    const CPlantedLink inside(next + L"\\planted", victim.GetPath());
+    DeleteFolderContents(after, true);
+    const CPlantedLink instead(after, victim.GetPath());
+    ASSERT_TRUE(inside && instead) << "the test needs real links";
+
+    const CFileAccessLog log;
+    CString attachment;
+    {
+        CHostedEditor reader;
+        ASSERT_TRUE(
+            reader.Call<bool>(L"PutMimeValue", CString(L"Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                                                       L"--b\r\nContent-Type: text/html\r\n\r\n<p>reply</p>\r\n"
+                                                       L"--b\r\nContent-Type: text/plain\r\n"
+                                                       L"Content-Disposition: attachment; filename=\"a.txt\"\r\n"
+                                                       L"\r\nattached words\r\n--b--\r\n")));
+        const CAttachFileList& attachments = reader.GetDocument().GetAttachments();
+        ASSERT_EQ(attachments.GetCount(), 1);
+        attachment = attachments.GetAt(0);
+        const std::optional<ByteVector> bytes = ReadFileBytes(attachment);
+        EXPECT_EQ(bytes ? std::string(AsChars(*bytes)) : std::string(), "attached words");
+        // Below the process's own temporary folder, which a process of low integrity cannot reach.
+        EXPECT_TRUE(StartsWithNoCase(attachment, GetTempFolder() + L'\\')) << ToUtf8(attachment);
+        EXPECT_FALSE(attachment.Contains(L"LocalLow"));
+    }
+    EXPECT_EQ(victim.Read(L"precious.txt"), "keep");
+    EXPECT_EQ(log.RemovalsIn(victim.GetPath()), std::vector<CString>());
+    const CString messageFolder = attachment.Left(attachment.ReverseFind(L'\\'));
+    EXPECT_FALSE(FileExists(attachment)) << "what the message left goes with the control";
+    EXPECT_FALSE(FolderExists(messageFolder)) << ToUtf8(messageFolder);
 }
