@@ -176,16 +176,27 @@ bool EnsureFolder(const CString& folder)
     return CreateDirectoryW(folder.c_str(), nullptr);
 }
 
-// A folder of the control's own: one that is no link, and that is where its path says, in its folder.
+// Whether what stands at the path is a folder (or a file), no link, and is where its path says: some systems show
+// a link only by where a handle opened through it ends.
+bool IsPlainEntry(const CString& path, bool isFolder)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const int slash = path.ReverseFind(L'\\');
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || slash <= 0 ||
+        ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != isFolder)
+        return false;
+    const CString final = GetFinalPathOf(path);
+    return !final.IsEmpty() && EqualsNoCase(final, GetFinalPathOf(path.Left(slash)) + L'\\' + path.Mid(slash + 1));
+}
+
 bool IsRealFolder(const CString& folder)
 {
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    const int slash = folder.ReverseFind(L'\\');
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || slash <= 0)
-        return false;
-    const CString final = GetFinalPathOf(folder);
-    return !final.IsEmpty() && EqualsNoCase(final, GetFinalPathOf(folder.Left(slash)) + L'\\' + folder.Mid(slash + 1));
+    return IsPlainEntry(folder, true);
+}
+
+bool IsOwnFile(const CString& path)
+{
+    return IsPlainEntry(path, false);
 }
 
 // What stands at the name otherwise, a file or a link, is removed first.
@@ -268,13 +279,16 @@ constexpr std::wstring_view kLockExtension = L".lock";
 // A file of this name in a numbered folder marks one making of it.
 constexpr std::wstring_view kMarkPrefix = L"~made-";
 
-// Empty when the folder is held already, by this process or another. A link planted at the lock's name is opened,
-// and deleted, itself.
+// Empty when the folder is held already, by this process or another. The lock is made new; one that a process left
+// behind when it ended is taken over, but never a link or a folder that stands at its name.
 CKernelHandle LockFolder(const CString& folder)
 {
-    return CKernelHandle(CreateFileW((folder + kLockExtension).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
+    const CString lock = folder + kLockExtension;
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT;
+    CKernelHandle made(CreateFileW(lock.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, kFlags, nullptr));
+    if (made || GetLastError() != ERROR_FILE_EXISTS || !IsOwnFile(lock))
+        return made;
+    return CKernelHandle(CreateFileW(lock.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, kFlags, nullptr));
 }
 
 // The next numbered folder in turn that is free, made fresh, with `file` behind it; empty when none can be had.

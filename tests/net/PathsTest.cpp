@@ -142,7 +142,9 @@ TEST(PathsTest, TheCleanUpRemovesALinkItselfAndNeverWhatItLeadsTo)
     const CString next = CString::Formatted(L"%s\\%02d", FolderOf(numbered), NumberOf(numbered) % 29 + 1);
     DeleteFolderContents(next, true);
     const CPlantedLink asFolder(next, victim.GetPath());
-    ASSERT_TRUE(asFolder);
+    const CString afterNext = CString::Formatted(L"%s\\%02d", FolderOf(numbered), (NumberOf(numbered) + 1) % 29 + 1);
+    const CPlantedLink asLock(afterNext + L".lock", victim.PathOf(L"precious.txt"));
+    ASSERT_TRUE(asFolder && asLock);
 
     const CFileAccessLog log;
     DeleteFolderContents(numbered, false);

@@ -91,9 +91,11 @@ HANDLE WINAPI LoggedCreateFile(LPCWSTR path, DWORD access, DWORD sharing, LPSECU
                                DWORD disposition, DWORD flags, HANDLE model)
 {
     Record(path);
-    if (flags & FILE_FLAG_DELETE_ON_CLOSE)
-        RecordRemoval(path);
-    return g_createFile(path, access, sharing, security, disposition, flags, model);
+    const HANDLE handle = g_createFile(path, access, sharing, security, disposition, flags, model);
+    // What the handle opened goes when it closes.
+    if (handle != INVALID_HANDLE_VALUE && (flags & FILE_FLAG_DELETE_ON_CLOSE))
+        RecordRemovalOf(handle);
+    return handle;
 }
 
 BOOL WINAPI LoggedDeleteFile(LPCWSTR path)
