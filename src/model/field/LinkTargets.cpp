@@ -24,7 +24,7 @@
 
 namespace
 {
-constexpr std::wstring_view kLockedLinkSchemes[] = {L"http", L"https", L"ftp", L"mailto", L"news"};
+constexpr std::wstring_view kSchemesFollowedAtOnce[] = {L"http", L"https", L"ftp", L"mailto", L"news"};
 
 // Empty when the key has none.
 CString ReadDefaultValue(HKEY root, const CString& key)
@@ -63,7 +63,8 @@ LinkReach GetLinkReach(LinkKind kind, std::wstring_view link)
     if (colon <= 0)
         return LinkReach::Ask;
     const CString scheme = ToLower(address.View().substr(0, static_cast<size_t>(colon)));
-    const bool isWebMailOrNews = std::ranges::find(kLockedLinkSchemes, scheme.View()) != std::end(kLockedLinkSchemes);
+    const bool isWebMailOrNews =
+        std::ranges::find(kSchemesFollowedAtOnce, scheme.View()) != std::end(kSchemesFollowedAtOnce);
     return isWebMailOrNews ? LinkReach::Follow : LinkReach::Ask;
 }
 
