@@ -122,6 +122,12 @@ struct EditorSettings
     {
         bool addMultiSelect = true;
     } attachment;
+
+    struct Mail
+    {
+        // A password may go unencrypted to a mail server that offers no TLS.
+        bool allowPlainLogin = false;
+    } mail;
 };
 
 // The defaults of all controls of the process, which the host can change through a configuration file.

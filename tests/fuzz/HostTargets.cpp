@@ -662,6 +662,8 @@ public:
         CSmtpSocket client;
         // A login is given for every other input, so that both sides of the login's branches are read.
         client.SetServer(L"127.0.0.1", input.size() % 2 ? L"user" : L"", L"secret", 25);
+        // Every third input speaks to a server without TLS as a host that allows it would.
+        client.AllowPlainLogin(input.size() % 3 == 0);
         client.SetMessage(L"a@example.test", L"b@example.test; \"C\" <c@example.test>", L"", L"d@example.test", L"s",
                           L"<p>body</p>");
         CRepliesConnection connection(input);

@@ -47,14 +47,17 @@ TEST_F(ControlMailTest, TheDocumentGoesOutAsAMessageAndComesBack)
     EXPECT_TRUE(again.Contains(L"filename=\"=?utf-8?B?7ZWc6riALnR4dA==?=\""));
 }
 
+// The server here speaks no TLS: the host's configuration lets the password go to it unencrypted.
 TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
 {
-    editor.PutHtml(L"<p>mail body</p>");
+    CHostedEditor mailer(
+        {.properties = {{L"InitFilePath", folder.Write(L"mail.ini", "[Mail]\r\nAllowPlainLogin=1\r\n")}}});
+    mailer.PutHtml(L"<p>mail body</p>");
     CPeer server("smtp_peer.py", {"login"});
     ASSERT_NE(server.GetPort(), 0);
-    const CString message = editor.Call<CString>(L"GetMimeValue");
+    const CString message = mailer.Call<CString>(L"GetMimeValue");
     dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
-    editor.Call<bool>(L"SendMail", CString(L"127.0.0.1"), static_cast<short>(server.GetPort()), CString(L"user"),
+    mailer.Call<bool>(L"SendMail", CString(L"127.0.0.1"), static_cast<short>(server.GetPort()), CString(L"user"),
                       CString(L"secret"), CString(L"a@example.test"), CString(L"b@example.test;c@example.test;"),
                       CString(), CString(L"d@example.test"), CString(L"\ud55c\uae00"), message);
     ASSERT_FALSE(dialogs.GetSeen().empty());
@@ -78,10 +81,24 @@ TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
     ASSERT_NE(body, std::string::npos);
     const std::string html(AsChars(Base64Decode(FromUtf8(mail.substr(body + 4)))));
     EXPECT_NE(html.find("mail body"), std::string::npos) << html;
+
+    // A server that refuses the login gets no mail, and the user reads why.
+    CPeer refusing("smtp_peer.py", {"badlogin"});
+    ASSERT_NE(refusing.GetPort(), 0);
+    dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
+    mailer.Call<bool>(L"SendMail", CString(L"127.0.0.1"), static_cast<short>(refusing.GetPort()), CString(L"user"),
+                      CString(L"wrong"), CString(L"a@example.test"), CString(L"b@example.test"), CString(), CString(),
+                      CString(L"s"), message);
+    const CString refused = dialogs.GetSeen().back().text;
+    EXPECT_TRUE(refused.Contains(L"535 5.7.8 Authentication credentials invalid")) << ToUtf8(refused);
+    EXPECT_FALSE(refused.Contains(L"Sending mail finished.")) << ToUtf8(refused);
+    const std::vector<std::string> lines = refusing.ReadLines(4);
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("C MAIL"); }), 0)
+        << testing::PrintToString(lines);
 }
 
-// Servers with and without STARTTLS and AUTH, through the control's member: no password in the clear, and nothing
-// at all for an address that would forge a recipient.
+// Servers with and without STARTTLS and AUTH, through the control's member: no password in the clear, also to a
+// server that offers a login without TLS, and nothing at all for an address that would forge a recipient.
 TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddress)
 {
     const struct
@@ -95,6 +112,8 @@ TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddr
         {"refusetls", L"127.0.0.1", L"b@example.test", L"A secure connection to the server could not be made."},
         {"none", L"127.0.0.1", L"b@example.test", L"Sending mail finished."},
         {"plain", L"127.0.0.1", L"b@example.test", L"Not support authentication method of this SMTP server."},
+        {"login", L"127.0.0.1", L"b@example.test",
+         L"The server offers no secure connection, so the password was not sent."},
         {"login", L"127.0.0.1", L"bob@example.test>, <evil@example.test", L"수신자의 주소가 잘못되었습니다."},
     };
     editor.PutHtml(L"<p>mail body</p>");
@@ -118,7 +137,7 @@ TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddr
         const std::vector<std::string> lines = peer.ReadLines(0, 300);
         EXPECT_EQ(std::ranges::count(lines, "C c2VjcmV0"), 0) << server.manner << testing::PrintToString(lines);
         // The forged address is refused before the connection.
-        if (std::string_view(server.manner) == "login")
+        if (std::wstring_view(server.to) != L"b@example.test")
         {
             EXPECT_TRUE(lines.empty()) << testing::PrintToString(lines);
         }

@@ -9,6 +9,7 @@
 #include "support/Printers.h"
 
 #include <gtest/gtest.h>
+#include <winsock2.h>
 
 namespace
 {
@@ -41,15 +42,22 @@ struct Dialogue
     // The name that the certificate of a secure server bears.
     CString server = L"127.0.0.1";
     bool trusted = false;
+    // Most servers here speak no TLS; their login goes as a host with such a server allows it.
+    bool allowPlainLogin = true;
+    // The server's own port, for a trusted one; any free port when empty.
+    std::string port;
 };
 
 Sent Converse(const Dialogue& dialogue)
 {
     // The outcome would wait in a message box.
     const CScopedValue quiet(GetEditorState().enableMsgBox, false);
-    CPeer server("smtp_peer.py", dialogue.trusted
-                                     ? std::vector<std::string>{dialogue.manner, GetTrustedCertificateFolder()}
-                                     : std::vector<std::string>{dialogue.manner});
+    std::vector<std::string> arguments{dialogue.manner};
+    if (dialogue.trusted)
+        arguments.push_back(GetTrustedCertificateFolder());
+    if (!dialogue.port.empty())
+        arguments.push_back(dialogue.port);
+    CPeer server("smtp_peer.py", arguments);
     EXPECT_NE(server.GetPort(), 0);
     if (dialogue.trusted)
     {
@@ -57,6 +65,7 @@ Sent Converse(const Dialogue& dialogue)
     }
     CSmtpSocket client;
     client.SetServer(dialogue.server, dialogue.user, L"secret", server.GetPort());
+    client.AllowPlainLogin(dialogue.allowPlainLogin);
     client.SetMessage(dialogue.from, dialogue.to, L"", dialogue.bcc, dialogue.subject, CString(dialogue.message));
     Sent sent{client.Send(), {}, {}, client.GetErrorText(), {}, {}};
     for (const std::string& line : server.ReadLines(0, 300))
@@ -77,6 +86,24 @@ Sent SendTo(std::string_view manner, const CString& to, const CString& bcc, cons
             std::wstring_view message = kSingleMessage, const CString& user = L"user")
 {
     return Converse({std::string(manner), to, bcc, subject, message, user});
+}
+
+// Whether a server of the tests can take the port on the loopback interface.
+bool CanListenOn(uint16_t port)
+{
+    WSADATA data{};
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        return false;
+    const CScopeGuard cleanUp([] { WSACleanup(); });
+    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listener == INVALID_SOCKET)
+        return false;
+    const CScopeGuard close([listener] { closesocket(listener); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
 }
 
 bool SentInTheClear(const Sent& sent, std::string_view line)
@@ -171,6 +198,42 @@ TEST(SmtpTest, ALoginGoesOnlyOverTlsWhenTheServerOffersIt)
     EXPECT_EQ(withdrawn.error, L"A secure connection to the server could not be made.");
     EXPECT_EQ(withdrawn.commands.size(), 2u) << testing::PrintToString(withdrawn.commands);
     EXPECT_FALSE(SentInTheClear(withdrawn, kPasswordLine));
+}
+
+// A password goes unencrypted only where the host allowed it, and a refused login never becomes a sent mail.
+TEST(SmtpTest, ALoginIsPlainOnlyWhenAllowedAndARefusedOneEndsTheSend)
+{
+    const Sent plain = Converse({.manner = "login", .allowPlainLogin = false});
+    EXPECT_FALSE(plain.succeeded);
+    EXPECT_EQ(plain.error, L"The server offers no secure connection, so the password was not sent.");
+    ASSERT_EQ(plain.commands.size(), 1u) << testing::PrintToString(plain.commands);
+    EXPECT_TRUE(plain.commands[0].starts_with("ehlo "));
+
+    const Sent refused = Converse({.manner = "badlogin"});
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_EQ(refused.error, L"535 5.7.8 Authentication credentials invalid");
+    ASSERT_EQ(refused.commands.size(), 4u) << testing::PrintToString(refused.commands);
+    EXPECT_EQ(refused.commands[3], kPasswordLine);
+    EXPECT_TRUE(refused.mail.empty());
+}
+
+// The port of submission over TLS speaks TLS from its first byte, and the login goes inside it.
+TEST(SmtpTest, TheTlsPortIsSecureFromTheStart)
+{
+    if (!CanListenOn(CSmtpSocket::kTlsPort))
+        GTEST_SKIP() << "the port of submission over TLS is taken or needs more rights here";
+    const Sent sent = Converse({.manner = "tls",
+                                .server = L"localhost",
+                                .trusted = true,
+                                .allowPlainLogin = false,
+                                .port = std::to_string(CSmtpSocket::kTlsPort)});
+    EXPECT_TRUE(sent.succeeded) << ToUtf8(sent.error);
+    EXPECT_EQ(sent.handshake, std::vector<std::string>{"TLS"});
+    EXPECT_TRUE(sent.commands.empty()) << testing::PrintToString(sent.commands);
+    ASSERT_GE(sent.secureCommands.size(), 5u) << testing::PrintToString(sent.secureCommands);
+    EXPECT_EQ(
+        std::vector(sent.secureCommands.begin() + 1, sent.secureCommands.begin() + 5),
+        (std::vector<std::string>{"AUTH LOGIN", "dXNlcg==", std::string(kPasswordLine), "MAIL FROM: a@example.test"}));
 }
 
 TEST(SmtpTest, AnAddressThatIsNotOneAddressSendsNothing)

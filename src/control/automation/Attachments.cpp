@@ -5,6 +5,7 @@
 #include "control/view/TavoView.h"
 #include "document/AttachFileList.h"
 #include "document/ControlOptions.h"
+#include "document/EditorOptions.h"
 #include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
@@ -420,6 +421,7 @@ bool CTavoXCtrl::SendMail(const CString& smtpServer, uint16_t hostPort, const CS
 
     CSmtpSocket client;
     client.SetServer(smtpServer, userName, password, hostPort);
+    client.AllowPlainLogin(GetEditorOptions().mail.allowPlainLogin);
     client.SetMessage(from, to, cc, bcc, subject, data);
     return client.Send();
 }

@@ -255,4 +255,5 @@ void CEditorOptions::ReadConfig(std::wstring_view text)
     ReadMime({text, L"Mime"}, mime);
     ReadEvent({text, L"Event"}, event);
     attachment.addMultiSelect = CIniSection(text, L"Attachment").Bool(L"AddMultiSelect", true);
+    mail.allowPlainLogin = CIniSection(text, L"Mail").Bool(L"AllowPlainLogin", false);
 }

@@ -18,6 +18,7 @@ constexpr int kReplyCodeLength = 3;
 constexpr size_t kReceiveCapacity = 1023;
 // A reply that grows beyond this without its last line comes from a server that will never end it.
 constexpr size_t kLongestReply = 64 * 1024;
+constexpr int kLongestShownReply = 512;
 constexpr std::wstring_view kCrLf = L"\r\n";
 constexpr std::wstring_view kMimeVersion = L"MIME-Version: 1.0";
 constexpr std::wstring_view kFirstBoundary = L"_NextPart_000_";
@@ -39,7 +40,6 @@ enum SmtpCode
     kAuthChallenge = 334,
     kStartMailInput = 354,
     kSyntaxError = 501,
-    kAuthRejected = 535,
     kUnknownAuth = 505,
 };
 
@@ -72,6 +72,16 @@ SmtpAuthKind ReadAuthKind(const CString& reply)
     if (gssapi || ntlm)
         return gssapi ? SmtpAuthKind::Gssapi : SmtpAuthKind::Ntlm;
     return SmtpAuthKind::Unusable;
+}
+
+// The reply as the user reads it: its lines without their ends, cut to a length that a message box shows; the
+// fallback when the server said nothing more than its code.
+CString ServerText(const CString& reply, const CString& fallback)
+{
+    CString text = reply.Left(kLongestShownReply);
+    text.Replace(L"\r\n", L"\n");
+    text.TrimRight(L"\r\n ");
+    return text.GetLength() > kReplyCodeLength ? text : fallback;
 }
 
 // Whether a line of the EHLO reply, after its code and separator, is the STARTTLS keyword.
@@ -312,7 +322,12 @@ bool CSmtpSocket::Send()
         return false;
     }
     CSocketConnection connection(socket);
-    const bool sent = RunDialogue(connection);
+    const bool tlsFromStart = m_port == kTlsPort;
+    bool sent = false;
+    if (tlsFromStart && !connection.StartTls(m_server))
+        m_errorText = LoadText(IDS_SMTP_TLS_FAILED);
+    else
+        sent = RunDialogue(connection, tlsFromStart);
     socket.Close();
     if (sent)
         MessageBoxIdIfEnabled(IDS_SMTP_SENT);
@@ -323,13 +338,13 @@ bool CSmtpSocket::Send()
     return sent;
 }
 
-bool CSmtpSocket::RunDialogue(CSmtpConnection& connection)
+bool CSmtpSocket::RunDialogue(CSmtpConnection& connection, bool secured)
 {
     m_state = State::Connected;
     m_accepted = false;
-    m_secured = false;
+    m_secured = secured;
     m_errorText.Empty();
-    bool tlsStarted = false;
+    bool tlsStarted = secured;
     std::string received;
     for (;;)
     {
@@ -417,6 +432,8 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
             m_state = State::MailFrom;
             return mailFrom;
         }
+        if (!m_secured && !m_plainLoginAllowed)
+            return Fail(LoadText(IDS_SMTP_NO_SECURE_LOGIN));
         m_state = State::AuthLogin;
         return CString(L"AUTH LOGIN\r\n");
     case State::StartTls:
@@ -436,8 +453,9 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
         m_state = State::Password;
         return Base64EncodeUtf8(m_password) + kCrLf;
     case State::Password:
-        if (code != kAuthSucceeded && code != kAuthRejected)
-            return Fail(LoadText(IDS_SMTP_AUTH_FAILED));
+        // A refused login is the end of the send, whatever the server would say to MAIL FROM.
+        if (code != kAuthSucceeded)
+            return Fail(ServerText(reply, LoadText(IDS_SMTP_AUTH_FAILED)));
         m_state = State::MailFrom;
         return mailFrom;
     case State::MailFrom:

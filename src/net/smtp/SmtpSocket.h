@@ -45,16 +45,22 @@ public:
 // and the mail text, whose MIME structure and body come from a message of the MIME writer. The user hears of the
 // outcome only through the message boxes that the host has enabled.
 //
-// A password goes only to a server that offers LOGIN, and never in the clear to one that offers STARTTLS: such a
-// server is spoken to over TLS, with its certificate checked, before the login; when that fails, nothing is sent.
+// A password goes only to a server that offers LOGIN, and only over TLS, with the server's certificate checked: on
+// the TLS port the connection speaks TLS from its first byte, elsewhere the server must offer STARTTLS. A server that
+// offers neither gets no password, unless the host allows a plain login; a refused TLS ends the send. A login that the
+// server refuses ends it too, with the server's own text.
 class CSmtpSocket
 {
 public:
     // How long a reply may take.
     static constexpr DWORD kReplyTimeoutMs = 60000;
+    // The port of mail submission over TLS from the first byte.
+    static constexpr uint16_t kTlsPort = 465;
 
     // The port is the low 16 bits of the value given. An empty user name sends without logging in.
     void SetServer(const CString& server, const CString& user, const CString& password, int port);
+    // Lets the password go unencrypted to a server that offers no TLS.
+    void AllowPlainLogin(bool allowed) { m_plainLoginAllowed = allowed; }
     // Addresses are separated by ";". `message` is the message text, with or without its own headers.
     void SetMessage(const CString& from, const CString& to, const CString& cc, const CString& bcc,
                     const CString& subject, const CString& message);
@@ -69,8 +75,8 @@ public:
     static CString WinsockErrorText(int error);
 
     // The dialogue that Send holds once it is connected: reads the server's replies and answers each. True once the
-    // server has taken the mail.
-    bool RunDialogue(CSmtpConnection& connection);
+    // server has taken the mail. `secured`: the connection already speaks TLS.
+    bool RunDialogue(CSmtpConnection& connection, bool secured = false);
 
 private:
     enum class State
@@ -107,8 +113,9 @@ private:
     size_t m_nextRecipient = 0;
     State m_state = State::Connected;
     SmtpAuthKind m_authKind = SmtpAuthKind::None;
-    // The server has agreed to STARTTLS: what follows goes over TLS.
+    // The connection speaks TLS, from the start or since the server agreed to STARTTLS.
     bool m_secured = false;
+    bool m_plainLoginAllowed = false;
     bool m_accepted = false;
     CString m_errorText;
 };

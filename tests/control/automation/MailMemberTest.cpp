@@ -9,9 +9,10 @@ namespace
 {
 bool SendTo(CHostedEditor& editor, uint16_t port, const CString& message)
 {
-    return editor.Call<bool>(L"SendMail", CString(L"127.0.0.1"), static_cast<short>(port), CString(L"user"),
-                             CString(L"secret"), CString(L"a@example.test"), CString(L"b@example.test"), CString(),
-                             CString(), CString(L"subject"), message);
+    // Without a login: the server speaks no TLS.
+    return editor.Call<bool>(L"SendMail", CString(L"127.0.0.1"), static_cast<short>(port), CString(), CString(),
+                             CString(L"a@example.test"), CString(L"b@example.test"), CString(), CString(),
+                             CString(L"subject"), message);
 }
 } // namespace
 

@@ -5,7 +5,9 @@ after its greeting, "quit" hangs up instead of answering QUIT and "endless" answ
 never end. "starttls" offers STARTTLS and AUTH PLAIN, and AUTH PLAIN LOGIN once secure, with a certificate for
 "localhost" and its key, made for this run or, when a second argument names a folder, kept there for every run that
 names it, and reported first as "CERT base64-of-DER"; after the handshake it reports "TLS", or
-"TLSFAIL" when the handshake fails. "refusetls" offers STARTTLS and AUTH LOGIN and answers STARTTLS with 454."""
+"TLSFAIL" when the handshake fails. "refusetls" offers STARTTLS and AUTH LOGIN and answers STARTTLS with 454.
+"tls" speaks TLS from the first byte, with the same certificate, and offers AUTH LOGIN; a third argument names its
+port. "badlogin" offers AUTH LOGIN and refuses the password with 535."""
 import base64
 import os
 import socket
@@ -42,6 +44,15 @@ def serve(connection):
     def say(text):
         connection.sendall(text.encode())
 
+    if manner == "tls":
+        try:
+            connection = context.wrap_socket(connection, server_side=True)
+        except (OSError, ssl.SSLError) as failure:
+            report("TLSFAIL", type(failure).__name__)
+            return
+        report("TLS")
+        stream = connection.makefile("rb")
+        secure = True
     say("220 test.example ESMTP ready\r\n")
     if manner == "close":
         connection.close()
@@ -73,7 +84,7 @@ def serve(connection):
             stream = connection.makefile("rb")
             secure = True
         elif verb == "EHLO":
-            if manner == "login":
+            if manner in ("login", "badlogin", "tls"):
                 say("250-test.example greets you\r\n250-SIZE 100000\r\n")
                 time.sleep(0.3)
                 say("250-AUTH PLAIN LOGIN\r\n250 HELP\r\n")
@@ -95,7 +106,7 @@ def serve(connection):
             report("S" if secure else "C", stream.readline().decode().rstrip("\r\n"))
             say("334 UGFzc3dvcmQ6\r\n")
             report("S" if secure else "C", stream.readline().decode().rstrip("\r\n"))
-            say("235 welcome\r\n")
+            say("535 5.7.8 Authentication credentials invalid\r\n" if manner == "badlogin" else "235 welcome\r\n")
         elif verb in ("MAIL", "RCPT"):
             say("250 ok\r\n")
         elif verb == "DATA":
@@ -117,7 +128,7 @@ def serve(connection):
             say("500 what\r\n")
 
 
-if manner == "starttls":
+if manner in ("starttls", "tls"):
     if len(arguments()) > 1:
         context, certificate = make_certificate(arguments()[1])
     else:
@@ -125,7 +136,12 @@ if manner == "starttls":
         with tempfile.TemporaryDirectory() as scratch:
             context, certificate = make_certificate(scratch)
 listener = socket.socket()
-listener.bind(("127.0.0.1", 0))
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+try:
+    listener.bind(("127.0.0.1", int(arguments()[2]) if len(arguments()) > 2 else 0))
+except OSError:
+    report(0)
+    raise SystemExit
 listener.listen(5)
 report(listener.getsockname()[1])
 if context:
