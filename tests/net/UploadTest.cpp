@@ -2,6 +2,7 @@
 #include "document/ControlOptions.h"
 #include "document/CustomerCode.h"
 #include "document/TavoWordDoc.h"
+#include "framework/core/File.h"
 #include "framework/core/String.h"
 #include "net/Peer.h"
 #include "net/upload/FormPost.h"
@@ -58,9 +59,10 @@ protected:
     CPeer server{"upload_peer.py"};
 };
 
+// A file part announces the file's name without its folders, and its type as a plain header value.
 std::string FileLine(std::string_view field, const CString& path, size_t size)
 {
-    return "file " + std::string(field) + " " + ToUtf8(path.View()) + " \"application/octet-stream\" " +
+    return "file " + std::string(field) + " " + ToUtf8(GetFileNameOf(path).View()) + " application/octet-stream " +
            std::to_string(size);
 }
 } // namespace
@@ -92,12 +94,12 @@ TEST(FormPostTest, HiddenInputsGiveFieldsAroundTheFileParts)
 
 TEST(FormPostTest, NamesCannotBreakOutOfTheirPartHeader)
 {
-    EXPECT_EQ(FormPost::BuildFilePartHeader(L"B", L"f\"x", L"a\r\nContent-Type: text/html.txt", L""),
-              L"--B\r\nContent-Disposition: form-data; name=\"f%22x\"; filename=\"a%0D%0AContent-Type: text/html.txt\""
-              L"\r\nContent-Type: \"application/octet-stream\"\r\n\r\n");
-    // The server is told the name in the order that its letters show.
-    EXPECT_TRUE(FormPost::BuildFilePartHeader(L"B", L"f", L"C:\\evil9.txt\u202Egpj.exe\u2066", L"")
-                    .Contains(L"; filename=\"C:\\evil9.txtgpj.exe\"\r\n"));
+    EXPECT_EQ(FormPost::BuildFilePartHeader(L"B", L"f\"x", L"a\r\nContent-Encoding: gzip.txt", L""),
+              L"--B\r\nContent-Disposition: form-data; name=\"f%22x\"; filename=\"a%0D%0AContent-Encoding: gzip.txt\""
+              L"\r\nContent-Type: application/octet-stream\r\n\r\n");
+    // The server is told the name in the order that its letters show, and none of the folders above it.
+    EXPECT_TRUE(FormPost::BuildFilePartHeader(L"B", L"f", L"C:\\Users\\kim/up\\evil9.txt\u202Egpj.exe\u2066", L"")
+                    .Contains(L"; filename=\"evil9.txtgpj.exe\"\r\n"));
 }
 
 // The boundary that the run-time library's generator gives a fresh process: what a file could be made to hold.
@@ -136,7 +138,7 @@ TEST_F(UploadTest, TheDocumentGoesAmongTheFieldsWhereTheMarkerStands)
     ASSERT_EQ(post.size(), 4u) << testing::PrintToString(post);
     ExpectWhole(post[0]);
     EXPECT_EQ(post[1], "field a 1");
-    EXPECT_TRUE(post[2].starts_with("file doc d.htm \"text/html\" ")) << post[2];
+    EXPECT_TRUE(post[2].starts_with("file doc d.htm text/html ")) << post[2];
     EXPECT_EQ(post[3], "field b " + std::string(6000, 'x'));
 
     EXPECT_FALSE(editor.Call<bool>(L"UploadLocalDocument", Address("/status/500"), CString(L"a=1"), CString(L"d.htm"),
@@ -293,7 +295,9 @@ TEST_F(UploadTest, PicturesOfAnExportGoInOneRequestOrOneEach)
     ASSERT_EQ(posts[0].size(), 5u) << testing::PrintToString(posts[0]);
     for (int index = 0; index < 3; ++index)
         EXPECT_TRUE(posts[0][1 + index].starts_with(
-            "file files " + ToUtf8(editor.Call<CString>(L"GetUploadImageLocalPath", index).View())));
+            "file files " + ToUtf8(GetFileNameOf(editor.Call<CString>(L"GetUploadImageLocalPath", index)).View()) +
+            " "))
+            << posts[0][1 + index];
 
     ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"export.htm"), CString(L"HTML")));
     EXPECT_TRUE(editor.Call<bool>(L"UploadLocalImage", Address("/ok"), CString(L"a=1"), false));
@@ -327,7 +331,7 @@ TEST_F(UploadTest, ADominoFormGetsItsFourFieldsInEveryEdition)
         (std::vector<std::string>{"field __Click 0", "field TavoKey k,1=2", "field username -", "field CreateDate -"}));
 }
 
-TEST_F(UploadTest, RefusedAndSecureAddressesFailWithoutAPlainRequest)
+TEST_F(UploadTest, RefusedSecureAndForeignAddressesFailWithoutAPlainRequest)
 {
     dialogs.Expect([](CWindow box) { CDialogWatcher::PressButton(box, IDOK); });
     const CString secure = L"https://127.0.0.1:" + CString(std::to_wstring(server.GetPort())) + L"/ok";
@@ -335,6 +339,14 @@ TEST_F(UploadTest, RefusedAndSecureAddressesFailWithoutAPlainRequest)
     EXPECT_FALSE(editor.Call<bool>(L"UploadLocalFile", path, secure, CString(L"x=1")));
     EXPECT_EQ(dialogs.GetSeen().size(), 1u);
     EXPECT_FALSE(editor.Call<bool>(L"UploadLocalFile", path, CString(L"no address"), CString(L"x=1")));
+    // An address of another scheme at the web server's port is not posted to over HTTP.
+    const CString ftp = L"ftp://127.0.0.1:" + CString(std::to_wstring(server.GetPort())) + L"/ok";
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalFile", path, ftp, CString(L"x=1")));
+    editor.PutHtml(L"<p><img src=\"" + folder.Write(L"p.gif", std::string_view(kGifBytes, sizeof kGifBytes - 1)) +
+                   L"\"></p>");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"export.htm"), CString(L"HTML")));
+    ASSERT_EQ(editor.Call<int>(L"GetUploadImageCount"), 1);
+    EXPECT_FALSE(editor.Call<bool>(L"UploadLocalImage", ftp, CString(L"x=1"), true));
     // The plain post that follows is the first thing the server reports.
     EXPECT_TRUE(editor.Call<bool>(L"UploadLocalFile", path, Address("/ok"), CString()));
     const std::vector<std::vector<std::string>> posts = ReadPosts(1);

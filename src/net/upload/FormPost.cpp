@@ -160,9 +160,12 @@ CString BuildFilePartHeader(const CString& boundary, const CString& field, const
                             const CString& contentType)
 {
     const CString type = contentType.IsEmpty() ? CString(L"application/octet-stream") : contentType;
+    // The folders of the file are this machine's business: the server gets its name.
+    const std::wstring_view path = fileName.View();
+    const size_t separator = path.find_last_of(L"\\/");
+    const std::wstring_view name = separator == std::wstring_view::npos ? path : path.substr(separator + 1);
     return L"--" + boundary + kCrLf + L"Content-Disposition: form-data; name=" + QuoteName(field) + L"; filename=" +
-           QuoteName(WithoutDirectionMarks(fileName.View())) + kCrLf + L"Content-Type: \"" + type + L"\"" + kCrLf +
-           kCrLf;
+           QuoteName(WithoutDirectionMarks(name)) + kCrLf + L"Content-Type: " + type + kCrLf + kCrLf;
 }
 
 FormText BuildFormText(const std::vector<CString>& items, const CString& boundary, const CString& defaultFileField,
@@ -196,8 +199,10 @@ FormText BuildFormText(const std::vector<CString>& items, const CString& boundar
 
 bool CFormConnection::Open(const CString& action)
 {
+    // Only a web server takes a form; an address of another scheme is not posted to its host over HTTP.
     const std::optional<UrlParts> parts = ParseUrl(action);
-    if (!parts || parts->server.IsEmpty())
+    if (!parts || parts->server.IsEmpty() ||
+        (parts->service != UrlService::Http && parts->service != UrlService::Https))
         return false;
     m_secure = parts->service == UrlService::Https;
     m_object = parts->object.IsEmpty() ? CString(L"/") : parts->object;

@@ -37,6 +37,7 @@ struct FormText
 FormText BuildFormText(const std::vector<CString>& items, const CString& boundary, const CString& defaultFileField,
                        const std::vector<std::pair<CString, CString>>& extraAfter = {});
 CString BuildFieldPart(const CString& boundary, std::wstring_view name, std::wstring_view value);
+// The part announces the base name of `fileName`, never its folders.
 CString BuildFilePartHeader(const CString& boundary, const CString& field, const CString& fileName,
                             const CString& contentType);
 
@@ -52,7 +53,8 @@ class CFormConnection
 public:
     CFormConnection(UINT codePage, CString cookie) : m_codePage(codePage), m_cookie(std::move(cookie)) {}
 
-    // False when the address cannot be read. A refused connection throws CInternetException.
+    // False when the address cannot be read or is not an http or https address. A refused connection throws
+    // CInternetException.
     bool Open(const CString& action);
     // Posts one request, its texts in the code page given (or the relative that the system has). A failure to start
     // it throws CInternetException; false when a text cannot be converted, a file cannot be read, a write fails, the
