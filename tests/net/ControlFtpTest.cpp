@@ -1,4 +1,6 @@
 #include "document/TavoWordDoc.h"
+#include "framework/core/CodePage.h"
+#include "framework/core/File.h"
 #include "framework/core/Module.h"
 #include "framework/window/WinApp.h"
 #include "net/Paths.h"
@@ -184,4 +186,41 @@ TEST_F(ControlFtpTest, SavingWithoutAFreeTemporaryFolderSendsNothingAndSaysSo)
     EXPECT_EQ(GetFileAttributesW(folder.PathOf(L"server\\saved.tvd").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(editor.GetDocument().GetPathName().IsEmpty());
     EXPECT_TRUE(editor.GetText().Contains(L"stays here"));
+}
+
+// A login written into the server's address is the one used; a wrong one fails the save. The anonymous login tells
+// the server nothing of this machine's user.
+TEST_F(ControlFtpTest, SaveFTPDirectLogsInAsItsAddressSaysAndAnonymouslyAsNobody)
+{
+    ASSERT_NE(server.GetPort(), 0);
+    editor.Type(L"direct");
+    const auto save = [&](std::wstring_view name, std::wstring_view login) {
+        return editor.Call<bool>(L"SaveFTPDirect", CString(name), CString(login) + L"127.0.0.1:" + PortText(),
+                                 CString(), CString());
+    };
+    EXPECT_TRUE(save(L"docs/a.tvd", L"user:secret@"));
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.PathOf(L"server\\docs\\a.tvd")));
+    EXPECT_TRUE(reader.GetText().Contains(L"direct"));
+    std::vector<std::string> commands = server.ReadLines();
+    EXPECT_NE(std::ranges::find(commands, "C USER user"), commands.end()) << testing::PrintToString(commands);
+    EXPECT_EQ(std::ranges::find(commands, "C USER anonymous"), commands.end()) << testing::PrintToString(commands);
+
+    EXPECT_FALSE(save(L"docs/b.tvd", L"user:wrong@"));
+    EXPECT_FALSE(FileExists(folder.PathOf(L"server\\docs\\b.tvd")));
+
+    // The anonymous user of this server may only read.
+    const size_t before = server.ReadLines().size();
+    EXPECT_FALSE(save(L"docs/c.tvd", L""));
+    commands = server.ReadLines(before + 2);
+    commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(before));
+    wchar_t userName[256] = {};
+    DWORD length = 256;
+    ASSERT_TRUE(GetUserNameW(userName, &length));
+    const auto password =
+        std::ranges::find_if(commands, [](const std::string& line) { return line.starts_with("C PASS"); });
+    ASSERT_NE(password, commands.end()) << testing::PrintToString(commands);
+    EXPECT_EQ(std::ranges::find(commands, "C USER anonymous"), password - 1) << testing::PrintToString(commands);
+    EXPECT_EQ(password->find(ToUtf8(userName)), std::string::npos) << *password;
+    EXPECT_EQ(*password, "C PASS guestpwd");
 }

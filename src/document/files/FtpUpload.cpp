@@ -52,16 +52,19 @@ bool MovePicturesToServer(CFtpConnection& connection, const CString& localFolder
 
 bool Upload(const CString& localPath, const FtpLocation& location)
 {
-    const std::optional<UrlParts> url = ParseUrl(location.address);
+    const std::optional<UrlParts> url = ParseUrlEx(location.address);
     if (!url)
         return false;
     const CString remotePath = UnescapeUrl(url->object);
-    if (BreaksCommand(remotePath) || BreaksCommand(UnescapeUrl(location.address)) ||
-        BreaksCommand(location.user + location.password))
+    // A login written into the address ("user:password@host") is the one to use when none was given apart.
+    const bool loginApart = !location.user.IsEmpty();
+    const CString user = loginApart ? location.user : UnescapeUrl(url->user);
+    const CString password = loginApart ? location.password : UnescapeUrl(url->password);
+    if (BreaksCommand(remotePath) || BreaksCommand(UnescapeUrl(location.address)) || BreaksCommand(user + password))
         return false;
 
     CInternetSession session(L"FTP Image Open Folder");
-    CFtpConnection connection = session.GetFtpConnection(url->server, location.user, location.password, url->port);
+    CFtpConnection connection = session.GetFtpConnection(url->server, user, password, url->port);
     const int lastSlash = remotePath.ReverseFind(L'/');
     if (!connection.SetCurrentDirectory(lastSlash > 0 ? remotePath.Left(lastSlash) : L"/") ||
         !MoveToServer(connection, localPath, remotePath.Mid(lastSlash + 1)))

@@ -6,11 +6,6 @@
 
 namespace
 {
-const wchar_t* NullIfEmpty(const CString& text)
-{
-    return text.IsEmpty() ? nullptr : text.c_str();
-}
-
 CInternetHandle Own(HINTERNET handle)
 {
     if (!handle)
@@ -57,9 +52,11 @@ CInternetSession::CInternetSession(const CString& agent)
 CFtpConnection CInternetSession::GetFtpConnection(const CString& server, const CString& user, const CString& password,
                                                   uint16_t port)
 {
-    return CFtpConnection(Own(InternetConnectW(m_handle.Get(), server.c_str(), port, NullIfEmpty(user),
-                                               user.IsEmpty() ? nullptr : password.c_str(), INTERNET_SERVICE_FTP,
-                                               INTERNET_FLAG_PASSIVE, 0)));
+    const bool anonymous = user.IsEmpty();
+    const CString login = anonymous ? CString(kAnonymousFtpUser) : user;
+    const CString secret = anonymous ? CString(kAnonymousFtpPassword) : password;
+    return CFtpConnection(Own(InternetConnectW(m_handle.Get(), server.c_str(), port, login.c_str(), secret.c_str(),
+                                               INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0)));
 }
 
 namespace

@@ -18,6 +18,11 @@ private:
 void CloseInternetHandle(void* handle);
 using CInternetHandle = CUniqueHandle<void*, CloseInternetHandle>;
 
+// The login of an anonymous FTP user. The system's own anonymous login would send this machine's user name as the
+// password; this one names nobody.
+constexpr std::wstring_view kAnonymousFtpUser = L"anonymous";
+constexpr std::wstring_view kAnonymousFtpPassword = L"guestpwd";
+
 // A connection to an FTP server. It must end before its session. Transfers are binary.
 class CFtpConnection
 {
@@ -39,7 +44,7 @@ class CInternetSession
 public:
     explicit CInternetSession(const CString& agent);
 
-    // In passive mode. An empty user logs in anonymously, and port 0 is the usual one.
+    // In passive mode. An empty user logs in as the anonymous user, and port 0 is the usual one.
     CFtpConnection GetFtpConnection(const CString& server, const CString& user, const CString& password, uint16_t port);
 
 private:

@@ -134,8 +134,10 @@ CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode)
     const std::optional<UrlParts> parts = ParseUrlEx(request.path);
     if (!parts || parts->service != UrlService::Ftp || parts->server.IsEmpty())
         return {};
-    const CString& user = request.userName.IsEmpty() ? parts->user : request.userName;
-    const CString& password = request.userName.IsEmpty() ? parts->password : request.password;
+    const CString& named = request.userName.IsEmpty() ? parts->user : request.userName;
+    const CString& namedPassword = request.userName.IsEmpty() ? parts->password : request.password;
+    const CString user = named.IsEmpty() ? CString(kAnonymousFtpUser) : named;
+    const CString password = named.IsEmpty() ? CString(kAnonymousFtpPassword) : namedPassword;
     const uint16_t port = request.port != 0 ? request.port : parts->port;
     std::optional<ByteVector> bytes;
     try
@@ -143,9 +145,9 @@ CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode)
         const CWaitCursor wait;
         const CInternetHandle session =
             OwnInternet(InternetOpenW(kFtpAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-        const CInternetHandle connection = OwnInternet(InternetConnectW(
-            session.Get(), parts->server.c_str(), port, user.IsEmpty() ? nullptr : user.c_str(),
-            user.IsEmpty() ? nullptr : password.c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
+        const CInternetHandle connection =
+            OwnInternet(InternetConnectW(session.Get(), parts->server.c_str(), port, user.c_str(), password.c_str(),
+                                         INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
         const HINTERNET opened = FtpOpenFileW(connection.Get(), parts->object.c_str(), GENERIC_READ,
                                               FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD, 0);
         if (!opened)
