@@ -31,37 +31,63 @@ std::optional<CString> FindInSharedProfile(const CString& path)
     return FileExists(shared) ? std::optional(shared) : std::nullopt;
 }
 
+bool IsAddress(const CString& pathOrAddress)
+{
+    return StartsWithNoCase(pathOrAddress, kHttpPrefix);
+}
+
+// A path as the file system tells files apart: whole, with backslashes and without "." and "..". An address stays.
+CString Normalise(const CString& pathOrAddress)
+{
+    return IsAddress(pathOrAddress) || pathOrAddress.IsEmpty() ? pathOrAddress : GetFullPath(pathOrAddress);
+}
+
+// The file systems of the local disks ignore case.
+CString KeyOf(const CString& entry)
+{
+    return ToLower(entry);
+}
+
 std::optional<CString> Locate(const CString& pathOrAddress)
 {
-    if (StartsWithNoCase(pathOrAddress, kHttpPrefix))
+    if (IsAddress(pathOrAddress))
         return NamesRemoteFile(pathOrAddress) ? std::optional(pathOrAddress) : std::nullopt;
-    // A share that a stored document names is not even looked at; the entry is left out like a missing file.
-    if (!MayOpenNamedPath(pathOrAddress.View()))
+    // A share that a stored document names is not even looked at; the entry is left out like a missing file. A
+    // relative path is looked at where it leads.
+    const CString path = Normalise(pathOrAddress);
+    if (path.IsEmpty() || !MayOpenNamedPath(pathOrAddress.View()) || !MayOpenNamedPath(path.View()))
         return std::nullopt;
-    return FileExists(pathOrAddress) ? pathOrAddress : FindInSharedProfile(pathOrAddress);
+    return FileExists(path) ? path : FindInSharedProfile(path);
 }
 } // namespace
 
 int CAttachFileList::AddFile(const CString& pathOrAddress)
 {
     const std::optional<CString> path = Locate(pathOrAddress);
-    if (!path || !m_lowerCasePaths.insert(ToLower(*path)).second)
+    if (!path || !m_keys.insert(KeyOf(*path)).second)
         return kRefused;
     m_paths.push_back(*path);
     return GetCount() - 1;
 }
 
+int CAttachFileList::Find(const CString& pathOrAddress) const
+{
+    const CString key = KeyOf(Normalise(pathOrAddress));
+    const auto entry = std::ranges::find_if(m_paths, [&](const CString& path) { return KeyOf(path) == key; });
+    return entry == m_paths.end() ? kRefused : static_cast<int>(entry - m_paths.begin());
+}
+
 void CAttachFileList::RemoveAt(int index)
 {
-    m_lowerCasePaths.erase(ToLower(GetAt(index)));
-    m_unconfirmed.erase(ToLower(GetAt(index)));
+    m_keys.erase(KeyOf(GetAt(index)));
+    m_unconfirmed.erase(KeyOf(GetAt(index)));
     m_paths.erase(m_paths.begin() + index);
 }
 
 void CAttachFileList::RemoveAll()
 {
     m_paths.clear();
-    m_lowerCasePaths.clear();
+    m_keys.clear();
     m_unconfirmed.clear();
 }
 
@@ -76,7 +102,7 @@ void CAttachFileList::SerializeRecord(CRecordArchive& archive)
             archive.Write(m_paths[index].c_str(), byteCount);
         else if (const int added = AddFile(archive.ReadText(byteCount));
                  added != kRefused && !StartsWithNoCase(GetAt(added), kHttpPrefix))
-            m_unconfirmed.insert(ToLower(GetAt(added)));
+            m_unconfirmed.insert(KeyOf(GetAt(added)));
     }
 }
 

@@ -4,12 +4,16 @@
 
 class CRecordArchive;
 
-// The files attached to a document, as full paths or "http://" addresses.
+// The files attached to a document, as full paths or "http://" addresses. Two spellings of one path (other case,
+// slashes, a relative or ".." form) are one entry.
 class CAttachFileList
 {
 public:
     // The index of the new entry; -1 for a file that does not exist, an address that names no file, and a duplicate.
+    // A path is kept whole, with backslashes.
     int AddFile(const CString& pathOrAddress);
+    // The index of the entry for a path in any spelling, or for an address in any case; -1 when none has it.
+    int Find(const CString& pathOrAddress) const;
     void RemoveAt(int index);
     void RemoveAll();
 
@@ -30,6 +34,6 @@ public:
 
 private:
     std::vector<CString> m_paths;
-    std::unordered_set<CString> m_lowerCasePaths;
+    std::unordered_set<CString> m_keys;
     std::unordered_set<CString> m_unconfirmed; // in lower case
 };

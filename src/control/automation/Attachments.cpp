@@ -131,10 +131,8 @@ void CTavoXCtrl::DeleteAttachFiles(const CString& paths)
         attachments.RemoveAll();
     for (const CString& name : SplitBracketedNames(paths))
     {
-        const auto entry =
-            std::ranges::find_if(attachments, [&](const CString& path) { return EqualsNoCase(path, name); });
-        if (entry != attachments.end())
-            attachments.RemoveAt(static_cast<int>(entry - attachments.begin()));
+        if (const int entry = attachments.Find(name); entry >= 0)
+            attachments.RemoveAt(entry);
     }
     if (attachments.GetCount() < before)
         ShowRemainingAttachments();

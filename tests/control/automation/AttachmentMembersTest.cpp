@@ -1,6 +1,7 @@
 #include "control/attachments/AttachBar.h"
 #include "document/AttachFileList.h"
 #include "document/TavoWordDoc.h"
+#include "framework/core/CodePage.h"
 #include "net/Paths.h"
 #include "net/Peer.h"
 #include "resources/ids/AttachmentIds.h"
@@ -32,6 +33,13 @@ TEST_F(AttachmentMembersTest, TheListKeepsEachFileOnceAndTheBarShowsIt)
     EXPECT_EQ(editor.Call<int>(L"GetAttachFilesCount"), 1);
     EXPECT_EQ(editor.Call<int>(L"AddAttachFile", L"  " + b + L" "), 1);
     EXPECT_EQ(editor.Call<int>(L"AddAttachFile", b), -1);
+    // Other spellings of the same file are the same file.
+    CString slashed = b;
+    slashed.Replace(L'\\', L'/');
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.GetPath().c_str()));
+    for (const CString& same :
+         {slashed, ToUpper(b), folder.PathOf(L"sub\\..\\b.bin"), CString(L"b.bin"), CString(L".\\B.BIN")})
+        EXPECT_EQ(editor.Call<int>(L"AddAttachFile", same), -1) << ToUtf8(same);
     EXPECT_EQ(editor.Call<int>(L"AddAttachFile", folder.PathOf(L"missing.txt")), -1);
     EXPECT_EQ(editor.Call<CString>(L"GetAttachFiles"), L"<" + a + L"><" + b + L">");
     EXPECT_EQ(editor.Call<CString>(L"GetAttachFile", -1), editor.Call<CString>(L"GetAttachFiles"));
@@ -56,7 +64,9 @@ TEST_F(AttachmentMembersTest, DeletingHidesTheBarWhenTheListIsEmpty)
     const CString a = folder.Write(L"a.txt", "1");
     const CString b = folder.Write(L"b.txt", "2");
     editor.Call(L"AddAttachFiles", L"<" + a + L"><" + b + L">");
-    editor.Call(L"DeleteAttachFiles", L"<" + ToUpper(a) + L"><nothing>");
+    CString slashed = ToUpper(a);
+    slashed.Replace(L'\\', L'/');
+    editor.Call(L"DeleteAttachFiles", L"<" + slashed + L"><nothing>");
     EXPECT_EQ(editor.Call<CString>(L"GetAttachFiles"), L"<" + b + L">");
     EXPECT_EQ(ShownCount(editor), 1);
     EXPECT_EQ(editor.Call<int>(L"DeleteAttachFile", 5), -1);
