@@ -200,9 +200,7 @@ TEST_F(ControlFtpTest, SaveFTPDirectLogsInAsItsAddressSaysAndAnonymouslyAsNobody
     };
     EXPECT_TRUE(save(L"docs/a.tvd", L"user:secret@"));
     std::vector<std::string> commands = server.ReadLines();
-    EXPECT_TRUE(std::ranges::any_of(commands, [](const std::string& line) {
-        return line.starts_with("stored docs/a.tvd ");
-    })) << testing::PrintToString(commands);
+    EXPECT_TRUE(FileExists(folder.PathOf(L"server\\docs\\a.tvd")));
     EXPECT_NE(std::ranges::find(commands, "C USER user"), commands.end()) << testing::PrintToString(commands);
     EXPECT_EQ(std::ranges::find(commands, "C USER anonymous"), commands.end()) << testing::PrintToString(commands);
 
