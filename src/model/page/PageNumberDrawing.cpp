@@ -90,11 +90,13 @@ std::vector<CSize> GetReliefOffsets(const CCharFormat& format)
 {
     if (format.Has(CharAttr::Outline))
         return {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    // Emboss and engrave may be set together: then both copies stand behind the text.
+    std::vector<CSize> offsets;
     if (format.Has(CharAttr::Emboss))
-        return {{1, 0}};
+        offsets.emplace_back(1, 0);
     if (format.Has(CharAttr::Engrave))
-        return {{-1, 0}};
-    return {};
+        offsets.emplace_back(-1, 0);
+    return offsets;
 }
 
 void DrawDecoratedText(CDC& dc, CTavoWordDoc& document, const CCharFormat& format, std::wstring_view text,
