@@ -148,8 +148,12 @@ int CTavoXCtrl::GetScrollMaxHeight()
 bool CTavoXCtrl::ShowScrollBar(short bar, bool show)
 {
     const CApiCall call(*this);
-    if (!call || (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH))
+    if (!call)
         return false;
+    // Only these codes name bars of the view. Code 2 names a scroll-bar control, which the view is not: showing or
+    // hiding it would show or hide the whole view. Every other code names no bar, and there is nothing to do.
+    if (bar != SB_HORZ && bar != SB_VERT && bar != SB_BOTH)
+        return true;
     m_pView->ShowScrollBar(bar, show);
     if (bar == SB_HORZ || bar == SB_BOTH)
         g_scrollBarOverrides.showHorizontal = show;

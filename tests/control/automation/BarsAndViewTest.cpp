@@ -95,7 +95,13 @@ TEST_F(BarsAndViewTest, ColoursAndScrollBars)
     EXPECT_TRUE(editor.Call<bool>(L"ShowScrollBar", short{1}, false));
     EXPECT_EQ(g_scrollBarOverrides.showVertical, false);
     EXPECT_FALSE(g_scrollBarOverrides.showHorizontal.has_value());
-    EXPECT_FALSE(editor.Call<bool>(L"ShowScrollBar", short{2}, true));
+    // Codes that name no bar of the view change nothing and are not refused.
+    for (const short code : {2, 7})
+    {
+        EXPECT_TRUE(editor.Call<bool>(L"ShowScrollBar", code, false)) << code;
+        EXPECT_TRUE(editor.GetViewWindow().IsWindowVisible()) << code;
+    }
+    EXPECT_FALSE(g_scrollBarOverrides.showHorizontal.has_value());
     // The choice outlives the view's own refreshes of its bars.
     const auto hasVerticalBar = [&] { return (editor.GetViewWindow().GetStyle() & WS_VSCROLL) != 0; };
     editor.Type(L"text");
