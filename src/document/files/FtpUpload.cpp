@@ -14,7 +14,7 @@ bool BreaksCommand(std::wstring_view text)
     return text.find_first_of(L"\r\n\0"sv) != std::wstring_view::npos;
 }
 
-// The local file goes only when the server has it.
+// A local file goes only when the server has it: after a refused upload it may be the only copy.
 bool MoveToServer(CFtpConnection& connection, const CString& localPath, const CString& remoteName)
 {
     if (!connection.PutFile(localPath, remoteName))
@@ -23,33 +23,37 @@ bool MoveToServer(CFtpConnection& connection, const CString& localPath, const CS
     return true;
 }
 
-// The folder that holds the pictures of a web page; nothing for another file and for a page without one.
+bool IsWebPage(const CString& path)
+{
+    return EndsWithNoCase(path, L".htm") || EndsWithNoCase(path, L".html");
+}
+
+// The folder that holds the pictures of a web page; nothing for a page without one.
 std::optional<CString> FindPictureFolder(const CString& pagePath)
 {
-    if (!EndsWithNoCase(pagePath, L".htm") && !EndsWithNoCase(pagePath, L".html"))
-        return std::nullopt;
     const CString folder = pagePath.Left(pagePath.ReverseFind(L'.')) + L".files";
     return FolderExists(folder) ? std::optional(folder) : std::nullopt;
 }
 
-bool MovePicturesToServer(CFtpConnection& connection, const CString& localFolder)
+// A picture that fails stays in its local folder and does not make the upload fail: the page is on the server.
+void MovePicturesToServer(CFtpConnection& connection, const CString& pagePath, const CString& localFolder)
 {
     // The first two fail for a folder that an earlier save has filled, which serves as well.
     const CString name = GetFileNameOf(localFolder);
     connection.RemoveDirectory(name);
     connection.CreateDirectory(name);
-    const bool hasEntered = connection.SetCurrentDirectory(name);
-
-    bool hasStoredAll = true;
+    if (!connection.SetCurrentDirectory(name))
+        return;
     for (CFileFind find(localFolder + L"\\*"); find.Next();)
     {
-        if (!find.IsDirectory() && !(hasEntered && MoveToServer(connection, find.GetFilePath(), find.GetFileName())))
-            hasStoredAll = false;
+        if (!find.IsDirectory())
+            MoveToServer(connection, find.GetFilePath(), find.GetFileName());
     }
+    DeleteFileW(pagePath.c_str());
     RemoveDirectoryW(localFolder.c_str());
-    return hasStoredAll;
 }
 
+// True when the server has the file itself, whatever became of its pictures.
 bool Upload(const CString& localPath, const FtpLocation& location)
 {
     const std::optional<UrlParts> url = ParseUrlEx(location.address);
@@ -66,12 +70,18 @@ bool Upload(const CString& localPath, const FtpLocation& location)
     CInternetSession session(L"FTP Image Open Folder");
     CFtpConnection connection = session.GetFtpConnection(url->server, user, password, url->port);
     const int lastSlash = remotePath.ReverseFind(L'/');
-    if (!connection.SetCurrentDirectory(lastSlash > 0 ? remotePath.Left(lastSlash) : L"/") ||
-        !MoveToServer(connection, localPath, remotePath.Mid(lastSlash + 1)))
+    const CString remoteName = remotePath.Mid(lastSlash + 1);
+    if (!connection.SetCurrentDirectory(lastSlash > 0 ? remotePath.Left(lastSlash) : L"/"))
         return false;
+    if (!IsWebPage(localPath))
+        return MoveToServer(connection, localPath, remoteName);
 
-    const std::optional<CString> pictures = FindPictureFolder(localPath);
-    return !pictures || MovePicturesToServer(connection, *pictures);
+    // A web page leaves the disk only with its picture folder; a page without one stays where it was saved.
+    if (!connection.PutFile(localPath, remoteName))
+        return false;
+    if (const std::optional<CString> pictures = FindPictureFolder(localPath))
+        MovePicturesToServer(connection, localPath, *pictures);
+    return true;
 }
 } // namespace
 
