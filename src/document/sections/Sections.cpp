@@ -242,22 +242,34 @@ int CTavoWordDoc::GetSelectedFrameId()
     return frame && !frame->IsBody() ? frame->GetId() : kNoFrame;
 }
 
+// Going to the bookmark brings it into view; the caret then goes back to where it was.
 int CTavoWordDoc::GetFrameIdOfBookmark(const CString& bookmarkName)
 {
-    CBookmark* bookmark = GetBookmarks().FindByName(bookmarkName);
-    if (!bookmark || !CBookmarkList::FindMarkersAnywhere(*this, *bookmark))
+    if (GetBookmarks().IsEmpty())
         return kNoFrame;
-    const CFrame* frame = bookmark->start.GetFrame();
+    m_caret->SavePosition();
+    const CScopeGuard restore([this] { m_caret->RestorePosition(); });
+    if (!GetBookmarks().GoTo(*m_engine, bookmarkName))
+        return kNoFrame;
+    const CFrame* frame = m_caret->GetFrame();
     return frame ? frame->GetId() : kNoFrame;
 }
 
+// An empty section gives the data of an empty text, which empties the section that it is written back into.
 bool CTavoWordDoc::GetSectionData(int frameId, CStream& file)
 {
     const CFrame* section = FindSection(*this, frameId);
-    const std::unique_ptr<CClipboardData> fragment = section ? CopySection(*this, *section) : nullptr;
+    std::unique_ptr<CClipboardData> fragment = section ? CopySection(*this, *section) : nullptr;
     FocusView();
-    if (!fragment)
+    if (!section)
         return false;
+    if (!fragment)
+    {
+        fragment = std::make_unique<CClipboardData>();
+        fragment->kind = FragmentKind::Text;
+        fragment->lines = std::make_unique<CLineList>();
+        fragment->CopyDocumentTables(*this);
+    }
     WriteSectionData(file, *fragment);
     return true;
 }

@@ -1,7 +1,9 @@
 #include "control/CurrentDocScope.h"
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/frame/Frame.h"
@@ -51,6 +53,27 @@ TEST_F(LiveFrameMembersTest, ABookmarkNamesTheFrameThatHoldsIt)
     ASSERT_TRUE(body && body->IsBody());
     EXPECT_EQ(editor.Call<int>(L"GetFrameIdOfBookmark", CString(L"outside")), body->GetId());
     EXPECT_EQ(editor.Call<int>(L"GetFrameIdOfBookmark", CString(L"elsewhere")), -1);
+}
+
+TEST_F(LiveFrameMembersTest, AskingForTheFrameOfABookmarkBringsItIntoViewAndLeavesTheCaret)
+{
+    std::wstring html;
+    for (int paragraph = 0; paragraph < 120; ++paragraph)
+        html += L"<p>line</p>";
+    editor.PutHtml(html + L"<p><a name=\"far\">far</a></p>");
+    CTavoWordDoc& document = editor.GetDocument();
+    document.GetCaret().MoveTo(document.GetFirstLine(), 1);
+    document.GetCaret().Show();
+    document.GetEngine().ScrollToPosition(document.GetFirstLine(), 0);
+    const int top = editor.GetView().GetScrollPos(SB_VERT);
+
+    // The body of a later page.
+    const CLine* marked = document.GetFirstLine()->GetFlowEnd();
+    EXPECT_EQ(editor.Call<int>(L"GetFrameIdOfBookmark", CString(L"far")), marked->GetFrame()->GetId());
+    EXPECT_NE(marked->GetFrame(), document.GetFirstLine()->GetFrame());
+    EXPECT_GT(editor.GetView().GetScrollPos(SB_VERT), top + editor.GetViewWindow().GetClientRect().Height());
+    EXPECT_EQ(document.GetCaret().GetPosition(), CTextPos(document.GetFirstLine(), 1));
+    EXPECT_EQ(document.GetCaret().GetMode(), CaretMode::Caret);
 }
 
 TEST_F(LiveFrameMembersTest, AKeptTableTakesTheCaretThatComesToItsAnchor)
