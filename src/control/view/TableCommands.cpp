@@ -216,6 +216,13 @@ void CTavoView::OnUpdateTableCommand(CCmdUI& command)
         command.Enable(GetCommandTable() != nullptr);
         return;
     }
+    // Recalculating only brings the results of the table's own formulas up to date, so protection does not stop it.
+    if (id == ID_TABLE_RECALCULATE)
+    {
+        CTable* table = GetCommandTable();
+        command.Enable(!m_pWordDoc->IsEditLocked() && table && editor.TableHasFormulas(*table));
+        return;
+    }
     if (m_pWordDoc->IsEditLocked() || !IsTableUsable())
     {
         command.Enable(false);
@@ -239,7 +246,6 @@ void CTavoView::OnUpdateTableCommand(CCmdUI& command)
     case ID_TABLE_SIZE_TO_LARGEST:
     case ID_TABLE_SIZE_TO_SMALLEST:
     case ID_TABLE_MERGE_CELLS: command.Enable(selected && clean); break;
-    case ID_TABLE_RECALCULATE: command.Enable(editor.TableHasFormulas(*GetCommandTable())); break;
     default: command.Enable(false); break;
     }
 }

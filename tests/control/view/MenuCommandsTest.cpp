@@ -3,9 +3,12 @@
 #include "model/field/Bookmark.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
+#include "model/frame/Frame.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/ModelIds.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
 #include "tables/TableEditor.h"
 #include "ui/bars/ToolBars.h"
 #include "ui/frame/MainFrame.h"
@@ -99,6 +102,27 @@ TEST_F(ViewMenuCommandsTest, ALockLeavesOnlyTheCellSelectionCommandsOfATable)
     Lock(true);
     for (const UINT id : {ID_TABLE_INSERT, ID_TABLE_TO_TEXT, ID_TABLE_PEN, ID_TABLE_MERGE_CELLS, ID_TABLE_RECALCULATE})
         EXPECT_FALSE(editor.IsCommandEnabled(id)) << id;
+}
+
+TEST_F(ViewMenuCommandsTest, RecalculationNeedsFormulasAndServesAProtectedTableToo)
+{
+    editor.PutHtml(L"<table border=1><tr><td>1</td><td>2</td><td>3</td></tr></table>");
+    std::vector<CTableCell*> cells;
+    for (int id = 1; id <= doc.GetLastFrameId(); ++id)
+    {
+        if (const CFrame* frame = doc.FindFrameById(id); frame && frame->IsTableCell())
+            cells.push_back(frame->GetTableCell());
+    }
+    ASSERT_EQ(cells.size(), 3u);
+    ASSERT_TRUE(doc.GetTableEditor().MoveCaretIntoCell(*cells[0]));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_TABLE_RECALCULATE));
+
+    cells[2]->SetFormula(CCellFormula{.kind = FormulaKind::HorizontalSum, .first = {0, 0}});
+    cells[2]->GetTable()->GetFrame().SetProtected(true);
+    EXPECT_TRUE(editor.IsCommandEnabled(ID_TABLE_RECALCULATE));
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_TABLE_DELETE_CELLS));
+    Lock(true);
+    EXPECT_FALSE(editor.IsCommandEnabled(ID_TABLE_RECALCULATE));
 }
 
 TEST_F(ViewMenuCommandsTest, TheTablePenAndEraserSwitchEachOther)
