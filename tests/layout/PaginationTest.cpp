@@ -304,3 +304,15 @@ TEST_F(PaginationTest, TenTimesTheTextTakesAboutTenTimesAsLong)
         }
     }
 }
+
+// When the text ends with a page break, no later page holds any of it.
+TEST_F(PaginationTest, AFinalPageBreakDropsTheLaterPagesWhileEarlierLinesWaitToBeLaid)
+{
+    doc.LayOutText(L"가\n나" + std::wstring(1, kPageBreakSign));
+    const std::unique_ptr<CLine> closing = doc.Line(2).Unlink();
+    InsertPageAfter(doc, doc.GetPageCount());
+    ASSERT_EQ(doc.GetPageCount(), 3);
+    doc.Line(0).MarkForLayout();
+    ReflowLines(doc, doc.Line(1));
+    EXPECT_EQ(doc.GetPageCount(), 1);
+}

@@ -130,10 +130,16 @@ void CReflowContext::HandleParagraphEnd()
 {
     RemoveEmptyLines(*m_pLine, m_pCaret, false);
     CLine* next = m_pLine->GetNextInFlow();
-    if (!next)
-        return RemovePagesAfterText();
-
     const LineBreakKind kind = m_doc.IsWebLayout() ? LineBreakKind::None : GetLineBreakKind(*m_pLine);
+    if (!next)
+    {
+        // Text that ends with a page break leaves the later pages empty, whatever of this page is still to be laid.
+        if (kind == LineBreakKind::Page && m_pPage->GetNextPage())
+            RemoveEmptyPagesFrom(m_doc, m_pPage->GetNumber() + 1);
+        else
+            RemovePagesAfterText();
+        return;
+    }
     if (kind == LineBreakKind::Page && next->GetPage() == m_pPage)
     {
         if (const int note = m_pPage->GetNoteFrame() ? FindFootnoteRefInFrames(m_doc, *next->GetFrame(), *next) : 0)
