@@ -347,6 +347,9 @@ ReflowCode CReflowContext::DecideNext()
         const bool nextInPlace =
             !next->NeedsLayout() &&
             (!m_pLine->GetNext() || ComputeShiftedY(m_doc, *m_pLine, *next) + next->GetAscent() == next->GetY());
+        // A line inside a paragraph counts as unchanged too when nothing reaches into it: the next line begins with
+        // the same cells, is laid and stands where it stood, so the stable block after it would move by nothing, and
+        // stopping gives the same layout without walking it.
         if (unmoved && nextInPlace && (m_pLine->EndsParagraph() || unobstructed))
             return DecideAfterUnchangedLine();
         if (unobstructed)
@@ -372,7 +375,8 @@ ReflowCode CReflowContext::DecideAfterUnchangedLine()
     return ReflowCode::Stop;
 }
 
-// While keys are waiting, the body text after the caret's line is left for later.
+// While keys are waiting, the body text after the caret's line is left for later. Only body text: what is put off
+// is resumed from the first line of the pending page's body, so the rest of a text box or a cell would stay unlaid.
 bool CReflowContext::ShouldDefer(const CLine& next) const
 {
     const CLine* caretLine = m_pCaret->GetLine();
