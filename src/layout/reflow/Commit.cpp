@@ -376,7 +376,7 @@ ReflowCode CReflowContext::DecideAfterUnchangedLine()
 }
 
 // While keys are waiting, the body text after the caret's line is left for later. Only body text: what is put off
-// is resumed from the first line of the pending page's body, so the rest of a text box or a cell would stay unlaid.
+// is resumed from the first line of the pending page's body, and that never reaches the rest of a text box or a cell.
 bool CReflowContext::ShouldDefer(const CLine& next) const
 {
     const CLine* caretLine = m_pCaret->GetLine();
