@@ -122,6 +122,8 @@ void CTavoXCtrl::SetCurrentFileName(const CString& value)
     const int split = path.ReverseFind(L'\\');
     const CString folder = path.Left(split + 1);
     const CString name = path.Mid(split + 1);
+    // A value that ends in "\\" names a folder, under which the document could never be saved: it gets the untitled
+    // name, as a name that no file may have does.
     if (name.IsEmpty() || name.FindOneOf(kUnsafeNameChars) >= 0)
         return m_pDoc->ClearPathName();
     if (SetCurrentDirectoryW(folder.c_str()))
@@ -337,6 +339,8 @@ void CTavoXCtrl::SetFTP(const CString& server, const CString& username, const CS
     m_ftpPassword = password;
     const CString entry = CString::Formatted(L"%s,%s,%i", server, username, port);
     std::vector<CString> sites = ReadFtpSites();
+    // The first entry is replaced only when it is for this very server. Were it enough that it begins with the name,
+    // a shorter name, or an empty one, would overwrite the saved entry of another server.
     if (!sites.empty() && EqualsNoCase(SiteServer(sites.front()), server))
         sites.front() = entry;
     else

@@ -243,6 +243,7 @@ void CTavoXCtrl::ImportHtml(const CString& htmlSrc, CLine* before)
     if (!tree)
         return;
 
+    const bool wasWebLayout = document.IsWebLayout();
     {
         const CScopedValue append(g_bHtmlAppend, true);
         const CScopedValue frozen(g_bScrollBarsFrozen, true);
@@ -264,6 +265,9 @@ void CTavoXCtrl::ImportHtml(const CString& htmlSrc, CLine* before)
             document.GetEngine().InsertText(L"\n");
         tree->ImportIntoDocument(document);
     }
+    // The new content may be wider than the page was.
+    if (wasWebLayout && m_pDoc)
+        document.GetEngine().FitWebPageWidth(true);
 
     if (!m_pDoc || !m_pView)
         return;
@@ -274,6 +278,9 @@ void CTavoXCtrl::ImportHtml(const CString& htmlSrc, CLine* before)
         document.GetEngine().ScrollToPosition(caret.GetLine(), caret.GetOffset());
 }
 
+// Answers FALSE when nothing came in: for a refused call, an empty text, or HTML that cannot be read or imported.
+// TRUE for these would report a failure as success. From page layout the floating frames get their page positions
+// back afterwards, as for every other visit to web layout: left relative to their paragraphs, they would jump.
 bool CTavoXCtrl::InsertHtml(const CString& htmlSrc)
 {
     const CApiCall call(*this);
@@ -281,6 +288,7 @@ bool CTavoXCtrl::InsertHtml(const CString& htmlSrc)
         return false;
     CTavoWordDoc& document = *m_pDoc;
     const CWaitCursor wait;
+    const bool wasWebLayout = document.IsWebLayout();
     const CWebLayoutScope webLayout(document);
     const std::unique_ptr<CHtmlDoc> tree = CHtmlLoader().ParseText(document, htmlSrc);
     if (!tree)
@@ -299,6 +307,8 @@ bool CTavoXCtrl::InsertHtml(const CString& htmlSrc)
         tables.AddChangedCell(*frame->GetTableCell());
         tables.UpdateChangedCells();
     }
+    if (wasWebLayout)
+        document.GetEngine().FitWebPageWidth(true);
     const std::optional<CTextPos> startPosition = start.IsSet() ? start.Resolve(document) : std::nullopt;
     const std::optional<CTextPos> end =
         startPosition ? PositionBeforeFlowEnd(*startPosition->line, following) : std::nullopt;
@@ -538,6 +548,8 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
         opened = OpenFileDirect(message.GetHtmlPartPath());
         SetCurrentDirectoryW(currentFolder.c_str());
     }
+    // A message whose text did not open gives the document neither its attachments nor its name: the document is
+    // still the one before, which would then carry the files of a message that never came in.
     if (!opened || !m_pDoc)
         return false;
 
@@ -552,6 +564,7 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
     return true;
 }
 
+// TRUE when the message came in. Answering FALSE in every case would report each success as a failure.
 bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
 {
     const CApiCall call(*this);

@@ -7,6 +7,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "html/HtmlState.h"
 #include "model/frame/Frame.h"
+#include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "net/Paths.h"
 #include "support/HostedEditor.h"
@@ -155,6 +156,23 @@ TEST_F(HtmlMembersTest, InsertHtmlInPageLayoutLeavesFloatingFramesOnTheirPage)
     EXPECT_FALSE(document.IsWebLayout());
     EXPECT_EQ(ellipse->GetPositionBase(), PositionBase::Page);
     EXPECT_EQ(ellipse->GetOffset(), offset);
+}
+
+TEST_F(HtmlMembersTest, InWebLayoutThePageWidensForWhatCameIn)
+{
+    CTavoWordDoc& document = editor.GetDocument();
+    editor.Set(L"IsWebMode", true);
+    ASSERT_TRUE(document.IsWebLayout());
+    const auto pageWidth = [&] { return document.GetWebPages().GetPage(1)->GetPaperWidth(); };
+    const int narrow = pageWidth();
+    const auto widestFrame = [&] { return document.GetEngine().GetMaxFloatingFrameWidth(); };
+
+    EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<table width=2000 border=1><tr><td>x</td></tr></table>")));
+    ASSERT_GT(widestFrame(), narrow);
+    EXPECT_GE(pageWidth(), widestFrame());
+
+    editor.Call(L"PutHtmlSrc", CString(L"<table width=3000 border=1><tr><td>y</td></tr></table>"));
+    EXPECT_GE(pageWidth(), widestFrame());
 }
 
 TEST_F(HtmlMembersTest, AMessageNamesTheDocumentButGivesItNoPlace)
