@@ -281,7 +281,9 @@ bool CTavoXCtrl::SetKeepTable(int cellId, bool keepCaret)
     return true;
 }
 
-// These two are the user's changes: they mark the document as modified.
+// These two are the user's changes: they mark the document as modified. They enter no call, but they make this
+// control's document the current one while they work, and put the other back after: the table editor and the layout
+// reach the document through the current one, and with several controls in a process that may be another's.
 bool CTavoXCtrl::DeleteTableRow(int cellId)
 {
     if (!m_pDoc)

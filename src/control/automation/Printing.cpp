@@ -488,6 +488,7 @@ CString CTavoXCtrl::GetEmfPage(short page)
     return m_pDoc->SavePageToEmf(page + 1);
 }
 
+// Writes nothing, so it answers FALSE: TRUE would tell the host that a file was saved.
 bool CTavoXCtrl::SaveTiff(const CString&)
 {
     return false;

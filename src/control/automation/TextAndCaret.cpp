@@ -217,6 +217,8 @@ int CTavoXCtrl::GetTotalPage()
     return m_pDoc->GetBodyPages().GetCount();
 }
 
+// TRUE when lines were deleted. TRUE for lines that do not exist, or for a deletion that failed, would report a
+// failure as success.
 bool CTavoXCtrl::DeleteLine(int startLine, int endLine)
 {
     const CApiCall call(*this);

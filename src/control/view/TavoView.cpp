@@ -99,6 +99,8 @@ void CTavoView::OnInitialUpdate()
     m_pFrame->RecalcLayout();
 }
 
+// No private message is swallowed here before the message map sees it: nothing in the control or its framework sends
+// the view one, and default handling leaves an unknown message alone.
 LRESULT CTavoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // These make the document current for good.
