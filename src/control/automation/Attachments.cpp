@@ -281,6 +281,8 @@ bool CTavoXCtrl::RunFilesUpload(const CString& action, const CString& hiddenInpu
     return upload.UploadFiles(*this, false, severalPerRequest, GetUploadCodePage());
 }
 
+// The three uploads answer FALSE for a refused call, and then leave the focus alone: nothing was uploaded, and TRUE
+// would tell the page that its files are on the server.
 bool CTavoXCtrl::UploadImageDomino(const CString& action, const CString& key)
 {
     bool uploaded = true;
@@ -401,6 +403,7 @@ bool CTavoXCtrl::ConfirmStoredAttachments()
 
 // ---- Mail
 
+// Answers whether the server accepted the message: FALSE in every case would report each sent message as lost.
 bool CTavoXCtrl::SendMail(const CString& smtpServer, uint16_t hostPort, const CString& userName,
                           const CString& password, const CString& from, const CString& to, const CString& cc,
                           const CString& bcc, const CString& subject, const CString& data)
