@@ -1,11 +1,7 @@
 #include "ModelTesting.h"
 
 #include "framework/gdi/DC.h"
-#include "layout/render/DrawContext.h"
 #include "model/page/PageNumbering.h"
-#include "model/util/DrawUtilities.h"
-
-#include <set>
 
 using Pages = CBareDocumentTest;
 
@@ -126,47 +122,4 @@ TEST(PaperPreview, ShowsTheGutterOnBothSidesOfTheFold)
     EXPECT_EQ(dc.GetPixel(130, 100), RGB(255, 255, 0));
     EXPECT_EQ(dc.GetPixel(10, 100), kWhite);
     EXPECT_TRUE(dc.GetPixel(190, 100) == kGray || dc.GetPixel(190, 101) == kGray);
-}
-
-// Each effect puts copies in the text colour beside the number, which is then drawn in the background colour.
-TEST_F(Pages, ANumberInReliefShowsTheCopiesOfEveryEffectItHas)
-{
-    constexpr COLORREF kInk = RGB(200, 0, 0);
-    // Smoothed edges of the copies are mixed with the paper.
-    constexpr int kInkContrast = 50;
-    CPage& page = *GetBody().GetPage();
-    CPageNumberEntry& entry = *document.GetPageNumbering().GetEntry(0);
-    entry.SetShown(true);
-    entry.textColor = kInk;
-    entry.fontSize = 600;
-    const CDrawContext context = MakeExportContext(document, kFullZoom);
-    const CRect paper(CPoint(), CSize(context.LengthToDeviceX(kA4Size.cx), context.LengthToDeviceY(kA4Size.cy)));
-    // The number stands below the body, in the middle.
-    const CRect band(paper.CenterPoint().x - 100, context.LengthToDeviceY(GetBody().GetRect().bottom),
-                     paper.CenterPoint().x + 100, paper.bottom);
-
-    CClientDC screen;
-    const auto inkAt = [&](CharAttrs style) {
-        entry.fontStyle = style;
-        CBitmapDC dc(screen, paper.Size());
-        dc.FillSolidRect(paper, kWhite);
-        page.DrawPageNumber(dc, document, context, paper);
-        std::set<std::pair<int, int>> ink;
-        for (int y = band.top; y < band.bottom; ++y)
-        {
-            for (int x = band.left; x < band.right; ++x)
-            {
-                if (const COLORREF colour = dc.GetPixel(x, y); GetRValue(colour) - GetGValue(colour) > kInkContrast)
-                    ink.emplace(x, y);
-            }
-        }
-        return ink;
-    };
-    const std::set<std::pair<int, int>> emboss = inkAt(CharAttr::Emboss), engrave = inkAt(CharAttr::Engrave);
-    const std::set<std::pair<int, int>> both = inkAt(CharAttrs(CharAttr::Emboss) | CharAttr::Engrave);
-    ASSERT_FALSE(emboss.empty());
-    ASSERT_NE(emboss, engrave);
-    std::set<std::pair<int, int>> either = emboss;
-    either.insert(engrave.begin(), engrave.end());
-    EXPECT_EQ(both, either);
 }

@@ -3,9 +3,13 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "model/format/CharFormat.h"
 #include "model/page/PageNumbering.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "support/Screenshot.h"
+
+#include <set>
 
 using PagesTest = CEditorTest;
 
@@ -140,4 +144,40 @@ TEST_F(PagesTest, APreviewWithHtmlAtAFieldTakesItOutAgain)
     EXPECT_EQ(editor.GetText(), text);
     EXPECT_TRUE(editor.Call<bool>(L"FieldExist", CString(L"cover")));
     EXPECT_FALSE(editor.GetControl().IsPrintRestorePending());
+}
+
+// Each effect puts copies in the text colour beside the number, which is then drawn in the background colour.
+TEST_F(PagesTest, ANumberInReliefShowsTheCopiesOfEveryEffectItHas)
+{
+    constexpr COLORREF kInk = RGB(200, 0, 0);
+    // Smoothed edges of the copies are mixed with the paper.
+    constexpr int kInkContrast = 50;
+    editor.Set(L"ZoomFactor", 25);
+    CPageNumberEntry& entry = *editor.GetDocument().GetPageNumbering().GetEntry(0);
+    entry.SetShown(true);
+    entry.textColor = kInk;
+    entry.fontSize = 2400;
+
+    const auto inkAt = [&](CharAttrs style) {
+        entry.fontStyle = style;
+        editor.GetViewWindow().Invalidate();
+        const CScreenshot view = editor.CaptureView();
+        std::set<std::pair<int, int>> ink;
+        for (int y = 0; y < view.GetBounds().bottom; ++y)
+        {
+            for (int x = 0; x < view.GetBounds().right; ++x)
+            {
+                if (const COLORREF colour = view.At({x, y}); GetRValue(colour) - GetGValue(colour) > kInkContrast)
+                    ink.emplace(x, y);
+            }
+        }
+        return ink;
+    };
+    const std::set<std::pair<int, int>> emboss = inkAt(CharAttr::Emboss), engrave = inkAt(CharAttr::Engrave);
+    const std::set<std::pair<int, int>> both = inkAt(CharAttrs(CharAttr::Emboss) | CharAttr::Engrave);
+    ASSERT_FALSE(emboss.empty());
+    ASSERT_NE(emboss, engrave);
+    std::set<std::pair<int, int>> either = emboss;
+    either.insert(engrave.begin(), engrave.end());
+    EXPECT_EQ(both, either);
 }
