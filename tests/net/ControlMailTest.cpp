@@ -310,6 +310,30 @@ TEST_F(ControlMailTest, ReceivedTextKeepsTheCharactersOfItsCharset)
     EXPECT_EQ(reader.GetText(), L"one\r\n\r\n  two <b> & three\r\nkept\r\n");
 }
 
+// A message cut before its closing delimiter opens with what arrived: its only part, or its last attachment.
+TEST_F(ControlMailTest, AMessageCutBeforeItsClosingDelimiterOpensWithWhatArrived)
+{
+    const CString head = L"From: a@example.test\r\nSubject: cut\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
+                         L"boundary=\"cut\"\r\n\r\n--cut\r\n";
+    const CString only = head + L"Content-Type: text/plain; charset=utf-8\r\n\r\nwhat arrived\r\n";
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", only));
+    EXPECT_EQ(reader.GetText(), L"what arrived\r\n");
+    CHostedEditor opener;
+    ASSERT_TRUE(opener.Call<bool>(L"OpenFileDirect", folder.Write(L"cut.eml", ToUtf8(only))));
+    EXPECT_EQ(opener.GetText(), L"what arrived\r\n");
+
+    const CString attached = head + L"Content-Type: text/html\r\n\r\n<p>body</p>\r\n--cut\r\nContent-Type: "
+                                    L"text/plain; name=\"a.txt\"\r\nContent-Disposition: attachment; "
+                                    L"filename=\"a.txt\"\r\n\r\nattached";
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", attached));
+    EXPECT_EQ(reader.GetText(), L"body\r\n");
+    const CAttachFileList& files = reader.GetDocument().GetAttachments();
+    ASSERT_EQ(files.GetCount(), 1);
+    EXPECT_EQ(ReadFileBytes(files.GetAt(0)).value_or(ByteVector()),
+              (ByteVector{'a', 't', 't', 'a', 'c', 'h', 'e', 'd'}));
+}
+
 // A message that is only a picture, in a mixed part or on its own, shows the picture, never its bytes as text.
 TEST_F(ControlMailTest, AMessageOfOnlyAPictureShowsThePicture)
 {

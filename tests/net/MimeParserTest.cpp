@@ -385,9 +385,9 @@ TEST(MimeParserTest, APartWithoutATypeIsPlainText)
 
 TEST(MimeParserTest, RefusesWhatItCannotRead)
 {
-    // A part with neither a type nor a body is left out; one without a closing delimiter too.
+    // A part with neither a type nor a body is left out, and so is what follows the closing delimiter.
     CMimeParser parser(Mail(L"b", {L"Content-Type: text/html\r\n\r\n<p>", L""}) +
-                       L"--b\r\nContent-Type: image/gif\r\n\r\nlost");
+                       L"--b\r\nContent-Type: image/gif\r\n\r\nafter the end");
     ASSERT_TRUE(parser.IsParsed());
     EXPECT_EQ(parser.GetMainPart()->GetNext(), nullptr);
 
@@ -396,6 +396,40 @@ TEST(MimeParserTest, RefusesWhatItCannotRead)
         deep = L"Content-Type: multipart/mixed; boundary=\"L" + CString::FromInt(level) + L"\"\r\n\r\n--L" +
                CString::FromInt(level) + L"\r\n" + deep + L"\r\n--L" + CString::FromInt(level) + L"--\r\n";
     EXPECT_FALSE(CMimeParser(deep).IsParsed());
+}
+
+// A message cut before its closing delimiter, as a broken download or a careless sender leaves it, keeps its last
+// part to the end of the text, at the top and inside a nested part.
+TEST(MimeParserTest, KeepsALastPartWhoseClosingDelimiterIsMissing)
+{
+    const CString head =
+        L"From: a@example.test\r\nSubject: cut\r\nContent-Type: multipart/mixed; boundary=\"b\"\r\n\r\n";
+    const CString onlyPart = head + L"--b\r\nContent-Type: text/plain\r\n\r\nwhat arrived\r\nand more";
+    CMimeParser only(onlyPart);
+    ASSERT_TRUE(only.IsParsed());
+    EXPECT_EQ(only.GetMainPart()->GetBody(), L"what arrived\r\nand more");
+
+    CMimeParser last(head + L"--b\r\nContent-Type: text/html\r\n\r\n<p>text</p>\r\n--b\r\n"
+                            L"Content-Type: text/plain; name=\"a.txt\"\r\n\r\nattached\r\n");
+    ASSERT_TRUE(last.IsParsed());
+    EXPECT_EQ(last.GetMainPart()->GetBody(), L"<p>text</p>");
+    ASSERT_NE(last.GetMainPart()->GetNext(), nullptr);
+    EXPECT_EQ(last.GetMainPart()->GetNext()->GetParameter(L"name"), L"a.txt");
+    EXPECT_EQ(last.GetMainPart()->GetNext()->GetBody(), L"attached\r\n");
+
+    // The inner part lost its end, the outer one did not: the inner part stops at the outer delimiter.
+    CMimeParser nested(head + L"--b\r\nContent-Type: multipart/alternative; boundary=\"i\"\r\n\r\n--i\r\n"
+                              L"Content-Type: text/plain\r\n\r\nplain\r\n--i\r\nContent-Type: text/html\r\n\r\n"
+                              L"<p>rich</p>\r\n--b\r\nContent-Type: text/plain; name=\"n.txt\"\r\n\r\nn\r\n--b--\r\n");
+    ASSERT_TRUE(nested.IsParsed());
+    EXPECT_EQ(nested.GetMainPart()->GetBody(), L"<p>rich</p>");
+    const CMimePart* alternative = nested.GetMainPart()->GetParent();
+    ASSERT_NE(alternative, nullptr);
+    ASSERT_NE(alternative->GetNext(), nullptr);
+    EXPECT_EQ(alternative->GetNext()->GetParameter(L"name"), L"n.txt");
+
+    // A delimiter line and nothing after it is still no part.
+    EXPECT_FALSE(CMimeParser(head + L"--b\r\n").IsParsed());
 }
 
 TEST(MimeParserTest, ReadsHeaderParameters)

@@ -416,21 +416,19 @@ bool CMimePart::ParseBody(int depth)
     const CString delimiter = L"--" + m_header.boundary;
     const CString closing = delimiter + L"--";
     const CString& body = m_body.GetText();
-    for (int start = FindDelimiter(body, delimiter, 0); start >= 0;)
+    for (int start = FindDelimiter(body, delimiter, 0); start >= 0 && body.Mid(start, closing.GetLength()) != closing;)
     {
+        // A last part whose closing delimiter never came, as in a cut download, runs to the end of the text: a
+        // reader shows what arrived.
         const int next = FindDelimiter(body, delimiter, start + 1);
-        if (next < 0)
-            break;
         // The CR LF in front of the next delimiter belongs to it.
-        const int end = next >= 2 && body.Mid(next - 2, 2) == kCrLf ? next - 2 : next;
+        const int end = next < 0 ? body.GetLength() : next >= 2 && body.Mid(next - 2, 2) == kCrLf ? next - 2 : next;
         if (!m_children->Add(body.View().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), *this,
                              depth + 1))
         {
             m_tooDeep = true;
             return false;
         }
-        if (body.Mid(next, closing.GetLength()) == closing)
-            break;
         start = next;
     }
     m_body.Empty();
