@@ -56,7 +56,8 @@ CString BuildUrl(const UrlParts& parts)
     }
 }
 
-// "C:\" or "\\server\" of a local path.
+// "C:\" or "\\server\" of a local path. A share path has no drive letter: its root is the server's, as in
+// GetUrlServerRoot, since its first three characters would cut the server's name in two.
 CString GetLocalRoot(const CString& path)
 {
     if (path.StartsWith(L"\\\\"))
@@ -268,6 +269,9 @@ CString UnescapeUrl(const CString& address)
                 return address;
             if (percent + 6 > length)
                 return text + address.Mid(percent);
+            // The escape names a UTF-16 code unit, so it is taken as it stands. A trip through the ANSI code
+            // page would turn a character that the code page lacks into "?", and a Latin-1 letter into a stray
+            // lead byte of a double-byte code page.
             const int unit = UnicodeEscapeAt(address, percent);
             if (unit < 0)
                 text += address.Mid(percent, 2);

@@ -137,6 +137,11 @@ TEST_F(UploadTest, TheDocumentGoesAmongTheFieldsWhereTheMarkerStands)
     std::vector<std::string> post = ReadPosts(1).at(0);
     ASSERT_EQ(post.size(), 4u) << testing::PrintToString(post);
     ExpectWhole(post[0]);
+    // Server scripts read the fixed request headers.
+    EXPECT_TRUE(
+        post[0].ends_with(" accept=image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
+                          "application/vnd.ms-powerpoint, application/msword, */*"))
+        << post[0];
     EXPECT_EQ(post[1], "field a 1");
     EXPECT_TRUE(post[2].starts_with("file doc d.htm text/html ")) << post[2];
     EXPECT_EQ(post[3], "field b " + std::string(6000, 'x'));

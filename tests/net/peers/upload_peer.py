@@ -1,5 +1,5 @@
 """A form handler: it reads each multipart/form-data post and reports "POST path length=announced received=bytes
-boundary=ok|bad:DIGITS", then "field NAME VALUE" (a value that is not UTF-8 as "cp949:HEX" or "bytes:HEX") or "file NAME FILENAME TYPE SIZE SHA" for each part in order, then "end".
+boundary=ok|bad:DIGITS cookie=COOKIE accept=ACCEPT", then "field NAME VALUE" (a value that is not UTF-8 as "cp949:HEX" or "bytes:HEX") or "file NAME FILENAME TYPE SIZE SHA" for each part in order, then "end".
 /status/N answers with status N, anything else with 200."""
 import hashlib
 import http.server
@@ -56,7 +56,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         boundary = self.headers.get("Content-Type", "").partition("boundary=")[2].encode()
         state = "ok" if BOUNDARY.match(boundary) else "bad"
         report("POST", self.path, "length=%d" % length, "received=%d" % len(body), "boundary=" + state + ":" + boundary.decode("latin-1").lstrip("-"),
-               "cookie=" + self.headers.get("Cookie", "-"))
+               "cookie=" + self.headers.get("Cookie", "-"), "accept=" + self.headers.get("Accept", "-"))
         found = parts(body, boundary)
         for head, content in found or []:
             name = quoted(head, "name")
