@@ -294,7 +294,10 @@ CKernelHandle LockFolder(const CString& folder)
 // The next numbered folder in turn that is free, made fresh, with `file` behind it; empty when none can be had.
 CTempFolderClaim ClaimNumberedFolder(const NumberedFolders& kind, std::wstring_view file)
 {
-    const CString folder = GetTempFolder() + kind.folder;
+    const CString temp = GetTempFolder();
+    if (temp.IsEmpty())
+        return {};
+    const CString folder = temp + kind.folder;
     if (!EnsureOwnFolder(folder))
         return {};
     for (int tried = 0; tried < kind.count; ++tried)
@@ -358,8 +361,10 @@ CString GetTempFolder()
 
 CString GetUniqueTempName(const CString& folder)
 {
+    // Without a temporary folder the system would take the current one.
+    const CString in = folder.IsEmpty() ? GetTempFolder() : folder;
     wchar_t path[MAX_PATH] = {};
-    if (!GetTempFileNameW((folder.IsEmpty() ? GetTempFolder() : folder).c_str(), L"tvword", 0, path))
+    if (in.IsEmpty() || !GetTempFileNameW(in.c_str(), L"tvword", 0, path))
         return {};
     DeleteFileW(path);
     const CString name = GetFileNameOf(path);
@@ -374,8 +379,9 @@ CString MakeTempFilePath(const CString& folder)
 
 CTempFileClaim::CTempFileClaim()
 {
+    const CString folder = GetTempFolder();
     wchar_t path[MAX_PATH] = {};
-    if (!GetTempFileNameW(GetTempFolder().c_str(), L"tvword", 0, path))
+    if (folder.IsEmpty() || !GetTempFileNameW(folder.c_str(), L"tvword", 0, path))
         return;
     m_claim = path;
     m_path = m_claim.Left(m_claim.ReverseFind(L'.'));

@@ -1,7 +1,9 @@
 #include "net/Paths.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "net/download/Downloads.h"
 #include "support/FileAccessLog.h"
+#include "support/HostedEditor.h"
 #include "support/PlantedLink.h"
 #include "support/Printers.h"
 #include "support/TempFolder.h"
@@ -276,7 +278,101 @@ TEST(PathsTest, SmallSystemLookups)
 namespace
 {
 constexpr wchar_t kClaimReportVariable[] = L"NET_TESTS_CLAIM_REPORT";
+constexpr wchar_t kUnmadeTempVariable[] = L"NET_TESTS_UNMADE_TEMP";
+
+// Runs the tests of this program that the filter names in a second process; its exit status.
+DWORD RunInSecondProcess(std::wstring_view filter)
+{
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    CString command = L"\"" + CString(program) + L"\" --gtest_filter=" + filter;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.GetBuffer(command.GetLength()), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return MAXDWORD;
+    DWORD status = MAXDWORD;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &status);
+    else
+        TerminateProcess(process.hProcess, status);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return status;
+}
+
+// The names at the root of the current drive.
+std::vector<CString> ListDriveRoot()
+{
+    std::vector<CString> names;
+    for (CFileFind find(L"\\*"); find.Next();)
+        names.push_back(find.GetFileName());
+    std::ranges::sort(names);
+    return names;
+}
 } // namespace
+
+// Run by the next test in a second process whose settings name a temporary folder that cannot be made: nothing that
+// needs the folder is made anywhere else, the root of the drive above all.
+TEST(PathsTest, MakesNothingWithoutATemporaryFolderForAnotherProcess)
+{
+    wchar_t unmade[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(kUnmadeTempVariable, unmade, MAX_PATH))
+        GTEST_SKIP() << "only run by another test";
+    // The user's settings of this process alone: a volatile key that stands in for them.
+    const CString key =
+        L"Software\\Skrivo2 tests unmade temp " + CString::FromInt(static_cast<int>(GetCurrentProcessId()));
+    HKEY settings = nullptr;
+    HKEY environment = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                              &settings, nullptr),
+              ERROR_SUCCESS);
+    const CScopeGuard removeKey([&] {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        if (environment)
+            RegCloseKey(environment);
+        RegCloseKey(settings);
+        RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    });
+    ASSERT_EQ(RegCreateKeyExW(settings, L"Environment", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                              &environment, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(environment, L"TEMP", 0, REG_SZ, reinterpret_cast<const BYTE*>(unmade),
+                             static_cast<DWORD>((wcslen(unmade) + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, settings), ERROR_SUCCESS);
+    const std::vector<CString> root = ListDriveRoot();
+
+    EXPECT_EQ(GetTempFolder(), L"");
+    EXPECT_EQ(GetUniqueTempName(), L"");
+    EXPECT_EQ(MakeTempFilePath(), L"");
+    EXPECT_EQ(CTempFileClaim().GetPath(), L"");
+    EXPECT_FALSE(GetTempHtmlPath());
+    EXPECT_FALSE(GetTempHtmlFolder());
+    EXPECT_FALSE(GetClipHtmlPath());
+    // An address too long for the cache's names is fetched into a folder of our own.
+    const CString longAddress = L"http://127.0.0.1:9/" + CString(std::wstring(300, L'x')) + L".gif";
+    EXPECT_EQ(DownloadUrlToCache(nullptr, longAddress, DownloadProgress::Hidden), L"");
+    {
+        CHostedEditor editor;
+        editor.PutHtml(L"<p>text</p>");
+        EXPECT_EQ(editor.Call<CString>(L"GetEmfPage", short{0}), L"");
+        EXPECT_FALSE(editor.Call<bool>(L"UploadLocalDocument", CString(L"http://127.0.0.1:9/"), CString(L"a=1"),
+                                       CString(L"d.htm"), CString(L"HTML")));
+    }
+    EXPECT_EQ(ListDriveRoot(), root);
+    EXPECT_FALSE(FolderExists(unmade));
+}
+
+TEST(PathsTest, WithoutATemporaryFolderNothingIsMadeAtTheRootOfTheDrive)
+{
+    const CTempFolder folder;
+    const CString unmade = folder.PathOf(L"missing\\Temp");
+    SetEnvironmentVariableW(kUnmadeTempVariable, unmade.c_str());
+    const CScopeGuard unset([] { SetEnvironmentVariableW(kUnmadeTempVariable, nullptr); });
+    EXPECT_EQ(RunInSecondProcess(L"PathsTest.MakesNothingWithoutATemporaryFolderForAnotherProcess"), 0u);
+}
 
 // Run by the next test in a second process: claims every numbered folder that it can, holding each, and lists them;
 // a line is empty where no folder was free.
@@ -310,17 +406,7 @@ TEST(PathsTest, AFolderIsHeldOnlyWhileItIsWritten)
     const CString report = folder.PathOf(L"claimed.txt");
     SetEnvironmentVariableW(kClaimReportVariable, report.c_str());
     const CScopeGuard unset([] { SetEnvironmentVariableW(kClaimReportVariable, nullptr); });
-    wchar_t program[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    CString command = L"\"" + CString(program) + L"\" --gtest_filter=PathsTest.ClaimsNumberedFoldersForAnotherProcess";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.GetBuffer(command.GetLength()), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    EXPECT_EQ(RunInSecondProcess(L"PathsTest.ClaimsNumberedFoldersForAnotherProcess"), 0u);
 
     const std::optional<ByteVector> claimed = ReadFileBytes(report);
     ASSERT_TRUE(claimed);

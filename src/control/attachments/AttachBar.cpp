@@ -53,10 +53,9 @@ CString DisplayNameOf(const CString& entry)
 // For an address: an empty file of the same type, whose icon the shell can tell. Empty when none is needed.
 CString MakeIconProbe(const CString& address)
 {
-    if (!IsAddress(address))
-        return {};
+    const CString folder = IsAddress(address) ? GetTempFolder() : CString();
     wchar_t path[MAX_PATH] = {};
-    if (!GetTempFileNameW(GetTempFolder().c_str(), L"tvword", 0, path))
+    if (folder.IsEmpty() || !GetTempFileNameW(folder.c_str(), L"tvword", 0, path))
         return {};
     CString probe = path;
     const int dot = address.ReverseFind(L'.');

@@ -98,9 +98,10 @@ void CTavoView::OnFileFtpOpen()
     }
     // The server names the file: only a plain name may become a file in our folder.
     const CString name = GetSafeLeafOfAddress(request.path);
-    if (name.IsEmpty())
+    const CString folder = GetTempFolder();
+    if (name.IsEmpty() || folder.IsEmpty())
         return;
-    const CString path = GetTempFolder() + L'\\' + name;
+    const CString path = folder + L'\\' + name;
     bool written = false;
     {
         const CGlobalLock bytes(request.data.Get());

@@ -108,6 +108,8 @@ bool CTavoWordDoc::ConvertSpreadsheet(const CString& path)
     if (folder.IsEmpty() || !CreateDirectoryW(folder.c_str(), nullptr))
         return false;
     const CScopeGuard deleteFolder([&] { DeleteFolderContents(folder, true); });
-    const CString output = folder + L"\\" + GetUniqueTempName(folder) + L".htm";
-    return RunConverter(GetFullPath(path), output, folder) && FileExists(output) && OpenHtml(output);
+    const CString title = GetUniqueTempName(folder);
+    const CString output = folder + L"\\" + title + L".htm";
+    return !title.IsEmpty() && RunConverter(GetFullPath(path), output, folder) && FileExists(output) &&
+           OpenHtml(output);
 }

@@ -88,8 +88,9 @@ CString CTavoWordDoc::SavePageToEmf(int pageNumber)
 {
     const CPageLayoutScope pageLayout(*this);
     CPage* page = m_bodyPages->GetPage(pageNumber);
+    const CString folder = GetTempFolder();
     wchar_t path[MAX_PATH] = {};
-    if (!page || !GetTempFileNameW(GetTempFolder().c_str(), L"tvWord", 0, path))
+    if (!page || folder.IsEmpty() || !GetTempFileNameW(folder.c_str(), L"tvWord", 0, path))
         return {};
     if (RecordPage(*this, *page, path))
         return path;

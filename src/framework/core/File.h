@@ -117,6 +117,9 @@ std::optional<ByteVector> ReadFileBytes(const CString& path);
 // Writes through a CReplacementFile; false, with the old file in place, on failure.
 bool WriteFileBytes(const CString& path, ByteSpan bytes);
 
+// A file, not a folder, and the path as it stands, not a pattern: every caller goes on to open, read, attach or
+// write what the path names, which neither a folder nor a wildcard can serve. Callers that want a folder ask
+// FolderExists, and those that search use CFileFind.
 bool FileExists(const CString& path);
 bool FolderExists(const CString& path);
 CString GetFullPath(const CString& path);

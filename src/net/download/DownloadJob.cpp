@@ -46,7 +46,10 @@ bool DownloadToFile(CDownloadJob& job, const CString& address, const CString& pa
 // Into a file of our own, for an address that the cache cannot take.
 bool DownloadBesideCache(CDownloadJob& job, const CString& address)
 {
-    const CString folder = GetTempFolder() + kFetchFolder;
+    const CString temp = GetTempFolder();
+    if (temp.IsEmpty())
+        return false;
+    const CString folder = temp + kFetchFolder;
     if (!FolderExists(folder))
         CreateDirectoryW(folder.c_str(), nullptr);
     // The file that names it stays while the picture comes, so that a download running beside this one is given
