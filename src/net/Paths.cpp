@@ -4,6 +4,7 @@
 #include "framework/core/File.h"
 
 #include "framework/core/Module.h"
+#include "resources/ids/NetIds.h"
 
 #include <bcrypt.h>
 #include <shlwapi.h>
@@ -399,6 +400,11 @@ CString GetIeDefaultScriptFont()
     if (face.IsEmpty())
         face = FindBrowserFont();
     return face;
+}
+
+CString DescribeUnclaimedFolder()
+{
+    return LoadText(GetTempFolder().IsEmpty() ? IDS_NO_TEMP_FOLDER : IDS_NO_FREE_TEMP_FOLDER);
 }
 
 CTempFolderClaim GetTempHtmlPath()

@@ -58,6 +58,9 @@ CTempFolderClaim GetTempHtmlFolder();
 // control while documents refer to such files; unset, every folder may be reused.
 inline std::function<bool(const CString& folder)> g_isTempFolderInUse;
 
+// Why no numbered folder could be claimed: no temporary folder at all, or every folder in use.
+CString DescribeUnclaimedFolder();
+
 // True when everything below the folder could be deleted; the folder itself goes too on request. A symbolic link or a
 // junction goes itself, never what it leads to; where the system cannot remove a link itself, the link stays and the
 // result is false. A folder that is itself a link is not emptied.

@@ -351,6 +351,8 @@ TEST(PathsTest, MakesNothingWithoutATemporaryFolderForAnotherProcess)
     EXPECT_FALSE(GetTempHtmlPath());
     EXPECT_FALSE(GetTempHtmlFolder());
     EXPECT_FALSE(GetClipHtmlPath());
+    // The user hears that the folder cannot be made, not that others use every one.
+    EXPECT_TRUE(DescribeUnclaimedFolder().Contains(L"TEMP")) << ToUtf8(DescribeUnclaimedFolder());
     // An address too long for the cache's names is fetched into a folder of our own.
     const CString longAddress = L"http://127.0.0.1:9/" + CString(std::wstring(300, L'x')) + L".gif";
     EXPECT_EQ(DownloadUrlToCache(nullptr, longAddress, DownloadProgress::Hidden), L"");
@@ -358,6 +360,7 @@ TEST(PathsTest, MakesNothingWithoutATemporaryFolderForAnotherProcess)
         CHostedEditor editor;
         editor.PutHtml(L"<p>text</p>");
         EXPECT_EQ(editor.Call<CString>(L"GetEmfPage", short{0}), L"");
+        EXPECT_TRUE(FAILED(editor.TryInvoke(L"GetHtmlSrc", DISPATCH_METHOD)));
         EXPECT_FALSE(editor.Call<bool>(L"UploadLocalDocument", CString(L"http://127.0.0.1:9/"), CString(L"a=1"),
                                        CString(L"d.htm"), CString(L"HTML")));
     }

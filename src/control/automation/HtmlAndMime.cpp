@@ -159,7 +159,7 @@ CString CTavoXCtrl::GetExportedHtml()
 {
     HtmlText html = GetHtmlText();
     if (html.tempPath.IsEmpty())
-        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+        throw CException(DescribeUnclaimedFolder());
     return std::move(html.text);
 }
 
@@ -201,7 +201,7 @@ void CTavoXCtrl::ViewInBrowser()
     const CTempFolderClaim claim = GetTempHtmlPath();
     const CString& path = claim.GetPath();
     if (path.IsEmpty())
-        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+        throw CException(DescribeUnclaimedFolder());
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
     bool written = false;
     {
@@ -522,7 +522,7 @@ CString CTavoXCtrl::GetMimeValue()
     m_saveContext->Reset();
     CMimeWriter writer(*m_pDoc);
     if (!writer.HasFolder())
-        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+        throw CException(DescribeUnclaimedFolder());
     return writer.ComposeMessage();
 }
 
@@ -636,7 +636,7 @@ CString CTavoXCtrl::MimeToHtml(const CString& mime)
     const CWaitCursor wait;
     ReceivedMessage received(mime);
     if (received.root && !received.claim)
-        throw CException(LoadText(IDS_NO_FREE_TEMP_FOLDER));
+        throw CException(DescribeUnclaimedFolder());
     KeepMessageFolder(received.folder);
     if (!received.IsUsable())
         return {};

@@ -133,7 +133,7 @@ void CTavoView::OnFileFtpSave()
     const CTempFolderClaim folder = GetTempHtmlFolder();
     if (!folder)
     {
-        MessageBoxIfEnabled(LoadText(IDS_NO_FREE_TEMP_FOLDER).View());
+        MessageBoxIfEnabled(DescribeUnclaimedFolder().View());
         return;
     }
     m_pWordDoc->SetFtpLocation(
