@@ -63,6 +63,9 @@ CTavoXCtrl::CTavoXCtrl()
 CTavoXCtrl::~CTavoXCtrl()
 {
     DeleteEditors();
+    // No document lists the attachments any more: let go of their folders before they are removed, or they would
+    // look held and stay.
+    m_heldMessageFolders.clear();
     RemoveMessageFolders();
 }
 

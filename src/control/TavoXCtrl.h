@@ -471,6 +471,9 @@ private:
     void ImportHtml(const CString& htmlSrc, CLine* before);
     // Puts files of a message into the document's attachments and shows them.
     void ShowMessageAttachments(const std::vector<CString>& paths, AttachmentMerge merge);
+    // Keeps a received message's folder held, against other processes too, while the document lists an attachment
+    // in it, and lets go of the held folders that it no longer lists.
+    void HoldMessageFolder(CTempFolderClaim claim);
     // Keeps the temporary folders that hold files of live documents from being emptied.
     static void KeepTemporaryFilesOfDocuments();
     static bool IsTempFolderInUse(const CString& folder);
@@ -522,6 +525,7 @@ private:
     CComPtr<IWebBrowser2> m_pWebBrowser;
     CComPtr<CEventSink> m_pEventSink;
     DWORD m_dwSinkCookie = 0;
+    std::vector<CTempFolderClaim> m_heldMessageFolders;
 
     // The last one is the present editor; any others lost their window while code of theirs was still running.
     std::list<CFramedDocument> m_editors;

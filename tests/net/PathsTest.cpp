@@ -1,4 +1,6 @@
 #include "net/Paths.h"
+#include "document/AttachFileList.h"
+#include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "net/download/Downloads.h"
@@ -421,4 +423,40 @@ TEST(PathsTest, AFolderIsHeldOnlyWhileItIsWritten)
     EXPECT_EQ(std::ranges::count_if(lines, [](const CString& line) { return !line.IsEmpty(); }), 28);
     EXPECT_TRUE(lines.back().IsEmpty());
     EXPECT_TRUE(FileExists(kept));
+}
+
+// The attachments of a message that a document shows stay while it lists them, though another process claims every
+// numbered folder; once the document lists them no more, their folder is free again.
+TEST(PathsTest, AnotherProcessLeavesTheFolderOfAShownMessagesAttachments)
+{
+    const CTempFolder folder;
+    const CString report = folder.PathOf(L"claimed.txt");
+    SetEnvironmentVariableW(kClaimReportVariable, report.c_str());
+    const CScopeGuard unset([] { SetEnvironmentVariableW(kClaimReportVariable, nullptr); });
+    const auto claimedElsewhere = [&] {
+        DeleteFileW(report.c_str());
+        EXPECT_EQ(RunInSecondProcess(L"PathsTest.ClaimsNumberedFoldersForAnotherProcess"), 0u);
+        const std::optional<ByteVector> claimed = ReadFileBytes(report);
+        return claimed ? Split(FromUtf8(AsChars(*claimed)), L'\n') : std::vector<CString>();
+    };
+    const auto holds = [](const std::vector<CString>& folders, const CString& path) {
+        return std::ranges::any_of(folders, [&](const CString& claimed) {
+            return !claimed.IsEmpty() && StartsWithNoCase(path, claimed + L'\\');
+        });
+    };
+
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(
+        L"PutMimeValue",
+        CString(L"From: a@example.test\r\nContent-Type: multipart/mixed; boundary=\"m\"\r\n\r\n--m\r\nContent-Type: "
+                L"text/html\r\n\r\n<p>see the file</p>\r\n--m\r\nContent-Type: text/plain\r\nContent-Disposition: "
+                L"attachment; filename=\"a.txt\"\r\n\r\nattached\r\n--m--\r\n")));
+    ASSERT_EQ(reader.GetDocument().GetAttachments().GetCount(), 1);
+    const CString attachment = reader.GetDocument().GetAttachments().GetAt(0);
+    EXPECT_FALSE(holds(claimedElsewhere(), attachment));
+    EXPECT_TRUE(FileExists(attachment));
+
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue",
+                                  CString(L"From: a@example.test\r\nContent-Type: text/plain\r\n\r\nno files\r\n")));
+    EXPECT_TRUE(holds(claimedElsewhere(), attachment));
 }

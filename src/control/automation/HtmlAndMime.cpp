@@ -110,6 +110,14 @@ std::optional<CTextPos> PositionBeforeFlowEnd(CLine& line, int cells)
     return std::nullopt;
 }
 
+// True when an attachment lies in the folder or below it.
+bool ListsFileIn(const CAttachFileList& attachments, const CString& folder)
+{
+    const CString prefix = ToLower(folder + L"\\");
+    return std::ranges::any_of(attachments,
+                               [&](const CString& path) { return ToLower(path).StartsWith(prefix.View()); });
+}
+
 // A message from the host, parsed, and the folder that its parts are saved in.
 struct ReceivedMessage
 {
@@ -554,6 +562,7 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
         return false;
 
     ShowMessageAttachments(message.GetAttachmentPaths(), AttachmentMerge::Replace);
+    HoldMessageFolder(std::move(received.claim));
     // A name from the message is no place to save to: the first Save asks for one.
     CString name = ToSafeFileName(received.root->GetParameter(L"filename"));
     if (name.IsEmpty())
@@ -611,6 +620,7 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
     if (!m_pDoc)
         return false;
     ShowMessageAttachments(message.GetAttachmentPaths(), AttachmentMerge::Add);
+    HoldMessageFolder(std::move(received.claim));
     return true;
 }
 
@@ -626,6 +636,18 @@ void CTavoXCtrl::ShowMessageAttachments(const std::vector<CString>& paths, Attac
     m_pFrame->GetAttachBar().SetFiles(attachments);
     if (!attachments.IsEmpty())
         m_pFrame->ShowAttachBar(true);
+}
+
+void CTavoXCtrl::HoldMessageFolder(CTempFolderClaim claim)
+{
+    // The claim's lock is what another process sees: without it, that process would empty the folder while this
+    // document still sends the files along.
+    const auto isListed = [this](const CString& folder) {
+        return m_pDoc && ListsFileIn(m_pDoc->GetAttachments(), folder);
+    };
+    if (claim && isListed(claim.GetPath()))
+        m_heldMessageFolders.push_back(std::move(claim));
+    std::erase_if(m_heldMessageFolders, [&](const CTempFolderClaim& held) { return !isListed(held.GetPath()); });
 }
 
 CString CTavoXCtrl::MimeToHtml(const CString& mime)
