@@ -248,9 +248,9 @@ bool CFormConnection::Post(const CString& boundary, const CString& before, const
     const CInternetHandle request =
         Own(HttpOpenRequestW(m_connection.Get(), L"POST", m_object.c_str(), nullptr, nullptr, nullptr, flags, 0));
     HINTERNET handle = request.Get();
-    // Replace alone still puts the list on a request that names no accept types: the upload test reads it at the
-    // server.
-    AddHeader(handle, kAcceptHeader, HTTP_ADDREQ_FLAG_REPLACE);
+    // Replace, or add where the request holds no Accept line yet: the request is opened without accept types, and on
+    // the system's own internet library a replace alone adds nothing then, so the list would never reach the server.
+    AddHeader(handle, kAcceptHeader, HTTP_ADDREQ_FLAG_REPLACE | HTTP_ADDREQ_FLAG_ADD);
     AddHeader(handle, CString(kFixedHeadersBeforeType), HTTP_ADDREQ_FLAG_ADD);
     AddHeader(handle, L"Content-Type: multipart/form-data; boundary=" + boundary + kCrLf, HTTP_ADDREQ_FLAG_ADD);
     AddHeader(handle, L"Accept-Encoding: gzip, deflate\r\n", HTTP_ADDREQ_FLAG_ADD);
