@@ -1134,6 +1134,47 @@ TEST_F(WordImportTest, DrawsTheShapeOfAnInlinePictureWithoutItsPicture)
               cells.end());
 }
 
+// A descriptor of the older kind is followed by a plain metafile, which is kept whole; what follows it in place of
+// a metafile (a bitmap, as older writers stored them) makes no picture.
+TEST_F(WordImportTest, TakesOnlyAMetafileAfterAnOlderPictureDescriptor)
+{
+    // A metafile of a header and the closing record; a bitmap's info header.
+    const ByteVector metafile = Hex("0100 0900 0003 0c000000 0000 03000000 0000 03000000 0000");
+    const ByteVector bitmap = Hex("28000000 08000000 08000000 0100 1800 00000000 00000000 00000000 00000000 "
+                                  "00000000 00000000");
+    for (const ByteVector* follows : {&metafile, &bitmap})
+    {
+        SCOPED_TRACE(follows == &metafile ? "metafile" : "bitmap");
+        StreamMap streams = ReadStreams(FixturePath(L"picture.doc"));
+        ByteVector& data = streams[L"Data"];
+        const uint16_t headerSize = ReadLE16(data, 4);
+        ASSERT_LE(headerSize + follows->size(), data.size());
+        constexpr uint16_t kAnisotropic = 8; // a mapping mode of a metafile picture
+        PutUInt16LE(data.data() + 6, kAnisotropic);
+        PutUInt32LE(data.data(), static_cast<uint32_t>(headerSize + follows->size()));
+        std::ranges::copy(*follows, data.begin() + headerSize);
+        const CString path = folder.PathOf(L"older.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+
+        const CPictureFrame* picture = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            picture = picture ? picture : frame.AsPicture();
+        if (follows == &bitmap)
+        {
+            EXPECT_FALSE(picture);
+            continue;
+        }
+        ASSERT_TRUE(picture);
+        const CPictureEntry* entry = read.GetPictures().FindById(picture->GetPictureId());
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->GetType(), PictureType::Wmf);
+        const CGlobalLock stored(entry->GetData());
+        EXPECT_TRUE(std::ranges::equal(stored.GetBytes(), metafile));
+    }
+}
+
 // A link whose result is only a picture is bound to the picture's frame, and marks no text.
 TEST_F(WordImportTest, BindsALinkOverAPictureToItsFrame)
 {

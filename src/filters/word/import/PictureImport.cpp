@@ -29,6 +29,12 @@ constexpr size_t kPicfCropLeftAt = 36;
 constexpr size_t kPicfCropTopAt = 38;
 constexpr uint16_t kDrawingPicture = 0x64;
 constexpr uint16_t kDrawingPictureWithName = 0x66;
+// The header of a plain metafile after the descriptor: its kind, its header size in words and its version.
+constexpr size_t kMetaHeaderProbeSize = 10;
+constexpr size_t kMetaHeaderWordsAt = 2;
+constexpr size_t kMetaVersionAt = 4;
+constexpr uint16_t kMetaHeaderWords = 9;
+constexpr uint16_t kMetaVersion = 0x300;
 constexpr int kScaleUnit = 1000; // per mille
 
 constexpr int32_t kShapeContainer = 0xF004;
@@ -177,6 +183,8 @@ std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEsche
         const ByteVector metafileHeader = read(body + uids * kUidSize, kMetafileHeaderSize);
         if (metafileHeader.size() < kMetafileHeaderSize || ReadLE32(metafileHeader, kMetafileSavedSizeAt) != length)
             return std::nullopt;
+        // A metafile that the writer left uncompressed (its compression byte says so) is kept as it is: inflating
+        // bytes that were never deflated could only fail and lose the picture.
         if (metafileHeader[kMetafileCompressionAt] == kDeflated)
         {
             const uint32_t size = ReadLE32(metafileHeader, kMetafileSizeAt);
@@ -188,6 +196,8 @@ std::optional<CWordConverter::PictureData> CWordConverter::ReadBlip(const CEsche
     }
     else if (entry.windowsType == kBlipDib)
     {
+        // The store holds packed bitmaps only as the cache of a picture decoded at a size; what a document loads is
+        // a file, and every writer saves it as one, so a packed bitmap gets the header that makes it a BMP file.
         std::optional<ByteVector> file = DibToBmpFile(bytes);
         if (!file)
             return std::nullopt;
@@ -256,9 +266,12 @@ CFrame* CWordConverter::ImportInlinePicture()
     }
     else
     {
-        // A plain metafile follows the descriptor.
+        // A plain metafile follows the descriptor; older writers put bitmaps in the same place, and those are not
+        // metafiles, so only what begins with a metafile header is taken. The metafile is stored whole, from its
+        // header to the descriptor's end, as the picture store's metafile kind expects it.
         ByteVector bytes = m_parser->ReadData(position, size - headerSize);
-        if (bytes.size() == size - headerSize && !bytes.empty())
+        if (bytes.size() == size - headerSize && bytes.size() >= kMetaHeaderProbeSize &&
+            ReadLE16(bytes, kMetaHeaderWordsAt) == kMetaHeaderWords && ReadLE16(bytes, kMetaVersionAt) == kMetaVersion)
             picture = PictureData{std::move(bytes), PictureType::Wmf};
     }
     if (!picture)
