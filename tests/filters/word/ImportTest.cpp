@@ -1227,8 +1227,8 @@ TEST_F(WordImportTest, ShowsTheTextOfAnAnchorsMacroButton)
     int anchors = 0;
     for (const CCharCell& cell : BodyCells())
         anchors += cell.GetKind(body.GetCharFormats()) == CellKind::Anchor ? 1 : 0;
-    // The picture in the button's instruction stands in the text, as does the one of its result.
-    EXPECT_EQ(anchors, 2);
+    // The picture of its result stands in the text; the link's data that the instruction still names is no picture.
+    EXPECT_EQ(anchors, 1);
 }
 
 TEST_F(WordImportTest, SurvivesDamagedDocuments)
@@ -1308,6 +1308,67 @@ TEST_F(WordImportTest, PlacesFloatingPicturesAndTextBoxes)
         std::ranges::count_if(
             cells, [&](const CCharCell& cell) { return cell.GetKind(body.GetCharFormats()) == CellKind::Anchor; }),
         2);
+}
+
+// A floating picture takes the properties of its shape: its place behind the text, its flips and its wrap distances.
+TEST_F(WordImportTest, GivesAFloatingPictureItsShapesProperties)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"shapes.doc"));
+    ByteVector& table = streams[L"1Table"];
+    // The picture's shape record (instance 75), then its properties.
+    constexpr uint8_t kPictureShape[] = {0xB2, 0x04, 0x0A, 0xF0};
+    const auto found = std::ranges::search(table, kPictureShape);
+    ASSERT_FALSE(found.empty());
+    const size_t shapeAt = static_cast<size_t>(found.begin() - table.begin());
+    constexpr size_t kFlipVertical = 0x80;
+    table[shapeAt + 12] |= kFlipVertical;
+    const size_t propertiesAt = shapeAt + 16;
+    ASSERT_EQ(ReadLE16(table, propertiesAt + 2), 0xF00B);
+    // Five properties other than the picture's own become the wrap distances (in EMU) and the shape flag word.
+    const std::pair<uint16_t, uint32_t> properties[] = {
+        {900, 180000}, {901, 90000}, {902, 360000}, {903, 270000}, {831, 1}};
+    constexpr uint16_t kPictureIndex = 260;
+    const size_t propertyCount = ReadLE16(table, propertiesAt) >> 4;
+    size_t given = 0;
+    for (size_t i = 0; i < propertyCount && given < std::size(properties); ++i)
+    {
+        uint8_t* entry = table.data() + propertiesAt + 8 + 6 * i;
+        if ((ReadLE16(table, propertiesAt + 8 + 6 * i) & 0x3FFF) == kPictureIndex)
+            continue;
+        PutUInt16LE(entry, properties[given].first);
+        PutUInt32LE(entry + 2, properties[given].second);
+        ++given;
+    }
+    ASSERT_EQ(given, std::size(properties));
+    // The picture's anchor does not put it below the text; only its flag word does.
+    const ByteVector& fib = streams[L"WordDocument"];
+    const uint32_t anchors = ReadLE32(fib, FibFcOffset(FibTable::PlcSpaMom));
+    const uint32_t anchorsSize = ReadLE32(fib, FibLcbOffset(FibTable::PlcSpaMom));
+    constexpr size_t kAnchorSize = 26, kAnchorFlagsAt = 20;
+    constexpr uint16_t kBelowText = 0x4000;
+    const size_t count = (anchorsSize - 4) / (4 + kAnchorSize);
+    for (size_t i = 0; i < count; ++i)
+    {
+        uint8_t* flags = table.data() + anchors + 4 * (count + 1) + kAnchorSize * i + kAnchorFlagsAt;
+        PutUInt16LE(flags,
+                    static_cast<uint16_t>(ReadLE16(table, static_cast<size_t>(flags - table.data())) & ~kBelowText));
+    }
+    const CString path = folder.PathOf(L"pictureshape.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+
+    const CPictureFrame* picture = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        picture = picture ? picture : frame.AsPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->HasFlag(FrameFlag::BehindText));
+    // 0.5 cm, 0.25 cm, 1 cm and 0.75 cm.
+    EXPECT_EQ(picture->GetMargins(), CRect(283, 142, 567, 425));
+    ASSERT_TRUE(picture->GetShape());
+    EXPECT_TRUE(picture->GetShape()->GetMirrors().mirroredVertical);
+    // No line is drawn round a picture whose shape has none, and the picture fills its outline.
+    EXPECT_EQ(picture->GetShape()->GetLine().GetColor(), kNoColor);
+    EXPECT_EQ(picture->GetShape()->GetFill().GetType(), FillType::Picture);
 }
 
 TEST_F(WordImportTest, PutsOtherColumnsAfterAContinuousBreakInABandOfTheirOwn)

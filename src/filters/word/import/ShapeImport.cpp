@@ -137,7 +137,7 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     if (!frame)
         return nullptr;
     PlaceShapeFrame(*frame, *anchor, wrap);
-    if (m_lastShapeFlags != 0 && !headerTextMode)
+    if (m_lastShapeFlags != 0)
         frame->SetFlag(FrameFlag::BehindText);
     return m_body.GetFloatingFrames().AddTail(std::move(frame));
 }
@@ -184,7 +184,12 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
     CRect insets = kTextInsets;
     ShapeLook look;
     if (CShape* autoShape = frame->GetShape())
+    {
         ApplyShapeProperties(shape, *autoShape, frame->IsTextBox() ? &insets : nullptr, wrap, look);
+        // A picture's outline is filled with the picture, whatever fill its properties name.
+        if (frame->IsPicture())
+            autoShape->GetFill().SetType(FillType::Picture);
+    }
     else if (CDrawFigure* figure = frame->GetFigure();
              figure && (frame->Is(CFrameType::Line) || frame->Is(CFrameType::Polygon)))
         ApplyShapeProperties(shape, *figure, nullptr, wrap, look);
@@ -209,7 +214,16 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
     m_lastShapeFlags = look.shapeFlags;
     const bool flipV = shape.flipV || look.flipV;
     const bool flipH = shape.flipH || look.flipH;
-    if (CShape* autoShape = frame->GetShape())
+    if (CShape* autoShape = frame->GetShape(); autoShape && frame->IsPicture())
+    {
+        // The editor draws a picture as it is stored; its outline keeps the flips, which go out again when the
+        // document is saved.
+        if (flipV)
+            autoShape->MirrorVertical();
+        if (flipH)
+            autoShape->MirrorHorizontal();
+    }
+    else if (autoShape)
     {
         autoShape->Update3D(rect);
         if (flipV)
@@ -506,6 +520,16 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRec
         return nullptr;
     std::unique_ptr<CPictureFrame> frame = CreatePictureFrame(id, rect, FramePlacement::Floating);
     ApplyPictureCrop(shape, *frame);
+    // The picture stands in a rectangle without a line, which takes the shape's properties (its border, wrap
+    // distances, flips and place before or behind the text) as any shape does.
+    if (std::unique_ptr<CShape> outline = CreateShape(kRectangleShapeType, rect))
+    {
+        CLineStyle& line = outline->GetLine();
+        line.SetColor(kNoColor);
+        line.SetLineType(LineType::Solid);
+        line.SetWidth(1);
+        SetPictureFillOutline(*frame, std::move(outline));
+    }
     return frame;
 }
 
