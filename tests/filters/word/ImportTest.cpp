@@ -912,6 +912,32 @@ TEST_F(WordImportTest, SpreadsAMergedCellOverTheRowsThatItSpans)
     EXPECT_EQ(merged.GetBottom(), table->GetRowAt(2)->GetCellAt(0)->GetBottom());
 }
 
+// A cell merged over rows of set heights sets the height of all of them; in a row that holds a floating object the
+// cells keep their text at the top.
+TEST_F(WordImportTest, GivesAMergedCellTheSetHeightsOfItsRows)
+{
+    ASSERT_TRUE(Read(L"aligned.doc"));
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const CTableCell& merged = *table->GetRowAt(0)->GetCellAt(0);
+    ASSERT_EQ(CellText(merged), L"merged");
+    int rowsSet = 0;
+    for (int row = 0; row < 3; ++row)
+    {
+        const CTableCell& cell = *table->GetRowAt(row)->GetLastCell();
+        EXPECT_GT(cell.GetSetHeight(), 0);
+        rowsSet += cell.GetSetHeight();
+    }
+    // 1, 1.5 and 2 cm.
+    EXPECT_NEAR(rowsSet, 2552, 60);
+    EXPECT_EQ(merged.GetSetHeight(), rowsSet);
+    EXPECT_EQ(merged.GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+    EXPECT_EQ(table->GetRowAt(0)->GetLastCell()->GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+    EXPECT_EQ(table->GetRowAt(1)->GetLastCell()->GetFrame().GetVerticalAlign(), VerticalAlign::Top);
+    EXPECT_EQ(table->GetRowAt(2)->GetLastCell()->GetFrame().GetVerticalAlign(), VerticalAlign::Center);
+}
+
 TEST_F(WordImportTest, PutsFootnotesInTheNoteAreaWithTheirMarkers)
 {
     ASSERT_TRUE(Read(L"rich.doc"));

@@ -42,6 +42,8 @@ int BorderWidthTwips(const CWordBrc& border)
 CCellBorder ToCellBorder(const CWordBrc& border)
 {
     const int width = BorderWidthTwips(border);
+    // No border is the editor's own "no line" (no colour, no line type, no width): the value that the cell dialog
+    // and the other importers give a side without a line, so that the dialog shows a side read from Word as cleared.
     if (width == 0)
         return CCellBorder(kNoColor, LineType::None, 0);
     const COLORREF color = border.colorIsRgb ? static_cast<COLORREF>(border.color) : IcoToColor(border.color);
@@ -528,6 +530,8 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
         const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
         const int border = topBorder(tap);
         const int height = heights[rowIndex] + border;
+        const int setHeight = tap.dyaRowHeight != 0 ? std::abs(tap.dyaRowHeight) + border : 0;
+        const bool holdsFloating = HoldsFloatingObject(pendingRow.cells);
         CTableRow& row = table->AppendRow();
         CTableCell* previous = nullptr;
         for (int j = 0; j < count; ++j)
@@ -547,24 +551,28 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
             {
                 if (const auto start = mergeStarts.find(cellLeft); start != mergeStarts.end())
                 {
-                    start->second->SetBottom(y + height);
+                    // The merged cell reaches down over this one, and a height that it sets covers this one's too.
+                    CTableCell& merged = *start->second;
+                    merged.SetBottom(y + height);
+                    if (merged.GetSetHeight() != 0)
+                        merged.SetSetHeight(merged.GetSetHeight() + setHeight);
                     continue;
                 }
             }
             CTableCell& cell =
                 row.AppendCell(MakeTableCell(std::move(text), CRect(cellLeft, y, cellRight, y + height)));
-            if (tap.dyaRowHeight != 0)
-                cell.SetSetHeight(std::abs(tap.dyaRowHeight) + border);
+            if (setHeight != 0)
+                cell.SetSetHeight(setHeight);
             // A row of an exact height does not grow with its text.
             cell.SetFlag(TableCellFlag::FixedHeight, tap.dyaRowHeight < 0);
             bool lastColumn = true;
             for (int later = j + 1; later < count && lastColumn; ++later)
                 lastColumn = tap.rgtc[later].merged != 0;
-            made.push_back(
-                {&cell,
-                 &tap,
-                 j,
-                 {&pendingRow == &pending.rows.front(), &pendingRow == &pending.rows.back(), j == 0, lastColumn}});
+            made.push_back({&cell,
+                            &tap,
+                            j,
+                            {&pendingRow == &pending.rows.front(), &pendingRow == &pending.rows.back(), j == 0,
+                             lastColumn, holdsFloating}});
             if (tc.verticalMerge && tc.verticalRestart)
                 mergeStarts[cellLeft] = &cell;
             else
@@ -637,7 +645,7 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
         return ToCellBorder(line);
     };
     CCellBorders& borders = cell.GetBorders();
-    ApplyCellLayout(cell, tap, index);
+    ApplyCellLayout(cell, tap, index, place.rowHoldsFloating);
     borders.top = side(kTop, place.firstRow, kInsideHorizontal);
     borders.left = side(kLeft, place.firstColumn, kInsideVertical);
     borders.bottom = side(kBottom, place.lastRow, kInsideHorizontal);
@@ -766,10 +774,33 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
     frame.SetMargins(CRect(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom));
 }
 
-void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const
+bool CWordConverter::HoldsFloatingObject(const std::vector<std::unique_ptr<CLineList>>& cells) const
+{
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const std::unique_ptr<CLineList>& lines : cells)
+    {
+        if (!lines)
+            continue;
+        for (const CLine& line : *lines)
+        {
+            for (const CCharCell& cell : line.GetCells())
+            {
+                if (cell.GetKind(formats) != CellKind::Anchor)
+                    continue;
+                const CFrame* frame = m_body.GetFloatingFrames().FindByIdDeep(cell.code);
+                if (frame && frame->IsFloating())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index, bool rowHoldsFloating) const
 {
     CFrame& frame = cell.GetFrame();
-    switch (tap.rgtc[index].verticalAlign)
+    // An object that floats in a row is placed from the top of its cell, and the cell's text stays with it there.
+    switch (rowHoldsFloating ? 0 : tap.rgtc[index].verticalAlign)
     {
     case 1: frame.SetVerticalAlign(VerticalAlign::Center); break;
     case 2: frame.SetVerticalAlign(VerticalAlign::Bottom); break;

@@ -305,6 +305,8 @@ private:
     struct CellPlace
     {
         bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false;
+        // A floating object stands in the row: its cells keep their text at the top.
+        bool rowHoldsFloating = false;
     };
     struct CellToFill
     {
@@ -319,7 +321,9 @@ private:
     // left side.
     void AddFillerCells(CTable& table, int right);
     // The cell's vertical alignment and its margins, from its paddings.
-    void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index) const;
+    void ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int index, bool rowHoldsFloating) const;
+    // True when a line of the row's cells anchors a frame that floats.
+    bool HoldsFloatingObject(const std::vector<std::unique_ptr<CLineList>>& cells) const;
     // A table whose first row has a position: it floats there, and the text wraps around it.
     void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
     void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
