@@ -1725,6 +1725,30 @@ TEST_F(WordImportTest, ReadsWordsOwnCharactersAsWhatTheyShow)
         EXPECT_NE(text.find(words), std::wstring::npos) << ToUtf8(words);
 }
 
+// A symbol face's code that only that face draws keeps its low byte and is drawn in that face for every script.
+TEST_F(WordImportTest, DrawsACodeOfASymbolFaceInThatFace)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"glyphs.doc"));
+    ByteVector& text = streams[L"WordDocument"];
+    // The bullet of the Symbol face becomes a code that the face's table does not name.
+    constexpr uint8_t kBullet[] = {0xB7, 0xF0};
+    const auto found = std::ranges::search(text, kBullet);
+    ASSERT_FALSE(found.empty());
+    constexpr wchar_t kUnnamed = 0xF0FF;
+    ASSERT_EQ(CWordFormatMapper::MapSymbolChar(kUnnamed, L"Symbol"), L'\xFF');
+    PutUInt16LE(&*found.begin(), kUnnamed);
+    const CString path = folder.PathOf(L"symbol.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+
+    const std::vector<CCharCell> cells = BodyCells();
+    const auto symbol = std::ranges::find_if(cells, [](const CCharCell& cell) { return cell.code == L'\xFF'; });
+    ASSERT_NE(symbol, cells.end());
+    const CCharFormat& format = body.GetCharFormats().GetAt(symbol->formatIndex);
+    EXPECT_EQ(body.GetFonts().GetFaceName(format.latinFont), CString(L"Symbol"));
+    EXPECT_EQ(format.wideFont, format.latinFont);
+}
+
 TEST_F(WordImportTest, ReadsQuotesAndEllipsesOfEightBitText)
 {
     ASSERT_TRUE(Read(L"quotes.doc"));

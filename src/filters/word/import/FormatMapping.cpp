@@ -373,6 +373,7 @@ void CWordFormatMapper::ConvertTabs(CParaFormat& format, const CWordPap& pap) co
         const std::optional<TabKind> kind = TabKindOf(pap.tabJc[i]);
         if (inContents && kind == TabKind::Right)
             position = std::max(1, position - kTocRightTabShift);
+        // The editor's tab stops know four kinds and make a stop of any other kind a left one; so does a bar tab.
         format.tabs[slot++] = {position, LeaderOf(pap.tabTlc[i]), kind.value_or(TabKind::Left)};
     }
     std::sort(format.tabs.begin(), format.tabs.begin() + slot,
@@ -426,6 +427,8 @@ void CWordFormatMapper::ConvertShading(const CWordShd* shading, CParaFormat& for
     }
     const std::optional<COLORREF> fore = ShadingColor(*shading, shading->foreground);
     const std::optional<COLORREF> back = ShadingColor(*shading, shading->background);
+    // A clear pattern with a background colour is how Word stores a plain fill colour, and how other writers store
+    // a paragraph's background: Word shows that colour, so the paragraph is filled with it.
     if (shading->pattern == kSolidPattern || (shading->pattern == kClearPattern && back))
     {
         // One colour fills the paragraph.

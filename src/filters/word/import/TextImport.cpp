@@ -489,7 +489,12 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
         {
             const CString face = m_body.GetFonts().GetFaceName(m_body.GetCharFormats().GetAt(m_charFormat).latinFont);
             if (const std::optional<wchar_t> mapped = MapSymbolChar(code, face.View()))
+            {
                 cell.code = *mapped;
+                // A code that only the symbol face draws is drawn in it whichever script it is taken for.
+                if (*mapped == (code & 0xFF))
+                    m_latinFont = true;
+            }
         }
         else if (TakesLatinFont(code))
             m_latinFont = true;

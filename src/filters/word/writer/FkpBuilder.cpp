@@ -98,7 +98,10 @@ int CFkpBuilder::SharedWith(int run, int count) const
     return -1;
 }
 
-// A run without a block of its own takes that of the first run with its format and kind.
+// A run without a block of its own takes that of the first run with its format and kind. The run list builds the
+// block of each format and kind once, so that a long text keeps few; the block taken is the one this run would have
+// built. A paragraph mark is a kind of its own, so it takes only an earlier mark's block, never the block of text
+// in its format, whose toggles a mark does not carry.
 void CFkpBuilder::TakeEqualBlock(int run)
 {
     if (m_kind != FkpKind::Chpx)
