@@ -1497,6 +1497,56 @@ TEST_F(WordResaveTest, EachListLevelKeepsItsOwnNumberStyle)
     }
 }
 
+// The first list's levels as the saved table stream holds them: the flag byte and the saved indent of each.
+std::vector<std::pair<uint8_t, int32_t>> FirstListLevels(const CString& path)
+{
+    const StreamMap streams = ReadStreams(path);
+    std::vector<std::pair<uint8_t, int32_t>> levels;
+    if (!streams.contains(L"WordDocument") || !streams.contains(L"1Table"))
+        return levels;
+    const ByteVector& main = streams.at(L"WordDocument");
+    const ByteVector& table = streams.at(L"1Table");
+    // The levels follow the list table: a count, then 28 bytes a list.
+    size_t at = At32(main, FibFcOffset(FibTable::PlfLst)) + At32(main, FibLcbOffset(FibTable::PlfLst));
+    constexpr size_t kLevelHeaderSize = 28;
+    for (int level = 0; level < 9 && at + kLevelHeaderSize <= table.size(); ++level)
+    {
+        levels.emplace_back(table[at + 5], static_cast<int32_t>(At32(table, at + 16)));
+        at += kLevelHeaderSize + table[at + 24] + table[at + 25];
+        if (at + 2 > table.size())
+            break;
+        at += 2 + 2 * size_t{static_cast<uint16_t>(table[at] | table[at + 1] << 8)};
+    }
+    return levels;
+}
+
+// A level that counts alone saves the indent of 400 twips; one that shows the numbers above it saves none, and
+// then neither does the first level.
+TEST_F(WordResaveTest, ListLevelsSaveTheIndentOfLevelsThatCountAlone)
+{
+    constexpr uint8_t kIndentSaved = 0x10, kTentative = 0x80;
+    const struct
+    {
+        const wchar_t* name;
+        std::pair<uint8_t, int32_t> first, second;
+    } cases[] = {
+        {L"startsat", {kIndentSaved, 400}, {kIndentSaved | kTentative, 400}},
+        {L"levels", {0, 0}, {0, 0}},
+    };
+    for (const auto& test : cases)
+    {
+        CTavoWordDoc opened, reopened;
+        ASSERT_NO_FATAL_FAILURE(Resave(opened, folder, test.name, reopened));
+        const std::vector<std::pair<uint8_t, int32_t>> levels = FirstListLevels(folder.PathOf(L"saved.doc"));
+        ASSERT_EQ(levels.size(), 9u) << test.name;
+        const auto saved = [](std::pair<uint8_t, int32_t> level) {
+            return std::pair<int, int32_t>(level.first & (kIndentSaved | kTentative), level.second);
+        };
+        EXPECT_EQ(saved(levels[0]), saved(test.first)) << test.name;
+        EXPECT_EQ(saved(levels[1]), saved(test.second)) << test.name;
+    }
+}
+
 // The second item starts a new page, so the first one is saved ending in a page break; it keeps its number.
 TEST_F(WordResaveTest, AListItemEndingInAPageBreakKeepsItsNumber)
 {

@@ -15,6 +15,7 @@ namespace
 constexpr uint8_t kBulletNfc = 23;
 constexpr uint8_t kIndentSaved = 0x10;
 constexpr uint8_t kTentative = 0x80;
+constexpr int32_t kSavedIndent = 400; // twips: the indent a paragraph of a level that counts alone had before
 constexpr wchar_t kSymbolFontBase = 0xF000;
 constexpr int kItemNumberMask = 0xFFFF;                       // a line keeps 16 bits of its item number
 constexpr wchar_t kLevelBullets[] = {0xF06E, 0xF075, 0xF06C}; // levels 1, 4, 7; 2, 5, 8; 3, 6
@@ -169,6 +170,8 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
     for (int i = 0; i < kWordListLevels; ++i)
     {
         CWordListLevel& level = list.levels[static_cast<size_t>(i)];
+        // The editor's list definitions have no outline kind, so every level takes the simple indents of its
+        // number; the line's own indent is the paragraph's, which its paragraph properties carry.
         level.grpprlPapx = CPapxRunList::BuildListLevelPapx(i, false);
         level.grpprlChpx = CChpxRunList::BuildListLevelChpx(numberFormat);
         level.flags = i == 0 ? kIndentSaved : kIndentSaved | kTentative;
@@ -190,6 +193,19 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
             level.text = std::wstring(1, static_cast<wchar_t>(i)) + (pending.codes.size() >= 3 ? L"." : L"");
             level.rgbxchNums = {1};
         }
+        if (def->GetLevelCount() > i && def->GetChainStart(i) < i)
+        {
+            // A level that shows the numbers of the levels above it saves no indent, and from the second level on
+            // neither does the first.
+            level.flags = 0;
+            if (i == 1)
+            {
+                list.levels[0].flags = static_cast<uint8_t>(list.levels[0].flags & ~kIndentSaved);
+                list.levels[0].dxaIndentSav = 0;
+            }
+        }
+        else
+            level.dxaIndentSav = kSavedIndent;
     }
     TakeStartNumber(list, lineLevel, line);
     Count(list, lineLevel, line);
