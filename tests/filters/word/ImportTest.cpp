@@ -776,6 +776,54 @@ TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
     }
 }
 
+// Inside and outside, down the page or the margins: on the first page, an odd one, inside is the top and outside the
+// bottom.
+TEST_F(WordImportTest, PlacesAPositionedParagraphInsideOrOutsideDownThePage)
+{
+    struct Case
+    {
+        uint8_t pc; // bits 4-5 the vertical base
+        int16_t dyaAbs;
+    };
+    constexpr int16_t kInside = -16, kOutside = -20;
+    const Case cases[] = {{0x10, kInside}, {0x10, kOutside}, {0x00, kInside}, {0x00, kOutside}};
+    constexpr int kHeight = 1000;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(test.pc) << " " << test.dyaAbs);
+        StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
+        const auto y = static_cast<uint16_t>(test.dyaAbs);
+        const ByteVector grpprl = {0x1B,
+                                   0x26,
+                                   test.pc,
+                                   0x19,
+                                   0x84,
+                                   static_cast<uint8_t>(y),
+                                   static_cast<uint8_t>(y >> 8),
+                                   0x2B,
+                                   0x44,
+                                   static_cast<uint8_t>(kHeight),
+                                   static_cast<uint8_t>(kHeight >> 8)};
+        ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+        const CString path = folder.PathOf(L"positioned.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CFrame* frame = nullptr;
+        for (const CFrame& candidate : read.GetFloatingFrames())
+            frame = frame ? frame : (candidate.IsTextBox() ? &candidate : nullptr);
+        ASSERT_TRUE(frame);
+        const CPage& page = *read.GetBodyPages().GetPage(1);
+        const CRect margins = page.GetColumns().GetMargins();
+        const int h = frame->GetRect().Height();
+        const bool fromPage = test.pc == 0x10;
+        EXPECT_EQ(frame->GetPositionBase(), fromPage ? PositionBase::Page : PositionBase::Margin);
+        const int room = fromPage ? page.GetPaperHeight() : page.GetPaperHeight() - margins.top - margins.bottom;
+        const int edge = fromPage ? 512 : 0;
+        EXPECT_EQ(frame->GetOffset().y, test.dyaAbs == kInside ? edge : room - edge - h);
+    }
+}
+
 // Rows placed elsewhere than the rows before them begin a table of their own.
 TEST_F(WordImportTest, BeginsATableWhereItsRowsArePlacedElsewhere)
 {

@@ -27,6 +27,10 @@ constexpr int kAlignOutside = -16;
 constexpr int kAlignTop = -4;
 constexpr int kAlignMiddle = -8;
 constexpr int kAlignBottom = -12;
+constexpr int kAlignTopInside = -16;
+constexpr int kAlignBottomOutside = -20;
+// From the top of the page to a frame placed inside, and from an outside frame's bottom to the page's bottom.
+constexpr int kPageEdgeDistance = 512;
 
 // Whether two paragraphs stand in the same frame.
 bool SameFrame(const CWordPap& a, const CWordPap& b)
@@ -164,21 +168,30 @@ void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
     const int margins = std::abs(sep.dyaTop) + std::abs(sep.dyaBottom);
     if (base == PositionBase::Page)
     {
+        // Inside and outside keep the frame a fixed distance from the page's top or bottom edge; the outside one
+        // is measured to its own bottom, so that a tall frame does not run off the page.
         switch (pap.dyaAbs)
         {
         case kAlignTop: y = 0; break;
         case kAlignMiddle: y = (paperHeight - h) / 2; break;
         case kAlignBottom: y = paperHeight - h; break;
+        case kAlignTopInside: y = kPageEdgeDistance; break;
+        case kAlignBottomOutside: y = paperHeight - kPageEdgeDistance - h; break;
         default: break;
         }
     }
     else if (base == PositionBase::Margin)
     {
+        // The top of the margins is offset 0: the frame stands at the margin, not its own height below it. Inside is
+        // the top on odd pages and the bottom on even ones, outside the other way round.
+        const int bottom = paperHeight - margins - h;
         switch (pap.dyaAbs)
         {
         case kAlignTop: y = 0; break;
-        case kAlignMiddle: y = (paperHeight - margins - h) / 2; break;
-        case kAlignBottom: y = paperHeight - margins - h; break;
+        case kAlignMiddle: y = bottom / 2; break;
+        case kAlignBottom: y = bottom; break;
+        case kAlignTopInside: y = evenPage ? bottom : 0; break;
+        case kAlignBottomOutside: y = evenPage ? 0 : bottom; break;
         default: break;
         }
     }
@@ -190,7 +203,9 @@ void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
     ApplyFramedBorder(frame, pap);
 }
 
-// A bordered positioned paragraph outside a table is drawn in a rectangle with the line of its top border.
+// A bordered positioned paragraph outside a table is drawn in a rectangle with the line of its top border. The
+// border's width (eighths of a point), kind and colour index are turned into the line's twips, line type and colour,
+// as every other Word border is: taken as they stand they would draw another line.
 void CWordConverter::ApplyFramedBorder(CFrame& frame, const CWordPap& pap)
 {
     constexpr int kEighthsPerPoint = 8;
