@@ -824,6 +824,48 @@ TEST_F(WordImportTest, PlacesAPositionedParagraphInsideOrOutsideDownThePage)
     }
 }
 
+// A list in positioned paragraphs keeps its numbers in the frame that the paragraphs make.
+TEST_F(WordImportTest, NumbersAListInPositionedParagraphs)
+{
+    // The number text of each numbered line.
+    const auto numbers = [](CDocBody& read, const std::vector<const CLine*>& lines) {
+        std::vector<std::wstring> found;
+        for (const CLine* line : lines)
+        {
+            std::wstring number;
+            for (const CCharCell& cell : line->GetCells())
+            {
+                if (read.GetCharFormats().GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber) && cell.code != L'\t')
+                    number += cell.code;
+            }
+            if (!number.empty() && line->GetListDefNumber() > 0)
+                found.push_back(number);
+        }
+        return found;
+    };
+    ASSERT_TRUE(Read(L"levels.doc"));
+    const std::vector<std::wstring> unframed = numbers(body, BodyLines());
+    ASSERT_FALSE(unframed.empty());
+
+    StreamMap streams = ReadStreams(FixturePath(L"levels.doc"));
+    constexpr int kWidth = 4000;
+    const ByteVector grpprl = {0x1A, 0x84, static_cast<uint8_t>(kWidth), static_cast<uint8_t>(kWidth >> 8)};
+    ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+    const CString path = folder.PathOf(L"framedlist.doc");
+    WriteCompoundFile(path, streams);
+    CDocBody read;
+    ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+    const CFrame* frame = nullptr;
+    for (const CFrame& candidate : read.GetFloatingFrames())
+        frame = frame ? frame : (candidate.IsTextBox() ? &candidate : nullptr);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->GetLines());
+    std::vector<const CLine*> lines;
+    for (const CLine& line : *frame->GetLines())
+        lines.push_back(&line);
+    EXPECT_EQ(numbers(read, lines), unframed);
+}
+
 // Rows placed elsewhere than the rows before them begin a table of their own.
 TEST_F(WordImportTest, BeginsATableWhereItsRowsArePlacedElsewhere)
 {

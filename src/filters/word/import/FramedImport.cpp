@@ -62,7 +62,8 @@ void CWordConverter::StartFramedParagraphs()
     framed->usedHeight = std::exchange(m_usedHeight, 0);
     framed->paragraphFirstLine = std::exchange(m_paragraphFirstLine, 0);
     framed->columnWidth = std::exchange(m_columnWidth, INT_MAX);
-    framed->lastListIlfo = std::exchange(m_lastListIlfo, kCollectingFramedParagraphs);
+    // A list in the frame counts from its own first paragraph there.
+    framed->lastListIlfo = std::exchange(m_lastListIlfo, -1);
     framed->lastListLevel = std::exchange(m_lastListLevel, -1);
     m_framed = std::move(framed);
     m_inlineHeight = 0;

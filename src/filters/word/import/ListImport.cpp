@@ -352,8 +352,6 @@ std::optional<CWordConverter::ListNumber> CWordConverter::MakeListNumber(const C
 
 bool CWordConverter::ImportListNumber(CLineList& lines)
 {
-    if (m_lastListIlfo == kCollectingFramedParagraphs)
-        return false;
     CLine* first = lines.GetLineByNumber(m_paragraphFirstLine + 1);
     if (!first)
         return false;

@@ -497,8 +497,7 @@ private:
     bool m_annotationInRun = false;
     int m_annotationCount = 0;
 
-    // Lists: the last numbered level and override; this while positioned paragraphs are collected.
-    static constexpr int kCollectingFramedParagraphs = -2;
+    // Lists: the last numbered level and override.
     std::vector<ListInstance> m_listInstances;
     const std::vector<CWordLstf>* m_lists = nullptr;
     std::vector<std::unique_ptr<CWordLvl>>* m_levels = nullptr;
