@@ -205,24 +205,29 @@ LineType DashingOf(int32_t value)
     }
 }
 
-// The editor's arrowhead of a drawing's one: none, triangle, stealth, diamond, oval, open.
-ArrowType ArrowTypeOf(int32_t value)
+// The editor's arrowhead of a drawing's one: none, triangle, stealth, diamond, oval, open. The stealth and open
+// heads keep kinds of their own (notched and deeply notched), which show them as the file does and are saved back
+// as they came, rather than becoming triangles; a value beyond these changes nothing.
+std::optional<ArrowType> ArrowTypeOf(int32_t value)
 {
     switch (value)
     {
+    case 0: return ArrowType::None;
     case 1: return ArrowType::Triangle;
     case 2: return ArrowType::Notched;
     case 3: return ArrowType::Diamond;
     case 4: return ArrowType::Oval;
     case 5: return ArrowType::DeepNotched;
-    default: return ArrowType::None;
+    default: return std::nullopt;
     }
 }
 
-FillType FillTypeOf(int32_t value)
+// A fill type that the editor has no kind for (such as the background's) leaves the fill as it is.
+std::optional<FillType> FillTypeOf(int32_t value)
 {
     switch (value)
     {
+    case 0: return FillType::Solid;
     case 1: return FillType::Pattern;
     case 2:
     case 3: return FillType::Picture;
@@ -231,7 +236,7 @@ FillType FillTypeOf(int32_t value)
     case 6:
     case 7:
     case 8: return FillType::Gradient;
-    default: return FillType::Solid;
+    default: return std::nullopt;
     }
 }
 } // namespace
@@ -493,8 +498,11 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
                 look.pendingPicture = value - 1;
             break;
         case kFillType:
-            fill.SetType(FillTypeOf(value));
-            ApplyGradientType(fill.GetGradient(), value);
+            if (const std::optional<FillType> type = FillTypeOf(value))
+            {
+                fill.SetType(*type);
+                ApplyGradientType(fill.GetGradient(), value);
+            }
             break;
         case kFillAngle:
         {
@@ -526,6 +534,7 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
                 base.fill = *color;
             }
             break;
+        // A see-through fill is drawn as a pattern fill (setting the pattern makes the fill one) of half its dots.
         case kFillOpacity: fill.SetPattern(kOpacityPattern); break;
         case kFillBackColor:
             if (const std::optional<COLORREF> color = DerivedColor(static_cast<uint32_t>(value), base))
@@ -568,8 +577,14 @@ void CWordConverter::ApplyShapeProperties(const CEscherShapeRecord& shape, CDraw
         case kLineStyle: line.SetLineType(LineStyleOf(value)); break;
         case kLineDashing: line.SetLineType(DashingOf(value)); break;
         case kLineWidth: line.SetWidth(std::max(0, MulDiv(value, kTwipsPerPoint, kEmuPerPoint))); break;
-        case kLineStartArrowhead: line.SetStartArrow(ArrowTypeOf(value)); break;
-        case kLineEndArrowhead: line.SetEndArrow(ArrowTypeOf(value)); break;
+        case kLineStartArrowhead:
+            if (const std::optional<ArrowType> arrow = ArrowTypeOf(value))
+                line.SetStartArrow(*arrow);
+            break;
+        case kLineEndArrowhead:
+            if (const std::optional<ArrowType> arrow = ArrowTypeOf(value))
+                line.SetEndArrow(*arrow);
+            break;
         case kLineBooleans:
             if (SwitchesLineOff(static_cast<uint32_t>(value)))
             {
