@@ -191,6 +191,8 @@ int CWordConverter::ImportMemo()
     if (index + 1 < texts.size() && texts[index] <= texts[index + 1])
     {
         const int32_t start = StoryStart(WordStory::Annotations);
+        // Every paragraph of the comment is read, those in a table or in a positioned frame too: they are the
+        // comment's own words, and passing over them would show the words of a later paragraph, or none.
         const std::wstring text = ReadStoryText(start + texts[index], start + texts[index + 1]);
         // The comment's first paragraph, after its reference mark.
         const size_t mark = text.find(WordChar::kAnnotationReference);

@@ -107,6 +107,9 @@ bool CWordConverter::Import(CTavoWordDoc& document)
         return false;
     ImportHeadersAndFooters();
     RestoreDrawingOrder();
+    // No pass finishes the pages afterwards: each page took the bottom margin and body frames of its own section
+    // when it was made, where one pass would give every page the last section's; and the engine places the pages in
+    // the view, and sizes the view, when it lays the opened document out.
     return true;
 }
 
@@ -696,6 +699,9 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     previousParaFormat = std::make_unique<CParaFormat>(m_body.GetParaFormats().GetAt(m_paraFormat));
 }
 
+// A bookmark's end CP is that of the first character after it, so its end marker goes in before that character,
+// a paragraph end included: placed after the character, the bookmark would take in one character more than the
+// file gives it.
 void CWordConverter::PlaceBookmarkEnds(CLine& line, int32_t cp)
 {
     for (auto pending = m_pendingBookmarks.begin(); pending != m_pendingBookmarks.end();)
