@@ -214,22 +214,25 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
     m_lastShapeFlags = look.shapeFlags;
     const bool flipV = shape.flipV || look.flipV;
     const bool flipH = shape.flipH || look.flipH;
-    if (CShape* autoShape = frame->GetShape(); autoShape && frame->IsPicture())
-    {
-        // The editor draws a picture as it is stored; its outline keeps the flips, which go out again when the
-        // document is saved.
-        if (flipV)
-            autoShape->MirrorVertical();
-        if (flipH)
-            autoShape->MirrorHorizontal();
-    }
-    else if (autoShape)
+    if (CShape* autoShape = frame->GetShape())
     {
         autoShape->Update3D(rect);
-        if (flipV)
-            frame->FlipVertical();
-        if (flipH)
-            frame->FlipHorizontal();
+        if (frame->IsPicture())
+        {
+            // The editor draws a picture as it is stored; its outline keeps the flips, which go out again when the
+            // document is saved.
+            if (flipV)
+                autoShape->MirrorVertical();
+            if (flipH)
+                autoShape->MirrorHorizontal();
+        }
+        else
+        {
+            if (flipV)
+                frame->FlipVertical();
+            if (flipH)
+                frame->FlipHorizontal();
+        }
     }
     else if (frame->Is(CFrameType::Polygon))
     {
