@@ -1537,6 +1537,49 @@ TEST_F(WordImportTest, ShadesAShapeThatIsShaded)
     EXPECT_NE(fill.GetGradient().gradientType, GradientType::None);
 }
 
+// A fill type that the editor has no kind for (9, the background's) leaves the fill that the shape has.
+TEST_F(WordImportTest, KeepsAShapesFillForAFillTypeWithoutAKind)
+{
+    StreamMap streams = ReadStreams(FixturePath(L"gradient.doc"));
+    ByteVector& table = streams[L"1Table"];
+    // The shaded shape's properties: the last one after its fill type becomes a second fill type.
+    constexpr uint8_t kProperties[] = {0x0B, 0xF0};
+    constexpr uint16_t kFillType = 384;
+    bool given = false;
+    for (auto at = table.begin(); !given;)
+    {
+        const auto found = std::search(at, table.end(), std::begin(kProperties), std::end(kProperties));
+        if (found == table.end())
+            break;
+        const size_t header = static_cast<size_t>(found - table.begin()) - 2;
+        const size_t count = ReadLE16(table, header) >> 4;
+        std::optional<size_t> fillType;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const size_t entry = header + 8 + 6 * i;
+            if ((ReadLE16(table, entry) & 0x3FFF) == kFillType)
+                fillType = i;
+        }
+        if (fillType && *fillType + 1 < count)
+        {
+            const size_t last = header + 8 + 6 * (count - 1);
+            PutUInt16LE(table.data() + last, kFillType);
+            PutUInt32LE(table.data() + last + 2, 9);
+            given = true;
+        }
+        at = found + 2;
+    }
+    ASSERT_TRUE(given);
+    const CString path = folder.PathOf(L"background.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CFrame* shaded = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        shaded = frame.GetShape() ? &frame : shaded;
+    ASSERT_TRUE(shaded);
+    EXPECT_EQ(shaded->GetShape()->GetFill().GetType(), FillType::Gradient);
+}
+
 // The second colour of a gradient can be made from its first: lightened, darkened, or given as it is.
 TEST_F(WordImportTest, DerivesAGradientsSecondColourFromItsFirst)
 {
