@@ -119,6 +119,8 @@ public:
     void FireFrameClick(int frameId, const CString& frameName);
     void FireOnNewDocument();
     void FireOnCaretPositionChange(int line, int column);
+    // After the user's input: where the caret now stands, when the host has not heard of it yet.
+    void ReportCaretPosition();
 
     // Automation: documents and files
 
@@ -511,6 +513,8 @@ private:
     static std::span<const DispatchMember> GetMembers();
     bool ApiEnter();
     void ApiLeave();
+    // What a member changed that the host sizes or shows something by: the height of a web page and the caret's place.
+    void ReportChangesToHost();
 
     std::unique_ptr<CObjectSafety> m_objectSafety;
     std::unique_ptr<CControlOptions> m_options;

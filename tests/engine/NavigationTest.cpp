@@ -76,17 +76,25 @@ TEST_F(NavigationTest, ShiftMovesOneEndWhileTheOtherStays)
     EXPECT_EQ(Marked(), L"one |two\nthree\n");
 }
 
-TEST_F(HostedNavigationTest, TheHostHearsOfAPositionWhenTheNextKeyComes)
+// Lines count from 1, offsets in the line from 0; a move that leaves the caret where it was is not reported.
+TEST_F(HostedNavigationTest, TheHostHearsWhereEachKeyClickOrMemberLeavesTheCaret)
 {
-    Put(L"abcdef");
+    Put(L"abcdef\nsecond");
     Place(0, 5);
-    editor.Press(VK_LEFT);
     editor.TakeEvents();
+    editor.Press(VK_LEFT);
     editor.Press(VK_HOME);
     editor.Press(VK_HOME);
-    editor.Press(VK_HOME);
+    editor.Type(L"xy");
+    editor.Press(VK_RETURN);
+    editor.Press(VK_BACK);
+    Click(editor.GetViewWindow(), PointAt(1, 3));
+    editor.Call(L"MoveCaret", true);
     EXPECT_EQ(editor.TakeEvents(L"OnCaretPositionChange"),
-              (std::vector<CString>{L"OnCaretPositionChange(1, 4)", L"OnCaretPositionChange(1, 0)"}));
+              (std::vector<CString>{L"OnCaretPositionChange(1, 4)", L"OnCaretPositionChange(1, 0)",
+                                    L"OnCaretPositionChange(1, 1)", L"OnCaretPositionChange(1, 2)",
+                                    L"OnCaretPositionChange(2, 0)", L"OnCaretPositionChange(1, 2)",
+                                    L"OnCaretPositionChange(2, 3)", L"OnCaretPositionChange(1, 0)"}));
 }
 
 TEST_F(HostedNavigationTest, TheViewFollowsTheCaretNearAndFar)

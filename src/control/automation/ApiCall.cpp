@@ -1,6 +1,10 @@
 #include "control/EditorModule.h"
 #include "control/TavoXCtrl.h"
+#include "control/view/TavoView.h"
 #include "document/EditorOptions.h"
+#include "document/TavoWordDoc.h"
+#include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
 #include "model/CurrentDocument.h"
 
 CTavoXCtrl::CApiCall::CApiCall(CTavoXCtrl& control) : m_control(control)
@@ -27,7 +31,10 @@ bool CTavoXCtrl::ApiEnter()
 
 void CTavoXCtrl::ApiLeave()
 {
-    if (--m_nApiNesting > 0 || !m_pView || !GetEditorOptions().ui.keepFocus)
+    if (--m_nApiNesting > 0 || !m_pView)
+        return;
+    ReportChangesToHost();
+    if (!m_pView || !GetEditorOptions().ui.keepFocus)
         return;
     CTavoWordDoc* const callersDoc = g_pCurrentDoc;
     OnActivateInPlace(true);
@@ -37,4 +44,20 @@ void CTavoXCtrl::ApiLeave()
     };
     if (std::ranges::any_of(GetEditorModule().GetControls(), isCaller))
         g_pCurrentDoc = callersDoc;
+}
+
+// Members change the content while the view is not drawn, which also leaves the extent as it was; the user's edits
+// update it as they go.
+void CTavoXCtrl::ReportChangesToHost()
+{
+    if (!m_pDoc || !m_pView || !m_pView->IsWindow())
+        return;
+    m_pDoc->GetEngine().UpdateScrollExtent();
+    ReportCaretPosition();
+}
+
+void CTavoXCtrl::ReportCaretPosition()
+{
+    if (m_pDoc && m_pView && m_pView->IsWindow())
+        m_pDoc->GetCaret().ReportPositionToHost();
 }

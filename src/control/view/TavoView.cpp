@@ -113,7 +113,12 @@ LRESULT CTavoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     std::optional<CCurrentDocScope> current;
     if (g_pCurrentDoc != m_pWordDoc)
         current.emplace(m_pWordDoc);
-    return HandleImeMessage(message, wParam, lParam) ? 0 : CView::WindowProc(message, wParam, lParam);
+    // The control outlives a view that the input closes.
+    CTavoXCtrl& control = *m_pControl;
+    const LRESULT result = HandleImeMessage(message, wParam, lParam) ? 0 : CView::WindowProc(message, wParam, lParam);
+    if (call)
+        control.ReportCaretPosition();
+    return result;
 }
 
 bool CTavoView::OnCommand(WPARAM wParam, LPARAM lParam)

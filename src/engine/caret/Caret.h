@@ -197,6 +197,9 @@ public:
     // changes the position.
 
     void OnNavKey(UINT key, UINT repeatCount = 1);
+    // Tells the host where the caret stands when that differs from what it was last told: the line counted from 1 in
+    // the line list of the caret's frame, and the offset in that line counted from 0.
+    void ReportPositionToHost();
     void ExtendSelection(UINT key, bool ctrl);
     void MoveToDocStart();
     void MoveToDocEnd();

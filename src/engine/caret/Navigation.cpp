@@ -60,21 +60,24 @@ void ScrollToDocumentTop(CCmdEngine& engine, const CFrame& frame)
         view->OnScrollBy(CSize(0, -engine.TwipsToPixelsY(position) - 1));
 }
 
-void ReportPosition(const CCaret& caret, CTavoXCtrl* control)
+} // namespace
+
+// Called when a key, a click or a member is done with the caret, so that the host hears where it now stands rather
+// than where the previous move left it.
+void CCaret::ReportPositionToHost()
 {
-    if (caret.GetLineNumber() == g_nLastEventLine && caret.GetOffset() == g_nLastEventOffset)
+    if (!IsInText() || !RecordLineNumber())
         return;
-    g_nLastEventLine = caret.GetLineNumber();
-    g_nLastEventOffset = caret.GetOffset();
-    if (control)
+    if (nLineNumber == g_nLastEventLine && nOffset == g_nLastEventOffset)
+        return;
+    g_nLastEventLine = nLineNumber;
+    g_nLastEventOffset = nOffset;
+    if (CTavoXCtrl* control = GetDocument().GetControl())
         control->FireOnCaretPositionChange(g_nLastEventLine, g_nLastEventOffset);
 }
 
-} // namespace
-
 void CCaret::OnNavKey(UINT key, UINT repeatCount)
 {
-    ReportPosition(*this, GetDocument().GetControl());
     if (!IsActive() || (key != VK_PRIOR && key != VK_NEXT))
         ptPageKey.reset();
 

@@ -222,4 +222,44 @@ TEST_F(ScrollingTest, TheScrollBarShowsThePositionAfterManySmallScrolls)
     view.RedrawWindow(RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(editor.CaptureControl().GetDifference(scrolled).IsRectEmpty());
 }
+
+using WebPageHeightTest = CEditorHostTest;
+
+// A page sizes its frame by the reported height: what a member puts in is reported at once, as typing is.
+TEST_F(WebPageHeightTest, MembersThatPutContentInReportTheNewHeightAtOnce)
+{
+    CString paragraphs;
+    CString lines;
+    for (int paragraph = 0; paragraph < 60; ++paragraph)
+    {
+        paragraphs += L"<p>paragraph</p>";
+        lines += L"line\n";
+    }
+    const CString message = L"MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<html><body>" +
+                            paragraphs + L"</body></html>\r\n";
+    const std::pair<const wchar_t*, std::function<void(CHostedEditor&)>> members[] = {
+        {L"PutHtmlSrc", [&](CHostedEditor& editor) { editor.Call(L"PutHtmlSrc", paragraphs); }},
+        {L"AddMimeValue", [&](CHostedEditor& editor) { editor.Call<bool>(L"AddMimeValue", message, true); }},
+        {L"InsertHtml", [&](CHostedEditor& editor) { editor.Call<bool>(L"InsertHtml", paragraphs); }},
+        {L"PutString", [&](CHostedEditor& editor) { editor.Call<bool>(L"PutString", lines); }},
+    };
+    for (const auto& [name, put] : members)
+    {
+        CHostedEditor editor;
+        editor.Set(L"IsWebMode", true);
+        const int empty = editor.Call<int>(L"GetScrollMaxHeight");
+        editor.TakeEvents();
+        put(editor);
+
+        const int height = editor.Call<int>(L"GetScrollMaxHeight");
+        EXPECT_GT(height, empty + 60 * 15) << name;
+        const std::vector<RecordedEvent> reports = editor.GetEvents(L"ScrollMaxHeightChanged");
+        ASSERT_FALSE(reports.empty()) << name;
+        EXPECT_EQ(reports.back().IntAt(0), height) << name;
+        const SCROLLINFO bar = editor.GetView().GetScrollInfo(SB_VERT);
+        EXPECT_GT(bar.nMax - bar.nMin + 1, static_cast<int>(bar.nPage)) << name << ": the bar has a thumb";
+        editor.Type(L"x");
+        EXPECT_EQ(editor.Call<int>(L"GetScrollMaxHeight"), height) << name;
+    }
+}
 } // namespace
