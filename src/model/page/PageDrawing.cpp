@@ -209,7 +209,8 @@ void CPage::Draw(CDC& dc, CTavoWordDoc& document, const CDrawContext& context, c
         DrawBorderAndShadow(dc, paper);
         DrawCornerMarks(dc, *this, engine, context);
     }
-    if (!document.IsMasterPageView() && !purpose.exporting)
+    // A picture of a page shows the number that the page prints with.
+    if (!document.IsMasterPageView())
         DrawPageNumber(dc, document, context, paper);
 
     CFrameList& objects = document.GetActiveFloatingFrames();

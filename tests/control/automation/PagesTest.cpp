@@ -3,10 +3,13 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/codecs/Jpeg.h"
 #include "model/format/CharFormat.h"
 #include "model/page/PageNumbering.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "support/OfficeReader.h"
 #include "support/Screenshot.h"
 
 #include <set>
@@ -86,6 +89,84 @@ TEST_F(PagesTest, SetPageNumberChangesTheNumberingOfTheCurrentPageOnlyWithinRang
     EXPECT_EQ(entry.fontSize, before.fontSize);
     EXPECT_EQ(entry.textColor, before.textColor);
     EXPECT_EQ(entry.backColor, before.backColor);
+}
+
+namespace
+{
+// The dark pixels of a picture of a page in the band below its text, where a number at the bottom stands.
+int CountInkBelowText(const CString& path)
+{
+    const ByteVector bytes = ReadFileBytes(path).value_or(ByteVector());
+    CImgMemStream stream;
+    if (!stream.AttachBuffer(bytes))
+        return -1;
+    const CDecodedPicture picture = LoadJpegDib(stream);
+    const CDib dib(picture.Get());
+    if (!dib)
+        return -1;
+    int ink = 0;
+    for (int y = dib.GetHeight() * 9 / 10; y < dib.GetHeight(); ++y)
+    {
+        for (int x = 0; x < dib.GetWidth(); ++x)
+        {
+            const RGBQUAD colour = dib.GetColour(x, y);
+            ink += colour.rgbRed + colour.rgbGreen + colour.rgbBlue < 3 * 128;
+        }
+    }
+    return ink;
+}
+} // namespace
+
+// The number is drawn on the pages, and a Word file carries it where another program shows it: in the footer, as
+// fields that the reader fills in, with the pages counted from the start number.
+TEST_F(PagesTest, ThePageNumberShowsInPicturesOfThePagesAndInSavedWordFiles)
+{
+    const CScopedValue total(g_bShowTotalPages, g_bShowTotalPages);
+    editor.Call(L"PutString", CString(L"first"));
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"PutString", CString(L"second"));
+    editor.Call(L"InsertPageBreak");
+    editor.Call(L"PutString", CString(L"third"));
+    ASSERT_EQ(editor.Call<int>(L"GetTotalPage"), 3);
+    ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"plain.jpg"), 100));
+    EXPECT_EQ(CountInkBelowText(folder.PathOf(L"plain.jpg")), 0);
+
+    struct Case
+    {
+        short style;
+        int start;
+        const char* pageField;
+        const char* firstNumber;
+    };
+    const Case cases[] = {
+        {1, 3, R"(<text:page-number style:num-format="I")", R"(style:page-number="3")"},
+        {0, 1, "<text:page-number", R"(style:page-number="1")"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.style);
+        editor.Call(L"SetPageNumber", short{5}, test.style, true, test.start, true, true);
+        for (const int page : {1, 3})
+        {
+            const CString picture = folder.PathOf(L"page" + CString::FromInt(page) + L".jpg");
+            ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", page, picture, 100));
+            EXPECT_GT(CountInkBelowText(picture), 20) << page;
+        }
+
+        ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"numbered.doc"), CString(L"DOC")));
+        if (!HasOfficeReader())
+            GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+        const std::optional<std::string> flat = ConvertWithOffice(folder, L"numbered.doc", "fodt", L".fodt");
+        ASSERT_TRUE(flat);
+        const size_t from = flat->find("<style:footer>");
+        const std::string footer =
+            from == std::string::npos ? std::string() : flat->substr(from, flat->find("</style:footer>", from) - from);
+        EXPECT_NE(footer.find(test.pageField), std::string::npos) << footer;
+        EXPECT_NE(footer.find("<text:page-count"), std::string::npos) << footer;
+        EXPECT_NE(footer.find("- <text:page-number"), std::string::npos) << footer;
+        EXPECT_NE(flat->find(test.firstNumber), std::string::npos);
+        EXPECT_NE(flat->find("third"), std::string::npos);
+    }
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "drawing/figure/DrawLine.h"
 
+#include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "filters/word/import/WordConverter.h"
 #include "filters/word/writer/EscherWriter.h"
@@ -10,13 +11,16 @@
 #include "framework/window/CommonControls.h"
 #include "imaging/store/PictureStore.h"
 #include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
 #include "model/format/FormatTable.h"
+#include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "model/page/PageNumbering.h"
 #include "model/text/CharCell.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
@@ -106,7 +110,8 @@ bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
     return !(page.GetSetup() == previous.GetSetup()) ||
            page.GetColumns().GetMargins() != previous.GetColumns().GetMargins() ||
            !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame(), m_document.GetCharFormats()) ||
-           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame(), m_document.GetCharFormats());
+           !SameLines(page.GetFooterFrame(), previous.GetFooterFrame(), m_document.GetCharFormats()) ||
+           GetShownPageNumber(page) != GetShownPageNumber(previous);
 }
 
 // A section break ends a paragraph as a paragraph mark does. So the mark of a paragraph of the text that ends the
@@ -132,12 +137,12 @@ void CExportWalk::WalkMainText()
     {
         m_pageLeft = page->GetColumns().leftMargin;
         if (!previous)
-            m_writer.sections->AddSection(*page, 0);
+            m_writer.sections->AddSection(*page, 0, GetFirstPageNumber(*page));
         else if (StartsSection(*page, *previous))
         {
             AddSectionBreak();
             m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
-            m_writer.sections->AddSection(*page, static_cast<uint32_t>(m_writer.textCount));
+            m_writer.sections->AddSection(*page, static_cast<uint32_t>(m_writer.textCount), GetFirstPageNumber(*page));
         }
         EmitUnanchoredObjects(*page);
         for (CFrame& frame : page->GetBodyFrames())
@@ -228,18 +233,17 @@ bool CExportWalk::WritesTable(const CCharCell& cell, int level) const
 // A page number or count is a field whose result the reader updates.
 void CExportWalk::EmitPageField(wchar_t code, uint16_t format, int level)
 {
-    std::wstring_view instruction = L" PAGE ";
-    WordFieldType type = WordFieldType::Page;
     switch (code)
     {
-    case kLowerRomanPageCode: instruction = L" PAGE \\* roman "; break;
-    case kUpperRomanPageCode: instruction = L" PAGE \\* ROMAN "; break;
-    case kPageCountCode:
-        instruction = L" NUMPAGES ";
-        type = WordFieldType::PageCount;
-        break;
-    default: break;
+    case kLowerRomanPageCode: return EmitField(WordFieldType::Page, L" PAGE \\* roman ", format, level);
+    case kUpperRomanPageCode: return EmitField(WordFieldType::Page, L" PAGE \\* ROMAN ", format, level);
+    case kPageCountCode: return EmitField(WordFieldType::PageCount, L" NUMPAGES ", format, level);
+    default: return EmitField(WordFieldType::Page, L" PAGE ", format, level);
     }
+}
+
+void CExportWalk::EmitField(WordFieldType type, std::wstring_view instruction, uint16_t format, int level)
+{
     m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldBegin, static_cast<uint8_t>(type));
     Add(RunKind::Text, WordChar::kFieldBegin, format, level);
     for (const wchar_t c : instruction)
@@ -249,6 +253,71 @@ void CExportWalk::EmitPageField(wchar_t code, uint16_t format, int level)
     Add(RunKind::Text, L'1', format, level);
     m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldEnd, kFieldEndFlags);
     Add(RunKind::Text, WordChar::kFieldEnd, format, level);
+}
+
+// The number that the page numbering draws beside the text of a page is no text of the document; a reader sees it
+// only as a paragraph of the header or footer, which the section's own numbering fills in.
+const CPageNumberEntry* CExportWalk::GetShownPageNumber(const CPage& page) const
+{
+    if (m_document.IsWebLayout() || &m_document.GetActivePages() != &m_document.GetBodyPages())
+        return nullptr;
+    const CPageNumberEntry* entry = m_document.GetPageNumbering().FindEntryForPage(page.GetNumber());
+    return entry && entry->IsShown() && m_document.GetDisplayPageNumber(page.GetNumber()) > 0 ? entry : nullptr;
+}
+
+std::optional<int> CExportWalk::GetFirstPageNumber(const CPage& page) const
+{
+    if (!GetShownPageNumber(page))
+        return std::nullopt;
+    return m_document.GetDisplayPageNumber(page.GetNumber());
+}
+
+void CExportWalk::EmitPageNumber(const CPageNumberEntry& entry)
+{
+    // One header and one footer serve the odd and the even pages: the outside of a right-hand page is its right.
+    CParaFormat paragraph;
+    switch (entry.horizontal)
+    {
+    case PageNumberHorizontal::Left:
+    case PageNumberHorizontal::Inside: paragraph.alignment = ParaAlign::Left; break;
+    case PageNumberHorizontal::Right:
+    case PageNumberHorizontal::Outside: paragraph.alignment = ParaAlign::Right; break;
+    default: paragraph.alignment = ParaAlign::Center; break;
+    }
+    m_writer.chars.paraFormat = m_document.GetParaFormats().FindOrAdd(paragraph);
+
+    CCharFormat number;
+    number.SetFont(m_document.GetFonts().AddFont(entry.fontFace.IsEmpty() ? GetEditorOptions().GetDefaultFaceName()
+                                                                          : entry.fontFace));
+    number.SetSize(std::clamp(entry.fontSize > 0 ? entry.fontSize : kDefaultFontSize, 1, int{UINT16_MAX}));
+    number.attributes = entry.fontStyle;
+    number.textColor = entry.textColor;
+    if (entry.backColor != kWhite)
+    {
+        number.backColor = entry.backColor;
+        number.UseBackColor(true);
+    }
+    const uint16_t format = Formats().FindOrAdd(number);
+
+    const std::wstring_view style = entry.numberFormat == NumberingStyle::UpperRoman   ? L"\\* ROMAN "
+                                    : entry.numberFormat == NumberingStyle::LowerRoman ? L"\\* roman "
+                                                                                       : L"";
+    const auto text = [&](std::wstring_view characters) {
+        for (const wchar_t c : characters)
+            Add(RunKind::Text, c, format, 0);
+    };
+    const bool dashes = entry.separator == L"-";
+    if (dashes)
+        text(L"- ");
+    EmitField(WordFieldType::Page, std::wstring(L" PAGE ") + std::wstring(style), format, 0);
+    if (g_bShowTotalPages)
+    {
+        text(L" / ");
+        EmitField(WordFieldType::PageCount, std::wstring(L" NUMPAGES ") + std::wstring(style), format, 0);
+    }
+    if (dashes)
+        text(L" -");
+    Add(RunKind::Paragraph, WordChar::kParagraphMark, format, 0);
 }
 
 // Pictures in line with the text go to the Data stream.
@@ -610,28 +679,36 @@ void CExportWalk::WalkHeadersAndFooters()
     const CPage* previous = nullptr;
     const CScopedValue inHeaders(m_inHeaders, true);
     const CScopedValue storyStart(m_headerStoryStart, m_writer.textCount);
-    const auto emit = [&](const CFrame* frame, uint8_t story) {
+    // The page number stands between the text of the page and its header or footer.
+    const auto emit = [&](const CFrame* frame, uint8_t story, const CPageNumberEntry* number, bool numberFirst) {
         const int before = m_writer.textCount;
+        m_writer.chars.story = story;
+        if (number && numberFirst)
+            EmitPageNumber(*number);
         if (frame && frame->GetLines())
         {
-            m_writer.chars.story = story;
+            const int linesStart = m_writer.textCount;
             for (const CLine& line : *frame->GetLines())
                 EmitLine(line, 0, false);
-            if (m_writer.textCount > before && LastCharacter() != WordChar::kParagraphMark)
+            if (m_writer.textCount > linesStart && LastCharacter() != WordChar::kParagraphMark)
                 Add(RunKind::Paragraph, WordChar::kParagraphMark, LastFormat(), 0);
-            // A story that has text ends with a mark of its own behind its last paragraph's, which readers drop.
-            if (m_writer.textCount > before)
-                Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
-            m_writer.chars.story = 0;
         }
+        if (number && !numberFirst)
+            EmitPageNumber(*number);
+        // A story that has text ends with a mark of its own behind its last paragraph's, which readers drop.
+        if (m_writer.textCount > before)
+            Add(RunKind::Paragraph, WordChar::kParagraphMark, SpecialFormat::kPrevious, 0);
+        m_writer.chars.story = 0;
         return m_writer.textCount - before;
     };
     for (const auto& page : Pages())
     {
         if (previous && !StartsSection(*page, *previous))
             continue;
-        const int header = emit(page->GetHeaderFrame(), kStoryHeader);
-        const int footer = emit(page->GetFooterFrame(), kStoryFooter);
+        const CPageNumberEntry* number = GetShownPageNumber(*page);
+        const bool atTop = number && number->vertical != PageNumberVertical::Bottom;
+        const int header = emit(page->GetHeaderFrame(), kStoryHeader, atTop ? number : nullptr, false);
+        const int footer = emit(page->GetFooterFrame(), kStoryFooter, atTop ? nullptr : number, true);
         m_writer.headerChars += header;
         m_writer.footerChars += footer;
         m_writer.headerCps.push_back(static_cast<uint32_t>(header));

@@ -7,6 +7,7 @@ class CLine;
 class CLineList;
 class CPage;
 class CPageArray;
+struct CPageNumberEntry;
 class CProgressCtrl;
 class CTable;
 class CTableCell;
@@ -71,6 +72,13 @@ private:
     // The CP of the next character, counted from the start of its drawing's story.
     uint32_t StoryCp() const;
     void EmitPageField(wchar_t code, uint16_t format, int level);
+    void EmitField(WordFieldType type, std::wstring_view instruction, uint16_t format, int level);
+    // The numbering entry whose number the page shows; null for none.
+    const CPageNumberEntry* GetShownPageNumber(const CPage& page) const;
+    // The number from which a section that starts with the page counts, when its pages show numbers.
+    std::optional<int> GetFirstPageNumber(const CPage& page) const;
+    // The page number as a paragraph of a header or footer.
+    void EmitPageNumber(const CPageNumberEntry& entry);
     void WalkFootnotes();
     void WalkNotes(const std::vector<const CLine*>& lines, size_t references, int& count, std::vector<uint32_t>& cps);
     void WalkHeadersAndFooters();

@@ -92,7 +92,7 @@ size_t CWordSepx::Write(CArchive& archive) const
     return GetSize();
 }
 
-ByteVector CSectionTable::BuildSepx(const CPage& page, bool webLayout)
+ByteVector CSectionTable::BuildSepx(const CPage& page, bool webLayout, std::optional<int> firstNumber)
 {
     ByteVector bytes;
     CSprmWriter out(bytes);
@@ -120,15 +120,20 @@ ByteVector CSectionTable::BuildSepx(const CPage& page, bool webLayout)
     out.Add16(Sprm::kSDyaHdrTop, edge(page.GetHeaderOptions().edgeDistance));
     out.Add16(Sprm::kSDyaHdrBottom, edge(page.GetFooterOptions().edgeDistance));
     out.Add16(Sprm::kSDxaColumns, 425);
+    if (firstNumber)
+    {
+        out.Add8(Sprm::kSFPgnRestart, 1);
+        out.Add16(Sprm::kSPgnStart, static_cast<uint16_t>(std::clamp(*firstNumber, 0, int{UINT16_MAX})));
+    }
     return bytes;
 }
 
-void CSectionTable::AddSection(const CPage& page, uint32_t endCp)
+void CSectionTable::AddSection(const CPage& page, uint32_t endCp, std::optional<int> firstNumber)
 {
     if (m_cps.empty())
         m_cps.push_back(0);
     m_seds.emplace_back();
-    m_sepxs.push_back({BuildSepx(page, m_webLayout)});
+    m_sepxs.push_back({BuildSepx(page, m_webLayout, firstNumber)});
     m_cps.push_back(endCp);
 }
 

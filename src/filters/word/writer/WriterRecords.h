@@ -110,7 +110,8 @@ public:
     explicit CSectionTable(bool webLayout = false) : m_webLayout(webLayout) {}
     virtual ~CSectionTable() = default;
 
-    void AddSection(const CPage& page, uint32_t endCp);
+    // With a first number, the page numbers of the section start from it.
+    void AddSection(const CPage& page, uint32_t endCp, std::optional<int> firstNumber = std::nullopt);
     void ExtendLastSection(uint32_t count);
     void SetLastSectionEnd(uint32_t cp);
     void SetSepxOffset(int index, uint32_t fc) { m_seds[static_cast<size_t>(index)].fcSepx = fc; }
@@ -118,7 +119,7 @@ public:
     const CWordSepx& GetSepx(int index) const { return m_sepxs[static_cast<size_t>(index)]; }
     size_t Write(CArchive& archive) const;
 
-    static ByteVector BuildSepx(const CPage& page, bool webLayout);
+    static ByteVector BuildSepx(const CPage& page, bool webLayout, std::optional<int> firstNumber);
 
 private:
     bool m_webLayout;

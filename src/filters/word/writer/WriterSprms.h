@@ -77,6 +77,8 @@ constexpr uint16_t kSDzaGutter = 0xB025;
 constexpr uint16_t kSDyaHdrTop = 0xB017;
 constexpr uint16_t kSDyaHdrBottom = 0xB018;
 constexpr uint16_t kSDxaColumns = 0x900C;
+constexpr uint16_t kSFPgnRestart = 0x3011;
+constexpr uint16_t kSPgnStart = 0x501C;
 // Table rows.
 constexpr uint16_t kTDxaGapHalf = 0x9602;
 constexpr uint16_t kTTableHeader = 0x3404;
