@@ -1,6 +1,7 @@
 #include "LayoutTest.h"
 
 #include "control/view/TavoView.h"
+#include "engine/CmdEngine.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Dib.h"
 #include "layout/measure/LineGeometry.h"
@@ -147,6 +148,38 @@ TEST_F(HostedRenderTest, APictureOfAPageLeavesOutWhatOnlyTheScreenShows)
                                CPoint(textLeft - 5, textTop), CPoint(textLeft, textTop - 5)})
         EXPECT_TRUE(IsColour(dib.GetColour(point.x, point.y), 255, 255, 255)) << point.x << ", " << point.y;
     EXPECT_FALSE(editor.GetView().IsExportRender());
+}
+
+// The system slants a face that has no italic of its own. At the sizes where the face asks for plain pixels the
+// slanted strokes are drawn as the upright ones are, not smoothed into a faint grey.
+TEST_F(HostedRenderTest, ItalicHangulIsAsDarkAsUprightHangul)
+{
+    for (const int points : {9, 11, 12})
+    {
+        SCOPED_TRACE(points);
+        const CString style = L"font-family:바탕;font-size:" + CString::FromInt(points) + L"pt";
+        editor.Call(L"DeleteLine", 0, 0);
+        editor.PutHtml(L"<p style=\"" + style + L"\">쪽쪽쪽쪽 한글</p><p style=\"" + style +
+                       L"\"><i>쪽쪽쪽쪽 한글</i></p>");
+        CTavoWordDoc& document = editor.GetDocument();
+        const CLine* upright = document.GetFirstLine();
+        ASSERT_TRUE(upright && upright->GetNextInFlow());
+        const CLine* italic = upright->GetNextInFlow();
+        const CCmdEngine& engine = document.GetEngine();
+        const auto clientY = [&](const CLine& line, int y) {
+            return engine.FrameToClientPoint(*line.GetFrame(), {0, y}).y;
+        };
+        const int top = clientY(*upright, upright->GetY() - upright->GetAscent());
+        const int middle = clientY(*italic, italic->GetY() - italic->GetAscent());
+        const int bottom = clientY(*italic, italic->GetY() + italic->GetDescent());
+        const CScreenshot view = editor.CaptureView();
+        const int width = view.GetBounds().Width();
+        const int uprightInk = view.CountDark(CRect(0, top, width, middle));
+        const int italicInk = view.CountDark(CRect(0, middle, width, bottom));
+        EXPECT_GT(uprightInk, 100);
+        EXPECT_GE(italicInk * 10, uprightInk * 7)
+            << uprightInk << " dark pixels upright, " << italicInk << " in italic";
+    }
 }
 
 TEST_F(RenderTest, TheViewBufferCoversAViewLargerThanTheScreenAndOnlyGrows)

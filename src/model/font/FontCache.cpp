@@ -1,5 +1,6 @@
 #include "model/font/FontCache.h"
 
+#include "framework/core/Bytes.h"
 #include "framework/gdi/DC.h"
 #include "framework/gdi/GlyphAdvances.h"
 #include "model/font/SystemFontList.h"
@@ -12,6 +13,80 @@ namespace
 constexpr int kMeasuredCount = 256;
 constexpr int kAsciiCount = 128;
 constexpr WORD kMissingGlyph = 0xFFFF;
+
+// Font tables by their tags, as GetFontData names them.
+constexpr DWORD MakeTableTag(const char (&name)[5])
+{
+    return DWORD(BYTE(name[0])) | DWORD(BYTE(name[1])) << 8 | DWORD(BYTE(name[2])) << 16 | DWORD(BYTE(name[3])) << 24;
+}
+constexpr DWORD kGaspTable = MakeTableTag("gasp");
+constexpr DWORD kHeadTable = MakeTableTag("head");
+constexpr DWORD kHeadChecksumOffset = 8;
+constexpr WORD kGaspDoGray = 0x0002; // smoothing is asked for up to the range's size
+
+uint16_t ReadBigEndian16(const ByteVector& bytes, size_t offset)
+{
+    return offset + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]) : 0;
+}
+
+std::optional<ByteVector> ReadFontTable(HDC dc, DWORD table, DWORD offset = 0, std::optional<DWORD> length = {})
+{
+    const DWORD size = length.value_or(::GetFontData(dc, table, offset, nullptr, 0));
+    if (size == GDI_ERROR || size == 0)
+        return std::nullopt;
+    ByteVector bytes(size);
+    if (::GetFontData(dc, table, offset, bytes.data(), size) != size)
+        return std::nullopt;
+    return bytes;
+}
+
+// Whether the face asks to be drawn smoothed at a size, by its table of sizes; nothing when it has none.
+std::optional<bool> AsksForSmoothing(HDC dc)
+{
+    const std::optional<ByteVector> gasp = ReadFontTable(dc, kGaspTable);
+    TEXTMETRICW metrics{};
+    if (!gasp || !::GetTextMetricsW(dc, &metrics))
+        return std::nullopt;
+    const int pixelsPerEm = metrics.tmHeight - metrics.tmInternalLeading;
+    const uint16_t ranges = ReadBigEndian16(*gasp, 2);
+    for (size_t range = 0, offset = 4; range < ranges && offset + 4 <= gasp->size(); ++range, offset += 4)
+    {
+        if (pixelsPerEm <= ReadBigEndian16(*gasp, offset))
+            return (ReadBigEndian16(*gasp, offset + 2) & kGaspDoGray) != 0;
+    }
+    return std::nullopt;
+}
+
+bool LeavesSmoothingToTheSystem(BYTE quality)
+{
+    return quality == DEFAULT_QUALITY || quality == DRAFT_QUALITY || quality == PROOF_QUALITY;
+}
+
+// A face without an italic of its own is slanted by the system, which then smooths it even at the sizes where the
+// face asks for plain pixels, and leaves thin strokes a faint grey smear. The slanted font is drawn as the upright
+// one is: without smoothing at those sizes.
+void KeepUprightSmoothing(LOGFONTW& logFont)
+{
+    if (!logFont.lfItalic || !LeavesSmoothingToTheSystem(logFont.lfQuality))
+        return;
+    LOGFONTW upright = logFont;
+    upright.lfItalic = FALSE;
+    CFont slanted;
+    CFont plain;
+    if (!slanted.CreateFontIndirect(logFont) || !plain.CreateFontIndirect(upright))
+        return;
+    CClientDC screen;
+    const auto checksumOf = [&](const CFont& font) {
+        const CScopedSelect selected(screen, font);
+        return ReadFontTable(screen.GetSafeHdc(), kHeadTable, kHeadChecksumOffset, 4);
+    };
+    const std::optional<ByteVector> own = checksumOf(slanted);
+    if (!own || own != checksumOf(plain))
+        return;
+    const CScopedSelect selected(screen, plain);
+    if (AsksForSmoothing(screen.GetSafeHdc()) == false)
+        logFont.lfQuality = NONANTIALIASED_QUALITY;
+}
 
 std::vector<int> GetTableWidths(HDC dc, const TEXTMETRICW& metrics, int fontHeight)
 {
@@ -78,6 +153,8 @@ CFontCacheEntry* CFontCache::CreateEntry(const LOGFONTW& logFont)
     CFontEntry wanted{.logFont = logFont, .flags = {}};
     if (!GetSystemFontList().FindExact(wanted.GetFaceName()))
         wanted.SetFaceName(GetSystemFontList().FindByName(wanted.GetFaceName()).GetFaceName());
+
+    KeepUprightSmoothing(wanted.logFont);
 
     auto entry = std::make_unique<CFontCacheEntry>();
     entry->key = logFont;
