@@ -319,19 +319,41 @@ TEST_F(FrameTest, ProgressShowsTheShareOfTheFileAndDoesNotNest)
     EXPECT_EQ(bar.GetProgressCtrl(), nullptr);
 }
 
-TEST_F(FrameTest, TheToolBarColourChoosesBetweenTheSystemFaceAndTheScheme)
+// The bars are shaded from the host's colour; CLR_NONE gives the system's plain face, and the starting colour the
+// scheme's look.
+TEST_F(FrameTest, TheBarsTakeTheToolBarColour)
 {
     const CScopedValue shared(g_toolBarColor, g_toolBarColor);
     const CStandardToolBar& bar = frame.GetStandardBar();
-    const struct
-    {
-        COLORREF setting;
-        COLORREF bottomLine;
-    } cases[] = {{CLR_NONE, GetSysColor(COLOR_BTNFACE)}, {RGB(255, 0, 0), ThemeColor(BarColor::BandLine)}};
-    for (const auto& [setting, bottomLine] : cases)
-    {
-        editor.Set(L"ToolBarColor", setting);
-        const CScreenshot shot(bar);
-        EXPECT_EQ(shot.At({1, bar.GetClientRect().bottom - 1}), bottomLine) << std::hex << setting;
-    }
+    const CPoint bottomLine(1, bar.GetClientRect().bottom - 1);
+    const COLORREF schemeLine = CScreenshot(bar).At(bottomLine);
+    const COLORREF red = RGB(200, 40, 40);
+    // The bar's window reaches beyond the frame.
+    const auto reddish = [&](const CScreenshot& shot) {
+        int count = 0;
+        CRect bounds = shot.GetBounds();
+        bounds.right = std::min(bounds.right, frame.GetClientRect().right);
+        for (int y = bounds.top; y < bounds.bottom; ++y)
+        {
+            for (int x = bounds.left; x < bounds.right; ++x)
+            {
+                const COLORREF pixel = shot.At({x, y});
+                count += GetRValue(pixel) > GetGValue(pixel) + 30 && GetRValue(pixel) > GetBValue(pixel) + 30;
+            }
+        }
+        return count * 100 / std::max<int>(bounds.Width() * bounds.Height(), 1);
+    };
+    EXPECT_LT(reddish(CScreenshot(bar)), 10);
+
+    editor.Set(L"ToolBarColor", red);
+    const CScreenshot tinted(bar);
+    EXPECT_GT(reddish(tinted), 50) << "percent of the toolbar";
+    EXPECT_EQ(tinted.At(bottomLine), DarkenColor(110, red));
+    EXPECT_EQ(CScreenshot(frame.GetMenuBar()).At({1, 1}), red);
+    EXPECT_EQ(editor.Get<COLORREF>(L"ToolBarColor"), red);
+
+    editor.Set(L"ToolBarColor", CLR_NONE);
+    EXPECT_EQ(CScreenshot(bar).At(bottomLine), GetSysColor(COLOR_BTNFACE));
+    editor.Set(L"ToolBarColor", ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(CScreenshot(bar).At(bottomLine), schemeLine);
 }

@@ -2,6 +2,7 @@
 
 #include "document/EditorOptions.h"
 #include "framework/core/Flags.h"
+#include "ui/bars/ImageToolBar.h"
 
 namespace
 {
@@ -63,16 +64,31 @@ bool IsHighContrast()
     return highContrast;
 }
 
-// The configured scheme, or else the one whose base colour the system gives.
+BandColors GetShadesOf(COLORREF base)
+{
+    return {LightenColor(140, base), LightenColor(115, base), DarkenColor(40, base), DarkenColor(110, base)};
+}
+
+// The colour that the host gave the bars in place of the scheme's.
+std::optional<COLORREF> GetChosenBarColor()
+{
+    if (g_toolBarColor == CLR_NONE || g_toolBarColor == g_defaultToolBarColor)
+        return std::nullopt;
+    return g_toolBarColor;
+}
+
+// The shades of the chosen colour, or the configured scheme, or else the one whose base colour the system gives.
 BandColors GetBandColors(COLORREF base)
 {
     const BarTheme theme = GetEditorOptions().ui.theme;
+    if (GetChosenBarColor())
+        return GetShadesOf(base);
     for (const Scheme& scheme : kSchemes)
     {
         if (theme == BarTheme::Default ? scheme.base == base : scheme.theme == theme)
             return scheme.band;
     }
-    return {LightenColor(140, base), LightenColor(115, base), DarkenColor(40, base), DarkenColor(110, base)};
+    return GetShadesOf(base);
 }
 
 void SetBandColors(const BandColors& band)
@@ -162,6 +178,8 @@ COLORREF GetSelectionColor()
 
 ThemeBaseColors GetThemeBaseColors()
 {
+    if (const std::optional<COLORREF> chosen = GetChosenBarColor())
+        return {*chosen, LightenColor(100, *chosen)};
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     if (!IsThemed())
         return {GetSysColor(COLOR_MENU), BlendColors(GetSysColor(COLOR_MENU), window, 220)};

@@ -2,8 +2,10 @@
 
 #include "framework/window/ToolBar.h"
 
-// CLR_NONE gives the toolbars the system's background, any other value that of the colour scheme.
-inline COLORREF g_toolBarColor = ::GetSysColor(COLOR_BTNFACE);
+// The colour of the bars of every frame, which they are shaded from. CLR_NONE gives the toolbars the system's plain
+// background; the starting value, the system's button face, the colour scheme's.
+inline const COLORREF g_defaultToolBarColor = ::GetSysColor(COLOR_BTNFACE);
+inline COLORREF g_toolBarColor = g_defaultToolBarColor;
 
 // The base of all bars of the frame: a toolbar with true-colour pictures that paints its buttons in the colour scheme.
 class CImageToolBar : public CToolBar

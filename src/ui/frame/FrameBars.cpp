@@ -10,6 +10,7 @@
 #include "engine/CmdEngine.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FrameIds.h"
+#include "ui/bars/BarTheme.h"
 #include "ui/bars/MainStatusBar.h"
 #include "ui/bars/MenuBar.h"
 #include "ui/bars/RulerBar.h"
@@ -240,6 +241,7 @@ bool CMainFrame::SetBarColor(UINT commandId, COLORREF color)
 void CMainFrame::SetToolBarColor(COLORREF color)
 {
     g_toolBarColor = color;
+    RefreshThemeColors();
     CImageToolBar* const bars[] = {m_standardBar.get(), m_formatBar.get(), m_drawingBar.get(), m_attachBar.get(),
                                    m_previewBar.get()};
     for (CImageToolBar* bar : bars)
