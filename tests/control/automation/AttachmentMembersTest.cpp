@@ -124,6 +124,36 @@ TEST_F(AttachmentMembersTest, UploadsWithNothingToSend)
     EXPECT_EQ(editor.Call<CString>(L"GetLocalImagePaths"), L"");
 }
 
+// The pictures of the last export are those of the last writing of the document as HTML or as a MIME message; other
+// members and saves leave the list as it was.
+TEST_F(AttachmentMembersTest, TheUploadListHoldsThePicturesOfTheLastHtmlOrMimeExport)
+{
+    constexpr char kDotGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01"
+                               "\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const CString source = folder.Write(L"dot.gif", std::string_view(kDotGif, sizeof kDotGif - 1));
+    editor.PutHtml(L"<p>a <img src=\"" + source + L"\" width=8 height=8></p>");
+    const auto localPath = [&] { return editor.Call<CString>(L"GetUploadImageLocalPath", 0); };
+    EXPECT_EQ(editor.Call<int>(L"GetUploadImageCount"), 0);
+
+    editor.Call<CString>(L"GetHtmlSrc");
+    ASSERT_EQ(editor.Call<int>(L"GetUploadImageCount"), 1);
+    EXPECT_EQ(ToLower(editor.Call<CString>(L"GetUploadImageName", 0)), ToLower(source));
+    const CString exported = localPath();
+    EXPECT_NE(ToLower(exported), ToLower(source));
+    EXPECT_NE(GetFileAttributesW(exported.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    editor.GetText();
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"copy.doc"), CString(L"DOC")));
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"copy.tvd"), CString(L"TVD")));
+    EXPECT_EQ(localPath(), exported);
+
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"page.html"), CString(L"HTML")));
+    EXPECT_EQ(ToLower(localPath()), ToLower(folder.PathOf(L"page.files\\dot.gif")));
+    editor.Call<CString>(L"GetMimeValue");
+    EXPECT_EQ(ToLower(localPath()), ToLower(source));
+    EXPECT_EQ(editor.Call<CString>(L"GetUploadImageName", 1), L"");
+}
+
 TEST_F(AttachmentMembersTest, TheBarKeepsItsLabelBeforeTheListWithoutTheLabelsSlot)
 {
     editor.Call<int>(L"AddAttachFile", folder.Write(L"a.txt", "1"));
