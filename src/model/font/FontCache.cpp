@@ -22,7 +22,13 @@ constexpr DWORD MakeTableTag(const char (&name)[5])
 constexpr DWORD kGaspTable = MakeTableTag("gasp");
 constexpr DWORD kHeadTable = MakeTableTag("head");
 constexpr DWORD kHeadChecksumOffset = 8;
-constexpr WORD kGaspDoGray = 0x0002; // smoothing is asked for up to the range's size
+constexpr DWORD kHeadChecksumSize = 4;
+// The size table: a version, a count of ranges, then each range's largest size in pixels per em and its behaviour.
+constexpr size_t kGaspCountOffset = 2;
+constexpr size_t kGaspFirstRange = 4;
+constexpr size_t kGaspRangeSize = 4;
+constexpr size_t kGaspBehaviourOffset = 2; // in a range
+constexpr WORD kGaspDoGray = 0x0002;       // smoothing is asked for up to the range's size
 
 uint16_t ReadBigEndian16(const ByteVector& bytes, size_t offset)
 {
@@ -48,11 +54,12 @@ std::optional<bool> AsksForSmoothing(HDC dc)
     if (!gasp || !::GetTextMetricsW(dc, &metrics))
         return std::nullopt;
     const int pixelsPerEm = metrics.tmHeight - metrics.tmInternalLeading;
-    const uint16_t ranges = ReadBigEndian16(*gasp, 2);
-    for (size_t range = 0, offset = 4; range < ranges && offset + 4 <= gasp->size(); ++range, offset += 4)
+    const uint16_t ranges = ReadBigEndian16(*gasp, kGaspCountOffset);
+    for (size_t range = 0, offset = kGaspFirstRange; range < ranges && offset + kGaspRangeSize <= gasp->size();
+         ++range, offset += kGaspRangeSize)
     {
         if (pixelsPerEm <= ReadBigEndian16(*gasp, offset))
-            return (ReadBigEndian16(*gasp, offset + 2) & kGaspDoGray) != 0;
+            return (ReadBigEndian16(*gasp, offset + kGaspBehaviourOffset) & kGaspDoGray) != 0;
     }
     return std::nullopt;
 }
@@ -78,7 +85,7 @@ void KeepUprightSmoothing(LOGFONTW& logFont)
     CClientDC screen;
     const auto checksumOf = [&](const CFont& font) {
         const CScopedSelect selected(screen, font);
-        return ReadFontTable(screen.GetSafeHdc(), kHeadTable, kHeadChecksumOffset, 4);
+        return ReadFontTable(screen.GetSafeHdc(), kHeadTable, kHeadChecksumOffset, kHeadChecksumSize);
     };
     const std::optional<ByteVector> own = checksumOf(slanted);
     if (!own || own != checksumOf(plain))
