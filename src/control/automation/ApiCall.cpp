@@ -46,8 +46,8 @@ void CTavoXCtrl::ApiLeave()
         g_pCurrentDoc = callersDoc;
 }
 
-// Members change the content while the view is not drawn, which also leaves the extent as it was; the user's edits
-// update it as they go.
+// A member may change the content while the view is not drawn, which leaves the extent as it was, as the user's edits
+// never do: after every member the extent is brought up to date, and a web page reports its new height.
 void CTavoXCtrl::ReportChangesToHost()
 {
     if (!m_pDoc || !m_pView || !m_pView->IsWindow())

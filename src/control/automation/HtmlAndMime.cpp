@@ -280,8 +280,6 @@ void CTavoXCtrl::ImportHtml(const CString& htmlSrc, CLine* before)
     if (!m_pDoc || !m_pView)
         return;
     m_pView->InvalidateDocRect();
-    // The import ran with the extent held, and the caret is scrolled into the extent that the content now has.
-    document.GetEngine().UpdateScrollExtent();
     m_pView->UpdateScrollBars();
     CCaret& caret = document.GetCaret();
     if (caret.GetLine())
