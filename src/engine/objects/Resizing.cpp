@@ -95,8 +95,9 @@ void PlaceLineEnds(CDrawLine& line, CSize before, CSize after, bool mirrorX, boo
 
 // Whether a line's ends change sides along one axis. A ratio below 0 carries the moving side past the fixed one; so can
 // a shift, for a line that has extent along the axis. A line with no extent along the axis is placed as if it rose to
-// the right (its lower end left, its left end low), and it turns when the end that moves is the one placed on the high
-// side and the shift goes to the low side, or the other way round.
+// the right (an upright line's upper end on the right, a level line's left end at the bottom); it turns when the end
+// that moves is the one so placed and the shift goes left or up, or the other end moves and the shift goes right or
+// down.
 bool LineEndsTurn(const AxisScale& scale, int fixed, int moving, int moved, bool extent, bool movesEndPlacedHigh)
 {
     if (scale.isRatio)
