@@ -53,6 +53,14 @@ struct EditorSettings
         bool nativeIme = false;
         bool quickCorrect = false;
         bool quickCorrectSound = true;
+        // How a click inside a text box is taken when neither text mode nor a sticky drawing mode decides. No key of
+        // the configuration sets it.
+        enum class TextBoxClick : std::uint8_t
+        {
+            EntersText = 0,
+            SelectsBox = 2,
+        };
+        TextBoxClick textBoxClick = TextBoxClick::EntersText;
     } edit;
 
     struct View

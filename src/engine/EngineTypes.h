@@ -162,19 +162,10 @@ struct AxisScale
     bool isRatio = true;
 };
 
-// How a resize turns a line that has no extent on one axis.
-enum class LineMirror
-{
-    None,
-    Horizontal,
-    Vertical,
-};
-
 struct ObjectScale
 {
     AxisScale x;
     AxisScale y;
-    LineMirror mirror = LineMirror::None;
 };
 
 // The preview of a dragged vertex.

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "control/view/TavoView.h"
+#include "document/EditorOptions.h"
 #include "engine/objects/HitZone.h"
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
@@ -121,4 +122,32 @@ TEST_F(HostedHitTest, HandlesObjectsBehindTheTextLocksAndToolsAreTold)
     engine.SetToolMode(ToolMode::Text);
     EXPECT_EQ(HitAt(beyond, MK_CONTROL).zone, HitZone::Hyperlink);
     doc.SetFlag(DF_EDIT_LOCKED, false);
+}
+
+TEST_F(HostedHitTest, AClickInsideATextBoxEntersItsTextUnlessTheOptionTakesTheBox)
+{
+    Put(L"alpha");
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    CFrame* box = engine.CreateTextBox(page, CRect(4000, 3000, 6000, 4500), {});
+    ASSERT_NE(box, nullptr);
+    engine.SetToolMode(ToolMode::SelectObjects);
+    caret.Deactivate();
+    engine.GetSelFrames().RemoveAll();
+    const CPoint inside = engine.PageToClientPoint(page, box->GetRect().CenterPoint());
+    EXPECT_EQ(HitAt(inside).zone, HitZone::Text);
+
+    using TextBoxClick = EditorSettings::Edit::TextBoxClick;
+    TextBoxClick& option = GetEditorOptions().edit.textBoxClick;
+    const struct Restore
+    {
+        TextBoxClick& option;
+        ~Restore() { option = TextBoxClick::EntersText; }
+    } restore{option};
+    option = TextBoxClick::SelectsBox;
+    const HitResult taken = HitAt(inside);
+    EXPECT_EQ(taken.zone, HitZone::FloatingObject);
+    EXPECT_EQ(taken.frame, box);
+    Click(editor.GetViewWindow(), editor.GetView().DocToDevicePoint(inside));
+    ASSERT_EQ(engine.GetSelFrames().GetCount(), 1);
+    EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), box);
 }

@@ -44,6 +44,16 @@ TEST_F(NavigationTest, KeysMoveTheCaret)
     }
 }
 
+TEST_F(HostedNavigationTest, CtrlLeftStopsAtTheLineStartBeforeALeadingBlank)
+{
+    Put(L" ab cd");
+    Place(0, 6);
+    editor.Press(VK_LEFT, Modifier::Ctrl);
+    EXPECT_EQ(caret.GetPosition(), At(0, 4));
+    editor.Press(VK_LEFT, Modifier::Ctrl);
+    EXPECT_EQ(caret.GetPosition(), At(0, 0));
+}
+
 TEST_F(NavigationTest, UpAndDownKeepTheColumnThroughAShortLine)
 {
     Put(L"가나다라\n마\n바사아자");

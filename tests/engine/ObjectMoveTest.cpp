@@ -6,6 +6,7 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "resources/ids/CommandIds.h"
+#include "support/Input.h"
 #include "ui/bars/RulerBar.h"
 #include "ui/tracker/ObjectTracker.h"
 
@@ -339,6 +340,69 @@ TEST_F(ObjectMoveTest, ALineDraggedPastItsFixedEndTurnsRound)
     EXPECT_NEAR(rect.bottom, 1500, 15);
     EXPECT_EQ(figure->GetStart() + CSize(rect.left, rect.top), rect.BottomRight());
     EXPECT_EQ(figure->GetEnd(), CPoint());
+}
+
+// An upright or level line has no extent along one axis, so its handle carries a shift there: whichever way the end is
+// dragged, the other end stays and the dragged one comes to the pointer, as the outline showed.
+TEST_F(ObjectMoveTest, AnUprightOrLevelLineFollowsItsDraggedEndEitherWay)
+{
+    struct Case
+    {
+        CPoint from; // page twips; the line is drawn from here
+        CPoint to;
+        bool dragStart; // which end is grabbed
+        CSize by;       // pixels
+    };
+    const Case cases[] = {
+        {{2000, 1500}, {2000, 3000}, false, {-30, 0}}, {{2000, 1500}, {2000, 3000}, false, {30, 0}},
+        {{2000, 1500}, {2000, 3000}, true, {-30, 0}},  {{2000, 1500}, {2000, 3000}, true, {30, 0}},
+        {{2000, 3000}, {2000, 1500}, true, {-30, 0}},  {{1500, 2000}, {3000, 2000}, false, {0, -30}},
+        {{1500, 2000}, {3000, 2000}, false, {0, 30}},  {{1500, 2000}, {3000, 2000}, true, {0, -30}},
+        {{3000, 2000}, {1500, 2000}, true, {0, 30}},   {{2000, 1500}, {2000, 1560}, true, {30, 0}},
+        {{2000, 1500}, {2000, 1560}, true, {-30, 0}},  {{1500, 2000}, {1560, 2000}, true, {0, 30}},
+        {{1500, 2000}, {1560, 2000}, true, {0, -30}},
+    };
+    const CWindow view = editor.GetViewWindow();
+    constexpr int kPixel = 15; // twips, at most, at this zoom
+    CSize apart;               // each line on its own spot
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.from.x << "," << test.from.y << " " << test.dragStart << " "
+                                        << test.by.cx << "," << test.by.cy);
+        engine.SetToolMode(ToolMode::Line);
+        CObjectTracker drawn;
+        drawn.page = &Page();
+        drawn.points = {test.from + apart, test.to + apart};
+        apart += CSize(600, 450);
+        CFrame* line = engine.CreateObjectForTool(drawn);
+        engine.SetToolMode(ToolMode::SelectObjects);
+        ASSERT_NE(line, nullptr);
+        const auto* figure = dynamic_cast<const CDrawLine*>(line->GetFigure());
+        ASSERT_NE(figure, nullptr);
+        SelectOnly(*line);
+        const auto ends = [&] {
+            const CSize origin(line->GetRect().left, line->GetRect().top);
+            return std::pair{figure->GetStart() + origin, figure->GetEnd() + origin};
+        };
+        const auto [start, end] = ends();
+        const CPoint grabbed = test.dragStart ? start : end;
+        const CPoint kept = test.dragStart ? end : start;
+
+        const CPoint grip = engine.PageToClientPoint(Page(), grabbed);
+        CMouseScript(view, Modifier::Alt)
+            .Press(grip)
+            .MoveTo(grip + test.by - CSize(1, 1))
+            .MoveTo(grip + test.by)
+            .Release()
+            .Run();
+        const auto [startAfter, endAfter] = ends();
+        const CPoint keptAfter = test.dragStart ? endAfter : startAfter;
+        const CPoint grabbedAfter = test.dragStart ? startAfter : endAfter;
+        const CPoint pointer = engine.ClientToPagePoint(Page(), grip + test.by);
+        EXPECT_EQ(keptAfter, kept);
+        EXPECT_NEAR(grabbedAfter.x, pointer.x, kPixel);
+        EXPECT_NEAR(grabbedAfter.y, pointer.y, kPixel);
+    }
 }
 
 TEST_F(ObjectMoveTest, AGroupDraggedPastItsFixedSideMirrorsWhereItsMembersStandAndItsLines)

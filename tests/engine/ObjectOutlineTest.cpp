@@ -187,3 +187,35 @@ TEST_F(ObjectOutlineTest, ClickedPointsThatAreCancelledOrClosedLeaveNoSegmentBeh
     ASSERT_NE(polygon, nullptr);
     EXPECT_EQ(polygon->MapVertices(doc.GetFloatingFrames().GetHead()->GetRect()).size(), 3u);
 }
+
+TEST_F(ObjectOutlineTest, ClickedPointsLeaveNoSegmentBehindWhenThePointerScrollsTheView)
+{
+    const CWindow view = editor.GetViewWindow();
+    const int bottom = view.GetClientRect().bottom;
+    const CPoint a(200, bottom - 150);
+    const CPoint b(320, bottom - 5);
+    const CPoint above(b.x, -10);
+    const CPoint below(b.x, bottom + 10);
+    editor.GetView().OnScrollBy({0, 200}); // room to scroll back
+    const int topBefore = editor.GetView().GetScrollPos(SB_VERT);
+    editor.Command(ID_DRAW_POLYGON);
+
+    // A fixed segment reaches the bottom edge. The pointer above the window scrolls it partly out of sight, below the
+    // window back in; Escape then gives the polygon up.
+    CMouseScript(view)
+        .Press(a)
+        .MoveTo(b)
+        .Release()
+        .MoveTo(above)
+        .Then([&] { EXPECT_LT(editor.GetView().GetScrollPos(SB_VERT), topBefore); })
+        .MoveTo(below)
+        .Then([&] { EXPECT_EQ(editor.GetView().GetScrollPos(SB_VERT), topBefore); })
+        .Key(VK_ESCAPE)
+        .Run();
+    EXPECT_TRUE(doc.GetFloatingFrames().IsEmpty());
+    caret.Hide();
+    const CScreenshot left = editor.CaptureView();
+    editor.GetView().RedrawWindow();
+    caret.Hide();
+    EXPECT_TRUE(editor.CaptureView().GetDifference(left).IsRectEmpty());
+}

@@ -146,6 +146,9 @@ void CTavoView::OnSetFocus(CWindow previous)
 {
     CView::OnSetFocus(previous);
     const CCurrentDocScope current(m_pWordDoc);
+    // The caret takes no Hangul-input state from the input method here: nothing in the editor reads such a state. The
+    // input method keeps its own conversion mode per window, and Korean text reaches the editor as composition
+    // messages whichever mode it is in.
     if (GetCaret().IsInsertionPoint() && m_pEngine->IsTextMode())
         GetCaret().Show();
 }

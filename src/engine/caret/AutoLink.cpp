@@ -48,6 +48,8 @@ std::optional<LinkAddress> RecogniseAddress(const CString& word)
 bool CCaret::AutoLinkWord()
 {
     const EditorSettings::Field& options = GetEditorOptions().field;
+    // Not inside another field's text: a blank typed into a link's text would otherwise make a link within the link,
+    // which a saved page cannot express, since an anchor may not hold another.
     if (!options.autoHyperlink || !IsInsertionPoint() || nOffset == 0 || GetFieldIdAtCaret() != 0)
         return false;
 

@@ -29,15 +29,23 @@ bool IsBlankAt(const CLine& line, int index)
     return line.GetCells()[index].IsWordBreak(WordBreaks::BlanksOnly);
 }
 
+// The start of the word before the offset. The line's first cell is never looked at: the line's start is a stop of
+// its own, so a word after one leading blank, picture or marker goes back to offset 0.
 int FindWordStartBefore(const CLine& line, int offset)
 {
-    while (offset > 0 && IsBlankAt(line, offset - 1))
-        --offset;
-    while (offset > 0 && !IsBlankAt(line, offset - 1))
-        --offset;
-    return offset;
+    bool inWord = false;
+    for (int index = offset - 1; index >= 1; --index)
+    {
+        const bool blank = IsBlankAt(line, index);
+        if (blank && inWord)
+            return index + 1;
+        inWord = inWord || !blank;
+    }
+    return 0;
 }
 
+// The start of the next word. The cell at the offset itself counts: a scan that began after it would pass over the
+// whole next word whenever the caret stands just before a blank.
 int FindWordStartAfter(const CLine& line, int offset)
 {
     const int limit = GetLastCaretOffset(line);

@@ -226,7 +226,13 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
                 if (drawn)
                     DrawToolPreview(dc, page, end, point, true);
                 if (!IsPointInClient(client))
+                {
+                    // The scroll repaints what it brings in, or the whole view: the fixed segments go first and come
+                    // back after, so that the last exclusive-or pass takes away exactly what is on the screen.
+                    RedrawFixedSegments(dc, page, tracker.points);
                     AutoScroll(dc, client);
+                    RedrawFixedSegments(dc, page, tracker.points);
+                }
                 point = next;
                 end = nextEnd;
                 DrawToolPreview(dc, page, end, point, true);

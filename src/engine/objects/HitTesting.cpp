@@ -1,6 +1,7 @@
 #include "control/TavoXCtrl.h"
 #include "control/view/TavoView.h"
 #include "document/ControlOptions.h"
+#include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "drawing/shape/Shape.h"
 #include "engine/CmdEngine.h"
@@ -58,6 +59,11 @@ bool IsSticky(const CCmdEngine& engine)
 {
     const CTavoView* view = engine.GetView();
     return view && view->IsStickyMode();
+}
+
+bool SelectsTextBoxOnClick()
+{
+    return GetEditorOptions().edit.textBoxClick == EditorSettings::Edit::TextBoxClick::SelectsBox;
 }
 
 // The innermost object anchored in the frame's lines under the point, or null.
@@ -223,7 +229,7 @@ bool CCmdEngine::HitTextFrame(CObjectTracker& tracker, CFrame& frame)
             tracker.zone = HitZone::SelectionBar;
             return true;
         }
-        if (IsTextMode() || !IsSticky(*this))
+        if (IsTextMode() || (!SelectsTextBoxOnClick() && !IsSticky(*this)))
         {
             tracker.zone = TextZone(frame);
             return true;

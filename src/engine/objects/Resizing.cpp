@@ -61,10 +61,12 @@ HandleSetup SetUpHandle(FrameHandle pressed, const CRect& rect, CPoint press)
     return {lt, rb, FrameHandle::None};
 }
 
+// Along an axis where the pressed frame has no extent, the factor is the pointer's signed shift in pixels: a vertical
+// line dragged to the left must grow to the left.
 AxisScale ScaleOf(int pointer, int anchor, int opposite)
 {
     if (opposite == anchor)
-        return {static_cast<float>(std::abs(pointer - anchor)), false};
+        return {static_cast<float>(pointer - anchor), false};
     return {static_cast<float>(pointer - anchor) / static_cast<float>(opposite - anchor), true};
 }
 
@@ -89,6 +91,39 @@ void PlaceLineEnds(CDrawLine& line, CSize before, CSize after, bool mirrorX, boo
     place(start.x, end.x, before.cx, after.cx, mirrorX);
     place(start.y, end.y, before.cy, after.cy, mirrorY);
     line.SetPoints(start, end);
+}
+
+// Whether a line's ends change sides along one axis. A ratio below 0 carries the moving side past the fixed one; so can
+// a shift, for a line that has extent along the axis. A line with no extent along the axis is placed as if it rose to
+// the right (an upright line's upper end on the right, a level line's left end at the bottom); it turns when the end
+// that moves is the one so placed and the shift goes left or up, or the other end moves and the shift goes right or
+// down.
+bool LineEndsTurn(const AxisScale& scale, int fixed, int moving, int moved, bool extent, bool movesEndPlacedHigh)
+{
+    if (scale.isRatio)
+        return scale.value < 0;
+    if (extent)
+        return moved != fixed && (moved < fixed) != (moving < fixed);
+    return movesEndPlacedHigh ? scale.value < 0 : scale.value > 0;
+}
+
+// Puts a resized line's ends on its new rectangle so that it keeps its direction, then turns it where the drag carried
+// an end across. `old` is the line's rectangle before; `fixed`, `moving` and `moved` are corners in page twips.
+void PlaceScaledLine(CDrawLine& line, const CRect& old, CPoint fixed, CPoint moving, CPoint moved, const CRect& rect,
+                     const ObjectScale& scale)
+{
+    const CPoint start = line.GetStart();
+    const CPoint end = line.GetEnd();
+    const bool startLeft = start.x < end.x || (start.x == end.x && start.y >= end.y);
+    const bool startTop = start.y < end.y || (start.y == end.y && start.x >= end.x);
+    CPoint newStart(startLeft ? 0 : rect.Width(), startTop ? 0 : rect.Height());
+    CPoint newEnd(startLeft ? rect.Width() : 0, startTop ? rect.Height() : 0);
+    // The end that moves along one axis is the one on the moving corner's side of the other axis.
+    if (LineEndsTurn(scale.x, fixed.x, moving.x, moved.x, old.Width() != 0, moving.y == old.top))
+        std::swap(newStart.x, newEnd.x);
+    if (LineEndsTurn(scale.y, fixed.y, moving.y, moved.y, old.Height() != 0, moving.x == old.left))
+        std::swap(newStart.y, newEnd.y);
+    line.SetPoints(newStart, newEnd);
 }
 
 int Scaled(int fixed, int moving, const AxisScale& scale, int dots, int zoom)
@@ -244,13 +279,9 @@ void CCmdEngine::ApplyResize(CFrame& frame, CPoint client)
     else
     {
         scale.x = ScaleOf(client.x, anchor.x, opposite.x);
+        // A short upright or level line gets no turn of its own here: the signed shift already decides which way
+        // its ends go, and a further turn would set it against the pointer whenever it is dragged the other way.
         scale.y = ScaleOf(client.y, anchor.y, opposite.y);
-        const int handlePixels = GetHandlePixels();
-        if (frame.Is(CFrameType::Line) && opposite.x == anchor.x && std::abs(opposite.y - anchor.y) <= handlePixels)
-            scale.mirror = LineMirror::Horizontal;
-        else if (frame.Is(CFrameType::Line) && opposite.y == anchor.y &&
-                 std::abs(opposite.x - anchor.x) <= handlePixels)
-            scale.mirror = LineMirror::Vertical;
     }
 
     CUndoManager& undo = GetUndoManager();
@@ -322,27 +353,7 @@ void CCmdEngine::ScaleObjects(CPage& page, CFramePtrList& frames, const ObjectSc
             limitToPage();
             frame.SetRect(rect);
             if (auto* line = dynamic_cast<CDrawLine*>(frame.GetFigure()))
-            {
-                const bool mirrorX = (scale.x.isRatio && scale.x.value < 0) ||
-                                     (!scale.x.isRatio && ((code == FrameHandle::BottomRight && scale.x.value < 0) ||
-                                                           (code == FrameHandle::TopLeft && scale.x.value > 0))) ||
-                                     scale.mirror == LineMirror::Horizontal;
-                const bool mirrorY = (scale.y.isRatio && scale.y.value < 0) ||
-                                     (!scale.y.isRatio && ((code == FrameHandle::BottomRight && scale.y.value < 0) ||
-                                                           (code == FrameHandle::BottomLeft && scale.y.value > 0))) ||
-                                     scale.mirror == LineMirror::Vertical;
-                const CPoint start = line->GetStart();
-                const CPoint end = line->GetEnd();
-                const bool startLeft = start.x < end.x || (start.x == end.x && start.y <= end.y);
-                const bool startTop = start.y < end.y || (start.y == end.y && start.x <= end.x);
-                CPoint newStart(startLeft ? 0 : rect.Width(), startTop ? 0 : rect.Height());
-                CPoint newEnd(startLeft ? rect.Width() : 0, startTop ? rect.Height() : 0);
-                if (mirrorX)
-                    std::swap(newStart.x, newEnd.x);
-                if (mirrorY)
-                    std::swap(newStart.y, newEnd.y);
-                line->SetPoints(newStart, newEnd);
-            }
+                PlaceScaledLine(*line, old, fixed, moving, moved, rect, scale);
             break;
         case CFrameType::RoundRect:
         case CFrameType::Ellipse:
