@@ -247,6 +247,73 @@ TEST(Encoders, WriteOnlyATransparencyThatThePaletteHoldsAndPadShortPalettes)
     }
 }
 
+// The data of the first chunk of that name, empty when there is none.
+ByteVector ChunkData(ByteSpan png, std::string_view name)
+{
+    const size_t at = AsChars(png).find(name);
+    if (at == std::string_view::npos || at < 4)
+        return {};
+    const size_t length =
+        size_t{png[at - 4]} << 24 | size_t{png[at - 3]} << 16 | size_t{png[at - 2]} << 8 | png[at - 1];
+    return ByteVector(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      png.begin() + static_cast<std::ptrdiff_t>(std::min(at + 4 + length, png.size())));
+}
+
+TEST(Encoders, WriteAPngIntoAFileOrABufferWithItsTransparentColour)
+{
+    CDib indexed({4, 1}, 8, 3);
+    std::ranges::copy(std::array{MakeQuad(10, 20, 30), MakeQuad(40, 50, 60), MakeQuad(70, 80, 90)},
+                      indexed.GetPalette().begin());
+    for (int x = 0; x < 4; ++x)
+        indexed.SetIndex(x, 0, x % 3);
+    const CDecodedPicture palette = indexed.Detach();
+    const CDecodedPicture rgb = MakePicture({2, 2}, [](int x, int) { return MakeQuad(10, 20, 30 * x); });
+
+    const struct
+    {
+        HGLOBAL picture;
+        int transparent;
+        ByteVector chunk; // tRNS
+        int reported;     // by the decoder
+    } cases[] = {
+        {palette.Get(), MakeTransparentIndex(1), {0xFF, 0}, MakeTransparentIndex(1)},
+        {palette.Get(), MakeTransparentIndex(7), {}, kNoTransparency},
+        {palette.Get(), kNoTransparency, {}, kNoTransparency},
+        {rgb.Get(), RGB(10, 20, 30), {0, 10, 0, 20, 0, 30}, kNoTransparency},
+        {rgb.Get(), kNoTransparency, {}, kNoTransparency},
+    };
+    for (const auto& test : cases)
+    {
+        ByteVector buffer(4096);
+        const size_t count = DibToPng(nullptr, test.picture, buffer, test.transparent);
+        ASSERT_GT(count, 0u) << test.transparent;
+        buffer.resize(count);
+        EXPECT_EQ(ChunkData(buffer, "tRNS"), test.chunk) << test.transparent;
+        const DecodeResult read = ReadThrough(LoadPngDib, buffer);
+        EXPECT_EQ(read.transparent, test.reported) << test.transparent;
+        EXPECT_EQ(GetRgb(read.picture), GetRgb(CDecodedPicture(ConvertDibTo24(test.picture)))) << test.transparent;
+        if (test.transparent == kNoTransparency)
+        {
+            EXPECT_EQ(buffer, DibToPngMemory(test.picture));
+        }
+    }
+
+    // The same bytes into a file; a buffer too short for them gives nothing, not a file cut off.
+    const CTempFolder folder;
+    const CString path = folder.PathOf(L"written.png");
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const size_t written = DibToPng(file, rgb.Get(), {}, RGB(10, 20, 30));
+    CloseHandle(file);
+    ByteVector buffer(4096);
+    buffer.resize(DibToPng(nullptr, rgb.Get(), buffer, RGB(10, 20, 30)));
+    EXPECT_EQ(written, buffer.size());
+    EXPECT_EQ(ReadFileBytes(path).value(), buffer);
+    ByteVector shorter(buffer.size() - 1);
+    EXPECT_EQ(DibToPng(nullptr, rgb.Get(), shorter, RGB(10, 20, 30)), 0u);
+    EXPECT_EQ(DibToPng(nullptr, nullptr, buffer, kNoTransparency), 0u);
+}
+
 TEST(Encoders, WidenPicturesThatHaveNoPlaceInTheirFormat)
 {
     // Sixteen and thirty-two bits, read through their masks.
