@@ -2,6 +2,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/Compression.h"
@@ -343,6 +344,86 @@ TEST(Encoders, WidenPicturesThatHaveNoPlaceInTheirFormat)
     const CDecodedPicture read = ReadThrough(LoadJpegDib, ReadFileBytes(folder.PathOf(L"dense.jpg")).value(), CSize());
     EXPECT_EQ(CDib(read.Get()).GetHeader().biXPelsPerMeter, 2800);
     EXPECT_EQ(CDib(read.Get()).GetHeader().biYPelsPerMeter, 5600);
+}
+
+// The mask shares the picture's size and resolution, and its colour count where one bit can have it.
+TEST(BitmapTools, MaskTheTransparentColourWithAHeaderLikeThePictures)
+{
+    const auto dense = [](CDib dib) {
+        dib.GetHeader().biXPelsPerMeter = 2835;
+        dib.GetHeader().biYPelsPerMeter = 5670;
+        for (int y = 0; y < dib.GetHeight(); ++y)
+            for (int x = 0; x < dib.GetWidth(); ++x)
+                dib.IsIndexed() ? dib.SetIndex(x, y, (x + y) % 3) : dib.SetColour(x, y, MakeQuad(x, y, 3));
+        return dib.Detach();
+    };
+    const CDecodedPicture counted = dense(CDib({9, 2}, 8, 3));
+    const CDecodedPicture full = dense(CDib({9, 2}, 4));
+    const CDecodedPicture rgb = dense(CDib({9, 2}, 24));
+    const struct
+    {
+        HGLOBAL picture;
+        int transparent;
+        DWORD colours; // of the mask
+        std::function<bool(int, int)> isClear;
+    } cases[] = {
+        {counted.Get(), MakeTransparentIndex(1), 2, [](int x, int y) { return (x + y) % 3 == 1; }},
+        {full.Get(), MakeTransparentIndex(2), 0, [](int x, int y) { return (x + y) % 3 == 2; }},
+        {rgb.Get(), RGB(4, 1, 3), 0, [](int x, int y) { return x == 4 && y == 1; }},
+    };
+    for (const auto& test : cases)
+    {
+        const CDecodedPicture mask = MakeColourMask(test.picture, test.transparent);
+        const CDib bits(mask.Get());
+        ASSERT_TRUE(bits) << test.transparent;
+        const BITMAPINFOHEADER& header = bits.GetHeader();
+        EXPECT_EQ(header.biBitCount, 1);
+        EXPECT_EQ(header.biClrUsed, test.colours) << test.transparent;
+        EXPECT_EQ(header.biSizeImage, 4u * 2);
+        EXPECT_EQ(header.biXPelsPerMeter, 2835) << test.transparent;
+        EXPECT_EQ(header.biYPelsPerMeter, 5670) << test.transparent;
+        EXPECT_EQ(ToColorRef(bits.GetPalette()[0]), 0u);
+        EXPECT_EQ(ToColorRef(bits.GetPalette()[1]), 0xFFFFFFu);
+        const CDib picture(test.picture);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x)
+            {
+                EXPECT_EQ(bits.GetIndex(x, y), test.isClear(x, y) ? 0 : 1) << x << "," << y;
+                // True colour is made white where it is clear.
+                if (!picture.IsIndexed() && test.isClear(x, y))
+                {
+                    EXPECT_EQ(ToColorRef(picture.GetColour(x, y)), 0xFFFFFFu);
+                }
+            }
+    }
+    EXPECT_FALSE(MakeColourMask(rgb.Get(), kNoTransparency));
+}
+
+TEST(BitmapTools, TakeTheBitsOfABitmap)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, 3, -2, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap);
+    const CScopeGuard remove = [bitmap] { DeleteObject(bitmap); };
+    auto* row = static_cast<uint8_t*>(bits);
+    for (int i = 0; i < 12 * 2; ++i)
+        row[i] = static_cast<uint8_t>(i * 10);
+    GdiFlush();
+
+    for (const int depth : {0, 32})
+    {
+        const CDecodedPicture picture = BitmapToDib(bitmap, depth);
+        const CDib dib(picture.Get());
+        ASSERT_TRUE(dib) << depth;
+        EXPECT_EQ(dib.GetBitCount(), depth == 0 ? 24 : depth);
+        EXPECT_EQ(dib.GetSize(), CSize(3, 2));
+        // Rows are 12 bytes long with their padding; the top row comes first in the section.
+        EXPECT_EQ(ToColorRef(dib.GetColour(1, 0)), RGB(50, 40, 30)) << depth;
+        EXPECT_EQ(ToColorRef(dib.GetColour(2, 1)), RGB(200, 190, 180)) << depth;
+    }
+    EXPECT_FALSE(BitmapToDib(nullptr));
 }
 
 TEST(Compression, StopsAtTheLimit)
