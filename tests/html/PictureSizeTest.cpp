@@ -3,6 +3,7 @@
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/util/Charset.h"
+#include "support/FileAccessLog.h"
 
 namespace
 {
@@ -65,7 +66,8 @@ TEST_F(PictureSizeTest, APictureTakesTheSizeOfItsBoxNotItsOwn)
 }
 
 // A picture that does not load, also one whose address is far longer than any path, is a placeholder of 28 by 30
-// pixels that keeps the page's size and its proportions.
+// pixels that keeps the page's size and its proportions. The import marks it failed, so that drawing it does not look
+// for its file again.
 TEST_F(PictureSizeTest, APictureThatDoesNotLoadIsAFailedPlaceholder)
 {
     const std::wstring longName(40000, L'a');
@@ -73,21 +75,31 @@ TEST_F(PictureSizeTest, APictureThatDoesNotLoadIsAFailedPlaceholder)
     {
         std::wstring html;
         CSize twips;
+        std::wstring_view fileName; // looked for once; empty for a path that no file can have
     } cases[] = {
-        {L"<p><img src=missing.gif></p>", {420, 450}},
-        {L"<p><img src=missing.gif height=60></p>", {840, 900}},
-        {L"<p><img src=\"" + longName + L".gif\" width=56></p>", {840, 900}},
-        {L"<p><img src=\"file:///" + longName + L"/x.gif\" width=56 height=10></p>", {840, 150}},
+        {L"<p><img src=missing.gif></p>", {420, 450}, L"missing.gif"},
+        {L"<p><img src=missing.gif height=60></p>", {840, 900}, L"missing.gif"},
+        {L"<p><img src=\"" + longName + L".gif\" width=56></p>", {840, 900}, L""},
+        {L"<p><img src=\"file:///" + longName + L"/x.gif\" width=56 height=10></p>", {840, 150}, L""},
     };
     for (const auto& test : cases)
     {
+        const CFileAccessLog log;
         CHtmlTestDocument page;
         page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
         ASSERT_TRUE(page.PutHtml(test.html));
         const std::vector<const CFrame*> pictures = Pictures(page.document);
         ASSERT_EQ(pictures.size(), 1u) << test.html.size();
-        EXPECT_EQ(pictures[0]->GetRect().Size(), test.twips) << test.html.size();
-        EXPECT_TRUE(pictures[0]->AsPicture()->HasLoadFailed());
+        CPictureFrame& picture = *const_cast<CFrame*>(pictures[0])->AsPicture();
+        EXPECT_TRUE(picture.HasLoadFailed()) << test.html.size();
+        EXPECT_EQ(picture.GetRect().Size(), test.twips) << test.html.size();
+
+        // As drawing asks for it.
+        EXPECT_FALSE(picture.GetSizedPicture(page.document.GetPictures(), {28, 30}));
+        if (!test.fileName.empty())
+        {
+            EXPECT_EQ(log.PathsNamed(test.fileName).size(), 1u) << WideToUtf8(CString(test.html));
+        }
     }
 }
 

@@ -83,6 +83,13 @@ TEST(TableExport, WritesRowHeightsOnceAndTheFillerOfSpannedRows)
                         L"<![endif]>"),
               -1);
     EXPECT_EQ(html.Find(L"width=\"0\" style"), -1); // the cell of width 0 is left out
+
+    // A row without a height gives its filler none.
+    row.height = kHtmlLengthUnset;
+    const CString unset = Write(row);
+    EXPECT_NE(unset.Find(L"<tr>"), -1) << unset.c_str();
+    EXPECT_NE(unset.Find(L"<td width=\"0\" height=\"0\" style=\"border:none\"></td>"), -1) << unset.c_str();
+    EXPECT_EQ(unset.Find(L"-999999"), -1) << unset.c_str();
 }
 
 TEST(TableExport, WritesTheTableAttributesAndMargins)

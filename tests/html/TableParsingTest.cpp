@@ -53,6 +53,9 @@ TEST(TableParsing, MovesContentThatStandsInARowBeforeTheTable)
     EXPECT_EQ(ParseAndDump(L"<table><tr><td>a</td>stray<td>b</td></tr></table>"), L"'stray' 3[5[4['a'] 4['b']]]");
     EXPECT_EQ(ParseAndDump(L"<table><tr><td>a</td>one<tr><td>b</td>two</table>"),
               L"'one' 'two' 3[5[4['a']] 5[4['b']]]");
+    // The blanks that lay out the table's markup are not moved, or a preformatted element would show them.
+    EXPECT_EQ(ParseAndDump(L"<pre>a\n<table>\n  <tr>\n    <td>x</td>\n  </tr>\n</table>\nb</pre>"),
+              L"'a\n' 3[5[4['x']]] '\nb'");
     // What follows a dropped cell goes with it.
     EXPECT_EQ(ParseAndDump(L"<table><tr><td width=0>gone</td><td>b</td></tr></table>"), L"3[5[4['b']]]");
 }

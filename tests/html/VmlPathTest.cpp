@@ -77,6 +77,8 @@ TEST(VmlPathTest, ReadsPointAndLengthLists)
     EXPECT_EQ(ParsePointList(L"10pt,20pt 30pt,40pt"), Points({{200, 400}, {600, 800}}));
     EXPECT_EQ(ParsePointList(L"1,2"), Points({{15, 30}}));
     EXPECT_EQ(ParsePointList(L"1,2,3"), Points({{15, 30}}));
+    // A coordinate of -1 twip is a coordinate like any other.
+    EXPECT_EQ(ParsePointList(L"-0.05pt,10pt 20pt,-0.05pt 30pt,40pt"), Points({{-1, 200}, {400, -1}, {600, 800}}));
 
     EXPECT_EQ(ParseLengthList(L"0.1in,0.05in", L','), (std::vector<int>{144, 72}));
     EXPECT_EQ(ParseLengthList(L".5pt, -1pt ,,2", L','), (std::vector<int>{10, -20, 0, 30}));

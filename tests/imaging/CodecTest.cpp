@@ -2,6 +2,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Bmp.h"
 #include "imaging/codecs/Compression.h"
@@ -247,6 +248,73 @@ TEST(Encoders, WriteOnlyATransparencyThatThePaletteHoldsAndPadShortPalettes)
     }
 }
 
+// The data of the first chunk of that name, empty when there is none.
+ByteVector ChunkData(ByteSpan png, std::string_view name)
+{
+    const size_t at = AsChars(png).find(name);
+    if (at == std::string_view::npos || at < 4)
+        return {};
+    const size_t length =
+        size_t{png[at - 4]} << 24 | size_t{png[at - 3]} << 16 | size_t{png[at - 2]} << 8 | png[at - 1];
+    return ByteVector(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      png.begin() + static_cast<std::ptrdiff_t>(std::min(at + 4 + length, png.size())));
+}
+
+TEST(Encoders, WriteAPngIntoAFileOrABufferWithItsTransparentColour)
+{
+    CDib indexed({4, 1}, 8, 3);
+    std::ranges::copy(std::array{MakeQuad(10, 20, 30), MakeQuad(40, 50, 60), MakeQuad(70, 80, 90)},
+                      indexed.GetPalette().begin());
+    for (int x = 0; x < 4; ++x)
+        indexed.SetIndex(x, 0, x % 3);
+    const CDecodedPicture palette = indexed.Detach();
+    const CDecodedPicture rgb = MakePicture({2, 2}, [](int x, int) { return MakeQuad(10, 20, 30 * x); });
+
+    const struct
+    {
+        HGLOBAL picture;
+        int transparent;
+        ByteVector chunk; // tRNS
+        int reported;     // by the decoder
+    } cases[] = {
+        {palette.Get(), MakeTransparentIndex(1), {0xFF, 0}, MakeTransparentIndex(1)},
+        {palette.Get(), MakeTransparentIndex(7), {}, kNoTransparency},
+        {palette.Get(), kNoTransparency, {}, kNoTransparency},
+        {rgb.Get(), RGB(10, 20, 30), {0, 10, 0, 20, 0, 30}, kNoTransparency},
+        {rgb.Get(), kNoTransparency, {}, kNoTransparency},
+    };
+    for (const auto& test : cases)
+    {
+        ByteVector buffer(4096);
+        const size_t count = DibToPng(nullptr, test.picture, buffer, test.transparent);
+        ASSERT_GT(count, 0u) << test.transparent;
+        buffer.resize(count);
+        EXPECT_EQ(ChunkData(buffer, "tRNS"), test.chunk) << test.transparent;
+        const DecodeResult read = ReadThrough(LoadPngDib, buffer);
+        EXPECT_EQ(read.transparent, test.reported) << test.transparent;
+        EXPECT_EQ(GetRgb(read.picture), GetRgb(CDecodedPicture(ConvertDibTo24(test.picture)))) << test.transparent;
+        if (test.transparent == kNoTransparency)
+        {
+            EXPECT_EQ(buffer, DibToPngMemory(test.picture));
+        }
+    }
+
+    // The same bytes into a file; a buffer too short for them gives nothing, not a file cut off.
+    const CTempFolder folder;
+    const CString path = folder.PathOf(L"written.png");
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const size_t written = DibToPng(file, rgb.Get(), {}, RGB(10, 20, 30));
+    CloseHandle(file);
+    ByteVector buffer(4096);
+    buffer.resize(DibToPng(nullptr, rgb.Get(), buffer, RGB(10, 20, 30)));
+    EXPECT_EQ(written, buffer.size());
+    EXPECT_EQ(ReadFileBytes(path).value(), buffer);
+    ByteVector shorter(buffer.size() - 1);
+    EXPECT_EQ(DibToPng(nullptr, rgb.Get(), shorter, RGB(10, 20, 30)), 0u);
+    EXPECT_EQ(DibToPng(nullptr, nullptr, buffer, kNoTransparency), 0u);
+}
+
 TEST(Encoders, WidenPicturesThatHaveNoPlaceInTheirFormat)
 {
     // Sixteen and thirty-two bits, read through their masks.
@@ -276,6 +344,86 @@ TEST(Encoders, WidenPicturesThatHaveNoPlaceInTheirFormat)
     const CDecodedPicture read = ReadThrough(LoadJpegDib, ReadFileBytes(folder.PathOf(L"dense.jpg")).value(), CSize());
     EXPECT_EQ(CDib(read.Get()).GetHeader().biXPelsPerMeter, 2800);
     EXPECT_EQ(CDib(read.Get()).GetHeader().biYPelsPerMeter, 5600);
+}
+
+// The mask shares the picture's size and resolution, and its colour count where one bit can have it.
+TEST(BitmapTools, MaskTheTransparentColourWithAHeaderLikeThePictures)
+{
+    const auto dense = [](CDib dib) {
+        dib.GetHeader().biXPelsPerMeter = 2835;
+        dib.GetHeader().biYPelsPerMeter = 5670;
+        for (int y = 0; y < dib.GetHeight(); ++y)
+            for (int x = 0; x < dib.GetWidth(); ++x)
+                dib.IsIndexed() ? dib.SetIndex(x, y, (x + y) % 3) : dib.SetColour(x, y, MakeQuad(x, y, 3));
+        return dib.Detach();
+    };
+    const CDecodedPicture counted = dense(CDib({9, 2}, 8, 3));
+    const CDecodedPicture full = dense(CDib({9, 2}, 4));
+    const CDecodedPicture rgb = dense(CDib({9, 2}, 24));
+    const struct
+    {
+        HGLOBAL picture;
+        int transparent;
+        DWORD colours; // of the mask
+        std::function<bool(int, int)> isClear;
+    } cases[] = {
+        {counted.Get(), MakeTransparentIndex(1), 2, [](int x, int y) { return (x + y) % 3 == 1; }},
+        {full.Get(), MakeTransparentIndex(2), 0, [](int x, int y) { return (x + y) % 3 == 2; }},
+        {rgb.Get(), RGB(4, 1, 3), 0, [](int x, int y) { return x == 4 && y == 1; }},
+    };
+    for (const auto& test : cases)
+    {
+        const CDecodedPicture mask = MakeColourMask(test.picture, test.transparent);
+        const CDib bits(mask.Get());
+        ASSERT_TRUE(bits) << test.transparent;
+        const BITMAPINFOHEADER& header = bits.GetHeader();
+        EXPECT_EQ(header.biBitCount, 1);
+        EXPECT_EQ(header.biClrUsed, test.colours) << test.transparent;
+        EXPECT_EQ(header.biSizeImage, 4u * 2);
+        EXPECT_EQ(header.biXPelsPerMeter, 2835) << test.transparent;
+        EXPECT_EQ(header.biYPelsPerMeter, 5670) << test.transparent;
+        EXPECT_EQ(ToColorRef(bits.GetPalette()[0]), 0u);
+        EXPECT_EQ(ToColorRef(bits.GetPalette()[1]), 0xFFFFFFu);
+        const CDib picture(test.picture);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x)
+            {
+                EXPECT_EQ(bits.GetIndex(x, y), test.isClear(x, y) ? 0 : 1) << x << "," << y;
+                // True colour is made white where it is clear.
+                if (!picture.IsIndexed() && test.isClear(x, y))
+                {
+                    EXPECT_EQ(ToColorRef(picture.GetColour(x, y)), 0xFFFFFFu);
+                }
+            }
+    }
+    EXPECT_FALSE(MakeColourMask(rgb.Get(), kNoTransparency));
+}
+
+TEST(BitmapTools, TakeTheBitsOfABitmap)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, 3, -2, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap);
+    const CScopeGuard remove = [bitmap] { DeleteObject(bitmap); };
+    auto* row = static_cast<uint8_t*>(bits);
+    for (int i = 0; i < 12 * 2; ++i)
+        row[i] = static_cast<uint8_t>(i * 10);
+    GdiFlush();
+
+    for (const int depth : {0, 32})
+    {
+        const CDecodedPicture picture = BitmapToDib(bitmap, depth);
+        const CDib dib(picture.Get());
+        ASSERT_TRUE(dib) << depth;
+        EXPECT_EQ(dib.GetBitCount(), depth == 0 ? 24 : depth);
+        EXPECT_EQ(dib.GetSize(), CSize(3, 2));
+        // Rows are 12 bytes long with their padding; the top row comes first in the section.
+        EXPECT_EQ(ToColorRef(dib.GetColour(1, 0)), RGB(50, 40, 30)) << depth;
+        EXPECT_EQ(ToColorRef(dib.GetColour(2, 1)), RGB(200, 190, 180)) << depth;
+    }
+    EXPECT_FALSE(BitmapToDib(nullptr));
 }
 
 TEST(Compression, StopsAtTheLimit)

@@ -260,6 +260,7 @@ void CHtmlTableRow::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDo
     if (spanned && !IsEdition9(document))
     {
         out.WriteString(L"\r\n<![if !supportMisalignedRows]><td width=\"0\" height=\"");
+        // The mark of an unset height would go into the page as a height of -999999 pixels; 0 asks for none.
         out.WriteString(CString::FromInt(height == kHtmlLengthUnset ? 0 : height));
         out.WriteString(L"\" style=\"border:none\"></td><![endif]>\r\n");
     }

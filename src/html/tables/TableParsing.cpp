@@ -33,7 +33,8 @@ bool IsBlankTextRun(const CHtmlElement& element)
 }
 
 // Takes out of the container the children that do not belong in it and puts them, in order, before it in its
-// parent. Form marks and blank text go.
+// parent. Form marks go, and so does blank text: it is the line breaks and indentation that lay out the markup of the
+// table, and in a preformatted element it would stand before the table as lines of blanks that no browser shows.
 void MoveStrayChildrenBefore(CHtmlElement& container, HtmlElementKind keep)
 {
     CHtmlElement* parent = container.parent;

@@ -301,6 +301,8 @@ void CVmlPathParser::MapToBox(int width, int height, int left, int top, int coor
 std::vector<CPoint> ParsePointList(std::wstring_view text)
 {
     std::vector<CPoint> points;
+    // Whether x is known is held apart from its value. A value of -1 standing for "not yet known" would take a
+    // coordinate of -1 twip, such as "-0.05pt", for a gap, and every later pair would be read one token off.
     std::optional<int> x;
     const auto takeToken = [&](std::wstring_view token) {
         if (token.empty())

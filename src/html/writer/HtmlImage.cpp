@@ -21,6 +21,7 @@
 #include "model/page/Page.h"
 #include "model/text/Line.h"
 #include "net/Urls.h"
+#include "net/download/DownloadList.h"
 
 namespace
 {
@@ -125,6 +126,25 @@ CSize DecodedSizeOf(CPictureFrame& frame, CPictureStore& store)
     return CPictureFrame::GetPictureSize(decoded ? decoded : frame.GetCachedPictureHandle(store));
 }
 
+// The page's download has asked the server for each of its remote pictures already, and a picture over HTTP is read
+// from what it fetched. So is one over FTP: what the download could not fetch is not asked for again.
+CDecodedPicture LoadPagePicture(CTavoWordDoc& document, CPictureRequest& request)
+{
+    const CDownloadList& downloads = document.GetDownloadList();
+    if (GetPictureSourceKind(request.path) != PictureSourceKind::Ftp || !downloads.IsListed(request.path))
+        return LoadPicture(request);
+    const CString local = downloads.GetLocalPath(request.path);
+    if (local.IsEmpty())
+        return {};
+    CPictureRequest fetched;
+    fetched.path = local;
+    CDecodedPicture picture = LoadPicture(fetched);
+    request.type = GetPictureTypeByName(request.path.View());
+    request.data = std::move(fetched.data);
+    request.transparent = fetched.transparent;
+    return picture;
+}
+
 // A picture that an office program put on the clipboard names a temporary file, which is not kept.
 bool IsOfficeClipFile(const CString& address)
 {
@@ -186,6 +206,8 @@ CHtmlImage::ResolvedSource CHtmlImage::ResolveSource(const CTavoWordDoc& documen
         resolved.user = parts->user;
         resolved.password = parts->password;
         resolved.address = composed;
+        // An address that names its port is fetched from that port; port 21 alone would miss such a server.
+        resolved.port = parts->port != 0 ? parts->port : kFtpPort;
         break;
     case UrlService::Http:
     case UrlService::Https:
@@ -216,10 +238,9 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     request.path = resolved.address;
     request.userName = resolved.user;
     request.password = resolved.password;
-    if (resolved.kind == Transfer::Ftp)
-        request.port = kFtpPort;
+    request.port = resolved.port;
 
-    CDecodedPicture picture = request.path.IsEmpty() ? CDecodedPicture() : LoadPicture(request);
+    CDecodedPicture picture = request.path.IsEmpty() ? CDecodedPicture() : LoadPagePicture(*document, request);
     loadFailed = !picture;
     // A received message's path to the user's own file is forgotten, so that nothing opens or sends it later.
     if (loadFailed && IsRefusedAsReceived(request.path.View()))
@@ -229,6 +250,7 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     std::unique_ptr<CPictureFrame> created = document->CreatePictureFrame(std::move(picture), request);
     if (!created)
         return nullptr;
+    created->SetLoadFailed(loadFailed);
 
     const CSize pixels = loadFailed ? kPlaceholderSize : DecodedSizeOf(*created, document->GetPictures());
     const CRect inner = target->GetRect();

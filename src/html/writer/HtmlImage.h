@@ -37,6 +37,7 @@ public:
         CString address;
         CString user;
         CString password;
+        std::uint16_t port = 0; // FTP only
     };
     static ResolvedSource ResolveSource(const CTavoWordDoc& document, const CString& source);
 

@@ -17,8 +17,12 @@ Channels ToChannels(RGBQUAD colour)
 CDecodedPicture MakeMask(CDib& source, int transparent)
 {
     constexpr COLORREF kColourBits = 0xFFFFFF;
-    CDib mask(source.GetSize(), 1);
-    mask.SetGreyPalette(2);
+    // The input's colour count only where a table of one bit holds it: a count of one would leave the set bits
+    // without a colour, and one of more than two makes no valid header.
+    constexpr int kMaskColours = 2;
+    CDib mask(source.GetSize(), 1, source.GetHeader().biClrUsed == 0 ? 0 : kMaskColours);
+    mask.CopyResolution(source);
+    mask.SetGreyPalette(kMaskColours);
     for (int y = 0; y < source.GetHeight(); ++y)
         for (int x = 0; x < source.GetWidth(); ++x)
         {
@@ -222,7 +226,15 @@ CDecodedPicture BitmapToDib(HBITMAP bitmap, int bitsPerPixel)
         CDib dib(CSize(facts.bmWidth, facts.bmHeight),
                  bitsPerPixel != 0 ? bitsPerPixel : facts.bmPlanes * facts.bmBitsPixel);
         const BITMAPINFOHEADER header = dib.GetHeader();
-        if (!GetDIBits(CClientDC(), bitmap, 0, facts.bmHeight, dib.GetBits(), dib.GetInfo(), DIB_RGB_COLORS))
+        // The colours of a bitmap of the screen's palette are read through the default one.
+        const CClientDC screen;
+        const HPALETTE previous = SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        const CScopeGuard restore = [&] {
+            if (previous)
+                SelectPalette(screen, previous, FALSE);
+        };
+        RealizePalette(screen);
+        if (!GetDIBits(screen, bitmap, 0, facts.bmHeight, dib.GetBits(), dib.GetInfo(), DIB_RGB_COLORS))
             return CDecodedPicture();
         dib.GetHeader() = header;
         return dib.Detach();

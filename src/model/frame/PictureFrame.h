@@ -50,6 +50,8 @@ public:
     bool IsTiled() const { return m_pictureFlags.Has(PictureFlag::Tile); }
     void SetTiled(bool tile) { m_pictureFlags.Set(PictureFlag::Tile, tile); }
     bool HasLoadFailed() const { return m_loadFailed; }
+    // A frame whose picture was tried and did not load shows the placeholder, and its source is not fetched again.
+    void SetLoadFailed(bool failed) { m_loadFailed = failed; }
 
     // Loads the source on first use. An empty size stands for the picture's own. Null when there is no picture.
     HGLOBAL GetSizedPicture(CPictureStore& store, CSize size = {}, bool tile = false);

@@ -140,6 +140,11 @@ CString CDownloadList::GetLocalPath(const CString& address) const
     return index < 0 ? CString() : m_entries[static_cast<size_t>(index)].localPath;
 }
 
+bool CDownloadList::IsListed(const CString& address) const
+{
+    return Find(WithoutAmpersandEntities(address)) >= 0;
+}
+
 bool CDownloadList::SetLocalPath(const CString& address, const CString& path)
 {
     const int index = Find(WithoutAmpersandEntities(address));

@@ -34,6 +34,8 @@ public:
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     // Empty for an address that is not listed or could not be fetched; "&amp;" is read as "&".
     CString GetLocalPath(const CString& address) const;
+    // Whether the address was fetched with the page, whatever came of it.
+    bool IsListed(const CString& address) const;
     // False for an address that is not listed.
     bool SetLocalPath(const CString& address, const CString& path);
 
