@@ -47,14 +47,18 @@ TEST_F(BorderDragTest, APlainShiftedOrControlledDragMovesTheBorderInOneUndoStep)
     {
         const char* what;
         Modifiers modifiers;
-    } drags[] = {{"plain", {}}, {"shift", Modifier::Shift}, {"control", Modifier::Ctrl}};
+    } drags[] = {{"plain", {}},
+                 {"shift", Modifier::Shift},
+                 {"control", Modifier::Ctrl},
+                 // Both keys keep what the last drag did.
+                 {"shift and control", Modifier::Shift | Modifier::Ctrl}};
     for (const auto& [what, modifiers] : drags)
     {
         const int moved = DragInnerBorder(modifiers);
         const std::vector<int> now = Widths();
         ASSERT_EQ(now.size(), 3U) << what;
         EXPECT_EQ(now[0], widths[0] + moved) << what;
-        if (modifiers.Has(Modifier::Shift))
+        if (modifiers == Modifier::Shift)
         {
             EXPECT_EQ(now[1], widths[1]) << what;
             EXPECT_EQ(Table().GetFrameRect().right, right + moved) << what;
@@ -145,6 +149,55 @@ TEST_F(CellDragTest, DraggingOverABlockInvertsItAndDraggingBackRestoresTheScreen
     EXPECT_TRUE(block.Inflated(2, 2).Contains(changed));
     EXPECT_GT(changed.Width(), block.Width() - 4);
     EXPECT_GT(changed.Height(), block.Height() - 4);
+}
+
+TEST_F(CellDragTest, ADragFromACellsSelectZoneBackToThatCellSelectsNothing)
+{
+    InsertTable(3, 3);
+    editor.Type(L"a");
+    PumpMessages();
+    const CTableCell& start = Cell(0, 0);
+    const CPage& page = *start.GetFrame().GetPage();
+    const CPoint zone = engine.PageToClientPoint(page, {start.GetLeft() + 100, start.GetRect().CenterPoint().y});
+    const CPoint inside = engine.PageToClientPoint(page, start.GetRect().CenterPoint());
+    const CPoint other = engine.PageToClientPoint(page, Cell(1, 1).GetRect().CenterPoint());
+    size_t away = 0;
+    CMouseScript(editor.GetViewWindow())
+        .Press(zone)
+        .Then([&] { EXPECT_EQ(tables.GetSelectedCells().size(), 1U); })
+        .MoveTo(other)
+        .Then([&] { away = tables.GetSelectedCells().size(); })
+        .MoveTo(inside)
+        .Then([&] { EXPECT_FALSE(tables.IsCellSelectionMode()); })
+        .Release()
+        .Run();
+    EXPECT_EQ(away, 4U);
+    EXPECT_FALSE(tables.IsCellSelectionMode());
+    EXPECT_TRUE(tables.GetSelectedCells().empty());
+    EXPECT_EQ(caret.GetMode(), CaretMode::Caret);
+    EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 0));
+}
+
+// In a cell narrower than the select zone and the border's inner reach together, the zone comes first.
+TEST_F(CellDragTest, ANarrowCellKeepsItsSelectZone)
+{
+    InsertTable(1, 3, 3 * 150);
+    PumpMessages();
+    const CTableCell& narrow = Cell(0, 1);
+    ASSERT_LT(narrow.GetWidth(), 180);
+    const CPage& page = *narrow.GetFrame().GetPage();
+    const int y = narrow.GetRect().CenterPoint().y;
+    EXPECT_EQ(tables.HitTest(page, {narrow.GetLeft() + 100, y}).zone, TableHitZone::CellStrip);
+    EXPECT_EQ(tables.HitTest(page, {narrow.GetRight() + 10, y}).zone, TableHitZone::ColumnBorder);
+    EXPECT_EQ(tables.HitTest(page, {narrow.GetRight() + 10, y}).cell, &narrow);
+
+    std::vector<CTableCell*> chosen;
+    CMouseScript(editor.GetViewWindow())
+        .Press(engine.PageToClientPoint(page, {narrow.GetLeft() + 100, y}))
+        .Then([&] { chosen = tables.GetSelectedCells(); })
+        .Release()
+        .Run();
+    EXPECT_EQ(chosen, std::vector<CTableCell*>{&Cell(0, 1)});
 }
 } // namespace
 
