@@ -2,6 +2,7 @@
 #include "engine/geometry/ScopedViewDC.h"
 #include "model/page/Page.h"
 #include "support/Input.h"
+#include "tables/TableFrames.h"
 #include "ui/tracker/ObjectTracker.h"
 
 namespace
@@ -83,6 +84,77 @@ TEST_F(BorderDragTest, APlainShiftedOrControlledDragMovesTheBorderInOneUndoStep)
         EXPECT_EQ(Table().GetFrameRect().right, right) << what;
     }
 }
+// With the left Alt key only the two cells beside the border change, and the neighbour gives all its free width.
+TEST_F(BorderDragTest, APairMoveTakesTheNeighboursWholeFreeWidth)
+{
+    InsertTable(2, 3, 3 * 1500);
+    const std::vector<int> widths = Widths();
+    const int free = tables.GetCellFreeWidth(Cell(0, 1));
+    ASSERT_GT(free, 100);
+    tables.PutCaretAway();
+    PumpMessages();
+    const CPage& page = *Cell(0, 0).GetFrame().GetPage();
+    const int y = Cell(0, 0).GetRect().CenterPoint().y;
+    Drag(editor.GetViewWindow(), engine.PageToClientPoint(page, {Cell(0, 0).GetRight(), y}),
+         engine.PageToClientPoint(page, {Cell(0, 1).GetRight() + 600, y}), Modifier::Alt);
+    PumpMessages();
+    const std::vector<int> now = Widths();
+    ASSERT_EQ(now.size(), 3U);
+    EXPECT_EQ(now[0], widths[0] + std::min(free, widths[1] - 100));
+    EXPECT_EQ(now[0] + now[1], widths[0] + widths[1]);
+    EXPECT_EQ(now[2], widths[2]);
+    EXPECT_EQ(Table().GetRowAt(1)->GetCellAt(0)->GetWidth(), widths[0]);
+    ExpectCellsTileThePart(Table());
+}
+
+// A move by key lands on an edge of another row that lies within a pixel of where the step would put it.
+TEST_F(BorderDragTest, AMoveByKeyLandsOnANearbyEdge)
+{
+    InsertTable(2, 2, 2 * 1500);
+    const int x = Cell(0, 0).GetRight();
+    const int target = x - 57 - 10;
+    ASSERT_TRUE(
+        tables.BeginBorderDrag(nullptr, Cell(1, 0), {.kind = BorderKind::Column, .reach = BorderReach::CellPair}));
+    tables.TrackBorderDrag(nullptr, target);
+    ASSERT_TRUE(tables.EndBorderDrag(nullptr));
+    ASSERT_EQ(Cell(1, 0).GetRight(), target);
+    ASSERT_EQ(Cell(0, 0).GetRight(), x);
+
+    tables.SelectOneCell(&Cell(0, 0));
+    ASSERT_TRUE(tables.IsCellSelectionMode());
+    editor.Press(VK_LEFT, Modifier::Ctrl);
+    EXPECT_EQ(Cell(0, 0).GetRight(), target);
+    ExpectCellsTileThePart(Table());
+}
+
+// Without a neighbour that touches the moved cell, a shifting move is bounded by the cell on the line in the next row,
+// not by one in a row above.
+TEST_F(BorderDragTest, AShiftedMoveTakesItsBoundFromAFollowingRow)
+{
+    InsertTable(3, 3, 3 * 1500);
+    tables.PutCaretAway();
+    tables.SetSelectedCells({&Cell(0, 1), &Cell(1, 1)});
+    ASSERT_TRUE(tables.MergeCells());
+    ASSERT_TRUE(
+        tables.BeginBorderDrag(nullptr, Cell(2, 1), {.kind = BorderKind::Column, .reach = BorderReach::CellPair}));
+    tables.TrackBorderDrag(nullptr, Cell(2, 1).GetRight() - 600);
+    ASSERT_TRUE(tables.EndBorderDrag(nullptr));
+    CTableCell& moved = *Table().GetRowAt(1)->GetCellAt(0);
+    const int below = Cell(2, 1).GetWidth();
+    ASSERT_NE(moved.GetNext()->GetLeft(), moved.GetRight());
+    const int width = moved.GetWidth();
+
+    tables.PutCaretAway();
+    PumpMessages();
+    const CPage& page = *moved.GetFrame().GetPage();
+    const int y = moved.GetRect().CenterPoint().y;
+    Drag(editor.GetViewWindow(), engine.PageToClientPoint(page, {moved.GetRight(), y}),
+         engine.PageToClientPoint(page, {moved.GetRight() + 2500, y}), Modifier::Shift);
+    PumpMessages();
+    EXPECT_EQ(moved.GetWidth(), width + below - kMinColumnWidth);
+    ExpectCellsTileThePart(Table());
+}
+
 TEST_F(BorderDragTest, ARowBorderStopsAtTheTextAndAScaledPairMoveIsRefused)
 {
     InsertTable(2, 3);
