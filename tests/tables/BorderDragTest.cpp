@@ -112,7 +112,7 @@ TEST_F(BorderDragTest, AMoveByKeyLandsOnANearbyEdge)
 {
     InsertTable(2, 2, 2 * 1500);
     const int x = Cell(0, 0).GetRight();
-    const int target = x - 57 - 10;
+    const int target = x - 57 - 10; // a key step of a millimetre, and 10 twips more
     ASSERT_TRUE(
         tables.BeginBorderDrag(nullptr, Cell(1, 0), {.kind = BorderKind::Column, .reach = BorderReach::CellPair}));
     tables.TrackBorderDrag(nullptr, target);
