@@ -215,6 +215,8 @@ public:
     void ScrollToPosition(CLine* line, int offset, ScrollPlacement placement = ScrollPlacement::Default,
                           SettleCaret settle = SettleCaret::Yes);
     void ScrollToCaret(ScrollPlacement placement = ScrollPlacement::Default);
+    // Scrolls by whole grid steps as far as the document reaches; false when it did not move.
+    bool ScrollBy(CSize pixels) { return ScrollWithinDocument(pixels); }
 
     // ---- Selection
 

@@ -136,7 +136,9 @@ std::optional<int> CRowHeightFixer::ComputeGrowth(CLine* laidFrom)
     if (growth <= 0)
         return std::nullopt;
     const int room = std::max<int>(0, page->GetPaperHeight() - m_table->GetFrameRect().bottom);
-    if (growth > room)
+    // A row that cannot grow at all leaves the text to be laid in the cell as it is. A growth cut short needs no
+    // reflow here: the caller lays the cell's lines again once the row has grown.
+    if (room == 0)
         ReflowFrameLines(m_doc, m_cell->GetFrame());
     return std::min(growth, room);
 }
@@ -162,6 +164,9 @@ CRowHeightFixer::Slack CRowHeightFixer::ComputeSlack(Cause cause)
     {
         if (cell == m_cell || cell->GetTop() >= y || lineSlack <= 0)
             continue;
+        // Vertical text needs no particular height, since its lines are laid again at any, so such a cell is not
+        // measured; it still keeps the least height of a cell, so that a shrink never leaves a cell of no height or
+        // of a negative one, as a line moved by the user past a vertical cell below it would.
         const int spare =
             cell->GetFrame().IsVertical() ? cell->GetHeight() - kMinCellHeight : GetSpareHeight(m_doc, *cell, cause);
         slack = std::min(slack, spare);

@@ -371,7 +371,7 @@ private:
 
     bool OnButtonDown(CDC& dc, CPoint point, UINT keys);
     CFrame* FindTableUnderPoint(const CPage& page, CPoint client) const;
-    BorderMove ChooseColumnMove(const CTableCell& cell, UINT keys) const;
+    BorderMove ChooseColumnMove(const CTableCell& cell, UINT keys);
     bool IsOnSelectedCellEdge(const CTableCell& cell) const;
     // Without a shape the drag begins in the cell's text; else it selects from the cell. Ending tells whether a drag
     // was on.
@@ -412,6 +412,7 @@ private:
     NewTableSettings m_newTable;
     CTablePenStroke m_penStroke;
     std::optional<BorderDrag> m_drag;
+    BorderScope m_columnScope = BorderScope::LineOnly; // of the last column-border drag; Shift with Ctrl keeps it
     std::optional<CellDrag> m_cellDrag;
     mutable std::optional<TableGrid> m_grid; // made when it is asked for
 

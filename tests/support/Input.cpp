@@ -60,6 +60,7 @@ void SetKeysDown(Modifiers modifiers, WORD buttons = 0, UINT key = 0)
     set(VK_SHIFT, modifiers.Has(Modifier::Shift));
     set(VK_CONTROL, modifiers.Has(Modifier::Ctrl));
     set(VK_MENU, modifiers.Has(Modifier::Alt));
+    set(VK_LMENU, modifiers.Has(Modifier::Alt));
     set(VK_LBUTTON, buttons & MK_LBUTTON);
     set(VK_RBUTTON, buttons & MK_RBUTTON);
     set(VK_MBUTTON, buttons & MK_MBUTTON);

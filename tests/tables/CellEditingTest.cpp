@@ -127,18 +127,64 @@ TEST_F(CellEditingTest, InsertedColumnsRepeatTheSelectionAndStopAtTheLimit)
     ExpectCellsTileTheTable();
 }
 
-TEST_F(CellEditingTest, ARowBelowGrowsACellThatSpansIt)
+TEST_F(CellEditingTest, ARowBelowGrowsANeighbourThatSpansIt)
 {
     InsertTable(2, 2);
-    Select({{0, 0}, {1, 0}});
+    Select({{0, 1}, {1, 1}});
     ASSERT_TRUE(tables.MergeCells());
-    const int spanHeight = Cell(0, 0).GetHeight();
-    Select({{0, 1}});
+    const int spanHeight = Cell(0, 1).GetHeight();
+    const int rowHeight = Cell(0, 0).GetHeight();
+    Select({{0, 0}});
     ASSERT_TRUE(tables.InsertCells(CellInsertion::RowsBelow, 1));
     ASSERT_EQ(Table().GetRowCount(), 3);
     EXPECT_EQ(Table().GetRowAt(1)->GetCellCount(), 1);
-    EXPECT_EQ(Cell(0, 0).GetHeight(), spanHeight + Cell(1, 0).GetHeight());
+    EXPECT_EQ(Cell(1, 0).GetHeight(), rowHeight);
+    EXPECT_EQ(Cell(0, 1).GetHeight(), spanHeight + rowHeight);
     ExpectCellsTileTheTable();
+}
+
+// The new row takes the first cell's height, and a row below goes under the whole of that cell.
+TEST_F(CellEditingTest, ARowTakesTheHeightOfTheModelRowsFirstCell)
+{
+    InsertTable(3, 2);
+    Select({{0, 0}, {1, 0}});
+    ASSERT_TRUE(tables.MergeCells());
+    const CRect merged = Cell(0, 0).GetRect();
+    const CRect lowest = Cell(2, 0).GetRect();
+    for (const CellInsertion where : {CellInsertion::RowsAbove, CellInsertion::RowsBelow})
+    {
+        Select({{0, 1}});
+        ASSERT_TRUE(tables.InsertCells(where, 1));
+        const int row = where == CellInsertion::RowsAbove ? 0 : 2;
+        ASSERT_EQ(Table().GetRowCount(), 4);
+        ASSERT_EQ(Table().GetRowAt(row)->GetCellCount(), 2);
+        EXPECT_EQ(Cell(row, 0).GetHeight(), merged.Height());
+        EXPECT_EQ(Cell(row, 0).GetTop(), where == CellInsertion::RowsAbove ? merged.top : merged.bottom);
+        EXPECT_EQ(Cell(3, 0).GetTop(), lowest.top + merged.Height());
+        ExpectCellsTileTheTable();
+        Undo();
+        EXPECT_EQ(Table().GetRowCount(), 3);
+    }
+}
+
+TEST_F(CellEditingTest, DeletingTheWholeTableMarksItsRecordAndUndoBringsItBack)
+{
+    InsertTable(2, 2);
+    TypeInto(1, 1, L"kept");
+    const int id = Table().GetId();
+    ASSERT_TRUE(tables.SelectAll());
+    ASSERT_TRUE(tables.DeleteCells());
+    EXPECT_EQ(tables.GetCurrentTable(), nullptr);
+    const CUndoRecord* top = doc.GetUndoManager().GetUndoStack().GetTop();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->data, nullptr);
+    EXPECT_TRUE(top->data->tableDeletion);
+
+    Undo();
+    CFrame* frame = FindTableFrameById(doc, id);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(tables.SetCurrentTable(*frame));
+    EXPECT_EQ(CellText(1, 1), L"kept\n");
 }
 
 TEST_F(CellEditingTest, ColumnsToTheLeftKeepTheTableWidthAndToTheRightWidenIt)

@@ -116,6 +116,47 @@ TEST_F(PageBreakTest, DeleteAtTheEndOfAPieceGoesOnInTheSameCell)
     EXPECT_EQ(CellText(0, 1), right);
 }
 
+// The quiet join lays the joined cell again but keeps the height that its pieces had together, for the next
+// pagination to cut again.
+TEST_F(PageBreakTest, TheQuietJoinKeepsTheHeightThatThePiecesHadTogether)
+{
+    CTableCell& first = BreakOverThreePages();
+    int together = 0;
+    for (const CTableCell* piece : Pieces(first))
+        together += piece->GetHeight();
+    const std::optional<int> needed = MeasureCellHeight(doc, first);
+    ASSERT_TRUE(needed);
+    ASSERT_NE(*needed, together);
+    ASSERT_TRUE(JoinTablePartsQuiet(doc, *Parts().front()));
+    ASSERT_EQ(Parts().size(), 1U);
+    EXPECT_EQ(first.GetHeight(), together);
+    ExpectCellsTileThePart(Table());
+}
+
+TEST_F(PageBreakTest, TheEditorsJoinKeepsTheCaretModeAndDropsCellsWithoutWidth)
+{
+    CTableCell& first = BreakOverThreePages();
+    CTable& last = *Parts().back();
+    CTableCell& lastPiece = *last.GetFirstCell();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(lastPiece));
+    const CaretMode mode = caret.GetMode();
+    // A cell without width, as a file may bring, beside the last piece.
+    CTableCell& empty = last.GetFirstRow()->AppendCell(std::make_unique<CTableCell>());
+    empty.CopyFrom(doc, *last.GetFirstRow()->GetCellAt(1));
+    empty.SetRect(
+        CRect(last.GetFrameRect().right, lastPiece.GetTop(), last.GetFrameRect().right, lastPiece.GetBottom()));
+
+    ASSERT_TRUE(tables.JoinTableParts(*Parts().front()));
+    ASSERT_EQ(Parts().size(), 1U);
+    EXPECT_EQ(caret.GetMode(), mode);
+    EXPECT_EQ(first.GetSplitState(), SplitState::Whole);
+    int widthless = 0;
+    for (const CTableCell& cell : Table().Cells())
+        widthless += cell.GetWidth() == 0;
+    EXPECT_EQ(widthless, 0);
+    EXPECT_EQ(std::ssize(GetAllTableCells(doc, Table())), 3 * 2);
+}
+
 TEST_F(PageBreakTest, TableToTextRemovesEveryPart)
 {
     CTableCell& first = BreakOverThreePages();

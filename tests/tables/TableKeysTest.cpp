@@ -122,6 +122,55 @@ TEST_F(TableKeysTest, LeftLeavesACellOnlyFromItsStart)
     EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 0));
 }
 
+// Vertical text starts at the right and its lines follow one another to the left: Tab enters a vertical cell by
+// its last line, Shift+Tab by its first.
+TEST_F(TableKeysTest, TabEntersAVerticalCellWhereItsTextBegins)
+{
+    InsertTable(1, 3);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 1)));
+    editor.Command(ID_FORMAT_VERTICAL_TEXT);
+    ASSERT_TRUE(Cell(0, 1).GetFrame().IsVertical());
+    editor.Type(L"ab\ncd");
+    CLine* first = Cell(0, 1).GetLines().GetHead();
+    CLine* last = Cell(0, 1).GetLines().GetTail();
+    ASSERT_NE(first, last);
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    editor.Press(VK_TAB);
+    EXPECT_EQ(caret.GetPosition(), CTextPos(last, 0));
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 2)));
+    editor.Press(VK_TAB, Modifier::Shift);
+    EXPECT_EQ(caret.GetPosition(), CTextPos(first, 0));
+}
+
+// A cell selected by key far down a long table comes into view with an eighth of the view beyond it.
+TEST_F(TableKeysTest, AKeyThatSelectsACellOutOfSightScrollsByAnEighthMore)
+{
+    InsertTable(60, 2);
+    PumpMessages();
+    const CRect client = engine.GetClientArea();
+    tables.SelectOneCell(&Cell(0, 0));
+    const auto bottomOf = [&](const CTableCell& cell) {
+        return engine.PageToClientRect(*cell.GetFrame().GetPage(), cell.GetRect()).bottom;
+    };
+    int row = 0;
+    while (row < 59 && bottomOf(Cell(row + 1, 0)) <= client.bottom)
+    {
+        editor.Press(VK_DOWN);
+        ++row;
+    }
+    ASSERT_LT(row, 59);
+    const int bottom = bottomOf(Cell(row + 1, 0));
+    const int origin = engine.GetOrigin().y;
+    editor.Press(VK_DOWN);
+    ASSERT_EQ(Selected(), std::vector<CTableCell*>{&Cell(row + 1, 0)});
+    const int scrolled = engine.TwipsToPixelsY(engine.GetOrigin().y - origin);
+    const int beyond = client.bottom - (bottom - scrolled);
+    EXPECT_GE(beyond, client.Height() / 8 - 1);
+    EXPECT_LT(beyond, client.Height() / 8 + 16); // whole steps of the scroll grid
+    EXPECT_LT(beyond, client.Height() / 8 + 16);
+}
+
 TEST_F(TableKeysTest, TheHitZonesLieInFixedTwipsAroundTheCells)
 {
     InsertTable(2, 2);

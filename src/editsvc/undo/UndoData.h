@@ -19,4 +19,8 @@ struct CUndoData
 
     // Whether undoing this payload alone also takes back the later change `next`.
     virtual bool Covers(const CUndoData& /*next*/) const { return false; }
+
+    // Set on the payload of a deletion of text or objects that took a whole table with it, so that the history says
+    // what the step removed.
+    bool tableDeletion = false;
 };

@@ -59,22 +59,43 @@ int GetBorderDragMin(const CTableEditor& editor, const CTableCell& moved, Border
     return -std::max(room, 0);
 }
 
+// Moving the line alone takes room from every cell that starts on it. Moving what lies right of it too takes room
+// from the neighbour that touches the moved cell, or, when there is none, from the first cell on the line in a
+// following row.
 int GetBorderDragMax(const CTableEditor& editor, const CTableCell& moved, BorderScope scope)
 {
     const int x = moved.GetRectInTable().right;
+    if (scope != BorderScope::LineOnly)
+    {
+        if (const CTableCell* next = moved.GetNext(); next && next->GetRectInTable().left == x)
+            return std::max(next->GetWidth() - kMinDraggedWidth, 0);
+    }
     std::optional<int> room;
+    bool pastMovedRow = false;
     for (const CTableCell* cell : GetAllTableCells(editor.GetDocument(), *moved.GetTable()))
     {
+        if (scope != BorderScope::LineOnly)
+        {
+            const bool inMovedRow = cell->GetRow() == moved.GetRow();
+            pastMovedRow = pastMovedRow || inMovedRow;
+            if (!pastMovedRow || inMovedRow)
+                continue;
+        }
         if (cell->GetRectInTable().left != x)
             continue;
-        if (scope == BorderScope::LineOnly)
-            room = std::min(room.value_or(INT_MAX), GetRoomToGive(editor, *cell));
-        else if (cell == moved.GetNext())
-            room = cell->GetWidth() - kMinDraggedWidth;
-        else if (!room)
-            room = cell->GetWidth() - kMinColumnWidth;
+        if (scope != BorderScope::LineOnly)
+            return std::max(cell->GetWidth() - kMinColumnWidth, 0);
+        room = std::min(room.value_or(INT_MAX), GetRoomToGive(editor, *cell));
     }
     return std::max(room.value_or(0), 0);
+}
+
+// A pair move may take the neighbour's whole free width once that is more than the least a dragged cell keeps. It
+// leaves the neighbour that least as well, so that a cell without margins is never squeezed to nothing.
+int GetPairRoomToGive(const CTableEditor& editor, const CTableCell& next)
+{
+    const int free = editor.GetCellFreeWidth(next);
+    return free > kMinDraggedWidth ? std::min(free, next.GetWidth() - kMinDraggedWidth) : 0;
 }
 
 int GetRoomRightOfTable(CTavoWordDoc& doc, const CTable& part)
@@ -99,7 +120,7 @@ std::optional<Leeway> GetColumnLeeway(const CTableEditor& editor, const CTableCe
     if (move.reach == BorderReach::CellPair && move.scope == BorderScope::Scale)
         return std::nullopt;
     if (move.reach == BorderReach::CellPair)
-        return Leeway{-GetRoomToTake(editor, cell), cell.GetNext() ? GetRoomToGive(editor, *cell.GetNext()) : 0};
+        return Leeway{-GetRoomToTake(editor, cell), cell.GetNext() ? GetPairRoomToGive(editor, *cell.GetNext()) : 0};
     return Leeway{GetBorderDragMin(editor, cell, move.scope), isTableEdge
                                                                   ? GetRoomRightOfTable(editor.GetDocument(), part)
                                                                   : GetBorderDragMax(editor, cell, move.scope)};
@@ -313,7 +334,8 @@ bool CTableEditor::EndBorderDrag(CDC* dc)
         return false;
     DrawBorderTracker(dc);
     BorderDrag drag = *std::exchange(m_drag, std::nullopt);
-    if (dc && drag.move.kind == BorderKind::Column && drag.current != drag.start)
+    // A move by key lands on a nearby edge as a drag does; the pixel is the view's, whatever draws the tracker.
+    if (drag.move.kind == BorderKind::Column && drag.current != drag.start)
         drag.current = std::clamp(SnapToCellEdge(m_doc, *drag.cell, drag.current), drag.lowerLimit, drag.upperLimit);
     const int change = drag.current - drag.start;
     if (change == 0)
@@ -322,7 +344,10 @@ bool CTableEditor::EndBorderDrag(CDC* dc)
     const bool moved =
         drag.move.kind == BorderKind::Row ? MoveRowBorder(cell, change) : MoveColumnBorder(cell, drag.move, change);
     if (GetCaret().IsInsertionPoint())
+    {
         GetCaret().Show();
+        GetEngine().ScrollToCaret();
+    }
     return moved;
 }
 

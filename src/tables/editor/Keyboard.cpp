@@ -144,13 +144,32 @@ bool CanAppendRow(CTavoWordDoc& doc, const CTable& part, int rowHeight)
     return !isFixed || holder->GetRect().bottom >= part.GetFrameRect().bottom + rowHeight;
 }
 
+// How far a position lies beyond [low, high), and an eighth of the span more, so that the neighbours show too.
+int GetOvershoot(int position, int low, int high)
+{
+    const int margin = (high - low) / 8;
+    if (position < low)
+        return position - low - margin;
+    return position >= high ? position - high + margin : 0;
+}
+
+// A cell whose top left corner is out of sight is brought in by that corner, else one whose bottom right corner is.
 void ScrollCellIntoView(CCmdEngine& engine, const CTableCell& cell)
 {
-    if (const CPage* page = cell.GetFrame().GetPage();
-        page && !engine.GetClientArea().Contains(engine.PageToClientRect(*page, cell.GetRect())))
-    {
-        engine.ScrollToPosition(cell.GetLines().GetHead(), 0, ScrollPlacement::Default, SettleCaret::No);
-    }
+    const CPage* page = cell.GetFrame().GetPage();
+    if (!page)
+        return;
+    const CRect client = engine.GetClientArea();
+    const CRect rect = engine.PageToClientRect(*page, cell.GetRect());
+    const auto overshoot = [&](CPoint corner) {
+        return CSize(GetOvershoot(corner.x, client.left, client.right),
+                     GetOvershoot(corner.y, client.top, client.bottom));
+    };
+    CSize step = overshoot(rect.TopLeft());
+    if (step == CSize())
+        step = overshoot(rect.BottomRight() - CSize(1, 1));
+    if (step != CSize())
+        engine.ScrollBy(step);
 }
 } // namespace
 
@@ -323,7 +342,7 @@ bool CTableEditor::OnTabKey(wchar_t character)
     const UINT key = backwards ? VK_LEFT : VK_RIGHT;
     g_nStickyX.reset();
     if (CTableCell* target = cell ? FindCellForKey(*cell, key) : nullptr)
-        PlaceCaret(backwards ? GetCellEnd(m_doc, *target) : GetCellStart(m_doc, *target));
+        PlaceCaret(GetEntryPosition(m_doc, *target, key));
     else if (cell)
         LeaveTableByKey(*cell, key);
     return true;
@@ -378,7 +397,8 @@ void CTableEditor::OnSelectionKey(UINT key)
 bool CTableEditor::OnKeyAtCaret(CTableCell& cell, UINT key)
 {
     const CTextPos caret = GetCaret().GetPosition();
-    if (key == VK_DELETE && !caret.line->GetNext() && caret.offset >= caret.line->GetCellCount())
+    if (key == VK_DELETE && !cell.GetFrame().IsVertical() && !caret.line->GetNext() &&
+        caret.offset >= caret.line->GetCellCount())
     {
         if (const CTableCell* next = GetNextCellPiece(m_doc, cell))
             PlaceCaret(CTextPos(next->GetLines().GetHead(), 0));

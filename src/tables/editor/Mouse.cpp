@@ -25,11 +25,10 @@ TableHitZone HitTestCell(const CRect& cell, const CRect& table, CPoint point)
 {
     const bool inRow = cell.top < point.y && point.y < cell.bottom;
     const bool inColumn = cell.left < point.x && point.x < cell.right;
-    if (inRow && cell.left + kOuterReach < point.x && point.x <= cell.left + kCellStripEnd &&
-        point.x <= cell.right - kInnerReach)
-    {
+    // The strip that selects a cell comes before the cell's right border, even in a narrow cell. It stays inside its
+    // own cell: reaching past the right side, it would choose this cell for a press inside the next one.
+    if (inRow && cell.left + kOuterReach < point.x && point.x <= cell.left + kCellStripEnd && point.x < cell.right)
         return TableHitZone::CellStrip;
-    }
     if (inRow && cell.right - kInnerReach < point.x && point.x < cell.right + kOuterReach)
         return TableHitZone::ColumnBorder;
     if (inColumn && cell.bottom - kInnerReach < point.y && point.y < cell.bottom + kOuterReach)
@@ -141,9 +140,10 @@ void CTableEditor::BeginCellDrag(CDC& dc, CTableCell& cell, std::optional<Select
         m_cellDrag = {.inText = true};
         return;
     }
+    const CaretMode caretMode = m_cellSelectionMode || !GetCaret().IsActive() ? CaretMode::None : GetCaret().GetMode();
     PutCaretAway();
     UpdateSelectionHighlight(&dc, *shape, cell, cell);
-    m_cellDrag = {.shape = *shape};
+    m_cellDrag = {.shape = *shape, .caretMode = caretMode};
 }
 
 bool CTableEditor::EndCellDrag()
@@ -151,14 +151,17 @@ bool CTableEditor::EndCellDrag()
     return std::exchange(m_cellDrag, std::nullopt).has_value();
 }
 
-BorderMove CTableEditor::ChooseColumnMove(const CTableCell& cell, UINT keys) const
+BorderMove CTableEditor::ChooseColumnMove(const CTableCell& cell, UINT keys)
 {
     BorderMove move;
-    const UINT modifiers = keys & (MK_SHIFT | MK_CONTROL);
-    if (modifiers == MK_SHIFT)
-        move.scope = BorderScope::Shift;
-    else if (modifiers == MK_CONTROL)
-        move.scope = BorderScope::Scale;
+    switch (keys & (MK_SHIFT | MK_CONTROL))
+    {
+    case MK_SHIFT: m_columnScope = BorderScope::Shift; break;
+    case MK_CONTROL: m_columnScope = BorderScope::Scale; break;
+    case 0: m_columnScope = BorderScope::LineOnly; break;
+    default: break; // both keys: the scope of the last drag
+    }
+    move.scope = m_columnScope;
     if (::GetKeyState(VK_LMENU) < 0)
         move.reach = BorderReach::CellPair;
     else if (IsOnSelectedCellEdge(cell))
@@ -190,13 +193,18 @@ bool CTableEditor::ExtendCellDrag(CDC& dc, CPoint point)
         return !m_cellSelectionMode;
 
     CCaret& caret = GetCaret();
-    if (cell == m_anchorCell && m_cellDrag->inText)
+    // Back in the cell where it began, a drag of cells (not of whole rows or columns) selects no cell, and the text
+    // selection that the press hid comes back.
+    if (cell == m_anchorCell && m_cellDrag->shape == SelectionShape::Block)
     {
         ClearCellSelection();
         m_anchorCell = m_activeCell = cell;
-        caret.SetMode(m_cellDrag->caretMode);
-        caret.ShowSelection();
-        return true;
+        if (m_cellDrag->caretMode != CaretMode::None)
+        {
+            caret.SetMode(m_cellDrag->caretMode);
+            caret.ShowSelection();
+        }
+        return m_cellDrag->inText;
     }
     if (!m_cellSelectionMode)
         m_cellDrag->caretMode = caret.GetMode();

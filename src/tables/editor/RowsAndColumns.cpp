@@ -80,12 +80,15 @@ void FitWidenedTable(CTavoWordDoc& doc, CTableEdit& edit, int oldWidth)
         edit.MapColumnLines([&](int x) { return rect.left + MulDiv(x - rect.left, oldWidth, rect.Width()); });
 }
 
-// The cells that end or start at the new rows' line are copied; those that cross it grow.
+// The cells that end or start at the new rows' line are copied; those that cross it grow. A new row is as high as
+// the model row's first cell, and rows below go under that cell, so a first cell merged over rows gives a taller row
+// below the whole block.
 Cells NewRowLike(CTableEdit& edit, const CTableCell& model, bool above, int count)
 {
     CTable& table = edit.GetTable();
-    const int y = above ? model.GetTop() : model.GetBottom();
-    const int height = model.GetRow()->GetMinCellHeight();
+    const CTableCell& first = *model.GetRow()->GetFirstCell();
+    const int y = above ? first.GetTop() : first.GetBottom();
+    const int height = first.GetHeight();
     const Cells models =
         CollectCells(table, [&](const CTableCell& cell) { return (above ? cell.GetTop() : cell.GetBottom()) == y; });
 
@@ -246,6 +249,18 @@ void CTableEditor::DeleteSelectedColumns(CTableEdit& edit, const CRect& band)
     edit.MapColumnLines(CloseBand(band.left, band.right));
 }
 
+namespace
+{
+// The record that the deletion pushed, if it pushed one, says that it took a table.
+void MarkTableDeletion(CUndoRecord* top, const CUndoData* topBefore)
+{
+    if (!top || !top->data || top->data.get() == topBefore)
+        return;
+    if (top->action == UndoAction::DeleteSelection || top->action == UndoAction::DeleteObjects)
+        top->data->tableDeletion = true;
+}
+} // namespace
+
 bool CTableEditor::DeleteTable()
 {
     if (!m_table || !m_cellSelectionMode)
@@ -257,6 +272,9 @@ bool CTableEditor::DeleteTable()
         return false;
     LeaveTable();
     GetCaret().Reset();
+    CUndoStack& history = m_doc.GetUndoManager().GetUndoStack();
+    const CUndoRecord* before = history.GetTop();
+    const CUndoData* topBefore = before ? before->data.get() : nullptr;
     if (first.IsInline())
     {
         GetCaret().SelectRange(start, CTextPos(last.line, last.offset + 1));
@@ -268,6 +286,7 @@ bool CTableEditor::DeleteTable()
         m_doc.GetSelectedFrames().AddTail(&first);
         GetEngine().DeleteSelectedObjects(!g_bProtectUndo);
     }
+    MarkTableDeletion(history.GetTop(), topBefore);
     return true;
 }
 

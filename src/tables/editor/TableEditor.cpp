@@ -275,7 +275,10 @@ void CTableEditor::NormalizeRows(CTable& part)
 
 bool CTableEditor::JoinTableParts(CTable& first, CTable* last)
 {
-    if (!JoinTablePartsQuiet(m_doc, first, last))
+    const CaretMode caretMode = GetCaret().GetMode();
+    const bool joined = JoinTablePartsAndFit(m_doc, first, last);
+    GetCaret().SetMode(caretMode);
+    if (!joined)
         return false;
     if (!GetPrevTablePart(m_doc, first) && !GetNextTablePart(m_doc, first))
     {
@@ -285,7 +288,10 @@ bool CTableEditor::JoinTableParts(CTable& first, CTable* last)
     // A selection in another table stays.
     if (!m_cellSelectionMode || first.GetId() == GetCurrentTableId())
         SetCurrentTable(first.GetFrame());
-    m_grid.reset();
+    if (m_table == &first)
+        BuildGrid(ZeroWidthCells::Drop);
+    else
+        m_grid.reset();
     return true;
 }
 

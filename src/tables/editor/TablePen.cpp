@@ -4,6 +4,7 @@
 #include "editsvc/undo/UndoManager.h"
 #include "editsvc/undo/records/TableRecords.h"
 #include "engine/EditState.h"
+#include "layout/flow/Relayout.h"
 #include "layout/measure/Coordinates.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
@@ -108,11 +109,14 @@ void SetBorderPair(CTableCell& cell, const StrokeAxis& axis, Contact side)
         neighbour->GetBorders()[isNear ? axis.GetFarSide() : axis.GetNearSide()] = GetTablePenLine();
 }
 
-// The first line that reaches below the stroke stays; those after it move to the lower cell.
-void MoveTextBelow(CTableEdit& edit, CTableCell& upper, CTableCell& lower)
+// The first line that reaches below the stroke, `cut` below the cell's top, stays; those after it move to the lower
+// cell. The cell still has its whole height.
+void MoveTextBelow(CTableEdit& edit, CTableCell& upper, CTableCell& lower, int cut)
 {
+    // The search reads the lines' positions, which an edit may have left unplaced or stale.
+    ReflowFrameLines(edit.GetDocument(), upper.GetFrame());
     CLine* last = upper.GetLines().GetHead();
-    while (last && last->GetY() < upper.GetHeight())
+    while (last && last->GetY() < cut)
         last = last->GetNext();
     if (!last || !last->GetNext())
         return;
@@ -134,13 +138,14 @@ void SplitCellAt(CTableEdit& edit, CTableCell& cell, const StrokeAxis& axis, int
     const CRect whole = axis.Turn(cell.GetRect());
     if (position <= whole.top + kSideDistance || position >= whole.bottom - kSideDistance)
         return;
-    edit.PlaceCell(cell, axis.Turn(CRect(whole.left, whole.top, whole.right, position)));
     CTableCell& added = edit.AddCell(cell, axis.Turn(CRect(whole.left, position, whole.right, whole.bottom)));
+    if (!axis.vertical)
+        MoveTextBelow(edit, cell, added, position - whole.top);
+    edit.PlaceCell(cell, axis.Turn(CRect(whole.left, whole.top, whole.right, position)));
     if (axis.vertical)
         return;
     cell.SetSetHeight(cell.GetHeight());
     added.SetSetHeight(added.GetHeight());
-    MoveTextBelow(edit, cell, added);
 }
 
 void DrawLine(CTableEdit& edit, std::span<const TouchedCell> touched, const StrokeAxis& axis)

@@ -282,6 +282,8 @@ bool CTableEditor::PasteTextForTable()
         GetEngine().DeleteForward();
     else if (!caret.IsInsertionPoint())
         PlaceCaret(caret.GetPosition());
+    // When the selection could not be deleted nothing is pasted, and the answer is no: a yes would have the caller
+    // turn the text that is still selected into a table in place of the clipboard's.
     if (!caret.IsInsertionPoint())
         return false;
 

@@ -1,6 +1,7 @@
 // Bringing the rows of a later part back to an earlier one.
 
 #include "document/TavoWordDoc.h"
+#include "layout/flow/Relayout.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
@@ -160,7 +161,15 @@ bool JoinTablePartsInLines(CTavoWordDoc& doc, CLine& firstLine, CLine* lastLine)
     return joined;
 }
 
-bool JoinTablePartsQuiet(CTavoWordDoc& doc, CTable& first, CTable* last)
+namespace
+{
+enum class JoinedCellFit
+{
+    None,
+    ToText,
+};
+
+bool JoinPartRange(CTavoWordDoc& doc, CTable& first, CTable* last, JoinedCellFit fit)
 {
     if (last && last->GetId() != first.GetId())
         return false;
@@ -181,8 +190,31 @@ bool JoinTablePartsQuiet(CTavoWordDoc& doc, CTable& first, CTable* last)
         }
         RemovePart(doc, *next, first);
     }
-    RelayoutCellFrames(doc, first, joined);
+    if (fit == JoinedCellFit::ToText)
+    {
+        // Each joined cell is fitted on its own through the row-height fixer, which keeps the rows tiled, so that a
+        // row is fitted also where its joined cells do not share a bottom or do not span the table; fitting only
+        // rows made wholly of joined cells would leave the others as tall as their pieces were together.
+        RelayoutCellFrames(doc, first, joined);
+        return true;
+    }
+    for (CTableCell* cell : joined)
+    {
+        ReflowFrameLines(doc, cell->GetFrame());
+        RealignCell(doc, cell->GetFrame());
+    }
     return true;
+}
+} // namespace
+
+bool JoinTablePartsQuiet(CTavoWordDoc& doc, CTable& first, CTable* last)
+{
+    return JoinPartRange(doc, first, last, JoinedCellFit::None);
+}
+
+bool JoinTablePartsAndFit(CTavoWordDoc& doc, CTable& first, CTable* last)
+{
+    return JoinPartRange(doc, first, last, JoinedCellFit::ToText);
 }
 
 PullBack TryPullBackTablePart(CTavoWordDoc& doc, CTable& part, CTable& nextPart, int room)
