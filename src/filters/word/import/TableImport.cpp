@@ -286,9 +286,9 @@ bool CWordConverter::ImportTableMark(wchar_t code)
 
 bool CWordConverter::LeaveOutDeletedRow()
 {
-    const auto blank = [](const std::unique_ptr<CLineList>& cell) {
-        return std::ranges::all_of(*cell, [](const CLine& line) {
-            return std::ranges::all_of(line.GetCells(), [](const CCharCell& code) { return code.IsParagraphEnd(); });
+    const auto blank = [](const std::unique_ptr<CLineList>& text) {
+        return std::ranges::all_of(*text, [](const CLine& line) {
+            return std::ranges::all_of(line.GetCells(), [](const CCharCell& cell) { return cell.IsParagraphEnd(); });
         });
     };
     if (!m_deletedRun || !std::ranges::all_of(m_table->cells, blank))
