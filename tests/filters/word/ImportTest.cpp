@@ -204,6 +204,30 @@ void Damage(ByteVector& bytes, std::mt19937& random)
     }
 }
 
+// The CP of the first character of a text in a document's main text; -1 when it holds none.
+int32_t CpOfText(const CString& path, std::wstring_view wanted)
+{
+    CComPtr<IStorage> storage;
+    if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.Receive())))
+        return -1;
+    CWordPropertySet properties;
+    CWordParser parser(*storage, properties);
+    if (!parser.Open())
+        return -1;
+    std::wstring text;
+    for (size_t piece = 0; piece + 1 < parser.pieceCps.size() && piece < parser.pieces.size(); ++piece)
+    {
+        const bool narrow = parser.pieces[piece].IsCompressed();
+        const int32_t count = parser.pieceCps[piece + 1] - parser.pieceCps[piece];
+        const ByteVector bytes =
+            parser.ReadMain(parser.pieces[piece].GetTextOffset(), static_cast<size_t>(count) * (narrow ? 1 : 2));
+        for (size_t at = 0; at + (narrow ? 0 : 1) < bytes.size(); at += narrow ? 1 : 2)
+            text += narrow ? static_cast<wchar_t>(bytes[at]) : static_cast<wchar_t>(bytes[at] | bytes[at + 1] << 8);
+    }
+    const size_t found = text.find(wanted);
+    return found == std::wstring::npos ? -1 : static_cast<int32_t>(found);
+}
+
 // A Word document read into a staging body.
 class WordImportTest : public CEditorHostTest
 {
@@ -371,6 +395,39 @@ TEST_F(WordImportTest, ReadsParagraphsWithTheirOwnFormats)
     }
 }
 
+// Tracked changes open as accepted: deleted text is left out and inserted text stays as plain text. The file keeps
+// the mark of the paragraph whose sentence was deleted, which so stays as an empty one.
+TEST_F(WordImportTest, OpensTrackedChangesAsAccepted)
+{
+    ASSERT_TRUE(Read(L"revisions.doc"));
+    EXPECT_EQ(BodyText(), L"Revised September 28 then.\n\nKept.\n\nEnd.\n");
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(CellText(*table->GetRowAt(0)->GetCellAt(1)), L"Two ");
+}
+
+// From the table's second row on everything is deleted, the cell and row marks and the last paragraph's mark too:
+// the row leaves its table, and the last paragraph leaves no empty line after it.
+TEST_F(WordImportTest, LeavesOutRowsAndParagraphsDeletedWithTheirMarks)
+{
+    const int32_t secondRow = CpOfText(FixturePath(L"revisions.doc"), L"Three");
+    ASSERT_GT(secondRow, 0);
+    StreamMap streams = ReadStreams(FixturePath(L"revisions.doc"));
+    const ByteVector deleted = {0x00, 0x08, 0x01}; // the deleted-revision mark, on
+    ASSERT_TRUE(GiveTextFrom(streams, secondRow, deleted));
+    const CString path = folder.PathOf(L"deleted-row.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetRowCount(), 1);
+    EXPECT_EQ(CellText(*table->GetRowAt(0)->GetCellAt(0)), L"One");
+    // The table's anchor ends the text.
+    EXPECT_EQ(BodyText(), L"Revised September 28 then.\n\nKept.\n\n");
+    EXPECT_EQ(body.GetCharFormats().GetAt(BodyLines().back()->GetCellAt(0)->formatIndex).kind, CellKind::Anchor);
+}
+
 TEST_F(WordImportTest, MarksBookmarksAndLinksOverTheirText)
 {
     ASSERT_TRUE(Read(L"basic.doc"));
@@ -489,6 +546,27 @@ TEST_F(WordImportTest, TakesTheSuffixOfAListLevelAfterItsLastNumber)
     ASSERT_GE(def->GetLevelCount(), 2);
     EXPECT_EQ(def->GetLevel(1)->prefix.View(), L"(");
     EXPECT_EQ(def->GetLevel(1)->suffix.View(), L".");
+}
+
+// The paragraphs of a list take the indents of their levels over those of their style, which sets one for all of
+// them: each number stands at its level's place, its text a hanging indent further in. A paragraph of that style
+// outside the list keeps the style's indent.
+TEST_F(WordImportTest, StepsEachListLevelToItsOwnIndent)
+{
+    ASSERT_TRUE(Read(L"steppedlist.doc"));
+    const struct
+    {
+        std::wstring_view start;
+        int left;
+    } cases[] = {{L"1)\tFirst", 0}, {L"a)\tSecond", 720}, {L"i)\tThird", 1440}};
+    for (const auto& [start, left] : cases)
+    {
+        const CParaFormat& format = ParagraphFormat(start);
+        EXPECT_EQ(format.leftIndent, left) << ToUtf8(start);
+        EXPECT_EQ(format.firstIndent, -360) << ToUtf8(start);
+    }
+    EXPECT_EQ(ParagraphFormat(L"After").leftIndent, 720);
+    EXPECT_EQ(ParagraphFormat(L"After").firstIndent, 0);
 }
 
 TEST_F(WordImportTest, GivesEachSectionItsPages)

@@ -211,11 +211,11 @@ CWordPap CWordConverter::ListParagraphPap(const CWordLvl& lvl, const CWordPap& c
     if (pap.dyaAfter == kAutoSpace && pap.fDyaAfterAuto)
         pap.dyaAfter = pap.fDyaAfterAuto = 0;
     pap.ApplyGrpprl(lvl.paraProperties);
-    // The paragraph's own indents win over the level's, as a pair: a first-line indent of the level measured against
-    // the paragraph's left indent would put the number outside the margin.
-    if (current.dxaLeft != 0)
+    // The indents that the paragraph sets itself win over the level's; those of its style do not, so that each level
+    // of a list stands at its own indent.
+    if (current.leftGiven && current.dxaLeft != 0)
         pap.dxaLeft = current.dxaLeft;
-    if (current.dxaLeft1 != 0)
+    if (current.firstLineGiven && current.dxaLeft1 != 0)
         pap.dxaLeft1 = current.dxaLeft1;
     return pap;
 }

@@ -269,14 +269,37 @@ bool CWordConverter::IsCellEnd(wchar_t code) const
     return code == WordChar::kCellMark;
 }
 
-bool CWordConverter::ImportTableMark(wchar_t code)
+bool CWordConverter::IsRowEnd(wchar_t code) const
 {
     const CWordPap& pap = m_properties.pap;
-    const bool rowEnd = m_table->depth > 1 ? code == WordChar::kParagraphMark && pap.fInnerTtp
-                                           : code == WordChar::kCellMark && pap.fTtp;
-    if (rowEnd)
+    return m_table->depth > 1 ? code == WordChar::kParagraphMark && pap.fInnerTtp
+                              : code == WordChar::kCellMark && pap.fTtp;
+}
+
+bool CWordConverter::ImportTableMark(wchar_t code)
+{
+    const bool rowEnd = IsRowEnd(code);
+    if (rowEnd && !LeaveOutDeletedRow())
         EndTableRow();
     return rowEnd;
+}
+
+bool CWordConverter::LeaveOutDeletedRow()
+{
+    const auto blank = [](const std::unique_ptr<CLineList>& text) {
+        return std::ranges::all_of(*text, [](const CLine& line) {
+            return std::ranges::all_of(line.GetCells(), [](const CCharCell& cell) { return cell.IsParagraphEnd(); });
+        });
+    };
+    if (!m_deletedRun || !std::ranges::all_of(m_table->cells, blank))
+        return false;
+    m_table->cells.clear();
+    m_table->current = std::make_unique<CLineList>();
+    m_paragraphFirstLine = 0;
+    StartParagraph();
+    m_paragraphStart = true;
+    m_linePosition = 0;
+    return true;
 }
 
 void CWordConverter::EndTableCell()

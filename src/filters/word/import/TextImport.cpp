@@ -336,6 +336,7 @@ bool CWordConverter::ImportRun(int32_t cp, uint32_t fc, bool unicode, std::span<
         const CWordChp& chp = m_properties.chp;
         m_upperCase = chp.fCaps || chp.fSmallCaps;
         m_special = chp.fSpec != 0;
+        m_deletedRun = chp.fRMarkDel != 0;
         m_symbol = static_cast<wchar_t>(chp.xchSym);
         m_annotationInRun =
             std::ranges::find(codes.subspan(at, count), kAnnotationReference) != codes.subspan(at, count).end();
@@ -349,8 +350,27 @@ bool CWordConverter::ImportRun(int32_t cp, uint32_t fc, bool unicode, std::span<
     return true;
 }
 
+bool CWordConverter::IsLeftOutDeletion(int32_t cp, wchar_t code) const
+{
+    if (!m_deletedRun)
+        return false;
+    switch (code)
+    {
+    // The marks that shape a table stay: a row deleted as a whole goes when its end mark is met.
+    case kCellMark: return false;
+    // A paragraph mark goes only with a paragraph that kept nothing, so that no kept text runs into a table or out
+    // of its cell.
+    case kParagraphMark: return m_paragraphStart && !(m_table && (IsCellEnd(code) || IsRowEnd(code)));
+    // A section mark stays: the sections are counted by it.
+    case kPageBreak: return std::ranges::find(m_parser->sectionCps, cp + 1) == m_parser->sectionCps.end();
+    default: return true;
+    }
+}
+
 bool CWordConverter::ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun)
 {
+    if (IsLeftOutDeletion(cp, code))
+        return true;
     const int16_t halfPoints = m_properties.chp.hps;
     if (code != kPictureAnchor && code != kDrawnObjectAnchor && code != kLineBreak && code != kSpaceCode &&
         halfPoints > largestSize)

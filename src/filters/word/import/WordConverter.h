@@ -236,6 +236,8 @@ private:
     void ReportProgress(int32_t cp);
 
     bool ImportCharAt(int32_t cp, wchar_t code, bool firstOfRun);
+    // A character of a deleted run that opening leaves out, as when the changes are accepted.
+    bool IsLeftOutDeletion(int32_t cp, wchar_t code) const;
     CLine& LineForChar(wchar_t code);
     void AppendCell(CLine& line, const CCharCell& cell);
     int MeasureChar(wchar_t code);
@@ -284,8 +286,11 @@ private:
     void FollowTableDepth(int depth);
     void StartTable();
     bool IsCellEnd(wchar_t code) const;
+    bool IsRowEnd(wchar_t code) const;
     // True when the character was a mark that ends a row, and nothing else is to be made of it.
     bool ImportTableMark(wchar_t code);
+    // A row deleted as a whole, its end mark with all its text, is left out: true when it was.
+    bool LeaveOutDeletedRow();
     void EndTableCell();
     void EndTableRow();
     // The table so far is built; the cells of the row being read go on in a new one.
@@ -487,9 +492,10 @@ private:
     bool m_latinFont = false;
     int m_charFormat = -1;
     int m_measuredFormat = -1;
-    bool m_upperCase = false; // the run is in capitals or small capitals
-    bool m_special = false;   // the run's characters are special (fSpec)
-    wchar_t m_symbol = 0;     // the run's symbol character
+    bool m_upperCase = false;  // the run is in capitals or small capitals
+    bool m_special = false;    // the run's characters are special (fSpec)
+    bool m_deletedRun = false; // the run is a deleted revision
+    wchar_t m_symbol = 0;      // the run's symbol character
 
     StoryPlace m_story = StoryPlace::Main;
     int m_progressStep = 1; // characters

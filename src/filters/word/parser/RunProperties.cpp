@@ -227,6 +227,8 @@ int CWordParser::ApplyParagraphRun(bool onlyReport)
     m_properties.tap.Reset();
     m_properties.pap = StylePap(istd);
     m_properties.pap.istd = istd;
+    // What the style set is inherited; only the paragraph's own modifiers give it indents of its own.
+    m_properties.pap.leftGiven = m_properties.pap.firstLineGiven = false;
     paragraphStyleFormat = m_client ? m_client->StyleIdFromIstd(istd) : 0;
     paragraphStyle = istd;
     m_properties.ApplyPapx(grpprl);

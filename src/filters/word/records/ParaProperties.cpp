@@ -109,7 +109,7 @@ void CWordPap::CopyFrom(const CWordPap& other)
     dyaLine = other.dyaLine, fMultLinespace = other.fMultLinespace, dyaBefore = other.dyaBefore;
     dyaAfter = other.dyaAfter, fUsePgsuSettings = other.fUsePgsuSettings, fAdjustRight = other.fAdjustRight;
     fKinsoku = other.fKinsoku, fWordWrap = other.fWordWrap, fOverflowPunct = other.fOverflowPunct;
-    wordWrapGiven = other.wordWrapGiven;
+    wordWrapGiven = other.wordWrapGiven, leftGiven = other.leftGiven, firstLineGiven = other.firstLineGiven;
     fTopLinePunct = other.fTopLinePunct, fAutoSpaceDE = other.fAutoSpaceDE, fAutoSpaceDN = other.fAutoSpaceDN;
     wAlignFont = other.wAlignFont, frameTextFlow = other.frameTextFlow, fInTable = other.fInTable;
     fTtp = other.fTtp, wr = other.wr, fLocked = other.fLocked, dxaAbs = other.dxaAbs, dyaAbs = other.dyaAbs;
@@ -242,10 +242,10 @@ void CWordPap::Apply(const CSprm& sprm)
     case kDxaRight80:
     case kDxaRight: dxaRight = sprm.SignedWord(); return;
     case kDxaLeft80:
-    case kDxaLeft: dxaLeft = sprm.SignedWord(); return;
-    case kNest80: dxaLeft = std::max(0, dxaLeft + sprm.SignedWord()); return;
+    case kDxaLeft: leftGiven = true, dxaLeft = sprm.SignedWord(); return;
+    case kNest80: leftGiven = true, dxaLeft = std::max(0, dxaLeft + sprm.SignedWord()); return;
     case kDxaLeft180:
-    case kDxaLeft1: dxaLeft1 = sprm.SignedWord(); return;
+    case kDxaLeft1: firstLineGiven = true, dxaLeft1 = sprm.SignedWord(); return;
     case kDxcLeft: dxcLeft = -sprm.SignedWord(); return;
     case kDyaLine:
         dyaLine = sprm.SignedWord(0);

@@ -124,6 +124,7 @@ public:
     uint8_t fAdjustRight = 0;
     uint8_t fKinsoku = 1, fWordWrap = 1, fOverflowPunct = 1, fTopLinePunct = 0, fAutoSpaceDE = 1, fAutoSpaceDN = 1;
     bool wordWrapGiven = false; // a modifier of the file set fWordWrap, which is otherwise the default
+    bool leftGiven = false, firstLineGiven = false; // a modifier set the left or the first-line indent
     uint16_t wAlignFont = 4;
     uint16_t frameTextFlow = 0;
     uint8_t fInTable = 0, fTtp = 0, wr = 0, fLocked = 0;
