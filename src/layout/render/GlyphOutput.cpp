@@ -77,17 +77,20 @@ bool CGlyphOutput::SelectRun(const RunAttributes& run)
 {
     const wchar_t code = run.text.GetLength() == 1 ? run.text[0] : 0;
     const wchar_t lastCode = lastRunAttributes.text.GetLength() == 1 ? lastRunAttributes.text[0] : 0;
-    if (run.font != lastRunAttributes.font || run.codePages != lastRunAttributes.codePages ||
-        (code != lastCode && (code >= kFirstWideFontCode || lastCode >= kFirstWideFontCode)))
+    // Any character may be drawn from another face than the one before it, when its own face lacks it.
+    if (run.font != lastRunAttributes.font || run.codePages != lastRunAttributes.codePages || code != lastCode)
     {
         const CFont* font = GetCachedFont(*m_context.document, run.font, run.codePages, code);
         if (!font)
             return false;
-        const HGDIOBJ replaced = m_dc.SelectObject(font->GetSafeHandle());
-        if (!m_replacedFont)
-            m_replacedFont = replaced;
+        if (::GetCurrentObject(m_dc.GetSafeHdc(), OBJ_FONT) != font->GetSafeHandle())
+        {
+            const HGDIOBJ replaced = m_dc.SelectObject(font->GetSafeHandle());
+            if (!m_replacedFont)
+                m_replacedFont = replaced;
+            m_leading = m_dc.GetTextMetrics().tmInternalLeading;
+        }
         m_font = font;
-        m_leading = m_dc.GetTextMetrics().tmInternalLeading;
     }
     if (run.textColour != lastRunAttributes.textColour)
         m_dc.SetTextColor(run.textColour);
