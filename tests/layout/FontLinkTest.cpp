@@ -91,3 +91,43 @@ TEST_F(FontLinkTest, AFontGivenAfterASearchOfEveryFaceIsStillCached)
     EXPECT_GT(GetSystemFontList().GetCount(), static_cast<int>(CFontCache::kKeptFontCount))
         << "else the case shows nothing";
 }
+
+namespace
+{
+// An installed face of letters' character set that has no Latin letters (one of symbols made for text), if any.
+std::optional<CString> FindFaceWithoutLatinLetters()
+{
+    const CSystemFontList& installed = GetSystemFontList();
+    for (int index = 1; index < installed.GetCount(); ++index)
+    {
+        const CFontEntry& entry = installed.GetAt(index);
+        if (entry.logFont.lfCharSet == SYMBOL_CHARSET || entry.GetFaceName().starts_with(L'@'))
+            continue;
+        LOGFONTW logFont = entry.logFont;
+        logFont.lfHeight = -40;
+        CFont font;
+        if (font.CreateFontIndirect(logFont) && !HasGlyph(font, L'A') && !HasGlyph(font, L'z'))
+            return CString(entry.GetFaceName());
+    }
+    return std::nullopt;
+}
+} // namespace
+
+// A face that has no Latin letters still shows them, from a face that has them; measured as they are drawn.
+TEST_F(FontLinkTest, LatinLettersThatTheFaceLacksAreTakenFromAFaceThatHasThem)
+{
+    const std::optional<CString> face = FindFaceWithoutLatinLetters();
+    if (!face)
+        GTEST_SKIP() << "every installed face has Latin letters";
+    const FontChoice font{.fontId = doc.GetFonts().AddFont(*face), .size = 40};
+    for (const wchar_t code : {L'A', L'z', L'\u00E9'})
+    {
+        SCOPED_TRACE(static_cast<int>(code));
+        const CFont* shown = GetCachedFont(doc, font, GetCharCodePages(code), code);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(HasGlyph(*shown, code)) << ToUtf8(*face);
+        CClientDC screen;
+        const CScopedSelect selected(screen, shown->GetSafeHandle());
+        EXPECT_EQ(GetCharAdvance(doc, font, code, FontLinking::On), GetFontCache().GetCharWidth(screen, *shown, code));
+    }
+}

@@ -227,19 +227,72 @@ TEST_F(GlyphSpacingTest, PageLayoutSpacesGlyphsToWithinAPixelOfTheFont)
     }
 }
 
-TEST(SpreadRunAdvancesTest, SharesTheDifferenceEvenlyAndKeepsTheRunsEnd)
+namespace
 {
-    struct Case
+// Capitals whose glyphs the screen draws narrower or wider than their outlines scale, a word after a space, a colon
+// and a comma.
+constexpr std::wstring_view kLaidLine = L"CERTAIN second line: By Willis, WAVY";
+
+// How far each inked glyph of the line is drawn from its layout position, in device pixels, against the first glyph;
+// empty when a glyph is not found within a few pixels of it.
+std::vector<int> GetGlyphOffsets(CTavoWordDoc& document, const CLine& line, const CInkImage& image)
+{
+    const CCharCellArray& cells = line.GetCells();
+    CDrawContext context(&document);
+    document.GetEngine().GetViewMetrics(context);
+    std::vector<int> offsets;
+    std::optional<CPoint> origin;
+    for (int index = 0; index < static_cast<int>(kLaidLine.size()); ++index)
     {
-        std::vector<int> natural;
-        int total;
-        std::vector<int> spread;
-    };
-    const Case cases[] = {
-        {{14, 7, 5, 7, 7}, 42, {14, 8, 5, 8, 7}}, {{8, 7}, 15, {8, 7}},
-        {{4, 4, 4, 4}, 13, {3, 3, 4, 3}},         {{6, 6, 6}, 15, {5, 5, 5}},
-        {{10, 3, 3, 6}, 20, {9, 3, 2, 6}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SpreadRunAdvances(c.natural, c.total), c.spread) << c.total;
+        const wchar_t code = cells[index].code;
+        if (code == L' ')
+            continue;
+        const CInkImage glyph = RenderInk(document, cells[index], {&code, 1});
+        const int laidAt = kMargin + ::MulDiv(line.GetCellPosition(index), context.zoomPercent * context.dpiX,
+                                              kTwipsPerInch * kFullZoom);
+        if (!origin)
+        {
+            for (int y = -kMargin; y < image.size.cy && !origin; ++y)
+                for (int x = 0; x < image.size.cx && !origin; ++x)
+                    if (Contains(image, {x, y}, glyph))
+                        origin = CPoint(x - laidAt, y);
+            if (!origin)
+                return {};
+        }
+        std::optional<int> found;
+        for (const int shift : {0, -1, 1, -2, 2, -3, 3, -4, 4})
+            if (!found && Contains(image, {laidAt + origin->x + shift, origin->y}, glyph))
+                found = shift;
+        if (!found)
+            return {};
+        offsets.push_back(*found);
+    }
+    return offsets;
+}
+} // namespace
+
+// Each glyph stands where the layout put it, so that text, pictures and the caret agree: no letter pushed off its
+// place by the difference between a glyph and its layout width ("CERTAI N"), no space lost between two words.
+TEST_F(GlyphSpacingTest, PageLayoutDrawsEachGlyphOnItsLayoutPosition)
+{
+    const CString text(kLaidLine);
+    editor.PutHtml(L"<p style=\"font-size:10pt\">" + text + L"</p><p>.</p><p style=\"font-size:12pt\"><b>" + text +
+                   L"</b></p><p>.</p><p style=\"font-size:9pt;font-family:Arial\">" + text + L"</p><p>.</p>");
+    CTavoWordDoc& document = editor.GetDocument();
+    ASSERT_FALSE(document.IsWebLayout());
+    ASSERT_EQ(document.GetEngine().GetZoom(), 100);
+    editor.Press(VK_END, Modifier::Ctrl);
+
+    const CScreenshot view = editor.CaptureView();
+    const CLine* line = document.GetFirstLine();
+    for (int index = 0; index < 3; ++index, line = line->GetNext()->GetNext())
+    {
+        ASSERT_EQ(line->GetCells().GetCount(), static_cast<int>(kLaidLine.size()) + 1);
+        const CInkImage drawn = GetDrawnInk(view, document, *line);
+        const std::vector<int> offsets = GetGlyphOffsets(document, *line, drawn);
+        const size_t inked = kLaidLine.size() - std::ranges::count(kLaidLine, L' ');
+        ASSERT_EQ(offsets.size(), inked) << index << ": " << drawn.GetColumns();
+        for (size_t glyph = 0; glyph < inked; ++glyph)
+            EXPECT_EQ(offsets[glyph], 0) << index << ": glyph " << glyph;
+    }
 }

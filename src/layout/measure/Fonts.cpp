@@ -133,12 +133,18 @@ CFont* GetCodePageFont(LOGFONTW& logFont, DWORD codePages)
     return fonts.GetFont(logFont);
 }
 
+// Whether a code is looked for in other faces when the font lacks it; blanks and controls show no glyph anyway.
+bool IsShownByAnyFace(wchar_t code)
+{
+    return code >= kFirstWideFontCode || ::iswgraph(code);
+}
+
 // The font for the code pages; and when it still lacks `code` (a space of a set width, a bullet, an arrow, which a
-// code page may name without the face holding it), one of a face that has it.
+// code page may name without the face holding it, or a letter in a face made of symbols), one of a face that has it.
 CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages, wchar_t code = 0)
 {
     CFont* font = GetCodePageFont(logFont, codePages);
-    if (!font || code < kFirstWideFontCode || logFont.lfCharSet == SYMBOL_CHARSET)
+    if (!font || !IsShownByAnyFace(code) || logFont.lfCharSet == SYMBOL_CHARSET)
         return font;
     const std::wstring_view face = FindFaceWithGlyph(logFont, *font, code);
     if (face != GetFace(logFont))

@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "framework/core/Numeric.h"
+#include "framework/gdi/DC.h"
 #include "layout/LayoutState.h"
 #include "layout/notes/NoteMark.h"
 #include "model/page/NoteSettings.h"
@@ -49,14 +50,22 @@ bool IsHalfWidthSpace(const CTavoWordDoc& doc, const CCharFormat& format, const 
     return !cells || cells->IsBetweenCjk(index);
 }
 
-// Web layout measures what the screen will show.
+// The resolution that text is measured at: the view's, else the screen's.
+int GetMeasuringDpi(CTavoWordDoc& doc)
+{
+    if (const int dpi = doc.GetEngine().GetDpiX(); dpi > 0)
+        return dpi;
+    static const int screenDpi = CClientDC().GetDeviceCaps(LOGPIXELSX);
+    return screenDpi;
+}
+
+// A character is as wide as the screen draws it: in web layout at the view's zoom, in page layout at full size. Text
+// drawn with each glyph on its layout position then reads as the font spaces it, at least at full size; the widths of
+// a font of the layout's own size in twips would differ from the glyphs that the screen draws by up to a pixel each.
 int MeasureWithFont(CTavoWordDoc& doc, FontChoice font, wchar_t code)
 {
-    if (!doc.IsWebLayout())
-        return GetCharAdvance(doc, font, code, FontLinking::On);
-
-    const int dpi = doc.GetEngine().GetDpiX();
-    const int zoom = doc.GetEngine().GetZoom();
+    const int dpi = GetMeasuringDpi(doc);
+    const int zoom = doc.IsWebLayout() ? doc.GetEngine().GetZoom() : kFullZoom;
     font.size = std::max(TwipsToPixels(font.size, dpi, zoom), 1);
     return PixelsToTwips(GetCharAdvance(doc, font, code, FontLinking::On), dpi, zoom);
 }

@@ -77,17 +77,20 @@ bool CGlyphOutput::SelectRun(const RunAttributes& run)
 {
     const wchar_t code = run.text.GetLength() == 1 ? run.text[0] : 0;
     const wchar_t lastCode = lastRunAttributes.text.GetLength() == 1 ? lastRunAttributes.text[0] : 0;
-    if (run.font != lastRunAttributes.font || run.codePages != lastRunAttributes.codePages ||
-        (code != lastCode && (code >= kFirstWideFontCode || lastCode >= kFirstWideFontCode)))
+    // Any character may be drawn from another face than the one before it, when its own face lacks it.
+    if (run.font != lastRunAttributes.font || run.codePages != lastRunAttributes.codePages || code != lastCode)
     {
         const CFont* font = GetCachedFont(*m_context.document, run.font, run.codePages, code);
         if (!font)
             return false;
-        const HGDIOBJ replaced = m_dc.SelectObject(font->GetSafeHandle());
-        if (!m_replacedFont)
-            m_replacedFont = replaced;
+        if (::GetCurrentObject(m_dc.GetSafeHdc(), OBJ_FONT) != font->GetSafeHandle())
+        {
+            const HGDIOBJ replaced = m_dc.SelectObject(font->GetSafeHandle());
+            if (!m_replacedFont)
+                m_replacedFont = replaced;
+            m_leading = m_dc.GetTextMetrics().tmInternalLeading;
+        }
         m_font = font;
-        m_leading = m_dc.GetTextMetrics().tmInternalLeading;
     }
     if (run.textColour != lastRunAttributes.textColour)
         m_dc.SetTextColor(run.textColour);
@@ -137,18 +140,9 @@ void CGlyphOutput::DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, con
     if (!run)
         return;
     CString text;
-    std::vector<int> natural;
     for (const CCharCell& cell : cells)
-    {
         text += cell.code;
-        if (m_font)
-            natural.push_back(GetFontCache().GetCharWidth(m_dc, *m_font, cell.code));
-    }
-    // Glyphs hinted for the device are seldom exactly as wide as the layout's device-independent widths: placing each
-    // on its own position would gather the difference into gaps after some letters.
-    const std::vector<int> laid = ComputeRunAdvances(m_context, positions);
-    const std::vector<int> advances =
-        natural.size() == laid.size() ? SpreadRunAdvances(natural, std::accumulate(laid.begin(), laid.end(), 0)) : laid;
+    const std::vector<int> advances = ComputeRunAdvances(m_context, positions);
     m_dc.ExtTextOut(at.x, GetGlyphTop(at.y, *run, format) - m_leading / 2, 0, nullptr, text, advances.data());
 }
 
@@ -250,22 +244,6 @@ std::vector<int> ComputeRunAdvances(const CDrawContext& context, std::span<const
         advances.push_back(advance);
         sum += advance;
     }
-    return advances;
-}
-
-std::vector<int> SpreadRunAdvances(std::span<const int> natural, int total)
-{
-    const int count = static_cast<int>(natural.size());
-    const int extra = total - std::accumulate(natural.begin(), natural.end(), 0);
-    // The share of the first k characters, rounded to the nearest pixel, so that the shares fall between the glyphs
-    // and not mostly after the last one.
-    const auto shareOf = [&](int k) {
-        const int magnitude = (2 * std::abs(extra) * k + count) / (2 * count);
-        return extra < 0 ? -magnitude : magnitude;
-    };
-    std::vector<int> advances;
-    for (int index = 0; index < count; ++index)
-        advances.push_back(natural[index] + shareOf(index + 1) - shareOf(index));
     return advances;
 }
 

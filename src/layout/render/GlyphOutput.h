@@ -61,9 +61,6 @@ constexpr CharAttrs kGlyphEffects = CharAttr::Shadow | CharAttr::Outline | CharA
 int CountAsciiRun(const CCharCellArray& cells, int index);
 // The device advances between layout positions; they add up to those positions within a pixel.
 std::vector<int> ComputeRunAdvances(const CDrawContext& context, std::span<const int> positions);
-// The font's own advances, with what the layout gives the run more or less than their sum shared out evenly among
-// them, so that the run still ends where the layout ends it and no glyph stands apart from its neighbours.
-std::vector<int> SpreadRunAdvances(std::span<const int> natural, int total);
 
 // The sign of a paragraph end or of a line break.
 void DrawBreakMark(CDC& dc, wchar_t code, CPoint at, bool vertical, COLORREF colour);
