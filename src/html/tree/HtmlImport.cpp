@@ -502,6 +502,8 @@ void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, cons
         CleanText(text, parent, index);
     if (text.GetText().IsEmpty() || !document)
         return;
+    if (text.startsBlock && !IsCaretAtVisibleLineStart(*document))
+        document->GetEngine().InsertTextA("\n");
     std::optional<CFixedPitchScope> fixedPitch;
     if (text.preformatted)
         fixedPitch.emplace(*document);
