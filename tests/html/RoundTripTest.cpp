@@ -542,3 +542,40 @@ TEST_F(RoundTripTest, AListInABlockOfAnItemStepsIn)
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->GetListLevel(), 0);
 }
+
+// The space before and after each paragraph comes back as the page gave it, also where the paragraph before has a
+// space after of its own.
+TEST_F(RoundTripTest, ParagraphSpacingComesBackAsItWas)
+{
+    const std::pair<int, int> spacings[] = {{180, 360}, {180, 360}, {0, 270}, {450, 0}, {180, 360}}; // twips
+    CHtmlTestDocument first;
+    for (std::size_t index = 0; index < std::size(spacings); ++index)
+        first.Put(index + 1 < std::size(spacings) ? L"p\n" : L"p");
+    std::size_t index = 0;
+    for (CLine* line = first.document.GetFirstLine(); line && index < std::size(spacings);
+         line = line->GetNextInFlow(), ++index)
+    {
+        CMaskedParaFormat format;
+        static_cast<CParaFormat&>(format) = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        format.spaceBefore = spacings[index].first;
+        format.spaceAfter = spacings[index].second;
+        // Spacing by a gap is what the page keeps in the writer's own attributes.
+        format.lineSpacingKind = LineSpacingKind::Gap;
+        format.lineSpacing = 0;
+        format.mask = ParaFormatMask::SpaceBefore | ParaFormatMask::SpaceAfter | ParaFormatMask::LineSpacingKind |
+                      ParaFormatMask::LineSpacing;
+        first.engine.ApplyParaFormatToParagraph(format, *line);
+    }
+    const CString written = first.Export(false, true);
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(written));
+    index = 0;
+    for (const CLine* line = second.document.GetFirstLine(); line && index < std::size(spacings);
+         line = line->GetNextInFlow(), ++index)
+    {
+        const CParaFormat& format = second.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        EXPECT_EQ(format.spaceBefore, spacings[index].first) << index << ' ' << WideToUtf8(written);
+        EXPECT_EQ(format.spaceAfter, spacings[index].second) << index;
+    }
+    EXPECT_EQ(index, std::size(spacings));
+}
