@@ -360,3 +360,23 @@ TEST_F(HostedClassStyleTest, SpansAndDivsTakeTheirClassIdAndTagRules)
     EXPECT_EQ(alignments[1], ParaAlign::Center);
     EXPECT_NE(alignments[2], ParaAlign::Center);
 }
+
+// A preformatted block begins a line of its own: two blocks in a row, or text before one, do not run together. Its
+// blanks and line feeds stay as they are.
+TEST_F(ImportTest, APreformattedBlockBeginsALineOfItsOwn)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<pre>a  1\nb</pre><pre>c</pre>", L"a  1\nb\nc"},
+        {L"<p>x</p>y<pre>z</pre>", L"x\ny\nz"},
+        {L"<pre><code>a</code></pre><pre><code>b</code></pre>", L"a\nb"},
+        {L"<pre>a<b>b</b>c</pre>", L"abc"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        CString found = target.Text();
+        found.TrimRight(L"\n");
+        EXPECT_STREQ(found.c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}

@@ -2,7 +2,10 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "model/util/Charset.h"
 #include "tables/Table.h"
+#include "tables/TableCell.h"
 #include "tables/paging/TableParts.h"
+
+#include <map>
 
 namespace
 {
@@ -455,4 +458,124 @@ TEST_F(RoundTripTest, AListInsideAnItemStaysInTheItem)
         EXPECT_STREQ(second.Text().c_str(), first.Text().c_str());
         EXPECT_STREQ(second.Export(false, true).c_str(), written.c_str()) << WideToUtf8(each.page);
     }
+}
+
+// A list in a block of an item (a DIV, a centred block) is nested in the item as well: it steps one level in from
+// the item, as a second list in the item does, and the next item of the outer list stands where the first did. A list
+// in a table cell inside an item starts again at the cell's own margin.
+TEST_F(RoundTripTest, AListInABlockOfAnItemStepsIn)
+{
+    struct Paragraph
+    {
+        std::wstring_view text;
+        int level;
+    };
+    struct Case
+    {
+        std::wstring_view page;
+        std::vector<Paragraph> paragraphs;
+    };
+    const Case cases[] = {
+        {L"<ul><li>a<div><ul><li>b<div><ul><li>c</li></ul></div></li></ul></div></li><li>d</li></ul>",
+         {{L"a", 0}, {L"b", 1}, {L"c", 2}, {L"d", 0}}},
+        {L"<ol><li>a <span>s</span> <div> <ol> <li>b</li> </ol> </div> </li><li>d</li></ol>",
+         {{L"a s", 0}, {L"b", 1}, {L"d", 0}}},
+        // Two lists in one item stand at one level.
+        {L"<ul><li>a<ul><li>b</li></ul><ul><li>c</li></ul></li><li>d</li></ul>",
+         {{L"a", 0}, {L"b", 1}, {L"c", 1}, {L"d", 0}}},
+        {L"<ul><li>a<div><ul><li>b</li></ul> <ul><li>c</li></ul></div></li><li>d</li></ul>",
+         {{L"a", 0}, {L"b", 1}, {L"c", 1}, {L"d", 0}}},
+        {L"<ul><li>a<font color=red><ul><li>b</li></ul></font></li><li>d</li></ul>", {{L"a", 0}, {L"b", 1}, {L"d", 0}}},
+    };
+    const auto bulletAt = [](const CTavoWordDoc& document, const CLine& line) {
+        const CParaFormat& format = document.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        return format.leftIndent + format.firstIndent;
+    };
+    for (const Case& each : cases)
+    {
+        CHtmlTestDocument first;
+        ASSERT_TRUE(first.PutHtml(each.page));
+        const CCharFormatTable& formats = first.document.GetCharFormats();
+        std::vector<std::pair<std::wstring, const CLine*>> paragraphs;
+        for (const CLine* line = first.document.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            std::wstring text;
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.IsText(formats) && cell.code != kParagraphEndCode &&
+                    !formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
+                    text += cell.code;
+            if (!text.empty())
+                paragraphs.emplace_back(text, line);
+        }
+        ASSERT_EQ(paragraphs.size(), each.paragraphs.size()) << WideToUtf8(each.page);
+        // Where the bullets of each level stand: one step in for each level, the same for each list of a level.
+        std::map<int, int> levels;
+        for (std::size_t index = 0; index < paragraphs.size(); ++index)
+        {
+            const Paragraph& expected = each.paragraphs[index];
+            const CLine& line = *paragraphs[index].second;
+            const std::string where = WideToUtf8(each.page) + " at " + WideToUtf8(std::wstring(expected.text));
+            EXPECT_EQ(paragraphs[index].first, expected.text) << where;
+            EXPECT_EQ(line.GetListLevel(), expected.level) << where;
+            EXPECT_NE(line.GetListDefNumber(), 0) << where;
+            const int at = bulletAt(first.document, line);
+            if (const auto seen = levels.find(expected.level); seen != levels.end())
+            {
+                EXPECT_EQ(at, seen->second) << where;
+            }
+            else if (expected.level > 0)
+            {
+                EXPECT_GT(at, levels[expected.level - 1]) << where;
+            }
+            levels.emplace(expected.level, at);
+        }
+    }
+
+    CHtmlTestDocument cell;
+    ASSERT_TRUE(cell.PutHtml(L"<ul><li>a<table><tr><td><ul><li>b</li></ul></td></tr></table></li></ul>"));
+    const CLine* inner = nullptr;
+    for (CFrame& frame : cell.document.GetActiveFloatingFrames())
+        if (const CTable* table = frame.GetTable())
+            for (const CTableCell& each : table->Cells())
+                for (const CLine& line : each.GetLines())
+                    inner = line.GetListDefNumber() != 0 ? &line : inner;
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->GetListLevel(), 0);
+}
+
+// The space before and after each paragraph comes back as the page gave it, also where the paragraph before has a
+// space after of its own.
+TEST_F(RoundTripTest, ParagraphSpacingComesBackAsItWas)
+{
+    const std::pair<int, int> spacings[] = {{180, 360}, {180, 360}, {0, 270}, {450, 0}, {180, 360}}; // twips
+    CHtmlTestDocument first;
+    for (std::size_t index = 0; index < std::size(spacings); ++index)
+        first.Put(index + 1 < std::size(spacings) ? L"p\n" : L"p");
+    std::size_t index = 0;
+    for (CLine* line = first.document.GetFirstLine(); line && index < std::size(spacings);
+         line = line->GetNextInFlow(), ++index)
+    {
+        CMaskedParaFormat format;
+        static_cast<CParaFormat&>(format) = first.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        format.spaceBefore = spacings[index].first;
+        format.spaceAfter = spacings[index].second;
+        // Spacing by a gap is what the page keeps in the writer's own attributes.
+        format.lineSpacingKind = LineSpacingKind::Gap;
+        format.lineSpacing = 0;
+        format.mask = ParaFormatMask::SpaceBefore | ParaFormatMask::SpaceAfter | ParaFormatMask::LineSpacingKind |
+                      ParaFormatMask::LineSpacing;
+        first.engine.ApplyParaFormatToParagraph(format, *line);
+    }
+    const CString written = first.Export(false, true);
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(written));
+    index = 0;
+    for (const CLine* line = second.document.GetFirstLine(); line && index < std::size(spacings);
+         line = line->GetNextInFlow(), ++index)
+    {
+        const CParaFormat& format = second.document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        EXPECT_EQ(format.spaceBefore, spacings[index].first) << index << ' ' << WideToUtf8(written);
+        EXPECT_EQ(format.spaceAfter, spacings[index].second) << index;
+    }
+    EXPECT_EQ(index, std::size(spacings));
 }

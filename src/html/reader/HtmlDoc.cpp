@@ -120,6 +120,8 @@ void CHtmlDoc::AddTextElement(CTavoWordDoc*, const CHtmlTextBuffer& text)
     auto run = std::make_unique<CHtmlTextRun>(&text);
     run->handlerValue = kStyleTextHandler;
     run->preformatted = m_textMode == kPreformattedText;
+    run->startsBlock = run->preformatted && m_preformattedBlockOpen;
+    m_preformattedBlockOpen = false;
     Append(std::move(run));
 }
 
@@ -434,7 +436,10 @@ void CHtmlDoc::StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtml
     case Option: OnOptionStart(document, attributes.IsPresent(HtmlAttr(Option, L"selected"))); break;
     case P: StartParagraph(document, attributes); break;
     case Pre:
-    case Xmp: m_textMode = kPreformattedText; break;
+    case Xmp:
+        m_textMode = kPreformattedText;
+        m_preformattedBlockOpen = true;
+        break;
     case Style: OnStyleStart(document); break;
     case VGroup: OnVmlGroupStart(document, attributes); break;
     case VImage:
@@ -514,7 +519,10 @@ void CHtmlDoc::EndTagAction(CTavoWordDoc* document, HtmlTagId tag)
     case Pre:
     case Xmp:
     case Listing:
-    case Plaintext: m_textMode = kNormalText; break;
+    case Plaintext:
+        m_textMode = kNormalText;
+        m_preformattedBlockOpen = false;
+        break;
     case Style: EndStyle(document); break;
     case VGroup:
         if (FindOpen(HtmlElementKind::VmlGroup))

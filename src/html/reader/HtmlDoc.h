@@ -296,6 +296,8 @@ private:
     // A line break came since the pending text was last flushed.
     bool m_pendingLineBreak = false;
     HtmlTagId m_textMode = kNormalText;
+    // A PRE or XMP block has begun and holds no text yet.
+    bool m_preformattedBlockOpen = false;
     HtmlTagId m_savedTextMode = kNormalText;
     CHtmlTextBuffer m_pendingText;
     // The last anchor began a link, which its end tag ends; an anchor without an address makes none.

@@ -99,6 +99,7 @@ void CHtmlParagraph::SetSpacingAttributes(const wchar_t* ls, const wchar_t* lsu,
     }
     if (lsu)
         lineSpacingKind = ParseHtmlLength(lsu, 1);
+    writtenSpacing = sa || sb;
     // The writer puts the space before the paragraph in t:sa and the space after it in t:sb. The import uses the
     // space below as the gap before the paragraph and the space above as the gap after it.
     if (sa)
@@ -234,6 +235,15 @@ void CHtmlParagraph::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, C
         format.rightIndent = PixelsToFrameTwips(rightMargin);
         format.mask.Set(ParaMask(ParaFormatMask::SpaceBefore) | ParaFormatMask::SpaceAfter |
                         ParaFormatMask::RightIndent);
+    }
+    else if (writtenSpacing && frame->GetType() != CFrameType::TableCell)
+    {
+        // The export's own spacing comes back as it was written: the space above holds the previous paragraph's
+        // space after, and the paragraph before keeps its own. Halving the gap between them, as for another page's
+        // paragraphs, would move the spacing from one paragraph to the other at every round trip.
+        format.spaceBefore = std::max(PixelsToFrameTwips(spaceBelow) - beforeSpaceAfter, 0);
+        format.spaceAfter = std::max(PixelsToFrameTwips(spaceAbove), 0);
+        format.mask.Set(ParaMask(ParaFormatMask::SpaceBefore) | ParaFormatMask::SpaceAfter);
     }
     else if (frame->GetType() != CFrameType::TableCell)
     {

@@ -49,9 +49,12 @@ public:
     int fontSize = 0;                    // points, for CSS em units
     int lineSpacingValue = kDefaultLineSpacing;
     int lineSpacingKind = 1; // 1 percent, 2 fixed, 0 other
-    int spaceAbove = 0;      // pixels: t:sa, the space before on import
-    int spaceBelow = 0;      // pixels: t:sb, the space after on import
-    int wordSpacing = 0;     // percent, from CSS
+    // Pixels. The export writes the space above (the paragraph's space before and the previous paragraph's space
+    // after) as t:sa and the space below (its space after) as t:sb; the import reads t:sa into the space below and
+    // t:sb into the space above.
+    int spaceAbove = 0;
+    int spaceBelow = 0;
+    int wordSpacing = 0; // percent, from CSS
     int listNumber = 0;
     int listIndex = 0;
     int listLevel = 0;
@@ -65,6 +68,9 @@ public:
     COLORREF borderColor = kNoColor;
     bool lineHeightGiven = false;  // by a CSS line-height
     bool lineSpacingGiven = false; // by t:ls
+    // t:sa or t:sb, which only the export writes: the spacing is the export's own. Where it writes neither, the
+    // paragraph and the one before it have no space between them.
+    bool writtenSpacing = false;
 
     // ---- Export: the element of one paragraph of the document, filled from its lines
 

@@ -31,6 +31,8 @@ public:
 
     // Read inside PRE, XMP, LISTING or PLAINTEXT: its blanks and tabs stay, and it is set in a fixed-pitch face.
     bool preformatted = false;
+    // The first text of a PRE or XMP block, which begins a line of its own.
+    bool startsBlock = false;
 
 private:
     CHtmlTextBuffer m_text;

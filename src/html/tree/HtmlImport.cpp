@@ -363,6 +363,34 @@ bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
     return IsAtBlockEdge(outer, outer.FindChild(&element), atEnd);
 }
 
+// Whether a list converted among the children of the element stands inside an item of another list: in the item
+// itself or in a block of it whose text joins the item's (a DIV, a centred block, a run). A table cell or a box of
+// its own starts again at its own margin.
+bool IsInsideListItem(const CHtmlElement& element)
+{
+    for (const CHtmlElement* at = &element; at; at = at->parent)
+    {
+        switch (at->GetKind())
+        {
+        case HtmlElementKind::List:
+        case HtmlElementKind::ListItem: return true;
+        case HtmlElementKind::Base:
+        case HtmlElementKind::FontRun:
+        case HtmlElementKind::Paragraph:
+        case HtmlElementKind::CenterBlock:
+        case HtmlElementKind::Hyperlink:
+        case HtmlElementKind::FormatToggle: break;
+        case HtmlElementKind::DivLayer:
+        case HtmlElementKind::SpanLayer:
+            if (!static_cast<const CHtmlLayer*>(at)->FlowsIntoTextAround())
+                return false;
+            break;
+        default: return false;
+        }
+    }
+    return false;
+}
+
 bool IsMarker(const CHtmlElement* element)
 {
     return element && element->IsKind(HtmlElementKind::Hyperlink);
@@ -474,6 +502,8 @@ void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, cons
         CleanText(text, parent, index);
     if (text.GetText().IsEmpty() || !document)
         return;
+    if (text.startsBlock && !IsCaretAtVisibleLineStart(*document))
+        document->GetEngine().InsertTextA("\n");
     std::optional<CFixedPitchScope> fixedPitch;
     if (text.preformatted)
         fixedPitch.emplace(*document);
@@ -860,7 +890,7 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
             ConvertParagraph(document, frame, html, static_cast<CHtmlParagraph&>(child), *this, index);
             break;
         case HtmlElementKind::List:
-            if (IsKind(HtmlElementKind::List) || IsKind(HtmlElementKind::ListItem))
+            if (IsInsideListItem(*this))
                 static_cast<CHtmlList&>(child).ConvertNested(document, frame, html);
             else
                 static_cast<CHtmlList&>(child).Convert(document, frame, html);

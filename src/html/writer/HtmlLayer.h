@@ -41,6 +41,8 @@ public:
     // The position, float, size, offsets and display of the element's CSS class rule, where it gives them.
     void ApplyClassRule(CTavoWordDoc* document, CHtmlDoc* html);
     void InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
+    // Whether the import put the children into the text around the layer rather than into a box of their own.
+    bool FlowsIntoTextAround() const { return width == kSizeUnset && placement == Placement::InFlow; }
     // Twips, or a negated percentage.
     int GetDeclaredWidth() const override;
     int GetDeclaredHeight() const override;

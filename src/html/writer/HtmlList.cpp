@@ -139,6 +139,7 @@ void CHtmlList::ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* h
         item ? std::optional(ContinuationIndent(document->GetParaFormats().GetAt(item->GetParaFormatIndex())))
              : std::nullopt;
     EndLineUnlessAtStart(*document);
+    StartAtItemIndents(*document);
     engine.IncreaseIndent();
     Convert(document, frame, html);
     engine.DecreaseIndent();
@@ -165,6 +166,29 @@ void CHtmlList::ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* h
     indent.firstIndent = 0;
     indent.mask = ParaFormatMask::LeftIndent | ParaFormatMask::FirstIndent;
     engine.ApplyParaFormatToParagraph(indent, *after);
+}
+
+void CHtmlList::StartAtItemIndents(CTavoWordDoc& document) const
+{
+    const CHtmlListItem* item = nullptr;
+    for (const CHtmlElement* at = parent; at && !item; at = at->parent)
+    {
+        if (at->IsKind(HtmlElementKind::List))
+            return;
+        if (at->IsKind(HtmlElementKind::ListItem))
+            item = static_cast<const CHtmlListItem*>(at);
+    }
+    CLine* line = document.GetCaret().GetLine();
+    if (!item || !item->indents || !line)
+        return;
+    CMaskedParaFormat format;
+    static_cast<CParaFormat&>(format) = document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+    if (format.leftIndent == item->indents->first && format.firstIndent == item->indents->second)
+        return;
+    format.leftIndent = item->indents->first;
+    format.firstIndent = item->indents->second;
+    format.mask = ParaFormatMask::LeftIndent | ParaFormatMask::FirstIndent;
+    document.GetEngine().ApplyParaFormatToParagraph(format, *line);
 }
 
 CHtmlListItem::CHtmlListItem(HtmlTagId itemTag, const wchar_t* typeText)
@@ -211,7 +235,9 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
     const CLine* itemLine = document->GetCaret().GetLine();
     const std::optional<CParaFormat> itemFormat =
         itemLine ? std::optional(document->GetParaFormats().GetAt(itemLine->GetParaFormatIndex())) : std::nullopt;
+    indents = itemFormat ? std::optional(std::pair(itemFormat->leftIndent, itemFormat->firstIndent)) : std::nullopt;
     ConvertChildren(document, frame, html);
+    indents.reset();
     EndLineUnlessAtStart(*document);
     // The next line starts where the item started, whatever its last paragraph's indents: also the empty line after
     // a list nested in the item, which stands where the item's text stands, so that the next item is not indented

@@ -3,6 +3,9 @@
 #include "html/reader/HtmlTagTable.h"
 #include "html/tree/HtmlElement.h"
 
+#include <optional>
+#include <utility>
+
 // UL, OL or DL: its items become bulleted or numbered paragraphs. Lists write nothing: exported list paragraphs carry
 // their membership in their own attributes.
 class CHtmlList : public CHtmlElement
@@ -17,6 +20,11 @@ public:
 
     HtmlTagId tag;
     CString type;
+
+private:
+    // A list directly in an item starts from the item's own indents: a second list there stands where the first
+    // did, not one step in from the text that the first left behind.
+    void StartAtItemIndents(CTavoWordDoc& document) const;
 };
 
 // LI, DT or DD: a new paragraph, with a bullet or a number chosen by its list's type and its own.
@@ -30,4 +38,6 @@ public:
 
     HtmlTagId tag;
     CString type;
+    // Twips, while the item is converted: the left and first-line indents of its first paragraph.
+    std::optional<std::pair<int, int>> indents;
 };
