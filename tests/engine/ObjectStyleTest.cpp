@@ -3,6 +3,7 @@
 #include "model/frame/FramePtrList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "shapegeom/extrusion/Shape3D.h"
 
 using ObjectStyleTest = CEngineTest;
 
@@ -52,4 +53,28 @@ TEST_F(ObjectStyleTest, ALineTypeOrWidthMakesTheOutlineShow)
         EXPECT_EQ(line.GetLineType(), test.type) << static_cast<int>(test.kind);
         EXPECT_EQ(line.GetWidth(), test.width.value_or(line.GetWidth())) << static_cast<int>(test.kind);
     }
+}
+
+// A fill colour from the format bar keeps a solid's faces: the model is built again at the frame's size and projected.
+TEST_F(ObjectStyleTest, ANewFillColourKeepsTheFacesOfASolid)
+{
+    Put(L"abc\n");
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    CFrame* frame = engine.CreateTextBox(page, CRect(1000, 1000, 3000, 2000), {});
+    ASSERT_TRUE(frame);
+    frame->SetShape(CreateShape(ShapeType::Rectangle, frame->GetRect()));
+    CShape& shape = *frame->GetShape();
+    shape.SetFillColor(RGB(255, 0, 0));
+    shape.Create3DProps().flags = kShape3DOn;
+    shape.Update3D(frame->GetRect());
+    ASSERT_TRUE(shape.GetRenderer3D());
+    const size_t sides = shape.GetRenderer3D()->GetProjectedSides().size();
+    ASSERT_GT(sides, 0u);
+
+    CFramePtrList frames;
+    frames.AddTail(frame);
+    frames.ArrangeFrames(doc, ArrangeKind::FillColor, static_cast<int>(kBlue));
+    ASSERT_TRUE(shape.GetRenderer3D());
+    EXPECT_EQ(shape.GetRenderer3D()->GetProjectedSides().size(), sides);
+    EXPECT_EQ(shape.GetFill().GetColor(), kBlue);
 }

@@ -161,8 +161,9 @@ std::optional<CUndoDrawStyle> ChangeStyle(CFrame& frame, ArrangeKind kind, int v
         return before;
     }
     item->SetFillColor(value);
+    // The solid is built again and projected: a model without its projection has no faces to draw.
     if (frame.GetShape() && frame.GetShape()->Is3D())
-        frame.GetShape()->Build3DModel(CRect(CPoint(), frame.GetRect().Size()));
+        frame.GetShape()->Resize3D(frame.GetRect());
     return before;
 }
 
