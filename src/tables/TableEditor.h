@@ -167,6 +167,10 @@ public:
     std::optional<CRect> GetSelectionRect() const;
     std::optional<CRect> GetSelectedBounds() const;
     bool IsCellSelected(const CFrame& cellFrame) const;
+    // The cells where the selection began and where it ends now: a drag's first and last cell, or the first and last
+    // of cells selected as a list. Null without a selection.
+    CTableCell* GetSelectionAnchor() const { return m_cellSelectionMode ? m_anchorCell : nullptr; }
+    CTableCell* GetSelectionEnd() const { return m_cellSelectionMode ? m_activeCell : nullptr; }
     TableSelectionType GetSelectionType() const;
     // The tests behind the types of whole tables, rows and columns.
     bool IsWholeTableSelected() const;

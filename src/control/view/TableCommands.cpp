@@ -306,16 +306,16 @@ void CTavoView::OnTableSelect(UINT commandId)
         return;
     }
 
+    // A selection is one range here, from the cell where it began to the cell where it ends. Column spans the columns
+    // from the one to the other. Row takes the row of the first cell alone: a second row would come only from the
+    // first cell of a further range, and the editor keeps no further range.
     CTableCell* first = nullptr;
     CTableCell* last = nullptr;
     if (selected)
     {
-        const std::vector<CTableCell*> cells = editor.GetSelectedCells();
-        if (!cells.empty())
-        {
-            first = cells.front();
-            last = cells.back() == first ? nullptr : cells.back();
-        }
+        first = editor.GetSelectionAnchor();
+        if (commandId == ID_TABLE_SELECT_COLUMN && editor.GetSelectionEnd() != first)
+            last = editor.GetSelectionEnd();
     }
     else
         first = editor.TakeCaretCell();

@@ -1104,6 +1104,34 @@ TEST_F(TableCommandEffectsTest, SelectionAndSizeItemsWorkOnRowsAndColumns)
     editor.Command(ID_TABLE_DISTRIBUTE_ROWS);
     EXPECT_EQ(Cell(0, 0).GetHeight(), Cell(1, 0).GetHeight());
 }
+// Row and Column read the selection as the range from its first cell to its last: Column spans the columns between
+// them, Row keeps to the row of the first.
+TEST_F(TableCommandEffectsTest, SelectRowAndColumnTakeTheFirstAndLastCellOfTheRange)
+{
+    InsertTable(3, 3);
+    const auto selectedCount = [&] { return tables.GetSelectedCells().size(); };
+
+    Select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    editor.Command(ID_TABLE_SELECT_ROW);
+    EXPECT_TRUE(tables.IsWholeRowsSelected());
+    EXPECT_EQ(selectedCount(), 3u);
+    EXPECT_TRUE(tables.IsCellSelected(Cell(0, 2).GetFrame()));
+    EXPECT_FALSE(tables.IsCellSelected(Cell(1, 0).GetFrame()));
+
+    Select({{1, 1}, {1, 2}, {2, 1}, {2, 2}});
+    editor.Command(ID_TABLE_SELECT_COLUMN);
+    EXPECT_TRUE(tables.IsWholeColumnsSelected());
+    EXPECT_EQ(selectedCount(), 6u);
+    EXPECT_TRUE(tables.IsCellSelected(Cell(0, 1).GetFrame()));
+    EXPECT_FALSE(tables.IsCellSelected(Cell(0, 0).GetFrame()));
+
+    // A range of one cell gives its one column.
+    Select({{2, 0}});
+    editor.Command(ID_TABLE_SELECT_COLUMN);
+    EXPECT_EQ(selectedCount(), 3u);
+    EXPECT_TRUE(tables.IsCellSelected(Cell(0, 0).GetFrame()));
+}
+
 // To Large and To Small on a band of columns give every selected cell the widest or the narrowest width.
 TEST_F(TableCommandEffectsTest, SizeItemsEvenTheWidthsOfSelectedColumns)
 {
