@@ -194,6 +194,10 @@ void RemoveHyperlink(CTavoWordDoc& doc, CFrame* frame, CFieldHyper& link)
 {
     if (!frame)
     {
+        // A link in the text goes as a memo does, as one step that Undo takes back. Its two marker cells are not
+        // taken out behind the history's back: every earlier record of this text would then point at cells that
+        // have moved, and its Undo would change the wrong characters. The flags that marked the text as a field's
+        // go with its kind, so that nothing reads it as a link afterwards.
         DissolveFieldAtCaret(doc);
         return;
     }
