@@ -5,6 +5,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/Numeric.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
@@ -33,6 +34,19 @@ ImeLanguage GetLanguageOf(HKL layout)
     }
 }
 
+UINT GetCodePageOf(ImeLanguage language)
+{
+    switch (language)
+    {
+    case ImeLanguage::TraditionalChinese: return kCodePageBig5;
+    case ImeLanguage::Japanese: return kCodePageShiftJis;
+    case ImeLanguage::Korean: return kCodePageKorean;
+    case ImeLanguage::SimplifiedChinese: return kCodePageGb;
+    case ImeLanguage::Other: break;
+    }
+    return ::GetACP();
+}
+
 CPoint GetPointBelowCaret(const CCaret& caret, int gap)
 {
     CPoint point;
@@ -46,6 +60,7 @@ void CTavoView::RefreshImeLanguage(HKL layout)
     if (!layout)
         layout = GetKeyboardLayout(0);
     m_nImeLang = GetLanguageOf(layout);
+    m_nKeyboardCodePage = GetCodePageOf(m_nImeLang);
     m_dwImeProperty = ImmGetProperty(layout, IGP_PROPERTY);
     if (m_nImeLang == ImeLanguage::Korean)
         m_dwImeProperty |= IME_PROP_AT_CARET;

@@ -197,6 +197,8 @@ public:
     void TableSelectionKey(UINT key, bool extend);
     // Null stands for the current keyboard layout.
     void RefreshImeLanguage(HKL layout = nullptr);
+    // The code page of the present keyboard layout's language, the system's ANSI one for a language without an IME.
+    UINT GetKeyboardCodePage() const { return m_nKeyboardCodePage; }
     void PlaceImeWindows();
     bool IsComposing() const { return m_bComposing; }
 
@@ -701,6 +703,7 @@ private:
     bool m_bExportRender = false;
 
     ImeLanguage m_nImeLang = ImeLanguage::Other;
+    UINT m_nKeyboardCodePage = ::GetACP();
     DWORD m_dwImeProperty = 0;
     bool m_bComposing = false;
     std::vector<uint8_t> m_compAttributes;

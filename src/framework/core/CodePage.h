@@ -2,7 +2,10 @@
 
 #include "framework/core/String.h"
 
+constexpr UINT kCodePageShiftJis = 932;
+constexpr UINT kCodePageGb = 936;
 constexpr UINT kCodePageKorean = 949;
+constexpr UINT kCodePageBig5 = 950;
 constexpr UINT kCodePageUtf16 = 1200;
 constexpr UINT kCodePageUtf16BigEndian = 1201;
 constexpr UINT kCodePageWestern = 1252;

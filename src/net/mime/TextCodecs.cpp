@@ -461,7 +461,6 @@ std::string Iso2022JpToShiftJis(std::string_view bytes)
 CString DecodeCodePageText(std::string_view bytes, UINT codePage)
 {
     constexpr UINT kCodePageUsAscii = 20127;
-    constexpr UINT kCodePageShiftJis = 932;
     constexpr UINT kFirstIso2022Japanese = 50220;
     constexpr UINT kLastIso2022Japanese = 50222;
     constexpr UINT kCodePageIso2022Korean = 50225;

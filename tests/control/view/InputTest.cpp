@@ -147,6 +147,7 @@ TEST_F(ViewInputTest, AnEmptyCompositionRemovesOnlyWhatWasComposed)
 TEST_F(ViewInputTest, AJapaneseCompositionIsReplacedAsAWhole)
 {
     UseJapaneseLayout();
+    EXPECT_EQ(view.GetKeyboardCodePage(), 932u);
     editor.Type(L"a");
     CComposition ime(view);
     ime.Compose(CString(L'あ', 300));
