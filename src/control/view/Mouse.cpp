@@ -172,7 +172,9 @@ void CTavoView::OnLButtonDown(UINT flags, CPoint point)
     g_bInputBusy = true;
     const CScopeGuard done([] { g_bInputBusy = false; });
 
-    // While the caret still stands behind what is being composed.
+    // While the caret still stands behind what is being composed. A Korean syllable is ended too: the one being
+    // composed already stands in the text, and a composition that went on after the caret moved would take back
+    // cells from the new place, not the syllable's own.
     CompleteComposition();
     FeedTracker(WM_LBUTTONDOWN, flags, point);
     HitTestTracker();
@@ -241,6 +243,9 @@ void CTavoView::MagnifyAt(CPoint point)
         SetZoomMode(ZoomMode::WholePage);
         return;
     }
+    // The place under the click, measured at the zoom it was seen at, comes to the middle of the window. Moving the
+    // origin by the click's distance from the middle measured at the new zoom would leave that place off the middle,
+    // the further the larger the step, and a second click on it would not find it where it was shown.
     const CPoint clicked =
         m_pEngine->GetPaintOrigin() + CSize(m_pEngine->PixelsToTwipsX(point.x), m_pEngine->PixelsToTwipsY(point.y));
     ZoomMagnifier(zoom, clicked);
@@ -354,6 +359,8 @@ void CTavoView::OnRButtonDown(UINT flags, CPoint point)
     g_bInputBusy = true;
     if (g_bRedrawSuspended)
         return;
+    // A right press moves the caret and opens a menu whose commands change the text, so a composition ends here as
+    // it does on a left press.
     CompleteComposition();
     if (!IsMagnifying())
     {
