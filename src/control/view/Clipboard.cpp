@@ -296,6 +296,14 @@ void CTavoView::RenderPendingClipboardFormats()
     const COpenClipboard clipboard(*this);
     // What cannot be rendered now must not be rendered from other content later.
     const CScopeGuard withdraw([this] { m_promisedFormats.clear(); });
+    // The plain texts first, as they are the ones most readers take, then the page and the private form.
+    const ClipboardFormats& named = GetClipboardFormats();
+    for (const UINT format : {UINT{CF_UNICODETEXT}, UINT{CF_TEXT}, named.html, named.fragment})
+    {
+        if (clipboard && GetClipboardOwner() == GetSafeHwnd() &&
+            std::ranges::find(m_promisedFormats, format) != m_promisedFormats.end())
+            OnRenderFormat(format, 0);
+    }
     while (clipboard && GetClipboardOwner() == GetSafeHwnd() && !m_promisedFormats.empty())
         OnRenderFormat(m_promisedFormats.back(), 0);
 }
