@@ -146,6 +146,29 @@ TEST_F(SearchTest, ReplaceAllGoesOnAfterEachNewTextAndUndoGivesBackTheMatchedCas
     EXPECT_EQ(Text(), L"\n");
 }
 
+// A selection made after a find is replaced only when it reads as the find text; other selected text is left as it
+// stands, and the search goes on from it.
+TEST_F(SearchTest, ASelectionIsThePendingMatchOnlyWhenItReadsAsTheFindText)
+{
+    editor.Call(L"PutString", CString(L"cat bird cat"));
+    search.SetFindText(L"cat");
+    search.SetReplaceText(L"dog");
+    PlaceCaret(0);
+    search.InitRange(doc.GetCaret());
+    ASSERT_TRUE(search.FindNext());
+
+    CLine* line = doc.GetFirstLine();
+    doc.GetCaret().SelectRange({line, 4}, {line, 8});
+    search.InitRange(doc.GetCaret());
+    EXPECT_FALSE(search.ReplaceCurrent());
+    EXPECT_EQ(Text(), L"cat bird cat\n");
+
+    doc.GetCaret().SelectRange({line, 9}, {line, 12});
+    search.InitRange(doc.GetCaret());
+    ASSERT_TRUE(search.ReplaceCurrent());
+    EXPECT_EQ(Text(), L"cat bird dog\n");
+}
+
 // The rows of the cells grow with their new text, across the end of the page, and the text after each table moves
 // down, as when each match is replaced on its own; each replacement is still undone on its own, the last first.
 TEST_F(SearchTest, ReplaceAllLaysOutCellsAndTextAsReplacingEachMatchDoes)

@@ -216,6 +216,8 @@ void CTextSearch::SetReplaceText(std::wstring_view text)
 
 void CTextSearch::InitRange(const CCaret& caret)
 {
+    // A selection is the pending match only when it reads as the find text. Were the pending state of an earlier
+    // search kept over a selection made since, Replace would put the replacement over whatever text was selected.
     m_range.SetFromCaret(caret);
     m_matchPending = false;
     if (m_range.GetState() != RangeState::Filled)
@@ -319,6 +321,7 @@ bool CTextSearch::SelectNextMatch()
     return found;
 }
 
+// The document keeps no mark that a search was made: nothing in the editor or its host asks for one.
 void CTextSearch::FindNextAtCaret(CCaret& caret)
 {
     InitRange(caret);
