@@ -540,22 +540,24 @@ bool CCmdEngine::ConvertNotes()
     const int firstNumber = std::min(first->GetNoteNumber(), last->GetNoteNumber());
     const int count = std::abs(last->GetNoteNumber() - first->GetNoteNumber()) + 1;
 
+    // The record holds the notes really converted, so that Undo turns back no more than these when one was missing.
     int lastConverted = 0;
-    for (int converted = 0; converted < count; ++converted)
+    int converted = 0;
+    for (; converted < count; ++converted)
     {
         const int result = ConvertNote(*this, kind, firstNumber);
         if (result == 0)
             break;
         lastConverted = result;
     }
-    if (lastConverted == 0)
+    if (converted == 0)
         return false;
     if (!g_bProtectUndo)
     {
         auto record = std::make_unique<CUndoNoteSwapData>();
         record->kind = kind == NoteKind::Footnote ? NoteKind::Endnote : NoteKind::Footnote;
-        record->first = lastConverted - count + 1;
-        record->count = count;
+        record->first = lastConverted - converted + 1;
+        record->count = converted;
         GetUndoManager().AddUndo(UndoAction::ConvertNotes, std::move(record));
     }
     GetCaret().Show();
