@@ -199,6 +199,50 @@ TEST_F(PageBreakTest, APenStrokeOnTheMiddlePieceKeepsTheCellsTextInOrder)
         ExpectCellsTileThePart(*each);
 }
 
+// A stroke that narrows a cut cell makes its text longer and the table reach a further page; Undo gives back the parts
+// on the pages where they stood.
+TEST_F(PageBreakTest, UndoingAStrokeLeavesTheTableOnItsPagesAsBefore)
+{
+    editor.Type(Lines(30).c_str());
+    InsertTable(1, 1);
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(0, 0)));
+    CString words;
+    for (int word = 0; word < 1000; ++word)
+        words += L"word ";
+    editor.Type(words.c_str());
+    const auto pagesOfParts = [&] {
+        std::vector<int> pages;
+        for (const CTable* part : Parts())
+            pages.push_back(part->GetPage() ? part->GetPage()->GetNumber() : -1);
+        return pages;
+    };
+    const std::vector<int> before = pagesOfParts();
+    ASSERT_GE(before.size(), 2U);
+    ASSERT_EQ(before.front(), 1);
+
+    CTableCell& cell = *Parts().front()->GetFirstCell();
+    const CRect rect = cell.GetRect();
+    CTablePenStroke stroke;
+    stroke.mode = StrokeMode::Pen;
+    stroke.start = CPoint(rect.CenterPoint().x, rect.top + 10);
+    stroke.end = CPoint(rect.CenterPoint().x, rect.bottom - 10);
+    stroke.startCell = &cell;
+    CTable& part = *cell.GetTable();
+    ASSERT_TRUE(part.SnapStroke(stroke));
+    part.ApplyStroke(doc, stroke);
+    const std::vector<int> drawn = pagesOfParts();
+    ASSERT_GT(drawn.size(), before.size());
+
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(pagesOfParts(), before);
+    editor.Press('Y', Modifier::Ctrl);
+    EXPECT_EQ(pagesOfParts(), drawn);
+    editor.Press('Z', Modifier::Ctrl);
+    EXPECT_EQ(pagesOfParts(), before);
+    for (const CTable* each : Parts())
+        ExpectCellsTileThePart(*each);
+}
+
 // Each later part shows the first part's header rows, text and all, in the room above its own rows.
 TEST_F(PageBreakTest, LaterPartsShowTheHeaderRows)
 {

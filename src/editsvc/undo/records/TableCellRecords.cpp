@@ -223,6 +223,9 @@ std::unique_ptr<CUndoTableErase> CUndoManager::CaptureTableErase(CCmdEngine& eng
     return CaptureStructure<CUndoTableErase>(engine);
 }
 
+// No page is kept with the record. The relayout that ends the replay begins at the line before the table's anchor,
+// so the table starts again where the text before it leaves room, and is cut over the pages it stood on before. A
+// saved page would only move the anchor to a page where the layout does not place it.
 bool SwapTableStructure(CCmdEngine& engine, CUndoTableStructure& saved)
 {
     CTavoWordDoc& doc = engine.GetDocument();
