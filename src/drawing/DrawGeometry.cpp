@@ -233,7 +233,8 @@ bool HitTestSegment(CPoint from, CPoint to, CPoint point, int tolerance)
 }
 
 // A point whose foot falls beyond both segments at a vertex (outside a bend, or by rounding of the foot) is nearest
-// to the vertex itself, so the vertices are tested too.
+// to the vertex itself, so the vertices are tested too. The segments alone would leave a notch at every corner, where
+// a click as near the outline as one beside an edge misses; a path flattened into short segments would have many.
 bool HitTestPathOutline(std::span<const CPoint> path, CPoint point, int tolerance)
 {
     for (size_t index = 0; index < path.size(); ++index)

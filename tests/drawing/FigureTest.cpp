@@ -1,3 +1,4 @@
+#include "drawing/DrawGeometry.h"
 #include "drawing/DrawingTesting.h"
 #include "drawing/PagePosArray.h"
 #include "drawing/figure/DrawArc.h"
@@ -165,5 +166,25 @@ TEST(FigureTest, AnArcFillsTheQuarterOfItsQuadrant)
         EXPECT_EQ(canvas.At(centres[quadrant].x, centres[quadrant].y), kRed);
         EXPECT_EQ(canvas.At(200 - centres[quadrant].x, 200 - centres[quadrant].y), kWhite);
         EXPECT_TRUE(CRect(49, 49, 152, 152).Contains(canvas.GetInkBounds()));
+    }
+}
+
+// An outline is hit within the tolerance of any of its points: beyond a corner as well as beside an edge, where the
+// foot of the point falls on neither edge.
+TEST(FigureTest, AClickJustBeyondACornerHitsTheOutline)
+{
+    const CPoint square[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    const struct
+    {
+        CPoint point;
+        bool hit;
+    } cases[] = {
+        {{-100, 500}, true}, {{500, 1112}, true},   {{-70, -70}, true},   {{1060, -90}, true},
+        {{-90, -90}, false}, {{1090, 1090}, false}, {{500, -114}, false}, {{500, 500}, false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.point.x << ", " << test.point.y);
+        EXPECT_EQ(HitTestPathOutline(square, test.point, 113), test.hit);
     }
 }

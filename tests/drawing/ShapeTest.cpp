@@ -1,3 +1,4 @@
+#include "drawing/DrawDefaults.h"
 #include "drawing/DrawingTesting.h"
 #include "drawing/shape/ShapeMapping.h"
 #include "model/frame/Frame.h"
@@ -255,4 +256,29 @@ TEST(ShapeTest, AStoredShapeOfAnUnknownTypeIsReadAsARectangle)
     ASSERT_TRUE(loaded.GetShape());
     EXPECT_EQ(loaded.GetShape()->GetType(), ShapeType::Rectangle);
     EXPECT_EQ(loaded.GetShape()->GetFill().GetColor(), kRed);
+}
+
+// A cap whose outline comes back through its first corner is lit as the plain square it covers, not left dark by a
+// normal taken across the repeated point.
+TEST(ExtrusionTest, ACapThroughItsFirstCornerTwiceIsLitAsAPlainOne)
+{
+    CShape3DProps props;
+    props.flags = kShape3DOn;
+    const CShape3DStyle style;
+    CDrawDefaults item;
+    item.GetFill().SetColor(kRed);
+    const auto capColour = [&](std::vector<CPoint> outline) {
+        CShape3D solid(props, style);
+        solid.Extrude(item, outline);
+        solid.ComputeExtent(item);
+        CCanvas canvas({300, 300});
+        solid.Draw(canvas, item, {1500, 1500}, canvas.GetContext());
+        return canvas.At(100 + 50, 100 + 50);
+    };
+    const CPoint a(0, 0), b(1500, 0), c(1500, 1500), d(0, 1500);
+    const COLORREF plain = capColour({a, b, c, d});
+    ASSERT_NE(plain, kWhite);
+    // Ten corners once closed, the fourth of them the first again: the picks at the thirds would meet there.
+    const COLORREF spur = capColour({{0, 750}, a, {0, 250}, {0, 500}, a, b, {1500, 750}, c, d});
+    EXPECT_EQ(spur, plain);
 }

@@ -11,10 +11,13 @@
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
 #include "model/font/SymbolText.h"
+#include "model/format/FontTable.h"
 #include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/DialogIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "tables/Table.h"
 #include "tables/TableEditor.h"
@@ -233,4 +236,64 @@ TEST_F(ClipboardTest, EveryPastedFormatMakesTheDocumentModified)
             EXPECT_TRUE(target.GetDocument().IsModified()) << format << (protectUndo ? " without undo" : "");
         }
     }
+}
+
+// A style given a font in the dialog keeps it when a paste brings a style of its own along.
+TEST_F(ClipboardTest, APastedStyleLeavesTheFontsOfTheOtherStylesAsTheyWere)
+{
+    const auto chooseFace = [](CWindow dialog, int id, const wchar_t* face) {
+        const LRESULT entry =
+            dialog.SendDlgItemMessage(id, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(face));
+        ASSERT_GE(entry, 0) << face;
+        dialog.SendDlgItemMessage(id, CB_SETCURSEL, entry);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(HWND(dialog.GetDlgItem(id))));
+    };
+    const auto clickNow = [](CWindow dialog, int id) {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(HWND(dialog.GetDlgItem(id))));
+    };
+    CHostedEditor target;
+    CTavoWordDoc& doc = target.GetDocument();
+    // Normal, the style at the caret, takes Arial through Modify and Font.
+    dialogs.Expect([&](CWindow styles) {
+        clickNow(styles, IDC_STYLE_MODIFY);
+        CDialogWatcher::PressButton(styles, IDOK);
+    });
+    dialogs.Expect([&](CWindow modify) {
+        clickNow(modify, IDC_STYLE_CHAR_FONT);
+        CDialogWatcher::PressButton(modify, IDOK);
+    });
+    dialogs.Expect([&](CWindow font) {
+        chooseFace(font, IDC_FONT_FACE, L"Arial");
+        chooseFace(font, IDC_FONT_LATIN_FACE, L"Arial");
+        CDialogWatcher::PressButton(font, IDOK);
+    });
+    target.Command(ID_FORMAT_STYLE);
+    const auto normalFace = [&] {
+        return doc.GetFonts().GetFaceName(doc.GetStyles().FindById(kNormalStyleId)->charFormat.latinFont);
+    };
+    ASSERT_EQ(normalFace(), CString(L"Arial"));
+
+    CStyle custom;
+    custom.name = L"Custom";
+    custom.charFormat.latinFont = editor.GetDocument().GetFonts().AddFont(L"Courier New");
+    const int customId = editor.GetDocument().GetStyles().Add(custom);
+    ASSERT_NE(customId, 0);
+    editor.Type(L"pasted");
+    editor.GetDocument().GetFirstLine()->SetStyleId(customId);
+    editor.Command(ID_EDIT_SELECT_ALL);
+    editor.Command(ID_EDIT_COPY);
+    target.Command(ID_EDIT_PASTE);
+    const CStyle* pasted = doc.GetStyles().FindByName(L"Custom");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(doc.GetFonts().GetFaceName(pasted->charFormat.latinFont), CString(L"Courier New"));
+
+    // The dialog describes Normal with the font it was given.
+    CString described;
+    dialogs.Expect([&](CWindow styles) {
+        described = styles.GetDlgItemText(IDC_STYLE_FONT);
+        CDialogWatcher::PressButton(styles, IDCANCEL);
+    });
+    target.Command(ID_FORMAT_STYLE);
+    EXPECT_EQ(described, CString(L"Arial"));
+    EXPECT_EQ(normalFace(), CString(L"Arial"));
 }

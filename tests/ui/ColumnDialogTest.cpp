@@ -87,3 +87,29 @@ TEST_F(ColumnDialogTest, TheChosenPresetIsCheckedWhenTheDialogOpensAgain)
     view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
     EXPECT_EQ(dialogs.GetSeen().size(), 3u);
 }
+
+// "Equal column width" means something only with more than one column, from the moment the dialog opens.
+TEST_F(ColumnDialogTest, EqualWidthsCanBeChosenOnlyWithMoreThanOneColumn)
+{
+    const CWindow view = editor.GetViewWindow();
+    const auto equalEnabled = [](CWindow window) { return window.GetDlgItem(IDC_COLUMN_EQUAL).IsWindowEnabled(); };
+    dialogs.Expect([&](CWindow window) {
+        EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_COUNT), L"1");
+        EXPECT_FALSE(equalEnabled(window));
+        window.SetDlgItemText(IDC_COLUMN_COUNT, L"3");
+        EXPECT_TRUE(equalEnabled(window));
+        window.SetDlgItemText(IDC_COLUMN_COUNT, L"1");
+        EXPECT_FALSE(equalEnabled(window));
+        window.SetDlgItemText(IDC_COLUMN_COUNT, L"2");
+        CDialogWatcher::PressButton(window, IDOK);
+    });
+    view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+    ASSERT_EQ(editor.GetDocument().GetEngine().GetPageSetup().otherColumns.GetColumnCount(0), 2);
+
+    dialogs.Expect([&](CWindow window) {
+        EXPECT_TRUE(equalEnabled(window));
+        CDialogWatcher::PressButton(window, IDCANCEL);
+    });
+    view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+    EXPECT_EQ(dialogs.GetSeen().size(), 2u);
+}

@@ -174,3 +174,33 @@ TEST(ShellItemsTest, JoinedListsKeepEveryItemAndOneTerminator)
     ASSERT_EQ(PidlGetSize(alone.Get()), sizeof second);
     EXPECT_EQ(std::memcmp(alone.Get(), second, sizeof second), 0);
 }
+
+// With the highlight switch, hovering is the subclass's to show and the focused picture is framed in the highlight-text
+// colour; without it the button repaints itself and frames in the text colour.
+TEST_F(DialogControlsTest, TheHighlightSwitchDecidesTheHoverAndTheFocusFrame)
+{
+    class CCountingButton : public CColorButton
+    {
+    public:
+        explicit CCountingButton(bool highlight) { SetHighlight(highlight); }
+        int hoverChanges = 0;
+
+    protected:
+        void OnHoverChanged(bool) override { ++hoverChanges; }
+    };
+    for (const bool highlight : {true, false})
+    {
+        SCOPED_TRACE(highlight);
+        CCountingButton button(highlight);
+        button.Create({}, WS_VISIBLE | BS_OWNERDRAW, kPlace, parent, 2);
+        CColorPopup::PaintColorSample(button.GetImage(), RGB(255, 0, 0));
+        parent.SetActiveWindow();
+        button.SetFocus();
+        ASSERT_EQ(GetFocus(), HWND(button));
+        const CPoint frame(4, kPlace.Height() / 2);
+        EXPECT_EQ(CScreenshot(button).At(frame), GetSysColor(highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        CMouseScript(button).MoveTo({30, 10}).MoveTo({35, 10}).Run();
+        EXPECT_EQ(button.hoverChanges, highlight ? 1 : 0);
+        parent.SetFocus();
+    }
+}

@@ -2,9 +2,11 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
+#include "model/frame/Frame.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
+#include "model/text/LineList.h"
 #include "model/util/Charset.h"
 #include "resources/ids/DialogIds.h"
 #include "support/HostedEditor.h"
@@ -201,5 +203,39 @@ TEST_F(GoToDialogTest, FieldsAreFoundInTheDialogsOwnDocumentWhileAnotherIsCurren
     const CCharCell& cell = found.line->GetCells()[found.offset];
     EXPECT_EQ(cell.GetKind(doc.GetCharFormats()), CellKind::Field);
     EXPECT_EQ(found.offset, 4);
+    dialog.SendMessage(WM_COMMAND, IDCANCEL);
+}
+
+// With an object selected the next link is looked for from the object's anchor, not from where the caret was left.
+TEST_F(GoToDialogTest, TheNextLinkAfterASelectedObjectIsFoundFromItsAnchor)
+{
+    for (const wchar_t* word : {L"one ", L"two ", L"three "})
+    {
+        editor.Type(word);
+        ASSERT_TRUE(editor.Call<bool>(L"CreateField", CString(L"to"), CString(L"name"), true, true));
+        editor.Type(L"\n");
+    }
+    CTavoWordDoc& doc = editor.GetDocument();
+    CCmdEngine& engine = doc.GetEngine();
+    CLine* second = CLineList::GetNextLine(doc.GetFirstLine());
+    ASSERT_TRUE(second);
+    // A text box anchored at the start of the second paragraph, and selected: the caret leaves the text.
+    CFrame* box = engine.InsertTextBoxAt(*second, 0, 2000, 1000, FramePlacement::Floating, CPoint(3000, 0));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->GetAnchorLine(), second);
+    engine.SelectFrameAndShow(*box);
+    ASSERT_FALSE(doc.GetCaret().IsInText());
+
+    CDlgGoTo& dialog = doc.GetGoToDialog();
+    dialog.ShowModeless(editor.GetViewWindow());
+    const CWindow list = dialog.GetDlgItem(IDC_GOTO_TARGETS);
+    list.SendMessage(LB_SETCURSEL, static_cast<int>(CDlgGoTo::Target::Hyperlink));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_TARGETS, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    dialog.SetDlgItemText(IDC_GOTO_NUMBER, L"");
+    dialog.SendMessage(WM_COMMAND, IDOK);
+    const CTextPos found = doc.GetCaret().GetPosition();
+    ASSERT_EQ(found.line, second);
+    EXPECT_EQ(found.line->GetCells()[found.offset].GetKind(doc.GetCharFormats()), CellKind::Field);
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
 }

@@ -68,9 +68,11 @@ int CFormatMapper::MapStyle(int id)
         const int follower = FindOrAddStyle(source.nextId, added);
         style.basedOnId = styles.IsDerivedFrom(parent, style.id) ? 0 : parent;
         style.nextId = follower != 0 ? follower : style.id;
+        // Only the new styles take their fonts from the fragment: the others keep what was chosen for them, which
+        // their face-name texts need not hold.
+        for (std::uint16_t CCharFormat::*font : {&CCharFormat::wideFont, &CCharFormat::latinFont})
+            style.charFormat.*font = m_doc.GetFonts().FindOrAdd(m_fragment.fonts->GetAt(source.charFormat.*font));
     }
-    if (!added.empty())
-        styles.BindFontNames(m_doc);
     return mapped;
 }
 

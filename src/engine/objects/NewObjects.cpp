@@ -155,7 +155,11 @@ std::unique_ptr<CFrame> CCmdEngine::CreatePolyFrame(CPage& page, std::span<const
     poly->SetVertices(std::move(vertices));
     poly->SetClosed(options.closed);
     poly->SetSmoothed(options.smooth);
-    return HandOver(*pDoc, std::move(frame), std::move(poly), style);
+    CDrawPoly& figure = *poly;
+    frame = HandOver(*pDoc, std::move(frame), std::move(poly), style);
+    // An open stroke is a line: filled, it would hide what lies inside its bend.
+    figure.SetNoFillIfOpen();
+    return frame;
 }
 
 std::unique_ptr<CFrame> CCmdEngine::CreatePieFrame(CPage& page, std::span<const CPoint> points,

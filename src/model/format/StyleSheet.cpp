@@ -163,15 +163,6 @@ void CStyleSheet::ClearBasedOn(int id)
     }
 }
 
-void CStyleSheet::BindFontNames(CTavoWordDoc& document)
-{
-    for (const std::unique_ptr<CStyle>& style : m_styles)
-    {
-        style->charFormat.wideFont = document.GetFonts().AddFont(style->hangulFaceName);
-        style->charFormat.latinFont = document.GetFonts().AddFont(style->latinFaceName);
-    }
-}
-
 void CStyleSheet::Reset()
 {
     RemoveAll();

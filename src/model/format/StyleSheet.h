@@ -75,8 +75,6 @@ public:
     bool RemoveById(int id);
     // Before a style is removed: no style stays based on it or names it as the style of the following paragraph.
     void ClearBasedOn(int id);
-    // Points the formats at the document's fonts, by the styles' face names.
-    void BindFontNames(CTavoWordDoc& document);
 
     void Reset();
     // Without the built-in styles, for an importer that brings its own.

@@ -53,7 +53,22 @@ std::optional<std::array<Vector3, 3>> PickNormalVertices(std::span<const Vector3
     if (count < kLeastVertices)
         return std::nullopt;
     if (count >= kManyVertices)
-        return std::array{face[0], face[count / 3], face[2 * count / 3]};
+    {
+        // Thirds of the way round; a pick that repeats an earlier point moves on, since it would give no normal.
+        std::array<size_t, 3> picks{0, count / 3, 2 * count / 3};
+        for (size_t pick = 1; pick < picks.size(); ++pick)
+        {
+            const auto repeats = [&] {
+                return std::ranges::any_of(std::span(picks).first(pick),
+                                           [&](size_t earlier) { return face[earlier] == face[picks[pick]]; });
+            };
+            while (picks[pick] < count && repeats())
+                ++picks[pick];
+            if (picks[pick] == count)
+                return std::array{face[0], face[1], face[2]};
+        }
+        return std::array{face[picks[0]], face[picks[1]], face[picks[2]]};
+    }
 
     // A cap repeats its first vertex at the end.
     const size_t corners = face.front() == face.back() ? count - 1 : count;
@@ -301,6 +316,8 @@ void CShape3D::Draw(CDC& dc, const CDrawItem& item, CPoint topLeft, const CDrawC
     const bool showsCap = HasFillColor(item) && !m_projectedCap.points.empty();
     if (m_style.renderMode == Shape3DRenderMode::WireFrame)
     {
+        // The edges are drawn in the line colour. A shape without a line has no colour for them, and its wire frame
+        // would vanish or take whatever a pen of no colour gives; it shows its edges in the face colour instead.
         const COLORREF color = item.GetLine().GetColor() != kNoColor ? item.GetLine().GetColor() : m_cap.color;
         for (const ProjectedFace& side : m_projectedSides)
             painter.DrawEdges(side, color);

@@ -90,7 +90,7 @@ void CColorButton::OnMouseMove(UINT flags, CPoint point)
     if (!std::exchange(m_hovering, true))
     {
         TrackMouseLeave();
-        OnHoverChanged(true);
+        ShowHover(true);
     }
     CButton::OnMouseMove(flags, point);
 }
@@ -98,8 +98,16 @@ void CColorButton::OnMouseMove(UINT flags, CPoint point)
 void CColorButton::OnMouseLeave()
 {
     if (std::exchange(m_hovering, false))
-        OnHoverChanged(false);
+        ShowHover(false);
     CButton::OnMouseLeave();
+}
+
+void CColorButton::ShowHover(bool hovering)
+{
+    if (m_highlight)
+        OnHoverChanged(hovering);
+    else
+        Invalidate(false);
 }
 
 void CColorButton::DrawItem(DRAWITEMSTRUCT& item)
@@ -117,10 +125,14 @@ void CColorButton::DrawItem(DRAWITEMSTRUCT& item)
         DrawFocusLook(dc, layout.content);
     DrawImage(dc, layout.image, disabled);
     if (!disabled)
-        dc.FrameRect(layout.image, GetSysColorBrush(focusLook ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        dc.FrameRect(layout.image, GetSysColorBrush(focusLook && m_highlight ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
 }
 
-// The grey is made for each painting, so that the picture itself can be changed while the button is disabled.
+// The grey is made for each painting, so that the picture itself can be changed while the button is disabled. The
+// pictures are like the screen, in true colour, and have no palette whose entries could be turned grey; each pixel is
+// turned by the same rule instead, which gives a palette picture the same look. The picture is exactly as large as
+// the space it is shown in and the painters fill all of it, so it is shown from its first column: skipping four would
+// cut off the sample's left edge and leave a blank strip at the right.
 void CColorButton::DrawImage(CDC& dc, const CRect& rect, bool grey)
 {
     const CBitmap copy(static_cast<HBITMAP>(CopyImage(GetImage(), IMAGE_BITMAP, 0, 0, 0)));

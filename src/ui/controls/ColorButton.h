@@ -24,16 +24,21 @@ public:
 
 protected:
     void PreSubclassWindow() override;
+    // With the highlight switch on (as it starts), the mouse coming and going calls OnHoverChanged, and the focus look
+    // frames the picture in the highlight-text colour; off, the button only repaints and frames in the text colour.
+    void SetHighlight(bool on) { m_highlight = on; }
     // The mouse has come to the button, or has left it.
     virtual void OnHoverChanged(bool /*hovering*/) {}
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnMouseLeave() override;
 
 private:
+    void ShowHover(bool hovering);
     void DrawImage(CDC& dc, const CRect& rect, bool grey);
 
     CBitmap m_image;
     bool m_hovering = false;
+    bool m_highlight = true;
 };
 
 // A bitmap like the screen, as large as the window's client area less `inset` on each side.

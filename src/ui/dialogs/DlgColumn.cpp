@@ -166,15 +166,16 @@ void CDlgColumn::CheckPreset(int preset)
 
 void CDlgColumn::OnCount()
 {
-    if (!m_initialized || m_refreshing)
+    if (!m_initialized)
         return;
     const CString text = GetDlgItemText(IDC_COLUMN_COUNT);
     const int typed = CUnitSpinEdit::ParseText(text);
     const int count = std::clamp(typed, 1, kMostColumns);
     if (count != typed && !text.IsEmpty())
         SetDlgItemInt(IDC_COLUMN_COUNT, count);
+    // Also while the fields are refreshed, so that the box follows the count the dialog opens with.
     GetDlgItem(IDC_COLUMN_EQUAL).EnableWindow(count > 1);
-    if (count == m_count)
+    if (m_refreshing || count == m_count)
         return;
     m_count = count;
     LayOutEqual(count);

@@ -330,18 +330,20 @@ void CDlgFont::Collect()
     }
     const int superscript = GetCheck(*this, IDC_FONT_SUPERSCRIPT);
     const int subscript = GetCheck(*this, IDC_FONT_SUBSCRIPT);
-    if (subscript == BST_INDETERMINATE && superscript == BST_INDETERMINATE)
+    // The two boxes share one mask bit, and Subscript, read last, decides it: with Subscript mixed the selection keeps
+    // its own scripts; otherwise the boxes say which one, if any, it takes.
+    if (superscript == BST_CHECKED)
+        attributes |= CharAttr::Superscript;
+    else if (subscript == BST_CHECKED)
+        attributes |= CharAttr::Subscript;
+    if (subscript == BST_INDETERMINATE)
     {
         mask = mask.Without(CharFormatMask::Script);
-        attributes |= m_format.attributes & CharAttr::Script;
+        attributes = attributes.Without(CharAttr::Script) | (m_format.attributes & CharAttr::Script);
     }
     else
     {
         mask |= CharFormatMask::Script;
-        if (superscript == BST_CHECKED)
-            attributes |= CharAttr::Superscript;
-        else if (subscript == BST_CHECKED)
-            attributes |= CharAttr::Subscript;
     }
     m_format.attributes = attributes;
 
@@ -455,22 +457,21 @@ void CDlgFont::DrawSample(CDC& dc, const CRect& box)
         ::SelectObject(dc, sampleFonts[index]);
         if (m_format.Has(CharAttr::Shadow))
             drawRun(samples[index], x + shadowStep, top + shadowStep, kShadowColor);
-        if (m_format.Has(CharAttr::Outline))
-        {
-            for (const CPoint offset : {CPoint(-1, -1), CPoint(-1, 1), CPoint(1, -1), CPoint(1, 1)})
+        // Each hollow effect draws its copies in the text colour and the sample over them in the background's; they
+        // add up when several are set.
+        const auto hollowEffect = [&](std::initializer_list<CPoint> offsets) {
+            for (const CPoint offset : offsets)
                 drawRun(samples[index], x + offset.x, top + offset.y, text);
             drawRun(samples[index], x, top, hollow);
-        }
-        else if (m_format.Has(CharAttr::Emboss) || m_format.Has(CharAttr::Engrave))
-        {
-            const int step = m_format.Has(CharAttr::Emboss) ? 1 : -1;
-            drawRun(samples[index], x + step, top + step, text);
-            drawRun(samples[index], x, top, hollow);
-        }
-        else
-        {
+        };
+        if (m_format.Has(CharAttr::Outline))
+            hollowEffect({CPoint(-1, -1), CPoint(-1, 1), CPoint(1, -1), CPoint(1, 1)});
+        if (m_format.Has(CharAttr::Emboss))
+            hollowEffect({CPoint(1, 1)});
+        if (m_format.Has(CharAttr::Engrave))
+            hollowEffect({CPoint(-1, -1)});
+        if (!m_format.Has(CharAttr::Outline) && !m_format.Has(CharAttr::Emboss) && !m_format.Has(CharAttr::Engrave))
             drawRun(samples[index], x, top, text);
-        }
         x += widths[index];
     }
     TEXTMETRICW metrics{};

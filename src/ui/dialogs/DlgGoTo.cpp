@@ -320,11 +320,31 @@ bool CDlgGoTo::GoToNoteMark(NoteTarget target, bool forward)
     return true;
 }
 
+// An absolute number counts from the document's start. A relative search starts at the caret, else at the anchor of
+// the selected object, else on the first line of the current page. The offset -1 stands before a line's first cell.
+std::pair<CLine*, int> CDlgGoTo::GetFieldSearchStart(int sign) const
+{
+    if (sign == 0)
+        return {m_doc.GetFirstLine(), -1};
+    const CCaret& caret = m_doc.GetCaret();
+    CCmdEngine& engine = m_doc.GetEngine();
+    const auto within = [](const CLine& line, int offset) { return std::min(offset, line.GetCellCount() - 1); };
+    if (CLine* line = caret.IsInText() ? caret.GetLine() : nullptr)
+        return {line, within(*line, caret.GetOffset())};
+    if (const CFrame* selected = engine.GetSelFrames().GetHeadFrame())
+    {
+        if (CLine* anchor = selected->GetAnchorLine())
+            return {anchor, within(*anchor, selected->GetAnchorIndex())};
+    }
+    if (CPage* page = engine.GetCurrentPage(); page && page->GetFirstLine())
+        return {page->GetFirstLine(), -1};
+    return {m_doc.GetFirstLine(), -1};
+}
+
 bool CDlgGoTo::GoToFieldMarker(int count, int sign)
 {
     CCaret& caret = m_doc.GetCaret();
-    CLine* start = sign == 0 ? m_doc.GetFirstLine() : (caret.GetLine() ? caret.GetLine() : m_doc.GetFirstLine());
-    int offset = sign == 0 || !caret.GetLine() ? -1 : std::min(caret.GetOffset(), caret.GetLine()->GetCellCount() - 1);
+    const auto [start, offset] = GetFieldSearchStart(sign);
     const bool forward = sign >= 0;
     const int wanted = std::max(count, 1);
     int met = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/window/Dialog.h"
 
+class CLine;
 class CTavoWordDoc;
 enum class NoteTarget;
 
@@ -54,6 +55,7 @@ private:
     bool GoBack();
     bool GoToLine(int number, int sign);
     bool GoToNoteMark(NoteTarget target, bool forward);
+    std::pair<CLine*, int> GetFieldSearchStart(int sign) const;
     bool GoToFieldMarker(int count, int sign);
     bool GoToObject(int count, int sign, bool forward);
     void ShowFailure() const;

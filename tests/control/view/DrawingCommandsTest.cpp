@@ -360,3 +360,61 @@ TEST_F(DrawingCommandsTest, AligningAndSizingWorkOnAllSelectedShapes)
     EXPECT_NE(narrow.GetRect().Height(), wide.GetRect().Height());
 }
 } // namespace
+
+// An open stroke is a line only: what lies inside its bend stays visible, as it does under a freehand stroke. A closed
+// polygon keeps the fill of the defaults.
+TEST_F(DrawingCommandsTest, AnOpenStrokeLeavesTheTextInsideItsBendVisible)
+{
+    for (int line = 0; line < 12; ++line)
+        editor.Type(L"한글한글한글한글한글한글한글한글한글한글한글한글\n");
+    // A V whose bend holds text; the chord from its last point back to its first would close the fill.
+    const CPoint left(200, 60), bottom(260, 220), right(320, 60);
+    const CRect bend(240, 70, 280, 140);
+    const int inkBefore = editor.CaptureView().CountDark(bend);
+    ASSERT_GT(inkBefore, 20);
+
+    const auto clickThrough = [&](ToolMode tool) {
+        view.SelectDrawTool(tool);
+        CMouseScript script(view);
+        for (const CPoint point : {left, bottom, right, right})
+            script.Press(point).Release();
+        script.Run();
+    };
+    const auto drawFreehand = [&](ToolMode tool) {
+        view.SelectDrawTool(tool);
+        CMouseScript script(view);
+        script.Press(left);
+        for (int step = 1; step <= 8; ++step)
+            script.MoveTo(left + CSize((bottom.x - left.x) * step / 8, (bottom.y - left.y) * step / 8));
+        for (int step = 1; step <= 8; ++step)
+            script.MoveTo(bottom + CSize((right.x - bottom.x) * step / 8, (right.y - bottom.y) * step / 8));
+        script.Release().Run();
+    };
+    const struct
+    {
+        ToolMode tool;
+        std::function<void(ToolMode)> draw;
+        bool filled;
+    } cases[] = {
+        {ToolMode::Polyline, clickThrough, false},
+        {ToolMode::Curve, clickThrough, false},
+        {ToolMode::Freehand, drawFreehand, false},
+        {ToolMode::Polygon, clickThrough, true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(test.tool));
+        test.draw(test.tool);
+        ASSERT_EQ(doc.GetSelectedFrames().GetCount(), 1);
+        CFrame& frame = *doc.GetSelectedFrames().GetHeadFrame();
+        const COLORREF fill = frame.GetFigure()->GetFill().GetColor();
+        EXPECT_EQ(fill != kNoColor, test.filled);
+        const int inkAfter = editor.CaptureView().CountDark(bend);
+        if (test.filled)
+            EXPECT_LT(inkAfter, inkBefore / 4);
+        else
+            EXPECT_GE(inkAfter, inkBefore);
+        editor.Command(ID_EDIT_UNDO);
+        ASSERT_EQ(editor.CaptureView().CountDark(bend), inkBefore);
+    }
+}
