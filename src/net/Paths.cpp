@@ -228,11 +228,15 @@ std::optional<DWORD> ReadIntegrityLevel()
     const CKernelHandle token(opened);
     DWORD size = 0;
     GetTokenInformation(token.Get(), TokenIntegrityLevel, nullptr, 0, &size);
-    ByteVector label(size);
-    if (size < sizeof(TOKEN_MANDATORY_LABEL) ||
-        !GetTokenInformation(token.Get(), TokenIntegrityLevel, label.data(), size, &size))
+    if (size < sizeof(TOKEN_MANDATORY_LABEL))
         return std::nullopt;
-    const PSID sid = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label.data())->Label.Sid;
+    // Held as whole labels, so that the label and the identifier behind it are aligned as the system wrote them.
+    std::vector<TOKEN_MANDATORY_LABEL> label((size + sizeof(TOKEN_MANDATORY_LABEL) - 1) /
+                                             sizeof(TOKEN_MANDATORY_LABEL));
+    size = static_cast<DWORD>(label.size() * sizeof(TOKEN_MANDATORY_LABEL));
+    if (!GetTokenInformation(token.Get(), TokenIntegrityLevel, label.data(), size, &size))
+        return std::nullopt;
+    const PSID sid = label.front().Label.Sid;
     if (!IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0)
         return std::nullopt;
     return *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1U);
