@@ -155,6 +155,40 @@ TEST(Charts, AColumnChartIsReadAndDrawnButNotWritten)
         EXPECT_NEAR(heights[index], heights[3] * (index + 1) / 4, 2);
 }
 
+// The name of the one series refers to B1; its cached copy in the file says otherwise.
+TEST(Charts, ANameThatRefersToACellLeavesItsCachedTextForTheNextLink)
+{
+    constexpr uint8_t kToCells = 2, kCell = 0x3A;
+    CWorkbookBuilder book;
+    book.Record(BiffRecord::SupportingBook, 1, 0x0401).Record(BiffRecord::ExternSheet, 1, 0, 0, 0).Sheet("One");
+    book.Text(0, 1, L"North").Number(1, 1, 5).Number(2, 1, 7);
+    AddShape(book, TestShape{.type = 201}.GetRecords(), static_cast<int>(ObjType::Chart));
+    book.Record(BiffRecord::Bof, BiffVersion::Biff8, 0x20).Record(Series);
+    book.Record(DataLink, uint8_t{CSeriesDataLink::Name}, kToCells, 0, 0, 7, kCell, 0, 0, 1);
+    AddReference(book, CSeriesDataLink::Values, 1, 2);
+    book.Record(SeriesText, 0, uint8_t{6}, uint8_t{0}, "Cached");
+    book.Record(DataFormat, kWholeSeries, 0, 0).Record(End).Record(SeriesToChartGroup, 0);
+    AddColumnGroup(book);
+    AddText(book);
+    book.Record(ObjectLink, 1);
+    const CDrawnChart chart(book.Record(BiffRecord::Eof).GetFile());
+    EXPECT_EQ(chart.GetSeries(0).GetNameText(), L"North");
+    EXPECT_EQ(chart.GetModel().title.text, L"Cached");
+}
+
+// Bars that overlap by 40 percent are written with -40, as another spreadsheet program's files show.
+TEST(Charts, TheStoredOverlapIsTheNegatedOverlap)
+{
+    for (const int stored : {-40, 0, 60})
+    {
+        const ByteVector file =
+            MakeChartBook(kSales, [&](CWorkbookBuilder& book) { book.Record(Bar, stored, 150, 0); });
+        const CDrawnChart chart(file);
+        EXPECT_EQ(chart.GetModel().GetSeries().overlap, -stored);
+        EXPECT_EQ(chart.GetModel().GetSeries().gapWidth, 150);
+    }
+}
+
 TEST(Charts, APieRunsClockwiseFromTwelveAndShowsPercentages)
 {
     const CDrawnChart chart(MakeChartBook({{1, 3}}, [](CWorkbookBuilder& book) {

@@ -144,7 +144,8 @@ TEST(WorkbookReading, RowsOfTheDefaultHeightStayShown)
 // A reference of the older version names its sheets itself; the list only follows the records.
 TEST(WorkbookReading, TheOlderListOfSheetsStartsAgainForEachDocument)
 {
-    CFormulaDecoder decoder(BiffVersion::Biff5);
+    CReferenceTable table;
+    CFormulaDecoder decoder(table, BiffVersion::Biff5);
     decoder.AddExternSheet(-1, -1, ExternSheetKind::OwnSheet);
     decoder.AddExternSheet(-1, -1, ExternSheetKind::AddIn);
     ASSERT_EQ(decoder.GetExternSheets().size(), 2u);
@@ -153,4 +154,63 @@ TEST(WorkbookReading, TheOlderListOfSheetsStartsAgainForEachDocument)
     decoder.AddExternSheet(0, 0, ExternSheetKind::Unnamed);
     ASSERT_EQ(decoder.GetExternSheets().size(), 1u);
     EXPECT_TRUE(decoder.GetExternSheets()[0].isOwnBook);
+}
+
+// Entries 0 and 2 name the same sheet of the book itself, entry 1 a sheet of another book.
+TEST(FormulaReferences, EachSheetRangeIsKeptOnceInTheOrderItWasFirstNamed)
+{
+    constexpr uint8_t kArea = 0x3B, kArrayCell = 0x7A;
+    CReferenceTable table;
+    const std::unique_ptr<CFormulaDecoder> decoder = table.CreateDecoder(BiffVersion::Biff8);
+    decoder->AddSupportingBook(true);
+    decoder->AddSupportingBook(false);
+    for (const auto& [book, sheet] : {std::pair(0, 1), {1, 1}, {0, 1}})
+        decoder->AddXti(book, sheet, sheet);
+    ASSERT_EQ(table.GetCount(), 2u);
+    EXPECT_EQ(*table.GetRange(0), (CSheetRange{true, 1, 1}));
+    EXPECT_EQ(*table.GetRange(1), (CSheetRange{false, 1, 1}));
+    EXPECT_EQ(table.GetRange(2), nullptr);
+
+    const auto decode = [&](std::initializer_list<uint8_t> bytes) { return decoder->DecodeRef3D(ByteVector(bytes)); };
+    // B2:B5 through entry 2, and C4 through an entry that no record made, which names the first sheet.
+    const std::optional<CArea3DToken> area = decode({kArea, 2, 0, 1, 0, 4, 0, 1, 0xC0, 1, 0xC0});
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->range, (CSheetRange{true, 1, 1}));
+    EXPECT_EQ(std::tie(area->firstRow, area->lastRow, area->firstColumn, area->lastColumn), std::tuple(1, 4, 1, 1));
+    const std::optional<CArea3DToken> cell = decode({kArrayCell, 9, 0, 3, 0, 2, 0});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->range, (CSheetRange{true, 0, 0}));
+    EXPECT_EQ(std::tie(cell->firstRow, cell->lastRow, cell->firstColumn), std::tuple(3, 3, 2));
+    EXPECT_EQ(table.GetCount(), 3u);
+    EXPECT_EQ(decode({0x1E, 1, 0}), std::nullopt);
+}
+
+// The first sheet holds 5 and 7 in A1:A2.
+TEST(FormulaReferences, AReferenceThatNamesNoSheetOfTheBookIsAnError)
+{
+    CWorkbookBuilder book;
+    book.Sheet("One").Number(0, 0, 5).Number(1, 0, 7).Sheet("Two");
+    CWorkbook workbook;
+    ASSERT_TRUE(workbook.LoadStreams(book.GetFile()));
+    constexpr int kDeleted = -2;
+    const struct
+    {
+        CSheetRange range;
+        bool isError;
+        int count;
+    } cases[] = {
+        {{true, 0, 0}, false, 2},
+        {{true, 0, 1}, false, 0},
+        {{false, 0, 0}, true, 0},
+        {{true, 2, 2}, true, 0},
+        {{true, kDeleted, kDeleted}, true, 0},
+    };
+    for (const auto& [range, isError, count] : cases)
+    {
+        const CRefOperand operand = CArea3DToken{.range = range, .lastRow = 1}.Resolve(workbook);
+        EXPECT_EQ(operand.GetError(), isError ? std::optional(CellError::Reference) : std::nullopt)
+            << range.isOwnBook << range.firstSheet;
+        EXPECT_EQ(operand.GetCount(), count);
+        EXPECT_EQ(operand.GetCellAt(0).GetType(), count ? CellType::Number : CellType::Empty);
+    }
 }

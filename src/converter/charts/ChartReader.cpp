@@ -227,7 +227,8 @@ private:
     {
         m_reader.Skip(2);
         CString text = m_reader.ReadString(m_reader.ReadUInt8());
-        if (m_open)
+        // A name that refers to a cell takes its text from there; the cached copy waits like any other text.
+        if (m_open && !m_open->link->HasReference(CSeriesDataLink::Name))
             m_open->link->SetNameText(std::move(text));
         else
             m_pendingText = std::move(text);
@@ -418,7 +419,8 @@ private:
         SetStacking(m_reader.ReadUInt16());
     }
 
-    // Files store the overlap as the space between the bars.
+    // Files store the overlap negated, as the space between the bars: bars that overlap by 40 percent are written
+    // with -40. The model keeps the overlap itself, which the drawing takes.
     void ReadBar()
     {
         constexpr int kHorizontal = 0x01;

@@ -17,7 +17,7 @@ public:
     };
 
     void SetReference(Slot slot, const std::optional<CArea3DToken>& token) { m_tokens[slot] = token; }
-    // A name that has a reference takes no notice of it.
+    bool HasReference(Slot slot) const { return m_tokens[slot].has_value(); }
     void SetNameText(CString text) { m_operands[Name].SetText(std::move(text)); }
     void Resolve(const CWorkbook& workbook);
 

@@ -103,9 +103,9 @@ int CBiffReader::ReadXfIndex()
     return index;
 }
 
-std::optional<CArea3DToken> CBiffReader::DecodeReference(size_t length) const
+std::optional<CArea3DToken> CBiffReader::DecodeReference(size_t length)
 {
-    return length <= PeekRest().size() ? m_formulas.DecodeRef3D(PeekRest().first(length)) : std::nullopt;
+    return length <= PeekRest().size() ? m_formulas->DecodeRef3D(PeekRest().first(length)) : std::nullopt;
 }
 
 CString CBiffReader::ReadString(int length)

@@ -13,7 +13,10 @@ class CBiffReader
 {
 public:
     // The bytes must outlive the reader.
-    CBiffReader(ByteSpan stream, BiffVersion version) : m_stream(stream), m_version(version), m_formulas(version) {}
+    CBiffReader(ByteSpan stream, BiffVersion version)
+        : m_stream(stream), m_version(version), m_formulas(m_references->CreateDecoder(version))
+    {
+    }
 
     bool IsBiff8() const { return m_version == BiffVersion::Biff8; }
     // Of the texts of BIFF5; one that the system lacks is ignored.
@@ -49,9 +52,9 @@ public:
     // With its length: 16 bits in BIFF8, 8 in BIFF5.
     CString ReadShortString() { return ReadString(IsBiff8() ? ReadUInt16() : ReadUInt8()); }
 
-    CFormulaDecoder& GetFormulaDecoder() { return m_formulas; }
+    CFormulaDecoder& GetFormulaDecoder() { return *m_formulas; }
     // The reference that the next so many bytes, a formula, start with. The bytes are not consumed.
-    std::optional<CArea3DToken> DecodeReference(size_t length) const;
+    std::optional<CArea3DToken> DecodeReference(size_t length);
 
     template <StoredValue T>
     T Read()
@@ -70,5 +73,6 @@ private:
     CByteReader m_record;
     BiffVersion m_version;
     UINT m_codePage = CP_ACP;
-    CFormulaDecoder m_formulas;
+    std::unique_ptr<CReferenceTable> m_references = std::make_unique<CReferenceTable>();
+    std::unique_ptr<CFormulaDecoder> m_formulas;
 };

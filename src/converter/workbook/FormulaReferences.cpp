@@ -8,14 +8,6 @@ namespace
 {
 constexpr int kColumnBits = 0x00FF, kBiff5RowBits = 0x3FFF;
 constexpr int kNoSheet = -2;
-
-CSheetRange ReadBiff5Range(CByteReader& data)
-{
-    const bool isOwnBook = data.Read<int16_t>() < 0;
-    data.Skip(8);
-    const int first = data.Read<int16_t>(), last = data.Read<int16_t>();
-    return {isOwnBook, std::min(first, last), std::max(first, last)};
-}
 } // namespace
 
 void CRefOperand::SetArea(const CSheet& sheet, int row1, int column1, int row2, int column2)
@@ -26,6 +18,12 @@ void CRefOperand::SetArea(const CSheet& sheet, int row1, int column1, int row2, 
     m_column = std::min(column1, column2);
     m_count = std::max(rows, columns);
     m_runsAlongRow = columns > rows;
+}
+
+std::optional<CellError> CRefOperand::GetError() const
+{
+    return m_text.GetType() == CellType::Error ? std::optional(static_cast<CellError>(m_text.GetNumber()))
+                                               : std::nullopt;
 }
 
 CCellValue CRefOperand::GetCellAt(int index) const
@@ -42,15 +40,44 @@ CCellValue CRefOperand::GetCellAt(int index) const
 CRefOperand CArea3DToken::Resolve(const CWorkbook& workbook) const
 {
     CRefOperand operand;
-    if (range.isOwnBook && range.firstSheet == range.lastSheet && IsValidIndex(workbook.GetSheets(), range.firstSheet))
+    const bool namesOwnSheets = range.isOwnBook && range.firstSheet >= 0 && range.lastSheet >= 0;
+    if (!namesOwnSheets || !IsValidIndex(workbook.GetSheets(), range.firstSheet))
+        operand.SetError(CellError::Reference);
+    else if (range.firstSheet == range.lastSheet)
         operand.SetArea(workbook.GetSheets()[range.firstSheet], firstRow, firstColumn, lastRow, lastColumn);
     return operand;
 }
 
+const CSheetRange& CReferenceTable::FindOrAddRange(bool isOwnBook, int firstSheet, int lastSheet)
+{
+    const CSheetRange range{isOwnBook, firstSheet, lastSheet};
+    const auto [found, isNew] = m_indexes.try_emplace(range, m_ranges.size());
+    if (isNew)
+        m_ranges.push_back(range);
+    return m_ranges[found->second];
+}
+
+std::unique_ptr<CFormulaDecoder> CReferenceTable::CreateDecoder(BiffVersion version)
+{
+    return std::make_unique<CFormulaDecoder>(*this, version);
+}
+
 void CFormulaDecoder::AddXti(int supportingBook, int firstSheet, int lastSheet)
 {
-    m_ranges.push_back(
-        {IsValidIndex(m_isOwnBook, supportingBook) && m_isOwnBook[supportingBook], firstSheet, lastSheet});
+    const bool isOwnBook = IsValidIndex(m_isOwnBook, supportingBook) && m_isOwnBook[supportingBook];
+    m_ranges.push_back(m_table.FindOrAddRange(isOwnBook, firstSheet, lastSheet));
+}
+
+// A negative index names sheets of the workbook itself. Any other one names an entry of the document's own list of
+// sheets, which no reference reads: it resolves as one into another book does.
+CSheetRange CFormulaDecoder::ReadBiff5Range(CByteReader& data)
+{
+    const bool isOwnBook = data.Read<int16_t>() < 0;
+    data.Skip(8);
+    const int first = data.Read<int16_t>(), last = data.Read<int16_t>();
+    if (!isOwnBook)
+        return {false, first, last};
+    return m_table.FindOrAddRange(true, std::min(first, last), std::max(first, last));
 }
 
 void CFormulaDecoder::AddExternSheet(int document, int sheetNumber, ExternSheetKind kind)
@@ -67,7 +94,7 @@ void CFormulaDecoder::AddExternSheet(int document, int sheetNumber, ExternSheetK
 }
 
 // A chart's references count from A1, so a relative one reads like an absolute one.
-std::optional<CArea3DToken> CFormulaDecoder::DecodeRef3D(ByteSpan formula) const
+std::optional<CArea3DToken> CFormulaDecoder::DecodeRef3D(ByteSpan formula)
 {
     constexpr int kClassBits = 0x60, kCell = 0x1A, kArea = 0x1B;
     try
@@ -82,6 +109,8 @@ std::optional<CArea3DToken> CFormulaDecoder::DecodeRef3D(ByteSpan formula) const
             token.range = ReadBiff5Range(data);
         else if (const int entry = data.ReadU16(); IsValidIndex(m_ranges, entry))
             token.range = m_ranges[entry];
+        else
+            token.range = m_table.FindOrAddRange(true, 0, 0);
         const auto readRow = [&] { return m_isBiff8 ? data.ReadU16() : data.ReadU16() & kBiff5RowBits; };
         const auto readColumn = [&] { return m_isBiff8 ? data.ReadU16() & kColumnBits : data.ReadU8(); };
         token.firstRow = readRow();

@@ -4,19 +4,23 @@
 #include "converter/workbook/CellValue.h"
 #include "framework/core/Bytes.h"
 
+class CByteReader;
 class CSheet;
 class CWorkbook;
 
 // No formula is ever evaluated. The only ones that are read are the references by which a chart names its cells.
 
-// The cells that a chart reads for one purpose: a run of cells of a sheet, or one text, or nothing.
+// The cells that a chart reads for one purpose: a run of cells of a sheet, or one text, or an error, or nothing.
 class CRefOperand
 {
 public:
     void SetText(CString text) { m_text.SetText(std::move(text)); }
+    // A reference that names no sheet of the workbook; it has no cells.
+    void SetError(CellError error) { m_text.SetError(error); }
     // The run goes along the longer side of the area.
     void SetArea(const CSheet& sheet, int row1, int column1, int row2, int column2);
 
+    std::optional<CellError> GetError() const;
     int GetCount() const { return m_sheet ? m_count : m_text.GetType() == CellType::Text; }
     // Empty where there is none.
     CCellValue GetCellAt(int index) const;
@@ -41,15 +45,17 @@ enum class ExternSheetKind : uint8_t
 
 struct CSheetRange
 {
-    bool isOwnBook = true;
+    bool isOwnBook = true; // else another book
     int firstSheet = 0;
     int lastSheet = 0;
+
+    auto operator<=>(const CSheetRange&) const = default;
 };
 
-// A reference to an area, or to a single cell.
+// A reference to an area, or to a single cell, which is kept as an area of one cell: the two resolve alike.
 struct CArea3DToken
 {
-    // Another book, a deleted sheet and several sheets give no cells.
+    // Another book and a deleted sheet give #REF!; several sheets give no cells.
     CRefOperand Resolve(const CWorkbook& workbook) const;
 
     CSheetRange range;
@@ -59,10 +65,31 @@ struct CArea3DToken
     int lastColumn = 0;
 };
 
+class CFormulaDecoder;
+
+// Every sheet range that the references of a workbook name, once each, in the order in which they were first named.
+// It holds what reading references needs, and nothing for the formulas that are never evaluated.
+class CReferenceTable
+{
+public:
+    const CSheetRange& FindOrAddRange(bool isOwnBook, int firstSheet, int lastSheet);
+    // Null past the end.
+    const CSheetRange* GetRange(size_t index) const { return index < m_ranges.size() ? &m_ranges[index] : nullptr; }
+    size_t GetCount() const { return m_ranges.size(); }
+    std::unique_ptr<CFormulaDecoder> CreateDecoder(BiffVersion version);
+
+private:
+    std::deque<CSheetRange> m_ranges; // its elements stay where they are
+    std::map<CSheetRange, size_t> m_indexes;
+};
+
 class CFormulaDecoder
 {
 public:
-    explicit CFormulaDecoder(BiffVersion version) : m_isBiff8(version == BiffVersion::Biff8) {}
+    CFormulaDecoder(CReferenceTable& table, BiffVersion version)
+        : m_table(table), m_isBiff8(version == BiffVersion::Biff8)
+    {
+    }
 
     void AddSupportingBook(bool isOwnBook) { m_isOwnBook.push_back(isOwnBook); }
     // The next entry of the table by which references name their sheets.
@@ -72,12 +99,15 @@ public:
     void AddExternSheet(int document, int sheetNumber, ExternSheetKind kind);
     std::span<const CSheetRange> GetExternSheets() const { return m_externSheets; }
     // Nothing unless the formula starts with a whole reference that names its sheet.
-    std::optional<CArea3DToken> DecodeRef3D(ByteSpan formula) const;
+    std::optional<CArea3DToken> DecodeRef3D(ByteSpan formula);
 
 private:
+    CSheetRange ReadBiff5Range(CByteReader& data);
+
+    CReferenceTable& m_table;
     bool m_isBiff8;
     std::vector<bool> m_isOwnBook;
-    std::vector<CSheetRange> m_ranges;
+    std::vector<CSheetRange> m_ranges; // by entry number
     std::optional<int> m_externDocument;
     std::vector<CSheetRange> m_externSheets;
 };
