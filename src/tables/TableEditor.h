@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/window/Window.h"
 #include "tables/Table.h"
 #include "tables/TableFrames.h"
 #include "tables/TablePenStroke.h"
@@ -275,7 +276,8 @@ public:
 
     // ---- Borders, diagonals and fill of the selected cells
 
-    bool TableProperties();
+    // The cell border dialog over the selected cells, owned by `parent`; true when its changes were applied.
+    bool TableProperties(CWindow parent = nullptr);
     std::optional<CCellProps> GetSelectionProps() const;
     // The cells join the changed ones. A border towards a cell outside the selection is set on both sides.
     void ApplyCellProps(const CCellProps& props);

@@ -113,3 +113,37 @@ TEST_F(ColumnDialogTest, EqualWidthsCanBeChosenOnlyWithMoreThanOneColumn)
     view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
     EXPECT_EQ(dialogs.GetSeen().size(), 2u);
 }
+
+TEST_F(ColumnDialogTest, OnlyOneToThreeColumnsCheckAPreset)
+{
+    const auto checkedPreset = [](CWindow window) {
+        int checked = -1;
+        for (int preset = 0; preset < 5; ++preset)
+        {
+            if (window.IsDlgButtonChecked(IDC_COLUMN_PRESET_FIRST + preset))
+                checked = preset;
+        }
+        return checked;
+    };
+    // Four and five equal columns are neither "Left" nor "Right".
+    CDlgColumn dialog(editor.GetDocument(), editor.GetViewWindow());
+    dialogs.Expect([&](CWindow window) {
+        for (const auto& [count, preset] : {std::pair{L"3", 2}, {L"4", -1}, {L"5", -1}, {L"2", 1}, {L"14", -1}})
+        {
+            window.SetDlgItemText(IDC_COLUMN_COUNT, count);
+            EXPECT_EQ(checkedPreset(window), preset) << count;
+        }
+        window.SetDlgItemText(IDC_COLUMN_COUNT, L"4");
+        CDialogWatcher::PressButton(window, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    engine.ApplyPageSetup(dialog.GetValues(), PageSetupScope::AllPages);
+
+    CDlgColumn again(editor.GetDocument(), editor.GetViewWindow());
+    dialogs.Expect([&](CWindow window) {
+        EXPECT_EQ(checkedPreset(window), -1);
+        CDialogWatcher::PressButton(window, IDCANCEL);
+    });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+}

@@ -66,6 +66,25 @@ TEST(MemoListTest, ThePlainTextFormIsWrittenAndReadBack)
     EXPECT_EQ(single.GetNotes()[0].time, L"lonely");
     EXPECT_EQ(single.GetNotes()[0].content, L"");
     EXPECT_TRUE(CMemoList::ParseMemos(L"<?xml ?><memo><item><writer>x").GetNotes().empty());
+
+    // A writer with nothing after it still has a memo, at the end of the text too; blanks alone are none.
+    constexpr std::array<std::pair<std::wstring_view, std::wstring_view>, 4> kCases{{
+        {L"[kim]\r\n[lee]\r\n", L"kim lee "},
+        {L"[kim]\r\n  \r\n\r\n", L"kim "},
+        {L"[kim]\r", L"kim "},
+        {L"  \r\n\r\n", L""},
+    }};
+    for (const auto& [text, writers] : kCases)
+    {
+        CString read;
+        const CMemoList memos = CMemoList::ParseMemos(text);
+        for (const MemoNote& note : memos.GetNotes())
+        {
+            read += note.writer + L" ";
+            EXPECT_EQ(note.time + note.content, L"");
+        }
+        EXPECT_EQ(read, CString(writers));
+    }
 }
 
 TEST_F(MemoDialogTest, TheSameWriterEditsTheLastNoteAndANamelessOneAppends)

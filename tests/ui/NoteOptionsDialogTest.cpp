@@ -134,3 +134,36 @@ TEST_F(NoteOptionsDialogTest, EndnotesAtANewPageGetOnePageBreak)
     EditNoteOptions(document, nullptr);
     EXPECT_FALSE(BreaksBeforeEndnotes(document));
 }
+
+// Distances that are not whole millimetres, as imported documents carry them, survive an OK on either page, and the
+// page that was never shown counts as unchanged.
+TEST_F(NoteOptionsDialogTest, OkAloneKeepsDistancesThatAreNotWholeMillimetres)
+{
+    CTavoWordDoc& document = editor.GetDocument();
+    CNoteSettings& settings = document.GetNoteSettings();
+    constexpr int kTwelvePoints = 240; // 4.23 mm
+    for (CNoteOptions* options : {&settings.GetFootnotes(), &settings.GetEndnotes()})
+    {
+        options->bodyDistance = kTwelvePoints;
+        options->lineDistance = kTwelvePoints;
+    }
+    editor.Type(L"text");
+    ASSERT_NE(document.GetEngine().InsertEndnote(), 0);
+    editor.Type(L"note");
+    const CLine* first = FindNoteLine(document, NoteKind::Endnote, 1);
+    ASSERT_TRUE(first);
+    const int spaceBefore = document.GetParaFormats().GetAt(first->GetParaFormatIndex()).spaceBefore;
+    document.SetModifiedFlag(false);
+
+    dialogs.Expect([](CWindow sheet) { CDialogWatcher::PressButton(sheet, IDOK); });
+    EditNoteOptions(document, nullptr);
+    EXPECT_FALSE(document.IsModified());
+    for (const CNoteOptions* options : {&settings.GetFootnotes(), &settings.GetEndnotes()})
+    {
+        EXPECT_EQ(options->bodyDistance, kTwelvePoints);
+        EXPECT_EQ(options->lineDistance, kTwelvePoints);
+    }
+    first = FindNoteLine(document, NoteKind::Endnote, 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(document.GetParaFormats().GetAt(first->GetParaFormatIndex()).spaceBefore, spaceBefore);
+}

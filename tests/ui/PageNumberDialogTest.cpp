@@ -4,6 +4,7 @@
 #include "resources/ids/DocumentDialogIds.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
+#include "support/Screenshot.h"
 #include "ui/dialogs/DlgPageNumber.h"
 
 namespace
@@ -134,6 +135,37 @@ TEST_F(PageNumberDialogTest, TheFontOfTheNumberHasNoSpacing)
         });
         Click(dialog, IDC_PAGE_NUMBER_FONT);
         Click(dialog, IDCANCEL);
+    });
+    CDlgPageNumber dialog(editor.GetDocument(), nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// The sample number stands 10 pixels from the button's corner, 5 inside the outline of the sample page.
+TEST_F(PageNumberDialogTest, TheSampleNumberStandsTenPixelsFromTheCorner)
+{
+    Entry().horizontal = PageNumberHorizontal::Left;
+    Entry().vertical = PageNumberVertical::Top;
+    dialogs.Expect([&](CWindow dialog) {
+        ASSERT_TRUE(dialog.IsDlgButtonChecked(IDC_PAGE_NUMBER_FIRST_POSITION));
+        const CScreenshot sample(dialog.GetDlgItem(IDC_PAGE_NUMBER_SAMPLE_ALL));
+        const CRect bounds = sample.GetBounds();
+        // Inside the outline, which is drawn at 5 pixels.
+        const CRect inside(6, 6, bounds.Width() / 2, bounds.Height() / 2);
+        int left = inside.right;
+        int top = inside.bottom;
+        for (int y = inside.top; y < inside.bottom; ++y)
+        {
+            for (int x = inside.left; x < inside.right; ++x)
+            {
+                if (sample.CountDark(CRect(x, y, x + 1, y + 1)) > 0)
+                    left = std::min(left, x), top = std::min(top, y);
+            }
+        }
+        EXPECT_GE(left, 10);
+        EXPECT_LT(left, 14);
+        EXPECT_GE(top, 10);
+        EXPECT_LT(top, 15);
+        CDialogWatcher::PressButton(dialog, IDCANCEL);
     });
     CDlgPageNumber dialog(editor.GetDocument(), nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -2,7 +2,9 @@
 #include "engine/CmdEngine.h"
 #include "model/format/StyleSheet.h"
 #include "resources/ids/DocumentDialogIds.h"
+#include "resources/ids/PickerIds.h"
 #include "support/HostedEditor.h"
+#include "support/Screenshot.h"
 #include "ui/dialogs/DlgStyle.h"
 
 namespace
@@ -120,4 +122,24 @@ TEST_F(StyleDialogTest, TheInitialStyleIsSelectedAndAMissingOneFallsBackToNormal
         CDialogWatcher::PressButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(CDlgStyle(editor.GetDocument(), 0, nullptr).DoModal(), IDCANCEL);
+}
+
+// The preview is the Font dialog's, so it shows the style's background colour as well as its text colour.
+TEST_F(StyleDialogTest, ThePreviewShowsTheStylesBackgroundAndTextColour)
+{
+    CStyle* normal = sheet.FindByName(L"Normal");
+    ASSERT_TRUE(normal);
+    constexpr COLORREF kBack = RGB(255, 0, 0);
+    constexpr COLORREF kText = RGB(0, 0, 255);
+    normal->charFormat.backColor = kBack;
+    normal->charFormat.UseBackColor(true);
+    normal->charFormat.textColor = kText;
+    dialogs.Expect([](CWindow dialog) {
+        const CScreenshot preview(dialog.GetDlgItem(IDC_PREVIEW));
+        const CRect bounds = preview.GetBounds();
+        EXPECT_GT(preview.Count(kBack), bounds.Width() * bounds.Height() / 2);
+        EXPECT_GT(preview.Count(kText), 0);
+        CDialogWatcher::PressButton(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(CDlgStyle(editor.GetDocument(), normal->id, nullptr).DoModal(), IDCANCEL);
 }

@@ -249,10 +249,11 @@ void CTavoView::OnUpdateNumberingList(CCmdUI& command)
 
 void CTavoView::OnParagraphBorder()
 {
+    const CScopeGuard takeFocus([this] { SetFocus(); });
     CTableEditor& editor = m_pEngine->GetTableEditor();
     if (editor.GetCurrentTable() && editor.IsCellSelectionMode())
     {
-        editor.TableProperties();
+        editor.TableProperties(*this);
         return;
     }
     if (!GetCaret().IsInText())
@@ -260,7 +261,6 @@ void CTavoView::OnParagraphBorder()
     const std::optional<ParaBorder> border = m_pEngine->GetParaBorder();
     if (!border)
         return;
-    const CScopeGuard takeFocus([this] { SetFocus(); });
     CDlgParaBorder dialog(*border, *this);
     if (dialog.DoModal() == IDOK)
         m_pEngine->SetParaBorder(dialog.GetBorder());

@@ -182,7 +182,7 @@ void CTavoView::OnTableCellCommand(UINT commandId)
     CTableEditor& editor = m_pEngine->GetTableEditor();
     switch (commandId)
     {
-    case ID_TABLE_PROPERTIES: editor.TableProperties(); break;
+    case ID_TABLE_PROPERTIES: editor.TableProperties(*this); break;
     case ID_TABLE_DIAGONAL_NONE:
     case ID_TABLE_DIAGONAL_DOWN:
     case ID_TABLE_DIAGONAL_UP:

@@ -218,10 +218,10 @@ std::optional<CCellProps> CTableEditor::GetSelectionProps() const
     return props;
 }
 
-bool CTableEditor::TableProperties()
+bool CTableEditor::TableProperties(CWindow parent)
 {
     std::optional<CCellProps> props = GetSelectionProps();
-    return props && CCellPropertiesDlg(*props).DoModal() == IDOK && ApplyCellPropsWithUndo(*props);
+    return props && CCellPropertiesDlg(*props, parent).DoModal() == IDOK && ApplyCellPropsWithUndo(*props);
 }
 
 void CTableEditor::ApplyCellProps(const CCellProps& props)

@@ -152,9 +152,10 @@ void CDlgColumn::LayOutEqual(int count)
     }
 }
 
+// "Left" and "Right" are two unequal columns, so only one to three equal columns match a preset.
 void CDlgColumn::CheckMatchingPreset(int count)
 {
-    CheckPreset(count - 1);
+    CheckPreset(count >= 1 && count <= Three + 1 ? count - 1 : kPresetCount);
 }
 
 // A preset outside the buttons unchecks them all.

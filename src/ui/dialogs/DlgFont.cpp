@@ -379,6 +379,19 @@ void CDlgFont::OnDrawItem(int id, DRAWITEMSTRUCT& item)
         return;
     }
     Collect();
+    PaintPreview(item);
+}
+
+void CDlgFont::DrawPreview(CTavoWordDoc& doc, const CCharFormat& format, const DRAWITEMSTRUCT& item)
+{
+    CMaskedCharFormat shown;
+    static_cast<CCharFormat&>(shown) = format;
+    CDlgFont(doc, shown, nullptr).PaintPreview(item);
+}
+
+// Drawn off the screen first, so that the sample does not flicker as the choices change.
+void CDlgFont::PaintPreview(const DRAWITEMSTRUCT& item)
+{
     const CRect box = item.rcItem;
     CDC target;
     target.Attach(item.hDC);

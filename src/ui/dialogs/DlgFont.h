@@ -19,6 +19,9 @@ public:
 
     static constexpr int kLargestSize = 1638; // points; a size is held in twentieths of a point
 
+    // Draws a character format as this dialog's preview shows it, into an owner-drawn item of another dialog.
+    static void DrawPreview(CTavoWordDoc& doc, const CCharFormat& format, const DRAWITEMSTRUCT& item);
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
@@ -46,6 +49,7 @@ private:
     void OnCheckBox(int id);
     void SetSize(int points);
     void SetWidth(int percent);
+    void PaintPreview(const DRAWITEMSTRUCT& item);
     void DrawSample(CDC& dc, const CRect& box);
 
     CTavoWordDoc& m_doc;

@@ -5,9 +5,12 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
+#include "framework/core/ScopeGuard.h"
+#include "layout/LayoutState.h"
 #include "layout/flow/Relayout.h"
 #include "layout/flow/TextWrap.h"
 #include "layout/notes/Notes.h"
+#include "model/UpdateHints.h"
 #include "model/frame/Frame.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
@@ -37,6 +40,19 @@ int MmToTwips(double mm)
 int RoundTrip(int twips)
 {
     return MmToTwips(TwipsToMm(twips));
+}
+
+// A page holds its lengths in twips as it got them until it is shown and left, and in whole millimetres after; so two
+// lengths are compared as the dialog shows them.
+bool SameLength(int before, int after)
+{
+    return RoundTrip(before) == RoundTrip(after);
+}
+
+// A length that the user left as shown keeps the precision that it came with.
+int KeptLength(int before, int after)
+{
+    return SameLength(before, after) ? before : after;
 }
 
 enum Edit
@@ -80,6 +96,43 @@ void SetNoteAreaOffsets(CTavoWordDoc& document, int offset)
         }
         RebuildPageWrapList(*page);
     }
+}
+
+// The body lines of the pages that carry footnotes: from the first line of the first such page to the last line of the
+// last; nulls when no page does.
+struct LineRange
+{
+    CLine* first = nullptr;
+    CLine* last = nullptr;
+};
+LineRange FindFootnotePages(const CTavoWordDoc& document)
+{
+    LineRange range;
+    const CPageArray& pages = document.GetBodyPages();
+    for (int number = 1; number <= pages.GetCount(); ++number)
+    {
+        const CPage* page = pages.GetPage(number);
+        if (!page || !page->GetNoteFrame())
+            continue;
+        if (!range.first)
+            range.first = page->GetFirstLine();
+        range.last = page->GetLastLine();
+    }
+    return range;
+}
+
+// What must be laid again: the pages with footnotes, widened to the endnotes when their layout changed, and the whole
+// document when their numbering changed, since the page break before them may have come or gone.
+LineRange GetRelayoutRange(CTavoWordDoc& document, const LineRange& footnotePages, const NoteOptionChanges& endnotes)
+{
+    if (document.GetNoteSettings().GetEndnotes().noteCount <= 0)
+        return footnotePages;
+    if (endnotes.numbering)
+        return {document.GetFirstLine(), nullptr};
+    if (!endnotes.layout)
+        return footnotePages;
+    CLine* first = footnotePages.first ? footnotePages.first : FindNoteLine(document, NoteKind::Endnote, 1);
+    return {first, nullptr};
 }
 
 // The endnotes start below the text by their offset and, at a new page, after a page break.
@@ -211,8 +264,8 @@ NoteOptionChanges CompareNoteOptions(const CNoteOptions& before, const CNoteOpti
 {
     NoteOptionChanges changes;
     changes.layout = SeparatorWidth(before) != SeparatorWidth(after) ||
-                     RoundTrip(before.bodyDistance) != after.bodyDistance ||
-                     RoundTrip(before.lineDistance) != after.lineDistance || before.useSeparator != after.useSeparator;
+                     !SameLength(before.bodyDistance, after.bodyDistance) ||
+                     !SameLength(before.lineDistance, after.lineDistance) || before.useSeparator != after.useSeparator;
     changes.numbering = before.frontCharacter != after.frontCharacter || before.backCharacter != after.backCharacter ||
                         before.numberFormat != after.numberFormat || before.position != after.position ||
                         before.startNumber != after.startNumber || before.superscript != after.superscript;
@@ -228,9 +281,12 @@ void EditNoteOptions(CTavoWordDoc& document, CWindow parent)
     const auto store = [&](CNoteOptions& target, const CDlgNoteOptPage& page) {
         CSeparatorLine separator;
         separator.CopyFrom(page.IsSeparatorChanged() ? page.GetOptions().separator : target.separator);
-        const int count = target.noteCount;
+        const CNoteOptions before = target;
         target = page.GetOptions();
-        target.noteCount = count;
+        target.noteCount = before.noteCount;
+        target.bodyDistance = KeptLength(before.bodyDistance, target.bodyDistance);
+        target.lineDistance = KeptLength(before.lineDistance, target.lineDistance);
+        target.separatorLength = KeptLength(before.separatorLength, target.separatorLength);
         target.separator.CopyFrom(separator);
     };
     const bool hadNotes = HasNotes(settings);
@@ -242,7 +298,7 @@ void EditNoteOptions(CTavoWordDoc& document, CWindow parent)
     const bool separatorsChanged =
         sheet.GetFootnotePage().IsSeparatorChanged() || sheet.GetEndnotePage().IsSeparatorChanged();
     const auto separatorChanged = [](const CNoteOptions& before, const CNoteOptions& after) {
-        return RoundTrip(before.separatorLength) != after.separatorLength ||
+        return !SameLength(before.separatorLength, after.separatorLength) ||
                before.followColumnWidth != after.followColumnWidth;
     };
     const bool othersChanged = separatorChanged(settings.GetFootnotes(), sheet.GetFootnotePage().GetOptions()) ||
@@ -262,17 +318,24 @@ void EditNoteOptions(CTavoWordDoc& document, CWindow parent)
     {
         CCaret& caret = document.GetCaret();
         caret.HideSelection();
-        if (footnotes.layout && settings.GetFootnotes().noteCount > 0)
+        const bool withFootnotes = settings.GetFootnotes().noteCount > 0;
+        const LineRange footnotePages = withFootnotes ? FindFootnotePages(document) : LineRange{};
+        if (footnotes.layout && withFootnotes)
             SetNoteAreaOffsets(document, GetNoteTopOffset(settings.GetFootnotes()));
         if (settings.GetEndnotes().noteCount > 0)
             PlaceEndnotes(document, endnotesBefore, settings.GetEndnotes(), endnotes.layout);
-        if (CLine* first = document.GetFirstLine())
-            RelayoutRange(document, first);
+        if (const LineRange range = GetRelayoutRange(document, footnotePages, endnotes); range.first)
+        {
+            {
+                const CScopedValue running(g_bRelayoutRunning, true);
+                RelayoutRange(document, range.first, range.last);
+            }
+            document.UpdateAllViews(nullptr, CPageArrayHint(document.GetActivePages()));
+        }
         caret.ShowSelection();
-        document.UpdateAllViews(nullptr);
     }
     else if (separatorsChanged || othersChanged)
     {
-        document.UpdateAllViews(nullptr);
+        document.UpdateAllViews(nullptr, CPageArrayHint(document.GetActivePages()));
     }
 }

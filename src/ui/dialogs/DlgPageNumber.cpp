@@ -189,10 +189,11 @@ void CDlgPageNumber::DrawSample(HDC handle, const CRect& item, bool evenAndOdd) 
         return;
     const CString text = GetSampleText();
     const int shift = m_separator ? kSeparatorShift : 0;
-    const int left = page.left + kSampleMargin;
-    const int center = page.left + page.Width() / 2 - shift;
+    // Positions are measured from the button's corner, with the sample page's width and right and bottom edges.
+    const int left = item.left + kSampleMargin;
+    const int center = item.left + page.Width() / 2 - shift;
     const int right = page.right - 2 * shift - kSampleMargin;
-    const int top = page.top + kSampleMargin;
+    const int top = item.top + kSampleMargin;
     const int bottom = page.bottom - kSampleLineHeight;
     const int y = PageNumberPosition::GetVertical(m_positionCode) == PageNumberVertical::Bottom ? bottom : top;
     std::vector<int> xs;

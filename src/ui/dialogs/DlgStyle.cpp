@@ -20,7 +20,6 @@ constexpr int kTwipsPerTenInches = 14400;
 constexpr int kMmPerTenInches = 254;
 constexpr int kTenthsPerPoint = 10;
 constexpr int kAlignmentTexts = 5;
-constexpr std::wstring_view kPreviewText = L"AaBbYyZz 123";
 
 CString WithUnit(int value, const wchar_t* unit)
 {
@@ -196,27 +195,13 @@ void CDlgStyle::OnDrawItem(int id, DRAWITEMSTRUCT& item)
 {
     if (id != IDC_PREVIEW || item.itemAction != ODA_DRAWENTIRE)
         return CDialog::OnDrawItem(id, item);
-    CDC dc(item.hDC);
-    dc.FillSolidRect(item.rcItem, RGB(255, 255, 255));
     if (m_selectedId <= 0)
+    {
+        CDC dc(item.hDC);
+        dc.FillSolidRect(item.rcItem, ::GetSysColor(COLOR_WINDOW));
         return;
-    const CCharFormat& format = m_working.charFormat;
-    CFont font;
-    LOGFONTW face{};
-    face.lfHeight = -MulDiv(format.wideSize, ::GetDeviceCaps(item.hDC, LOGPIXELSY), kTwipsPerPoint * 72);
-    face.lfWeight = format.Has(CharAttr::Bold) ? FW_BOLD : FW_NORMAL;
-    face.lfItalic = format.Has(CharAttr::Italic);
-    face.lfUnderline = format.Has(CharAttr::Underline);
-    face.lfCharSet = DEFAULT_CHARSET;
-    const CString name = m_document.GetFonts().GetFaceName(format.wideFont);
-    wcsncpy_s(face.lfFaceName, name.c_str(), _TRUNCATE);
-    font.CreateFontIndirect(face);
-    const CScopedSelect selectFont(dc, font);
-    ::SetTextColor(item.hDC, format.textColor);
-    ::SetBkMode(item.hDC, TRANSPARENT);
-    CRect area(item.rcItem);
-    ::DrawTextW(item.hDC, kPreviewText.data(), static_cast<int>(kPreviewText.size()), &area,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    CDlgFont::DrawPreview(m_document, m_working.charFormat, item);
 }
 
 // ---- Modify Style

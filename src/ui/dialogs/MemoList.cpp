@@ -117,7 +117,8 @@ void ParsePlainText(std::wstring_view text, std::vector<MemoNote>& notes)
                 block += L'\n';
         }
     }
-    if (!block.empty() && !Trim(block).empty())
+    // A writer line is a memo even with nothing after it; blanks after no writer line are no memo at all.
+    if (pending || !Trim(block).empty())
         FinishPlainNote(notes, writer, block);
 }
 } // namespace

@@ -1158,3 +1158,28 @@ TEST_F(TableCommandEffectsTest, SizeItemsEvenTheWidthsOfSelectedColumns)
     }
 }
 } // namespace
+
+// With cells selected, Paragraph Border edits their borders in a dialog that belongs to the view's window, and the
+// keys typed after it reach the page again.
+TEST_F(CommandEffectsTest, TheCellBorderDialogGivesTheFocusBackToTheView)
+{
+    CTableEditor& tables = doc.GetTableEditor();
+    NewTableSettings& settings = tables.GetNewTableSettings();
+    settings.size = {2, 2};
+    settings.widthMode = TableWidthMode::Paragraph;
+    settings.tableId = tables.NewTableId();
+    tables.OnInsertTable();
+    editor.Command(ID_TABLE_SELECT_ALL);
+    ASSERT_TRUE(tables.IsCellSelectionMode());
+
+    ::SetFocus(nullptr);
+    CWindow owner;
+    dialogs.Expect([&](CWindow dialog) {
+        owner = dialog.GetWindow(GW_OWNER);
+        CDialogWatcher::PressButton(dialog, IDCANCEL);
+    });
+    editor.Command(ID_FORMAT_PARAGRAPH_BORDER);
+    ASSERT_EQ(dialogs.GetSeen().size(), 1u);
+    EXPECT_EQ(owner, CWindow(::GetAncestor(view, GA_ROOT)));
+    EXPECT_EQ(CWindow(::GetFocus()), view);
+}
