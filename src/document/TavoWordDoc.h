@@ -249,7 +249,7 @@ public:
     // Moves the objects of the first page of a temporary document onto the first master page.
     bool InsertMasterPage(CTavoWordDoc& source);
     // Switches to web layout when the control insists on it; that is no modification.
-    void ApplyForcedWebLayout();
+    void ApplyForcedWebLayout(bool isJustOpened);
 
     DocFileType GetFileType() const { return m_fileType; }
     void SetFileType(DocFileType type) { m_fileType = type; }

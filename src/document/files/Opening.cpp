@@ -88,24 +88,29 @@ bool CTavoWordDoc::AskAndOpenFile()
     const CScopedValue busy(g_bInputBusy, true);
     const FileFilter filter = BuildOpenFilter(m_control ? m_control->GetOptions().defaultOpenFormat : CString());
     const std::optional<CString> path = COpenDocumentDlg(filter, m_mainFrame).Ask();
-    if (!path)
-        return false;
-
-    if (m_view)
-        m_view->UpdateWindow();
-    FocusFrame();
-    const bool isOpened = OpenFile(*path);
-    ApplyForcedWebLayout();
+    bool isOpened = false;
+    if (path)
+    {
+        if (m_view)
+            m_view->UpdateWindow();
+        FocusFrame();
+        isOpened = OpenFile(*path);
+    }
+    // The forced layout holds whatever the dialog gave, a cancel included.
+    ApplyForcedWebLayout(isOpened);
     return isOpened;
 }
 
-void CTavoWordDoc::ApplyForcedWebLayout()
+void CTavoWordDoc::ApplyForcedWebLayout(bool isJustOpened)
 {
     if (!m_control || !m_control->GetOptions().IsForceWeb || IsWebLayout())
         return;
     const bool wasModified = IsModified();
     EnterWebLayout();
-    SetModifiedFlag(wasModified);
+    // A document that was just read is as its file says, whatever its reading or the switch touched. One that stays
+    // (the dialog was cancelled, or the file could not be read) keeps its state, so that edits the user has not saved
+    // are still asked about when it closes.
+    SetModifiedFlag(isJustOpened ? false : wasModified);
 }
 
 bool CTavoWordDoc::OpenFile(const CString& path, OpenMode mode)

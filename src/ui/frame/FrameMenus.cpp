@@ -119,8 +119,7 @@ void CMainFrame::OnRecentFile(UINT commandId)
     const CString path = m_recentFiles[index];
     if (m_doc->SaveModified())
     {
-        m_doc->OpenFile(path);
-        m_doc->ApplyForcedWebLayout();
+        m_doc->ApplyForcedWebLayout(m_doc->OpenFile(path));
     }
     else if (m_view)
     {

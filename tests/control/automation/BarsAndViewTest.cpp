@@ -4,6 +4,7 @@
 #include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/Menu.h"
 #include "resources/ids/CommandIds.h"
@@ -123,4 +124,33 @@ TEST_F(BarsAndViewTest, ForceWebSwitchesOnceAndCountsAsNoChange)
     editor.Set(L"IsForceWeb", false);
     EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
     EXPECT_FALSE(editor.Get<bool>(L"IsForceWeb"));
+}
+
+TEST_F(BarsAndViewTest, ForceWebHoldsAfterTheOpenDialogWhateverItGave)
+{
+    constexpr int kFileNameBox = 1148; // of the common open dialog
+    const CString path = folder.PathOf(L"note.txt");
+    ASSERT_TRUE(WriteFileBytes(path, AsBytes(std::string_view("abc"))));
+    const auto openWithForcedWeb = [&](std::function<void(CWindow)> answer) {
+        editor.Set(L"IsWebMode", false);
+        editor.Type(L"x");
+        editor.GetControl().GetOptions().IsForceWeb = true;
+        ASSERT_FALSE(editor.Get<bool>(L"IsWebMode"));
+        dialogs.Answer(IDNO);
+        dialogs.Expect(std::move(answer));
+        editor.Call<bool>(L"ExecuteMenu", static_cast<int>(ID_FILE_OPEN));
+        EXPECT_TRUE(editor.Get<bool>(L"IsWebMode"));
+        editor.GetControl().GetOptions().IsForceWeb = false;
+    };
+
+    // Cancelled: the text that was not saved is still asked about.
+    openWithForcedWeb([](CWindow dialog) { CDialogWatcher::PressButton(dialog, IDCANCEL); });
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+
+    openWithForcedWeb([&](CWindow dialog) {
+        dialog.SetDlgItemText(kFileNameBox, path);
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    EXPECT_EQ(editor.GetText(), L"abc\r\n");
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
 }
