@@ -38,6 +38,8 @@ DocFileType GetFileTypeFromPath(std::wstring_view pathOrAddress)
         if (EndsWithNoCase(pathOrAddress, known.extension) && (known.countsOverHttp || !isHttp))
             return known.type;
     }
+    // A secure address whose tail names no known type is read as a web page, as a plain one is: the text reader reads
+    // nothing from an address, so taking it as text would open an empty untitled document.
     return isHttp || IsAddressOf(L"https://", pathOrAddress) ? DocFileType::Html : DocFileType::Text;
 }
 

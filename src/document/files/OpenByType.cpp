@@ -46,9 +46,9 @@ using BodyReader = std::function<bool(CDocBody& body, CProgressCtrl* progress)>;
 
 // Each reader gets a body of its own, and the document is touched only by one that has succeeded.
 bool ImportBody(CTavoWordDoc& document, std::initializer_list<BodyReader> readers, DocFlags origin,
-                UINT failureMessageId)
+                UINT failureMessageId, bool showsProgress = true)
 {
-    const CProgressScope progress(document.GetStatusBar(), ProgressKind::ConvertDocument);
+    const CProgressScope progress(showsProgress ? document.GetStatusBar() : nullptr, ProgressKind::ConvertDocument);
     for (const BodyReader& read : readers)
     {
         CDocBody body;
@@ -114,10 +114,13 @@ bool CTavoWordDoc::ReadHwpDocument(const CString& path)
 
 bool CTavoWordDoc::ReadGulDocument(const CString& path)
 {
+    // The reader reports no progress, so no bar is shown that would stand still at nothing.
     const auto read = [&](CDocBody& body, CProgressCtrl*) { return CGulReader::Read(path, body); };
-    return ImportBody(*this, {read}, {}, IDS_CANNOT_READ_GUL);
+    return ImportBody(*this, {read}, {}, IDS_CANNOT_READ_GUL, false);
 }
 
+// The path an importer read is not kept as the master source: only a temporary document reads its master source, and
+// it is opened from the native file, never through an importer.
 void CTavoWordDoc::MergeImportedBody(CDocBody& body)
 {
     ResetContents();
