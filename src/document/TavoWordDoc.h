@@ -289,6 +289,10 @@ public:
     // Ends in its separator.
     const CString& GetBaseUrl() const { return m_baseUrl; }
     UrlService GetSourceService() const { return m_sourceService; }
+    // What the page being read declared as its own base; opening a page forgets the last one.
+    void SetDeclaredBase(const CString& address) { m_declaredBase = address; }
+    // The scheme and host of the declared base, ending in "/"; empty when no page declared one.
+    CString GetDeclaredBaseRoot() const;
     // The host's own servers, as host name endings separated by commas.
     void SetServiceServers(std::wstring_view list);
     bool IsServiceServerAddress(std::wstring_view address) const;
@@ -534,6 +538,7 @@ private:
     CString m_masterSource;
     UrlService m_sourceService{}; // Other
     CString m_baseUrl;
+    CString m_declaredBase;
     std::vector<CString> m_serviceServers;
 
     FtpLocation m_ftpLocation;

@@ -155,3 +155,14 @@ TEST_F(FilesTest, TheBaseAddressIsTheFolderOfAPage)
     for (const auto& [host, listed] : hosts)
         EXPECT_EQ(document.IsServiceServerAddress(host), listed) << ToUtf8(host);
 }
+
+TEST_F(FilesTest, APagesOwnBaseIsKeptAsItsServerRoot)
+{
+    EXPECT_EQ(document.GetDeclaredBaseRoot(), L"");
+    const CString page = folder.Write(L"a.htm", "<html><head><base href=\" https://host.example/a/b/ \"></head>"
+                                                "<body>x</body></html>");
+    ASSERT_TRUE(document.OpenFile(page));
+    EXPECT_EQ(document.GetDeclaredBaseRoot(), L"https://host.example/");
+    ASSERT_TRUE(document.OpenFile(folder.Write(L"b.htm", "<html><body>y</body></html>")));
+    EXPECT_EQ(document.GetDeclaredBaseRoot(), L"");
+}

@@ -78,11 +78,14 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
     if (!MayOpenNamedPath(address.View()))
         return false;
     m_source = address;
-    m_isSourceRemote = IsRemote(url->service);
-    const CString file = m_isSourceRemote ? DownloadPageToTempFile(address) : address;
+    const bool isDownload = IsRemote(url->service);
+    const CString file = isDownload ? DownloadPageToTempFile(address) : address;
     if (file.IsEmpty())
         return false;
-    const CScopeGuard deleteDownload([&file, isDownload = m_isSourceRemote] {
+    m_isSourceRemote = isDownload;
+    // Every fetched copy goes once it is read, whatever the scheme: nothing reads it again, and a page fetched over a
+    // secure connection is not left in the shared temporary folder.
+    const CScopeGuard deleteDownload([&file, isDownload] {
         if (isDownload)
             DeleteFileW(file.c_str());
     });
@@ -91,6 +94,8 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
     if (CSelectFrameDlg frames(m_view, file, m_baseUrl, address); frames.ReadFrameset())
         return frames.DoModal() == IDOK && OpenHtml(frames.GetSelectedPath());
 
+    // A page that declares no base of its own has none, whatever an earlier page declared.
+    m_declaredBase.Empty();
     CHtmlLoader loader;
     const std::unique_ptr<CHtmlDoc> page = loader.LoadFile(*this, file);
     return page && ImportHtmlPage(*page);
@@ -133,6 +138,11 @@ void CTavoWordDoc::WidenWebPageForFrames()
     CRect rect = body->GetRect();
     rect.right += missingWidth;
     body->SetRect(rect);
+}
+
+CString CTavoWordDoc::GetDeclaredBaseRoot() const
+{
+    return GetUrlServerRoot(m_declaredBase);
 }
 
 void CTavoWordDoc::SetBaseUrl(std::wstring_view pathOrAddress)

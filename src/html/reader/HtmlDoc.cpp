@@ -1,6 +1,7 @@
 #include "html/reader/HtmlDoc.h"
 
 #include "document/EditorState.h"
+#include "document/TavoWordDoc.h"
 #include "html/HtmlState.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
@@ -433,6 +434,10 @@ void CHtmlDoc::StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtml
     case Image:
     case Img: OnImage(document, tag, attributes); break;
     case Meta: ReadMeta(attributes); break;
+    case Base:
+        if (const wchar_t* href = attributes.Get(HtmlAttr(Base, L"href")); document && href && *href)
+            document->SetDeclaredBase(Trimmed(std::wstring_view(href), L" \t"));
+        break;
     case Option: OnOptionStart(document, attributes.IsPresent(HtmlAttr(Option, L"selected"))); break;
     case P: StartParagraph(document, attributes); break;
     case Pre:
