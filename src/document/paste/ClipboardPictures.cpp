@@ -82,6 +82,8 @@ CGlobalMemory CopyBitmap(HBITMAP bitmap)
     if (!GetObjectW(bitmap, sizeof description, &description))
         return {};
     const int bitCount = description.bmPlanes * description.bmBitsPixel;
+    // Deeper bitmaps are taken at 24 bits: that keeps every colour of a 16- or 32-bit screen bitmap, whose own layouts
+    // would need colour masks and carry a fourth byte that a screen bitmap leaves undefined.
     const bool hasPalette = bitCount <= 8;
     const CDecodedPicture dib = BitmapToDib(bitmap, hasPalette ? bitCount : kTrueColorBits);
     if (dib && hasPalette && IsValidPackedDib(CGlobalLock(dib.Get()).GetBytes()))

@@ -72,6 +72,7 @@ void ImportClipboardHtml(CTavoWordDoc& document, std::string_view html)
     CCaret& caret = document.GetCaret();
     CHtmlLoader loader;
     const std::unique_ptr<CHtmlDoc> page = loader.LoadClipboardHtml(document, html);
+    // Nothing was pasted, so the history stays: there is nothing to take back, and what came before can still be.
     if (!page)
         return;
 

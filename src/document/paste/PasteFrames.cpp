@@ -19,6 +19,8 @@
 
 namespace
 {
+// A copy pasted exactly over its original could not be seen or picked apart from it, and the paste would look as if
+// it had done nothing; so it is set off by a small step.
 constexpr int kPasteOffsetInMillimetres = 2;
 
 bool BindFrames(CTavoWordDoc& document, CClipboardData& fragment, CPage& page)
@@ -28,7 +30,8 @@ bool BindFrames(CTavoWordDoc& document, CClipboardData& fragment, CPage& page)
     return fragment.RemapFrames(document, *fragment.selectedFrames);
 }
 
-// Forward, or back where that would leave the page; never beyond its near edge.
+// Forward, or back where that would leave the page; never beyond its near edge, so that the step never puts a part of
+// the frame off the page that the forward step was turned back to avoid.
 int ChooseShift(int nearEdge, int farEdge, int pageLength)
 {
     const int step = MillimetresToTwips(kPasteOffsetInMillimetres);
