@@ -471,7 +471,13 @@ private:
     void ShowPasted();
 
     CFrame* GetSelectedFrame();
-    bool ReplaceSection(int frameId, const std::function<void()>& fill);
+    enum class SectionRedraw
+    {
+        AsItFills,
+        WhenWhole
+    };
+    bool ReplaceSection(int frameId, const std::function<void()>& fill,
+                        SectionRedraw redraw = SectionRedraw::AsItFills);
     CFieldRecord* GoToInputField(const CString& name, FieldSelection selection);
 
     void FillPageBackground(CDC& dc, const CDrawContext& context, const CRect& pageRect);

@@ -31,6 +31,8 @@ std::unique_ptr<CClipboardData> ReadSectionData(ByteSpan data)
             records.Skip(kMark.size());
             records.ExchangeValues(version);
         }
+        // The version governs these records only. A document keeps no version of its own once it is read: a save
+        // always writes the current one, so the data's version is not carried beyond this call.
         records.SetVersion(version);
 
         auto fragment = std::make_unique<CClipboardData>();

@@ -1,5 +1,6 @@
 // The text frames that a host finds by id or name, reads and fills.
 
+#include "control/view/TavoView.h"
 #include "control/view/ViewState.h"
 #include "document/LayoutScopes.h"
 #include "document/TavoWordDoc.h"
@@ -304,13 +305,23 @@ bool CTavoWordDoc::DeleteFrameData(int frameId)
 }
 
 // Empties the section, and has `fill` insert at the caret.
-bool CTavoWordDoc::ReplaceSection(int frameId, const std::function<void()>& fill)
+bool CTavoWordDoc::ReplaceSection(int frameId, const std::function<void()>& fill, SectionRedraw redraw)
 {
-    if (!DeleteFrameData(frameId))
-        return false;
-    fill();
+    {
+        // A large section is then drawn once it is whole, not line by line as it fills.
+        const CScopedValue suspended(g_bRedrawSuspended, g_bRedrawSuspended || redraw == SectionRedraw::WhenWhole);
+        if (!DeleteFrameData(frameId))
+            return false;
+        fill();
+    }
     if (CFrame* section = FindSection(*this, frameId))
         RefreshSection(*this, *section);
+    if (redraw == SectionRedraw::WhenWhole && m_view)
+    {
+        m_engine->UpdateScrollExtent();
+        m_view->UpdateScrollBars();
+        m_view->Invalidate();
+    }
     m_caret->Show();
     FocusView();
     return true;
@@ -331,7 +342,8 @@ bool CTavoWordDoc::SetSectionData(int frameId, CStream& file)
     std::optional<CWebLayoutScope> webLayout;
     if (section->GetTableCell() && section->GetTableCell()->IsSplit())
         webLayout.emplace(*this);
-    return ReplaceSection(sectionId, [&] { PasteFragment(*fragment); });
+    return ReplaceSection(
+        sectionId, [&] { PasteFragment(*fragment); }, SectionRedraw::WhenWhole);
 }
 
 bool CTavoWordDoc::SetSectionText(int frameId, const CString& text)
