@@ -147,6 +147,8 @@ CFieldRecord* CTavoWordDoc::GoToInputField(const CString& name, FieldSelection s
 
 bool CTavoWordDoc::CreateField(const CString& name, const CString& directionText, InputFieldOptions options)
 {
+    // A field on a master page is found by name only while the master pages are shown; out of that view the field
+    // members search the body, so the host could never read or fill it again. It is refused rather than lost.
     if (IsMasterPageView())
         return false;
     if (m_caret->IsSelection())
@@ -192,6 +194,7 @@ CString CTavoWordDoc::GetFieldText(const CString& name)
         return {};
     CTextRange selection;
     selection.SetFromCaret(*m_caret);
+    // The whole text, with no cut: a host that reads a field to keep it would otherwise lose what lies past the cut.
     const CString text = selection.GetText();
     return text == kBlankFieldText || text == field->GetDirection() ? CString() : text;
 }
