@@ -74,6 +74,8 @@ void CTavoXCtrl::ExchangeSettings(CPropExchange& exchange)
     exchange.Exchange(L"RecordFileName", options.RecordFileName);
     exchange.Exchange(L"FileName", options.FileName);
     exchange.Exchange(L"IsMenuHook", options.IsMenuHook, true);
+    // The code that was loaded is what a save writes back, so a container that saves the control and loads it again
+    // keeps the language it chose; a control that loaded none writes "none".
     exchange.Exchange(L"ResourceCode", m_loadedResourceCode, kNoResourceCode);
     if (exchange.IsLoading())
         SetResourceLocale(m_loadedResourceCode);
