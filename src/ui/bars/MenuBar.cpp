@@ -132,6 +132,9 @@ void CMenuBar::DropMenu(UINT commandId)
         m_frame.PostMessage(WM_COMMAND, chosen);
 }
 
+// The message goes to the bar that opened the menu. That is the bar of the control the keystroke belongs to, found
+// without asking which control holds the focus: while a menu is open the focus may sit on a window of no control, and
+// with two controls on one page only the one whose bar is tracking may take the message.
 LRESULT CALLBACK CMenuBar::MenuBarHookProc(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == MSGF_MENU && g_trackingBar && g_trackingBar->OnMenuMessage(*reinterpret_cast<const MSG*>(lParam)))
