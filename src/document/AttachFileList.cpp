@@ -21,6 +21,7 @@ int FindBackslashBefore(const CString& path, int end)
 }
 
 // "profiles\user\folder\file" may be shown to the user while it really is "profiles\All Users\folder\file".
+// Only systems with a profile folder for each user are supported, so the shared copy is looked for there alone.
 std::optional<CString> FindInSharedProfile(const CString& path)
 {
     const int folderStart = FindBackslashBefore(path, path.ReverseFind(L'\\'));

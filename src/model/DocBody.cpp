@@ -10,6 +10,8 @@
 void DocHeader::Serialize(CRecordArchive& archive)
 {
     int version = kCurrentFormatVersion;
+    // The second word names a file type. It is not taken on load: opening sets the type from what was opened, and
+    // a failed open resets it, so a stored value would only be overwritten.
     archive.ExchangeValues(version, ReservedBytes{sizeof(std::int32_t)});
     archive.SetVersion(version);
     if (!archive.ExchangeRecord(RecordTag::DocumentHeader, flags, textBoxMargins, pendingPage, lastFrameId,

@@ -69,6 +69,8 @@ bool RunConverter(const CString& workbook, const CString& output, const CString&
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
+    // The converter is named as the program as well as in the command line, so that no other program that Windows
+    // would find first on its search path is started in its place.
     if (!CreateProcessW(converter.c_str(), commandLine.GetBuffer(commandLine.GetLength()), nullptr, nullptr, FALSE,
                         CREATE_UNICODE_ENVIRONMENT, environment.data(), nullptr, &startup, &started))
         return false;

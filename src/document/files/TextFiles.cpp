@@ -78,6 +78,8 @@ private:
         const CellKind kind = cell.GetKind(formats);
         if (kind == CellKind::Anchor)
             WriteObject(m_document.GetActiveFloatingFrames().FindByIdDeep(cell.code));
+        // A note reference is written as the number the page shows, the one sign in plain text that a note belongs
+        // there.
         else if (kind == CellKind::NoteMark)
             m_pending += FormatNoteMark(m_document, cell.code, formats.GetAt(cell.formatIndex).flags);
         else if (!cell.IsText(formats) || cell.code == kOptionalHyphenCode)

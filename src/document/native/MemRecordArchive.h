@@ -21,7 +21,8 @@ public:
 
     bool IsStoring() const override { return m_isStoring; }
     void Write(const void* bytes, size_t count) override;
-    // Throws CArchiveException unless all the bytes are there.
+    // Throws CArchiveException unless all the bytes are there: a short record would otherwise be decoded against
+    // whatever the staging bytes held before, so cut data is refused rather than read as something else.
     size_t Read(void* bytes, size_t count) override;
     void WriteRaw(const void* bytes, size_t count) override { Write(bytes, count); }
     size_t ReadRaw(void* bytes, size_t count) override { return Read(bytes, count); }

@@ -58,6 +58,8 @@ void CTavoWordDoc::FillPageBackground(CDC& dc, const CDrawContext& context, cons
 {
     // Also under a picture, which may be missing or unreadable.
     const COLORREF color = m_backgroundColor == kNoColor ? CEditorOptions::kDefaultPageColor : m_backgroundColor;
+    // Cut to what is being drawn: that bounds the fill for a long page as a fixed limit on its bottom would, and for
+    // any window size.
     dc.FillSolidRect(pageRect & dc.GetClipBox(), color);
     if (m_backgroundPictureId != 0)
         DrawPageBackgroundPicture(dc, context, pageRect);
@@ -91,6 +93,8 @@ bool CTavoWordDoc::SetBackgroundImage(const CString& path, COLORREF color, int p
             return false;
     }
 
+    // The old picture is let go whenever another takes its place, whether it came by path or by id, so that the
+    // document never keeps a use of a picture it no longer shows.
     if (m_backgroundPictureId != pictureId)
         m_pictures->Release(m_backgroundPictureId, PictureUse::Document);
     m_backgroundPictureId = pictureId;

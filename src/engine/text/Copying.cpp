@@ -69,6 +69,8 @@ std::unique_ptr<CClipboardData> CCmdEngine::CopySelection()
     auto fragment = std::make_unique<CClipboardData>();
     fragment->CreateReferenceParts();
     fragment->sourceStamp = doc.GetSerialNumber();
+    // The page the selection lies on is not kept: a paste places the fragment at the caret or on the page in view,
+    // and the stored data has no place for it.
 
     if (!GetSelFrames().IsEmpty() || GetTableEditor().IsCellSelectionMode())
     {
