@@ -90,6 +90,14 @@ void ApplyFill(const CObjectProps& props, CFillStyle& fill)
 
 void ApplyShadow(const CObjectProps& props, const CObjectProps& old, CDrawItem& object)
 {
+    // Of several objects, each keeps a shadow (or its lack) that the user left alone; only a changed colour reaches
+    // the shadows that exist.
+    if (props.shadowDirection == old.shadowDirection)
+    {
+        if (object.FindShadow() && props.shadowColor != old.shadowColor)
+            object.GetShadow().SetColor(props.shadowColor);
+        return;
+    }
     if (props.shadowDirection == ShadowDirection::None)
     {
         object.RemoveShadow();

@@ -71,6 +71,45 @@ TEST_F(PropertiesTest, AFillAndBothDiagonalsAreStoredAndUndoneOneByOne)
         EXPECT_TRUE(!cell.GetDiagonals() || cell.GetDiagonals()->shown.IsEmpty());
 }
 
+TEST_F(PropertiesTest, AFillColourLeavesEachCellItsOwnShadow)
+{
+    InsertTable(1, 3);
+    SelectRow(0);
+    ASSERT_TRUE(tables.SetFillColor(RGB(0, 0, 255)));
+    const auto shadowOf = [](CTableCell& cell) {
+        CObjectProps props;
+        props.ReadFromFrame(cell.GetFrame());
+        return props.shadowDirection;
+    };
+    const auto giveShadow = [](CTableCell& cell, ShadowDirection direction) {
+        CObjectProps props;
+        props.ReadFromFrame(cell.GetFrame());
+        props.shadowDirection = direction;
+        props.shadowColor = RGB(128, 128, 128);
+        EXPECT_EQ(props.ApplyToFrame(cell.GetFrame(), nullptr), nullptr);
+    };
+    giveShadow(Cell(0, 0), ShadowDirection::DownRight);
+    giveShadow(Cell(0, 2), ShadowDirection::UpRight);
+    ASSERT_EQ(shadowOf(Cell(0, 0)), ShadowDirection::DownRight);
+
+    SelectRow(0);
+    const std::optional<CObjectProps> old = tables.GetFillProps();
+    ASSERT_TRUE(old);
+    CObjectProps edited;
+    edited.CopyFrom(*old);
+    edited.fillColor = kRed;
+    ASSERT_TRUE(tables.ApplyFill(edited, *old));
+
+    const ShadowDirection expected[] = {ShadowDirection::DownRight, ShadowDirection::None, ShadowDirection::UpRight};
+    for (int column = 0; column < 3; ++column)
+    {
+        CObjectProps now;
+        now.ReadFromFrame(Cell(0, column).GetFrame());
+        EXPECT_EQ(now.fillColor, kRed) << column;
+        EXPECT_EQ(now.shadowDirection, expected[column]) << column;
+    }
+}
+
 TEST_F(PropertiesTest, DeletingTheOnlyRowDeletesTheTable)
 {
     CTable& table = InsertTable(1, 3);

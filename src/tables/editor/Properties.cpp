@@ -297,11 +297,13 @@ std::optional<CObjectProps> CTableEditor::GetFillProps() const
     return props;
 }
 
+// The old values are the first cell's, as the dialog showed them: each cell takes only what the user changed there,
+// and keeps its own line, shadow and picture otherwise.
 bool CTableEditor::ApplyFill(const CObjectProps& edited, const CObjectProps& old)
 {
     return ChangeSelectedCells(*this, [&] {
         for (const CTableCell* cell : GetSelectedCells())
-            FillCell(m_doc, *cell, edited, edited.IsEqual(old) ? &old : nullptr);
+            FillCell(m_doc, *cell, edited, &old);
     });
 }
 
