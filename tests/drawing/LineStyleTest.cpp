@@ -124,6 +124,26 @@ TEST(LineStyleTest, StoredValuesOutOfRangeAreLimited)
     EXPECT_THROW(Load(style, FromHex("2D000000 FFFFFF7F 0A000000")), CArchiveException);
 }
 
+// A record without the arrowhead flag leaves the heads as they were; one that has the flag clear removes them.
+TEST(LineStyleTest, AShortRecordKeepsTheArrowheads)
+{
+    const std::pair<const char*, bool> cases[] = {{"2D000000 0C000000 0A000000 02000000 00000000", true},
+                                                  {"2D000000 0D000000 0A000000 02000000 00000000 00", false}};
+    for (const auto& [record, kept] : cases)
+    {
+        CLineStyle style;
+        ASSERT_TRUE(style.SetArrows(ArrowType::Oval, ArrowType::Triangle));
+        Load(style, FromHex(record));
+        EXPECT_EQ(style.GetWidth(), 10) << record;
+        EXPECT_EQ(style.GetLineType(), LineType::Dash) << record;
+        EXPECT_EQ(style.HasArrows(), kept) << record;
+        if (kept)
+        {
+            EXPECT_EQ(style.GetEndArrow(), ArrowType::Triangle);
+        }
+    }
+}
+
 // Ellipses millions of pixels across, as extreme adjust values and zooms give, still reach the device where they cross
 // it.
 TEST(LineStyleTest, HugeCurvesAreDrawnWhereTheyCrossTheDevice)

@@ -131,6 +131,38 @@ TEST_F(RenderTest, ParagraphBordersDrawTheirShadowAndOnlyTheSidesTheyHave)
     EXPECT_EQ(count(CRect(ruledBox.left, ruledBox.bottom - 2, ruledBox.right, ruledBox.bottom + 3), isBlue), 0);
 }
 
+// A stored style of "none" draws solid, as the Borders dialog shows it; a style past the known ones draws no ink.
+TEST_F(RenderTest, ABorderStyleOutsideTheLineTypesIsDrawnAsItsNearestType)
+{
+    const struct
+    {
+        std::uint8_t style;
+        bool inked;
+    } cases[] = {{0, true}, {1, true}, {10, false}, {200, false}};
+    for (const auto& [style, inked] : cases)
+    {
+        doc.SetText(L"가나다\n");
+        CParaFormat ruled;
+        ruled.borderSides = BorderSide::Top;
+        ruled.borderColor = RGB(0, 0, 255);
+        ruled.borderStyle = style;
+        doc.SetFormat(doc.Line(0), ruled);
+        doc.LayOut();
+
+        CClientDC screen;
+        const CDecodedPicture picture = doc.Page(1).RenderToDib(doc, screen, 100);
+        const CDib dib(picture.Get());
+        ASSERT_TRUE(dib);
+        const CFrame& body = *doc.Page(1).GetBodyFrames().GetHead();
+        const CRect twips = *GetLineDrawRect(doc, body, doc.Line(0));
+        const int x = twips.CenterPoint().x * 96 / 1440;
+        int blue = 0;
+        for (int y = twips.top * 96 / 1440 - 2; y < twips.top * 96 / 1440 + 3; ++y)
+            blue += IsColour(dib.GetColour(x, y), 0, 0, 255) ? 1 : 0;
+        EXPECT_EQ(blue > 0, inked) << int{style};
+    }
+}
+
 using HostedRenderTest = CEditorTest;
 
 // The view of a control shows the paper's edge and the corners of the text area; a picture of the page does not.

@@ -130,10 +130,12 @@ std::vector<NestedStroke> GetNestedStrokes(LineType type, int width)
     }
 }
 
+// A border or rule always shows a line: a stored "none" paints solid, as the dialogs show it, and a type past the
+// known ones paints as the invisible one.
 CLineStyle MakeDeviceStyle(LineType type, int width, COLORREF color)
 {
     CLineStyle style;
-    style.SetLineType(type);
+    style.SetLineType(std::clamp(type, LineType::Solid, LineType::Invisible));
     style.SetWidth(width);
     style.SetColor(color);
     style.SetDeviceWidthMode(true);

@@ -42,13 +42,19 @@ bool CLineStyle::SerializeRecord(CRecordArchive& archive)
     // No line is wider than a page; the limit keeps the painters' sums in range.
     constexpr int kMaxStoredWidth = 22 * kTwipsPerInch;
 
+    // A shorter record predates the arrowheads: the current ones stay, and no arrowhead record follows.
+    constexpr int kLengthWithArrowFlag = sizeof m_width + sizeof m_type + sizeof m_color + sizeof(bool);
+
     bool hasArrows = archive.IsStoring() && HasArrows();
-    if (!archive.ExchangeRecord(RecordTag::LineStyle, m_width, m_type, m_color, hasArrows))
+    const int length = archive.ExchangeRecordLength(RecordTag::LineStyle, m_width, m_type, m_color, hasArrows);
+    if (length <= 0)
         return false;
     if (archive.IsLoading())
     {
         m_width = std::clamp(m_width, 0, kMaxStoredWidth);
         m_type = std::clamp(m_type, LineType::None, LineType::Invisible);
+        if (length < kLengthWithArrowFlag)
+            return true;
         m_arrows.reset();
     }
     return !hasArrows || CreateArrowHead().SerializeRecord(archive);
