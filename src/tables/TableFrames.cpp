@@ -103,6 +103,11 @@ void InvalidateExtentFrom(CTavoWordDoc& doc, CTable& table, int top)
         InvalidatePageRect(doc, *page, area);
     SetTableExtent(table);
 }
+// New tables and cells lay their text in the direction chosen for new boxes, unless they copy another frame.
+TextDirection GetNewFrameDirection(const CTavoWordDoc& doc)
+{
+    return static_cast<TextDirection>(doc.GetFlags().GetField(DF_TEXT_DIRECTION));
+}
 } // namespace
 
 std::unique_ptr<CFrame> CreateTableFrame(CTavoWordDoc& doc, CPage* page, const CFrame* model, int tableId, CRect rect,
@@ -117,6 +122,7 @@ std::unique_ptr<CFrame> CreateTableFrame(CTavoWordDoc& doc, CPage* page, const C
     auto frame = std::make_unique<CFrame>(CFrameType::Table, doc.NewFrameId());
     frame->SetOwner(page, Propagate::None);
     frame->SetWrapMode(GetDefaultWrapMode(doc));
+    frame->SetDirection(GetNewFrameDirection(doc));
     if (model)
     {
         frame->SetDirection(model->GetDirection());
@@ -182,6 +188,7 @@ std::unique_ptr<CFrame> CreateCellFrame(CTavoWordDoc& doc, CPage* page, const CR
     auto frame = std::make_unique<CFrame>(CFrameType::TableCell, doc.NewFrameId());
     frame->SetOwner(page, Propagate::None);
     frame->SetRect(rect.Normalized());
+    frame->SetDirection(GetNewFrameDirection(doc));
     frame->SetVerticalAlign(format.centerVertically ? VerticalAlign::Center : VerticalAlign::Top);
     frame->SetWrapMode(GetDefaultWrapMode(doc));
     frame->SetMargins(doc.GetTextBoxMargins());

@@ -2,6 +2,8 @@
 #include "document/EditorOptions.h"
 #include "framework/core/Handle.h"
 #include "framework/core/ScopeGuard.h"
+#include "model/DocFlags.h"
+#include "model/page/PageArray.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -313,4 +315,22 @@ TEST_F(WholeTablesTest, ConvertingTheLastParagraphEndKeepsOneBehindTheTableThrou
     editor.Press('Y', Modifier::Ctrl);
     EXPECT_NE(FindTable(id), nullptr);
     EXPECT_EQ(GetBodyText(), L"a,b\nc,d\n");
+}
+
+// With vertical text chosen for new boxes, a drawn table and every one of its cells lay their text vertically.
+TEST_F(WholeTablesTest, ANewTableTakesTheDirectionOfNewBoxesIntoItsCells)
+{
+    doc.GetFlags().SetField(DF_TEXT_DIRECTION, static_cast<int>(TextDirection::Vertical));
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    const std::unique_ptr<CFrame> drawn =
+        tables.CreateFloatingTable(page, tables.NewTableId(), CRect(1000, 1000, 4000, 3000), {2, 2});
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetDirection(), TextDirection::Vertical);
+    int cells = 0;
+    for (const CTableCell& cell : drawn->GetTable()->Cells())
+    {
+        EXPECT_EQ(cell.GetFrame().GetDirection(), TextDirection::Vertical);
+        ++cells;
+    }
+    EXPECT_EQ(cells, 4);
 }
