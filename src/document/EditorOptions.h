@@ -89,6 +89,7 @@ struct EditorSettings
         int defaultCellLineWidth = 5;
         int minimumCellLineWidth = 0;
         bool autoTableEquation = false;
+        bool caretFormatInNewTables = true; // an inline table's cells start with the formats at the caret
     } table;
 
     struct Field

@@ -1,7 +1,10 @@
 #include "TableFixture.h"
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
+#include "document/EditorOptions.h"
+#include "framework/core/ScopeGuard.h"
 #include "model/Units.h"
+#include "model/format/ParaFormat.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -87,5 +90,35 @@ TEST_F(RowHeightTest, EnterMakesTheWholeRowHigherAndBackspaceTakesItBack)
     EXPECT_EQ(Cell(0, 1).GetHeight(), height);
     EXPECT_EQ(Cell(1, 0).GetTop(), below);
     EXPECT_EQ(CellText(0, 0), L"a\n");
+}
+} // namespace
+
+namespace
+{
+// The option decides whether an inline table's cells start with the caret paragraph's format or the document's.
+class TableFormatTest : public CTableTest
+{
+protected:
+    int GetFirstCellSpaceBefore(bool takesCaretFormat)
+    {
+        const CScopedValue option(GetEditorOptions().table.caretFormatInNewTables, takesCaretFormat);
+        CParaFormat spaced = doc.GetParaFormats().GetDefault();
+        spaced.spaceBefore = kSpaceBefore;
+        caret.GetLine()->SetParaFormatIndex(doc.GetParaFormats().FindOrAdd(spaced));
+        const CTable& table = InsertTable(1, 2);
+        return doc.GetParaFormats().GetAt(table.GetFirstCell()->GetLines().GetHead()->GetParaFormatIndex()).spaceBefore;
+    }
+
+    static constexpr int kSpaceBefore = 300;
+};
+
+TEST_F(TableFormatTest, CellsTakeTheCaretParagraphFormatWhileTheOptionIsOn)
+{
+    EXPECT_EQ(GetFirstCellSpaceBefore(true), kSpaceBefore);
+}
+
+TEST_F(TableFormatTest, CellsTakeTheDocumentsParagraphFormatWhileTheOptionIsOff)
+{
+    EXPECT_EQ(GetFirstCellSpaceBefore(false), doc.GetParaFormats().GetDefault().spaceBefore);
 }
 } // namespace

@@ -205,15 +205,18 @@ bool CTableEditor::InsertInlineTable(const NewTableSettings& settings)
         return false;
     SkipFieldMarkerBefore(insertion.anchor);
 
-    // The cells start with the formats of the text around them.
+    // Unless the option is off, the cells start with the formats of the text around them, not the document's.
     CCharFormatTable& charFormats = m_doc.GetCharFormats();
     CParaFormatTable& paraFormats = m_doc.GetParaFormats();
     const CScopeGuard restoreDefaults([&, font = charFormats.GetDefault(), paragraph = paraFormats.GetDefault()] {
         charFormats.SetDefault(font);
         paraFormats.SetDefault(paragraph);
     });
-    charFormats.SetDefault(MakeCharCell(0, caret.GetFormatIndex(), CellKind::Character).GetFormat());
-    paraFormats.SetDefault(paraFormats.GetAt(insertion.anchor.line->GetParaFormatIndex()));
+    if (GetEditorOptions().table.caretFormatInNewTables)
+    {
+        charFormats.SetDefault(MakeCharCell(0, caret.GetFormatIndex(), CellKind::Character).GetFormat());
+        paraFormats.SetDefault(paraFormats.GetAt(insertion.anchor.line->GetParaFormatIndex()));
+    }
 
     caret.HideSelection();
     CFrame* frame = InsertTable(insertion);
