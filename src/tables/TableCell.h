@@ -146,7 +146,9 @@ public:
     // Takes the other's set height, flags, borders and diagonals.
     void CopyAttributes(const CTableCell& source);
     void CopyFrameSettings(const CTableCell& source, Flags<CellFrameItem> items);
-    // Makes this a whole, empty cell with a new frame that looks like the source and lies where it does.
+    // Makes this a whole, empty cell with a new frame that looks like the source and lies where it does. The split
+    // state is not copied: callers work on joined tables, or copy a new row from the bottom cells of a table's last
+    // part, which may be last pieces, and a new cell is never a piece of anything.
     void CopyFrom(CTavoWordDoc& doc, const CTableCell& source);
 
     // Whether the text is no more than one paragraph end.

@@ -330,6 +330,7 @@ void CTableEditor::InvertSelectedCells(CDC& dc, const std::unordered_set<const C
 {
     if (!m_table || cells.empty() || g_bRedrawSuspended)
         return;
+    // Each rectangle is inverted once, straight on the device: no path is opened, as none would take InvertRect.
     for (const CRect& rect : GetVisibleRects(m_doc, *m_table, cells, 0))
         dc.InvertRect(rect);
 }

@@ -192,6 +192,8 @@ void CTableEditor::AddChangedCell(CTableCell& cell)
 void CTableEditor::UpdateChangedCells(TableRelayout relayout)
 {
     std::vector<std::pair<CTable*, std::vector<CTableCell*>>> parts;
+    // A cell that has left its table since it was listed (removed cells are nulled) is passed over, and the list is
+    // emptied all the same: a stale entry must not stop the cells listed after it, nor stay for the next update.
     for (CTableCell* cell : std::exchange(m_changedCells, {}))
     {
         if (!GetTableFrameOfCell(cell))
@@ -216,6 +218,8 @@ void CTableEditor::UpdateChangedCells(TableRelayout relayout)
         RelayoutAllParts(*parts.front().first);
 }
 
+// Cells listed earlier and not yet updated are updated with this one rather than dropped, so that none is left
+// unplaced.
 void CTableEditor::UpdateCell(CTableCell& cell, TableRelayout relayout)
 {
     AddChangedCell(cell);

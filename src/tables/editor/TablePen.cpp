@@ -127,6 +127,8 @@ void MoveTextBelow(CTableEdit& edit, CTableCell& upper, CTableCell& lower, int c
         lower.GetLines().AddTail(line.Unlink())->MarkForLayout();
     lower.GetLines().GetHead()->SetFlag(LineFlag::ParagraphStart);
 
+    // Every paragraph of a cell ends with its own mark, also one whose text ends with a field's closing marker: a
+    // line flagged as a paragraph's end without the mark would leave the field's text open to the next paragraph.
     if (const CCharCell* end = last->GetLastCell(); !end || !end->IsParagraphEnd())
         last->GetCells().AppendCell(MakeCharCell(kParagraphEndCode, end ? end->formatIndex : 0, CellKind::Character));
     last->SetFlag(LineFlag::ParagraphEnd | LineFlag::NeedsLayout);
@@ -197,6 +199,8 @@ void EraseLine(CTableEdit& edit, std::span<const TouchedCell> touched, const Str
 void ApplyDiagonal(CTableCell& cell, const CTablePenStroke& stroke)
 {
     const Diagonal which = stroke.kind == StrokeKind::DownDiagonal ? Diagonal::Down : Diagonal::Up;
+    // Erasing one of two diagonals resets only that one: the other keeps the colour, type and width the user gave
+    // it, since the stroke did not touch it.
     CCellDiagonals diagonals = cell.GetDiagonals().value_or(CCellDiagonals());
     diagonals[which] = stroke.IsEraser() ? CCellBorder() : GetTablePenLine();
     diagonals.shown.Set(which, !stroke.IsEraser());
