@@ -119,7 +119,9 @@ public:
     int FindBreakY(CTavoWordDoc& doc, int limit, int topLimit) const;
     // After rows of two parts came together: merges the continuation pieces of the row where they meet into their
     // earlier pieces, which are returned. The row is deleted when nothing else is in it.
-    std::vector<CTableCell*> JoinSplitCells(CTavoWordDoc& doc, CTableRow& seam);
+    // The parts of tables nested in the joined cells are joined too; their rows are fitted to their text only when
+    // asked.
+    std::vector<CTableCell*> JoinSplitCells(CTavoWordDoc& doc, CTableRow& seam, bool fitNestedRows = true);
 
     // ---- Pen and eraser
 

@@ -133,6 +133,32 @@ TEST_F(PageBreakTest, TheQuietJoinKeepsTheHeightThatThePiecesHadTogether)
     ExpectCellsTileThePart(Table());
 }
 
+// So does a table nested in a cut cell, whose rows the quiet join does not fit to their text either.
+TEST_F(PageBreakTest, TheQuietJoinKeepsTheHeightOfANestedTablesPieces)
+{
+    CTable& outer = InsertTable(3, 2);
+    const int outerId = outer.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*outer.GetRowAt(2)->GetFirstCell()));
+    const int nestedId = InsertTable(1, 1).GetId();
+    editor.Type(Lines(kLines).c_str());
+    const auto partsOf = [&](int id) { return GetTableParts(doc, *FindTableFrameById(doc, id)->GetTable()); };
+    ASSERT_GE(partsOf(nestedId).size(), 3U);
+    CTableCell& nestedFirst = *partsOf(nestedId).front()->GetFirstCell();
+    int together = 0;
+    for (const CTableCell* piece : GetCellPieces(doc, nestedFirst))
+        together += piece->GetHeight();
+    const std::optional<int> needed = MeasureCellHeight(doc, nestedFirst);
+    ASSERT_TRUE(needed);
+    ASSERT_NE(*needed, together);
+    const CaretMode mode = caret.GetMode();
+
+    ASSERT_TRUE(JoinTablePartsQuiet(doc, *partsOf(outerId).front()));
+    ASSERT_EQ(partsOf(outerId).size(), 1U);
+    ASSERT_EQ(partsOf(nestedId).size(), 1U);
+    EXPECT_EQ(nestedFirst.GetHeight(), together);
+    EXPECT_EQ(caret.GetMode(), mode);
+}
+
 TEST_F(PageBreakTest, TheEditorsJoinKeepsTheCaretModeAndDropsCellsWithoutWidth)
 {
     CTableCell& first = BreakOverThreePages();

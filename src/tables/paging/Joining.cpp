@@ -1,6 +1,7 @@
 // Bringing the rows of a later part back to an earlier one.
 
 #include "document/TavoWordDoc.h"
+#include "engine/caret/Caret.h"
 #include "layout/flow/Relayout.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/frame/Frame.h"
@@ -25,7 +26,7 @@ CTableCell* FindPieceAbove(const CTableRow& seam, int key)
 }
 
 // Moves all rows to the end of the part, and returns the cells that took in a piece.
-std::vector<CTableCell*> TakeRows(CTavoWordDoc& doc, CTable& part, CTable& nextPart)
+std::vector<CTableCell*> TakeRows(CTavoWordDoc& doc, CTable& part, CTable& nextPart, bool fitNestedRows = true)
 {
     nextPart.RemoveEmptyRows();
     CTableRow* seam = nextPart.GetFirstRow();
@@ -38,7 +39,7 @@ std::vector<CTableCell*> TakeRows(CTavoWordDoc& doc, CTable& part, CTable& nextP
     part.InsertRows(nextPart.SetFirstRow({}), nullptr);
     part.SetFrameBottom(own.bottom + next.bottom - top);
     nextPart.SetFrameBottom(next.top);
-    return part.JoinSplitCells(doc, *seam);
+    return part.JoinSplitCells(doc, *seam, fitNestedRows);
 }
 
 void RemovePart(CTavoWordDoc& doc, CTable& removed, CTable& kept)
@@ -86,7 +87,7 @@ void DropEmptyPieces(CTavoWordDoc& doc, const CTable& part)
 }
 } // namespace
 
-std::vector<CTableCell*> CTable::JoinSplitCells(CTavoWordDoc& doc, CTableRow& seam)
+std::vector<CTableCell*> CTable::JoinSplitCells(CTavoWordDoc& doc, CTableRow& seam, bool fitNestedRows)
 {
     std::vector<CTableCell*> joined;
     for (CTableCell* piece : seam.CollectSplitPieces())
@@ -101,7 +102,7 @@ std::vector<CTableCell*> CTable::JoinSplitCells(CTavoWordDoc& doc, CTableRow& se
     if (seam.IsEmpty())
         UnlinkRow(seam);
     for (const CTableCell* cell : joined)
-        JoinNestedTableParts(doc, cell->GetFrame());
+        JoinNestedTableParts(doc, cell->GetFrame(), fitNestedRows);
     return joined;
 }
 
@@ -112,7 +113,9 @@ int AppendRowsFromPart(CTavoWordDoc& doc, CTable& part, CTable& nextPart)
     return part.GetFrameRect().Height() - oldHeight;
 }
 
-bool JoinNestedTableParts(CTavoWordDoc& doc, CFrame& textFrame)
+// Without fitting, the joined cells are laid again and keep the height their pieces had together. The nested parts
+// are joined even then, so that a cell never holds two parts of one table.
+bool JoinNestedTableParts(CTavoWordDoc& doc, CFrame& textFrame, bool fitRows)
 {
     bool joined = false;
     CTable* previous = nullptr;
@@ -120,7 +123,19 @@ bool JoinNestedTableParts(CTavoWordDoc& doc, CFrame& textFrame)
     {
         if (previous && GetNextTablePart(doc, *previous) == table)
         {
-            JoinParts(doc, *previous, *table);
+            if (fitRows)
+            {
+                JoinParts(doc, *previous, *table);
+            }
+            else
+            {
+                for (CTableCell* cell : TakeRows(doc, *previous, *table, false))
+                {
+                    ReflowFrameLines(doc, cell->GetFrame());
+                    RealignCell(doc, cell->GetFrame());
+                }
+                RemovePart(doc, *table, *previous);
+            }
             joined = true;
         }
         else
@@ -183,7 +198,7 @@ bool JoinPartRange(CTavoWordDoc& doc, CTable& first, CTable* last, JoinedCellFit
     std::vector<CTableCell*> joined;
     for (CTable* next : std::span(begin + 1, end + 1))
     {
-        for (CTableCell* cell : TakeRows(doc, first, *next))
+        for (CTableCell* cell : TakeRows(doc, first, *next, fit == JoinedCellFit::ToText))
         {
             if (std::ranges::find(joined, cell) == joined.end())
                 joined.push_back(cell);
@@ -209,7 +224,12 @@ bool JoinPartRange(CTavoWordDoc& doc, CTable& first, CTable* last, JoinedCellFit
 
 bool JoinTablePartsQuiet(CTavoWordDoc& doc, CTable& first, CTable* last)
 {
-    return JoinPartRange(doc, first, last, JoinedCellFit::None);
+    // Moving the pieces' lines may move the caret between cells; its mode stays what it was.
+    CCaret& caret = doc.GetCaret();
+    const CaretMode mode = caret.GetMode();
+    const bool joined = JoinPartRange(doc, first, last, JoinedCellFit::None);
+    caret.SetMode(mode);
+    return joined;
 }
 
 bool JoinTablePartsAndFit(CTavoWordDoc& doc, CTable& first, CTable* last)

@@ -56,7 +56,7 @@ CRect GetStackedRect(CTavoWordDoc& doc, CTableCell& cell);
 CSize GetStackedSize(CTavoWordDoc& doc, CTable& part);
 
 // Joins the parts of each table that follow one another in the frame's own lines; true when there were any.
-bool JoinNestedTableParts(CTavoWordDoc& doc, CFrame& textFrame);
+bool JoinNestedTableParts(CTavoWordDoc& doc, CFrame& textFrame, bool fitRows = true);
 // Makes the parts from `first` to `last` (null: the table's last) one, without telling the table editor. The joined
 // cells are laid again; the rows keep the heights of the pieces, for the next pagination to break again.
 bool JoinTablePartsQuiet(CTavoWordDoc& doc, CTable& first, CTable* last = nullptr);
