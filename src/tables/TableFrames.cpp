@@ -86,6 +86,8 @@ void KeepCaretOnItsCell(CCaret& caret, const CLine& line, int removedIndex)
         caret.SetAnchorOffset(caret.GetAnchorOffset() - 1);
 }
 
+// A table's shape is always a rectangle, whose shadow is the same rectangle moved by the offset: the union covers it
+// for every kind of shape the fill may have.
 CRect GetRepaintArea(const CTable& table)
 {
     const CRect& rect = table.GetFrameRect();
@@ -422,6 +424,8 @@ std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell, CLine*
     const CTable* table = cell.GetTable();
     const bool floatsOutOfRange =
         IsFloatingTable(table).value_or(false) && table->GetFrameRect().bottom >= kMeasuringHeight;
+    // Measuring lays the text in a cell made kMeasuringHeight tall; a cell whose bottom would then pass the range of
+    // a coordinate is not measured, rather than laid out at an overflowed position.
     if (cell.GetHeight() >= kMeasuringHeight || cell.GetTop() > INT_MAX - kMeasuringHeight || floatsOutOfRange)
         return std::nullopt;
 
@@ -439,6 +443,8 @@ std::optional<int> MeasureCellHeight(CTavoWordDoc& doc, CTableCell& cell, CLine*
     // Vertical text runs along the height, and so takes whatever the cell has.
     if (frame.IsVertical())
         height = std::max(height, cell.GetHeight());
+    // A whole cell never gets less than its set height, so every caller has the height the cell will take; a
+    // piece takes what its text needs, since its set height belongs to the cell across all pieces.
     return cell.IsSplit() ? height : std::max(height, cell.GetSetHeight());
 }
 

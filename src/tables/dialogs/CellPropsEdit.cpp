@@ -52,6 +52,8 @@ void CCellPropsEdit::SetBorder(CellEdge edge, bool on)
     m_props.states[edge] = on ? BorderState::On : BorderState::Off;
     m_whichBorders |= edge;
     m_preset = BorderPreset::Custom;
+    // Any border the user chose, a preset's too, ends the untouched state: a fill chosen afterwards must not put
+    // All's borders over the Box or Inside just picked.
     m_untouched = false;
 }
 

@@ -16,6 +16,8 @@ void CTableToTextDlg::DoDataExchange(CDataExchange& dx)
     DDX_CBIndex(dx, IDC_TABLE_SEPARATOR, m_separator);
 }
 
+// The items come from the string table, where each language has its texts once; the two dialogs that list the
+// separators share them rather than repeat them in each dialog layout.
 void FillSeparatorList(CWindow dialog)
 {
     for (UINT id = IDS_SEPARATOR_TABS; id <= IDS_SEPARATOR_BRACKETS; ++id)

@@ -106,7 +106,10 @@ int GetRoomRightOfTable(CTavoWordDoc& doc, const CTable& part)
     return std::max<int>(0, limit - part.GetFrameRect().right);
 }
 
-// Nothing when the border cannot be moved in that way.
+// Nothing when the border cannot be moved in that way. A Shift move (the cells right of the border travel with it)
+// has no meaning for a border inside the selection or between a pair of cells, where only the two sides of the
+// border change, and none at the table's right edge unless the whole line moves: such a press starts no drag
+// rather than a drag of another kind than the one asked for.
 std::optional<Leeway> GetColumnLeeway(const CTableEditor& editor, const CTableCell& cell, BorderMove move)
 {
     const CTable& part = *cell.GetTable();
@@ -465,6 +468,8 @@ int CTableEditor::SetCellWidth(CTableCell& cell, int width, CellWidthFit fit)
         }
     }
     width = fit == CellWidthFit::Content ? content : std::max(width, content);
+    // No cell on either side of the boundary is left narrower than a drag may make it, whatever width was asked;
+    // the width reached is returned, and every fit lays the moved cells again, since their lines change with width.
     const int change = std::clamp(width - own.Width(), leeway.left, leeway.right);
     if (change == 0)
         return 0;
@@ -493,6 +498,7 @@ void CTableEditor::ResizeCellWidth(CTableCell& cell, int width)
 {
     if (width == cell.GetWidth() || !SyncToCaretCell(cell.GetFrame()))
         return;
+    // Limited as a drag is, so that no cell of the line gets a width below the least one.
     const int change = std::max(std::max(width, GetMinContentWidth(cell, width)) - cell.GetWidth(),
                                 GetBorderDragMin(*this, cell, BorderScope::Shift));
     const CTableCell& first = GetFirstCellPiece(m_doc, cell);

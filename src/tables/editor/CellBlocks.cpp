@@ -77,6 +77,9 @@ private:
 };
 
 // Closes the gaps in a block of copied cells, by stretching cells where that is natural and with empty cells elsewhere.
+// After the corners and the stretches, every free field is filled from the coverage, which closes a gap of any shape
+// rather than only those that a fixed list of cases foresees. The fillers stand where nothing was selected, and all
+// take the look of the block's first cell, so that they look alike whichever cell they happen to border.
 void MakeRectangular(CTavoWordDoc& doc, CTable& block, const CRect& bounds)
 {
     CCoverage coverage(block);
@@ -201,6 +204,8 @@ std::unique_ptr<CTable> CTableEditor::BuildTableFromSelection(CRect& bounds, CCl
     const CSize toPage = first.GetFrameRect().TopLeft() - CPoint(0, selected->top);
     bounds = *selected + toPage;
 
+    // The cells are read from the stacked parts where they lie: copying joins nothing, so the document, its pages and
+    // its undo history stay as they were.
     auto block = std::make_unique<CTable>();
     block->SetId(kCopiedTableId);
     block->SetExtent(bounds);

@@ -34,7 +34,9 @@ std::vector<int> GetSelectedRowLines(const CTableEditor& editor, const CellRows&
     return {std::ranges::lower_bound(tops, first), std::min(std::ranges::upper_bound(tops, last) + 1, tops.end())};
 }
 
-// Several whole rows of different heights, into and out of which no cell reaches.
+// Several whole rows of different heights, into and out of which no cell reaches. Both Distribute and the sizing to
+// the largest or smallest set row heights only under this test: a row height set through part of a row, or through
+// a cell that reaches beyond the selection, would also resize cells that were not selected and break the rows apart.
 bool CanDistributeRows(const CTableEditor& editor, const CellRows& rows)
 {
     if (rows.size() < 2)
@@ -79,7 +81,8 @@ bool AreAdjacent(const std::vector<CTableCell*>& cells)
     return SumWidths(cells) == cells.back()->GetRight() - cells.front()->GetLeft();
 }
 
-// With cells that span rows, all rows must have the columns of the first.
+// With cells that span rows, all rows must have the columns of the first. The cells of each row must also lie side
+// by side: equal widths for cells with an unselected cell between them would move that cell as well.
 bool CanDistributeColumns(const CellRows& rows, bool spanning)
 {
     if (!spanning)
@@ -90,7 +93,8 @@ bool CanDistributeColumns(const CellRows& rows, bool spanning)
     return rows.size() > 1 && AreAdjacent(rows.front()) && std::ranges::all_of(rows, fits);
 }
 
-// Every row of the table has as many cells in the selected band as the first selected row, and they fill it.
+// Every row of the table has as many cells in the selected band as the first selected row, and they fill it: the
+// columns are resized through the whole table, and a row that does not divide the band alike would be torn.
 bool CanSizeColumns(const CTableEditor& editor, const CellRows& rows)
 {
     const CRect band = *editor.GetSelectedBounds();

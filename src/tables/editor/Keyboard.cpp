@@ -131,7 +131,8 @@ bool IsLastCell(const CTableEditor& editor, CTableCell& cell)
     return !next;
 }
 
-// In a protected frame, which does not grow, the new row must fit.
+// In a protected frame, which does not grow, the new row must fit. The room is checked for the height that the new
+// row really gets, that of the caret row's lowest cell, not for the last cell's, which may span several rows.
 bool CanAppendRow(CTavoWordDoc& doc, const CTable& part, int rowHeight)
 {
     if (!part.IsInline())

@@ -4,6 +4,7 @@
 #include "drawing/shape/Shape.h"
 #include "editsvc/undo/UndoManager.h"
 #include "editsvc/undo/records/TableRecords.h"
+#include "framework/window/WinApp.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
@@ -320,6 +321,7 @@ bool CTableEditor::SetFillColor(COLORREF color)
 
 bool CTableEditor::SetBorderAttribute(BorderAttribute attribute, const CCellBorder& value)
 {
+    const CWaitCursor wait;
     return m_cellSelectionMode && ApplyCellPropsWithUndo(GetPropsForAllBorders(value, attribute));
 }
 

@@ -232,6 +232,8 @@ bool CTableEditor::DeleteCells(CellDeletion what)
         DeleteSelectedRows(edit, band);
     else
         DeleteSelectedColumns(edit, band);
+    // The caret goes to the cell that took the deleted band's place, so that typing goes on in the table rather than
+    // nowhere.
     CTableCell* nearest = FindNearestCell(edit.GetTable(), band.TopLeft());
     edit.Commit();
     if (nearest)
@@ -239,6 +241,9 @@ bool CTableEditor::DeleteCells(CellDeletion what)
     return true;
 }
 
+// The band is closed by moving the edges below it up (or those right of it left). A merged cell that reaches out of
+// the band loses only the part inside it and keeps its text, which also lies in rows that were not chosen; a cell
+// left without height (or width) is removed.
 void CTableEditor::DeleteSelectedRows(CTableEdit& edit, const CRect& band)
 {
     edit.MapRowLines(CloseBand(band.top, band.bottom));
@@ -290,6 +295,7 @@ bool CTableEditor::DeleteTable()
     return true;
 }
 
+// A single cell has nothing to merge with: the command does nothing and says so.
 bool CTableEditor::MergeCells()
 {
     if (m_selection.size() < 2 || !IsSelectionRectangular())
@@ -333,6 +339,7 @@ bool CTableEditor::SplitCells(TableSize size, bool mergeFirst)
 {
     if (size.rows < 1 || size.columns < 1)
         return false;
+    // A merge asked for as part of the split is undone with it: the user gave one command.
     const CUndoGroupScope oneStep(m_doc.GetUndoManager());
     if (mergeFirst)
         MergeCells();

@@ -153,6 +153,8 @@ bool CTableEditor::IsSelectionRectangular() const
     const std::optional<CRect> block = m_cellSelectionMode ? GetSelectionRect() : std::nullopt;
     if (!block)
         return false;
+    // By area: the selected cells lie inside the bounding block and together fill it. Sums of edges would also pass a
+    // ring of cells around an unselected one.
     int64_t covered = 0;
     for (const auto& [cell, rect] : StackTableCells(m_doc, *m_table))
     {

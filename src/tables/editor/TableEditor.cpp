@@ -115,6 +115,7 @@ void CTableEditor::Serialize(CRecordArchive& archive)
 void CTableEditor::SerializeIdCounter(CRecordArchive& archive, int& counter)
 {
     archive.ExchangeRecord(RecordTag::TableEditor, counter);
+    // New table ids count up from the stored counter; a negative one from a damaged file starts them at 0 instead.
     counter = std::max(counter, 0);
 }
 
@@ -277,6 +278,8 @@ void CTableEditor::NormalizeRows(CTable& part)
     UpdateChangedCells(TableRelayout::No);
 }
 
+// The list of changed cells is kept: cells listed before the join are still in the joined table and are updated at
+// the next update, which emptying the list here would skip.
 bool CTableEditor::JoinTableParts(CTable& first, CTable* last)
 {
     const CaretMode caretMode = GetCaret().GetMode();

@@ -266,6 +266,8 @@ bool CTableEditor::TextToTable(TableSeparator separator, TableTextSource source)
         converted =
             (source == TableTextSource::Selection || PasteTextForTable()) && ConvertSelectionToTable(separator, source);
     }
+    // The result says whether a table was made: a conversion that failed after the clipboard's text was pasted is a
+    // failure too, which the caller must not take for success.
     if (!converted)
         MessageBoxIdIfEnabled(IDS_CANNOT_CONVERT_TO_TABLE);
     return converted;
