@@ -243,6 +243,23 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     EXPECT_EQ(CellText(0, 3), L"269\n");
 }
 
+// A row whose selected cells end short of the block, beside a cell that spans rows, still gets its sum in the cell
+// that starts at the block's right edge.
+TEST_F(CellEditingTest, ASumGoesBesideTheBlockAlsoInARowThatASpanningCellShortens)
+{
+    InsertTable(2, 4);
+    Select({{0, 1}, {1, 1}});
+    ASSERT_TRUE(tables.MergeCells());
+    ASSERT_EQ(Table().GetRowAt(1)->GetCellCount(), 3);
+    TypeInto(0, 0, L"1");
+    TypeInto(0, 1, L"2");
+    TypeInto(1, 0, L"3");
+    Select({{0, 0}, {0, 1}, {1, 0}});
+    tables.InsertFormula(FormulaKind::HorizontalSum);
+    EXPECT_EQ(CellText(0, 2), L"3\n");
+    EXPECT_EQ(CellText(1, 1), L"3\n");
+}
+
 TEST_F(CellEditingTest, AFormulaComesBackFromTheFileAndIsComputedAgain)
 {
     const int id = InsertTable(1, 4).GetId();

@@ -114,16 +114,19 @@ void CTableEditor::InsertFormula(FormulaKind kind)
         const int bottom = GetSelectionRect()->bottom;
         for (const auto& [cell, rect] : StackTableCells(m_doc, *m_table))
         {
+            // The result goes below the whole cell: for a cell that spans rows, the row after its own first row
+            // lies still inside it.
             if (rect.bottom >= bottom && m_selection.contains(cell))
                 give(FindCellBelow(*cell), {firstRow, -1});
         }
     }
     else
     {
+        const int blockRight = GetSelectionRect()->right + m_table->GetFrameRect().left;
         for (const std::vector<CTableCell*>& row : rows)
         {
             CTableCell* next = row.back()->GetNext();
-            if (next && next->GetLeft() == row.back()->GetRight())
+            if (next && (next->GetLeft() == row.back()->GetRight() || next->GetLeft() == blockRight))
                 give(next, {-1, row.front()->GetRow()->IndexOfCell(*row.front())});
         }
     }
