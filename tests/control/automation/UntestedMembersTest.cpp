@@ -417,9 +417,14 @@ TEST_F(UntestedMembersTest, TheHostPlacesTheViewAndGoesToABookmark)
     EXPECT_EQ(editor.GetText(), L"start\r\nplain ^marked\r\n");
 
     editor.TakeEvents();
-    editor.Call(L"SetDocPos", 0, 0, 75);
-    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 75);
-    EXPECT_FALSE(editor.GetEvents(L"ChangeDocPos").empty());
+    editor.Call(L"SetDocPos", 0, 1500, 150);
+    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 150);
+    // The host hears of the new place with the zoom that it is shown at.
+    const auto moves = editor.GetEvents(L"ChangeDocPos");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front().IntAt(1), 1500);
+    for (const auto& move : moves)
+        EXPECT_EQ(move.IntAt(2), 150);
     editor.Call(L"SetDocPos", 0, 0, 0);
     EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 100);
 }
