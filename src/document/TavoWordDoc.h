@@ -342,7 +342,7 @@ public:
 
     std::optional<FieldMarkerPlace> FindFieldStartById(int fieldId);
     std::optional<FieldMarkerPlace> FindFieldEndById(int fieldId, CLine& firstLine, int firstIndex) const;
-    CString GetMemoList() const;
+    CString GetMemoList();
     bool AddMemoPage();
 
     // ---- Page background and pictures ----
