@@ -346,7 +346,7 @@ public:
 
     std::optional<FieldMarkerPlace> FindFieldStartById(int fieldId);
     std::optional<FieldMarkerPlace> FindFieldEndById(int fieldId, CLine& firstLine, int firstIndex) const;
-    CString GetMemoList() const;
+    CString GetMemoList();
     bool AddMemoPage();
 
     // ---- Page background and pictures ----
@@ -434,6 +434,10 @@ private:
     void FocusFrame() const;
 
     bool IsAlreadyOpen(const CString& path, DocFileType type) const;
+    // The document as it stood before an open, given back when the open fails.
+    struct KeptDocument;
+    std::unique_ptr<KeptDocument> KeepForFailedOpen();
+    bool TakeBack(const KeptDocument& kept);
     void StartOver();
     bool ReadFile(const CString& path, DocFileType type);
     void FinishOpen(const CString& path, DocFileType type, OpenMode mode);

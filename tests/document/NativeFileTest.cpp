@@ -125,7 +125,8 @@ TEST_F(NativeFileTest, EverythingComesBackAndSavesToTheSameBytes)
     EXPECT_EQ(Save(L"c.tvd"), second);
 }
 
-TEST_F(NativeFileTest, ADamagedFileLeavesAnEmptyDocument)
+// Nothing of a damaged file is read in, and the document that was open stays.
+TEST_F(NativeFileTest, ADamagedFileLeavesTheDocumentAsItWas)
 {
     Insert(L"text");
     const ByteVector good = Save();
@@ -143,7 +144,7 @@ TEST_F(NativeFileTest, ADamagedFileLeavesAnEmptyDocument)
     {
         const size_t seenBefore = dialogs.GetSeen().size();
         EXPECT_FALSE(Open(file));
-        EXPECT_EQ(GetText(), L"\r\n");
+        EXPECT_EQ(GetText(), L"text\r\n");
         EXPECT_LE(std::count_if(dialogs.GetSeen().begin() + seenBefore, dialogs.GetSeen().end(),
                                 [](const auto& dialog) { return dialog.text.Contains(L"read err "); }),
                   1);

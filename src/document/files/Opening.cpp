@@ -16,6 +16,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "model/InputBudget.h"
+#include "net/Paths.h"
 #include "net/Urls.h"
 #include "resources/ids/DocumentIds.h"
 #include "resources/ids/FrameworkIds.h"
@@ -130,9 +131,10 @@ bool CTavoWordDoc::OpenFile(const CString& path, OpenMode mode)
     const CString requested = path; // the argument may be a member that the reset empties
     const CWaitCursor waitCursor;
     const CChosenPath chosen(requested.View());
+    const std::unique_ptr<KeptDocument> kept = KeepForFailedOpen();
     StartOver();
     const bool isOpened = SucceedsWithoutException([&] { return ReadFile(requested, type); });
-    if (!isOpened)
+    if (!isOpened && !(kept && TakeBack(*kept)))
     {
         StartOver();
         SetPathName(LoadText(AFX_IDS_UNTITLED));
@@ -149,6 +151,75 @@ bool CTavoWordDoc::IsAlreadyOpen(const CString& path, DocFileType type) const
 {
     return !IsInApiCall() && type == DocFileType::Native && !m_isFtpDocument && !IsModified() &&
            EqualsNoCase(path, GetPathName());
+}
+
+// A file that is missing, damaged or refused by the server is no reason to lose the document on screen, which may
+// hold the user's unsaved work: an open reads into a reset document, so what was there is kept as a native copy
+// first and read back when the open fails. Only when no copy could be made does a failed open leave an empty
+// untitled document.
+struct CTavoWordDoc::KeptDocument
+{
+    CTempFolderClaim folder; // holds the copy's folder while the copy is needed
+    CString copyPath;
+    CString pathName;
+    DocFileType fileType{};
+    bool modified = false;
+    CString source;
+    CString baseUrl;
+    UrlService sourceService{};
+    bool isSourceRemote = false;
+    bool isFtpDocument = false;
+    CString currentFolder;
+
+    ~KeptDocument() { ::DeleteFileW(copyPath.c_str()); }
+};
+
+std::unique_ptr<CTavoWordDoc::KeptDocument> CTavoWordDoc::KeepForFailedOpen()
+{
+    auto kept = std::make_unique<KeptDocument>();
+    kept->folder = GetTempHtmlPath();
+    if (!kept->folder)
+        return nullptr;
+    kept->pathName = GetPathName();
+    kept->fileType = m_fileType;
+    kept->modified = IsModified();
+    kept->source = m_source;
+    kept->baseUrl = m_baseUrl;
+    kept->sourceService = m_sourceService;
+    kept->isSourceRemote = m_isSourceRemote;
+    kept->isFtpDocument = m_isFtpDocument;
+    kept->currentFolder = GetWorkDirectory();
+    const CString copy = kept->folder.GetPath() + L".tvd";
+    const bool saved = SucceedsWithoutException([&] { return OnSaveDocument(copy); });
+    SetModifiedFlag(kept->modified);
+    if (!saved)
+    {
+        ::DeleteFileW(copy.c_str());
+        return nullptr;
+    }
+    kept->copyPath = copy;
+    return kept;
+}
+
+bool CTavoWordDoc::TakeBack(const KeptDocument& kept)
+{
+    StartOver();
+    if (!SucceedsWithoutException([&] { return ReadFile(kept.copyPath, DocFileType::Native); }))
+        return false;
+    if (kept.pathName.IsEmpty())
+        ClearPathName();
+    else
+        SetPathName(kept.pathName, false);
+    m_fileType = kept.fileType;
+    m_source = kept.source;
+    m_baseUrl = kept.baseUrl;
+    m_sourceService = kept.sourceService;
+    m_isSourceRemote = kept.isSourceRemote;
+    m_isFtpDocument = kept.isFtpDocument;
+    SetModifiedFlag(kept.modified);
+    if (!kept.currentFolder.IsEmpty())
+        SetCurrentDirectoryW(kept.currentFolder.c_str());
+    return true;
 }
 
 void CTavoWordDoc::StartOver()
@@ -262,10 +333,14 @@ bool CTavoWordDoc::OpenHtmlSite(const CString& address)
 
     const CWaitCursor waitCursor;
     const CChosenPath chosen(address.View());
+    const std::unique_ptr<KeptDocument> kept = KeepForFailedOpen();
     StartOver();
     SetFlag(DF_FROM_HTML);
     const bool isOpened = SucceedsWithoutException([&] { return OpenHtml(address); });
+    const bool isTakenBack = !isOpened && kept && TakeBack(*kept);
     ShowDocumentStart();
+    if (isTakenBack)
+        return false;
     // Also after a failure, or the next Save would write the emptied document over the former one's file.
     SetPathName(LoadText(isOpened ? IDS_NEW_WEB_PAGE_NAME : AFX_IDS_UNTITLED), false);
     if (!isOpened)

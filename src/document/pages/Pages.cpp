@@ -57,10 +57,10 @@ void CTavoWordDoc::SetDocPos(CPoint origin, int zoomPercent)
 {
     m_engine->EnableClampOrigin(false);
     const CScopeGuard clampAgain([this] { m_engine->EnableClampOrigin(true); });
-    m_engine->FireChangeDocPos(origin.x, origin.y);
-
+    // The zoom first: the host hears of the new origin with the zoom that goes with it, not the one before.
     const int zoom = zoomPercent > 0 ? std::clamp(zoomPercent, CTavoView::kMinZoom, CTavoView::kMaxZoom) : kFullZoom;
     m_engine->SetZoom(zoom);
+    m_engine->FireChangeDocPos(origin.x, origin.y);
     m_engine->GetViewOptions().SetZoomFit(ZoomFitMode::Fixed);
     if (!m_view)
         return;

@@ -12,10 +12,12 @@
 #include "model/field/FieldList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/PageArray.h"
+#include "model/text/CellWalk.h"
 #include "model/text/LineList.h"
 #include "model/text/TextLocation.h"
 #include "model/text/TextRange.h"
 #include "net/Paths.h"
+#include "ui/dialogs/MemoList.h"
 
 namespace
 {
@@ -303,10 +305,24 @@ std::optional<FieldMarkerPlace> CTavoWordDoc::FindFieldEndById(int fieldId, CLin
     return std::nullopt;
 }
 
-CString CTavoWordDoc::GetMemoList() const
+// Each memo of the text, in reading order: the text that it is attached to on a line of its own, then its notes.
+CString CTavoWordDoc::GetMemoList()
 {
-    const CLine* firstLine = GetFirstLine();
-    return firstLine ? firstLine->GetFrame()->GetMemoText().TrimRight() : CString();
+    CString memos;
+    CLine* firstLine = GetFirstLine();
+    if (!firstLine)
+        return memos;
+    WalkCellsOfKind(*this, firstLine, CellKind::Field, LineFlag::HasFields,
+                    [&](const CTextPos&, const CCharCell& cell) {
+                        const CFieldHyper* link = cell.IsFieldStart() ? m_fields->FindHyperlink(cell.code) : nullptr;
+                        if (!link || !link->IsMemo())
+                            return true;
+                        memos += link->GetDisplayText();
+                        memos += L"\r\n";
+                        memos += CMemoList::XmlToText(link->GetLink());
+                        return true;
+                    });
+    return memos.TrimRight();
 }
 
 bool CTavoWordDoc::AddMemoPage()

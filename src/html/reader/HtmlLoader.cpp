@@ -12,9 +12,8 @@
 #include "model/util/Charset.h"
 #include "net/Paths.h"
 #include "net/Urls.h"
+#include "net/download/Downloads.h"
 #include "resources/ids/DocumentIds.h"
-
-#include <urlmon.h>
 
 namespace
 {
@@ -328,8 +327,8 @@ CString DownloadPageToTempFile(const CString& address)
     const CString path = folder ? MakeTempFilePath(folder.GetPath()) : CString();
     if (path.IsEmpty())
         return {};
-    const CString escaped = IsUrlEncodingUtf8() ? EscapeUrlUtf8(address) : address;
-    if (FAILED(URLDownloadToFileW(nullptr, escaped.c_str(), path.c_str(), 0, nullptr)))
+    // The download hears the server's status: an error page is no page of the address.
+    if (!DownloadUrlToFile(nullptr, address, path, DownloadProgress::Hidden))
         return {};
     return path;
 }

@@ -323,7 +323,6 @@ public:
     std::optional<int> FindFieldMarker(InputFieldSearch& search, FieldSelection selection);
     // In text order, each followed by "|&|".
     CString GetInputFieldNames() const;
-    CString GetMemoText() const { return {}; }
     // The last line and its last cell.
     LineIndexAndOffset GetTextEndPosition() const;
     // From 0; the number of lines when the line is not in the frame.

@@ -9,6 +9,7 @@
 #include "resources/ids/EditServicesIds.h"
 #include "support/FakeBrowser.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
 
 namespace
 {
@@ -118,6 +119,29 @@ TEST_F(SilentFailuresTest, MissingAndDamagedFiles)
         {L"UploadLocalFile", {missing + L".txt", kRefusedServer, L""}, 0},
     };
     ExpectSilentFailures(editor, calls);
+}
+
+// A failed open gives back the document that was open, with its unsaved changes, its name and its modified state.
+TEST_F(SilentFailuresTest, AFailedOpenLeavesTheDocumentAsItWas)
+{
+    const CString saved = folder.PathOf(L"mine.tvd");
+    editor.PutHtml(L"<p>kept</p>");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", saved, CString(L"TVD")));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", saved));
+    TypeText(editor.GetViewWindow(), L"unsaved ");
+    ASSERT_TRUE(editor.Call<bool>(L"IsDirty"));
+    const CString text = editor.GetText();
+    const CString name = editor.Get<CString>(L"CurrentFileName");
+    for (const CString& path :
+         {folder.PathOf(L"missing.doc"), folder.PathOf(L"missing.htm"),
+          folder.Write(L"damaged.tvd", "not a document at all"), folder.Write(L"damaged.doc", "not a document either")})
+    {
+        SCOPED_TRACE(ToUtf8(path.View()));
+        EXPECT_FALSE(editor.Call<bool>(L"OpenFileDirect", path));
+        EXPECT_EQ(editor.GetText(), text);
+        EXPECT_EQ(editor.Get<CString>(L"CurrentFileName"), name);
+        EXPECT_TRUE(editor.Call<bool>(L"IsDirty"));
+    }
 }
 
 // Pictures and sections that come from a file or an address.

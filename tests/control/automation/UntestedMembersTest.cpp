@@ -12,6 +12,8 @@
 #include "layout/print/PrintSettings.h"
 #include "layout/render/ViewOptions.h"
 #include "model/field/Bookmark.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
 #include "model/format/ParaFormat.h"
@@ -25,6 +27,7 @@
 #include "support/TempFolder.h"
 #include "ui/bars/ImageToolBar.h"
 #include "ui/bars/ToolBars.h"
+#include "ui/dialogs/MemoList.h"
 #include "ui/frame/MainFrame.h"
 
 // Members that a mail page uses besides the common ones: the whole document as HTML, messages merged in, the native
@@ -417,9 +420,14 @@ TEST_F(UntestedMembersTest, TheHostPlacesTheViewAndGoesToABookmark)
     EXPECT_EQ(editor.GetText(), L"start\r\nplain ^marked\r\n");
 
     editor.TakeEvents();
-    editor.Call(L"SetDocPos", 0, 0, 75);
-    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 75);
-    EXPECT_FALSE(editor.GetEvents(L"ChangeDocPos").empty());
+    editor.Call(L"SetDocPos", 0, 1500, 150);
+    EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 150);
+    // The host hears of the new place with the zoom that it is shown at.
+    const auto moves = editor.GetEvents(L"ChangeDocPos");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front().IntAt(1), 1500);
+    for (const auto& move : moves)
+        EXPECT_EQ(move.IntAt(2), 150);
     editor.Call(L"SetDocPos", 0, 0, 0);
     EXPECT_EQ(editor.Get<int>(L"ZoomFactor"), 100);
 }
@@ -489,11 +497,33 @@ TEST_F(UntestedMembersTest, TheScrollHeightOfAWebPageGrowsWithItsTextAndMemosAdd
     for (int line = 0; line < 60; ++line)
         editor.Call(L"PutString", CString(L"\nline"));
     EXPECT_GT(editor.Call<int>(L"GetScrollMaxHeight"), brief);
+}
 
+TEST_F(UntestedMembersTest, MemosAreListedAndPrintedOnAPageOfTheirOwn)
+{
+    editor.Call(L"PutString", CString(L"body "));
+    const CString plain = editor.GetText();
     EXPECT_EQ(editor.Call<CString>(L"GetMemoList"), L"");
-    const int pages = editor.Call<int>(L"GetTotalPage");
     editor.Call(L"AddMemoPage");
-    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), pages);
+    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 1);
+    EXPECT_EQ(editor.GetText(), plain);
+
+    CMemoList memo;
+    memo.GetNotes().push_back({L"kim", L"2026-12-29 10:00", L"check the figures"});
+    CTavoWordDoc& document = editor.GetDocument();
+    document.GetFields().CreateField(document, std::make_unique<CFieldHyper>(LinkKind::Memo, 0, L"noted", memo.ToXml()),
+                                     document.GetCaret().GetPosition(), true);
+    const CString list = editor.Call<CString>(L"GetMemoList");
+    EXPECT_TRUE(list.StartsWith(L"noted\r\n[kim]")) << ToUtf8(list.View());
+    EXPECT_TRUE(list.Contains(L"check the figures")) << ToUtf8(list.View());
+
+    editor.Call(L"AddMemoPage");
+    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 2);
+    const CString text = editor.GetText();
+    EXPECT_TRUE(text.StartsWith(L"body noted")) << ToUtf8(text.View());
+    EXPECT_TRUE(text.Contains(L"check the figures")) << ToUtf8(text.View());
+    // The page holds the notes as text, not as a second memo.
+    EXPECT_EQ(editor.Call<CString>(L"GetMemoList"), list);
 }
 
 TEST_F(UntestedMembersTest, TheSourceEditedInItsDialogReplacesOnlyTheContent)
