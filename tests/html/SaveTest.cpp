@@ -63,6 +63,14 @@ TEST_F(SaveTest, KoreanFilesHoldWhatTheirCodePageCannotAsReferences)
     EXPECT_TRUE(Contains(unknown, "charset=euc-kr\""));
     EXPECT_TRUE(Contains(unknown, "\xC7\xD1&#2325;"));
     EXPECT_EQ(context.exportCharset, L"x-no-such-charset");
+
+    // A charset whose code page has no byte form here (UTF-16 has none) is written the same way, never as nothing.
+    for (const wchar_t* unwritable : {L"utf-16", L"unicode", L"unicodeFFFE"})
+    {
+        const std::string page = Save(unwritable);
+        EXPECT_TRUE(Contains(page, "charset=euc-kr\"")) << ToUtf8(unwritable);
+        EXPECT_TRUE(Contains(page, "\xC7\xD1&#2325;")) << ToUtf8(unwritable);
+    }
 }
 
 TEST_F(SaveTest, NoPathNoFile)

@@ -34,6 +34,10 @@ UINT ChooseCodePage(const CString& charset)
     if (codePage > kCodePageFamilyModulus && codePage != kCodePageUtf8 && codePage != kCodePageUtf7 &&
         !CanConvertTo(codePage))
         codePage %= kCodePageFamilyModulus;
+    // A code page that text cannot be converted to here (UTF-16 has no byte form, and a system may lack one) counts
+    // as unknown, so the page is written in the fallback instead of as an empty file.
+    if (codePage != kCodePageUtf8 && codePage != kCodePageUtf7 && !CanConvertTo(codePage))
+        return 0;
     return codePage;
 }
 
@@ -75,6 +79,8 @@ bool CHtmlFileWriter::SaveHtmlFile(const CString& path, CTavoWordDoc& document, 
             bytes = kUtf8ByteOrderMark;
         const CString marked = mark == WebMark::Internet ? kInternetMark + text.GetText() : text.GetText();
         bytes += WideToHtmlCodePage(marked, codePage);
+        if (bytes.empty())
+            return false;
     }
     else if (mark == WebMark::Internet)
         bytes = ToUtf8(kInternetMark);
