@@ -102,6 +102,8 @@ std::optional<CTextPos> FindEarlierInFlow(CTavoWordDoc& doc, const CTextPos& fro
         {
             if (IsReference(line->GetCells()[index], kind))
                 return CTextPos(line, index);
+            // Notes in text boxes and tables count for both kinds, as renumbering goes into them too: a new note
+            // after one of them takes the number that follows theirs, not one that they already hold.
             const CFrame* object = GetAnchoredFrame(doc, line->GetCellAt(index));
             if (const auto found = object ? FindLastReferenceIn(doc, *object, kind) : std::nullopt)
                 return found;

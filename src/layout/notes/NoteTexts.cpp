@@ -146,6 +146,8 @@ void AppendFootnotes(CTavoWordDoc& doc, const CLine& line, int firstNumber, CLin
     CFrame& column = GetColumnForNotes(doc, line);
     CLine* previous = FindNoteLine(doc, NoteKind::Footnote, firstNumber - 1);
     CLine* last = previous ? LastLineOfNote(*previous) : nullptr;
+    // After a note on an earlier page the texts would stand pages away from their references, so they start in
+    // the column's own area.
     if (last && (doc.IsWebLayout() || last->GetPage()->GetNumber() >= column.GetPage()->GetNumber()))
         last->GetList()->InsertListAfter(last, texts);
     else
@@ -180,6 +182,7 @@ CLine* InsertTexts(NoteKind kind, const CLine& textLine, int firstNumber, int co
     {
         line.GetFlowEnd()->GetList()->AddTailList(texts);
     }
+    // The count grows by the texts actually taken, so that it never names notes that are not there.
     doc->GetNoteSettings().GetOptions(kind).noteCount += count;
     return first;
 }

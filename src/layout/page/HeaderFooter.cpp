@@ -136,6 +136,8 @@ void CopyToPage(CTavoWordDoc& doc, const CFrame& source, CPage& page)
     copy.SetOwner(&page);
 
     CRect finalRect = copy.GetRect();
+    // A turned copy takes its place at once: the notes above a footer are placed from that rectangle, and the frame
+    // then already stands where they were measured from.
     if (copy.GetDirection() != page.GetColumns().direction)
     {
         finalRect = PlaceAtEdge(page, kind, GetMarginArea(page), GetFlowHeight(copy));
@@ -181,6 +183,8 @@ void FitToTextArea(CTavoWordDoc& doc, CPage& page, CFrame& frame)
     const int oldLength = GetFlowWidth(frame);
     const CRect area = GetMarginArea(page);
     CRect rect = PlaceAtEdge(page, GetKind(frame), area, GetFlowHeight(frame));
+    // Only a horizontal header keeps its depth: its top is measured from an edge that stays put, while a vertical
+    // header stands at the right edge, which moves with the paper width and would leave it mid-page.
     if (frame.GetDirection() != page.GetColumns().direction)
         TurnToPage(frame, page);
     else if (GetKind(frame) == Header && !frame.IsVertical())

@@ -22,6 +22,7 @@ CPage* FindTemplatePage(CTavoWordDoc& doc, int number)
     if (!pages.GetPage(number) || !doc.GetPageNumbering().HasOddAndEvenPages())
         return pages.GetPage(number);
     CPage* sameParity = number == 1 ? doc.GetMasterPages().GetPage(kEvenMaster) : pages.GetPage(number - 1);
+    // Without the even master the page itself serves, so the text still gets the page it needs.
     return sameParity ? sameParity : pages.GetPage(number);
 }
 

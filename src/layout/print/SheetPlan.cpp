@@ -18,6 +18,8 @@ constexpr struct
 } kGrids[] = {{2, 2, 1},  {4, 2, 2},  {6, 3, 2},  {8, 4, 2},  {9, 3, 3}, {10, 5, 2},
               {12, 4, 3}, {14, 7, 2}, {16, 4, 4}, {20, 5, 4}, {25, 5, 5}};
 
+// A driver that collates but cannot make copies would print a single collated copy, so it counts as unable and the
+// copies are made as passes of our own.
 bool CanCollate(const DEVMODEW& mode)
 {
     return (mode.dmFields & DM_COLLATE) != 0 && (mode.dmFields & DM_COPIES) != 0;

@@ -311,9 +311,13 @@ ReflowCode CReflowContext::Finish()
         const int lastNote = Cells().CountFootnoteRefs().lastNumber;
         return PageOverflow(m_doc, *m_pFrame, *m_pLine, lastNote) ? ReflowCode::Continue : ReflowCode::Failed;
     }
+    // Only a column's last line can have pushed its references to the next page; elsewhere they were deleted or stayed
+    // here, and their note must not move on.
     if (m_oldFirstNote > 0 && m_pFrame->IsBody() && !m_pLine->GetNext())
         MoveFootnoteForFullFrame(m_doc, *m_pPage, *m_pFrame, m_oldFirstNote);
 
+    // A note area is never let run on: while a page overflows it must stop after the last note the page keeps, or it
+    // would lay here the notes that go to the next page.
     if (g_bRelayoutRunning && !m_pFrame->IsNoteArea())
         return ReflowCode::Continue;
     if (m_height.inlineTable || m_pFrame->GetVerticalAlign() != VerticalAlign::Top)

@@ -157,6 +157,8 @@ bool CFramePtrList::GroupFrames(CTavoWordDoc& document, int zOrder)
         document.GetUndoManager().RecordGroup(document, *this);
 
     CFrame& group = *BuildGroup(document, zOrder);
+    // Only the members lose their anchors: listed frames of other lists stay out of the group, and without their
+    // anchors they would float with nothing to hold them in the text.
     for (CFrame& member : *group.GetMembers())
     {
         member.DetachAnchor();

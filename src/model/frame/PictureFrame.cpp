@@ -270,6 +270,8 @@ std::unique_ptr<CFrame> CPictureFrame::Clone() const
     clone->m_valueA = m_valueA;
     clone->m_valueB = m_valueB;
     clone->m_sourceRect = m_sourceRect;
+    // The cached picture is not shared, since the store would release it once for each frame; the key describes that
+    // cache, so the clone starts from the index and learns its own key when it decodes the picture again.
     clone->SetTransparentIndex(m_transparentIndex);
     clone->m_loadFailed = m_loadFailed;
     return clone;
