@@ -23,6 +23,8 @@ void CBiffReader::SetCodePage(UINT codePage)
         m_codePage = codePage;
 }
 
+// A record's id means the same in both versions, and the ones the older version lacks never occur in its files;
+// each handler reads only within its record, so records are taken by their own id with no per-version table.
 BiffRecord CBiffReader::ReadRecord()
 {
     constexpr size_t kLongestInBiff8 = 8224, kLongestInBiff5 = 2080;

@@ -64,6 +64,7 @@ void CDocxPicture::ParseBlipFill(const CXmlNode& blipFill)
         }
         else if (name == L"a:srcRect")
         {
+            // A picture cut in the document must show cut here too, or hidden parts of it would reappear.
             // Thousandths of a percent of the picture, as far as a picture can be cut.
             const auto side = [&](std::wstring_view attribute) {
                 return std::clamp(IntegerValue(child.AttributeOr(attribute)) / kCropUnitsPerThousandth, 0,

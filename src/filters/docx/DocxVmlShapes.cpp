@@ -149,6 +149,8 @@ CDocxVmlStroke& CDocxVmlElement::EnsureStroke()
     return *stroke;
 }
 
+// Fill and stroke attributes belong to every shape element, lines and polylines included; reading them only on
+// some would draw those with the default colour and weight.
 bool CDocxVmlElement::ParseCommonAttribute(const CString& name, const CString& value)
 {
     if (name == L"id")
@@ -184,6 +186,7 @@ void CDocxVmlElement::ParseElementChildren(const CXmlNode& element, unsigned kin
             // The last one wins.
             fill = std::make_unique<CDocxVmlFill>();
             fill->Parse(child);
+            // A fill holds only fill extensions: an image or text box inside it must not become the shape's own.
             ParseElementChildren(child, kinds & kFillChildren);
         }
         else if ((kinds & kFillChildren) && name == L"o:fill")
@@ -236,6 +239,7 @@ void CDocxVmlShape::ParseAttributes(const CXmlNode& element)
             path = ParseVmlPath(value.View());
         else if (name == L"adj")
         {
+            // A shape has at most ten adjust handles; further values have nothing to move.
             adj.clear();
             for (const CString& part : Split(value.View(), L','))
                 if (adj.size() < kMaxAdjustValues)

@@ -57,6 +57,8 @@ CCompoundFile::CCompoundFile(ByteSpan bytes)
     const uint16_t order = header.ReadU16();
     const uint16_t sectorShift = header.ReadU16();
     const uint16_t miniShift = header.ReadU16();
+    // The container's later version uses 4096-byte sectors, and files saved that way are read the same way, so
+    // they open rather than being refused.
     if (order != kLittleEndian || (sectorShift != kSmallSectorShift && sectorShift != kLargeSectorShift) ||
         miniShift != kMiniSectorShift)
         throw CArchiveException();

@@ -53,7 +53,8 @@ uint8_t NumberFormat(NumberingStyle style)
     }
 }
 
-// The level text: the prefix, the numbers of the levels that the level shows, and the suffix.
+// The level text: the prefix, the numbers of the levels that the level shows, and the suffix. Each level keeps
+// its own texts so that a list written "(1)" or "1)" keeps its brackets; a fixed "1." would change every such list.
 void SetNumberText(CWordListLevel& word, const CListDef& def, int level)
 {
     const CListLevel* own = def.GetLevel(level);

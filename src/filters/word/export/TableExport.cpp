@@ -90,6 +90,8 @@ Shading CellShading(const CFrame& frame)
     {
     case FillType::Solid: shading.background = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor(); break;
     case FillType::Pattern:
+        // Both of the pattern's colours go out, so the cell keeps its look; an automatic foreground would draw the
+        // pattern in black over the fill.
         shading.foreground = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor();
         shading.background = fill.GetBackColor() == kNoColor ? kAutomatic : fill.GetBackColor();
         shading.pattern = PatternIndex(fill.GetPattern());

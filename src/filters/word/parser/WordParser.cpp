@@ -217,6 +217,8 @@ void CWordParser::ReadFonts()
     if (fc > tableBytes.size())
         Fail();
     CByteReader reader(ByteSpan(tableBytes).subspan(fc));
+    // The font table's count is 16 bits, followed by the per-entry extra size; reading both as one 32-bit count
+    // would refuse any file whose extra size is not zero.
     const uint16_t count = reader.ReadU16();
     reader.Skip(2); // cbExtra
     if (count == 0)
@@ -263,6 +265,8 @@ void CWordParser::ReadStyles()
         {
             style.reset(); // a damaged style is left out
         }
+        // The built-in identifier finds the footnote reference style whatever language its name is in; the name alone
+        // would miss it in documents made in other languages.
         if (style && footnoteRefStyle < 0 &&
             (style->GetName().View().find(kFootnoteReferenceName) != std::wstring_view::npos ||
              style->sti == kStiFootnoteReference))

@@ -196,6 +196,8 @@ void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
         fHighlight = (sprm.Byte() >> 5) & 1;
         return;
     case kObjLocation: fcObj = sprm.Long(); return;
+    // The style permutation renumbers styles through a table in its operand, not a style index, so it is not taken
+    // as one; doing so would give the run an unrelated style.
     case kIstd: istd = sprm.Word(); return;
     case kUnderline: kul = sprm.Byte(); return;
     case kHpsPos:
@@ -212,6 +214,7 @@ void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
         if (sprm.SignedWord(1) > 0)
             SetSize(sprm.SignedWord(1));
         return;
+    // This form carries a signed change to the current size, not a new size.
     case kHpsInc1: return SetSize(hps + sprm.SignedWord(1));
     case kIss: iss = sprm.Byte(); return;
     case kHpsKern: hpsKern = sprm.SignedWord(); return;

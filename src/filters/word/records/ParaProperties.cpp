@@ -35,6 +35,8 @@ enum ParaSprm : int
     kDyaAbs = 25,
     kDxaWidth = 26,
     kPc = 27,
+    // The oldest border forms are two bytes of a different layout; read as the four-byte form they would draw
+    // wrong borders, so they are left unapplied and the later forms that follow them in the file are used.
     kBrcTop10 = 28,
     kBrcBar10 = 33,
     kDxaFromText10 = 34,
@@ -225,7 +227,11 @@ void CWordPap::Apply(const CSprm& sprm)
     {
     case kIstd:
     case kIstdPermute: istd = sprm.Word(ispmd == kIstd ? 0 : 1); return;
+    // This modifier steps the outline level by a signed amount; taking the byte as a style index would give the
+    // paragraph an unrelated style.
     case kIncLevel: lvl = static_cast<uint8_t>(std::clamp(lvl + static_cast<int8_t>(sprm.Byte()), 0, 9)); return;
+    // The later forms of justification, right indent and table depth are what newer files write; ignoring them
+    // would lose the alignment, indent and nesting those files ask for.
     case kJc80:
     case kJc: return byte(jc);
     case kSideBySide: return byte(fSideBySide);
@@ -241,8 +247,10 @@ void CWordPap::Apply(const CSprm& sprm)
     case kChgTabs: return ApplyTabChange(sprm, true);
     case kDxaRight80:
     case kDxaRight: dxaRight = sprm.SignedWord(); return;
+    // The later indent forms hold the same twips as the older ones, so they share one field and the last written wins.
     case kDxaLeft80:
     case kDxaLeft: leftGiven = true, dxaLeft = sprm.SignedWord(); return;
+    // Nesting moves the current left indent by the operand, so it adds rather than sets.
     case kNest80: leftGiven = true, dxaLeft = std::max(0, dxaLeft + sprm.SignedWord()); return;
     case kDxaLeft180:
     case kDxaLeft1: firstLineGiven = true, dxaLeft1 = sprm.SignedWord(); return;

@@ -73,6 +73,8 @@ void CWordStd::ReadUpxs(ByteSpan bytes, size_t position)
         const uint16_t length = reader.ReadU16();
         return reader.ReadAtMost(length);
     };
+    // Only a paragraph style holds a paragraph UPX; a character style's first UPX is its character one, so reading
+    // a paragraph UPX first would lose that style's character properties. The raw copies let a later base apply.
     if (sgc == kParagraphStyle)
     {
         const ByteSpan papx = nextUpx();

@@ -168,7 +168,8 @@ std::pair<uint16_t, uint32_t> LineTypeProperty(LineType type)
     }
 }
 
-// The drawing's arrowhead: none, triangle, stealth, diamond, oval, open.
+// The drawing's arrowhead: none, triangle, stealth, diamond, oval, open. The notched kinds map to the nearest
+// shapes the file can hold, so a saved line keeps its arrowheads rather than losing them.
 uint32_t ArrowheadValue(ArrowType type)
 {
     switch (type)
@@ -742,6 +743,8 @@ void CEscherWriter::AddPictureProperties(const CFrame& frame)
 
 void CEscherWriter::AddFrameProperties(const CFrame& frame, bool child)
 {
+    // Wrap distances are the room text keeps around the frame, which is its outer margin for every kind; an
+    // autoshape's inner margins are its text insets and go out as those.
     const CRect& outer = frame.GetMargins();
     const auto wrapFromOuter = [&] {
         AddWrapDistances(outer.left, outer.top, outer.right, outer.bottom);
@@ -873,6 +876,7 @@ ByteVector CEscherWriter::BuildBlipRecord(const CPreparedBlip& blip, CSize sizeT
     if (metafile)
     {
         Put32(record, static_cast<uint32_t>(blip.uncompressedSize));
+        // Readers scale the metafile to this bounds and size; zeros would leave them no size to draw it at.
         for (const int value : {0, 0, static_cast<int>(sizeTwips.cx), static_cast<int>(sizeTwips.cy)})
             Put32(record, static_cast<uint32_t>(value));
         Put32(record, static_cast<uint32_t>(sizeTwips.cx * kEmuPerTwip));

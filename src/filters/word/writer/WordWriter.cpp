@@ -381,6 +381,7 @@ std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const
     CEscherWriter::ShapeFlags flags;
     flags.haveAnchor = flags.haveSpt = true;
     drawing.AddShape(kPictureFrameShape, kFirstInlineShapeId + static_cast<uint32_t>(CountInlinePictures()), flags);
+    // Each inline picture carries its own store holding just its one entry, so the first entry is always its own.
     drawing.SetPropertyTable({{{kPropertyPictureBlip, true, 1}, {kPropertyLineBooleans, false, kNoLine}}, {}});
     drawing.AddClientAnchor(0);
     drawing.CloseContainers(false);
