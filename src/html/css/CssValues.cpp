@@ -142,6 +142,7 @@ int CssFontSizeToTwips(std::wstring_view text)
         if (EqualsNoCase(unit, L"ex"))
             return CutToTwips(v * kTwipsPerEx);
     }
+    // Cut in twips, not whole pixels, like the lengths above, so a size between pixels (90% is 14.4) keeps its part.
     if (!text.empty() && text.back() == L'%')
         return CutToTwips(ReadNumber(text.substr(0, text.size() - 1)) * kPixelsPerFontPercent * kTwipsPerPixel);
     struct Keyword
