@@ -35,7 +35,8 @@ int RoundToTwips(double twips)
     return CutToInt(std::round(twips));
 }
 
-// Lengths whose unit is the last two characters, scaled before they are cut; none for other text.
+// Lengths whose unit is the last two characters, scaled before they are cut so that fractions of a pixel or point are
+// not lost; none for other text.
 std::optional<int> AbsoluteLengthToTwips(std::wstring_view text)
 {
     if (text.size() < 2)
@@ -135,11 +136,13 @@ int CssFontSizeToTwips(std::wstring_view text)
     {
         const std::wstring_view unit = text.substr(text.size() - 2);
         const double v = ReadNumber(text.substr(0, text.size() - 2));
+        // Sizes relative to the font are common in pages; without these units "2em" would be read as 2 pixels.
         if (EqualsNoCase(unit, L"em"))
             return CutToTwips(v * kTwipsPerEm);
         if (EqualsNoCase(unit, L"ex"))
             return CutToTwips(v * kTwipsPerEx);
     }
+    // Cut in twips, not whole pixels, like the lengths above, so a size between pixels (90% is 14.4) keeps its part.
     if (!text.empty() && text.back() == L'%')
         return CutToTwips(ReadNumber(text.substr(0, text.size() - 1)) * kPixelsPerFontPercent * kTwipsPerPixel);
     struct Keyword

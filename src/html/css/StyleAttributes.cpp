@@ -344,6 +344,7 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
     case CssPropertyId::FontWeight:
         if (run)
             run->bold = IsCssBoldWeight(value);
+        // Only a bold weight marks a cell bold: marking it for any value would make "font-weight:normal" bold.
         else if (cell && IsCssBoldWeight(value))
             Override(element, CharFormatMask::Bold);
         break;
@@ -430,6 +431,8 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
                 cell->height = *pixels;
             else if (table)
                 table->height = *pixels;
+            // Pages size pictures by a width and height in their style as often as by attributes; ignoring them would
+            // show the pictures at their natural size.
             else if (image)
                 image->height = *pixels;
         }

@@ -282,6 +282,8 @@ void CHtmlTokenizer::LookupTag(CTavoWordDoc* document, wchar_t unit, std::wstrin
         GiveText(name);
     m_token.Clear();
     m_state = Text;
+    // The character that ended the name is read again as text, so the second "<" of "a<<b>" still opens a tag, as
+    // browsers read it, instead of the bold text being shown as plain text.
     FeedText(document, unit);
 }
 
@@ -505,6 +507,7 @@ void CHtmlTokenizer::FeedCondition(wchar_t unit)
             m_token.Append(unit);
         return;
     }
+    // Blanks around the condition are not part of it: "[if !vml ]" must hide its content as "[if !vml]" does.
     const ConditionKind condition = ClassifyConditionalComment(Trimmed(m_token.View()));
     m_token.Clear();
     switch (condition)

@@ -35,6 +35,7 @@ std::optional<int> BulletOfType(std::wstring_view type)
         return kCircleBullet;
     if (EqualsNoCase(type, L"square"))
         return kSquareBullet;
+    // "disc" is the spelling pages use; without it an item's round bullet would fall back to its list's.
     if (EqualsNoCase(type, L"disc") || EqualsNoCase(type, L"disk"))
         return kDiscBullet;
     return std::nullopt;

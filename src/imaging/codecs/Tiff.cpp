@@ -213,6 +213,8 @@ private:
 
     bool HasColourMap() const
     {
+        // A colour map belongs to palette pictures only: in a file that calls itself grey or RGB the samples are
+        // not indices, and reading them through a stray map would show wrong colours.
         return m_photometric == Photometric::Palette && m_depth <= 8 && m_colourMap.size() >= 3u << m_depth;
     }
 
@@ -236,6 +238,8 @@ private:
                 std::swap(bytes[i], bytes[i + 1]);
         for (size_t row = 0; m_isDifferenced && row < bytes.size(); row += rowSize)
             Undifference(std::span(bytes).subspan(row, rowSize));
+        // Fax rows are read through the photometric value like every other coding, not always as 1 for white, so a
+        // fax page stored as BlackIsZero shows the way its writer stored it rather than inverted.
         if (m_photometric == Photometric::WhiteIsZero)
             for (uint8_t& byte : bytes)
                 byte = ~byte;

@@ -256,6 +256,8 @@ ByteVector DecodeTiffBlock(TiffCompression compression, const TiffBlock& block)
     {
         const ByteSpan stored = CByteReader(block.data).ReadAtMost(size);
         ByteVector bytes(stored.begin(), stored.end());
+        // The fill order names the bit order of the stored bytes whatever the coding; left as stored, a 1-bit
+        // picture written low bit first would show every group of eight pixels mirrored.
         if (block.isLowBitFirst)
             std::ranges::transform(bytes, bytes.begin(), ReverseBits);
         return bytes;

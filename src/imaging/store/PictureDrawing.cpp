@@ -44,6 +44,8 @@ void DrawTiles(CDC& dc, const CRect& target, const CDib& dib, CPoint origin, CSi
 }
 
 // Few large tiles are drawn faster than many small ones.
+// The tile is drawn at 24 bits whatever the picture's depth: metafiles have no depth of their own and 16-bit pictures
+// no palette, so one depth serves every kind, and washing out then lightens a tile's pixels the same way for all.
 CDecodedPicture RepeatIntoTile(HGLOBAL picture, CSize scaled)
 {
     constexpr int kWantedSide = 200;

@@ -15,6 +15,8 @@ void PlayEitherMetafile(CDC& dc, HANDLE metafile, const CRect& target)
         PlayEnhMetaFile(dc, static_cast<HENHMETAFILE>(metafile), &target);
         return;
     }
+    // The target is placed through the DC's own transform, which holds for an offset origin and a scaled mapping
+    // alike and keeps these tools free of any view.
     const CRect device = dc.LPtoDP(target);
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetViewportOrg(device.TopLeft());

@@ -8,7 +8,8 @@
 CDecodedPicture MakeColourMask(HGLOBAL dib, int transparent);
 // A depth of 0 is the bitmap's own.
 CDecodedPicture BitmapToDib(HBITMAP bitmap, int bitsPerPixel = 0);
-// From 16 bits only: by the colour masks of a BI_BITFIELDS picture, otherwise as 5-5-5.
+// From 16 bits only: by the colour masks of a BI_BITFIELDS picture, otherwise as 5-5-5, which is what a 16-bit
+// picture without masks means on this platform; a picture of 5-6-5 pixels carries its masks.
 CDecodedPicture ConvertDib16To24(HGLOBAL dib);
 // From any depth; a transparent palette entry becomes white.
 CDecodedPicture ConvertDibTo24(HGLOBAL dib, int transparent = kNoTransparency);
