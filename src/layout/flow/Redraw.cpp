@@ -130,6 +130,8 @@ void RedrawLineRangeEx(CTavoWordDoc& doc, CLine* first, CLine* last, RedrawFlags
 
     const bool complete = VisitStretches(doc, *first, yield ? *first : *last, [&](const FrameStretch& stretch) {
         Invalidate(doc, stretch.frame, stretch.rect);
+        // The strip below each frame's text is cleared whatever its height: lines that moved on to the next frame
+        // would otherwise stay painted there.
         if (full && !yield)
             InvalidateBelow(doc, stretch);
     });
@@ -155,6 +157,8 @@ CLine* LastLineOfRangeInFrame(CTavoWordDoc& doc, const CFrame& frame, CLine& fir
     CLine* line = &first;
     for (;;)
     {
+        // A list whose last line is placed is crossed in one step, not line by line: in a long list that saves a
+        // step per line, and unplaced lines passed on the way only widen the repaint.
         if (line->GetList()->GetTail()->IsPlaced())
             line = line->GetList()->GetTail();
         CLine* next = crossesFrames ? line->GetNextInFlow() : line->GetNext();

@@ -29,6 +29,8 @@ CLine* FindStartLine(CTavoWordDoc& doc, CLine* line)
     if (line->GetCellCount() > 0)
         return line;
     CLine* next = NextNonEmptyLine(*line);
+    // With no text after the empty lines, the line before them is laid again: their removal moves where the flow's
+    // text ends, and laying nothing would leave the frame and the pages after it as they were.
     CLine* start = next ? next : PrevNonEmptyLine(*line);
     RemoveEmptyLines(*line, &doc.GetCaret(), true);
     return start;
@@ -83,6 +85,8 @@ CLine* FollowAutoSize(CTavoWordDoc& doc, CFrame& frame, CLine* stop)
     CLine* overflow = FindFirstOverflowLine(frame);
     if (!overflow)
         FitAutoSizeFrame(*page, frame);
+    // In a box that is not top-aligned, growing it moves every line, so the whole box is laid again, not only the
+    // lines from the overflowing one.
     else if (GrowAutoSizeFrame(*page, frame))
         return RelayoutFromLine(doc, frame.GetVerticalAlign() == VerticalAlign::Top ? overflow : frame.GetFirstLine());
     return stop;

@@ -229,6 +229,8 @@ private:
 
 bool PageOverflow(CTavoWordDoc& doc, CFrame& frame, CLine& line, int lastNote)
 {
+    // Web layout has one page that grows with its text: there is no page foot for a note area to grow up from
+    // and no next page to carry notes to, so nothing is laid there.
     if (!frame.GetPage() || doc.IsWebLayout() || g_bPageOverflowActive)
         return true;
     // The texts of references in a table cell or text box go below the body line that holds it.

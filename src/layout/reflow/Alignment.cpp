@@ -28,6 +28,8 @@ void CReflowContext::AlignSegment(const Stretch& stretch, int end)
     const CCharCellArray& cells = Cells();
     const int first = stretch.firstCell;
     int last = end - 1;
+    // A final paragraph end or line break and the spaces before it draw nothing, for every alignment: counted,
+    // they would stop a distributed or spread line's last word short of the margin by their width.
     while (last >= first && (IsHardBreak(cells[last]) || IsSpace(cells[last])))
         --last;
     const int textEnd = last >= first ? m_positions[last] + m_measures[last].width : stretch.start;

@@ -25,6 +25,9 @@ constexpr int kLowestTop = std::numeric_limits<int>::max() / 2;
 // The share of a line and its gap that must fit under PaginationFlag::FitEightyPercent.
 constexpr double kMostOfLine = 0.8;
 
+// Lines with no cells are passed over: such a line is a leftover of the reflow, about to be removed, with no place
+// of its own. Measuring from it would put the line at a stale top, and counting it would refuse a frame's real
+// first line as if something stood above it.
 const CLine* FindLineAbove(const CLine& line)
 {
     const CLine* above = line.GetPrev();

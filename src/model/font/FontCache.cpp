@@ -158,6 +158,8 @@ CFontCacheEntry* CFontCache::FindByFont(const CFont& font) const
 CFontCacheEntry* CFontCache::CreateEntry(const LOGFONTW& logFont)
 {
     CFontEntry wanted{.logFont = logFont, .flags = {}};
+    // A face not installed under this exact name goes through the aliases first, as when it was added to the
+    // font table, so that a face named by its other name draws in that face and not in the fallback.
     if (!GetSystemFontList().FindExact(wanted.GetFaceName()))
         wanted.SetFaceName(GetSystemFontList().FindByName(wanted.GetFaceName()).GetFaceName());
 

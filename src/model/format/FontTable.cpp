@@ -70,6 +70,8 @@ int ScaleFontWidth(int value, int percent)
 
 const CFontEntry& CFontTable::GetAt(int index) const
 {
+    // An emptied table still answers with the fallback face, so that text always draws in a real font and no
+    // caller has to handle having none.
     if (m_entries.empty())
         return GetSystemFontList().GetFallback();
     return m_entries[IsValidIndex(m_entries, index) ? index : 0];
@@ -105,6 +107,8 @@ std::uint16_t CFontTable::AddFont(std::wstring_view faceName)
 std::optional<std::uint16_t> CFontTable::AddFontChecked(std::wstring_view faceName)
 {
     const std::uint16_t index = AddFont(faceName);
+    // A face installed under another name may be entry 0 itself, named by its alias: that is a known face, not
+    // an unknown one that fell back to entry 0.
     if (index == 0 && !EqualsNoCase(GetFaceName(0), faceName) && !GetSystemFontList().FindInstalled(faceName))
         return std::nullopt;
     return index;

@@ -109,6 +109,8 @@ void UpdateRun(CCmdEngine& engine, const StyledRun& run, const CStyle& applied)
     const CStyleSheet& sheet = engine.GetStyleSheet();
     const CStyle* style = sheet.FindById(run.styleId);
     const std::optional<CTextPos> start = run.start.Resolve(engine.GetDocument());
+    // A paragraph whose style has gone from the sheet is passed over rather than ending the walk: stopping here
+    // would leave the document half restyled by changes that are not recorded for undo.
     if (!style || !start)
         return;
 
@@ -118,6 +120,8 @@ void UpdateRun(CCmdEngine& engine, const StyledRun& run, const CStyle& applied)
     {
         for (int count = 0; count < run.length; ++count)
             range.StepEnd(RangeEnd::End);
+        // The run keeps its own style id: a run in a style based on the applied one still shows that style, and
+        // later changes to it still reach the run.
         charFormat.charStyle = static_cast<std::uint16_t>(style->id);
         charFormat.mask.Set(CharFormatMask::CharStyle);
     }
@@ -168,6 +172,8 @@ bool CTextRange::ApplyStyle(CCmdEngine& engine, int styleId, const ApplyStyleOpt
 
     if (options.applyToRange && style->IsCharacterStyle())
         SetCharStyleId(engine, styleId);
+    // The range keeps its end after a paragraph style is given, so that every selected paragraph, not only the
+    // first, takes the style's formats in the walk below.
     else if (options.applyToRange && SelectParagraph())
         SetParagraphStyleId(styleId);
     engine.GetCaret().Hide();
