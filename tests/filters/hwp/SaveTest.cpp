@@ -154,8 +154,11 @@ TEST_F(HwpSaveTest, RefusedFilesLeaveTheEditorUsable)
                                 folder.Write(L"text.hwp", "plain text in a file named as a document"),
                                 folder.Write(L"old.gul", "GUL document")})
     {
+        // A refused file leaves the document as it was, and the editor takes more.
+        const CString before = editor.GetText();
         EXPECT_FALSE(editor.Call<bool>(L"OpenFileDirect", path)) << ToUtf8(path);
+        EXPECT_EQ(editor.GetText(), before) << ToUtf8(path);
         editor.PutHtml(L"<p>still here</p>");
-        EXPECT_EQ(editor.GetText(), L"still here\r\n") << ToUtf8(path);
+        EXPECT_TRUE(editor.GetText().EndsWith(L"still here\r\n")) << ToUtf8(path);
     }
 }
