@@ -2,6 +2,7 @@
 
 #include "control/view/TavoView.h"
 #include "engine/CmdEngine.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
 #include "imaging/codecs/Dib.h"
 #include "layout/measure/LineGeometry.h"
@@ -231,4 +232,58 @@ TEST_F(RenderTest, TheViewBufferCoversAViewLargerThanTheScreenAndOnlyGrows)
     EXPECT_EQ(getBitmapSize(buffer), large);
     buffer.EnsureBitmap({10, 10});
     EXPECT_EQ(getBitmapSize(buffer), large);
+}
+
+// A page number drawn from a master page may be wider than the room its line gave it: the text after it moves along,
+// while the underline keeps to the laid positions, also under the text before the number.
+TEST_F(RenderTest, AWidePageNumberFromAMasterPageMovesTheTextAfterItButNotTheUnderline)
+{
+    doc.SetText(L"AB#CD");
+    CCharFormatTable& formats = doc.GetCharFormats();
+    CCharFormat underlined = formats.GetAt(0);
+    underlined.attributes.Set(CharAttr::Underline);
+    const int formatIndex = formats.FindOrAdd(underlined);
+    CLine& line = doc.Line(0);
+    for (int index = 0; index < 5; ++index)
+        line.GetCells()[index].formatIndex = static_cast<std::uint16_t>(formatIndex);
+    line.GetCells()[2] = MakeCharCell(formats, kArabicPageCode, formatIndex, CellKind::Character, CellFlag::PageNumber);
+    doc.LayOut();
+    // The number as laid in the master page's own view, where it takes no room.
+    std::vector<int>& positions = doc.Line(0).GetCellPositions();
+    const int room = positions[3] - positions[2];
+    ASSERT_GT(room, 0);
+    for (std::size_t index = 3; index < positions.size(); ++index)
+        positions[index] -= room;
+
+    CClientDC screen;
+    const auto render = [&](bool fromMaster) {
+        const CScopedValue drawingMaster(g_bDrawingMasterObjects, fromMaster);
+        return doc.Page(1).RenderToDib(doc, screen, 100);
+    };
+    const CDecodedPicture ownPicture = render(false);
+    const CDecodedPicture masterPicture = render(true);
+    const CDib own(ownPicture.Get());
+    const CDib master(masterPicture.Get());
+    ASSERT_TRUE(own && master);
+
+    const CLine& laid = doc.Line(0);
+    const int numberX = (kBodyLeft + laid.GetCellPosition(2)) * 96 / 1440;
+    const int endX = (kBodyLeft + laid.GetCellPosition(5)) * 96 / 1440 + 40;
+    const int top = (kBodyTop + laid.GetY() - laid.GetAscent()) * 96 / 1440;
+    const int bottom = (kBodyTop + laid.GetY() + laid.GetDescent()) * 96 / 1440 + 4;
+    const auto isInk = [](RGBQUAD pixel) { return pixel.rgbRed < 128 && pixel.rgbGreen < 128 && pixel.rgbBlue < 128; };
+    int beforeInk = 0;
+    int differences = 0;
+    for (int y = top; y <= bottom; ++y)
+    {
+        for (int x = 0; x < numberX; ++x)
+        {
+            beforeInk += isInk(own.GetColour(x, y)) ? 1 : 0;
+            EXPECT_EQ(isInk(own.GetColour(x, y)), isInk(master.GetColour(x, y))) << x << ", " << y;
+        }
+        for (int x = numberX; x < endX; ++x)
+            differences += isInk(own.GetColour(x, y)) != isInk(master.GetColour(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(beforeInk, 0);
+    EXPECT_GT(differences, 0);
 }

@@ -1,6 +1,7 @@
 #include "layout/render/LinePainter.h"
 
 #include "document/TavoWordDoc.h"
+#include "framework/core/ScopeGuard.h"
 #include "layout/flow/LineTraits.h"
 #include "layout/frames/FrameVisit.h"
 #include "layout/measure/FlowAxes.h"
@@ -142,6 +143,8 @@ COLORREF CLinePainter::GetBackground(int index)
 
 void CLinePainter::DrawLineText()
 {
+    // A page number may push the cells after it along; the lines under and through the cells stay where they were laid.
+    const CScopedValue origin(m_origin, m_origin);
     CGlyphOutput output(m_dc, m_context);
     for (int index = 0; index < m_line.GetCellCount(); ++index)
     {
@@ -194,7 +197,8 @@ int CLinePainter::DrawHorizontalText(CGlyphOutput& output, int index, CPoint at)
     {
         // On a master page the number was laid as one sign; the rest of the line makes room for its digits.
         const int excess = at.x + output.DrawFieldText(at, cells[index], format) - GetCellPoint(index + 1).x;
-        if (g_bDrawingMasterObjects && format.flags.Has(CellFlag::PageNumber) && excess > 0)
+        const bool last = index + 1 == cells.GetCount();
+        if (g_bDrawingMasterObjects && format.flags.Has(CellFlag::PageNumber) && !last && excess > 0)
             m_origin += excess;
         return 1;
     }
@@ -268,7 +272,10 @@ void CLinePainter::DrawAnchor(CGlyphOutput& output, int index)
     if (!object)
         return;
     if (object->IsFloating())
-        return DrawAnchorMark(m_dc, GetCellPoint(index).x, GetCellPoint(index).y, !m_vertical);
+    {
+        DrawAnchorMark(m_dc, GetCellPoint(index).x, GetCellPoint(index).y, !m_vertical);
+        return ResetLastRun();
+    }
 
     static CFrameVisit::Path path;
     if (const CFrameVisit visit{path, *object})
