@@ -90,13 +90,13 @@ TEST_F(SectionsTest, FramesAreFoundByIdAndName)
     EXPECT_EQ(document.FindFrameByName(L"foot"), &second);
     EXPECT_EQ(document.FindFrameById(id), &second);
     EXPECT_EQ(document.GetSelectedFrameId(), id);
-    // An empty section is read as empty data, which empties the section it is written into.
+    // An empty section has no data to read.
     CMemFile data;
+    EXPECT_FALSE(document.GetSectionData(id, data));
+    EXPECT_TRUE(data.GetBytes().empty());
+    ASSERT_TRUE(document.SetSectionText(id, L"x"));
     EXPECT_TRUE(document.GetSectionData(id, data));
     EXPECT_TRUE(AsChars(data.GetBytes()).starts_with("TVD_SECTION_DATA"));
-    ASSERT_TRUE(document.SetSectionText(first.GetId(), L"text"));
-    EXPECT_TRUE(document.SetSectionData(first.GetId(), data));
-    EXPECT_EQ(document.GetSectionText(first.GetId()), L"");
 
     document.GetCaret().Reset();
     const std::unique_ptr<CFrame> heldByUndo = second.Unlink();

@@ -83,11 +83,16 @@ void Select(CCaret& caret, const CTextRange& range)
     caret.MoveTo(range.end, CaretMode::Selection);
 }
 
+bool IsEmptyRange(const CTextRange& range)
+{
+    return range.start == range.end;
+}
+
 // Null for an empty section.
 std::unique_ptr<CClipboardData> CopySection(CTavoWordDoc& document, const CFrame& section)
 {
     const CTextRange range = GetSectionRange(section);
-    if (range.start == range.end)
+    if (IsEmptyRange(range))
         return nullptr;
 
     const CWaitCursor waitCursor;
@@ -250,19 +255,22 @@ int CTavoWordDoc::GetFrameIdOfBookmark(const CString& bookmarkName)
         return kNoFrame;
     m_caret->SavePosition();
     const CScopeGuard restore([this] { m_caret->RestorePosition(); });
+    // A name that is not found leaves the caret where it was, and that frame does not hold the bookmark.
     if (!GetBookmarks().GoTo(*m_engine, bookmarkName))
         return kNoFrame;
     const CFrame* frame = m_caret->GetFrame();
     return frame ? frame->GetId() : kNoFrame;
 }
 
-// An empty section gives the data of an empty text, which empties the section that it is written back into.
+// An empty section has nothing to read. A section whose text copies to nothing gives the data of an empty text,
+// which empties the section that it is written back into.
 bool CTavoWordDoc::GetSectionData(int frameId, CStream& file)
 {
     const CFrame* section = FindSection(*this, frameId);
-    std::unique_ptr<CClipboardData> fragment = section ? CopySection(*this, *section) : nullptr;
+    const bool empty = !section || IsEmptyRange(GetSectionRange(*section));
+    std::unique_ptr<CClipboardData> fragment = empty ? nullptr : CopySection(*this, *section);
     FocusView();
-    if (!section)
+    if (empty)
         return false;
     if (!fragment)
     {
