@@ -23,6 +23,55 @@ TEST(FrameList, OrdersByZOrder)
     EXPECT_EQ(GetIds(frames), (std::vector{2, 5, 1, 3, 4}));
 }
 
+// The import order is 10, 20, 30, 40, 50; the new frame is id 9.
+TEST(FrameList, AnImportedFrameGoesBesideTheFramesOfItsNeighboursInTheImportOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> listed; // id and import key, in list order
+        int key;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"an empty list", {}, 30, {9}},
+        {"after the object before it", {{1, 20}, {2, 50}}, 30, {1, 9, 2}},
+        {"before the object after it", {{1, 10}, {2, 40}}, 30, {1, 9, 2}},
+        {"the first neighbour in the list decides", {{1, 40}, {2, 20}}, 30, {9, 1, 2}},
+        {"after the first earlier object that is listed", {{1, 20}, {2, 10}, {3, 0}}, 40, {1, 2, 9, 3}},
+        {"before the first later object that is listed", {{1, 0}, {2, 50}, {3, 40}}, 20, {1, 2, 9, 3}},
+        {"a key outside the order goes before the first listed object", {{1, 0}, {2, 30}}, 99, {1, 9, 2}},
+        {"no listed object: the tail", {{1, 0}, {2, 77}}, 30, {1, 2, 9}},
+    };
+    const CImportOrder order({10, 20, 30, 40, 50});
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CFrameList frames;
+        for (const auto& [id, key] : test.listed)
+            frames.AddTail(MakeFrame(CFrameType::TextBox, id))->SetImportKey(key);
+        std::unique_ptr<CFrame> frame = MakeFrame(CFrameType::TextBox, 9);
+        frame->SetImportKey(test.key);
+        frames.InsertByImportOrder(std::move(frame), order);
+        EXPECT_EQ(GetIds(frames), test.ids);
+    }
+}
+
+// Frames that come in the order of their anchors end in the order of the drawing, also beside a frame whose
+// object the drawing does not name.
+TEST(FrameList, FramesImportedOneByOneTakeTheImportOrder)
+{
+    const CImportOrder order({10, 20, 30, 40});
+    CFrameList frames;
+    for (const int key : {30, 99, 10, 40, 20})
+    {
+        std::unique_ptr<CFrame> frame = MakeFrame(CFrameType::TextBox, key);
+        frame->SetImportKey(key);
+        frames.InsertByImportOrder(std::move(frame), order);
+    }
+    EXPECT_EQ(GetIds(frames), (std::vector{99, 10, 20, 30, 40}));
+}
+
 TEST(FrameList, FindsFramesByTheIdsOfAnchorsWhereverTheyMove)
 {
     CFrameList frames, others;

@@ -26,6 +26,49 @@ bool IsOutOfSight(const CPage& page, const CFrame& frame)
 }
 } // namespace
 
+CImportOrder::CImportOrder(std::vector<std::int32_t> keys) : m_keys(std::move(keys))
+{
+    for (int index = 0; index < GetCount(); ++index)
+        m_first.try_emplace(m_keys[static_cast<size_t>(index)], index);
+}
+
+std::optional<int> CImportOrder::Find(std::int32_t key) const
+{
+    const auto found = m_first.find(key);
+    return found == m_first.end() ? std::nullopt : std::optional(found->second);
+}
+
+CFrame* CFrameList::InsertByImportOrder(std::unique_ptr<CFrame> frame, const CImportOrder& order)
+{
+    const std::optional<int> own = order.Find(frame->GetImportKey());
+    const int n = own.value_or(0);
+    const std::optional<std::int32_t> previous = own && n > 0 ? std::optional(order.GetKey(n - 1)) : std::nullopt;
+    const std::optional<std::int32_t> next =
+        own && n + 1 < order.GetCount() ? std::optional(order.GetKey(n + 1)) : std::nullopt;
+    // One walk finds the neighbours, and the listed frames of the earliest objects before and from n; the first
+    // frame of an object is the one that counts.
+    CFrame* earlier = nullptr;
+    CFrame* later = nullptr;
+    int earlierIndex = n;
+    int laterIndex = order.GetCount();
+    for (CFrame& listed : *this)
+    {
+        const std::int32_t key = listed.GetImportKey();
+        if (key == previous)
+            return InsertAfter(&listed, std::move(frame));
+        if (key == next)
+            return InsertBefore(&listed, std::move(frame));
+        const std::optional<int> index = order.Find(key);
+        if (index && *index < earlierIndex)
+            earlier = &listed, earlierIndex = *index;
+        else if (index && *index >= n && *index < laterIndex)
+            later = &listed, laterIndex = *index;
+    }
+    if (earlier)
+        return InsertAfter(earlier, std::move(frame));
+    return later ? InsertBefore(later, std::move(frame)) : AddTail(std::move(frame));
+}
+
 CFrame* CFrameList::InsertBefore(CFrame* before, std::unique_ptr<CFrame> frame)
 {
     return before ? before->m_list->Link(before->m_prev, std::move(frame)) : Link(nullptr, std::move(frame));

@@ -3,6 +3,22 @@
 #include "model/frame/Frame.h"
 #include "model/util/LinkIterator.h"
 
+// The drawn objects of an imported document in their document order, each named by its key.
+class CImportOrder
+{
+public:
+    explicit CImportOrder(std::vector<std::int32_t> keys);
+
+    int GetCount() const { return static_cast<int>(m_keys.size()); }
+    std::int32_t GetKey(int index) const { return m_keys[static_cast<size_t>(index)]; }
+    // The index of the first object with the key, or none.
+    std::optional<int> Find(std::int32_t key) const;
+
+private:
+    std::vector<std::int32_t> m_keys;
+    std::unordered_map<std::int32_t, int> m_first;
+};
+
 // Owns frames, in stacking order: the tail is on top. `for (CFrame& frame : list)` walks them.
 class CFrameList
 {
@@ -29,6 +45,10 @@ public:
     CFrame* AddTail(std::unique_ptr<CFrame> frame) { return InsertAfter(nullptr, std::move(frame)); }
     // Before the first frame with a greater z-order. kNoZOrder appends, and leaves the frame's own z-order alone.
     CFrame* AddByZOrder(std::unique_ptr<CFrame> frame, int zOrder);
+    // Beside the listed frame of the object before or after the frame's own in the import order (by import key);
+    // failing those, after the frame of the first earlier object that is listed, or before that of the first later
+    // one; else at the tail.
+    CFrame* InsertByImportOrder(std::unique_ptr<CFrame> frame, const CImportOrder& order);
 
     // These move all frames of the other list here, in their order.
     void PrependList(CFrameList& other);

@@ -323,7 +323,7 @@ CFrame* CWordConverter::ImportInlineShape(const CEscherShapeRecord& shape, ByteS
         return nullptr;
     frame->SetPlacement(FramePlacement::Inline);
     frame->SetMargins(InlinePictureMargins(headerTextMode));
-    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+    return AddShapeFrame(std::move(frame));
 }
 
 CRect CWordConverter::InlinePictureMargins(bool headerText)

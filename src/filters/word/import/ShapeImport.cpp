@@ -139,7 +139,7 @@ CFrame* CWordConverter::ImportShapeAtAnchor(int32_t cp)
     PlaceShapeFrame(*frame, *anchor, wrap);
     if (m_lastShapeFlags != 0)
         frame->SetFlag(FrameFlag::BehindText);
-    return m_body.GetFloatingFrames().AddTail(std::move(frame));
+    return AddShapeFrame(std::move(frame));
 }
 
 // A line's rectangle is in the page's twips from the start of what its anchor names: the margin, the column or the
@@ -766,60 +766,17 @@ CRect CWordConverter::WrapDistancesNearMargins(const ShapeAnchor& anchor, CPoint
     return distances;
 }
 
-void CWordConverter::RestoreDrawingOrder()
+CFrame* CWordConverter::AddShapeFrame(std::unique_ptr<CFrame> frame)
 {
-    // The floating frames that came from drawn objects, by their shape's spid.
-    CFrameList& frames = m_body.GetFloatingFrames();
-    std::unordered_map<int32_t, CFrame*> bySpid;
-    for (CFrame& frame : frames)
+    if (!m_drawingOrder)
     {
-        if (frame.GetImportKey() != 0)
-            bySpid.try_emplace(frame.GetImportKey(), &frame);
-    }
-    if (bySpid.empty())
-        return;
-    // The drawing's order, over the frames that stand where shapes of the drawing do.
-    std::vector<CFrame*> slots;
-    for (CFrame& frame : frames)
-    {
-        if (frame.GetImportKey() != 0)
-            slots.push_back(&frame);
-    }
-    std::vector<CFrame*> ordered;
-    for (const auto& shape : m_parser->shapes)
-    {
-        if (!shape)
-            continue;
-        const auto found = bySpid.find(shape->shapeId);
-        if (found != bySpid.end() && found->second)
+        std::vector<int32_t> keys;
+        for (const auto& shape : m_parser->shapes)
         {
-            ordered.push_back(found->second);
-            found->second = nullptr;
+            if (shape)
+                keys.push_back(shape->shapeId);
         }
+        m_drawingOrder.emplace(std::move(keys));
     }
-    if (ordered.size() != slots.size())
-        return;
-    // Each slot takes the next frame of the drawing's order; the other frames keep their places.
-    std::vector<std::unique_ptr<CFrame>> unlinked;
-    std::vector<CFrame*> markers;
-    for (size_t i = 0; i < slots.size(); ++i)
-    {
-        if (slots[i] == ordered[i])
-            continue;
-        auto marker = std::make_unique<CFrame>();
-        markers.push_back(frames.InsertBefore(slots[i], std::move(marker)));
-        unlinked.push_back(CFrameList::Unlink(*slots[i]));
-    }
-    std::unordered_map<CFrame*, std::unique_ptr<CFrame>> byAddress;
-    for (std::unique_ptr<CFrame>& frame : unlinked)
-        byAddress.emplace(frame.get(), std::move(frame));
-    size_t marker = 0;
-    for (size_t i = 0; i < slots.size(); ++i)
-    {
-        if (slots[i] == ordered[i])
-            continue;
-        CFrame* place = markers[marker++];
-        frames.InsertBefore(place, std::move(byAddress.at(ordered[i])));
-        CFrameList::RemoveAndDelete(*place);
-    }
+    return m_body.GetFloatingFrames().InsertByImportOrder(std::move(frame), *m_drawingOrder);
 }

@@ -106,7 +106,6 @@ bool CWordConverter::Import(CTavoWordDoc& document)
     if (!ImportText())
         return false;
     ImportHeadersAndFooters();
-    RestoreDrawingOrder();
     // No pass finishes the pages afterwards: each page took the bottom margin and body frames of its own section
     // when it was made, where one pass would give every page the last section's; and the engine places the pages in
     // the view, and sizes the view, when it lays the opened document out.

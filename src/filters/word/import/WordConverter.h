@@ -5,6 +5,7 @@
 #include "filters/word/records/FieldClassifier.h"
 #include "framework/core/Geometry.h"
 #include "imaging/codecs/PictureType.h"
+#include "model/frame/FrameList.h"
 #include "model/frame/FrameType.h"
 #include "model/text/CharCell.h"
 
@@ -436,8 +437,8 @@ private:
     bool ImportTextBoxStory(int32_t spid, CFrame& frame);
     // Wrap distances default to 180 twips at the sides; `wrap` is set by the shape's properties.
     void PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, const CRect& wrap);
-    // Puts the floating frames made from drawn objects into the order of the drawing's shapes.
-    void RestoreDrawingOrder();
+    // A floating frame made from a drawn object goes beside those of its neighbours in the drawing's order.
+    CFrame* AddShapeFrame(std::unique_ptr<CFrame> frame);
     // The shape's line, fill, text insets (when asked for) and wrap distances.
     void ApplyShapeProperties(const CEscherShapeRecord& shape, CDrawItem& item, CRect* insets, CRect& wrap) const;
     // What a shape's properties say beyond its look and margins.
@@ -536,6 +537,7 @@ private:
     bool m_shapeHasStory = false; // the shape being imported found its text box story
     bool m_firstPageNumberField = true;
     std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
+    std::optional<CImportOrder> m_drawingOrder; // the keys of the drawing's shapes, once a frame is placed by them
 
     // The body page on which each section's text begins.
     std::vector<int> m_sectionFirstPages{1};
