@@ -476,11 +476,16 @@ TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
     const CString lone = L"<p>x</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100;margin-top:50;"
                          L"width:200;height:100\" coordsize=\"3000,1500\"><v:oval style=\"position:absolute;"
                          L"left:300;top:150;width:1500;height:750\"/></v:group><![endif]--><p>y</p>";
+    const CString behind = L"<p>x</p><!--[if gte vml 1]><v:line from=\"10,10\" to=\"100,50\" style=\"position:absolute;"
+                           L"underbasic:on\"/><v:rect style=\"position:absolute;left:0;top:0;width:100;height:100;"
+                           L"underbasic:on\"/><![endif]--><p>y</p>";
     const struct
     {
         CString page;
         std::vector<std::wstring_view> parts;
     } cases[] = {
+        // Shapes behind the text say so, a line after a blank.
+        {behind, {L"; underbasic:on\"></v:line>", L"z-index:-1;underbasic:on\"></v:rect>"}},
         // A group of one member leaves the member where the group places it.
         {lone,
          {L"<v:oval strokeweight=\"0.75pt\" style=\"position:absolute;margin-left:120;margin-top:60;width:100;"
