@@ -190,6 +190,7 @@ TEST(FormsTest, SplitsTheRawAttributesOfATag)
         {L"checked", {{L"checked", L""}}},
         {L"a b", {{L"a", L""}, {L"b", L""}}},
         {L"title=\"open", {{L"title", L"open"}}},
+        {L"title=\"  open \t", {{L"title", L"  open"}}}, // without a closing quote, trimmed at the right only
         {L"", {}},
     };
     for (const Case& test : cases)

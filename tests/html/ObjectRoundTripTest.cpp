@@ -11,6 +11,7 @@
 #include "model/frame/FramePtrList.h"
 #include "model/util/Charset.h"
 #include "resources/ids/CommandIds.h"
+#include "resources/ids/DocumentDialogIds.h"
 #include "support/Input.h"
 
 #include <map>
@@ -338,6 +339,52 @@ TEST_F(ObjectRoundTripTest, AnImageInputKeepsAMetafileAsPixels)
     EXPECT_EQ(CSize(tags.front()->GetWidth() / kTwipsPerPixel, tags.front()->GetHeight() / kTwipsPerPixel), pixels);
 }
 
+TEST_F(ObjectRoundTripTest, EditingAKeptTagShowsTheNewOptionsAndCancelKeepsTheOld)
+{
+    const CString path = folder.PathOf(L"button.emf");
+    {
+        const RECT bounds{0, 0, 2000, 1000};
+        HDC recorder = CreateEnhMetaFileW(nullptr, path.c_str(), &bounds, nullptr);
+        ASSERT_TRUE(recorder);
+        DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+    }
+    ASSERT_TRUE(PutHtml(L"<p><select><option>A<option>B</select><input type=image src=\"" + path + L"\"></p>"));
+    const std::vector<CFrame*> tags = FramesOfType(document, CFrameType::HtmlTag);
+    ASSERT_EQ(tags.size(), 2u);
+    CFrame& list = *tags[0];
+    list.GetHtmlTag()->DetermineKind(); // as its first drawing does
+    ASSERT_EQ(list.GetHtmlTag()->GetOptionTexts().size(), 2u);
+
+    const auto answer = [&](const wchar_t* content, int button) {
+        dialogs.Expect([=](CWindow dialog) {
+            dialog.SetDlgItemText(IDC_EXT_TAG_CONTENT, content);
+            CDialogWatcher::PressButton(dialog, button);
+        });
+    };
+    answer(L"<option>C", IDCANCEL);
+    list.EditFormControl();
+    EXPECT_EQ(list.GetHtmlTag()->GetContent(), CString(L"<option>A<option>B"));
+    EXPECT_EQ(list.GetHtmlTag()->GetOptionTexts(), (std::vector<CString>{L"A", L"B"}));
+
+    answer(L"<option>C<option selected>D<option>E", IDOK);
+    list.EditFormControl();
+    EXPECT_EQ(list.GetHtmlTag()->GetOptionTexts(), (std::vector<CString>{L"C", L"D", L"E"}));
+    EXPECT_EQ(list.GetHtmlTag()->GetOptionSelected(), (std::vector<bool>{false, true, false}));
+
+    // Neither an accepted nor a cancelled edit leaves the picture of an image input with a use more or less.
+    CFrame& button = *tags[1];
+    const int id = button.GetHtmlTag()->GetPictureId();
+    ASSERT_GT(id, 0);
+    const int uses = document.GetPictures().FindById(id)->GetUseCount();
+    for (const int press : {IDOK, IDCANCEL})
+    {
+        dialogs.Expect([=](CWindow dialog) { CDialogWatcher::PressButton(dialog, press); });
+        button.EditFormControl();
+        ASSERT_EQ(button.GetHtmlTag()->GetPictureId(), id);
+        EXPECT_EQ(document.GetPictures().FindById(id)->GetUseCount(), uses) << press;
+    }
+}
+
 // A positioned DIV becomes a floating text box at its offsets, a percentage of the page's text width; one that holds
 // only a picture gives way to the picture, which floats in its place.
 TEST_F(ObjectRoundTripTest, PositionedLayersFloatAtTheirOffsets)
@@ -429,11 +476,16 @@ TEST_F(ObjectRoundTripTest, MembersOfGroupsKeepTheirPlacesRoundAfterRound)
     const CString lone = L"<p>x</p><!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100;margin-top:50;"
                          L"width:200;height:100\" coordsize=\"3000,1500\"><v:oval style=\"position:absolute;"
                          L"left:300;top:150;width:1500;height:750\"/></v:group><![endif]--><p>y</p>";
+    const CString behind = L"<p>x</p><!--[if gte vml 1]><v:line from=\"10,10\" to=\"100,50\" style=\"position:absolute;"
+                           L"underbasic:on\"/><v:rect style=\"position:absolute;left:0;top:0;width:100;height:100;"
+                           L"underbasic:on\"/><![endif]--><p>y</p>";
     const struct
     {
         CString page;
         std::vector<std::wstring_view> parts;
     } cases[] = {
+        // Shapes behind the text say so, a line after a blank.
+        {behind, {L"; underbasic:on\"></v:line>", L"z-index:-1;underbasic:on\"></v:rect>"}},
         // A group of one member leaves the member where the group places it.
         {lone,
          {L"<v:oval strokeweight=\"0.75pt\" style=\"position:absolute;margin-left:120;margin-top:60;width:100;"

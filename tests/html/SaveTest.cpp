@@ -98,9 +98,15 @@ TEST_F(SaveTest, LocalPicturesAreCopiedBesideThePageUnderFreeNames)
     EXPECT_FALSE(FileExists(folder.PathOf(L"web\\a.files\\notes.gif")));
     EXPECT_EQ(context.writtenFiles.GetCount(), 2);
 
+    // Saved again, the page takes the copies that are there: only a changed picture is copied anew.
     context.localUploadPath = L"http://h/up/";
     context.Reset();
+    EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(first).get()), L"http://h/up/sun.gif");
+    EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(second).get()), L"http://h/up/sun(1).gif");
+    folder.Write(L"one\\sun.gif", std::string(kWhiteGif) + "!");
+    context.Reset();
     EXPECT_EQ(MakePictureReference(document, L"a", PictureFrom(first).get()), L"http://h/up/sun(2).gif");
+    EXPECT_EQ(context.writtenFiles.GetCount(), 1);
 }
 
 TEST_F(SaveTest, APageWithTwoPicturesOfOneNameWritesBothFiles)

@@ -191,7 +191,7 @@ void CHtmlExtendElement::SetRawAttributes(std::wstring_view source)
                 const size_t close = text.find(quote, 1);
                 if (close == std::wstring_view::npos)
                 {
-                    append(pendingName, CString(Trimmed(text.substr(1), L" \t\r\n")));
+                    append(pendingName, CString(text.substr(1)).TrimRight(L" \t\r\n"));
                     text = {};
                 }
                 else
@@ -479,6 +479,8 @@ bool CHtmlExtendElement::ImportIntoDocument(CTavoWordDoc* document, CFrame* targ
         return false;
     const ControlLook look = ReadLook();
     InputPicture picture;
+    // A hidden control takes no room, whatever size its style gives, or it would push the text aside where a browser
+    // shows nothing; the frame keeps the asked size for the page that is written back.
     CSize size = look.visible == 0 ? CSize() : MeasureControl(*document, picture);
     // The frame keeps the sizes that the page asked for, percentages included.
     const CSize specified(look.width != kUnset ? look.width : size.cx, look.height != kUnset ? look.height : size.cy);

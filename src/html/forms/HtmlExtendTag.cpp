@@ -106,6 +106,12 @@ std::unique_ptr<CHtmlExtendTag> CHtmlExtendTag::Clone() const
     return copy;
 }
 
+void CHtmlExtendTag::ReleaseCopiedPicture()
+{
+    if (m_pictureId > 0 && m_document)
+        m_document->GetPictures().Release(m_pictureId, PictureUse::Document);
+}
+
 void CHtmlExtendTag::SetTagName(const wchar_t* name)
 {
     m_tagName = name ? std::optional<CString>(name) : std::nullopt;

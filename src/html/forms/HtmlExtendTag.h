@@ -69,6 +69,8 @@ public:
 
     // A copy with its picture, colours, border and alignment. A picture of the document is used once more.
     std::unique_ptr<CHtmlExtendTag> Clone() const;
+    // Gives back the use of the picture that Clone took, when the copy or its original is thrown away.
+    void ReleaseCopiedPicture();
 
     // The picture of an image input, in the document's store; 0 for none.
     int GetPictureId() const { return m_pictureId; }

@@ -119,13 +119,11 @@ void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
     const CString& face = state.defaultFontName.IsEmpty() ? state.defaultFontFace : state.defaultFontName;
     style.charFormat.SetFont(face.IsEmpty() ? 0 : document.GetFonts().AddFont(face));
     style.charFormat.SetSize(state.defaultFontSize * kTwipsPerPoint);
-    style.charFormat.mask =
-        CharFormatMask::WideFont | CharFormatMask::LatinFont | CharFormatMask::WideSize | CharFormatMask::LatinSize;
+    // The colour is always given, so that a page without a text colour comes in the default one, not the caret's.
+    style.charFormat.mask = CharFormatMask::WideFont | CharFormatMask::LatinFont | CharFormatMask::WideSize |
+                            CharFormatMask::LatinSize | CharFormatMask::TextColor;
     if (page.textColor != kNoColor)
-    {
         style.charFormat.textColor = page.textColor;
-        style.charFormat.mask |= CharFormatMask::TextColor;
-    }
     style.paraFormat.lineSpacingKind = LineSpacingKind::Percent;
     style.paraFormat.lineSpacing =
         document.GetCustomerCode() == CustomerCode::Edition4 ? kEdition4LineSpacingPercent : kDefaultLineSpacingPercent;

@@ -113,7 +113,9 @@ bool IsVmlBareCommand(std::wstring_view command)
     return command.size() == 2 && command[0] == L'h' && command[1] >= L'a' && command[1] <= L'i';
 }
 
-// Numbers must be separated by commas, blanks or command letters. A fraction is dropped; a sign starts a new number.
+// Numbers must be separated by commas, blanks or command letters. A fraction is dropped. A sign starts a new number:
+// writers leave out the comma before a negative number ("l10-5" is the point 10,-5), and reading the sign into the
+// number before it would drop that coordinate and pair every later number with the wrong partner.
 void CVmlPathParser::Parse(std::wstring_view source)
 {
     CString text(source);

@@ -112,6 +112,8 @@ void CVmlElement::WritePatternImage(CTavoWordDoc* document)
     patternWritten = true;
 
     CHtmlSaveContext& context = GetHtmlSaveContext(*document);
+    // Keyed by the path: the list hands back the entry of a key it already holds, so a shared empty key would give
+    // every later pattern the first one's file.
     const int index = context.writtenFiles.AddFile(path, path, false);
     const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
     if (context.picturesAsCid)

@@ -347,7 +347,7 @@ CString CVmlElement::WriteVmlShape() const
         text += StrokeAttributes();
         text += shapeKind == VmlShapeKind::Line ? LineAttributes() : PlaceAttributes();
         if (underBasic)
-            text += L";underbasic:on";
+            text += shapeKind == VmlShapeKind::Line ? L"; underbasic:on" : L";underbasic:on";
         text += L"\"";
     }
 

@@ -344,8 +344,6 @@ void CHtmlDoc::OnImage(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttribu
                          value(L"vspace"), value(L"width"));
     if (const wchar_t* style = value(L"style"))
         image->ApplyStyleAttribute(document, style);
-    if (value(L"class") || value(L"id"))
-        ApplyClassStyles(document, image.get(), value(L"class"), value(L"id"), L"IMG");
     image->closed = true;
     Append(std::move(image));
 }

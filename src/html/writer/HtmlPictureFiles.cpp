@@ -48,19 +48,34 @@ bool EnsureFolder(const CString& folder)
 }
 
 // title(n).extension for n = 1, 2, ... until the folder holds no such file.
-CString FindFreeName(const CString& folder, const CString& name)
+struct FolderName
 {
-    if (!FileExists(InFolder(folder, name)))
-        return name;
+    CString name;
+    bool holdsCopy = false; // the file is there already, with the same bytes
+};
+
+// The name of the picture in the folder: its own name, or the first numbered one that is free. A file of that name
+// with the same bytes, left by an earlier save of the page, is taken again, so that saving a page over and over does
+// not fill its folder with copies of each picture.
+FolderName FindCopyName(const CString& folder, const CString& name, const std::optional<ByteVector>& bytes)
+{
     const int dot = name.ReverseFind(L'.');
     const CString title = dot < 0 ? name : name.Left(dot);
     const CString extension = dot < 0 ? CString() : name.Mid(dot);
-    for (int number = 1;; ++number)
+    for (int number = 0;; ++number)
     {
-        const CString candidate = title + L"(" + CString::FromInt(number) + L")" + extension;
-        if (!FileExists(InFolder(folder, candidate)))
-            return candidate;
+        const CString candidate = number == 0 ? name : title + L"(" + CString::FromInt(number) + L")" + extension;
+        const CString path = InFolder(folder, candidate);
+        if (!FileExists(path))
+            return {candidate};
+        if (bytes && ReadFileBytes(path) == bytes)
+            return {candidate, true};
     }
+}
+
+CString FindFreeName(const CString& folder, const CString& name)
+{
+    return FindCopyName(folder, name, std::nullopt).name;
 }
 
 // Whether the file's first bytes are those of a picture.
@@ -121,10 +136,11 @@ CString CopyLocalPicture(CTavoWordDoc& document, const CString& pageName, const 
         return ReferenceToListed(context, pageName, index);
 
     const CString folder = GetResourceFolder(document, pageName);
-    const CString name = FindFreeName(folder, GetFileNameOf(source));
-    if (!EnsureFolder(folder) || !CopyFileW(source.c_str(), InFolder(folder, name).c_str(), TRUE))
+    const FolderName copy = FindCopyName(folder, GetFileNameOf(source), ReadFileBytes(source));
+    const CString target = InFolder(folder, copy.name);
+    if (!copy.holdsCopy && (!EnsureFolder(folder) || !CopyFileW(source.c_str(), target.c_str(), TRUE)))
         return {};
-    return ReferenceToListed(context, pageName, files.AddFile(source, InFolder(folder, name), false));
+    return ReferenceToListed(context, pageName, files.AddFile(source, target, false));
 }
 
 CString ReferenceToEncoded(CHtmlSaveContext& context, const CString& pageName, const CString& source,

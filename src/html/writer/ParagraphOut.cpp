@@ -461,7 +461,7 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
         case kHorizontalRuleCode:
             spaces = 0;
             FlushText(*html, document, text);
-            html->Append(std::make_unique<CHtmlHorzRule>());
+            html->OnHorzRule(document, nullptr, nullptr, false, nullptr, nullptr);
             break;
         case kSpaceCode:
             text.AppendString(index == start || spaces > 0 || EndsParagraphText(*document, line, index) ? kNoBreakSpace

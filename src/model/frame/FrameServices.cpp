@@ -4,6 +4,7 @@
 #include "document/FrameWalks.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "html/forms/HtmlExtendTag.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/UpdateHints.h"
 #include "model/dialogs/DlgExtTag.h"
@@ -227,9 +228,17 @@ void CFrame::EditFormControl()
     CTavoWordDoc* document = GetDocument();
     if (!document || !GetHtmlTag())
         return;
-    if (CDlgExtTag(*GetHtmlTag(), document->GetView()).DoModal() == IDOK)
-    {
-        document->MarkModified();
-        document->UpdateAllViews(nullptr, CFrameHint(*this));
-    }
+    // The dialog edits a copy, so that Cancel leaves the tag untouched; one of the two goes, so the copy's use of
+    // the picture is given back at once.
+    std::unique_ptr<CHtmlExtendTag> edited = GetHtmlTag()->Clone();
+    edited->ReleaseCopiedPicture();
+    if (CDlgExtTag(*edited, document->GetView()).DoModal() != IDOK)
+        return;
+    // The kind, the option list and the look are read again from what was edited; otherwise a changed type or
+    // option list would show the old control until the document is opened again.
+    edited->DetermineKind();
+    edited->ApplyStyleAttribute();
+    SetHtmlTag(std::move(edited));
+    document->MarkModified();
+    document->UpdateAllViews(nullptr, CFrameHint(*this));
 }
