@@ -156,6 +156,24 @@ TEST(WorkbookReading, TheOlderListOfSheetsStartsAgainForEachDocument)
     EXPECT_TRUE(decoder.GetExternSheets()[0].isOwnBook);
 }
 
+// The one worksheet of globals that name no sheet follows them; globals alone have no sheet.
+TEST(WorkbookReading, GlobalsWithoutAListOfSheetsAreFollowedByTheirOneSheet)
+{
+    CWorkbookBuilder book;
+    book.Record(BiffRecord::Eof).Record(BiffRecord::Bof, BiffVersion::Biff8, BiffSubstream::Worksheet, 0, 0);
+    book.Number(1, 2, 5);
+    CWorkbook workbook;
+    ASSERT_TRUE(workbook.LoadStreams(book.GetFile()));
+    ASSERT_EQ(workbook.GetSheets().size(), 1u);
+    const CCellValue* cell = workbook.GetSheets()[0].FindCell(1, 2);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->GetNumber(), 5);
+
+    CWorkbook empty;
+    ASSERT_TRUE(empty.LoadStreams(CWorkbookBuilder().GetFile()));
+    EXPECT_TRUE(empty.GetSheets().empty());
+}
+
 // Entries 0 and 2 name the same sheet of the book itself, entry 1 a sheet of another book.
 TEST(FormulaReferences, EachSheetRangeIsKeptOnceInTheOrderItWasFirstNamed)
 {
