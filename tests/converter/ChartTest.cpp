@@ -372,6 +372,40 @@ TEST(ValueScale, ChoosesItsDivisions)
     EXPECT_THAT(getMajors(0, 87, [](auto& scale) { scale.SetManual(20, 80, 30, 10); }), ElementsAre(20, 50, 80));
 }
 
+TEST(RectObject, JoinsAndOverlapsWithTouchingEdgesOutside)
+{
+    CRectObject joined{0, 0, 10, 10};
+    joined.Union({20, 5, 5, 20});
+    EXPECT_EQ(joined, (CRectObject{0, 0, 25, 25}));
+
+    const struct
+    {
+        CRectObject first, second;
+        bool overlaps;
+        CRectObject overlap;
+    } cases[] = {
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, false, {10, 0, 0, 5}},
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, true, {5, 5, 5, 5}},
+        {{0, 0, 10, 10}, {2, 3, 4, 4}, true, {2, 3, 4, 4}},
+        {{0, 0, 10, 10}, {0, 20, 10, 10}, false, {0, 20, 10, -10}},
+    };
+    for (const auto& [first, second, overlaps, overlap] : cases)
+    {
+        EXPECT_EQ(first.IntersectsRect(second), overlaps);
+        EXPECT_EQ(second.IntersectsRect(first), overlaps);
+        CRectObject cut = first;
+        EXPECT_EQ(cut.Intersect(second), overlaps);
+        EXPECT_EQ(cut, overlap);
+    }
+
+    const CRectObject box{10, 10, 4, 4};
+    EXPECT_TRUE(box.ContainsPoint(10, 10));
+    EXPECT_FALSE(box.ContainsPoint(14, 10));
+    EXPECT_FALSE(box.ContainsPoint(10, 14));
+    EXPECT_EQ(box.Inflated(2, 3), (CRectObject{8, 7, 8, 10}));
+    EXPECT_EQ((CRectObject{0, 0, 5, 1}).GetCenterX(), 2);
+}
+
 TEST(ChartText, BreaksAtWordsAndInsideOneThatIsTooLong)
 {
     const CWorkbook workbook;
