@@ -238,6 +238,74 @@ TEST(Charts, EveryTypePaintsEachSeriesAndSurvivesZerosAndNoRoom)
     }
 }
 
+// A line or an area stands its points on the category edges when the value axis does not cross between categories;
+// drop bars, and every other kind of chart, keep them in the middle of each band.
+TEST(Charts, PointsStandOnTheCategoryEdgesOnlyWhenNotBetweenCategories)
+{
+    constexpr int kBetween = 0x01;
+    const auto measureSpan = [](const AddRecords& addGroup, int options) {
+        const CDrawnChart chart(MakeChartBook({{10, 20, 30, 40}}, [&](CWorkbookBuilder& book) {
+            addGroup(book);
+            book.Record(Axis, 0).Record(CategoryRange, 1, 1, 1, options);
+        }));
+        std::vector<int> columns;
+        for (int x = 0; x < kSize.cx; ++x)
+            for (int y = 0; y < kSize.cy; ++y)
+                if (chart.GetPixel(x, y) == kSeriesColors[0])
+                {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns.empty() ? 0 : columns.back() - columns.front();
+    };
+    const AddRecords line = [](auto& book) { book.Record(Line, 0); };
+    const AddRecords area = [](auto& book) { book.Record(Area, 0); };
+    const AddRecords dropBars = [](auto& book) { book.Record(Line, 0).Record(DropBar, 150); };
+    const AddRecords column = AddColumnGroup;
+    // Four points on the edges span the whole axis, and in the bands three quarters of it.
+    for (const AddRecords& group : {line, area})
+    {
+        const double ratio = static_cast<double>(measureSpan(group, kBetween)) / measureSpan(group, 0);
+        EXPECT_NEAR(ratio, 0.75, 0.04);
+    }
+    for (const AddRecords& group : {dropBars, column})
+        EXPECT_EQ(measureSpan(group, 0), measureSpan(group, kBetween));
+}
+
+TEST(ChartModel, KnowsWhereItsPointsStandAndWhetherItHasLines)
+{
+    struct TypeCase
+    {
+        AddRecords addGroups;
+        int lastSeriesGroup;
+        bool plotsOnTicks;
+        bool hasLineSeries;
+    };
+    const TypeCase kTypes[] = {
+        {[](auto& book) { book.Record(Line, 0); }, 0, true, true},
+        {[](auto& book) { book.Record(Line, 0).Record(DropBar, 150); }, 0, false, true},
+        {[](auto& book) { book.Record(Area, 0); }, 0, true, false},
+        {AddColumnGroup, 0, false, false},
+        {[](auto& book) {
+             book.Record(AxisParent, 0).Record(ChartFormat, ByteVector(16), 0, 0).Record(Bar, 0, 0, 1);
+             book.Record(AxisParent, 1).Record(ChartFormat, ByteVector(16), 0, 1).Record(Line, 0);
+         },
+         1, false, true},
+        {[](auto& book) {
+             book.Record(AxisParent, 0).Record(ChartFormat, ByteVector(16), 0, 0).Record(Bar, 0, 0, 1);
+             book.Record(AxisParent, 1).Record(ChartFormat, ByteVector(16), 0, 1).Record(Area, 0);
+         },
+         1, false, false},
+    };
+    for (int index = 0; const auto& [addGroups, lastSeriesGroup, plotsOnTicks, hasLineSeries] : kTypes)
+    {
+        SCOPED_TRACE(index++);
+        const CDrawnChart chart(MakeChartBook(kSales, addGroups, lastSeriesGroup));
+        EXPECT_EQ(chart.GetModel().PlotsOnTicks(), plotsOnTicks);
+        EXPECT_EQ(chart.GetModel().HasLineSeries(), hasLineSeries);
+    }
+}
+
 TEST(Charts, AChartWithoutSeriesSaysSo)
 {
     const CDrawnChart chart(MakeChartBook({}, AddColumnGroup));
@@ -302,6 +370,40 @@ TEST(ValueScale, ChoosesItsDivisions)
     EXPECT_THAT(getMajors(3, 2000, [](auto& scale) { scale.isLogarithmic = true; }),
                 ElementsAre(1, 10, 100, 1000, 10000));
     EXPECT_THAT(getMajors(0, 87, [](auto& scale) { scale.SetManual(20, 80, 30, 10); }), ElementsAre(20, 50, 80));
+}
+
+TEST(RectObject, JoinsAndOverlapsWithTouchingEdgesOutside)
+{
+    CRectObject joined{0, 0, 10, 10};
+    joined.Union({20, 5, 5, 20});
+    EXPECT_EQ(joined, (CRectObject{0, 0, 25, 25}));
+
+    const struct
+    {
+        CRectObject first, second;
+        bool overlaps;
+        CRectObject overlap;
+    } cases[] = {
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, false, {10, 0, 0, 5}},
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, true, {5, 5, 5, 5}},
+        {{0, 0, 10, 10}, {2, 3, 4, 4}, true, {2, 3, 4, 4}},
+        {{0, 0, 10, 10}, {0, 20, 10, 10}, false, {0, 20, 10, -10}},
+    };
+    for (const auto& [first, second, overlaps, overlap] : cases)
+    {
+        EXPECT_EQ(first.IntersectsRect(second), overlaps);
+        EXPECT_EQ(second.IntersectsRect(first), overlaps);
+        CRectObject cut = first;
+        EXPECT_EQ(cut.Intersect(second), overlaps);
+        EXPECT_EQ(cut, overlap);
+    }
+
+    const CRectObject box{10, 10, 4, 4};
+    EXPECT_TRUE(box.ContainsPoint(10, 10));
+    EXPECT_FALSE(box.ContainsPoint(14, 10));
+    EXPECT_FALSE(box.ContainsPoint(10, 14));
+    EXPECT_EQ(box.Inflated(2, 3), (CRectObject{8, 7, 8, 10}));
+    EXPECT_EQ((CRectObject{0, 0, 5, 1}).GetCenterX(), 2);
 }
 
 TEST(ChartText, BreaksAtWordsAndInsideOneThatIsTooLong)

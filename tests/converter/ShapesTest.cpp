@@ -64,20 +64,24 @@ ByteVector MakeMetafile(COLORREF color, bool isCompressed)
     return payload.TakeBytes();
 }
 
+// An object drawn over white.
+ByteVector Paint(const CWorkbook& workbook, const CDrawingObject& object)
+{
+    const CDecodedPicture picture = RenderToDib({60, 60}, 24, [&](CDC& dc, const CRect& rect) {
+        CRenderContext context(workbook, dc);
+        object.Draw(context, rect.Inflated(-10, -10));
+    });
+    const CDib dib(picture.Get());
+    return ByteVector(dib.GetBits(), dib.GetBits() + dib.GetHeader().biSizeImage);
+}
+
 // The object of a workbook, drawn twice over white.
 std::array<ByteVector, 2> DrawTwice(const TestShape& shape)
 {
     CWorkbook workbook;
     workbook.LoadStreams(MakeSheetWith(shape).GetFile());
-    const auto draw = [&] {
-        const CDecodedPicture picture = RenderToDib({60, 60}, 24, [&](CDC& dc, const CRect& rect) {
-            CRenderContext context(workbook, dc);
-            workbook.GetSheets()[0].GetDrawingObjects().at(0)->Draw(context, rect.Inflated(-10, -10));
-        });
-        const CDib dib(picture.Get());
-        return ByteVector(dib.GetBits(), dib.GetBits() + dib.GetHeader().biSizeImage);
-    };
-    return {draw(), draw()};
+    const CDrawingObject& object = *workbook.GetSheets()[0].GetDrawingObjects().at(0);
+    return {Paint(workbook, object), Paint(workbook, object)};
 }
 } // namespace
 
@@ -280,6 +284,47 @@ TEST(ShapePainting, AnArrowDoesNotShrinkFromDrawingToDrawing)
     EXPECT_EQ(arrow[0], arrow[1]);
     EXPECT_NE(arrow[0], DrawTwice({.type = 20, .properties = {{kLineColor, 0}, {0x1CB, 63500}}})[0]);
     EXPECT_THAT(DrawTwice({.type = 3, .properties = {{kEndArrow, 1}}})[0], testing::Each(0xFF));
+}
+
+// A flipped right triangle, red with a thick blue line, and its copy.
+TEST(ShapePainting, ACopyOfAShapeDrawsAsTheShapeDoes)
+{
+    CWorkbook workbook;
+    const TestShape shape{.type = 6,
+                          .flags = kFlipVertical,
+                          .properties = {{kFillColor, 0x0000FF}, {kLineColor, 0xFF0000}, {0x1CB, 38100}}};
+    ASSERT_TRUE(workbook.LoadStreams(MakeSheetWith(shape).GetFile()));
+    const auto& original = dynamic_cast<const CAutoShapeObject&>(*workbook.GetSheets()[0].GetDrawingObjects().at(0));
+    const std::unique_ptr<CAutoShapeObject> copy = original.Clone();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetShapeType(), ShapeType::RightTriangle);
+    EXPECT_EQ(copy->GetAnchor().right.index, original.GetAnchor().right.index);
+    EXPECT_EQ(copy->GetAnchor().bottom.offset, original.GetAnchor().bottom.offset);
+    EXPECT_FALSE(copy->GetText());
+    const ByteVector painted = Paint(workbook, original);
+    EXPECT_EQ(Paint(workbook, *copy), painted);
+    EXPECT_NE(Paint(workbook, *CreateShapeGeometry(ShapeType::RightTriangle)), painted);
+}
+
+// The option word holds the horizontal alignment in bits 1-2 and the vertical one in bits 4-5.
+TEST(ShapeText, TakesBothAlignmentsAndAlwaysBreaksAtWords)
+{
+    const struct
+    {
+        uint16_t options;
+        UINT flags;
+    } cases[] = {
+        {3 << 1 | 2 << 4, DT_RIGHT | DT_VCENTER | DT_WORDBREAK},
+        {2 << 1 | 3 << 4, DT_CENTER | DT_BOTTOM | DT_WORDBREAK},
+        {1 << 1 | 1 << 4, DT_LEFT | DT_TOP | DT_WORDBREAK},
+        {0, DT_LEFT | DT_TOP | DT_WORDBREAK},
+    };
+    for (const auto& [options, flags] : cases)
+    {
+        ObjectText text;
+        text.SetTextAlignment(options);
+        EXPECT_EQ(text.GetDrawTextFlags(), flags) << options;
+    }
 }
 
 TEST(ShapePainting, LineStylesChooseTheirPens)

@@ -156,6 +156,24 @@ TEST(WorkbookReading, TheOlderListOfSheetsStartsAgainForEachDocument)
     EXPECT_TRUE(decoder.GetExternSheets()[0].isOwnBook);
 }
 
+// The one worksheet of globals that name no sheet follows them; globals alone have no sheet.
+TEST(WorkbookReading, GlobalsWithoutAListOfSheetsAreFollowedByTheirOneSheet)
+{
+    CWorkbookBuilder book;
+    book.Record(BiffRecord::Eof).Record(BiffRecord::Bof, BiffVersion::Biff8, BiffSubstream::Worksheet, 0, 0);
+    book.Number(1, 2, 5);
+    CWorkbook workbook;
+    ASSERT_TRUE(workbook.LoadStreams(book.GetFile()));
+    ASSERT_EQ(workbook.GetSheets().size(), 1u);
+    const CCellValue* cell = workbook.GetSheets()[0].FindCell(1, 2);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->GetNumber(), 5);
+
+    CWorkbook empty;
+    ASSERT_TRUE(empty.LoadStreams(CWorkbookBuilder().GetFile()));
+    EXPECT_TRUE(empty.GetSheets().empty());
+}
+
 // Entries 0 and 2 name the same sheet of the book itself, entry 1 a sheet of another book.
 TEST(FormulaReferences, EachSheetRangeIsKeptOnceInTheOrderItWasFirstNamed)
 {
@@ -213,4 +231,46 @@ TEST(FormulaReferences, AReferenceThatNamesNoSheetOfTheBookIsAnError)
         EXPECT_EQ(operand.GetCount(), count);
         EXPECT_EQ(operand.GetCellAt(0).GetType(), count ? CellType::Number : CellType::Empty);
     }
+}
+
+// A list of values runs down its first column when it is at least as tall as it is wide, else along its first row.
+TEST(FormulaReferences, AListOfValuesAndANumberAreCellsToo)
+{
+    const auto number = [](double value) {
+        CCellValue cell;
+        cell.SetNumber(value);
+        return cell;
+    };
+    const struct
+    {
+        std::vector<std::vector<CCellValue>> rows;
+        int count;
+        std::vector<double> cells;
+    } cases[] = {
+        {{{number(1), number(2), number(3)}}, 3, {1, 2, 3}},
+        {{{number(1), number(4)}, {number(2), number(5)}, {number(3), number(6)}}, 3, {1, 2, 3}},
+        {{{number(1), number(2)}, {number(3), number(4)}}, 2, {1, 3}},
+        {{}, 0, {}},
+    };
+    for (const auto& [rows, count, cells] : cases)
+    {
+        CRefOperand operand;
+        operand.SetValues(CValueMatrix(rows));
+        ASSERT_EQ(operand.GetCount(), count);
+        for (int index = 0; index < count; ++index)
+            EXPECT_EQ(operand.GetCellAt(index).GetNumber(), cells[index]);
+        EXPECT_EQ(operand.GetCellAt(count).GetType(), CellType::Empty);
+        EXPECT_EQ(operand.GetCellAt(-1).GetType(), CellType::Empty);
+    }
+    // A ragged list has no cell where its row is short.
+    CRefOperand ragged;
+    ragged.SetValues(CValueMatrix({{number(1)}, {}, {number(3)}}));
+    EXPECT_EQ(ragged.GetCount(), 3);
+    EXPECT_EQ(ragged.GetCellAt(1).GetType(), CellType::Empty);
+
+    CRefOperand plain;
+    plain.SetNumber(42);
+    EXPECT_EQ(plain.GetCount(), 1);
+    EXPECT_EQ(plain.GetCellAt(0).GetNumber(), 42);
+    EXPECT_EQ(plain.GetCellAt(1).GetType(), CellType::Empty);
 }

@@ -3,6 +3,7 @@
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
 #include "framework/window/WinApp.h"
+#include "imaging/store/PictureLoading.h"
 #include "net/Paths.h"
 #include "net/Peer.h"
 #include "resources/ids/CommandIds.h"
@@ -221,4 +222,32 @@ TEST_F(ControlFtpTest, SaveFTPDirectLogsInAsItsAddressSaysAndAnonymouslyAsNobody
     EXPECT_EQ(std::ranges::find(commands, "C USER anonymous"), password - 1) << testing::PrintToString(commands);
     EXPECT_EQ(password->find(ToUtf8(userName)), std::string::npos) << *password;
     EXPECT_EQ(*password, "C PASS guestpwd");
+}
+
+// The password of the anonymous setting is the one that every anonymous login gives: the save and a fetched picture
+// as well as the dialog's own connection.
+TEST_F(ControlFtpTest, EveryAnonymousLoginGivesThePasswordOfTheSetting)
+{
+    ASSERT_NE(server.GetPort(), 0);
+    folder.Write(L"server\\pic.gif", "GIF89a");
+    AfxGetApp().WriteProfileString(L"FTP", L"Anonymous Password", L"me@example.test");
+
+    editor.Type(L"anonymous");
+    EXPECT_FALSE(
+        editor.Call<bool>(L"SaveFTPDirect", CString(L"docs/c.tvd"), L"127.0.0.1:" + PortText(), CString(), CString()));
+    std::vector<std::string> commands = server.ReadLines(2);
+    const size_t afterSave = commands.size();
+    EXPECT_NE(std::ranges::find(commands, "C PASS me@example.test"), commands.end())
+        << testing::PrintToString(commands);
+
+    CPictureRequest request;
+    request.path = L"ftp://127.0.0.1:" + PortText() + L"/pic.gif";
+    FtpLoadPicture(request, false);
+    EXPECT_TRUE(request.data);
+    commands = server.ReadLines(afterSave + 2);
+    commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(afterSave));
+    EXPECT_NE(std::ranges::find(commands, "C PASS me@example.test"), commands.end())
+        << testing::PrintToString(commands);
+    for (const std::string& line : server.ReadLines())
+        EXPECT_NE(line, "C PASS guestpwd");
 }

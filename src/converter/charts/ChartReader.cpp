@@ -532,11 +532,12 @@ private:
 
     void ReadCategoryRange(CChartAxis& axis)
     {
-        constexpr int kCrossesAtMaximum = 0x02, kReversed = 0x04;
+        constexpr int kBetween = 0x01, kCrossesAtMaximum = 0x02, kReversed = 0x04;
         CCategoryScale& scale = axis.SetScaleType<CCategoryScale>();
         for (int* count : {&scale.crossingCategory, &scale.labelInterval, &scale.tickInterval})
             *count = std::max<int>(m_reader.ReadUInt16(), 1);
         const int options = m_reader.ReadUInt16();
+        scale.isBetween = options & kBetween;
         scale.crossesAtMaximum = options & kCrossesAtMaximum;
         scale.isReversed = options & kReversed;
     }

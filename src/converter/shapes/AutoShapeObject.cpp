@@ -39,6 +39,21 @@ CShapeGeometry CAutoShapeObject::BuildGeometry(CSize size) const
     return BuildOutline(GetPlacement(), size);
 }
 
+// The whole placement goes over, flips and vertices too, so that the copy draws as the original does.
+std::unique_ptr<CAutoShapeObject> CAutoShapeObject::Clone() const
+{
+    std::unique_ptr<CDrawingObject> made = CreateShapeGeometry(GetShapeType());
+    auto* shape = dynamic_cast<CAutoShapeObject*>(made.get());
+    if (!shape)
+        return nullptr;
+    made.release();
+    std::unique_ptr<CAutoShapeObject> copy(shape);
+    copy->EditPlacement() = GetPlacement();
+    copy->m_fill = m_fill;
+    copy->m_line = m_line;
+    return copy;
+}
+
 void CAutoShapeObject::ReadObjLook(CBiffReader& reader)
 {
     ReadObjFill(reader);

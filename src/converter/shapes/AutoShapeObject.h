@@ -12,6 +12,8 @@ public:
     void Draw(CRenderContext& context, const CRect& rect) const override;
     // For the size in pixels.
     CShapeGeometry BuildGeometry(CSize size) const;
+    // An object of the same shape, place, outline, fill and line, without the text.
+    std::unique_ptr<CAutoShapeObject> Clone() const;
 
     const CFillFormat& GetFill() const { return m_fill; }
     const CLineFormat& GetLine() const { return m_line; }

@@ -8,7 +8,17 @@
 void ObjectText::SetTextAlignment(uint16_t options)
 {
     constexpr Alignment kAlignments[] = {Alignment::Left, Alignment::Left, Alignment::Center, Alignment::Right};
+    constexpr VerticalAlignment kVerticals[] = {VerticalAlignment::Top, VerticalAlignment::Top,
+                                                VerticalAlignment::Center, VerticalAlignment::Bottom};
     alignment = kAlignments[options >> 1 & 3];
+    vertical = kVerticals[options >> 4 & 3];
+}
+
+UINT ObjectText::GetDrawTextFlags() const
+{
+    constexpr UINT kHorizontal[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+    constexpr UINT kVertical[] = {DT_TOP, DT_VCENTER, DT_BOTTOM};
+    return kHorizontal[static_cast<int>(alignment)] | kVertical[static_cast<int>(vertical)] | DT_WORDBREAK;
 }
 
 bool CDrawingObject::Load(CBiffReader& reader, const COfficeArtReader* art)

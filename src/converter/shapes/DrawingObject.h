@@ -27,13 +27,22 @@ struct ObjectText
         Center,
         Right
     };
+    enum class VerticalAlignment
+    {
+        Top,
+        Center,
+        Bottom
+    };
 
-    // From the option word of an OBJ or a TXO record.
+    // From the option word of an OBJ or a TXO record. The text always breaks at words.
     void SetTextAlignment(uint16_t options);
+    // The flags of a DrawText call that places the text so.
+    UINT GetDrawTextFlags() const;
 
     CString text;
     int fontIndex = 0;
     Alignment alignment = Alignment::Left;
+    VerticalAlignment vertical = VerticalAlignment::Top;
 };
 
 // Something that lies over the cells of a sheet. A plain one has only a place: it is a group.

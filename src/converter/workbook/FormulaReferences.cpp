@@ -20,18 +20,47 @@ void CRefOperand::SetArea(const CSheet& sheet, int row1, int column1, int row2, 
     m_runsAlongRow = columns > rows;
 }
 
+int CValueMatrix::GetColumnCount() const
+{
+    int columns = 0;
+    for (const std::vector<CCellValue>& row : m_rows)
+        columns = std::max(columns, CountOf(row));
+    return columns;
+}
+
+CCellValue CValueMatrix::GetAt(int row, int column) const
+{
+    if (!IsValidIndex(m_rows, row) || !IsValidIndex(m_rows[row], column))
+        return {};
+    return m_rows[row][column];
+}
+
 std::optional<CellError> CRefOperand::GetError() const
 {
-    return m_text.GetType() == CellType::Error ? std::optional(static_cast<CellError>(m_text.GetNumber()))
-                                               : std::nullopt;
+    return m_value.GetType() == CellType::Error ? std::optional(static_cast<CellError>(m_value.GetNumber()))
+                                                : std::nullopt;
+}
+
+int CRefOperand::GetCount() const
+{
+    if (m_sheet)
+        return m_count;
+    if (m_values)
+        return std::max(m_values->GetRowCount(), m_values->GetColumnCount());
+    return m_value.GetType() == CellType::Text || m_value.GetType() == CellType::Number;
 }
 
 CCellValue CRefOperand::GetCellAt(int index) const
 {
     if (index < 0 || index >= GetCount())
         return {};
+    if (m_values)
+    {
+        const bool runsDown = m_values->GetRowCount() >= m_values->GetColumnCount();
+        return runsDown ? m_values->GetAt(index, 0) : m_values->GetAt(0, index);
+    }
     if (!m_sheet)
-        return m_text;
+        return m_value;
     const CCellValue* cell =
         m_runsAlongRow ? m_sheet->FindCell(m_row, m_column + index) : m_sheet->FindCell(m_row + index, m_column);
     return cell ? *cell : CCellValue();

@@ -3,6 +3,7 @@
 #include "converter/workbook/BiffRecord.h"
 #include "converter/workbook/CellValue.h"
 #include "framework/core/Bytes.h"
+#include "framework/core/Numeric.h"
 
 class CByteReader;
 class CSheet;
@@ -10,23 +11,43 @@ class CWorkbook;
 
 // No formula is ever evaluated. The only ones that are read are the references by which a chart names its cells.
 
-// The cells that a chart reads for one purpose: a run of cells of a sheet, or one text, or an error, or nothing.
+// A list of values given in a formula itself, by rows.
+class CValueMatrix
+{
+public:
+    explicit CValueMatrix(std::vector<std::vector<CCellValue>> rows) : m_rows(std::move(rows)) {}
+
+    int GetRowCount() const { return CountOf(m_rows); }
+    int GetColumnCount() const;
+    // Empty outside the list.
+    CCellValue GetAt(int row, int column) const;
+
+private:
+    std::vector<std::vector<CCellValue>> m_rows;
+};
+
+// The cells that a chart reads for one purpose: a run of cells of a sheet, or a list of values, or one number or
+// text, or an error, or nothing.
 class CRefOperand
 {
 public:
-    void SetText(CString text) { m_text.SetText(std::move(text)); }
+    void SetNumber(double number) { m_value.SetNumber(number); }
+    void SetText(CString text) { m_value.SetText(std::move(text)); }
     // A reference that names no sheet of the workbook; it has no cells.
-    void SetError(CellError error) { m_text.SetError(error); }
+    void SetError(CellError error) { m_value.SetError(error); }
     // The run goes along the longer side of the area.
     void SetArea(const CSheet& sheet, int row1, int column1, int row2, int column2);
+    // The run goes down a list that has at least as many rows as columns, and along its first row otherwise.
+    void SetValues(CValueMatrix values) { m_values = std::move(values); }
 
     std::optional<CellError> GetError() const;
-    int GetCount() const { return m_sheet ? m_count : m_text.GetType() == CellType::Text; }
+    int GetCount() const;
     // Empty where there is none.
     CCellValue GetCellAt(int index) const;
 
 private:
-    CCellValue m_text;
+    CCellValue m_value; // a number, a text or an error
+    std::optional<CValueMatrix> m_values;
     const CSheet* m_sheet = nullptr;
     int m_row = 0;
     int m_column = 0;

@@ -33,9 +33,17 @@ public:
         if (m_reader.ReadRecord() != BiffRecord::Bof || m_reader.Read<BiffVersion>() != m_version ||
             m_reader.Read<BiffSubstream>() != BiffSubstream::Globals)
             throw CArchiveException();
+        // A BOF that opens the globals a second time opens nothing of its own.
         if (m_reader.PeekRecord() == BiffRecord::Bof)
             m_reader.ReadRecord();
         ReadSubstream(&CWorkbookParser::ReadGlobalRecord);
+        // Globals that name no sheet are followed by their one worksheet, read where it stands. A stream that ends
+        // with its globals has no sheet to show.
+        if (m_workbook.GetSheets().empty() && m_reader.PeekRecord() == BiffRecord::Bof)
+        {
+            m_workbook.GetSheets().emplace_back(CString(), SheetVisibility::Visible);
+            m_sheetPositions.push_back(0);
+        }
 
         // A second sheet at the same place would be read for nothing, again and again.
         std::set<uint32_t> visited;
@@ -226,6 +234,7 @@ private:
     {
         if (!m_reader.IsBiff8())
             return m_reader.GetFormulaDecoder().AddExternSheet(m_sheetNumber, m_sheetNumber, ExternSheetKind::Unnamed);
+        // The entries are numbered in the order in which they come.
         for (int left = m_reader.ReadUInt16(); left > 0 && m_reader.HasMore(); --left)
         {
             const int book = m_reader.ReadUInt16();

@@ -58,7 +58,8 @@ VmlPath ParseVmlPath(std::wstring_view text)
     char command = 0;
     bool relative = false;
     bool firstOfCommand = false;
-    std::optional<int> pending; // the first number of a vertex
+    bool commandEndsNumber = false; // the letter came straight after a number
+    std::optional<int> pending;     // the first number of a vertex
     const auto addVertex = [&](int second) {
         if (static_cast<int>(path.nodes.size()) >= kMaxPathNodes)
             return;
@@ -120,12 +121,14 @@ VmlPath ParseVmlPath(std::wstring_view text)
             command = found->command;
             relative = found->relative;
             firstOfCommand = command != 0;
+            commandEndsNumber = at > 0 && ((text[at - 1] >= L'0' && text[at - 1] <= L'9') || text[at - 1] == L'.');
             at += found->name.size();
         }
         else
             ++at;
     }
-    if (pending)
+    // The first number of a command that a number ran into ends the path unfinished, and is dropped.
+    if (pending && !(firstOfCommand && commandEndsNumber))
         addVertex(0);
     return path;
 }

@@ -1,6 +1,7 @@
 #include "framework/net/Internet.h"
 
 #include "framework/core/CodePage.h"
+#include "framework/window/WinApp.h"
 
 #include <wininet.h>
 
@@ -17,6 +18,12 @@ CInternetHandle Own(HINTERNET handle)
 CInternetException::CInternetException(DWORD error)
     : CException(GetSystemErrorText(error, GetModuleHandleW(L"wininet.dll"))), m_error(error)
 {
+}
+
+CString GetAnonymousFtpPassword()
+{
+    return AfxGetApp().GetProfileString(CString(kFtpLoginSection), CString(kAnonymousFtpPasswordEntry),
+                                        CString(kDefaultAnonymousFtpPassword));
 }
 
 void CloseInternetHandle(void* handle)
@@ -54,7 +61,7 @@ CFtpConnection CInternetSession::GetFtpConnection(const CString& server, const C
 {
     const bool anonymous = user.IsEmpty();
     const CString login = anonymous ? CString(kAnonymousFtpUser) : user;
-    const CString secret = anonymous ? CString(kAnonymousFtpPassword) : password;
+    const CString secret = anonymous ? GetAnonymousFtpPassword() : password;
     return CFtpConnection(Own(InternetConnectW(m_handle.Get(), server.c_str(), port, login.c_str(), secret.c_str(),
                                                INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0)));
 }

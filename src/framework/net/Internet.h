@@ -21,7 +21,12 @@ using CInternetHandle = CUniqueHandle<void*, CloseInternetHandle>;
 // The login of an anonymous FTP user. The system's own anonymous login would send this machine's user name as the
 // password; this one names nobody.
 constexpr std::wstring_view kAnonymousFtpUser = L"anonymous";
-constexpr std::wstring_view kAnonymousFtpPassword = L"guestpwd";
+// Every anonymous login gives the one password of the profile's setting, so that a site that asks for another
+// (a mail address) is served by every connection, not only by some.
+constexpr std::wstring_view kFtpLoginSection = L"FTP";
+constexpr std::wstring_view kAnonymousFtpPasswordEntry = L"Anonymous Password";
+constexpr std::wstring_view kDefaultAnonymousFtpPassword = L"guestpwd";
+CString GetAnonymousFtpPassword();
 
 // A connection to an FTP server. It must end before its session. Transfers are binary.
 class CFtpConnection

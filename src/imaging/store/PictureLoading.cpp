@@ -137,7 +137,7 @@ CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode)
     const CString& named = request.userName.IsEmpty() ? parts->user : request.userName;
     const CString& namedPassword = request.userName.IsEmpty() ? parts->password : request.password;
     const CString user = named.IsEmpty() ? CString(kAnonymousFtpUser) : named;
-    const CString password = named.IsEmpty() ? CString(kAnonymousFtpPassword) : namedPassword;
+    const CString password = named.IsEmpty() ? GetAnonymousFtpPassword() : namedPassword;
     const uint16_t port = request.port != 0 ? request.port : parts->port;
     std::optional<ByteVector> bytes;
     try

@@ -3,6 +3,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/MessageBoxes.h"
 #include "framework/core/Module.h"
+#include "framework/net/Internet.h"
 #include "framework/window/WinApp.h"
 #include "imaging/store/PictureLoading.h"
 #include "net/Urls.h"
@@ -17,11 +18,6 @@ constexpr const wchar_t* kAgent = L"FTP Image Open Folder";
 constexpr const wchar_t* kSitesSection = L"FTP Sites";
 constexpr const wchar_t* kSiteKeyPrefix = L"ftp";
 constexpr int kMostSitesRead = 10;
-// The password of an anonymous login is a setting of its own, outside the sites, which are rewritten on every save.
-constexpr const wchar_t* kLoginSection = L"FTP";
-constexpr const wchar_t* kAnonymousPasswordEntry = L"Anonymous Password";
-constexpr const wchar_t* kDefaultAnonymousPassword = L"guestpwd";
-constexpr const wchar_t* kAnonymousUser = L"anonymous";
 constexpr std::wstring_view kFtpScheme = L"ftp://";
 constexpr int kDefaultPort = 21;
 constexpr int kHighestPort = 65535;
@@ -218,11 +214,9 @@ bool CFtpOpenDlg::Connect()
         MessageBoxIfEnabled(LoadText(IDS_FTP_INVALID_ADDRESS).View());
         return false;
     }
-    const CString user = site.user.IsEmpty() ? CString(kAnonymousUser) : site.user;
-    const CString password =
-        !site.password.IsEmpty()
-            ? site.password
-            : AfxGetApp().GetProfileString(kLoginSection, kAnonymousPasswordEntry, kDefaultAnonymousPassword);
+    // The password of an anonymous login is a setting of its own, outside the sites, which are rewritten on every save.
+    const CString user = site.user.IsEmpty() ? CString(kAnonymousFtpUser) : site.user;
+    const CString password = !site.password.IsEmpty() ? site.password : GetAnonymousFtpPassword();
     const uint16_t port = static_cast<uint16_t>(site.port == 0 ? kDefaultPort : site.port);
     Disconnect();
 

@@ -23,7 +23,7 @@ constexpr std::wstring_view kHttpScheme = L"http://";
 constexpr std::wstring_view kHttpsScheme = L"https://";
 constexpr std::wstring_view kTokenSeparators = L"<>,'\";\r?# ";
 constexpr size_t kMostAddresses = 50;
-constexpr int kCacheReadAttempts = 10;
+constexpr int kCacheReadRetries = 10; // after the first try
 constexpr DWORD kCacheReadPauseMs = 500;
 constexpr size_t kAddressCapacity = 2048;
 const UINT g_editReturnMessage = CReturnEdit::GetReturnMessage();
@@ -99,7 +99,7 @@ std::optional<ByteVector> ReadCachedPage(const CString& path)
     {
         if (std::optional<ByteVector> bytes = ReadFileBytes(path))
             return bytes;
-        if (attempt + 1 >= kCacheReadAttempts)
+        if (attempt >= kCacheReadRetries)
             return std::nullopt;
         Sleep(kCacheReadPauseMs);
     }

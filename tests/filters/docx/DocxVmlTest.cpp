@@ -1,5 +1,6 @@
 #include "filters/docx/DocxVmlShapes.h"
 #include "filters/docx/DocxXml.h"
+#include "framework/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,18 @@ TEST(DocxVmlPath, TokenizesCommandsAndClosesOutlines)
     EXPECT_FALSE(relative.nodes[3].relative);
     EXPECT_EQ(relative.nodes[3].command, 'c');
     EXPECT_EQ(relative.nodes[3].first, 0);
+
+    // A number left after a command that followed a number at the path's end is no vertex; a number after a command
+    // of its own, or after a comma, is one.
+    const struct
+    {
+        const wchar_t* text;
+        size_t nodes;
+    } endings[] = {{L"m0,0l10", 1}, {L"m0,0l10,100c200", 2}, {L"m0,0,100c200", 2}, {L"m0,0l10,20,30", 3},
+                   {L"m5", 1},      {L"m0,0,l10", 2}};
+    for (const auto& [text, nodes] : endings)
+        EXPECT_EQ(ParseVmlPath(text).nodes.size(), nodes) << ToUtf8(text);
+    EXPECT_EQ(ParseVmlPath(L"m0,0l10,100c200").nodes.back().second, 100);
 
     // A lone close or end adds no vertex.
     EXPECT_TRUE(ParseVmlPath(L"xe").nodes.empty());

@@ -89,6 +89,12 @@ double CValueScale::GetFraction(double value) const
 void CValueScale::AutoScaleLinear(int wantedCount)
 {
     constexpr int kSubdivisions = 5;
+    if (wantedCount <= 0)
+    {
+        m_minimum = m_maximum = m_majorUnit = 0;
+        m_majorCount = 1;
+        return;
+    }
     const double headroom = m_hasHeadroom ? 1.04999999999999 : 1;
     const double low = std::min(m_dataMinimum, 0.0) * headroom;
     double high = std::max(m_dataMaximum, 0.0) * headroom;

@@ -18,6 +18,11 @@ struct CCategoryScale : CAxisScale
     int labelInterval = 1;
     int tickInterval = 1;
     int crossingCategory = 1; // the first is 1
+    // Whether the value axis crosses between categories. Only a line or an area chart without drop bars may place its
+    // points on the category edges instead of in the middle of each band.
+    bool isBetween = true;
+
+    bool IsBetween(bool plotsOnTicks) const { return isBetween || !plotsOnTicks; }
 };
 
 // Chooses the bounds and the divisions of an axis of numbers. Bounds are held as exponents when it is logarithmic.

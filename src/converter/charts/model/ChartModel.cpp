@@ -10,6 +10,14 @@ void CChartModel::SetChartType(ChartType type)
     m_isDataValid.reset();
 }
 
+bool CChartModel::HasLineSeries() const
+{
+    if (m_type != ChartType::Combination)
+        return m_type == ChartType::Line;
+    return std::ranges::any_of(m_series.GetAll(),
+                               [](const auto& series) { return series->GetType() == ChartType::Line; });
+}
+
 bool CChartModel::LegendListsSeries() const
 {
     const bool hasSeveral = m_series.GetAll().size() > 1;

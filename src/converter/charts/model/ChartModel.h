@@ -46,6 +46,12 @@ public:
     bool IsBubble() const { return m_type == ChartType::Bubble; }
     bool IsXYChart() const { return m_type == ChartType::Scatter || IsBubble(); }
     bool IsCategoryChart() const { return m_type <= ChartType::Bar; }
+    // A line or an area chart may stand its points on the category edges; drop bars need the bands.
+    bool PlotsOnTicks() const
+    {
+        return (m_type == ChartType::Line || m_type == ChartType::Area) && !m_series.hasDropBars;
+    }
+    bool HasLineSeries() const;
     bool CanVaryColors() const { return !HasAxes() || m_series.GetAll().size() == 1; }
     // Otherwise the legend lists the points of the first series.
     bool LegendListsSeries() const;

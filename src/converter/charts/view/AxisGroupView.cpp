@@ -89,7 +89,7 @@ void CAxisGroupView::PlaceLineExtras()
 
 void CAxisGroupView::AddLineExtras(int category, std::span<const int> positions, bool hasSeveralSeries)
 {
-    const int x = m_categories.CategoryMid(category), axis = m_values.CrossPosition();
+    const int x = m_categories.CategoryPos(category), axis = m_values.CrossPosition();
     const auto [highest, lowest] = std::ranges::minmax(positions);
     m_dropLines.Add({{x, std::min(highest, axis)}, {x, std::max(lowest, axis)}});
     if (!hasSeveralSeries)

@@ -12,7 +12,7 @@ struct SeriesPlace
     {
         if (series.GetValueCount() > 1)
             return {categories.ValuePos(point.GetValue(XValue)), values.ValuePos(point.GetValue())};
-        return {categories.CategoryMid(point.GetIndex()), values.ValuePos(series.GetStackExtent(point, false).top)};
+        return {categories.CategoryPos(point.GetIndex()), values.ValuePos(series.GetStackExtent(point, false).top)};
     }
 
     // An area has a place for a point without a value too.

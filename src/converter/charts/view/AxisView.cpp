@@ -10,7 +10,8 @@ constexpr int kTitleMargin = 5;
 
 CAxisView::CAxisView(const CChartView& view, CChartAxis& axis, bool isVertical, bool isOnFarSide)
     : m_view(view), m_axis(axis), m_values(axis.GetValueScale()), m_categories(axis.GetCategoryScale()),
-      m_isVertical(isVertical), m_isOnFarSide(isOnFarSide)
+      m_isVertical(isVertical), m_isOnFarSide(isOnFarSide),
+      m_isBetween(m_categories && m_categories->IsBetween(view.GetModel().PlotsOnTicks()))
 {
 }
 
@@ -59,7 +60,7 @@ void CAxisView::SpanLike(const CAxisView& other)
 
 int CAxisView::GetBandCount() const
 {
-    return std::max(CountOf(m_categories->categories), 1);
+    return std::max(CountOf(m_categories->categories) - (m_isBetween ? 0 : 1), 1);
 }
 
 int CAxisView::ToPosition(int distanceFromOrigin) const
@@ -158,7 +159,7 @@ void CAxisView::PlaceLabels(const CAxisView& crossingAxis, const CRectObject& pl
     const auto [low, high] = GetTickSpan(m_axis.majorTicks);
     for (int index = 0; index < GetLabelCount(); index += m_labelInterval)
     {
-        const int position = m_values ? ValuePos(m_values->GetMajorValues()[index]) : CategoryMid(index);
+        const int position = m_values ? ValuePos(m_values->GetMajorValues()[index]) : CategoryPos(index);
         CString text = GetLabelText(index);
         const int width = measurer.RunWidth(text);
         const CPoint origin =

@@ -34,9 +34,11 @@ public:
     // The end at the far side of the plot, or the other one.
     int GetEnd(bool isFar) const { return isFar == m_isVertical ? m_start : m_end; }
 
-    // Each category has a band of the axis, and its points stand in the middle of it.
+    // Each category has a band of the axis, and its points stand in the middle of it; or, when the value axis does
+    // not cross between categories, the points stand on the edges, which are then one more than the bands.
     int CategoryEdge(int index) const;
     int CategoryMid(int index) const { return (CategoryEdge(index + 1) + CategoryEdge(index) + 1) / 2; }
+    int CategoryPos(int index) const { return m_isBetween ? CategoryMid(index) : CategoryEdge(index); }
     int CategoryWidth(int index) const { return std::abs(CategoryEdge(index + 1) - CategoryEdge(index)); }
     int ValuePos(double value) const;
     // Where the other axis crosses this one.
@@ -69,6 +71,7 @@ private:
     const CCategoryScale* m_categories;
     bool m_isVertical;
     bool m_isOnFarSide;
+    bool m_isBetween;
 
     int m_start = 0; // the lower coordinate
     int m_end = 0;
