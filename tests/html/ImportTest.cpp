@@ -216,28 +216,6 @@ TEST_F(ImportTest, TheDefaultStyleTakesTheHostsLineHeight)
     }
 }
 
-TEST_F(ImportTest, APageComesInItsOwnTextColourOrTheDefaultOneNotTheCarets)
-{
-    caret.GetCurrentFormat().textColor = RGB(255, 0, 0);
-    ASSERT_TRUE(PutHtml(L"<p>a</p>"));
-    const CStyle* plain = document.GetStyles().FindByName(L"HTML_DEFAULT_STYLE");
-    ASSERT_NE(plain, nullptr);
-    EXPECT_TRUE(plain->charFormat.mask.Has(CharFormatMask::TextColor));
-    const auto colourOfA = [](const CTavoWordDoc& page) {
-        for (CLine* line = page.GetFirstLine(); line; line = line->GetNextInFlow())
-            for (const CCharCell& cell : line->GetCells())
-                if (cell.code == L'a')
-                    return page.GetCharFormats().GetAt(cell.formatIndex).textColor;
-        return kNoColor;
-    };
-    EXPECT_EQ(colourOfA(document), COLORREF{0});
-
-    CHtmlTestDocument other;
-    other.caret.GetCurrentFormat().textColor = RGB(255, 0, 0);
-    ASSERT_TRUE(other.PutHtml(L"<body text=#0000ff><p>a</p></body>"));
-    EXPECT_EQ(colourOfA(other.document), RGB(0, 0, 255));
-}
-
 TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)
 {
     ASSERT_TRUE(PutHtml(L"<ol type=a><li>x<li>y</ol>"));

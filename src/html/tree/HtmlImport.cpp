@@ -119,11 +119,15 @@ void AddDefaultStyle(CTavoWordDoc& document, const CHtmlDoc& page)
     const CString& face = state.defaultFontName.IsEmpty() ? state.defaultFontFace : state.defaultFontName;
     style.charFormat.SetFont(face.IsEmpty() ? 0 : document.GetFonts().AddFont(face));
     style.charFormat.SetSize(state.defaultFontSize * kTwipsPerPoint);
-    // The colour is always given, so that a page without a text colour comes in the default one, not the caret's.
-    style.charFormat.mask = CharFormatMask::WideFont | CharFormatMask::LatinFont | CharFormatMask::WideSize |
-                            CharFormatMask::LatinSize | CharFormatMask::TextColor;
+    // The colour is given only when the page names one: the text of a page without a colour keeps following the
+    // colour of the Normal style, which the host's TextColor sets after the page has come in.
+    style.charFormat.mask =
+        CharFormatMask::WideFont | CharFormatMask::LatinFont | CharFormatMask::WideSize | CharFormatMask::LatinSize;
     if (page.textColor != kNoColor)
+    {
         style.charFormat.textColor = page.textColor;
+        style.charFormat.mask |= CharFormatMask::TextColor;
+    }
     style.paraFormat.lineSpacingKind = LineSpacingKind::Percent;
     style.paraFormat.lineSpacing =
         document.GetCustomerCode() == CustomerCode::Edition4 ? kEdition4LineSpacingPercent : kDefaultLineSpacingPercent;
