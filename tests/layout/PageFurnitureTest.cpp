@@ -1,6 +1,7 @@
 #include "LayoutTest.h"
 
 #include "framework/core/Module.h"
+#include "layout/measure/LineGeometry.h"
 #include "layout/notes/FootnoteLayout.h"
 #include "layout/notes/NoteAreas.h"
 #include "layout/notes/NoteMark.h"
@@ -183,4 +184,21 @@ TEST_F(HostedNotesTest, EveryNoteTextShowsTheNumberOfItsReference)
     }
     EXPECT_EQ(references, (std::vector{1, 2, 3}));
     EXPECT_EQ(FormatNoteMark(document, getTexts().back().second, CellFlag::FootnoteNumber), L"3)");
+}
+
+// A line that ends at the page's top edge has no foot below it for a note area: laying its notes fails.
+TEST_F(HostedNotesTest, ALineEndingAtThePagesTopCannotLayItsNotes)
+{
+    editor.Type(L"가나다라");
+    CTavoWordDoc& document = editor.GetDocument();
+    CLine& body = *document.GetFirstLine();
+    document.GetCaret().MoveTo(CTextPos(&body, 2), CaretMode::Caret);
+    ASSERT_NE(document.GetEngine().InsertFootnote(), 0);
+    CFrame& column = *body.GetFrame();
+    ASSERT_TRUE(PageOverflow(document, column, body, 1));
+
+    CRect rect = column.GetRect();
+    rect.OffsetRect(0, -GetLineBottom(column, body) - rect.top);
+    column.SetRect(rect);
+    EXPECT_FALSE(PageOverflow(document, column, body, 1));
 }

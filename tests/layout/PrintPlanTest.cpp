@@ -1,3 +1,6 @@
+#include "framework/core/ScopeGuard.h"
+#include "layout/dialogs/DlgPrint.h"
+#include "layout/print/PrintSettings.h"
 #include "layout/print/Printers.h"
 #include "layout/print/SheetPlan.h"
 
@@ -84,4 +87,14 @@ TEST(PrintPlanTest, TheRememberedPrinterIsFoundByItsWholeNameFirst)
     EXPECT_EQ(FindPrinterByName(printers, L"Col"), 2);
     EXPECT_EQ(FindPrinterByName(printers, L"Ink"), std::nullopt);
     EXPECT_EQ(FindPrinterByName(printers, L""), std::nullopt);
+}
+
+// The printer chosen in place of a remembered one that is gone is remembered at once, also if the sheet is cancelled.
+TEST(PrintPlanTest, AGoneRememberedPrinterGivesWayToTheChosenOne)
+{
+    ASSERT_FALSE(EnumerateInstalledPrinters().empty());
+    const CScopedValue remembered(PrinterName, CString(L"A printer that is gone"));
+    const CDlgPrint page({});
+    ASSERT_NE(page.GetPrinter(), nullptr);
+    EXPECT_EQ(PrinterName, page.GetPrinter()->name);
 }

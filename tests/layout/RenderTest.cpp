@@ -287,3 +287,31 @@ TEST_F(RenderTest, AWidePageNumberFromAMasterPageMovesTheTextAfterItButNotTheUnd
     EXPECT_GT(beforeInk, 0);
     EXPECT_GT(differences, 0);
 }
+
+// On screen a field's own background stands before the band in its text colour that reverse gives.
+TEST_F(HostedRenderTest, AReversedFieldWithABackgroundShowsTheBackground)
+{
+    editor.PutHtml(L"<p><a href=\"http://example.invalid/\">가나다라마바</a></p>");
+    CTavoWordDoc& document = editor.GetDocument();
+    CCharFormatTable& formats = document.GetCharFormats();
+    CLine& line = *document.GetFirstLine();
+    int changed = 0;
+    for (CCharCell& cell : line.GetCells())
+    {
+        CCharFormat format = formats.GetAt(cell.formatIndex);
+        if (format.kind != CellKind::Field || !format.flags.Has(CellFlag::FieldText))
+            continue;
+        format.attributes.Set(CharAttr::Reverse);
+        format.textColor = RGB(0, 0, 255);
+        format.backColor = RGB(255, 0, 0);
+        format.backgroundFlags.Set(BackgroundFlag::UseColor);
+        cell.formatIndex = static_cast<std::uint16_t>(formats.FindOrAdd(format));
+        ++changed;
+    }
+    ASSERT_EQ(changed, 6);
+    editor.GetView().Invalidate();
+
+    const CScreenshot view = editor.CaptureView();
+    EXPECT_GT(view.Count(RGB(255, 0, 0)), 200);
+    EXPECT_EQ(view.Count(RGB(0, 0, 255)), 0);
+}

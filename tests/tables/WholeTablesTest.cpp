@@ -4,6 +4,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "model/DocFlags.h"
 #include "model/page/PageArray.h"
+#include "resources/ids/CommandIds.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -333,4 +334,20 @@ TEST_F(WholeTablesTest, ANewTableTakesTheDirectionOfNewBoxesIntoItsCells)
         ++cells;
     }
     EXPECT_EQ(cells, 4);
+}
+
+// A table's frame runs a table command only while its table is the current one.
+TEST_F(WholeTablesTest, ATableFrameRunsATableCommandOnlyAsTheCurrentTable)
+{
+    CFrame& frame = InsertTable(2, 2).GetFrame();
+    tables.LeaveTable();
+    EXPECT_FALSE(frame.ForwardTableCommand(doc, ID_TABLE_SELECT_ALL));
+    EXPECT_FALSE(tables.IsCellSelectionMode());
+    // Another kind of frame has no table to give it to.
+    EXPECT_FALSE(doc.GetFirstLine()->GetFrame()->ForwardTableCommand(doc, ID_TABLE_SELECT_ALL));
+
+    ASSERT_TRUE(tables.SetCurrentTable(frame));
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*tables.GetCurrentTable()->Cells().begin()));
+    EXPECT_TRUE(frame.ForwardTableCommand(doc, ID_TABLE_SELECT_ALL));
+    EXPECT_TRUE(tables.IsCellSelectionMode());
 }

@@ -35,7 +35,12 @@ void CDlgPrint::SelectFirstPrinter()
         return;
     const auto systemDefault = std::ranges::find_if(m_printers, &InstalledPrinter::isDefault);
     const int fallback = systemDefault == m_printers.end() ? 0 : static_cast<int>(systemDefault - m_printers.begin());
-    m_nPrinter = FindPrinterByName(m_printers, PrinterName).value_or(fallback);
+    const std::optional<int> remembered = FindPrinterByName(m_printers, PrinterName);
+    m_nPrinter = remembered.value_or(fallback);
+    // A remembered printer that is gone gives way to the chosen one also when the sheet is cancelled, so that the
+    // page metrics are read from a printer that exists.
+    if (!remembered)
+        PrinterName = m_printers[static_cast<size_t>(m_nPrinter)].name;
 }
 
 const InstalledPrinter* CDlgPrint::GetPrinter() const
@@ -71,6 +76,8 @@ void CDlgPrint::DoDataExchange(CDataExchange& exchange)
 bool CDlgPrint::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    // The sheet has its size once its first page is made.
+    GetParent().CenterWindow();
     for (const InstalledPrinter& printer : m_printers)
         m_printerList.AddString(printer.name);
     m_whichList.AddLines(IDS_PRINT_WHICH_LIST);

@@ -60,6 +60,8 @@ CLine* FindLineToSendOn(const CTavoWordDoc& doc, CLine& line)
 CLine* ApplyKeepRules(CTavoWordDoc& doc, CLine& line)
 {
     CLine* first = FindLineToSendOn(doc, line);
+    // The lines go to the frame after the first one's: a kept paragraph that spans several frames then starts at the
+    // top of the next one, not as many frames on as it spans.
     CFrame* next = first ? GetNextFlowFrame(*first->GetFrame()) : nullptr;
     if (!next)
         return nullptr;
@@ -213,6 +215,9 @@ CLine* ShiftStableLines(CTavoWordDoc& doc, CLine& line)
     CLine* next = line.GetNextInFlow();
     const CFrame* frame = line.GetFrame();
     const CPage* page = line.GetPage();
+    // Header and footer entries of the wrap list do not reach the body's lines, so only objects stop the shift; and
+    // the lines stop at the limit that the reflow lays to (the frame less its bottom inset and a footer reaching in),
+    // so that a shifted line never stands where a laid one could not.
     if (!next || !page || !CanShift(*next) || (frame->IsBody() && page->GetWrapList().HasObjects()))
         return next;
 

@@ -50,6 +50,8 @@ void EnsureFrameText(CTavoWordDoc& doc, CFrame& frame, bool pageBreak)
     format.kind = CellKind::Character;
     format.flags = frame.IsBody() && pageBreak ? CellFlag::PageBreak : CellFlag::None;
     line.GetCells().AppendCell({doc.GetCharFormats().FindOrAdd(format), kParagraphEndCode});
+    // A table cell too starts with the default paragraph: the format of new tables holds no alignment of its own,
+    // since no setting or dialog gives one.
     line.SetParaFormatIndex(doc.GetParaFormats().FindOrAdd(doc.GetParaFormats().GetDefault()));
     line.SetAscent(format.GetLargerSize());
     line.SetDescent(0);
@@ -62,6 +64,8 @@ int FitFrameToContent(CTavoWordDoc& doc, const CFrame& frame, bool includeUnplac
     if (!first || (!first->IsPlaced() && !includeUnplaced))
         return 0;
     const int spaceAbove = GetParaFormat(doc, *first).spaceBefore + first->GetAscent();
+    // A line that is not placed has no y to measure from, so it gives its own whole height, space before included;
+    // measured from the unset y it would give less than the line itself.
     if (!first->IsPlaced())
         return spaceAbove + GetLineBottom(frame, *first) - first->GetY();
     const int top = std::max(first->GetY() - spaceAbove, 0);

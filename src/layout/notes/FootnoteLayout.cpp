@@ -242,6 +242,11 @@ bool PageOverflow(CTavoWordDoc& doc, CFrame& frame, CLine& line, int lastNote)
             return true;
         bodyLine = anchor->pos.line;
     }
+    // A line that ends at the page's top edge has no foot below it to lay notes at.
+    const CFrame& column = *bodyLine->GetFrame();
+    const int bottom = GetLineBottom(column, *bodyLine);
+    if ((column.IsVertical() ? column.GetRect().right - bottom : column.GetRect().top + bottom) == 0)
+        return false;
     const CScopedValue active(g_bPageOverflowActive, true);
     doc.GetNoteSettings().SetPlacedNoteLimit(lastNote);
     const CScopeGuard clearLimit([&doc] { doc.GetNoteSettings().SetPlacedNoteLimit(0); });

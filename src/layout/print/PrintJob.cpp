@@ -287,7 +287,9 @@ bool CPrintJob::PrintHandouts()
     const CSize largest = GetLargestPage(m_doc.GetBodyPages(), m_info.GetFromPage(), m_info.GetToPage());
     if (largest == CSize())
         return false;
-    SetSheetOrientation(true);
+    // Handouts stand on a sheet that is not wider than high; a square one is kept as it is.
+    if (g_printerMetrics.height < g_printerMetrics.width)
+        TurnPaper();
     const int perSheet = g_printSettings.perSheet;
     const HandoutLayout layout(perSheet, largest);
     return std::ranges::all_of(Plan(perSheet), [&](const SheetPages& sheet) {

@@ -128,6 +128,9 @@ COLORREF CLinePainter::GetBackground(int index)
         m_fieldId = m_line.GetCells()[index].code;
     if (format.kind == CellKind::Anchor)
         return kNoColor;
+    // On screen a field's own background stands before the band that reverse gives.
+    if (isField && !format.flags.IsEmpty() && format.HasBackColor() && IsOnScreen(m_doc))
+        return format.backColor;
     if (format.Has(CharAttr::Reverse))
         return format.textColor;
     if (format.HasBackColor())

@@ -140,6 +140,8 @@ std::optional<RunAttributes> BuildRunAttributes(const CDrawContext& context, con
     RunAttributes run;
     run.font = {format.latinFont, format.latinSize,
                 format.attributes.Without(CharAttr::Underline | CharAttr::StrikeThrough), format.widthRatio};
+    // Colour 0 is drawn black: the editor's options hold no default text colour, and the host sets the colour of
+    // plain text through the normal style instead.
     run.textColour = format.textColor;
     run.backgroundColour = format.backColor;
     if (format.Has(CharAttr::Reverse))

@@ -312,6 +312,8 @@ public:
     int GetTableId() const;
     // The cell frame of a table under a point.
     CFrame* TableHitTest(CPoint point) const;
+    // A table command (a command id) runs on this table only while it is the current one; false otherwise.
+    bool ForwardTableCommand(CTavoWordDoc& document, UINT commandId) const;
     // The id of the hyperlink field that the frame carries, or 0.
     int GetHyperlinkId() const;
     std::optional<HyperlinkPlace> FindHyperlinkPlace(CTavoWordDoc& document, int fieldId) const;

@@ -13,6 +13,7 @@
 #include "model/text/CellWalk.h"
 #include "model/text/LineList.h"
 #include "tables/Table.h"
+#include "tables/TableEditor.h"
 
 namespace
 {
@@ -117,6 +118,18 @@ CFrame* CFrame::TableHitTest(CPoint point) const
 {
     const CTableCell* cell = GetTable() ? GetTable()->HitTest(point) : nullptr;
     return cell && cell->HasFrame() ? &cell->GetFrame() : nullptr;
+}
+
+// The table commands act on the current table and its cell selection, which the view's handlers take from the
+// table editor; so the command goes to the view, and a table that is not current passes nothing on.
+bool CFrame::ForwardTableCommand(CTavoWordDoc& document, UINT commandId) const
+{
+    CTavoView* view = document.GetView();
+    const CTable* table = IsTable() ? GetTable() : nullptr;
+    if (!view || !table || table->GetId() != document.GetTableEditor().GetCurrentTableId())
+        return false;
+    view->SendMessage(WM_COMMAND, commandId);
+    return true;
 }
 
 int CFrame::GetHyperlinkId() const
