@@ -73,7 +73,14 @@ TEST(FillStyleTest, ShadesAndPaletteReferences)
 {
     EXPECT_EQ(ShadeColor(kGreen, 87), RGB(0, 223, 0));
     EXPECT_EQ(ShadeColor(RGB(0, 0, 240), 130), RGB(57, 57, 255));
-    EXPECT_EQ(ShadeColor(RGB(200, 0, 100), 50), RGB(100, 0, 50));
+    EXPECT_EQ(ShadeColor(RGB(200, 0, 100), 50), RGB(100, 0, 48)); // hue 331: -29.5 cut toward zero
+    // A negative quotient is cut toward zero before the hue wraps.
+    for (const auto& [color, hue] : {std::pair<COLORREF, int>{RGB(255, 0, 200), 314},
+                                     {RGB(200, 255, 0), 74},
+                                     {RGB(0, 100, 255), 217},
+                                     {RGB(255, 0, 0), 0},
+                                     {RGB(128, 128, 128), -1}})
+        EXPECT_EQ(RgbToHsv(color).hue, hue) << color;
     for (const auto& [index, color] : {std::pair<COLORREF, COLORREF>{5, 0x000080},
                                        {0x45, 0x000080},
                                        {0xC5, 0x000080},
