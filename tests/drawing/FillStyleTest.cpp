@@ -1,5 +1,6 @@
 #include "drawing/DrawingTesting.h"
 #include "drawing/figure/DrawEllipse.h"
+#include "drawing/gradient/GradientBands.h"
 #include "drawing/style/Palette.h"
 
 namespace
@@ -135,6 +136,24 @@ TEST(GradientTest, RunsFromTheFirstColourToTheSecond)
         EXPECT_TRUE(IsNear(canvas.At(first.x, first.y), kRed));
         EXPECT_TRUE(IsNear(canvas.At(second.x, second.y), kBlue));
         EXPECT_EQ(canvas.GetInkBounds(), kBox);
+    }
+}
+
+TEST(GradientTest, ALinearFocusIsRoundedAndANestedOneCut)
+{
+    // On a box of odd width the centre of 50 percent lies half a pixel in: the linear box rounds it, the nested cuts.
+    const CRect box(0, 0, 101, 11);
+    for (const auto& [type, left] : {std::pair{GradientType::Linear, 0}, {GradientType::Rectangular, -6}})
+    {
+        CFillStyle fill;
+        MakeGradient(fill, type, 90);
+        const GradientBands gradient = BuildGradientBands(fill, box);
+        ASSERT_FALSE(gradient.bands.empty());
+        int least = INT_MAX;
+        for (const GradientBand& band : gradient.bands)
+            for (const CPoint& point : band.points)
+                least = std::min<int>(least, point.x);
+        EXPECT_EQ(least, left) << ToNumber(type);
     }
 }
 
