@@ -150,6 +150,8 @@ void CShape::Draw(CDC& dc, const CRect& rect, const CDrawContext& context, bool 
     // A copy has the blocks but no model yet.
     if (Is3D() && !renderer3D)
         Update3D(rect);
+    // A solid whose view could not be set up projects nothing; it is drawn flat rather than not at all, so that it
+    // stays on the page and can be found and selected.
     if (Get3DBounds())
     {
         Draw3D(dc, rect.TopLeft(), context);
