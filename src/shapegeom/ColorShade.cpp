@@ -49,12 +49,15 @@ HsvColor RgbToHsv(COLORREF color)
     if (range == 0)
         return {.value = value};
 
-    const auto hueNear = [range](int sector, int difference) {
-        return DivideRounded(kSectorDegrees * (sector * range + difference), range) % kHueCount;
+    // Each sector's quotient is rounded by the bias and then cut toward zero, and a negative hue wraps once; the
+    // shaded sides of the stored shapes were computed so.
+    const auto hueFrom = [range](int sectorStart, int difference) {
+        const int hue = sectorStart + (2 * kSectorDegrees * difference + range) / (2 * range);
+        return hue < 0 ? hue + kHueCount : hue;
     };
-    const int hue = red == value     ? hueNear(6, green - blue)
-                    : green == value ? hueNear(2, blue - red)
-                                     : hueNear(4, red - green);
+    const int hue = red == value     ? hueFrom(0, green - blue)
+                    : green == value ? hueFrom(2 * kSectorDegrees, blue - red)
+                                     : hueFrom(4 * kSectorDegrees, red - green);
     return {hue, DivideRounded(kMaxChannel * range, value), value};
 }
 

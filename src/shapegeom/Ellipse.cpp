@@ -7,6 +7,8 @@ namespace
 constexpr int kFullTurn = 360;
 // Sweeps are reduced against sixteen turns, as angles in sixteenths of a degree would be.
 constexpr int kLongestSweep = 16 * kFullTurn;
+// The raster holds a point for each unit of the radii, so an adjust value far outside the shape would allocate
+// without bound; such a box draws no arc, as no device could show one.
 constexpr int kLargestRasterSide = 32767;
 // The angle factors are of single precision on purpose: the outlines' whole coordinates depend on it.
 constexpr float kTurnsPerDegree = 0.0027777778f;

@@ -1,5 +1,6 @@
 #include "drawing/DrawingTesting.h"
 #include "drawing/figure/DrawEllipse.h"
+#include "drawing/gradient/GradientBands.h"
 #include "drawing/style/Palette.h"
 
 namespace
@@ -73,7 +74,14 @@ TEST(FillStyleTest, ShadesAndPaletteReferences)
 {
     EXPECT_EQ(ShadeColor(kGreen, 87), RGB(0, 223, 0));
     EXPECT_EQ(ShadeColor(RGB(0, 0, 240), 130), RGB(57, 57, 255));
-    EXPECT_EQ(ShadeColor(RGB(200, 0, 100), 50), RGB(100, 0, 50));
+    EXPECT_EQ(ShadeColor(RGB(200, 0, 100), 50), RGB(100, 0, 48)); // hue 331: -29.5 cut toward zero
+    // A negative quotient is cut toward zero before the hue wraps.
+    for (const auto& [color, hue] : {std::pair<COLORREF, int>{RGB(255, 0, 200), 314},
+                                     {RGB(200, 255, 0), 74},
+                                     {RGB(0, 100, 255), 217},
+                                     {RGB(255, 0, 0), 0},
+                                     {RGB(128, 128, 128), -1}})
+        EXPECT_EQ(RgbToHsv(color).hue, hue) << color;
     for (const auto& [index, color] : {std::pair<COLORREF, COLORREF>{5, 0x000080},
                                        {0x45, 0x000080},
                                        {0xC5, 0x000080},
@@ -128,6 +136,24 @@ TEST(GradientTest, RunsFromTheFirstColourToTheSecond)
         EXPECT_TRUE(IsNear(canvas.At(first.x, first.y), kRed));
         EXPECT_TRUE(IsNear(canvas.At(second.x, second.y), kBlue));
         EXPECT_EQ(canvas.GetInkBounds(), kBox);
+    }
+}
+
+TEST(GradientTest, ALinearFocusIsRoundedAndANestedOneCut)
+{
+    // On a box of odd width the centre of 50 percent lies half a pixel in: the linear box rounds it, the nested cuts.
+    const CRect box(0, 0, 101, 11);
+    for (const auto& [type, left] : {std::pair{GradientType::Linear, 0}, {GradientType::Rectangular, -6}})
+    {
+        CFillStyle fill;
+        MakeGradient(fill, type, 90);
+        const GradientBands gradient = BuildGradientBands(fill, box);
+        ASSERT_FALSE(gradient.bands.empty());
+        int least = INT_MAX;
+        for (const GradientBand& band : gradient.bands)
+            for (const CPoint& point : band.points)
+                least = std::min<int>(least, point.x);
+        EXPECT_EQ(least, left) << ToNumber(type);
     }
 }
 

@@ -177,6 +177,19 @@ TEST(ExtrusionTest, ARectangleBecomesALitBox)
     EXPECT_LT(shape->Get3DBounds()->right, 1800);
 }
 
+TEST(ExtrusionTest, AnOpenShapeKeepsItsArrowheadsInTheSolid)
+{
+    const std::unique_ptr<CShape> plain = MakeSolid(ShapeType::Arc, kRect);
+    const std::unique_ptr<CShape> arrowed = CreateShape(static_cast<int>(ShapeType::Arc), kRect);
+    arrowed->SetFillColor(kRed);
+    arrowed->GetLine().SetArrows(ArrowType::Triangle, ArrowType::Triangle);
+    arrowed->Create3DProps().flags = kShape3DOn;
+    arrowed->Update3D(kRect);
+    ASSERT_TRUE(plain->Get3DBounds() && arrowed->Get3DBounds());
+    EXPECT_NE(*arrowed->Get3DBounds(), *plain->Get3DBounds());
+    EXPECT_TRUE(arrowed->Get3DBounds()->Contains(*plain->Get3DBounds()));
+}
+
 TEST(ExtrusionTest, TheSolidFollowsMirrorsPatternsAndTheRenderMode)
 {
     const std::unique_ptr<CShape> shape = MakeSolid(ShapeType::RightTriangle, kRect);

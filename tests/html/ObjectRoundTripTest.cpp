@@ -416,6 +416,20 @@ TEST_F(ObjectRoundTripTest, PositionedLayersFloatAtTheirOffsets)
     EXPECT_EQ(frames.front()->GetRect().Size(), CSize(450, 300));
 }
 
+TEST_F(ObjectRoundTripTest, ALayerWithoutALeftStandsAfterTheTextBeforeIt)
+{
+    ASSERT_TRUE(PutHtml(L"<p>\uAC00\uAC00\uAC00\uAC00 <div style=\"position:absolute;top:10px;width:100px\">box</div>"
+                        L"</p>"));
+    const CFrame* box = nullptr;
+    for (CFrame* frame : AllFrames(document.GetFloatingFrames()))
+        box = frame->IsTextBox() ? frame : box;
+    ASSERT_TRUE(box);
+    const CLine* line = box->GetAnchorLine();
+    ASSERT_TRUE(line);
+    EXPECT_GT(line->GetCellPosition(box->GetAnchorIndex()), 0);
+    EXPECT_EQ(box->GetOffset().x, line->GetCellPosition(box->GetAnchorIndex()));
+}
+
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)
 {
     CHtmlDoc html;

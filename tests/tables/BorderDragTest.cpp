@@ -250,6 +250,30 @@ TEST_F(CellDragTest, ADragFromACellsSelectZoneBackToThatCellSelectsNothing)
     EXPECT_EQ(tables.GetCaretCell(), &Cell(0, 0));
 }
 
+TEST_F(CellDragTest, TheCellWhereTheButtonComesUpEndsTheSelection)
+{
+    InsertTable(3, 3);
+    PumpMessages();
+    const CTableCell& start = Cell(0, 0);
+    const CPage& page = *start.GetFrame().GetPage();
+    const CPoint zone = engine.PageToClientPoint(page, {start.GetLeft() + 100, start.GetRect().CenterPoint().y});
+    const CPoint last = engine.PageToClientPoint(page, Cell(2, 2).GetRect().CenterPoint());
+    CMouseScript(editor.GetViewWindow())
+        .Press(zone)
+        .MoveTo(engine.PageToClientPoint(page, Cell(1, 1).GetRect().CenterPoint()))
+        .Then([&] {
+            ASSERT_EQ(tables.GetSelectedCells().size(), 4U);
+            // The button comes up over a cell that no move reached.
+            const CScopedViewDC dc(engine);
+            ASSERT_TRUE(dc);
+            tables.OnTableMouse(*dc, TableMouseEvent::ButtonUp, last, 0);
+        })
+        .Release()
+        .Run();
+    EXPECT_TRUE(tables.IsCellSelectionMode());
+    EXPECT_EQ(tables.GetSelectedCells().size(), 9U);
+}
+
 // In a cell narrower than the select zone and the border's inner reach together, the zone comes first.
 TEST_F(CellDragTest, ANarrowCellKeepsItsSelectZone)
 {

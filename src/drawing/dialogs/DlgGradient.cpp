@@ -66,6 +66,8 @@ UINT GetMode(const CObjectProps& values)
 }
 } // namespace
 
+// The page sets no cursor of its own and leaves the set-cursor message to the dialog's default: answering it with
+// nothing set would keep over the page whatever cursor the pointer brought from a control, such as an I-beam.
 BEGIN_MESSAGE_MAP(CDlgGradient, CDlgPageBase)
     ON_COMMAND_RANGE(IDC_GRADIENT_ONE_COLOR, IDC_GRADIENT_SPECTRUM, OnMode)
     ON_COMMAND_RANGE(IDC_GRADIENT_TYPES, IDC_GRADIENT_VARIANTS, OnPickerClicked)

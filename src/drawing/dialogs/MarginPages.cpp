@@ -56,7 +56,7 @@ void CMarginsPageBase::OnMarginChanged(NMHDR& header)
     for (CUnitSpinEdit& edit : m_edits)
     {
         if (&edit != &changed)
-            edit.SetValue(changed.GetValue());
+            edit.SetValue(changed.GetValue()); // which drops a fraction: the copies are whole numbers
     }
 }
 

@@ -40,6 +40,8 @@ CPoint MeasureFromParagraph(const CFrame& frame)
     const CRect& rect = frame.GetRect();
     const CRect& area = textFrame->GetRect();
     const int lineTop = line->GetY() - line->GetAscent() - line->GetDescent();
+    // In vertical text the two values are along the lines (from the frame's top) and across them (from its right
+    // edge), as the frame keeps its offset from a paragraph; the page writes them back the same way.
     if (textFrame->IsVertical())
         return CPoint(rect.top - area.top, area.right - lineTop - rect.right);
     return CPoint(rect.left - area.left, rect.top - area.top - lineTop);

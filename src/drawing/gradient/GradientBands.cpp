@@ -44,10 +44,13 @@ struct Focus
     CRect GetBox() const { return CRect(center, center).Inflated(reach.cx, reach.cy); }
 };
 
-Focus FindFocus(const GradientParams& gradient, const CRect& box)
+// The linear painter rounds the focus to the nearest pixel; the others cut it.
+Focus FindFocus(const GradientParams& gradient, const CRect& box, bool rounded = false)
 {
-    const CPoint center = ToPoint(box.left + std::trunc(double(box.Width()) * gradient.focusX / kWhole),
-                                  box.top + std::trunc(double(box.Height()) * gradient.focusY / kWhole));
+    const auto along = [rounded](int length, int percent) {
+        return rounded ? MulDiv(length, percent, kWhole) : ToCoordinate(std::trunc(double(length) * percent / kWhole));
+    };
+    const CPoint center(box.left + along(box.Width(), gradient.focusX), box.top + along(box.Height(), gradient.focusY));
     return {center, CSize(std::max(center.x - box.left, box.right - center.x),
                           std::max(center.y - box.top, box.bottom - center.y))};
 }
@@ -154,7 +157,7 @@ GradientBands BuildGradientBands(const CFillStyle& fill, const CRect& box)
     const Focus focus = FindFocus(gradient, box);
 
     if ((type >= Linear && type <= LinearMirroredReversedAlt) || (type >= FirstPreset && type <= LastPreset))
-        return BuildLinear(ramp, focus, gradient.angle);
+        return BuildLinear(ramp, FindFocus(gradient, box, true), gradient.angle);
     if (type == Rectangular || type == RectangularReversed)
         return BuildNested(ramp, focus, OutlineKind::Rect);
     if (type == Radial || type == RadialReversed)

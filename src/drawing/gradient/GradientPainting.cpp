@@ -62,6 +62,8 @@ public:
 
         Send(POSTSCRIPT_IGNORE, kOn);
         m_dc.SetROP2(R2_COPYPEN);
+        Send(POSTSCRIPT_IGNORE, kOff);
+        Send(POSTSCRIPT_IGNORE, kOn);
         ForEachPolygon([this](Points polygon, Counts count) { PaintPolygons(m_dc, kBlack, polygon, count); });
         Send(POSTSCRIPT_IGNORE, kOff);
 

@@ -74,6 +74,8 @@ private:
         const CRect box = m_mapping.MapBox(nodes[0], nodes[1]);
 
         JoinTo(from);
+        // The counter-clockwise arc is set too, not taken from the device context: a context left clockwise by
+        // whoever drew before would draw the rest of the ellipse instead of the arc.
         const bool clockwise = nodes[0].command == ShapePathCommand::PathArcCw;
         const CScopedArcDirection direction(m_dc, clockwise ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
         m_draw.ArcTo(m_dc, box.left, box.top, box.right, box.bottom, startAngle, endAngle, from.x, from.y, to.x, to.y);
@@ -148,6 +150,8 @@ void CShape::Draw(CDC& dc, const CRect& rect, const CDrawContext& context, bool 
     // A copy has the blocks but no model yet.
     if (Is3D() && !renderer3D)
         Update3D(rect);
+    // A solid whose view could not be set up projects nothing; it is drawn flat rather than not at all, so that it
+    // stays on the page and can be found and selected.
     if (Get3DBounds())
     {
         Draw3D(dc, rect.TopLeft(), context);

@@ -8,6 +8,7 @@ void CShape::Update3D(const CRect& rect)
     constexpr size_t kAuxiliaryEffectIndex = 27;
 
     RebuildAdjustedPath(rect);
+    // Dropped also when the block says off: a model kept from before would still be drawn as a solid.
     renderer3D.reset();
     if (!props3D || props3D->flags != kShape3DOn)
         return;
@@ -36,10 +37,15 @@ void CShape::Build3DModel(const CRect& rect)
     renderer3D->Extrude(*this, TracePath([&](CDC& dc) { TraceOutline(dc, rect); }));
 }
 
-// With a plain line of its own, so that a shape without a line has a solid too.
+// With a thin solid line, so that a shape without a line has a solid too; its arrowheads are traced with it.
 void CShape::TraceOutline(CDC& dc, const CRect& rect)
 {
-    StrokeOutline(dc, CLineStyle(), rect, rect, DcState::Keep);
+    constexpr COLORREF kTraceColor = 255;
+    CLineStyle line = GetLine();
+    line.SetWidth(1);
+    line.SetLineType(LineType::Solid);
+    line.SetColor(kTraceColor);
+    StrokeOutline(dc, line, rect, rect, DcState::Keep);
 }
 
 void CShape::Update3DExtent()

@@ -44,6 +44,8 @@ void CFillStyle::PaintRect(CDC& dc, const CRect& rect, int brightness) const
     else if (m_type == FillType::Pattern)
     {
         const CScopedTextColor zeroBits(dc, m_color);
+        // A pattern without a back colour is on white: "no colour" is no colour a device context can take, and the
+        // pattern's other bits would be painted in whatever the context was left with.
         const CScopedBkColor oneBits(dc, m_backColor == kNoColor ? kWhite : m_backColor);
         if (const CBrush brush = CreateFillPatternBrush(m_pattern))
             dc.FillRect(rect, brush);

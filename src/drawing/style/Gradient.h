@@ -47,7 +47,9 @@ struct GradientParams
     int focusY = 50;
     int focus = 0;                       // signed percent of an imported gradient
     std::array<double, 4> focusParams{}; // the third and fourth are the focus as fractions of the box
-    int bands = 100;                     // band count of the last painting
+    // Read and written as it came. Painting leaves it alone: the count follows the zoom and the device, and a fill
+    // that changed with each repaint would make the document differ by the size of its window.
+    int bands = 100;
 
     bool operator==(const GradientParams&) const = default;
 };

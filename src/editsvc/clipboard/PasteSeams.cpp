@@ -67,6 +67,8 @@ bool IsParagraphEndCell(const CTavoWordDoc& doc, const CCharCell& cell)
 }
 
 // A paragraph has the format of the text that brings its end, unless pasted text brings its number or bullet.
+// Whole pasted paragraphs keep the formats they were copied with: giving every pasted line the format of the text
+// after the paste would drop the headings, alignments and lists that the user copied.
 void SpreadParagraphFormat(CLine& first, CLine& last)
 {
     const bool bringsParagraphEnd = HoldsParagraphEnd(first, last);

@@ -137,6 +137,8 @@ void CDlgQuickCorrect::OnInsert()
     if (!entered || !m_rules.AddQuickCorrectRule(entered->rule.wrong, entered->rule.right, entered->type))
         return;
     FillList();
+    // The new rule is selected, not only shown: the edits then hold the rule just entered, and a Modify or Delete
+    // that follows acts on it rather than on the first rule of the list.
     m_list.SelectItem(GetRowOfRule(*entered));
 }
 

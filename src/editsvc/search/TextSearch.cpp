@@ -312,6 +312,8 @@ bool CTextSearch::SelectNextMatch()
 {
     InitRange(m_doc.GetCaret());
     bool found = FindNext();
+    // The second round starts from the top with the search range only: the caret stays where it was when nothing is
+    // found, so that a failed search does not lose the user's place.
     if (!found && m_options.direction == FindDirection::All && m_range.CollapseToDocStart(m_doc))
         found = FindNext();
     if (found)

@@ -445,6 +445,10 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     if (marginTop != kUnset)
         y += marginTop;
 
+    // The text before the box was put in without layout; the caret's cell must have its place before the box is
+    // measured from it.
+    if (caret.GetLine() && !caret.GetLine()->HasValidPositions())
+        RelayoutFromLine(*document, caret.GetLine());
     CLine* line = caret.GetLine();
     if (!line)
         return;
@@ -508,6 +512,8 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     classStyle.Leave(false);
     FitBoxToContent(*document, *box, *frame, !sized);
     DissolveBoxAroundObject(*document, *box);
+    // Only a block ends its line: a sized SPAN stands in the text as a browser shows it, and breaking the line after
+    // it would move the words that follow onto a line of their own.
     if (placement == Placement::InFlow && isDiv && caret.GetOffset() > 0)
         engine.InsertTextA("\n");
 }

@@ -107,6 +107,8 @@ Vector3 CCamera::ToCamera(const Vector3& point) const
 // The field of view is a right angle, which needs no factor.
 Vector3 CCamera::Project(const Vector3& inCamera) const
 {
+    // A point at or behind the eye has no perspective image; taken as one unit in front, it stays finite and on its
+    // side of the view instead of dividing by zero or flipping over.
     const double factor = m_parallel ? m_eyeFactor : m_eyeFactor / std::max(inCamera.y, 1.0);
     return {inCamera.x * factor, inCamera.y, inCamera.z * factor};
 }

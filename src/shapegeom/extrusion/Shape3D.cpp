@@ -221,6 +221,8 @@ void CShape3D::ComputeExtent(const CDrawItem& item)
     BuildSideFaces(HasFillColor(item) && m_style.renderMode != Shape3DRenderMode::WireFrame);
     BuildCapFaces();
 
+    // The front cap is drawn always, by its outline at least, also where no side is built (no fill, a wire frame):
+    // its points keep it inside the rectangle that is redrawn and hit.
     std::vector<CPoint> points = m_projectedCap.points;
     for (const ProjectedFace& side : m_projectedSides)
         points.insert(points.end(), side.points.begin(), side.points.end());

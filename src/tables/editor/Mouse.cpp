@@ -97,6 +97,9 @@ bool CTableEditor::OnTableMouse(CDC& dc, TableMouseEvent event, CPoint point, UI
         return false;
     }
 
+    // The cell under the button's release ends the selection, also when no move reached it.
+    if (event == TableMouseEvent::ButtonUp && m_cellDrag && !m_drag)
+        ExtendCellDrag(dc, point);
     const bool wasDraggingCells = EndCellDrag();
     if (m_drag)
     {

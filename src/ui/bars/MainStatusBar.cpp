@@ -79,6 +79,8 @@ void CMainStatusBar::InitPanes()
     SetPaneInfo(kZoomPane, ID_INDICATOR_ZOOM, SBPS_NORMAL, kZoomWidth);
     SetPaneInfo(kPagePane, ID_INDICATOR_PAGE, SBPS_NORMAL, kPlaceWidth);
     SetPaneInfo(kCaretPane, ID_INDICATOR_CARET, SBPS_NORMAL, kPlaceWidth);
+    // The message pane takes the room that the others leave from the start, so that a long message before the first
+    // page load is not cut to the pane's first width.
     SetPaneStyle(kMessagePane, SBPS_STRETCH);
     SetInsertMode(!g_bOverwrite);
 }
@@ -144,6 +146,7 @@ bool CMainStatusBar::BeginProgress(ProgressKind kind, int total)
 
     const CString label = LoadText(kProgressLabels[ToNumber(kind)]);
     CRect place = GetItemRect(kMessagePane);
+    // The bar starts after its label, which may be wider than the usual room in another language.
     place.left += std::max(kMinProgressLabelWidth, MeasureText(this, label) + kProgressLabelMargin);
     auto progress = std::make_unique<CProgressCtrl>();
     if (!progress->Create(WS_VISIBLE | PBS_SMOOTH, place, this, IDC_STATUS_PROGRESS))

@@ -49,6 +49,8 @@ bool CMenuBar::Create()
         SendMessage(TB_SETBUTTONINFOW, index, &button);
         SetButtonText(index, text);
     }
+    // Each button is as wide as its own title and the bar has no images: one size for all, taken from the first
+    // button, would cut the longer titles, and the Korean ones differ in length from the English.
     SendMessage(TB_SETPADDING, 0, MAKELPARAM(0, 0));
     SetSizes(CSize(2 * kTextMargin, kButtonHeight), CSize(1, 1));
     return true;
@@ -172,6 +174,8 @@ void CMenuBar::OnMenuKey(WPARAM key)
         SwitchMenu((m_droppedIndex + count - 1) % count);
     else if (key == VK_RIGHT && m_rightSwitches)
         SwitchMenu((m_droppedIndex + 1) % count);
+    else if (key != VK_LEFT && key != VK_RIGHT)
+        m_leftSwitches = m_rightSwitches = true;
 }
 
 // Right opens a submenu and Left closes one, before either goes to the next menu.

@@ -349,6 +349,8 @@ bool CDlgGoTo::GoToFieldMarker(int count, int sign)
     const int wanted = std::max(count, 1);
     int met = 0;
     std::optional<CTextPos> lastFound;
+    // Every line's cells are read, not only those of lines marked as holding fields: the mark is stale on a line
+    // that was changed and not yet laid out, and skipping such a line would pass over its field.
     for (CLine* line = start; line; line = forward ? CLineList::GetNextLine(line) : CLineList::GetPrevLine(line))
     {
         const int cells = line->GetCellCount();

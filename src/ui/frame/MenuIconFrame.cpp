@@ -70,6 +70,8 @@ void CMenuIconFrame::OnDrawItem(int id, DRAWITEMSTRUCT& item)
             continue;
         const HIMAGELIST images = item.itemState & ODS_GRAYED ? bar->GetDisabledImageList() : bar->GetImageList();
         const CSize size = GetImageSize(images);
+        // Measured from the picture cell's own left: the cell starts where the menu puts it, and a place worked out
+        // from its right edge alone would shift with that start.
         const CRect rect = item.rcItem;
         ImageList_Draw(images, bar->GetButtonInfo(index).image, item.hDC, rect.left + kImageMargins / 2,
                        rect.top + (rect.Height() - size.cy) / 2, ILD_TRANSPARENT);
