@@ -456,4 +456,11 @@ TEST(ChartText, BreaksAtWordsAndInsideOneThatIsTooLong)
     EXPECT_THAT(getLines(L"가나 다라"), ElementsAre(L"가나", L"다라"));
     EXPECT_THAT(getLines(L"가나다라\r\n마"), ElementsAre(L"가나다", L"라", L"마"));
     EXPECT_THAT(getLines(L""), ElementsAre(L""));
+
+    const TextLayout single = measurer.Layout(L"가나 다라\r\n마", 1, false);
+    EXPECT_THAT(single.lines, testing::SizeIs(1));
+    EXPECT_EQ(single.lines[0].text, L"가나 다라\r\n마");
+    EXPECT_EQ(single.size, CSize(single.lines[0].width, measurer.GetLineHeight()));
+    EXPECT_EQ(measurer.CharWidth(L'가'), measurer.RunWidth(L"가"));
+    EXPECT_GT(measurer.CharWidth(L'가'), measurer.CharWidth(L'\0'));
 }
