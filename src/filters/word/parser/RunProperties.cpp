@@ -214,8 +214,8 @@ int CWordParser::ApplyParagraphRun(bool onlyReport)
         if (offset >= kCountAt)
             return kNoRun;
         size_t at = offset;
-        // A length byte counts words of the style and modifiers and the byte itself; only a 0 there gives the length
-        // in the next byte, and then counts no pad. The one byte less is a pad that holds no modifier.
+        // A length byte other than 0 counts words that take in the byte itself, so one byte less follows it; a 0 there
+        // gives the whole length, in words, in the next byte.
         size_t length = size_t{papxPage[at++]} * 2;
         if (length == 0)
             length = size_t{papxPage[at++]} * 2;
