@@ -70,6 +70,11 @@ public:
     explicit CDrawnChart(const ByteVector& file, CSize size = kSize) : m_dc(CClientDC(), kSize)
     {
         EXPECT_TRUE(m_workbook.LoadStreams(file));
+        Draw(size);
+    }
+
+    void Draw(CSize size = kSize)
+    {
         m_dc.FillSolidRect(CRect(CPoint(), kSize), RGB(255, 255, 255));
         CRenderContext context(m_workbook, m_dc);
         GetChart().Draw(context, {CPoint(), size});
@@ -334,6 +339,36 @@ TEST(Charts, TheLabelOfAPointOutlastsThatOfItsSeries)
     EXPECT_EQ(other.marker->fillColor, kSeriesColors[1]);
 }
 
+// The offset of a label moved by hand is in thousandths of the plot; what the chart's edge keeps of it is stored
+// back, so that the next drawing puts the label where this one did.
+TEST(Charts, AMovedLabelKeepsWhereItWasDrawn)
+{
+    const auto makeChart = [](int offset) {
+        return MakeChartBook({{10, 20, 30, 40}}, [&](CWorkbookBuilder& book) {
+            AddColumnGroup(book);
+            AddText(book, 0x0004);
+            book.Record(Position, 0, 0, static_cast<uint32_t>(offset), 0u, 0u, 0u).Record(ObjectLink, 4, 0, 1);
+        });
+    };
+    const auto storedOffset = [](const CDrawnChart& chart) {
+        return chart.GetSeries(0).GetPoint(1).format.label.format.frame.rect.value();
+    };
+
+    CDrawnChart within(makeChart(100));
+    const CRectObject kept = storedOffset(within);
+    EXPECT_EQ(kept.left, 100);
+    EXPECT_EQ(kept.top, 0);
+    EXPECT_GT(kept.width, 0);
+    EXPECT_GT(kept.height, 0);
+
+    CDrawnChart beyond(makeChart(5000));
+    const CRectObject clamped = storedOffset(beyond);
+    EXPECT_GT(clamped.left, 100);
+    EXPECT_LT(clamped.left, 5000);
+    beyond.Draw();
+    EXPECT_NEAR(storedOffset(beyond).left, clamped.left, 2);
+}
+
 TEST(Charts, ADrawingFillGivesTheSeriesItsColour)
 {
     const CDrawnChart chart(MakeChartBook({{1, 2}}, [](CWorkbookBuilder& book) {
@@ -421,4 +456,11 @@ TEST(ChartText, BreaksAtWordsAndInsideOneThatIsTooLong)
     EXPECT_THAT(getLines(L"가나 다라"), ElementsAre(L"가나", L"다라"));
     EXPECT_THAT(getLines(L"가나다라\r\n마"), ElementsAre(L"가나다", L"라", L"마"));
     EXPECT_THAT(getLines(L""), ElementsAre(L""));
+
+    const TextLayout single = measurer.Layout(L"가나 다라\r\n마", 1, false);
+    EXPECT_THAT(single.lines, testing::SizeIs(1));
+    EXPECT_EQ(single.lines[0].text, L"가나 다라\r\n마");
+    EXPECT_EQ(single.size, CSize(single.lines[0].width, measurer.GetLineHeight()));
+    EXPECT_EQ(measurer.CharWidth(L'가'), measurer.RunWidth(L"가"));
+    EXPECT_GT(measurer.CharWidth(L'가'), measurer.CharWidth(L'\0'));
 }

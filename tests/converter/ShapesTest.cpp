@@ -306,6 +306,24 @@ TEST(ShapePainting, ACopyOfAShapeDrawsAsTheShapeDoes)
     EXPECT_NE(Paint(workbook, *CreateShapeGeometry(ShapeType::RightTriangle)), painted);
 }
 
+TEST(SheetShapes, ObjectsOfTheOldRecordsAndOfficeArtTypesKnowTheirVmlNames)
+{
+    const CWorkbook workbook;
+    const std::pair<ObjType, std::string_view> objects[] = {{ObjType::Line, "line"},
+                                                            {ObjType::Rectangle, "rect"},
+                                                            {ObjType::Oval, "oval"},
+                                                            {ObjType::TextBox, "rect"},
+                                                            {ObjType::Arc, ""}};
+    for (const auto& [type, name] : objects)
+        EXPECT_EQ(CreateDrawingObject(type, workbook)->GetVmlName(), name) << static_cast<int>(type);
+    const std::pair<ShapeType, std::string_view> shapes[] = {{ShapeType::TextBox, "rect"},
+                                                             {ShapeType::RoundRectangle, "roundrect"},
+                                                             {ShapeType::Line, "line"},
+                                                             {ShapeType::RightTriangle, ""}};
+    for (const auto& [type, name] : shapes)
+        EXPECT_EQ(CreateShapeGeometry(type)->GetVmlName(), name) << static_cast<int>(type);
+}
+
 // The option word holds the horizontal alignment in bits 1-2 and the vertical one in bits 4-5.
 TEST(ShapeText, TakesBothAlignmentsAndAlwaysBreaksAtWords)
 {

@@ -1,5 +1,6 @@
 #include "converter/WorkbookBuilder.h"
 #include "converter/workbook/FormulaReferences.h"
+#include "converter/workbook/ShapeFormats.h"
 #include "converter/workbook/Workbook.h"
 
 #include <gmock/gmock.h>
@@ -154,6 +155,20 @@ TEST(WorkbookReading, TheOlderListOfSheetsStartsAgainForEachDocument)
     decoder.AddExternSheet(0, 0, ExternSheetKind::Unnamed);
     ASSERT_EQ(decoder.GetExternSheets().size(), 1u);
     EXPECT_TRUE(decoder.GetExternSheets()[0].isOwnBook);
+}
+
+// An index of our own is kept when it holds the very colour; otherwise the nearest entry that a file may name.
+TEST(WorkbookReading, ColoursFindTheirNearestEntry)
+{
+    const CColorPalette palette;
+    EXPECT_EQ(palette.FindNearestIndex(RGB(0, 0, 0), 0), 0);
+    EXPECT_EQ(palette.FindNearestIndex(RGB(1, 0, 0), 4), 8);
+    EXPECT_EQ(palette.FindNearestIndex(RGB(0, 0, 0), 8), 8);
+    EXPECT_EQ(palette.FindNearestIndex(RGB(0, 0, 0)), 8);
+    EXPECT_EQ(palette.FindNearestIndex(palette.ToColorRef(64), 64), 64);
+    EXPECT_EQ(palette.FindNearestIndex(RGB(0, 0, 0), 500), 8);
+    for (const auto& [value, checked] : {std::pair(0, 0), {4, 4}, {5, 0}, {255, 255}, {-1, 0}})
+        EXPECT_EQ(CheckLineStyle(value), checked) << value;
 }
 
 // The one worksheet of globals that name no sheet follows them; globals alone have no sheet.

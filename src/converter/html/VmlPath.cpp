@@ -56,6 +56,8 @@ private:
             StartFigure(ToVml(nodes[0]));
             return 1;
         case PathLineTo: LineTo(ToVml(nodes[0])); return 1;
+        // Free forms are made of polylines and open curves: without these a free form would have no path at all.
+        // Each starts a figure of its own, whatever was open before.
         case PathPolygon:
         case PathPolyline:
             StartFigure(ToVml(nodes[0]));

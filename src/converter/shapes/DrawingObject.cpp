@@ -21,6 +21,18 @@ UINT ObjectText::GetDrawTextFlags() const
     return kHorizontal[static_cast<int>(alignment)] | kVertical[static_cast<int>(vertical)] | DT_WORDBREAK;
 }
 
+std::string_view CDrawingObject::GetVmlName() const
+{
+    switch (GetShapeType())
+    {
+    case ShapeType::Rectangle: return "rect";
+    case ShapeType::RoundRectangle: return "roundrect";
+    case ShapeType::Ellipse: return "oval";
+    case ShapeType::StraightConnector: return "line";
+    default: return {};
+    }
+}
+
 bool CDrawingObject::Load(CBiffReader& reader, const COfficeArtReader* art)
 {
     const ShapeType type = GetShapeType();

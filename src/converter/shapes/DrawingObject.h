@@ -59,6 +59,9 @@ public:
     virtual void Draw(CRenderContext&, const CRect&) const {}
 
     ShapeType GetShapeType() const { return m_placement.type; }
+    // The element of its own that the shape would have in VML, or nothing for one drawn as a path. It follows the
+    // type, which the factory has already mapped (a text box is a rectangle, a line a straight connector).
+    std::string_view GetVmlName() const;
     const ShapePlacement& GetPlacement() const { return m_placement; }
     const CClientAnchor& GetAnchor() const { return m_placement.anchor; }
     void SetAnchor(const CClientAnchor& anchor) { m_placement.anchor = anchor; }

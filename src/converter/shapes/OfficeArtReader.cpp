@@ -292,6 +292,7 @@ int COfficeArtReader::ResolveColor(uint32_t value, int defaultIndex, int depth) 
     const uint32_t flags = value >> 24, color = value & 0xFFFFFF;
     if (flags & kPaletteIndex)
         return CColorPalette::kBlack;
+    // A palette RGB is an RGB too: the nearest entry keeps its colour, where black would lose it.
     if (flags == 0 || flags & kAnyRgb)
         return m_palette.FindNearestIndex(color);
     if (flags & kSchemeIndex)
@@ -416,6 +417,8 @@ ArrowHead COfficeArtReader::GetArrowHead(Property style, Property width, Propert
 {
     using enum ArrowStyle;
     constexpr ArrowStyle kStyles[] = {None, Block, Classic, Diamond, Oval, Open};
+    // A head that neither the painter nor the writer knows is drawn as none, rather than passed on under a number
+    // that names nothing.
     ArrowHead head{IsValidIndex(kStyles, Get(style)) ? kStyles[Get(style)] : None};
     const auto getSize = [&](Property id) {
         return static_cast<ArrowSize>(Get(id, static_cast<int>(ArrowSize::Medium)));

@@ -140,6 +140,8 @@ void BuildPathFreeform(CShapeGeometry& geometry, const ShapePlacement& shape, CS
     const bool isClosed = shape.vertices.front() == shape.vertices.back();
     const std::vector<int>& segments = shape.segments;
     CShapeSubPath& path = geometry.AddSubPath();
+    // Any one-line segment after the first entry makes the outline straight. Looking only at every second entry, and
+    // not at all in a short list, would draw a polyline of three or four vertices as a curve.
     if (segments.empty() || std::count(segments.begin() + 1, segments.end(), kOneLineSegment) > 0 ||
         CountOf(pixels) < 3 + isClosed)
     {

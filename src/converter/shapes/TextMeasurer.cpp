@@ -33,9 +33,14 @@ CTextMeasurer::CTextMeasurer(const CRenderContext& context, int fontIndex)
 {
 }
 
-TextLayout CTextMeasurer::Layout(std::wstring_view text, int width) const
+TextLayout CTextMeasurer::Layout(std::wstring_view text, int width, bool wraps) const
 {
     TextLayout layout;
+    if (!wraps)
+    {
+        layout.size = {layout.lines.emplace_back(text, RunWidth(text)).width, GetLineHeight()};
+        return layout;
+    }
     do
     {
         const std::wstring_view line = FitLine(GetFirstParagraph(text), std::max(width, 0));

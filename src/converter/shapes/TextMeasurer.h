@@ -25,8 +25,10 @@ public:
     int GetAscent() const { return m_metrics.tmAscent; }
     int GetLineHeight() const { return m_metrics.tmAscent + m_metrics.tmDescent; }
     int RunWidth(std::wstring_view text) const { return m_dc.GetTextExtent(text).cx; }
-    // At least one line. The lines point into the text.
-    TextLayout Layout(std::wstring_view text, int width) const;
+    // Every character is measured as itself, Korean ones too.
+    int CharWidth(wchar_t character) const { return RunWidth(std::wstring_view(&character, 1)); }
+    // At least one line. The lines point into the text. A text that does not wrap is one line, whatever its breaks.
+    TextLayout Layout(std::wstring_view text, int width, bool wraps = true) const;
 
 private:
     std::wstring_view FitLine(std::wstring_view paragraph, int width) const;

@@ -31,8 +31,12 @@ COLORREF CColorPalette::ToColorRef(int index) const
     return RGB(GetBValue(color), GetGValue(color), GetRValue(color));
 }
 
-int CColorPalette::FindNearestIndex(COLORREF color) const
+int CColorPalette::FindNearestIndex(COLORREF color, std::optional<int> preferred) const
 {
+    const bool isOwnEntry =
+        preferred && *preferred >= 0 && *preferred < CountOf(m_colors) && ColorOrDefault(*preferred, -1) < 0;
+    if (isOwnEntry && ToColorRef(*preferred) == color)
+        return *preferred;
     const auto getDistance = [&](int index) {
         const COLORREF entry = ToColorRef(index);
         const int red = GetRValue(entry) - GetRValue(color), green = GetGValue(entry) - GetGValue(color);

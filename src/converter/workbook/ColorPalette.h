@@ -15,8 +15,9 @@ public:
     // Black for an index outside the palette.
     uint32_t GetColor(int index) const;
     COLORREF ToColorRef(int index) const;
-    // The first of the entries that a file may name and that lie nearest to the colour.
-    int FindNearestIndex(COLORREF color) const;
+    // The first of the entries that a file may name and that lie nearest to the colour; or the preferred index, when
+    // it is one of our own entries and holds exactly that colour.
+    int FindNearestIndex(COLORREF color, std::optional<int> preferred = {}) const;
     // An index that a file may not change is ignored.
     void SetEntry(int index, int red, int green, int blue);
 

@@ -70,6 +70,13 @@ enum class LineStyle
 
 int LineStyleToPenStyle(LineStyle style);
 
+// A border or line pattern as the file numbers it: 0 to 4, or 255 for none; anything else is the first pattern.
+constexpr int CheckLineStyle(int value)
+{
+    constexpr int kLastPattern = 4, kNoLine = 255;
+    return (value >= 0 && value <= kLastPattern) || value == kNoLine ? value : 0;
+}
+
 enum class ArrowStyle
 {
     None,

@@ -189,6 +189,29 @@ TEST(EscherWriterTest, PolygonsWriteTheirVerticesAndSegments)
     }
 }
 
+// A long outline keeps all the points that the 16-bit counts of its arrays can hold.
+TEST(EscherWriterTest, ALongPolygonKeepsWhatItsCountsCanHold)
+{
+    for (const auto& [given, kept] : {std::pair(10000, 10000), {40000, 32763}})
+    {
+        CFrame frame(CFrameType::Polygon, 1);
+        frame.CreateContent();
+        frame.SetRect({0, 0, 1000, 1000});
+        std::vector<CPoint> vertices;
+        for (int i = 0; i < given; ++i)
+            vertices.emplace_back(i % 1000, i % 997);
+        static_cast<CDrawPoly&>(*frame.GetFigure()).SetVertices(vertices);
+        const ShapeSeen shape = WriteOne(frame);
+        const ByteSpan data = shape.complexData;
+        ASSERT_GE(data.size(), 6u);
+        EXPECT_EQ(ReadLE16(data, 0), kept);
+        const size_t segments = *shape.Find(325);
+        ASSERT_GE(data.size(), segments + 4);
+        EXPECT_EQ(ReadLE16(data, segments), 2 * (kept - 1) + 3);
+        EXPECT_GE(ReadLE16(data, segments + 2), ReadLE16(data, segments));
+    }
+}
+
 // Numbers pictures as a store does, from 1.
 class CountingBlips : public CEscherBlipSource
 {

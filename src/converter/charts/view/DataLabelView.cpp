@@ -67,11 +67,26 @@ void CDataLabelView::Settle(CPoint defaultOrigin, CPoint placedOrigin, CPoint an
     CChartFrame& frame = m_format.frame;
     m_anchor = anchor;
     m_rect.SetPosition(frame.autoPosition ? placedOrigin : defaultOrigin);
-    if (frame.autoPosition)
-        frame.rect = m_view.ToFrameUnits({0, 0, m_rect.width, m_rect.height});
-    else
+    if (!frame.autoPosition)
         ApplyManualOffset(frame.rect.value_or(CRectObject()), pointsBackwards);
+    StoreFrame(defaultOrigin, frame.autoPosition, pointsBackwards);
+}
+
+// Keeps where the label went, inside the chart, so that applying the offset again gives the same place.
+void CDataLabelView::StoreFrame(CPoint defaultOrigin, bool isAuto, bool pointsBackwards)
+{
+    constexpr int kUnits = 1000;
     m_view.ClampToChart(m_rect);
+    CRectObject stored = m_view.ToFrameUnits({0, 0, m_rect.width, m_rect.height});
+    if (!isAuto)
+    {
+        const int ox = m_rect.left - defaultOrigin.x, oy = m_rect.top - defaultOrigin.y;
+        const bool isColumn = m_view.GetModel().GetSeries().IsVertical();
+        const int sideways = isColumn ? ox : -oy, inwards = isColumn ? oy : -ox;
+        stored.left = Rescale(sideways, kUnits, m_plotSize.cx);
+        stored.top = Rescale(pointsBackwards ? -inwards : inwards, kUnits, m_plotSize.cy);
+    }
+    m_format.frame.rect = stored;
 }
 
 // The offset is in thousandths of the plot, and is given as if for a column that points up.

@@ -23,6 +23,7 @@ private:
     // A label that was moved by hand counts from its default place, whatever its placement.
     void Settle(CPoint defaultOrigin, CPoint placedOrigin, CPoint anchor, bool pointsBackwards = false);
     void ApplyManualOffset(const CRectObject& offset, bool pointsBackwards);
+    void StoreFrame(CPoint defaultOrigin, bool isAuto, bool pointsBackwards);
 
     const CChartView& m_view;
     CSize m_plotSize;

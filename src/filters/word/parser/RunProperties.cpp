@@ -214,6 +214,8 @@ int CWordParser::ApplyParagraphRun(bool onlyReport)
         if (offset >= kCountAt)
             return kNoRun;
         size_t at = offset;
+        // A length byte other than 0 counts words that take in the byte itself, so one byte less follows it; a 0 there
+        // gives the whole length, in words, in the next byte.
         size_t length = size_t{papxPage[at++]} * 2;
         if (length == 0)
             length = size_t{papxPage[at++]} * 2;
@@ -341,7 +343,8 @@ int CWordParser::ApplyCharacterRun()
     const size_t count = EntryCount(chpxPage, 1);
     if (chpxEntry >= 0 && static_cast<size_t>(chpxEntry) < count)
     {
-        // An entry without an offset has no modifiers.
+        // An entry without an offset has no modifiers; nor has a CHPX of length 0. Taking the page's first byte, or the
+        // byte after an empty CHPX, as a length would give this run the modifiers of bytes that belong to another.
         const size_t offset = chpxPage[(count + 1) * kFcSize + chpxEntry] * 2;
         if (offset != 0 && offset < kCountAt)
         {

@@ -73,7 +73,6 @@ enum CharSprm : int
     kLidFarEast = 110,
     kIdctHint = 111,
     kColor = 112,
-    kNoProof = 117,
 };
 
 constexpr int kDefaultHps = 20;
@@ -123,7 +122,7 @@ void CWordChp::CopyFrom(const CWordChp& other)
     fRMark = other.fRMark, fSpec = other.fSpec, fStrike = other.fStrike, fObj = other.fObj, fShadow = other.fShadow;
     fData = other.fData, fOle2 = other.fOle2, fEmboss = other.fEmboss, fImprint = other.fImprint;
     fDStrike = other.fDStrike, fUsePgsuSettings = other.fUsePgsuSettings, fBoldBi = other.fBoldBi;
-    fItalicBi = other.fItalicBi, fBiDi = other.fBiDi, fNoProof = other.fNoProof;
+    fItalicBi = other.fItalicBi, fBiDi = other.fBiDi;
     ftcAscii = other.ftcAscii, ftcFE = other.ftcFE, ftcOther = other.ftcOther, ftcBi = other.ftcBi;
     hps = other.hps, dxaSpace = other.dxaSpace, iss = other.iss, kul = other.kul, ico = other.ico;
     icoBi = other.icoBi, hpsPos = other.hpsPos, lid = other.lid, lidDefault = other.lidDefault;
@@ -259,7 +258,7 @@ void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
     case kLidFarEast: lidFE = sprm.Word(); return;
     case kIdctHint: idctHint = sprm.Byte(); return;
     case kColor: cv = sprm.Long(); return;
-    case kNoProof: return flag(fNoProof);
+    // The further flag (91) and proofing (117) mean nothing to the layout or the writer, and are passed over.
     default: return;
     }
 }

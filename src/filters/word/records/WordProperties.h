@@ -40,7 +40,7 @@ public:
 
     int16_t fBold = 0, fItalic = 0, fRMarkDel = 0, fOutline = 0, fFldVanish = 0, fSmallCaps = 0, fCaps = 0, fVanish = 0,
             fRMark = 0, fSpec = 0, fStrike = 0, fObj = 0, fShadow = 0, fData = 0, fOle2 = 0, fEmboss = 0, fImprint = 0,
-            fDStrike = 0, fUsePgsuSettings = 0, fBoldBi = 0, fItalicBi = 0, fBiDi = 0, fNoProof = 0;
+            fDStrike = 0, fUsePgsuSettings = 0, fBoldBi = 0, fItalicBi = 0, fBiDi = 0;
     uint16_t ftcAscii = 0, ftcFE = 0, ftcOther = 0, ftcBi = 0;
     int16_t hps = 20; // half-points
     int16_t dxaSpace = 0;
@@ -116,7 +116,8 @@ public:
     uint8_t fSideBySide = 0, fNoAutoHyph = 0;
     uint8_t fWidowControl = 1;
     int32_t dxaRight = 0, dxaLeft = 0, dxaLeft1 = 0;
-    int32_t dxcLeft = 0; // hundredths of a character
+    // Hundredths of a character, negated. Nothing places text by it, so none given and none at all are the same 0.
+    int32_t dxcLeft = 0;
     int16_t dyaLine = 240;
     int16_t fMultLinespace = 1;
     int32_t dyaBefore = 0, dyaAfter = 0;

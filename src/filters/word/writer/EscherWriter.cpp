@@ -82,10 +82,10 @@ constexpr uint32_t kLined = 0x100010;
 constexpr uint32_t kNotLined = 0x180010;
 constexpr uint32_t kPictureNoLine = 0x80000;
 constexpr uint32_t kGeometryUsed = 0x10001;
-constexpr uint32_t kFreeformLineBooleans = 0x100010;
 constexpr uint16_t kVertexElementSize = 0xFFF0; // 16-bit coordinates
 constexpr uint16_t kSegmentElementSize = 2;
-constexpr size_t kMaxFreeformPoints = 8000;
+// The segment list's 16-bit count of entries, two a point and up to eight more, holds this many points.
+constexpr size_t kMaxFreeformPoints = (0xFFFF - 8) / 2;
 constexpr uint16_t kSegmentMoveTo = 0x4000;
 constexpr uint16_t kSegmentAutoLine = 0xAC00;
 constexpr uint16_t kSegmentAutoCurve = 0xAD00;
@@ -391,6 +391,7 @@ void CEscherWriter::AddShapeForFrame(const CFrame& frame, uint32_t spid, ShapeFl
         case CFrameType::Pie: type = kEllipseShape; break;
         case CFrameType::Polygon: type = kFreeformShape; break;
         case CFrameType::Arc: type = kArcShape; break;
+        // A frame's kind is no shape type: passed on, a header would go out as an arc and a cell as a cube.
         default: type = kRectangleShape; break;
         }
     }
@@ -503,7 +504,8 @@ bool CEscherWriter::AddFillProperties(const CDrawItem* item, const CFrame& frame
     if (!item || item->GetFill().GetType() == FillType::None)
         return false;
     const CFillStyle& fill = item->GetFill();
-    // A pattern or a picture goes out as a bitmap of the store; without one the fill stays solid.
+    // A pattern or a picture goes out as a bitmap of the store; without one the fill stays solid. Whether the shape
+    // has a line is for the line booleans that follow to say: a second such property here would contradict them.
     uint32_t blip = 0;
     if (m_blips && fill.GetType() == FillType::Pattern)
         blip = m_blips->AddPatternBlip(frame, fill);
@@ -731,6 +733,7 @@ void CEscherWriter::AddFreeformGeometry(const CFrame& frame)
     m_table.entries.push_back({kSegmentInfo, false, static_cast<uint32_t>(segments.size()), true});
     m_table.complexData.insert(m_table.complexData.end(), vertices.begin(), vertices.end());
     m_table.complexData.insert(m_table.complexData.end(), segments.begin(), segments.end());
+    // The line booleans that follow say whether the outline is drawn.
     AddProperty(kGeometryBooleans, kGeometryUsed);
 }
 
@@ -904,6 +907,8 @@ ByteVector StoreEntry(const BlipKind& kind, const std::array<uint8_t, 16>& uid, 
     Put16(entry, kBlipTag);
     Put32(entry, static_cast<uint32_t>(recordSize));
     Put32(entry, 1); // cRef
+    // The offset of the picture in the delay stream is filled in later for the store's entries; an inline entry holds
+    // its picture itself, so none is looked for. The unused bytes that end the entry are 0.
     Put32(entry, 0); // foDelay
     entry.insert(entry.end(), 4, 0);
     return entry;

@@ -374,6 +374,8 @@ void Md4Block(Md4State& state, const uint8_t* block)
 bool MDupdate(Md4State& state, const uint8_t* data, size_t bits)
 {
     constexpr size_t kBlockBits = 512;
+    // A misused call is refused with false and leaves the state whole, its bits uncounted: a control has no console
+    // to print a complaint to, and bits that were never hashed must not change the count of those that were.
     if (state.done || bits > kBlockBits)
         return false;
     state.bitCount += bits;
