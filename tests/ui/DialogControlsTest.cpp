@@ -66,6 +66,29 @@ TEST_F(DialogControlsTest, ASpinEditTakesTheNumberWithinItsRange)
     }
 }
 
+// With one decimal the edit keeps tenths: typed, set by the program and stepped by whole units.
+TEST_F(DialogControlsTest, ASpinEditWithOneDecimalKeepsTenths)
+{
+    edit.ShowOneDecimal();
+    edit.SetRange(-5, 100);
+    for (const auto& [typed, shown, value] : {std::tuple{L"12.5", L"12.5 mm", 12.5},
+                                              {L"25.47", L"25.4 mm", 25.4},
+                                              {L".3", L"0.3 mm", 0.3},
+                                              {L"-0.5", L"-0.5 mm", -0.5},
+                                              {L"-3cm", L"-3.0 mm", -3.0},
+                                              {L"250", L"100.0 mm", 100.0},
+                                              {L"abc", L"0.0 mm", 0.0}})
+    {
+        TypeAndLeave(typed);
+        EXPECT_EQ(edit.GetWindowText(), shown) << ToUtf8(typed);
+        EXPECT_DOUBLE_EQ(edit.GetValue(), value) << ToUtf8(typed);
+    }
+    edit.SetValue(0.3);
+    EXPECT_EQ(edit.GetWindowText(), L"0.3 mm");
+    PressKey(edit, VK_UP);
+    EXPECT_EQ(edit.GetWindowText(), L"1.3 mm");
+}
+
 TEST_F(DialogControlsTest, ASpinEditReportsNothingThatTheUserDidNotChange)
 {
     edit.SetValue(7);

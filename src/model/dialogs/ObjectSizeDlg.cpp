@@ -1,10 +1,26 @@
 #include "model/dialogs/ObjectSizeDlg.h"
 
+#include "framework/core/Numeric.h"
 #include "framework/window/DataExchange.h"
 #include "model/Units.h"
 #include "resources/ids/ModelIds.h"
 
 #include <numeric>
+
+namespace
+{
+// The dialog shows tenths of millimetres.
+double TwipsToShownMillimetres(int twips)
+{
+    return MulDiv(twips, kTenthMillimetresPerInch, kTwipsPerInch) / 10.0;
+}
+
+int ShownMillimetresToTwips(double millimetres)
+{
+    constexpr double kNudge = 1e-9; // keeps a tenth such as 0.3 from being dropped to the tenth below
+    return MulDiv(SaturateTo<int>(millimetres * 10 + kNudge), kTwipsPerInch * 10, kTenthMillimetresPerInch) / 10;
+}
+} // namespace
 
 BEGIN_MESSAGE_MAP(CObjectSizeDlg, CBaseDialog)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_SIZE_WIDTH_KEEP, IDC_SIZE_WIDTH_SET, OnWidthMode)
@@ -57,8 +73,9 @@ void CObjectSizeDlg::OnOK()
 
 void CObjectSizeDlg::Axis::Show()
 {
-    edit.SetRange(1, TwipsToMillimetres(limit));
-    edit.SetValue(TwipsToMillimetres(std::midpoint(smallest, largest)));
+    edit.ShowOneDecimal();
+    edit.SetRange(1, TwipsToShownMillimetres(limit));
+    edit.SetValue(TwipsToShownMillimetres(std::midpoint(smallest, largest)));
     Choose(SizeMode::Keep);
 }
 
@@ -68,7 +85,7 @@ void CObjectSizeDlg::Axis::Choose(SizeMode mode)
     if (mode == SizeMode::Smallest || mode == SizeMode::Largest)
     {
         request.length = mode == SizeMode::Smallest ? smallest : largest;
-        edit.SetValue(TwipsToMillimetres(request.length));
+        edit.SetValue(TwipsToShownMillimetres(request.length));
     }
     edit.EnableWindow(mode == SizeMode::Set);
 }
@@ -78,5 +95,5 @@ void CObjectSizeDlg::Axis::TakeTypedLength()
     if (request.mode != SizeMode::Set)
         return;
     edit.CommitText();
-    request.length = MillimetresToTwips(static_cast<int>(edit.GetValue()));
+    request.length = ShownMillimetresToTwips(edit.GetValue());
 }

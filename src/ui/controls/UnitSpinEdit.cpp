@@ -51,8 +51,8 @@ void CUnitSpinEdit::SetRange(double minimum, double maximum)
                        GetParent(), GetDlgCtrlID() + kSpinIdOffset);
         m_spin->SetBuddy(*this);
     }
-    m_minimum = SaturateTo<int>(minimum);
-    m_maximum = std::max(SaturateTo<int>(maximum), m_minimum);
+    m_minimum = SaturateTo<int>(minimum * m_scale);
+    m_maximum = std::max(SaturateTo<int>(maximum * m_scale), m_minimum);
     m_spin->SetRange(m_minimum, m_maximum);
 }
 
@@ -72,7 +72,10 @@ void CUnitSpinEdit::OnShowWindow(bool show, UINT status)
 
 void CUnitSpinEdit::SetValue(double value)
 {
-    SetScaledValue(SaturateTo<int>(value));
+    // A tenth such as 0.3 is not exact in binary; the nudge keeps it from being dropped to the tenth below.
+    constexpr double kNudge = 1e-9;
+    const double scaled = value * m_scale;
+    SetScaledValue(SaturateTo<int>(m_scale == 1 ? scaled : scaled + (scaled < 0 ? -kNudge : kNudge)));
 }
 
 void CUnitSpinEdit::SetScaledValue(int value)
@@ -95,7 +98,7 @@ void CUnitSpinEdit::ShowEmpty()
 void CUnitSpinEdit::Step(int delta)
 {
     CommitText();
-    SetValue((m_shownEmpty ? 0 : GetValue()) + delta);
+    SetScaledValue((m_shownEmpty ? 0 : m_value) + delta * m_scale);
 }
 
 void CUnitSpinEdit::CommitText()
@@ -104,15 +107,34 @@ void CUnitSpinEdit::CommitText()
     const bool unchanged = m_shownEmpty ? text.IsEmpty() : EqualsNoCase(text, FormatValue(m_value));
     const bool isLoneSign = text[0] == L'-' && !IsAsciiDigit(text[1]) && text[1] != L'.';
     if (!unchanged && !isLoneSign)
-        SetScaledValue(ParseText(text));
+        SetScaledValue(ParseTyped(text));
 }
 
 CString CUnitSpinEdit::FormatValue(int value) const
 {
-    return CString::Formatted(L"%i %s", value, LoadText(m_unitId));
+    if (m_scale == 1)
+        return CString::Formatted(L"%i %s", value, LoadText(m_unitId));
+    const int whole = std::abs(value / m_scale);
+    return CString::Formatted(L"%s%i.%i %s", value < 0 ? L"-" : L"", whole, std::abs(value % m_scale),
+                              LoadText(m_unitId));
 }
 
 int CUnitSpinEdit::ParseText(std::wstring_view text)
 {
     return ParseInt(text);
+}
+
+int CUnitSpinEdit::ParseTyped(std::wstring_view text) const
+{
+    const int whole = ParseInt(text);
+    if (m_scale == 1)
+        return whole;
+    text.remove_prefix(std::min(text.find_first_not_of(L" \t"), text.size()));
+    const bool negative = text.starts_with(L'-');
+    const size_t point = text.find_first_not_of(L"+-0123456789");
+    const wchar_t tenth =
+        point != std::wstring_view::npos && point + 1 < text.size() && text[point] == L'.' ? text[point + 1] : L'0';
+    const int64_t tenths = IsAsciiDigit(tenth) ? tenth - L'0' : 0;
+    const int64_t value = int64_t{whole} * m_scale + (negative ? -tenths : tenths);
+    return SaturateTo<int>(value);
 }

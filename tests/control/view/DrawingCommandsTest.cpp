@@ -358,6 +358,16 @@ TEST_F(DrawingCommandsTest, AligningAndSizingWorkOnAllSelectedShapes)
     editor.Command(ID_OBJECT_SIZE);
     EXPECT_EQ(narrow.GetRect().Width(), wide.GetRect().Width());
     EXPECT_NE(narrow.GetRect().Height(), wide.GetRect().Height());
+
+    // A typed width keeps its tenth of a millimetre: 25.4 mm is one inch.
+    dialogs.Expect([](CWindow dialog) {
+        ChooseRadio(dialog, IDC_SIZE_WIDTH_KEEP, IDC_SIZE_WIDTH_SET, IDC_SIZE_WIDTH_SET);
+        CWindow(::GetDlgItem(dialog, IDC_SIZE_WIDTH)).SetWindowText(L"25.4");
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    editor.Command(ID_OBJECT_SIZE);
+    EXPECT_EQ(narrow.GetRect().Width(), 1440);
+    EXPECT_EQ(wide.GetRect().Width(), 1440);
 }
 } // namespace
 
