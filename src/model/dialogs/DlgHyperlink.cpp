@@ -177,6 +177,8 @@ bool CDlgHyperlink::ReadLink()
         return true;
 
     m_values.link = DefuseLink(m_values.link);
+    // Said in the control's language, as the dialog around it is: the system's code page does not tell which
+    // language the host chose for the control.
     if (m_values.link.IsEmpty())
         AfxMessageBox(LoadText(IDS_LINK_ANGLE_BRACKETS));
     return !m_values.link.IsEmpty();

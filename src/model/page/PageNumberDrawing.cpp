@@ -148,6 +148,8 @@ void CPage::DrawPageNumber(CDC& dc, CTavoWordDoc& document, const CDrawContext& 
     const CScopedSelect selected(buffer, font);
     buffer.SetBkMode(TRANSPARENT);
     buffer.FillSolidRect(CRect(CPoint(), box.Size()), format.backColor);
+    // A superscript number stands at the top of its box too: raised by its height it would lie above the box's
+    // bitmap and not show at all.
     DrawDecoratedText(buffer, document, format, text, {1, 1}, width);
     dc.BitBlt(CRect(box.TopLeft(), box.Size() - CSize(1, 1)), buffer, {});
 }

@@ -80,6 +80,8 @@ void CPageNumbering::Serialize(CRecordArchive& archive)
         return;
     if (archive.IsLoading())
         m_entries.clear();
+    // An entry starts at its defaults before its record is read: what a short record lacks would be zero otherwise,
+    // and a zero background fills the number's box in black.
     for (int index = 0; index < count; ++index)
         (archive.IsLoading() ? m_entries.emplace_back() : m_entries[index]).SerializeRecord(archive);
 }

@@ -146,7 +146,8 @@ CRect CLine::GetAnchoredFrameRect(const CFrame& frame, const AnchoredRectOptions
         corner += page->GetColumns().GetMargins().TopLeft();
 
     CRect rect(corner, frame.GetRect().Size());
-    // The shape's text rectangle, inside the frame's own rectangle, stands where that rectangle puts it.
+    // The shape's text rectangle, inside the frame's own rectangle, stands where that rectangle puts it. Every
+    // autoshape can hold text, so the shape carries no flag that says it has a text rectangle.
     if (options.withShapeText && frame.GetShapeType() > 0)
     {
         const CRect& own = frame.GetRect();
