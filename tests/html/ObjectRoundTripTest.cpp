@@ -416,18 +416,29 @@ TEST_F(ObjectRoundTripTest, PositionedLayersFloatAtTheirOffsets)
     EXPECT_EQ(frames.front()->GetRect().Size(), CSize(450, 300));
 }
 
-TEST_F(ObjectRoundTripTest, ALayerWithoutALeftStandsAfterTheTextBeforeIt)
+TEST_F(ObjectRoundTripTest, ALayerWithoutALeftStandsAfterTheTextBeforeItAndDownFromTheTop)
 {
-    ASSERT_TRUE(PutHtml(L"<p>\uAC00\uAC00\uAC00\uAC00 <div style=\"position:absolute;top:10px;width:100px\">box</div>"
-                        L"</p>"));
-    const CFrame* box = nullptr;
-    for (CFrame* frame : AllFrames(document.GetFloatingFrames()))
-        box = frame->IsTextBox() ? frame : box;
-    ASSERT_TRUE(box);
-    const CLine* line = box->GetAnchorLine();
-    ASSERT_TRUE(line);
-    EXPECT_GT(line->GetCellPosition(box->GetAnchorIndex()), 0);
-    EXPECT_EQ(box->GetOffset().x, line->GetCellPosition(box->GetAnchorIndex()));
+    // Across: after the four syllables before it, each as wide as the ten-point size. Down: from the page's top,
+    // wherever the paragraph stands, as with a left.
+    const auto placeOf = [](std::wstring_view before, std::wstring_view style) {
+        CHtmlTestDocument page;
+        EXPECT_TRUE(page.PutHtml(CString(before) +
+                                 L"<p>\uAC00\uAC00\uAC00\uAC00 <div style=\"position:absolute;"
+                                 L"width:100px;" +
+                                 CString(style) + L"\">box</div></p>"));
+        for (CFrame* frame : AllFrames(page.document.GetFloatingFrames()))
+            if (frame->IsTextBox())
+                return CPoint(frame->GetOffset().x,
+                              frame->GetRect().top - page.document.GetFirstLine()->GetFrame()->GetRect().top);
+        return CPoint(-1, -1);
+    };
+    const CPoint alone = placeOf(L"", L"top:40px");
+    EXPECT_EQ(alone.x, 4 * 200);
+    EXPECT_GT(alone.y, 0);
+    EXPECT_EQ(placeOf(L"<p>one</p><p>two</p><p>three</p>", L"top:40px"), alone);
+    const CPoint both = placeOf(L"", L"left:10px;top:40px");
+    EXPECT_EQ(placeOf(L"<p>one</p><p>two</p><p>three</p>", L"left:10px;top:40px"), both);
+    EXPECT_EQ(both.y, alone.y);
 }
 
 TEST_F(ObjectRoundTripTest, ALayerGivesItsChildrenTheExtentThatItsStyleDeclares)

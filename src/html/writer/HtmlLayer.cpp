@@ -460,10 +460,16 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     switch (placement)
     {
     case Placement::PositionedOnly:
-    case Placement::TopOnly:
         x += line->GetCellPosition(index);
         if (CLine* start = line->GetParagraphStart(); start && start != line)
             y += line->GetY() - start->GetY();
+        break;
+    case Placement::TopOnly:
+        // Across from where the text stands, and down from the top of the receiving frame, as a top and a left are.
+        x += line->GetCellPosition(index);
+        anchor = frame->GetFirstLine() ? frame->GetFirstLine() : line;
+        index = 0;
+        y = pageBody ? y - kBodyEdge : y + anchor->GetY() - anchor->GetAscent();
         break;
     case Placement::LeftOnly:
         anchor = line->GetParagraphStart() ? line->GetParagraphStart() : line;
