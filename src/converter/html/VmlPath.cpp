@@ -157,6 +157,8 @@ std::string BuildVmlPath(const CShapeGeometry& geometry)
             continue;
         if (path.GetNodes().empty())
             break;
+        // Each sub-path starts from its own first node: every outline begins its sub-paths with a point of their own,
+        // so the end of the one before is never where the next goes on from.
         CSubPathWriter(text, path).Write();
     }
     return text;

@@ -178,6 +178,9 @@ void CValueScale::BuildLinearTicks()
 }
 
 // The steps grow tenfold with each decade. The walk ends at the maximum, however many divisions that takes.
+// Walks the decades from the minimum and ends at the maximum, however the major count came out: counting majors
+// would stop short of the top or run past it when a decade's steps do not divide it evenly. The slack keeps a value
+// that rounding left just below a decade's end from starting another step there.
 void CValueScale::BuildLogTicks()
 {
     const double slack = 0.1 * Untransform(std::floor(m_minimum));

@@ -145,6 +145,9 @@ void CExportWalk::WalkMainText()
             m_writer.sections->AddSection(*page, static_cast<uint32_t>(m_writer.textCount), GetFirstPageNumber(*page));
         }
         EmitUnanchoredObjects(*page);
+        // A page that holds little more than a group with a table gets neither a mark after the break before it nor
+        // a space before its line: the break ends its paragraph and the table begins one of its own, and either
+        // addition would be read back as text that the document never had.
         for (CFrame& frame : page->GetBodyFrames())
             WalkFrame(frame, 0);
         m_writer.sections->SetLastSectionEnd(static_cast<uint32_t>(m_writer.textCount));
@@ -202,6 +205,8 @@ void CExportWalk::WalkLines(const CLineList& lines, int level)
     }
 }
 
+// The cells go out in the line's own order, and the line stays as it is: a table after floating anchors begins a
+// paragraph of its own, which keeps those anchors in the paragraph before it.
 void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
 {
     m_writer.chars.paraFormat = static_cast<uint16_t>(line.GetParaFormatIndex());
