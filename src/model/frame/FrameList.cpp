@@ -41,15 +41,16 @@ std::optional<int> CImportOrder::Find(std::int32_t key) const
 CFrame* CFrameList::InsertByImportOrder(std::unique_ptr<CFrame> frame, const CImportOrder& order)
 {
     const std::optional<int> own = order.Find(frame->GetImportKey());
-    const int n = own.value_or(0);
-    const std::optional<std::int32_t> previous = own && n > 0 ? std::optional(order.GetKey(n - 1)) : std::nullopt;
+    const int place = own.value_or(0);
+    const std::optional<std::int32_t> previous =
+        own && place > 0 ? std::optional(order.GetKey(place - 1)) : std::nullopt;
     const std::optional<std::int32_t> next =
-        own && n + 1 < order.GetCount() ? std::optional(order.GetKey(n + 1)) : std::nullopt;
-    // One walk finds the neighbours, and the listed frames of the earliest objects before and from n; the first
-    // frame of an object is the one that counts.
+        own && place + 1 < order.GetCount() ? std::optional(order.GetKey(place + 1)) : std::nullopt;
+    // One walk finds the neighbours, and the listed frames of the earliest objects before the frame's place and from
+    // it on; the first frame of an object is the one that counts.
     CFrame* earlier = nullptr;
     CFrame* later = nullptr;
-    int earlierIndex = n;
+    int earlierIndex = place;
     int laterIndex = order.GetCount();
     for (CFrame& listed : *this)
     {
@@ -60,9 +61,15 @@ CFrame* CFrameList::InsertByImportOrder(std::unique_ptr<CFrame> frame, const CIm
             return InsertBefore(&listed, std::move(frame));
         const std::optional<int> index = order.Find(key);
         if (index && *index < earlierIndex)
-            earlier = &listed, earlierIndex = *index;
-        else if (index && *index >= n && *index < laterIndex)
-            later = &listed, laterIndex = *index;
+        {
+            earlier = &listed;
+            earlierIndex = *index;
+        }
+        else if (index && *index >= place && *index < laterIndex)
+        {
+            later = &listed;
+            laterIndex = *index;
+        }
     }
     if (earlier)
         return InsertAfter(earlier, std::move(frame));
