@@ -416,6 +416,37 @@ TEST_F(ObjectRoundTripTest, PositionedLayersFloatAtTheirOffsets)
     EXPECT_EQ(frames.front()->GetRect().Size(), CSize(450, 300));
 }
 
+using HostedFormControlTest = CEditorTest;
+
+TEST_F(HostedFormControlTest, ADoubleClickedListShowsTheOptionsItWasGiven)
+{
+    editor.PutHtml(L"<p>x <select size=2><option>\uAC00\uAC00<option>\uAC00\uAC00</select></p>");
+    PumpMessages();
+    CTavoWordDoc& document = editor.GetDocument();
+    const std::vector<CFrame*> tags = FramesOfType(document, CFrameType::HtmlTag);
+    ASSERT_EQ(tags.size(), 1u);
+    CFrame& list = *tags.front();
+    CCmdEngine& engine = document.GetEngine();
+    const CPoint center = engine.PageToClientPoint(*list.GetPage(), list.GetRect().CenterPoint());
+    engine.SetToolMode(ToolMode::SelectObjects);
+    document.GetCaret().SetMode(CaretMode::Object);
+    engine.GetSelFrames().AddTail(&list);
+    InvalidateRect(editor.GetViewWindow(), nullptr, TRUE);
+    PumpMessages();
+    const CRect drawn = engine.PageToClientRect(*list.GetPage(), list.GetRect());
+    const int inkBefore = editor.CaptureView().CountDark(drawn);
+    dialogs.Expect([](CWindow dialog) {
+        dialog.SetDlgItemText(IDC_EXT_TAG_CONTENT, L"<option>.<option>.");
+        CDialogWatcher::PressButton(dialog, IDOK);
+    });
+    DoubleClick(editor.GetViewWindow(), center);
+    PumpMessages();
+    ASSERT_TRUE(list.GetHtmlTag());
+    EXPECT_EQ(list.GetHtmlTag()->GetOptionTexts(), (std::vector<CString>{L".", L"."}));
+    // The rows are drawn anew: two dots hold far less ink than four syllables.
+    EXPECT_LT(editor.CaptureView().CountDark(drawn), inkBefore - 40) << inkBefore;
+}
+
 TEST_F(ObjectRoundTripTest, ALayerWithoutALeftStandsAfterTheTextBeforeItAndDownFromTheTop)
 {
     // Across: after the four syllables before it, each as wide as the ten-point size. Down: from the page's top,
