@@ -86,12 +86,38 @@ TEST(WriterRecordTest, EqualFormatsShareOneBlock)
     CCharFormatTable formats;
     CChpxRunList chars(&formats);
     chars.AddRun(RunKind::Text, 'a', 0, 0);
+    chars.paraFormat = 1;
     chars.AddRun(RunKind::Text, 'b', 0, 0);
     chars.AddRun(RunKind::Paragraph, 13, 0, 0);
+    ASSERT_EQ(chars.GetCount(), 3);
     EXPECT_TRUE(chars[0].HasBlock());
     EXPECT_FALSE(chars[1].HasBlock());
     EXPECT_TRUE(chars[2].HasBlock());
-    EXPECT_EQ(chars.FindBlockOf(0, RunKind::Text), 0);
+    EXPECT_EQ(chars.FindBlockOf(0, RunKind::Text), chars[0].block);
+}
+
+// A long text of one format is a few runs, not an item for each character; a mark and a picture stay runs of their
+// own, so that the paragraph pass still sees where paragraphs end and pictures start.
+TEST(WriterRecordTest, NeighboursOfOneFormatAreOneRun)
+{
+    CCharFormatTable formats;
+    CChpxRunList chars(&formats);
+    const std::wstring text(10000, L'a');
+    for (const wchar_t c : text)
+        chars.AddRun(RunKind::Text, c, 0, 0);
+    chars.AddRun(RunKind::Text, WordChar::kPicture, 0, 0);
+    chars.AddRun(RunKind::Text, 'b', 0, 0);
+    chars.AddRun(RunKind::Paragraph, WordChar::kParagraphMark, 0, 0);
+    chars.AddRun(RunKind::Paragraph, WordChar::kParagraphMark, 0, 0);
+    chars.AddRun(RunKind::Text, 'c', 0, 0);
+    chars.AddRun(RunKind::Text, 'd', 1, 0);
+    EXPECT_EQ(chars.GetCharCount(), 10006);
+    std::vector<int> lengths;
+    for (int i = 0; i < chars.GetCount(); ++i)
+        lengths.push_back(chars[i].length);
+    EXPECT_EQ(lengths, (std::vector<int>{10000, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(chars.GetText()[10000], WordChar::kPicture);
+    EXPECT_EQ(chars.GetLastCharacter(), 'd');
 }
 
 // A page of runs without blocks holds 101 of them; the next one goes to the next page.
@@ -123,8 +149,9 @@ TEST(WriterRecordTest, CharacterPagesPlaceBlocksDownFromByte510)
     CChpxRunList chars(&formats);
     CPapxRunList paragraphs;
     CLvcRunList listRuns;
-    for (const wchar_t c : std::wstring_view(L"ab"))
-        chars.AddRun(RunKind::Text, c, 0, 0).runLength = 1;
+    chars.AddRun(RunKind::Text, 'a', 0, 0);
+    chars.paraFormat = 1; // a run of its own
+    chars.AddRun(RunKind::Text, 'b', 0, 0);
     CFkpBuilder page(FkpKind::Chpx, chars, paragraphs, listRuns);
     int next = 0, used = 0, properties = 0;
     page.SelectRuns(next, used, properties);

@@ -75,8 +75,7 @@ uint16_t CExportWalk::LastFormat() const
 
 uint16_t CExportWalk::LastCharacter() const
 {
-    const int count = m_writer.chars.GetCount();
-    return count == 0 ? 0 : m_writer.chars[count - 1].character;
+    return m_writer.chars.GetLastCharacter();
 }
 
 void CExportWalk::Run(CProgressCtrl* progress)
@@ -118,12 +117,13 @@ bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
 // section becomes the break: a break after it would be read as an empty paragraph of its own, one more at each save.
 void CExportWalk::AddSectionBreak()
 {
-    ChpxRun* last = m_writer.chars.GetLast();
-    if (last && last->character == WordChar::kPageBreak)
+    const ChpxRun* last = m_writer.chars.GetLast();
+    const uint16_t character = LastCharacter();
+    if (last && character == WordChar::kPageBreak)
         return;
-    if (last && last->kind == RunKind::Paragraph && last->character == WordChar::kParagraphMark && last->key == 0)
+    if (last && last->kind == RunKind::Paragraph && character == WordChar::kParagraphMark && last->key == 0)
     {
-        last->character = WordChar::kPageBreak;
+        m_writer.chars.SetLastCharacter(WordChar::kPageBreak);
         return;
     }
     Add(RunKind::Special, WordChar::kPageBreak, LastFormat(), 0);

@@ -18,6 +18,13 @@ bool IsMarkCharacter(uint16_t character)
            character == WordChar::kCellMark;
 }
 
+// Two characters of a run share every property that a run holds.
+bool SameProperties(const ChpxRun& a, const ChpxRun& b)
+{
+    return a.kind == b.kind && a.story == b.story && a.listLevel == b.listLevel && a.key == b.key &&
+           a.format == b.format && a.list == b.list && a.paraFormat == b.paraFormat && a.lineValue == b.lineValue;
+}
+
 // A block is cb and the modifiers.
 ByteVector MakeBlock(const ByteVector& modifiers)
 {
@@ -181,6 +188,12 @@ ByteVector CChpxRunList::BuildSpecialBlock(uint16_t format, uint32_t value1, uin
     }
 }
 
+bool CChpxRunList::StandsAlone(uint16_t character)
+{
+    return character == WordChar::kPageBreak || character == WordChar::kParagraphMark ||
+           character == WordChar::kColumnBreak || character == WordChar::kCellMark || character == WordChar::kPicture;
+}
+
 ChpxRun& CChpxRunList::AddRun(RunKind kind, uint16_t character, uint16_t format, uint8_t key, uint32_t value1,
                               uint32_t value2)
 {
@@ -189,24 +202,41 @@ ChpxRun& CChpxRunList::AddRun(RunKind kind, uint16_t character, uint16_t format,
     run.story = story;
     run.listLevel = listLevel;
     run.list = list;
-    run.character = character;
     run.format = format;
     run.paraFormat = paraFormat;
     run.lineValue = lineValue;
     run.key = key;
-    const int index = GetCount();
+    // The characters that readers leave out of a paragraph's line height.
+    run.measured = character != WordChar::kPicture && character != WordChar::kAnchor &&
+                   character != WordChar::kLineBreak && character != WordChar::kSpace;
     if (format > SpecialFormat::kFirst)
     {
         run.block = AddBlock(BuildSpecialBlock(format, value1, value2));
         if (format == SpecialFormat::kNoteReference)
             run.format = static_cast<uint16_t>(value1);
     }
-    else if (m_firstWithFormat.try_emplace(ShareKey(format, kind, key), index).second)
+    else if (m_formatsBuilt.insert(ShareKey(format, kind, key)).second)
         run.block = AddBlock(BuildFormatBlock(FormatAt(format), character));
     if (run.HasBlock())
-        m_firstBlockOf.try_emplace(uint32_t{run.format} << 8 | static_cast<uint8_t>(kind), index);
-    m_runs.push_back(std::move(run));
+        m_firstBlockOf.try_emplace(uint32_t{run.format} << 8 | static_cast<uint8_t>(kind), run.block);
+    const bool joins = !m_runs.empty() && !run.HasBlock() && !StandsAlone(character) && !StandsAlone(m_text.back()) &&
+                       SameProperties(m_runs.back(), run);
+    m_text.push_back(character);
+    if (joins)
+    {
+        ChpxRun& last = m_runs.back();
+        ++last.length;
+        last.measured = last.measured || run.measured;
+        return last;
+    }
+    m_runs.push_back(run);
     return m_runs.back();
+}
+
+void CChpxRunList::SetLastCharacter(uint16_t character)
+{
+    if (!m_text.empty())
+        m_text.back() = character;
 }
 
 uint32_t CChpxRunList::AddBlock(ByteVector block)
@@ -217,16 +247,17 @@ uint32_t CChpxRunList::AddBlock(ByteVector block)
     return static_cast<uint32_t>(m_blocks.size() - 1);
 }
 
-int CChpxRunList::FindBlockOf(uint16_t format, RunKind kind) const
+uint32_t CChpxRunList::FindBlockOf(uint16_t format, RunKind kind) const
 {
     const auto found = m_firstBlockOf.find(uint32_t{format} << 8 | static_cast<uint8_t>(kind));
-    return found == m_firstBlockOf.end() ? -1 : found->second;
+    return found == m_firstBlockOf.end() ? ChpxRun::kNoBlock : found->second;
 }
 
 void CChpxRunList::Clear()
 {
     m_runs.clear();
+    m_text.clear();
     m_blocks.resize(1);
-    m_firstWithFormat.clear();
+    m_formatsBuilt.clear();
     m_firstBlockOf.clear();
 }

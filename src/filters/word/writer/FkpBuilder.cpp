@@ -42,16 +42,11 @@ ByteSpan CFkpBuilder::BlockOf(int run) const
     return {};
 }
 
-int CFkpBuilder::Advance(int run) const
-{
-    return m_kind == FkpKind::Chpx ? std::max(1, m_chars[run].runLength) : 1;
-}
-
 int CFkpBuilder::LengthOf(int run) const
 {
     switch (m_kind)
     {
-    case FkpKind::Chpx: return std::max(1, m_chars[run].runLength);
+    case FkpKind::Chpx: return m_chars[run].length;
     case FkpKind::Papx: return m_paragraphs[run].length;
     case FkpKind::Lvc: return m_listRuns[run].length;
     }
@@ -109,9 +104,7 @@ void CFkpBuilder::TakeEqualBlock(int run)
     ChpxRun& item = m_chars[run];
     if (item.HasBlock())
         return;
-    const int source = m_chars.FindBlockOf(item.format, item.kind);
-    if (source >= 0 && source != run)
-        item.block = m_chars[source].block;
+    item.block = m_chars.FindBlockOf(item.format, item.kind);
 }
 
 void CFkpBuilder::SelectRuns(int& next, int& usedBytes, int& propBytes)
@@ -136,7 +129,7 @@ void CFkpBuilder::SelectRuns(int& next, int& usedBytes, int& propBytes)
         blockSizes.push_back(blockSize);
         propBytes += blockSize;
         usedBytes += EntrySize() + blockSize;
-        next += Advance(run);
+        ++next;
         if (blocks + usedBytes + 4 >= kFkpLastByte)
             break;
     }

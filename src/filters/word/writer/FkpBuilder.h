@@ -54,7 +54,6 @@ private:
     // The block of a run as the page stores it; empty for none.
     ByteSpan BlockOf(int run) const;
     int BlockSize(int run) const { return static_cast<int>(BlockOf(run).size()); }
-    int Advance(int run) const;
     int LengthOf(int run) const;
     // The earlier run of the page, among the first `count`, whose block this run shares; -1 when none.
     int SharedWith(int run, int count) const;

@@ -2,7 +2,8 @@
 
 #include "framework/core/Bytes.h"
 
-#include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 struct CCharFormat;
 class CCharFormatTable;
@@ -67,27 +68,30 @@ constexpr uint8_t kStoryTextBox = 16;
 constexpr uint8_t kStoryHeader = 19;
 constexpr uint8_t kStoryFooter = 20;
 
-// One character of the text, and after the paragraph pass the first item of a run.
+// A run of characters of the text that share every property, and after the paragraph pass one run of the formatted
+// disk pages. The characters themselves are kept apart, in the list's text.
 struct ChpxRun
 {
     RunKind kind = RunKind::Text;
     uint8_t story = 0;
     uint8_t listLevel = 0;
-    uint16_t character = 0;
+    uint8_t key = 0; // table depth
     uint16_t format = 0;
     uint16_t list = 0;
-    int32_t runLength = 0; // items of the run that starts here; 0 inside a run
     uint16_t paraFormat = 0;
     uint16_t lineValue = 0;
-    uint8_t key = 0; // table depth
+    int32_t length = 1;    // characters
+    bool measured = false; // a character of it counts for the paragraph's line height
     // Of the list's blocks (cb, then cb bytes of modifiers); 0 is the empty block. One text can have millions of
-    // items and only a few distinct blocks, so the items share them.
+    // characters and only a few distinct blocks, so the runs share them.
     uint32_t block = kNoBlock;
     static constexpr uint32_t kNoBlock = 0;
     bool HasBlock() const { return block != kNoBlock; }
 };
 
-// The character items in stream order, with the CHPX of each distinct format.
+// The characters in stream order, recorded as runs: a character that shares every property with the one before
+// joins its run as it is added. A mark that ends a paragraph and a picture are runs of their own. The paragraph
+// pass then joins neighbouring runs of one format and kind into the runs of the pages.
 class CChpxRunList
 {
 public:
@@ -96,18 +100,48 @@ public:
 
     ChpxRun& AddRun(RunKind kind, uint16_t character, uint16_t format, uint8_t key, uint32_t value1 = 0,
                     uint32_t value2 = 0);
+    // Runs.
     int GetCount() const { return static_cast<int>(m_runs.size()); }
     ChpxRun& operator[](int index) { return m_runs[static_cast<size_t>(index)]; }
     const ChpxRun& operator[](int index) const { return m_runs[static_cast<size_t>(index)]; }
     ChpxRun* GetLast() { return m_runs.empty() ? nullptr : &m_runs.back(); }
+    // Characters.
+    int GetCharCount() const { return static_cast<int>(m_text.size()); }
+    const std::vector<uint16_t>& GetText() const { return m_text; }
+    uint16_t GetLastCharacter() const { return m_text.empty() ? 0 : m_text.back(); }
+    // The last character stays a run of its own only if it was one: `character` must end a paragraph as it does.
+    void SetLastCharacter(uint16_t character);
     const ByteVector& BlockOf(const ChpxRun& run) const { return m_blocks[run.block]; }
-    // The first run with this format code and kind whose block is not empty; -1 when none.
-    int FindBlockOf(uint16_t format, RunKind kind) const;
+    // The block of the first run with this format code and kind that has one; kNoBlock when none.
+    uint32_t FindBlockOf(uint16_t format, RunKind kind) const;
+    // Rebuilds the runs, the text unchanged. `step(run, first, open)` sees each run as it was added, with the position
+    // of its first character and the run before it as rebuilt so far (nullptr for the first); it may change the run,
+    // and says whether the run joins that one.
+    template <typename Step>
+    void JoinRuns(Step step)
+    {
+        size_t kept = 0;
+        int first = 0;
+        for (size_t i = 0; i < m_runs.size(); ++i)
+        {
+            ChpxRun run = m_runs[i];
+            const int length = run.length;
+            ChpxRun* open = kept > 0 ? &m_runs[kept - 1] : nullptr;
+            if (step(run, first, open) && open)
+                open->length += length;
+            else
+                m_runs[kept++] = run;
+            first += length;
+        }
+        m_runs.resize(kept);
+    }
     void Clear();
 
     static ByteVector BuildFormatBlock(const CCharFormat& format, uint16_t character);
     // The modifiers of a list level's characters.
     static ByteVector BuildListLevelChpx(const CCharFormat& format);
+    // Characters that are always runs of their own: they end a paragraph, or start a picture.
+    static bool StandsAlone(uint16_t character);
 
     // The context that every added run copies.
     uint8_t story = 0;
@@ -127,11 +161,11 @@ private:
     }
 
     const CCharFormatTable* m_formats;
-    // One item a character: a deque grows without a moment of holding the list twice.
-    std::deque<ChpxRun> m_runs;
+    std::vector<ChpxRun> m_runs;
+    std::vector<uint16_t> m_text;
     std::vector<ByteVector> m_blocks{ByteVector{0}};
-    std::unordered_map<uint64_t, int> m_firstWithFormat; // (format, kind, key) to the first run that built it
-    std::unordered_map<uint32_t, int> m_firstBlockOf;    // (format, kind) to the first run with a block
+    std::unordered_set<uint64_t> m_formatsBuilt;           // (format, kind, key) whose block has been built
+    std::unordered_map<uint32_t, uint32_t> m_firstBlockOf; // (format, kind) to the block of its first run with one
 };
 
 // One paragraph with its PAPX: byte 0, byte cb', then 2 cb' bytes of istd and modifiers.

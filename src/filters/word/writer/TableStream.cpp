@@ -68,7 +68,7 @@ void CWordWriter::WriteNotePlcs(CArchive& archive, CMemFile& stream, FibTable re
     uint64_t start = stream.GetPosition();
     for (const uint32_t cp : refs)
         archive << cp;
-    archive << static_cast<uint32_t>(chars.GetCount());
+    archive << static_cast<uint32_t>(chars.GetCharCount());
     // A non-zero FRD: the note is numbered automatically.
     for (size_t i = 0; i < refs.size(); ++i)
         archive << static_cast<uint16_t>(i + 1);
@@ -128,7 +128,7 @@ void CWordWriter::WriteBookmarks(CArchive& archive, CMemFile& stream)
             archive << static_cast<uint16_t>(c);
     }
     Place(FibTable::SttbfBkmk, stream, start);
-    const uint32_t limit = static_cast<uint32_t>(chars.GetCount()) + 2;
+    const uint32_t limit = static_cast<uint32_t>(chars.GetCharCount()) + 2;
     start = stream.GetPosition();
     for (const uint32_t cp : bookmarkStarts)
         archive << cp;
@@ -338,7 +338,7 @@ ByteVector CWordWriter::WriteTableStream(const Counts& counts)
 
     start = stream.GetPosition();
     CWordClx clx;
-    clx.SetCharCount(static_cast<uint32_t>(chars.GetCount()));
+    clx.SetCharCount(static_cast<uint32_t>(chars.GetCharCount()));
     clx.Write(archive);
     Place(FibTable::Clx, stream, start);
 

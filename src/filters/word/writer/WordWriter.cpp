@@ -147,58 +147,53 @@ void CWordWriter::BuildParagraphs()
             !formats || format >= formats->GetCount() ? kDefaultCharSize : formats->GetAt(format).latinSize;
         return size / kTwipsPerHalfPoint * kTwipsPerHalfPoint;
     };
-    const auto measured = [](uint16_t character) {
-        return character != WordChar::kPicture && character != WordChar::kAnchor && character != WordChar::kLineBreak &&
-               character != WordChar::kSpace;
+    const std::vector<uint16_t>& text = chars.GetText();
+    const auto endsParagraph = [](uint16_t c) {
+        return c == WordChar::kPageBreak || c == WordChar::kParagraphMark || c == WordChar::kColumnBreak ||
+               c == WordChar::kCellMark;
     };
-    int runStart = -1;
     int paragraphStart = 0;
     int largest = 0;
     bool picture = false;
-    for (int i = 0; i < chars.GetCount(); ++i)
-    {
-        ChpxRun& item = chars[i];
-        if (item.format == SpecialFormat::kPrevious && runStart >= 0 && chars[runStart].format < SpecialFormat::kFirst)
-            item.format = chars[runStart].format;
+    ChpxRun last;
+    chars.JoinRuns([&](ChpxRun& run, int first, const ChpxRun* open) {
+        if (run.format == SpecialFormat::kPrevious && open && open->format < SpecialFormat::kFirst)
+            run.format = open->format;
+        const size_t at = static_cast<size_t>(first);
         const bool startsPicture =
-            item.character == WordChar::kPicture && !(i > 0 && chars[i - 1].character == WordChar::kFieldSeparator);
-        const bool joins = runStart >= 0 && i > paragraphStart && !startsPicture && chars[runStart].kind == item.kind &&
-                           chars[runStart].format == item.format;
-        if (joins)
-            ++chars[runStart].runLength;
-        else
+            text[at] == WordChar::kPicture && !(at > 0 && text[at - 1] == WordChar::kFieldSeparator);
+        const bool joins =
+            open && first > paragraphStart && !startsPicture && open->kind == run.kind && open->format == run.format;
+        if (run.format < SpecialFormat::kFirst && run.measured)
+            largest = std::max(largest, sizeOf(run.format));
+        picture = picture || run.format == SpecialFormat::kInlinePicture;
+        last = run;
+        const int end = first + run.length;
+        // Only a run of its own ends a paragraph.
+        if (endsParagraph(text[static_cast<size_t>(end - 1)]))
         {
-            runStart = i;
-            item.runLength = 1;
+            const int length = end - paragraphStart;
+            paragraphs.AddParagraph(run, length, largest, picture, *this);
+            listRuns.AddRun(run, length);
+            paragraphStart = end;
+            largest = 0;
+            picture = false;
         }
-        if (item.format < SpecialFormat::kFirst && measured(item.character))
-            largest = std::max(largest, sizeOf(item.format));
-        picture = picture || item.format == SpecialFormat::kInlinePicture;
-        const uint16_t c = item.character;
-        const bool ends = c == WordChar::kPageBreak || c == WordChar::kParagraphMark || c == WordChar::kColumnBreak ||
-                          c == WordChar::kCellMark;
-        if (!ends)
-            continue;
-        const int length = i + 1 - paragraphStart;
-        paragraphs.AddParagraph(item, length, largest, picture, *this);
-        listRuns.AddRun(item, length);
-        paragraphStart = i + 1;
-        largest = 0;
-        picture = false;
-    }
+        return joins;
+    });
     // Text after the last mark still needs a paragraph of its own.
-    if (paragraphStart < chars.GetCount())
+    if (paragraphStart < chars.GetCharCount())
     {
-        const int length = chars.GetCount() - paragraphStart;
-        paragraphs.AddParagraph(*chars.GetLast(), length, largest, picture, *this);
-        listRuns.AddRun(*chars.GetLast(), length);
+        const int length = chars.GetCharCount() - paragraphStart;
+        paragraphs.AddParagraph(last, length, largest, picture, *this);
+        listRuns.AddRun(last, length);
     }
 }
 
 CWordWriter::Counts CWordWriter::CountStories()
 {
     Counts counts;
-    counts.text = chars.GetCount();
+    counts.text = chars.GetCharCount();
     if (footnoteChars != 0)
     {
         counts.footnotes = footnoteChars + 1;
@@ -314,7 +309,7 @@ bool CWordWriter::Write(IStorage* storage)
     // Every table is placed as it is written; those that are not written have no length.
     for (int i = 0; i < kFibTableCount; ++i)
         m_fib->SetPlace(static_cast<FibTable>(i), 0, 0);
-    textBytes = 2 * chars.GetCount();
+    textBytes = 2 * chars.GetCharCount();
     const Counts counts = CountStories();
     m_fib->SetStoryLength(WordStory::Main, counts.text);
     m_fib->SetStoryLength(WordStory::Footnotes, counts.footnotes);
@@ -349,8 +344,8 @@ ByteVector CWordWriter::WriteMainStream()
     m_fib->Write(archive);
     WriteZeroBytes(archive, kFibPadding);
     archive.Write(kFibTail, sizeof kFibTail);
-    for (int i = 0; i < chars.GetCount(); ++i)
-        archive << chars[i].character;
+    for (const uint16_t character : chars.GetText())
+        archive << character;
     WriteZeroBytes(archive, RoundedTextEnd(textBytes) - stream.GetPosition());
     // The pages in the order in which they were laid out: one of each kind in turn, a kind that has run out skipped.
     for (size_t i = 0; i < std::max({chpxPages.size(), papxPages.size(), lvcPages.size()}); ++i)
@@ -621,7 +616,7 @@ void CWordWriter::WriteTextBoxPlcs(CArchive& archive, CMemFile& stream, const st
         cps.push_back(cp += static_cast<uint32_t>(box.chars));
     for (const uint32_t value : cps)
         archive << value;
-    archive << static_cast<uint32_t>(chars.GetCount());
+    archive << static_cast<uint32_t>(chars.GetCharCount());
     for (const TextBox& box : boxes)
     {
         CWordFtxbxs entry;
