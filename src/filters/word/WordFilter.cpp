@@ -7,6 +7,7 @@
 #include "framework/core/ComPtr.h"
 #include "framework/core/CompoundFile.h"
 #include "framework/core/File.h"
+#include "framework/ole/MemoryStorage.h"
 #include "model/DocBody.h"
 
 namespace
@@ -25,15 +26,6 @@ CComPtr<IStorage> OpenCompoundFile(const CString& path)
             return storage;
     }
     return {};
-}
-
-CComPtr<IStorage> CreateCompoundFile(const CString& path)
-{
-    CComPtr<IStorage> storage;
-    if (FAILED(StgCreateDocfile(path.c_str(), STGM_TRANSACTED | STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
-                                storage.Receive())))
-        storage.Reset();
-    return storage;
 }
 
 // Runs a step whose failures are exceptions; they become false.
@@ -90,19 +82,17 @@ bool CWordFilter::Export(const CString& path, CTavoWordDoc& document, CProgressC
         CWordConverter converter(scratch, properties);
         converter.SetDocument(&document);
         converter.SetProgress(progress);
-        CComPtr<IStorage> storage = CreateCompoundFile(path);
-        if (!storage)
-            return false;
+        // The file is built in memory and written once, whole.
+        CMemoryStorage storage;
         bool written = false;
         {
             CWordWriter writer;
             converter.SetWriter(&writer);
-            written = converter.ExportDocument() && writer.Write(storage.Get());
+            written = converter.ExportDocument() && writer.Write(&storage.GetStorage());
             converter.SetWriter(nullptr);
         }
-        // Only a whole file is committed; the caller puts it in place of the old one.
         if (!written)
             return false;
-        return SUCCEEDED(storage->Commit(STGC_ONLYIFCURRENT));
+        return WriteFileBytes(path, storage.Close());
     });
 }

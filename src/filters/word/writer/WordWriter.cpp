@@ -43,9 +43,6 @@ void WriteStream(IStorage& storage, const wchar_t* name, ByteSpan bytes)
 {
     COleStreamFile stream = COleStreamFile::CreateStream(storage, name);
     stream.WriteBytes(bytes);
-    const HRESULT result = storage.Commit(STGC_ONLYIFCURRENT);
-    if (FAILED(result))
-        throw COleException(result);
 }
 
 uint32_t RoundedTextEnd(int textBytes)
