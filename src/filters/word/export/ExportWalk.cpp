@@ -88,6 +88,7 @@ void CExportWalk::Run(CProgressCtrl* progress)
     }
     m_writer.Reset();
     CollectHeaderObjects();
+    CollectUnanchoredObjects();
     WalkMainText();
     const uint16_t lastFormat = LastFormat();
     if (m_footnoteSeen)
@@ -430,17 +431,28 @@ void CExportWalk::CollectHeaderObjects()
     }
 }
 
+void CExportWalk::CollectUnanchoredObjects()
+{
+    m_unanchored.clear();
+    for (const CFrame& frame : m_document.GetFloatingFrames())
+    {
+        if (frame.GetPage() && !frame.GetAnchorLine() && !m_headerObjects.contains(&frame))
+            m_unanchored[frame.GetPage()].push_back(&frame);
+    }
+}
+
 // A floating object that has no anchor in the text is anchored at the start of its page's text.
 void CExportWalk::EmitUnanchoredObjects(const CPage& page)
 {
-    for (const CFrame& frame : m_document.GetFloatingFrames())
+    const auto found = m_unanchored.find(&page);
+    if (found == m_unanchored.end())
+        return;
+    for (const CFrame* frame : found->second)
     {
-        if (frame.GetPage() != &page || frame.GetAnchorLine() || m_headerObjects.contains(&frame))
-            continue;
-        if (frame.IsPicture() && frame.IsFloating())
-            EmitPicture(frame, 0);
-        else if (IsDrawingObject(frame))
-            EmitDrawingObject(frame, 0);
+        if (frame->IsPicture() && frame->IsFloating())
+            EmitPicture(*frame, 0);
+        else if (IsDrawingObject(*frame))
+            EmitDrawingObject(*frame, 0);
     }
 }
 

@@ -62,6 +62,8 @@ private:
     void EmitDrawingObject(const CFrame& frame, int level);
     static bool IsDrawingObject(const CFrame& frame);
     void EmitUnanchoredObjects(const CPage& page);
+    // Finds each page's floating objects that have no anchor in the text, once for the whole walk.
+    void CollectUnanchoredObjects();
     void EmitObjectsInBoxes(const CFrame& frame, int level);
     void CollectHeaderObjects();
     void EmitRule(int level);
@@ -116,4 +118,6 @@ private:
     int m_headerStoryStart = 0;
     std::unordered_set<const CFrame*> m_exported;      // objects of the text, each written once
     std::unordered_set<const CFrame*> m_headerObjects; // anchored in a header or footer, which writes them
+    // The floating objects of each page that have no anchor in the text, in the document's order.
+    std::unordered_map<const CPage*, std::vector<const CFrame*>> m_unanchored;
 };
