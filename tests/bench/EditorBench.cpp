@@ -261,11 +261,13 @@ CaseFigures FieldsCase(int fields)
     return {put, get};
 }
 
+// The save's time, then the peak memory before it, so that what the save itself costs shows beside the case's peak.
 CaseFigures SaveWordCase(int paragraphs, const CString& path)
 {
     CHostedEditor editor;
     editor.PutHtml(MakePage(paragraphs));
-    return {BestMilliseconds(1, [&] { editor.Call(L"SaveFileDirect", path, CString(L"DOC")); })};
+    const double before = PeakMegabytes();
+    return {BestMilliseconds(1, [&] { editor.Call(L"SaveFileDirect", path, CString(L"DOC")); }), before};
 }
 
 // Writes a table of that many rows as ".doc" and as a native file beside it.
@@ -391,12 +393,39 @@ void PrintCase(std::string_view title, std::span<const int> sizes, std::wstring_
     PrintCaseRows(runs, names);
 }
 
+// Saving ".doc" right after an HTML import, on a heap that the import has left fragmented. Both sizes always: the
+// save is the figure that once grew faster than the document.
+void PrintSaveWordAfterHtml(const CTempFolder& folder)
+{
+    std::vector<CaseFigures> runs;
+    for (const int size : kLongParagraphCounts)
+        runs.push_back(RunCaseProcess(L"save-doc", size, folder.PathOf(L"result.txt"),
+                                      folder.PathOf(L"case" + CString::FromInt(size) + L".doc")));
+    PrintHeader("save .doc after HTML", kLongParagraphCounts);
+    constexpr std::string_view names[] = {"save .doc", "peak before the save", "peak memory"};
+    for (size_t figure = 0; figure < std::size(names); ++figure)
+    {
+        std::vector<double> values;
+        for (const CaseFigures& each : runs)
+            values.push_back(figure < each.size() ? each[figure] : 0);
+        if (figure == 0)
+        {
+            PrintRow(names[figure], values);
+            continue;
+        }
+        std::printf("%-24.*s", static_cast<int>(names[figure].size()), names[figure].data());
+        for (const double value : values)
+            std::printf("%9.0f MB", value);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
 void PrintCaseFigures(const CTempFolder& folder)
 {
     constexpr std::string_view replaceNames[] = {"Replace All", "peak memory"};
     PrintCase("replace all paragraphs", kLongParagraphCounts, L"replace-all", replaceNames, folder);
-    constexpr std::string_view saveNames[] = {"save .doc", "peak memory"};
-    PrintCase("save .doc paragraphs", kLongParagraphCounts, L"save-doc", saveNames, folder);
+    PrintSaveWordAfterHtml(folder);
     constexpr std::string_view fieldNames[] = {"PutFieldText each", "GetFieldText each", "peak memory"};
     PrintCase("named fields", kFieldCounts, L"fields", fieldNames, folder);
 
