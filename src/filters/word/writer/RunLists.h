@@ -109,7 +109,7 @@ public:
     int GetCharCount() const { return static_cast<int>(m_text.size()); }
     const std::vector<uint16_t>& GetText() const { return m_text; }
     uint16_t GetLastCharacter() const { return m_text.empty() ? 0 : m_text.back(); }
-    // The last character stays a run of its own only if it was one: `character` must end a paragraph as it does.
+    // Replaces the last character, a run of its own, with another that stands alone, as a mark that becomes a break.
     void SetLastCharacter(uint16_t character);
     const ByteVector& BlockOf(const ChpxRun& run) const { return m_blocks[run.block]; }
     // The block of the first run with this format code and kind that has one; kNoBlock when none.
