@@ -185,6 +185,8 @@ int CWordConverter::StretchLength(int32_t cp, uint32_t fc, int pieceIndex, int r
         m_parser->ApplyParagraphRun(false);
         m_paraFormat = m_parser->ApplyParagraphRun(true);
         const bool tableText = IsTableParagraph();
+        // A table ends the positioned paragraphs before it: its rows carry a place of their own, which the table
+        // import floats it to, and a frame around it would place it twice.
         if (tableText && m_framed)
             FinishFramedParagraphs();
         FollowTableDepth(tableText ? std::max<int>(m_properties.pap.itap, 1) : 0);
