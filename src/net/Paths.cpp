@@ -522,6 +522,7 @@ int FindAsciiNoCase(std::string_view text, std::wstring_view word, int start, in
     if (word.empty() || start < 0)
         return -1;
     const int wordLength = static_cast<int>(word.size());
+    // Every offset is tried, so a match that overlaps a failed partial one ("aab" in "aaab") is still found.
     for (int offset = start; offset + wordLength <= limit; ++offset)
     {
         bool matches = true;

@@ -181,16 +181,52 @@ TEST(Charts, ANameThatRefersToACellLeavesItsCachedTextForTheNextLink)
     EXPECT_EQ(chart.GetModel().title.text, L"Cached");
 }
 
-// Bars that overlap by 40 percent are written with -40, as another spreadsheet program's files show.
+// Bars that overlap by 40 percent are written with -40, as another spreadsheet program's files show: stacked bars
+// come as -100. Overlapping bars share columns of pixels; bars apart, or with a gap between them, share none.
 TEST(Charts, TheStoredOverlapIsTheNegatedOverlap)
 {
-    for (const int stored : {-40, 0, 60})
+    for (const int stored : {-100, -40, 0, 60})
     {
+        SCOPED_TRACE(stored);
         const ByteVector file =
             MakeChartBook(kSales, [&](CWorkbookBuilder& book) { book.Record(Bar, stored, 150, 0); });
         const CDrawnChart chart(file);
         EXPECT_EQ(chart.GetModel().GetSeries().overlap, -stored);
         EXPECT_EQ(chart.GetModel().GetSeries().gapWidth, 150);
+        int shared = 0;
+        for (int x = 0; x < kSize.cx; ++x)
+        {
+            bool first = false, second = false;
+            for (int y = 0; y < kSize.cy; ++y)
+            {
+                first |= chart.GetPixel(x, y) == kSeriesColors[0];
+                second |= chart.GetPixel(x, y) == kSeriesColors[1];
+            }
+            shared += first && second;
+        }
+        if (stored < 0)
+            EXPECT_GT(shared, 0);
+        else
+            EXPECT_EQ(shared, 0);
+    }
+}
+
+// The labels stand low, high or next to the axis, as the file says; only an axis without labels is not drawn.
+TEST(Charts, TheTickRecordKeepsWhereTheLabelsStand)
+{
+    constexpr uint8_t kOutside = 2;
+    for (const TickLabelPosition labels :
+         {TickLabelPosition::None, TickLabelPosition::Low, TickLabelPosition::High, TickLabelPosition::NextToAxis})
+    {
+        const CDrawnChart chart(MakeChartBook(kSales, [&](CWorkbookBuilder& book) {
+            AddColumnGroup(book);
+            book.Record(Axis, 0).Record(Tick, kOutside, uint8_t{0}, static_cast<uint8_t>(labels), uint8_t{0}, 0, 0,
+                                        ByteVector(16), 1, 0);
+        }));
+        const CChartAxis& axis = chart.GetModel().GetSeries().GetCategoryAxis();
+        EXPECT_EQ(axis.majorTicks.labels, labels);
+        EXPECT_EQ(axis.majorTicks.type, TickType::Outside);
+        EXPECT_EQ(axis.HasLabels(), labels != TickLabelPosition::None);
     }
 }
 
@@ -405,6 +441,8 @@ TEST(ValueScale, ChoosesItsDivisions)
     EXPECT_THAT(getMajors(3, 2000, [](auto& scale) { scale.isLogarithmic = true; }),
                 ElementsAre(1, 10, 100, 1000, 10000));
     EXPECT_THAT(getMajors(0, 87, [](auto& scale) { scale.SetManual(20, 80, 30, 10); }), ElementsAre(20, 50, 80));
+    // 0.7 / 0.1 comes out just below 7, and the last division stays.
+    EXPECT_EQ(getMajors(0, 1, [](auto& scale) { scale.SetManual(0, 0.7, 0.1, 0.05); }).size(), 8u);
 }
 
 TEST(RectObject, JoinsAndOverlapsWithTouchingEdgesOutside)

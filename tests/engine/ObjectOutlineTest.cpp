@@ -188,6 +188,23 @@ TEST_F(ObjectOutlineTest, ClickedPointsThatAreCancelledOrClosedLeaveNoSegmentBeh
     EXPECT_EQ(polygon->MapVertices(doc.GetFloatingFrames().GetHead()->GetRect()).size(), 3u);
 }
 
+// A click whose pointer slips by a pixel or two makes no tiny line: the line runs to the next click. Alt keeps the
+// points off the grid, which would hide the slip.
+TEST_F(ObjectOutlineTest, AClickThatSlipsBesideItsStartWaitsForTheLinesEnd)
+{
+    const CWindow view = editor.GetViewWindow();
+    const CPoint a = engine.PageToClientPoint(Page(), {2000, 2000});
+    const CPoint b = a + CSize(120, 40);
+    editor.Command(ID_DRAW_LINE);
+    ASSERT_EQ(engine.GetToolMode(), ToolMode::Line);
+    CMouseScript(view, Modifier::Alt).Press(a).MoveTo(a + CSize(3, 2)).Release().MoveTo(b).Press(b).Release().Run();
+    ASSERT_EQ(doc.GetFloatingFrames().GetCount(), 1);
+    const CRect rect = doc.GetFloatingFrames().GetHead()->GetRect();
+    const CPoint from = engine.ClientToPagePoint(Page(), a), to = engine.ClientToPagePoint(Page(), b);
+    EXPECT_NEAR(rect.Width(), to.x - from.x, 30);
+    EXPECT_NEAR(rect.Height(), to.y - from.y, 30);
+}
+
 TEST_F(ObjectOutlineTest, ClickedPointsLeaveNoSegmentBehindWhenThePointerScrollsTheView)
 {
     const CWindow view = editor.GetViewWindow();

@@ -140,6 +140,10 @@ TEST(HtmlTokenizer, LiteralContentKeepsItsMarkup)
     ExpectEvents({
         {L"<xmp><b>x</b> 1<2</xmp>y", L"[xmp||00]<b>x</b> 1<2</xmp>y"},
         {L"<listing>a</listing", L"[listing||00]a</listing"},
+        // A slash or blanks after the name still end it; an unfinished end tag stays text.
+        {L"<xmp>a</xmp/>b<i>c", L"[xmp||00]a</xmp>b<i>c"},
+        {L"<xmp>a</xmp >b", L"[xmp||00]a</xmp>b"},
+        {L"<xmp>a</xm</xmp>b", L"[xmp||00]a</xm</xmp>b"},
         {L"<plaintext>\"a</b>", L"[plaintext||00]\"a</b>"},
         // Between double quotes even the end tag and a comment are text; an escaped quote does not close them.
         {L"<xmp>\"</xmp><!--c-->\\\"\"</xmp><!--d-->", L"[xmp||00]\"</xmp><!--c-->\\\"\"</xmp>"},

@@ -52,7 +52,8 @@ TEST_F(TextRange, ChangesCase)
     const std::tuple<CaseMode, const wchar_t*, const wchar_t*> cases[] = {
         {CaseMode::Toggle, L"aB1", L"Ab1"},           {CaseMode::Upper, L"aé가", L"Aé가"},
         {CaseMode::Sentence, L"ONE TWO", L"One two"}, {CaseMode::Sentence, L"one TWO", L"One TWO"},
-        {CaseMode::Title, L"one tWo", L"One TWo"},
+        {CaseMode::Title, L"one tWo", L"One TWo"},    {CaseMode::Sentence, L"éCOLE", L"éCOLE"},
+        {CaseMode::Sentence, L"ÉCOLE", L"École"},
     };
     for (const auto& [mode, before, after] : cases)
     {

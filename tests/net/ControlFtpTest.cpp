@@ -2,6 +2,7 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
+#include "framework/net/Internet.h"
 #include "framework/window/WinApp.h"
 #include "imaging/store/PictureLoading.h"
 #include "net/Paths.h"
@@ -9,6 +10,8 @@
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/NetIds.h"
 #include "support/HostedEditor.h"
+
+#include <gmock/gmock.h>
 
 namespace
 {
@@ -105,6 +108,52 @@ TEST_F(ControlFtpTest, ADocumentGoesToTheServerThatTheHostNamedAndComesBack)
     CHostedEditor reader;
     ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.PathOf(L"server\\docs\\saved.tvd")));
     EXPECT_TRUE(reader.GetText().Contains(L"over the wire and back"));
+}
+
+// The file is fetched with the login that browsed to it: an empty password is the anonymous one of the settings,
+// and a typed one goes with the anonymous user too.
+TEST_F(ControlFtpTest, TheFileIsFetchedWithTheLoginThatListedIt)
+{
+    ASSERT_NE(server.GetPort(), 0);
+    folder.Write(L"server\\note.txt", "fetched text");
+    const struct
+    {
+        const wchar_t* user;
+        const wchar_t* password;
+        const wchar_t* setting;
+        const char* sent; // as the server reports it
+    } cases[] = {{L"user", L"", L"secret", "C PASS *"}, {L"", L"me@mail.test", L"guest", "C PASS me@mail.test"}};
+    for (const auto& [user, password, setting, sent] : cases)
+    {
+        SCOPED_TRACE(sent);
+        AfxGetApp().WriteProfileString(CString(kFtpLoginSection), CString(kAnonymousFtpPasswordEntry), setting);
+        editor.Call(L"NewDocument");
+        server.ReadLines();
+        dialogs.Expect([&](CWindow dialog) {
+            dialog.GetDlgItem(IDC_FTP_HOST).SetWindowText(L"127.0.0.1");
+            dialog.SetDlgItemText(IDC_FTP_PORT, PortText());
+            dialog.SetDlgItemText(IDC_FTP_USER, user);
+            dialog.SetDlgItemText(IDC_FTP_PASSWORD, password);
+            dialog.SendMessage(WM_COMMAND, IDC_FTP_CONNECT);
+            const CWindow list = dialog.GetDlgItem(IDC_REMOTE_LIST);
+            const std::vector<CString> names = ListedNames(list);
+            const auto note = std::ranges::find(names, CString(L"note.txt"));
+            ASSERT_NE(note, names.end()) << testing::PrintToString(names);
+            Choose(list, static_cast<int>(note - names.begin()));
+            CDialogWatcher::PressButton(dialog, IDOK);
+        });
+        editor.Command(ID_FILE_FTP_OPEN);
+        EXPECT_TRUE(editor.GetText().Contains(L"fetched text")) << ToUtf8(editor.GetText());
+        std::vector<std::string> passwords;
+        for (const std::string& line : server.ReadLines())
+            if (line.starts_with("C PASS"))
+                passwords.push_back(line);
+        // The last two logins: the one that listed the folder and the one that fetched the file. The dialog may
+        // have tried the site it remembers before.
+        ASSERT_GE(passwords.size(), 2u);
+        EXPECT_THAT(std::vector(passwords.end() - 2, passwords.end()), testing::Each(std::string(sent)))
+            << testing::PrintToString(passwords);
+    }
 }
 
 // Another name for the same server stands for another server here: a login that the password opens would list files.

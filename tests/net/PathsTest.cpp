@@ -4,6 +4,7 @@
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "net/download/Downloads.h"
+#include "resources/ids/CommandIds.h"
 #include "support/FileAccessLog.h"
 #include "support/HostedEditor.h"
 #include "support/PlantedLink.h"
@@ -365,6 +366,12 @@ TEST(PathsTest, MakesNothingWithoutATemporaryFolderForAnotherProcess)
         EXPECT_TRUE(FAILED(editor.TryInvoke(L"GetHtmlSrc", DISPATCH_METHOD)));
         EXPECT_FALSE(editor.Call<bool>(L"UploadLocalDocument", CString(L"http://127.0.0.1:9/"), CString(L"a=1"),
                                        CString(L"d.htm"), CString(L"HTML")));
+        // Opening from a server says so before anything is fetched.
+        CDialogWatcher dialogs;
+        dialogs.Answer(IDOK);
+        editor.Command(ID_FILE_FTP_OPEN);
+        ASSERT_EQ(dialogs.GetSeen().size(), 1u);
+        EXPECT_TRUE(dialogs.GetSeen()[0].text.Contains(L"TEMP")) << ToUtf8(dialogs.GetSeen()[0].text);
     }
     EXPECT_EQ(ListDriveRoot(), root);
     EXPECT_FALSE(FolderExists(unmade));

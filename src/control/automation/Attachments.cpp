@@ -352,6 +352,8 @@ bool CTavoXCtrl::UploadLocalFile(const CString& filePath, const CString& action,
     if (!m_pDoc || !IsPlainFile(filePath))
         return false;
     CLocalFileList files;
+    // The one file goes in the form for several files, which names it in its own part only: the one-by-one form
+    // would also send its full local path in a field of its own for some editions.
     const bool uploaded =
         files.AddFile(filePath, filePath, false) >= 0 && RunFilesUpload(action, hiddenInputs, files, true);
     files.RemoveAll();

@@ -77,7 +77,9 @@ std::vector<CString> ReadFtpSites()
     return sites;
 }
 
-// The path of an FTP address: "//" in front of a bare name, "/" in front of a relative path.
+// The path of an FTP address: "//" in front of a bare name, "/" in front of a relative path. A host's backslashes
+// become slashes first, since FTP separates folders with "/": "dir\\a.htm" goes into folder "dir", not into a file
+// whose name holds a backslash.
 CString FtpObjectPath(CString path)
 {
     path.Replace(L'\\', L'/');

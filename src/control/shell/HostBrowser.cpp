@@ -36,6 +36,8 @@ void CTavoXCtrl::ReadHostPage()
     if (FAILED(m_pWebBrowser->get_LocationURL(address.Receive())))
         return;
     m_options->pageAddress = address.View();
+    // Only the root and the folder are kept: they resolve the page's relative addresses, and nothing asks for the
+    // kind of address afterwards.
     if (const std::optional<BaseUrlParts> base = SplitLocalBaseUrl(m_options->pageAddress))
     {
         m_options->pageRoot = base->root;

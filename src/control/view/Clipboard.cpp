@@ -158,6 +158,8 @@ bool AcceptsPaste(const CTavoWordDoc& doc)
     return !doc.GetCaret().IsReadOnlyAtCaret() && !onProtectedObject;
 }
 
+// Paste reports a failure as Paste Special does: let through, it would reach the framework's general box, which says
+// nothing of the clipboard.
 void PasteOrReport(CWindow view, const std::function<void()>& paste)
 {
     try

@@ -79,6 +79,13 @@ void CTavoView::OnInsertPicture(UINT commandId)
 void CTavoView::OnFileFtpOpen()
 {
     const CScopeGuard takeFocus([this] { SetFocus(); });
+    // The fetched file is written to the temporary folder for its filter to read: without one, nothing is fetched and
+    // the user hears why.
+    if (GetTempFolder().IsEmpty())
+    {
+        MessageBoxIfEnabled(DescribeUnclaimedFolder().View());
+        return;
+    }
     if (!m_pWordDoc->SaveModified())
         return;
     CPictureRequest request;

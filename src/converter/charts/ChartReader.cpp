@@ -506,7 +506,10 @@ private:
         constexpr int kAutomaticColor = 0x01;
         axis.majorTicks.type = static_cast<TickType>(m_reader.ReadUInt8());
         axis.minorTicks.type = static_cast<TickType>(m_reader.ReadUInt8());
-        axis.hasLabels = m_reader.ReadUInt8() != 0;
+        const int labels = m_reader.ReadUInt8();
+        axis.majorTicks.labels = labels <= static_cast<int>(TickLabelPosition::NextToAxis)
+                                     ? static_cast<TickLabelPosition>(labels)
+                                     : TickLabelPosition::NextToAxis;
         m_reader.Skip(1);
         const COLORREF color = m_reader.ReadUInt32();
         m_reader.Skip(16);

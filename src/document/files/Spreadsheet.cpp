@@ -60,7 +60,11 @@ std::vector<wchar_t> MakeEnvironmentWithTempFolder(const CString& tempFolder)
 // the page among them, go to `tempFolder`.
 bool RunConverter(const CString& workbook, const CString& output, const CString& tempFolder)
 {
-    const CString converter = GetFolderOf(GetModulePath()) + kConverterName;
+    // Without the control's own path the bare name would be looked up, and started, from the current folder.
+    const CString module = GetModulePath();
+    if (module.IsEmpty())
+        return false;
+    const CString converter = GetFolderOf(module) + kConverterName;
     if (!FileExists(converter))
         return false;
 

@@ -82,10 +82,12 @@ private:
         // there.
         else if (kind == CellKind::NoteMark)
             m_pending += FormatNoteMark(m_document, cell.code, formats.GetAt(cell.formatIndex).flags);
+        // An optional hyphen shows only where a line breaks at it, and plain text has no such breaks.
         else if (!cell.IsText(formats) || cell.code == kOptionalHyphenCode)
             return;
         else if (cell.code == kParagraphEndCode || cell.code == kLineBreakCode)
             m_pending += L"\r\n";
+        // A code of a symbol face is written as the character the face shows, so that the text reads as it looked.
         else
             m_pending += GetCellTextCode(cell, formats, m_document.GetFonts());
     }

@@ -128,6 +128,8 @@ std::unique_ptr<CPictureFrame> CTavoWordDoc::NewPictureFrame()
 std::unique_ptr<CPictureFrame> CTavoWordDoc::CreatePictureFrame(CDecodedPicture decodedPicture,
                                                                 CPictureRequest& request)
 {
+    // A picture's hyperlink is given to its frame afterwards by the hyperlink commands; no request that loads a
+    // picture carries one, so there is none to copy here.
     std::unique_ptr<CPictureFrame> frame = NewPictureFrame();
     frame->SetSource(request.path);
     frame->TakeLoadedPicture(*m_pictures, std::move(decodedPicture), request);

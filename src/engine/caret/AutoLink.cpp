@@ -36,6 +36,7 @@ std::optional<LinkAddress> RecogniseAddress(const CString& word)
     std::optional<LinkAddress> link;
     if (StartsWithNoCase(word, L"www."))
         link = {LinkKind::WebAddress, L"http://" + word};
+    // A scheme goes before the "@" rule: "ftp://me@host/x" is an address with a login, not a mail address.
     else if (StartsWithScheme(word))
         link = {LinkKind::WebAddress, word};
     else if (word.Find(L'@') > 0)

@@ -272,6 +272,8 @@ void CCaret::RelayoutInsertion(CLine& first, CLine& last, RowFit fit, RedrawFlag
 {
     if (first.IsPlaced() || last.IsPlaced())
         RelayoutEditedLines(GetDocument(), &first, &last, fit, flags);
+    // A line not yet placed is laid out from here on. The caret is then shown and the split cell refitted (and the
+    // typing goes on to continue a list and scroll) as for a placed line: the relayout does none of these.
     else if (&first == &last)
         RelayoutFromLine(GetDocument(), &first);
     else

@@ -45,7 +45,9 @@ CMaskedCharFormat ReadFormat(CCmdEngine& engine, CharMask mask)
     return format;
 }
 
-// The format of the first cell of the first selected frame or table cell that holds text.
+// The format of the first cell of the first selected frame or table cell that holds text. A first line without cells
+// is read like a frame without lines: with no cell to take a format from, the default format is the one it has, and
+// the style buttons show that rather than no style at all.
 const CCharFormat* GetFirstSelectedFormat(const CCmdEngine& engine)
 {
     const std::vector<CFrame*> frames = GetSelectedTextFrames(engine);

@@ -244,8 +244,12 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
                 done = true;
         }
         // A segment that is not kept goes from the screen now; the kept ones go together at the end.
-        const bool closes = tracker.points.size() >= 2 && closing.PtInRect(point);
-        const bool kept = ended && !cancelled && point != end && !closes;
+        // A first segment that ends beside its start is the jitter of a click, not a segment: the tool waits for the
+        // next one rather than making a line a few pixels long.
+        const bool beside = closing.PtInRect(point);
+        const bool closes = tracker.points.size() >= 2 && beside;
+        const bool jitter = tracker.points.size() == 1 && beside;
+        const bool kept = ended && !cancelled && point != end && !closes && !jitter;
         if (drawn && (mode == ToolMode::Line || !kept))
             DrawToolPreview(dc, page, end, point, true);
         if (cancelled || !ended)
@@ -254,7 +258,7 @@ bool CCmdEngine::TrackClickedPoints(CDC& dc, CObjectTracker& tracker)
                 done = true;
             break;
         }
-        if (point == end)
+        if (point == end || jitter)
         {
             // A second click at the same place ends a polyline.
             if (tracker.points.size() >= 2)

@@ -197,6 +197,8 @@ void CCmdEngine::InsertTextAsLines(std::wstring_view text, InsertOptions options
         model.SetKindAndFlags(*pCharFormats, CellKind::Field, kInputFieldTextFlags);
     CLineList lines;
     CutIntoLines(text, model.formatIndex, lines);
+    // A string with nothing to insert, such as a lone CR from a host, changes nothing: the selection and the undo
+    // history stay as they were rather than being deleted for no text.
     if (lines.IsEmpty())
         return;
 

@@ -211,14 +211,17 @@ void CHtmlTokenizer::FeedLiteralEndTag(CTavoWordDoc* document, wchar_t unit)
         m_state = Text;
         return;
     }
-    if (unit == L'/' && m_token.IsEmpty())
+    // A slash is ignored wherever it stands, so "</xmp/>" ends the element too. Blanks after the name are allowed,
+    // as in any end tag.
+    if (unit == L'/')
         return;
     if (IsNameUnit(unit) || (unit == L' ' && !m_token.IsEmpty()))
     {
         m_token.Append(unit);
         return;
     }
-    // No end tag of the literal element: what was read is text.
+    // No end tag of the literal element: what was read is text, kept as written; a "<" here is read again, and may
+    // begin the real end tag.
     m_html.AppendPendingText(L"</");
     m_html.AppendPendingText(m_token.View());
     m_token.Clear();

@@ -169,6 +169,8 @@ CFrame* FindLinkedNoteFrame(const CFrame& bodyFrame)
     return nullptr;
 }
 
+// Past an overflowing line, the place is sought among the lines before it, in number order as without one: the
+// lines after it have higher numbers and no longer fit. The note text itself is placed by the insertion of notes.
 CLine* FindNoteInsertLine(const CFrame& noteArea, int number)
 {
     const CLine* overflowing = FindFirstOverflowLine(noteArea);

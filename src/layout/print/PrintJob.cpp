@@ -32,6 +32,8 @@ constexpr int kSlideZoomReserve = 5; // percent
 constexpr int kNoteLineCount = 7;
 constexpr int kSlideNumberDistance = 10; // millimetres
 
+// Printed numbers count from the print's own first number, not from the document's first page-numbering range:
+// with numbering that starts at 3, printing from 1 would otherwise leave the first pages out.
 CPage* GetPrintedPage(CTavoWordDoc& doc, int number)
 {
     return doc.GetBodyPages().GetPage(number - GetFirstPrintedNumber(g_printSettings) + 1);

@@ -362,6 +362,7 @@ ReflowCode CReflowContext::DecideNext()
 
     if (!ShouldDefer(*next))
         return ReflowCode::Continue;
+    // An earlier page that still waits to be laid stays the pending one: storing this page would skip it.
     const int pending = m_doc.GetPendingPage();
     m_doc.SetPendingPage(pending > 0 ? std::min(pending, m_pPage->GetNumber()) : m_pPage->GetNumber());
     next->MarkForLayout();

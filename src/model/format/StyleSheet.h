@@ -34,6 +34,8 @@ struct CStyle
     int id = kNormalStyleId;
     CString name;
     StyleType type = StyleType::Paragraph;
+    // The face names go to the file with the style; its format's font ids are what is drawn. Nothing binds the ids
+    // anew from the names: they already index this document's font table, and a font chosen since would be lost.
     CString hangulFaceName; // of the format's wide font
     CString latinFaceName;
     int basedOnId = kNormalStyleId; // 0 none

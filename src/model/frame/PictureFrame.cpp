@@ -129,6 +129,8 @@ void CPictureFrame::SetSourceRect(const CRect& rect)
 
 HGLOBAL CPictureFrame::GetSizedPicture(CPictureStore& store, CSize size, bool tile)
 {
+    // A tile repeats at the picture's own size, so it is decoded and cached at that size: decoded at the frame's
+    // size, one tile would fill the whole frame.
     if (tile)
         size = {};
     if (m_pictureId == 0 && !m_loadFailed)

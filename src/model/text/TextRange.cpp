@@ -143,7 +143,9 @@ CString CTextRange::GetText(int maxLength, wchar_t markerCode, StepMode mode) co
 
 bool CTextRange::HasNoLowercase() const
 {
-    const auto isLowercase = [](wchar_t code) { return code >= L'a' && code <= L'z'; };
+    // Any lower-case letter of the first 256 codes counts, so that "éCOLE" is taken as written in mixed case.
+    constexpr wchar_t kCountedCodes = 256;
+    const auto isLowercase = [](wchar_t code) { return code < kCountedCodes && IsCharLowerW(code); };
     return GetState() == RangeState::Filled && std::ranges::none_of(GetText(), isLowercase);
 }
 

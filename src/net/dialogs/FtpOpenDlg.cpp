@@ -243,6 +243,8 @@ bool CFtpOpenDlg::Connect()
     }
     m_server = parts->server;
     m_login = site;
+    m_loginUser = user;
+    m_loginPassword = password;
     if (m_connection)
     {
         m_loginFolder = CurrentFolder();
@@ -524,8 +526,8 @@ void CFtpOpenDlg::OnOK()
     const auto site = std::ranges::find_if(m_sites, [&](const Site& other) { return IsSameHost(other, m_login); });
     if (site != m_sites.end())
         site->folder = m_siteFolder;
-    m_request.userName = m_login.user;
-    m_request.password = m_login.password;
+    m_request.userName = m_loginUser;
+    m_request.password = m_loginPassword;
     m_request.port = static_cast<uint16_t>(m_login.port);
     Finish(IDOK);
 }

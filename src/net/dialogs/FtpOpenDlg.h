@@ -80,6 +80,9 @@ private:
     CInternetHandle m_connection;
     CString m_server;
     Site m_login; // as typed for the last connection
+    // The login that the last connection used, anonymous and its password filled in: the transfer logs in the same.
+    CString m_loginUser;
+    CString m_loginPassword;
     CString m_loginFolder;
     CString m_siteFolder;
     std::vector<Site> m_sites;

@@ -10,6 +10,7 @@ constexpr int kMostDivisions = 1000;
 constexpr int kMostSubdivisions = 100;
 constexpr double kTolerance = 2e-5;
 
+// At least one division, since the drawing divides the axis by the count; a stored count of 0 would leave it bare.
 int ToCount(double count, int most = kMostDivisions)
 {
     return std::clamp(SaturateTo<int>(count), 1, most);
@@ -33,6 +34,7 @@ void CValueScale::SetManual(double minimum, double maximum, double majorUnit, do
     m_maximum = Transform(maximum);
     if (majorUnit == 0 || minorUnit == 0)
         return;
+    // The tolerance keeps a quotient such as 1 / 0.1, which comes out as 9.999..., from losing its last division.
     m_majorCount = ToCount((maximum - minimum) / majorUnit + kTolerance);
     m_minorCount = ToCount(majorUnit / minorUnit + kTolerance, kMostSubdivisions);
 }

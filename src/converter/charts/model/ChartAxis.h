@@ -13,6 +13,16 @@ enum class TickType
     Cross
 };
 
+// Where the labels of an axis stand, as the file stores it. Low, high and next to the axis are drawn alike, beside
+// the axis line; only None changes the drawing.
+enum class TickLabelPosition
+{
+    None,
+    Low,
+    High,
+    NextToAxis
+};
+
 struct CAxisTicks
 {
     bool IsSet() const { return type != TickType::None && length != 0; }
@@ -21,7 +31,8 @@ struct CAxisTicks
     int GetDepth() const { return GetReach(TickType::Inside); }
 
     TickType type = TickType::None;
-    int length = 0; // twips
+    int length = 0;                                           // twips
+    TickLabelPosition labels = TickLabelPosition::NextToAxis; // kept on the major ticks
 
 private:
     int GetReach(TickType side) const;
@@ -36,6 +47,8 @@ public:
     CCategoryScale* GetCategoryScale() { return std::get_if<CCategoryScale>(&m_scale); }
     const CCategoryScale* GetCategoryScale() const { return std::get_if<CCategoryScale>(&m_scale); }
     const CAxisScale& GetScale() const;
+    // An axis without labels is not drawn at all.
+    bool HasLabels() const { return majorTicks.labels != TickLabelPosition::None; }
 
     // A scale of that kind is kept as it is.
     template <class Scale>
@@ -50,7 +63,6 @@ public:
     CLineFormat minorGridline = kHiddenLine;
     CAxisTicks majorTicks{TickType::Cross, 60};
     CAxisTicks minorTicks{TickType::None, 30};
-    bool hasLabels = true; // an axis without labels is not drawn at all
     ChartFont labelFont;
     std::optional<int> numberFormat; // the source cells' when not set
     CString title;

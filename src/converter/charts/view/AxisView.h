@@ -10,7 +10,7 @@ public:
     // The far side of the plot is the top, or the right.
     CAxisView(const CChartView& view, CChartAxis& axis, bool isVertical, bool isOnFarSide);
 
-    bool IsVisible() const { return m_axis.hasLabels; }
+    bool IsVisible() const { return m_axis.HasLabels(); }
     bool IsReversed() const { return m_axis.GetScale().isReversed; }
     bool IsOnFarSide() const { return m_isOnFarSide; }
     int GetLineHeight() const { return m_view.SelectFont(m_axis.labelFont).GetLineHeight(); }

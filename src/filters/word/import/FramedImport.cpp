@@ -166,6 +166,8 @@ void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
         x += marginLeft;
 
     int y = pap.dyaAbs;
+    // Against the margins the frame stands within the text area, whatever the horizontal base: both margins come off,
+    // so that a frame at the bottom stands on the bottom margin and not below it.
     const int margins = std::abs(sep.dyaTop) + std::abs(sep.dyaBottom);
     if (base == PositionBase::Page)
     {

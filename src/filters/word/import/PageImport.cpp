@@ -246,6 +246,8 @@ std::optional<CCharCell> CWordConverter::ImportBreak(int32_t cp, wchar_t code)
             StartNewPage();
             return cell;
         }
+        // Each change of the column count makes its band here, so the text before the break keeps the columns it
+        // was written in. No line break is added to even out an odd line count: it would stay in the text.
         // The paragraph before the break ends in the band it belongs to.
         if (CLine* last = CurrentLineList().GetTail(); last && last->GetCellCount() > 0)
         {

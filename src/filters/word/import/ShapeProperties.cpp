@@ -95,7 +95,8 @@ struct BaseColors
 
 // A colour made from another one of the shape (the fill colour, say) by a function with a parameter, such as the
 // second colour of a one-colour gradient: bits 0-7 name the base, 8-11 the function, 13-15 further changes and
-// 16-23 the parameter.
+// 16-23 the parameter. Every colour property is worked out this way, the fill's back colour too: a one-colour
+// gradient then ends in a shade of its own fill colour, as it was drawn where it was made, not in a fixed grey.
 std::optional<COLORREF> DerivedColor(uint32_t value, const BaseColors& base)
 {
     constexpr uint32_t kDerived = 0x10000000;

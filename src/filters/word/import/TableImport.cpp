@@ -80,6 +80,7 @@ std::unique_ptr<CLineList> EmptyParagraph(uint16_t format)
 }
 
 // Tenths of a percent of the foreground in each shading pattern (ipat); the hatches (14 to 25) show the background.
+// The fine steps run 2.5 %, 7.5 %, 12.5 % ... from 35, so 36 is a 7.5 % grey, not 12.5 % like 37.
 constexpr int kWholeShare = 1000; // the foreground alone
 constexpr int kSolidPattern = 1;
 constexpr int kFirstHatch = 14;
@@ -177,7 +178,8 @@ std::optional<ShadingPatternForm> ShadingPatternOf(int ipat, bool whiteForegroun
 }
 
 // A cell's shading as a fill: solid, or a pattern of the foreground over the background. A shading pattern over
-// automatic colours is the grey of its share, and a hatch over them black lines on white.
+// automatic colours is the grey of its share, and a hatch over them black lines on white. A pattern goes over the
+// background the cell was given, not over white: a 10 % pattern on yellow stays yellow, as it was written.
 void SetShadingFill(CFillStyle& fill, const CWordShd& shading)
 {
     const std::optional<COLORREF> givenFore = ShadingPart(shading, shading.foreground);
@@ -629,6 +631,7 @@ std::unique_ptr<CTableCell> CWordConverter::MakeTableCell(std::unique_ptr<CLineL
 }
 
 // Once the merges have given each cell its extent, every cell takes its borders, shading and margins from its row.
+// Each entry was made from its row's record and cell, so none can be missing here and there is nothing to report.
 void CWordConverter::FillTableCells(const std::vector<CellToFill>& cells)
 {
     for (const CellToFill& made : cells)
@@ -676,6 +679,8 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
     ApplyCellDiagonals(cell, tap.cellDiagonals[index]);
 
     const CWordShd& shading = tap.rgshd[index];
+    // A clear pattern shows only the background, so a foreground colour alone leaves the cell unshaded as it was
+    // drawn where it was written.
     if (shading.pattern == 0 && shading.background == kAutomaticShadingColor)
         return;
     // A cell's fill is that of a rectangle without an outline.
@@ -687,7 +692,8 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
         shape->GetLine().SetColor(kNoColor);
         SetShadingFill(shape->GetFill(), shading);
     }
-    // Automatic text on a cell that looks dark is white.
+    // Automatic text on a cell that looks dark is white. The colour tested is the one the eye sees, fore blended over
+    // back: a 5 % black pattern is near white, and white text would vanish on it.
     if (!IsDarkColor(CellShadingColor(shading)))
         return;
     for (CLine& line : cell.GetLines())

@@ -185,6 +185,8 @@ int CWordConverter::StretchLength(int32_t cp, uint32_t fc, int pieceIndex, int r
         m_parser->ApplyParagraphRun(false);
         m_paraFormat = m_parser->ApplyParagraphRun(true);
         const bool tableText = IsTableParagraph();
+        // A table ends the positioned paragraphs before it and is imported on its own: the frame is sized from its
+        // lines, which a table would not give, and a table whose rows carry a place floats there by itself.
         if (tableText && m_framed)
             FinishFramedParagraphs();
         FollowTableDepth(tableText ? std::max<int>(m_properties.pap.itap, 1) : 0);
