@@ -416,7 +416,7 @@ bool CDocxReader::CollectBodySections(DocxXml::CTree& tree, std::vector<CXmlNode
     // The body's children are released one after the other; the properties found in them are copied out.
     CXmlNode bodySection;
     std::vector<CXmlNode> found;
-    for (CXmlNode node = stream.NextChild(); node; node = stream.NextChild())
+    for (CXmlNode node = stream.NextChild(SectionPathUse); node; node = stream.NextChild(SectionPathUse))
     {
         found.clear();
         CollectSectionsOf(node, found, 0);
@@ -450,6 +450,16 @@ void CDocxReader::ReadSettings()
     const std::optional<CXmlPart> settings = ParseOptionalPart(PartOfType(L"/settings"));
     if (settings)
         m_evenAndOddHeaders = OnOff(settings->Root().Child(L"w:evenAndOddHeaders")).value_or(false);
+}
+
+DocxXml::Keep CDocxReader::SectionPathUse(std::wstring_view name)
+{
+    static constexpr std::wstring_view kPath[] = {
+        L"w:p",   L"w:pPr",    L"w:sdt",      L"w:sdtContent",        L"w:customXml",
+        L"w:ins", L"w:moveTo", L"w:smartTag", L"mc:AlternateContent", L"mc:Fallback"};
+    if (name == L"w:sectPr")
+        return DocxXml::Keep::Whole;
+    return std::ranges::find(kPath, name) != std::end(kPath) ? DocxXml::Keep::Element : DocxXml::Keep::None;
 }
 
 void CDocxReader::CollectSections(const CXmlNode& parent, std::vector<CXmlNode>& into, int depth)

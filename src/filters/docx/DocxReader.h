@@ -320,6 +320,8 @@ private:
     void ReadSection(const CXmlNode& sectPr, DocxContent& content);
     // The w:sectPr of each body paragraph that ends a section, in order, then the body's own.
     static void CollectSections(const CXmlNode& parent, std::vector<CXmlNode>& into, int depth);
+    // What of the body CollectSections needs: the elements it walks through, and each w:sectPr whole.
+    static DocxXml::Keep SectionPathUse(std::wstring_view name);
     static void CollectSectionsOf(const CXmlNode& node, std::vector<CXmlNode>& into, int depth);
     // Those of the main part, copied into the tree, the body's own last (null when it has none); false when the part
     // is missing or has no body. Throws CDocxXmlError for a part that is not well formed.

@@ -53,10 +53,65 @@ private:
     size_t m_used = 0;
 };
 
-struct NameHash
+// The names of a part as written, each with its UTF-16 form: an open table, since every tag is looked up.
+class CNameTable
 {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+public:
+    const std::wstring_view* Find(std::string_view key, uint64_t hash) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (size_t index = hash & (m_slots.size() - 1);; index = (index + 1) & (m_slots.size() - 1))
+        {
+            const Slot& slot = m_slots[index];
+            if (!slot.used)
+                return nullptr;
+            if (slot.hash == hash && slot.key == key)
+                return &slot.name;
+        }
+    }
+    void Add(std::string_view key, uint64_t hash, std::wstring_view name)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            Grow();
+        Place(Slot{hash, std::string(key), name, true});
+        ++m_count;
+    }
+    static uint64_t Hash(std::string_view key)
+    {
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (const char unit : key)
+            hash = (hash ^ static_cast<unsigned char>(unit)) * 0x100000001b3ull;
+        return hash;
+    }
+
+private:
+    struct Slot
+    {
+        uint64_t hash = 0;
+        std::string key;
+        std::wstring_view name;
+        bool used = false;
+    };
+    void Place(Slot slot)
+    {
+        for (size_t index = slot.hash & (m_slots.size() - 1);; index = (index + 1) & (m_slots.size() - 1))
+            if (!m_slots[index].used)
+            {
+                m_slots[index] = std::move(slot);
+                return;
+            }
+    }
+    void Grow()
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(64, m_slots.size() * 2)));
+        for (Slot& slot : old)
+            if (slot.used)
+                Place(std::move(slot));
+    }
+
+    std::vector<Slot> m_slots; // a power of two of them
+    size_t m_count = 0;
 };
 
 } // namespace
@@ -68,7 +123,7 @@ struct CTree::Storage
     CBlocks<wchar_t> units{kUnitsPerBlock};
     // Names outlive Reset: they are held apart.
     CBlocks<wchar_t> nameUnits{kUnitsPerBlock};
-    std::unordered_map<std::string, std::wstring_view, NameHash, std::equal_to<>> names;
+    CNameTable names;
     std::unordered_map<std::wstring_view, std::wstring_view> wideNames;
     std::wstring scratch;
 };
@@ -105,12 +160,13 @@ const Attribute* CTree::Store(std::span<const Attribute> attributes)
 std::wstring_view CTree::Name(std::string_view utf8)
 {
     Storage& storage = *m_storage;
-    if (const auto found = storage.names.find(utf8); found != storage.names.end())
-        return found->second;
+    const uint64_t hash = CNameTable::Hash(utf8);
+    if (const std::wstring_view* found = storage.names.Find(utf8, hash))
+        return *found;
     storage.scratch.clear();
-    CXmlPullReader::Decode(utf8, false, storage.scratch);
+    CXmlPullReader::DecodeLiteral(utf8, storage.scratch);
     const std::wstring_view name = Name(std::wstring_view(storage.scratch));
-    storage.names.emplace(std::string(utf8), name);
+    storage.names.Add(utf8, hash, name);
     return name;
 }
 
@@ -255,6 +311,66 @@ Node& BuildNode(CXmlPullReader& reader, XmlToken token, CTree& tree)
             open.push_back(&child);
     }
     return top;
+}
+
+void SkipElement(CXmlPullReader& reader)
+{
+    if (reader.IsEmptyElement())
+        return;
+    const size_t depth = reader.Depth();
+    for (;;)
+    {
+        const XmlToken token = reader.Next();
+        if (token == XmlToken::End)
+            throw CDocxXmlError(E_FAIL);
+        if (token == XmlToken::EndElement && reader.Depth() < depth)
+            return;
+    }
+}
+
+Node* BuildKept(CXmlPullReader& reader, XmlToken token, CTree& tree, KeepFunction keep)
+{
+    if (token != XmlToken::StartElement)
+        return nullptr;
+    const Keep use = keep(tree.Name(reader.Name()));
+    if (use == Keep::Whole)
+        return &BuildNode(reader, token, tree);
+    if (use == Keep::None)
+    {
+        SkipElement(reader);
+        return nullptr;
+    }
+    BuildScratch scratch;
+    Node& top = MakeNode(reader, token, tree, scratch);
+    if (reader.IsEmptyElement())
+        return &top;
+    std::vector<Node*> open{&top};
+    while (!open.empty())
+    {
+        const XmlToken next = reader.Next();
+        if (next == XmlToken::End)
+            throw CDocxXmlError(E_FAIL);
+        if (next == XmlToken::EndElement)
+        {
+            open.pop_back();
+            continue;
+        }
+        if (next != XmlToken::StartElement)
+            continue;
+        const Keep childUse = keep(tree.Name(reader.Name()));
+        if (childUse == Keep::None)
+        {
+            SkipElement(reader);
+            continue;
+        }
+        Node& child = childUse == Keep::Whole ? BuildNode(reader, next, tree) : MakeNode(reader, next, tree, scratch);
+        Node& parent = *open.back();
+        (parent.lastChild ? parent.lastChild->next : parent.firstChild) = &child;
+        parent.lastChild = &child;
+        if (childUse == Keep::Element && !reader.IsEmptyElement())
+            open.push_back(&child);
+    }
+    return &top;
 }
 
 } // namespace DocxXml
@@ -454,21 +570,11 @@ bool CXmlChildStream::EnterChild(std::wstring_view name)
             m_emptyEntered = m_reader->IsEmptyElement();
             return true;
         }
-        SkipElement();
+        DocxXml::SkipElement(*m_reader);
     }
 }
 
-void CXmlChildStream::SkipElement()
-{
-    if (m_reader->IsEmptyElement())
-        return;
-    const size_t depth = m_reader->Depth();
-    for (XmlToken token = m_reader->Next(); token != XmlToken::End; token = m_reader->Next())
-        if (token == XmlToken::EndElement && m_reader->Depth() < depth)
-            return;
-}
-
-CXmlNode CXmlChildStream::NextChild()
+CXmlNode CXmlChildStream::NextChild(DocxXml::KeepFunction keep)
 {
     m_tree->Reset();
     if (m_emptyEntered)
@@ -479,7 +585,10 @@ CXmlNode CXmlChildStream::NextChild()
         m_emptyEntered = true;
         return {};
     }
-    return CXmlNode(&DocxXml::BuildNode(*m_reader, token, *m_tree));
+    if (!keep)
+        return CXmlNode(&DocxXml::BuildNode(*m_reader, token, *m_tree));
+    DocxXml::Node* kept = DocxXml::BuildKept(*m_reader, token, *m_tree, keep);
+    return CXmlNode(kept ? kept : &m_tree->NewNode(DocxXml::NodeKind::Text));
 }
 
 void CXmlChildStream::Finish()

@@ -72,9 +72,22 @@ private:
     std::unique_ptr<Storage> m_storage;
 };
 
+// Which elements of a part to build, by name, where only some are wanted.
+enum class Keep : std::uint8_t
+{
+    None,    // nor anything below it
+    Element, // with its attributes, and those of its children that are kept; no text
+    Whole,   // with all below it
+};
+using KeepFunction = Keep (*)(std::wstring_view name);
+
 // Builds the node of the token that the reader has just given (an element with all it holds, or another node) into
 // the tree.
 Node& BuildNode(CXmlPullReader& reader, XmlToken token, CTree& tree);
+// The same as far as `keep` says; null for an element that is not kept and for any other node.
+Node* BuildKept(CXmlPullReader& reader, XmlToken token, CTree& tree, KeepFunction keep);
+// Reads on to the end of the element that the reader has just begun.
+void SkipElement(CXmlPullReader& reader);
 
 } // namespace DocxXml
 
@@ -147,14 +160,13 @@ public:
     // passing over those before it; false when there is none.
     bool EnterRoot();
     bool EnterChild(std::wstring_view name);
-    // The next child of the element gone into, built whole; null after its last. The node before it is gone.
-    CXmlNode NextChild();
+    // The next child of the element gone into, built whole or as far as `keep` says; null after its last. A child that
+    // is not kept is a node with no name. The node before it is gone.
+    CXmlNode NextChild(DocxXml::KeepFunction keep = nullptr);
     // Reads the rest of the part, so that it is known to be well formed.
     void Finish();
 
 private:
-    void SkipElement();
-
     std::unique_ptr<CXmlByteSource> m_decoded; // of a part written as UTF-16
     std::unique_ptr<CXmlPullReader> m_reader;
     std::unique_ptr<DocxXml::CTree> m_tree;

@@ -85,21 +85,65 @@ std::optional<uint32_t> ReferencedCharacter(std::string_view reference)
     return code;
 }
 
-// Appends UTF-8 bytes that hold no reference as UTF-16; a byte that begins no character becomes U+FFFD.
+// Decodes well-formed UTF-8 into `into`, which has room for a unit a byte; the units written, or none at the first
+// byte that begins no character (or an encoded surrogate, or an overlong form).
+std::optional<size_t> DecodeWellFormedUtf8(std::string_view bytes, wchar_t* into)
+{
+    const auto* unit = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* end = unit + bytes.size();
+    wchar_t* out = into;
+    while (unit < end)
+    {
+        const uint32_t lead = *unit;
+        if (lead < 0x80)
+        {
+            *out++ = static_cast<wchar_t>(lead);
+            ++unit;
+            continue;
+        }
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || lead > 0xF4 || end - unit < length)
+            return std::nullopt;
+        uint32_t code = lead & (0xFF >> (length + 1));
+        for (int index = 1; index < length; ++index)
+        {
+            if ((unit[index] & 0xC0) != 0x80)
+                return std::nullopt;
+            code = code << 6 | (unit[index] & 0x3F);
+        }
+        constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
+        if (code >= 0x10000)
+        {
+            *out++ = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        else
+            *out++ = static_cast<wchar_t>(code);
+        unit += length;
+    }
+    return static_cast<size_t>(out - into);
+}
+
+// Appends UTF-8 bytes that hold no reference as UTF-16. Bytes that are not well formed are decoded as the system
+// decodes them, each that begins no character becoming U+FFFD.
 void AppendUtf8(std::string_view bytes, std::wstring& into)
 {
     if (bytes.empty())
         return;
-    if (std::ranges::all_of(bytes, [](char unit) { return static_cast<unsigned char>(unit) < 0x80; }))
+    const size_t at = into.size();
+    into.resize(at + bytes.size());
+    if (const std::optional<size_t> units = DecodeWellFormedUtf8(bytes, into.data() + at))
     {
-        into.append(bytes.begin(), bytes.end());
+        into.resize(at + *units);
         return;
     }
+    into.resize(at);
     const int length = static_cast<int>(bytes.size());
     const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
     if (units <= 0)
         return;
-    const size_t at = into.size();
     into.resize(at + static_cast<size_t>(units));
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, into.data() + at, units);
 }
@@ -175,22 +219,35 @@ size_t CXmlPullReader::Find(std::string_view what, size_t from)
 size_t CXmlPullReader::FindTagEnd()
 {
     char quote = 0;
-    for (size_t offset = 1;; ++offset)
+    size_t offset = 1;
+    for (;;)
     {
-        if (offset >= m_end - m_position && !Have(offset + 1))
-            return std::string_view::npos;
-        const char unit = static_cast<char>(m_buffer[m_position + offset]);
-        if (quote)
+        const char* held = reinterpret_cast<const char*>(m_buffer.data()) + m_position;
+        const size_t count = m_end - m_position;
+        for (; offset < count; ++offset)
         {
-            if (unit == quote)
+            const char unit = held[offset];
+            if (quote)
+            {
+                // Most of a tag is inside its values: go straight to the closing quote.
+                const void* close = std::memchr(held + offset, quote, count - offset);
+                if (!close)
+                {
+                    offset = count;
+                    break;
+                }
+                offset = static_cast<size_t>(static_cast<const char*>(close) - held);
                 quote = 0;
+            }
+            else if (unit == '"' || unit == '\'')
+                quote = unit;
+            else if (unit == '>')
+                return offset;
+            else if (unit == '<')
+                Malformed();
         }
-        else if (unit == '"' || unit == '\'')
-            quote = unit;
-        else if (unit == '>')
-            return offset;
-        else if (unit == '<')
-            Malformed();
+        if (!Have(count + 1))
+            return std::string_view::npos;
     }
 }
 
