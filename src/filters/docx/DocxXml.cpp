@@ -114,6 +114,12 @@ private:
     size_t m_count = 0;
 };
 
+void Append(Node& parent, Node& child)
+{
+    (parent.lastChild ? parent.lastChild->next : parent.firstChild) = &child;
+    parent.lastChild = &child;
+}
+
 } // namespace
 
 struct CTree::Storage
@@ -182,7 +188,7 @@ std::wstring_view CTree::Name(std::wstring_view name)
     return held;
 }
 
-Node& CTree::Copy(const Node& node)
+Node& CTree::CopyAlone(const Node& node)
 {
     Node& copy = NewNode(node.kind);
     copy.name = node.kind == NodeKind::Element ? Name(node.name) : Store(node.name);
@@ -195,7 +201,13 @@ Node& CTree::Copy(const Node& node)
         copy.attributes = attributes;
         copy.attributeCount = node.attributeCount;
     }
-    // The depth of a copy is that of a tree the reader built, which has no limit but the part's size: no recursion.
+    return copy;
+}
+
+Node& CTree::Copy(const Node& node)
+{
+    Node& copy = CopyAlone(node);
+    // The depth of a copy is that of a tree the reader built: no recursion.
     std::vector<std::pair<const Node*, Node*>> pending{{&node, &copy}};
     while (!pending.empty())
     {
@@ -203,19 +215,8 @@ Node& CTree::Copy(const Node& node)
         pending.pop_back();
         for (const Node* child = from->firstChild; child; child = child->next)
         {
-            Node& made = NewNode(child->kind);
-            made.name = child->kind == NodeKind::Element ? Name(child->name) : Store(child->name);
-            made.text = Store(child->text);
-            if (child->attributeCount > 0)
-            {
-                Attribute* attributes = m_storage->attributes.Allocate(child->attributeCount);
-                for (uint32_t index = 0; index < child->attributeCount; ++index)
-                    attributes[index] = {Name(child->attributes[index].name), Store(child->attributes[index].value)};
-                made.attributes = attributes;
-                made.attributeCount = child->attributeCount;
-            }
-            (into->lastChild ? into->lastChild->next : into->firstChild) = &made;
-            into->lastChild = &made;
+            Node& made = CopyAlone(*child);
+            Append(*into, made);
             pending.emplace_back(child, &made);
         }
     }
@@ -304,9 +305,7 @@ Node& BuildNode(CXmlPullReader& reader, XmlToken token, CTree& tree)
         if (next == XmlToken::End)
             throw CDocxXmlError(E_FAIL);
         Node& child = MakeNode(reader, next, tree, scratch);
-        Node& parent = *open.back();
-        (parent.lastChild ? parent.lastChild->next : parent.firstChild) = &child;
-        parent.lastChild = &child;
+        Append(*open.back(), child);
         if (next == XmlToken::StartElement && !reader.IsEmptyElement())
             open.push_back(&child);
     }
@@ -364,9 +363,7 @@ Node* BuildKept(CXmlPullReader& reader, XmlToken token, CTree& tree, KeepFunctio
             continue;
         }
         Node& child = childUse == Keep::Whole ? BuildNode(reader, next, tree) : MakeNode(reader, next, tree, scratch);
-        Node& parent = *open.back();
-        (parent.lastChild ? parent.lastChild->next : parent.firstChild) = &child;
-        parent.lastChild = &child;
+        Append(*open.back(), child);
         if (childUse == Keep::Element && !reader.IsEmptyElement())
             open.push_back(&child);
     }

@@ -69,6 +69,9 @@ public:
 
 private:
     struct Storage;
+    // The node without its children.
+    Node& CopyAlone(const Node& node);
+
     std::unique_ptr<Storage> m_storage;
 };
 

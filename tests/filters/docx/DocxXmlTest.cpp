@@ -157,6 +157,21 @@ TEST(DocxXml, RefusesWhatIsNotWellFormed)
     }
 }
 
+TEST(DocxXml, RefusesMarkupNestedTooDeep)
+{
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<w:ins>";
+        for (int i = 0; i < depth; ++i)
+            text += "</w:ins>";
+        return text;
+    };
+    EXPECT_NO_THROW(CXmlPart::Parse(AsBytes(nested(256))));
+    EXPECT_THROW(CXmlPart::Parse(AsBytes(nested(257))), CDocxXmlError);
+    EXPECT_THROW(CXmlPart::Parse(AsBytes(nested(100000))), CDocxXmlError);
+}
+
 TEST(DocxXml, StreamedChildrenAreThoseOfTheWholeTree)
 {
     const std::string text =
