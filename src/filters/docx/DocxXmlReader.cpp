@@ -8,8 +8,8 @@ namespace
 // Bytes asked of the source at a time; a token longer than this grows the buffer.
 constexpr size_t kReadChunk = 1 << 16;
 constexpr std::string_view kParagraphName = "w:p";
-// How deep elements may nest, as the system parser allowed: the walks over a part's tree recurse.
-constexpr size_t kMaxDepth = 256;
+// How many elements may stand around an element, as the system parser allowed: the walks over a part's tree recurse.
+constexpr size_t kMaxAncestors = 256;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 [[noreturn]] void Malformed()
@@ -483,7 +483,7 @@ XmlToken CXmlPullReader::ReadStartTag(size_t end)
             Malformed();
         m_rootSeen = true;
     }
-    if (m_openStarts.size() >= kMaxDepth)
+    if (m_openStarts.size() > kMaxAncestors)
         Malformed();
     CheckInputBound(++m_elements, InputBudget::kMaxElements, InputBound::Elements);
     if (m_name == kParagraphName)

@@ -33,9 +33,9 @@ enum class XmlToken
     End,
 };
 
-// A pull reader over a part's UTF-8 bytes. It checks that the markup is well formed and nested no deeper than 256
-// elements, refuses a document type, and counts the elements and paragraphs against the input budget. Names stay as
-// written, with their prefixes. What a token gives is valid until the next call of Next.
+// A pull reader over a part's UTF-8 bytes. It checks that the markup is well formed and that no element has more
+// than 256 around it, refuses a document type, and counts the elements and paragraphs against the input budget. Names
+// stay as written, with their prefixes. What a token gives is valid until the next call of Next.
 class CXmlPullReader
 {
 public:

@@ -167,8 +167,9 @@ TEST(DocxXml, RefusesMarkupNestedTooDeep)
             text += "</w:ins>";
         return text;
     };
-    EXPECT_NO_THROW(CXmlPart::Parse(AsBytes(nested(256))));
-    EXPECT_THROW(CXmlPart::Parse(AsBytes(nested(257))), CDocxXmlError);
+    // An element may have 256 around it.
+    EXPECT_NO_THROW(CXmlPart::Parse(AsBytes(nested(257))));
+    EXPECT_THROW(CXmlPart::Parse(AsBytes(nested(258))), CDocxXmlError);
     EXPECT_THROW(CXmlPart::Parse(AsBytes(nested(100000))), CDocxXmlError);
 }
 
