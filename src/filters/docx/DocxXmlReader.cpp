@@ -39,11 +39,35 @@ bool IsName(std::string_view name)
 }
 
 // Of the control characters, only blanks may stand in a part.
+// U+FFFE and U+FFFF, which are no characters, as UTF-8 writes them after their first byte.
+constexpr unsigned char kNonCharacterLead = 0xEF;
+constexpr unsigned char kNonCharacterMiddle = 0xBF;
+constexpr unsigned char kNonCharacterLast[] = {0xBE, 0xBF};
+
+bool IsNonCharacterAt(std::string_view text, size_t index)
+{
+    return index + 2 < text.size() && static_cast<unsigned char>(text[index + 1]) == kNonCharacterMiddle &&
+           std::ranges::find(kNonCharacterLast, static_cast<unsigned char>(text[index + 2])) !=
+               std::end(kNonCharacterLast);
+}
+
+// Of the control characters, only blanks may stand in a part, and U+FFFE and U+FFFF not at all.
 void CheckCharacters(std::string_view text)
 {
-    for (const char unit : text)
-        if (static_cast<unsigned char>(unit) < 0x20 && !IsBlank(unit))
+    for (size_t index = 0; index < text.size(); ++index)
+    {
+        const auto unit = static_cast<unsigned char>(text[index]);
+        if ((unit < 0x20 && !IsBlank(static_cast<char>(unit))) ||
+            (unit == kNonCharacterLead && IsNonCharacterAt(text, index)))
             Malformed();
+    }
+}
+
+// A document type or an entity declaration named anywhere in the markup, even inside a comment, refuses the part.
+void CheckNoDeclarations(std::string_view content)
+{
+    if (content.find("<!DOCTYPE") != std::string_view::npos || content.find("<!ENTITY") != std::string_view::npos)
+        throw CDocxXmlError(E_INVALIDARG);
 }
 
 bool IsXmlCharacter(uint32_t code)
@@ -258,7 +282,8 @@ void CXmlPullReader::CheckText(std::string_view text)
     for (size_t index = 0; index < text.size(); ++index)
     {
         const auto unit = static_cast<unsigned char>(text[index]);
-        if (unit < 0x20 && !IsBlank(static_cast<char>(unit)))
+        if ((unit < 0x20 && !IsBlank(static_cast<char>(unit))) ||
+            (unit == kNonCharacterLead && IsNonCharacterAt(text, index)))
             Malformed();
         if (unit == '&')
         {
@@ -307,6 +332,41 @@ void CXmlPullReader::Pop()
 {
     m_openNames.resize(m_openStarts.back());
     m_openStarts.pop_back();
+    const size_t declared = m_declaredMarks.back();
+    m_declaredMarks.pop_back();
+    if (declared < m_declared.size())
+    {
+        m_declaredPrefixes.resize(m_declared[declared].first);
+        m_declared.resize(declared);
+    }
+}
+
+void CXmlPullReader::DeclarePrefixes()
+{
+    m_declaredMarks.push_back(m_declared.size());
+    constexpr std::string_view kDeclaration = "xmlns:";
+    for (const RawAttribute& attribute : m_attributes)
+        if (attribute.name.starts_with(kDeclaration))
+        {
+            m_declared.emplace_back(m_declaredPrefixes.size(), attribute.name.size() - kDeclaration.size());
+            m_declaredPrefixes += attribute.name.substr(kDeclaration.size());
+        }
+}
+
+bool CXmlPullReader::IsPrefixDeclared() const
+{
+    // A name of two colons or more has no prefix to look up; "xml" needs no declaration.
+    const size_t colon = m_name.find(':');
+    if (colon == std::string_view::npos || colon == 0 || m_name.find(':', colon + 1) != std::string_view::npos)
+        return true;
+    const std::string_view prefix = m_name.substr(0, colon);
+    if (prefix == "xml")
+        return true;
+    const std::string_view declared = m_declaredPrefixes;
+    for (auto at = m_declared.rbegin(); at != m_declared.rend(); ++at)
+        if (declared.substr(at->first, at->second) == prefix)
+            return true;
+    return false;
 }
 
 void CXmlPullReader::ReadDeclaration()
@@ -376,6 +436,8 @@ XmlToken CXmlPullReader::ReadMarkup()
         const size_t blank = std::ranges::find_if(inside, IsBlank) - inside.begin();
         m_name = inside.substr(0, blank);
         m_content = blank < inside.size() ? inside.substr(blank + 1) : std::string_view();
+        CheckCharacters(m_content);
+        CheckNoDeclarations(m_content);
         Consume(end + 2);
         if (!IsName(m_name) ||
             (m_name.size() == 3 && (m_name[0] | 0x20) == 'x' && (m_name[1] | 0x20) == 'm' && (m_name[2] | 0x20) == 'l'))
@@ -394,6 +456,7 @@ XmlToken CXmlPullReader::ReadMarkup()
                 Malformed();
             m_content = View(kComment.size(), end - kComment.size());
             CheckCharacters(m_content);
+            CheckNoDeclarations(m_content);
             Consume(end + 3);
             return XmlToken::Comment;
         }
@@ -404,6 +467,7 @@ XmlToken CXmlPullReader::ReadMarkup()
                 Malformed();
             m_content = View(kCData.size(), end - kCData.size());
             CheckCharacters(m_content);
+            CheckNoDeclarations(m_content);
             Consume(end + 3);
             return XmlToken::CData;
         }
@@ -490,6 +554,10 @@ XmlToken CXmlPullReader::ReadStartTag(size_t end)
         CheckInputBound(++m_paragraphs, InputBudget::kMaxParagraphs, InputBound::Paragraphs);
     m_openStarts.push_back(m_openNames.size());
     m_openNames += m_name;
+    DeclarePrefixes();
+    // An element whose prefix is not declared goes by its local name, as the system parser named it.
+    if (!IsPrefixDeclared())
+        m_name.remove_prefix(m_name.find(':') + 1);
     m_popPending = m_empty;
     Consume(end + 1);
     return XmlToken::StartElement;

@@ -51,7 +51,8 @@ public:
     // budget.
     XmlToken Next();
 
-    // Of a StartElement or an EndElement: the qualified name; of an Instruction: its target.
+    // Of a StartElement or an EndElement: the qualified name, or the local name where its prefix is not declared; of
+    // an Instruction: its target.
     std::string_view Name() const { return m_name; }
     // Of a StartElement.
     std::span<const RawAttribute> Attributes() const { return m_attributes; }
@@ -79,6 +80,10 @@ private:
     void ReadDeclaration();
     static void CheckText(std::string_view text);
     void Pop();
+    // Notes the prefixes that the element just begun declares, until it ends.
+    void DeclarePrefixes();
+    // Whether the prefix of the element just begun is declared around it; an attribute's need not be.
+    bool IsPrefixDeclared() const;
     void Consume(size_t count) { m_position += count; }
     std::string_view View(size_t offset, size_t count) const
     {
@@ -100,6 +105,11 @@ private:
     // The names of the open elements, one after the other, and where each begins.
     std::string m_openNames;
     std::vector<size_t> m_openStarts;
+    // The prefixes declared by the open elements, one after the other, where each stands in them, and for each open
+    // element the number declared before it.
+    std::string m_declaredPrefixes;
+    std::vector<std::pair<size_t, size_t>> m_declared;
+    std::vector<size_t> m_declaredMarks;
     size_t m_elements = 0;
     size_t m_paragraphs = 0;
 };

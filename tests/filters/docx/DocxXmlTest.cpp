@@ -88,6 +88,11 @@ TEST(DocxXml, DecodesWhatIsWritten)
         {"<a>x\xFFy</a>", L"a[](\"x\uFFFDy\")"},
         {"<a>  <b/>\t</a>", L"a[](\"  \"b[]()\"\t\")"},
         {"<!-- before --><?keep this?><a/><!-- after -->", L"a[]()"},
+        // An element whose prefix is not declared goes by its local name; an attribute keeps its prefix, and a name of
+        // two colons has none.
+        {"<w:a xmlns:w='u'><w:b q:c='1'/><x:y:z/><q:d/></w:a>", L"w:a[xmlns:w=u;](w:b[q:c=1;]()x:y:z[]()d[]())"},
+        {"<w:a><w:b xmlns:w='u'/><w:c/></w:a>", L"a[](w:b[xmlns:w=u;]()c[]())"},
+        {"<xml:a/>", L"xml:a[]()"},
     };
     for (const auto& [text, tree] : kCases)
     {
@@ -139,29 +144,32 @@ TEST(DocxXml, RefusesWhatIsNotWellFormed)
         "<a><?xml version='1.0'?></a>",
         "<1a/>",
         "<a><b></a></b>",
+        "<a>\xEF\xBF\xBF</a>",
+        "<a v='\xEF\xBF\xBE'/>",
     };
     for (const std::string_view text : kCases)
     {
         EXPECT_THROW(CXmlPart::Parse(AsBytes(text)), CDocxXmlError) << text;
         EXPECT_THROW(StreamedChildren(text, 1), CDocxXmlError) << text;
     }
-    // A document type is refused even where it would be harmless.
-    try
-    {
-        CXmlPart::Parse(AsBytes(std::string_view("<!DOCTYPE a><a/>")));
-        ADD_FAILURE() << "a document type was read";
-    }
-    catch (const CDocxXmlError& error)
-    {
-        EXPECT_EQ(error.GetResult(), E_INVALIDARG);
-    }
+    // A document type is refused even where it would be harmless, and so is one named in a comment.
+    for (const std::string_view text : {"<!DOCTYPE a><a/>", "<a><!-- <!ENTITY x 'y'> --></a>", "<?x <!DOCTYPE?><a/>"})
+        try
+        {
+            CXmlPart::Parse(AsBytes(text));
+            ADD_FAILURE() << "a document type was read: " << text;
+        }
+        catch (const CDocxXmlError& error)
+        {
+            EXPECT_EQ(error.GetResult(), E_INVALIDARG) << text;
+        }
 }
 
 TEST(DocxXml, RefusesMarkupNestedTooDeep)
 {
     const auto nested = [](int depth) {
-        std::string text;
-        for (int i = 0; i < depth; ++i)
+        std::string text = "<w:ins xmlns:w='u'>";
+        for (int i = 1; i < depth; ++i)
             text += "<w:ins>";
         for (int i = 0; i < depth; ++i)
             text += "</w:ins>";
@@ -188,7 +196,7 @@ TEST(DocxXml, StreamedChildrenAreThoseOfTheWholeTree)
 
 TEST(DocxXml, StreamReadsNoMoreThanItNeeds)
 {
-    std::string text = "<w:document><w:body>";
+    std::string text = "<w:document xmlns:w=\"u\"><w:body>";
     constexpr int kParagraphs = 40000;
     for (int i = 0; i < kParagraphs; ++i)
         text += "<w:p><w:r><w:t>paragraph " + std::to_string(i) + "</w:t></w:r></w:p>";
@@ -215,7 +223,7 @@ TEST(DocxXml, StreamReadsNoMoreThanItNeeds)
 TEST(DocxXml, CountsElementsAndParagraphsAgainstTheBudget)
 {
     // The reader refuses at the first paragraph past the bound, before the tree of the part stands.
-    std::string text = "<w:body>";
+    std::string text = "<w:body xmlns:w=\"u\">";
     for (size_t i = 0; i <= InputBudget::kMaxParagraphs; ++i)
         text += "<w:p/>";
     text += "</w:body>";
@@ -230,7 +238,7 @@ TEST(DocxXml, CountsElementsAndParagraphsAgainstTheBudget)
     }
     // Other elements count only as elements.
     text.clear();
-    text = "<w:body>";
+    text = "<w:body xmlns:w=\"u\">";
     for (size_t i = 0; i <= InputBudget::kMaxParagraphs; ++i)
         text += "<w:pPr/>";
     text += "</w:body>";
