@@ -38,8 +38,7 @@ bool IsName(std::string_view name)
     return !name.empty() && IsNameStart(name[0]) && std::ranges::all_of(name.substr(1), IsNameUnit);
 }
 
-// Of the control characters, only blanks may stand in a part.
-// U+FFFE and U+FFFF, which are no characters, as UTF-8 writes them after their first byte.
+// The UTF-8 bytes of U+FFFE and U+FFFF, which are not characters.
 constexpr unsigned char kNonCharacterLead = 0xEF;
 constexpr unsigned char kNonCharacterMiddle = 0xBF;
 constexpr unsigned char kNonCharacterLast[] = {0xBE, 0xBF};
@@ -52,15 +51,18 @@ bool IsNonCharacterAt(std::string_view text, size_t index)
 }
 
 // Of the control characters, only blanks may stand in a part, and U+FFFE and U+FFFF not at all.
+bool IsForbiddenAt(std::string_view text, size_t index)
+{
+    const auto unit = static_cast<unsigned char>(text[index]);
+    return (unit < 0x20 && !IsBlank(static_cast<char>(unit))) ||
+           (unit == kNonCharacterLead && IsNonCharacterAt(text, index));
+}
+
 void CheckCharacters(std::string_view text)
 {
     for (size_t index = 0; index < text.size(); ++index)
-    {
-        const auto unit = static_cast<unsigned char>(text[index]);
-        if ((unit < 0x20 && !IsBlank(static_cast<char>(unit))) ||
-            (unit == kNonCharacterLead && IsNonCharacterAt(text, index)))
+        if (IsForbiddenAt(text, index))
             Malformed();
-    }
 }
 
 // A document type or an entity declaration named anywhere in the markup, even inside a comment, refuses the part.
@@ -281,11 +283,9 @@ void CXmlPullReader::CheckText(std::string_view text)
 {
     for (size_t index = 0; index < text.size(); ++index)
     {
-        const auto unit = static_cast<unsigned char>(text[index]);
-        if ((unit < 0x20 && !IsBlank(static_cast<char>(unit))) ||
-            (unit == kNonCharacterLead && IsNonCharacterAt(text, index)))
+        if (IsForbiddenAt(text, index))
             Malformed();
-        if (unit == '&')
+        if (text[index] == '&')
         {
             const size_t end = text.find(';', index + 1);
             if (end == std::string_view::npos || !ReferencedCharacter(text.substr(index + 1, end - index - 1)))
