@@ -4,6 +4,7 @@
 #include "document/TavoWordDoc.h"
 #include "editsvc/search/TextSearch.h"
 #include "engine/CmdEngine.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/Handle.h"
 #include "framework/core/ScopeGuard.h"
 #include "layout/flow/Relayout.h"
@@ -18,6 +19,7 @@
 #include "tables/paging/TableParts.h"
 
 #include <cstdio>
+#include <minizip/zip.h>
 #include <psapi.h>
 #include <shellapi.h>
 
@@ -295,8 +297,66 @@ CaseFigures OpenCase(const CString& path)
     return {BestMilliseconds(1, [&] { editor.Call(L"OpenFileDirect", path); })};
 }
 
+// The main part of a ".docx" package of the bench page's paragraphs, as word processors write it: a run for each
+// format, and a small table now and then.
+std::string MakeDocxPart(int paragraphs)
+{
+    int next = 0;
+    const auto words = [&](int count) { return ToUtf8(MakeWords(count, next).View()); };
+    const auto run = [&](std::string_view properties, int count) {
+        return "<w:r><w:rPr>" + std::string(properties) + "</w:rPr><w:t xml:space=\"preserve\">" + words(count) +
+               " </w:t></w:r>";
+    };
+    std::string part = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                       R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)";
+    for (int i = 0; i < paragraphs; ++i)
+    {
+        part += "<w:p><w:pPr><w:jc w:val=\"left\"/></w:pPr>" + run("", 20) + run("<w:b/>", 4) +
+                run("<w:color w:val=\"336699\"/>", 20) + "</w:p>";
+        if (i % kParagraphsPerTable == kParagraphsPerTable - 1)
+        {
+            part += "<w:tbl><w:tblGrid><w:gridCol w:w=\"4000\"/><w:gridCol w:w=\"4000\"/></w:tblGrid>";
+            for (int row = 0; row < 4; ++row)
+            {
+                part += "<w:tr>";
+                for (int cell = 0; cell < 2; ++cell)
+                    part += "<w:tc><w:tcPr><w:tcW w:w=\"4000\" w:type=\"dxa\"/></w:tcPr><w:p>" + run("", 3) +
+                            "</w:p></w:tc>";
+                part += "</w:tr>";
+            }
+            part += "</w:tbl>";
+        }
+    }
+    return part + R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>)";
+}
+
+// Writes a ".docx" package of that many paragraphs.
+CaseFigures MakeDocxCase(int paragraphs, const CString& path)
+{
+    constexpr std::string_view kRelationships =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+        R"(</Relationships>)";
+    const std::string part = MakeDocxPart(paragraphs);
+    zipFile zip = zipOpen64(ToUtf8(path.View()).c_str(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return {};
+    for (const auto& [name, bytes] : {std::pair<const char*, std::string_view>{"_rels/.rels", kRelationships},
+                                      std::pair<const char*, std::string_view>{"word/document.xml", part}})
+    {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1);
+        zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return {};
+}
+
 CaseFigures RunCase(std::wstring_view name, int size, const CString& file)
 {
+    if (name == L"make-docx")
+        return MakeDocxCase(size, file);
     if (name == L"replace-all")
         return ReplaceAllCase(size);
     if (name == L"fields")
@@ -444,6 +504,26 @@ void PrintCaseFigures(const CTempFolder& folder)
     constexpr std::string_view nativeNames[] = {"open native", "peak memory"};
     PrintCaseRows(native, nativeNames);
 }
+// Opening a ".docx" package of long paragraphs, each in a process of its own so that its peak memory is the open's.
+void PrintOpenDocxFigures(const CTempFolder& folder)
+{
+    const bool all = GetEnvironmentVariableW(kLongRunVariable, nullptr, 0) > 0;
+    std::vector<CaseFigures> runs;
+    std::vector<int> measured;
+    for (const int paragraphs : kLongParagraphCounts)
+    {
+        if (!all && paragraphs >= kLongParagraphCounts[1])
+            break;
+        const CString path = folder.PathOf(L"long" + CString::FromInt(paragraphs) + L".docx");
+        RunCaseProcess(L"make-docx", paragraphs, folder.PathOf(L"result.txt"), path);
+        runs.push_back(RunCaseProcess(L"open", paragraphs, folder.PathOf(L"result.txt"), path));
+        measured.push_back(paragraphs);
+    }
+    PrintHeader(".docx paragraphs, opened", measured);
+    constexpr std::string_view names[] = {"open .docx", "peak memory"};
+    PrintCaseRows(runs, names);
+}
+
 } // namespace
 
 int main()
@@ -493,6 +573,7 @@ int main()
         PrintRow("a key in each row", tableFigures);
         PrintLongFigures(folder);
         PrintCaseFigures(folder);
+        PrintOpenDocxFigures(folder);
     }
     OleUninitialize();
     return 0;

@@ -1,5 +1,6 @@
 #include "filters/docx/DocxPackage.h"
 
+#include "filters/docx/DocxXml.h"
 #include "framework/core/CodePage.h"
 #include "model/InputBudget.h"
 
@@ -24,7 +25,15 @@ bool CDocxPackage::Open(ByteSpan bytes)
     m_entries.clear();
     m_zip.reset();
     m_cursor = std::make_unique<Cursor>(Cursor{bytes, 0});
+    m_zip.reset(OpenArchive(*m_cursor));
+    if (!m_zip)
+        return false;
+    AddEntries();
+    return !m_entries.empty();
+}
 
+void* CDocxPackage::OpenArchive(Cursor& cursor)
+{
     zlib_filefunc64_def functions{};
     functions.zopen64_file = [](voidpf opaque, const void*, int) -> voidpf { return opaque; };
     functions.zread_file = [](voidpf, voidpf stream, void* buffer, uLong size) -> uLong {
@@ -56,13 +65,8 @@ bool CDocxPackage::Open(ByteSpan bytes)
     };
     functions.zclose_file = [](voidpf, voidpf) -> int { return 0; };
     functions.zerror_file = [](voidpf, voidpf) -> int { return 0; };
-    functions.opaque = m_cursor.get();
-
-    m_zip.reset(unzOpen2_64("", &functions));
-    if (!m_zip)
-        return false;
-    AddEntries();
-    return !m_entries.empty();
+    functions.opaque = &cursor;
+    return unzOpen2_64("", &functions);
 }
 
 void CDocxPackage::AddEntries()
@@ -93,14 +97,20 @@ bool CDocxPackage::HasPart(std::wstring_view name) const
     return m_entries.contains(std::wstring(key.MakeLower().View()));
 }
 
-std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
+const CDocxPackage::Entry* CDocxPackage::FindEntry(std::wstring_view name) const
 {
     CString key(name);
     const auto found = m_entries.find(std::wstring(key.MakeLower().View()));
-    if (found == m_entries.end())
+    return found == m_entries.end() ? nullptr : &found->second;
+}
+
+std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
+{
+    const Entry* found = FindEntry(name);
+    if (!found)
         return std::nullopt;
-    CheckInputBound(found->second.size, InputBudget::kMaxPartBytes, InputBound::PartBytes);
-    unz64_file_pos position{found->second.streamPosition, found->second.directoryPosition};
+    CheckInputBound(found->size, InputBudget::kMaxPartBytes, InputBound::PartBytes);
+    unz64_file_pos position{found->streamPosition, found->directoryPosition};
     if (unzGoToFilePos64(m_zip.get(), &position) != UNZ_OK || unzOpenCurrentFile(m_zip.get()) != UNZ_OK)
         return std::nullopt;
     // Grows with what really inflates, never beyond the cap, whatever the directory claims.
@@ -120,6 +130,61 @@ std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
     if (read < 0 || closed != UNZ_OK)
         return std::nullopt;
     return bytes;
+}
+
+class CDocxPackage::CPartStream : public CXmlByteSource
+{
+public:
+    CPartStream(ByteSpan bytes, const Entry& entry) : m_cursor{bytes, 0}, m_zip(OpenArchive(m_cursor))
+    {
+        unz64_file_pos position{entry.streamPosition, entry.directoryPosition};
+        if (!m_zip || unzGoToFilePos64(m_zip.get(), &position) != UNZ_OK || unzOpenCurrentFile(m_zip.get()) != UNZ_OK)
+            throw CDocxXmlError(E_FAIL);
+        m_open = true;
+    }
+    ~CPartStream() override
+    {
+        if (m_open)
+            unzCloseCurrentFile(m_zip.get());
+    }
+    CPartStream(const CPartStream&) = delete;
+    CPartStream& operator=(const CPartStream&) = delete;
+
+    size_t Read(std::span<uint8_t> into) override
+    {
+        if (!m_open)
+            return 0;
+        const unsigned asked = static_cast<unsigned>(std::min<size_t>(into.size(), kReadChunk));
+        const int read = unzReadCurrentFile(m_zip.get(), into.data(), asked);
+        if (read < 0)
+            throw CDocxXmlError(E_FAIL);
+        // Never beyond the cap, whatever the directory claims.
+        m_total += static_cast<size_t>(read);
+        if (m_total > InputBudget::kMaxPartBytes)
+            throw CInputTooLarge(InputBound::PartBytes);
+        if (read == 0)
+        {
+            m_open = false;
+            if (unzCloseCurrentFile(m_zip.get()) != UNZ_OK)
+                throw CDocxXmlError(E_FAIL);
+        }
+        return static_cast<size_t>(read);
+    }
+
+private:
+    Cursor m_cursor;
+    std::unique_ptr<void, ZipCloser> m_zip;
+    bool m_open = false;
+    size_t m_total = 0;
+};
+
+std::unique_ptr<CXmlByteSource> CDocxPackage::OpenPartStream(std::wstring_view name) const
+{
+    const Entry* found = FindEntry(name);
+    if (!found || !m_cursor)
+        return nullptr;
+    CheckInputBound(found->size, InputBudget::kMaxPartBytes, InputBound::PartBytes);
+    return std::make_unique<CPartStream>(m_cursor->bytes, *found);
 }
 
 CString CDocxPackage::FolderOf(std::wstring_view part)

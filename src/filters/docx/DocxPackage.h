@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/docx/DocxXmlReader.h"
 #include "framework/core/Bytes.h"
 #include "framework/core/String.h"
 
@@ -22,6 +23,10 @@ public:
     // that claims or inflates to more than the input budget allows.
     std::optional<ByteVector> ReadPart(std::wstring_view name) const;
     bool HasPart(std::wstring_view name) const;
+    // The part's bytes as they inflate, through a reading of the archive of its own, so that other parts can be read
+    // meanwhile; none when the package lacks it. The source throws CInputTooLarge as ReadPart does, and CDocxXmlError
+    // where the part cannot be inflated.
+    std::unique_ptr<CXmlByteSource> OpenPartStream(std::wstring_view name) const;
 
     // The folder of a part name, with its trailing slash ("word/" of "word/document.xml").
     static CString FolderOf(std::wstring_view part);
@@ -48,7 +53,11 @@ private:
     {
         void operator()(void* zip) const;
     };
+    class CPartStream;
     void AddEntries();
+    // The archive over the cursor's bytes; null when they are no zip archive.
+    static void* OpenArchive(Cursor& cursor);
+    const Entry* FindEntry(std::wstring_view name) const;
 
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<void, ZipCloser> m_zip;

@@ -371,17 +371,11 @@ bool CDocxReader::Read(DocxContent& content)
 {
     m_content = &content;
     m_mainPart = FindMainPart();
-    std::optional<CXmlPart> parsed;
-    {
-        // The bytes are gone once the tree stands.
-        const std::optional<ByteVector> main = m_package.ReadPart(m_mainPart.View());
-        if (!main)
-            return false;
-        parsed = CXmlPart::Parse(*main);
-    }
-    const CXmlPart& document = *parsed;
-    const CXmlNode body = document.Root().Child(L"w:body");
-    if (!body)
+    // The main part is read as it inflates, twice and never whole: first for the properties of its sections, which
+    // stand at the end of each section but govern the text before them, and to know it well formed; then for the text.
+    DocxXml::CTree sectionTree;
+    std::vector<CXmlNode> sections;
+    if (!CollectBodySections(sectionTree, sections))
         return false;
     m_relationships = ReadRelationships(m_mainPart);
     ReadTheme();
@@ -390,16 +384,12 @@ bool CDocxReader::Read(DocxContent& content)
 
     ReadSettings();
 
-    // Each section's properties stand at its end, in its last paragraph or at the end of the body, but govern the
-    // text before them: they are read first.
-    std::vector<CXmlNode> sections;
-    CollectSections(body, sections, 0);
-    sections.push_back(body.Child(L"w:sectPr"));
     for (const CXmlNode& sectPr : sections)
         m_sections.push_back(ReadSectionProps(sectPr));
     ReadSection(sections.front(), content);
     m_builder.pageArea = PageAreaOf(content.sep);
-    ReadBlocks(body, content.body, 0);
+    if (!ReadBody(content.body))
+        return false;
     if (content.body.empty())
         content.body.emplace_back().endFormat = FormatOf(m_defaultRun);
     // The first section's stories stand on its pages.
@@ -412,11 +402,64 @@ bool CDocxReader::Read(DocxContent& content)
     return true;
 }
 
+bool CDocxReader::CollectBodySections(DocxXml::CTree& tree, std::vector<CXmlNode>& sections) const
+{
+    const std::unique_ptr<CXmlByteSource> source = m_package.OpenPartStream(m_mainPart.View());
+    if (!source)
+        return false;
+    CXmlChildStream stream(*source);
+    if (!stream.EnterRoot() || !stream.EnterChild(L"w:body"))
+    {
+        stream.Finish();
+        return false;
+    }
+    // The body's children are released one after the other; the properties found in them are copied out.
+    CXmlNode bodySection;
+    std::vector<CXmlNode> found;
+    for (CXmlNode node = stream.NextChild(SectionPathUse); node; node = stream.NextChild(SectionPathUse))
+    {
+        found.clear();
+        CollectSectionsOf(node, found, 0);
+        for (const CXmlNode& sectPr : found)
+            sections.push_back(sectPr.CopyInto(tree));
+        if (!bodySection && node.Name() == L"w:sectPr")
+            bodySection = node.CopyInto(tree);
+    }
+    stream.Finish();
+    sections.push_back(bodySection);
+    return true;
+}
+
+bool CDocxReader::ReadBody(DocxParagraphs& paragraphs)
+{
+    const std::unique_ptr<CXmlByteSource> source = m_package.OpenPartStream(m_mainPart.View());
+    if (!source)
+        return false;
+    CXmlChildStream stream(*source);
+    if (!stream.EnterRoot() || !stream.EnterChild(L"w:body"))
+        return false;
+    // As ReadBlocks reads the children of an element, but each built only when its turn comes.
+    const CScopedValue wrapping(m_wrapping, m_wrapping + 1);
+    for (CXmlNode node = stream.NextChild(); node; node = stream.NextChild())
+        ReadBlock(node, paragraphs, 0);
+    return true;
+}
+
 void CDocxReader::ReadSettings()
 {
     const std::optional<CXmlPart> settings = ParseOptionalPart(PartOfType(L"/settings"));
     if (settings)
         m_evenAndOddHeaders = OnOff(settings->Root().Child(L"w:evenAndOddHeaders")).value_or(false);
+}
+
+DocxXml::Keep CDocxReader::SectionPathUse(std::wstring_view name)
+{
+    static constexpr std::wstring_view kPath[] = {
+        L"w:p",   L"w:pPr",    L"w:sdt",      L"w:sdtContent",        L"w:customXml",
+        L"w:ins", L"w:moveTo", L"w:smartTag", L"mc:AlternateContent", L"mc:Fallback"};
+    if (name == L"w:sectPr")
+        return DocxXml::Keep::Whole;
+    return std::ranges::find(kPath, name) != std::end(kPath) ? DocxXml::Keep::Element : DocxXml::Keep::None;
 }
 
 void CDocxReader::CollectSections(const CXmlNode& parent, std::vector<CXmlNode>& into, int depth)
@@ -425,20 +468,23 @@ void CDocxReader::CollectSections(const CXmlNode& parent, std::vector<CXmlNode>&
     if (depth >= kMaxWrapping)
         return;
     for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
+        CollectSectionsOf(node, into, depth);
+}
+
+void CDocxReader::CollectSectionsOf(const CXmlNode& node, std::vector<CXmlNode>& into, int depth)
+{
+    const CString name = node.Name();
+    if (name == L"w:p")
     {
-        const CString name = node.Name();
-        if (name == L"w:p")
-        {
-            if (const CXmlNode sectPr = node.Child(L"w:pPr").Child(L"w:sectPr"))
-                into.push_back(sectPr);
-        }
-        else if (name == L"w:sdt")
-            CollectSections(node.Child(L"w:sdtContent"), into, depth + 1);
-        else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
-            CollectSections(node, into, depth + 1);
-        else if (name == L"mc:AlternateContent")
-            CollectSections(node.Child(L"mc:Fallback"), into, depth + 1);
+        if (const CXmlNode sectPr = node.Child(L"w:pPr").Child(L"w:sectPr"))
+            into.push_back(sectPr);
     }
+    else if (name == L"w:sdt")
+        CollectSections(node.Child(L"w:sdtContent"), into, depth + 1);
+    else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
+        CollectSections(node, into, depth + 1);
+    else if (name == L"mc:AlternateContent")
+        CollectSections(node.Child(L"mc:Fallback"), into, depth + 1);
 }
 
 void CDocxReader::EndSection(const DocxParagraphs& paragraphs)
@@ -1169,21 +1215,24 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs,
         return;
     const CScopedValue wrapping(m_wrapping, m_wrapping + 1);
     for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
-    {
-        const CString name = node.Name();
-        if (name == L"w:p")
-            ReadParagraph(node, paragraphs, depth);
-        else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
-            ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
-        else if (name == L"w:tbl")
-            ReadTable(node, paragraphs, depth);
-        else if (name == L"w:sdt")
-            ReadBlocks(node.Child(L"w:sdtContent"), paragraphs, depth);
-        else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
-            ReadBlocks(node, paragraphs, depth);
-        else if (name == L"mc:AlternateContent")
-            ReadBlocks(node.Child(L"mc:Fallback"), paragraphs, depth);
-    }
+        ReadBlock(node, paragraphs, depth);
+}
+
+void CDocxReader::ReadBlock(const CXmlNode& node, DocxParagraphs& paragraphs, int depth)
+{
+    const CString name = node.Name();
+    if (name == L"w:p")
+        ReadParagraph(node, paragraphs, depth);
+    else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
+        ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
+    else if (name == L"w:tbl")
+        ReadTable(node, paragraphs, depth);
+    else if (name == L"w:sdt")
+        ReadBlocks(node.Child(L"w:sdtContent"), paragraphs, depth);
+    else if (name == L"w:customXml" || name == L"w:ins" || name == L"w:moveTo" || name == L"w:smartTag")
+        ReadBlocks(node, paragraphs, depth);
+    else if (name == L"mc:AlternateContent")
+        ReadBlocks(node.Child(L"mc:Fallback"), paragraphs, depth);
 }
 
 std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)

@@ -320,6 +320,14 @@ private:
     void ReadSection(const CXmlNode& sectPr, DocxContent& content);
     // The w:sectPr of each body paragraph that ends a section, in order, then the body's own.
     static void CollectSections(const CXmlNode& parent, std::vector<CXmlNode>& into, int depth);
+    // What of the body CollectSections needs: the elements it walks through, and each w:sectPr whole.
+    static DocxXml::Keep SectionPathUse(std::wstring_view name);
+    static void CollectSectionsOf(const CXmlNode& node, std::vector<CXmlNode>& into, int depth);
+    // Those of the main part, copied into the tree, the body's own last (null when it has none); false when the part
+    // is missing or has no body. Throws CDocxXmlError for a part that is not well formed.
+    bool CollectBodySections(DocxXml::CTree& tree, std::vector<CXmlNode>& sections) const;
+    // The body of the main part, read one child at a time.
+    bool ReadBody(DocxParagraphs& paragraphs);
     void ReadSettings();
     // Moves on to the section after the one that the paragraph of the body ends.
     void EndSection(const DocxParagraphs& paragraphs);
@@ -330,6 +338,7 @@ private:
     static void MakeRoom(CWordSep& sep, const std::optional<DocxMarginBands>& bands, int headerDepth, int footerDepth);
 
     void ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs, int depth);
+    void ReadBlock(const CXmlNode& node, DocxParagraphs& paragraphs, int depth);
     // Makes the paragraphs the story being read when they are the body, the header or the footer.
     void NoteStory(DocxParagraphs& paragraphs);
     void ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
