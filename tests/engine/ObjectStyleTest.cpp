@@ -78,3 +78,35 @@ TEST_F(ObjectStyleTest, ANewFillColourKeepsTheFacesOfASolid)
     EXPECT_EQ(shape.GetRenderer3D()->GetProjectedSides().size(), sides);
     EXPECT_EQ(shape.GetFill().GetColor(), kBlue);
 }
+
+// A line colour from the format bar reaches the sides of a solid without a fill, which are drawn in the line's colour.
+TEST_F(ObjectStyleTest, ANewLineColourReachesTheSidesOfASolidWithoutAFill)
+{
+    Put(L"abc\n");
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    CFrame* frame = engine.CreateTextBox(page, CRect(1000, 1000, 3000, 2000), {});
+    ASSERT_TRUE(frame);
+    frame->SetShape(CreateShape(ShapeType::Rectangle, frame->GetRect()));
+    CShape& shape = *frame->GetShape();
+    shape.SetFillColor(kNoColor);
+    shape.GetLine().SetColor(RGB(255, 0, 0));
+    shape.Create3DProps().flags = kShape3DOn;
+    shape.Update3D(frame->GetRect());
+    ASSERT_TRUE(shape.GetRenderer3D());
+    const auto colours = [&shape] {
+        std::vector<COLORREF> result;
+        for (const auto& side : shape.GetRenderer3D()->GetProjectedSides())
+            result.push_back(side.color);
+        return result;
+    };
+    const std::vector<COLORREF> red = colours();
+    ASSERT_FALSE(red.empty());
+
+    CFramePtrList frames;
+    frames.AddTail(frame);
+    frames.ArrangeFrames(doc, ArrangeKind::LineColor, static_cast<int>(kBlue));
+    ASSERT_TRUE(shape.GetRenderer3D());
+    EXPECT_EQ(shape.GetLine().GetColor(), kBlue);
+    EXPECT_EQ(colours().size(), red.size());
+    EXPECT_NE(colours(), red);
+}

@@ -156,12 +156,11 @@ std::optional<CUndoDrawStyle> ChangeStyle(CFrame& frame, ArrangeKind kind, int v
         return std::nullopt;
     CUndoDrawStyle before(frame);
     if (kind != ArrangeKind::FillColor)
-    {
         ChangeLine(*item, kind, value, frame.HasTextLines() && !hadOutline);
-        return before;
-    }
-    item->SetFillColor(value);
-    // The solid is built again and projected: a model without its projection has no faces to draw.
+    else
+        item->SetFillColor(value);
+    // The solid is built again and projected, since its faces take the fill or, without one, the line's colour: a model
+    // left as it was would show the old colours, and one without its projection has no faces to draw.
     if (frame.GetShape() && frame.GetShape()->Is3D())
         frame.GetShape()->Resize3D(frame.GetRect());
     return before;
