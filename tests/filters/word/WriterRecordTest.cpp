@@ -47,6 +47,21 @@ TEST(WriterRecordTest, PictureUidsAreTheMd4OfAllTheBytes)
     EXPECT_NE(ComputePictureUid(AsBytes(a)), ComputePictureUid(AsBytes(b)));
 }
 
+// A last block may end inside a byte: its high bits are hashed, and the ones below them are not.
+TEST(WriterRecordTest, TheDigestTakesThePartOfALastByteThatItIsGiven)
+{
+    const auto digest = [](std::array<uint8_t, 2> data, size_t bits) {
+        Md4State state;
+        Md4Init(state);
+        EXPECT_TRUE(MDupdate(state, data.data(), bits));
+        return state.buffer;
+    };
+    EXPECT_EQ(digest({0x61, 0x00}, 8), digest({0x61, 0xFF}, 8));
+    EXPECT_NE(digest({0x61, 0xF0}, 12), digest({0x61, 0x00}, 12));
+    EXPECT_EQ(digest({0x61, 0xF0}, 12), digest({0x61, 0xF7}, 12));
+    EXPECT_NE(digest({0x61, 0xF0}, 12), digest({0x61, 0xE0}, 12));
+}
+
 TEST(WriterRecordTest, FixedRecordsHaveTheirSizes)
 {
     size_t reported = 0;

@@ -159,6 +159,8 @@ void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
 {
     if (sprm.GetGroup() != SprmGroup::Character)
         return;
+    // The right-to-left bold and italic take the toggle operands 0x80 and 0x81 as their left-to-right twins do:
+    // stored as plain values, a toggle would come out as bold or italic whatever the style says.
     static constexpr std::pair<int, int16_t CWordChp::*> kToggles[] = {
         {kBold, &CWordChp::fBold},         {kItalic, &CWordChp::fItalic}, {kStrike, &CWordChp::fStrike},
         {kOutline, &CWordChp::fOutline},   {kShadow, &CWordChp::fShadow}, {kSmallCaps, &CWordChp::fSmallCaps},
@@ -233,6 +235,7 @@ void CWordChp::Apply(const CSprm& sprm, const CWordChp* style)
     case kEmboss: return flag(fEmboss);
     case kSfxText: sfxtText = sprm.Byte(); return;
     case kBiDi: return flag(fBiDi);
+    // A font index of 16 bits, as for the other font modifiers: a byte would take a font past 255 for another.
     case kFontBi: ftcBi = sprm.Word(); return;
     case kLidBi: lidFE = sprm.Byte(); return;
     case kIcoBi: icoBi = sprm.SignedWord(); return;

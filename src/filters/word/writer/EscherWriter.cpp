@@ -188,7 +188,8 @@ bool HasAutoShape(const CFrame& frame)
     return frame.GetShape() && frame.GetShapeType() >= 0;
 }
 
-// A picture in the outline of an autoshape other than a rectangle is that shape, filled with the picture.
+// A picture in the outline of an autoshape other than a rectangle is that shape, filled with the picture. In a
+// rectangle it is written as a picture, in a group as well: a rectangle written as its shape would lose the picture.
 bool IsPictureInShape(const CFrame& frame)
 {
     return frame.IsPicture() && HasAutoShape(frame) && frame.GetShapeType() != kRectangleShape;

@@ -386,8 +386,11 @@ bool MDupdate(Md4State& state, const uint8_t* data, size_t bits)
     }
     std::array<uint8_t, 64> block{};
     const size_t bytes = bits / 8;
+    const size_t extraBits = bits % 8;
     std::copy(data, data + bytes, block.begin());
-    block[bytes] = 0x80;
+    // The end mark is the bit right after the last one hashed, in a partial last byte too; the bits below it clear.
+    const uint8_t mark = static_cast<uint8_t>(0x80 >> extraBits);
+    block[bytes] = static_cast<uint8_t>(((extraBits != 0 ? data[bytes] : 0) | mark) & ~(mark - 1));
     const auto putCount = [&](std::array<uint8_t, 64>& into) {
         for (size_t i = 0; i < 8; ++i)
             into[56 + i] = static_cast<uint8_t>(state.bitCount >> (8 * i));
