@@ -683,15 +683,18 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
     {
         const DocxParagraph& paragraph = paragraphs[index];
         int size = paragraph.formats.empty() ? formats.GetAt(paragraph.endFormat).GetLargerSize() : 0;
-        // The text's width at its sizes tells how many lines it wraps into.
-        int64_t width = 0;
+        // The text's width at its sizes tells how many lines it wraps into; each line break starts a line of its own.
+        std::vector<int64_t> widths(1, 0);
         for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
         {
             const int unitSize =
                 formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
                     .GetLargerSize();
             size = std::max(size, unitSize);
-            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * narrowPercent / 100;
+            if (paragraph.text[unit] == kLineBreakCode)
+                widths.push_back(0);
+            else
+                widths.back() += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * narrowPercent / 100;
         }
         m_converter.StartParagraph();
         m_converter.largestSize = static_cast<int16_t>(std::clamp(size / 10, 1, kMaxHalfPoints));
@@ -700,7 +703,8 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
         int line = size;
         switch (looks.lineSpacingKind)
         {
-        case LineSpacingKind::Percent: line = static_cast<int>(int64_t{size} * looks.lineSpacing / 100); break;
+        // Rounded as the layout rounds a line's gap.
+        case LineSpacingKind::Percent: line = static_cast<int>((int64_t{size} * looks.lineSpacing + 50) / 100); break;
         case LineSpacingKind::Exact: line = looks.lineSpacing; break;
         case LineSpacingKind::Gap: line = size + looks.lineSpacing; break;
         case LineSpacingKind::AtLeast: line = std::max(size, looks.lineSpacing); break;
@@ -708,7 +712,9 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
         }
         const int64_t room = std::max<int64_t>(
             storyWidth - std::max(looks.leftIndent, 0) - std::max(looks.rightIndent, 0), kDefaultFontTwips);
-        const int64_t lines = std::max<int64_t>((width + room - 1) / room, 1);
+        int64_t lines = 0;
+        for (const int64_t width : widths)
+            lines += std::max<int64_t>((width + room - 1) / room, 1);
         int64_t objects = inlineDepths[index - first];
         // A table is as deep as its rows, each as deep as the file says or as the text of its deepest cell.
         for (const DocxTable& table : paragraph.tables)

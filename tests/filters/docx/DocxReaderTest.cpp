@@ -416,3 +416,78 @@ TEST_F(DocxPagesTest, PutsTheDrawingsOfEachPagesStoriesOnThatPage)
         EXPECT_EQ(drawings, 4);
     }
 }
+
+// Every line of a page's header and footer is placed within its frame, and the body starts below the header.
+TEST_F(DocxPagesTest, ShowsEveryLineOfItsHeaderAndFooter)
+{
+    const std::string normal = R"(<w:styles)" + std::string(kNamespaces) +
+                               R"(><w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:pPr>)"
+                               R"(<w:spacing w:after="200" w:line="276" w:lineRule="auto"/></w:pPr>)"
+                               R"(<w:rPr><w:sz w:val="22"/></w:rPr></w:style></w:styles>)";
+    const std::string ptab = R"(<w:r><w:ptab w:relativeTo="margin" w:alignment="right" w:leader="none"/></w:r>)";
+    const struct
+    {
+        const char* name;
+        std::string header, footer;
+        bool styled;
+    } cases[] = {
+        {"a header paragraph of three lines",
+         R"(<w:p><w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>One</w:t><w:br/><w:t>Two</w:t><w:br/><w:t>Three</w:t>)"
+         R"(</w:r></w:p>)",
+         "", false},
+        {"a footer of positional tabs and page fields", "",
+         R"(<w:p><w:r><w:t>Left</w:t></w:r>)" + ptab +
+             R"(<w:r><w:t xml:space="preserve">Page </w:t></w:r><w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t>)"
+             R"(</w:r></w:fldSimple><w:r><w:t xml:space="preserve"> of </w:t></w:r>)"
+             R"(<w:fldSimple w:instr=" NUMPAGES "><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>)",
+         true},
+    };
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        std::string section = "<w:sectPr>";
+        std::vector<std::tuple<std::string, std::string, std::string, std::string>> parts;
+        const auto story = [&](bool header, const std::string& paragraphs) {
+            const std::string root = header ? "w:hdr" : "w:ftr", id = header ? "h" : "f";
+            section += "<w:" + std::string(header ? "header" : "footer") + R"(Reference w:type="default" r:id=")" + id +
+                       R"("/>)";
+            parts.emplace_back(id, header ? "header" : "footer", id + ".xml",
+                               "<" + root + std::string(kNamespaces) + ">" + paragraphs + "</" + root + ">");
+        };
+        if (!item.header.empty())
+            story(true, item.header);
+        if (!item.footer.empty())
+            story(false, item.footer);
+        if (item.styled)
+            parts.emplace_back("s", "styles", "styles.xml", normal);
+        section += R"(<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440")"
+                   R"( w:left="1440" w:header="708" w:footer="708"/></w:sectPr>)";
+        const CString path = folder.PathOf(L"stories.docx");
+        WriteZip(path, Package("<w:p><w:r><w:t>Body</w:t></w:r></w:p>" + section, parts));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        // Drawing the page lays out its header and footer.
+        ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 100));
+        const CPage& page = *editor.GetDocument().GetActivePages().GetPage(1);
+        const CFrame* header = page.GetHeaderFrame();
+        const CFrame* footer = page.GetFooterFrame();
+        ASSERT_TRUE(header || footer);
+        for (const CFrame* frame : {header, footer})
+        {
+            for (const CLine* line = frame ? frame->GetFirstLine() : nullptr; line; line = line->GetNext())
+            {
+                // A line's place is its bottom, from the frame's top.
+                EXPECT_TRUE(line->IsPlaced()) << LineText(line);
+                if (line->IsPlaced())
+                {
+                    EXPECT_LE(frame->GetRect().top + line->GetY(), frame->GetRect().bottom) << LineText(line);
+                }
+            }
+        }
+        const CFrame& body = *page.GetBodyFrames().GetHead();
+        if (header)
+        {
+            EXPECT_GE(body.GetRect().top + body.GetFirstLine()->GetY() - body.GetFirstLine()->GetHeight(),
+                      header->GetRect().top + header->GetLastLine()->GetY());
+        }
+    }
+}
