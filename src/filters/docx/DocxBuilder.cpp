@@ -97,17 +97,6 @@ DocxPlaceAlign AlignOf(VmlAlign align)
     return DocxPlaceAlign::ByOffset;
 }
 
-DocxPlaceAlign AlignOf(const CString& text)
-{
-    if (text == L"left" || text == L"top" || text == L"inside")
-        return DocxPlaceAlign::Start;
-    if (text == L"center")
-        return DocxPlaceAlign::Center;
-    if (text == L"right" || text == L"bottom" || text == L"outside")
-        return DocxPlaceAlign::End;
-    return DocxPlaceAlign::ByOffset;
-}
-
 WrapMode WrapModeOf(VmlWrap wrap)
 {
     switch (wrap)
@@ -131,6 +120,17 @@ void AddEmptyParagraph(CLineList& lines)
 }
 
 } // namespace
+
+DocxPlaceAlign AlignOf(const CString& text)
+{
+    if (text == L"left" || text == L"top" || text == L"inside")
+        return DocxPlaceAlign::Start;
+    if (text == L"center")
+        return DocxPlaceAlign::Center;
+    if (text == L"right" || text == L"bottom" || text == L"outside")
+        return DocxPlaceAlign::End;
+    return DocxPlaceAlign::ByOffset;
+}
 
 CRect CDocxBuilder::TopLevelBox(const CDocxVmlStyle& style)
 {

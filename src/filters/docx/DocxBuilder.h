@@ -50,6 +50,9 @@ struct DocxPlacedFrame
     DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
 };
 
+// Where a named alignment ("left", "center", "bottom", ...) puts a frame along its axis; by its offset for another.
+DocxPlaceAlign AlignOf(const CString& text);
+
 // Turns the VML and DrawingML drawings of a part into frames of the staging body, made by the Word importer's frame
 // code.
 class CDocxBuilder

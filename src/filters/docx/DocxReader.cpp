@@ -1177,7 +1177,9 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs,
     for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
     {
         const CString name = node.Name();
-        if (name == L"w:p")
+        if (name == L"w:p" && IsFramedStoryParagraph(node, paragraphs))
+            node = ReadFramedParagraphs(node, paragraphs, depth);
+        else if (name == L"w:p")
             ReadParagraph(node, paragraphs, depth);
         else if (name == L"w:bookmarkStart" || name == L"w:bookmarkEnd")
             ReadBookmark(node, paragraphs, name == L"w:bookmarkStart");
@@ -1791,6 +1793,22 @@ void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs&
         m_frames.push_back({*place, std::move(placed)});
 }
 
+void CDocxReader::ReadBoxParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, DocxTextLooks& looks)
+{
+    const CScopedValue box(m_boxParagraphs, &paragraphs);
+    std::swap(looks, m_looks);
+    try
+    {
+        ReadParagraph(p, paragraphs, m_depth);
+    }
+    catch (...)
+    {
+        std::swap(looks, m_looks);
+        throw;
+    }
+    std::swap(looks, m_looks);
+}
+
 void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
 {
     if (m_depth >= kMaxDocxNesting)
@@ -1799,20 +1817,7 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
     DocxParagraphs paragraphs;
     // The looks of the paragraph's text are found in its own lines, as soon as they are made.
     DocxTextLooks looks;
-    {
-        const CScopedValue box(m_boxParagraphs, &paragraphs);
-        std::swap(looks, m_looks);
-        try
-        {
-            ReadParagraph(p, paragraphs, m_depth);
-        }
-        catch (...)
-        {
-            std::swap(looks, m_looks);
-            throw;
-        }
-        std::swap(looks, m_looks);
-    }
+    ReadBoxParagraph(p, paragraphs, looks);
     std::vector<CLine*> made;
     CDocxTextBuilder builder(m_body, m_converter);
     for (const DocxParagraph& paragraph : paragraphs)
@@ -1822,4 +1827,127 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
         made.push_back(lines.AddTail(std::move(line)));
     }
     FinishDocxLines(m_body, made, looks);
+}
+
+bool CDocxReader::IsFramedStoryParagraph(const CXmlNode& p, DocxParagraphs& paragraphs)
+{
+    const CXmlNode frame = p.Child(L"w:pPr").Child(L"w:framePr");
+    if (!frame || frame.Attribute(L"w:dropCap") || m_depth >= kMaxDocxNesting)
+        return false;
+    NoteStory(paragraphs);
+    return &paragraphs == m_storyParagraphs && m_story != DocxStory::Body && !m_cell && !m_boxParagraphs;
+}
+
+CXmlNode CDocxReader::ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& paragraphs, int depth)
+{
+    const CXmlNode properties = p.Child(L"w:pPr").Child(L"w:framePr");
+    const auto sameFrame = [&](const CXmlNode& node) {
+        const CXmlNode other = node.Child(L"w:pPr").Child(L"w:framePr");
+        for (const wchar_t* attribute : {L"w:w", L"w:h", L"w:x", L"w:y", L"w:xAlign", L"w:yAlign", L"w:hAnchor",
+                                         L"w:vAnchor", L"w:wrap", L"w:hRule"})
+            if (other.AttributeOr(attribute) != properties.AttributeOr(attribute))
+                return false;
+        return true;
+    };
+    DocxParagraphs framed;
+    DocxTextLooks looks;
+    CXmlNode last = p;
+    {
+        const CScopedValue nested(m_depth, m_depth + 1);
+        for (CXmlNode node = p;
+             node && node.Name() == L"w:p" && node.Child(L"w:pPr").Child(L"w:framePr") && sameFrame(node);
+             node = node.Next())
+        {
+            ReadBoxParagraph(node, framed, looks);
+            last = node;
+        }
+    }
+
+    // Sized as the file asks, or to its text: the text's width as the header estimate takes it, its depth likewise.
+    constexpr int kNarrowestFrame = 300;
+    int64_t widest = 0;
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const DocxParagraph& paragraph : framed)
+    {
+        int64_t width = 0;
+        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
+        {
+            const int size =
+                formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
+                    .GetLargerSize();
+            width = paragraph.text[unit] == kLineBreakCode
+                        ? 0
+                        : width + (paragraph.text[unit] >= kFirstWideCode ? size : size * kNarrowWidthPercent / 100);
+            widest = std::max(widest, width);
+        }
+    }
+    const int givenWidth = std::clamp(TwipsValue(properties.AttributeOr(L"w:w")), 0, kMaxTwips);
+    const int width =
+        givenWidth > 0 ? givenWidth : static_cast<int>(std::clamp<int64_t>(widest, kNarrowestFrame, kMaxTwips));
+    CWordSep measure;
+    measure.xaPage = width;
+    measure.dxaLeft = measure.dxaRight = 0;
+    const int textDepth = static_cast<int>(std::clamp<int64_t>(
+        EstimateDepth(measure, framed, 0, framed.size(), m_story, kNarrowWidthPercent), 1, kMaxTwips));
+    const int givenHeight = std::clamp(TwipsValue(properties.AttributeOr(L"w:h")), 0, kMaxTwips);
+    const CString rule = properties.AttributeOr(L"w:hRule");
+    const int height = givenHeight > 0 && rule == L"exact"     ? givenHeight
+                       : givenHeight > 0 && rule == L"atLeast" ? std::max(givenHeight, textDepth)
+                                                               : textDepth;
+
+    auto lines = std::make_unique<CLineList>();
+    std::vector<CLine*> made;
+    CDocxTextBuilder builder(m_body, m_converter);
+    for (const DocxParagraph& paragraph : framed)
+    {
+        std::unique_ptr<CLine> line = builder.MakeLine(paragraph);
+        line->SetFlag(LineFlag::NeedsLayout);
+        made.push_back(lines->AddTail(std::move(line)));
+    }
+    FinishDocxLines(m_body, made, looks);
+
+    DocxPlacedFrame placed;
+    placed.frame =
+        m_converter.CreateFrame(CFrameType::TextBox, CRect(0, 0, width, height), FramePlacement::Floating, false);
+    if (!placed.frame || lines->IsEmpty())
+        return last;
+    CFrame& frame = *placed.frame;
+    frame.SetLines(std::move(lines));
+    frame.SetInsets(CRect());
+    const CString wrap = properties.AttributeOr(L"w:wrap");
+    frame.SetWrapMode(wrap == L"none"        ? WrapMode::None
+                      : wrap == L"notBeside" ? WrapMode::TopAndBottom
+                                             : WrapMode::Around);
+    const int beside = std::clamp(TwipsValue(properties.AttributeOr(L"w:hSpace")), 0, kMaxTwips);
+    const int above = std::clamp(TwipsValue(properties.AttributeOr(L"w:vSpace")), 0, kMaxTwips);
+    frame.SetMargins(CRect(beside, above, beside, above));
+    placed.floating = true;
+    // A frame is placed from the page unless it names the margin or (vertically) the text.
+    const CString across = properties.AttributeOr(L"w:hAnchor");
+    const CString down = properties.AttributeOr(L"w:vAnchor");
+    placed.horizontal = across == L"margin" || across == L"text" ? DocxPlaceBase::Margin : DocxPlaceBase::Page;
+    placed.vertical = down == L"margin" ? DocxPlaceBase::Margin
+                      : down == L"text" ? DocxPlaceBase::Paragraph
+                                        : DocxPlaceBase::Page;
+    placed.offset = CPoint(TwipsValue(properties.AttributeOr(L"w:x")), TwipsValue(properties.AttributeOr(L"w:y")));
+    placed.horizontalAlign = AlignOf(properties.AttributeOr(L"w:xAlign"));
+    placed.verticalAlign = AlignOf(properties.AttributeOr(L"w:yAlign"));
+    frame.SetRect(CRect(placed.offset, frame.GetRect().Size()));
+
+    // The frame stands beside the paragraph that follows it, and is anchored at its start.
+    const CXmlNode next = last.Next();
+    if (next && next.Name() == L"w:p" && !IsFramedStoryParagraph(next, paragraphs))
+    {
+        const size_t index = paragraphs.size();
+        ReadParagraph(next, paragraphs, depth);
+        if (index < paragraphs.size())
+        {
+            m_frames.push_back({DocxTextPlace{m_story, index, 0}, std::move(placed)});
+            return next;
+        }
+    }
+    std::vector<DocxPlacedFrame> frames;
+    frames.push_back(std::move(placed));
+    AddFrames(std::move(frames), paragraphs);
+    return last;
 }

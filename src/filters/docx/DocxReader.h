@@ -333,6 +333,13 @@ private:
     // Makes the paragraphs the story being read when they are the body, the header or the footer.
     void NoteStory(DocxParagraphs& paragraphs);
     void ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
+    // Whether the paragraph stands in a frame of its own (a frame property, not a drop capital) in a header or footer.
+    bool IsFramedStoryParagraph(const CXmlNode& p, DocxParagraphs& paragraphs);
+    // The paragraphs from p on that share its frame properties become one floating text frame, anchored at the start
+    // of the paragraph after them; returns the last element read.
+    CXmlNode ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
+    // Reads one paragraph as a text box's, into paragraphs of its own, with their looks.
+    void ReadBoxParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, DocxTextLooks& looks);
     // Counts one more paragraph of the document against the input budget.
     void CountParagraph();
     // The properties of a paragraph and of its text, through its style, over the defaults.

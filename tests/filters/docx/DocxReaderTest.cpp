@@ -491,3 +491,36 @@ TEST_F(DocxPagesTest, ShowsEveryLineOfItsHeaderAndFooter)
         }
     }
 }
+
+// A page number in a paragraph frame aligned right stands at the right margin beside the header's text, which keeps
+// its one line.
+TEST_F(DocxPagesTest, PlacesAFramedHeaderParagraphWhereItsFrameAsks)
+{
+    const std::string header =
+        "<w:hdr" + std::string(kNamespaces) +
+        R"(><w:p><w:pPr><w:framePr w:wrap="around" w:vAnchor="text" w:hAnchor="margin" w:xAlign="right" w:y="1"/>)"
+        R"(</w:pPr><w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>)"
+        R"(<w:p><w:r><w:t>Title</w:t></w:r></w:p></w:hdr>)";
+    const std::string section = R"(<w:sectPr><w:headerReference w:type="default" r:id="h"/>)"
+                                R"(<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440")"
+                                R"( w:bottom="1440" w:left="1440" w:header="708" w:footer="708"/></w:sectPr>)";
+    const CString path = folder.PathOf(L"framed.docx");
+    WriteZip(path, Package("<w:p><w:r><w:t>Body</w:t></w:r></w:p>" + section, {{"h", "header", "h.xml", header}}));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 100));
+    CTavoWordDoc& document = editor.GetDocument();
+    const std::vector<std::wstring> pages = PagesOf(document);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], L"12240 x1 @Title/ Body");
+    const CPage& page = *document.GetActivePages().GetPage(1);
+    const CFrame* framed = nullptr;
+    for (const CFrame& frame : document.GetActiveFloatingFrames())
+        framed = frame.Is(CFrameType::TextBox) && frame.GetPage() == &page ? &frame : framed;
+    ASSERT_TRUE(framed);
+    ASSERT_TRUE(framed->GetFirstLine());
+    EXPECT_TRUE(framed->GetFirstLine()->GetCells()[0].GetFlags(document.GetCharFormats()).Has(CellFlag::PageNumber));
+    EXPECT_EQ(framed->GetRect().right, 12240 - 1440);
+    const CFrame& headerFrame = *page.GetHeaderFrame();
+    EXPECT_GE(framed->GetRect().top, headerFrame.GetRect().top);
+    EXPECT_LT(framed->GetRect().top, headerFrame.GetRect().top + headerFrame.GetFirstLine()->GetY());
+}
