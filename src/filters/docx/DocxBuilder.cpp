@@ -132,6 +132,14 @@ DocxPlaceAlign AlignOf(const CString& text)
     return DocxPlaceAlign::ByOffset;
 }
 
+WrapSide WrapSideOf(const CString& text)
+{
+    return text == L"left"      ? WrapSide::Left
+           : text == L"right"   ? WrapSide::Right
+           : text == L"largest" ? WrapSide::Larger
+                                : WrapSide::Both;
+}
+
 CRect CDocxBuilder::TopLevelBox(const CDocxVmlStyle& style)
 {
     return ClampedRect(style.left + style.marginLeft, style.top + style.marginTop, style.width, style.height);
@@ -172,6 +180,7 @@ DocxPlacedFrame CDocxBuilder::Place(std::unique_ptr<CFrame> frame, const CDocxVm
     CFrame& target = *placed.frame;
     target.SetFlag(FrameFlag::BehindText, style->zIndex < 0);
     target.SetWrapMode(WrapModeOf(element.wrap));
+    target.SetWrapSide(element.wrapSide);
     if (style->textBox)
     {
         const CDocxTextBoxLayout& layout = *style->textBox;
@@ -624,7 +633,10 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
             {
                 const CString wrapName = child.Name();
                 if (wrapName == L"wp:wrapSquare" || wrapName == L"wp:wrapTight" || wrapName == L"wp:wrapThrough")
+                {
                     wrap = WrapMode::Around;
+                    frame.SetWrapSide(WrapSideOf(child.AttributeOr(L"wrapText")));
+                }
                 else if (wrapName == L"wp:wrapTopAndBottom")
                     wrap = WrapMode::TopAndBottom;
             }

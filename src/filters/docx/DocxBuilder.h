@@ -50,6 +50,10 @@ struct DocxPlacedFrame
     DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
 };
 
+// The sides of a drawing where text may stand, by the name a wrap element gives ("left", "largest", ...); both for
+// another.
+WrapSide WrapSideOf(const CString& text);
+
 // Where a named alignment ("left", "center", "bottom", ...) puts a frame along its axis; by its offset for another.
 DocxPlaceAlign AlignOf(const CString& text);
 

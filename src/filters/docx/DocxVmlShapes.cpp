@@ -203,7 +203,10 @@ void CDocxVmlElement::ParseElementChildren(const CXmlNode& element, unsigned kin
             extrusion->Parse(child);
         }
         else if ((kinds & kWrapChild) && name == L"w10:wrap")
+        {
             wrap = WrapOf(child);
+            wrapSide = WrapSideOf(child.AttributeOr(L"side"));
+        }
         else if (name == L"w10:anchorlock")
             anchorLock = true;
         else if (name == L"v:stroke")

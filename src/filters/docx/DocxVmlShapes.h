@@ -33,6 +33,7 @@ public:
     CString id;
     CString fillColor; // as written
     VmlWrap wrap = VmlWrap::NotGiven;
+    WrapSide wrapSide = WrapSide::Both; // the sides where text may stand, from w10:wrap's side
     bool filled = true;
     bool stroked = true;
     bool anchorLock = false;

@@ -524,3 +524,54 @@ TEST_F(DocxPagesTest, PlacesAFramedHeaderParagraphWhereItsFrameAsks)
     EXPECT_GE(framed->GetRect().top, headerFrame.GetRect().top);
     EXPECT_LT(framed->GetRect().top, headerFrame.GetRect().top + headerFrame.GetFirstLine()->GetY());
 }
+
+// Text stands beside a floating shape only on the sides that its wrap allows: the larger one, the left one or both.
+TEST_F(DocxPagesTest, SetsTextOnlyOnTheSidesOfAShapeThatItsWrapAllows)
+{
+    std::string words;
+    for (int index = 0; index < 120; ++index)
+        words += "word ";
+    // 2160 twips of the text's width to the left of the shape, 5760 to its right.
+    const auto body = [&](const char* side) {
+        return std::string(R"(<w:p><w:r><w:pict><v:rect xmlns:w10="urn:schemas-microsoft-com:office:word")"
+                           R"( style="position:absolute;margin-left:108pt;margin-top:0;width:72pt;height:144pt;)"
+                           R"(mso-position-horizontal-relative:margin;mso-position-vertical-relative:paragraph">)"
+                           R"(<w10:wrap type="square" side=")") +
+               side + R"("/></v:rect></w:pict></w:r><w:r><w:t>)" + words + "</w:t></w:r></w:p>";
+    };
+    const struct
+    {
+        const char* side;
+        bool left, right;
+    } cases[] = {{"both", true, true}, {"largest", false, true}, {"left", true, false}, {"right", false, true}};
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.side);
+        const CString path = folder.PathOf(L"wrapside.docx");
+        WriteZip(path, Package(body(item.side)));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        CTavoWordDoc& document = editor.GetDocument();
+        const CFrame* shape = nullptr;
+        for (const CFrame& frame : document.GetActiveFloatingFrames())
+            shape = frame.IsFloating() ? &frame : shape;
+        ASSERT_TRUE(shape);
+        const CFrame& column = *document.GetActivePages().GetPage(1)->GetBodyFrames().GetHead();
+        bool left = false, right = false;
+        for (const CLine& line : *column.GetLines())
+        {
+            const int top = column.GetRect().top + line.GetY() - line.GetHeight();
+            if (top >= shape->GetRect().bottom || column.GetRect().top + line.GetY() <= shape->GetRect().top)
+                continue;
+            for (int index = 0; index < line.GetCellCount(); ++index)
+            {
+                if (line.GetCellAt(index)->code != L'w')
+                    continue;
+                const int x = column.GetRect().left + line.GetCellPosition(index);
+                left = left || x < shape->GetRect().left;
+                right = right || x >= shape->GetRect().right;
+            }
+        }
+        EXPECT_EQ(left, item.left);
+        EXPECT_EQ(right, item.right);
+    }
+}

@@ -2028,3 +2028,36 @@ TEST_F(WordImportTest, FloatsAPositionedFooterParagraphWhereItsPlaceSays)
     EXPECT_EQ(placed->GetOffset().x + placed->GetRect().Width(),
               page.GetPaperWidth() - page.GetBodyFrames().GetHead()->GetRect().left * 2);
 }
+
+// The side of a floating picture where text may stand comes from its anchor: both, the left, the right or the larger.
+TEST_F(WordImportTest, GivesAFloatingPictureTheWrapSideOfItsAnchor)
+{
+    constexpr size_t kAnchorSize = 26, kAnchorFlagsAt = 20;
+    constexpr int kSideShift = 9;
+    const std::pair<uint16_t, WrapSide> sides[] = {
+        {0, WrapSide::Both}, {1, WrapSide::Left}, {2, WrapSide::Right}, {3, WrapSide::Larger}};
+    for (const auto& [code, side] : sides)
+    {
+        SCOPED_TRACE(code);
+        StreamMap streams = ReadStreams(FixturePath(L"shapes.doc"));
+        ByteVector& table = streams[L"1Table"];
+        const ByteVector& fib = streams[L"WordDocument"];
+        const uint32_t anchors = ReadLE32(fib, FibFcOffset(FibTable::PlcSpaMom));
+        const size_t count = (ReadLE32(fib, FibLcbOffset(FibTable::PlcSpaMom)) - 4) / (4 + kAnchorSize);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const size_t at = anchors + 4 * (count + 1) + kAnchorSize * i + kAnchorFlagsAt;
+            PutUInt16LE(table.data() + at,
+                        static_cast<uint16_t>((ReadLE16(table, at) & ~(0xF << kSideShift)) | code << kSideShift));
+        }
+        const CString path = folder.PathOf(L"wrapside.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CPictureFrame* picture = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            picture = picture ? picture : frame.AsPicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->GetWrapSide(), side);
+    }
+}

@@ -84,6 +84,7 @@ const CWordConverter::ShapeAnchorIndex& CWordConverter::GetShapeAnchors(bool hea
         anchor.bx = (flags >> 1) & 0x3;
         anchor.by = (flags >> 3) & 0x3;
         anchor.wr = (flags >> 5) & 0xF;
+        anchor.wrk = (flags >> 9) & 0xF;
         anchor.belowText = (flags & 0x4000) != 0;
         // A damaged rectangle is left out rather than drawn across the page.
         constexpr int kLimit = kMaxWordPageTwips * 4;
@@ -697,6 +698,9 @@ void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, c
     default: break;
     }
     WrapAnchoredFrame(frame, wrapMode, anchor.belowText, headerTextMode);
+    constexpr WrapSide kSides[] = {WrapSide::Both, WrapSide::Left, WrapSide::Right, WrapSide::Larger};
+    frame.SetWrapSide(anchor.wrk >= 0 && anchor.wrk < static_cast<int>(std::size(kSides)) ? kSides[anchor.wrk]
+                                                                                          : WrapSide::Both);
     const CPoint offset = PlaceAnchoredFrame(frame, m_currentPage->GetColumns(), static_cast<AnchorBase>(anchor.bx),
                                              static_cast<AnchorBase>(anchor.by), anchor.rect.TopLeft());
     frame.SetMargins(WrapDistancesNearMargins(anchor, offset, wrap));

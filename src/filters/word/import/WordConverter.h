@@ -405,6 +405,7 @@ private:
         int32_t spid = 0;
         CRect rect; // xaLeft, yaTop, xaRight, yaBottom
         int bx = 0, by = 0, wr = 0;
+        int wrk = 0; // the sides where text may stand: both, left, right or the larger
         bool belowText = false;
     };
     // The anchors of a drawing by CP, and its top-level shapes by spid.
