@@ -11,6 +11,7 @@
 #include "model/DocBody.h"
 #include "model/InputBudget.h"
 #include "model/font/SymbolText.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
@@ -39,6 +40,8 @@ constexpr int16_t kBottomCellAlign = 2;
 constexpr int kMaxHalfPoints = 3276;
 // Widths of text in the estimate of a header's lines: a wide character is as wide as its size, another half of it.
 constexpr int kNarrowWidthPercent = 50;
+// The faces of a font table that are kept, at most.
+constexpr size_t kMaxFontTableFaces = 4096;
 // The body's pages are estimated with narrower text: a page too many would give the next section's text a page of this
 // section's set-up, one too few gives only this section's last page the next one's.
 constexpr int kBodyNarrowWidthPercent = 40;
@@ -385,6 +388,7 @@ bool CDocxReader::Read(DocxContent& content)
         return false;
     m_relationships = ReadRelationships(m_mainPart);
     ReadTheme();
+    ReadFontTable();
     ReadStyles();
     ReadNumbering();
 
@@ -823,6 +827,80 @@ void CDocxReader::ReadTheme()
     faces(L"a:minorFont", m_minorFont, m_minorEastAsia);
 }
 
+void CDocxReader::ReadFontTable()
+{
+    const std::optional<CXmlPart> table = ParseOptionalPart(PartOfType(L"/fontTable"));
+    if (!table)
+        return;
+    // The class of a face's PANOSE number (its second digit pair) and its proportion (the fourth): a monospaced
+    // proportion, or a serif style of one of the sans serif kinds.
+    constexpr int kLatinTextFace = 2;
+    constexpr int kMonospaced = 9;
+    constexpr std::wstring_view kSymbolCharset = L"02";
+    constexpr int kFirstSansStyle = 11, kLastSansStyle = 15;
+    for (CXmlNode font = table->Root().FirstChild(); font; font = font.Next())
+    {
+        const CString name = font.AttributeOr(L"w:name");
+        if (font.Name() != L"w:font" || name.IsEmpty() || m_faceKinds.size() >= kMaxFontTableFaces)
+            continue;
+        const CString panose = font.Child(L"w:panose1").AttributeOr(L"w:val");
+        const auto digits = [&](int pair) {
+            return panose.GetLength() >= 2 * (pair + 1)
+                       ? static_cast<int>(std::wcstol(panose.Mid(2 * pair, 2).c_str(), nullptr, 16))
+                       : 0;
+        };
+        const CString pitch = font.Child(L"w:pitch").AttributeOr(L"w:val");
+        const CString family = font.Child(L"w:family").AttributeOr(L"w:val");
+        // Only text faces are told apart: a face of symbols keeps its name.
+        if (font.Child(L"w:charset").AttributeOr(L"w:val") == kSymbolCharset || family == L"decorative")
+            continue;
+        const bool textFace = digits(0) == kLatinTextFace;
+        std::optional<FaceKind> kind;
+        if ((textFace && digits(3) == kMonospaced) || pitch == L"fixed" || family == L"modern")
+            kind = FaceKind::Fixed;
+        else if (const int style = textFace ? digits(1) : 0; style >= kFirstSansStyle && style <= kLastSansStyle)
+            kind = FaceKind::Sans;
+        else if (style > 1)
+            kind = FaceKind::Serif;
+        else if (family == L"swiss")
+            kind = FaceKind::Sans;
+        else if (family == L"roman")
+            kind = FaceKind::Serif;
+        if (kind)
+            m_faceKinds.try_emplace(std::wstring(name.View()), *kind);
+    }
+}
+
+CString CDocxReader::ShownFace(const CString& face)
+{
+    if (face.IsEmpty())
+        return face;
+    if (const auto known = m_shownFaces.find(std::wstring(face.View())); known != m_shownFaces.end())
+        return known->second;
+    CString shown = face;
+    const CSystemFontList& installed = GetSystemFontList();
+    const auto kind = m_faceKinds.find(std::wstring(face.View()));
+    if (!installed.FindInstalled(face.View()) && kind != m_faceKinds.end())
+    {
+        static constexpr std::array<const wchar_t*, 3> kFixed = {L"Courier New", L"Liberation Mono",
+                                                                 L"DejaVu Sans Mono"};
+        static constexpr std::array<const wchar_t*, 3> kSans = {L"Arial", L"Liberation Sans", L"DejaVu Sans"};
+        static constexpr std::array<const wchar_t*, 3> kSerif = {L"Times New Roman", L"Liberation Serif",
+                                                                 L"DejaVu Serif"};
+        const auto& candidates = kind->second == FaceKind::Fixed  ? kFixed
+                                 : kind->second == FaceKind::Sans ? kSans
+                                                                  : kSerif;
+        for (const wchar_t* candidate : candidates)
+            if (installed.FindInstalled(candidate))
+            {
+                shown = candidate;
+                break;
+            }
+    }
+    m_shownFaces.emplace(std::wstring(face.View()), shown);
+    return shown;
+}
+
 CString CDocxReader::ThemeFont(const CXmlNode& fonts) const
 {
     const auto pick = [&](const CString& theme, bool eastAsia) -> CString {
@@ -1197,7 +1275,7 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs,
 std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
 {
     CWordChp chp;
-    const CString face = props.font.value_or(CString());
+    const CString face = ShownFace(props.font.value_or(CString()));
     chp.hps = static_cast<int16_t>(std::clamp(props.size.value_or(kDefaultFontTwips) / 10, 2, kMaxHalfPoints));
     chp.fBold = props.bold.value_or(false);
     chp.fItalic = props.italic.value_or(false);

@@ -288,6 +288,11 @@ private:
     std::optional<CXmlPart> ParseOptionalPart(const CString& part) const;
     CString PartOfType(std::wstring_view typeEnd) const;
     void ReadTheme();
+    // The kind of each face that the font table describes, by its name.
+    void ReadFontTable();
+    // The face itself where it is installed; else an installed face of its kind (fixed pitch, sans serif or serif)
+    // where the font table gives its kind, so that code stays in a fixed-pitch face; else the face as named.
+    CString ShownFace(const CString& face);
     void ReadStyles();
     void ReadNumbering();
     static Level ReadLevel(const CXmlNode& lvl);
@@ -427,6 +432,14 @@ private:
     DocxRunProps m_defaultRun;
     DocxParaProps m_defaultPara;
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;
+    enum class FaceKind
+    {
+        Fixed,
+        Sans,
+        Serif,
+    };
+    std::unordered_map<std::wstring, FaceKind> m_faceKinds;
+    std::unordered_map<std::wstring, CString> m_shownFaces;
     std::unordered_map<int, Numbering> m_numbering; // by numId
     // The numbering as Word's list records, which the Word importer's list code counts and numbers: a list of nine
     // levels for each abstract numbering, an override for each numbering.

@@ -575,3 +575,31 @@ TEST_F(DocxPagesTest, SetsTextOnlyOnTheSidesOfAShapeThatItsWrapAllows)
         EXPECT_EQ(right, item.right);
     }
 }
+
+// A face that is not installed is shown in an installed face of the kind that the font table gives it: a code style
+// in a fixed-pitch face stays fixed-pitch, a sans serif face stays sans serif; a face without a kind keeps its name.
+TEST(DocxReader, ShowsAMissingFaceInAnInstalledFaceOfItsKind)
+{
+    const CTempFolder folder;
+    const std::string styles =
+        "<w:styles" + std::string(kNamespaces) +
+        R"(><w:style w:type="character" w:styleId="Code"><w:rPr><w:rFonts w:ascii="Missing Mono" w:hAnsi="Missing Mono"/>)"
+        R"(</w:rPr></w:style></w:styles>)";
+    const std::string fonts = "<w:fonts" + std::string(kNamespaces) +
+                              R"(><w:font w:name="Missing Mono"><w:panose1 w:val="020B0609020204030204"/>)"
+                              R"(<w:family w:val="auto"/><w:pitch w:val="variable"/></w:font>)"
+                              R"(<w:font w:name="Missing Sans"><w:family w:val="swiss"/></w:font></w:fonts>)";
+    const std::string body = R"(<w:p><w:r><w:rPr><w:rStyle w:val="Code"/></w:rPr><w:t>c</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:rFonts w:ascii="Missing Sans"/></w:rPr><w:t>s</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:rFonts w:ascii="Missing Other"/></w:rPr><w:t>o</w:t></w:r></w:p>)";
+    CDocBody read;
+    ASSERT_TRUE(
+        Import(read, folder,
+               Package(body, {{"s", "styles", "styles.xml", styles}, {"f", "fontTable", "fontTable.xml", fonts}})));
+    std::map<wchar_t, LOGFONTW> faces;
+    for (const CCharCell& cell : read.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetFirstLine()->GetCells())
+        faces[cell.code] = read.GetFonts().GetAt(read.GetCharFormats().GetAt(cell.formatIndex).latinFont).logFont;
+    EXPECT_EQ(faces[L'c'].lfPitchAndFamily & 0x3, FIXED_PITCH) << faces[L'c'].lfFaceName;
+    EXPECT_EQ(faces[L's'].lfPitchAndFamily & 0xF0, FF_SWISS) << faces[L's'].lfFaceName;
+    EXPECT_NE(faces[L'c'].lfFaceName, std::wstring(faces[L'o'].lfFaceName));
+}
