@@ -101,6 +101,8 @@ private:
     // The picture of a fill that shows one: null for other fills.
     std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box, int shapeType);
     std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
+    // A text effect: its string in one line across the box.
+    std::unique_ptr<CFrame> TextEffectFrame(const CDocxVmlShape& shape, const CRect& box);
     // A shape without a type: one vertex a node of its path, in its coordinate space mapped onto the box.
     std::unique_ptr<CFrame> FreeFormFrame(CDocxVmlShape& shape, const CRect& box);
     // A shape of a line type: a line across its box, as its flips say.

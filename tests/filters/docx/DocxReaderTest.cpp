@@ -603,3 +603,25 @@ TEST(DocxReader, ShowsAMissingFaceInAnInstalledFaceOfItsKind)
     EXPECT_EQ(faces[L's'].lfPitchAndFamily & 0xF0, FF_SWISS) << faces[L's'].lfFaceName;
     EXPECT_NE(faces[L'c'].lfFaceName, std::wstring(faces[L'o'].lfFaceName));
 }
+
+// A text effect of VML (a WordArt text path) shows its string in the face, weight and fill colour that it gives.
+TEST(DocxReader, ShowsTheStringOfAWordArtTextPath)
+{
+    const CTempFolder folder;
+    const std::string body =
+        R"(<w:p><w:r><w:pict><v:shape type="#_x0000_t136" fillcolor="red")"
+        R"( style="position:absolute;margin-left:0;margin-top:0;width:300pt;height:60pt">)"
+        R"(<v:textpath style="font-family:&quot;Courier New&quot;;font-size:24pt;font-weight:bold" string="Effect"/>)"
+        R"(</v:shape></w:pict></w:r><w:r><w:t>After</w:t></w:r></w:p>)";
+    CDocBody read;
+    ASSERT_TRUE(Import(read, folder, Package(body)));
+    const CFrame* effect = nullptr;
+    for (const CFrame& frame : read.GetFloatingFrames())
+        effect = frame.GetFirstLine() && LineText(frame.GetFirstLine()) == L"Effect" ? &frame : effect;
+    ASSERT_TRUE(effect);
+    const CCharFormat& format = read.GetCharFormats().GetAt(effect->GetFirstLine()->GetCells()[0].formatIndex);
+    EXPECT_EQ(format.textColor, RGB(255, 0, 0));
+    EXPECT_TRUE(format.Has(CharAttr::Bold));
+    EXPECT_EQ(format.latinSize, 480);
+    EXPECT_EQ(read.GetFonts().GetFaceName(format.latinFont), L"Courier New");
+}
