@@ -96,7 +96,11 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
     {
         if (htmlSize < 0)
         {
-            if (!firstChild)
+            // A heading's top margin is an empty line before it, but not at the very start of the page: there a
+            // browser shows no paragraph before it, and the page would gain one.
+            const CCaret& caret = document->GetCaret();
+            const bool pageStart = caret.GetOffset() == 0 && caret.GetLine() == document->GetFirstLine();
+            if (!firstChild && !pageStart)
             {
                 InsertOptions options;
                 engine.InsertTextA("\n", options);
