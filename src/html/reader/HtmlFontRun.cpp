@@ -100,7 +100,9 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
             // browser shows no paragraph before it, and the page would gain one.
             const CCaret& caret = document->GetCaret();
             const bool pageStart = caret.GetOffset() == 0 && caret.GetLine() == document->GetFirstLine();
-            if (!firstChild && !pageStart)
+            // A heading's end ends its paragraph; a heading just after another stands below the margin that the
+            // first left, as a browser lets the two margins fall together.
+            if (!firstChild && !pageStart && (EndsHeading() || !afterHeading))
             {
                 InsertOptions options;
                 engine.InsertTextA("\n", options);
@@ -115,9 +117,15 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
             }
             else
             {
-                // The end of a heading: the normal paragraph style again, and nothing more.
+                // The end of a heading: the normal paragraph style again, and the heading's bottom margin, an empty
+                // line, before whatever follows it.
                 if (GetHtmlImportState().defaultStyleId >= 0)
                     engine.ApplyParagraphStyle(GetHtmlImportState().defaultStyleId);
+                if (followed && !firstChild && !pageStart)
+                {
+                    InsertOptions options;
+                    engine.InsertTextA("\n", options);
+                }
                 return;
             }
         }
