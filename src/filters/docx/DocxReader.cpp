@@ -1940,7 +1940,30 @@ CXmlNode CDocxReader::ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& pa
             last = node;
         }
     }
+    DocxPlacedFrame placed = FramedParagraphsFrame(properties, framed, looks);
+    if (!placed.frame)
+        return last;
 
+    // The frame stands beside the paragraph that follows it, and is anchored at its start.
+    const CXmlNode next = last.Next();
+    if (next && next.Name() == L"w:p" && !IsFramedStoryParagraph(next, paragraphs))
+    {
+        const size_t index = paragraphs.size();
+        ReadParagraph(next, paragraphs, depth);
+        if (index < paragraphs.size())
+        {
+            m_frames.push_back({DocxTextPlace{m_story, index, 0}, std::move(placed)});
+            return next;
+        }
+    }
+    std::vector<DocxPlacedFrame> frames;
+    frames.push_back(std::move(placed));
+    AddFrames(std::move(frames), paragraphs);
+    return last;
+}
+
+CSize CDocxReader::FramedParagraphsSize(const CXmlNode& properties, const DocxParagraphs& framed)
+{
     // Sized as the file asks, or to its text: the text's width as the header estimate takes it, its depth likewise.
     constexpr int kNarrowestFrame = 300;
     int64_t widest = 0;
@@ -1972,7 +1995,12 @@ CXmlNode CDocxReader::ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& pa
     const int height = givenHeight > 0 && rule == L"exact"     ? givenHeight
                        : givenHeight > 0 && rule == L"atLeast" ? std::max(givenHeight, textDepth)
                                                                : textDepth;
+    return CSize(width, height);
+}
 
+DocxPlacedFrame CDocxReader::FramedParagraphsFrame(const CXmlNode& properties, const DocxParagraphs& framed,
+                                                   const DocxTextLooks& looks)
+{
     auto lines = std::make_unique<CLineList>();
     std::vector<CLine*> made;
     CDocxTextBuilder builder(m_body, m_converter);
@@ -1983,12 +2011,14 @@ CXmlNode CDocxReader::ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& pa
         made.push_back(lines->AddTail(std::move(line)));
     }
     FinishDocxLines(m_body, made, looks);
-
     DocxPlacedFrame placed;
+    if (lines->IsEmpty())
+        return placed;
     placed.frame =
-        m_converter.CreateFrame(CFrameType::TextBox, CRect(0, 0, width, height), FramePlacement::Floating, false);
-    if (!placed.frame || lines->IsEmpty())
-        return last;
+        m_converter.CreateFrame(CFrameType::TextBox, CRect(CPoint(), FramedParagraphsSize(properties, framed)),
+                                FramePlacement::Floating, false);
+    if (!placed.frame)
+        return placed;
     CFrame& frame = *placed.frame;
     frame.SetLines(std::move(lines));
     frame.SetInsets(CRect());
@@ -2011,21 +2041,5 @@ CXmlNode CDocxReader::ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& pa
     placed.horizontalAlign = AlignOf(properties.AttributeOr(L"w:xAlign"));
     placed.verticalAlign = AlignOf(properties.AttributeOr(L"w:yAlign"));
     frame.SetRect(CRect(placed.offset, frame.GetRect().Size()));
-
-    // The frame stands beside the paragraph that follows it, and is anchored at its start.
-    const CXmlNode next = last.Next();
-    if (next && next.Name() == L"w:p" && !IsFramedStoryParagraph(next, paragraphs))
-    {
-        const size_t index = paragraphs.size();
-        ReadParagraph(next, paragraphs, depth);
-        if (index < paragraphs.size())
-        {
-            m_frames.push_back({DocxTextPlace{m_story, index, 0}, std::move(placed)});
-            return next;
-        }
-    }
-    std::vector<DocxPlacedFrame> frames;
-    frames.push_back(std::move(placed));
-    AddFrames(std::move(frames), paragraphs);
-    return last;
+    return placed;
 }

@@ -343,6 +343,11 @@ private:
     // The paragraphs from p on that share its frame properties become one floating text frame, anchored at the start
     // of the paragraph after them; returns the last element read.
     CXmlNode ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
+    // The size of a frame of paragraphs: as its properties give it, or as its text is estimated to need.
+    CSize FramedParagraphsSize(const CXmlNode& properties, const DocxParagraphs& framed);
+    // The floating text frame of the paragraphs, placed as the frame properties ask; none for paragraphs of no lines.
+    DocxPlacedFrame FramedParagraphsFrame(const CXmlNode& properties, const DocxParagraphs& framed,
+                                          const DocxTextLooks& looks);
     // Reads one paragraph as a text box's, into paragraphs of its own, with their looks.
     void ReadBoxParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, DocxTextLooks& looks);
     // Counts one more paragraph of the document against the input budget.
