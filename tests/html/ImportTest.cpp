@@ -35,7 +35,13 @@ TEST_F(ImportTest, OneBlankStaysBetweenWordsAcrossInlineTags)
         {L"<p><b> a </b></p>", L"a\n"},
         {L"<p>x<b> a </b></p>", L"x a\n"},
         {L"<p><i>a </i>b</p>", L"a b\n"},
-        {L"<h1>\n a \n</h1><p>b</p>", L"\na\n\nb\n"},
+        // A heading's top margin is an empty line, but not at the top of the page.
+        {L"<h1>\n a \n</h1><p>b</p>", L"a\n\nb\n"},
+        {L"<p>x</p><h1>a</h1>", L"x\n\na\n"},
+        // Its bottom margin is an empty line before whatever block follows it; two headings share one margin.
+        {L"<h1>a</h1><div>b</div>", L"a\n\nb\n"},
+        {L"<h1>a</h1><div><p>b</p></div>", L"a\n\nb\n"},
+        {L"<h1>a</h1><h2>b</h2><p>c</p>", L"a\n\nb\n\nc\n"},
     };
     for (const auto& [html, text] : cases)
     {

@@ -97,17 +97,6 @@ DocxPlaceAlign AlignOf(VmlAlign align)
     return DocxPlaceAlign::ByOffset;
 }
 
-DocxPlaceAlign AlignOf(const CString& text)
-{
-    if (text == L"left" || text == L"top" || text == L"inside")
-        return DocxPlaceAlign::Start;
-    if (text == L"center")
-        return DocxPlaceAlign::Center;
-    if (text == L"right" || text == L"bottom" || text == L"outside")
-        return DocxPlaceAlign::End;
-    return DocxPlaceAlign::ByOffset;
-}
-
 WrapMode WrapModeOf(VmlWrap wrap)
 {
     switch (wrap)
@@ -131,6 +120,25 @@ void AddEmptyParagraph(CLineList& lines)
 }
 
 } // namespace
+
+DocxPlaceAlign AlignOf(const CString& text)
+{
+    if (text == L"left" || text == L"top" || text == L"inside")
+        return DocxPlaceAlign::Start;
+    if (text == L"center")
+        return DocxPlaceAlign::Center;
+    if (text == L"right" || text == L"bottom" || text == L"outside")
+        return DocxPlaceAlign::End;
+    return DocxPlaceAlign::ByOffset;
+}
+
+WrapSide WrapSideOf(const CString& text)
+{
+    return text == L"left"      ? WrapSide::Left
+           : text == L"right"   ? WrapSide::Right
+           : text == L"largest" ? WrapSide::Larger
+                                : WrapSide::Both;
+}
 
 CRect CDocxBuilder::TopLevelBox(const CDocxVmlStyle& style)
 {
@@ -172,6 +180,7 @@ DocxPlacedFrame CDocxBuilder::Place(std::unique_ptr<CFrame> frame, const CDocxVm
     CFrame& target = *placed.frame;
     target.SetFlag(FrameFlag::BehindText, style->zIndex < 0);
     target.SetWrapMode(WrapModeOf(element.wrap));
+    target.SetWrapSide(element.wrapSide);
     if (style->textBox)
     {
         const CDocxTextBoxLayout& layout = *style->textBox;
@@ -321,6 +330,8 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
         return FreeFormFrame(shape, box);
     if (type == kLineShapeType || type == kStraightConnectorShapeType)
         return LineShapeFrame(shape, box);
+    if (shape.textPath && !shape.textPath->text.IsEmpty())
+        return TextEffectFrame(shape, box);
     int shapeType = type.value_or(kRectangleShapeType);
     if (shapeType == kTextBoxShapeType)
         shapeType = kRectangleShapeType;
@@ -339,6 +350,36 @@ std::unique_ptr<CFrame> CDocxBuilder::BuildVmlShape(CDocxVmlShape& shape, bool i
         autoShape->Update3D(CRect(CPoint(), box.Size()));
     }
     return frame;
+}
+
+std::unique_ptr<CFrame> CDocxBuilder::TextEffectFrame(const CDocxVmlShape& shape, const CRect& box)
+{
+    // A share of the box's depth that a stretched text's letters take, and of its size that a letter is wide.
+    constexpr int kFitDepthPercent = 75;
+    constexpr int kLetterWidthPercent = 60;
+    constexpr int kLeastSize = 20, kMostSize = 32000;
+    const CDocxTextPath& path = *shape.textPath;
+    CWordConverter::TextEffect effect;
+    effect.text = std::wstring(path.text.View());
+    effect.face = std::wstring(path.face.View());
+    if (!path.face.IsEmpty())
+        effect.fontIndex = m_converter.FontIndexFromFtc(m_converter.FtcOfFace(path.face));
+    effect.bold = path.bold;
+    effect.italic = path.italic;
+    effect.align = path.align == L"left"    ? ParaAlign::Left
+                   : path.align == L"right" ? ParaAlign::Right
+                                            : ParaAlign::Center;
+    // Text stretched over its shape is as large as the box lets it be.
+    int size = path.size;
+    if (path.fitShape || size <= 0)
+    {
+        const int letters = std::max(static_cast<int>(effect.text.size()), 1);
+        size = std::min(box.Height() * kFitDepthPercent / 100, box.Width() * 100 / (kLetterWidthPercent * letters));
+    }
+    effect.size = std::clamp(size, kLeastSize, kMostSize);
+    if (const COLORREF fill = VmlColor(shape.fillColor); shape.filled && fill != kNoColor)
+        effect.color = fill;
+    return m_converter.CreateTextEffectFrame(box, effect);
 }
 
 std::unique_ptr<CFrame> CDocxBuilder::PictureFill(CDocxVmlElement& element, const CRect& box, int shapeType)
@@ -624,7 +665,10 @@ std::vector<DocxPlacedFrame> CDocxBuilder::ParseDrawing(const CXmlNode& drawing)
             {
                 const CString wrapName = child.Name();
                 if (wrapName == L"wp:wrapSquare" || wrapName == L"wp:wrapTight" || wrapName == L"wp:wrapThrough")
+                {
                     wrap = WrapMode::Around;
+                    frame.SetWrapSide(WrapSideOf(child.AttributeOr(L"wrapText")));
+                }
                 else if (wrapName == L"wp:wrapTopAndBottom")
                     wrap = WrapMode::TopAndBottom;
             }

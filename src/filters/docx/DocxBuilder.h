@@ -50,6 +50,13 @@ struct DocxPlacedFrame
     DocxPlaceAlign verticalAlign = DocxPlaceAlign::ByOffset;
 };
 
+// The sides of a drawing where text may stand, by the name a wrap element gives ("left", "largest", ...); both for
+// another.
+WrapSide WrapSideOf(const CString& text);
+
+// Where a named alignment ("left", "center", "bottom", ...) puts a frame along its axis; by its offset for another.
+DocxPlaceAlign AlignOf(const CString& text);
+
 // Turns the VML and DrawingML drawings of a part into frames of the staging body, made by the Word importer's frame
 // code.
 class CDocxBuilder
@@ -94,6 +101,8 @@ private:
     // The picture of a fill that shows one: null for other fills.
     std::unique_ptr<CFrame> PictureFill(CDocxVmlElement& element, const CRect& box, int shapeType);
     std::unique_ptr<CFrame> TextFrame(CDocxVmlElement& element, const CRect& box, int shapeType);
+    // A text effect: its string in one line across the box.
+    std::unique_ptr<CFrame> TextEffectFrame(const CDocxVmlShape& shape, const CRect& box);
     // A shape without a type: one vertex a node of its path, in its coordinate space mapped onto the box.
     std::unique_ptr<CFrame> FreeFormFrame(CDocxVmlShape& shape, const CRect& box);
     // A shape of a line type: a line across its box, as its flips say.

@@ -11,6 +11,7 @@
 #include "model/DocBody.h"
 #include "model/InputBudget.h"
 #include "model/font/SymbolText.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
@@ -39,6 +40,8 @@ constexpr int16_t kBottomCellAlign = 2;
 constexpr int kMaxHalfPoints = 3276;
 // Widths of text in the estimate of a header's lines: a wide character is as wide as its size, another half of it.
 constexpr int kNarrowWidthPercent = 50;
+// The faces of a font table that are kept, at most.
+constexpr size_t kMaxFontTableFaces = 4096;
 // The body's pages are estimated with narrower text: a page too many would give the next section's text a page of this
 // section's set-up, one too few gives only this section's last page the next one's.
 constexpr int kBodyNarrowWidthPercent = 40;
@@ -379,6 +382,7 @@ bool CDocxReader::Read(DocxContent& content)
         return false;
     m_relationships = ReadRelationships(m_mainPart);
     ReadTheme();
+    ReadFontTable();
     ReadStyles();
     ReadNumbering();
 
@@ -729,15 +733,18 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
     {
         const DocxParagraph& paragraph = paragraphs[index];
         int size = paragraph.formats.empty() ? formats.GetAt(paragraph.endFormat).GetLargerSize() : 0;
-        // The text's width at its sizes tells how many lines it wraps into.
-        int64_t width = 0;
+        // The text's width at its sizes tells how many lines it wraps into; each line break starts a line of its own.
+        std::vector<int64_t> widths(1, 0);
         for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
         {
             const int unitSize =
                 formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
                     .GetLargerSize();
             size = std::max(size, unitSize);
-            width += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * narrowPercent / 100;
+            if (paragraph.text[unit] == kLineBreakCode)
+                widths.push_back(0);
+            else
+                widths.back() += paragraph.text[unit] >= kFirstWideCode ? unitSize : unitSize * narrowPercent / 100;
         }
         m_converter.StartParagraph();
         m_converter.largestSize = static_cast<int16_t>(std::clamp(size / 10, 1, kMaxHalfPoints));
@@ -746,7 +753,8 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
         int line = size;
         switch (looks.lineSpacingKind)
         {
-        case LineSpacingKind::Percent: line = static_cast<int>(int64_t{size} * looks.lineSpacing / 100); break;
+        // Rounded as the layout rounds a line's gap.
+        case LineSpacingKind::Percent: line = static_cast<int>((int64_t{size} * looks.lineSpacing + 50) / 100); break;
         case LineSpacingKind::Exact: line = looks.lineSpacing; break;
         case LineSpacingKind::Gap: line = size + looks.lineSpacing; break;
         case LineSpacingKind::AtLeast: line = std::max(size, looks.lineSpacing); break;
@@ -754,7 +762,9 @@ int64_t CDocxReader::EstimateDepth(const CWordSep& sep, const DocxParagraphs& pa
         }
         const int64_t room = std::max<int64_t>(
             storyWidth - std::max(looks.leftIndent, 0) - std::max(looks.rightIndent, 0), kDefaultFontTwips);
-        const int64_t lines = std::max<int64_t>((width + room - 1) / room, 1);
+        int64_t lines = 0;
+        for (const int64_t width : widths)
+            lines += std::max<int64_t>((width + room - 1) / room, 1);
         int64_t objects = inlineDepths[index - first];
         // A table is as deep as its rows, each as deep as the file says or as the text of its deepest cell.
         for (const DocxTable& table : paragraph.tables)
@@ -861,6 +871,80 @@ void CDocxReader::ReadTheme()
     };
     faces(L"a:majorFont", m_majorFont, m_majorEastAsia);
     faces(L"a:minorFont", m_minorFont, m_minorEastAsia);
+}
+
+void CDocxReader::ReadFontTable()
+{
+    const std::optional<CXmlPart> table = ParseOptionalPart(PartOfType(L"/fontTable"));
+    if (!table)
+        return;
+    // The class of a face's PANOSE number (its second digit pair) and its proportion (the fourth): a monospaced
+    // proportion, or a serif style of one of the sans serif kinds.
+    constexpr int kLatinTextFace = 2;
+    constexpr int kMonospaced = 9;
+    constexpr std::wstring_view kSymbolCharset = L"02";
+    constexpr int kFirstSansStyle = 11, kLastSansStyle = 15;
+    for (CXmlNode font = table->Root().FirstChild(); font; font = font.Next())
+    {
+        const CString name = font.AttributeOr(L"w:name");
+        if (font.Name() != L"w:font" || name.IsEmpty() || m_faceKinds.size() >= kMaxFontTableFaces)
+            continue;
+        const CString panose = font.Child(L"w:panose1").AttributeOr(L"w:val");
+        const auto digits = [&](int pair) {
+            return panose.GetLength() >= 2 * (pair + 1)
+                       ? static_cast<int>(std::wcstol(panose.Mid(2 * pair, 2).c_str(), nullptr, 16))
+                       : 0;
+        };
+        const CString pitch = font.Child(L"w:pitch").AttributeOr(L"w:val");
+        const CString family = font.Child(L"w:family").AttributeOr(L"w:val");
+        // Only text faces are told apart: a face of symbols keeps its name.
+        if (font.Child(L"w:charset").AttributeOr(L"w:val") == kSymbolCharset || family == L"decorative")
+            continue;
+        const bool textFace = digits(0) == kLatinTextFace;
+        std::optional<FaceKind> kind;
+        if ((textFace && digits(3) == kMonospaced) || pitch == L"fixed" || family == L"modern")
+            kind = FaceKind::Fixed;
+        else if (const int style = textFace ? digits(1) : 0; style >= kFirstSansStyle && style <= kLastSansStyle)
+            kind = FaceKind::Sans;
+        else if (style > 1)
+            kind = FaceKind::Serif;
+        else if (family == L"swiss")
+            kind = FaceKind::Sans;
+        else if (family == L"roman")
+            kind = FaceKind::Serif;
+        if (kind)
+            m_faceKinds.try_emplace(std::wstring(name.View()), *kind);
+    }
+}
+
+CString CDocxReader::ShownFace(const CString& face)
+{
+    if (face.IsEmpty())
+        return face;
+    if (const auto known = m_shownFaces.find(std::wstring(face.View())); known != m_shownFaces.end())
+        return known->second;
+    CString shown = face;
+    const CSystemFontList& installed = GetSystemFontList();
+    const auto kind = m_faceKinds.find(std::wstring(face.View()));
+    if (!installed.FindInstalled(face.View()) && kind != m_faceKinds.end())
+    {
+        static constexpr std::array<const wchar_t*, 3> kFixed = {L"Courier New", L"Liberation Mono",
+                                                                 L"DejaVu Sans Mono"};
+        static constexpr std::array<const wchar_t*, 3> kSans = {L"Arial", L"Liberation Sans", L"DejaVu Sans"};
+        static constexpr std::array<const wchar_t*, 3> kSerif = {L"Times New Roman", L"Liberation Serif",
+                                                                 L"DejaVu Serif"};
+        const auto& candidates = kind->second == FaceKind::Fixed  ? kFixed
+                                 : kind->second == FaceKind::Sans ? kSans
+                                                                  : kSerif;
+        for (const wchar_t* candidate : candidates)
+            if (installed.FindInstalled(candidate))
+            {
+                shown = candidate;
+                break;
+            }
+    }
+    m_shownFaces.emplace(std::wstring(face.View()), shown);
+    return shown;
 }
 
 CString CDocxReader::ThemeFont(const CXmlNode& fonts) const
@@ -1215,7 +1299,14 @@ void CDocxReader::ReadBlocks(const CXmlNode& parent, DocxParagraphs& paragraphs,
         return;
     const CScopedValue wrapping(m_wrapping, m_wrapping + 1);
     for (CXmlNode node = parent.FirstChild(); node; node = node.Next())
-        ReadBlock(node, paragraphs, depth);
+    {
+        // A framed paragraph of a header or footer takes the paragraphs of its frame with it, so it is read here, where
+        // its neighbours are at hand; the body is read one element at a time and has no such paragraphs.
+        if (node.Name() == L"w:p" && IsFramedStoryParagraph(node, paragraphs))
+            node = ReadFramedParagraphs(node, paragraphs, depth);
+        else
+            ReadBlock(node, paragraphs, depth);
+    }
 }
 
 void CDocxReader::ReadBlock(const CXmlNode& node, DocxParagraphs& paragraphs, int depth)
@@ -1238,7 +1329,7 @@ void CDocxReader::ReadBlock(const CXmlNode& node, DocxParagraphs& paragraphs, in
 std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
 {
     CWordChp chp;
-    const CString face = props.font.value_or(CString());
+    const CString face = ShownFace(props.font.value_or(CString()));
     chp.hps = static_cast<int16_t>(std::clamp(props.size.value_or(kDefaultFontTwips) / 10, 2, kMaxHalfPoints));
     chp.fBold = props.bold.value_or(false);
     chp.fItalic = props.italic.value_or(false);
@@ -1834,6 +1925,22 @@ void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs&
         m_frames.push_back({*place, std::move(placed)});
 }
 
+void CDocxReader::ReadBoxParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, DocxTextLooks& looks)
+{
+    const CScopedValue box(m_boxParagraphs, &paragraphs);
+    std::swap(looks, m_looks);
+    try
+    {
+        ReadParagraph(p, paragraphs, m_depth);
+    }
+    catch (...)
+    {
+        std::swap(looks, m_looks);
+        throw;
+    }
+    std::swap(looks, m_looks);
+}
+
 void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
 {
     if (m_depth >= kMaxDocxNesting)
@@ -1842,20 +1949,7 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
     DocxParagraphs paragraphs;
     // The looks of the paragraph's text are found in its own lines, as soon as they are made.
     DocxTextLooks looks;
-    {
-        const CScopedValue box(m_boxParagraphs, &paragraphs);
-        std::swap(looks, m_looks);
-        try
-        {
-            ReadParagraph(p, paragraphs, m_depth);
-        }
-        catch (...)
-        {
-            std::swap(looks, m_looks);
-            throw;
-        }
-        std::swap(looks, m_looks);
-    }
+    ReadBoxParagraph(p, paragraphs, looks);
     std::vector<CLine*> made;
     CDocxTextBuilder builder(m_body, m_converter);
     for (const DocxParagraph& paragraph : paragraphs)
@@ -1865,4 +1959,141 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
         made.push_back(lines.AddTail(std::move(line)));
     }
     FinishDocxLines(m_body, made, looks);
+}
+
+bool CDocxReader::IsFramedStoryParagraph(const CXmlNode& p, DocxParagraphs& paragraphs)
+{
+    const CXmlNode frame = p.Child(L"w:pPr").Child(L"w:framePr");
+    if (!frame || frame.Attribute(L"w:dropCap") || m_depth >= kMaxDocxNesting)
+        return false;
+    NoteStory(paragraphs);
+    return &paragraphs == m_storyParagraphs && m_story != DocxStory::Body && !m_cell && !m_boxParagraphs;
+}
+
+CXmlNode CDocxReader::ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& paragraphs, int depth)
+{
+    const CXmlNode properties = p.Child(L"w:pPr").Child(L"w:framePr");
+    const auto sameFrame = [&](const CXmlNode& node) {
+        const CXmlNode other = node.Child(L"w:pPr").Child(L"w:framePr");
+        for (const wchar_t* attribute : {L"w:w", L"w:h", L"w:x", L"w:y", L"w:xAlign", L"w:yAlign", L"w:hAnchor",
+                                         L"w:vAnchor", L"w:wrap", L"w:hRule"})
+            if (other.AttributeOr(attribute) != properties.AttributeOr(attribute))
+                return false;
+        return true;
+    };
+    DocxParagraphs framed;
+    DocxTextLooks looks;
+    CXmlNode last = p;
+    {
+        const CScopedValue nested(m_depth, m_depth + 1);
+        for (CXmlNode node = p;
+             node && node.Name() == L"w:p" && node.Child(L"w:pPr").Child(L"w:framePr") && sameFrame(node);
+             node = node.Next())
+        {
+            ReadBoxParagraph(node, framed, looks);
+            last = node;
+        }
+    }
+    DocxPlacedFrame placed = FramedParagraphsFrame(properties, framed, looks);
+    if (!placed.frame)
+        return last;
+
+    // The frame stands beside the paragraph that follows it, and is anchored at its start.
+    const CXmlNode next = last.Next();
+    if (next && next.Name() == L"w:p" && !IsFramedStoryParagraph(next, paragraphs))
+    {
+        const size_t index = paragraphs.size();
+        ReadParagraph(next, paragraphs, depth);
+        if (index < paragraphs.size())
+        {
+            m_frames.push_back({DocxTextPlace{m_story, index, 0}, std::move(placed)});
+            return next;
+        }
+    }
+    std::vector<DocxPlacedFrame> frames;
+    frames.push_back(std::move(placed));
+    AddFrames(std::move(frames), paragraphs);
+    return last;
+}
+
+CSize CDocxReader::FramedParagraphsSize(const CXmlNode& properties, const DocxParagraphs& framed)
+{
+    // Sized as the file asks, or to its text: the text's width as the header estimate takes it, its depth likewise.
+    constexpr int kNarrowestFrame = 300;
+    int64_t widest = 0;
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const DocxParagraph& paragraph : framed)
+    {
+        int64_t width = 0;
+        for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
+        {
+            const int size =
+                formats.GetAt(unit < paragraph.formats.size() ? paragraph.formats[unit] : paragraph.LastFormat())
+                    .GetLargerSize();
+            width = paragraph.text[unit] == kLineBreakCode
+                        ? 0
+                        : width + (paragraph.text[unit] >= kFirstWideCode ? size : size * kNarrowWidthPercent / 100);
+            widest = std::max(widest, width);
+        }
+    }
+    const int givenWidth = std::clamp(TwipsValue(properties.AttributeOr(L"w:w")), 0, kMaxTwips);
+    const int width =
+        givenWidth > 0 ? givenWidth : static_cast<int>(std::clamp<int64_t>(widest, kNarrowestFrame, kMaxTwips));
+    CWordSep measure;
+    measure.xaPage = width;
+    measure.dxaLeft = measure.dxaRight = 0;
+    const int textDepth = static_cast<int>(std::clamp<int64_t>(
+        EstimateDepth(measure, framed, 0, framed.size(), m_story, kNarrowWidthPercent), 1, kMaxTwips));
+    const int givenHeight = std::clamp(TwipsValue(properties.AttributeOr(L"w:h")), 0, kMaxTwips);
+    const CString rule = properties.AttributeOr(L"w:hRule");
+    const int height = givenHeight > 0 && rule == L"exact"     ? givenHeight
+                       : givenHeight > 0 && rule == L"atLeast" ? std::max(givenHeight, textDepth)
+                                                               : textDepth;
+    return CSize(width, height);
+}
+
+DocxPlacedFrame CDocxReader::FramedParagraphsFrame(const CXmlNode& properties, const DocxParagraphs& framed,
+                                                   const DocxTextLooks& looks)
+{
+    auto lines = std::make_unique<CLineList>();
+    std::vector<CLine*> made;
+    CDocxTextBuilder builder(m_body, m_converter);
+    for (const DocxParagraph& paragraph : framed)
+    {
+        std::unique_ptr<CLine> line = builder.MakeLine(paragraph);
+        line->SetFlag(LineFlag::NeedsLayout);
+        made.push_back(lines->AddTail(std::move(line)));
+    }
+    FinishDocxLines(m_body, made, looks);
+    DocxPlacedFrame placed;
+    if (lines->IsEmpty())
+        return placed;
+    placed.frame =
+        m_converter.CreateFrame(CFrameType::TextBox, CRect(CPoint(), FramedParagraphsSize(properties, framed)),
+                                FramePlacement::Floating, false);
+    if (!placed.frame)
+        return placed;
+    CFrame& frame = *placed.frame;
+    frame.SetLines(std::move(lines));
+    frame.SetInsets(CRect());
+    const CString wrap = properties.AttributeOr(L"w:wrap");
+    frame.SetWrapMode(wrap == L"none"        ? WrapMode::None
+                      : wrap == L"notBeside" ? WrapMode::TopAndBottom
+                                             : WrapMode::Around);
+    const int beside = std::clamp(TwipsValue(properties.AttributeOr(L"w:hSpace")), 0, kMaxTwips);
+    const int above = std::clamp(TwipsValue(properties.AttributeOr(L"w:vSpace")), 0, kMaxTwips);
+    frame.SetMargins(CRect(beside, above, beside, above));
+    placed.floating = true;
+    // A frame is placed from the page unless it names the margin or (vertically) the text.
+    const CString across = properties.AttributeOr(L"w:hAnchor");
+    const CString down = properties.AttributeOr(L"w:vAnchor");
+    placed.horizontal = across == L"margin" || across == L"text" ? DocxPlaceBase::Margin : DocxPlaceBase::Page;
+    placed.vertical = down == L"margin" ? DocxPlaceBase::Margin
+                      : down == L"text" ? DocxPlaceBase::Paragraph
+                                        : DocxPlaceBase::Page;
+    placed.offset = CPoint(TwipsValue(properties.AttributeOr(L"w:x")), TwipsValue(properties.AttributeOr(L"w:y")));
+    placed.horizontalAlign = AlignOf(properties.AttributeOr(L"w:xAlign"));
+    placed.verticalAlign = AlignOf(properties.AttributeOr(L"w:yAlign"));
+    frame.SetRect(CRect(placed.offset, frame.GetRect().Size()));
+    return placed;
 }

@@ -288,6 +288,11 @@ private:
     std::optional<CXmlPart> ParseOptionalPart(const CString& part) const;
     CString PartOfType(std::wstring_view typeEnd) const;
     void ReadTheme();
+    // The kind of each face that the font table describes, by its name.
+    void ReadFontTable();
+    // The face itself where it is installed; else an installed face of its kind (fixed pitch, sans serif or serif)
+    // where the font table gives its kind, so that code stays in a fixed-pitch face; else the face as named.
+    CString ShownFace(const CString& face);
     void ReadStyles();
     void ReadNumbering();
     static Level ReadLevel(const CXmlNode& lvl);
@@ -342,6 +347,18 @@ private:
     // Makes the paragraphs the story being read when they are the body, the header or the footer.
     void NoteStory(DocxParagraphs& paragraphs);
     void ReadParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
+    // Whether the paragraph stands in a frame of its own (a frame property, not a drop capital) in a header or footer.
+    bool IsFramedStoryParagraph(const CXmlNode& p, DocxParagraphs& paragraphs);
+    // The paragraphs from p on that share its frame properties become one floating text frame, anchored at the start
+    // of the paragraph after them; returns the last element read.
+    CXmlNode ReadFramedParagraphs(const CXmlNode& p, DocxParagraphs& paragraphs, int depth);
+    // The size of a frame of paragraphs: as its properties give it, or as its text is estimated to need.
+    CSize FramedParagraphsSize(const CXmlNode& properties, const DocxParagraphs& framed);
+    // The floating text frame of the paragraphs, placed as the frame properties ask; none for paragraphs of no lines.
+    DocxPlacedFrame FramedParagraphsFrame(const CXmlNode& properties, const DocxParagraphs& framed,
+                                          const DocxTextLooks& looks);
+    // Reads one paragraph as a text box's, into paragraphs of its own, with their looks.
+    void ReadBoxParagraph(const CXmlNode& p, DocxParagraphs& paragraphs, DocxTextLooks& looks);
     // Counts one more paragraph of the document against the input budget.
     void CountParagraph();
     // The properties of a paragraph and of its text, through its style, over the defaults.
@@ -429,6 +446,14 @@ private:
     DocxRunProps m_defaultRun;
     DocxParaProps m_defaultPara;
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;
+    enum class FaceKind
+    {
+        Fixed,
+        Sans,
+        Serif,
+    };
+    std::unordered_map<std::wstring, FaceKind> m_faceKinds;
+    std::unordered_map<std::wstring, CString> m_shownFaces;
     std::unordered_map<int, Numbering> m_numbering; // by numId
     // The numbering as Word's list records, which the Word importer's list code counts and numbers: a list of nine
     // levels for each abstract numbering, an override for each numbering.

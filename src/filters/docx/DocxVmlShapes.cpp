@@ -203,7 +203,10 @@ void CDocxVmlElement::ParseElementChildren(const CXmlNode& element, unsigned kin
             extrusion->Parse(child);
         }
         else if ((kinds & kWrapChild) && name == L"w10:wrap")
+        {
             wrap = WrapOf(child);
+            wrapSide = WrapSideOf(child.AttributeOr(L"side"));
+        }
         else if (name == L"w10:anchorlock")
             anchorLock = true;
         else if (name == L"v:stroke")
@@ -255,6 +258,46 @@ void CDocxVmlShape::ParseAttributes(const CXmlNode& element)
 void CDocxVmlShape::ParseChildren(const CXmlNode& element)
 {
     ParseElementChildren(element, kFillChildren | kTextBoxChild | kImageChild | kWrapChild);
+    for (CXmlNode child = element.FirstChild(); child; child = child.Next())
+        if (child.Name() == L"v:textpath" && ParseVmlBoolean(child.AttributeOr(L"on").View()).value_or(true))
+        {
+            textPath = std::make_unique<CDocxTextPath>();
+            textPath->Parse(child);
+        }
+}
+
+void CDocxTextPath::Parse(const CXmlNode& element)
+{
+    text = element.AttributeOr(L"string");
+    fitShape = ParseVmlBoolean(element.AttributeOr(L"fitshape").View()).value_or(false);
+    const CString styleText = element.AttributeOr(L"style");
+    std::wstring_view rest = styleText.View();
+    while (!rest.empty())
+    {
+        const size_t end = rest.find(L';');
+        const std::wstring_view declaration = rest.substr(0, end);
+        rest.remove_prefix(end == std::wstring_view::npos ? rest.size() : end + 1);
+        const size_t colon = declaration.find(L':');
+        if (colon == std::wstring_view::npos)
+            continue;
+        const auto trimmed = [](std::wstring_view part) {
+            const size_t first = part.find_first_not_of(L" \t\"'");
+            const size_t last = part.find_last_not_of(L" \t\"'");
+            return first == std::wstring_view::npos ? std::wstring_view() : part.substr(first, last - first + 1);
+        };
+        const std::wstring_view name = trimmed(declaration.substr(0, colon));
+        const std::wstring_view value = trimmed(declaration.substr(colon + 1));
+        if (name == L"font-family")
+            face = CString(value);
+        else if (name == L"font-size")
+            size = PointLengthToTwips(value);
+        else if (name == L"font-weight")
+            bold = value == L"bold" || value == L"bolder" || value == L"700" || value == L"800" || value == L"900";
+        else if (name == L"font-style")
+            italic = value == L"italic" || value == L"oblique";
+        else if (name == L"v-text-align")
+            align = CString(value);
+    }
 }
 
 void CDocxVmlRect::ParseAttributes(const CXmlNode& element)

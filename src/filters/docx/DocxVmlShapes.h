@@ -33,6 +33,7 @@ public:
     CString id;
     CString fillColor; // as written
     VmlWrap wrap = VmlWrap::NotGiven;
+    WrapSide wrapSide = WrapSide::Both; // the sides where text may stand, from w10:wrap's side
     bool filled = true;
     bool stroked = true;
     bool anchorLock = false;
@@ -75,6 +76,18 @@ struct VmlPath
 };
 VmlPath ParseVmlPath(std::wstring_view path);
 
+// The text of a text effect (v:textpath): its string and the look its style gives.
+struct CDocxTextPath
+{
+    CString text;
+    CString face;
+    int size = 0; // twips; 0 where none is given
+    bool bold = false, italic = false;
+    bool fitShape = false; // the text is stretched over the shape
+    CString align;         // v-text-align
+    void Parse(const CXmlNode& element);
+};
+
 // v:shape.
 class CDocxVmlShape : public CDocxVmlElement
 {
@@ -87,6 +100,7 @@ public:
     int coordWidth = 0, coordHeight = 0;
     VmlPath path;
     std::vector<int> adj;
+    std::unique_ptr<CDocxTextPath> textPath; // of a text effect that is on
     // The builder's state when the element was met; stored, nothing is built on them.
     int builderFormat = 0;
     std::uint16_t builderCharFormats[2] = {};

@@ -96,7 +96,13 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
     {
         if (htmlSize < 0)
         {
-            if (!firstChild)
+            // A heading's top margin is an empty line before it, but not at the very start of the page: there a
+            // browser shows no paragraph before it, and the page would gain one.
+            const CCaret& caret = document->GetCaret();
+            const bool pageStart = caret.GetOffset() == 0 && caret.GetLine() == document->GetFirstLine();
+            // A heading's end ends its paragraph; a heading just after another stands below the margin that the
+            // first left, as a browser lets the two margins fall together.
+            if (!firstChild && !pageStart && (EndsHeading() || !afterHeading))
             {
                 InsertOptions options;
                 engine.InsertTextA("\n", options);
@@ -111,9 +117,15 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
             }
             else
             {
-                // The end of a heading: the normal paragraph style again, and nothing more.
+                // The end of a heading: the normal paragraph style again, and the heading's bottom margin, an empty
+                // line, before whatever follows it.
                 if (GetHtmlImportState().defaultStyleId >= 0)
                     engine.ApplyParagraphStyle(GetHtmlImportState().defaultStyleId);
+                if (followed && !firstChild && !pageStart)
+                {
+                    InsertOptions options;
+                    engine.InsertTextA("\n", options);
+                }
                 return;
             }
         }

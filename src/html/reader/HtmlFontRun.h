@@ -42,6 +42,7 @@ public:
     void ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html);
 
     bool IsHeading() const { return htmlSize < 0; }
+    bool EndsHeading() const { return htmlSize == kHeadingEnd; }
     bool LeavesFontAlone() const { return EqualsNoCase(face, kDefaultFace); }
 
     CString face;
@@ -58,6 +59,10 @@ public:
     bool superscript = false;
     int headingAlignment = kNoAlignment;
     int letterSpacing = 0; // percent of the font size
+    // Set as it is converted: whether something follows it in its parent, and whether a heading's end comes just
+    // before it. A heading's bottom margin is an empty line after its end, which the heading before it already gave.
+    bool followed = false;
+    bool afterHeading = false;
 };
 
 // The sizes of HTML font sizes 1 to 7, in points.

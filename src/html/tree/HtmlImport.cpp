@@ -495,6 +495,13 @@ private:
     std::uint16_t m_latinFont = 0;
 };
 
+// Whether the element is the mark that ends a heading.
+bool EndsHeading(const CHtmlElement* element)
+{
+    return element && element->IsKind(HtmlElementKind::FontRun) &&
+           static_cast<const CHtmlFontRun*>(element)->EndsHeading();
+}
+
 void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
     // Preformatted text keeps every blank, tab and line feed that the reader kept.
@@ -554,8 +561,10 @@ void ConvertParagraph(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHt
     CCaret& caret = document->GetCaret();
     if (parent.IsKind(HtmlElementKind::CenterBlock) && paragraph.alignment == -1)
         paragraph.alignment = static_cast<int>(HtmlAlign::Center);
+    // Text before the paragraph ends its line; a heading just before it has ended its own and left its margin.
     if (const CHtmlElement* previous = SiblingAt(parent, index - 1);
-        previous && (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun)))
+        previous && !EndsHeading(previous) &&
+        (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun)))
         document->GetEngine().InsertTextA("\n");
     paragraph.fontSize = caret.GetCurrentFormat().latinSize / kTwipsPerPoint;
     paragraph.ImportIntoDocument(document, frame, html);
@@ -886,7 +895,12 @@ void CHtmlElement::ConvertChildren(CTavoWordDoc* document, CFrame* frame, CHtmlD
             break;
         case HtmlElementKind::FontRun:
             if (!IsTrailingFiller(*this, child, index))
-                static_cast<CHtmlFontRun&>(child).ImportIntoDocument(document, frame, html);
+            {
+                auto& run = static_cast<CHtmlFontRun&>(child);
+                run.followed = index + 1 < count && index + 1 < GetChildCount();
+                run.afterHeading = EndsHeading(SiblingAt(*this, index - 1));
+                run.ImportIntoDocument(document, frame, html);
+            }
             break;
         case HtmlElementKind::Paragraph:
             ConvertParagraph(document, frame, html, static_cast<CHtmlParagraph&>(child), *this, index);

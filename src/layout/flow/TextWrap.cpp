@@ -46,14 +46,30 @@ bool Overlaps(const CRect& a, const CRect& b)
     return a.top < b.bottom && a.bottom > b.top && a.left < b.right && a.right > b.left;
 }
 
-void Exclude(WrapExclusions& exclusions, const CRect& band, const CRect& rect, WrapMode mode)
+// An object that lets text stand on one side of it only keeps the line's band free on that side: the larger side is
+// the wider of the two stretches of the band beside it. Only horizontal bands have sides across them.
+CRect ExcludedSpan(const CRect& band, CRect rect, WrapSide side, bool horizontal)
+{
+    if (!horizontal || side == WrapSide::Both)
+        return rect;
+    const bool textLeft =
+        side == WrapSide::Larger ? rect.left - band.left >= band.right - rect.right : side == WrapSide::Left;
+    if (textLeft)
+        rect.right = std::max(rect.right, band.right);
+    else
+        rect.left = std::min(rect.left, band.left);
+    return rect;
+}
+
+void Exclude(WrapExclusions& exclusions, const CRect& band, const CRect& rect, WrapMode mode, WrapSide side,
+             bool horizontal)
 {
     if (CountOf(exclusions) >= kMaxWrapExclusions || !Overlaps(rect, band))
         return;
     if (mode == WrapMode::TopAndBottom)
         exclusions = {band};
     else
-        exclusions.push_back(rect);
+        exclusions.push_back(ExcludedSpan(band, rect, side, horizontal));
 }
 
 void CutOut(LineSegments& segments, int nearEdge, int farEdge)
@@ -89,7 +105,8 @@ void AddObstacles(CTavoWordDoc& doc, const CFrame& frame, const CLine& line, int
         if (!object)
             continue;
         if (object->IsFloating() && KeepsTextAway(*object))
-            obstacles.push_back({line.GetAnchoredFrameRect(*object, {.withMargins = true}), object->GetWrapMode()});
+            obstacles.push_back({line.GetAnchoredFrameRect(*object, {.withMargins = true}), object->GetWrapMode(),
+                                 object->GetWrapSide()});
         else if (withHanging && object->IsHanging())
             obstacles.push_back({GetHangingRect(frame, *object), WrapMode::Around});
     }
@@ -184,8 +201,9 @@ int ComputeObjectReach(CTavoWordDoc& doc, const CFrame& frame, const CLine& line
 LineSegments ComputeLineSegments(const CPage* page, const CFrame& frame, const CRect& band,
                                  const std::vector<AnchoredObstacle>& obstacles)
 {
-    WrapExclusions exclusions = page && frame.IsBody() ? CollectWrapRects(*page, band) : WrapExclusions();
-    CollectAnchoredWrapRects(obstacles, band, exclusions);
+    const bool horizontal = !frame.IsVertical();
+    WrapExclusions exclusions = page && frame.IsBody() ? CollectWrapRects(*page, band, horizontal) : WrapExclusions();
+    CollectAnchoredWrapRects(obstacles, band, exclusions, horizontal);
     if (frame.IsVertical())
         return SubtractExclusionsV(exclusions, band.top, band.bottom);
     return exclusions.empty() ? SetSingleSegment(band.left, band.right)
@@ -204,19 +222,19 @@ LineSegments SetSingleSegment(int start, int end)
     return {{start, end}};
 }
 
-WrapExclusions CollectWrapRects(const CPage& page, const CRect& band)
+WrapExclusions CollectWrapRects(const CPage& page, const CRect& band, bool horizontal)
 {
     WrapExclusions exclusions;
     for (const WrapEntry& entry : page.GetWrapList().GetEntries())
-        Exclude(exclusions, band, entry.rect, entry.mode);
+        Exclude(exclusions, band, entry.rect, entry.mode, entry.side, horizontal);
     return exclusions;
 }
 
 void CollectAnchoredWrapRects(const std::vector<AnchoredObstacle>& obstacles, const CRect& band,
-                              WrapExclusions& exclusions)
+                              WrapExclusions& exclusions, bool horizontal)
 {
     for (const AnchoredObstacle& obstacle : obstacles)
-        Exclude(exclusions, band, obstacle.rect, obstacle.mode);
+        Exclude(exclusions, band, obstacle.rect, obstacle.mode, obstacle.side, horizontal);
 }
 
 LineSegments SubtractExclusionsH(const WrapExclusions& exclusions, int start, int end)

@@ -30,6 +30,7 @@ struct AnchoredObstacle
 {
     CRect rect;
     WrapMode mode = WrapMode::Around;
+    WrapSide side = WrapSide::Both;
 };
 
 // Lists anew the frames that the page's text wraps around.
@@ -55,11 +56,12 @@ LineSegments ComputeLineSegments(const CPage* page, const CFrame& frame, const C
 // The whole band as one segment.
 LineSegments SetSingleSegment(int start, int end);
 
-// The entries of the page's wrap list that reach into the band.
-WrapExclusions CollectWrapRects(const CPage& page, const CRect& band);
-// Adds the obstacles that reach into the band.
+// The entries of the page's wrap list that reach into the band; in a horizontal band an object that lets text stand
+// on one side of it only covers the other side too.
+WrapExclusions CollectWrapRects(const CPage& page, const CRect& band, bool horizontal);
+// Adds the obstacles that reach into the band, likewise.
 void CollectAnchoredWrapRects(const std::vector<AnchoredObstacle>& obstacles, const CRect& band,
-                              WrapExclusions& exclusions);
+                              WrapExclusions& exclusions, bool horizontal);
 
 // Cut the exclusions out of a stretch along x (H) or y (V). Horizontal gaps too narrow for text are dropped.
 LineSegments SubtractExclusionsH(const WrapExclusions& exclusions, int start, int end);

@@ -6,8 +6,9 @@ namespace
 {
 WrapEntry MakeEntry(const CFrame& frame)
 {
-    return {frame.GetId(), !frame.IsHeaderOrFooter() && !frame.IsNoteArea(), frame.GetMarginRect(),
-            frame.GetWrapMode()};
+    const bool object = !frame.IsHeaderOrFooter() && !frame.IsNoteArea();
+    return {frame.GetId(), object, frame.GetMarginRect(), frame.GetWrapMode(),
+            object && frame.IsFloating() ? frame.GetWrapSide() : WrapSide::Both};
 }
 } // namespace
 

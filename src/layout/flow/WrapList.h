@@ -12,6 +12,7 @@ struct WrapEntry
     bool isObject = false; // not a header, footer or note area, whose ids are counted apart
     CRect rect;            // the frame's rectangle grown by its margins, in page twips
     WrapMode mode = WrapMode::None;
+    WrapSide side = WrapSide::Both; // of an object: the sides of it where text may stand
 };
 
 // The header, footer, note areas and page-positioned objects that one page's text wraps around.

@@ -416,3 +416,212 @@ TEST_F(DocxPagesTest, PutsTheDrawingsOfEachPagesStoriesOnThatPage)
         EXPECT_EQ(drawings, 4);
     }
 }
+
+// Every line of a page's header and footer is placed within its frame, and the body starts below the header.
+TEST_F(DocxPagesTest, ShowsEveryLineOfItsHeaderAndFooter)
+{
+    const std::string normal = R"(<w:styles)" + std::string(kNamespaces) +
+                               R"(><w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:pPr>)"
+                               R"(<w:spacing w:after="200" w:line="276" w:lineRule="auto"/></w:pPr>)"
+                               R"(<w:rPr><w:sz w:val="22"/></w:rPr></w:style></w:styles>)";
+    const std::string ptab = R"(<w:r><w:ptab w:relativeTo="margin" w:alignment="right" w:leader="none"/></w:r>)";
+    const struct
+    {
+        const char* name;
+        std::string header, footer;
+        bool styled;
+    } cases[] = {
+        {"a header paragraph of three lines",
+         R"(<w:p><w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>One</w:t><w:br/><w:t>Two</w:t><w:br/><w:t>Three</w:t>)"
+         R"(</w:r></w:p>)",
+         "", false},
+        {"a footer of positional tabs and page fields", "",
+         R"(<w:p><w:r><w:t>Left</w:t></w:r>)" + ptab +
+             R"(<w:r><w:t xml:space="preserve">Page </w:t></w:r><w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t>)"
+             R"(</w:r></w:fldSimple><w:r><w:t xml:space="preserve"> of </w:t></w:r>)"
+             R"(<w:fldSimple w:instr=" NUMPAGES "><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>)",
+         true},
+    };
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        std::string section = "<w:sectPr>";
+        std::vector<std::tuple<std::string, std::string, std::string, std::string>> parts;
+        const auto story = [&](bool header, const std::string& paragraphs) {
+            const std::string root = header ? "w:hdr" : "w:ftr", id = header ? "h" : "f";
+            section += "<w:" + std::string(header ? "header" : "footer") + R"(Reference w:type="default" r:id=")" + id +
+                       R"("/>)";
+            parts.emplace_back(id, header ? "header" : "footer", id + ".xml",
+                               "<" + root + std::string(kNamespaces) + ">" + paragraphs + "</" + root + ">");
+        };
+        if (!item.header.empty())
+            story(true, item.header);
+        if (!item.footer.empty())
+            story(false, item.footer);
+        if (item.styled)
+            parts.emplace_back("s", "styles", "styles.xml", normal);
+        section += R"(<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440")"
+                   R"( w:left="1440" w:header="708" w:footer="708"/></w:sectPr>)";
+        const CString path = folder.PathOf(L"stories.docx");
+        WriteZip(path, Package("<w:p><w:r><w:t>Body</w:t></w:r></w:p>" + section, parts));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        // Drawing the page lays out its header and footer.
+        ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 100));
+        const CPage& page = *editor.GetDocument().GetActivePages().GetPage(1);
+        const CFrame* header = page.GetHeaderFrame();
+        const CFrame* footer = page.GetFooterFrame();
+        ASSERT_TRUE(header || footer);
+        for (const CFrame* frame : {header, footer})
+        {
+            for (const CLine* line = frame ? frame->GetFirstLine() : nullptr; line; line = line->GetNext())
+            {
+                // A line's place is its bottom, from the frame's top.
+                EXPECT_TRUE(line->IsPlaced()) << LineText(line);
+                if (line->IsPlaced())
+                {
+                    EXPECT_LE(frame->GetRect().top + line->GetY(), frame->GetRect().bottom) << LineText(line);
+                }
+            }
+        }
+        const CFrame& body = *page.GetBodyFrames().GetHead();
+        if (header)
+        {
+            EXPECT_GE(body.GetRect().top + body.GetFirstLine()->GetY() - body.GetFirstLine()->GetHeight(),
+                      header->GetRect().top + header->GetLastLine()->GetY());
+        }
+    }
+}
+
+// A page number in a paragraph frame aligned right stands at the right margin beside the header's text, which keeps
+// its one line.
+TEST_F(DocxPagesTest, PlacesAFramedHeaderParagraphWhereItsFrameAsks)
+{
+    const std::string header =
+        "<w:hdr" + std::string(kNamespaces) +
+        R"(><w:p><w:pPr><w:framePr w:wrap="around" w:vAnchor="text" w:hAnchor="margin" w:xAlign="right" w:y="1"/>)"
+        R"(</w:pPr><w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>)"
+        R"(<w:p><w:r><w:t>Title</w:t></w:r></w:p></w:hdr>)";
+    const std::string section = R"(<w:sectPr><w:headerReference w:type="default" r:id="h"/>)"
+                                R"(<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1440")"
+                                R"( w:bottom="1440" w:left="1440" w:header="708" w:footer="708"/></w:sectPr>)";
+    const CString path = folder.PathOf(L"framed.docx");
+    WriteZip(path, Package("<w:p><w:r><w:t>Body</w:t></w:r></w:p>" + section, {{"h", "header", "h.xml", header}}));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 100));
+    CTavoWordDoc& document = editor.GetDocument();
+    const std::vector<std::wstring> pages = PagesOf(document);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], L"12240 x1 @Title/ Body");
+    const CPage& page = *document.GetActivePages().GetPage(1);
+    const CFrame* framed = nullptr;
+    for (const CFrame& frame : document.GetActiveFloatingFrames())
+        framed = frame.Is(CFrameType::TextBox) && frame.GetPage() == &page ? &frame : framed;
+    ASSERT_TRUE(framed);
+    ASSERT_TRUE(framed->GetFirstLine());
+    EXPECT_TRUE(framed->GetFirstLine()->GetCells()[0].GetFlags(document.GetCharFormats()).Has(CellFlag::PageNumber));
+    EXPECT_EQ(framed->GetRect().right, 12240 - 1440);
+    const CFrame& headerFrame = *page.GetHeaderFrame();
+    EXPECT_GE(framed->GetRect().top, headerFrame.GetRect().top);
+    EXPECT_LT(framed->GetRect().top, headerFrame.GetRect().top + headerFrame.GetFirstLine()->GetY());
+}
+
+// Text stands beside a floating shape only on the sides that its wrap allows: the larger one, the left one or both.
+TEST_F(DocxPagesTest, SetsTextOnlyOnTheSidesOfAShapeThatItsWrapAllows)
+{
+    std::string words;
+    for (int index = 0; index < 120; ++index)
+        words += "word ";
+    // 2160 twips of the text's width to the left of the shape, 5760 to its right.
+    const auto body = [&](const char* side) {
+        return std::string(R"(<w:p><w:r><w:pict><v:rect xmlns:w10="urn:schemas-microsoft-com:office:word")"
+                           R"( style="position:absolute;margin-left:108pt;margin-top:0;width:72pt;height:144pt;)"
+                           R"(mso-position-horizontal-relative:margin;mso-position-vertical-relative:paragraph">)"
+                           R"(<w10:wrap type="square" side=")") +
+               side + R"("/></v:rect></w:pict></w:r><w:r><w:t>)" + words + "</w:t></w:r></w:p>";
+    };
+    const struct
+    {
+        const char* side;
+        bool left, right;
+    } cases[] = {{"both", true, true}, {"largest", false, true}, {"left", true, false}, {"right", false, true}};
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.side);
+        const CString path = folder.PathOf(L"wrapside.docx");
+        WriteZip(path, Package(body(item.side)));
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+        CTavoWordDoc& document = editor.GetDocument();
+        const CFrame* shape = nullptr;
+        for (const CFrame& frame : document.GetActiveFloatingFrames())
+            shape = frame.IsFloating() ? &frame : shape;
+        ASSERT_TRUE(shape);
+        const CFrame& column = *document.GetActivePages().GetPage(1)->GetBodyFrames().GetHead();
+        bool left = false, right = false;
+        for (const CLine& line : *column.GetLines())
+        {
+            const int top = column.GetRect().top + line.GetY() - line.GetHeight();
+            if (top >= shape->GetRect().bottom || column.GetRect().top + line.GetY() <= shape->GetRect().top)
+                continue;
+            for (int index = 0; index < line.GetCellCount(); ++index)
+            {
+                if (line.GetCellAt(index)->code != L'w')
+                    continue;
+                const int x = column.GetRect().left + line.GetCellPosition(index);
+                left = left || x < shape->GetRect().left;
+                right = right || x >= shape->GetRect().right;
+            }
+        }
+        EXPECT_EQ(left, item.left);
+        EXPECT_EQ(right, item.right);
+    }
+}
+
+// A face that is not installed is shown in an installed face of the kind that the font table gives it: a code style
+// in a fixed-pitch face stays fixed-pitch, a sans serif face stays sans serif; a face without a kind keeps its name.
+TEST(DocxReader, ShowsAMissingFaceInAnInstalledFaceOfItsKind)
+{
+    const CTempFolder folder;
+    const std::string styles =
+        "<w:styles" + std::string(kNamespaces) +
+        R"(><w:style w:type="character" w:styleId="Code"><w:rPr><w:rFonts w:ascii="Missing Mono" w:hAnsi="Missing Mono"/>)"
+        R"(</w:rPr></w:style></w:styles>)";
+    const std::string fonts = "<w:fonts" + std::string(kNamespaces) +
+                              R"(><w:font w:name="Missing Mono"><w:panose1 w:val="020B0609020204030204"/>)"
+                              R"(<w:family w:val="auto"/><w:pitch w:val="variable"/></w:font>)"
+                              R"(<w:font w:name="Missing Sans"><w:family w:val="swiss"/></w:font></w:fonts>)";
+    const std::string body = R"(<w:p><w:r><w:rPr><w:rStyle w:val="Code"/></w:rPr><w:t>c</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:rFonts w:ascii="Missing Sans"/></w:rPr><w:t>s</w:t></w:r>)"
+                             R"(<w:r><w:rPr><w:rFonts w:ascii="Missing Other"/></w:rPr><w:t>o</w:t></w:r></w:p>)";
+    CDocBody read;
+    ASSERT_TRUE(
+        Import(read, folder,
+               Package(body, {{"s", "styles", "styles.xml", styles}, {"f", "fontTable", "fontTable.xml", fonts}})));
+    std::map<wchar_t, LOGFONTW> faces;
+    for (const CCharCell& cell : read.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetFirstLine()->GetCells())
+        faces[cell.code] = read.GetFonts().GetAt(read.GetCharFormats().GetAt(cell.formatIndex).latinFont).logFont;
+    EXPECT_EQ(faces[L'c'].lfPitchAndFamily & 0x3, FIXED_PITCH) << faces[L'c'].lfFaceName;
+    EXPECT_EQ(faces[L's'].lfPitchAndFamily & 0xF0, FF_SWISS) << faces[L's'].lfFaceName;
+    EXPECT_NE(faces[L'c'].lfFaceName, std::wstring(faces[L'o'].lfFaceName));
+}
+
+// A text effect of VML (a WordArt text path) shows its string in the face, weight and fill colour that it gives.
+TEST(DocxReader, ShowsTheStringOfAWordArtTextPath)
+{
+    const CTempFolder folder;
+    const std::string body =
+        R"(<w:p><w:r><w:pict><v:shape type="#_x0000_t136" fillcolor="red")"
+        R"( style="position:absolute;margin-left:0;margin-top:0;width:300pt;height:60pt">)"
+        R"(<v:textpath style="font-family:&quot;Courier New&quot;;font-size:24pt;font-weight:bold" string="Effect"/>)"
+        R"(</v:shape></w:pict></w:r><w:r><w:t>After</w:t></w:r></w:p>)";
+    CDocBody read;
+    ASSERT_TRUE(Import(read, folder, Package(body)));
+    const CFrame* effect = nullptr;
+    for (const CFrame& frame : read.GetFloatingFrames())
+        effect = frame.GetFirstLine() && LineText(frame.GetFirstLine()) == L"Effect" ? &frame : effect;
+    ASSERT_TRUE(effect);
+    const CCharFormat& format = read.GetCharFormats().GetAt(effect->GetFirstLine()->GetCells()[0].formatIndex);
+    EXPECT_EQ(format.textColor, RGB(255, 0, 0));
+    EXPECT_TRUE(format.Has(CharAttr::Bold));
+    EXPECT_EQ(format.latinSize, 480);
+    EXPECT_EQ(read.GetFonts().GetFaceName(format.latinFont), L"Courier New");
+}

@@ -2003,3 +2003,61 @@ TEST_F(WordImportTest, ReadsEightBitPiecesAsWindows1252)
     ASSERT_TRUE(CWordFilter(body, nullptr).Import(folder.PathOf(L"eightbit.doc"), document));
     EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
 }
+
+// A positioned paragraph of a footer that gives only its place, sized to its text, floats at the right margin in a
+// frame of its own; the footer keeps no line for it.
+TEST_F(WordImportTest, FloatsAPositionedFooterParagraphWhereItsPlaceSays)
+{
+    const int32_t footer = CpOfText(FixturePath(L"headers.doc"), L"Page ");
+    ASSERT_GT(footer, 0);
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    // At the right of the margins (a horizontal place of -8), from its paragraph vertically.
+    const ByteVector positioned = {0x18, 0x84, 0xF8, 0xFF, 0x1B, 0x26, 0x60};
+    ASSERT_TRUE(GiveTextFrom(streams, footer, positioned));
+    const CString path = folder.PathOf(L"placed-number.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CPage& page = *body.GetBodyPages().GetPage(1);
+    ASSERT_TRUE(page.GetFooterFrame());
+    EXPECT_EQ(FrameText(page.GetFooterFrame()), L"");
+    EXPECT_EQ(page.GetFooterFrame()->GetLines()->GetCount(), 1);
+    const CFrame* placed = nullptr;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        placed = frame.GetPage() == &page && FrameText(&frame) == L"Page #" ? &frame : placed;
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->GetOffset().x + placed->GetRect().Width(),
+              page.GetPaperWidth() - page.GetBodyFrames().GetHead()->GetRect().left * 2);
+}
+
+// The side of a floating picture where text may stand comes from its anchor: both, the left, the right or the larger.
+TEST_F(WordImportTest, GivesAFloatingPictureTheWrapSideOfItsAnchor)
+{
+    constexpr size_t kAnchorSize = 26, kAnchorFlagsAt = 20;
+    constexpr int kSideShift = 9;
+    const std::pair<uint16_t, WrapSide> sides[] = {
+        {0, WrapSide::Both}, {1, WrapSide::Left}, {2, WrapSide::Right}, {3, WrapSide::Larger}};
+    for (const auto& [code, side] : sides)
+    {
+        SCOPED_TRACE(code);
+        StreamMap streams = ReadStreams(FixturePath(L"shapes.doc"));
+        ByteVector& table = streams[L"1Table"];
+        const ByteVector& fib = streams[L"WordDocument"];
+        const uint32_t anchors = ReadLE32(fib, FibFcOffset(FibTable::PlcSpaMom));
+        const size_t count = (ReadLE32(fib, FibLcbOffset(FibTable::PlcSpaMom)) - 4) / (4 + kAnchorSize);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const size_t at = anchors + 4 * (count + 1) + kAnchorSize * i + kAnchorFlagsAt;
+            PutUInt16LE(table.data() + at,
+                        static_cast<uint16_t>((ReadLE16(table, at) & ~(0xF << kSideShift)) | code << kSideShift));
+        }
+        const CString path = folder.PathOf(L"wrapside.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CPictureFrame* picture = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            picture = picture ? picture : frame.AsPicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->GetWrapSide(), side);
+    }
+}

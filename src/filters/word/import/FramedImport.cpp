@@ -43,7 +43,10 @@ bool SameFrame(const CWordPap& a, const CWordPap& b)
 bool CWordConverter::IsPositionedParagraph() const
 {
     const CWordPap& pap = m_properties.pap;
-    return m_story == StoryPlace::Main && !IsTableParagraph() && (pap.dxaWidth != 0 || pap.wHeightAbs != 0);
+    // A header's or footer's positioned paragraph (a page number set at a margin) floats as the body's does. A frame
+    // sized to its text gives no size, only its place.
+    return (m_story == StoryPlace::Main || m_story == StoryPlace::Headers) && !IsTableParagraph() &&
+           (pap.dxaWidth != 0 || pap.wHeightAbs != 0 || pap.dxaAbs != 0 || pap.dyaAbs != 0);
 }
 
 void CWordConverter::FollowPositionedParagraphs()

@@ -39,6 +39,26 @@ bool ServesPage(unsigned kinds, int index, int firstPage)
         return index == firstPage;
     return index % 2 == 0 ? (kinds & 0xA) != 0 : (kinds & 0x5) != 0;
 }
+// A positioned paragraph of a header stands beside the paragraph after it: its frame is anchored at that paragraph's
+// start, not on a line of its own that would push the header's text down.
+void MoveFrameAnchorsToNextParagraph(const CCharFormatTable& formats, CLineList& lines)
+{
+    for (CLine* line = lines.GetHead(); line;)
+    {
+        CLine* next = line->GetNext();
+        const CCharCellArray& cells = line->GetCells();
+        const bool onlyAnchor = cells.GetCount() == 2 && cells[0].GetKind(formats) == CellKind::Anchor &&
+                                cells[1].code == kParagraphEndCode;
+        if (onlyAnchor && next && next->HasFlag(LineFlag::ParagraphStart))
+        {
+            next->GetCells().InsertAt(0, cells[0]);
+            next->SetFlag(LineFlag::HasAnchors);
+            line->UnlinkAndDelete();
+            next = next->GetNext();
+        }
+        line = next;
+    }
+}
 } // namespace
 
 void CWordConverter::ImportHeadersAndFooters()
@@ -193,6 +213,8 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
     m_tabCount = 0;
     m_stopState = m_suppressState = m_pageNumberState = false;
     ImportCpRange(story.cp, story.cp + story.length - 1);
+    if (m_framed)
+        FinishFramedParagraphs();
     m_fieldStack.clear();
     m_inField = false;
     m_paragraphStart = true;
@@ -200,6 +222,7 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
     StartParagraph();
 
     KeepOnePageNumberCell(*added.GetLines());
+    MoveFrameAnchorsToNextParagraph(m_body.GetCharFormats(), *added.GetLines());
     FitHeaderFooterFrame(page, added, rect, header, m_usedHeight);
 }
 

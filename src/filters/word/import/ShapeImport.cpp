@@ -84,6 +84,7 @@ const CWordConverter::ShapeAnchorIndex& CWordConverter::GetShapeAnchors(bool hea
         anchor.bx = (flags >> 1) & 0x3;
         anchor.by = (flags >> 3) & 0x3;
         anchor.wr = (flags >> 5) & 0xF;
+        anchor.wrk = (flags >> 9) & 0xF;
         anchor.belowText = (flags & 0x4000) != 0;
         // A damaged rectangle is left out rather than drawn across the page.
         constexpr int kLimit = kMaxWordPageTwips * 4;
@@ -289,7 +290,6 @@ std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRec
     constexpr int kFillColorProperty = 385;
     constexpr int kLineColorProperty = 448;
     constexpr int kShadowColorProperty = 513;
-    constexpr int kDefaultSize = 360;
     constexpr size_t kMaxTextLength = 4096;
     // The complex data holds the values of the complex properties one after another.
     const ByteSpan complex = shape.complexData ? shape.complexData->GetBytes() : ByteSpan{};
@@ -305,12 +305,9 @@ std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRec
         }
         return value;
     };
-    std::wstring content, face;
-    ParaAlign align = ParaAlign::Center;
-    int size = kDefaultSize;
-    std::optional<COLORREF> color;
-    bool outline = false, shadow = false, effects = false;
+    TextEffect effect;
     size_t complexOffset = 0;
+    bool effects = false;
     for (const std::unique_ptr<CEscherPropEntry>& property : shape.properties)
     {
         if (!property)
@@ -325,46 +322,56 @@ std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRec
             continue;
         switch (id)
         {
-        case kTextProperty: content = property->complex ? text(at, value) : std::wstring(); break;
-        case kFontProperty: face = property->complex ? text(at, value) : std::wstring(); break;
+        case kTextProperty: effect.text = property->complex ? text(at, value) : std::wstring(); break;
+        case kFontProperty: effect.face = property->complex ? text(at, value) : std::wstring(); break;
         case kAlignProperty:
-            align = value == 0   ? ParaAlign::Left
-                    : value == 2 ? ParaAlign::Right
-                    : value == 3 ? ParaAlign::Justify
-                                 : ParaAlign::Center;
+            effect.align = value == 0   ? ParaAlign::Left
+                           : value == 2 ? ParaAlign::Right
+                           : value == 3 ? ParaAlign::Justify
+                                        : ParaAlign::Center;
             break;
-        case kSizeProperty: size = std::clamp(MulDiv(static_cast<int>(value >> 16), 20, 2), 20, 32000); break;
+        case kSizeProperty: effect.size = std::clamp(MulDiv(static_cast<int>(value >> 16), 20, 2), 20, 32000); break;
         case kFillColorProperty:
             if ((value & 0xFF000000) == 0)
-                color = static_cast<COLORREF>(value);
+                effect.color = static_cast<COLORREF>(value);
             break;
-        case kLineColorProperty: outline = true; break;
-        case kShadowColorProperty: shadow = true; break;
+        case kLineColorProperty: effect.outline = true; break;
+        case kShadowColorProperty: effect.shadow = true; break;
         default: break;
         }
     }
+    return CreateTextEffectFrame(rect, effect);
+}
+
+std::unique_ptr<CFrame> CWordConverter::CreateTextEffectFrame(const CRect& rect, const TextEffect& effect)
+{
     std::unique_ptr<CFrame> frame = CreateFrame(CFrameType::TextBox, rect, FramePlacement::Floating, false);
     frame->SetInsets(kTextInsets);
     frame->SetVerticalAlign(VerticalAlign::Center);
     CLine& line = *frame->EnsureLines().AddTail(std::make_unique<CLine>());
     CCharFormat format;
-    if (!face.empty())
+    if (effect.fontIndex)
+        format.SetFont(*effect.fontIndex);
+    else if (!effect.face.empty())
     {
         CFontEntry font;
         font.SetToSystemDefault();
-        font.SetFaceName(face);
+        font.SetFaceName(effect.face);
         format.SetFont(m_body.GetFonts().FindOrAdd(font));
     }
-    format.SetSize(size);
-    format.attributes.Set(CharAttr::Bold | CharAttr::Italic);
-    if (outline)
+    format.SetSize(effect.size);
+    if (effect.bold)
+        format.attributes.Set(CharAttr::Bold);
+    if (effect.italic)
+        format.attributes.Set(CharAttr::Italic);
+    if (effect.outline)
         format.attributes.Set(CharAttr::Outline);
-    if (shadow)
+    if (effect.shadow)
         format.attributes.Set(CharAttr::Shadow);
-    if (color)
-        format.textColor = *color;
+    if (effect.color)
+        format.textColor = *effect.color;
     const uint16_t index = m_body.GetCharFormats().FindOrAdd(format);
-    for (const wchar_t c : content)
+    for (const wchar_t c : effect.text)
     {
         if (c >= L' ')
             line.GetCells().AppendCell({index, static_cast<uint16_t>(c)});
@@ -372,7 +379,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportWordArtShape(const CEscherShapeRec
     line.GetCells().AppendCell({index, kParagraphEndCode});
     line.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
     CParaFormat paragraph;
-    paragraph.alignment = align;
+    paragraph.alignment = effect.align;
     line.SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(paragraph));
     return frame;
 }
@@ -697,6 +704,9 @@ void CWordConverter::PlaceShapeFrame(CFrame& frame, const ShapeAnchor& anchor, c
     default: break;
     }
     WrapAnchoredFrame(frame, wrapMode, anchor.belowText, headerTextMode);
+    constexpr WrapSide kSides[] = {WrapSide::Both, WrapSide::Left, WrapSide::Right, WrapSide::Larger};
+    frame.SetWrapSide(anchor.wrk >= 0 && anchor.wrk < static_cast<int>(std::size(kSides)) ? kSides[anchor.wrk]
+                                                                                          : WrapSide::Both);
     const CPoint offset = PlaceAnchoredFrame(frame, m_currentPage->GetColumns(), static_cast<AnchorBase>(anchor.bx),
                                              static_cast<AnchorBase>(anchor.by), anchor.rect.TopLeft());
     frame.SetMargins(WrapDistancesNearMargins(anchor, offset, wrap));

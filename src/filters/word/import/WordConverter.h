@@ -131,6 +131,18 @@ public:
     std::unique_ptr<CPictureFrame> CreatePictureFrame(int pictureId, const CRect& rect, FramePlacement placement);
     // The picture of a shape that it fills shows inside the shape's outline, which the picture fills.
     static void SetPictureFillOutline(CPictureFrame& frame, std::unique_ptr<CShape> outline);
+    // A text effect: its text drawn in one line, in the face, size and colour that it gives.
+    struct TextEffect
+    {
+        std::wstring text, face;
+        ParaAlign align = ParaAlign::Center;
+        int size = 360; // twips
+        std::optional<COLORREF> color;
+        bool bold = true, italic = true, outline = false, shadow = false;
+        std::optional<int> fontIndex; // of the staging body's fonts, which the face then does not name
+    };
+    // The floating text frame of a text effect, its text centred down the rectangle.
+    std::unique_ptr<CFrame> CreateTextEffectFrame(const CRect& rect, const TextEffect& effect);
     // A line frame across the rectangle, joining the corners that its flips say; null when none can be made.
     std::unique_ptr<CFrame> CreateLineFrame(const CRect& rect, bool flipH, bool flipV, FramePlacement placement);
     // What an anchored object's offset is measured from: across, the margin, the page or the column; down, the
@@ -405,6 +417,7 @@ private:
         int32_t spid = 0;
         CRect rect; // xaLeft, yaTop, xaRight, yaBottom
         int bx = 0, by = 0, wr = 0;
+        int wrk = 0; // the sides where text may stand: both, left, right or the larger
         bool belowText = false;
     };
     // The anchors of a drawing by CP, and its top-level shapes by spid.
