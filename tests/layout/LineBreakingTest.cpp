@@ -4,6 +4,8 @@
 #include "layout/measure/ContentWidths.h"
 #include "layout/measure/LineGeometry.h"
 #include "layout/measure/TextMeasure.h"
+#include "model/font/SystemFontList.h"
+#include "model/format/FontTable.h"
 
 namespace
 {
@@ -224,6 +226,29 @@ TEST_F(LineBreakingTest, WidthsFollowTheRulesOfEachLayout)
     const int onScreen = GetCharWidthTwips(doc, {}, L'W');
     EXPECT_GT(onScreen, 0);
     EXPECT_EQ(onScreen % 15, 0);
+}
+
+// Widths are kept for each font of a document's table; they follow the face that the table names at that place now,
+// and in another document the same place may name another face.
+TEST_F(LineBreakingTest, WidthsFollowTheFaceThatTheFontTableNames)
+{
+    const CFontEntry& fixed = GetSystemFontList().FindByName(L"Courier New");
+    const CFontEntry& proportional = GetSystemFontList().FindByName(L"Arial");
+    CCharFormat format;
+    format.SetFont(kLatinFontIndex);
+    const auto narrowerThanM = [&](CTavoWordDoc& document) {
+        return GetCharWidthTwips(document, format, L'i') < GetCharWidthTwips(document, format, L'm');
+    };
+
+    doc.GetFonts().SetAt(kLatinFontIndex, fixed);
+    EXPECT_FALSE(narrowerThanM(doc));
+    doc.GetFonts().SetAt(kLatinFontIndex, proportional);
+    EXPECT_TRUE(narrowerThanM(doc));
+
+    CLayoutDoc other;
+    other.GetFonts().SetAt(kLatinFontIndex, fixed);
+    EXPECT_FALSE(narrowerThanM(other));
+    EXPECT_TRUE(narrowerThanM(doc));
 }
 
 TEST_F(LineBreakingTest, PageNumbersAreWrittenInTheirForm)

@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "layout/LayoutState.h"
 #include "layout/flow/LineTraits.h"
 #include "layout/flow/Navigation.h"
 #include "layout/flow/Overflow.h"
@@ -79,7 +80,7 @@ public:
     // Checks the lines before `end` (null: all). Returns the first line that it moved.
     CLine* CheckUpTo(const CLine* end)
     {
-        if (!CLine::IsLive(m_unchecked))
+        if (!m_live.IsLive(m_unchecked))
             m_unchecked = const_cast<CLine*>(end);
         for (; m_unchecked && m_unchecked != end; m_unchecked = m_unchecked->GetNextInFlow())
         {
@@ -113,6 +114,7 @@ private:
 
     CTavoWordDoc& m_doc;
     CLine* m_unchecked = nullptr;
+    CLiveLineCheck m_live;
 };
 
 // A line that lost its last cell in the reflow is removed; returns the line to go on with.
@@ -130,6 +132,23 @@ void MarkLinesForLayout(CLine& first, CLine& last)
     last.MarkForLayout();
 }
 
+// Objects that float on a page may have moved with the text that anchors them, and the text beside them must be laid
+// again even where it has not changed.
+bool HasFloatingObjects(const CLine& line)
+{
+    const CPage* page = line.GetPage();
+    return page && page->GetWrapList().HasObjects();
+}
+
+// The first line from `line` on that must be laid again: one that is marked for layout, or stands on a page with
+// floating objects; `through` when none comes before it.
+CLine* FindNextLineToLay(CLine* line, const CLine* through)
+{
+    while (line && line != through && !line->NeedsLayout() && !HasFloatingObjects(*line))
+        line = line->GetNextInFlow();
+    return line;
+}
+
 bool CanShift(const CLine& line)
 {
     return line.HasValidPositions() && line.GetPrev() && line.GetNext() &&
@@ -144,6 +163,8 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
     if (run.paginate)
         keepRules.emplace(doc, first);
     CArrivedObjects arrivals;
+    const bool markedOnly = g_bMarkedLinesOnly && !run.toEnd;
+    CLiveLineCheck throughCheck;
 
     for (CLine* line = &first; line;)
     {
@@ -151,9 +172,12 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
             run.through = nullptr;
         const ReflowCode code = ReflowLines(
             doc, *line, {.mayDefer = !run.toEnd && !run.through, .dropPassedPages = run.toEnd, .arrivals = &arrivals});
-        if (run.through && !CLine::IsLive(run.through))
+        if (run.through && !throughCheck.IsLive(run.through))
             run.through = nullptr;
         const bool mayStop = !run.toEnd && !run.through;
+        // Short of `through`, a line that is laid as it was and leaves the next where it stood ends a stretch of
+        // changes: the lines after it stand as they are up to the next one that must be laid again.
+        const bool skipsUnchanged = markedOnly && run.through;
 
         if (line->GetCellCount() == 0)
         {
@@ -188,9 +212,13 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
         {
             return line;
         }
+        else if (skipsUnchanged && code == ReflowCode::Stop)
+        {
+            line = FindNextLineToLay(next, run.through);
+        }
         else
         {
-            line = mayStop && code == ReflowCode::Stable ? ShiftStableLines(doc, *line) : next;
+            line = (mayStop || skipsUnchanged) && code == ReflowCode::Stable ? ShiftStableLines(doc, *line) : next;
         }
     }
     return nullptr;
