@@ -94,6 +94,8 @@ public:
                 return moved;
             }
         }
+        // The walk stopped at `end`, which the reflow holds.
+        m_live.Confirm(m_unchecked);
         return nullptr;
     }
 
@@ -132,19 +134,21 @@ void MarkLinesForLayout(CLine& first, CLine& last)
     last.MarkForLayout();
 }
 
-// Objects that float on a page may have moved with the text that anchors them, and the text beside them must be laid
-// again even where it has not changed.
-bool HasFloatingObjects(const CLine& line)
+// Whether a line that has not changed must still be laid again after a change before it. The objects and notes that
+// it anchors are placed anew when it is laid, and the objects that float on its page may have moved with the text
+// that anchors them, so the text beside them must be laid again even where it has not changed.
+bool MustBeLaidAgain(const CLine& line)
 {
+    if (line.NeedsLayout() || line.HasFlag(LineFlag::HasAnchors | LineFlag::HasFootnoteRefs))
+        return true;
     const CPage* page = line.GetPage();
     return page && page->GetWrapList().HasObjects();
 }
 
-// The first line from `line` on that must be laid again: one that is marked for layout, or stands on a page with
-// floating objects; `through` when none comes before it.
+// The first line from `line` on that must be laid again; `through` when none comes before it.
 CLine* FindNextLineToLay(CLine* line, const CLine* through)
 {
-    while (line && line != through && !line->NeedsLayout() && !HasFloatingObjects(*line))
+    while (line && line != through && !MustBeLaidAgain(*line))
         line = line->GetNextInFlow();
     return line;
 }

@@ -235,6 +235,12 @@ public:
         m_drops = CLine::GetDropCount();
         return live;
     }
+    // For a line that the caller knows to be live now.
+    void Confirm(const CLine* line)
+    {
+        m_line = line;
+        m_drops = CLine::GetDropCount();
+    }
 
 private:
     const CLine* m_line = nullptr;
