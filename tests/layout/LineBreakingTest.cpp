@@ -251,6 +251,25 @@ TEST_F(LineBreakingTest, WidthsFollowTheFaceThatTheFontTableNames)
     EXPECT_TRUE(narrowerThanM(doc));
 }
 
+// More fonts than the widths are kept for: the cache starts again, and gives the widths that it gave before.
+TEST_F(LineBreakingTest, WidthsStayTheSameWhenMoreFontsAreMeasuredThanAreKept)
+{
+    const auto widthAt = [&](int size) {
+        CCharFormat format;
+        format.SetSize(size);
+        return GetCharWidthTwips(doc, format, L'W');
+    };
+    // A pixel apart on the screen each, which text is measured on.
+    constexpr int kStep = 15;
+    constexpr int kSizes = 300;
+    std::vector<int> first;
+    for (int index = 0; index < kSizes; ++index)
+        first.push_back(widthAt(kStep * (10 + index)));
+    for (int index = 0; index < kSizes; ++index)
+        ASSERT_EQ(widthAt(kStep * (10 + index)), first[index]) << index;
+    EXPECT_LT(first.front(), first.back());
+}
+
 TEST_F(LineBreakingTest, PageNumbersAreWrittenInTheirForm)
 {
     doc.LayOutText(Repeat(std::wstring(1, kPageBreakSign), 4));

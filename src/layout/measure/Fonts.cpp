@@ -206,11 +206,19 @@ private:
                             {font.fontId, font.size, font.attributes & kFontAttributes, font.widthRatio}};
         if (m_lastChoice && choice == *m_lastChoice)
             return *m_lastChoiceAdvances;
-        if (m_choices.size() > kMaxChoices)
-            m_choices.clear();
-        Advances*& advances = m_choices[choice];
-        if (!advances)
+        Advances* advances = nullptr;
+        if (const auto found = m_choices.find(choice); found != m_choices.end())
+        {
+            advances = found->second;
+        }
+        else
+        {
+            // Finding the description may forget the choices, so the new one is added after it.
             advances = &FindAdvances(Describe(doc, font));
+            if (m_choices.size() > kMaxChoices)
+                m_choices.clear();
+            m_choices.emplace(choice, advances);
+        }
         m_lastChoice = choice;
         m_lastChoiceAdvances = advances;
         return *advances;
