@@ -11,6 +11,10 @@ inline bool g_bRedrawPending = false;
 // A bulk relayout is under way: reflow neither stops at a stable line nor yields to the keyboard.
 inline bool g_bRelayoutRunning = false;
 
+// The edits of a bulk change are laid in one pass: between the first and the last edited line, a line that is not
+// marked for layout is laid again only when the lines before it have moved or changed.
+inline bool g_bMarkedLinesOnly = false;
+
 // PageOverflow is laying footnote texts: text gets no new page and footnotes are not renumbered.
 inline bool g_bPageOverflowActive = false;
 

@@ -272,6 +272,16 @@ CaseFigures SaveWordCase(int paragraphs, const CString& path)
     return {BestMilliseconds(1, [&] { editor.Call(L"SaveFileDirect", path, CString(L"DOC")); }), before};
 }
 
+// Saving HTML after an HTML import, to a file and as the text that GetHtmlSrc gives.
+CaseFigures SaveHtmlCase(int paragraphs, const CString& path)
+{
+    CHostedEditor editor;
+    editor.PutHtml(MakePage(paragraphs));
+    const double saved = BestMilliseconds(1, [&] { editor.Call(L"SaveFileDirect", path + L".htm", CString(L"HTML")); });
+    const double source = BestMilliseconds(1, [&] { editor.Call<CString>(L"GetHtmlSrc"); });
+    return {saved, source};
+}
+
 // Writes a table of that many rows as ".doc" and as a native file beside it.
 CaseFigures MakeWordTableCase(int rows, const CString& path)
 {
@@ -363,6 +373,8 @@ CaseFigures RunCase(std::wstring_view name, int size, const CString& file)
         return FieldsCase(size);
     if (name == L"save-doc")
         return SaveWordCase(size, file);
+    if (name == L"save-html")
+        return SaveHtmlCase(size, file);
     if (name == L"make-table")
         return MakeWordTableCase(size, file);
     if (name == L"open")
@@ -486,6 +498,8 @@ void PrintCaseFigures(const CTempFolder& folder)
     constexpr std::string_view replaceNames[] = {"Replace All", "peak memory"};
     PrintCase("replace all paragraphs", kLongParagraphCounts, L"replace-all", replaceNames, folder);
     PrintSaveWordAfterHtml(folder);
+    constexpr std::string_view htmlNames[] = {"save .htm", "GetHtmlSrc", "peak memory"};
+    PrintCase("save HTML paragraphs", kLongParagraphCounts, L"save-html", htmlNames, folder);
     constexpr std::string_view fieldNames[] = {"PutFieldText each", "GetFieldText each", "peak memory"};
     PrintCase("named fields", kFieldCounts, L"fields", fieldNames, folder);
 

@@ -215,6 +215,44 @@ TEST_F(SearchTest, ReplaceAllLaysOutCellsAndTextAsReplacingEachMatchDoes)
     EXPECT_GT(undone, 1);
 }
 
+// Pages of paragraphs, a few of which, far apart, hold the word.
+CString MakeSparsePage(std::wstring_view word)
+{
+    CString page = L"<html><body>";
+    for (int paragraph = 0; paragraph < 160; ++paragraph)
+    {
+        page += L"<p>The quarter and the meeting that set the year to come, with more words to fill the line";
+        if (paragraph % 37 == 5)
+            page += L" and the " + CString(word);
+        page += L".</p>";
+    }
+    return page + L"</body></html>";
+}
+
+// Only the paragraphs that changed are laid again; the ones between them keep their lines, and move down or up, on to
+// other pages, with the lines that the changed ones gained or lost.
+TEST_F(SearchTest, ReplaceAllLaysOutTheTextBetweenTheChangesAsAFreshDocument)
+{
+    const CString longer = L"expenditure that is planned, argued over at length and approved by the whole board";
+    const auto replaceAll = [&](std::wstring_view find, std::wstring_view replacement) {
+        search.SetFindText(find);
+        search.SetReplaceText(replacement);
+        return search.ReplaceAll();
+    };
+    const auto freshLayout = [](std::wstring_view word) {
+        CHostedEditor fresh;
+        fresh.PutHtml(MakeSparsePage(word));
+        return DescribeLayout(fresh.GetDocument());
+    };
+
+    editor.PutHtml(MakeSparsePage(L"budget"));
+    ASSERT_GT(doc.GetActivePages().GetCount(), 3);
+    EXPECT_EQ(replaceAll(L"budget", longer), 5);
+    EXPECT_EQ(DescribeLayout(doc), freshLayout(longer));
+    EXPECT_EQ(replaceAll(longer, L"b"), 5);
+    EXPECT_EQ(DescribeLayout(doc), freshLayout(L"b"));
+}
+
 TEST_F(SearchTest, ATooLongTextIsCutAndAnEmptyOneFindsNothing)
 {
     search.SetFindText(std::wstring(400, L'a'));

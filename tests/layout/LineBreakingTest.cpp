@@ -4,6 +4,8 @@
 #include "layout/measure/ContentWidths.h"
 #include "layout/measure/LineGeometry.h"
 #include "layout/measure/TextMeasure.h"
+#include "model/font/SystemFontList.h"
+#include "model/format/FontTable.h"
 
 namespace
 {
@@ -224,6 +226,48 @@ TEST_F(LineBreakingTest, WidthsFollowTheRulesOfEachLayout)
     const int onScreen = GetCharWidthTwips(doc, {}, L'W');
     EXPECT_GT(onScreen, 0);
     EXPECT_EQ(onScreen % 15, 0);
+}
+
+// Widths are kept for each font of a document's table; they follow the face that the table names at that place now,
+// and in another document the same place may name another face.
+TEST_F(LineBreakingTest, WidthsFollowTheFaceThatTheFontTableNames)
+{
+    const CFontEntry& fixed = GetSystemFontList().FindByName(L"Courier New");
+    const CFontEntry& proportional = GetSystemFontList().FindByName(L"Arial");
+    CCharFormat format;
+    format.SetFont(kLatinFontIndex);
+    const auto narrowerThanM = [&](CTavoWordDoc& document) {
+        return GetCharWidthTwips(document, format, L'i') < GetCharWidthTwips(document, format, L'm');
+    };
+
+    doc.GetFonts().SetAt(kLatinFontIndex, fixed);
+    EXPECT_FALSE(narrowerThanM(doc));
+    doc.GetFonts().SetAt(kLatinFontIndex, proportional);
+    EXPECT_TRUE(narrowerThanM(doc));
+
+    CLayoutDoc other;
+    other.GetFonts().SetAt(kLatinFontIndex, fixed);
+    EXPECT_FALSE(narrowerThanM(other));
+    EXPECT_TRUE(narrowerThanM(doc));
+}
+
+// More fonts than the widths are kept for: the cache starts again, and gives the widths that it gave before.
+TEST_F(LineBreakingTest, WidthsStayTheSameWhenMoreFontsAreMeasuredThanAreKept)
+{
+    const auto widthAt = [&](int size) {
+        CCharFormat format;
+        format.SetSize(size);
+        return GetCharWidthTwips(doc, format, L'W');
+    };
+    // A pixel apart on the screen each, which text is measured on.
+    constexpr int kStep = 15;
+    constexpr int kSizes = 300;
+    std::vector<int> first;
+    for (int index = 0; index < kSizes; ++index)
+        first.push_back(widthAt(kStep * (10 + index)));
+    for (int index = 0; index < kSizes; ++index)
+        ASSERT_EQ(widthAt(kStep * (10 + index)), first[index]) << index;
+    EXPECT_LT(first.front(), first.back());
 }
 
 TEST_F(LineBreakingTest, PageNumbersAreWrittenInTheirForm)

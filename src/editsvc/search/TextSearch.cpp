@@ -155,7 +155,11 @@ public:
     void Relayout(CTavoWordDoc& doc) const
     {
         if (m_firstInBody)
+        {
+            // The paragraphs between the changed ones keep their lines, and are only moved.
+            const CScopedValue markedOnly(g_bMarkedLinesOnly, true);
             RelayoutChangedLines(doc, *m_firstInBody, *m_lastInBody);
+        }
 
         std::vector<CFrame*> resizedTables;
         std::vector<CLine*> waiting;
@@ -239,6 +243,17 @@ bool CTextSearch::MatchCell(const CCharCell& cell, int index) const
     return (m_options.matchCase ? cell.code == unit : FoldCase(cell.code) == FoldCase(unit)) && cell.IsText();
 }
 
+int CTextSearch::SkipCellsThatStartNoMatch(const CLine& line, int offset) const
+{
+    // A step within a line over a cell that is no anchor leads to the next cell, so these cells are passed without
+    // the checks of a general step; the last cell of a line is left to those.
+    const CCharCellArray& cells = line.GetCells();
+    const int last = cells.GetCount() - 1;
+    while (offset >= 0 && offset < last && !cells[offset].IsAnchor() && !MatchCell(cells[offset], 0))
+        ++offset;
+    return offset;
+}
+
 std::optional<CTextRange> CTextSearch::MatchAt(const CTextPos& anchor, bool forward) const
 {
     const int length = m_findText.GetLength();
@@ -267,6 +282,8 @@ bool CTextSearch::Scan(CTextPos from, bool forward)
     std::set<std::pair<const CLine*, int>> entered;
     for (;;)
     {
+        if (forward)
+            from.offset = SkipCellsThatStartNoMatch(*from.line, from.offset);
         if (const std::optional<CTextRange> match = MatchAt(from, forward))
         {
             m_range = *match;
@@ -337,8 +354,10 @@ void CTextSearch::FindNextAtCaret(CCaret& caret)
 
 bool CTextSearch::CanReplaceMatch() const
 {
-    const bool takesLastParagraphEnd = !BeforeNextCell(m_range.end).GetCell();
-    return !m_doc.IsEditLocked() && !takesLastParagraphEnd && !m_range.start.GetFrame()->IsProtected();
+    // The match is valid, so its lines are read without asking whether they still exist.
+    const CTextPos after = BeforeNextCell(m_range.end);
+    const bool takesLastParagraphEnd = !after.line->GetCellAt(after.offset);
+    return !m_doc.IsEditLocked() && !takesLastParagraphEnd && !m_range.start.line->GetFrame()->IsProtected();
 }
 
 bool CTextSearch::ReplaceCurrent()

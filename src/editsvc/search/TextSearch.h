@@ -5,6 +5,7 @@
 
 class CCaret;
 class CDlgFindReplace;
+class CLine;
 class CTavoWordDoc;
 class CWindow;
 
@@ -68,9 +69,12 @@ public:
 
 private:
     bool MatchCell(const CCharCell& cell, int index) const;
+    // The first offset from `offset` on, within the line, where a forward match may begin.
+    int SkipCellsThatStartNoMatch(const CLine& line, int offset) const;
     // The match that begins at `anchor`, or with `forward` off ends there.
     std::optional<CTextRange> MatchAt(const CTextPos& anchor, bool forward) const;
     bool Scan(CTextPos from, bool forward);
+    // For a valid pending match.
     bool CanReplaceMatch() const;
 
     CTavoWordDoc& m_doc;

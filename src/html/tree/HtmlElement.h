@@ -2,6 +2,7 @@
 
 #include "framework/core/Object.h"
 #include "framework/core/String.h"
+#include "html/tree/TreeHeap.h"
 
 class CCssStyle;
 class CDownloadList;
@@ -68,6 +69,9 @@ public:
 
     explicit CHtmlElement(HtmlElementKind kind = HtmlElementKind::Base);
     ~CHtmlElement() override;
+    // Elements live in the trees' own heap.
+    static void* operator new(std::size_t size) { return AllocateTreeBlock(size); }
+    static void operator delete(void* block) noexcept { FreeTreeBlock(block); }
     CHtmlElement(const CHtmlElement&) = delete;
     CHtmlElement& operator=(const CHtmlElement&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/String.h"
+#include "html/tree/TreeHeap.h"
 
 // A growable run of UTF-16 text that always keeps a zero behind its last character. A zero character is never stored,
 // so the text is also a zero-terminated string. The room doubles as the text grows.
@@ -43,6 +44,6 @@ public:
 private:
     void EnsureRoom();
 
-    std::vector<wchar_t> m_data; // all zero behind the text
+    std::vector<wchar_t, CTreeAllocator<wchar_t>> m_data; // all zero behind the text
     int m_length = 0;
 };

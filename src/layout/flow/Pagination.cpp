@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "layout/LayoutState.h"
 #include "layout/flow/LineTraits.h"
 #include "layout/flow/Navigation.h"
 #include "layout/flow/Overflow.h"
@@ -79,7 +80,7 @@ public:
     // Checks the lines before `end` (null: all). Returns the first line that it moved.
     CLine* CheckUpTo(const CLine* end)
     {
-        if (!CLine::IsLive(m_unchecked))
+        if (!m_live.IsLive(m_unchecked))
             m_unchecked = const_cast<CLine*>(end);
         for (; m_unchecked && m_unchecked != end; m_unchecked = m_unchecked->GetNextInFlow())
         {
@@ -93,6 +94,8 @@ public:
                 return moved;
             }
         }
+        // The walk stopped at `end`, which the reflow holds.
+        m_live.Confirm(m_unchecked);
         return nullptr;
     }
 
@@ -113,6 +116,7 @@ private:
 
     CTavoWordDoc& m_doc;
     CLine* m_unchecked = nullptr;
+    CLiveLineCheck m_live;
 };
 
 // A line that lost its last cell in the reflow is removed; returns the line to go on with.
@@ -130,6 +134,25 @@ void MarkLinesForLayout(CLine& first, CLine& last)
     last.MarkForLayout();
 }
 
+// Whether a line that has not changed must still be laid again after a change before it. The objects and notes that
+// it anchors are placed anew when it is laid, and the objects that float on its page may have moved with the text
+// that anchors them, so the text beside them must be laid again even where it has not changed.
+bool MustBeLaidAgain(const CLine& line)
+{
+    if (line.NeedsLayout() || line.HasFlag(LineFlag::HasAnchors | LineFlag::HasFootnoteRefs))
+        return true;
+    const CPage* page = line.GetPage();
+    return page && page->GetWrapList().HasObjects();
+}
+
+// The first line from `line` on that must be laid again; `through` when none comes before it.
+CLine* FindNextLineToLay(CLine* line, const CLine* through)
+{
+    while (line && line != through && !MustBeLaidAgain(*line))
+        line = line->GetNextInFlow();
+    return line;
+}
+
 bool CanShift(const CLine& line)
 {
     return line.HasValidPositions() && line.GetPrev() && line.GetNext() &&
@@ -144,6 +167,8 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
     if (run.paginate)
         keepRules.emplace(doc, first);
     CArrivedObjects arrivals;
+    const bool markedOnly = g_bMarkedLinesOnly && !run.toEnd;
+    CLiveLineCheck throughCheck;
 
     for (CLine* line = &first; line;)
     {
@@ -151,9 +176,12 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
             run.through = nullptr;
         const ReflowCode code = ReflowLines(
             doc, *line, {.mayDefer = !run.toEnd && !run.through, .dropPassedPages = run.toEnd, .arrivals = &arrivals});
-        if (run.through && !CLine::IsLive(run.through))
+        if (run.through && !throughCheck.IsLive(run.through))
             run.through = nullptr;
         const bool mayStop = !run.toEnd && !run.through;
+        // Short of `through`, a line that is laid as it was and leaves the next where it stood ends a stretch of
+        // changes: the lines after it stand as they are up to the next one that must be laid again.
+        const bool skipsUnchanged = markedOnly && run.through;
 
         if (line->GetCellCount() == 0)
         {
@@ -188,9 +216,13 @@ CLine* ReflowFlow(CTavoWordDoc& doc, CLine& first, FlowRun run)
         {
             return line;
         }
+        else if (skipsUnchanged && code == ReflowCode::Stop)
+        {
+            line = FindNextLineToLay(next, run.through);
+        }
         else
         {
-            line = mayStop && code == ReflowCode::Stable ? ShiftStableLines(doc, *line) : next;
+            line = (mayStop || skipsUnchanged) && code == ReflowCode::Stable ? ShiftStableLines(doc, *line) : next;
         }
     }
     return nullptr;

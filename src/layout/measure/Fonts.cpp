@@ -153,41 +153,91 @@ CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages, wchar_t code = 0)
     return GetFontCache().GetFont(logFont);
 }
 
-// The advances measured so far, by font description and code, so that layout seldom has to ask GDI.
+// The advances measured so far, by font description and code, so that layout seldom has to ask GDI. A font of a
+// document is found by its choice in the document's font table, so that a look-up builds no font description.
 class CAdvanceCache
 {
 public:
     explicit CAdvanceCache(FontLinking linking) : m_linking(linking) {}
 
-    int GetAdvance(const LOGFONTW& logFont, wchar_t code)
+    int GetAdvance(const CTavoWordDoc& doc, const FontChoice& font, wchar_t code)
     {
-        Advances& advances = FindAdvances(logFont);
+        Advances& advances = FindAdvances(doc, font);
         std::optional<int>& advance = code < kFirstWideFontCode ? advances.latin[code] : advances.wide[code];
         if (!advance)
-            advance = Measure(logFont, code);
+            advance = Measure(advances.logFont, code);
         return *advance;
     }
 
 private:
     static constexpr size_t kMaxFonts = 256;
+    // Choices outlive their tables' revisions, and are forgotten now and then.
+    static constexpr size_t kMaxChoices = 4096;
 
     using Key = std::array<char, sizeof(LOGFONTW)>;
     struct Advances
     {
+        LOGFONTW logFont{};
         std::array<std::optional<int>, kFirstWideFontCode> latin;
         std::unordered_map<wchar_t, std::optional<int>> wide;
     };
+    // A font of one state of a font table.
+    struct Choice
+    {
+        std::uint64_t tableRevision = 0;
+        FontChoice font;
+
+        bool operator==(const Choice&) const = default;
+    };
+    struct HashChoice
+    {
+        size_t operator()(const Choice& choice) const
+        {
+            const FontChoice& font = choice.font;
+            return std::hash<std::uint64_t>()(
+                choice.tableRevision ^ (std::uint64_t(font.fontId) << 40) ^ (std::uint64_t(font.size) << 16) ^
+                (std::uint64_t(font.attributes.Bits()) << 8) ^ std::uint64_t(font.widthRatio));
+        }
+    };
+
+    Advances& FindAdvances(const CTavoWordDoc& doc, const FontChoice& font)
+    {
+        const Choice choice{doc.GetFonts().GetRevision(),
+                            {font.fontId, font.size, font.attributes & kFontAttributes, font.widthRatio}};
+        if (m_lastChoice && choice == *m_lastChoice)
+            return *m_lastChoiceAdvances;
+        Advances* advances = nullptr;
+        if (const auto found = m_choices.find(choice); found != m_choices.end())
+        {
+            advances = found->second;
+        }
+        else
+        {
+            // Finding the description may forget the choices, so the new one is added after it.
+            advances = &FindAdvances(Describe(doc, font));
+            if (m_choices.size() > kMaxChoices)
+                m_choices.clear();
+            m_choices.emplace(choice, advances);
+        }
+        m_lastChoice = choice;
+        m_lastChoiceAdvances = advances;
+        return *advances;
+    }
 
     Advances& FindAdvances(const LOGFONTW& logFont)
     {
-        if (m_last && std::memcmp(m_last->first.data(), &logFont, sizeof logFont) == 0)
-            return m_last->second;
         if (m_fonts.size() > kMaxFonts)
+        {
+            // The choices point into the fonts.
+            m_choices.clear();
             m_fonts.clear();
+        }
         Key key;
         std::memcpy(key.data(), &logFont, sizeof logFont);
-        m_last = &*m_fonts.try_emplace(key).first;
-        return m_last->second;
+        const auto [entry, isNew] = m_fonts.try_emplace(key);
+        if (isNew)
+            entry->second.logFont = logFont;
+        return entry->second;
     }
 
     int Measure(const LOGFONTW& logFont, wchar_t code) const
@@ -205,7 +255,9 @@ private:
 
     FontLinking m_linking;
     std::map<Key, Advances> m_fonts;
-    std::pair<const Key, Advances>* m_last = nullptr;
+    std::unordered_map<Choice, Advances*, HashChoice> m_choices;
+    std::optional<Choice> m_lastChoice;
+    Advances* m_lastChoiceAdvances = nullptr;
 };
 } // namespace
 
@@ -213,7 +265,7 @@ int GetCharAdvance(const CTavoWordDoc& doc, const FontChoice& font, wchar_t code
 {
     static CAdvanceCache linked(FontLinking::On);
     static CAdvanceCache plain(FontLinking::Off);
-    return (linking == FontLinking::On ? linked : plain).GetAdvance(Describe(doc, font), code);
+    return (linking == FontLinking::On ? linked : plain).GetAdvance(doc, font, code);
 }
 
 int GetDCCharWidth(CDC& dc, wchar_t code)

@@ -119,8 +119,7 @@ CellMeasure CCellMeasures::MeasureText(int index, const CCharFormat& format)
 {
     const CCharCellArray& cells = m_line.GetCells();
     const wchar_t code = cells[index].code;
-    CellMeasure measure{.width = MeasureCellWidth(m_doc, cells[index], false, &cells, index),
-                        .height = GetTextHeight(code, format)};
+    CellMeasure measure{.width = MeasureTextWidth(index, format), .height = GetTextHeight(code, format)};
     if (m_vertical)
         TurnText(measure, index, format);
 
@@ -135,6 +134,19 @@ CellMeasure CCellMeasures::MeasureText(int index, const CCharFormat& format)
     if (m_vertical)
         PairUp(measure, index, format);
     return measure;
+}
+
+int CCellMeasures::MeasureTextWidth(int index, const CCharFormat& format)
+{
+    const CCharCellArray& cells = m_line.GetCells();
+    const CCharCell& cell = cells[index];
+    if (cell.code == kSpaceCode || cell.code == 0 || IsSpecialChar(format))
+        return MeasureCellWidth(m_doc, cell, false, &cells, index);
+    const std::uint32_t key = std::uint32_t{cell.formatIndex} << 16 | cell.code;
+    KnownWidth& known = m_knownWidths[(cell.code ^ cell.formatIndex * 31u) % kKnownWidths];
+    if (known.key != key)
+        known = {key, GetCharWidthTwips(m_doc, format, cell.code)};
+    return known.width;
 }
 
 // Blanks and breaks do not make a line higher than its smallest text.

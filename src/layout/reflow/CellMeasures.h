@@ -52,6 +52,7 @@ public:
 private:
     void MeasureNext();
     CellMeasure MeasureText(int index, const CCharFormat& format);
+    int MeasureTextWidth(int index, const CCharFormat& format);
     int GetTextHeight(wchar_t code, const CCharFormat& format) const;
     void TurnText(CellMeasure& measure, int index, const CCharFormat& format) const;
     void PairUp(CellMeasure& measure, int index, const CCharFormat& format);
@@ -60,9 +61,19 @@ private:
     bool IsolateTable(const CFrame* object, int index);
     void SplitAfter(int index);
 
+    // The widths of the characters met so far: a line repeats few of them, each in few formats. A space is not kept,
+    // since its width depends on its neighbours, nor a page number or a date, whose text depends on the page.
+    struct KnownWidth
+    {
+        std::uint32_t key = 0; // the format index and the code; 0 for none, since 0 is no character's code
+        int width = 0;
+    };
+    static constexpr std::size_t kKnownWidths = 64;
+
     CTavoWordDoc& m_doc;
     CLine& m_line;
     std::vector<CellMeasure> m_cells;
+    std::array<KnownWidth, kKnownWidths> m_knownWidths{};
     bool m_vertical = false;
     int m_availWidth = 0;
     int m_wordSpacing = 0;

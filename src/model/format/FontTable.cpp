@@ -118,14 +118,22 @@ void CFontTable::SetAt(int index, const CFontEntry& entry)
 {
     if (!IsValidIndex(m_entries, index))
         return;
+    NoteChange();
     m_entries[index] = entry;
     m_indexByFace.clear();
     for (const CFontEntry& kept : std::exchange(m_entries, {}))
         Append(kept);
 }
 
+void CFontTable::NoteChange()
+{
+    static std::uint64_t lastRevision = 0;
+    m_revision = ++lastRevision;
+}
+
 void CFontTable::Append(const CFontEntry& entry)
 {
+    NoteChange();
     if (GetCount() < kMaxFontCount)
         m_indexByFace.try_emplace(entry.GetFaceName(), static_cast<std::uint16_t>(GetCount()));
     m_entries.push_back(entry);
@@ -143,6 +151,7 @@ void CFontTable::Reset()
 
 void CFontTable::RemoveAll()
 {
+    NoteChange();
     m_entries.clear();
     m_indexByFace.clear();
 }

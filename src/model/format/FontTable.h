@@ -60,6 +60,9 @@ public:
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
     LOGFONTW GetLogFont(int index, const FontRequest& request) const;
+    // Changes with every change of the entries, and no two tables with other entries share it: what is derived from
+    // the entries stays valid while it keeps its value. A copy shares it with its original until either changes.
+    std::uint64_t GetRevision() const { return m_revision; }
 
     // By the exact face name. A full table answers a new face with entry 0.
     std::uint16_t FindOrAdd(const CFontEntry& entry);
@@ -78,6 +81,9 @@ public:
     void Serialize(CRecordArchive& archive);
 
 private:
+    void NoteChange();
+
     std::vector<CFontEntry> m_entries;
     std::unordered_map<CString, std::uint16_t> m_indexByFace;
+    std::uint64_t m_revision = 0;
 };

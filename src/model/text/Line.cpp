@@ -11,6 +11,7 @@
 namespace
 {
 std::uint64_t s_editRevision = 0;
+std::uint64_t s_dropCount = 0;
 
 // The line in which a walk from this one meets its goal, or the last one that it can reach.
 template <class Goal>
@@ -52,11 +53,17 @@ CLine::~CLine()
 {
     GetLiveSet<CLine>().erase(this);
     ++s_editRevision;
+    ++s_dropCount;
 }
 
 bool CLine::IsLive(const CLine* line)
 {
     return GetLiveSet<CLine>().contains(line);
+}
+
+std::uint64_t CLine::GetDropCount()
+{
+    return s_dropCount;
 }
 
 std::uint64_t CLine::GetEditRevision()

@@ -75,6 +75,8 @@ public:
     // Grows whenever a line is made, dropped or marked for layout, as every edit of the text does: what was found
     // in the text stands as it was while this keeps its value.
     static std::uint64_t GetEditRevision();
+    // Grows whenever a line is dropped: a line found live stays live while this keeps its value.
+    static std::uint64_t GetDropCount();
     // A line without cells that has this one's other members.
     std::unique_ptr<CLine> CloneWithoutCells() const;
 
@@ -217,4 +219,30 @@ private:
     int m_listItemNumber = 0;
     int m_listDefNumber = 0;
     std::vector<int> m_cellPositions;
+};
+
+// Answers CLine::IsLive for a line that a loop holds and asks about again and again: the set of live lines is asked
+// only when the line is another one, or a line has been dropped since it was last found live.
+class CLiveLineCheck
+{
+public:
+    bool IsLive(const CLine* line)
+    {
+        if (line && line == m_line && m_drops == CLine::GetDropCount())
+            return true;
+        const bool live = CLine::IsLive(line);
+        m_line = live ? line : nullptr;
+        m_drops = CLine::GetDropCount();
+        return live;
+    }
+    // For a line that the caller knows to be live now.
+    void Confirm(const CLine* line)
+    {
+        m_line = line;
+        m_drops = CLine::GetDropCount();
+    }
+
+private:
+    const CLine* m_line = nullptr;
+    std::uint64_t m_drops = 0;
 };
