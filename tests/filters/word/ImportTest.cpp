@@ -112,78 +112,148 @@ private:
     size_t m_count = 0;
 };
 
+uint32_t Read32(const ByteVector& bytes, size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+void Put32(ByteVector& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// The piece table of a document: the CPs where pieces start (and the end), and each piece's descriptor.
+struct PieceTable
+{
+    std::vector<uint32_t> cps;
+    std::vector<ByteVector> descriptors;
+};
+
+ByteVector* TableStream(StreamMap& streams)
+{
+    const ByteVector& fib = streams[L"WordDocument"];
+    if (fib.size() < kFibSize)
+        return nullptr;
+    constexpr uint8_t kSecondTable = 0x02; // fWhichTblStm, in the FIB's second flag byte
+    return &streams[fib[0x0B] & kSecondTable ? L"1Table" : L"0Table"];
+}
+
+constexpr uint8_t kPieceTableMark = 2;
+
+std::optional<PieceTable> ReadPieceTable(StreamMap& streams)
+{
+    const ByteVector* table = TableStream(streams);
+    if (!table)
+        return std::nullopt;
+    const ByteVector& fib = streams[L"WordDocument"];
+    const uint32_t at = Read32(fib, FibFcOffset(FibTable::Clx));
+    const uint32_t length = Read32(fib, FibLcbOffset(FibTable::Clx));
+    if (at + length > table->size() || length < 5 || (*table)[at] != kPieceTableMark)
+        return std::nullopt;
+    const ByteVector clx(table->begin() + at, table->begin() + at + length);
+    const size_t count = (Read32(clx, 1) - 4) / 12;
+    PieceTable pieces;
+    for (size_t piece = 0; piece <= count; ++piece)
+        pieces.cps.push_back(Read32(clx, 5 + 4 * piece));
+    for (size_t piece = 0; piece < count; ++piece)
+    {
+        const auto start = clx.begin() + static_cast<ptrdiff_t>(5 + 4 * (count + 1) + 8 * piece);
+        pieces.descriptors.emplace_back(start, start + 8);
+    }
+    return pieces;
+}
+
+// Writes the piece table, after a property group when one is given, at the end of the table stream.
+void WritePieceTable(StreamMap& streams, const PieceTable& pieces, const ByteVector* grpprl = nullptr)
+{
+    ByteVector& table = *TableStream(streams);
+    ByteVector rebuilt;
+    if (grpprl)
+    {
+        rebuilt = {1, static_cast<uint8_t>(grpprl->size()), static_cast<uint8_t>(grpprl->size() >> 8)};
+        rebuilt.insert(rebuilt.end(), grpprl->begin(), grpprl->end());
+    }
+    rebuilt.push_back(kPieceTableMark);
+    Put32(rebuilt, static_cast<uint32_t>(4 * pieces.cps.size() + 8 * pieces.descriptors.size()));
+    for (const uint32_t cp : pieces.cps)
+        Put32(rebuilt, cp);
+    for (const ByteVector& descriptor : pieces.descriptors)
+        rebuilt.insert(rebuilt.end(), descriptor.begin(), descriptor.end());
+    ByteVector fcLcb;
+    Put32(fcLcb, static_cast<uint32_t>(table.size()));
+    Put32(fcLcb, static_cast<uint32_t>(rebuilt.size()));
+    ByteVector& fib = streams[L"WordDocument"];
+    std::ranges::copy(fcLcb, fib.begin() + static_cast<ptrdiff_t>(FibFcOffset(FibTable::Clx)));
+    table.insert(table.end(), rebuilt.begin(), rebuilt.end());
+}
+
+// The descriptor of a piece moved on to the text `chars` characters further; both kinds of text move on by two
+// file units a character.
+ByteVector MovedOn(ByteVector descriptor, int32_t chars)
+{
+    const uint32_t fc = Read32(descriptor, 2) + 2 * static_cast<uint32_t>(chars);
+    for (int i = 0; i < 4; ++i)
+        descriptor[2 + i] = static_cast<uint8_t>(fc >> (8 * i));
+    return descriptor;
+}
+
 // The streams with a property group of the piece table that the text from a CP on takes; the piece that holds that
 // CP is split there.
 bool GiveTextFrom(StreamMap& streams, int32_t from, const ByteVector& grpprl)
 {
-    ByteVector& fib = streams[L"WordDocument"];
-    if (fib.size() < kFibSize)
+    const std::optional<PieceTable> pieces = ReadPieceTable(streams);
+    if (!pieces)
         return false;
-    const auto read32 = [](const ByteVector& bytes, size_t at) {
-        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-    };
-    const auto put32 = [](ByteVector& bytes, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    constexpr uint8_t kSecondTable = 0x02; // fWhichTblStm, in the FIB's second flag byte
-    ByteVector& table = streams[fib[0x0B] & kSecondTable ? L"1Table" : L"0Table"];
-    const uint32_t at = read32(fib, FibFcOffset(FibTable::Clx));
-    const uint32_t length = read32(fib, FibLcbOffset(FibTable::Clx));
-    constexpr uint8_t kPieceTable = 2;
-    if (at + length > table.size() || length < 5 || table[at] != kPieceTable)
-        return false;
-    const ByteVector clx(table.begin() + at, table.begin() + at + length);
-    const size_t count = (read32(clx, 1) - 4) / 12;
-    std::vector<uint32_t> cps;
-    std::vector<ByteVector> descriptors;
-    for (size_t piece = 0; piece <= count; ++piece)
-        cps.push_back(read32(clx, 5 + 4 * piece));
-    for (size_t piece = 0; piece < count; ++piece)
-    {
-        const auto start = clx.begin() + static_cast<ptrdiff_t>(5 + 4 * (count + 1) + 8 * piece);
-        descriptors.emplace_back(start, start + 8);
-    }
-    std::vector<ByteVector> written;
-    std::vector<uint32_t> writtenCps;
+    PieceTable written;
     const auto giveGroup = [](ByteVector& descriptor) {
         descriptor[6] = 1; // the first group
         descriptor[7] = 0;
     };
-    for (size_t piece = 0; piece < count; ++piece)
+    for (size_t piece = 0; piece < pieces->descriptors.size(); ++piece)
     {
-        ByteVector descriptor = descriptors[piece];
-        const int32_t first = static_cast<int32_t>(cps[piece]);
-        const int32_t end = static_cast<int32_t>(cps[piece + 1]);
-        writtenCps.push_back(cps[piece]);
+        ByteVector descriptor = pieces->descriptors[piece];
+        const int32_t first = static_cast<int32_t>(pieces->cps[piece]);
+        const int32_t end = static_cast<int32_t>(pieces->cps[piece + 1]);
+        written.cps.push_back(pieces->cps[piece]);
         if (first < from && from < end)
         {
-            written.push_back(descriptor);
-            // Both kinds of text move on by two file units a character.
-            const uint32_t fc = read32(descriptor, 2) + 2 * static_cast<uint32_t>(from - first);
-            for (int i = 0; i < 4; ++i)
-                descriptor[2 + i] = static_cast<uint8_t>(fc >> (8 * i));
-            writtenCps.push_back(static_cast<uint32_t>(from));
+            written.descriptors.push_back(descriptor);
+            descriptor = MovedOn(descriptor, from - first);
+            written.cps.push_back(static_cast<uint32_t>(from));
             giveGroup(descriptor);
         }
         else if (first >= from)
             giveGroup(descriptor);
-        written.push_back(descriptor);
+        written.descriptors.push_back(descriptor);
     }
-    writtenCps.push_back(cps[count]);
-    ByteVector rebuilt = {1, static_cast<uint8_t>(grpprl.size()), static_cast<uint8_t>(grpprl.size() >> 8)};
-    rebuilt.insert(rebuilt.end(), grpprl.begin(), grpprl.end());
-    rebuilt.push_back(kPieceTable);
-    put32(rebuilt, static_cast<uint32_t>(4 * writtenCps.size() + 8 * written.size()));
-    for (const uint32_t cp : writtenCps)
-        put32(rebuilt, cp);
-    for (const ByteVector& descriptor : written)
-        rebuilt.insert(rebuilt.end(), descriptor.begin(), descriptor.end());
-    ByteVector fcLcb;
-    put32(fcLcb, static_cast<uint32_t>(table.size()));
-    put32(fcLcb, static_cast<uint32_t>(rebuilt.size()));
-    std::ranges::copy(fcLcb, fib.begin() + static_cast<ptrdiff_t>(FibFcOffset(FibTable::Clx)));
-    table.insert(table.end(), rebuilt.begin(), rebuilt.end());
+    written.cps.push_back(pieces->cps.back());
+    WritePieceTable(streams, written, &grpprl);
+    return true;
+}
+
+// The streams with the characters at some CPs, in order, each read from the place of the character at another CP, in
+// a piece of its own, as a file saved after an edit holds characters typed over: the text stays the same, while the
+// place it is read from lies in another paragraph of the file. All CPs lie in the document's one piece.
+bool ReadCharsFromElsewhere(StreamMap& streams, const std::vector<int32_t>& cps, int32_t from)
+{
+    const std::optional<PieceTable> pieces = ReadPieceTable(streams);
+    if (!pieces || pieces->descriptors.size() != 1 || !std::ranges::is_sorted(cps))
+        return false;
+    const ByteVector& whole = pieces->descriptors.front();
+    PieceTable written;
+    int32_t next = 0;
+    for (const int32_t cp : cps)
+    {
+        if (cp <= next || cp + 1 >= static_cast<int32_t>(pieces->cps.back()))
+            return false;
+        written.cps.insert(written.cps.end(), {static_cast<uint32_t>(next), static_cast<uint32_t>(cp)});
+        written.descriptors.insert(written.descriptors.end(), {MovedOn(whole, next), MovedOn(whole, from)});
+        next = cp + 1;
+    }
+    written.cps.insert(written.cps.end(), {static_cast<uint32_t>(next), pieces->cps.back()});
+    written.descriptors.push_back(MovedOn(whole, next));
+    WritePieceTable(streams, written);
     return true;
 }
 
@@ -426,6 +496,39 @@ TEST_F(WordImportTest, LeavesOutRowsAndParagraphsDeletedWithTheirMarks)
     // The table's anchor ends the text.
     EXPECT_EQ(BodyText(), L"Revised September 28 then.\n\nKept.\n\n");
     EXPECT_EQ(body.GetCharFormats().GetAt(BodyLines().back()->GetCellAt(0)->formatIndex).kind, CellKind::Anchor);
+}
+
+// Cells of one character, typed over in a file saved after the edit, read their characters from another paragraph
+// of the file: a cell's properties are those of its mark, so each stays in its row and the table stays whole.
+TEST_F(WordImportTest, KeepsCellsInTheirTableWhenTheirTextIsReadFromAnotherParagraph)
+{
+    const CString fixture = FixturePath(L"quotecell.doc");
+    const int32_t outside = CpOfText(fixture, L"\"so");
+    // A quote in a row's middle cell, and one that begins a row.
+    const int32_t middle = CpOfText(fixture, L"\"\ac1");
+    const int32_t first = CpOfText(fixture, L"\"\ab2");
+    ASSERT_GT(outside, 0);
+    ASSERT_GT(middle, outside);
+    StreamMap streams = ReadStreams(fixture);
+    ASSERT_TRUE(ReadCharsFromElsewhere(streams, {middle, first}, outside));
+    const CString path = folder.PathOf(L"typed-over.doc");
+    WriteCompoundFile(path, streams);
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowCount(), 3);
+    const wchar_t* const expected[3][3] = {{L"a1", L"\"", L"c1"}, {L"\"", L"b2", L"c2"}, {L"a3", L"b3", L"c3"}};
+    for (int row = 0; row < 3; ++row)
+    {
+        ASSERT_EQ(table->GetRowAt(row)->GetCellCount(), 3);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(CellText(*table->GetRowAt(row)->GetCellAt(column)), expected[row][column]);
+    }
+    // Nothing of the table stands beside it as paragraphs.
+    const std::wstring text = BodyText();
+    EXPECT_EQ(text.find(L"Say \"so\"."), 0u);
+    EXPECT_EQ(text.find(L"b3"), std::wstring::npos);
+    EXPECT_NE(text.find(L"After."), std::wstring::npos);
 }
 
 TEST_F(WordImportTest, MarksBookmarksAndLinksOverTheirText)

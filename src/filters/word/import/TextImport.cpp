@@ -182,7 +182,12 @@ int CWordConverter::StretchLength(int32_t cp, uint32_t fc, int pieceIndex, int r
         endsHere ? cp + static_cast<int32_t>((static_cast<uint32_t>(paragraphEnd) - fc) / bytesPerChar) : -1;
     if (m_paragraphStart)
     {
-        m_parser->ApplyParagraphRun(false);
+        {
+            // The piece that holds the mark gives its modifier too.
+            const CScopedValue piece(m_parser->currentPiece,
+                                     m_parser->FindParagraphMark(static_cast<int32_t>(fc), pieceIndex));
+            m_parser->ApplyParagraphRun(false);
+        }
         m_paraFormat = m_parser->ApplyParagraphRun(true);
         const bool tableText = IsTableParagraph();
         // A table ends the positioned paragraphs before it and is imported on its own: the frame is sized from its

@@ -157,6 +157,31 @@ int32_t CWordParser::FindParagraphRun(int32_t fc, int pieceIndex)
     return static_cast<int32_t>(PageFc(papxPage, papxEntry + 1));
 }
 
+int CWordParser::FindParagraphMark(int32_t fc, int pieceIndex)
+{
+    // A paragraph's properties are those of its mark. Its text may begin in a piece read from elsewhere in the file,
+    // as text typed over is kept by a save after an edit; the run there belongs to another paragraph, so the pieces
+    // are followed until one holds the end of the run it reads.
+    // The walk is bounded, so that a damaged file whose runs end in no piece costs a bounded number of lookups a
+    // paragraph.
+    constexpr int kMostPiecesOfAParagraph = 256;
+    const int pieceCount = std::min(
+        {static_cast<int>(pieceCps.size()) - 1, static_cast<int>(pieces.size()), pieceIndex + kMostPiecesOfAParagraph});
+    for (int piece = pieceIndex; piece >= 0 && piece < pieceCount; ++piece)
+    {
+        const CWordPcd& pcd = pieces[piece];
+        const uint32_t start = piece == pieceIndex ? static_cast<uint32_t>(fc) : pcd.GetTextOffset();
+        const uint32_t end = pcd.GetTextOffset() + static_cast<uint32_t>(pieceCps[piece + 1] - pieceCps[piece]) *
+                                                       (pcd.IsCompressed() ? 1U : 2U);
+        const int32_t runEnd = FindParagraphRun(static_cast<int32_t>(start), piece);
+        if (runEnd != kNoRun && static_cast<uint32_t>(runEnd) > start && static_cast<uint32_t>(runEnd) <= end)
+            return piece;
+    }
+    // No piece ends the paragraph: its first character's run stands for it.
+    FindParagraphRun(fc, pieceIndex);
+    return pieceIndex;
+}
+
 CWordPap CWordParser::StylePap(int istd) const
 {
     CWordPap pap;

@@ -68,6 +68,9 @@ public:
     const CWordStd* FindStyle(std::wstring_view name) const;
     // Where the paragraph run that holds the file position ends; kNoRun when no page covers it.
     int32_t FindParagraphRun(int32_t fc, int pieceIndex);
+    // Finds the paragraph run that holds the mark of the paragraph whose text starts at `fc` in the piece, for
+    // ApplyParagraphRun, and gives the index of the piece that holds the mark.
+    int FindParagraphMark(int32_t fc, int pieceIndex);
     // With `onlyReport`, gives the converter's index of the current paragraph record. Otherwise loads the record
     // of the run that the last FindParagraphRun found: 0, or kNoRun when its properties cannot be read.
     int ApplyParagraphRun(bool onlyReport);
