@@ -204,6 +204,55 @@ TEST_F(SaveTest, BackgroundPicturesAreEncodedAnewAndOnlyWaterMarksLightened)
     context.picturesAsLocalPaths = false;
 }
 
+// Saved again and again, a page takes the files that its pictures encoded anew left last time; a picture of the same
+// name with other bytes gets a numbered name of its own.
+TEST_F(SaveTest, PicturesEncodedAnewAreWrittenOnceOverRepeatedSaves)
+{
+    for (const wchar_t* name : {L"one", L"two", L"web"})
+        CreateDirectoryW(folder.PathOf(name).c_str(), nullptr);
+    document.SetBaseUrl(folder.PathOf(L"web\\a.htm"));
+    ASSERT_TRUE(document.SetBackgroundImage(folder.Write(L"one\\back.gif", kBlackGif), kNoColor));
+    const CPictureEntry* background = document.GetPictures().FindById(document.GetBackgroundPictureId());
+    ASSERT_TRUE(background);
+    // Pictures whose files have gone since they were loaded.
+    auto loaded = [&](const CString& path) {
+        std::unique_ptr<CPictureFrame> frame = PictureFrom(path);
+        EXPECT_TRUE(frame->GetSizedPicture(document.GetPictures()));
+        DeleteFileW(path.c_str());
+        return frame;
+    };
+    const std::unique_ptr<CPictureFrame> black = loaded(folder.Write(L"one\\sun.gif", kBlackGif));
+    const std::unique_ptr<CPictureFrame> white = loaded(folder.Write(L"two\\sun.gif", kWhiteGif));
+
+    CString backgroundReference;
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        context.Reset();
+        const CString reference = MakeBackgroundReference(document, background, false);
+        EXPECT_TRUE(reference.EndsWith(L"/back.gif")) << reference.c_str();
+        if (round == 0)
+            backgroundReference = reference;
+        EXPECT_EQ(reference, backgroundReference);
+        EXPECT_EQ(MakePictureReference(document, L"a", black.get()), L"./a.files/sun.gif");
+        EXPECT_EQ(MakePictureReference(document, L"a", white.get()), L"./a.files/sun(1).gif");
+    }
+    // What the page's folders hold, each file as the page names it.
+    std::vector<CString> written;
+    for (CFileFind inner(folder.PathOf(L"web\\*")); inner.Next();)
+    {
+        for (CFileFind find(inner.GetFilePath() + L"\\*");
+             inner.IsDirectory() && inner.GetFileName()[0] != L'.' && find.Next();)
+        {
+            if (!find.IsDirectory())
+                written.push_back(L"./" + inner.GetFileName() + L"/" + find.GetFileName());
+        }
+    }
+    std::ranges::sort(written);
+    EXPECT_EQ(written, (std::vector<CString>{L"./a.files/sun(1).gif", L"./a.files/sun.gif", backgroundReference}))
+        << ToUtf8(backgroundReference);
+}
+
 // Pictures without a usable name are numbered; editions 8 and 11 put the host's prefix before the number as it is,
 // format characters included.
 TEST_F(SaveTest, EncodedPicturesAreNumberedAfterThePrefixAsWritten)

@@ -73,9 +73,30 @@ FolderName FindCopyName(const CString& folder, const CString& name, const std::o
     }
 }
 
-CString FindFreeName(const CString& folder, const CString& name)
+// A picture encoded anew is written first under a name of its own, so that its bytes can be compared with the
+// files of the name that it wants, and then takes the first of those that holds the same bytes or is free.
+std::optional<CString> WriteEncodedFile(const CString& folder, const CString& name,
+                                        const std::function<bool(const CString&)>& write)
 {
-    return FindCopyName(folder, name, std::nullopt).name;
+    const int dot = name.ReverseFind(L'.');
+    CString draft;
+    for (int number = 0; draft.IsEmpty() || FileExists(draft); ++number)
+        draft = InFolder(folder, L"~draft" + CString::FromInt(number) + (dot < 0 ? CString() : name.Mid(dot)));
+    if (!write(draft))
+    {
+        DeleteFileW(draft.c_str());
+        return std::nullopt;
+    }
+    const FolderName placed = FindCopyName(folder, name, ReadFileBytes(draft));
+    const CString target = InFolder(folder, placed.name);
+    if (placed.holdsCopy)
+        DeleteFileW(draft.c_str());
+    else if (!MoveFileW(draft.c_str(), target.c_str()))
+    {
+        DeleteFileW(draft.c_str());
+        return std::nullopt;
+    }
+    return target;
 }
 
 // Whether the file's first bytes are those of a picture.
@@ -168,14 +189,18 @@ CString EncodePictureFrame(CTavoWordDoc& document, const CString& pageName, cons
     if (!decoded || !EnsureFolder(folder))
         return source;
 
-    const CString path = InFolder(folder, MakeEncodedPictureName(document, pageName, source, decoded));
-    const std::optional<CSize> size = picture->SaveAsImage(document, path);
-    if (!size)
+    std::optional<CSize> size;
+    const std::optional<CString> path = WriteEncodedFile(
+        folder, MakeEncodedPictureName(document, pageName, source, decoded), [&](const CString& draft) {
+            size = picture->SaveAsImage(document, draft);
+            return size.has_value();
+        });
+    if (!path)
         return source;
     g_lastPictureSize = *size;
     if (size->cx > 0 && size->cy > 0)
         g_lastPictureSize = CSize(size->cx - 1, size->cy - 1);
-    return ReferenceToEncoded(context, pageName, source, path);
+    return ReferenceToEncoded(context, pageName, source, *path);
 }
 
 bool IsServicePicture(const CTavoWordDoc& document, const CString& source)
@@ -245,13 +270,17 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
     if (force)
         WashOut(decoded.picture.Get());
 
+    const CString name = MakeEncodedPictureName(document, pageName, source, decoded.picture.Get());
     CPictureRequest request;
-    request.path = InFolder(folder, MakeEncodedPictureName(document, pageName, source, decoded.picture.Get()));
     request.type = PictureType::Decoded;
     request.data = CGlobalMemory(decoded.picture.Detach());
-    if (!SavePictureAs(request, {}, static_cast<int>(kWhiteTransparency)))
+    const std::optional<CString> path = WriteEncodedFile(folder, name, [&](const CString& draft) {
+        request.path = draft;
+        return SavePictureAs(request, {}, static_cast<int>(kWhiteTransparency));
+    });
+    if (!path)
         return source;
-    return ReferenceToEncoded(context, pageName, source, request.path);
+    return ReferenceToEncoded(context, pageName, source, *path);
 }
 
 CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& pageName, const CString& source,
@@ -278,7 +307,7 @@ CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& page
             name += extension;
         else if (!EndsWithNoCase(name, L".gif") && !EndsWithNoCase(name, L".jpg"))
             name = name.Left(name.ReverseFind(L'.')) + extension;
-        return FindFreeName(folder, name);
+        return name;
     }
 
     if (source.IsEmpty())
@@ -286,7 +315,9 @@ CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& page
     // The host's prefix is plain text, never part of the pattern.
     const bool prefixed = UsesNamePrefix(document) && !context.pictureNamePrefix.IsEmpty();
     const CString pattern(prefixed ? kPrefixNumberPattern : kPictureNamePattern);
-    // The search goes on from the number found last in the same folder, so that many pictures cost no more each.
+    // The search goes on from the number found last in the same folder, so that many pictures cost no more each. So
+    // a picture without a name of its own gets a new number at each save: finding its earlier file would mean reading
+    // every numbered file of the folder.
     static std::unordered_map<CString, int> lastNumbers;
     int& last = lastNumbers[ToLower(folder) + L"|" + (prefixed ? context.pictureNamePrefix : CString())];
     for (int number = last + 1;; ++number)

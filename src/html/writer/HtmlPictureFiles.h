@@ -21,7 +21,8 @@ CString GetResourceFolder(const CTavoWordDoc& document, const CString& pageName)
 CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, const CFrame* frame);
 // The address of the page's background picture. `force` encodes it anew and lightens it.
 CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* picture, bool force);
-// A free name in the resource folder, without folder, for a picture to be encoded anew from `source` (which may be
-// empty). Empty for a null picture.
+// The name, without folder, for a picture to be encoded anew from `source` (which may be empty): the source's own
+// name, which the writer numbers when the folder holds another file of that name, or a free numbered one. Empty for a
+// null picture.
 CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& pageName, const CString& source,
                                HGLOBAL picture);
