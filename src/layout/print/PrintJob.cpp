@@ -199,7 +199,13 @@ std::vector<SheetPages> CPrintJob::Plan(int perSheet)
 
 bool CPrintJob::PrintSheet(const SheetPages& numbers, const PagePrinter& print)
 {
-    if (g_bPrintCancelled || m_dc.StartPage() <= 0)
+    if (g_bPrintCancelled)
+        return false;
+    // Each sheet starts from the job's mode, which some drivers take only at a reset between pages. A reset that
+    // fails leaves the context as it was, which still prints.
+    if (&m_mode != &m_plainMode && ::ResetDCW(m_dc, &m_mode))
+        g_printerMetrics.Read(m_dc);
+    if (m_dc.StartPage() <= 0)
         return false;
     m_info.drawArea = CRect(CPoint(), GetPrintableSize());
     for (int place = 0; place < CountOf(numbers); ++place)
