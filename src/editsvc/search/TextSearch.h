@@ -84,4 +84,6 @@ private:
     CTextRange m_range; // the pending match, or where the next search starts
     bool m_matchPending = false;
     std::unique_ptr<CDlgFindReplace> m_sheet;
+    // No flag stops a search half way: it runs on the thread that would have to set one, and nothing does, so every
+    // search and Replace All runs to its end.
 };

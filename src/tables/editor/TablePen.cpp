@@ -189,6 +189,8 @@ void EraseLine(CTableEdit& edit, std::span<const TouchedCell> touched, const Str
         CTableCell* neighbour = FindMatchingNeighbour(*cell, axis, contact);
         if (neighbour && paired.insert(neighbour).second && paired.insert(cell).second)
             pairs.emplace_back(isNear ? neighbour : cell, isNear ? cell : neighbour);
+        // Also the first or last cell of a row whose side lies inside the table, beside a cell that spans from
+        // another row, loses its border there: kept, it would draw the very line that was erased.
         else
             cell->GetBorders()[isNear ? axis.GetNearSide() : axis.GetFarSide()].width = 0;
     }

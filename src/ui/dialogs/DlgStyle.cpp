@@ -31,6 +31,8 @@ CString Millimetres(int twips)
     return WithUnit(MulDiv(twips, kMmPerTenInches, kTwipsPerTenInches), L" mm");
 }
 
+// An exact or at-least spacing is a height in twips: shown with " %" it would read as a proportion it is not, so it is
+// given in points.
 CString DescribeLineSpacing(const CParaFormat& format)
 {
     if (format.lineSpacingKind == LineSpacingKind::Percent)

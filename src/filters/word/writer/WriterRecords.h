@@ -233,8 +233,8 @@ struct Md4State
 
 void Md4Init(Md4State& state);
 void Md4Block(Md4State& state, const uint8_t* block);
-// Feeds `bits` bits: 512 for a whole block, fewer for the last one, which finishes the digest. False for a call
-// after the end or with more than one block.
+// Feeds `bits` bits: 512 for a whole block, fewer for the last one, which finishes the digest; of a last byte that
+// is only partly counted, its high bits are taken. False for a call after the end or with more than one block.
 bool MDupdate(Md4State& state, const uint8_t* data, size_t bits);
 
 // A picture's identifier in the drawing: the MD4 of all its bytes, so that different pictures never share one.
