@@ -273,6 +273,22 @@ TEST_F(ObjectLayoutTest, AnAnchorFoundInOneDocumentIsNeverGivenToAnother)
     }
 }
 
+// A frame taken off its page and put back on one that is gone stays with the caller, and goes onto a page that is
+// there.
+TEST_F(ObjectLayoutTest, AFramePutBackOnAPageThatIsGoneIsKept)
+{
+    const int id = doc.AddObject(CFrameType::RoundRect, {2000, 2000, 3000, 3000}, {&doc.Line(0), 0}).GetId();
+    std::unique_ptr<CFrame> frame = DeleteAnchoredFrameAt(doc, doc.Line(0), 0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(PlaceFrameOnPage(doc, 99, 0, std::move(frame)), nullptr);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetId(), id);
+    const CFrame* placed = PlaceFrameOnPage(doc, 1, 0, std::move(frame));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->GetId(), id);
+    EXPECT_FALSE(frame);
+}
+
 TEST_F(ObjectLayoutTest, ATabStopPastTheTextEdgeOfABoxEndsAtThatEdge)
 {
     // The stops are counted from the inner edge, so one at 1700 lies beyond the 1600 twips between the insets.

@@ -340,6 +340,8 @@ bool CTavoWordDoc::SetSectionData(int frameId, CStream& file)
     const CFrame* section = FindSection(*this, frameId);
     if (!section)
         return false;
+    // The data is read and checked before the section is emptied: damaged data is refused with FALSE and leaves the
+    // section's text as it was, where emptying first would lose it.
     file.Seek(0);
     const std::unique_ptr<CClipboardData> fragment = ReadSectionData(file.ReadToEnd());
     if (!fragment)

@@ -304,7 +304,7 @@ std::unique_ptr<CFrame> DeleteAnchoredFrameAt(CTavoWordDoc& doc, CLine& line, in
     return frame->Unlink();
 }
 
-CFrame* PlaceFrameOnPage(CTavoWordDoc& doc, int pageNumber, int afterId, std::unique_ptr<CFrame> frame)
+CFrame* PlaceFrameOnPage(CTavoWordDoc& doc, int pageNumber, int afterId, std::unique_ptr<CFrame>&& frame)
 {
     CPage* page = GetActivePage(pageNumber, doc);
     if (!page || !frame)

@@ -66,8 +66,9 @@ CFrame* FindFrameAtPoint(CTavoWordDoc& doc, CFrame& textFrame, int x, int y);
 std::unique_ptr<CFrame> DeleteAnchoredFrameAt(CTavoWordDoc& doc, CLine& line, int index);
 
 // Puts a frame back on a page, after the frame `afterId` of its list (0: first), and anchors it again.
-// Returns it, or null (and the frame is deleted) when there is no such page.
-CFrame* PlaceFrameOnPage(CTavoWordDoc& doc, int pageNumber, int afterId, std::unique_ptr<CFrame> frame);
+// Returns it, or null when there is no such page; the frame then stays with the caller, so that an undo that finds
+// its page gone loses nothing.
+CFrame* PlaceFrameOnPage(CTavoWordDoc& doc, int pageNumber, int afterId, std::unique_ptr<CFrame>&& frame);
 
 // Moves a position that stands just after a field cell out of the field.
 void SkipFieldMarkerBefore(CTextPos& pos);

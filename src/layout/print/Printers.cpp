@@ -86,6 +86,8 @@ std::vector<InstalledPrinter> EnumerateInstalledPrinters()
     return printers;
 }
 
+// The printer of exactly the remembered name comes first: with "HP LaserJet" remembered, a "HP LaserJet Pro" listed
+// before it would otherwise take its place. A name that is only contained is the fallback.
 std::optional<int> FindPrinterByName(std::span<const InstalledPrinter> printers, const CString& name)
 {
     auto found = std::ranges::find(printers, name, &InstalledPrinter::name);

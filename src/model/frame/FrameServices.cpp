@@ -162,6 +162,8 @@ bool CFrame::HasProtectedInputField() const
         const CFieldRecord* field = GetInputFieldStartingAt(*document, cell);
         return field && (field->IsProtected() || !field->IsDeletable());
     };
+    // The field flag is set when a line is laid out, so a line still waiting for layout is looked through as well:
+    // passed over, its protected field could be deleted with the frame.
     for (const CLine* line = document ? GetFirstLine() : nullptr; line; line = line->GetNext())
     {
         if (line->HasFlag(LineFlag::HasFields | LineFlag::NeedsLayout) &&

@@ -208,6 +208,8 @@ void CLineList::SplitLineAndInsert(CLine* line, int offset, CLineList& other)
     {
         std::unique_ptr<CLine> rest = line->CloneWithoutCells();
         rest->m_cells.CopyRange(line->m_cells, offset, count);
+        // Both halves are laid again: the new one has no positions for its cells yet, and the old one has lost cells
+        // from its end, so neither keeps the layout of the whole line.
         rest->MarkForLayout();
         line->m_cells.SetSize(offset);
         line->ClearFlag(LineFlag::ParagraphEnd);
@@ -225,6 +227,8 @@ void CLineList::RemoveAll()
 
 void CLineList::Serialize(CRecordArchive& archive)
 {
+    // The count is stored in 32 bits, as this reader takes it, so a list of more than 32767 lines is written whole
+    // rather than refused or split.
     const int count = archive.ExchangeCount(RecordTag::LineList, m_count).value_or(0);
     if (archive.IsStoring())
     {
