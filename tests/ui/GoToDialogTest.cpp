@@ -239,3 +239,47 @@ TEST_F(GoToDialogTest, TheNextLinkAfterASelectedObjectIsFoundFromItsAnchor)
     EXPECT_EQ(found.line->GetCells()[found.offset].GetKind(doc.GetCharFormats()), CellKind::Field);
     dialog.SendMessage(WM_COMMAND, IDCANCEL);
 }
+
+// With an object selected there is no caret line: the status gives the number of the current page's first line.
+TEST_F(GoToDialogTest, WithAnObjectSelectedTheLineStatusCountsThePagesFirstLine)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    CCmdEngine& engine = doc.GetEngine();
+    CString text;
+    for (int paragraph = 0; paragraph < 400; ++paragraph)
+        text += L"line\n";
+    engine.InsertText(text);
+    ASSERT_GE(doc.GetActivePages().GetCount(), 4);
+    engine.GoToPage(3);
+    CLine* first = engine.GetCurrentPage()->GetFirstLine();
+    ASSERT_TRUE(first);
+    int expected = 1;
+    for (const CLine* line = doc.GetFirstLine(); line && line != first; line = CLineList::GetNextLine(line))
+        ++expected;
+    CLine* anchor = first;
+    for (int step = 0; step < 5; ++step)
+        anchor = CLineList::GetNextLine(anchor);
+    CFrame* box = engine.InsertTextBoxAt(*anchor, 0, 2000, 1000, FramePlacement::Floating, CPoint(3000, 0));
+    ASSERT_TRUE(box);
+    engine.SelectFrameAndShow(*box);
+    ASSERT_FALSE(doc.GetCaret().IsInText());
+    ASSERT_EQ(engine.GetCurrentPage()->GetFirstLine(), first);
+
+    CDlgGoTo& dialog = doc.GetGoToDialog();
+    dialog.ShowModeless(editor.GetViewWindow());
+    const CWindow list = dialog.GetDlgItem(IDC_GOTO_TARGETS);
+    list.SendMessage(LB_SETCURSEL, static_cast<int>(CDlgGoTo::Target::Line));
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GOTO_TARGETS, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    const CString status = dialog.GetDlgItemText(IDC_GOTO_STATUS);
+    EXPECT_NE(status.Find(L" " + CString::FromInt(expected) + L"th"), -1) << WideToUtf8(status.View()) << expected;
+
+    // The caret's line is counted over the pages before it in the same way, as the line that Go To goes to.
+    dialog.SetDlgItemText(IDC_GOTO_NUMBER, CString::FromInt(expected + 5));
+    dialog.SendMessage(WM_COMMAND, IDOK);
+    ASSERT_TRUE(doc.GetCaret().IsInText());
+    EXPECT_EQ(doc.GetCaret().GetLine(), anchor);
+    const CString atCaret = dialog.GetDlgItemText(IDC_GOTO_STATUS);
+    EXPECT_NE(atCaret.Find(L" " + CString::FromInt(expected + 5) + L"th"), -1) << WideToUtf8(atCaret.View());
+    dialog.SendMessage(WM_COMMAND, IDCANCEL);
+}

@@ -388,6 +388,25 @@ bool CDlgGoTo::GoToObject(int count, int sign, bool forward)
     return true;
 }
 
+namespace
+{
+// A line of a page's body is counted over the body frames of all pages before it; a line of another frame within
+// that frame. 0 for a line of no list.
+int NumberOfLine(const CLine& line)
+{
+    const std::optional<int> own = line.GetList() ? line.GetList()->FindLineNumber(&line) : std::nullopt;
+    if (!own)
+        return 0;
+    int number = *own;
+    if (const CFrame* frame = line.GetFrame(); frame && frame->IsBody())
+    {
+        for (const CFrame* before = GetPrevFlowFrame(*frame); before; before = GetPrevFlowFrame(*before))
+            number += before->GetLines() ? before->GetLines()->GetCount() : 0;
+    }
+    return number;
+}
+} // namespace
+
 void CDlgGoTo::RefreshStatus()
 {
     CCmdEngine& engine = m_doc.GetEngine();
@@ -398,8 +417,11 @@ void CDlgGoTo::RefreshStatus()
     {
     case Target::Page: number = GetCurrentPageNumber(engine); break;
     case Target::Line:
-        if (const std::optional<LineAndColumn> place = const_cast<CCaret&>(caret).GetLineAndColumn())
-            number = place->line;
+        // Without a caret, as with an object selected, the line is the current page's first, where a search starts.
+        if (const CPage* page = engine.GetCurrentPage(); !caret.IsInText() && page && page->GetFirstLine())
+            number = NumberOfLine(*page->GetFirstLine());
+        else if (caret.IsInText() && CLine::IsLive(caret.GetLine()))
+            number = NumberOfLine(*caret.GetLine());
         break;
     case Target::Footnote:
     case Target::Endnote:
