@@ -162,3 +162,17 @@ INSTANTIATE_TEST_SUITE_P(EveryDialog, UnsavedChangesTest, testing::ValuesIn(kDia
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+using DirectSaveTest = CEditorTest;
+
+// A copy saved as MHT leaves the document unsaved; a save in the document's own kind does not.
+TEST_F(DirectSaveTest, AnMhtCopyLeavesTheDocumentModified)
+{
+    editor.Type(L"text");
+    ASSERT_TRUE(editor.Get<bool>(L"IsDirty"));
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"copy.mht"), CString(L"MHT")));
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
+    EXPECT_FALSE(editor.Call<bool>(L"SaveFileDirect", CString(), CString(L"TVD")));
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"own.tvd"), CString(L"TVD")));
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+}

@@ -276,6 +276,7 @@ bool CTavoXCtrl::SBAccessLoadDirect(const CString&, const CString&, const CStrin
 bool CTavoXCtrl::SaveFileDirect(const CString& fileName, const CString& fileType)
 {
     const CApiCall call(*this);
+    // An empty name names no file: it is refused before any save is tried.
     if (!call || fileName.IsEmpty())
         return false;
     const CString type = ToUpper(fileType);
@@ -292,7 +293,9 @@ bool CTavoXCtrl::SaveFileDirect(const CString& fileName, const CString& fileType
         saved = m_pDoc->SaveAsType(fileName, DocFileType::Hwp);
     else if (type == L"MHT")
         saved = m_pDoc->SaveMhtFile(fileName);
-    if (saved && m_pDoc)
+    // A page saved as MHT is a copy (to send by mail, say): the document stays unsaved, and the host still asks to
+    // save it.
+    if (saved && m_pDoc && type != L"MHT")
         m_pDoc->SetModifiedFlag(false);
     return saved;
 }

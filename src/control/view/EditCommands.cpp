@@ -86,6 +86,7 @@ void CTavoView::OnEditUndoRedo(UINT commandId)
 {
     CUndoManager& history = m_pEngine->GetUndoManager();
     const bool undo = commandId == ID_EDIT_UNDO;
+    // With nothing to undo the command does nothing: the failed Undo would clear the history, the redo steps too.
     if (undo ? !history.CanUndo() : !history.CanRedo())
         return;
     const CWaitCursor wait;

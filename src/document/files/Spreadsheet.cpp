@@ -107,6 +107,8 @@ bool CTavoWordDoc::OpenWorkbook(const CString& path)
 
 bool CTavoWordDoc::ConvertSpreadsheet(const CString& path)
 {
+    // The path goes to the converter between quotes on its command line; a quote inside it would end the argument
+    // there and hand the rest over as other arguments.
     if (!EndsWithNoCase(path, L"xls") || path.Contains(L'"'))
         return false;
     // The page and its pictures are read into the document, so the folder that the converter wrote goes whole.

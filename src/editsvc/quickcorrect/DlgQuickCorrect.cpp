@@ -46,6 +46,7 @@ bool CDlgQuickCorrect::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    // The columns leave room for the vertical scroll bar, so that a list that grows long gets no horizontal one.
     const int width = (m_list.GetClientRect().Width() - ::GetSystemMetrics(SM_CXVSCROLL)) / 2;
     m_list.InsertColumn(kWrongColumn, LoadText(IDS_WRONG_WORD), LVCFMT_LEFT, width);
     m_list.InsertColumn(kRightColumn, LoadText(IDS_VALID_WORD), LVCFMT_LEFT, width);

@@ -344,6 +344,7 @@ ReflowCode CReflowContext::DecideNext()
     if (g_bPageOverflowActive && m_pFrame->IsNoteArea())
         return IsNoteLineWanted(*next) ? ReflowCode::Continue : ReflowCode::Stop;
 
+    // A line whose objects now reach further down (or less far) moves the text below it, so it is not unchanged.
     if (IsNextLineKept(*next) && CellCount() == m_oldCellCount && m_pLine->GetObjectReach() == m_oldReach)
     {
         const bool unobstructed = m_intrusions.IsEmpty();

@@ -224,6 +224,8 @@ bool CTableEditor::DistributeSelection(const CellRows& rows, Flags<DistributeAxi
     m_grid.reset();
     const bool spanning = HasSpanningCell(*this, rows);
     const bool evenRows = axes.Has(DistributeAxis::Rows) && CanDistributeRows(*this, rows);
+    // With a cell that spans rows the columns are made even only over a rectangle: the widths of a ragged selection
+    // would move the edges of the cells left outside it.
     const bool evenColumns = axes.Has(DistributeAxis::Columns) && CanDistributeColumns(rows, spanning) &&
                              (!spanning || IsSelectionRectangular());
     if (!evenRows && !evenColumns)

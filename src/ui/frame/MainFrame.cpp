@@ -105,6 +105,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
         return CMenuIconFrame::OnTimer(id);
     const CScopedValue current(g_pCurrentDoc, m_doc);
     SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, true);
+    // While a progress bar shows, its label stays in the message pane: the idle text would write over it.
     if (!m_inMenuLoop && !m_statusBar->GetProgressCtrl() && !IsPointingAtButton())
         OnSetMessageString(kIdleMessage, nullptr);
 }
