@@ -158,6 +158,22 @@ TEST_F(DialogControlsTest, AFlatComboBoxCompletesWhatIsTyped)
     EXPECT_EQ(combo.GetWindowText(), L"Box");
 }
 
+// The drop-down part's edge reaches over the inner ring, one pixel above and below the button.
+TEST_F(DialogControlsTest, AFlatComboBoxsButtonEdgeReachesOverTheInnerRing)
+{
+    SetCursorPos(600, 600);
+    CFlatComboBox combo;
+    combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 110, 100), parent, 2);
+    combo.RedrawWindow();
+    const CRect client = combo.GetClientRect();
+    const CClientDC dc(combo);
+    const int x = client.right - 4;
+    EXPECT_EQ(dc.GetPixel(x, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(dc.GetPixel(x, client.bottom - 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+    // The rest of the inner ring keeps the face colour.
+    EXPECT_EQ(dc.GetPixel(client.left + 4, 1), GetSysColor(COLOR_BTNFACE));
+}
+
 TEST_F(DialogControlsTest, TheFolderDialogStartsAtAFolderAndAcceptsAnother)
 {
     const CString first = folder.PathOf(L"first");

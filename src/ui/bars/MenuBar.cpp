@@ -27,6 +27,7 @@ thread_local CMenuBar* g_trackingBar = nullptr;
 
 } // namespace
 
+// No drop target is asked for (the register-drop style): nothing takes a drop on a menu title.
 bool CMenuBar::Create()
 {
     if (!CreateEx(m_frame, TBSTYLE_FLAT | TBSTYLE_LIST,
@@ -52,6 +53,8 @@ bool CMenuBar::Create()
     // Each button is as wide as its own title and the bar has no images: one size for all, taken from the first
     // button, would cut the longer titles, and the Korean ones differ in length from the English.
     SendMessage(TB_SETPADDING, 0, MAKELPARAM(0, 0));
+    // The buttons fill the bar's fixed height inside its borders; a height taken from the control's first button
+    // would follow the control's own default size, not the bar's.
     SetSizes(CSize(2 * kTextMargin, kButtonHeight), CSize(1, 1));
     return true;
 }
@@ -81,6 +84,8 @@ LRESULT CMenuBar::DrawButton(CDC& dc, const NMCUSTOMDRAW& item) const
         FillGradient(dc, rect, kHotLeft, kHotRight, GradientAxis::Horizontal);
         dc.Draw3dRect(rect, kFrameColor, kFrameColor);
     }
+    // Every title is drawn here, not only the hot one: the control would write the others in the system's text
+    // colour, which a dark theme's bar makes unreadable.
     const CScopedSelect font(dc, GetFont());
     const CScopedBkMode transparent(dc, TRANSPARENT);
     const CScopedTextColor color(dc, hot ? RGB(0, 0, 0) : ThemeColor(BarColor::Text));

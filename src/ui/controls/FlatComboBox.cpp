@@ -46,11 +46,13 @@ void CFlatComboBox::DrawBorder()
     dc.Draw3dRect(button.Inflated(-1, -1), face, face);
     if (!IsWindowEnabled())
         return;
+    // The drop-down part's edge reaches one pixel above and below the button, over the inner ring.
+    const CRect edge = button.Inflated(0, 1);
     if (m_drawnLook == Look::Pressed)
-        return dc.Draw3dRect(button + CSize(1, 1), shadow, light);
-    dc.Draw3dRect(button, light, flat ? light : shadow);
+        return dc.Draw3dRect(edge + CSize(1, 1), shadow, light);
+    dc.Draw3dRect(edge, light, flat ? light : shadow);
     if (flat)
-        dc.Draw3dRect(CRect(button.left - 1, button.top, button.right, button.bottom), light, light);
+        dc.Draw3dRect(CRect(edge.left - 1, edge.top, edge.right, edge.bottom), light, light);
 }
 
 void CFlatComboBox::OnPaint()
