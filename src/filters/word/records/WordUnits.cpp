@@ -30,6 +30,8 @@ void PutUInt16LE(uint8_t* at, uint16_t value)
     at[1] = static_cast<uint8_t>(value >> 8);
 }
 
+// A buffer that cannot be had ends the save with an exception rather than a 0: the callers add up the sizes they
+// wrote, and a short count would leave the file's offsets pointing past what is there.
 size_t WriteZeroBytes(CArchive& archive, size_t count)
 {
     const ByteVector zeros(count);
