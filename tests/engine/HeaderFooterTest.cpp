@@ -3,12 +3,31 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/page/PageNumbering.h"
+#include "resources/ids/DocumentDialogIds.h"
+#include "ui/dialogs/DlgHDFTSheet.h"
 
 namespace
 {
 HeaderFooterRequest Request(bool add, int first, int last)
 {
     return {.add = add, .parts = {.header = true}, .scope = PageScope::Range, .firstPage = first, .lastPage = last};
+}
+
+// Types a page range into the sheet's first page and closes the sheet with the given button.
+void ChooseRange(CWindow sheet, int first, int last, int button)
+{
+    CWindow page;
+    for (CWindow child = sheet.GetWindow(GW_CHILD); child && !page; child = child.GetWindow(GW_HWNDNEXT))
+    {
+        if (child.GetDlgItem(IDC_HDFT_FROM))
+            page = child;
+    }
+    ASSERT_TRUE(page);
+    page.CheckRadioButton(IDC_HDFT_CURRENT_PAGE, IDC_HDFT_PAGE_RANGE, IDC_HDFT_PAGE_RANGE);
+    page.SetDlgItemInt(IDC_HDFT_FROM, first);
+    page.SetDlgItemInt(IDC_HDFT_TO, last);
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(HWND(sheet.GetDlgItem(button))));
 }
 } // namespace
 
@@ -124,5 +143,36 @@ TEST_F(HostedHeaderFooterTest, WithOddAndEvenPagesOnlyTheChosenParityChanges)
     std::vector<bool> expected;
     for (int number = 1; number <= count; ++number)
         expected.push_back(number % 2 == 0);
+    EXPECT_EQ(Headers(), expected);
+}
+
+TEST_F(HostedHeaderFooterTest, TheSheetsRangeBeyondTheDocumentOrReversedChangesNothing)
+{
+    MakePages(2);
+    const int count = doc.GetActivePages().GetCount();
+    HeaderFooterRequest all = Request(true, 1, 1);
+    all.scope = PageScope::All;
+    ASSERT_TRUE(engine.SetHeaderFooter(all));
+    const struct
+    {
+        int first, last, button;
+    } cases[] = {
+        {count + 1, count + 2, CDlgHDFTSheet::kResultDelete},
+        {count + 1, count + 2, IDOK},
+        {2, 1, CDlgHDFTSheet::kResultDelete},
+    };
+    for (const auto& [first, last, button] : cases)
+    {
+        doc.MarkModified(false);
+        dialogs.Expect([&](CWindow sheet) { ChooseRange(sheet, first, last, button); });
+        EXPECT_FALSE(engine.HeaderFooterCommand()) << first << ' ' << last << ' ' << button;
+        EXPECT_EQ(Headers(), std::vector<bool>(count, true));
+        EXPECT_FALSE(doc.IsModified());
+    }
+    // A range that runs past the end applies to the pages that are there.
+    dialogs.Expect([&](CWindow sheet) { ChooseRange(sheet, 2, count + 5, CDlgHDFTSheet::kResultDelete); });
+    EXPECT_TRUE(engine.HeaderFooterCommand());
+    std::vector<bool> expected(count, false);
+    expected[0] = true;
     EXPECT_EQ(Headers(), expected);
 }

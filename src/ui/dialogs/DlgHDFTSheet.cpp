@@ -123,8 +123,10 @@ void CDlgHDFT::OnDestroy()
     odd = IsDlgButtonChecked(IDC_HDFT_ODD) && GetDlgItem(IDC_HDFT_ODD).IsWindowEnabled();
     const int checked = GetCheckedRadioButton(IDC_HDFT_CURRENT_PAGE, IDC_HDFT_PAGE_RANGE);
     scope = checked ? static_cast<Scope>(checked - IDC_HDFT_CURRENT_PAGE) : Scope::None;
-    firstPage = std::clamp(GetDlgItemInt(IDC_HDFT_FROM), 1, pageCount);
-    lastPage = std::clamp(GetDlgItemInt(IDC_HDFT_TO), 1, pageCount);
+    // Kept as typed: a range that starts past the last page, or ends before it starts, must change nothing, and the
+    // command limits it to the document only when it applies it.
+    firstPage = GetDlgItemInt(IDC_HDFT_FROM);
+    lastPage = GetDlgItemInt(IDC_HDFT_TO);
     CPropertyPage::OnDestroy();
 }
 
@@ -260,8 +262,8 @@ HeaderFooterChoice CDlgHDFTSheet::GetChoice() const
 {
     HeaderFooterChoice choice;
     choice.parts = {m_pages.header, m_pages.footer};
-    choice.firstPage = std::min(m_pages.firstPage, m_pages.lastPage);
-    choice.lastPage = std::max(m_pages.firstPage, m_pages.lastPage);
+    choice.firstPage = m_pages.firstPage;
+    choice.lastPage = m_pages.lastPage;
     // Both, or neither on pages that are all alike, mean every page.
     if (m_pages.even != m_pages.odd)
         choice.parity = m_pages.even ? ParityFilter::Even : ParityFilter::Odd;
