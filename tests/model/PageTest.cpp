@@ -69,6 +69,21 @@ TEST(ColumnSet, DividesTheTextArea)
     EXPECT_EQ(set.GetColumnSeparator(0, 0, kA4Size)->start, CPoint(6380, 5991));
 }
 
+TEST(ColumnSet, AStoredColumnCountAboveTheLimitIsLimitedOnLoad)
+{
+    CColumnSet stored;
+    stored.columnCounts = {20, 3};
+    stored.columnWidths[0].fill(500);
+    stored.columnWidths[1][2] = 777;
+    CColumnSet loaded;
+    ASSERT_NO_THROW(Load(loaded, Store(stored)));
+    EXPECT_EQ(std::tuple(loaded.GetBandCount(), loaded.GetColumnCount(0), loaded.GetColumnCount(1)),
+              std::tuple(2, CColumnSet::kMaxColumns, 3));
+    EXPECT_EQ(loaded.columnCounts[0], CColumnSet::kMaxColumns);
+    EXPECT_EQ(loaded.columnWidths[0][CColumnSet::kMaxColumns - 1], 500);
+    EXPECT_EQ(loaded.columnWidths[1][2], 777);
+}
+
 TEST_F(Pages, TextFlowsInTheOrderOfTheColumnsAndOnIntoTheNextPage)
 {
     SetText(L"first\n");

@@ -169,9 +169,11 @@ TEST(Record, ImpossibleLengthsAndCutStreamsFailTheLoad)
     for (std::size_t size = 0; size < whole.size(); ++size)
         EXPECT_THROW(Load(pages, {whole.begin(), whole.begin() + size}), CArchiveException) << size;
 
+    // More columns than a band can hold are limited; the pages still open.
     ByteVector manyColumns = whole;
     manyColumns[whole.size() - 1102 + 16] = 200;
-    EXPECT_THROW(Load(pages, manyColumns), CArchiveException);
+    ASSERT_NO_THROW(Load(pages, manyColumns));
+    EXPECT_EQ(pages.GetPage(1)->GetColumns().GetColumnCount(0), CColumnSet::kMaxColumns);
 }
 
 TEST(Record, EndlessNestingFailsTheLoad)

@@ -241,7 +241,12 @@ void CColumnSet::SerializeRecord(CRecordArchive& archive)
                            StoredAs<std::uint8_t>(set.bandRule.type), set.columnDirection, set.columnRule.width,
                            set.bandRule.width, set.columnRule.color, set.bandRule.color, set.otherParity,
                            ReservedBytes{kReservedRecordBytes});
-    if (archive.IsLoading() && std::ranges::max(set.columnCounts) > kMaxColumns)
-        CRecordArchive::FailLoad();
+    // A band holds no more columns than it has widths for; a larger stored count is limited, not a reason to
+    // refuse the whole file.
+    if (archive.IsLoading())
+    {
+        for (std::uint8_t& count : set.columnCounts)
+            count = std::min<std::uint8_t>(count, kMaxColumns);
+    }
     *this = set;
 }

@@ -61,6 +61,8 @@ void CColumnSet::DrawPreview(CDC& dc, int paperWidth, CPoint origin, float scale
         {
             const CRect box =
                 CRect(scaled(rect.left), scaled(rect.top), scaled(rect.right), scaled(rect.bottom)) + origin;
+            // Vertical text stacks a band's columns from top to bottom, so their separator runs across the gap
+            // between them; a line at the middle x would cut down through the column itself.
             if (previous && columnRule.color != kNoColor)
             {
                 const int x = previous->right + (box.left - previous->right) / 2;
