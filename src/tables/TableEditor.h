@@ -261,7 +261,8 @@ public:
     bool OnMergeTable();
     // The two without undo record and layout.
     bool SplitTableAtCaret();
-    bool MergeWithNextTable(CUndoMergeTable* undo = nullptr);
+    // With a required id, only the table of that id is joined on: an undo must not merge a table that came later.
+    bool MergeWithNextTable(CUndoMergeTable* undo = nullptr, int requiredId = -1);
     bool DeleteTable();
 
     // ---- Rows, columns and cells. The forms without arguments ask the user.

@@ -243,6 +243,26 @@ TEST_F(WholeTablesTest, SplittingAndMergingKeepRowsAndIdsAndUndoBringsBothBack)
     EXPECT_EQ(FindTable(lowerId), nullptr);
 }
 
+TEST_F(WholeTablesTest, AMergeWithARequiredIdJoinsOnlyThatTable)
+{
+    CTable& table = InsertTable(4, 2);
+    const int id = table.GetId();
+    ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(2, 0)));
+    ASSERT_TRUE(tables.OnSplitTable());
+    const int lowerId = tables.GetIdCounter() - 1;
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*FindTable(id)->GetFirstCell()));
+    EXPECT_FALSE(tables.MergeWithNextTable(nullptr, lowerId + 1));
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 2);
+    ASSERT_NE(FindTable(lowerId), nullptr);
+    EXPECT_EQ(FindTable(lowerId)->GetRowCount(), 2);
+
+    ASSERT_TRUE(tables.MoveCaretIntoCell(*FindTable(id)->GetFirstCell()));
+    EXPECT_TRUE(tables.MergeWithNextTable(nullptr, lowerId));
+    EXPECT_EQ(FindTable(id)->GetRowCount(), 4);
+    EXPECT_EQ(FindTable(lowerId), nullptr);
+}
+
 TEST_F(WholeTablesTest, SplittingThroughASpanningCellLeavesItAboveWithAnEmptyCellBelow)
 {
     CTable& table = InsertTable(4, 2);

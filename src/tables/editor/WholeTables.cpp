@@ -347,14 +347,14 @@ bool CTableEditor::SplitTableAtCaret()
     return true;
 }
 
-bool CTableEditor::MergeWithNextTable(CUndoMergeTable* undo)
+bool CTableEditor::MergeWithNextTable(CUndoMergeTable* undo, int requiredId)
 {
     const CTableCell* cell = GetCaretCell();
     if (!cell || !SyncToCaretCell(cell->GetFrame()))
         return false;
     const CTable& lastPart = GetLastPart(*m_table);
     const auto [following, breakLines] = FindFollowingTable(m_doc, lastPart);
-    if (!following)
+    if (!following || (requiredId >= 0 && following->GetId() != requiredId))
         return false;
     if (undo)
     {

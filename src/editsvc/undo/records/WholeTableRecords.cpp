@@ -71,10 +71,10 @@ const CFrame* FindTableAfter(CTavoWordDoc& doc, const CLine& line)
 }
 
 // Joins the table that follows onto the current one, which is the result.
-CTable* MergeWithFollowing(CTableEditor& editor, CUndoMergeTable* record)
+CTable* MergeWithFollowing(CTableEditor& editor, CUndoMergeTable* record, int requiredId = -1)
 {
     const int tableId = editor.GetCurrentTableId();
-    if (!editor.MoveCaretToCell({}) || !editor.MergeWithNextTable(record))
+    if (!editor.MoveCaretToCell({}) || !editor.MergeWithNextTable(record, requiredId))
         return nullptr;
     return JoinTableById(editor, tableId);
 }
@@ -221,7 +221,8 @@ bool UndoSplitTable(CCmdEngine& engine, CUndoSplitTable& split)
     split.lowerTable = CaptureCellGeometry(engine.GetDocument(), *lower);
     split.lowerFrameId = lower->GetFrame().GetId();
 
-    CTable* whole = editor.SelectTableById(split.tableId) ? MergeWithFollowing(editor, nullptr) : nullptr;
+    CTable* whole =
+        editor.SelectTableById(split.tableId) ? MergeWithFollowing(editor, nullptr, split.newTableId) : nullptr;
     if (!whole || !RestoreCellGeometry(editor, *whole, split.geometry, split.removedCells))
         return false;
     replay.Finish();
