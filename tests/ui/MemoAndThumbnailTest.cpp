@@ -128,6 +128,24 @@ TEST_F(MemoDialogTest, TheThumbnailCountIsKeptWithinItsRange)
     EXPECT_EQ(dialog.GetPagesAcross(), 7);
 }
 
+TEST_F(MemoDialogTest, TheThumbnailDialogRefusesMorePagesThanTheViewCanShow)
+{
+    CDlgThumbnail dialog(parent, 4);
+    CWindow thumbnail;
+    dialogs.Expect([&](CWindow window) {
+        thumbnail = window;
+        window.SetDlgItemText(IDC_THUMBNAIL_PAGES, L"16");
+        CDialogWatcher::PressButton(window, IDOK);
+    });
+    dialogs.Expect([&](CWindow message) {
+        CDialogWatcher::PressButton(message, IDOK);
+        CDialogWatcher::PressButton(thumbnail, IDCANCEL);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(dialogs.GetSeen().size(), 2u);
+    EXPECT_TRUE(dialogs.GetSeen()[1].text.Contains(L"15")) << ToUtf8(dialogs.GetSeen()[1].text);
+}
+
 TEST_F(MemoDialogTest, TheNoteShowsItsTextOnYellowAndAnyKeyOrClickClosesIt)
 {
     for (const UINT closing : {UINT(WM_KEYDOWN), UINT(WM_LBUTTONDOWN), UINT(WM_RBUTTONDOWN)})

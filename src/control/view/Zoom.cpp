@@ -22,7 +22,7 @@ constexpr int kFullSizeStep = 1;
 constexpr int kMinFitZoom = 10;
 constexpr int kMaxTextWidthZoom = 1440;
 constexpr int kMinPagesAcross = 2;
-constexpr int kMaxPagesAcross = 15;
+constexpr int kMaxPagesAcross = 15;   // the most that the four bits of the stored view option hold
 constexpr int kManyPagesBorder = 120; // twips on every side of every page
 
 // In the order of the zoom box's entries.

@@ -11,7 +11,9 @@ public:
     int GetPagesAcross() const { return m_pagesAcross; }
 
     static constexpr int kFewestPages = 2;
-    static constexpr int kMostPages = 20;
+    // The view keeps the count in four bits of its options, so it can show no more than 15 across: the dialog refuses
+    // a larger count rather than accept one that the view would quietly lower.
+    static constexpr int kMostPages = 15;
 
 protected:
     bool OnInitDialog() override;
