@@ -49,6 +49,8 @@ bool CCmdEngine::InvertTextRange(CDC& dc, CTextPos from, CTextPos to)
     if (!from.line || !to.line)
         return false;
 
+    // A dragged block is erased and drawn again at the caret on every call, even where the range did not change:
+    // the drag moves the block, not the range.
     if (g_blockDrag.active)
     {
         EraseDraggedBlock(*this, dc);
@@ -113,6 +115,7 @@ void CCmdEngine::ForEachVisibleSegment(const CTextPos& first, const CTextPos& la
             CellSpan{line == first.line ? first.offset : kLineEdge, line == last.line ? last.offset : kLineEdge};
         if (block)
             span = pCaret->GetColumnRange(line);
+        // A short line may reach no column of the block while the lines below it do: it is passed over, not the end.
         if (!span)
             continue;
         const std::optional<CRect> segment = GetCellRangeRect(*pDoc, *line->GetFrame(), *line, span->first, span->end);
@@ -189,5 +192,7 @@ void CCmdEngine::DrawDropMarker(const CTextPos& position)
     CPen pen;
     pen.CreatePen(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT, kDropMarkerWidth, LOGBRUSH{BS_SOLID, kWhite, 0});
     const CScopedSelect selected(*dc, pen);
+    // As tall as the text's ascent: the line's spacing and a paragraph's space after lie outside the text, and a bar
+    // over them would point into the next paragraph.
     (*dc).DrawLine(toClient(foot - line.GetAscent()), toClient(foot));
 }

@@ -200,6 +200,8 @@ private:
             fields.MakeNameUnique(*copy);
             m_newFieldIds[marker.code] = fields.Add(std::move(copy));
         }
+        // Any marker of a renewed field follows it, whatever other flags it carries: an end marker also has bits for
+        // its kind and state, and one matched on its end bit alone would be left pointing at the old field.
         if (const auto renewed = m_newFieldIds.find(marker.code); renewed != m_newFieldIds.end())
             marker.code = static_cast<wchar_t>(renewed->second);
     }

@@ -74,7 +74,9 @@ CPoint GetOffsetFromParagraph(const CFrame& frame, const CLine& anchorLine, cons
     return offset;
 }
 
-// None for a paragraph, whose place only layout knows.
+// None for a paragraph, whose place only layout knows. A frame placed by the margins measures from the page's
+// margins, not from the body area: that area moves when a header is added or removed, and the frame would move with
+// it although its stored offset did not change.
 std::optional<CPoint> GetBaseCorner(const CFrame& frame)
 {
     if (frame.GetPositionBase() == PositionBase::Page)

@@ -31,6 +31,7 @@ constexpr int kTrueColorBits = 24;
 constexpr int kGifBits = 8;
 
 // The one page of web layout holds all objects, of which the window shows few.
+// A print or an export wants every object, wherever the window stands.
 bool IsOutOfSight(const CFrame& frame, const CTavoWordDoc& document)
 {
     const CTavoView* view = document.GetView();
