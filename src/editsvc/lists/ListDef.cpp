@@ -20,6 +20,8 @@ void CListDef::SetLevel(int index, CListLevel level)
 {
     if (index < 0 || index >= kMaxLevels)
         return;
+    // A level set past the count is kept, not dropped: the definition grows to reach it. An imported list gives its
+    // levels one by one from the first, and adding a level is this step at the end.
     m_levels.resize(std::max(index + 1, GetLevelCount()));
     m_levels[index] = std::move(level);
 }

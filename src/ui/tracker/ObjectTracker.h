@@ -118,5 +118,6 @@ public:
     std::vector<CPoint> points; // collected while drawing
 };
 
-// Serves all views of the process.
+// Serves all views of the process. No view holds one of its own: every gesture runs on the one interface thread and
+// ends before the next begins, so a second tracker would only hold a copy of the same state.
 inline CObjectTracker g_tracker;
