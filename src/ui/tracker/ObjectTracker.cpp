@@ -102,8 +102,8 @@ EditorCursor GetLineCursor(HitZone zone)
     return zone == HitZone::FloatingObject ? EditorCursor::MoveObject : EditorCursor::Arrow;
 }
 
-// Nothing for a zone that leaves the cursor as it is. The hit test gives no zone for dragging or copying text or an
-// object: the drag loops set those cursors themselves while they run.
+// Nothing for a zone that leaves the cursor as it is. The hit test gives only the zones below; the cursors for moving
+// or copying text are set by the text drag loop itself while it runs.
 std::optional<EditorCursor> GetZoneCursor(HitZone zone)
 {
     switch (zone)
