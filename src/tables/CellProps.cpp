@@ -85,6 +85,8 @@ CCellProps InitCellPropsFromFormat(const CTableFormat& format)
     return props;
 }
 
+// A side on the outline of the cells takes the outer border, any other the inside one. The first cell of a row is not
+// always on the outline: beside a cell merged down from above, its left side is an inside line.
 void ApplyTableBorders(CTable& table, const CCellProps& props)
 {
     CRect bounds;

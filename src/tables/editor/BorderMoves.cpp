@@ -144,7 +144,9 @@ EdgeMap GetColumnMap(BorderScope scope, int tableRight, int x, int change)
     };
 }
 
-// The side of another cell that lies within a pixel of the page position x, or else x.
+// The side of a cell that lies within a pixel of the page position x, or else x. Any cell's side counts, the moved
+// cell's own included: an edge just outside the pointer's cell lines up as well, and a drag of less than a pixel
+// leaves the edge where it was.
 int SnapToCellEdge(CTavoWordDoc& doc, const CTableCell& moved, int x)
 {
     const CCmdEngine& engine = doc.GetEngine();

@@ -26,6 +26,8 @@ void SortUnique(std::vector<int>& values)
     values.erase(std::ranges::unique(values).begin(), values.end());
 }
 
+// A cell's rows and columns are found by comparing its stacked rectangle with these edges where they are needed, so
+// the grid keeps no lookup of its own from cell to position or back.
 TableGrid MakeGrid(CTavoWordDoc& doc, CTable& part)
 {
     TableGrid grid;
