@@ -23,6 +23,8 @@ void CColumnRowInfo::SetRange(int first, int last, const CColumnRowEntry& entry)
     std::fill(m_entries.begin() + first, m_entries.begin() + last + 1, entry);
 }
 
+// A default of zero would hide every column or row without a size of its own, and the converted sheet would show
+// nothing: a stored zero is taken as no default.
 void CColumnRowInfo::SetDefault(int size)
 {
     if (size > 0)

@@ -377,7 +377,8 @@ private:
     }
 
     // A height with the top bit set is the sheet's default one; a row is hidden only by its option. A row that is not
-    // of its own height keeps the height it has, and makes the default the standard height.
+    // of its own height keeps the height it has, and makes the default the standard height: it says that the sheet's
+    // rows follow the default font, and the rows that no record names are such rows too, as tall as those around them.
     void ReadRow()
     {
         constexpr int kHeightBits = 0x7FFF, kDefaultHeight = 0x8000;
