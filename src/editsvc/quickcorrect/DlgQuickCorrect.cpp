@@ -63,6 +63,8 @@ void CDlgQuickCorrect::OnOK()
 
 void CDlgQuickCorrect::OnDestroy()
 {
+    // The rules are written when the dialog closes, not when their manager goes: the manager lives as long as the
+    // control, and a host that ends its process without closing the control would lose the rules just entered.
     m_rules.SaveIfChanged();
     CDialog::OnDestroy();
 }

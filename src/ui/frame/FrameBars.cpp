@@ -22,7 +22,8 @@ namespace
 
 constexpr DWORD kRebarStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
-// The bars that print preview takes away.
+// The bars that print preview takes away. The status bar is not among them: it stays through the preview, so ending
+// the preview has nothing of it to show again.
 constexpr FrameBar kEditingBars[] = {FrameBar::Menu, FrameBar::Standard, FrameBar::Format, FrameBar::Drawing,
                                      FrameBar::Attachments};
 
