@@ -314,6 +314,8 @@ CFrame* PlaceFrameOnPage(CTavoWordDoc& doc, int pageNumber, int afterId, std::un
     CFrameList& frames = belongsToPage ? page->GetPageFrames() : doc.GetActiveFloatingFrames();
     CFrame* placed = afterId == 0 ? frames.AddHead(std::move(frame))
                                   : frames.InsertAfter(frames.FindById(afterId), std::move(frame));
+    // The frame is in the list by now, so it is handed back even when no anchor is found for it: a null answer would
+    // tell the caller that the frame was not placed.
     if (!belongsToPage)
         placed->AttachAnchor();
     return placed;

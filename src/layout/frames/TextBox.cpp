@@ -43,6 +43,8 @@ void EnsureFrameText(CTavoWordDoc& doc, CFrame& frame, bool pageBreak)
 {
     CLineList& lines = frame.EnsureLines();
     CLine& line = lines.IsEmpty() ? *lines.AddTail(std::make_unique<CLine>()) : *lines.GetHead();
+    // A frame of more than one line holds its text already; only a frame whose one line holds nothing is given its
+    // paragraph end, so that no frame is left without a place for the caret.
     if (line.GetCellCount() > 0 || line.GetNext())
         return;
 
