@@ -137,6 +137,8 @@ public:
             fill.PaintPolygonsWithMode(m_dc, m_points, std::array{CountOf(m_points)}, WINDING);
             return;
         }
+        // Pattern and picture fills take their fill mode from the device context, set here around the call, which
+        // fills the cap as the gradient's own winding argument does.
         const CScopedPolyFillMode winding(m_dc, WINDING);
         fill.PaintPolygon(m_dc, m_points);
     }
