@@ -296,3 +296,125 @@ TEST_F(GlyphSpacingTest, PageLayoutDrawsEachGlyphOnItsLayoutPosition)
             EXPECT_EQ(offsets[glyph], 0) << index << ": glyph " << glyph;
     }
 }
+
+namespace
+{
+// Words with narrow letters ("s", "i", "l") beside wide ones, whose glyphs a small font hints to other widths than
+// their full-size cells scale to.
+constexpr std::wstring_view kZoomedLine = L"Lorem ipsum dolor sit amet, consectetuer adipiscing elit cell";
+
+// Wider than any blank inside a line's text.
+constexpr int kMarginColumns = 20;
+
+struct BlankColumns
+{
+    int from; // the first blank column after ink, from the line's first inked column
+    int to;   // past the last
+};
+
+// The blank stretches between the inked columns of a line as the view shows it, across the whole view. The page's
+// edge, which the view draws left of the margin, is left out.
+std::vector<BlankColumns> GetBlankColumns(const CScreenshot& view, CTavoWordDoc& document, const CLine& line)
+{
+    const CRect area = GetLineArea(view, document, line);
+    std::string columns = GetInkColumns(view.GetBounds().Width(), area.top, area.bottom, [&](int x, int y) {
+        return view.At({x, y});
+    });
+    if (const size_t edge = columns.find('.');
+        edge != std::string::npos && columns.find('#', edge) >= edge + static_cast<size_t>(kMarginColumns))
+        columns.erase(0, columns.find('#', edge));
+    std::vector<BlankColumns> blanks;
+    for (int x = 0; x < static_cast<int>(columns.size()); ++x)
+    {
+        if (columns[x] != '.')
+            continue;
+        const int from = x;
+        while (columns[x] == '.')
+            ++x;
+        blanks.push_back({from, x});
+    }
+    return blanks;
+}
+
+std::string DescribeBlanks(const std::vector<BlankColumns>& blanks)
+{
+    std::string text;
+    for (const BlankColumns& blank : blanks)
+        text += " " + std::to_string(blank.from) + "-" + std::to_string(blank.to);
+    return text;
+}
+} // namespace
+
+// Below full size the font of the zoomed size is hinted to glyphs up to a pixel narrower or wider than their scaled
+// cells. At 63 % a word must still read whole and each space stay open: a blank in the middle of every space's cell,
+// and no blank inside a word wider than the widest that the font leaves in that word by itself.
+TEST_F(GlyphSpacingTest, ZoomedPageKeepsWordsWholeAndSpacesOpen)
+{
+    const CString text(kZoomedLine);
+    editor.PutHtml(L"<p>.</p><p style=\"font-family:Arial;font-size:12pt\">" + text +
+                   L"</p><p>.</p><p style=\"font-family:Arial;font-size:12pt\"><b>" + text + L"</b></p><p>.</p>");
+    CTavoWordDoc& document = editor.GetDocument();
+    ASSERT_FALSE(document.IsWebLayout());
+    {
+        constexpr int zoom = 63;
+        editor.Set(L"ZoomFactor", zoom);
+        editor.Press(VK_END, Modifier::Ctrl);
+        const CScreenshot view = editor.CaptureView();
+        CDrawContext context(&document);
+        document.GetEngine().GetViewMetrics(context);
+        ASSERT_EQ(context.zoomPercent, zoom);
+        const CLine* line = document.GetFirstLine()->GetNext();
+        for (int index = 0; index < 2; ++index, line = line->GetNext()->GetNext())
+        {
+            ASSERT_EQ(line->GetCells().GetCount(), static_cast<int>(kZoomedLine.size()) + 1);
+            const std::vector<BlankColumns> blanks = GetBlankColumns(view, document, *line);
+            const auto toColumn = [&](int cell) {
+                return context.LengthToDeviceX(line->GetCellPosition(cell) - line->GetCellPosition(0));
+            };
+            // Each space: the blank that takes in the middle of its cell.
+            std::vector<const BlankColumns*> spaces;
+            std::vector<std::pair<int, int>> words; // first cell and count
+            for (int cell = 0, first = 0; cell <= static_cast<int>(kZoomedLine.size()); ++cell)
+            {
+                if (cell < static_cast<int>(kZoomedLine.size()) && kZoomedLine[cell] != L' ')
+                    continue;
+                words.emplace_back(first, cell - first);
+                first = cell + 1;
+                if (cell == static_cast<int>(kZoomedLine.size()))
+                    break;
+                const int middle = (toColumn(cell) + toColumn(cell + 1)) / 2;
+                const auto blank = std::ranges::find_if(
+                    blanks, [&](const BlankColumns& b) { return b.from <= middle + 1 && b.to > middle - 1; });
+                ASSERT_NE(blank, blanks.end())
+                    << zoom << "%, line " << index << ": no space at cell " << cell << " in " << DescribeBlanks(blanks);
+                spaces.push_back(&*blank);
+            }
+            // Inside a word, no blank more than a pixel wider than the widest that the font leaves in the word drawn by
+            // itself.
+            size_t word = 0;
+            for (const BlankColumns& blank : blanks)
+            {
+                if (word == spaces.size() && (blank.from >= toColumn(static_cast<int>(kZoomedLine.size())) - 1 ||
+                                              blank.to - blank.from > kMarginColumns))
+                    break; // the paragraph mark
+                if (word < spaces.size() && &blank == spaces[word])
+                {
+                    ++word;
+                    continue;
+                }
+                const auto [first, count] = words[word];
+                const std::string alone =
+                    RenderInk(document, line->GetCells()[first], kZoomedLine.substr(first, count)).GetColumns();
+                int widest = 0;
+                for (size_t at = alone.find('.'); at != std::string::npos; at = alone.find('.', at))
+                {
+                    const size_t end = alone.find('#', at);
+                    widest = std::max(widest, static_cast<int>(end - at));
+                    at = end;
+                }
+                EXPECT_LE(blank.to - blank.from, widest)
+                    << zoom << "%, line " << index << ": a gap inside word " << word << " at column " << blank.from;
+            }
+        }
+    }
+}

@@ -16,6 +16,8 @@ constexpr wchar_t kFirstNonAsciiCode = 0x80;
 constexpr int kShadowPercent = 6; // of the glyph's height
 // Shorter texts are drawn with the font's own advances.
 constexpr int kMinSpreadLength = 3;
+// How many pixels a glyph of a run may stand off the middle of its layout cell (see ComputeGlyphOrigins).
+constexpr int kGlyphTolerance = 1;
 
 struct Stroke
 {
@@ -140,10 +142,19 @@ void CGlyphOutput::DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, con
     if (!run)
         return;
     CString text;
+    std::vector<int> natural;
     for (const CCharCell& cell : cells)
+    {
         text += cell.code;
-    const std::vector<int> advances = ComputeRunAdvances(m_context, positions);
-    m_dc.ExtTextOut(at.x, GetGlyphTop(at.y, *run, format) - m_leading / 2, 0, nullptr, text, advances.data());
+        natural.push_back(m_font ? GetFontCache().GetCharWidth(m_dc, *m_font, cell.code) : 0);
+    }
+    const std::vector<int> origins = ComputeGlyphOrigins(m_context, positions, natural);
+    std::vector<int> advances;
+    for (size_t index = 1; index < origins.size(); ++index)
+        advances.push_back(origins[index] - origins[index - 1]);
+    advances.push_back(natural.back());
+    m_dc.ExtTextOut(at.x + origins.front(), GetGlyphTop(at.y, *run, format) - m_leading / 2, 0, nullptr, text,
+                    advances.data());
 }
 
 void CGlyphOutput::DrawCellGlyphV(CPoint at, int columnWidth, const CCharCell& cell, const CCharFormat& format,
@@ -230,21 +241,35 @@ int CountAsciiRun(const CCharCellArray& cells, int index)
     return count;
 }
 
-std::vector<int> ComputeRunAdvances(const CDrawContext& context, std::span<const int> positions)
+std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<const int> positions,
+                                     std::span<const int> natural)
 {
     const float scale = static_cast<float>(context.zoomPercent * context.dpiX) / (kTwipsPerInch * kFullZoom);
-    std::vector<int> advances;
-    float previous = 0;
-    int sum = 0;
-    for (const int position : positions.subspan(1))
+    const auto toDevice = [&](size_t index) {
+        return static_cast<float>(positions[index] - positions.front()) * scale;
+    };
+    const int count = static_cast<int>(positions.size()) - 1;
+    if (count < 1 || natural.size() != static_cast<size_t>(count))
+        return std::vector<int>(std::max(count, 0), 0);
+    // The glyphs as the font spaces them, with what the run's cells are wider or narrower than them shared out
+    // evenly between the glyphs, so that the run still ends where its last cell ends.
+    const int extra =
+        static_cast<int>(std::floor(toDevice(count) + 0.5f)) - std::accumulate(natural.begin(), natural.end(), 0);
+    const auto shareOf = [&](int k) {
+        const int magnitude = (2 * std::abs(extra) * k + count) / (2 * count);
+        return extra < 0 ? -magnitude : magnitude;
+    };
+    std::vector<int> origins;
+    int spaced = 0;
+    for (int index = 0; index < count; ++index)
     {
-        const float exact = static_cast<float>(position - positions.front()) * scale;
-        int advance = static_cast<int>(exact - std::exchange(previous, exact) + 0.5f);
-        advance += static_cast<int>(exact - static_cast<float>(sum + advance));
-        advances.push_back(advance);
-        sum += advance;
+        const float cell = toDevice(index + 1) - toDevice(index);
+        const int centred =
+            static_cast<int>(std::floor(toDevice(index) + (cell - static_cast<float>(natural[index])) / 2 + 0.5f));
+        origins.push_back(std::clamp(spaced + shareOf(index), centred - kGlyphTolerance, centred + kGlyphTolerance));
+        spaced += natural[index];
     }
-    return advances;
+    return origins;
 }
 
 void DrawBreakMark(CDC& dc, wchar_t code, CPoint at, bool vertical, COLORREF colour)

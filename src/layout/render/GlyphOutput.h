@@ -59,8 +59,14 @@ constexpr CharAttrs kGlyphEffects = CharAttr::Shadow | CharAttr::Outline | CharA
 
 // How many cells from `index` on can be drawn as one run: printable ASCII text in one format.
 int CountAsciiRun(const CCharCellArray& cells, int index);
-// The device advances between layout positions; they add up to those positions within a pixel.
-std::vector<int> ComputeRunAdvances(const CDrawContext& context, std::span<const int> positions);
+// Where each glyph of a run starts on the device, from the start of its first layout cell: as the font spaces the
+// glyphs, with what the cells give more or less shared out evenly, but never more than a pixel off the middle of its
+// cell scaled to the zoom. At full size the font's own advances are the cells, so each glyph starts on its position. At
+// another zoom the font of that size is hinted to glyphs up to a pixel narrower or wider than their cells: on their
+// bare positions, narrow letters would leave gaps after them and wide ones close the spaces between words. `positions`
+// holds one more than `natural`: the end of the last cell.
+std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<const int> positions,
+                                     std::span<const int> natural);
 
 // The sign of a paragraph end or of a line break.
 void DrawBreakMark(CDC& dc, wchar_t code, CPoint at, bool vertical, COLORREF colour);
