@@ -20,6 +20,8 @@ int IntegerOf(std::wstring_view text)
     return number ? static_cast<int>(std::clamp(std::trunc(number->value), -1e9, 1e9)) : 0;
 }
 
+// A wrap element without a type still asks for text to wrap, so it gives the wrap around the shape, the square wrap
+// that a writer means when it names no other.
 VmlWrap WrapOf(const CXmlNode& element)
 {
     const CString type = element.AttributeOr(L"type");
@@ -465,6 +467,9 @@ void CDocxVmlGroup::ParseChildren(const CXmlNode& element)
             shape.ParseAttributes(child);
             MapChildStyle(shape.EnsureStyle());
             const CDocxVmlStyle& s = *shape.style;
+            // A member is placed in the group's own coordinates and moves with the group, so a picture in a group is
+            // a floating member whatever its style's position says. An image that names no part has no picture to
+            // show, so its shape is built with the outline and fill it has.
             if (shape.imageData && !shape.imageData->rId.IsEmpty())
                 AddChild(builder->BuildVmlPicture(CRect(s.left, s.top, s.left + s.width, s.top + s.height),
                                                   shape.imageData->rId, shape));
