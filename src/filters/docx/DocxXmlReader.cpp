@@ -72,6 +72,19 @@ void CheckNoDeclarations(std::string_view content)
         throw CDocxXmlError(E_INVALIDARG);
 }
 
+// Writes a code point as one UTF-16 unit, or as a surrogate pair above U+FFFF; returns how many units it wrote.
+size_t EncodeUtf16(uint32_t code, wchar_t* units)
+{
+    if (code < 0x10000)
+    {
+        units[0] = static_cast<wchar_t>(code);
+        return 1;
+    }
+    units[0] = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+    units[1] = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    return 2;
+}
+
 bool IsXmlCharacter(uint32_t code)
 {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
@@ -142,13 +155,7 @@ std::optional<size_t> DecodeWellFormedUtf8(std::string_view bytes, wchar_t* into
         constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
         if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return std::nullopt;
-        if (code >= 0x10000)
-        {
-            *out++ = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-            *out++ = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        }
-        else
-            *out++ = static_cast<wchar_t>(code);
+        out += EncodeUtf16(code, out);
         unit += length;
     }
     return static_cast<size_t>(out - into);
@@ -310,13 +317,8 @@ void CXmlPullReader::Decode(std::string_view raw, bool attribute, std::wstring& 
             end == std::string_view::npos ? std::nullopt : ReferencedCharacter(raw.substr(amp + 1, end - amp - 1));
         if (!code)
             Malformed();
-        if (*code >= 0x10000)
-        {
-            into += static_cast<wchar_t>(0xD800 + ((*code - 0x10000) >> 10));
-            into += static_cast<wchar_t>(0xDC00 + ((*code - 0x10000) & 0x3FF));
-        }
-        else
-            into += static_cast<wchar_t>(*code);
+        wchar_t units[2];
+        into.append(units, EncodeUtf16(*code, units));
         raw.remove_prefix(end + 1);
     }
 }
