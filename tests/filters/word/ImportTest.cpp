@@ -672,6 +672,37 @@ TEST_F(WordImportTest, StepsEachListLevelToItsOwnIndent)
     EXPECT_EQ(ParagraphFormat(L"After").firstIndent, 0);
 }
 
+// Paragraphs of a style that asks for no space between neighbours of that style lose the space on the side of such
+// a neighbour and keep it beside another style; a style that does not ask keeps it, and so do paragraphs of cells
+// side by side, which are not neighbours.
+TEST_F(WordImportTest, LeavesOutTheSpaceBetweenNeighboursOfAStyleThatAsksForIt)
+{
+    constexpr int kBefore = 144, kAfter = 288;
+    ASSERT_TRUE(Read(L"contextual.doc"));
+    const struct
+    {
+        std::wstring_view start;
+        int before, after;
+    } cases[] = {{L"Before", kBefore, kAfter}, {L"First", kBefore, 0},      {L"Second", 0, 0},
+                 {L"Third", 0, kAfter},        {L"After", kBefore, kAfter}, {L"Last", kBefore, kAfter}};
+    for (const auto& [start, before, after] : cases)
+    {
+        const CParaFormat& format = ParagraphFormat(start);
+        EXPECT_EQ(format.spaceBefore, before) << ToUtf8(start);
+        EXPECT_EQ(format.spaceAfter, after) << ToUtf8(start);
+    }
+    const CTable* table = FirstTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetRowAt(0)->GetCellCount(), 2);
+    for (int cell = 0; cell < 2; ++cell)
+    {
+        const CLine& line = *table->GetRowAt(0)->GetCellAt(cell)->GetLines().GetHead();
+        const CParaFormat& format = body.GetParaFormats().GetAt(line.GetParaFormatIndex());
+        EXPECT_EQ(format.spaceBefore, kBefore) << cell;
+        EXPECT_EQ(format.spaceAfter, kAfter) << cell;
+    }
+}
+
 TEST_F(WordImportTest, GivesEachSectionItsPages)
 {
     ASSERT_TRUE(Read(L"sections.doc"));

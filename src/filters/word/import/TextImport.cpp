@@ -671,6 +671,8 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
         format.backColor = format.shadingColor = kNoColor;
         m_paraFormat = ParaFormatIndex(format);
     }
+    if (!m_pageBreak)
+        AddUsedHeight(-int64_t{JoinSameStyleNeighbours(lines)});
     const int halfPoints = largestSize > 0 ? largestSize : m_properties.chp.hps;
     const int extent = ParagraphExtent(m_paraFormat, halfPoints);
     const int gap = ParagraphGap(m_paraFormat, halfPoints);
@@ -709,6 +711,9 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
         if (!m_pageBreak)
             AddUsedHeight(spaceAfter);
     }
+    m_ended = first ? EndedParagraph{&lines, last, lines.GetCount(), m_properties.pap.istd,
+                                     m_properties.pap.fContextualSpacing != 0}
+                    : EndedParagraph{};
     if (headerTextMode && m_tabCount > 0)
     {
         const CParaFormat& format = m_body.GetParaFormats().GetAt(m_paraFormat);
@@ -723,6 +728,38 @@ void CWordConverter::EndParagraph(const CCharCell& lastCell, int32_t cp)
     m_paraFormat = savedFormat;
     m_pageBreak = false;
     previousParaFormat = std::make_unique<CParaFormat>(m_body.GetParaFormats().GetAt(m_paraFormat));
+}
+
+// Word leaves out the space between two paragraphs of one style where they ask for it, as the items of a list often
+// do: each drops its own space on the side of such a neighbour. The editor's paragraphs keep their spaces whatever
+// their neighbours, so the spaces that Word leaves out are taken out here, and a saved file keeps the look.
+int CWordConverter::JoinSameStyleNeighbours(CLineList& lines)
+{
+    const CWordPap& pap = m_properties.pap;
+    const CLine* current = lines.GetLineByNumber(m_paragraphFirstLine + 1);
+    CLine* previous = current ? current->GetPrev() : nullptr;
+    const bool neighbours = previous && previous == m_ended.last && m_ended.lines == &lines &&
+                            m_ended.lineCount == m_paragraphFirstLine && previous->EndsParagraph();
+    if (!neighbours || m_ended.istd != pap.istd)
+        return 0;
+    if (pap.fContextualSpacing && m_body.GetParaFormats().GetAt(m_paraFormat).spaceBefore != 0)
+    {
+        CParaFormat format = m_body.GetParaFormats().GetAt(m_paraFormat);
+        format.spaceBefore = 0;
+        m_paraFormat = ParaFormatIndex(format);
+    }
+    const int taken = m_body.GetParaFormats().GetAt(previous->GetParaFormatIndex()).spaceAfter;
+    if (!m_ended.contextual || taken == 0)
+        return 0;
+    for (CLine* line = previous; line; line = line->GetPrev())
+    {
+        CParaFormat format = m_body.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        format.spaceAfter = 0;
+        line->SetParaFormatIndex(ParaFormatIndex(format));
+        if (line->StartsParagraph())
+            break;
+    }
+    return taken;
 }
 
 // A bookmark's end CP is that of the first character after it, so its end marker goes in before that character,

@@ -80,6 +80,9 @@ public:
     // A symbol character of the run (sprmCSymbol) as the character that its face shows there.
     wchar_t ImportSymbol(wchar_t code) const;
     void EndParagraph(const CCharCell& lastCell, int32_t cp);
+    // Takes out the space between the paragraph that ends and the one before it in the same lines when they are of
+    // one style and either asks for none between such neighbours; returns the space it took from the one before.
+    int JoinSameStyleNeighbours(CLineList& lines);
     // Gives the cell a format of this kind and flags, added beside the cell's own one.
     int SetCellKind(CCharCell& cell, CellKind kind, CellFlags flags);
     // Twips that a paragraph of the format takes on a line of this size (half-points), and its gap above the text.
@@ -503,6 +506,16 @@ private:
     int m_inlineHeight = 0;
     bool m_paragraphStart = true;
     bool m_pageBreak = false;
+    // The paragraph that ended last: where its lines end, and what its neighbour of the same style must know.
+    struct EndedParagraph
+    {
+        const CLineList* lines = nullptr;
+        const CLine* last = nullptr;
+        int lineCount = 0;
+        uint16_t istd = 0;
+        bool contextual = false;
+    };
+    EndedParagraph m_ended;
     bool m_latinFont = false;
     int m_charFormat = -1;
     int m_measuredFormat = -1;

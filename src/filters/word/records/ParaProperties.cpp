@@ -85,6 +85,7 @@ enum ParaSprm : int
     kDxaLeft = 94,
     kDxaLeft1 = 96,
     kJc = 97,
+    kContextualSpacing = 109,
 };
 
 constexpr int kLastOlderBorderType = 0x19; // the later types, raised and sunk, have stand-ins
@@ -120,6 +121,7 @@ void CWordPap::CopyFrom(const CWordPap& other)
     fNumRMIns = other.fNumRMIns, fPropRMark = other.fPropRMark, itap = other.itap;
     fInnerTableCell = other.fInnerTableCell, fInnerTtp = other.fInnerTtp;
     fDyaBeforeAuto = other.fDyaBeforeAuto, fDyaAfterAuto = other.fDyaAfterAuto;
+    fContextualSpacing = other.fContextualSpacing;
     brcTop = other.brcTop, brcLeft = other.brcLeft, brcBottom = other.brcBottom, brcRight = other.brcRight;
     brcBetween = other.brcBetween, brcBar = other.brcBar, anld = other.anld, numrm = other.numrm;
     itbdMac = std::clamp<int16_t>(other.itbdMac, 0, kMaxTabStops);
@@ -329,6 +331,7 @@ void CWordPap::Apply(const CSprm& sprm)
     case kInnerTtp: return byte(fInnerTtp);
     case kDyaBeforeAuto: fDyaBeforeAuto = sprm.Byte(); return;
     case kDyaAfterAuto: fDyaAfterAuto = sprm.Byte(); return;
+    case kContextualSpacing: return byte(fContextualSpacing);
     default: return;
     }
 }

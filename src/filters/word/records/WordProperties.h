@@ -142,6 +142,8 @@ public:
     uint8_t itap = 1;
     uint8_t fInnerTableCell = 0, fInnerTtp = 0;
     int32_t fDyaBeforeAuto = 0, fDyaAfterAuto = 0;
+    // No space between this paragraph and a neighbour of the same style.
+    uint8_t fContextualSpacing = 0;
     CWordBrc brcTop, brcLeft, brcBottom, brcRight, brcBetween, brcBar;
     CWordAnld anld;
     CWordNumrm numrm;
