@@ -2,6 +2,7 @@
 
 #include "framework/core/CodePage.h"
 #include "framework/gdi/DC.h"
+#include "framework/gdi/GlyphAdvances.h"
 #include "imaging/codecs/Dib.h"
 #include "layout/render/DrawContext.h"
 #include "layout/render/GlyphOutput.h"
@@ -316,12 +317,11 @@ const ZoomedLine kZoomedLines[] = {
     {L"font-family:Arial;font-size:12pt", true, kZoomedLine},
     {L"font-family:'Times New Roman';font-size:12pt", false, L"ML 1:2 ML 2:3"},
 };
-constexpr int kZooms[] = {63, 75, 90, 150};
+// Below these the font is drawn smoothed, too light for the ink to be read in columns.
+constexpr int kZooms[] = {63, 75, 90, 110, 150, 200};
 
 // How far, in pixels, the blank of a space may lie off its scaled cell.
 constexpr int kSpaceSlack = 2;
-// What the side bearings of a glyph may take of the font's size.
-constexpr int kBearingFraction = 8;
 // Wider than any blank inside a line's text.
 constexpr int kMarginColumns = 20;
 
@@ -361,18 +361,55 @@ std::string GetLineInk(int width, int top, int bottom, const std::function<COLOR
     return columns;
 }
 
+// The blank columns that the font leaves before the ink of a text drawn by itself, and after it within its advance.
+std::pair<int, int> GetInkMargins(CTavoWordDoc& document, const CCharCell& cell, std::wstring_view text)
+{
+    const CInkImage image = RenderInk(document, cell, text);
+    std::optional<int> first;
+    int last = 0;
+    for (int x = 0; x < image.size.cx; ++x)
+    {
+        for (int y = 0; y < image.size.cy; ++y)
+        {
+            if (image.At(x, y))
+            {
+                first = first.value_or(x);
+                last = x;
+                break;
+            }
+        }
+    }
+    // The advances that the glyphs are drawn with, which the text's extent in this system may not be.
+    CClientDC screen;
+    const CScopedSelect selected(screen, GetDrawingFont(document, cell)->GetSafeHandle());
+    int advance = 0;
+    for (const wchar_t code : text)
+    {
+        int width = 0;
+        GetDrawnCharWidths(screen, code, code, {&width, 1});
+        advance += width;
+    }
+    return {first.value_or(kMargin) - kMargin, kMargin + advance - 1 - last};
+}
+
 // Checks a line as drawn, from its inked columns: each space has a blank near its scaled cell, as wide at least as
 // the whole pixels that the cell scales to; inside each word the blanks are as many as the font leaves in the word
 // drawn by itself, so that no glyph covers another, and none is wider than the widest of those; the ink ends where
 // the scaled layout ends.
 void ExpectWordsWholeAndSpacesOpen(CTavoWordDoc& document, const CDrawContext& context, const CLine& line,
-                                   std::wstring_view text, const std::string& ink, const std::string& where)
+                                   std::wstring_view text, const std::string& drawn, const std::string& where)
 {
-    const std::vector<BlankColumns> blanks = FindBlanks(ink);
     const int length = static_cast<int>(text.size());
     const auto toColumn = [&](int cell) {
         return context.LengthToDeviceX(line.GetCellPosition(cell) - line.GetCellPosition(0));
     };
+    // The ink starts after the first word's blank columns and ends before the last word's.
+    const size_t lastWord = text.find_last_of(L' ') + 1;
+    const int before = GetInkMargins(document, line.GetCells()[0], text.substr(0, text.find(L' '))).first;
+    const int after = GetInkMargins(document, line.GetCells()[0], text.substr(lastWord)).second;
+    // What the view draws two pixels after the text's end is the paragraph's mark.
+    const std::string ink = drawn.substr(0, std::max(0, toColumn(length) - before + 1));
+    const std::vector<BlankColumns> blanks = FindBlanks(ink);
     const auto checkWord = [&](int first, int end, size_t from, size_t to) {
         const std::string alone =
             RenderInk(document, line.GetCells()[first], text.substr(first, end - first)).GetColumns();
@@ -409,11 +446,7 @@ void ExpectWordsWholeAndSpacesOpen(CTavoWordDoc& document, const CDrawContext& c
         wordStart = cell + 1;
     }
     checkWord(wordStart, length, nextBlank, blanks.size());
-    // The first and the last glyph may leave blank columns within their advances, more in a larger font.
-    const int bearings =
-        1 + context.LengthToDeviceY(document.GetCharFormats().GetAt(line.GetCells()[0].formatIndex).latinSize) /
-                kBearingFraction;
-    EXPECT_NEAR(static_cast<int>(ink.size()), toColumn(length), bearings)
+    EXPECT_NEAR(static_cast<int>(ink.find_last_of('#') + 1), toColumn(length) - before - after, 1)
         << where << ": the line's end, " << toColumn(length) << " laid, in " << ink;
 }
 } // namespace
@@ -453,16 +486,22 @@ TEST_F(GlyphSpacingTest, ZoomedPageKeepsWordsWholeAndSpacesOpen)
             ASSERT_EQ(line->GetCells().GetCount(), static_cast<int>(zoomed.text.size()) + 1);
             const std::string where =
                 std::to_string(zoom) + "%, " + ToUtf8(zoomed.text.substr(0, 6)) + (zoomed.bold ? " bold" : "");
-            const CRect shown = GetLineArea(view, document, *line);
-            ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text,
-                                          GetLineInk(view.GetBounds().Width(), shown.top, shown.bottom,
-                                                     [&](int x, int y) {
-                                                         return view.At({x, y});
-                                                     }),
-                                          where + " on the screen");
-
             const CRect frame = line->GetFrame()->GetRect();
             const int baseline = frame.top + line->GetY();
+            // The view shows the whole line only at a zoom at which the page's text fits in it.
+            const CRect text(frame.left, baseline - line->GetAscent(),
+                             frame.left + line->GetCellPosition(static_cast<int>(zoomed.text.size())), baseline);
+            const CRect shown = GetLineArea(view, document, *line);
+            if ((document.GetEngine().PageToClientRect(*document.GetActivePages().GetPage(1), text) &
+                 view.GetBounds()) ==
+                document.GetEngine().PageToClientRect(*document.GetActivePages().GetPage(1), text))
+                ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text,
+                                              GetLineInk(view.GetBounds().Width(), shown.top, shown.bottom,
+                                                         [&](int x, int y) {
+                                                             return view.At({x, y});
+                                                         }),
+                                              where + " on the screen");
+
             const int top = exported.LengthToDeviceY(baseline - line->GetAscent()) - 5;
             const int bottom = exported.LengthToDeviceY(baseline + line->GetDescent()) + 5;
             ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text,
