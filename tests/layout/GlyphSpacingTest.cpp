@@ -317,7 +317,7 @@ const ZoomedLine kZoomedLines[] = {
     {L"font-family:Arial;font-size:12pt", true, kZoomedLine},
     {L"font-family:'Times New Roman';font-size:12pt", false, L"ML 1:2 ML 2:3"},
 };
-// Below these the font is drawn smoothed, too light for the ink to be read in columns.
+// At 50 % the font is drawn smoothed, too light for its ink to be read in columns.
 constexpr int kZooms[] = {63, 75, 90, 110, 150, 200};
 
 // How far, in pixels, the blank of a space may lie off its scaled cell.
@@ -475,6 +475,7 @@ TEST_F(GlyphSpacingTest, ZoomedPageKeepsWordsWholeAndSpacesOpen)
         CDrawContext context(&document);
         document.GetEngine().GetViewMetrics(context);
         ASSERT_EQ(context.zoomPercent, zoom);
+        // The picture that SavePageToImageFile codes, before its lossy coding.
         const CDecodedPicture saved = document.RenderPageToDib(1, zoom);
         const CDib page(saved.Get());
         ASSERT_TRUE(page);
@@ -488,19 +489,25 @@ TEST_F(GlyphSpacingTest, ZoomedPageKeepsWordsWholeAndSpacesOpen)
                 std::to_string(zoom) + "%, " + ToUtf8(zoomed.text.substr(0, 6)) + (zoomed.bold ? " bold" : "");
             const CRect frame = line->GetFrame()->GetRect();
             const int baseline = frame.top + line->GetY();
-            // The view shows the whole line only at a zoom at which the page's text fits in it.
-            const CRect text(frame.left, baseline - line->GetAscent(),
-                             frame.left + line->GetCellPosition(static_cast<int>(zoomed.text.size())), baseline);
-            const CRect shown = GetLineArea(view, document, *line);
-            if ((document.GetEngine().PageToClientRect(*document.GetActivePages().GetPage(1), text) &
-                 view.GetBounds()) ==
-                document.GetEngine().PageToClientRect(*document.GetActivePages().GetPage(1), text))
-                ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text,
-                                              GetLineInk(view.GetBounds().Width(), shown.top, shown.bottom,
-                                                         [&](int x, int y) {
-                                                             return view.At({x, y});
-                                                         }),
-                                              where + " on the screen");
+            // The view shows the whole line below full size; above it only the saved page may.
+            const CRect laid = document.GetEngine().PageToClientRect(
+                *document.GetActivePages().GetPage(1),
+                CRect(frame.left, baseline - line->GetAscent(),
+                      frame.left + line->GetCellPosition(static_cast<int>(zoomed.text.size())), baseline));
+            const bool inView = (laid & view.GetBounds()) == laid;
+            if (zoom < kFullZoom)
+            {
+                ASSERT_TRUE(inView) << where;
+            }
+            if (inView)
+            {
+                const CRect shown = GetLineArea(view, document, *line);
+                const std::string ink =
+                    GetLineInk(view.GetBounds().Width(), shown.top, shown.bottom, [&](int x, int y) {
+                        return view.At({x, y});
+                    });
+                ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text, ink, where + " on the screen");
+            }
 
             const int top = exported.LengthToDeviceY(baseline - line->GetAscent()) - 5;
             const int bottom = exported.LengthToDeviceY(baseline + line->GetDescent()) + 5;
