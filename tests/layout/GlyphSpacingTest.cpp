@@ -393,9 +393,9 @@ std::pair<int, int> GetInkMargins(CTavoWordDoc& document, const CCharCell& cell,
 }
 
 // Checks a line as drawn, from its inked columns: each space has a blank near its scaled cell, as wide at least as
-// the whole pixels that the cell scales to; inside each word the blanks are as many as the font leaves in the word
-// drawn by itself, so that no glyph covers another, and none is wider than the widest of those; the ink ends where
-// the scaled layout ends.
+// the whole pixels that the cell scales to; each word has as many inked columns as the font gives it drawn by itself,
+// so that no glyph covers another, and no more blanks inside it than the font leaves there, none wider than the
+// widest of those; the ink ends where the scaled layout ends.
 void ExpectWordsWholeAndSpacesOpen(CTavoWordDoc& document, const CDrawContext& context, const CLine& line,
                                    std::wstring_view text, const std::string& drawn, const std::string& where)
 {
@@ -416,8 +416,14 @@ void ExpectWordsWholeAndSpacesOpen(CTavoWordDoc& document, const CDrawContext& c
         const std::vector<BlankColumns> own = FindBlanks(alone);
         const int widest = own.empty() ? 0 : std::ranges::max(own, {}, &BlankColumns::Width).Width();
         const std::wstring word(text.substr(first, end - first));
-        EXPECT_EQ(to - from, own.size()) << where << ": the blanks inside \"" << ToUtf8(word) << "\" in " << ink
+        // No blank that the font does not leave: a glyph pushed off its neighbours reads as a space.
+        EXPECT_LE(to - from, own.size()) << where << ": the blanks inside \"" << ToUtf8(word) << "\" in " << ink
                                          << ", alone " << alone;
+        // Glyphs may close up to touching, but a glyph over another leaves fewer inked columns.
+        const size_t start = from == 0 ? 0 : blanks[from - 1].to;
+        const size_t stop = to < blanks.size() ? blanks[to].from : ink.size();
+        EXPECT_EQ(std::ranges::count(ink.substr(start, stop - start), '#'), std::ranges::count(alone, '#'))
+            << where << ": the ink of \"" << ToUtf8(word) << "\" in " << ink << ", alone " << alone;
         for (size_t index = from; index < to; ++index)
             EXPECT_LE(blanks[index].Width(), widest)
                 << where << ": a gap inside \"" << ToUtf8(word) << "\" at column " << blanks[index].from;

@@ -351,8 +351,9 @@ std::vector<int> FitNondecreasing(std::span<const double> targets, std::span<con
 // - the stretch starts and ends where its layout does, and each word stands as near the middle of its scaled cells as
 //   that allows, so that what the layout gives more goes to the blanks;
 // - what it gives less is taken first from the widest blank columns inside words, leaving at least one between two
-//   glyphs; then from the blanks between words, down to the whole pixels that they scale to, then to half of those;
-//   then evenly from the glyphs that are not narrow;
+//   glyphs; then from the blanks between words, down to the whole pixels that they scale to; then from the last blank
+//   columns inside words, so that glyphs touch but never overlap, and a narrow glyph keeps its blank; then from the
+//   blanks between words down to half of what they scale to; only then evenly from the glyphs that are not narrow;
 // - a stretch without blanks shares out what its cells give more between its glyphs.
 std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<const GlyphCell> cells, int end)
 {
@@ -418,16 +419,23 @@ std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<cons
     std::vector<int> blanks(count);
     for (const int index : joins)
         blanks[index] = cells[index - 1].inkAfter + cells[index].inkBefore;
-    // Narrows the widest blanks inside words first, a column at a time and evenly along the stretch among equals,
-    // leaving at least one; returns what it could not take.
-    const auto squeeze = [&](int amount) {
+    // A pair with a narrow glyph, such as a colon, keeps a blank column between them: one less puts the one over the
+    // other.
+    const auto isNarrowPair = [&](int index) {
+        return cells[index - 1].advance <= kNarrowGlyph || cells[index].advance <= kNarrowGlyph;
+    };
+    // Narrows the widest blanks inside words first, a column at a time and evenly along the stretch among equals, none
+    // below `least` (none below one in a narrow pair); returns what it could not take.
+    const auto squeeze = [&](int amount, int least) {
+        const auto floorOf = [&](int index) { return isNarrowPair(index) ? std::max(least, 1) : least; };
         int widest = 0;
         for (const int index : joins)
             widest = std::max(widest, blanks[index]);
-        for (int level = widest; level > 1 && amount > 0; --level)
+        for (int level = widest; level > least && amount > 0; --level)
         {
             std::vector<int> found;
-            std::ranges::copy_if(joins, std::back_inserter(found), [&](int index) { return blanks[index] == level; });
+            std::ranges::copy_if(joins, std::back_inserter(found),
+                                 [&](int index) { return blanks[index] == level && level > floorOf(index); });
             const int taken = std::min(amount, static_cast<int>(found.size()));
             for (int k = 0; k < taken; ++k)
             {
@@ -449,9 +457,10 @@ std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<cons
         Spread(advances, joins, stretchEnd - needed);
     else if (needed > stretchEnd)
     {
-        int excess = squeeze(needed - stretchEnd);
+        int excess = squeeze(needed - stretchEnd, 1);
         // Then the blanks between words give up a pixel at a time, evenly along the stretch, down to the whole pixels
-        // that their cells scale to; down to one when there is no word of more than one glyph to take the rest.
+        // that their cells scale to; then the glyphs of words close up to touching; then the blanks go down to half
+        // their scaled width, and to one pixel when there is no word of more than one glyph to take the rest.
         const auto narrowGaps = [&](const auto& limitOf) {
             for (bool narrowed = true; narrowed && excess > 0;)
             {
@@ -467,6 +476,7 @@ std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<cons
             }
         };
         narrowGaps([](const PlacedGap& gap) { return std::max(1, static_cast<int>(std::floor(gap.room))); });
+        excess = squeeze(excess, 0);
         narrowGaps([](const PlacedGap& gap) { return std::max(1, static_cast<int>(std::ceil(gap.room / 2))); });
         if (joins.empty())
             narrowGaps([](const PlacedGap&) { return 1; });
