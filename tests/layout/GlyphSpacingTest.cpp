@@ -149,15 +149,18 @@ std::vector<int> LocateGlyphs(CTavoWordDoc& document, const CCharCell& cell, con
     return found;
 }
 
+// The pixels above and below a line that its glyphs may reach beyond its ascent and descent, such as a comma's tail.
+constexpr int kInkBeyondLine = 5;
+
 // The client area of a line, with some pixels more above and below for what the font draws beyond its ascent and
-// descent, such as the tail of a comma.
+// descent.
 CRect GetLineArea(const CScreenshot& view, CTavoWordDoc& document, const CLine& line)
 {
     const CRect frame = line.GetFrame()->GetRect();
     const int baseline = frame.top + line.GetY();
     const CRect area(frame.left, baseline - line.GetAscent(), frame.right, baseline + line.GetDescent());
     CRect client = document.GetEngine().PageToClientRect(*document.GetActivePages().GetPage(1), area);
-    client.InflateRect(0, 5);
+    client.InflateRect(0, kInkBeyondLine);
     return client & view.GetBounds();
 }
 
@@ -515,8 +518,8 @@ TEST_F(GlyphSpacingTest, ZoomedPageKeepsWordsWholeAndSpacesOpen)
                 ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text, ink, where + " on the screen");
             }
 
-            const int top = exported.LengthToDeviceY(baseline - line->GetAscent()) - 5;
-            const int bottom = exported.LengthToDeviceY(baseline + line->GetDescent()) + 5;
+            const int top = exported.LengthToDeviceY(baseline - line->GetAscent()) - kInkBeyondLine;
+            const int bottom = exported.LengthToDeviceY(baseline + line->GetDescent()) + kInkBeyondLine;
             ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text,
                                           GetLineInk(page.GetWidth(), std::max(top, 0),
                                                      std::min(bottom, page.GetHeight()),

@@ -141,9 +141,11 @@ std::optional<CGlyphInk> MeasureGlyphInk(const CFont& font, wchar_t character, i
     constexpr int kInkLevel = 3 * 128; // the sum of the three channels below which a pixel counts as ink
     LOGFONTW logFont{};
     ::GetObjectW(font.GetSafeHandle(), sizeof logFont, &logFont);
+    // Room of two heights on each side for ink that overhangs the advance, and a height above and below the glyph's
+    // top for what reaches beyond its ascent and descent.
     const int height = std::max(std::abs(static_cast<int>(logFont.lfHeight)), 1);
     const int origin = 2 * height;
-    const CSize size(2 * origin + std::max(advance, 0), 2 * height);
+    const CSize size(2 * origin + std::max(advance, 0), 3 * height);
     CBitmap bitmap;
     const auto* pixels = static_cast<const RGBQUAD*>(bitmap.CreateDIBSection(size.cx, -size.cy));
     if (!pixels)
@@ -154,7 +156,7 @@ std::optional<CGlyphInk> MeasureGlyphInk(const CFont& font, wchar_t character, i
         const CScopedSelect selected(dc, font.GetSafeHandle());
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, RGB(0, 0, 0));
-        ::TextOutW(dc, origin, height / 2, &character, 1);
+        ::TextOutW(dc, origin, height, &character, 1);
         ::GdiFlush();
     }
     std::optional<int> first;
