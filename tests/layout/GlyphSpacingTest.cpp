@@ -1,11 +1,15 @@
 #include "LayoutTest.h"
 
+#include "framework/core/CodePage.h"
 #include "framework/gdi/DC.h"
+#include "framework/gdi/GlyphAdvances.h"
+#include "imaging/codecs/Dib.h"
 #include "layout/render/DrawContext.h"
 #include "layout/render/GlyphOutput.h"
 #include "layout/render/RunAttributes.h"
 #include "model/text/CharCell.h"
 #include "model/text/Line.h"
+#include "model/util/DrawUtilities.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
 
@@ -145,15 +149,18 @@ std::vector<int> LocateGlyphs(CTavoWordDoc& document, const CCharCell& cell, con
     return found;
 }
 
+// The pixels above and below a line that its glyphs may reach beyond its ascent and descent, such as a comma's tail.
+constexpr int kInkBeyondLine = 5;
+
 // The client area of a line, with some pixels more above and below for what the font draws beyond its ascent and
-// descent, such as the tail of a comma.
+// descent.
 CRect GetLineArea(const CScreenshot& view, CTavoWordDoc& document, const CLine& line)
 {
     const CRect frame = line.GetFrame()->GetRect();
     const int baseline = frame.top + line.GetY();
     const CRect area(frame.left, baseline - line.GetAscent(), frame.right, baseline + line.GetDescent());
     CRect client = document.GetEngine().PageToClientRect(*document.GetActivePages().GetPage(1), area);
-    client.InflateRect(0, 5);
+    client.InflateRect(0, kInkBeyondLine);
     return client & view.GetBounds();
 }
 
@@ -300,9 +307,24 @@ TEST_F(GlyphSpacingTest, PageLayoutDrawsEachGlyphOnItsLayoutPosition)
 namespace
 {
 // Words with narrow letters ("s", "i", "l") beside wide ones, whose glyphs a small font hints to other widths than
-// their full-size cells scale to.
+// their full-size cells scale to, plain and bold; digits and colons, drawn one by one, beside each other.
 constexpr std::wstring_view kZoomedLine = L"Lorem ipsum dolor sit amet, consectetuer adipiscing elit cell";
+struct ZoomedLine
+{
+    const wchar_t* style;
+    bool bold;
+    std::wstring_view text;
+};
+const ZoomedLine kZoomedLines[] = {
+    {L"font-family:Arial;font-size:12pt", false, kZoomedLine},
+    {L"font-family:Arial;font-size:12pt", true, kZoomedLine},
+    {L"font-family:'Times New Roman';font-size:12pt", false, L"ML 1:2 ML 2:3"},
+};
+// At 50 % the font is drawn smoothed, too light for its ink to be read in columns.
+constexpr int kZooms[] = {63, 75, 90, 110, 150, 200};
 
+// How far, in pixels, the blank of a space may lie off its scaled cell.
+constexpr int kSpaceSlack = 2;
 // Wider than any blank inside a line's text.
 constexpr int kMarginColumns = 20;
 
@@ -310,19 +332,11 @@ struct BlankColumns
 {
     int from; // the first blank column after ink, from the line's first inked column
     int to;   // past the last
+    int Width() const { return to - from; }
 };
 
-// The blank stretches between the inked columns of a line as the view shows it, across the whole view. The page's
-// edge, which the view draws left of the margin, is left out.
-std::vector<BlankColumns> GetBlankColumns(const CScreenshot& view, CTavoWordDoc& document, const CLine& line)
+std::vector<BlankColumns> FindBlanks(const std::string& columns)
 {
-    const CRect area = GetLineArea(view, document, line);
-    std::string columns = GetInkColumns(view.GetBounds().Width(), area.top, area.bottom, [&](int x, int y) {
-        return view.At({x, y});
-    });
-    if (const size_t edge = columns.find('.');
-        edge != std::string::npos && columns.find('#', edge) >= edge + static_cast<size_t>(kMarginColumns))
-        columns.erase(0, columns.find('#', edge));
     std::vector<BlankColumns> blanks;
     for (int x = 0; x < static_cast<int>(columns.size()); ++x)
     {
@@ -336,85 +350,185 @@ std::vector<BlankColumns> GetBlankColumns(const CScreenshot& view, CTavoWordDoc&
     return blanks;
 }
 
-std::string DescribeBlanks(const std::vector<BlankColumns>& blanks)
+// The inked columns of a line's rows across the whole picture, from its first inked column; the page's edge, which the
+// view draws left of the margin, is left out.
+std::string GetLineInk(int width, int top, int bottom, const std::function<COLORREF(int, int)>& colourAt)
 {
-    std::string text;
-    for (const BlankColumns& blank : blanks)
-        text += " " + std::to_string(blank.from) + "-" + std::to_string(blank.to);
-    return text;
+    std::string columns = GetInkColumns(width, top, bottom, colourAt);
+    if (const size_t edge = columns.find('.');
+        edge != std::string::npos && columns.find('#', edge) >= edge + static_cast<size_t>(kMarginColumns))
+        columns.erase(0, columns.find('#', edge));
+    // And what the view shows right of the text, such as the paragraph's mark.
+    if (const size_t after = columns.find(std::string(kMarginColumns, '.')); after != std::string::npos)
+        columns.erase(after);
+    return columns;
+}
+
+// The blank columns that the font leaves before the ink of a text drawn by itself, and after it within its advance.
+std::pair<int, int> GetInkMargins(CTavoWordDoc& document, const CCharCell& cell, std::wstring_view text)
+{
+    const CInkImage image = RenderInk(document, cell, text);
+    std::optional<int> first;
+    int last = 0;
+    for (int x = 0; x < image.size.cx; ++x)
+    {
+        for (int y = 0; y < image.size.cy; ++y)
+        {
+            if (image.At(x, y))
+            {
+                first = first.value_or(x);
+                last = x;
+                break;
+            }
+        }
+    }
+    // The advances that the glyphs are drawn with, which the text's extent in this system may not be.
+    CClientDC screen;
+    const CScopedSelect selected(screen, GetDrawingFont(document, cell)->GetSafeHandle());
+    int advance = 0;
+    for (const wchar_t code : text)
+    {
+        int width = 0;
+        GetDrawnCharWidths(screen, code, code, {&width, 1});
+        advance += width;
+    }
+    return {first.value_or(kMargin) - kMargin, kMargin + advance - 1 - last};
+}
+
+// Checks a line as drawn, from its inked columns: each space has a blank near its scaled cell, as wide at least as
+// the whole pixels that the cell scales to; each word has as many inked columns as the font gives it drawn by itself,
+// so that no glyph covers another, and no more blanks inside it than the font leaves there, none wider than the
+// widest of those; the ink ends where the scaled layout ends.
+void ExpectWordsWholeAndSpacesOpen(CTavoWordDoc& document, const CDrawContext& context, const CLine& line,
+                                   std::wstring_view text, const std::string& drawn, const std::string& where)
+{
+    const int length = static_cast<int>(text.size());
+    const auto toColumn = [&](int cell) {
+        return context.LengthToDeviceX(line.GetCellPosition(cell) - line.GetCellPosition(0));
+    };
+    // The ink starts after the first word's blank columns and ends before the last word's.
+    const size_t lastWord = text.find_last_of(L' ') + 1;
+    const int before = GetInkMargins(document, line.GetCells()[0], text.substr(0, text.find(L' '))).first;
+    const int after = GetInkMargins(document, line.GetCells()[0], text.substr(lastWord)).second;
+    // What the view draws two pixels after the text's end is the paragraph's mark.
+    const std::string ink = drawn.substr(0, std::max(0, toColumn(length) - before + 1));
+    const std::vector<BlankColumns> blanks = FindBlanks(ink);
+    const auto checkWord = [&](int first, int end, size_t from, size_t to) {
+        const std::string alone =
+            RenderInk(document, line.GetCells()[first], text.substr(first, end - first)).GetColumns();
+        const std::vector<BlankColumns> own = FindBlanks(alone);
+        const int widest = own.empty() ? 0 : std::ranges::max(own, {}, &BlankColumns::Width).Width();
+        const std::wstring word(text.substr(first, end - first));
+        // No blank that the font does not leave: a glyph pushed off its neighbours reads as a space.
+        EXPECT_LE(to - from, own.size()) << where << ": the blanks inside \"" << ToUtf8(word) << "\" in " << ink
+                                         << ", alone " << alone;
+        // Glyphs may close up to touching, but a glyph over another leaves fewer inked columns.
+        const size_t start = from == 0 ? 0 : blanks[from - 1].to;
+        const size_t stop = to < blanks.size() ? blanks[to].from : ink.size();
+        EXPECT_EQ(std::ranges::count(ink.substr(start, stop - start), '#'), std::ranges::count(alone, '#'))
+            << where << ": the ink of \"" << ToUtf8(word) << "\" in " << ink << ", alone " << alone;
+        for (size_t index = from; index < to; ++index)
+            EXPECT_LE(blanks[index].Width(), widest)
+                << where << ": a gap inside \"" << ToUtf8(word) << "\" at column " << blanks[index].from;
+    };
+    size_t nextBlank = 0; // the first blank after the last space's
+    int wordStart = 0;
+    for (int cell = 0; cell < length; ++cell)
+    {
+        if (text[cell] != L' ')
+            continue;
+        std::optional<size_t> found;
+        for (size_t index = nextBlank; index < blanks.size(); ++index)
+        {
+            const bool besideCell = blanks[index].from <= toColumn(cell + 1) + kSpaceSlack &&
+                                    blanks[index].to >= toColumn(cell) - kSpaceSlack;
+            if (besideCell && (!found || blanks[index].Width() > blanks[*found].Width()))
+                found = index;
+        }
+        ASSERT_TRUE(found) << where << ": no space at cell " << cell << " in " << ink;
+        const double room = (line.GetCellPosition(cell + 1) - line.GetCellPosition(cell)) * context.zoomPercent *
+                            context.dpiX / static_cast<double>(kTwipsPerInch * kFullZoom);
+        EXPECT_GE(blanks[*found].Width(), std::max(1, static_cast<int>(room)))
+            << where << ": the space at cell " << cell << " in " << ink;
+        checkWord(wordStart, cell, nextBlank, *found);
+        nextBlank = *found + 1;
+        wordStart = cell + 1;
+    }
+    checkWord(wordStart, length, nextBlank, blanks.size());
+    EXPECT_NEAR(static_cast<int>(ink.find_last_of('#') + 1), toColumn(length) - before - after, 1)
+        << where << ": the line's end, " << toColumn(length) << " laid, in " << ink;
 }
 } // namespace
 
-// Below full size the font of the zoomed size is hinted to glyphs up to a pixel narrower or wider than their scaled
-// cells. At 63 % a word must still read whole and each space stay open: a blank in the middle of every space's cell,
-// and no blank inside a word wider than the widest that the font leaves in that word by itself.
+// Below full size the font of the zoomed size is hinted to glyphs a pixel or so narrower or wider than their scaled
+// cells. On the screen at a zoom, and on a page saved as a picture at that zoom, a word must still read whole, with
+// none of its glyphs over another, and each space stay open.
 TEST_F(GlyphSpacingTest, ZoomedPageKeepsWordsWholeAndSpacesOpen)
 {
-    const CString text(kZoomedLine);
-    editor.PutHtml(L"<p>.</p><p style=\"font-family:Arial;font-size:12pt\">" + text +
-                   L"</p><p>.</p><p style=\"font-family:Arial;font-size:12pt\"><b>" + text + L"</b></p><p>.</p>");
+    CString html = L"<p>.</p>";
+    for (const ZoomedLine& zoomed : kZoomedLines)
+    {
+        const CString text(zoomed.text);
+        html += CString(L"<p style=\"") + zoomed.style + L"\">" + (zoomed.bold ? L"<b>" + text + L"</b>" : text) +
+                L"</p><p>.</p>";
+    }
+    editor.PutHtml(html);
     CTavoWordDoc& document = editor.GetDocument();
     ASSERT_FALSE(document.IsWebLayout());
+    for (const int zoom : kZooms)
     {
-        constexpr int zoom = 63;
         editor.Set(L"ZoomFactor", zoom);
-        editor.Press(VK_END, Modifier::Ctrl);
+        // The caret out of the lines, and the lines in the view.
+        editor.Press(VK_HOME, Modifier::Ctrl);
         const CScreenshot view = editor.CaptureView();
         CDrawContext context(&document);
         document.GetEngine().GetViewMetrics(context);
         ASSERT_EQ(context.zoomPercent, zoom);
+        // The picture that SavePageToImageFile codes, before its lossy coding.
+        const CDecodedPicture saved = document.RenderPageToDib(1, zoom);
+        const CDib page(saved.Get());
+        ASSERT_TRUE(page);
+        const CDrawContext exported = MakeExportContext(document, zoom);
+
         const CLine* line = document.GetFirstLine()->GetNext();
-        for (int index = 0; index < 2; ++index, line = line->GetNext()->GetNext())
+        for (const ZoomedLine& zoomed : kZoomedLines)
         {
-            ASSERT_EQ(line->GetCells().GetCount(), static_cast<int>(kZoomedLine.size()) + 1);
-            const std::vector<BlankColumns> blanks = GetBlankColumns(view, document, *line);
-            const auto toColumn = [&](int cell) {
-                return context.LengthToDeviceX(line->GetCellPosition(cell) - line->GetCellPosition(0));
-            };
-            // Each space: the blank that takes in the middle of its cell.
-            std::vector<const BlankColumns*> spaces;
-            std::vector<std::pair<int, int>> words; // first cell and count
-            for (int cell = 0, first = 0; cell <= static_cast<int>(kZoomedLine.size()); ++cell)
+            ASSERT_EQ(line->GetCells().GetCount(), static_cast<int>(zoomed.text.size()) + 1);
+            const std::string where =
+                std::to_string(zoom) + "%, " + ToUtf8(zoomed.text.substr(0, 6)) + (zoomed.bold ? " bold" : "");
+            const CRect frame = line->GetFrame()->GetRect();
+            const int baseline = frame.top + line->GetY();
+            // The view shows the whole line below full size; above it only the saved page may.
+            const CRect laid = document.GetEngine().PageToClientRect(
+                *document.GetActivePages().GetPage(1),
+                CRect(frame.left, baseline - line->GetAscent(),
+                      frame.left + line->GetCellPosition(static_cast<int>(zoomed.text.size())), baseline));
+            const bool inView = (laid & view.GetBounds()) == laid;
+            if (zoom < kFullZoom)
             {
-                if (cell < static_cast<int>(kZoomedLine.size()) && kZoomedLine[cell] != L' ')
-                    continue;
-                words.emplace_back(first, cell - first);
-                first = cell + 1;
-                if (cell == static_cast<int>(kZoomedLine.size()))
-                    break;
-                const int middle = (toColumn(cell) + toColumn(cell + 1)) / 2;
-                const auto blank = std::ranges::find_if(
-                    blanks, [&](const BlankColumns& b) { return b.from <= middle + 1 && b.to > middle - 1; });
-                ASSERT_NE(blank, blanks.end())
-                    << zoom << "%, line " << index << ": no space at cell " << cell << " in " << DescribeBlanks(blanks);
-                spaces.push_back(&*blank);
+                ASSERT_TRUE(inView) << where;
             }
-            // Inside a word, no blank more than a pixel wider than the widest that the font leaves in the word drawn by
-            // itself.
-            size_t word = 0;
-            for (const BlankColumns& blank : blanks)
+            if (inView)
             {
-                if (word == spaces.size() && (blank.from >= toColumn(static_cast<int>(kZoomedLine.size())) - 1 ||
-                                              blank.to - blank.from > kMarginColumns))
-                    break; // the paragraph mark
-                if (word < spaces.size() && &blank == spaces[word])
-                {
-                    ++word;
-                    continue;
-                }
-                const auto [first, count] = words[word];
-                const std::string alone =
-                    RenderInk(document, line->GetCells()[first], kZoomedLine.substr(first, count)).GetColumns();
-                int widest = 0;
-                for (size_t at = alone.find('.'); at != std::string::npos; at = alone.find('.', at))
-                {
-                    const size_t end = alone.find('#', at);
-                    widest = std::max(widest, static_cast<int>(end - at));
-                    at = end;
-                }
-                EXPECT_LE(blank.to - blank.from, widest)
-                    << zoom << "%, line " << index << ": a gap inside word " << word << " at column " << blank.from;
+                const CRect shown = GetLineArea(view, document, *line);
+                const std::string ink =
+                    GetLineInk(view.GetBounds().Width(), shown.top, shown.bottom, [&](int x, int y) {
+                        return view.At({x, y});
+                    });
+                ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text, ink, where + " on the screen");
             }
+
+            const int top = exported.LengthToDeviceY(baseline - line->GetAscent()) - kInkBeyondLine;
+            const int bottom = exported.LengthToDeviceY(baseline + line->GetDescent()) + kInkBeyondLine;
+            ExpectWordsWholeAndSpacesOpen(document, context, *line, zoomed.text,
+                                          GetLineInk(page.GetWidth(), std::max(top, 0),
+                                                     std::min(bottom, page.GetHeight()),
+                                                     [&](int x, int y) {
+                                                         const RGBQUAD colour = page.GetColour(x, y);
+                                                         return RGB(colour.rgbRed, colour.rgbGreen, colour.rgbBlue);
+                                                     }),
+                                          where + " in the saved page");
+            line = line->GetNext()->GetNext();
         }
     }
 }

@@ -16,8 +16,10 @@ constexpr wchar_t kFirstNonAsciiCode = 0x80;
 constexpr int kShadowPercent = 6; // of the glyph's height
 // Shorter texts are drawn with the font's own advances.
 constexpr int kMinSpreadLength = 3;
-// How many pixels a glyph of a run may stand off the middle of its layout cell (see ComputeGlyphOrigins).
-constexpr int kGlyphTolerance = 1;
+// How much more a word that must end on its layout position weighs than one that may move (see ComputeGlyphOrigins).
+constexpr double kAnchorWeight = 1e6;
+// A glyph this wide or narrower, in device pixels, has no blank column to spare on either side.
+constexpr int kNarrowGlyph = 3;
 
 struct Stroke
 {
@@ -136,25 +138,44 @@ int CGlyphOutput::DrawFieldText(CPoint at, const CCharCell& cell, const CCharFor
 }
 
 void CGlyphOutput::DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, const CCharFormat& format,
-                                std::span<const int> positions)
+                                std::span<const int> origins)
 {
     const auto run = BeginCell(at, cells.front(), format, false);
     if (!run)
         return;
     CString text;
-    std::vector<int> natural;
     for (const CCharCell& cell : cells)
-    {
         text += cell.code;
-        natural.push_back(m_font ? GetFontCache().GetCharWidth(m_dc, *m_font, cell.code) : 0);
-    }
-    const std::vector<int> origins = ComputeGlyphOrigins(m_context, positions, natural);
     std::vector<int> advances;
     for (size_t index = 1; index < origins.size(); ++index)
         advances.push_back(origins[index] - origins[index - 1]);
-    advances.push_back(natural.back());
+    advances.push_back(m_font ? GetFontCache().GetCharWidth(m_dc, *m_font, cells.back().code) : 0);
     m_dc.ExtTextOut(at.x + origins.front(), GetGlyphTop(at.y, *run, format) - m_leading / 2, 0, nullptr, text,
                     advances.data());
+}
+
+std::optional<GlyphCell> CGlyphOutput::MeasureGlyph(const CCharCell& cell, const CCharFormat& format)
+{
+    const std::optional<RunAttributes> run = BuildRunAttributes(m_context, cell, format, false);
+    if (!run || run->text.GetLength() != 1)
+        return std::nullopt;
+    const wchar_t code = run->text[0];
+    const CFont* font = GetCachedFont(*m_context.document, run->font, run->codePages, code);
+    if (!font)
+        return std::nullopt;
+    GlyphCell glyph;
+    if (code < kFirstNonAsciiCode)
+        glyph.advance = GetFontCache().GetCharWidth(m_dc, *font, code);
+    else
+    {
+        const CScopedSelect selected(m_dc, font->GetSafeHandle());
+        glyph.advance = GetDCCharWidth(m_dc, code);
+    }
+    // A glyph without ink leaves its whole advance blank.
+    const std::optional<CGlyphInk> ink = GetFontCache().GetGlyphInk(*font, code, glyph.advance);
+    glyph.inkBefore = ink ? ink->before : glyph.advance;
+    glyph.inkAfter = ink ? ink->after : 0;
+    return glyph;
 }
 
 void CGlyphOutput::DrawCellGlyphV(CPoint at, int columnWidth, const CCharCell& cell, const CCharFormat& format,
@@ -241,33 +262,278 @@ int CountAsciiRun(const CCharCellArray& cells, int index)
     return count;
 }
 
-std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<const int> positions,
-                                     std::span<const int> natural)
+namespace
 {
-    const float scale = static_cast<float>(context.zoomPercent * context.dpiX) / (kTwipsPerInch * kFullZoom);
-    const auto toDevice = [&](size_t index) {
-        return static_cast<float>(positions[index] - positions.front()) * scale;
+// A word of a stretch: the cells [first, end), and their advances added up.
+struct PlacedWord
+{
+    int first = 0;
+    int end = 0;
+    int width = 0;
+};
+
+// The blanks before a word, or after the last: the cells [first, end).
+struct PlacedGap
+{
+    int first = 0;
+    int end = 0;
+    double room = 0; // device units, as the layout scales
+    int least = 0;   // device units it keeps at the least
+
+    bool IsPresent() const { return end > first; }
+};
+
+// Changes the advances of the glyphs that precede the given ones by `amount` pixels in all, shared out evenly between
+// those wider than kNarrowGlyph: a narrow glyph such as a colon has no blank column to spare, and a pixel less after
+// it puts the next glyph over it. Between all of them when all are narrow.
+void Spread(std::vector<int>& advances, std::span<const int> glyphs, int amount)
+{
+    std::vector<int> weights;
+    for (const int glyph : glyphs)
+        weights.push_back(advances[glyph - 1] > kNarrowGlyph ? 1 : 0);
+    if (std::ranges::all_of(weights, [](int weight) { return weight == 0; }))
+        std::ranges::fill(weights, 1);
+    const int64_t total = std::accumulate(weights.begin(), weights.end(), int64_t{0});
+    const auto shareUpTo = [&](int64_t weight) {
+        const int magnitude = static_cast<int>((2 * std::abs(amount) * weight + total) / (2 * total));
+        return amount < 0 ? -magnitude : magnitude;
     };
-    const int count = static_cast<int>(positions.size()) - 1;
-    if (count < 1 || natural.size() != static_cast<size_t>(count))
-        return std::vector<int>(std::max(count, 0), 0);
-    // The glyphs as the font spaces them, with what the run's cells are wider or narrower than them shared out
-    // evenly between the glyphs, so that the run still ends where its last cell ends.
-    const int extra =
-        static_cast<int>(std::floor(toDevice(count) + 0.5f)) - std::accumulate(natural.begin(), natural.end(), 0);
-    const auto shareOf = [&](int k) {
-        const int magnitude = (2 * std::abs(extra) * k + count) / (2 * count);
-        return extra < 0 ? -magnitude : magnitude;
-    };
-    std::vector<int> origins;
-    int spaced = 0;
-    for (int index = 0; index < count; ++index)
+    int64_t weight = 0;
+    for (size_t k = 0; k < glyphs.size(); ++k)
     {
-        const float cell = toDevice(index + 1) - toDevice(index);
-        const int centred =
-            static_cast<int>(std::floor(toDevice(index) + (cell - static_cast<float>(natural[index])) / 2 + 0.5f));
-        origins.push_back(std::clamp(spaced + shareOf(index), centred - kGlyphTolerance, centred + kGlyphTolerance));
-        spaced += natural[index];
+        const int before = shareUpTo(weight);
+        weight += weights[k];
+        advances[glyphs[k] - 1] += shareUpTo(weight) - before;
+    }
+}
+
+// The nondecreasing values nearest to the targets, by weight (pooling adjacent violators), each within [low, high].
+std::vector<int> FitNondecreasing(std::span<const double> targets, std::span<const double> weights, int low, int high)
+{
+    struct Block
+    {
+        double sum;
+        double weight;
+        size_t count;
+        double Mean() const { return sum / weight; }
+    };
+    std::vector<Block> blocks;
+    for (size_t index = 0; index < targets.size(); ++index)
+    {
+        blocks.push_back({targets[index] * weights[index], weights[index], 1});
+        while (blocks.size() > 1 && blocks[blocks.size() - 2].Mean() > blocks.back().Mean())
+        {
+            const Block last = blocks.back();
+            blocks.pop_back();
+            blocks.back().sum += last.sum;
+            blocks.back().weight += last.weight;
+            blocks.back().count += last.count;
+        }
+    }
+    std::vector<int> values;
+    for (const Block& block : blocks)
+    {
+        const double mean =
+            std::clamp(block.Mean(), static_cast<double>(low), static_cast<double>(std::max(low, high)));
+        values.insert(values.end(), block.count, static_cast<int>(std::floor(mean + 0.5)));
+    }
+    return values;
+}
+} // namespace
+
+// At full size the font's advances are the layout's cells, and each glyph starts on its layout position. At another
+// zoom the font of the zoomed size is hinted to glyphs a pixel or so narrower or wider than their cells scale to, and
+// often wider overall. Put on their bare scaled positions, a narrow letter leaves a gap that reads as a space
+// ("ips um"), a wide one covers its neighbour (the colon of "1:2"), and the last letter of a word closes a space of
+// two pixels. So, departing from placing each glyph on its scaled position:
+// - a word (the cells between blanks, digits and punctuation included) keeps the font's own advances, and each run of
+//   blanks its scaled width rounded, at least a pixel;
+// - the stretch starts and ends where its layout does, and each word stands as near the middle of its scaled cells as
+//   that allows, so that what the layout gives more goes to the blanks;
+// - what it gives less is taken first from the widest blank columns inside words, leaving at least one between two
+//   glyphs; then from the blanks between words, down to the whole pixels that they scale to; then from the last blank
+//   columns inside words, so that glyphs touch but never overlap, and a narrow glyph keeps its blank; then from the
+//   blanks between words down to half of what they scale to; only then evenly from the glyphs that are not narrow;
+// - a stretch without blanks shares out what its cells give more between its glyphs.
+std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<const GlyphCell> cells, int end)
+{
+    const int count = static_cast<int>(cells.size());
+    if (count == 0)
+        return {};
+    const auto positionOf = [&](int index) { return index < count ? cells[index].position : end; };
+    const int base = TwipsToPixels(cells.front().position, context.dpiX, context.zoomPercent);
+    const double scale = static_cast<double>(context.zoomPercent * context.dpiX) / (kTwipsPerInch * kFullZoom);
+    const auto scaled = [&](int index) { return positionOf(index) * scale - base; };
+    const auto laid = [&](int index) {
+        return TwipsToPixels(positionOf(index), context.dpiX, context.zoomPercent) - base;
+    };
+    const int stretchEnd = laid(count);
+
+    std::vector<PlacedWord> words;
+    std::vector<PlacedGap> gaps(1); // gaps[j] is before words[j]; the last one after the last word
+    for (int index = 0; index < count;)
+    {
+        const int first = index;
+        const bool blank = cells[index].blank;
+        while (index < count && cells[index].blank == blank)
+            ++index;
+        if (blank)
+        {
+            gaps.back() = {first, index, scaled(index) - scaled(first), 0};
+            gaps.back().least = std::max(1, static_cast<int>(std::floor(gaps.back().room + 0.5)));
+            continue;
+        }
+        words.push_back({first, index, 0});
+        gaps.emplace_back();
+    }
+    // Where the font matches the layout, as at full size, each glyph stands on its cell.
+    const bool matches = std::ranges::all_of(words, [&](const PlacedWord& word) {
+        for (int index = word.first; index < word.end; ++index)
+            if (cells[index].advance != laid(index + 1) - laid(index))
+                return false;
+        return true;
+    });
+    std::vector<int> origins(count);
+    if (words.empty() || matches)
+    {
+        for (int index = 0; index < count; ++index)
+            origins[index] = laid(index);
+        return origins;
+    }
+
+    std::vector<int> advances(count);
+    std::vector<int> joins; // the glyphs that follow another of their word
+    for (const PlacedWord& word : words)
+    {
+        for (int index = word.first; index < word.end; ++index)
+        {
+            advances[index] = cells[index].advance;
+            if (index > word.first)
+                joins.push_back(index);
+        }
+    }
+    const auto widthOf = [&](const PlacedWord& word) {
+        return std::accumulate(advances.begin() + word.first, advances.begin() + word.end, 0);
+    };
+    // The blank columns between each glyph of a word and the one before it.
+    std::vector<int> blanks(count);
+    for (const int index : joins)
+        blanks[index] = cells[index - 1].inkAfter + cells[index].inkBefore;
+    // A pair with a narrow glyph, such as a colon, keeps a blank column between them: one less puts the one over the
+    // other.
+    const auto isNarrowPair = [&](int index) {
+        return cells[index - 1].advance <= kNarrowGlyph || cells[index].advance <= kNarrowGlyph;
+    };
+    // Narrows the widest blanks inside words first, a column at a time and evenly along the stretch among equals, none
+    // below `least` (none below one in a narrow pair); returns what it could not take.
+    const auto squeeze = [&](int amount, int least) {
+        const auto floorOf = [&](int index) { return isNarrowPair(index) ? std::max(least, 1) : least; };
+        int widest = 0;
+        for (const int index : joins)
+            widest = std::max(widest, blanks[index]);
+        for (int level = widest; level > least && amount > 0; --level)
+        {
+            std::vector<int> found;
+            std::ranges::copy_if(joins, std::back_inserter(found),
+                                 [&](int index) { return blanks[index] == level && level > floorOf(index); });
+            const int taken = std::min(amount, static_cast<int>(found.size()));
+            for (int k = 0; k < taken; ++k)
+            {
+                const int index = found[(2 * k + 1) * found.size() / (2 * taken)];
+                --advances[index - 1];
+                --blanks[index];
+            }
+            amount -= taken;
+        }
+        return amount;
+    };
+    int needed = 0;
+    for (const PlacedWord& word : words)
+        needed += widthOf(word);
+    for (const PlacedGap& gap : gaps)
+        needed += gap.least;
+    const bool hasGaps = std::ranges::any_of(gaps, &PlacedGap::IsPresent);
+    if (!hasGaps && needed < stretchEnd && !joins.empty())
+        Spread(advances, joins, stretchEnd - needed);
+    else if (needed > stretchEnd)
+    {
+        int excess = squeeze(needed - stretchEnd, 1);
+        // Then the blanks between words give up a pixel at a time, evenly along the stretch, down to the whole pixels
+        // that their cells scale to; then the glyphs of words close up to touching; then the blanks go down to half
+        // their scaled width, and to one pixel when there is no word of more than one glyph to take the rest.
+        const auto narrowGaps = [&](const auto& limitOf) {
+            for (bool narrowed = true; narrowed && excess > 0;)
+            {
+                std::vector<PlacedGap*> found;
+                for (PlacedGap& gap : gaps)
+                    if (gap.IsPresent() && gap.least > limitOf(gap))
+                        found.push_back(&gap);
+                const int taken = std::min(excess, static_cast<int>(found.size()));
+                for (int k = 0; k < taken; ++k)
+                    --found[(2 * k + 1) * found.size() / (2 * taken)]->least;
+                excess -= taken;
+                narrowed = taken > 0;
+            }
+        };
+        narrowGaps([](const PlacedGap& gap) { return std::max(1, static_cast<int>(std::floor(gap.room))); });
+        excess = squeeze(excess, 0);
+        narrowGaps([](const PlacedGap& gap) { return std::max(1, static_cast<int>(std::ceil(gap.room / 2))); });
+        if (joins.empty())
+            narrowGaps([](const PlacedGap&) { return 1; });
+        else
+            Spread(advances, joins, -excess);
+    }
+    for (PlacedWord& word : words)
+        word.width = widthOf(word);
+
+    // Each word's start less the least that the words and blanks before it take: these must not decrease.
+    const size_t last = words.size() - 1;
+    std::vector<int> before(words.size());
+    for (size_t j = 1; j < words.size(); ++j)
+        before[j] = before[j - 1] + words[j - 1].width + gaps[j].least;
+    const int low = gaps.front().least;
+    const int high = stretchEnd - gaps.back().least - before[last] - words[last].width;
+    std::vector<double> targets;
+    std::vector<double> weights;
+    for (size_t j = 0; j < words.size(); ++j)
+    {
+        const PlacedWord& word = words[j];
+        const double room = scaled(word.end) - scaled(word.first);
+        targets.push_back(scaled(word.first) + (room - word.width) / 2 - before[j]);
+        weights.push_back(1);
+    }
+    if (!gaps.front().IsPresent())
+    {
+        targets.front() = low;
+        weights.front() = kAnchorWeight;
+    }
+    // A lone word that starts where its stretch does ends where its glyphs do.
+    if (!gaps.back().IsPresent() && (words.size() > 1 || gaps.front().IsPresent()))
+    {
+        targets.back() = high;
+        weights.back() = kAnchorWeight;
+    }
+    const std::vector<int> shifts = FitNondecreasing(targets, weights, low, high);
+
+    for (size_t j = 0; j < words.size(); ++j)
+    {
+        int x = shifts[j] + before[j];
+        for (int index = words[j].first; index < words[j].end; x += advances[index++])
+            origins[index] = x;
+    }
+    // Blanks draw nothing but the marks that show them; they share their room as their cells do.
+    for (size_t j = 0; j < gaps.size(); ++j)
+    {
+        const PlacedGap& gap = gaps[j];
+        if (!gap.IsPresent())
+            continue;
+        const int from = j == 0 ? 0 : origins[words[j - 1].end - 1] + advances[words[j - 1].end - 1];
+        const int to = j < words.size() ? origins[words[j].first] : stretchEnd;
+        for (int index = gap.first; index < gap.end; ++index)
+        {
+            const double part = gap.room > 0 ? (scaled(index) - scaled(gap.first)) / gap.room : 0;
+            origins[index] = from + static_cast<int>(std::floor((to - from) * part + 0.5));
+        }
     }
     return origins;
 }

@@ -30,9 +30,12 @@ public:
     void DrawCellGlyph(CPoint at, const CCharCell& cell, const CCharFormat& format);
     // A page number or a date; returns the width of its text.
     int DrawFieldText(CPoint at, const CCharCell& cell, const CCharFormat& format);
-    // Cells of one format in one call. `positions` are their layout positions, and that of the end of the last.
+    // Cells of one format in one call. `origins` are where their glyphs start, from `at`.
     void DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, const CCharFormat& format,
-                      std::span<const int> positions);
+                      std::span<const int> origins);
+    // The advance and the ink of the cell's glyph in the font that draws it here; none when it draws nothing. The
+    // position is left to the caller.
+    std::optional<struct GlyphCell> MeasureGlyph(const CCharCell& cell, const CCharFormat& format);
     // Vertical text: `at` is the cell's top on the left edge of its column.
     void DrawCellGlyphV(CPoint at, int columnWidth, const CCharCell& cell, const CCharFormat& format, PairHalf half);
 
@@ -59,14 +62,21 @@ constexpr CharAttrs kGlyphEffects = CharAttr::Shadow | CharAttr::Outline | CharA
 
 // How many cells from `index` on can be drawn as one run: printable ASCII text in one format.
 int CountAsciiRun(const CCharCellArray& cells, int index);
-// Where each glyph of a run starts on the device, from the start of its first layout cell: as the font spaces the
-// glyphs, with what the cells give more or less shared out evenly, but never more than a pixel off the middle of its
-// cell scaled to the zoom. At full size the font's own advances are the cells, so each glyph starts on its position. At
-// another zoom the font of that size is hinted to glyphs up to a pixel narrower or wider than their cells: on their
-// bare positions, narrow letters would leave gaps after them and wide ones close the spaces between words. `positions`
-// holds one more than `natural`: the end of the last cell.
-std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<const int> positions,
-                                     std::span<const int> natural);
+// A cell of a stretch of text whose glyphs are placed together.
+struct GlyphCell
+{
+    int position = 0; // twips, where the layout put it
+    // Device units, in the font that draws it; none for a blank.
+    int advance = 0;
+    int inkBefore = 0; // the blank columns of the advance before the glyph's ink; negative where it overhangs
+    int inkAfter = 0;  // and after it
+    bool blank = false;
+};
+
+// Where each glyph of a stretch starts on the device, from the start of its first layout cell. `end` is the layout
+// position of the end of the last cell. The words keep the font's own spacing and the blanks between them take what
+// the layout gives more or less; see the definition.
+std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<const GlyphCell> cells, int end);
 
 // The sign of a paragraph end or of a line break.
 void DrawBreakMark(CDC& dc, wchar_t code, CPoint at, bool vertical, COLORREF colour);

@@ -149,6 +149,7 @@ void CLinePainter::DrawLineText()
     // A page number may push the cells after it along; the lines under and through the cells stay where they were laid.
     const CScopedValue origin(m_origin, m_origin);
     CGlyphOutput output(m_dc, m_context);
+    PlaceGlyphs(output);
     for (int index = 0; index < m_line.GetCellCount(); ++index)
     {
         const CCharFormat& format = GetFormat(index);
@@ -162,6 +163,66 @@ void CLinePainter::DrawLineText()
         else if (format.kind == CellKind::Field && format.flags.HasAny(CellFlag::FieldStart | CellFlag::FieldEnd))
             DrawFieldMark(m_dc, cell, GetCellPoint(index).x, GetCellPoint(index).y, !m_vertical);
     }
+}
+
+void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
+{
+    const int count = m_line.GetCellCount();
+    m_glyphShifts.assign(count, 0);
+    if (m_vertical)
+        return;
+    std::vector<GlyphCell> stretch;
+    int first = 0;
+    const auto place = [&](int end) {
+        if (stretch.size() > 1)
+        {
+            const std::vector<int> origins = ComputeGlyphOrigins(m_context, stretch, m_line.GetCellPosition(end));
+            const int start = ToDevice(stretch.front().position);
+            for (int index = first; index < end; ++index)
+                m_glyphShifts[index] = start + origins[index - first] - ToDevice(m_line.GetCellPosition(index));
+        }
+        stretch.clear();
+    };
+    for (int index = 0; index < count; ++index)
+    {
+        const std::optional<GlyphCell> cell = GetGlyphCell(output, index);
+        // A cell that is wider than its glyph by more than the font's size holds a gap of the line, as before an
+        // object that the text flows around: the glyph stays on its laid position, and the next stretch starts after
+        // it.
+        const int room = m_context.LengthToDeviceX(m_line.GetCellPosition(index + 1) - m_line.GetCellPosition(index));
+        if (!cell || (!cell->blank && room - cell->advance > m_context.LengthToDeviceX(GetFormat(index).latinSize)))
+        {
+            place(index);
+            continue;
+        }
+        if (stretch.empty())
+            first = index;
+        stretch.push_back(*cell);
+    }
+    place(count);
+}
+
+std::optional<GlyphCell> CLinePainter::GetGlyphCell(CGlyphOutput& output, int index) const
+{
+    const CCharCell& cell = m_line.GetCells()[index];
+    const CCharFormat& format = GetFormat(index);
+    // Letter spacing is a space that the layout puts after each glyph on purpose; such text keeps its laid positions.
+    if (!format.IsText() || IsSpecialChar(format) || format.letterSpacing != 0 || cell.code < kSpaceCode ||
+        cell.code == kOptionalHyphenCode)
+        return std::nullopt;
+    std::optional<GlyphCell> placed;
+    if (cell.code == kSpaceCode || cell.code == kNoBreakSpaceCode)
+        placed = GlyphCell{.blank = true};
+    else
+        placed = output.MeasureGlyph(cell, format);
+    if (placed)
+        placed->position = m_line.GetCellPosition(index);
+    return placed;
+}
+
+int CLinePainter::GetGlyphStart(int index) const
+{
+    return ToDevice(m_line.GetCellPosition(index)) + m_glyphShifts[index];
 }
 
 int CLinePainter::DrawTextCell(CGlyphOutput& output, int index)
@@ -196,6 +257,7 @@ int CLinePainter::DrawHorizontalText(CGlyphOutput& output, int index, CPoint at)
 {
     const CCharCellArray& cells = m_line.GetCells();
     const CCharFormat& format = GetFormat(index);
+    at.x = GetGlyphStart(index);
     if (IsSpecialChar(format))
     {
         // On a master page the number was laid as one sign; the rest of the line makes room for its digits.
@@ -216,8 +278,10 @@ int CLinePainter::DrawHorizontalText(CGlyphOutput& output, int index, CPoint at)
     const int count = plain && IsAsciiLetter(cells[index].code) ? CountAsciiRun(cells, index) : 1;
     if (count > 1)
     {
-        output.DrawAsciiRun(at, cells.GetRange(index, index + count), format,
-                            std::span(m_line.GetCellPositions()).subspan(index, count + 1));
+        std::vector<int> origins;
+        for (int cell = index; cell < index + count; ++cell)
+            origins.push_back(GetGlyphStart(cell) - at.x);
+        output.DrawAsciiRun(at, cells.GetRange(index, index + count), format, origins);
     }
     else
     {

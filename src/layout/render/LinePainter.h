@@ -2,10 +2,10 @@
 
 #include "framework/core/Geometry.h"
 #include "layout/flow/TextWrap.h"
+#include "layout/render/GlyphOutput.h"
 
 class CDC;
 class CDrawContext;
-class CGlyphOutput;
 struct CCharCell;
 struct CCharFormat;
 
@@ -34,6 +34,11 @@ private:
     COLORREF GetBackground(int index);
 
     void DrawLineText();
+    // Where the glyphs of a horizontal line start, in stretches of text without tabs, objects or fields between.
+    void PlaceGlyphs(CGlyphOutput& output);
+    std::optional<GlyphCell> GetGlyphCell(CGlyphOutput& output, int index) const;
+    // The device coordinate where the cell's glyph starts.
+    int GetGlyphStart(int index) const;
     // These return the number of cells drawn.
     int DrawTextCell(CGlyphOutput& output, int index);
     int DrawHorizontalText(CGlyphOutput& output, int index, CPoint at);
@@ -56,4 +61,5 @@ private:
     int m_ascent;                      // device units
     LineSegments m_segments;           // found when first needed
     std::optional<int> m_fieldId = {}; // of the field that the background pass is in, once known
+    std::vector<int> m_glyphShifts;    // device units, from each cell's laid position to its glyph
 };

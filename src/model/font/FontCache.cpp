@@ -134,6 +134,50 @@ std::vector<int> MeasureWidths(CDC& dc, const CFontCacheEntry& entry)
     }
     return widths;
 }
+// Draws the glyph black on white and finds its first and last inked columns; the font's hinting and smoothing at
+// this size decide them, which the outline's metrics do not tell.
+std::optional<CGlyphInk> MeasureGlyphInk(const CFont& font, wchar_t character, int advance)
+{
+    constexpr int kInkLevel = 3 * 128; // the sum of the three channels below which a pixel counts as ink
+    LOGFONTW logFont{};
+    ::GetObjectW(font.GetSafeHandle(), sizeof logFont, &logFont);
+    // Room of two heights on each side for ink that overhangs the advance, and a height above and below the glyph's
+    // top for what reaches beyond its ascent and descent.
+    const int height = std::max(std::abs(static_cast<int>(logFont.lfHeight)), 1);
+    const int origin = 2 * height;
+    const CSize size(2 * origin + std::max(advance, 0), 3 * height);
+    CBitmap bitmap;
+    const auto* pixels = static_cast<const RGBQUAD*>(bitmap.CreateDIBSection(size.cx, -size.cy));
+    if (!pixels)
+        return std::nullopt;
+    CBitmapDC dc(bitmap);
+    ::PatBlt(dc, 0, 0, size.cx, size.cy, WHITENESS);
+    {
+        const CScopedSelect selected(dc, font.GetSafeHandle());
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, RGB(0, 0, 0));
+        ::TextOutW(dc, origin, height, &character, 1);
+        ::GdiFlush();
+    }
+    std::optional<int> first;
+    int last = 0;
+    for (int x = 0; x < size.cx; ++x)
+    {
+        for (int y = 0; y < size.cy; ++y)
+        {
+            const RGBQUAD& pixel = pixels[y * size.cx + x];
+            if (pixel.rgbRed + pixel.rgbGreen + pixel.rgbBlue < kInkLevel)
+            {
+                first = first.value_or(x);
+                last = x;
+                break;
+            }
+        }
+    }
+    if (!first)
+        return std::nullopt;
+    return CGlyphInk{*first - origin, origin + advance - 1 - last};
+}
 } // namespace
 
 CFont* CFontCache::FindByLogFont(const LOGFONTW& logFont)
@@ -187,6 +231,17 @@ int CFontCache::GetCharWidth(CDC& dc, const CFont& font, wchar_t character)
     if (entry && entry->widths.empty())
         entry->widths = MeasureWidths(dc, *entry);
     return entry && !entry->widths.empty() ? entry->widths[character] : 0;
+}
+
+std::optional<CGlyphInk> CFontCache::GetGlyphInk(const CFont& font, wchar_t character, int advance)
+{
+    CFontCacheEntry* entry = FindByFont(font);
+    if (!entry)
+        return std::nullopt;
+    const auto [found, added] = entry->inks.try_emplace(character);
+    if (added)
+        found->second = MeasureGlyphInk(entry->font, character, advance);
+    return found->second;
 }
 
 void CFontCache::RemoveAll()

@@ -3,14 +3,26 @@
 #include "framework/core/String.h"
 #include "framework/gdi/GdiObject.h"
 
+#include <optional>
+#include <unordered_map>
+
 class CDC;
+
+// Where the ink of a glyph lies in its advance, in pixels: the blank columns before and after it, negative where the
+// ink overhangs.
+struct CGlyphInk
+{
+    int before = 0;
+    int after = 0;
+};
 
 // A GDI font, the description that it was asked for by, and the widths of its first 256 characters.
 struct CFontCacheEntry
 {
     LOGFONTW key{};
     CFont font;
-    std::vector<int> widths; // empty until measured
+    std::vector<int> widths;                                    // empty until measured
+    std::unordered_map<wchar_t, std::optional<CGlyphInk>> inks; // each measured when first asked for
 };
 
 // The most recently made GDI fonts. A font stays valid until some twenty others have been made after it.
@@ -27,6 +39,9 @@ public:
     CFont* GetFont(const LOGFONTW& logFont);
     // The advance of a character below 256; 0 for the others, and for a font that is not cached.
     int GetCharWidth(CDC& dc, const CFont& font, wchar_t character);
+    // Where the glyph's ink lies in an advance of `advance` pixels, as the font draws it; none for a glyph without
+    // ink, and for a font that is not cached.
+    std::optional<CGlyphInk> GetGlyphInk(const CFont& font, wchar_t character, int advance);
 
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     void RemoveAll();
