@@ -1008,8 +1008,8 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
         else if (name == L"w:i")
             props.italic = OnOff(node);
         else if (name == L"w:u")
-        // The pattern names the underline; an element that gives none only carries a colour.
         {
+            // The pattern names the underline; an element that gives none only carries a colour.
             WordUnderline kind = WordUnderline::None;
             if (node.Attribute(L"w:val") && OnOff(node).value_or(false))
             {

@@ -44,7 +44,9 @@ void DrawUnderline(CDC& dc, CPoint start, int length, bool vertical, UnderlineSh
     if (length <= 0)
         return;
     const UnderlinePattern pattern = GetUnderlinePattern(shape);
-    const int stroke = shape == UnderlineShape::Solid ? 1 : std::max(fontPixels / kFontPixelsPerStroke, 1);
+    if (pattern.open == 0 && pattern.lines == 1)
+        return DrawPenLine(dc, start, vertical ? start + CSize(0, length) : start + CSize(length, 0), 1, color);
+    const int stroke = std::max(fontPixels / kFontPixelsPerStroke, 1);
     const auto fill = [&](int from, int to, int across) {
         if (vertical)
             dc.FillSolidRect(start.x + across, from, stroke, to - from, color);
