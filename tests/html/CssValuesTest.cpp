@@ -13,7 +13,7 @@ TEST(CssPropertyNames, AreSortedAndFoundInAnyCase)
         EXPECT_EQ(FindCssName(ToUpper(CssPropertyNames[i]), CssPropertyNames), i);
     EXPECT_EQ(FindCssProperty(L"FONT-SIZE"), CssPropertyId::FontSize);
     EXPECT_EQ(static_cast<int>(CssPropertyId::FontSize), 28);
-    EXPECT_EQ(static_cast<int>(CssPropertyId::ZIndex), 58);
+    EXPECT_EQ(static_cast<int>(CssPropertyId::ZIndex), kCssPropertyCount - 1);
     EXPECT_EQ(FindCssProperty(L"font size"), CssPropertyId::None);
     EXPECT_EQ(FindCssProperty(L""), CssPropertyId::None);
 }

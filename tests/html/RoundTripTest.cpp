@@ -165,6 +165,45 @@ TEST_F(RoundTripTest, UnderlineAndStrikeThroughTogetherAreOneDeclaration)
     EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
 }
 
+// An underline's shape comes in from a style attribute, a class rule or the shorthand, goes out as a declaration
+// beside the line, so that a reader without line styles still underlines, and comes back the same.
+TEST_F(RoundTripTest, UnderlineShapesComeInGoOutAndComeBack)
+{
+    ASSERT_TRUE(PutHtml(L"<style>.d { text-decoration: underline; text-decoration-style: dotted }</style>"
+                        L"<p><font style=\"text-decoration-style:dashed;text-decoration:underline\">a</font>"
+                        L"<font style=\"text-decoration:underline double\">c</font>"
+                        L"<font style=\"text-decoration-style:dashed\">d</font>"
+                        L"<font style=\"text-decoration:underline\">e</font> <u>f</u> <font class=d>b</font></p>"));
+    const std::pair<wchar_t, std::optional<UnderlineShape>> expected[] = {
+        {L'a', UnderlineShape::Dashed}, {L'b', UnderlineShape::Dotted}, {L'c', UnderlineShape::Double},
+        {L'd', std::nullopt},           {L'e', UnderlineShape::Solid},  {L'f', UnderlineShape::Solid},
+    };
+    const auto expectShapes = [&](CHtmlTestDocument& page) {
+        const CCharFormatTable& formats = page.document.GetCharFormats();
+        for (const auto& [code, shape] : expected)
+            for (CLine* line = page.document.GetFirstLine(); line; line = line->GetNextInFlow())
+                for (const CCharCell& cell : line->GetCells())
+                    if (cell.code == code && cell.IsText(formats))
+                    {
+                        const CCharFormat& format = formats.GetAt(cell.formatIndex);
+                        EXPECT_EQ(format.Has(CharAttr::Underline) ? std::optional(format.underlineShape) : std::nullopt,
+                                  shape)
+                            << char(code);
+                    }
+    };
+    expectShapes(*this);
+
+    const CString body = Export(false, true);
+    for (const std::wstring_view style : {L"dashed", L"dotted", L"double"})
+        EXPECT_EQ(CountOf(body, L"text-decoration:underline;text-decoration-style:" + std::wstring(style)), 1)
+            << body.c_str();
+    EXPECT_EQ(CountOf(body, L"text-decoration-style"), 3) << body.c_str();
+    CHtmlTestDocument second;
+    ASSERT_TRUE(second.PutHtml(body));
+    expectShapes(second);
+    EXPECT_STREQ(second.Export(false, true).c_str(), body.c_str());
+}
+
 TEST_F(RoundTripTest, ListsComeBackAsListsInAFreshDocumentWithTheFontOfTheirBullets)
 {
     ASSERT_TRUE(PutHtml(L"<ol><li>one<li>two</ol><ul><li>dot<li>dot2</ul><p>end</p>"));

@@ -165,6 +165,31 @@ std::unique_ptr<CWordLvl> WordListLevel(const CString& format, const CString& te
     return lvl;
 }
 
+// Word's underline kinds by their names in a run's properties; a name not listed is a single line.
+struct NamedUnderline
+{
+    std::wstring_view name;
+    WordUnderline kind;
+};
+constexpr NamedUnderline kUnderlineKinds[] = {
+    {L"words", WordUnderline::Words},
+    {L"double", WordUnderline::Double},
+    {L"dotted", WordUnderline::Dotted},
+    {L"thick", WordUnderline::Thick},
+    {L"dash", WordUnderline::Dash},
+    {L"dotDash", WordUnderline::DotDash},
+    {L"dotDotDash", WordUnderline::DotDotDash},
+    {L"wave", WordUnderline::Wave},
+    {L"dottedHeavy", WordUnderline::DottedHeavy},
+    {L"dashedHeavy", WordUnderline::DashHeavy},
+    {L"dashDotHeavy", WordUnderline::DotDashHeavy},
+    {L"dashDotDotHeavy", WordUnderline::DotDotDashHeavy},
+    {L"wavyHeavy", WordUnderline::WavyHeavy},
+    {L"dashLong", WordUnderline::DashLong},
+    {L"wavyDouble", WordUnderline::WavyDouble},
+    {L"dashLongHeavy", WordUnderline::DashLongHeavy},
+};
+
 struct NamedColor
 {
     std::wstring_view name;
@@ -983,8 +1008,17 @@ DocxRunProps CDocxReader::ReadRunProps(const CXmlNode& rPr)
         else if (name == L"w:i")
             props.italic = OnOff(node);
         else if (name == L"w:u")
+        {
             // The pattern names the underline; an element that gives none only carries a colour.
-            props.underline = node.Attribute(L"w:val") && OnOff(node).value_or(false);
+            WordUnderline kind = WordUnderline::None;
+            if (node.Attribute(L"w:val") && OnOff(node).value_or(false))
+            {
+                const CString value = node.AttributeOr(L"w:val");
+                const auto found = std::ranges::find(kUnderlineKinds, value.View(), &NamedUnderline::name);
+                kind = found == std::end(kUnderlineKinds) ? WordUnderline::Single : found->kind;
+            }
+            props.underline = kind;
+        }
         else if (name == L"w:strike" || name == L"w:dstrike")
             props.strike = OnOff(node);
         else if (name == L"w:color")
@@ -1333,7 +1367,7 @@ std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
     chp.hps = static_cast<int16_t>(std::clamp(props.size.value_or(kDefaultFontTwips) / 10, 2, kMaxHalfPoints));
     chp.fBold = props.bold.value_or(false);
     chp.fItalic = props.italic.value_or(false);
-    chp.kul = props.underline.value_or(false) ? 1 : 0;
+    chp.kul = static_cast<int16_t>(props.underline.value_or(WordUnderline::None));
     chp.fStrike = props.strike.value_or(false);
     chp.iss = props.superscript.value_or(false) ? 1 : props.subscript.value_or(false) ? 2 : 0;
     if (props.color)
@@ -1344,7 +1378,7 @@ std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
     key += static_cast<wchar_t>(0); // no face holds it
     for (const unsigned value :
          {static_cast<unsigned>(chp.hps), static_cast<unsigned>(chp.cv), static_cast<unsigned>(background),
-          static_cast<unsigned>(chp.fBold | chp.fItalic << 1 | chp.kul << 2 | chp.fStrike << 3 | chp.iss << 4)})
+          static_cast<unsigned>(chp.fBold | chp.fItalic << 1 | chp.fStrike << 3 | chp.iss << 4 | chp.kul << 8)})
         key.append({static_cast<wchar_t>(value & 0xFFFF), static_cast<wchar_t>(value >> 16)});
     const auto [found, added] = m_formats.try_emplace(std::move(key), 0);
     if (added)

@@ -21,7 +21,8 @@ struct DocxRunProps
 {
     std::optional<CString> font;
     std::optional<int> size; // twips
-    std::optional<bool> bold, italic, underline, strike, superscript, subscript, capitals;
+    std::optional<bool> bold, italic, strike, superscript, subscript, capitals;
+    std::optional<WordUnderline> underline;
     std::optional<COLORREF> color;
     std::optional<COLORREF> background; // of a highlight or a shading; kNoColor for none
 

@@ -102,6 +102,16 @@ enum CharShapeBit : std::uint32_t
     kSubscript = 0x10000,
 };
 
+// The underline's shape is one of the file's line kinds. Those the editor does not draw take the nearest it does:
+// every broken line is dashed or dotted, every compound line double or triple, waves and 3-D lines solid.
+constexpr std::uint32_t kUnderlineShapeShift = 4;
+constexpr std::array<UnderlineShape, 16> kUnderlineShapes = {
+    UnderlineShape::Solid,  UnderlineShape::Dashed, UnderlineShape::Dotted, UnderlineShape::Dashed,
+    UnderlineShape::Dashed, UnderlineShape::Dashed, UnderlineShape::Dotted, UnderlineShape::Double,
+    UnderlineShape::Double, UnderlineShape::Double, UnderlineShape::Triple, UnderlineShape::Solid,
+    UnderlineShape::Double, UnderlineShape::Solid,  UnderlineShape::Solid,  UnderlineShape::Solid,
+};
+
 enum BinItemBits : std::uint16_t
 {
     kBinKindBits = 0xF,
@@ -336,6 +346,8 @@ HwpCharShape CHwp5Parser::ToCharShape(ByteSpan body) const
     shape.bold = attributes & kBold;
     const std::uint32_t line = attributes >> kLineShift & 0x3;
     shape.underline = line == kUnderline;
+    if (shape.underline)
+        shape.underlineShape = kUnderlineShapes[attributes >> kUnderlineShapeShift & 0xF];
     shape.strikeThrough = line == kStrikeThrough;
     shape.superscript = attributes & kSuperscript;
     shape.subscript = attributes & kSubscript;

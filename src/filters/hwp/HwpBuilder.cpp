@@ -96,6 +96,8 @@ CCharFormat CHwpBuilder::ToCharFormat(const HwpCharShape& shape, int font)
     format.attributes.Set(CharAttr::Bold, shape.bold);
     format.attributes.Set(CharAttr::Italic, shape.italic);
     format.attributes.Set(CharAttr::Underline, shape.underline);
+    if (shape.underline)
+        format.underlineShape = shape.underlineShape;
     format.attributes.Set(CharAttr::StrikeThrough, shape.strikeThrough);
     format.attributes.Set(CharAttr::Superscript, shape.superscript);
     format.attributes.Set(CharAttr::Subscript, shape.subscript && !shape.superscript);

@@ -2,6 +2,7 @@
 
 #include "framework/core/Bytes.h"
 #include "framework/core/String.h"
+#include "model/format/CharFormat.h"
 
 // The publisher of the HWP formats asks every product that draws on its public documents to carry this sentence:
 // 본 제품은 한글과컴퓨터의 한글 문서 파일(.hwp) 공개 문서를 참고하여 개발하였습니다.
@@ -20,6 +21,7 @@ struct HwpCharShape
     bool superscript = false;
     bool subscript = false;
     COLORREF color = 0;
+    UnderlineShape underlineShape = UnderlineShape::Solid;
 
     bool operator==(const HwpCharShape&) const = default;
 };

@@ -56,6 +56,7 @@ const wchar_t* const CssPropertyNames[kCssPropertyCount] = {
     L"right",
     L"text-align",
     L"text-decoration",
+    L"text-decoration-style",
     L"text-indent",
     L"top",
     L"underbasic",

@@ -61,6 +61,7 @@ enum class CssPropertyId : int
     Right,
     TextAlign,
     TextDecoration,
+    TextDecorationStyle,
     TextIndent,
     Top,
     Underbasic, // this system's own
@@ -71,7 +72,7 @@ enum class CssPropertyId : int
     ZIndex,
 };
 
-constexpr int kCssPropertyCount = 59;
+constexpr int kCssPropertyCount = 60;
 extern const wchar_t* const CssPropertyNames[kCssPropertyCount];
 
 // A binary search of a table sorted by its lower-case spelling; -1 when the key is not there. Letter case is ignored.

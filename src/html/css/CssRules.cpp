@@ -302,7 +302,15 @@ void ApplyDeclaration(CTavoWordDoc* document, const CCssStore& store, RuleState&
             }
             else if (word == L"none")
                 cf.attributes.Clear(CharAttr::Underline);
+            else if (const std::optional<UnderlineShape> shape = CssUnderlineShape(word))
+                cf.underlineShape = *shape;
         }
+        ++state.count;
+        break;
+    case CssPropertyId::TextDecorationStyle:
+        // It goes with the underline that the rule names: the underline's mask carries the shape.
+        if (const std::optional<UnderlineShape> shape = CssUnderlineShape(value))
+            cf.underlineShape = *shape;
         ++state.count;
         break;
     case CssPropertyId::TextIndent:

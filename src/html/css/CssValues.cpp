@@ -477,6 +477,31 @@ std::vector<std::wstring_view> SplitCssList(std::wstring_view text, wchar_t sepa
     return parts;
 }
 
+std::optional<UnderlineShape> CssUnderlineShape(std::wstring_view word)
+{
+    static constexpr std::pair<std::wstring_view, UnderlineShape> kStyles[] = {
+        {L"solid", UnderlineShape::Solid},   {L"wavy", UnderlineShape::Solid},    {L"dashed", UnderlineShape::Dashed},
+        {L"dotted", UnderlineShape::Dotted}, {L"double", UnderlineShape::Double},
+    };
+    for (const auto& [name, shape] : kStyles)
+        if (EqualsNoCase(word, name))
+            return shape;
+    return std::nullopt;
+}
+
+std::wstring_view CssUnderlineStyle(UnderlineShape shape)
+{
+    switch (shape)
+    {
+    case UnderlineShape::Dashed: return L"dashed";
+    case UnderlineShape::Dotted: return L"dotted";
+    case UnderlineShape::Double:
+    case UnderlineShape::Triple: return L"double";
+    case UnderlineShape::Solid: break;
+    }
+    return {};
+}
+
 std::vector<std::wstring_view> CssWords(std::wstring_view value)
 {
     std::vector<std::wstring_view> words;

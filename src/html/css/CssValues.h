@@ -3,6 +3,7 @@
 #include "framework/core/String.h"
 #include "html/css/CssProperties.h"
 #include "model/Units.h"
+#include "model/format/CharFormat.h"
 
 // The unit of a value read by ParseCssLengthUnit.
 enum class CssLengthUnit : int
@@ -92,6 +93,12 @@ struct CssFontShorthand
 };
 // False when the value is not a font shorthand.
 bool SplitCssFontShorthand(std::wstring_view text, CssFontShorthand& parts);
+
+// The underline shape that a text-decoration-style word names; empty for another word. A wavy line is drawn solid.
+std::optional<UnderlineShape> CssUnderlineShape(std::wstring_view word);
+// The text-decoration-style that draws the shape; empty for a solid line. A triple line is written as a double one,
+// the nearest style that CSS has.
+std::wstring_view CssUnderlineStyle(UnderlineShape shape);
 
 // Whether a font-weight value asks for bold.
 bool IsCssBoldWeight(std::wstring_view weight);

@@ -356,7 +356,13 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
                 run->underline = true;
             else if (word == L"line-through")
                 run->strike = true;
+            else if (const std::optional<UnderlineShape> shape = CssUnderlineShape(word))
+                run->underlineShape = *shape;
         }
+        break;
+    case CssPropertyId::TextDecorationStyle:
+        if (const std::optional<UnderlineShape> shape = CssUnderlineShape(value); run && shape)
+            run->underlineShape = *shape;
         break;
     case CssPropertyId::LetterSpacing:
         if (run)

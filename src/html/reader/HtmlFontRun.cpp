@@ -152,7 +152,10 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
     if (bold)
         format.attributes.Set(CharAttr::Bold);
     if (underline)
+    {
         format.attributes.Set(CharAttr::Underline);
+        format.underlineShape = underlineShape;
+    }
     if (italic)
         format.attributes.Set(CharAttr::Italic);
     if (strike)
@@ -200,6 +203,8 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
         if (setByRun)
             after.attributes.Set(attribute, before.Has(attribute));
     }
+    if (underline)
+        after.underlineShape = before.underlineShape;
     if (subscript || superscript)
     {
         after.attributes.Set(CharAttr::Subscript, before.Has(CharAttr::Subscript));

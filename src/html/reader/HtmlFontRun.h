@@ -2,6 +2,7 @@
 
 #include "html/tree/HtmlElement.h"
 #include "model/Units.h"
+#include "model/format/CharFormat.h"
 
 class CFrame;
 
@@ -52,7 +53,8 @@ public:
     int sizeStep = 0;           // +1 for BIG, -1 for SMALL
     bool bold = false;
     bool underline = false;
-    bool keepFormat = false; // BASEFONT: nothing is put back after the children
+    UnderlineShape underlineShape = UnderlineShape::Solid; // counts only with the underline
+    bool keepFormat = false;                               // BASEFONT: nothing is put back after the children
     bool italic = false;
     bool strike = false;
     bool subscript = false;

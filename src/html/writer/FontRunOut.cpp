@@ -1,4 +1,5 @@
 #include "document/TavoWordDoc.h"
+#include "html/css/CssValues.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/tree/HtmlExport.h"
@@ -31,6 +32,9 @@ CString CHtmlFontRun::StyleText(CTavoWordDoc* document, CHtmlDoc* html) const
         declarations.push_back(L"text-decoration:underline line-through");
     else if (underline)
         declarations.push_back(L"text-decoration:underline");
+    // Apart from the line, so that a reader without line styles still underlines.
+    if (const std::wstring_view style = CssUnderlineStyle(underlineShape); underline && !style.empty())
+        declarations.push_back(L"text-decoration-style:" + CString(style));
     if (italic)
         declarations.push_back(L"font-style:italic");
     if (strike && !underline)

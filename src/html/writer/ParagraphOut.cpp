@@ -414,6 +414,7 @@ int CHtmlParagraph::ExportRun(CTavoWordDoc* document, CHtmlDoc* html, CLine& lin
             span->bold = format.Has(CharAttr::Bold);
             span->italic = format.Has(CharAttr::Italic);
             span->underline = format.Has(CharAttr::Underline);
+            span->underlineShape = format.underlineShape;
             span->strike = format.Has(CharAttr::StrikeThrough);
             span->subscript = format.Has(CharAttr::Subscript);
             span->superscript = format.Has(CharAttr::Superscript);

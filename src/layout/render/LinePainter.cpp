@@ -372,12 +372,15 @@ void CLinePainter::DrawLineDecorations()
 void CLinePainter::Decorate(const CCharFormat& format, int start, int end)
 {
     const COLORREF colour = format.Has(CharAttr::Reverse) ? format.backColor : format.textColor;
-    const auto drawLine = [&](int rise, COLORREF lineColour) {
-        DrawPenLine(m_dc, ToPoint(start, rise), ToPoint(end, rise), 1, lineColour);
-    };
     if (IsLinkText(format) || format.Has(CharAttr::Underline))
-        drawLine(m_vertical ? m_ascent - kVerticalUnderlineInset : 0,
-                 IsLinkText(format) && colour == kBlack ? kLinkBlue : colour);
+    {
+        // A link that is not underlined itself gets a plain line.
+        const UnderlineShape shape = format.Has(CharAttr::Underline) ? format.underlineShape : UnderlineShape::Solid;
+        const int size = format.GetLargerSize();
+        const int fontPixels = m_vertical ? m_context.LengthToDeviceX(size) : m_context.LengthToDeviceY(size);
+        DrawUnderline(m_dc, ToPoint(start, m_vertical ? m_ascent - kVerticalUnderlineInset : 0), end - start,
+                      m_vertical, shape, fontPixels, IsLinkText(format) && colour == kBlack ? kLinkBlue : colour);
+    }
     if (format.Has(CharAttr::StrikeThrough))
-        drawLine(m_ascent / 2, colour);
+        DrawPenLine(m_dc, ToPoint(start, m_ascent / 2), ToPoint(end, m_ascent / 2), 1, colour);
 }

@@ -66,13 +66,17 @@ CharMask GetDifferingAttributes(const CCharFormat& first, const CCharFormat& sec
         differing.Clear(CharFormatMask::DarkShadow | CharFormatMask::ShadowDistance);
     differing.Set(CharFormatMask::Plain, !changed.Without(CharAttr::Script).IsEmpty());
     differing.Set(CharFormatMask::Script, changed.HasAny(CharAttr::Script));
+    // A shape left on a format without an underline shows nowhere.
+    if (first.underlineShape != second.underlineShape &&
+        (first.Has(CharAttr::Underline) || second.Has(CharAttr::Underline)))
+        differing.Set(CharFormatMask::Underline);
     return differing;
 }
 } // namespace
 
 std::size_t CCharFormat::GetHash() const
 {
-    return HashValues(kind, flags.Bits(), wideFont, latinFont, extraWord1, wideSize, latinSize, extraWord2,
+    return HashValues(kind, flags.Bits(), wideFont, latinFont, underlineShape, wideSize, latinSize, extraWord2,
                       attributes.Bits(), widthRatio, secondWidthRatio, extraByte, verticalFlags.Bits(), letterSpacing,
                       raise, charStyle, textColor, backColor, backgroundFlags.Bits(), dateClass, datePattern);
 }
@@ -95,7 +99,7 @@ void CCharFormat::ReverseColours()
 
 void CCharFormat::Serialize(CRecordArchive& archive)
 {
-    archive.ExchangeRecord(RecordTag::CharFormat, kind, flags, wideFont, latinFont, extraWord1, wideSize, latinSize,
+    archive.ExchangeRecord(RecordTag::CharFormat, kind, flags, wideFont, latinFont, underlineShape, wideSize, latinSize,
                            extraWord2, attributes, widthRatio, secondWidthRatio, extraByte, verticalFlags,
                            letterSpacing, raise, charStyle, textColor, backColor, backgroundFlags, dateClass,
                            datePattern);
@@ -110,6 +114,8 @@ void ApplyCharFormatMask(CCharFormat& target, const CCharFormat& source, CharMas
         target.latinFont = source.latinFont;
     ApplySizes(target, source, mask, step);
     ApplyAttributes(target.attributes, source.attributes, mask);
+    if (mask.Has(Underline))
+        target.underlineShape = source.underlineShape;
     if (mask.Has(LetterSpacing))
         target.letterSpacing = source.letterSpacing;
     if (mask.Has(WidthRatio))

@@ -28,6 +28,17 @@ DECLARE_FLAGS(CharAttr);
 
 using CharAttrs = Flags<CharAttr>;
 
+// How an underline is drawn, when the format has one. A stored value that the editor does not know draws solid, and
+// files that never set it read as solid.
+enum class UnderlineShape : std::uint16_t
+{
+    Solid,
+    Dashed,
+    Dotted,
+    Double, // two lines
+    Triple, // three lines
+};
+
 // How characters stand in vertical text.
 enum class VerticalTextFlag : std::uint8_t
 {
@@ -60,7 +71,7 @@ enum class CharFormatMask : std::uint32_t
     Plain = 0x10, // no attribute but subscript or superscript
     Bold = 0x20,
     Italic = 0x40,
-    Underline = 0x80,
+    Underline = 0x80, // with the underline's shape
     StrikeThrough = 0x100,
     Outline = 0x200,
     Reverse = 0x400,
@@ -102,7 +113,7 @@ struct CCharFormat
     CellFlags flags;
     std::uint16_t wideFont = 0; // indexes into the CFontTable
     std::uint16_t latinFont = 0;
-    std::uint16_t extraWord1 = 0;
+    UnderlineShape underlineShape = UnderlineShape::Solid; // counts only with CharAttr::Underline
     std::uint16_t wideSize = kDefaultFontSize;
     std::uint16_t latinSize = kDefaultFontSize;
     std::uint16_t extraWord2 = 0;

@@ -114,7 +114,7 @@ void DrawDecoratedText(CDC& dc, CTavoWordDoc& document, const CCharFormat& forma
     if (format.Has(CharAttr::StrikeThrough))
         drawRule(height / 2);
     if (format.Has(CharAttr::Underline))
-        drawRule(height);
+        DrawUnderline(dc, origin + CSize(0, height), width, false, format.underlineShape, height, format.textColor);
     if (format.Has(CharAttr::Shadow))
     {
         const int distance = MulDiv(height, kShadowStepPercent * (format.GetShadowDistance() + 1), 100);

@@ -11,6 +11,12 @@ class CTavoWordDoc;
 // These draw in device units and leave the context's objects as they found them.
 
 void DrawPenLine(CDC& dc, CPoint from, CPoint to, int width, COLORREF color);
+// An underline of `length` pixels from `start`, along x or, in vertical text, along y. A solid underline is one pixel
+// wide. The other shapes take their stroke from `fontPixels`, the font's height in pixels; the second and third
+// lines of a compound shape stand below the first (in vertical text: to its right). Dashes and dots keep their pitch
+// from the axis origin, so that neighbouring runs continue one another.
+void DrawUnderline(CDC& dc, CPoint start, int length, bool vertical, UnderlineShape shape, int fontPixels,
+                   COLORREF color);
 // With the current pen.
 void DrawHollowRect(CDC& dc, const CRect& rect);
 // The corners may be in any order.

@@ -304,17 +304,28 @@ TEST(DocxImporter, GivesParagraphsWithoutAStyleTheDefaultStyle)
 
 TEST(DocxImporter, UnderlinesByThePatternGiven)
 {
-    const std::string text = R"(<w:p><w:r><w:rPr><w:u w:val="single"/></w:rPr><w:t>a</w:t></w:r>)"
-                             R"(<w:r><w:rPr><w:u w:val="none"/></w:rPr><w:t>b</w:t></w:r>)"
-                             R"(<w:r><w:rPr><w:u w:color="000000"/></w:rPr><w:t>c</w:t></w:r></w:p>)";
+    using enum UnderlineShape;
+    const std::pair<const char*, std::optional<UnderlineShape>> cases[] = {
+        {R"(w:val="single")", Solid},  {R"(w:val="none")", std::nullopt}, {R"(w:color="000000")", std::nullopt},
+        {R"(w:val="dash")", Dashed},   {R"(w:val="dotDotDash")", Dashed}, {R"(w:val="dottedHeavy")", Dotted},
+        {R"(w:val="double")", Double}, {R"(w:val="wave")", Solid},        {R"(w:val="thick")", Solid},
+        {R"(w:val="unheard")", Solid},
+    };
+    std::string text = "<w:p>";
+    for (const auto& [attributes, shape] : cases)
+        text += std::string("<w:r><w:rPr><w:u ") + attributes + "/></w:rPr><w:t>a</w:t></w:r>";
+    text += "</w:p>";
     const CTempFolder folder;
     CDocBody body;
     ASSERT_TRUE(Import(body, WritePackage(folder, L"underline.docx", Package(text, {}))));
     const CLine& line = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead();
-    std::vector<bool> underlined;
-    for (int index = 0; index < 3; ++index)
-        underlined.push_back(body.GetCharFormats().GetAt(line.GetCells()[index].formatIndex).Has(CharAttr::Underline));
-    EXPECT_EQ(underlined, (std::vector<bool>{true, false, false}));
+    for (int index = 0; index < static_cast<int>(std::size(cases)); ++index)
+    {
+        const CCharFormat& format = body.GetCharFormats().GetAt(line.GetCells()[index].formatIndex);
+        EXPECT_EQ(format.Has(CharAttr::Underline) ? std::optional(format.underlineShape) : std::nullopt,
+                  cases[index].second)
+            << cases[index].first;
+    }
 }
 
 TEST(DocxImporter, ShowsCapitalsAsCapitals)

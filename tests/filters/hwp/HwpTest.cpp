@@ -1,3 +1,4 @@
+#include "document/TavoWordDoc.h"
 #include "filters/hwp/GulReader.h"
 #include "filters/hwp/Hchar.h"
 #include "filters/hwp/Hwp3Reader.h"
@@ -6,17 +7,22 @@
 #include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
 #include "imaging/codecs/Compression.h"
+#include "imaging/codecs/Dib.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/Frame.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
+#include "support/HostedEditor.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <numeric>
 #include <random>
 
 namespace
@@ -137,7 +143,8 @@ ByteVector Deflate(const ByteVector& bytes)
     return ByteVector(zlib.begin() + 2, zlib.end() - 4);
 }
 
-ByteVector DocInfo()
+// Char shapes 0 (plain) and 1 (bold, red), then one of 12 pt for each of the further attribute words.
+ByteVector DocInfo(std::span<const std::uint32_t> moreShapes = {})
 {
     ByteVector stream;
     ByteVector counts = Sized(56);
@@ -158,10 +165,20 @@ ByteVector DocInfo()
         SetU32(shape, 52, bold ? 0x0000FF : 0); // red
         PutRecord(stream, 21, 0, shape);
     }
+    for (const std::uint32_t attributes : moreShapes)
+    {
+        ByteVector shape = Sized(72);
+        for (std::size_t slot = 0; slot < 7; ++slot)
+            shape[28 + slot] = 100;
+        SetU32(shape, 42, 1200);
+        SetU32(shape, 46, attributes);
+        PutRecord(stream, 21, 0, shape);
+    }
     ByteVector para = Sized(54);
     SetU32(para, 0, 3 << 2); // centred
     SetU32(para, 4, 2000);   // 10 pt, doubled
     SetU32(para, 24, 160);
+    SetU32(para, 50, 160); // the spacing as newer files give it
     PutRecord(stream, 25, 0, para);
     ByteVector picture;
     PutU16(picture, 0x1); // embedded, compressed as the file is
@@ -309,7 +326,8 @@ void WriteStream(IStorage& storage, const wchar_t* name, const ByteVector& bytes
 }
 
 // A compound file with the header flags and, unless cut, all its streams.
-CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const ByteVector& section = Section())
+CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const ByteVector& section = Section(),
+                      const ByteVector& docInfo = DocInfo())
 {
     const CString path = folder.PathOf(L"five.hwp");
     CComPtr<IStorage> root;
@@ -322,7 +340,7 @@ CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const Byte
     SetU32(header, 36, flags);
     WriteStream(*root, L"FileHeader", header);
     const bool compressed = flags & 1;
-    WriteStream(*root, L"DocInfo", compressed ? Deflate(DocInfo()) : DocInfo());
+    WriteStream(*root, L"DocInfo", compressed ? Deflate(docInfo) : docInfo);
     CComPtr<IStorage> bodyText;
     EXPECT_TRUE(SUCCEEDED(root->CreateStorage(L"BodyText", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
                                               bodyText.Receive())));
@@ -332,6 +350,50 @@ CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const Byte
         root->CreateStorage(L"BinData", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, binData.Receive())));
     WriteStream(*binData, L"BIN0001.bmp", compressed ? Deflate(Bitmap()) : Bitmap());
     return path;
+}
+// The ink in an area of a page's picture: the bands of adjacent rows that hold some, each with its height and the
+// lengths of the inked runs along its fullest row.
+struct InkBand
+{
+    int height = 0;
+    std::vector<int> runs;
+};
+
+std::vector<InkBand> FindInkBands(const CDib& dib, const CRect& area)
+{
+    const auto isInk = [&](int x, int y) {
+        const RGBQUAD pixel = dib.GetColour(x, y);
+        return pixel.rgbRed < 128 && pixel.rgbGreen < 128 && pixel.rgbBlue < 128;
+    };
+    std::vector<InkBand> bands;
+    int fullest = 0;
+    bool inBand = false;
+    for (int y = area.top; y < area.bottom; ++y)
+    {
+        std::vector<int> runs;
+        int inked = 0;
+        for (int x = area.left, run = 0; x < area.right; ++x)
+        {
+            run = isInk(x, y) ? run + 1 : 0;
+            inked += run ? 1 : 0;
+            if (run == 1)
+                runs.push_back(0);
+            if (run)
+                runs.back() = run;
+        }
+        if (inked == 0)
+        {
+            inBand = false;
+            continue;
+        }
+        if (!inBand)
+            bands.push_back({}), fullest = 0;
+        inBand = true;
+        ++bands.back().height;
+        if (inked > fullest)
+            bands.back().runs = runs, fullest = inked;
+    }
+    return bands;
 }
 } // namespace
 
@@ -585,4 +647,111 @@ TEST(HwpReaders, SurviveDamagedCopies)
             if (!CHwp3Reader(body, nullptr).Read(path))
                 CHwp5Reader(body, nullptr).Read(path);
         }
+}
+
+using HwpUnderlineTest = CEditorTest;
+
+// The shape of a file's underline stays with the text through the editor's own format, and is what gets drawn: under
+// a run of spaces, dashes and dots leave gaps, double and triple lines are two and three bands, each band as thick as
+// the size gives.
+TEST_F(HwpUnderlineTest, ShapesAreKeptThroughTheNativeFormatAndDrawn)
+{
+    constexpr std::uint32_t kBelow = 1 << 2;
+    struct Case
+    {
+        std::uint32_t fileShape;
+        UnderlineShape shape;
+        std::size_t lines;
+        bool broken;
+    };
+    const Case cases[] = {
+        {0, UnderlineShape::Solid, 1, false},   {1, UnderlineShape::Dashed, 1, true},
+        {2, UnderlineShape::Dotted, 1, true},   {7, UnderlineShape::Double, 2, false},
+        {10, UnderlineShape::Triple, 3, false}, {3, UnderlineShape::Dashed, 1, true}, // dash-dot
+    };
+    constexpr std::wstring_view kSpaced = L"가            나\r";
+    std::vector<std::uint32_t> attributes;
+    ByteVector section;
+    for (const Case& test : cases)
+    {
+        PutParagraph(section, 0, Units(kSpaced), {{0, static_cast<std::uint32_t>(2 + attributes.size())}});
+        attributes.push_back(kBelow | test.fileShape << 4);
+    }
+    // A shape without an underline draws nothing.
+    PutParagraph(section, 0, Units(kSpaced), {{0, static_cast<std::uint32_t>(2 + attributes.size())}});
+    attributes.push_back(7 << 4);
+    PutParagraph(section, 0, Units(L"끝\r"), {{0, 0}});
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 1, section, DocInfo(attributes))));
+
+    CTavoWordDoc& document = editor.GetDocument();
+    const auto underlineOf = [&](const CLine& line) {
+        const CCharFormat& format = document.GetCharFormats().GetAt(line.GetCells()[1].formatIndex);
+        return format.Has(CharAttr::Underline) ? std::optional(format.underlineShape) : std::nullopt;
+    };
+    const auto expectShapes = [&] {
+        const CLine* line = document.GetFirstLine();
+        for (const Case& test : cases)
+        {
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(underlineOf(*line), test.shape) << test.fileShape;
+            line = line->GetNextInFlow();
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(underlineOf(*line), std::nullopt);
+    };
+    expectShapes();
+    const CString saved = folder.PathOf(L"shapes.tvd");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", saved, CString(L"TVD")));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", saved));
+    expectShapes();
+
+    std::map<UnderlineShape, std::array<int, 2>> thickness; // at the two zooms
+    std::map<UnderlineShape, double> meanRun;
+    for (const int zoom : {100, 300})
+    {
+        SCOPED_TRACE(zoom);
+        const CDecodedPicture picture = document.RenderPageToDib(1, zoom);
+        const CDib dib(picture.Get());
+        ASSERT_TRUE(dib);
+        const auto toPixels = [&](int twips) { return MulDiv(twips, 96 * zoom, 1440 * 100); };
+        const CLine* line = document.GetFirstLine();
+        for (std::size_t index = 0; index <= std::size(cases); ++index, line = line->GetNextInFlow())
+        {
+            // Inside the spaces, from the top of the line to the top of the next one.
+            const CRect frame = line->GetFrame()->GetRect();
+            const int spaces = static_cast<int>(kSpaced.size()) - 3;
+            const CRect area(toPixels(frame.left + line->GetCellPosition(1)) + 2,
+                             toPixels(frame.top + line->GetY() - line->GetAscent()),
+                             toPixels(frame.left + line->GetCellPosition(1 + spaces)) - 2,
+                             toPixels(frame.top + line->GetNextInFlow()->GetY() - line->GetNextInFlow()->GetAscent()));
+            const std::vector<InkBand> bands = FindInkBands(dib, area);
+            if (index == std::size(cases))
+            {
+                EXPECT_TRUE(bands.empty());
+                break;
+            }
+            const Case& test = cases[index];
+            SCOPED_TRACE(test.fileShape);
+            ASSERT_EQ(bands.size(), test.lines);
+            for (const InkBand& band : bands)
+            {
+                EXPECT_EQ(band.height, bands[0].height);
+                if (test.broken)
+                {
+                    EXPECT_GE(band.runs.size(), 4u);
+                    const int inked = std::accumulate(band.runs.begin(), band.runs.end(), 0);
+                    EXPECT_LT(inked * 10, area.Width() * 8) << inked << " of " << area.Width();
+                    meanRun[test.shape] = static_cast<double>(inked) / static_cast<double>(band.runs.size());
+                }
+                else
+                    EXPECT_EQ(band.runs, std::vector<int>{area.Width()});
+            }
+            thickness[test.shape][zoom == 100 ? 0 : 1] = bands[0].height;
+        }
+        EXPECT_GT(meanRun[UnderlineShape::Dashed], 2 * meanRun[UnderlineShape::Dotted]);
+    }
+    // The plain line is one pixel at any size; the shapes grow with it.
+    EXPECT_EQ(thickness[UnderlineShape::Solid], (std::array<int, 2>{1, 1}));
+    for (const UnderlineShape shape : {UnderlineShape::Dashed, UnderlineShape::Dotted, UnderlineShape::Triple})
+        EXPECT_GT(thickness[shape][1], thickness[shape][0]) << static_cast<int>(shape);
 }

@@ -162,6 +162,7 @@ TEST(WordMappingTest, TextColours)
     EXPECT_EQ(format.wideSize, 210);
     EXPECT_TRUE(format.Has(CharAttr::Bold));
     EXPECT_TRUE(format.Has(CharAttr::Underline));
+    EXPECT_EQ(format.underlineShape, UnderlineShape::Double);
     EXPECT_TRUE(format.Has(CharAttr::Superscript));
     EXPECT_EQ(mapping.mapper.CharFormatIndexFromChp(sized), mapping.mapper.CharFormatIndexFromChp(sized));
 

@@ -27,6 +27,27 @@ constexpr int kCharacterStyleKind = 2;
 constexpr int kNoBorderWidthHundredths = 20;
 constexpr int kSmallestLeftIndent = 57; // twips, a millimetre: less is taken for none
 
+// The shape that draws one of Word's underline kinds; heavy lines draw as their plain forms, the others solid.
+UnderlineShape ToUnderlineShape(int kul)
+{
+    using enum WordUnderline;
+    switch (static_cast<WordUnderline>(kul))
+    {
+    case Double: return UnderlineShape::Double;
+    case Dotted:
+    case DottedHeavy: return UnderlineShape::Dotted;
+    case Dash:
+    case DotDash:
+    case DotDotDash:
+    case DashHeavy:
+    case DotDashHeavy:
+    case DotDotDashHeavy:
+    case DashLong:
+    case DashLongHeavy: return UnderlineShape::Dashed;
+    default: return UnderlineShape::Solid;
+    }
+}
+
 bool IsDark(COLORREF color)
 {
     return GetRValue(color) + GetGValue(color) + GetBValue(color) < static_cast<int>(kDarkLimit);
@@ -301,6 +322,7 @@ void CWordFormatMapper::ConvertChp(CCharFormat& format, const CWordChp& chp) con
     attributes.Set(CharAttr::Italic, chp.fItalic != 0);
     attributes.Set(CharAttr::StrikeThrough, chp.fStrike != 0 || chp.fDStrike != 0);
     attributes.Set(CharAttr::Underline, chp.kul != 0);
+    format.underlineShape = ToUnderlineShape(chp.kul);
     attributes.Set(CharAttr::Superscript, chp.iss == 1);
     attributes.Set(CharAttr::Subscript, chp.iss == 2);
     attributes.Set(CharAttr::Engrave, chp.fImprint != 0);

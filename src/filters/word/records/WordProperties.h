@@ -17,6 +17,29 @@ enum class SprmToggle : uint8_t
 // The value of a toggled property after a modifier with this operand, given the style's value.
 int16_t ApplyToggle(uint8_t operand, int16_t styleValue);
 
+// Values of a run's underline kind (kul).
+enum class WordUnderline : uint8_t
+{
+    None = 0,
+    Single = 1,
+    Words = 2,
+    Double = 3,
+    Dotted = 4,
+    Thick = 6,
+    Dash = 7,
+    DotDash = 9,
+    DotDotDash = 10,
+    Wave = 11,
+    DottedHeavy = 20,
+    DashHeavy = 23,
+    DotDashHeavy = 25,
+    DotDotDashHeavy = 26,
+    WavyHeavy = 27,
+    DashLong = 39,
+    WavyDouble = 43,
+    DashLongHeavy = 55,
+};
+
 // Character properties (CHP), as the modifiers of a run leave them.
 class CWordChp
 {
@@ -45,7 +68,7 @@ public:
     int16_t hps = 20; // half-points
     int16_t dxaSpace = 0;
     int16_t iss = 0; // 1 superscript, 2 subscript
-    int16_t kul = 0;
+    int16_t kul = 0; // a WordUnderline
     int16_t ico = 0, icoBi = 0;
     int16_t hpsPos = 0;
     uint16_t lid = 0x0400, lidDefault = 0, lidFE = 0;
