@@ -28,6 +28,8 @@ constexpr int kNoBorderWidthHundredths = 20;
 constexpr int kSmallestLeftIndent = 57; // twips, a millimetre: less is taken for none
 
 // The shape that draws one of Word's underline kinds; heavy lines draw as their plain forms, the others solid.
+// A run once opened every kind as the one plain underline, since the format held no more; now that it keeps a
+// line shape, dashes, dots and double lines open as drawn in the file. Saving as .doc still writes a plain one.
 UnderlineShape ToUnderlineShape(int kul)
 {
     using enum WordUnderline;
