@@ -31,6 +31,7 @@ enum Tag : std::uint32_t
     kTagParaHeader = 66,
     kTagParaText = 67,
     kTagParaCharShape = 68,
+    kTagParaLineSegments = 69,
     kTagCtrlHeader = 71,
     kTagListHeader = 72,
     kTagPageDef = 73,
@@ -67,6 +68,14 @@ constexpr size_t kParaSpacing = 24;
 constexpr size_t kParaNewSpacingKind = 46;
 constexpr size_t kParaNewSpacing = 50;
 constexpr size_t kParagraphShape = 8;
+constexpr size_t kParagraphBreaks = 11;
+constexpr size_t kControlProperties = 4;
+constexpr size_t kControlVerticalOffset = 8;
+constexpr size_t kControlHorizontalOffset = 12;
+constexpr size_t kControlMargins = 28;
+constexpr size_t kColumnProperties = 4;
+constexpr size_t kColumnGap = 6;
+constexpr size_t kColumnWidths = 8;
 constexpr size_t kControlWidth = 16;
 constexpr size_t kControlHeight = 20;
 constexpr size_t kListProperties = 4;
@@ -83,7 +92,36 @@ constexpr size_t kFlags = 36; // of the file header
 } // namespace Offset
 
 constexpr size_t kPageDefSize = 40;
-constexpr std::uint32_t kVerticalAlignShift = 5;
+constexpr size_t kLineSegmentSize = 36;
+
+// The kinds of break before a paragraph.
+enum ParagraphBreak : std::uint8_t
+{
+    kPageBreak = 0x4,
+    kColumnBreak = 0x8,
+};
+
+// Of the properties of an object that has a place of its own (tables, pictures, drawings and text boxes).
+enum ObjectBits : std::uint32_t
+{
+    kLikeCharacter = 0x1,
+    kVerticalBaseShift = 3,
+    kVerticalAlignShift = 5,
+    kHorizontalBaseShift = 8,
+    kHorizontalAlignShift = 10,
+    kWrapShift = 21,
+    kWrapSideShift = 24,
+};
+
+enum ColumnBits : std::uint16_t
+{
+    kColumnCountShift = 2,
+    kColumnCountMask = 0xFF,
+    kColumnDirectionShift = 10,
+    kColumnsFromRight = 1,
+    kColumnsSameWidth = 0x1000,
+};
+constexpr std::uint32_t kCellAlignShift = 5;
 constexpr std::uint32_t kVerticalAlignMiddle = 1;
 constexpr std::uint32_t kAlignShift = 2;
 constexpr std::uint32_t kLineShift = 2;
@@ -133,6 +171,7 @@ constexpr std::uint32_t kIdFooter = MakeId("foot");
 constexpr std::uint32_t kIdFootnote = MakeId("fn  ");
 constexpr std::uint32_t kIdEndnote = MakeId("en  ");
 constexpr std::uint32_t kIdPicture = MakeId("$pic");
+constexpr std::uint32_t kIdColumns = MakeId("cold");
 
 // Character codes of the text record.
 constexpr std::uint16_t kCodeLineBreak = 10;
@@ -250,6 +289,9 @@ private:
     void ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth);
     void ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth);
     void ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth);
+    static std::optional<HwpFloat> ReadPlace(ByteSpan control);
+    static HwpColumns ReadColumns(ByteSpan control);
+    static std::vector<HwpLinePlace> ReadLinePlaces(ByteSpan body);
     void ReadPageSetup(size_t index);
     void ReadMarginList(size_t index, HwpParagraphs& target, bool once, int depth);
     std::optional<ByteVector> LoadPicture(int item) const;
@@ -398,6 +440,8 @@ int CHwp5Parser::MapCharShape(std::uint32_t id) const
 void CHwp5Parser::ReadSection(ByteSpan bytes)
 {
     m_records = SplitRecords(bytes);
+    // Each section after the first starts a page.
+    bool sectionStart = !m_content.body.empty();
     size_t index = 0;
     while (index < m_records.size())
     {
@@ -408,6 +452,7 @@ void CHwp5Parser::ReadSection(ByteSpan bytes)
         }
         HwpParagraph paragraph;
         index = ReadParagraph(index, paragraph, 0);
+        paragraph.pageBreakBefore |= std::exchange(sectionStart, false);
         m_content.body.push_back(std::move(paragraph));
     }
 }
@@ -449,6 +494,10 @@ size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
     const std::uint16_t paraShape = FieldOr<std::uint16_t>(header.body, Offset::kParagraphShape, 0);
     if (paraShape < m_paraShapes.size())
         out.paraShape = m_paraShapes[paraShape];
+    // The section break that a section's first paragraph carries is taken from the section streams.
+    const std::uint8_t breaks = FieldOr<std::uint8_t>(header.body, Offset::kParagraphBreaks, 0);
+    out.pageBreakBefore = breaks & kPageBreak;
+    out.columnBreakBefore = breaks & kColumnBreak;
 
     ByteSpan text;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
@@ -469,6 +518,8 @@ size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
         }
         else if (record.tag == kTagCtrlHeader)
             controls.push_back(child);
+        else if (record.tag == kTagParaLineSegments)
+            out.lines = ReadLinePlaces(record.body);
     }
 
     size_t run = 0;
@@ -525,6 +576,7 @@ void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int positio
     case kIdSection: ReadPageSetup(index); break;
     case kIdTable: ReadTable(index, paragraph, position, depth); break;
     case kIdDrawing: ReadDrawing(index, paragraph, position, depth); break;
+    case kIdColumns: paragraph.columns = ReadColumns(m_records[index].body); break;
     case kIdHeader: ReadMarginList(index, m_content.headers, !std::exchange(m_headerRead, true), depth); break;
     case kIdFooter: ReadMarginList(index, m_content.footers, !std::exchange(m_footerRead, true), depth); break;
     case kIdFootnote:
@@ -606,8 +658,8 @@ void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position,
         }
         HwpCell cell;
         const ByteSpan body = record.body;
-        cell.centred = (FieldOr<std::uint32_t>(body, Offset::kListProperties, 0) >> kVerticalAlignShift & 0x3) ==
-                       kVerticalAlignMiddle;
+        cell.centred =
+            (FieldOr<std::uint32_t>(body, Offset::kListProperties, 0) >> kCellAlignShift & 0x3) == kVerticalAlignMiddle;
         cell.column = FieldOr<std::uint16_t>(body, Offset::kCellColumn, 0);
         cell.row = FieldOr<std::uint16_t>(body, Offset::kCellRow, 0);
         cell.columnSpan = std::max<int>(FieldOr<std::uint16_t>(body, Offset::kCellColumnSpan, 1), 1);
@@ -632,6 +684,7 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
     const Record& control = m_records[index];
     const int width = ToTwips(FieldOr<std::uint32_t>(control.body, Offset::kControlWidth, 0));
     const int height = ToTwips(FieldOr<std::uint32_t>(control.body, Offset::kControlHeight, 0));
+    const std::optional<HwpFloat> place = ReadPlace(control.body);
     const size_t end = SubtreeEnd(index);
     bool seenShape = false;
     for (size_t child = index + 1; child < end;)
@@ -647,7 +700,8 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
             if (IsBlank(text))
                 continue;
             if (seenShape)
-                paragraph.objects.push_back({HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text)});
+                paragraph.objects.push_back(
+                    {HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text), {}, place});
             else
                 std::ranges::move(text, std::back_inserter(paragraph.captions));
             continue;
@@ -656,9 +710,83 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
             if (const auto item = Field<std::uint16_t>(record.body, Offset::kPictureItem))
                 if (std::optional<ByteVector> bytes = LoadPicture(*item))
                     paragraph.objects.push_back(
-                        {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}});
+                        {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}, {}, place});
         ++child;
     }
+}
+
+std::optional<HwpFloat> CHwp5Parser::ReadPlace(ByteSpan control)
+{
+    const std::uint32_t properties = FieldOr<std::uint32_t>(control, Offset::kControlProperties, kLikeCharacter);
+    if (properties & kLikeCharacter)
+        return std::nullopt;
+    static constexpr std::array kBases = {HwpObjectBase::Paper, HwpObjectBase::Page, HwpObjectBase::Column,
+                                          HwpObjectBase::Paragraph};
+    // Down the page there is no column: its code means the paragraph.
+    static constexpr std::array kVerticalBases = {HwpObjectBase::Paper, HwpObjectBase::Page, HwpObjectBase::Paragraph,
+                                                  HwpObjectBase::Paragraph};
+    // Inside and outside are the left and right of odd pages.
+    static constexpr std::array kAligns = {HwpObjectAlign::Start, HwpObjectAlign::Centre, HwpObjectAlign::End,
+                                           HwpObjectAlign::Start, HwpObjectAlign::End,    HwpObjectAlign::Start,
+                                           HwpObjectAlign::Start, HwpObjectAlign::Start};
+    static constexpr std::array kWraps = {HwpWrap::Square,        HwpWrap::TopAndBottom, HwpWrap::BehindText,
+                                          HwpWrap::InFrontOfText, HwpWrap::Square,       HwpWrap::Square,
+                                          HwpWrap::Square,        HwpWrap::Square};
+    static constexpr std::array kSides = {HwpWrapSide::Both, HwpWrapSide::Left, HwpWrapSide::Right,
+                                          HwpWrapSide::Larger};
+    HwpFloat place;
+    place.verticalBase = kVerticalBases[properties >> kVerticalBaseShift & 0x3];
+    place.verticalAlign = kAligns[properties >> kVerticalAlignShift & 0x7];
+    place.horizontalBase = kBases[properties >> kHorizontalBaseShift & 0x3];
+    place.horizontalAlign = kAligns[properties >> kHorizontalAlignShift & 0x7];
+    place.wrap = kWraps[properties >> kWrapShift & 0x7];
+    place.side = kSides[properties >> kWrapSideShift & 0x3];
+    place.verticalOffset = ToTwips(FieldOr<std::int32_t>(control, Offset::kControlVerticalOffset, 0));
+    place.horizontalOffset = ToTwips(FieldOr<std::int32_t>(control, Offset::kControlHorizontalOffset, 0));
+    const auto margin = [&](size_t index) {
+        return ToTwips(FieldOr<std::uint16_t>(control, Offset::kControlMargins + 2 * index, 0));
+    };
+    place.margins = CRect(margin(0), margin(2), margin(1), margin(3)); // stored left, right, top, bottom
+    return place;
+}
+
+HwpColumns CHwp5Parser::ReadColumns(ByteSpan control)
+{
+    const std::uint16_t properties = FieldOr<std::uint16_t>(control, Offset::kColumnProperties, 0);
+    HwpColumns columns;
+    columns.count = std::max(properties >> kColumnCountShift & kColumnCountMask, 1);
+    columns.gap = ToTwips(FieldOr<std::uint16_t>(control, Offset::kColumnGap, 0));
+    columns.fromRight = (properties >> kColumnDirectionShift & 0x3) == kColumnsFromRight;
+    size_t rest = Offset::kColumnWidths;
+    if (!(properties & kColumnsSameWidth) && columns.count > 1)
+    {
+        for (int column = 0; column < columns.count; ++column, rest += 2)
+            columns.widths.push_back(FieldOr<std::uint16_t>(control, rest, 0));
+        if (std::ranges::find(columns.widths, 0) != columns.widths.end())
+            columns.widths.clear(); // a width missing or nothing: share the width out equally
+    }
+    rest += 2; // more properties
+    const std::uint8_t ruleType = FieldOr<std::uint8_t>(control, rest, 0);
+    if (const auto colour = Field<std::uint32_t>(control, rest + 2); ruleType != 0 && colour)
+        columns.rule = ToColour(*colour);
+    return columns;
+}
+
+std::vector<HwpLinePlace> CHwp5Parser::ReadLinePlaces(ByteSpan body)
+{
+    std::vector<HwpLinePlace> places;
+    CByteReader reader(body);
+    while (reader.CanRead(kLineSegmentSize))
+    {
+        CByteReader segment(reader.ReadBytes(kLineSegmentSize));
+        segment.Skip(4); // the first unit of the line
+        const std::int64_t top = segment.Read<std::int32_t>();
+        const std::int64_t height = segment.Read<std::int32_t>();
+        segment.Skip(8); // the text's height and its base line
+        const std::int64_t spacing = segment.Read<std::int32_t>();
+        places.push_back({ToTwips(top), ToTwips(top + std::max<std::int64_t>(height + spacing, 0))});
+    }
+    return places;
 }
 
 std::optional<ByteVector> CHwp5Parser::LoadPicture(int item) const

@@ -1,8 +1,10 @@
 #include "filters/hwp/HwpBuilder.h"
 
+#include "framework/core/ScopeGuard.h"
 #include "imaging/codecs/Picture.h"
 #include "model/DocBody.h"
 #include "model/frame/PictureFrame.h"
+#include "model/page/ColumnSet.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "tables/Table.h"
@@ -38,6 +40,60 @@ LineSpacingKind ToSpacingKind(HwpSpacing kind)
     case HwpSpacing::Percent: break;
     }
     return LineSpacingKind::Percent;
+}
+
+// Where an object of that size stands along a side of its base: from the start, the middle or the end, moved by
+// the offset away from the edge it is aligned to.
+int AlignWithin(int extent, int size, int offset, HwpObjectAlign align)
+{
+    switch (align)
+    {
+    case HwpObjectAlign::Centre: return (extent - size) / 2 + offset;
+    case HwpObjectAlign::End: return extent - size - offset;
+    case HwpObjectAlign::Start: break;
+    }
+    return offset;
+}
+
+WrapMode ToWrapMode(HwpWrap wrap)
+{
+    switch (wrap)
+    {
+    case HwpWrap::Square: return WrapMode::Around;
+    case HwpWrap::TopAndBottom: return WrapMode::TopAndBottom;
+    case HwpWrap::BehindText:
+    case HwpWrap::InFrontOfText: break;
+    }
+    return WrapMode::None;
+}
+
+WrapSide ToWrapSide(HwpWrapSide side)
+{
+    switch (side)
+    {
+    case HwpWrapSide::Left: return WrapSide::Left;
+    case HwpWrapSide::Right: return WrapSide::Right;
+    case HwpWrapSide::Larger: return WrapSide::Larger;
+    case HwpWrapSide::Both: break;
+    }
+    return WrapSide::Both;
+}
+
+// How far down its column the file's own layout set the paragraph's lines; none when it did not say, or when they
+// went on into another column or page.
+std::optional<int> MeasureInColumn(const HwpParagraph& paragraph, int& lastTop)
+{
+    if (paragraph.lines.empty())
+        return std::nullopt;
+    int bottom = 0;
+    for (const HwpLinePlace& line : paragraph.lines)
+    {
+        if (line.top < lastTop)
+            return std::nullopt;
+        lastTop = line.top;
+        bottom = std::max(bottom, line.bottom);
+    }
+    return bottom;
 }
 
 } // namespace
@@ -126,26 +182,133 @@ void CHwpBuilder::Build(const HwpContent& content)
     m_content = &content;
     m_formatOfShape.assign(content.charShapes.size(), std::nullopt);
     m_body.GetFlags() |= DF_FROM_HWP;
-    CPage& page = AddPage(content.page);
+    const int bodyHeight = std::max(content.page.landscape ? content.page.width : content.page.height, 0) -
+                           content.page.top - content.page.header - content.page.bottom - content.page.footer;
+    const PagePlan plan = PlanColumns(content.body, bodyHeight);
+    CPage& page = AddPage(content.page, plan.firstPage);
     m_page = &page;
-    CLineList& lines = page.GetBodyFrames().GetHead()->EnsureLines();
-    lines.RemoveAll();
-    FillLines(lines, content.body, 0);
+    for (CFrame& column : page.GetBodyFrames())
+        column.EnsureLines().RemoveAll();
+    CLineList& lines = *page.GetBodyFrames().GetHead()->GetLines();
+    FillBody(lines, content.body, plan.firstPage);
     FillLines(lines, content.notes, 0);
     if (lines.IsEmpty())
         AddParagraph(lines, {}, 0);
-    if (!content.titlePage)
+    if (!content.titlePage && !plan.following)
     {
         AddMarginFrames(page, content.headers, content.footers);
         return;
     }
-    AddMarginFrames(page, content.firstHeaders, content.firstFooters);
-    // The second page waits empty for the text that the reflow carries on, and each page after it copies its header
-    // and footer; the reflow drops it when the text ends on the first page.
-    CPage& next = AddPage(content.page);
+    AddMarginFrames(page, content.titlePage ? content.firstHeaders : content.headers,
+                    content.titlePage ? content.firstFooters : content.footers);
+    // The second page waits empty for the text that the reflow carries on, and each page after it copies its
+    // columns, header and footer; the reflow drops it when the text ends on the first page.
+    CPage& next = AddPage(content.page, {{plan.following.value_or(plan.firstPage.back().columns)}});
     for (CFrame& column : next.GetBodyFrames())
         column.EnsureLines().RemoveAll();
     AddMarginFrames(next, content.headers, content.footers);
+}
+
+CHwpBuilder::PagePlan CHwpBuilder::PlanColumns(const HwpParagraphs& body, int bodyHeight)
+{
+    PagePlan plan;
+    plan.firstPage.push_back({body.empty() ? HwpColumns() : body.front().columns.value_or(HwpColumns())});
+    // Each set of columns that starts on the first page, below the text before it, gets a band as high as the
+    // file's layout made that text; when that is not known, or the text went on to another page, the first page
+    // ends with the band it has.
+    int above = 0;
+    int bandBottom = 0;
+    int lastTop = 0;
+    for (size_t index = 0; index < body.size(); ++index)
+    {
+        const HwpParagraph& paragraph = body[index];
+        if (index > 0 && paragraph.pageBreakBefore)
+        {
+            if (paragraph.columns)
+                plan.following = paragraph.columns;
+            break;
+        }
+        if (index > 0 && paragraph.columns)
+        {
+            if (plan.firstPage.size() >= CColumnSet::kMaxBands || bandBottom <= 0 || above + bandBottom >= bodyHeight)
+            {
+                plan.following = paragraph.columns;
+                break;
+            }
+            plan.firstPage.back().height = bandBottom;
+            above += bandBottom;
+            plan.firstPage.push_back({*paragraph.columns, 0, index});
+            bandBottom = 0;
+            lastTop = 0;
+        }
+        const std::optional<int> bottom = MeasureInColumn(paragraph, lastTop);
+        if (!bottom)
+            break;
+        bandBottom = std::max(bandBottom, *bottom);
+    }
+    // The pages after a first page of several bands are set in the columns of its last one.
+    if (!plan.following && plan.firstPage.size() > 1)
+        plan.following = plan.firstPage.back().columns;
+    return plan;
+}
+
+void CHwpBuilder::SetColumns(CColumnSet& columns, CSize paper, const std::vector<Band>& bands)
+{
+    const int extent = paper.cx - columns.leftMargin - columns.rightMargin;
+    int rest = paper.cy - columns.topMargin - columns.bottomMargin;
+    columns.columnCounts = {};
+    for (size_t band = 0; band < bands.size() && band < CColumnSet::kMaxBands; ++band)
+    {
+        const HwpColumns& source = bands[band].columns;
+        const int count = std::clamp(source.count, 1, CColumnSet::kMaxColumns);
+        const int gap = std::clamp(source.gap, 0, extent / count);
+        columns.SetBandColumns(static_cast<int>(band), count, extent, gap);
+        if (static_cast<int>(source.widths.size()) == count)
+        {
+            // Unequal columns share the width that the gaps leave by their stored widths.
+            const std::int64_t total = std::accumulate(source.widths.begin(), source.widths.end(), std::int64_t{0});
+            const int shared = std::max(extent - gap * (count - 1), count);
+            for (int column = 0; column < count; ++column)
+                columns.columnWidths[band][column] =
+                    std::max(static_cast<int>(source.widths[column] * shared / total), 1);
+        }
+        const bool last = band + 1 == bands.size() || band + 1 == CColumnSet::kMaxBands;
+        columns.bandSizes[band] = last ? rest : std::clamp(bands[band].height, 1, rest);
+        columns.bandGaps[band] = 0;
+        rest = std::max(rest - columns.bandSizes[band], 1);
+    }
+    columns.columnDirection = bands.front().columns.fromRight ? ColumnDirection::FromRight : ColumnDirection::FromLeft;
+    columns.columnRule.color = bands.front().columns.rule.value_or(kNoColor);
+    columns.NumberColumns();
+}
+
+void CHwpBuilder::FillBody(CLineList& lines, const HwpParagraphs& body, const std::vector<Band>& bands)
+{
+    const CScopedValue inBody(m_inBody, true);
+    auto nextBand = bands.begin() + 1;
+    for (size_t index = 0; index < body.size(); ++index)
+    {
+        const HwpParagraph& paragraph = body[index];
+        if (paragraph.pageBreakBefore)
+            BreakBefore(lines, true);
+        else if (paragraph.columnBreakBefore)
+            BreakBefore(lines, false);
+        else if (nextBand != bands.end() && nextBand->firstParagraph == index && (nextBand - 1)->columns.count == 1)
+            BreakBefore(lines, false); // the band of one column ends here even where its text is shorter
+        if (nextBand != bands.end() && nextBand->firstParagraph == index)
+            ++nextBand;
+        AddParagraph(lines, paragraph, 0);
+    }
+}
+
+void CHwpBuilder::BreakBefore(CLineList& lines, bool newPage)
+{
+    CLine* last = lines.GetTail();
+    CCharCell* end = last ? last->GetLastCell() : nullptr;
+    if (!end || end->code != kParagraphEndCode)
+        return;
+    *end = MakeCharCell(m_body.GetCharFormats(), kParagraphEndCode, end->formatIndex, CellKind::Character,
+                        newPage ? CellFlag::PageBreak : CellFlag::ColumnBreak);
 }
 
 void CHwpBuilder::AddMarginFrames(CPage& page, const HwpParagraphs& headers, const HwpParagraphs& footers)
@@ -156,7 +319,7 @@ void CHwpBuilder::AddMarginFrames(CPage& page, const HwpParagraphs& headers, con
         AddMarginFrame(page, false, footers);
 }
 
-CPage& CHwpBuilder::AddPage(const HwpPageSetup& setup)
+CPage& CHwpBuilder::AddPage(const HwpPageSetup& setup, const std::vector<Band>& bands)
 {
     CPage& page = *m_body.GetBodyPages().AddPage(std::make_unique<CPage>());
     CPageSetup& paper = page.GetSetup();
@@ -174,6 +337,7 @@ CPage& CHwpBuilder::AddPage(const HwpPageSetup& setup)
         clampMargin(setup.left, paper.paperWidth), clampMargin(setup.top + setup.header, paper.paperHeight),
         clampMargin(setup.right, paper.paperWidth), clampMargin(setup.bottom + setup.footer, paper.paperHeight));
     page.GetColumns().SetMargins(paper, margins);
+    SetColumns(page.GetColumns(), paper.GetSize(), bands);
     page.GetHeaderOptions().edgeDistance = clampMargin(setup.top, paper.paperHeight);
     page.GetFooterOptions().edgeDistance = clampMargin(setup.bottom, paper.paperHeight);
     page.CreateBodyFrames();
@@ -238,8 +402,14 @@ void CHwpBuilder::AddParagraph(CLineList& lines, const HwpParagraph& paragraph, 
     int placed = 0;
     for (const HwpObject* object : objects)
         if (std::unique_ptr<CFrame> frame = depth < kMaxHwpNesting ? MakeObject(*object, depth + 1) : nullptr)
+        {
+            if (object->floating && m_inBody && depth == 0)
+                Float(*frame, *object->floating, paragraph.paraShape);
+            else
+                frame->SetPlacement(FramePlacement::Inline);
             AnchorObject(added, std::clamp(object->position, 0, static_cast<int>(paragraph.text.size())) + placed++,
                          std::move(frame));
+        }
         else
             for (const HwpCell& cell : object->cells)
                 FillLines(lines, cell.paragraphs, kMaxHwpNesting); // too deep for a frame: keep the text
@@ -323,12 +493,67 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTextBox(const HwpObject& object, int de
     return frame;
 }
 
+// The file places the object from the paper, the page's text area, the column or the paragraph, across and down;
+// the frame keeps one base, that of the place down the page, and an offset from it.
+void CHwpBuilder::Float(CFrame& frame, const HwpFloat& place, const HwpParaShape& paragraph) const
+{
+    const CSize size = frame.GetRect().Size();
+    const CRect text = m_page->GetBodyRect();
+    const CRect column = m_page->GetBodyFrames().GetHead()->GetRect();
+    int x = 0; // from the paper's left edge
+    switch (place.horizontalBase)
+    {
+    case HwpObjectBase::Paper:
+        x = AlignWithin(m_page->GetPaperWidth(), size.cx, place.horizontalOffset, place.horizontalAlign);
+        break;
+    case HwpObjectBase::Page:
+        x = text.left + AlignWithin(text.Width(), size.cx, place.horizontalOffset, place.horizontalAlign);
+        break;
+    case HwpObjectBase::Column:
+        x = column.left + AlignWithin(column.Width(), size.cx, place.horizontalOffset, place.horizontalAlign);
+        break;
+    case HwpObjectBase::Paragraph:
+    {
+        const int left = std::max(paragraph.leftMargin, 0);
+        const int width = column.Width() - left - std::max(paragraph.rightMargin, 0);
+        x = column.left + left + AlignWithin(width, size.cx, place.horizontalOffset, place.horizontalAlign);
+        break;
+    }
+    }
+    CPoint corner;
+    switch (place.verticalBase)
+    {
+    case HwpObjectBase::Paper:
+        frame.SetPositionBase(PositionBase::Page);
+        corner = CPoint(x, AlignWithin(m_page->GetPaperHeight(), size.cy, place.verticalOffset, place.verticalAlign));
+        frame.SetOffset(corner);
+        break;
+    case HwpObjectBase::Page:
+    case HwpObjectBase::Column:
+        frame.SetPositionBase(PositionBase::Margin);
+        corner = CPoint(x, text.top + AlignWithin(text.Height(), size.cy, place.verticalOffset, place.verticalAlign));
+        frame.SetOffset(CPoint(corner.x - text.left, corner.y - text.top));
+        break;
+    case HwpObjectBase::Paragraph:
+        // Down from the top of its paragraph, across from the left of the text frame that holds it.
+        frame.SetPositionBase(PositionBase::Paragraph);
+        corner = CPoint(x, text.top + place.verticalOffset);
+        frame.SetOffset(CPoint(x - column.left, place.verticalOffset));
+        break;
+    }
+    frame.SetPlacement(FramePlacement::Floating);
+    frame.SetRect(CRect(corner, size));
+    frame.SetWrapMode(ToWrapMode(place.wrap));
+    frame.SetWrapSide(ToWrapSide(place.side));
+    frame.SetFlag(FrameFlag::BehindText, place.wrap == HwpWrap::BehindText);
+    frame.SetMargins(place.margins);
+}
+
 void CHwpBuilder::AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> frame)
 {
     const std::uint16_t format = line.GetCells().IsEmpty() ? 0 : line.GetCells()[index].formatIndex;
     const CCharCell anchor =
         MakeCharCell(m_body.GetCharFormats(), ToAnchorId(frame->GetId()), format, CellKind::Anchor);
-    frame->SetPlacement(FramePlacement::Inline);
     frame->SetOwner(m_page);
     CFrame* added = m_body.GetFloatingFrames().AddTail(std::move(frame));
     line.GetCells().InsertAt(index, anchor);

@@ -7,11 +7,14 @@ class CFrame;
 class CLine;
 class CLineList;
 class CPage;
+struct CColumnSet;
 struct CCharFormat;
 struct CParaFormat;
 
 // Turns what an HWP reader found into a staging body: one page setup, the text in the first page's body frame (layout
-// pages it), tables, pictures and text boxes standing in the text, and the header and footer texts.
+// pages it), tables, pictures and text boxes standing in the text or floating, and the header and footer texts.
+// The first page has a band for each set of columns that the file sets on it; the pages after it take the columns in
+// force where the first one ends.
 class CHwpBuilder
 {
 public:
@@ -23,7 +26,24 @@ public:
     static CParaFormat ToParaFormat(const HwpParaShape& shape);
 
 private:
-    CPage& AddPage(const HwpPageSetup& setup);
+    // One band of columns, of that height (0: the rest of the page).
+    struct Band
+    {
+        HwpColumns columns;
+        int height = 0;
+        size_t firstParagraph = 0;
+    };
+    struct PagePlan
+    {
+        std::vector<Band> firstPage;
+        std::optional<HwpColumns> following; // the columns of the pages after it; none when they are the same
+    };
+    static PagePlan PlanColumns(const HwpParagraphs& body, int bodyHeight);
+
+    CPage& AddPage(const HwpPageSetup& setup, const std::vector<Band>& bands);
+    static void SetColumns(CColumnSet& columns, CSize paper, const std::vector<Band>& bands);
+    void FillBody(CLineList& lines, const HwpParagraphs& body, const std::vector<Band>& bands);
+    void BreakBefore(CLineList& lines, bool newPage);
     void AddMarginFrames(CPage& page, const HwpParagraphs& headers, const HwpParagraphs& footers);
     void AddMarginFrame(CPage& page, bool header, const HwpParagraphs& paragraphs);
     void FillLines(CLineList& lines, const HwpParagraphs& paragraphs, int depth);
@@ -33,10 +53,12 @@ private:
     std::unique_ptr<CFrame> MakeTable(const HwpObject& object, int depth);
     std::unique_ptr<CFrame> MakePicture(const HwpObject& object);
     std::unique_ptr<CFrame> MakeTextBox(const HwpObject& object, int depth);
+    void Float(CFrame& frame, const HwpFloat& place, const HwpParaShape& paragraph) const;
     void AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> frame);
 
     CDocBody& m_body;
     const HwpContent* m_content = nullptr;
     CPage* m_page = nullptr;
+    bool m_inBody = false; // objects float only in the body's own paragraphs
     std::vector<std::optional<std::uint16_t>> m_formatOfShape;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/Bytes.h"
+#include "framework/core/Geometry.h"
 #include "framework/core/String.h"
 #include "model/format/CharFormat.h"
 
@@ -79,6 +80,54 @@ enum class HwpObjectKind
     TextBox,
 };
 
+// What an object that does not stand in the text as a character is placed from.
+enum class HwpObjectBase
+{
+    Paper,
+    Page, // the page's text area
+    Column,
+    Paragraph,
+};
+
+// Where an object stands within its base: left or top, the middle, right or bottom.
+enum class HwpObjectAlign
+{
+    Start,
+    Centre,
+    End,
+};
+
+// How the text around a floating object gives way to it.
+enum class HwpWrap
+{
+    Square, // beside it
+    TopAndBottom,
+    BehindText,
+    InFrontOfText,
+};
+
+enum class HwpWrapSide
+{
+    Both,
+    Left, // the text stands on its left only
+    Right,
+    Larger,
+};
+
+// The place of an object that floats. Lengths are twips; an offset moves away from the edge it is aligned to.
+struct HwpFloat
+{
+    HwpObjectBase horizontalBase = HwpObjectBase::Paragraph;
+    HwpObjectBase verticalBase = HwpObjectBase::Paragraph;
+    HwpObjectAlign horizontalAlign = HwpObjectAlign::Start;
+    HwpObjectAlign verticalAlign = HwpObjectAlign::Start;
+    int horizontalOffset = 0;
+    int verticalOffset = 0;
+    HwpWrap wrap = HwpWrap::Square;
+    HwpWrapSide side = HwpWrapSide::Both;
+    CRect margins; // kept from the text around it
+};
+
 // An object that stands in a paragraph's text.
 struct HwpObject
 {
@@ -86,10 +135,28 @@ struct HwpObject
     int position = 0; // the unit of the text before which it stands
     int width = 0;    // twips
     int height = 0;
-    std::vector<HwpCell> cells; // a table's, in reading order
-    ByteVector picture;         // an image file
-    HwpParagraphs text;         // a text box's
-    std::string pictureName;    // of the block of an HWP 3.0 file that holds the picture
+    std::vector<HwpCell> cells;       // a table's, in reading order
+    ByteVector picture;               // an image file
+    HwpParagraphs text;               // a text box's
+    std::string pictureName;          // of the block of an HWP 3.0 file that holds the picture
+    std::optional<HwpFloat> floating; // none for an object that stands in the text as a character
+};
+
+// The columns that the text is set in from a paragraph on. Lengths are twips.
+struct HwpColumns
+{
+    int count = 1;
+    int gap = 0;
+    std::vector<int> widths; // empty for columns of one width; else their shares of the width
+    bool fromRight = false;
+    std::optional<COLORREF> rule; // the line between the columns
+};
+
+// Where the file's own layout set a line of a paragraph, in twips from the top of its column.
+struct HwpLinePlace
+{
+    int top = 0;
+    int bottom = 0; // with the spacing below it
 };
 
 struct HwpParagraph
@@ -108,6 +175,12 @@ struct HwpParagraph
     HwpParaShape paraShape;
     std::vector<HwpObject> objects;
     HwpParagraphs captions; // of its objects, which follow it
+    bool pageBreakBefore = false;
+    bool columnBreakBefore = false;
+    // Columns that start with this paragraph: a new column set, below the text before it on the same page unless a
+    // page break comes first.
+    std::optional<HwpColumns> columns;
+    std::vector<HwpLinePlace> lines;
 
     void Append(wchar_t code, int shape)
     {

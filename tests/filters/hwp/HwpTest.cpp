@@ -13,6 +13,7 @@
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
+#include "model/page/Page.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "support/HostedEditor.h"
@@ -180,6 +181,11 @@ ByteVector DocInfo(std::span<const std::uint32_t> moreShapes = {})
     SetU32(para, 24, 160);
     SetU32(para, 50, 160); // the spacing as newer files give it
     PutRecord(stream, 25, 0, para);
+    ByteVector plain = Sized(54); // flush left, without indents
+    SetU32(plain, 0, 1 << 2);
+    SetU32(plain, 24, 160);
+    SetU32(plain, 50, 160);
+    PutRecord(stream, 25, 0, plain);
     ByteVector picture;
     PutU16(picture, 0x1); // embedded, compressed as the file is
     PutU16(picture, 1);
@@ -204,13 +210,26 @@ ByteVector Bitmap()
     return bytes;
 }
 
+// What a paragraph's header says besides its length, and where the writer's layout set its lines.
+struct ParagraphHead
+{
+    std::uint8_t breaks = 0; // 4 a page break before it, 8 a column break
+    std::uint16_t paraShape = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lines; // top and height with spacing, from the column's top
+};
+
+// The paragraph shape of ParagraphHead that is flush left.
+constexpr std::uint16_t kPlainParagraph = 1;
+
 // A paragraph at the level with that text; extended controls own the records that `controls` adds below it.
 void PutParagraph(ByteVector& stream, std::uint32_t level, const std::vector<std::uint16_t>& units,
                   const std::vector<std::pair<std::uint32_t, std::uint32_t>>& runs,
-                  const std::function<void(ByteVector&)>& controls = {})
+                  const std::function<void(ByteVector&)>& controls = {}, const ParagraphHead& head = {})
 {
     ByteVector header = Sized(22);
     SetU32(header, 0, static_cast<std::uint32_t>(units.size()));
+    SetU16(header, 8, head.paraShape);
+    header[11] = head.breaks;
     PutRecord(stream, 66, level, header);
     ByteVector text;
     for (const std::uint16_t unit : units)
@@ -220,6 +239,18 @@ void PutParagraph(ByteVector& stream, std::uint32_t level, const std::vector<std
     for (const auto& [position, shape] : runs)
         PutU32(shapes, position), PutU32(shapes, shape);
     PutRecord(stream, 68, level + 1, shapes);
+    if (!head.lines.empty())
+    {
+        ByteVector segments;
+        for (const auto& [top, height] : head.lines)
+        {
+            ByteVector segment = Sized(36);
+            SetU32(segment, 4, top);
+            SetU32(segment, 8, height);
+            segments.insert(segments.end(), segment.begin(), segment.end());
+        }
+        PutRecord(stream, 69, level + 1, segments);
+    }
     if (controls)
         controls(stream);
 }
@@ -326,8 +357,8 @@ void WriteStream(IStorage& storage, const wchar_t* name, const ByteVector& bytes
 }
 
 // A compound file with the header flags and, unless cut, all its streams.
-CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const ByteVector& section = Section(),
-                      const ByteVector& docInfo = DocInfo())
+CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags,
+                      const std::vector<ByteVector>& sections = {Section()}, const ByteVector& docInfo = DocInfo())
 {
     const CString path = folder.PathOf(L"five.hwp");
     CComPtr<IStorage> root;
@@ -344,7 +375,9 @@ CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags, const Byte
     CComPtr<IStorage> bodyText;
     EXPECT_TRUE(SUCCEEDED(root->CreateStorage(L"BodyText", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
                                               bodyText.Receive())));
-    WriteStream(*bodyText, L"Section0", compressed ? Deflate(section) : section);
+    for (std::size_t index = 0; index < sections.size(); ++index)
+        WriteStream(*bodyText, CString::Formatted(L"Section%d", static_cast<int>(index)).c_str(),
+                    compressed ? Deflate(sections[index]) : sections[index]);
     CComPtr<IStorage> binData;
     EXPECT_TRUE(SUCCEEDED(
         root->CreateStorage(L"BinData", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, binData.Receive())));
@@ -561,7 +594,7 @@ TEST(Hwp5Reader, RefusesProtectedDistributedAndDamagedFiles)
     ByteVector cut = Section();
     cut.resize(cut.size() - 3);
     CDocBody body;
-    EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, cut)));
+    EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, {cut})));
     EXPECT_FALSE(CHwp5Reader(body, nullptr).Read(folder.Write(L"three.hwp", WriteHwp3File(MakeMixedContent()))));
 }
 
@@ -681,7 +714,7 @@ TEST_F(HwpUnderlineTest, ShapesAreKeptThroughTheNativeFormatAndDrawn)
     PutParagraph(section, 0, Units(kSpaced), {{0, static_cast<std::uint32_t>(2 + attributes.size())}});
     attributes.push_back(7 << 4);
     PutParagraph(section, 0, Units(L"끝\r"), {{0, 0}});
-    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 1, section, DocInfo(attributes))));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 1, {section}, DocInfo(attributes))));
 
     CTavoWordDoc& document = editor.GetDocument();
     const auto underlineOf = [&](const CLine& line) {
@@ -754,4 +787,180 @@ TEST_F(HwpUnderlineTest, ShapesAreKeptThroughTheNativeFormatAndDrawn)
     EXPECT_EQ(thickness[UnderlineShape::Solid], (std::array<int, 2>{1, 1}));
     for (const UnderlineShape shape : {UnderlineShape::Dashed, UnderlineShape::Dotted, UnderlineShape::Triple})
         EXPECT_GT(thickness[shape][1], thickness[shape][0]) << static_cast<int>(shape);
+}
+
+namespace
+{
+// A4 portrait, 30 mm at the sides, 20 mm at the top with a header of 15 mm, 15 mm at the foot with a footer of 15 mm.
+constexpr int kPaperWidth = 11905;
+constexpr int kSideMargin = 1700;
+constexpr int kBodyTop = 1133 + 850;
+
+void PutPortraitPage(ByteVector& out)
+{
+    PutRecord(out, 71, 1, ControlHeader("secd"));
+    ByteVector page = Sized(40);
+    const std::uint32_t fields[] = {59528, 84188, 8504, 8504, 5668, 4252, 4252, 4252, 0, 0};
+    for (std::size_t index = 0; index < 10; ++index)
+        SetU32(page, 4 * index, fields[index]);
+    PutRecord(out, 73, 2, page);
+}
+
+// Columns of one width, from the paragraph that holds the control on; the gap in the file's unit.
+void PutColumns(ByteVector& out, std::uint16_t count, std::uint16_t gap)
+{
+    ByteVector columns = ControlHeader("cold");
+    SetU16(columns, 4, static_cast<std::uint16_t>(count << 2 | 0x1000));
+    SetU16(columns, 6, gap);
+    PutRecord(out, 71, 1, columns);
+}
+
+std::vector<std::uint16_t> Joined(std::initializer_list<std::vector<std::uint16_t>> parts)
+{
+    std::vector<std::uint16_t> units;
+    for (const std::vector<std::uint16_t>& part : parts)
+        units.insert(units.end(), part.begin(), part.end());
+    return units;
+}
+
+// The first laid line of the body that holds that character.
+const CLine* FindLine(CTavoWordDoc& document, wchar_t code)
+{
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        for (const CCharCell& cell : line->GetCells())
+            if (cell.code == code && cell.IsText(document.GetCharFormats()))
+                return line;
+    return nullptr;
+}
+
+int FindCell(const CLine& line, wchar_t code)
+{
+    for (int index = 0; index < line.GetCellCount(); ++index)
+        if (line.GetCells()[index].code == code)
+            return index;
+    return -1;
+}
+} // namespace
+
+using Hwp5LayoutTest = CEditorTest;
+
+// A band of one column, then two columns below it on the same page; a column break moves on to the second column,
+// a page break and a new section each start a page, and the pages after the first keep its last columns.
+TEST_F(Hwp5LayoutTest, SetsColumnsAndTakesBreaks)
+{
+    ByteVector first;
+    PutParagraph(first, 0, Joined({ExtendedControl(2, "secd"), ExtendedControl(2, "cold"), Units(L"머리\r")}), {{0, 0}},
+                 [](ByteVector& out) {
+                     PutPortraitPage(out);
+                     PutColumns(out, 1, 0);
+                 },
+                 {0x3, kPlainParagraph, {{0, 3000}}});
+    PutParagraph(first, 0, Joined({ExtendedControl(2, "cold"), Units(L"첫째 단\r")}), {{0, 0}},
+                 [](ByteVector& out) { PutColumns(out, 2, 2268); }, {0x2, kPlainParagraph, {{0, 3000}}});
+    PutParagraph(first, 0, Units(L"둘째 단\r"), {{0, 0}}, {}, {0x8, kPlainParagraph, {{0, 3000}}});
+    PutParagraph(first, 0, Units(L"다음 쪽\r"), {{0, 0}}, {}, {0x4, kPlainParagraph});
+    ByteVector second;
+    PutParagraph(second, 0, Units(L"새 구역\r"), {{0, 0}}, {}, {0x3, kPlainParagraph});
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 1, {first, second})));
+
+    CTavoWordDoc& document = editor.GetDocument();
+    const CLine* title = FindLine(document, L'머');
+    const CLine* left = FindLine(document, L'첫');
+    const CLine* right = FindLine(document, L'둘');
+    const CLine* next = FindLine(document, L'다');
+    const CLine* section = FindLine(document, L'새');
+    ASSERT_TRUE(title && left && right && next && section);
+    const CRect band = title->GetFrame()->GetRect();
+    const CRect leftColumn = left->GetFrame()->GetRect();
+    const CRect rightColumn = right->GetFrame()->GetRect();
+    EXPECT_EQ(band, CRect(kSideMargin, kBodyTop, kPaperWidth - kSideMargin, kBodyTop + 600));
+    EXPECT_EQ(leftColumn.TopLeft(), CPoint(kSideMargin, band.bottom));
+    EXPECT_EQ(rightColumn.top, leftColumn.top);
+    EXPECT_EQ(rightColumn.left, leftColumn.right + 453);
+    EXPECT_EQ(rightColumn.right, kPaperWidth - kSideMargin);
+    EXPECT_EQ(right->GetPage()->GetNumber(), 1);
+
+    EXPECT_EQ(next->GetPage()->GetNumber(), 2);
+    EXPECT_EQ(next->GetFrame()->GetRect().Width(), leftColumn.Width());
+    EXPECT_EQ(next->GetPage()->GetBodyFrames().GetCount(), 2);
+    EXPECT_EQ(section->GetPage()->GetNumber(), 3);
+    EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 3);
+}
+
+// A picture that is not set as a character floats at its paragraph, and its text flows as the file asks.
+TEST_F(Hwp5LayoutTest, SetsTextBesideFloatingPictures)
+{
+    enum class Text
+    {
+        Right, // on its right
+        Left,
+        Below,
+        Over, // the picture stands in front of it
+    };
+    constexpr std::uint32_t kAtParagraph = 2 << 3 | 2 << 8; // down from the paragraph, across the column
+    const struct
+    {
+        const char* name;
+        std::uint32_t properties;
+        Text text;
+    } cases[] = {
+        {"square, at the left", kAtParagraph, Text::Right},
+        {"square, at the right, text on its left only", kAtParagraph | 2 << 10 | 1 << 24, Text::Left},
+        {"top and bottom", kAtParagraph | 1 << 21, Text::Below},
+        {"in front of the text", kAtParagraph | 3 << 21, Text::Over},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ByteVector section;
+        std::vector<std::uint16_t> units = Joined({ExtendedControl(2, "secd"), ExtendedControl(11, "gso ")});
+        for (int word = 0; word < 40; ++word)
+            units.insert(units.end(), {L'가', L'나', L' '});
+        units.push_back(13);
+        PutParagraph(section, 0, units, {{0, 0}},
+                     [&](ByteVector& out) {
+                         PutPortraitPage(out);
+                         ByteVector drawing = ControlHeader("gso ");
+                         SetU32(drawing, 4, test.properties);
+                         SetU32(drawing, 16, 14400); // 2 by 1 inch
+                         SetU32(drawing, 20, 7200);
+                         PutRecord(out, 71, 1, drawing);
+                         PutRecord(out, 76, 2, ControlHeader("$pic"));
+                         ByteVector picture = Sized(73);
+                         SetU16(picture, 71, 1);
+                         PutRecord(out, 85, 3, picture);
+                     },
+                     {0x3, kPlainParagraph});
+        ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section})));
+
+        CTavoWordDoc& document = editor.GetDocument();
+        const auto found = std::ranges::find_if(document.GetFloatingFrames(), &CFrame::IsPicture);
+        ASSERT_NE(found, document.GetFloatingFrames().end());
+        const CRect picture = found->GetRect();
+        const CLine* line = FindLine(document, L'가');
+        ASSERT_NE(line, nullptr);
+        const CRect frame = line->GetFrame()->GetRect();
+        EXPECT_EQ(picture.Size(), CSize(2880, 1440));
+        const int firstX = frame.left + line->GetCellPosition(FindCell(*line, L'가'));
+        const int endX = frame.left + line->GetCellPosition(line->GetCellCount() - 1);
+        const int baseline = frame.top + line->GetY();
+        switch (test.text)
+        {
+        case Text::Right:
+            EXPECT_EQ(picture.left, frame.left);
+            EXPECT_GE(firstX, picture.right);
+            EXPECT_LT(baseline, picture.bottom);
+            break;
+        case Text::Left:
+            EXPECT_EQ(picture.right, frame.right);
+            EXPECT_LE(endX, picture.left);
+            EXPECT_LT(baseline, picture.bottom);
+            break;
+        case Text::Below: EXPECT_GT(baseline, picture.bottom); break;
+        case Text::Over:
+            EXPECT_EQ(firstX, frame.left);
+            EXPECT_LT(baseline, picture.bottom);
+            break;
+        }
+    }
 }
