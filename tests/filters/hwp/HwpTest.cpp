@@ -213,7 +213,7 @@ ByteVector Bitmap()
 // What a paragraph's header says besides its length, and where the writer's layout set its lines.
 struct ParagraphHead
 {
-    std::uint8_t breaks = 0; // 4 a page break before it, 8 a column break
+    std::uint8_t breaks = 0; // before it: 1 a section starts, 2 columns start, 4 a page break, 8 a column break
     std::uint16_t paraShape = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> lines; // top and height with spacing, from the column's top
 };
