@@ -734,13 +734,14 @@ std::optional<HwpFloat> CHwp5Parser::ReadPlace(ByteSpan control)
                                           HwpWrap::Square,        HwpWrap::Square};
     static constexpr std::array kSides = {HwpWrapSide::Both, HwpWrapSide::Left, HwpWrapSide::Right,
                                           HwpWrapSide::Larger};
+    // Each table has an entry for every value of its field.
     HwpFloat place;
-    place.verticalBase = kVerticalBases[properties >> kVerticalBaseShift & 0x3];
-    place.verticalAlign = kAligns[properties >> kVerticalAlignShift & 0x7];
-    place.horizontalBase = kBases[properties >> kHorizontalBaseShift & 0x3];
-    place.horizontalAlign = kAligns[properties >> kHorizontalAlignShift & 0x7];
-    place.wrap = kWraps[properties >> kWrapShift & 0x7];
-    place.side = kSides[properties >> kWrapSideShift & 0x3];
+    place.verticalBase = kVerticalBases[properties >> kVerticalBaseShift & (kVerticalBases.size() - 1)];
+    place.verticalAlign = kAligns[properties >> kVerticalAlignShift & (kAligns.size() - 1)];
+    place.horizontalBase = kBases[properties >> kHorizontalBaseShift & (kBases.size() - 1)];
+    place.horizontalAlign = kAligns[properties >> kHorizontalAlignShift & (kAligns.size() - 1)];
+    place.wrap = kWraps[properties >> kWrapShift & (kWraps.size() - 1)];
+    place.side = kSides[properties >> kWrapSideShift & (kSides.size() - 1)];
     place.verticalOffset = ToTwips(FieldOr<std::int32_t>(control, Offset::kControlVerticalOffset, 0));
     place.horizontalOffset = ToTwips(FieldOr<std::int32_t>(control, Offset::kControlHorizontalOffset, 0));
     const auto margin = [&](size_t index) {
