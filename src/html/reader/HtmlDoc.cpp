@@ -122,6 +122,7 @@ void CHtmlDoc::AddTextElement(CTavoWordDoc*, const CHtmlTextBuffer& text)
     run->handlerValue = kStyleTextHandler;
     run->preformatted = m_textMode == kPreformattedText;
     run->startsBlock = run->preformatted && m_preformattedBlockOpen;
+    run->fixedPitch = m_fixedPitchDepth > 0;
     m_preformattedBlockOpen = false;
     Append(std::move(run));
 }
@@ -151,6 +152,14 @@ void CHtmlDoc::ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag, bool isEnd)
     // Blanks at the start of a block, and after a line break, are dropped.
     if (!IsInlineTag(tag))
         m_previousTextChar = 0;
+}
+
+void CHtmlDoc::TrackFixedPitch(HtmlTagId tag, bool isEnd)
+{
+    if (tag != Code && tag != Kbd && tag != Samp && tag != Tt)
+        return;
+    // An end tag without its start changes nothing.
+    m_fixedPitchDepth = isEnd ? std::max(m_fixedPitchDepth - 1, 0) : m_fixedPitchDepth + 1;
 }
 
 // ---- Tree operations
@@ -287,6 +296,7 @@ void CHtmlDoc::OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttr
         return;
     CountTag(tag);
     ApplyTextRule(document, tag, false);
+    TrackFixedPitch(tag, false);
     StartTagAction(document, tag, attributes);
 }
 
@@ -295,6 +305,7 @@ void CHtmlDoc::OnEndTag(CTavoWordDoc* document, HtmlTagId tag)
     if (!IsKnownHtmlTag(tag))
         return;
     ApplyTextRule(document, tag, true);
+    TrackFixedPitch(tag, true);
     if (!IsHandledTag(tag))
         return;
     if (tag == A)
@@ -309,6 +320,8 @@ void CHtmlDoc::OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view
     if (!isEnd)
         CountTag(tag);
     ApplyTextRule(document, tag, false);
+    if (GetHtmlContentKind(tag) == HtmlContentKind::RawTagWithEnd)
+        TrackFixedPitch(tag, endEvent && isEnd);
     switch (GetHtmlContentKind(tag))
     {
     case HtmlContentKind::Literal:

@@ -151,3 +151,41 @@ TEST_F(HtmlPageImportTest, ListItemsShareTheBulletsLineAndNestAtEvenSteps)
     for (const int nested : {4, 6})
         EXPECT_EQ(indents[nested], indents[1]) << nested;
 }
+
+TEST_F(HtmlPageImportTest, CodeAndPreformattedTextTakeTheFixedPitchFaceInItsSmallerSize)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"<p>Body <code>mono</code> after</p>", L"Body mono after\r\n"},
+        {L"<p>Body <kbd>mono</kbd> after</p>", L"Body mono after\r\n"},
+        // SAMP and TT are kept as marks, which the plain text shows as blanks.
+        {L"<p>Body <samp>mono</samp> after</p>", nullptr},
+        {L"<p>Body <tt>mono</tt> after</p>", nullptr},
+        // CODE inside PRE is not made smaller twice.
+        {L"<p>Body</p><pre><code>mono</code></pre><p>after</p>", L"Body\r\nmono\r\nafter\r\n"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(test.html);
+        if (test.text)
+        {
+            EXPECT_EQ(editor.GetText(), test.text);
+        }
+        const CTavoWordDoc& document = editor.GetDocument();
+        const CCharFormat* mono = FormatOf(document, L'm');
+        const CCharFormat* body = FormatOf(document, L'B');
+        const CCharFormat* after = FormatOf(document, L'f');
+        ASSERT_TRUE(mono && body && after);
+        EXPECT_EQ(document.GetFonts().GetFaceName(mono->latinFont), L"Courier New");
+        // A browser's 13 px beside its 16 px text.
+        EXPECT_EQ(mono->latinSize, MulDiv(body->latinSize, 13, 16));
+        EXPECT_EQ(after->latinFont, body->latinFont);
+        EXPECT_EQ(after->latinSize, body->latinSize);
+    }
+}
