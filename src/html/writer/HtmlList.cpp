@@ -13,6 +13,9 @@
 
 namespace
 {
+// A browser sets the text of a list's items 40 px in from the text around it, with their bullets or numbers in that
+// margin; twips.
+constexpr int kBrowserListIndent = 600;
 // The user bullets and numbering styles that list types choose.
 constexpr int kDiscBullet = 1;
 constexpr int kSquareBullet = 2;
@@ -102,6 +105,56 @@ void CHtmlList::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
 {
     if (!document)
         return;
+    const CCaret& caret = document->GetCaret();
+    CLine* before = caret.GetLine();
+    const bool onOwnLine = IsCaretAtVisibleLineStart(*document);
+    ConvertItems(document, frame, html);
+    if (!CLine::IsLive(before) || !caret.GetLine())
+        return;
+    CLine* first = onOwnLine ? before->GetParagraphStart() : before->GetParagraphEnd()->GetNextInFlow();
+    if (first)
+        IndentAsBrowser(*document, *first, *caret.GetLine());
+}
+
+void CHtmlList::IndentAsBrowser(CTavoWordDoc& document, CLine& first, const CLine& end) const
+{
+    // A definition list sets only its descriptions in, and they have no bullet to stand behind.
+    if (tag == HtmlTagId::Dl)
+        return;
+    std::vector<CLine*> paragraphs;
+    const CLine* line = &first;
+    for (CLine* at = &first; at && at != &end; at = at->GetNextInFlow())
+    {
+        if (at->StartsParagraph())
+            paragraphs.push_back(at);
+        line = at->GetNextInFlow();
+    }
+    // The list's lines are those before the caret's; where the caret is not after them, nothing is moved.
+    if (line != &end || paragraphs.empty())
+        return;
+    CParaFormatTable& formats = document.GetParaFormats();
+    const auto item = std::ranges::find_if(paragraphs, [](const CLine* start) {
+        return start->GetCellCount() > 0 && start->GetCells()[0].IsListNumber();
+    });
+    const CLine& measured = item != paragraphs.end() ? **item : *paragraphs.front();
+    const int shift = kBrowserListIndent - ContinuationIndent(formats.GetAt(measured.GetParaFormatIndex()));
+    if (shift <= 0)
+        return;
+    CCmdEngine& engine = document.GetEngine();
+    for (CLine* start : paragraphs)
+    {
+        CMaskedParaFormat format;
+        static_cast<CParaFormat&>(format) = formats.GetAt(start->GetParaFormatIndex());
+        format.leftIndent += shift;
+        format.mask = ParaFormatMask::LeftIndent;
+        engine.ApplyParaFormatToParagraph(format, *start);
+    }
+}
+
+void CHtmlList::ConvertItems(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
+{
+    if (!document)
+        return;
     // What follows a list stands outside it: the empty line after its last item gets back the paragraph that the
     // list began in, with that paragraph's place in any list around this one.
     CCaret& caret = document->GetCaret();
@@ -142,7 +195,7 @@ void CHtmlList::ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* h
     EndLineUnlessAtStart(*document);
     StartAtItemIndents(*document);
     engine.IncreaseIndent();
-    Convert(document, frame, html);
+    ConvertItems(document, frame, html);
     engine.DecreaseIndent();
 
     // The line after the list continues the item around it; in a numbered list it would count as a new item. It

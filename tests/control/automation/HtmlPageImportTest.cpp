@@ -189,3 +189,51 @@ TEST_F(HtmlPageImportTest, CodeAndPreformattedTextTakeTheFixedPitchFaceInItsSmal
         EXPECT_EQ(after->latinSize, body->latinSize);
     }
 }
+
+TEST_F(HtmlPageImportTest, ListsStandInFromTheTextAroundThemAsInABrowser)
+{
+    // A browser sets an item's text 40 px (600 twips) in; its bullet or number hangs in front of it.
+    struct Case
+    {
+        const wchar_t* html;
+        size_t items;
+    };
+    const Case cases[] = {
+        {L"<p>Before</p><ul><li>one</li><li>two</li></ul><p>After</p>", 2},
+        {L"<div>Before<ol><li>one</li><li>two</li></ol>After</div>", 2},
+        {L"<ul><li>one<ul><li>inner</li></ul></li><li>two</li></ul><p>After</p>", 3},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(test.html);
+        const CTavoWordDoc& document = editor.GetDocument();
+        std::vector<const CLine*> items;
+        const CLine* after = nullptr;
+        for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            if (!line->StartsParagraph() || line->GetCellCount() == 0)
+                continue;
+            if (line->GetCells()[0].IsListNumber())
+                items.push_back(line);
+            else if (line->GetCells()[0].code == L'A')
+                after = line;
+        }
+        ASSERT_EQ(items.size(), test.items) << ToUtf8(editor.GetText());
+        const auto format = [&](const CLine* line) {
+            return document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        };
+        const CParaFormat first = format(items.front());
+        EXPECT_EQ(first.leftIndent + std::max(-first.firstIndent, 0), 600);
+        EXPECT_LT(first.leftIndent + first.firstIndent, 600); // the bullet stands before the text
+        EXPECT_EQ(format(items.back()).leftIndent, first.leftIndent);
+        if (test.items == 3)
+        {
+            EXPECT_GT(format(items[1]).leftIndent, first.leftIndent);
+        }
+        // What follows the list stands at the margin again.
+        ASSERT_TRUE(after);
+        EXPECT_EQ(format(after).leftIndent, 0);
+    }
+}
