@@ -363,7 +363,8 @@ void CHtmlDoc::StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtml
         OnHyperlinkStart(document, attributes.Get(HtmlAttr(A, L"href")), attributes.Get(HtmlAttr(A, L"name")),
                          attributes.Get(HtmlAttr(A, L"rel")), attributes.Get(HtmlAttr(A, L"rev")),
                          attributes.Get(HtmlAttr(A, L"target")), attributes.Get(HtmlAttr(A, L"title")),
-                         attributes.Get(HtmlAttr(A, L"class")), attributes.Get(HtmlAttr(A, L"id")));
+                         attributes.Get(HtmlAttr(A, L"class")), attributes.Get(HtmlAttr(A, L"id")),
+                         attributes.Get(HtmlAttr(A, L"style")));
         break;
     }
     case Address: StartAddress(document, attributes); break;

@@ -121,7 +121,7 @@ public:
     // A: the hyperlink record and its start marker; the end appends the end marker.
     void OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, const wchar_t* name, const wchar_t* rel,
                           const wchar_t* rev, const wchar_t* target, const wchar_t* title, const wchar_t* classText,
-                          const wchar_t* idText);
+                          const wchar_t* idText, const wchar_t* style = nullptr);
     void OnHyperlinkEnd(CTavoWordDoc* document);
     // B, CITE, DFN, EM, I, STRONG, U and BLOCKQUOTE switched on or off.
     void OnFormatToggle(CTavoWordDoc* document, HtmlTagId tag, bool on);

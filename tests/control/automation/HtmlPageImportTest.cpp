@@ -237,3 +237,24 @@ TEST_F(HtmlPageImportTest, ListsStandInFromTheTextAroundThemAsInABrowser)
         EXPECT_EQ(format(after).leftIndent, 0);
     }
 }
+
+TEST_F(HtmlPageImportTest, ALinkDrawnAsAButtonKeepsTheColoursOfItsStyle)
+{
+    editor.PutHtml(L"<p><font color=\"#777777\">x <a href=\"http://127.0.0.1/r\" style=\"display:inline-block; "
+                   L"color:white; background-color:#4d90fe; font-weight:bold; padding-left:8px\"><span "
+                   L"style=\"color: white\">Reset</span></a> y</font></p>");
+    EXPECT_EQ(editor.GetText(), L"x Reset y\r\n");
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CCharFormat* before = FormatOf(document, L'x');
+    const CCharFormat* button = FormatOf(document, L'R');
+    const CCharFormat* after = FormatOf(document, L'y');
+    ASSERT_TRUE(before && button && after);
+    EXPECT_EQ(button->textColor, RGB(255, 255, 255));
+    EXPECT_TRUE(button->HasBackColor());
+    EXPECT_EQ(button->backColor, RGB(0x4d, 0x90, 0xfe));
+    EXPECT_TRUE(button->Has(CharAttr::Bold));
+    // The text after the link is as the text before it.
+    EXPECT_FALSE(after->HasBackColor());
+    EXPECT_FALSE(after->Has(CharAttr::Bold));
+    EXPECT_EQ(after->textColor, before->textColor);
+}
