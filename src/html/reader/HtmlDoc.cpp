@@ -52,6 +52,8 @@ bool IsBlank(wchar_t unit)
     return unit == L' ' || unit == L'\t';
 }
 
+constexpr const wchar_t* kHeadingTagNames[] = {L"H1", L"H2", L"H3", L"H4", L"H5", L"H6"};
+
 int HeadingLevel(HtmlTagId tag)
 {
     return static_cast<int>(tag) - static_cast<int>(H1) + 1;
@@ -668,11 +670,14 @@ void CHtmlDoc::StartFontRun(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAt
     Open(std::move(run));
 }
 
-void CHtmlDoc::StartHeading(CTavoWordDoc*, HtmlTagId tag, const CHtmlAttributes& attributes)
+void CHtmlDoc::StartHeading(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes)
 {
     auto run = std::make_unique<CHtmlFontRun>();
     run->handlerValue = static_cast<int>(tag);
     run->SetHeading(-HeadingLevel(tag), ParseAlign(attributes.Get(HtmlAttr(H1, L"align")), 0));
+    // The heading's rule, of its tag, class or id: a page gives its headings their colour there.
+    ApplyClassStyles(document, run.get(), attributes.Get(HtmlAttr(H1, L"class")), attributes.Get(HtmlAttr(H1, L"id")),
+                     kHeadingTagNames[HeadingLevel(tag) - 1]);
     Open(std::move(run));
 }
 

@@ -10,6 +10,7 @@
 #include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
 #include "model/format/FontTable.h"
+#include "model/format/StyleSheet.h"
 
 namespace
 {
@@ -18,6 +19,9 @@ constexpr int kHeadingLineSpacing = -120; // percent, as SetLineSpacingAt takes 
 // Headings 1 to 6 take the document's styles 2 to 7.
 constexpr int kFirstHeadingStyle = 1;
 constexpr int kHeadingLevels = 6;
+
+// The colour of a format that draws in the default text colour.
+constexpr COLORREF kDefaultTextColor = 0;
 
 int g_sizeStepOutsideTables = 0;
 int g_sizeStepInTables = 0;
@@ -74,13 +78,29 @@ void CHtmlFontRun::SetSize(const wchar_t* sizeText)
     htmlSize = static_cast<int>(std::clamp<std::int64_t>(value, kMinSize, kMaxSize));
 }
 
+// A style without a colour of its own leaves the text in the colour of the text around it, as a heading in a
+// coloured block takes the block's colour in a browser.
+void CHtmlFontRun::KeepColorAround(CTavoWordDoc& document, COLORREF around)
+{
+    CCharFormat& format = document.GetCaret().GetCurrentFormat();
+    if (format.textColor == kDefaultTextColor && around != kNoColor)
+        format.textColor = around;
+}
+
+const CStyle* CHtmlFontRun::FindRuleStyle(const CTavoWordDoc& document, const CHtmlDoc* html) const
+{
+    const int styleId = styleEntry >= 0 && html ? html->GetRuleStyleId(styleEntry) : 0;
+    return styleId > 0 ? document.GetStyles().FindById(styleId) : nullptr;
+}
+
 void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
 {
     if (!document)
         return;
     CCmdEngine& engine = document->GetEngine();
     CCharFormat& format = document->GetCaret().GetCurrentFormat();
-    if (styleEntry >= 0 && html)
+    // A heading's rule gives it only its colour, after its paragraph has begun (below).
+    if (styleEntry >= 0 && html && !IsHeading())
     {
         if (const int styleId = html->GetRuleStyleId(styleEntry); styleId > 0)
             engine.ApplyParagraphStyle(styleId);
@@ -110,7 +130,12 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
             }
             if (htmlSize >= -kHeadingLevels)
             {
+                const COLORREF around = format.textColor;
                 engine.ApplyParagraphStyle(-htmlSize + kFirstHeadingStyle);
+                KeepColorAround(*document, around);
+                if (const CStyle* rule = FindRuleStyle(*document, html);
+                    rule && rule->charFormat.mask.Has(CharFormatMask::TextColor))
+                    format.textColor = rule->charFormat.textColor;
                 document->GetCaret().GetCurrentFormat().SetFont(GetHtmlImportState().defaultFontId);
                 if (headingAlignment >= 0 && headingAlignment <= static_cast<int>(HtmlAlign::Justify))
                     engine.SetCaretParagraphAlign(static_cast<ParaAlign>(headingAlignment));
@@ -120,7 +145,11 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
                 // The end of a heading: the normal paragraph style again, and the heading's bottom margin, an empty
                 // line, before whatever follows it.
                 if (GetHtmlImportState().defaultStyleId >= 0)
+                {
+                    const COLORREF around = format.textColor;
                     engine.ApplyParagraphStyle(GetHtmlImportState().defaultStyleId);
+                    KeepColorAround(*document, around);
+                }
                 if (followed && !firstChild && !pageStart)
                 {
                     InsertOptions options;
@@ -176,7 +205,8 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
     CCharFormat& after = document->GetCaret().GetCurrentFormat();
     if (sizeStep != 0)
         AdjustFontSizeStep(-sizeStep);
-    if (textColor != kNoColor)
+    // A heading's colour, from its rule, ends with it.
+    if (textColor != kNoColor || (IsHeading() && !EndsHeading()))
         after.textColor = before.textColor;
     if (backColor != kNoColor)
     {

@@ -258,3 +258,38 @@ TEST_F(HtmlPageImportTest, ALinkDrawnAsAButtonKeepsTheColoursOfItsStyle)
     EXPECT_FALSE(after->Has(CharAttr::Bold));
     EXPECT_EQ(after->textColor, before->textColor);
 }
+
+TEST_F(HtmlPageImportTest, HeadingsTakeTheColourOfTheirBlockAndOfTheirRule)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        COLORREF heading;
+        COLORREF after; // the text after the heading
+    };
+    const COLORREF blue = RGB(0, 0, 255);
+    const Case cases[] = {
+        {L"<style>.header { color: blue }</style><div class=\"header\"><h1>Q</h1>Z</div><p>K</p>", blue, blue},
+        {L"<div style=\"color:blue\"><h2>Q</h2>Z</div>", blue, blue},
+        {L"<style>.red { color: red }</style><h2 class=\"red\">Q</h2><p>Z</p>", RGB(255, 0, 0), 0},
+        {L"<style>h3 { color: #008000 }</style><h3>Q</h3>Z", RGB(0, 0x80, 0), 0},
+        {L"<h4>Q</h4>Z", 0, 0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(CString(L"<html><body>") + test.html + L"</body></html>");
+        const CTavoWordDoc& document = editor.GetDocument();
+        const CCharFormat* heading = FormatOf(document, L'Q');
+        const CCharFormat* after = FormatOf(document, L'Z');
+        ASSERT_TRUE(heading && after);
+        EXPECT_TRUE(heading->Has(CharAttr::Bold));
+        EXPECT_EQ(heading->textColor, test.heading);
+        EXPECT_EQ(after->textColor, test.after);
+        if (const CCharFormat* outside = FormatOf(document, L'K'))
+        {
+            EXPECT_EQ(outside->textColor, 0u);
+        }
+    }
+}
