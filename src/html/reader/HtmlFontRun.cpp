@@ -6,6 +6,7 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/Numeric.h"
 #include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlTextRun.h"
 #include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
@@ -118,8 +119,9 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
         {
             // A heading's top margin is an empty line before it, but not at the very start of the page: there a
             // browser shows no paragraph before it, and the page would gain one.
+            // Marks that show nothing, such as a script of the page's head, may stand before it there.
             const CCaret& caret = document->GetCaret();
-            const bool pageStart = caret.GetOffset() == 0 && caret.GetLine() == document->GetFirstLine();
+            const bool pageStart = caret.GetLine() == document->GetFirstLine() && IsCaretAtVisibleLineStart(*document);
             // A heading's end ends its paragraph; a heading just after another stands below the margin that the
             // first left, as a browser lets the two margins fall together.
             if (!firstChild && !pageStart && (EndsHeading() || !afterHeading))

@@ -293,3 +293,20 @@ TEST_F(HtmlPageImportTest, HeadingsTakeTheColourOfTheirBlockAndOfTheirRule)
         }
     }
 }
+
+TEST_F(HtmlPageImportTest, AScriptOfTheHeadGivesTheFirstHeadingNoEmptyLineAboveIt)
+{
+    editor.PutHtml(L"<html><head><!--[if lt IE 9]>\n <script src=\"shiv.js\"></script>\n<![endif]-->\n</head>\n"
+                   L"<body>\n<h1 id=\"top\">Title</h1>\n<p>Text</p></body></html>");
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CCharFormatTable& formats = document.GetCharFormats();
+    const CLine* first = document.GetFirstLine();
+    ASSERT_TRUE(first);
+    std::wstring shown;
+    for (const CCharCell& cell : first->GetCells())
+        if (cell.IsText(formats) && cell.code != kParagraphEndCode)
+            shown += cell.code;
+    EXPECT_EQ(shown, L"Title");
+    // The script is kept for the page's export.
+    EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"shiv.js"));
+}
