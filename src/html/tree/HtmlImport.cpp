@@ -474,15 +474,6 @@ CHtmlHyperlink* LinkOf(const CHtmlElement& element)
     return element.inLink ? dynamic_cast<CHtmlHyperlink*>(element.link) : nullptr;
 }
 
-// Preformatted text and code are set in these faces, the first for Hangul and the second for Latin letters.
-constexpr std::wstring_view kFixedPitchWideFace = L"\uAD74\uB9BC\uCCB4";
-constexpr std::wstring_view kFixedPitchLatinFace = L"Courier New";
-// A browser sets its fixed-pitch face at 13 px where its text is 16 px. In the text's own size the wide face would
-// stand out from the words around it, and the lines of a preformatted block, laid out for that smaller face, would
-// overrun the page and wrap.
-constexpr int kFixedPitchSizeNumerator = 13;
-constexpr int kFixedPitchSizeDenominator = 16;
-
 // The caret's fonts are the fixed-pitch faces, in their smaller size, while it lives.
 class CFixedPitchScope
 {
@@ -494,10 +485,7 @@ public:
         m_latinFont = format.latinFont;
         m_wideSize = format.wideSize;
         m_latinSize = format.latinSize;
-        format.wideFont = document.GetFonts().AddFont(kFixedPitchWideFace);
-        format.latinFont = document.GetFonts().AddFont(kFixedPitchLatinFace);
-        format.wideSize = FixedPitchSize(format.wideSize);
-        format.latinSize = FixedPitchSize(format.latinSize);
+        SetFixedPitch(format, document.GetFonts());
     }
     ~CFixedPitchScope()
     {
@@ -516,13 +504,6 @@ private:
     std::uint16_t m_latinFont = 0;
     std::uint16_t m_wideSize = 0;
     std::uint16_t m_latinSize = 0;
-
-    // Twips.
-    static std::uint16_t FixedPitchSize(std::uint16_t size)
-    {
-        return static_cast<std::uint16_t>(
-            std::max(MulDiv(size, kFixedPitchSizeNumerator, kFixedPitchSizeDenominator), 1));
-    }
 };
 
 // Whether the element is the mark that ends a heading.
