@@ -73,6 +73,19 @@ void EndLineUnlessAtStart(CTavoWordDoc& document)
         document.GetEngine().InsertTextA("\n");
 }
 
+// A bullet or number takes the format of its line's first text. A line that holds only its end still has the format
+// of whatever ended the line before it, such as a coloured heading; the item's bullet is in the item's format.
+void TakeCaretFormatOnEmptyLine(CTavoWordDoc& document)
+{
+    CCaret& caret = document.GetCaret();
+    CLine* line = caret.GetLine();
+    if (!line || caret.GetOffset() != 0 || line->GetCellCount() != 1 || caret.IsSelection())
+        return;
+    CCharCell& end = line->GetCells()[0];
+    if (end.code == kParagraphEndCode)
+        end.formatIndex = document.GetCharFormats().FindOrAdd(caret.GetCurrentFormat());
+}
+
 bool HoldsOnlyListText(const CLine& line)
 {
     for (const CCharCell& cell : line.GetCells())
@@ -257,6 +270,7 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
         return;
     CCmdEngine& engine = document->GetEngine();
     EndLineUnlessAtStart(*document);
+    TakeCaretFormatOnEmptyLine(*document);
 
     const bool suppressed = tag == HtmlTagId::Li && AreBulletsSuppressed(html);
     if (list && !suppressed)

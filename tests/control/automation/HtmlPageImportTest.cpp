@@ -292,6 +292,18 @@ TEST_F(HtmlPageImportTest, HeadingsTakeTheColourOfTheirBlockAndOfTheirRule)
             EXPECT_EQ(outside->textColor, 0u);
         }
     }
+
+    // A list after the coloured block: its bullets are in the colour of its items, not of the heading before them.
+    editor.Call<bool>(L"NewDocument");
+    editor.PutHtml(L"<div style=\"color:blue\"><h2>Q</h2></div><ul><li>Z</li></ul>");
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CLine* item = nullptr;
+    for (const CLine* line = document.GetFirstLine(); line && !item; line = line->GetNextInFlow())
+        if (line->GetCellCount() > 0 && line->GetCells()[0].IsListNumber())
+            item = line;
+    ASSERT_TRUE(item) << ToUtf8(editor.GetText());
+    EXPECT_EQ(document.GetCharFormats().GetAt(item->GetCells()[0].formatIndex).textColor, 0u);
+    EXPECT_EQ(FormatOf(document, L'Z')->textColor, 0u);
 }
 
 TEST_F(HtmlPageImportTest, AScriptOfTheHeadGivesTheFirstHeadingNoEmptyLineAboveIt)
