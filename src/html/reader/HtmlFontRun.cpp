@@ -127,6 +127,10 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
             if (!firstChild && !pageStart && (EndsHeading() || !afterHeading))
             {
                 InsertOptions options;
+                // Text just before the heading, such as the last line of a preformatted block, ends its line first,
+                // so that the margin is a line of its own.
+                if (!EndsHeading() && !IsCaretAtVisibleLineStart(*document))
+                    engine.InsertTextA("\n", options);
                 engine.InsertTextA("\n", options);
                 engine.SetLineSpacingAt(kHeadingLineSpacing, true);
             }

@@ -515,7 +515,8 @@ bool EndsHeading(const CHtmlElement* element)
 
 void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
-    // Preformatted text keeps every blank, tab and line feed that the reader kept.
+    // Preformatted text keeps every blank, tab and line feed that the reader kept. A browser runs a line that is
+    // still wider than the window past its edge; on a page it breaks at the margin, as text beyond the paper is lost.
     if (text.preformatted)
         DecodeTextEntities(text.GetText());
     else

@@ -322,3 +322,16 @@ TEST_F(HtmlPageImportTest, AScriptOfTheHeadGivesTheFirstHeadingNoEmptyLineAboveI
     // The script is kept for the page's export.
     EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"shiv.js"));
 }
+
+TEST_F(HtmlPageImportTest, AHeadingStandsAMarginBelowTheTextBeforeIt)
+{
+    // The empty line of the heading's top margin, after a paragraph and after the last line of a preformatted block.
+    for (const wchar_t* html :
+         {L"<p>para</p><h3>Q</h3>", L"<pre>para</pre><h3>Q</h3>", L"<pre><code>para</code></pre><h3>Q</h3>"})
+    {
+        SCOPED_TRACE(ToUtf8(html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(html);
+        EXPECT_TRUE(editor.GetText().StartsWith(L"para\r\n\r\nQ\r\n")) << ToUtf8(editor.GetText());
+    }
+}
