@@ -269,6 +269,8 @@ public:
     // Writes a foreign format. A failure leaves an existing file as it was.
     bool SaveAsType(const CString& path, DocFileType type);
     bool ExportTextFile(const CString& path);
+    // Sets the whole text in the fixed-pitch faces: a message's plain text keeps the columns its sender wrote it in.
+    void SetTextInFixedPitch();
     // Writes the text from a line to the end of its flow as UTF-16, with the text boxes and tables anchored in it.
     bool WriteLinesText(CStream& file, const CLine* firstLine);
     bool SaveHtmlFile(const CString& path);

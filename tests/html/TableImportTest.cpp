@@ -140,6 +140,31 @@ TEST_F(TableImportTest, ATableWithoutBorderHasNoCellLines)
         }
 }
 
+TEST_F(TableImportTest, AHoleOfAShortRowShowsOnlyTheTablesOuterBorder)
+{
+    // The first row has one cell of three: the rest of it is a hole, which a browser draws without lines.
+    CTable* editor = Import(L"<table border=1 bordercolor=#e5e5e5><tr><td style=\"border:none\">x</td></tr>"
+                            L"<tr><td style=\"border:none\">a<td style=\"border:none\">b<td style=\"border:none\">c"
+                            L"</table>");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetRowCount(), 2);
+    const CTableRow& first = *editor->GetFirstRow();
+    ASSERT_EQ(first.GetCellCount(), 2);
+    const CTableCell& hole = *first.GetFirstCell()->GetNext();
+    const COLORREF outer = RGB(0xe5, 0xe5, 0xe5);
+    // At the table's edge: the table's border, also on the right, where the merged cell's first piece had an inner
+    // line.
+    EXPECT_EQ(hole.GetBorders().top.color, outer);
+    EXPECT_EQ(hole.GetBorders().right.color, outer);
+    EXPECT_EQ(hole.GetBorders().right.type, LineType::Solid);
+    // Inside the table: nothing.
+    for (const CCellBorder* inner : {&hole.GetBorders().left, &hole.GetBorders().bottom})
+    {
+        EXPECT_EQ(inner->type, LineType::None);
+        EXPECT_EQ(inner->color, kNoColor);
+    }
+}
+
 TEST_F(TableImportTest, CssBordersAndPaddingsReachTheCells)
 {
     CTable* editor =

@@ -24,8 +24,9 @@ TEST(HtmlTreeBuilding, WhiteSpaceCollapsesAndSeparatesWords)
         // Blanks between two tags across a line break say nothing; after a block tag and a line break neither.
         {L"<p>a</p>\n  <p>b</p>", L"8['a'] 8['b']"},
         {L"a<br> b", L"'a' '|' 'b'"},
-        // Tags outside the known ones keep their text now, and an unknown tag is no element.
-        {L"x<kbd>y</kbd>z", L"'x' 'yz'"},
+        // Tags outside the known ones keep their text, and an unknown tag is no element; KBD's end tag ends its
+        // fixed-pitch text.
+        {L"x<kbd>y</kbd>z", L"'x' 'y' 'z'"},
         {L"<html>hi</html>", L"'hi'"},
         {L"<comment>hidden</comment>shown", L"'shown'"},
     };

@@ -4,6 +4,9 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "imaging/store/PictureStore.h"
+#include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
+#include "model/text/Line.h"
 #include "net/Peer.h"
 #include "net/mime/TextCodecs.h"
 #include "support/HostedEditor.h"
@@ -12,6 +15,17 @@
 namespace
 {
 using ControlMailTest = CEditorTest;
+
+// The format of the first text cell of the body that holds the character; null when none does.
+const CCharFormat* FormatOf(const CTavoWordDoc& document, wchar_t code)
+{
+    const CCharFormatTable& formats = document.GetCharFormats();
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        for (const CCharCell& cell : line->GetCells())
+            if (cell.code == code && cell.IsText(formats))
+                return &formats.GetAt(cell.formatIndex);
+    return nullptr;
+}
 } // namespace
 
 // Pictures as related parts are shown with the writer and the reader themselves.
@@ -382,4 +396,39 @@ TEST_F(ControlMailTest, AMessageOfOnlyAPictureShowsThePicture)
         EXPECT_FALSE(opener.GetText().Contains(L"GIF89a")) << trace << ToUtf8(opener.GetText());
         EXPECT_EQ(gifCount(opener), 1) << trace;
     }
+}
+
+// A mail reader shows plain text as it was sent: its lines, in a fixed-pitch face, so that columns stay columns.
+TEST_F(ControlMailTest, PlainTextIsShownInTheFixedPitchFaceAndAPageIsNot)
+{
+    const CString plain = L"From: a@example.test\r\nSubject: s\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+                          L"Name   Value\r\nalpha  1\r\n";
+    const CString page = L"From: a@example.test\r\nSubject: s\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                         L"<p>Page text</p>\r\n";
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", page));
+    const CCharFormat* html = FormatOf(reader.GetDocument(), L'P');
+    ASSERT_TRUE(html);
+    const CCharFormat shown = *html;
+    EXPECT_NE(reader.GetDocument().GetFonts().GetFaceName(shown.latinFont), L"Courier New");
+
+    const auto expectFixedPitch = [&](wchar_t code, const char* how) {
+        SCOPED_TRACE(how);
+        const CTavoWordDoc& document = reader.GetDocument();
+        const CCharFormat* format = FormatOf(document, code);
+        ASSERT_TRUE(format);
+        EXPECT_EQ(document.GetFonts().GetFaceName(format->latinFont), L"Courier New");
+        EXPECT_EQ(format->latinSize, MulDiv(shown.latinSize, 13, 16));
+    };
+    ASSERT_TRUE(reader.Call<bool>(L"PutMimeValue", plain));
+    EXPECT_EQ(reader.GetText(), L"Name   Value\r\nalpha  1\r\n");
+    expectFixedPitch(L'N', "opened");
+
+    reader.PutHtml(L"<p>kept</p>");
+    reader.Call<bool>(L"AddMimeValue", plain, false);
+    expectFixedPitch(L'N', "added");
+    // The text of the document around it keeps its face.
+    const CCharFormat* kept = FormatOf(reader.GetDocument(), L'k');
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->latinFont, shown.latinFont);
 }

@@ -556,6 +556,9 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
         opened = OpenFileDirect(message.GetHtmlPartPath());
         SetCurrentDirectoryW(currentFolder.c_str());
     }
+    // A mail reader shows plain text as it was sent, in lines and columns of a fixed-pitch face.
+    if (opened && m_pDoc && message.IsMainText())
+        m_pDoc->SetTextInFixedPitch();
     // A message whose text did not open gives the document neither its attachments nor its name: the document is
     // still the one before, which would then carry the files of a message that never came in.
     if (!opened || !m_pDoc)
@@ -599,8 +602,9 @@ bool CTavoXCtrl::AddMimeValue(const CString& mime, bool front)
     std::optional<CString> text = ReadHostTextFile(path);
     if (!text)
         return false;
+    // Plain text in the fixed-pitch face, as a mail reader shows it and as an opened message shows it.
     if (root->GetContentType() == L"text/plain")
-        text = PlainTextToHtml(*text);
+        text = L"<code>" + PlainTextToHtml(*text) + L"</code>";
     else if (root->GetContentType() != L"text/html" && !message.IsMainPicture())
         text.emplace();
 

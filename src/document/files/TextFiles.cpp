@@ -8,6 +8,7 @@
 #include "layout/flow/Relayout.h"
 #include "layout/notes/NoteMark.h"
 #include "model/font/SymbolText.h"
+#include "model/format/FontTable.h"
 #include "model/frame/FrameList.h"
 #include "model/text/LineList.h"
 #include "tables/Table.h"
@@ -136,6 +137,33 @@ bool CTavoWordDoc::OpenTextFile(const CString& path)
     AppendLines(lines, *lines.Unlink(*emptyParagraph), ToParagraphs(DecodeMarkedText(AsChars(*bytes))));
     RelayoutRange(*this, lines.GetHead());
     return true;
+}
+
+void CTavoWordDoc::SetTextInFixedPitch()
+{
+    CLine* first = GetFirstLine();
+    if (!first)
+        return;
+    CCharFormatTable& formats = GetCharFormats();
+    std::unordered_map<std::uint16_t, std::uint16_t> fixedOf;
+    const auto fixed = [&](std::uint16_t index) {
+        const auto [found, isNew] = fixedOf.try_emplace(index);
+        if (isNew)
+        {
+            CCharFormat format = formats.GetAt(index);
+            SetFixedPitch(format, GetFonts());
+            found->second = formats.FindOrAdd(format);
+        }
+        return found->second;
+    };
+    for (CLine* line = first; line; line = line->GetNextInFlow())
+    {
+        for (CCharCell& cell : line->GetCells())
+            cell.formatIndex = fixed(cell.formatIndex);
+        line->MarkForLayout();
+    }
+    m_caret->SetCurrentFormat(formats.GetAt(fixed(formats.FindOrAdd(m_caret->GetCurrentFormat()))));
+    RelayoutRange(*this, first);
 }
 
 bool CTavoWordDoc::ExportTextFile(const CString& path)

@@ -301,7 +301,7 @@ void ApplyBackground(CHtmlElement& element, COLORREF color)
         paragraph->backgroundColor = color;
     else if (CHtmlTableCell* cell = AsCell(element))
         cell->bgcolor = color;
-    else if (IsOneOf(element, {Kind::DivLayer, Kind::SpanLayer}))
+    else if (IsOneOf(element, {Kind::DivLayer, Kind::SpanLayer, Kind::Hyperlink}))
     {
         element.background = static_cast<int>(color);
         Override(element, CharFormatMask::BackColor);
@@ -325,7 +325,7 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
     case CssPropertyId::Color:
         if (run)
             run->textColor = HtmlColorOf(value);
-        else if (IsOneOf(element, {Kind::TableCell, Kind::Paragraph, Kind::DivLayer, Kind::SpanLayer}))
+        else if (IsOneOf(element, {Kind::TableCell, Kind::Paragraph, Kind::DivLayer, Kind::SpanLayer, Kind::Hyperlink}))
         {
             element.color = static_cast<int>(HtmlColorOf(value));
             Override(element, CharFormatMask::TextColor);
@@ -345,7 +345,7 @@ void ApplyDeclaration(CTavoWordDoc* document, CHtmlElement& element, CssProperty
         if (run)
             run->bold = IsCssBoldWeight(value);
         // Only a bold weight marks a cell bold: marking it for any value would make "font-weight:normal" bold.
-        else if (cell && IsCssBoldWeight(value))
+        else if ((cell || element.IsKind(Kind::Hyperlink)) && IsCssBoldWeight(value))
             Override(element, CharFormatMask::Bold);
         break;
     case CssPropertyId::TextDecoration:

@@ -52,6 +52,8 @@ bool IsBlank(wchar_t unit)
     return unit == L' ' || unit == L'\t';
 }
 
+constexpr const wchar_t* kHeadingTagNames[] = {L"H1", L"H2", L"H3", L"H4", L"H5", L"H6"};
+
 int HeadingLevel(HtmlTagId tag)
 {
     return static_cast<int>(tag) - static_cast<int>(H1) + 1;
@@ -122,6 +124,7 @@ void CHtmlDoc::AddTextElement(CTavoWordDoc*, const CHtmlTextBuffer& text)
     run->handlerValue = kStyleTextHandler;
     run->preformatted = m_textMode == kPreformattedText;
     run->startsBlock = run->preformatted && m_preformattedBlockOpen;
+    run->fixedPitch = m_fixedPitchDepth > 0;
     m_preformattedBlockOpen = false;
     Append(std::move(run));
 }
@@ -151,6 +154,14 @@ void CHtmlDoc::ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag, bool isEnd)
     // Blanks at the start of a block, and after a line break, are dropped.
     if (!IsInlineTag(tag))
         m_previousTextChar = 0;
+}
+
+void CHtmlDoc::TrackFixedPitch(HtmlTagId tag, bool isEnd)
+{
+    if (tag != Code && tag != Kbd && tag != Samp && tag != Tt)
+        return;
+    // An end tag without its start changes nothing.
+    m_fixedPitchDepth = isEnd ? std::max(m_fixedPitchDepth - 1, 0) : m_fixedPitchDepth + 1;
 }
 
 // ---- Tree operations
@@ -287,6 +298,7 @@ void CHtmlDoc::OnStartTag(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttr
         return;
     CountTag(tag);
     ApplyTextRule(document, tag, false);
+    TrackFixedPitch(tag, false);
     StartTagAction(document, tag, attributes);
 }
 
@@ -295,6 +307,7 @@ void CHtmlDoc::OnEndTag(CTavoWordDoc* document, HtmlTagId tag)
     if (!IsKnownHtmlTag(tag))
         return;
     ApplyTextRule(document, tag, true);
+    TrackFixedPitch(tag, true);
     if (!IsHandledTag(tag))
         return;
     if (tag == A)
@@ -309,6 +322,8 @@ void CHtmlDoc::OnRawTag(CTavoWordDoc* document, HtmlTagId tag, std::wstring_view
     if (!isEnd)
         CountTag(tag);
     ApplyTextRule(document, tag, false);
+    if (GetHtmlContentKind(tag) == HtmlContentKind::RawTagWithEnd)
+        TrackFixedPitch(tag, endEvent && isEnd);
     switch (GetHtmlContentKind(tag))
     {
     case HtmlContentKind::Literal:
@@ -350,7 +365,8 @@ void CHtmlDoc::StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtml
         OnHyperlinkStart(document, attributes.Get(HtmlAttr(A, L"href")), attributes.Get(HtmlAttr(A, L"name")),
                          attributes.Get(HtmlAttr(A, L"rel")), attributes.Get(HtmlAttr(A, L"rev")),
                          attributes.Get(HtmlAttr(A, L"target")), attributes.Get(HtmlAttr(A, L"title")),
-                         attributes.Get(HtmlAttr(A, L"class")), attributes.Get(HtmlAttr(A, L"id")));
+                         attributes.Get(HtmlAttr(A, L"class")), attributes.Get(HtmlAttr(A, L"id")),
+                         attributes.Get(HtmlAttr(A, L"style")));
         break;
     }
     case Address: StartAddress(document, attributes); break;
@@ -654,11 +670,14 @@ void CHtmlDoc::StartFontRun(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAt
     Open(std::move(run));
 }
 
-void CHtmlDoc::StartHeading(CTavoWordDoc*, HtmlTagId tag, const CHtmlAttributes& attributes)
+void CHtmlDoc::StartHeading(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes)
 {
     auto run = std::make_unique<CHtmlFontRun>();
     run->handlerValue = static_cast<int>(tag);
     run->SetHeading(-HeadingLevel(tag), ParseAlign(attributes.Get(HtmlAttr(H1, L"align")), 0));
+    // The heading's rule, of its tag, class or id: a page gives its headings their colour there.
+    ApplyClassStyles(document, run.get(), attributes.Get(HtmlAttr(H1, L"class")), attributes.Get(HtmlAttr(H1, L"id")),
+                     kHeadingTagNames[HeadingLevel(tag) - 1]);
     Open(std::move(run));
 }
 

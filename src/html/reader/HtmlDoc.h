@@ -121,7 +121,7 @@ public:
     // A: the hyperlink record and its start marker; the end appends the end marker.
     void OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, const wchar_t* name, const wchar_t* rel,
                           const wchar_t* rev, const wchar_t* target, const wchar_t* title, const wchar_t* classText,
-                          const wchar_t* idText);
+                          const wchar_t* idText, const wchar_t* style = nullptr);
     void OnHyperlinkEnd(CTavoWordDoc* document);
     // B, CITE, DFN, EM, I, STRONG, U and BLOCKQUOTE switched on or off.
     void OnFormatToggle(CTavoWordDoc* document, HtmlTagId tag, bool on);
@@ -266,6 +266,8 @@ public:
 
 private:
     void ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag, bool isEnd);
+    // Counts the open elements whose text a browser sets in its fixed-pitch face.
+    void TrackFixedPitch(HtmlTagId tag, bool isEnd);
     // Counts a start tag's paragraph against the input budget.
     void CountTag(HtmlTagId tag);
     void StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtmlAttributes& attributes);
@@ -298,6 +300,8 @@ private:
     HtmlTagId m_textMode = kNormalText;
     // A PRE or XMP block has begun and holds no text yet.
     bool m_preformattedBlockOpen = false;
+    // How many CODE, KBD, SAMP and TT elements are open around the text.
+    int m_fixedPitchDepth = 0;
     HtmlTagId m_savedTextMode = kNormalText;
     CHtmlTextBuffer m_pendingText;
     // The last anchor began a link, which its end tag ends; an anchor without an address makes none.

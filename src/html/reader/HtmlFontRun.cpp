@@ -6,10 +6,12 @@
 #include "engine/caret/Caret.h"
 #include "framework/core/Numeric.h"
 #include "html/reader/HtmlDoc.h"
+#include "html/reader/HtmlTextRun.h"
 #include "html/tables/HtmlTable.h"
 #include "html/tree/HtmlImportState.h"
 #include "html/tree/HtmlUnits.h"
 #include "model/format/FontTable.h"
+#include "model/format/StyleSheet.h"
 
 namespace
 {
@@ -18,6 +20,9 @@ constexpr int kHeadingLineSpacing = -120; // percent, as SetLineSpacingAt takes 
 // Headings 1 to 6 take the document's styles 2 to 7.
 constexpr int kFirstHeadingStyle = 1;
 constexpr int kHeadingLevels = 6;
+
+// The colour of a format that draws in the default text colour.
+constexpr COLORREF kDefaultTextColor = 0;
 
 int g_sizeStepOutsideTables = 0;
 int g_sizeStepInTables = 0;
@@ -74,13 +79,29 @@ void CHtmlFontRun::SetSize(const wchar_t* sizeText)
     htmlSize = static_cast<int>(std::clamp<std::int64_t>(value, kMinSize, kMaxSize));
 }
 
+// A style without a colour of its own leaves the text in the colour of the text around it, as a heading in a
+// coloured block takes the block's colour in a browser.
+void CHtmlFontRun::KeepColorAround(CTavoWordDoc& document, COLORREF around)
+{
+    CCharFormat& format = document.GetCaret().GetCurrentFormat();
+    if (format.textColor == kDefaultTextColor && around != kNoColor)
+        format.textColor = around;
+}
+
+const CStyle* CHtmlFontRun::FindRuleStyle(const CTavoWordDoc& document, const CHtmlDoc* html) const
+{
+    const int styleId = styleEntry >= 0 && html ? html->GetRuleStyleId(styleEntry) : 0;
+    return styleId > 0 ? document.GetStyles().FindById(styleId) : nullptr;
+}
+
 void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
 {
     if (!document)
         return;
     CCmdEngine& engine = document->GetEngine();
     CCharFormat& format = document->GetCaret().GetCurrentFormat();
-    if (styleEntry >= 0 && html)
+    // A heading's rule gives it only its colour, after its paragraph has begun (below).
+    if (styleEntry >= 0 && html && !IsHeading())
     {
         if (const int styleId = html->GetRuleStyleId(styleEntry); styleId > 0)
             engine.ApplyParagraphStyle(styleId);
@@ -98,19 +119,29 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
         {
             // A heading's top margin is an empty line before it, but not at the very start of the page: there a
             // browser shows no paragraph before it, and the page would gain one.
+            // Marks that show nothing, such as a script of the page's head, may stand before it there.
             const CCaret& caret = document->GetCaret();
-            const bool pageStart = caret.GetOffset() == 0 && caret.GetLine() == document->GetFirstLine();
+            const bool pageStart = caret.GetLine() == document->GetFirstLine() && IsCaretAtVisibleLineStart(*document);
             // A heading's end ends its paragraph; a heading just after another stands below the margin that the
             // first left, as a browser lets the two margins fall together.
             if (!firstChild && !pageStart && (EndsHeading() || !afterHeading))
             {
                 InsertOptions options;
+                // Text just before the heading, such as the last line of a preformatted block, ends its line first,
+                // so that the margin is a line of its own.
+                if (!EndsHeading() && !IsCaretAtVisibleLineStart(*document))
+                    engine.InsertTextA("\n", options);
                 engine.InsertTextA("\n", options);
                 engine.SetLineSpacingAt(kHeadingLineSpacing, true);
             }
             if (htmlSize >= -kHeadingLevels)
             {
+                const COLORREF around = format.textColor;
                 engine.ApplyParagraphStyle(-htmlSize + kFirstHeadingStyle);
+                KeepColorAround(*document, around);
+                if (const CStyle* rule = FindRuleStyle(*document, html);
+                    rule && rule->charFormat.mask.Has(CharFormatMask::TextColor))
+                    format.textColor = rule->charFormat.textColor;
                 document->GetCaret().GetCurrentFormat().SetFont(GetHtmlImportState().defaultFontId);
                 if (headingAlignment >= 0 && headingAlignment <= static_cast<int>(HtmlAlign::Justify))
                     engine.SetCaretParagraphAlign(static_cast<ParaAlign>(headingAlignment));
@@ -120,7 +151,11 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
                 // The end of a heading: the normal paragraph style again, and the heading's bottom margin, an empty
                 // line, before whatever follows it.
                 if (GetHtmlImportState().defaultStyleId >= 0)
+                {
+                    const COLORREF around = format.textColor;
                     engine.ApplyParagraphStyle(GetHtmlImportState().defaultStyleId);
+                    KeepColorAround(*document, around);
+                }
                 if (followed && !firstChild && !pageStart)
                 {
                     InsertOptions options;
@@ -176,7 +211,8 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
     CCharFormat& after = document->GetCaret().GetCurrentFormat();
     if (sizeStep != 0)
         AdjustFontSizeStep(-sizeStep);
-    if (textColor != kNoColor)
+    // A heading's colour, from its rule, ends with it.
+    if (textColor != kNoColor || (IsHeading() && !EndsHeading()))
         after.textColor = before.textColor;
     if (backColor != kNoColor)
     {

@@ -5,6 +5,7 @@
 #include "model/format/CharFormat.h"
 
 class CFrame;
+class CStyle;
 
 // Character formatting for the element's children: FONT, BASEFONT, BIG, SMALL, S, STRIKE, SUB, SUP, the italic of
 // ADDRESS and the headings. The import changes the caret's format, converts the children and puts back what it changed.
@@ -43,6 +44,8 @@ public:
     void ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html);
 
     bool IsHeading() const { return htmlSize < 0; }
+    // Null when the run has no CSS rule, or its rule no style.
+    const CStyle* FindRuleStyle(const CTavoWordDoc& document, const CHtmlDoc* html) const;
     bool EndsHeading() const { return htmlSize == kHeadingEnd; }
     bool LeavesFontAlone() const { return EqualsNoCase(face, kDefaultFace); }
 
@@ -65,6 +68,9 @@ public:
     // before it. A heading's bottom margin is an empty line after its end, which the heading before it already gave.
     bool followed = false;
     bool afterHeading = false;
+
+private:
+    static void KeepColorAround(CTavoWordDoc& document, COLORREF around);
 };
 
 // The sizes of HTML font sizes 1 to 7, in points.

@@ -106,7 +106,9 @@ bool IsCaretAtVisibleLineStart(const CTavoWordDoc& document)
             return false;
         const CFrame* frame = document.GetFloatingFrames().FindByIdDeep(cell.code);
         const CHtmlExtendTag* tag = frame ? frame->GetHtmlTag() : nullptr;
-        if (!tag || (tag->GetFlags() & kExtendTagForm) == 0)
+        // A kept script shows nothing either.
+        const bool script = tag && tag->GetTagName() && EqualsNoCase(*tag->GetTagName(), L"script");
+        if (!tag || ((tag->GetFlags() & kExtendTagForm) == 0 && !script))
             return false;
     }
     return true;

@@ -33,6 +33,8 @@ public:
     bool preformatted = false;
     // The first text of a PRE or XMP block, which begins a line of its own.
     bool startsBlock = false;
+    // Read inside CODE, KBD, SAMP or TT: set in the fixed-pitch face, its blanks collapsed as usual.
+    bool fixedPitch = false;
 
 private:
     CHtmlTextBuffer m_text;

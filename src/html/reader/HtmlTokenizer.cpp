@@ -792,7 +792,8 @@ void CHtmlTokenizer::DeliverStartTag(CTavoWordDoc* document, bool isEndTag)
 
 void CHtmlTokenizer::DeliverEndTag(CTavoWordDoc* document)
 {
-    if (m_tag.IsNone() || m_tag.GetKind() == HtmlContentKind::Empty)
+    // KBD is read as an empty element, but its text is set apart until its end tag, as a browser sets it.
+    if (m_tag.IsNone() || (m_tag.GetKind() == HtmlContentKind::Empty && m_tag.id != HtmlTagId::Kbd))
         return;
     m_html.OnEndTag(document, m_tag.id);
 }

@@ -61,6 +61,9 @@ public:
     void InheritTableBox();
     void ApplyCellBorders(CTavoWordDoc& document);
     void ClearUnownedCellBorders();
+    // A hole that a short row leaves shows the table's outer border where it meets the table's edge, and no line
+    // inside the table, as a browser draws no cell there.
+    void ClearFillerInnerBorders();
     void ApplyTableBorderToCells();
     void SetCellMargins(CTavoWordDoc& document);
     void MeasureCells(CTavoWordDoc* document);

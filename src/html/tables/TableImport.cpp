@@ -321,6 +321,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
 
     ApplyCellBorders(doc);
     ClearUnownedCellBorders();
+    ClearFillerInnerBorders();
     ApplyTableBorderToCells();
     SetCellMargins(doc);
     MeasureCells(document);
@@ -414,6 +415,10 @@ void CHtmlTable::MergeSpannedCells(CTavoWordDoc&)
         merged.right = std::max<LONG>(merged.right, last.GetRight());
         merged.bottom = std::max<LONG>(merged.bottom, last.GetBottom());
         first.SetRect(merged);
+        // The merged cell's right and bottom sides are those of the cell at its bottom right: at the table's edge,
+        // the table's border, not the inner line that the first cell had there.
+        first.GetBorders().right = last.GetBorders().right;
+        first.GetBorders().bottom = last.GetBorders().bottom;
         for (size_t i = 1; i < cells.size(); ++i)
         {
             CTableCell& cell = *cells[i];
@@ -631,6 +636,26 @@ void CHtmlTable::ClearUnownedCellBorders()
         if (!FindGridCell(&cell))
             for (CellEdge edge : kFourEdges)
                 cell.GetBorders()[edge] = CCellBorder(kNoColor, LineType::None, 0);
+}
+
+void CHtmlTable::ClearFillerInnerBorders()
+{
+    const int lastColumn = grid.GetColumnCount() - 1;
+    const int lastRow = grid.GetRowCount() - 1;
+    const CCellBorder none(kNoColor, LineType::None, 0);
+    grid.ForEachCell([&](CHtmlGridCell& gridCell) {
+        if (!gridCell.editorCell || gridCell.cellElement)
+            return;
+        CCellBorders& borders = gridCell.editorCell->GetBorders();
+        if (gridCell.firstColumn > 0)
+            borders.left = none;
+        if (gridCell.firstRow > 0)
+            borders.top = none;
+        if (gridCell.lastColumn < lastColumn)
+            borders.right = none;
+        if (gridCell.lastRow < lastRow)
+            borders.bottom = none;
+    });
 }
 
 void CHtmlTable::ApplyTableBorderToCells()

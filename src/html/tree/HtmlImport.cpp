@@ -330,6 +330,15 @@ bool IsInlineKind(HtmlElementKind kind)
            kind == HtmlElementKind::SpanLayer || kind == HtmlElementKind::FormatToggle;
 }
 
+// SAMP, TT and VAR are kept as empty marks at their start and end, within the line of text around them.
+bool IsKeptInlineMark(const CHtmlElement& element)
+{
+    if (!element.IsKind(HtmlElementKind::ExtendTag))
+        return false;
+    const HtmlTagId tag = static_cast<const CHtmlExtendElement&>(element).GetTagId();
+    return tag == HtmlTagId::Samp || tag == HtmlTagId::Tt || tag == HtmlTagId::Var;
+}
+
 bool IsBlockKind(HtmlElementKind kind)
 {
     switch (kind)
@@ -439,7 +448,8 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     // A blank between words stays; a tag that left no element (an anchor without an address) may stand between it
     // and the text beside it.
     const auto inLine = [](const CHtmlElement* element) {
-        return element && (IsInlineKind(element->GetKind()) || element->IsKind(HtmlElementKind::TextRun));
+        return element && (IsInlineKind(element->GetKind()) || element->IsKind(HtmlElementKind::TextRun) ||
+                           IsKeptInlineMark(*element));
     };
     if (IsAllBlank(buffer) && (!inLine(previous) || !inLine(next)))
         buffer.Clear();
@@ -464,11 +474,7 @@ CHtmlHyperlink* LinkOf(const CHtmlElement& element)
     return element.inLink ? dynamic_cast<CHtmlHyperlink*>(element.link) : nullptr;
 }
 
-// Preformatted text is set in these faces, the first for Hangul and the second for Latin letters.
-constexpr std::wstring_view kFixedPitchWideFace = L"\uAD74\uB9BC\uCCB4";
-constexpr std::wstring_view kFixedPitchLatinFace = L"Courier New";
-
-// The caret's fonts are the fixed-pitch faces while it lives.
+// The caret's fonts are the fixed-pitch faces, in their smaller size, while it lives.
 class CFixedPitchScope
 {
 public:
@@ -477,14 +483,17 @@ public:
         CCharFormat& format = document.GetCaret().GetCurrentFormat();
         m_wideFont = format.wideFont;
         m_latinFont = format.latinFont;
-        format.wideFont = document.GetFonts().AddFont(kFixedPitchWideFace);
-        format.latinFont = document.GetFonts().AddFont(kFixedPitchLatinFace);
+        m_wideSize = format.wideSize;
+        m_latinSize = format.latinSize;
+        SetFixedPitch(format, document.GetFonts());
     }
     ~CFixedPitchScope()
     {
         CCharFormat& format = m_document.GetCaret().GetCurrentFormat();
         format.wideFont = m_wideFont;
         format.latinFont = m_latinFont;
+        format.wideSize = m_wideSize;
+        format.latinSize = m_latinSize;
     }
     CFixedPitchScope(const CFixedPitchScope&) = delete;
     CFixedPitchScope& operator=(const CFixedPitchScope&) = delete;
@@ -493,6 +502,8 @@ private:
     CTavoWordDoc& m_document;
     std::uint16_t m_wideFont = 0;
     std::uint16_t m_latinFont = 0;
+    std::uint16_t m_wideSize = 0;
+    std::uint16_t m_latinSize = 0;
 };
 
 // Whether the element is the mark that ends a heading.
@@ -504,7 +515,8 @@ bool EndsHeading(const CHtmlElement* element)
 
 void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
-    // Preformatted text keeps every blank, tab and line feed that the reader kept.
+    // Preformatted text keeps every blank, tab and line feed that the reader kept. A browser runs a line that is
+    // still wider than the window past its edge; on a page it breaks at the margin, as text beyond the paper is lost.
     if (text.preformatted)
         DecodeTextEntities(text.GetText());
     else
@@ -514,7 +526,7 @@ void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, cons
     if (text.startsBlock && !IsCaretAtVisibleLineStart(*document))
         document->GetEngine().InsertTextA("\n");
     std::optional<CFixedPitchScope> fixedPitch;
-    if (text.preformatted)
+    if (text.preformatted || text.fixedPitch)
         fixedPitch.emplace(*document);
     if (CHtmlHyperlink* link = LinkOf(text))
         link->InsertLinked(document, text.GetText().ToString().c_str(), nullptr, true);

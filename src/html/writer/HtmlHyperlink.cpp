@@ -105,6 +105,8 @@ void CHtmlHyperlink::StartConversion(CTavoWordDoc* document, CFrame*, CHtmlDoc* 
 {
     if (!document)
         return;
+    // A link with a style of its own gives it up at its end: the text after it is as the text before.
+    const int before = hasOverrides ? document->GetCaret().GetFormatIndex() : -1;
     document->GetEngine().SetTextColor(kBlack, ColorTarget::Text);
     savedFormat = -1;
     const CCssRuleArray* rules = html ? html->FindCssRules() : nullptr;
@@ -113,9 +115,33 @@ void CHtmlHyperlink::StartConversion(CTavoWordDoc* document, CFrame*, CHtmlDoc* 
         savedFormat = document->GetCaret().GetFormatIndex();
         document->GetEngine().ApplyParagraphStyle(rule->styleId);
     }
+    if (hasOverrides)
+    {
+        ApplyOwnStyle(document->GetCaret());
+        savedFormat = before;
+    }
     // A named anchor is a bookmark, with or without an address.
     if (!name.IsEmpty())
         InsertBookmark(document);
+}
+
+void CHtmlHyperlink::ApplyOwnStyle(CCaret& caret) const
+{
+    CCharFormat& format = caret.GetCurrentFormat();
+    const CharMask mask(static_cast<CharFormatMask>(overrideMask));
+    if (mask.Has(CharFormatMask::WideFont))
+        format.SetFont(font);
+    if (mask.Has(CharFormatMask::WideSize) && size > 0)
+        format.SetSize(size);
+    if (mask.Has(CharFormatMask::TextColor))
+        format.textColor = static_cast<COLORREF>(color);
+    if (mask.Has(CharFormatMask::BackColor))
+    {
+        format.backColor = static_cast<COLORREF>(background);
+        format.UseBackColor(true);
+    }
+    if (mask.Has(CharFormatMask::Bold))
+        format.attributes.Set(CharAttr::Bold, true);
 }
 
 void CHtmlHyperlink::InsertBookmark(CTavoWordDoc* document)
@@ -318,7 +344,7 @@ void CHtmlCenterBlock::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* 
 
 void CHtmlDoc::OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, const wchar_t* name, const wchar_t*,
                                 const wchar_t*, const wchar_t* target, const wchar_t* title, const wchar_t* classText,
-                                const wchar_t* idText)
+                                const wchar_t* idText, const wchar_t* style)
 {
     // An anchor that names no address, no bookmark and no frame is no link (a button, a script's handle); a memo
     // mark has only its title.
@@ -333,6 +359,8 @@ void CHtmlDoc::OnHyperlinkStart(CTavoWordDoc* document, const wchar_t* href, con
     record->SetAttributes(href, name, target, title);
     if (classText || idText)
         ApplyClassStyles(document, record.get(), classText, idText, L"HYPERLINK");
+    // A link drawn as a button has its colours in its own style: white text on a coloured ground.
+    record->ApplyStyleAttribute(document, style);
     const int index = AddHyperlink(std::move(record));
     auto marker = std::make_unique<CHtmlHyperlinkMarker>(true, index);
     marker->handlerValue = static_cast<int>(HtmlTagId::A);

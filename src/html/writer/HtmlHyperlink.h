@@ -3,6 +3,7 @@
 #include "html/reader/HtmlTagTable.h"
 #include "html/tree/HtmlElement.h"
 
+class CCaret;
 class CFieldHyper;
 
 // The record of an A element. It is kept in the page's hyperlink list, never in the tree; markers stand for its start
@@ -20,6 +21,9 @@ public:
     // Inserts the text as the link's text (`asText`), or attaches the link to the object frame.
     void InsertLinked(CTavoWordDoc* document, const wchar_t* text, CFrame* object, bool asText);
     void InsertBookmark(CTavoWordDoc* document);
+    // The colours, face, size and weight of the A element's style attribute, into the caret's format until the link
+    // ends.
+    void ApplyOwnStyle(CCaret& caret) const;
     // The attributes of the A start tag, each with its leading blank; empty when none applies.
     CString AttributeText(CTavoWordDoc* document) const;
     void WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved) override;

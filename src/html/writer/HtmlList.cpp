@@ -13,6 +13,9 @@
 
 namespace
 {
+// A browser sets the text of a list's items 40 px in from the text around it, with their bullets or numbers in that
+// margin; twips.
+constexpr int kBrowserListIndent = 600;
 // The user bullets and numbering styles that list types choose.
 constexpr int kDiscBullet = 1;
 constexpr int kSquareBullet = 2;
@@ -70,6 +73,19 @@ void EndLineUnlessAtStart(CTavoWordDoc& document)
         document.GetEngine().InsertTextA("\n");
 }
 
+// A bullet or number takes the format of its line's first text. A line that holds only its end still has the format
+// of whatever ended the line before it, such as a coloured heading; the item's bullet is in the item's format.
+void TakeCaretFormatOnEmptyLine(CTavoWordDoc& document)
+{
+    CCaret& caret = document.GetCaret();
+    CLine* line = caret.GetLine();
+    if (!line || caret.GetOffset() != 0 || line->GetCellCount() != 1 || caret.IsSelection())
+        return;
+    CCharCell& end = line->GetCells()[0];
+    if (end.code == kParagraphEndCode)
+        end.formatIndex = document.GetCharFormats().FindOrAdd(caret.GetCurrentFormat());
+}
+
 bool HoldsOnlyListText(const CLine& line)
 {
     for (const CCharCell& cell : line.GetCells())
@@ -99,6 +115,56 @@ CHtmlList::CHtmlList(HtmlTagId listTag, const wchar_t* typeText)
 }
 
 void CHtmlList::Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
+{
+    if (!document)
+        return;
+    const CCaret& caret = document->GetCaret();
+    CLine* before = caret.GetLine();
+    const bool onOwnLine = IsCaretAtVisibleLineStart(*document);
+    ConvertItems(document, frame, html);
+    if (!CLine::IsLive(before) || !caret.GetLine())
+        return;
+    CLine* first = onOwnLine ? before->GetParagraphStart() : before->GetParagraphEnd()->GetNextInFlow();
+    if (first)
+        IndentAsBrowser(*document, *first, *caret.GetLine());
+}
+
+void CHtmlList::IndentAsBrowser(CTavoWordDoc& document, CLine& first, const CLine& end) const
+{
+    // A definition list sets only its descriptions in, and they have no bullet to stand behind.
+    if (tag == HtmlTagId::Dl)
+        return;
+    std::vector<CLine*> paragraphs;
+    const CLine* line = &first;
+    for (CLine* at = &first; at && at != &end; at = at->GetNextInFlow())
+    {
+        if (at->StartsParagraph())
+            paragraphs.push_back(at);
+        line = at->GetNextInFlow();
+    }
+    // The list's lines are those before the caret's; where the caret is not after them, nothing is moved.
+    if (line != &end || paragraphs.empty())
+        return;
+    CParaFormatTable& formats = document.GetParaFormats();
+    const auto item = std::ranges::find_if(paragraphs, [](const CLine* start) {
+        return start->GetCellCount() > 0 && start->GetCells()[0].IsListNumber();
+    });
+    const CLine& measured = item != paragraphs.end() ? **item : *paragraphs.front();
+    const int shift = kBrowserListIndent - ContinuationIndent(formats.GetAt(measured.GetParaFormatIndex()));
+    if (shift <= 0)
+        return;
+    CCmdEngine& engine = document.GetEngine();
+    for (CLine* start : paragraphs)
+    {
+        CMaskedParaFormat format;
+        static_cast<CParaFormat&>(format) = formats.GetAt(start->GetParaFormatIndex());
+        format.leftIndent += shift;
+        format.mask = ParaFormatMask::LeftIndent;
+        engine.ApplyParaFormatToParagraph(format, *start);
+    }
+}
+
+void CHtmlList::ConvertItems(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)
 {
     if (!document)
         return;
@@ -142,7 +208,7 @@ void CHtmlList::ConvertNested(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* h
     EndLineUnlessAtStart(*document);
     StartAtItemIndents(*document);
     engine.IncreaseIndent();
-    Convert(document, frame, html);
+    ConvertItems(document, frame, html);
     engine.DecreaseIndent();
 
     // The line after the list continues the item around it; in a numbered list it would count as a new item. It
@@ -204,6 +270,7 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
         return;
     CCmdEngine& engine = document->GetEngine();
     EndLineUnlessAtStart(*document);
+    TakeCaretFormatOnEmptyLine(*document);
 
     const bool suppressed = tag == HtmlTagId::Li && AreBulletsSuppressed(html);
     if (list && !suppressed)

@@ -13,6 +13,7 @@ class CHtmlList : public CHtmlElement
 public:
     CHtmlList(HtmlTagId tag, const wchar_t* type);
 
+    // A list in the text: its items stand in from the text around it, as a browser sets them.
     void Convert(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
     // A list inside a list or inside one of its items: on a line of its own, one level in. What follows it in the item
     // goes on at the item's level without a number of its own.
@@ -22,6 +23,10 @@ public:
     CString type;
 
 private:
+    void ConvertItems(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
+    // Moves the paragraphs from `first` up to `end` so far right that the first item's text stands a browser's list
+    // indent in; the steps of the lists nested in it stay as they are.
+    void IndentAsBrowser(CTavoWordDoc& document, CLine& first, const CLine& end) const;
     // A list directly in an item starts from the item's own indents: a second list there stands where the first
     // did, not one step in from the text that the first left behind.
     void StartAtItemIndents(CTavoWordDoc& document) const;

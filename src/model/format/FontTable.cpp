@@ -175,3 +175,25 @@ void CFontTable::Serialize(CRecordArchive& archive)
             Append(entry);
     }
 }
+
+namespace
+{
+constexpr std::wstring_view kFixedPitchWideFace = L"\uAD74\uB9BC\uCCB4";
+constexpr std::wstring_view kFixedPitchLatinFace = L"Courier New";
+constexpr int kFixedPitchSizeNumerator = 13;
+constexpr int kFixedPitchSizeDenominator = 16;
+
+// Twips.
+std::uint16_t FixedPitchSize(std::uint16_t size)
+{
+    return static_cast<std::uint16_t>(std::max(MulDiv(size, kFixedPitchSizeNumerator, kFixedPitchSizeDenominator), 1));
+}
+} // namespace
+
+void SetFixedPitch(CCharFormat& format, CFontTable& fonts)
+{
+    format.wideFont = fonts.AddFont(kFixedPitchWideFace);
+    format.latinFont = fonts.AddFont(kFixedPitchLatinFace);
+    format.wideSize = FixedPitchSize(format.wideSize);
+    format.latinSize = FixedPitchSize(format.latinSize);
+}

@@ -87,3 +87,8 @@ private:
     std::unordered_map<CString, std::uint16_t> m_indexByFace;
     std::uint64_t m_revision = 0;
 };
+
+// Text that keeps the columns it was written in (preformatted and code text of a page, a message's plain text) is set
+// in these faces, the first for Hangul and the second for Latin letters, and smaller than the text around it: a
+// browser sets its fixed-pitch face at 13 px where its text is 16 px, and lines laid out for that face then fit.
+void SetFixedPitch(CCharFormat& format, CFontTable& fonts);

@@ -165,6 +165,8 @@ public:
     }
     // Whether the main part is a picture, which is shown in a page of its own.
     bool IsMainPicture() const;
+    // Whether the main part is plain text, which the document shows as written.
+    bool IsMainText() const;
     // The saved attachments, in their order in the message.
     const CLocalFileList& GetAttachments() const { return m_attachments; }
     std::vector<CString> GetAttachmentPaths() const;

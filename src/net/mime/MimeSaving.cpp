@@ -450,6 +450,11 @@ bool CMimeParser::WriteTextPart(CString* result)
     return WriteUtf16File(m_main->GetFilePath(), text);
 }
 
+bool CMimeParser::IsMainText() const
+{
+    return m_main && IsShownAsText(*m_main);
+}
+
 bool CMimeParser::IsMainPicture() const
 {
     return m_main && StartsWithNoCase(m_main->GetContentType(), L"image/");

@@ -151,3 +151,187 @@ TEST_F(HtmlPageImportTest, ListItemsShareTheBulletsLineAndNestAtEvenSteps)
     for (const int nested : {4, 6})
         EXPECT_EQ(indents[nested], indents[1]) << nested;
 }
+
+TEST_F(HtmlPageImportTest, CodeAndPreformattedTextTakeTheFixedPitchFaceInItsSmallerSize)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"<p>Body <code>mono</code> after</p>", L"Body mono after\r\n"},
+        {L"<p>Body <kbd>mono</kbd> after</p>", L"Body mono after\r\n"},
+        // SAMP and TT are kept as marks, which the plain text shows as blanks.
+        {L"<p>Body <samp>mono</samp> after</p>", nullptr},
+        {L"<p>Body <tt>mono</tt> after</p>", nullptr},
+        // CODE inside PRE is not made smaller twice.
+        {L"<p>Body</p><pre><code>mono</code></pre><p>after</p>", L"Body\r\nmono\r\nafter\r\n"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(test.html);
+        if (test.text)
+        {
+            EXPECT_EQ(editor.GetText(), test.text);
+        }
+        const CTavoWordDoc& document = editor.GetDocument();
+        const CCharFormat* mono = FormatOf(document, L'm');
+        const CCharFormat* body = FormatOf(document, L'B');
+        const CCharFormat* after = FormatOf(document, L'f');
+        ASSERT_TRUE(mono && body && after);
+        EXPECT_EQ(document.GetFonts().GetFaceName(mono->latinFont), L"Courier New");
+        // A browser's 13 px beside its 16 px text.
+        EXPECT_EQ(mono->latinSize, MulDiv(body->latinSize, 13, 16));
+        EXPECT_EQ(after->latinFont, body->latinFont);
+        EXPECT_EQ(after->latinSize, body->latinSize);
+    }
+}
+
+TEST_F(HtmlPageImportTest, ListsStandInFromTheTextAroundThemAsInABrowser)
+{
+    // A browser sets an item's text 40 px (600 twips) in; its bullet or number hangs in front of it.
+    struct Case
+    {
+        const wchar_t* html;
+        size_t items;
+    };
+    const Case cases[] = {
+        {L"<p>Before</p><ul><li>one</li><li>two</li></ul><p>After</p>", 2},
+        {L"<div>Before<ol><li>one</li><li>two</li></ol>After</div>", 2},
+        {L"<ul><li>one<ul><li>inner</li></ul></li><li>two</li></ul><p>After</p>", 3},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(test.html);
+        const CTavoWordDoc& document = editor.GetDocument();
+        std::vector<const CLine*> items;
+        const CLine* after = nullptr;
+        for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            if (!line->StartsParagraph() || line->GetCellCount() == 0)
+                continue;
+            if (line->GetCells()[0].IsListNumber())
+                items.push_back(line);
+            else if (line->GetCells()[0].code == L'A')
+                after = line;
+        }
+        ASSERT_EQ(items.size(), test.items) << ToUtf8(editor.GetText());
+        const auto format = [&](const CLine* line) {
+            return document.GetParaFormats().GetAt(line->GetParaFormatIndex());
+        };
+        const CParaFormat first = format(items.front());
+        EXPECT_EQ(first.leftIndent + std::max(-first.firstIndent, 0), 600);
+        EXPECT_LT(first.leftIndent + first.firstIndent, 600); // the bullet stands before the text
+        EXPECT_EQ(format(items.back()).leftIndent, first.leftIndent);
+        if (test.items == 3)
+        {
+            EXPECT_GT(format(items[1]).leftIndent, first.leftIndent);
+        }
+        // What follows the list stands at the margin again.
+        ASSERT_TRUE(after);
+        EXPECT_EQ(format(after).leftIndent, 0);
+    }
+}
+
+TEST_F(HtmlPageImportTest, ALinkDrawnAsAButtonKeepsTheColoursOfItsStyle)
+{
+    editor.PutHtml(L"<p><font color=\"#777777\">x <a href=\"http://127.0.0.1/r\" style=\"display:inline-block; "
+                   L"color:white; background-color:#4d90fe; font-weight:bold; padding-left:8px\"><span "
+                   L"style=\"color: white\">Reset</span></a> y</font></p>");
+    EXPECT_EQ(editor.GetText(), L"x Reset y\r\n");
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CCharFormat* before = FormatOf(document, L'x');
+    const CCharFormat* button = FormatOf(document, L'R');
+    const CCharFormat* after = FormatOf(document, L'y');
+    ASSERT_TRUE(before && button && after);
+    EXPECT_EQ(button->textColor, RGB(255, 255, 255));
+    EXPECT_TRUE(button->HasBackColor());
+    EXPECT_EQ(button->backColor, RGB(0x4d, 0x90, 0xfe));
+    EXPECT_TRUE(button->Has(CharAttr::Bold));
+    // The text after the link is as the text before it.
+    EXPECT_FALSE(after->HasBackColor());
+    EXPECT_FALSE(after->Has(CharAttr::Bold));
+    EXPECT_EQ(after->textColor, before->textColor);
+}
+
+TEST_F(HtmlPageImportTest, HeadingsTakeTheColourOfTheirBlockAndOfTheirRule)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        COLORREF heading;
+        COLORREF after; // the text after the heading
+    };
+    const COLORREF blue = RGB(0, 0, 255);
+    const Case cases[] = {
+        {L"<style>.header { color: blue }</style><div class=\"header\"><h1>Q</h1>Z</div><p>K</p>", blue, blue},
+        {L"<div style=\"color:blue\"><h2>Q</h2>Z</div>", blue, blue},
+        {L"<style>.red { color: red }</style><h2 class=\"red\">Q</h2><p>Z</p>", RGB(255, 0, 0), 0},
+        {L"<style>h3 { color: #008000 }</style><h3>Q</h3>Z", RGB(0, 0x80, 0), 0},
+        {L"<h4>Q</h4>Z", 0, 0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(CString(L"<html><body>") + test.html + L"</body></html>");
+        const CTavoWordDoc& document = editor.GetDocument();
+        const CCharFormat* heading = FormatOf(document, L'Q');
+        const CCharFormat* after = FormatOf(document, L'Z');
+        ASSERT_TRUE(heading && after);
+        EXPECT_TRUE(heading->Has(CharAttr::Bold));
+        EXPECT_EQ(heading->textColor, test.heading);
+        EXPECT_EQ(after->textColor, test.after);
+        if (const CCharFormat* outside = FormatOf(document, L'K'))
+        {
+            EXPECT_EQ(outside->textColor, 0u);
+        }
+    }
+
+    // A list after the coloured block: its bullets are in the colour of its items, not of the heading before them.
+    editor.Call<bool>(L"NewDocument");
+    editor.PutHtml(L"<div style=\"color:blue\"><h2>Q</h2></div><ul><li>Z</li></ul>");
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CLine* item = nullptr;
+    for (const CLine* line = document.GetFirstLine(); line && !item; line = line->GetNextInFlow())
+        if (line->GetCellCount() > 0 && line->GetCells()[0].IsListNumber())
+            item = line;
+    ASSERT_TRUE(item) << ToUtf8(editor.GetText());
+    EXPECT_EQ(document.GetCharFormats().GetAt(item->GetCells()[0].formatIndex).textColor, 0u);
+    EXPECT_EQ(FormatOf(document, L'Z')->textColor, 0u);
+}
+
+TEST_F(HtmlPageImportTest, AScriptOfTheHeadGivesTheFirstHeadingNoEmptyLineAboveIt)
+{
+    editor.PutHtml(L"<html><head><!--[if lt IE 9]>\n <script src=\"shiv.js\"></script>\n<![endif]-->\n</head>\n"
+                   L"<body>\n<h1 id=\"top\">Title</h1>\n<p>Text</p></body></html>");
+    const CTavoWordDoc& document = editor.GetDocument();
+    const CCharFormatTable& formats = document.GetCharFormats();
+    const CLine* first = document.GetFirstLine();
+    ASSERT_TRUE(first);
+    std::wstring shown;
+    for (const CCharCell& cell : first->GetCells())
+        if (cell.IsText(formats) && cell.code != kParagraphEndCode)
+            shown += cell.code;
+    EXPECT_EQ(shown, L"Title");
+    // The script is kept for the page's export.
+    EXPECT_TRUE(editor.Call<CString>(L"GetHtmlSrc").Contains(L"shiv.js"));
+}
+
+TEST_F(HtmlPageImportTest, AHeadingStandsAMarginBelowTheTextBeforeIt)
+{
+    // The empty line of the heading's top margin, after a paragraph and after the last line of a preformatted block.
+    for (const wchar_t* html :
+         {L"<p>para</p><h3>Q</h3>", L"<pre>para</pre><h3>Q</h3>", L"<pre><code>para</code></pre><h3>Q</h3>"})
+    {
+        SCOPED_TRACE(ToUtf8(html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(html);
+        EXPECT_TRUE(editor.GetText().StartsWith(L"para\r\n\r\nQ\r\n")) << ToUtf8(editor.GetText());
+    }
+}
