@@ -2,12 +2,15 @@
 
 #include "filters/word/import/FormatMapping.h"
 
+#include "model/font/SystemFontList.h"
+
 #include "filters/word/records/WordDop.h"
 #include "filters/word/records/WordPropertySet.h"
 #include "filters/word/records/WordUnits.h"
 #include "model/DocBody.h"
 #include "model/font/FontLineClass.h"
 #include "model/font/SymbolText.h"
+#include "model/font/SystemFontList.h"
 
 namespace
 {
@@ -191,10 +194,13 @@ void CWordFormatMapper::SetDocumentOptions()
     flags.Set(DF_HALF_WIDTH_SPACES, !(m_dop && m_dop->extension && m_dop->extension->DontBalanceWidths()));
 }
 
-bool CWordFormatMapper::ImportFonts(std::span<const std::optional<LOGFONTW>> wordFonts)
+bool CWordFormatMapper::ImportFonts(std::span<const std::optional<LOGFONTW>> wordFonts, std::span<const FaceInfo> faces)
 {
     m_wordFaces.clear();
     m_fontIndexes.clear();
+    m_faceInfo.assign(faces.begin(), faces.begin() + std::min(faces.size(), wordFonts.size()));
+    m_latinFontIndexes.clear();
+    m_wordFaceOfShownFont.clear();
     if (wordFonts.empty())
         return false;
     CFontTable& fonts = m_body.GetFonts();
@@ -211,6 +217,7 @@ bool CWordFormatMapper::ImportFonts(std::span<const std::optional<LOGFONTW>> wor
     if (fonts.GetCount() == 0)
         fonts.Reset(); // the text needs a font to be drawn in
     m_fontIndexes.resize(m_wordFaces.size());
+    m_latinFontIndexes.resize(m_wordFaces.size());
     return true;
 }
 
@@ -233,6 +240,33 @@ int CWordFormatMapper::FontIndexFromFtc(int ftc) const
         m_fontIndexes[ftc] = found;
     }
     return *m_fontIndexes[ftc];
+}
+
+int CWordFormatMapper::LatinFontIndexFromFtc(int ftc) const
+{
+    const int index = FontIndexFromFtc(ftc);
+    if (ftc < 0 || ftc >= static_cast<int>(m_faceInfo.size()) || ftc >= static_cast<int>(m_latinFontIndexes.size()))
+        return index;
+    if (!m_latinFontIndexes[ftc])
+    {
+        // The font table keeps every face as the file names it, so that it is saved again under its own name, and
+        // East Asian text keeps the fallback face, which holds its characters. Latin text of a missing face is
+        // shown in a face of the kind that the file gives it, as the file's author saw it, not in the fallback.
+        const CString& face = m_wordFaces[ftc];
+        const bool ownEntry = !face.IsEmpty() && m_body.GetFonts().GetFaceName(index) == face;
+        const CString shown = ownEntry ? ShownFace(face, m_faceInfo[ftc].otherName, m_faceInfo[ftc].kind) : face;
+        if (shown == face)
+            m_latinFontIndexes[ftc] = index;
+        else
+        {
+            // An entry of its own, so that the line height still follows the file's face.
+            CFontTable& fonts = m_body.GetFonts();
+            fonts.Append(GetSystemFontList().FindByName(shown));
+            m_latinFontIndexes[ftc] = fonts.GetCount() - 1;
+            m_wordFaceOfShownFont.try_emplace(fonts.GetCount() - 1, face);
+        }
+    }
+    return *m_latinFontIndexes[ftc];
 }
 
 uint16_t CWordFormatMapper::FtcOfFace(const CString& face)
@@ -267,7 +301,7 @@ void CWordFormatMapper::ImportStyles(const CWordStdArray& styles, const CWordSts
             ConvertPap(paragraph, word->props->pap);
             static_cast<CParaFormat&>(style.paraFormat) = paragraph;
             style.hangulFaceName = fonts.GetFaceName(FontIndexFromFtc(word->props->chp.ftcFE));
-            style.latinFaceName = fonts.GetFaceName(FontIndexFromFtc(word->props->chp.ftcAscii));
+            style.latinFaceName = fonts.GetFaceName(LatinFontIndexFromFtc(word->props->chp.ftcAscii));
             CCharFormat character;
             ConvertChp(character, word->props->chp);
             static_cast<CCharFormat&>(style.charFormat) = character;
@@ -316,7 +350,7 @@ std::optional<COLORREF> CWordFormatMapper::ParagraphBackground() const
 void CWordFormatMapper::ConvertChp(CCharFormat& format, const CWordChp& chp) const
 {
     format.wideFont = static_cast<uint16_t>(FontIndexFromFtc(chp.ftcFE));
-    format.latinFont = static_cast<uint16_t>(FontIndexFromFtc(chp.ftcAscii));
+    format.latinFont = static_cast<uint16_t>(LatinFontIndexFromFtc(chp.ftcAscii));
     format.SetSize(MulDiv(chp.hps, 20, 2));
 
     CharAttrs attributes;
@@ -541,7 +575,8 @@ int CWordFormatMapper::LineHeightPercent() const
     if (!paragraphCharFormat)
         return GetLineHeightPercent(kWideLineClass);
     const int font = latinOnly ? paragraphCharFormat->latinFont : paragraphCharFormat->wideFont;
-    const CString face = m_body.GetFonts().GetFaceName(font);
+    const auto shown = m_wordFaceOfShownFont.find(font);
+    const CString face = shown != m_wordFaceOfShownFont.end() ? shown->second : m_body.GetFonts().GetFaceName(font);
     const int defaultClass = latinOnly && face[0] <= 0xFF ? kLatinLineClass : kWideLineClass;
     return GetLineHeightPercent(GetFontLineClass(face, defaultClass));
 }
