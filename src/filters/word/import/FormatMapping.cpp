@@ -249,18 +249,18 @@ int CWordFormatMapper::LatinFontIndexFromFtc(int ftc) const
         return index;
     if (!m_latinFontIndexes[ftc])
     {
-        // The font table keeps every face as the file names it, so that it is saved again under its own name, and
-        // East Asian text keeps the fallback face, which holds its characters. Latin text of a missing face is
-        // shown in a face of the kind that the file gives it, as the file's author saw it, not in the fallback.
+        // The font table keeps every face as the file names it, and East Asian text stays in it: the fallback face
+        // that then draws it holds those characters, where a face of a Latin kind may not. Latin text of a missing
+        // face is shown in a face of the kind that the file gives it, as its author saw it.
         const CString& face = m_wordFaces[ftc];
-        const bool ownEntry = !face.IsEmpty() && m_body.GetFonts().GetFaceName(index) == face;
+        CFontTable& fonts = m_body.GetFonts();
+        const bool ownEntry = !face.IsEmpty() && fonts.GetFaceName(index) == face;
         const CString shown = ownEntry ? ShownFace(face, m_faceInfo[ftc].otherName, m_faceInfo[ftc].kind) : face;
-        if (shown == face)
+        if (shown == face || fonts.GetCount() >= std::numeric_limits<std::uint16_t>::max())
             m_latinFontIndexes[ftc] = index;
         else
         {
             // An entry of its own, so that the line height still follows the file's face.
-            CFontTable& fonts = m_body.GetFonts();
             fonts.Append(GetSystemFontList().FindByName(shown));
             m_latinFontIndexes[ftc] = fonts.GetCount() - 1;
             m_wordFaceOfShownFont.try_emplace(fonts.GetCount() - 1, face);
@@ -350,6 +350,8 @@ std::optional<COLORREF> CWordFormatMapper::ParagraphBackground() const
 void CWordFormatMapper::ConvertChp(CCharFormat& format, const CWordChp& chp) const
 {
     format.wideFont = static_cast<uint16_t>(FontIndexFromFtc(chp.ftcFE));
+    // Not the ASCII font's own entry where its face is missing here: Latin text would fall to the fallback face,
+    // a serif face for a sans serif one, where a face of its kind shows the page as the file was written.
     format.latinFont = static_cast<uint16_t>(LatinFontIndexFromFtc(chp.ftcAscii));
     format.SetSize(MulDiv(chp.hps, 20, 2));
 
