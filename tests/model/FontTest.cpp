@@ -108,7 +108,7 @@ TEST(Font, FaceKindComesFromTheFontTable)
         {L"Absent", {}, std::nullopt},
         {L"Absent Sans", symbols, std::nullopt},
         {L"Absent Sans", family(VARIABLE_PITCH | FF_DECORATIVE), std::nullopt},
-        {L"Absent Script", family(VARIABLE_PITCH | FF_SCRIPT), std::nullopt},
+        {L"Monotype Corsiva", family(VARIABLE_PITCH | FF_SCRIPT), std::nullopt},
     };
     for (const auto& test : cases)
         EXPECT_EQ(KindOfFace(test.name, test.traits), test.kind) << test.name;

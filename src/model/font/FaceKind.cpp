@@ -4,6 +4,14 @@
 
 namespace
 {
+// The PANOSE digits that the kind is read from.
+enum class PanoseDigit
+{
+    FamilyKind = 0,
+    SerifStyle = 1,
+    Proportion = 3,
+};
+
 // PANOSE digits: a face for Latin text, a monospaced proportion, and the serif styles of the sans serif faces.
 constexpr std::uint8_t kLatinTextFace = 2;
 constexpr std::uint8_t kMonospaced = 9;
@@ -102,7 +110,8 @@ std::uint8_t Digit(const FaceTraits& traits, PanoseDigit digit)
 std::optional<FaceKind> KindOfFace(std::wstring_view name, const FaceTraits& traits)
 {
     const BYTE family = traits.pitchAndFamily & kFamilyMask;
-    if (traits.symbols || family == FF_DECORATIVE)
+    // A face of pictures or of handwriting has no kind that another face could show.
+    if (traits.symbols || family == FF_DECORATIVE || family == FF_SCRIPT)
         return std::nullopt;
     const bool textFace = Digit(traits, PanoseDigit::FamilyKind) == kLatinTextFace;
     if ((textFace && Digit(traits, PanoseDigit::Proportion) == kMonospaced) ||

@@ -23,17 +23,9 @@ struct FaceTraits
     bool symbols = false;
 };
 
-// The PANOSE digits that the kind is read from.
-enum class PanoseDigit
-{
-    FamilyKind = 0,
-    SerifStyle = 1,
-    Proportion = 3,
-};
-
-// None for a face of symbols or pictures, and for one of which nothing tells the kind. The pitch and the PANOSE
-// number come first, then the name: a face known by it ("Helvetica") or a word of it that tells the kind ("Mono",
-// "Gothic", "Mincho"), then the family.
+// None for a face of symbols, pictures or handwriting, and for one of which nothing tells the kind. The pitch and the
+// PANOSE number come first, then the name: a face known by it ("Helvetica") or a word of it that tells the kind
+// ("Mono", "Gothic", "Mincho"), then the family.
 std::optional<FaceKind> KindOfFace(std::wstring_view name, const FaceTraits& traits = {});
 
 // The kind that a generic family of a style sheet names: "sans-serif", "serif" or "monospace".
