@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "html/css/ClassStyles.h"
 #include "html/css/DefaultStyleSource.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/StyleSheet.h"
 #include "support/HostedEditor.h"
 
@@ -244,4 +245,36 @@ TEST(DefaultStyleSource, ReadsFontLineAndParagraphDefaults)
     state = saved;
     DefaultLineSpacing() = savedLine;
     DefaultParagraphSpacing() = savedSpacing;
+}
+
+// A list of faces takes its first installed face; where none is, its generic family or the kind of its first face
+// gives an installed face of that kind, not the fallback face.
+TEST_F(CssRulesTest, FontFamilyFallsToAFaceOfItsGenericKind)
+{
+    const CSystemFontList& installed = GetSystemFontList();
+    const struct
+    {
+        const wchar_t* value;
+        BYTE bits;
+        BYTE mask;
+    } cases[] = {
+        {L"\"segoe ui\", \"helvetica neue\", sans-serif", FF_SWISS, 0xF0},
+        {L"absent face, monospace", FIXED_PITCH, 0x03},
+        {L"serif", FF_ROMAN, 0xF0},
+        {L"absent face, courier new, sans-serif", FIXED_PITCH, 0x03},
+        {L"'absent face', 'courier new'", FIXED_PITCH, 0x03},
+        // Without a generic family, the first face's kind where its name tells it.
+        {L"helvetica neue, geneva", FF_SWISS, 0xF0},
+        {L"consolas", FIXED_PITCH, 0x03},
+    };
+    for (const auto& test : cases)
+    {
+        const std::optional<int> font = ChooseCssFontFamily(document, test.value);
+        ASSERT_TRUE(font) << test.value;
+        const CString face = document.GetFonts().GetFaceName(*font);
+        const CFontEntry* entry = installed.FindInstalled(face.View());
+        ASSERT_TRUE(entry) << test.value << ": " << face.c_str();
+        EXPECT_EQ(entry->logFont.lfPitchAndFamily & test.mask, test.bits) << test.value << ": " << face.c_str();
+    }
+    EXPECT_FALSE(ChooseCssFontFamily(document, L"absent face, other absent face"));
 }

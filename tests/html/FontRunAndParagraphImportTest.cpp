@@ -4,6 +4,7 @@
 #include "document/EditorState.h"
 #include "html/reader/HtmlFontRun.h"
 #include "html/reader/HtmlParagraph.h"
+#include "model/format/FontTable.h"
 #include "model/format/ParaFormat.h"
 #include "model/format/StyleSheet.h"
 
@@ -103,6 +104,16 @@ TEST_F(ImportFormatsTest, TextAfterAHeadingKeepsTheFaceAroundIt)
     ASSERT_NE(FormatOf(L'a').latinFont, FormatOf(L'd').latinFont);
     EXPECT_EQ(FormatOf(L'c').latinFont, FormatOf(L'a').latinFont);
     EXPECT_EQ(FormatOf(L'c').wideFont, FormatOf(L'a').wideFont);
+}
+
+// A face attribute may list faces as a style sheet does: its first installed face is taken, else a face of its
+// generic family.
+TEST_F(ImportFormatsTest, AFaceListTakesItsFirstInstalledFace)
+{
+    Import(L"<font face=\"'Absent Face', 'Courier New', Arial\">a</font><font face=\"Absent Face, monospace\">b</font>"
+           L"<font face=\"Courier New\">c</font>");
+    EXPECT_EQ(document.GetFonts().GetFaceName(FormatOf(L'a').latinFont), L"Courier New");
+    EXPECT_EQ(FormatOf(L'b').latinFont, FormatOf(L'c').latinFont);
 }
 
 TEST_F(ImportFormatsTest, ParagraphsTakeTheirSpacingAndAlignment)

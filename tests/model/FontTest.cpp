@@ -1,6 +1,7 @@
 #include "ModelTesting.h"
 
 #include "framework/gdi/DC.h"
+#include "model/font/FaceKind.h"
 #include "model/font/FontCache.h"
 #include "model/font/FontLineClass.h"
 #include "model/font/SystemFontList.h"
@@ -62,4 +63,81 @@ TEST(Font, LineClassesGoByTheExactName)
     EXPECT_EQ(GetLineHeightPercent(GetFontLineClass(L"휴먼엑스포", kWideLineClass)), 145);
     EXPECT_EQ(GetLineHeightPercent(GetFontLineClass(L"arial unicode ms", kWideLineClass)), 131);
     EXPECT_EQ(GetLineHeightPercent(60), 115);
+}
+
+// The kind of a face from what a font table says of it: its pitch and PANOSE number before a word of its name, and
+// that before its family; symbols have no kind.
+TEST(Font, FaceKindComesFromTheFontTable)
+{
+    const auto panose = [](std::uint8_t family, std::uint8_t serif, std::uint8_t proportion) {
+        FaceTraits traits;
+        traits.panose = {family, serif, 5, proportion, 2, 2, 2, 2, 2, 4};
+        return traits;
+    };
+    const auto family = [](BYTE bits) {
+        FaceTraits traits;
+        traits.pitchAndFamily = bits;
+        return traits;
+    };
+    FaceTraits symbols = family(VARIABLE_PITCH | FF_ROMAN);
+    symbols.symbols = true;
+    const struct
+    {
+        const wchar_t* name;
+        FaceTraits traits;
+        std::optional<FaceKind> kind;
+    } cases[] = {
+        {L"Calibri", panose(2, 15, 2), FaceKind::Sans},
+        {L"Century Gothic", panose(2, 11, 2), FaceKind::Sans},
+        {L"Cambria", panose(2, 4, 3), FaceKind::Serif},
+        {L"Lucida Console", panose(2, 11, 9), FaceKind::Fixed},
+        // The serif style of a face that is not for Latin text says nothing.
+        {L"Dingbat Face", panose(5, 15, 2), std::nullopt},
+        {L"Lucida Console", family(FIXED_PITCH | FF_MODERN), FaceKind::Fixed},
+        {L"Absent Plain", family(FIXED_PITCH | FF_DONTCARE), FaceKind::Fixed},
+        {L"Absent Grotesque", family(VARIABLE_PITCH | FF_SWISS), FaceKind::Sans},
+        {L"Absent Book", family(VARIABLE_PITCH | FF_ROMAN), FaceKind::Serif},
+        // A name that tells its kind outweighs the family, which writers often leave at roman.
+        {L"ヒラギノ角ゴ Pro W3", family(DEFAULT_PITCH | FF_ROMAN), FaceKind::Sans},
+        {L"Yu Mincho", family(VARIABLE_PITCH | FF_SWISS), FaceKind::Serif},
+        {L"Helvetica", family(DEFAULT_PITCH | FF_ROMAN), FaceKind::Sans},
+        {L"GEORGIA", {}, FaceKind::Serif},
+        {L"MS Reference Sans Serif", {}, FaceKind::Sans},
+        {L"Source Code Mono", family(VARIABLE_PITCH | FF_SWISS), FaceKind::Fixed},
+        {L"함초롬돋움", {}, FaceKind::Sans},
+        {L"Absent", {}, std::nullopt},
+        {L"Absent Sans", symbols, std::nullopt},
+        {L"Absent Sans", family(VARIABLE_PITCH | FF_DECORATIVE), std::nullopt},
+        {L"Monotype Corsiva", family(VARIABLE_PITCH | FF_SCRIPT), std::nullopt},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(KindOfFace(test.name, test.traits), test.kind) << test.name;
+
+    EXPECT_EQ(KindOfGenericFamily(L"Sans-Serif"), FaceKind::Sans);
+    EXPECT_EQ(KindOfGenericFamily(L"serif"), FaceKind::Serif);
+    EXPECT_EQ(KindOfGenericFamily(L"monospace"), FaceKind::Fixed);
+    EXPECT_EQ(KindOfGenericFamily(L"cursive"), std::nullopt);
+}
+
+// An installed face shows itself; a missing one its other name where that is installed, else a face of its kind.
+TEST(Font, MissingFaceIsShownInAnInstalledFaceOfItsKind)
+{
+    const CSystemFontList& installed = GetSystemFontList();
+    EXPECT_EQ(ShownFace(L"Courier New", L"", FaceKind::Sans), L"Courier New");
+    EXPECT_EQ(ShownFace(L"Absent Face", L"Courier New", FaceKind::Sans), L"Courier New");
+    EXPECT_EQ(ShownFace(L"Absent Face", L"Absent Other", std::nullopt), L"Absent Face");
+    const struct
+    {
+        FaceKind kind;
+        BYTE bits;
+        BYTE mask;
+    } kinds[] = {
+        {FaceKind::Fixed, FIXED_PITCH, 0x03}, {FaceKind::Sans, FF_SWISS, 0xF0}, {FaceKind::Serif, FF_ROMAN, 0xF0}};
+    for (const auto& [kind, bits, mask] : kinds)
+    {
+        const CString shown = ShownFace(L"Absent Face", L"Absent Other", kind);
+        const CFontEntry* entry = installed.FindInstalled(shown.View());
+        ASSERT_TRUE(entry) << shown.c_str();
+        EXPECT_EQ(entry->logFont.lfPitchAndFamily & mask, bits) << shown.c_str();
+    }
 }

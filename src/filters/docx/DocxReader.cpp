@@ -10,8 +10,8 @@
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
 #include "model/InputBudget.h"
+#include "model/font/FaceKind.h"
 #include "model/font/SymbolText.h"
-#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
@@ -903,42 +903,32 @@ void CDocxReader::ReadFontTable()
     const std::optional<CXmlPart> table = ParseOptionalPart(PartOfType(L"/fontTable"));
     if (!table)
         return;
-    // The class of a face's PANOSE number (its second digit pair) and its proportion (the fourth): a monospaced
-    // proportion, or a serif style of one of the sans serif kinds.
-    constexpr int kLatinTextFace = 2;
-    constexpr int kMonospaced = 9;
     constexpr std::wstring_view kSymbolCharset = L"02";
-    constexpr int kFirstSansStyle = 11, kLastSansStyle = 15;
+    static constexpr std::pair<std::wstring_view, BYTE> kFamilies[] = {
+        {L"roman", FF_ROMAN},   {L"swiss", FF_SWISS},           {L"modern", FF_MODERN},
+        {L"script", FF_SCRIPT}, {L"decorative", FF_DECORATIVE},
+    };
     for (CXmlNode font = table->Root().FirstChild(); font; font = font.Next())
     {
         const CString name = font.AttributeOr(L"w:name");
-        if (font.Name() != L"w:font" || name.IsEmpty() || m_faceKinds.size() >= kMaxFontTableFaces)
+        if (font.Name() != L"w:font" || name.IsEmpty() || m_faces.size() >= kMaxFontTableFaces)
             continue;
+        FaceTraits traits;
         const CString panose = font.Child(L"w:panose1").AttributeOr(L"w:val");
-        const auto digits = [&](int pair) {
-            return panose.GetLength() >= 2 * (pair + 1)
-                       ? static_cast<int>(std::wcstol(panose.Mid(2 * pair, 2).c_str(), nullptr, 16))
-                       : 0;
-        };
-        const CString pitch = font.Child(L"w:pitch").AttributeOr(L"w:val");
+        for (size_t digit = 0; digit < traits.panose.size() && 2 * digit + 2 <= panose.View().size(); ++digit)
+            traits.panose[digit] =
+                static_cast<std::uint8_t>(std::wcstol(panose.Mid(static_cast<int>(2 * digit), 2).c_str(), nullptr, 16));
         const CString family = font.Child(L"w:family").AttributeOr(L"w:val");
-        // Only text faces are told apart: a face of symbols keeps its name.
-        if (font.Child(L"w:charset").AttributeOr(L"w:val") == kSymbolCharset || family == L"decorative")
-            continue;
-        const bool textFace = digits(0) == kLatinTextFace;
-        std::optional<FaceKind> kind;
-        if ((textFace && digits(3) == kMonospaced) || pitch == L"fixed" || family == L"modern")
-            kind = FaceKind::Fixed;
-        else if (const int style = textFace ? digits(1) : 0; style >= kFirstSansStyle && style <= kLastSansStyle)
-            kind = FaceKind::Sans;
-        else if (style > 1)
-            kind = FaceKind::Serif;
-        else if (family == L"swiss")
-            kind = FaceKind::Sans;
-        else if (family == L"roman")
-            kind = FaceKind::Serif;
-        if (kind)
-            m_faceKinds.try_emplace(std::wstring(name.View()), *kind);
+        for (const auto& [value, bits] : kFamilies)
+        {
+            if (family == value)
+                traits.pitchAndFamily = bits;
+        }
+        if (font.Child(L"w:pitch").AttributeOr(L"w:val") == L"fixed")
+            traits.pitchAndFamily |= FIXED_PITCH;
+        traits.symbols = font.Child(L"w:charset").AttributeOr(L"w:val") == kSymbolCharset;
+        m_faces.try_emplace(std::wstring(name.View()),
+                            FontTableFace{font.Child(L"w:altName").AttributeOr(L"w:val"), KindOfFace(name, traits)});
     }
 }
 
@@ -948,26 +938,11 @@ CString CDocxReader::ShownFace(const CString& face)
         return face;
     if (const auto known = m_shownFaces.find(std::wstring(face.View())); known != m_shownFaces.end())
         return known->second;
-    CString shown = face;
-    const CSystemFontList& installed = GetSystemFontList();
-    const auto kind = m_faceKinds.find(std::wstring(face.View()));
-    if (!installed.FindInstalled(face.View()) && kind != m_faceKinds.end())
-    {
-        static constexpr std::array<const wchar_t*, 3> kFixed = {L"Courier New", L"Liberation Mono",
-                                                                 L"DejaVu Sans Mono"};
-        static constexpr std::array<const wchar_t*, 3> kSans = {L"Arial", L"Liberation Sans", L"DejaVu Sans"};
-        static constexpr std::array<const wchar_t*, 3> kSerif = {L"Times New Roman", L"Liberation Serif",
-                                                                 L"DejaVu Serif"};
-        const auto& candidates = kind->second == FaceKind::Fixed  ? kFixed
-                                 : kind->second == FaceKind::Sans ? kSans
-                                                                  : kSerif;
-        for (const wchar_t* candidate : candidates)
-            if (installed.FindInstalled(candidate))
-            {
-                shown = candidate;
-                break;
-            }
-    }
+    // A face that the font table does not describe may still tell its kind by its name.
+    const auto described = m_faces.find(std::wstring(face.View()));
+    const CString shown = described != m_faces.end()
+                              ? ::ShownFace(face, described->second.otherName, described->second.kind)
+                              : ::ShownFace(face, {}, KindOfFace(face));
     m_shownFaces.emplace(std::wstring(face.View()), shown);
     return shown;
 }

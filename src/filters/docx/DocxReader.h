@@ -6,6 +6,7 @@
 #include "filters/docx/DocxXml.h"
 #include "filters/word/import/WordConverter.h"
 #include "filters/word/records/WordPropertySet.h"
+#include "model/font/FaceKind.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameType.h"
 #include "tables/CellBorder.h"
@@ -289,10 +290,10 @@ private:
     std::optional<CXmlPart> ParseOptionalPart(const CString& part) const;
     CString PartOfType(std::wstring_view typeEnd) const;
     void ReadTheme();
-    // The kind of each face that the font table describes, by its name.
+    // The other name and the kind of each face that the font table describes, by its name.
     void ReadFontTable();
-    // The face itself where it is installed; else an installed face of its kind (fixed pitch, sans serif or serif)
-    // where the font table gives its kind, so that code stays in a fixed-pitch face; else the face as named.
+    // The face itself where it is installed; else its other name where that is; else an installed face of its kind
+    // (fixed pitch, sans serif or serif), so that code stays in a fixed-pitch face; else the face as named.
     CString ShownFace(const CString& face);
     void ReadStyles();
     void ReadNumbering();
@@ -447,13 +448,12 @@ private:
     DocxRunProps m_defaultRun;
     DocxParaProps m_defaultPara;
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;
-    enum class FaceKind
+    struct FontTableFace
     {
-        Fixed,
-        Sans,
-        Serif,
+        CString otherName;
+        std::optional<FaceKind> kind;
     };
-    std::unordered_map<std::wstring, FaceKind> m_faceKinds;
+    std::unordered_map<std::wstring, FontTableFace> m_faces;
     std::unordered_map<std::wstring, CString> m_shownFaces;
     std::unordered_map<int, Numbering> m_numbering; // by numId
     // The numbering as Word's list records, which the Word importer's list code counts and numbers: a list of nine

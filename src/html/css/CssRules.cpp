@@ -5,6 +5,7 @@
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTagTable.h"
 #include "html/tree/HtmlUnits.h"
+#include "model/font/FaceKind.h"
 #include "model/format/FontTable.h"
 #include "model/format/StyleSheet.h"
 
@@ -659,22 +660,44 @@ std::optional<int> ChooseCssFontFamily(CTavoWordDoc& document, std::wstring_view
             return std::nullopt;
         if (std::optional<std::uint16_t> index = fonts.AddFontChecked(name); index && *index != 0)
             return *index;
+        // A generic family stands for an installed face of its kind, so that a list of sans serif faces that are
+        // all missing here still shows a sans serif face.
+        if (const std::optional<FaceKind> kind = KindOfGenericFamily(name))
+        {
+            if (const std::optional<CString> face = InstalledFaceOfKind(*kind))
+                return fonts.AddFont(face->View());
+        }
         return std::nullopt;
     };
-    constexpr std::wstring_view kNameTrim = L" \"";
+    // Style sheets quote names with either mark; a name in single quotes is found as well as one in double quotes.
+    constexpr std::wstring_view kNameTrim = L" \"'";
     std::wstring_view name = Trimmed(value, kNameTrim);
+    std::wstring_view firstName = name;
     if (value.find(L',') != std::wstring_view::npos)
     {
+        bool first = true;
         for (std::wstring_view part : SplitCssList(value, L','))
         {
             name = Trimmed(part, kNameTrim);
+            if (std::exchange(first, false))
+                firstName = name;
             if (usable(name))
                 break;
         }
     }
     if (chosenName)
         *chosenName = name;
-    return usable(name);
+    if (const std::optional<int> font = usable(name))
+        return font;
+    // A list of faces that are all missing, with no generic family, is shown in a face of the first one's kind
+    // where its name tells it.
+    const std::optional<FaceKind> kind = KindOfFace(firstName);
+    const std::optional<CString> face = kind ? InstalledFaceOfKind(*kind) : std::nullopt;
+    if (!face)
+        return std::nullopt;
+    if (chosenName)
+        *chosenName = *face;
+    return fonts.AddFont(face->View());
 }
 
 void ApplyCssRule(CTavoWordDoc* document, const CCssStore& store, const wchar_t* selector,

@@ -5,6 +5,7 @@
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/Numeric.h"
+#include "html/css/CssRules.h"
 #include "html/reader/HtmlDoc.h"
 #include "html/reader/HtmlTextRun.h"
 #include "html/tables/HtmlTable.h"
@@ -170,8 +171,12 @@ void CHtmlFontRun::ApplyFormat(CTavoWordDoc* document, CHtmlDoc* html)
             format.SetSize(HtmlFontSizePoints(size) * kTwipsPerPoint);
         }
     }
+    // A face may be a list, as in a style sheet: its first installed face, or a face of its generic family.
     if (!face.IsEmpty() && !LeavesFontAlone())
-        format.SetFont(document->GetFonts().AddFont(face));
+    {
+        const std::optional<int> listed = ChooseCssFontFamily(*document, face.View());
+        format.SetFont(listed ? *listed : document->GetFonts().AddFont(face));
+    }
 }
 
 void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html)

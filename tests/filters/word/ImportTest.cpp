@@ -19,6 +19,7 @@
 #include "model/DocBody.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/PictureFrame.h"
@@ -2193,5 +2194,51 @@ TEST_F(WordImportTest, GivesAFloatingPictureTheWrapSideOfItsAnchor)
             picture = picture ? picture : frame.AsPicture();
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->GetWrapSide(), side);
+    }
+}
+
+// Latin text in a face that is not installed is shown in an installed face of the kind that the font table gives it;
+// the font table still holds the face as the file names it, for East Asian text and for saving.
+TEST_F(WordImportTest, ShowsLatinTextOfAMissingFaceInAnInstalledFaceOfItsKind)
+{
+    ASSERT_TRUE(Read(L"facekinds.doc"));
+    std::map<std::wstring, const CCharFormat*> formats;
+    for (const CLine* line : BodyLines())
+    {
+        std::wstring word;
+        const CCharFormat* format = nullptr;
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.code == L' ' || cell.code == kParagraphEndCode)
+            {
+                formats.emplace(std::exchange(word, {}), format);
+                continue;
+            }
+            word += cell.code;
+            format = &body.GetCharFormats().GetAt(cell.formatIndex);
+        }
+    }
+    const struct
+    {
+        const wchar_t* word;
+        const wchar_t* face;
+        BYTE pitchAndFamily;
+        BYTE mask;
+    } cases[] = {
+        {L"sans", L"Absent Grotesque", FF_SWISS, 0xF0},
+        {L"fixed", L"Absent Plain", FIXED_PITCH, 0x03},
+        {L"serif", L"Absent Book", FF_ROMAN, 0xF0},
+    };
+    const CSystemFontList& installed = GetSystemFontList();
+    for (const auto& test : cases)
+    {
+        ASSERT_TRUE(formats[test.word]) << test.word;
+        const CFontTable& fonts = body.GetFonts();
+        EXPECT_TRUE(std::ranges::any_of(fonts, [&](const CFontEntry& font) { return font.GetFaceName() == test.face; }))
+            << test.face;
+        const CString shown = fonts.GetFaceName(formats[test.word]->latinFont);
+        const CFontEntry* entry = installed.FindInstalled(shown.View());
+        ASSERT_TRUE(entry) << test.word << ": " << shown.c_str();
+        EXPECT_EQ(entry->logFont.lfPitchAndFamily & test.mask, test.pitchAndFamily) << shown.c_str();
     }
 }

@@ -3,6 +3,8 @@
 #include "filters/word/records/WordDop.h"
 #include "filters/word/records/WordPropertySet.h"
 #include "model/DocBody.h"
+#include "model/font/FontLineClass.h"
+#include "model/font/SystemFontList.h"
 
 namespace
 {
@@ -46,6 +48,39 @@ TEST(WordMappingTest, FontsResolveByName)
     EXPECT_EQ(mapping.mapper.FontIndexFromFtc(3), 0);
     EXPECT_EQ(mapping.mapper.FontIndexFromFtc(40), 0);
     EXPECT_FALSE(mapping.mapper.ImportFonts({}));
+}
+
+// Latin text of a face that is missing here takes an installed face of the kind that the font table gives it; its
+// East Asian text and the line height of its paragraph keep the face that the file names.
+TEST(WordMappingTest, LatinTextOfAMissingFaceTakesAFaceOfItsKind)
+{
+    Mapping mapping;
+    const std::optional<LOGFONTW> fonts[] = {Font(L"Times New Roman"), Font(L"Calibri")};
+    const CWordFormatMapper::FaceInfo faces[] = {{}, {CString(), FaceKind::Sans}};
+    ASSERT_TRUE(mapping.mapper.ImportFonts(fonts, faces));
+    CWordChp chp;
+    chp.ftcAscii = chp.ftcFE = 1;
+    chp.hps = 22;
+    const CCharFormat format = mapping.Character(chp);
+    const CFontTable& table = mapping.body.GetFonts();
+    EXPECT_EQ(table.GetFaceName(format.wideFont), L"Calibri");
+    const CFontEntry* shown = GetSystemFontList().FindInstalled(table.GetFaceName(format.latinFont).View());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->logFont.lfPitchAndFamily & 0xF0, FF_SWISS);
+    // An installed face is its own.
+    chp.ftcAscii = 0;
+    EXPECT_EQ(mapping.Character(chp).latinFont, mapping.mapper.FontIndexFromFtc(0));
+
+    // On a document grid, a paragraph without its own line height takes the face's.
+    mapping.properties.sep.clm = 1;
+    mapping.properties.sep.dyaLinePitch = 360;
+    mapping.mapper.paragraphCharFormat = format;
+    mapping.mapper.latinOnly = true;
+    CWordPap pap;
+    pap.fUsePgsuSettings = 1;
+    pap.fMultLinespace = 0;
+    pap.dyaLine = 0;
+    EXPECT_EQ(mapping.Paragraph(pap).lineSpacing, GetLineHeightPercent(GetFontLineClass(L"Calibri", kLatinLineClass)));
 }
 
 TEST(WordMappingTest, IndentsAndLineSpacing)

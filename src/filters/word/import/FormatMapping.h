@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/word/records/WordStd.h"
+#include "model/font/FaceKind.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 
@@ -34,8 +35,15 @@ public:
     // The bits of the body's flags that follow the document properties.
     void SetDocumentOptions();
 
-    // The fonts by ftc; an empty slot is a font that could not be read. False when there are none.
-    bool ImportFonts(std::span<const std::optional<LOGFONTW>> wordFonts);
+    // What the font table says of a face besides its name, by ftc.
+    struct FaceInfo
+    {
+        CString otherName;
+        std::optional<FaceKind> kind;
+    };
+    // The fonts by ftc; an empty slot is a font that could not be read. False when there are none. `faces` may
+    // be shorter than the fonts, or empty.
+    bool ImportFonts(std::span<const std::optional<LOGFONTW>> wordFonts, std::span<const FaceInfo> faces = {});
     // `header` gives the number of styles.
     void ImportStyles(const CWordStdArray& styles, const CWordStshi& header);
     // 1 when the style was not imported.
@@ -44,6 +52,9 @@ public:
     int SetParagraphStyle(int istd);
     // 0 for an ftc that names no font, or a face that the table lacks.
     int FontIndexFromFtc(int ftc) const;
+    // The font of Latin text: the same, but for a face that is not installed, the face that shows it (its other
+    // name, or an installed face of its kind), which joins the fonts on first use.
+    int LatinFontIndexFromFtc(int ftc) const;
     // The ftc of a font known by its face alone, which joins the fonts on first use; an empty face is the default
     // font.
     uint16_t FtcOfFace(const CString& face);
@@ -91,6 +102,10 @@ private:
 
     std::vector<CString> m_wordFaces; // by ftc
     mutable std::vector<std::optional<int>> m_fontIndexes;
+    std::vector<FaceInfo> m_faceInfo; // by ftc, as far as the font table gave it
+    mutable std::vector<std::optional<int>> m_latinFontIndexes;
+    // The face that the file names, by the index of the font that shows it.
+    mutable std::unordered_map<int, CString> m_wordFaceOfShownFont;
     std::vector<int> m_styleIds; // by istd
     int m_paragraphStyleId = 0;
 };

@@ -13,6 +13,10 @@ constexpr size_t kFfnFaceAt = 40;
 constexpr size_t kFfnWeightAt = 2;
 constexpr size_t kFfnCharsetAt = 4;
 constexpr size_t kFfnFamilyAt = 1;
+constexpr size_t kFfnOtherNameIndexAt = 5; // in characters from the face name's start; 0 for none
+constexpr size_t kFfnPanoseAt = 6;
+// The pitch and family bits of an entry's second byte; the bits between them say whether it is a TrueType face.
+constexpr BYTE kFfnPitchAndFamilyMask = 0xF3;
 constexpr uint16_t kSprmCIstd = 0x4A30;
 
 uint32_t PageFc(const std::array<uint8_t, kFkpSize>& page, size_t index)
@@ -94,6 +98,33 @@ const LOGFONTW* CWordParser::GetFontDesc(int index)
         m_fontDesc.lfFaceName[i] = unit;
     }
     return &m_fontDesc;
+}
+
+std::optional<FaceTraits> CWordParser::GetFaceTraits(int index, CString& otherName) const
+{
+    otherName.Empty();
+    if (index < 0 || index >= static_cast<int>(fonts.size()) || !fonts[index])
+        return std::nullopt;
+    const ByteSpan ffn = fonts[index]->GetBytes();
+    if (ffn.size() < kFfnFaceAt)
+        return std::nullopt;
+    FaceTraits traits;
+    std::copy_n(ffn.begin() + kFfnPanoseAt, traits.panose.size(), traits.panose.begin());
+    traits.pitchAndFamily = ffn[kFfnFamilyAt] & kFfnPitchAndFamilyMask;
+    traits.symbols = ffn[kFfnCharsetAt] == SYMBOL_CHARSET;
+    if (const size_t other = ffn[kFfnOtherNameIndexAt]; other != 0)
+    {
+        std::wstring name;
+        for (size_t at = kFfnFaceAt + 2 * other; at + 1 < ffn.size() && name.size() < kMaxFaceNameLength; at += 2)
+        {
+            const auto unit = static_cast<wchar_t>(ffn[at] | ffn[at + 1] << 8);
+            if (unit == 0)
+                break;
+            name.push_back(unit);
+        }
+        otherName = CString(std::wstring_view(name));
+    }
+    return traits;
 }
 
 const CWordStd* CWordParser::FindStyle(std::wstring_view name) const

@@ -5,6 +5,7 @@
 #include "filters/word/records/WordPropertySet.h"
 #include "filters/word/records/WordStd.h"
 #include "framework/ole/StreamFile.h"
+#include "model/font/FaceKind.h"
 
 // What the parser asks of the one who turns the document into the editor's model.
 class IWordParserClient
@@ -65,6 +66,9 @@ public:
 
     // Runs and paragraphs of the text.
     const LOGFONTW* GetFontDesc(int index);
+    // What the font table says of a font's kind, and its other name (empty when it has none); none for a font that
+    // the table does not hold.
+    std::optional<FaceTraits> GetFaceTraits(int index, CString& otherName) const;
     const CWordStd* FindStyle(std::wstring_view name) const;
     // Where the paragraph run that holds the file position ends; kNoRun when no page covers it.
     int32_t FindParagraphRun(int32_t fc, int pieceIndex);
