@@ -1,6 +1,8 @@
 #include "LayoutTest.h"
 
 #include "framework/gdi/DC.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/tools/DibDrawing.h"
 #include "layout/measure/Fonts.h"
 #include "model/font/FontCache.h"
 #include "model/font/SystemFontList.h"
@@ -130,4 +132,82 @@ TEST_F(FontLinkTest, LatinLettersThatTheFaceLacksAreTakenFromAFaceThatHasThem)
         const CScopedSelect selected(screen, shown->GetSafeHandle());
         EXPECT_EQ(GetCharAdvance(doc, font, code, FontLinking::On), GetFontCache().GetCharWidth(screen, *shown, code));
     }
+}
+
+namespace
+{
+// A line of a metafile's text: its face, where it stands, how it is aligned there and the advance of each character.
+struct MetafileLine
+{
+    std::wstring_view face;
+    POINT at;
+    UINT alignment;
+    std::wstring_view text;
+    std::vector<INT> advances;
+};
+
+constexpr CSize kMetafileSize{240, 60};
+constexpr int kMetafileFontHeight = -30;
+
+LOGFONTW DescribeMetafileFont(std::wstring_view face)
+{
+    LOGFONTW logFont{};
+    logFont.lfHeight = kMetafileFontHeight;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfQuality = NONANTIALIASED_QUALITY;
+    SetFaceName(logFont, face);
+    return logFont;
+}
+
+CDecodedPicture RecordEnhancedMetafile(std::span<const MetafileLine> lines)
+{
+    // Both metafiles of a comparison are placed by the same frame, in hundredths of a millimetre.
+    CClientDC screen;
+    const RECT frame{0, 0, kMetafileSize.cx * screen.GetDeviceCaps(HORZSIZE) * 100 / screen.GetDeviceCaps(HORZRES),
+                     kMetafileSize.cy * screen.GetDeviceCaps(VERTSIZE) * 100 / screen.GetDeviceCaps(VERTRES)};
+    const HDC recorder = ::CreateEnhMetaFileW(screen.GetSafeHdc(), nullptr, &frame, nullptr);
+    ::SetBkMode(recorder, TRANSPARENT);
+    for (const MetafileLine& line : lines)
+    {
+        const CFont font(DescribeMetafileFont(line.face));
+        const HGDIOBJ previous = ::SelectObject(recorder, font.GetSafeHandle());
+        ::SetTextAlign(recorder, line.alignment);
+        ::ExtTextOutW(recorder, line.at.x, line.at.y, 0, nullptr, line.text.data(), static_cast<UINT>(line.text.size()),
+                      line.advances.data());
+        ::SelectObject(recorder, previous);
+    }
+    return WrapMetafile(::CloseEnhMetaFile(recorder), CRect(CPoint(), kMetafileSize));
+}
+
+std::vector<uint8_t> DrawnPixels(const CDecodedPicture& picture)
+{
+    const CDecodedPicture drawn = RenderPictureToDib(picture.Get(), kMetafileSize, 24);
+    const CDib dib(drawn.Get());
+    if (!dib)
+        return {};
+    const uint8_t* bits = dib.GetBits();
+    return {bits, bits + CDib::GetStride(dib.GetWidth(), 24) * dib.GetHeight()};
+}
+} // namespace
+
+// A metafile's text in a face that lacks some of its characters draws them from the faces that the document's text
+// takes them from, each where the line's advances put it; the characters that the face has stay in it. The line is
+// centred on its point as a whole, as the system centres it.
+TEST_F(FontLinkTest, MetafileTextTakesTheCharactersThatItsFaceLacksFromAFaceThatHasThem)
+{
+    constexpr std::wstring_view kLatinFace = L"Arial";
+    const CFont latin(DescribeMetafileFont(kLatinFace));
+    ASSERT_FALSE(HasGlyph(latin, L'가')) << "else the case shows nothing";
+    const CString hangulFace = GetFaceShowing(DescribeMetafileFont(kLatinFace), L'가');
+    ASSERT_TRUE(HasGlyph(CFont(DescribeMetafileFont(hangulFace)), L'가'));
+
+    const MetafileLine mixed{kLatinFace, {120, 10}, TA_CENTER | TA_TOP, L"A가나B", {30, 40, 40, 30}};
+    const MetafileLine parts[] = {
+        {kLatinFace, {50, 10}, TA_LEFT | TA_TOP, L"A", {30}},
+        {hangulFace, {80, 10}, TA_LEFT | TA_TOP, L"가나", {40, 40}},
+        {kLatinFace, {160, 10}, TA_LEFT | TA_TOP, L"B", {30}},
+    };
+    const std::vector<uint8_t> drawn = DrawnPixels(RecordEnhancedMetafile({&mixed, 1}));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn == DrawnPixels(RecordEnhancedMetafile(parts)));
 }

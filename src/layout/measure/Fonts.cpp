@@ -291,3 +291,9 @@ CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD code
 {
     return GetLinkedFont(Describe(doc, font), codePages, code);
 }
+
+CString GetFaceShowing(const LOGFONTW& logFont, wchar_t code)
+{
+    const CFont* font = GetLinkedFont(logFont, GetCharCodePages(code), code);
+    return font ? CString(GetFace(font->GetLogFont())) : CString();
+}
