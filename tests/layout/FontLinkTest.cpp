@@ -5,6 +5,7 @@
 #include "imaging/tools/DibDrawing.h"
 #include "layout/measure/Fonts.h"
 #include "model/font/FontCache.h"
+#include "model/font/HangulFaces.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
@@ -25,7 +26,7 @@ CString GetFaceOf(const CFont& font)
 }
 } // namespace
 
-// A Latin face has no Hangul; the syllables must come from a face that has them, at their full width.
+// A Latin face has no Hangul; the syllables must come from a face that has them, at that face's width.
 TEST_F(FontLinkTest, HangulInALatinFaceIsTakenFromAFaceThatHasIt)
 {
     constexpr int kSize = 40;
@@ -38,9 +39,60 @@ TEST_F(FontLinkTest, HangulInALatinFaceIsTakenFromAFaceThatHasIt)
         const CString substitute = GetFaceOf(*linked);
         EXPECT_FALSE(substitute.IsEmpty());
         EXPECT_NE(substitute, CString(face));
-        EXPECT_EQ(GetCharAdvance(doc, font, L'표', FontLinking::On), kSize);
+        // Measured as the substitute draws it, which sets a syllable within the size.
+        CClientDC screen;
+        const CScopedSelect selected(screen, linked->GetSafeHandle());
+        const int advance = GetCharAdvance(doc, font, L'표', FontLinking::On);
+        EXPECT_EQ(advance, GetDCCharWidth(screen, L'표'));
+        EXPECT_GT(advance, kSize * 9 / 10);
+        EXPECT_LE(advance, kSize);
         EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font)), CString(face));
     }
+}
+
+// Hangul that a Latin face lacks is shown in a face of the style that goes with it, and one of regular weight: a
+// sans serif takes a gothic face, a serif a myeongjo face.
+TEST_F(FontLinkTest, HangulThatALatinFaceLacksIsShownInAFaceOfItsStyle)
+{
+    const struct
+    {
+        const wchar_t* face;
+        HangulStyle style;
+    } kCases[] = {
+        {L"Arial", HangulStyle::Gothic},
+        {L"Times New Roman", HangulStyle::Myeongjo},
+        {L"Courier New", HangulStyle::Fixed},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(ToUtf8(test.face));
+        const std::optional<CString> expected = InstalledHangulFace(test.style);
+        ASSERT_TRUE(expected) << "no face of the style is installed";
+        const FontChoice font{.fontId = doc.GetFonts().AddFont(test.face), .size = 40};
+        EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font, GetCharCodePages(L'가'), L'가')), *expected);
+    }
+    EXPECT_NE(*InstalledHangulFace(HangulStyle::Gothic), *InstalledHangulFace(HangulStyle::Myeongjo));
+}
+
+TEST(HangulStyle, IsToldByTheWordsOfAFacesName)
+{
+    const struct
+    {
+        const wchar_t* face;
+        std::optional<HangulStyle> style;
+    } kCases[] = {
+        {L"함초롬돋움", HangulStyle::Gothic},
+        {L"HY견고딕", HangulStyle::Gothic},
+        {L"Malgun Gothic", HangulStyle::Gothic},
+        {L"휴먼명조", HangulStyle::Myeongjo},
+        {L"한컴바탕", HangulStyle::Myeongjo},
+        {L"BatangChe", HangulStyle::Myeongjo},
+        {L"나눔고딕코딩", HangulStyle::Fixed},
+        {L"Segoe UI", std::nullopt},
+        {L"", std::nullopt},
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(HangulStyleOfName(test.face), test.style) << ToUtf8(test.face);
 }
 
 namespace
