@@ -263,3 +263,32 @@ TEST_F(FontLinkTest, MetafileTextTakesTheCharactersThatItsFaceLacksFromAFaceThat
     ASSERT_FALSE(drawn.empty());
     EXPECT_TRUE(drawn == DrawnPixels(RecordEnhancedMetafile(parts)));
 }
+
+namespace
+{
+CDecodedPicture RecordWindowsMetafile(std::wstring_view face, std::wstring_view text)
+{
+    const HDC recorder = ::CreateMetaFileW(nullptr);
+    ::SetWindowOrgEx(recorder, 0, 0, nullptr);
+    ::SetWindowExtEx(recorder, kMetafileSize.cx, kMetafileSize.cy, nullptr);
+    ::SetBkMode(recorder, TRANSPARENT);
+    const CFont font(DescribeMetafileFont(face));
+    ::SelectObject(recorder, font.GetSafeHandle());
+    ::TextOutW(recorder, 10, 10, text.data(), static_cast<int>(text.size()));
+    return WrapMetafile(::CloseMetaFile(recorder), CRect(CPoint(), kMetafileSize));
+}
+} // namespace
+
+// A Windows metafile's text, in the code page of its font, is drawn from a face that has its characters too.
+TEST_F(FontLinkTest, WindowsMetafileTextTakesTheCharactersThatItsFaceLacksFromAFaceThatHasThem)
+{
+    const std::optional<CString> face = FindFaceWithoutLatinLetters();
+    if (!face)
+        GTEST_SKIP() << "every installed face has Latin letters";
+    const CString latin = GetFaceShowing(DescribeMetafileFont(*face), L'A');
+    ASSERT_TRUE(HasGlyph(CFont(DescribeMetafileFont(latin)), L'A')) << ToUtf8(*face);
+
+    const std::vector<uint8_t> drawn = DrawnPixels(RecordWindowsMetafile(*face, L"AAA"));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn == DrawnPixels(RecordWindowsMetafile(latin, L"AAA"))) << ToUtf8(*face) << " " << ToUtf8(latin);
+}

@@ -66,7 +66,7 @@ std::vector<CString> FindLinkedFaces(HDC dc, std::wstring_view text)
 // The line drawn run by run, each character in its face, every run from its left end: a centred or right-aligned
 // line is placed by the sum of its advances, as the system places it. `draw` is given each run with its font selected.
 template <class Draw>
-bool DrawLinked(CDC& dc, TextLine& line, Draw&& draw)
+bool DrawLinked(CDC& dc, const TextLine& line, Draw&& draw)
 {
     const UINT alignment = ::GetTextAlign(dc);
     const LOGFONTW own = GetLogFont(static_cast<HFONT>(::GetCurrentObject(dc, OBJ_FONT)));
@@ -97,40 +97,55 @@ bool DrawLinked(CDC& dc, TextLine& line, Draw&& draw)
     }
     const auto fontHandle = [&](size_t font) { return fonts[font] ? fonts[font]->GetSafeHandle() : nullptr; };
 
-    if (line.advances.empty())
+    // The runs, each of one font. Without the record's advances a run is placed by its whole extent, and the
+    // system places its characters as it would have.
+    struct Run
     {
-        for (size_t index = 0; index < line.text.size(); ++index)
-        {
-            const CScopedSelect selected(dc, fontHandle(fontOf[index]));
-            SIZE size{};
-            ::GetTextExtentPoint32W(dc, &line.text[index], 1, &size);
-            line.advances.push_back({size.cx, 0});
-        }
-    }
-    int64_t across = 0;
-    for (const POINT& advance : line.advances)
-        across += advance.x;
-    const int64_t start = (alignment & kCentred) == kCentred ? -across / 2 : (alignment & TA_RIGHT) ? -across : 0;
-
-    const CScopedTextAlign leftAligned(dc, (alignment & ~kHorizontalAlignment) | TA_LEFT);
-    POINT at{static_cast<LONG>(line.reference.x + start), line.reference.y};
+        size_t first, end;
+        LONG across;
+    };
+    std::vector<Run> runs;
     for (size_t first = 0; first < line.text.size();)
     {
         size_t end = first + 1;
         while (end < line.text.size() && fontOf[end] == fontOf[first])
             ++end;
-        const CScopedSelect selected(dc, fontHandle(fontOf[first]));
-        // The background box is filled once, under the first run.
-        const UINT options = first == 0 ? line.options : line.options & ~ETO_OPAQUE;
-        const std::span<const POINT> advances = std::span(line.advances).subspan(first, end - first);
-        draw(TextRun{at, options, line.box ? &*line.box : nullptr,
-                     std::wstring_view(line.text).substr(first, end - first), advances});
-        for (const POINT& advance : advances)
+        LONG across = 0;
+        if (line.advances.empty())
         {
-            at.x += advance.x;
-            at.y += advance.y;
+            const CScopedSelect selected(dc, fontHandle(fontOf[first]));
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, &line.text[first], static_cast<int>(end - first), &size);
+            across = size.cx;
         }
+        else
+        {
+            for (size_t index = first; index < end; ++index)
+                across += line.advances[index].x;
+        }
+        runs.push_back({first, end, across});
         first = end;
+    }
+    int64_t across = 0;
+    for (const Run& run : runs)
+        across += run.across;
+    const int64_t start = (alignment & kCentred) == kCentred ? -across / 2 : (alignment & TA_RIGHT) ? -across : 0;
+
+    const CScopedTextAlign leftAligned(dc, (alignment & ~kHorizontalAlignment) | TA_LEFT);
+    POINT at{static_cast<LONG>(line.reference.x + start), line.reference.y};
+    for (const Run& run : runs)
+    {
+        const CScopedSelect selected(dc, fontHandle(fontOf[run.first]));
+        // The background box is filled once, under the first run.
+        const UINT options = run.first == 0 ? line.options : line.options & ~ETO_OPAQUE;
+        const std::span<const POINT> advances = line.advances.empty()
+                                                    ? std::span<const POINT>()
+                                                    : std::span(line.advances).subspan(run.first, run.end - run.first);
+        draw(TextRun{at, options, line.box ? &*line.box : nullptr,
+                     std::wstring_view(line.text).substr(run.first, run.end - run.first), advances});
+        at.x += run.across;
+        for (const POINT& advance : advances)
+            at.y += advance.y;
     }
     return true;
 }
@@ -165,7 +180,7 @@ std::optional<TextLine> ReadEnhancedText(const ENHMETARECORD& record)
 }
 
 // The record of one run: the original's fields, with the run's place, text and advances.
-ByteVector MakeRunRecord(const ENHMETARECORD& original, const TextRun& run)
+ByteVector MakeRunRecord(HDC dc, const ENHMETARECORD& original, const TextRun& run)
 {
     EMREXTTEXTOUTW head;
     std::memcpy(&head, &original, sizeof head);
@@ -177,6 +192,16 @@ ByteVector MakeRunRecord(const ENHMETARECORD& original, const TextRun& run)
         advances.push_back(advance.x);
         if (downToo)
             advances.push_back(advance.y);
+    }
+    // A record that gave no advances has its run's characters placed as the run's font places them.
+    for (size_t index = advances.empty() ? 0 : run.text.size(); index < run.text.size(); ++index)
+    {
+        SIZE before{}, through{};
+        ::GetTextExtentPoint32W(dc, run.text.data(), static_cast<int>(index), &before);
+        ::GetTextExtentPoint32W(dc, run.text.data(), static_cast<int>(index + 1), &through);
+        advances.push_back(through.cx - before.cx);
+        if (downToo)
+            advances.push_back(0);
     }
     ByteVector bytes(sizeof head + textBytes + advances.size() * sizeof(INT));
     head.emr.nSize = static_cast<DWORD>(bytes.size());
@@ -199,7 +224,7 @@ int CALLBACK PlayEnhancedRecord(HDC handle, HANDLETABLE* objects, const ENHMETAR
         {
             CDC dc(handle);
             if (DrawLinked(dc, *line, [&](const TextRun& run) {
-                    const ByteVector part = MakeRunRecord(*record, run);
+                    const ByteVector part = MakeRunRecord(handle, *record, run);
                     ::PlayEnhMetaFileRecord(handle, objects, reinterpret_cast<const ENHMETARECORD*>(part.data()),
                                             objectCount);
                 }))
@@ -297,7 +322,7 @@ int CALLBACK PlayWmfRecord(HDC handle, HANDLETABLE* objects, METARECORD* record,
                     for (const POINT& advance : run.advances)
                         advances.push_back(advance.x);
                     ::ExtTextOutW(handle, run.reference.x, run.reference.y, run.options, run.box, run.text.data(),
-                                  static_cast<UINT>(run.text.size()), advances.data());
+                                  static_cast<UINT>(run.text.size()), advances.empty() ? nullptr : advances.data());
                 }))
                 return TRUE;
         }
