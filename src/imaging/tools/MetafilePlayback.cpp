@@ -337,6 +337,8 @@ void SetMetafileFaceFinder(CharFaceFinder finder)
     g_faceFinder = finder;
 }
 
+// The records are played one by one, rather than the metafile whole, so that a text record can be split into runs
+// of the faces that have its characters; every other record is played as the system plays it.
 void PlayMetafileInto(CDC& dc, HANDLE metafile, const CRect& target)
 {
     const CScopedDCState state(dc);
