@@ -33,9 +33,13 @@ struct TextRun
     std::span<const POINT> advances;
 };
 
+// Blanks and control codes show no glyph in any face.
+constexpr wchar_t kDeleteCode = 0x7F;
+constexpr wchar_t kFirstControlOfLatin1 = 0x80, kFirstAfterControlsOfLatin1 = 0xA0;
+
 bool IsDrawn(wchar_t code)
 {
-    return code > L' ' && code != 0x7F && (code < 0x80 || code >= 0xA0);
+    return code > L' ' && code != kDeleteCode && (code < kFirstControlOfLatin1 || code >= kFirstAfterControlsOfLatin1);
 }
 
 // The face of each character of the line, where it is not the selected font's own; all empty when the font has
