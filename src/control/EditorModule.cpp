@@ -8,6 +8,8 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/ole/Guid.h"
+#include "imaging/tools/MetafilePlayback.h"
+#include "layout/measure/Fonts.h"
 #include "model/CurrentDocument.h"
 #include "resources/ids/ControlIds.h"
 #include "ui/frame/MainFrame.h"
@@ -86,6 +88,7 @@ bool CEditorModule::StartSharedServices()
     m_servicesStarted = true;
     g_pMultiLanguage = CComPtr<IMultiLanguage2>::Create(kMultiLanguageClassId, kMultiLanguageId).Detach();
     g_pFontLink = CComPtr<IMLangFontLink2>::Query(g_pMultiLanguage, kFontLinkId).Detach();
+    SetMetafileFaceFinder(GetFaceShowing);
     return true;
 }
 
@@ -93,6 +96,7 @@ void CEditorModule::StopSharedServicesIfUnused()
 {
     if (!m_arrControls.empty() || m_pCreatingControl || !std::exchange(m_servicesStarted, false))
         return;
+    SetMetafileFaceFinder(nullptr);
     CComPtr<IMLangFontLink2>::Adopt(std::exchange(g_pFontLink, nullptr)).Reset();
     CComPtr<IMultiLanguage2>::Adopt(std::exchange(g_pMultiLanguage, nullptr)).Reset();
     WSACleanup();

@@ -1,8 +1,11 @@
 #include "LayoutTest.h"
 
 #include "framework/gdi/DC.h"
+#include "imaging/codecs/Dib.h"
+#include "imaging/tools/DibDrawing.h"
 #include "layout/measure/Fonts.h"
 #include "model/font/FontCache.h"
+#include "model/font/HangulFaces.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
@@ -23,7 +26,7 @@ CString GetFaceOf(const CFont& font)
 }
 } // namespace
 
-// A Latin face has no Hangul; the syllables must come from a face that has them, at their full width.
+// A Latin face has no Hangul; the syllables must come from a face that has them, at that face's width.
 TEST_F(FontLinkTest, HangulInALatinFaceIsTakenFromAFaceThatHasIt)
 {
     constexpr int kSize = 40;
@@ -36,9 +39,60 @@ TEST_F(FontLinkTest, HangulInALatinFaceIsTakenFromAFaceThatHasIt)
         const CString substitute = GetFaceOf(*linked);
         EXPECT_FALSE(substitute.IsEmpty());
         EXPECT_NE(substitute, CString(face));
-        EXPECT_EQ(GetCharAdvance(doc, font, L'표', FontLinking::On), kSize);
+        // Measured as the substitute draws it, which sets a syllable within the size.
+        CClientDC screen;
+        const CScopedSelect selected(screen, linked->GetSafeHandle());
+        const int advance = GetCharAdvance(doc, font, L'표', FontLinking::On);
+        EXPECT_EQ(advance, GetDCCharWidth(screen, L'표'));
+        EXPECT_GT(advance, kSize * 9 / 10);
+        EXPECT_LE(advance, kSize);
         EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font)), CString(face));
     }
+}
+
+// Hangul that a Latin face lacks is shown in a face of the style that goes with it, and one of regular weight: a
+// sans serif takes a gothic face, a serif a myeongjo face.
+TEST_F(FontLinkTest, HangulThatALatinFaceLacksIsShownInAFaceOfItsStyle)
+{
+    const struct
+    {
+        const wchar_t* face;
+        HangulStyle style;
+    } kCases[] = {
+        {L"Arial", HangulStyle::Gothic},
+        {L"Times New Roman", HangulStyle::Myeongjo},
+        {L"Courier New", HangulStyle::Fixed},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(ToUtf8(test.face));
+        const std::optional<CString> expected = InstalledHangulFace(test.style);
+        ASSERT_TRUE(expected) << "no face of the style is installed";
+        const FontChoice font{.fontId = doc.GetFonts().AddFont(test.face), .size = 40};
+        EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font, GetCharCodePages(L'가'), L'가')), *expected);
+    }
+    EXPECT_NE(*InstalledHangulFace(HangulStyle::Gothic), *InstalledHangulFace(HangulStyle::Myeongjo));
+}
+
+TEST(HangulStyle, IsToldByTheWordsOfAFacesName)
+{
+    const struct
+    {
+        const wchar_t* face;
+        std::optional<HangulStyle> style;
+    } kCases[] = {
+        {L"함초롬돋움", HangulStyle::Gothic},
+        {L"HY견고딕", HangulStyle::Gothic},
+        {L"Malgun Gothic", HangulStyle::Gothic},
+        {L"휴먼명조", HangulStyle::Myeongjo},
+        {L"한컴바탕", HangulStyle::Myeongjo},
+        {L"BatangChe", HangulStyle::Myeongjo},
+        {L"나눔고딕코딩", HangulStyle::Fixed},
+        {L"Segoe UI", std::nullopt},
+        {L"", std::nullopt},
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(HangulStyleOfName(test.face), test.style) << ToUtf8(test.face);
 }
 
 namespace
@@ -130,4 +184,111 @@ TEST_F(FontLinkTest, LatinLettersThatTheFaceLacksAreTakenFromAFaceThatHasThem)
         const CScopedSelect selected(screen, shown->GetSafeHandle());
         EXPECT_EQ(GetCharAdvance(doc, font, code, FontLinking::On), GetFontCache().GetCharWidth(screen, *shown, code));
     }
+}
+
+namespace
+{
+// A line of a metafile's text: its face, where it stands, how it is aligned there and the advance of each character.
+struct MetafileLine
+{
+    std::wstring_view face;
+    POINT at;
+    UINT alignment;
+    std::wstring_view text;
+    std::vector<INT> advances;
+};
+
+constexpr CSize kMetafileSize{240, 60};
+constexpr int kMetafileFontHeight = -30;
+
+LOGFONTW DescribeMetafileFont(std::wstring_view face)
+{
+    LOGFONTW logFont{};
+    logFont.lfHeight = kMetafileFontHeight;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfQuality = NONANTIALIASED_QUALITY;
+    SetFaceName(logFont, face);
+    return logFont;
+}
+
+CDecodedPicture RecordEnhancedMetafile(std::span<const MetafileLine> lines)
+{
+    // Both metafiles of a comparison are placed by the same frame, in hundredths of a millimetre.
+    CClientDC screen;
+    const RECT frame{0, 0, kMetafileSize.cx * screen.GetDeviceCaps(HORZSIZE) * 100 / screen.GetDeviceCaps(HORZRES),
+                     kMetafileSize.cy * screen.GetDeviceCaps(VERTSIZE) * 100 / screen.GetDeviceCaps(VERTRES)};
+    const HDC recorder = ::CreateEnhMetaFileW(screen.GetSafeHdc(), nullptr, &frame, nullptr);
+    ::SetBkMode(recorder, TRANSPARENT);
+    for (const MetafileLine& line : lines)
+    {
+        const CFont font(DescribeMetafileFont(line.face));
+        const HGDIOBJ previous = ::SelectObject(recorder, font.GetSafeHandle());
+        ::SetTextAlign(recorder, line.alignment);
+        ::ExtTextOutW(recorder, line.at.x, line.at.y, 0, nullptr, line.text.data(), static_cast<UINT>(line.text.size()),
+                      line.advances.data());
+        ::SelectObject(recorder, previous);
+    }
+    return WrapMetafile(::CloseEnhMetaFile(recorder), CRect(CPoint(), kMetafileSize));
+}
+
+std::vector<uint8_t> DrawnPixels(const CDecodedPicture& picture)
+{
+    const CDecodedPicture drawn = RenderPictureToDib(picture.Get(), kMetafileSize, 24);
+    const CDib dib(drawn.Get());
+    if (!dib)
+        return {};
+    const uint8_t* bits = dib.GetBits();
+    return {bits, bits + CDib::GetStride(dib.GetWidth(), 24) * dib.GetHeight()};
+}
+} // namespace
+
+// A metafile's text in a face that lacks some of its characters draws them from the faces that the document's text
+// takes them from, each where the line's advances put it; the characters that the face has stay in it. The line is
+// centred on its point as a whole, as the system centres it.
+TEST_F(FontLinkTest, MetafileTextTakesTheCharactersThatItsFaceLacksFromAFaceThatHasThem)
+{
+    constexpr std::wstring_view kLatinFace = L"Arial";
+    const CFont latin(DescribeMetafileFont(kLatinFace));
+    ASSERT_FALSE(HasGlyph(latin, L'가')) << "else the case shows nothing";
+    const CString hangulFace = GetFaceShowing(DescribeMetafileFont(kLatinFace), L'가');
+    ASSERT_TRUE(HasGlyph(CFont(DescribeMetafileFont(hangulFace)), L'가'));
+
+    const MetafileLine mixed{kLatinFace, {120, 10}, TA_CENTER | TA_TOP, L"A가나B", {30, 40, 40, 30}};
+    const MetafileLine parts[] = {
+        {kLatinFace, {50, 10}, TA_LEFT | TA_TOP, L"A", {30}},
+        {hangulFace, {80, 10}, TA_LEFT | TA_TOP, L"가나", {40, 40}},
+        {kLatinFace, {160, 10}, TA_LEFT | TA_TOP, L"B", {30}},
+    };
+    const std::vector<uint8_t> drawn = DrawnPixels(RecordEnhancedMetafile({&mixed, 1}));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn == DrawnPixels(RecordEnhancedMetafile(parts)));
+}
+
+namespace
+{
+CDecodedPicture RecordWindowsMetafile(std::wstring_view face, std::wstring_view text)
+{
+    const HDC recorder = ::CreateMetaFileW(nullptr);
+    ::SetWindowOrgEx(recorder, 0, 0, nullptr);
+    ::SetWindowExtEx(recorder, kMetafileSize.cx, kMetafileSize.cy, nullptr);
+    ::SetBkMode(recorder, TRANSPARENT);
+    const CFont font(DescribeMetafileFont(face));
+    ::SelectObject(recorder, font.GetSafeHandle());
+    ::TextOutW(recorder, 10, 10, text.data(), static_cast<int>(text.size()));
+    return WrapMetafile(::CloseMetaFile(recorder), CRect(CPoint(), kMetafileSize));
+}
+} // namespace
+
+// A Windows metafile's text, in the code page of its font, is drawn from a face that has its characters too.
+TEST_F(FontLinkTest, WindowsMetafileTextTakesTheCharactersThatItsFaceLacksFromAFaceThatHasThem)
+{
+    const std::optional<CString> face = FindFaceWithoutLatinLetters();
+    if (!face)
+        GTEST_SKIP() << "every installed face has Latin letters";
+    const CString latin = GetFaceShowing(DescribeMetafileFont(*face), L'A');
+    ASSERT_TRUE(HasGlyph(CFont(DescribeMetafileFont(latin)), L'A')) << ToUtf8(*face);
+
+    const std::vector<uint8_t> drawn = DrawnPixels(RecordWindowsMetafile(*face, L"AAA"));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn == DrawnPixels(RecordWindowsMetafile(latin, L"AAA"))) << ToUtf8(*face) << " " << ToUtf8(latin);
 }

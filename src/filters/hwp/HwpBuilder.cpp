@@ -3,6 +3,8 @@
 #include "framework/core/ScopeGuard.h"
 #include "imaging/codecs/Picture.h"
 #include "model/DocBody.h"
+#include "model/font/HangulFaces.h"
+#include "model/font/SystemFontList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
 #include "model/text/Line.h"
@@ -96,6 +98,15 @@ std::optional<int> MeasureInColumn(const HwpParagraph& paragraph, int& lastTop)
     return bottom;
 }
 
+// A face that is not installed is shown in an installed face of the Hangul style that its name tells, as the writing
+// program would show a face of that style, rather than in the fallback face; a name that tells none keeps the fallback.
+CString ShownFace(const CString& face)
+{
+    if (GetSystemFontList().FindInstalled(face.View()))
+        return face;
+    const std::optional<HangulStyle> style = HangulStyleOfName(face.View());
+    return (style ? InstalledHangulFace(*style) : std::nullopt).value_or(face);
+}
 } // namespace
 
 std::vector<int> SolveEdges(const std::vector<HwpCell>& cells, bool columns)
@@ -373,7 +384,7 @@ std::uint16_t CHwpBuilder::GetFormatIndex(int shape)
     if (!index)
     {
         const HwpCharShape& source = m_content->charShapes[shape];
-        const int font = source.face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(source.face);
+        const int font = source.face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(ShownFace(source.face));
         index = m_body.GetCharFormats().FindOrAdd(ToCharFormat(source, font));
     }
     return *index;

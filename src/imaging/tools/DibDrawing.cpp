@@ -4,26 +4,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
 #include "imaging/tools/DibTools.h"
-
-namespace
-{
-void PlayEitherMetafile(CDC& dc, HANDLE metafile, const CRect& target)
-{
-    const CScopedDCState state(dc);
-    if (GetObjectType(metafile) == OBJ_ENHMETAFILE)
-    {
-        PlayEnhMetaFile(dc, static_cast<HENHMETAFILE>(metafile), &target);
-        return;
-    }
-    // The target is placed through the DC's own transform, which holds for an offset origin and a scaled mapping
-    // alike and keeps these tools free of any view.
-    const CRect device = dc.LPtoDP(target);
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetViewportOrg(device.TopLeft());
-    dc.SetViewportExt(device.Size());
-    PlayMetaFile(dc, static_cast<HMETAFILE>(metafile));
-}
-} // namespace
+#include "imaging/tools/MetafilePlayback.h"
 
 void StretchDib(CDC& dc, const CDib& dib, const CRect& target, const CRect& source, DWORD operation)
 {
@@ -59,7 +40,7 @@ bool DrawPicture(CDC& dc, HGLOBAL decodedPicture, const CRect& target, const CRe
     if (const CDib dib(decodedPicture); dib)
         StretchDib(dc, dib, target, CropRect(dib.GetSize(), crop));
     else if (const auto metafile = GetMetafileDescriptor(decodedPicture))
-        PlayEitherMetafile(dc, metafile->handle, target);
+        PlayMetafileInto(dc, metafile->handle, target);
     else
         return false;
     return true;

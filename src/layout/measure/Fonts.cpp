@@ -7,6 +7,7 @@
 #include "framework/gdi/DC.h"
 #include "framework/gdi/GlyphAdvances.h"
 #include "model/font/FontCache.h"
+#include "model/font/HangulFaces.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
@@ -39,6 +40,15 @@ CString FindSubstituteFace(const CFont& font, std::wstring_view face, DWORD code
     if (face != kPlaceholderFaceName && (covered == 0 || (covered & codePages) != 0))
         return CString(face);
 
+    // Hangul is shown in a face of the style that goes with the font's own, which the service does not heed.
+    if ((codePages & FS_WANSUNG) && (covered & codePages) == 0)
+    {
+        TEXTMETRICW metrics{};
+        const std::optional<HangulStyle> style =
+            ::GetTextMetricsW(screen.GetSafeHdc(), &metrics) ? HangulStyleOfFont(metrics) : std::nullopt;
+        if (const std::optional<CString> hangul = style ? InstalledHangulFace(*style) : std::nullopt)
+            return *hangul;
+    }
     HFONT mapped = nullptr;
     if (FAILED(g_pFontLink->MapFont(screen.GetSafeHdc(), codePages, 0, &mapped)) || !mapped)
         return CString(face);
@@ -290,4 +300,10 @@ DWORD GetCharCodePages(wchar_t code)
 CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
 {
     return GetLinkedFont(Describe(doc, font), codePages, code);
+}
+
+CString GetFaceShowing(const LOGFONTW& logFont, wchar_t code)
+{
+    const CFont* font = GetLinkedFont(logFont, GetCharCodePages(code), code);
+    return font ? CString(GetFace(font->GetLogFont())) : CString();
 }

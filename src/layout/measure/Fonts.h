@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/String.h"
 #include "model/format/CharFormat.h"
 
 class CDC;
@@ -27,6 +28,10 @@ enum class FontLinking
 // The GDI font, or a substitute when it lacks the given code pages, or, for a character that no code page holds, a
 // face that has `code` when the font lacks it. The font cache owns it.
 CFont* GetCachedFont(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages = 0, wchar_t code = 0);
+
+// The face that shows `code` in place of a font description: the font's own when it has the character, else the face
+// that the font is linked to for it. Metafiles' text takes its characters from the same faces as the document's.
+CString GetFaceShowing(const LOGFONTW& logFont, wchar_t code);
 
 // The code pages that hold a character, as the font-link service tells them; 0 without the service.
 DWORD GetCharCodePages(wchar_t code);

@@ -3,13 +3,17 @@
 #include "filters/hwp/Hchar.h"
 #include "filters/hwp/Hwp3Reader.h"
 #include "filters/hwp/Hwp5Reader.h"
+#include "filters/hwp/HwpBuilder.h"
 #include "filters/hwp/HwpContent.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/ComPtr.h"
 #include "framework/core/File.h"
 #include "imaging/codecs/Compression.h"
 #include "imaging/codecs/Dib.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
+#include "model/font/HangulFaces.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/Frame.h"
@@ -517,6 +521,46 @@ TEST(Hwp3File, RefusesOtherFilesAndFailsOnDamage)
     EXPECT_FALSE(ParseHwp3File(otherVersion).has_value());
     for (const std::size_t cut : {std::size_t{100}, bytes.size() / 2, bytes.size() - 30})
         EXPECT_THROW(ParseHwp3File(ByteSpan(bytes).first(cut)).value(), std::exception) << cut;
+}
+
+// A face that is not installed is shown in an installed face of the Hangul style that its name tells; one whose name
+// tells none keeps the fallback face, and an installed face stays.
+TEST(HwpBuilder, ShowsAMissingFaceInAnInstalledFaceOfItsStyle)
+{
+    const struct
+    {
+        const wchar_t* face;
+        std::optional<HangulStyle> style;
+    } kCases[] = {
+        {L"함초롬돋움", HangulStyle::Gothic},
+        {L"휴먼명조", HangulStyle::Myeongjo},
+        {L"굴림", std::nullopt},
+        {L"없는글꼴", std::nullopt},
+    };
+    HwpContent content;
+    for (const auto& test : kCases)
+    {
+        HwpCharShape shape;
+        shape.face = test.face;
+        content.body.push_back(MakeParagraph(content, L"가", shape));
+    }
+    CDocBody body;
+    CHwpBuilder(body).Build(content);
+    const CSystemFontList& installed = GetSystemFontList();
+    size_t index = 0;
+    for (const CLine* line = BodyLines(body).GetHead(); line && index < std::size(kCases);
+         line = line->GetNext(), ++index)
+    {
+        SCOPED_TRACE(ToUtf8(kCases[index].face));
+        const CCharFormat& format = body.GetCharFormats().GetAt(line->GetCells()[0].formatIndex);
+        const CString shown = body.GetFonts().GetFaceName(format.wideFont);
+        const CString expected = kCases[index].style ? *InstalledHangulFace(*kCases[index].style)
+                                 : installed.FindInstalled(kCases[index].face)
+                                     ? CString(kCases[index].face)
+                                     : CString(installed.GetFallback().GetFaceName());
+        EXPECT_EQ(shown, expected);
+    }
+    EXPECT_EQ(index, std::size(kCases));
 }
 
 TEST(Hwp3Reader, BuildsTheBodyAndFailsSoftly)
