@@ -188,6 +188,8 @@ CHtmlElement* CHtmlDoc::Append(std::unique_ptr<CHtmlElement> element)
 
 CHtmlElement* CHtmlDoc::Open(std::unique_ptr<CHtmlElement> element)
 {
+    if (element)
+        element->inFixedPitch = m_fixedPitchDepth > 0 || m_textMode == kPreformattedText;
     CHtmlElement* opened = Append(std::move(element));
     if (opened)
         m_current = opened;

@@ -136,6 +136,9 @@ public:
     // What the creating handler stores: mostly the tag id; -1 when unset.
     int handlerValue = -1;
 
+    // Opened inside text that a browser sets in its fixed-pitch face (PRE, CODE, TT and the like): a face or size
+    // that the element gives its text is the page's own, which that text keeps.
+    bool inFixedPitch = false;
     // The hyperlink in force when the element was converted.
     bool inLink = false;
     CHtmlElement* link = nullptr; // the start marker; not owned

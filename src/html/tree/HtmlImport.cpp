@@ -474,18 +474,81 @@ CHtmlHyperlink* LinkOf(const CHtmlElement& element)
     return element.inLink ? dynamic_cast<CHtmlHyperlink*>(element.link) : nullptr;
 }
 
-// The caret's fonts are the fixed-pitch faces, in their smaller size, while it lives.
+// What the page itself gives text that a browser sets in its fixed-pitch face.
+struct GivenFormat
+{
+    bool face = false;
+    bool size = false;
+};
+
+// The style of the element's tag, class or id rule; null when it has none.
+const CStyle* RuleStyleOf(const CTavoWordDoc& document, const CHtmlElement& element)
+{
+    const int styleId =
+        element.styleEntry >= 0 && g_pImportingHtml ? g_pImportingHtml->GetRuleStyleId(element.styleEntry) : -1;
+    return styleId > 0 ? document.GetStyles().FindById(styleId) : nullptr;
+}
+
+// The fixed-pitch faces are the ones the text has already: the page names the wide one for such text.
+bool IsOtherFace(const CTavoWordDoc& document, int font)
+{
+    return font >= 0 && !IsFixedPitchFace(document.GetFonts().GetFaceName(static_cast<std::uint16_t>(font)).View());
+}
+
+GivenFormat GivenBy(const CTavoWordDoc& document, const CHtmlElement& element)
+{
+    GivenFormat given;
+    const CharMask overrides(static_cast<CharFormatMask>(element.overrideMask));
+    given.size = overrides.Has(CharFormatMask::WideSize);
+    given.face = overrides.Has(CharFormatMask::WideFont) && IsOtherFace(document, element.font);
+    if (const CStyle* rule = RuleStyleOf(document, element))
+    {
+        given.size = given.size || rule->charFormat.mask.Has(CharFormatMask::WideSize);
+        given.face = given.face || (rule->charFormat.mask.Has(CharFormatMask::WideFont) &&
+                                    IsOtherFace(document, rule->charFormat.wideFont));
+    }
+    if (const auto* run = dynamic_cast<const CHtmlFontRun*>(&element))
+    {
+        // A heading sets its style's size and the page's face.
+        const bool heading = run->IsHeading() && !run->EndsHeading();
+        given.size = given.size || heading || run->sizeStep != 0 ||
+                     (run->htmlSize > 0 && run->htmlSize != CHtmlFontRun::kNormalSize);
+        given.face = given.face || heading ||
+                     (!run->face.IsEmpty() && !run->LeavesFontAlone() && !IsFixedPitchFace(run->face.View()));
+    }
+    return given;
+}
+
+// A face or size that an element inside the fixed-pitch text gives replaces the fixed-pitch one, as it would replace
+// a style rule's; the elements outside it give only the size in force, which the fixed-pitch text takes smaller.
+GivenFormat GivenInsideFixedPitch(const CTavoWordDoc& document, const CHtmlTextRun& text)
+{
+    GivenFormat given;
+    for (const CHtmlElement* element = text.parent; element && element->inFixedPitch; element = element->parent)
+    {
+        const GivenFormat own = GivenBy(document, *element);
+        given.face = given.face || own.face;
+        given.size = given.size || own.size;
+    }
+    return given;
+}
+
+// The caret's fonts are the fixed-pitch faces, in their smaller size, while it lives; a face or size that the page
+// gives the text stays.
 class CFixedPitchScope
 {
 public:
-    explicit CFixedPitchScope(CTavoWordDoc& document) : m_document(document)
+    CFixedPitchScope(CTavoWordDoc& document, GivenFormat given) : m_document(document)
     {
         CCharFormat& format = document.GetCaret().GetCurrentFormat();
         m_wideFont = format.wideFont;
         m_latinFont = format.latinFont;
         m_wideSize = format.wideSize;
         m_latinSize = format.latinSize;
-        SetFixedPitch(format, document.GetFonts());
+        if (!given.face)
+            SetFixedPitchFaces(format, document.GetFonts());
+        if (!given.size)
+            SetFixedPitchSize(format);
     }
     ~CFixedPitchScope()
     {
@@ -527,7 +590,7 @@ void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, cons
         document->GetEngine().InsertTextA("\n");
     std::optional<CFixedPitchScope> fixedPitch;
     if (text.preformatted || text.fixedPitch)
-        fixedPitch.emplace(*document);
+        fixedPitch.emplace(*document, GivenInsideFixedPitch(*document, text));
     if (CHtmlHyperlink* link = LinkOf(text))
         link->InsertLinked(document, text.GetText().ToString().c_str(), nullptr, true);
     else

@@ -190,10 +190,25 @@ std::uint16_t FixedPitchSize(std::uint16_t size)
 }
 } // namespace
 
-void SetFixedPitch(CCharFormat& format, CFontTable& fonts)
+void SetFixedPitchFaces(CCharFormat& format, CFontTable& fonts)
 {
     format.wideFont = fonts.AddFont(kFixedPitchWideFace);
     format.latinFont = fonts.AddFont(kFixedPitchLatinFace);
+}
+
+void SetFixedPitchSize(CCharFormat& format)
+{
     format.wideSize = FixedPitchSize(format.wideSize);
     format.latinSize = FixedPitchSize(format.latinSize);
+}
+
+void SetFixedPitch(CCharFormat& format, CFontTable& fonts)
+{
+    SetFixedPitchFaces(format, fonts);
+    SetFixedPitchSize(format);
+}
+
+bool IsFixedPitchFace(std::wstring_view face)
+{
+    return EqualsNoCase(face, kFixedPitchWideFace) || EqualsNoCase(face, kFixedPitchLatinFace);
 }

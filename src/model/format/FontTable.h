@@ -92,3 +92,8 @@ private:
 // in these faces, the first for Hangul and the second for Latin letters, and smaller than the text around it: a
 // browser sets its fixed-pitch face at 13 px where its text is 16 px, and lines laid out for that face then fit.
 void SetFixedPitch(CCharFormat& format, CFontTable& fonts);
+// The two halves of it, for text whose face or size is given by the page.
+void SetFixedPitchFaces(CCharFormat& format, CFontTable& fonts);
+void SetFixedPitchSize(CCharFormat& format);
+// Whether the face is one of the two above.
+bool IsFixedPitchFace(std::wstring_view face);

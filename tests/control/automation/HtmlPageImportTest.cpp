@@ -335,3 +335,92 @@ TEST_F(HtmlPageImportTest, AHeadingStandsAMarginBelowTheTextBeforeIt)
         EXPECT_TRUE(editor.GetText().StartsWith(L"para\r\n\r\nQ\r\n")) << ToUtf8(editor.GetText());
     }
 }
+
+namespace
+{
+// The faces and sizes of the text, one entry for each character.
+std::vector<std::wstring> RunFormats(const CTavoWordDoc& document)
+{
+    const CCharFormatTable& formats = document.GetCharFormats();
+    const CFontTable& fonts = document.GetFonts();
+    std::vector<std::wstring> runs;
+    for (const CLine* line = document.GetFirstLine(); line; line = CLineList::GetNextLine(line))
+        for (const CCharCell& cell : line->GetCells())
+            if (cell.IsText(formats) && cell.code > L' ')
+            {
+                const CCharFormat& format = formats.GetAt(cell.formatIndex);
+                runs.push_back(std::wstring(1, cell.code) + L" " + fonts.GetFaceName(format.wideFont).c_str() + L"/" +
+                               fonts.GetFaceName(format.latinFont).c_str() + L" " + std::to_wstring(format.wideSize) +
+                               L"/" + std::to_wstring(format.latinSize));
+            }
+    return runs;
+}
+} // namespace
+
+TEST_F(HtmlPageImportTest, FixedPitchTextTakesTheSmallerSizeOnlyWhereThePageGivesNone)
+{
+    struct Case
+    {
+        const wchar_t* html;
+        int size;            // twips; 0 for 13/16 of the body text's
+        const wchar_t* face; // the Latin face
+    };
+    const Case cases[] = {
+        {L"<p>Body <tt>x</tt> after</p>", 0, L"Courier New"},
+        {L"<p>Body <tt><font style=\"font-size:8pt\">x</font></tt> after</p>", 160, L"Courier New"},
+        {L"<p>Body <code><font size=5>x</font></code> after</p>", 360, L"Courier New"},
+        {L"<p>Body <kbd><span style=\"font-size:12pt\">x</span></kbd> after</p>", 240, L"Courier New"},
+        {L"<style>.big {font-size:14pt}</style><p>Body <samp><span class=big>x</span></samp> after</p>", 280,
+         L"Courier New"},
+        {L"<p>Body <code><font face=Arial>x</font></code> after</p>", 0, L"Arial"},
+        // Nested fixed-pitch elements make their text smaller once.
+        {L"<p>Body</p><pre><code>x</code></pre><p>after</p>", 0, L"Courier New"},
+        {L"<p>Body <tt><code><kbd>x</kbd></code></tt> after</p>", 0, L"Courier New"},
+        {L"<p>Body</p><pre><font style=\"font-size:9pt\">x</font></pre><p>after</p>", 180, L"Courier New"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(ToUtf8(test.html));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(test.html);
+        const CTavoWordDoc& document = editor.GetDocument();
+        const CCharFormat* fixed = FormatOf(document, L'x');
+        const CCharFormat* body = FormatOf(document, L'B');
+        ASSERT_TRUE(fixed && body);
+        EXPECT_EQ(fixed->latinSize, test.size ? test.size : MulDiv(body->latinSize, 13, 16));
+        EXPECT_EQ(fixed->wideSize, fixed->latinSize);
+        EXPECT_EQ(document.GetFonts().GetFaceName(fixed->latinFont), test.face);
+        const CCharFormat* after = FormatOf(document, L'f');
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->latinSize, body->latinSize);
+    }
+}
+
+TEST_F(HtmlPageImportTest, TheControlsOwnPageOfFixedPitchTextComesBackInTheSameFacesAndSizes)
+{
+    const wchar_t* const pages[] = {
+        L"<p>Body <tt>tt</tt> and <code>code</code> after</p><pre>pre line</pre>",
+        L"<p>Body <tt><font style=\"font-size:8pt\">small</font></tt> <samp><font size=5>big</font></samp></p>",
+        L"<p>Body</p><pre><code>nested</code> and <font style=\"font-size:12pt\">given</font></pre>",
+    };
+    for (const wchar_t* page : pages)
+    {
+        SCOPED_TRACE(ToUtf8(page));
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(page);
+        // The control writes whole points, and one face for each run.
+        CString written = editor.Call<CString>(L"GetHtmlSrc");
+        editor.Call<bool>(L"NewDocument");
+        editor.PutHtml(written);
+        const std::vector<std::wstring> first = RunFormats(editor.GetDocument());
+        ASSERT_FALSE(first.empty());
+        for (int round = 2; round <= 3; ++round)
+        {
+            SCOPED_TRACE(round);
+            written = editor.Call<CString>(L"GetHtmlSrc");
+            editor.Call<bool>(L"NewDocument");
+            editor.PutHtml(written);
+            EXPECT_EQ(RunFormats(editor.GetDocument()), first);
+        }
+    }
+}
