@@ -150,3 +150,75 @@ TEST_F(ImportFormatsTest, ARelativeFontSizeBeyondAnyNumberStopsAtTheLargestOrSma
     EXPECT_GT(FormatOf(L'a').wideSize, FormatOf(L'c').wideSize);
     EXPECT_LT(FormatOf(L'b').wideSize, FormatOf(L'c').wideSize);
 }
+
+// What a CSS rule gives an element covers the element's content and ends with it, as its own attributes do.
+TEST_F(ImportFormatsTest, TheFormatsOfACssRuleEndWithTheirElement)
+{
+    struct Look
+    {
+        COLORREF colour = 0;
+        int points = 0; // 0: the size of the text before the element
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    };
+    struct Case
+    {
+        std::wstring_view body;
+        std::vector<std::pair<wchar_t, Look>> looks; // the character 'Z' after the element is always as 'A' before it
+    };
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    constexpr COLORREF kGreen = RGB(0, 128, 0);
+    const std::wstring_view sheet = L"<style>.u{text-decoration:underline} .r{color:red} .s{font-size:20pt}"
+                                    L" .i{font-style:italic} #k{color:green} #n{text-decoration:underline}"
+                                    L" font#n{font-weight:bold}</style>";
+    const Case cases[] = {
+        {L"<p>A<font class=u>X</font>Z</p>", {{L'X', {.underline = true}}}},
+        {L"<p>A<font class=r>X</font>Z</p>", {{L'X', {.colour = kRed}}}},
+        {L"<p>A<font class=s>X</font>Z</p>", {{L'X', {.points = 20}}}},
+        {L"<p>A<font class=i>X</font>Z</p>", {{L'X', {.italic = true}}}},
+        {L"<p>A<font id=k>X</font>Z</p>", {{L'X', {.colour = kGreen}}}},
+        // A rule written for the tag and the id.
+        {L"<p>A<font id=n>X</font>Z</p>", {{L'X', {.bold = true}}}},
+        // The element's own attributes and style beside its rule.
+        {L"<p>A<font class=u style=\"color:green\">X</font>Z</p>", {{L'X', {.colour = kGreen, .underline = true}}}},
+        {L"<p>A<font class=s color=green>X</font>Z</p>", {{L'X', {.colour = kGreen, .points = 20}}}},
+        // An inner element gives up its rule's formats and keeps those of the outer one.
+        {L"<p>A<font class=r><font class=u>X</font>Y</font>Z</p>",
+         {{L'X', {.colour = kRed, .underline = true}}, {L'Y', {.colour = kRed}}}},
+        {L"<p>A<span class=r><font class=u>X</font>Y</span>Z</p>",
+         {{L'X', {.colour = kRed, .underline = true}}, {L'Y', {.colour = kRed}}}},
+        {L"<p>A<span class=u><span class=r>X</span>Y</span>Z</p>",
+         {{L'X', {.colour = kRed, .underline = true}}, {L'Y', {.underline = true}}}},
+        // Blocks.
+        {L"<p>A</p><p class=u>X</p><p>Z</p>", {{L'X', {.underline = true}}}},
+        {L"<p>A</p><div class=r><p>X</p></div>Z", {{L'X', {.colour = kRed}}}},
+        {L"<p class=r>A<font class=u>X</font>Z</p>", {{L'X', {.colour = kRed, .underline = true}}}},
+    };
+    for (const Case& test : cases)
+    {
+        CHtmlTestDocument page;
+        ASSERT_TRUE(page.PutHtml(std::wstring(sheet) + std::wstring(test.body)));
+        std::map<wchar_t, CCharFormat> formats;
+        for (CLine* line = page.document.GetFirstLine(); line; line = line->GetNextInFlow())
+            for (const CCharCell& cell : line->GetCells())
+                if (cell.IsText())
+                    formats.try_emplace(cell.code, page.document.GetCharFormats().GetAt(cell.formatIndex));
+        const CString html(test.body);
+        ASSERT_TRUE(formats.contains(L'A') && formats.contains(L'Z')) << html.c_str();
+        const CCharFormat before = formats[L'A'];
+        const auto expectLook = [&](wchar_t unit, const Look& look) {
+            const CCharFormat& format = formats[unit];
+            EXPECT_EQ(format.textColor, look.colour == 0 ? before.textColor : look.colour)
+                << html.c_str() << char(unit);
+            EXPECT_EQ(format.wideSize, look.points == 0 ? before.wideSize : look.points * kTwipsPerPoint)
+                << html.c_str() << char(unit);
+            EXPECT_EQ(format.Has(CharAttr::Bold), look.bold) << html.c_str() << char(unit);
+            EXPECT_EQ(format.Has(CharAttr::Italic), look.italic) << html.c_str() << char(unit);
+            EXPECT_EQ(format.Has(CharAttr::Underline), look.underline) << html.c_str() << char(unit);
+        };
+        for (const auto& [unit, look] : test.looks)
+            expectLook(unit, look);
+        expectLook(L'Z', {});
+    }
+}

@@ -187,6 +187,9 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
         AdjustFontSizeStep(sizeStep);
     const CCharFormat before = document->GetCaret().GetCurrentFormat();
     const bool changesSize = htmlSize != kNormalSize || GetFontSizeStep() != 0;
+    // The character attributes that the run's CSS rule gives it; a heading takes only the rule's colour.
+    const CStyle* rule = IsHeading() ? nullptr : FindRuleStyle(*document, html);
+    const CharMask classMask = rule ? rule->charFormat.mask : CharMask{};
 
     CCharFormat& format = document->GetCaret().GetCurrentFormat();
     if (bold)
@@ -216,6 +219,13 @@ void CHtmlFontRun::ImportIntoDocument(CTavoWordDoc* document, CFrame* frame, CHt
     CCharFormat& after = document->GetCaret().GetCurrentFormat();
     if (sizeStep != 0)
         AdjustFontSizeStep(-sizeStep);
+    // What the run's CSS rule set goes back as well: a browser gives a rule's formats up at the element's end, as it
+    // does the run's own attributes, and without this a class that underlines or colours a FONT would underline or
+    // colour all the text after it.
+    ApplyCharFormatMask(after, before, classMask);
+    // The masked copy passes over a colour of kNoColor; the caret's own colour comes back whatever it was.
+    if (classMask.Has(CharFormatMask::TextColor))
+        after.textColor = before.textColor;
     // A heading's colour, from its rule, ends with it.
     if (textColor != kNoColor || (IsHeading() && !EndsHeading()))
         after.textColor = before.textColor;
