@@ -156,8 +156,8 @@ TEST_F(ImportFormatsTest, TheFormatsOfACssRuleEndWithTheirElement)
 {
     struct Look
     {
-        COLORREF colour = 0;
-        int points = 0; // 0: the size of the text before the element
+        COLORREF colour = 0; // 0: the colour of the text before the element
+        int points = 0;      // 0: the size of the text before the element
         bool bold = false;
         bool italic = false;
         bool underline = false;
