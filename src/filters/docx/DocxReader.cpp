@@ -10,8 +10,8 @@
 #include "framework/core/ScopeGuard.h"
 #include "model/DocBody.h"
 #include "model/InputBudget.h"
-#include "model/font/FaceKind.h"
 #include "model/font/SymbolText.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/ParaFormat.h"
 #include "model/text/CellKind.h"
@@ -903,48 +903,53 @@ void CDocxReader::ReadFontTable()
     const std::optional<CXmlPart> table = ParseOptionalPart(PartOfType(L"/fontTable"));
     if (!table)
         return;
-    constexpr std::wstring_view kSymbolCharset = L"02";
     static constexpr std::pair<std::wstring_view, BYTE> kFamilies[] = {
         {L"roman", FF_ROMAN},   {L"swiss", FF_SWISS},           {L"modern", FF_MODERN},
         {L"script", FF_SCRIPT}, {L"decorative", FF_DECORATIVE},
     };
+    constexpr int kHex = 16;
     for (CXmlNode font = table->Root().FirstChild(); font; font = font.Next())
     {
         const CString name = font.AttributeOr(L"w:name");
         if (font.Name() != L"w:font" || name.IsEmpty() || m_faces.size() >= kMaxFontTableFaces)
             continue;
-        FaceTraits traits;
+        if (GetSystemFontList().FindInstalled(name.View()))
+            continue;
+        CFontEntry entry = FontEntryOf(name);
         const CString panose = font.Child(L"w:panose1").AttributeOr(L"w:val");
-        for (size_t digit = 0; digit < traits.panose.size() && 2 * digit + 2 <= panose.View().size(); ++digit)
-            traits.panose[digit] =
-                static_cast<std::uint8_t>(std::wcstol(panose.Mid(static_cast<int>(2 * digit), 2).c_str(), nullptr, 16));
+        for (size_t digit = 0; digit < entry.panose.size() && 2 * digit + 2 <= panose.View().size(); ++digit)
+            entry.panose[digit] = static_cast<std::uint8_t>(
+                std::wcstol(panose.Mid(static_cast<int>(2 * digit), 2).c_str(), nullptr, kHex));
         const CString family = font.Child(L"w:family").AttributeOr(L"w:val");
         for (const auto& [value, bits] : kFamilies)
         {
             if (family == value)
-                traits.pitchAndFamily = bits;
+                entry.logFont.lfPitchAndFamily = bits;
         }
-        if (font.Child(L"w:pitch").AttributeOr(L"w:val") == L"fixed")
-            traits.pitchAndFamily |= FIXED_PITCH;
-        traits.symbols = font.Child(L"w:charset").AttributeOr(L"w:val") == kSymbolCharset;
-        m_faces.try_emplace(std::wstring(name.View()),
-                            FontTableFace{font.Child(L"w:altName").AttributeOr(L"w:val"), KindOfFace(name, traits)});
+        const CString pitch = font.Child(L"w:pitch").AttributeOr(L"w:val");
+        if (pitch == L"fixed" || pitch == L"variable")
+            entry.logFont.lfPitchAndFamily |= pitch == L"fixed" ? FIXED_PITCH : VARIABLE_PITCH;
+        if (const CString charset = font.Child(L"w:charset").AttributeOr(L"w:val"); !charset.IsEmpty())
+            entry.logFont.lfCharSet = static_cast<BYTE>(std::wcstol(charset.c_str(), nullptr, kHex));
+        entry.otherName = font.Child(L"w:altName").AttributeOr(L"w:val");
+        m_faces.try_emplace(std::wstring(name.View()), std::move(entry));
     }
 }
 
-CString CDocxReader::ShownFace(const CString& face)
+CFontEntry CDocxReader::FontEntryOf(const CString& face) const
 {
-    if (face.IsEmpty())
-        return face;
-    if (const auto known = m_shownFaces.find(std::wstring(face.View())); known != m_shownFaces.end())
-        return known->second;
+    const CSystemFontList& installed = GetSystemFontList();
+    if (const CFontEntry* entry = installed.FindInstalled(face.View()))
+        return *entry;
+    if (const auto described = m_faces.find(std::wstring(face.View())); described != m_faces.end())
+        return described->second;
     // A face that the font table does not describe may still tell its kind by its name.
-    const auto described = m_faces.find(std::wstring(face.View()));
-    const CString shown = described != m_faces.end()
-                              ? ::ShownFace(face, described->second.otherName, described->second.kind)
-                              : ::ShownFace(face, {}, KindOfFace(face));
-    m_shownFaces.emplace(std::wstring(face.View()), shown);
-    return shown;
+    CFontEntry entry;
+    entry.logFont = installed.GetFallback().logFont;
+    entry.logFont.lfCharSet = DEFAULT_CHARSET;
+    entry.logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    entry.SetFaceName(face.View());
+    return entry;
 }
 
 CString CDocxReader::ThemeFont(const CXmlNode& fonts) const
@@ -1338,7 +1343,7 @@ void CDocxReader::ReadBlock(const CXmlNode& node, DocxParagraphs& paragraphs, in
 std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
 {
     CWordChp chp;
-    const CString face = ShownFace(props.font.value_or(CString()));
+    const CString face = props.font.value_or(CString());
     chp.hps = static_cast<int16_t>(std::clamp(props.size.value_or(kDefaultFontTwips) / 10, 2, kMaxHalfPoints));
     chp.fBold = props.bold.value_or(false);
     chp.fItalic = props.italic.value_or(false);
@@ -1358,7 +1363,7 @@ std::uint16_t CDocxReader::FormatOf(const DocxRunProps& props)
     const auto [found, added] = m_formats.try_emplace(std::move(key), 0);
     if (added)
     {
-        chp.ftcAscii = chp.ftcFE = chp.ftcOther = m_converter.FtcOfFace(face);
+        chp.ftcAscii = chp.ftcFE = chp.ftcOther = m_converter.FtcOfFace(face, FontEntryOf(face));
         if (background != kNoColor)
         {
             chp.shading = std::make_unique<CWordShd>();

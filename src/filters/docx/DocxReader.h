@@ -6,7 +6,7 @@
 #include "filters/docx/DocxXml.h"
 #include "filters/word/import/WordConverter.h"
 #include "filters/word/records/WordPropertySet.h"
-#include "model/font/FaceKind.h"
+#include "model/format/FontTable.h"
 #include "model/format/ParaFormat.h"
 #include "model/frame/FrameType.h"
 #include "tables/CellBorder.h"
@@ -292,9 +292,10 @@ private:
     void ReadTheme();
     // The other name and the kind of each face that the font table describes, by its name.
     void ReadFontTable();
-    // The face itself where it is installed; else its other name where that is; else an installed face of its kind
-    // (fixed pitch, sans serif or serif), so that code stays in a fixed-pitch face; else the face as named.
-    CString ShownFace(const CString& face);
+    // The font-table entry of a face: the installed face's own; for a face missing here, one that keeps its name
+    // with what the file's font table says of it (pitch, family, character set, PANOSE number, other name), so that
+    // the document is saved with the author's face and shows it in an installed face of its kind.
+    CFontEntry FontEntryOf(const CString& face) const;
     void ReadStyles();
     void ReadNumbering();
     static Level ReadLevel(const CXmlNode& lvl);
@@ -448,13 +449,8 @@ private:
     DocxRunProps m_defaultRun;
     DocxParaProps m_defaultPara;
     CString m_majorFont, m_minorFont, m_majorEastAsia, m_minorEastAsia;
-    struct FontTableFace
-    {
-        CString otherName;
-        std::optional<FaceKind> kind;
-    };
-    std::unordered_map<std::wstring, FontTableFace> m_faces;
-    std::unordered_map<std::wstring, CString> m_shownFaces;
+    // The faces that the font table describes, by name, as entries of a face missing here.
+    std::unordered_map<std::wstring, CFontEntry> m_faces;
     std::unordered_map<int, Numbering> m_numbering; // by numId
     // The numbering as Word's list records, which the Word importer's list code counts and numbers: a list of nine
     // levels for each abstract numbering, an override for each numbering.

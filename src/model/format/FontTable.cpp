@@ -27,6 +27,18 @@ void CFontEntry::SetFaceName(std::wstring_view name)
     ::SetFaceName(logFont, name);
 }
 
+FaceTraits CFontEntry::GetTraits() const
+{
+    return {
+        .panose = panose, .pitchAndFamily = logFont.lfPitchAndFamily, .symbols = logFont.lfCharSet == SYMBOL_CHARSET};
+}
+
+CString CFontEntry::GetShownFace() const
+{
+    const std::wstring_view face = GetFaceName();
+    return ShownFace(face, otherName, KindOfFace(face, GetTraits()));
+}
+
 void CFontEntry::SetToSystemDefault()
 {
     *this = GetSystemFontList().GetFallback();
@@ -82,9 +94,31 @@ CString CFontTable::GetFaceName(int index) const
     return IsValidIndex(m_entries, index) ? CString(m_entries[index].GetFaceName()) : CString();
 }
 
+const CString& CFontTable::GetShownFace(int index) const
+{
+    if (!IsValidIndex(m_entries, index))
+        index = 0;
+    if (m_entries.empty())
+    {
+        static const CString fallback(GetSystemFontList().GetFallback().GetFaceName());
+        return fallback;
+    }
+    std::optional<CString>& shown = m_shownFaces[index];
+    if (!shown)
+        shown = m_entries[index].GetShownFace();
+    return *shown;
+}
+
 LOGFONTW CFontTable::GetLogFont(int index, const FontRequest& request) const
 {
-    LOGFONTW logFont = GetAt(index).logFont;
+    // The table keeps each face as its document names it, so that the document is saved with the faces its author
+    // chose; only the font that measures and draws a face missing here is that of the face that shows it, with the
+    // installed face's own description.
+    const CFontEntry& entry = GetAt(index);
+    const CString& shown = GetShownFace(index);
+    const CFontEntry* installed =
+        shown.View() != entry.GetFaceName() ? GetSystemFontList().FindInstalled(shown.View()) : nullptr;
+    LOGFONTW logFont = installed ? installed->logFont : entry.logFont;
     FillLogFont(logFont, request);
     return logFont;
 }
@@ -121,6 +155,7 @@ void CFontTable::SetAt(int index, const CFontEntry& entry)
     NoteChange();
     m_entries[index] = entry;
     m_indexByFace.clear();
+    m_shownFaces.clear();
     for (const CFontEntry& kept : std::exchange(m_entries, {}))
         Append(kept);
 }
@@ -137,6 +172,7 @@ void CFontTable::Append(const CFontEntry& entry)
     if (GetCount() < kMaxFontCount)
         m_indexByFace.try_emplace(entry.GetFaceName(), static_cast<std::uint16_t>(GetCount()));
     m_entries.push_back(entry);
+    m_shownFaces.emplace_back();
 }
 
 void CFontTable::Reset()
@@ -154,6 +190,7 @@ void CFontTable::RemoveAll()
     NoteChange();
     m_entries.clear();
     m_indexByFace.clear();
+    m_shownFaces.clear();
 }
 
 void CFontTable::TakeFrom(CFontTable& other)

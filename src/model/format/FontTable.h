@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/String.h"
+#include "model/font/FaceKind.h"
 #include "model/format/CharFormat.h"
 
 enum class FontEntryFlag : std::uint8_t
@@ -25,10 +26,19 @@ struct CFontEntry
     LOGFONTW logFont{};
     std::uint8_t extraByte = 0; // only carried
     Flags<FontEntryFlag> flags;
+    // What an imported file's font table says of the face besides its name, so that a face missing here is shown
+    // in a face of its kind. Held in memory only: the native record has no room for them, and a document opened
+    // from it tells the kind by the face's name and its pitch and family.
+    std::array<std::uint8_t, 10> panose{};
+    CString otherName;
 
     std::wstring_view GetFaceName() const;
     // Cut to what a LOGFONTW holds.
     void SetFaceName(std::wstring_view name);
+    FaceTraits GetTraits() const;
+    // The face that measures and draws the entry's text: its own where installed, else its other name, else an
+    // installed face of its kind; the face as named when none is known (the font cache then takes the fallback).
+    CString GetShownFace() const;
     void SetToSystemDefault();
     void SerializeRecord(CRecordArchive& archive);
 };
@@ -59,6 +69,9 @@ public:
     CString GetFaceName(int index) const;
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
+    // The entry's shown face, remembered until the entries change.
+    const CString& GetShownFace(int index) const;
+    // The font that measures and draws text of the entry: that of its shown face.
     LOGFONTW GetLogFont(int index, const FontRequest& request) const;
     // Changes with every change of the entries, and no two tables with other entries share it: what is derived from
     // the entries stays valid while it keeps its value. A copy shares it with its original until either changes.
@@ -85,6 +98,8 @@ private:
 
     std::vector<CFontEntry> m_entries;
     std::unordered_map<CString, std::uint16_t> m_indexByFace;
+    // By index; each is found on first use, so that layout asks the installed fonts once for each entry.
+    mutable std::vector<std::optional<CString>> m_shownFaces;
     std::uint64_t m_revision = 0;
 };
 

@@ -50,7 +50,9 @@ CCharFormat MakeNumberFormat(CTavoWordDoc& document, const CPageNumberEntry& ent
 LOGFONTW MakeLogFont(const CTavoWordDoc& document, const FontChoice& font)
 {
     const CSystemFontList& installed = GetSystemFontList();
-    LOGFONTW logFont = installed.GetAt(installed.IndexOfDocumentFont(document, font.fontId)).logFont;
+    // By the face that shows the document's face: a page number in a face missing here is drawn in a face of its
+    // kind, as the text around it is, and not in the list's first face.
+    LOGFONTW logFont = installed.GetAt(installed.IndexOfName(document.GetFonts().GetShownFace(font.fontId))).logFont;
     FillLogFont(logFont, {font.size, font.attributes.Without(CharAttr::Underline | CharAttr::StrikeThrough)});
     return logFont;
 }

@@ -2,6 +2,7 @@
 #include "document/TavoWordDoc.h"
 #include "filters/docx/DocxImporter.h"
 #include "model/DocBody.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
@@ -596,9 +597,21 @@ TEST(DocxReader, ShowsAMissingFaceInAnInstalledFaceOfItsKind)
     ASSERT_TRUE(
         Import(read, folder,
                Package(body, {{"s", "styles", "styles.xml", styles}, {"f", "fontTable", "fontTable.xml", fonts}})));
+    // The fonts keep the file's faces; each draws in an installed face of its kind.
+    std::map<wchar_t, CString> named;
     std::map<wchar_t, LOGFONTW> faces;
+    const CFontTable& table = read.GetFonts();
     for (const CCharCell& cell : read.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetFirstLine()->GetCells())
-        faces[cell.code] = read.GetFonts().GetAt(read.GetCharFormats().GetAt(cell.formatIndex).latinFont).logFont;
+    {
+        const CCharFormat& format = read.GetCharFormats().GetAt(cell.formatIndex);
+        named[cell.code] = table.GetFaceName(format.latinFont);
+        const LOGFONTW drawn = table.GetLogFont(format.latinFont, {.height = 20});
+        const CFontEntry* installed = GetSystemFontList().FindInstalled(drawn.lfFaceName);
+        faces[cell.code] = installed ? installed->logFont : LOGFONTW{};
+    }
+    EXPECT_EQ(named[L'c'], L"Missing Mono");
+    EXPECT_EQ(named[L's'], L"Missing Sans");
+    EXPECT_EQ(named[L'o'], L"Missing Other");
     EXPECT_EQ(faces[L'c'].lfPitchAndFamily & 0x3, FIXED_PITCH) << faces[L'c'].lfFaceName;
     EXPECT_EQ(faces[L's'].lfPitchAndFamily & 0xF0, FF_SWISS) << faces[L's'].lfFaceName;
     EXPECT_NE(faces[L'c'].lfFaceName, std::wstring(faces[L'o'].lfFaceName));

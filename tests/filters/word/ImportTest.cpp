@@ -2197,8 +2197,8 @@ TEST_F(WordImportTest, GivesAFloatingPictureTheWrapSideOfItsAnchor)
     }
 }
 
-// Latin text in a face that is not installed is shown in an installed face of the kind that the font table gives it;
-// the font table still holds the face as the file names it, for East Asian text and for saving.
+// Text in a face that is not installed keeps the face as the file names it, and is drawn in an installed face of the
+// kind that the font table gives it.
 TEST_F(WordImportTest, ShowsLatinTextOfAMissingFaceInAnInstalledFaceOfItsKind)
 {
     ASSERT_TRUE(Read(L"facekinds.doc"));
@@ -2236,9 +2236,11 @@ TEST_F(WordImportTest, ShowsLatinTextOfAMissingFaceInAnInstalledFaceOfItsKind)
         const CFontTable& fonts = body.GetFonts();
         EXPECT_TRUE(std::ranges::any_of(fonts, [&](const CFontEntry& font) { return font.GetFaceName() == test.face; }))
             << test.face;
-        const CString shown = fonts.GetFaceName(formats[test.word]->latinFont);
-        const CFontEntry* entry = installed.FindInstalled(shown.View());
-        ASSERT_TRUE(entry) << test.word << ": " << shown.c_str();
-        EXPECT_EQ(entry->logFont.lfPitchAndFamily & test.mask, test.pitchAndFamily) << shown.c_str();
+        // The text's font names the file's face, and draws in an installed face of its kind.
+        EXPECT_EQ(fonts.GetFaceName(formats[test.word]->latinFont), test.face);
+        const LOGFONTW drawn = fonts.GetLogFont(formats[test.word]->latinFont, {.height = 20});
+        const CFontEntry* entry = installed.FindInstalled(drawn.lfFaceName);
+        ASSERT_TRUE(entry) << test.word << ": " << drawn.lfFaceName;
+        EXPECT_EQ(entry->logFont.lfPitchAndFamily & test.mask, test.pitchAndFamily) << drawn.lfFaceName;
     }
 }

@@ -52,11 +52,11 @@ TEST(WordMappingTest, FontsResolveByName)
 
 // Latin text of a face that is missing here takes an installed face of the kind that the font table gives it; its
 // East Asian text and the line height of its paragraph keep the face that the file names.
-TEST(WordMappingTest, LatinTextOfAMissingFaceTakesAFaceOfItsKind)
+TEST(WordMappingTest, AMissingFaceKeepsItsNameAndDrawsInAFaceOfItsKind)
 {
     Mapping mapping;
     const std::optional<LOGFONTW> fonts[] = {Font(L"Times New Roman"), Font(L"Calibri")};
-    const CWordFormatMapper::FaceInfo faces[] = {{}, {CString(), FaceKind::Sans}};
+    const CWordFormatMapper::FaceInfo faces[] = {{}, {CString(), {2, 15, 5, 2, 2, 2, 4, 3, 2, 4}}};
     ASSERT_TRUE(mapping.mapper.ImportFonts(fonts, faces));
     CWordChp chp;
     chp.ftcAscii = chp.ftcFE = 1;
@@ -64,12 +64,15 @@ TEST(WordMappingTest, LatinTextOfAMissingFaceTakesAFaceOfItsKind)
     const CCharFormat format = mapping.Character(chp);
     const CFontTable& table = mapping.body.GetFonts();
     EXPECT_EQ(table.GetFaceName(format.wideFont), L"Calibri");
-    const CFontEntry* shown = GetSystemFontList().FindInstalled(table.GetFaceName(format.latinFont).View());
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->logFont.lfPitchAndFamily & 0xF0, FF_SWISS);
+    EXPECT_EQ(table.GetFaceName(format.latinFont), L"Calibri");
+    const LOGFONTW drawn = table.GetLogFont(format.latinFont, {.height = 20});
+    const CFontEntry* shown = GetSystemFontList().FindInstalled(drawn.lfFaceName);
+    ASSERT_TRUE(shown) << drawn.lfFaceName;
+    EXPECT_EQ(shown->logFont.lfPitchAndFamily & 0xF0, FF_SWISS) << drawn.lfFaceName;
+    EXPECT_EQ(drawn.lfHeight, -20);
     // An installed face is its own.
-    chp.ftcAscii = 0;
-    EXPECT_EQ(mapping.Character(chp).latinFont, mapping.mapper.FontIndexFromFtc(0));
+    EXPECT_EQ(std::wstring(table.GetLogFont(mapping.mapper.FontIndexFromFtc(0), {.height = 20}).lfFaceName),
+              L"Times New Roman");
 
     // On a document grid, a paragraph without its own line height takes the face's.
     mapping.properties.sep.clm = 1;

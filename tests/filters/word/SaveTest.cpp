@@ -22,6 +22,8 @@
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
 #include "model/font/SymbolText.h"
+#include "model/font/SystemFontList.h"
+#include "model/format/FontTable.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
@@ -1040,6 +1042,50 @@ TEST_F(WordResaveTest, HeadersAndFootersKeepTheirTextAndPageNumberFields)
     EXPECT_NE(html->find("Odd head"), std::string::npos) << *html;
     EXPECT_NE(html->find("<sdfield type=PAGE"), std::string::npos) << *html;
     EXPECT_NE(html->find("Third page."), std::string::npos) << *html;
+}
+
+// Words in faces missing here (a sans serif, a fixed-pitch and a serif face) keep their faces through a .doc and the
+// editor's own format, and each still draws in an installed face of its kind.
+TEST_F(WordResaveTest, AMissingFaceKeepsItsNameThroughEverySaveAndDrawsInAFaceOfItsKind)
+{
+    const struct
+    {
+        const wchar_t* face;
+        BYTE pitchAndFamily;
+        BYTE mask;
+    } cases[] = {
+        {L"Absent Grotesque", FF_SWISS, 0xF0},
+        {L"Absent Plain", FIXED_PITCH, 0x03},
+        {L"Absent Book", FF_ROMAN, 0xF0},
+    };
+    const auto expectFaces = [&](const CTavoWordDoc& opened, const char* how) {
+        const CFontTable& fonts = opened.GetFonts();
+        for (const auto& test : cases)
+        {
+            const auto entry =
+                std::ranges::find_if(fonts, [&](const CFontEntry& font) { return font.GetFaceName() == test.face; });
+            ASSERT_NE(entry, fonts.end()) << how << ": " << test.face;
+            const LOGFONTW drawn = fonts.GetLogFont(static_cast<int>(entry - fonts.begin()), {.height = 20});
+            const CFontEntry* shown = GetSystemFontList().FindInstalled(drawn.lfFaceName);
+            ASSERT_TRUE(shown) << how << ": " << test.face << " draws in " << drawn.lfFaceName;
+            EXPECT_EQ(shown->logFont.lfPitchAndFamily & test.mask, test.pitchAndFamily)
+                << how << ": " << test.face << " draws in " << drawn.lfFaceName;
+        }
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\facekinds.doc", DocFileType::Word));
+    expectFaces(document, "opened");
+    {
+        const CScopedValue current(g_pCurrentDoc, &document);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"saved.doc"), document, nullptr));
+    }
+    ASSERT_TRUE(document.DoSave(folder.PathOf(L"saved.tvd"), false));
+
+    CTavoWordDoc word;
+    ASSERT_TRUE(word.OpenByType(folder.PathOf(L"saved.doc"), DocFileType::Word));
+    expectFaces(word, "saved as .doc");
+    CTavoWordDoc native;
+    ASSERT_TRUE(native.OpenFile(folder.PathOf(L"saved.tvd")));
+    expectFaces(native, "saved in the editor's format");
 }
 
 // Word's own hyphens are written as Word's codes and come back as they were read.

@@ -2,8 +2,6 @@
 
 #include "filters/word/import/FormatMapping.h"
 
-#include "model/font/SystemFontList.h"
-
 #include "filters/word/records/WordDop.h"
 #include "filters/word/records/WordPropertySet.h"
 #include "filters/word/records/WordUnits.h"
@@ -198,26 +196,29 @@ bool CWordFormatMapper::ImportFonts(std::span<const std::optional<LOGFONTW>> wor
 {
     m_wordFaces.clear();
     m_fontIndexes.clear();
-    m_faceInfo.assign(faces.begin(), faces.begin() + std::min(faces.size(), wordFonts.size()));
-    m_latinFontIndexes.clear();
-    m_wordFaceOfShownFont.clear();
     if (wordFonts.empty())
         return false;
     CFontTable& fonts = m_body.GetFonts();
     fonts.RemoveAll();
-    for (const std::optional<LOGFONTW>& font : wordFonts)
+    for (size_t ftc = 0; ftc < wordFonts.size(); ++ftc)
     {
+        const std::optional<LOGFONTW>& font = wordFonts[ftc];
         m_wordFaces.emplace_back(font ? CString(font->lfFaceName) : CString());
         if (!font || m_wordFaces.back().View() == kSkippedFace)
             continue;
         CFontEntry entry;
         entry.logFont = *font;
+        // Where the face is missing here, these tell the face of its kind that shows it.
+        if (ftc < faces.size())
+        {
+            entry.panose = faces[ftc].panose;
+            entry.otherName = faces[ftc].otherName;
+        }
         fonts.Append(entry);
     }
     if (fonts.GetCount() == 0)
         fonts.Reset(); // the text needs a font to be drawn in
     m_fontIndexes.resize(m_wordFaces.size());
-    m_latinFontIndexes.resize(m_wordFaces.size());
     return true;
 }
 
@@ -242,40 +243,18 @@ int CWordFormatMapper::FontIndexFromFtc(int ftc) const
     return *m_fontIndexes[ftc];
 }
 
-int CWordFormatMapper::LatinFontIndexFromFtc(int ftc) const
+uint16_t CWordFormatMapper::FtcOfFace(const CString& face)
 {
-    const int index = FontIndexFromFtc(ftc);
-    if (ftc < 0 || ftc >= static_cast<int>(m_faceInfo.size()) || ftc >= static_cast<int>(m_latinFontIndexes.size()))
-        return index;
-    if (!m_latinFontIndexes[ftc])
-    {
-        // The font table keeps every face as the file names it, and East Asian text stays in it: the fallback face
-        // that then draws it holds those characters, where a face of a Latin kind may not. Latin text of a missing
-        // face is shown in a face of the kind that the file gives it, as its author saw it.
-        const CString& face = m_wordFaces[ftc];
-        CFontTable& fonts = m_body.GetFonts();
-        const bool ownEntry = !face.IsEmpty() && fonts.GetFaceName(index) == face;
-        const CString shown = ownEntry ? ShownFace(face, m_faceInfo[ftc].otherName, m_faceInfo[ftc].kind) : face;
-        if (shown == face || fonts.GetCount() >= std::numeric_limits<std::uint16_t>::max())
-            m_latinFontIndexes[ftc] = index;
-        else
-        {
-            // An entry of its own, so that the line height still follows the file's face.
-            fonts.Append(GetSystemFontList().FindByName(shown));
-            m_latinFontIndexes[ftc] = fonts.GetCount() - 1;
-            m_wordFaceOfShownFont.try_emplace(fonts.GetCount() - 1, face);
-        }
-    }
-    return *m_latinFontIndexes[ftc];
+    return FtcOfFace(face, GetSystemFontList().FindByName(face.View()));
 }
 
-uint16_t CWordFormatMapper::FtcOfFace(const CString& face)
+uint16_t CWordFormatMapper::FtcOfFace(const CString& face, const CFontEntry& entry)
 {
     const auto found = std::ranges::find(m_wordFaces, face);
     if (found != m_wordFaces.end())
         return static_cast<uint16_t>(found - m_wordFaces.begin());
     m_wordFaces.push_back(face);
-    m_fontIndexes.emplace_back(face.IsEmpty() ? 0 : m_body.GetFonts().AddFont(face));
+    m_fontIndexes.emplace_back(face.IsEmpty() ? 0 : m_body.GetFonts().FindOrAdd(entry));
     return static_cast<uint16_t>(m_wordFaces.size() - 1);
 }
 
@@ -301,7 +280,7 @@ void CWordFormatMapper::ImportStyles(const CWordStdArray& styles, const CWordSts
             ConvertPap(paragraph, word->props->pap);
             static_cast<CParaFormat&>(style.paraFormat) = paragraph;
             style.hangulFaceName = fonts.GetFaceName(FontIndexFromFtc(word->props->chp.ftcFE));
-            style.latinFaceName = fonts.GetFaceName(LatinFontIndexFromFtc(word->props->chp.ftcAscii));
+            style.latinFaceName = fonts.GetFaceName(FontIndexFromFtc(word->props->chp.ftcAscii));
             CCharFormat character;
             ConvertChp(character, word->props->chp);
             static_cast<CCharFormat&>(style.charFormat) = character;
@@ -350,9 +329,7 @@ std::optional<COLORREF> CWordFormatMapper::ParagraphBackground() const
 void CWordFormatMapper::ConvertChp(CCharFormat& format, const CWordChp& chp) const
 {
     format.wideFont = static_cast<uint16_t>(FontIndexFromFtc(chp.ftcFE));
-    // Not the ASCII font's own entry where its face is missing here: Latin text would fall to the fallback face,
-    // a serif face for a sans serif one, where a face of its kind shows the page as the file was written.
-    format.latinFont = static_cast<uint16_t>(LatinFontIndexFromFtc(chp.ftcAscii));
+    format.latinFont = static_cast<uint16_t>(FontIndexFromFtc(chp.ftcAscii));
     format.SetSize(MulDiv(chp.hps, 20, 2));
 
     CharAttrs attributes;
@@ -577,8 +554,7 @@ int CWordFormatMapper::LineHeightPercent() const
     if (!paragraphCharFormat)
         return GetLineHeightPercent(kWideLineClass);
     const int font = latinOnly ? paragraphCharFormat->latinFont : paragraphCharFormat->wideFont;
-    const auto shown = m_wordFaceOfShownFont.find(font);
-    const CString face = shown != m_wordFaceOfShownFont.end() ? shown->second : m_body.GetFonts().GetFaceName(font);
+    const CString face = m_body.GetFonts().GetFaceName(font);
     const int defaultClass = latinOnly && face[0] <= 0xFF ? kLatinLineClass : kWideLineClass;
     return GetLineHeightPercent(GetFontLineClass(face, defaultClass));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "filters/word/records/WordStd.h"
-#include "model/font/FaceKind.h"
 #include "model/format/CharFormat.h"
+#include "model/format/FontTable.h"
 #include "model/format/ParaFormat.h"
 
 class CDocBody;
@@ -39,7 +39,7 @@ public:
     struct FaceInfo
     {
         CString otherName;
-        std::optional<FaceKind> kind;
+        std::array<std::uint8_t, 10> panose{};
     };
     // The fonts by ftc; an empty slot is a font that could not be read. False when there are none. `faces` may
     // be shorter than the fonts, or empty.
@@ -52,12 +52,11 @@ public:
     int SetParagraphStyle(int istd);
     // 0 for an ftc that names no font, or a face that the table lacks.
     int FontIndexFromFtc(int ftc) const;
-    // The font of Latin text: the same, but for a face that is not installed, the face that shows it (its other
-    // name, or an installed face of its kind), which joins the fonts on first use.
-    int LatinFontIndexFromFtc(int ftc) const;
-    // The ftc of a font known by its face alone, which joins the fonts on first use; an empty face is the default
-    // font.
+    // The ftc of a font known by its face alone, which joins the fonts on first use, as the installed face of that
+    // name or else the fallback face; an empty face is the default font.
     uint16_t FtcOfFace(const CString& face);
+    // The same for a face that joins the fonts as the given entry.
+    uint16_t FtcOfFace(const CString& face, const CFontEntry& entry);
 
     void ConvertChp(CCharFormat& format, const CWordChp& chp) const;
     void ConvertPap(CParaFormat& format, const CWordPap& pap) const;
@@ -102,10 +101,6 @@ private:
 
     std::vector<CString> m_wordFaces; // by ftc
     mutable std::vector<std::optional<int>> m_fontIndexes;
-    std::vector<FaceInfo> m_faceInfo; // by ftc, as far as the font table gave it
-    mutable std::vector<std::optional<int>> m_latinFontIndexes;
-    // The face that the file names, by the index of the font that shows it.
-    mutable std::unordered_map<int, CString> m_wordFaceOfShownFont;
     std::vector<int> m_styleIds; // by istd
     int m_paragraphStyleId = 0;
 };

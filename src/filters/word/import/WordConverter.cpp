@@ -13,8 +13,8 @@ bool CWordConverter::ImportFonts()
         const LOGFONTW* font = m_parser->GetFontDesc(i);
         fonts.push_back(font ? std::optional(*font) : std::nullopt);
         FaceInfo& face = faces.emplace_back();
-        if (const std::optional<FaceTraits> traits = m_parser->GetFaceTraits(i, face.otherName); traits && font)
-            face.kind = KindOfFace(font->lfFaceName, *traits);
+        if (const std::optional<FaceTraits> traits = m_parser->GetFaceTraits(i, face.otherName))
+            face.panose = traits->panose;
     }
     return CWordFormatMapper::ImportFonts(fonts, faces);
 }

@@ -6,6 +6,7 @@
 #include "filters/word/writer/WordWriter.h"
 #include "framework/core/Archive.h"
 #include "model/field/Bookmark.h"
+#include "model/font/SystemFontList.h"
 #include "model/format/FontTable.h"
 
 namespace
@@ -251,9 +252,17 @@ void CWordWriter::WriteFonts(CArchive& archive, CMemFile& stream)
         const CFontEntry& entry = m_document->GetFonts().GetAt(i);
         CWordFfn font(entry.GetFaceName());
         font.chs = entry.logFont.lfCharSet;
-        const CString face(entry.GetFaceName());
-        // The metrics of the installed face give its family, panose and the scripts and code pages it covers; a face
-        // that is not there keeps the defaults.
+        // The metrics of the installed face give its family, panose and the scripts and code pages it covers. A face
+        // that is not installed keeps what its document knows of it: a font made for it would be another face, whose
+        // metrics would describe that face under this one's name, and a reader would take a sans serif face for the
+        // serif face it was drawn in here.
+        if (!GetSystemFontList().FindInstalled(entry.GetFaceName()))
+        {
+            font.pitchAndFamily = entry.logFont.lfPitchAndFamily;
+            font.panose = entry.panose;
+            font.Write(archive);
+            continue;
+        }
         HDC dc = GetDC(nullptr);
         if (dc)
         {
