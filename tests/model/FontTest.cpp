@@ -141,3 +141,32 @@ TEST(Font, MissingFaceIsShownInAnInstalledFaceOfItsKind)
         EXPECT_EQ(entry->logFont.lfPitchAndFamily & mask, bits) << shown.c_str();
     }
 }
+
+// The table keeps a missing face as named; its font is that of an installed face of the kind its entry tells, and
+// follows the entry when the entry changes.
+TEST(Font, TableKeepsAMissingFaceAndDrawsItInAFaceOfItsKind)
+{
+    CFontTable table;
+    CFontEntry missing;
+    missing.SetFaceName(L"Absent Face");
+    missing.logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    const std::uint16_t index = table.FindOrAdd(missing);
+    EXPECT_EQ(table.GetFaceName(index), L"Absent Face");
+    const auto drawnFamily = [&] {
+        const LOGFONTW drawn = table.GetLogFont(index, {20, CharAttr::Bold});
+        EXPECT_EQ(std::tuple(drawn.lfHeight, drawn.lfWeight), std::tuple(-20, FW_BOLD));
+        const CFontEntry* shown = GetSystemFontList().FindInstalled(drawn.lfFaceName);
+        return shown ? shown->logFont.lfPitchAndFamily & 0xF0 : -1;
+    };
+    EXPECT_EQ(drawnFamily(), FF_SWISS);
+
+    // A PANOSE number that the import gave tells more than the family: a serif style of a serif face.
+    missing.panose = {2, 2, 6, 3, 5, 4, 5, 2, 3, 4};
+    table.SetAt(index, missing);
+    EXPECT_EQ(drawnFamily(), FF_ROMAN);
+    // An installed other name comes first.
+    missing.otherName = L"Courier New";
+    table.SetAt(index, missing);
+    EXPECT_EQ(std::wstring(table.GetLogFont(index, {20}).lfFaceName), L"Courier New");
+    EXPECT_EQ(table.GetFaceName(index), L"Absent Face");
+}

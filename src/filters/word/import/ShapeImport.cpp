@@ -357,6 +357,8 @@ std::unique_ptr<CFrame> CWordConverter::CreateTextEffectFrame(const CRect& rect,
         CFontEntry font;
         font.SetToSystemDefault();
         font.SetFaceName(effect.face);
+        // Nothing tells the pitch and family of the effect's face: a face missing here is known by its name alone.
+        font.logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
         format.SetFont(m_body.GetFonts().FindOrAdd(font));
     }
     format.SetSize(effect.size);
