@@ -290,7 +290,7 @@ private:
     std::optional<CXmlPart> ParseOptionalPart(const CString& part) const;
     CString PartOfType(std::wstring_view typeEnd) const;
     void ReadTheme();
-    // The other name and the kind of each face that the font table describes, by its name.
+    // What the font table says of each face that is missing here, by its name.
     void ReadFontTable();
     // The font-table entry of a face: the installed face's own; for a face missing here, one that keeps its name
     // with what the file's font table says of it (pitch, family, character set, PANOSE number, other name), so that

@@ -253,9 +253,9 @@ void CWordWriter::WriteFonts(CArchive& archive, CMemFile& stream)
         CWordFfn font(entry.GetFaceName());
         font.chs = entry.logFont.lfCharSet;
         // The metrics of the installed face give its family, panose and the scripts and code pages it covers. A face
-        // that is not installed keeps what its document knows of it: a font made for it would be another face, whose
-        // metrics would describe that face under this one's name, and a reader would take a sans serif face for the
-        // serif face it was drawn in here.
+        // that is not installed keeps what its document knows of it: a font made for it is another face, whose
+        // metrics would give this face that face's family and panose, and a sans serif face saved with a serif
+        // face's panose is read back as a serif face.
         if (!GetSystemFontList().FindInstalled(entry.GetFaceName()))
         {
             font.pitchAndFamily = entry.logFont.lfPitchAndFamily;
