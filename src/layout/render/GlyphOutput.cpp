@@ -6,8 +6,11 @@
 #include "layout/render/DrawContext.h"
 #include "layout/render/PrimitiveTable.h"
 #include "model/font/FontCache.h"
+#include "model/format/FontTable.h"
 #include "model/text/CharCell.h"
 #include "model/util/CharCodes.h"
+
+#include <unordered_map>
 
 namespace
 {
@@ -154,28 +157,115 @@ void CGlyphOutput::DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, con
                     advances.data());
 }
 
-std::optional<GlyphCell> CGlyphOutput::MeasureGlyph(const CCharCell& cell, const CCharFormat& format)
+namespace
+{
+// What the glyphs of the drawing fonts measure on a display in its own pixels, where a font measures alike whatever
+// the device context: by the state of the document's font table, the font chosen, its code pages and the character.
+class CDisplayGlyphCache
+{
+public:
+    struct Entry
+    {
+        std::optional<GlyphCell> glyph;
+        bool measured = false;
+        bool inked = false; // its ink too
+    };
+
+    Entry& Find(const CTavoWordDoc& doc, const FontChoice& font, DWORD codePages, wchar_t code)
+    {
+        if (m_entries.size() > kMaxEntries)
+            m_entries.clear();
+        return m_entries[{doc.GetFonts().GetRevision(), font, codePages, code}];
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 1 << 16;
+
+    struct Key
+    {
+        std::uint64_t tableRevision = 0;
+        FontChoice font;
+        DWORD codePages = 0;
+        wchar_t code = 0;
+
+        bool operator==(const Key&) const = default;
+    };
+    struct HashKey
+    {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<std::uint64_t>()(
+                key.tableRevision ^ (std::uint64_t(key.font.fontId) << 44) ^ (std::uint64_t(key.font.size) << 32) ^
+                (std::uint64_t(key.font.attributes.Bits()) << 24) ^ (std::uint64_t(key.font.widthRatio) << 16) ^
+                key.code ^ (std::uint64_t(key.codePages) << 20));
+        }
+    };
+    std::unordered_map<Key, Entry, HashKey> m_entries;
+};
+} // namespace
+
+std::optional<GlyphCell> CGlyphOutput::MeasureGlyph(const CCharCell& cell, const CCharFormat& format, GlyphInk ink)
 {
     const std::optional<RunAttributes> run = BuildRunAttributes(m_context, cell, format, false);
     if (!run || run->text.GetLength() != 1)
         return std::nullopt;
     const wchar_t code = run->text[0];
-    const CFont* font = GetCachedFont(*m_context.document, run->font, run->codePages, code);
+    if (!IsDisplayInPixels())
+        return MeasureInFont(*run, code, ink);
+    static CDisplayGlyphCache cache;
+    CDisplayGlyphCache::Entry& entry = cache.Find(*m_context.document, run->font, run->codePages, code);
+    if (!entry.measured || (ink == GlyphInk::Measure && !entry.inked))
+    {
+        entry.glyph = MeasureInFont(*run, code, ink);
+        entry.measured = true;
+        entry.inked = ink == GlyphInk::Measure;
+    }
+    return entry.glyph;
+}
+
+std::optional<GlyphCell> CGlyphOutput::MeasureInFont(const RunAttributes& run, wchar_t code, GlyphInk ink)
+{
+    const CFont* font = GetCachedFont(*m_context.document, run.font, run.codePages, code);
     if (!font)
         return std::nullopt;
     GlyphCell glyph;
     if (code < kFirstNonAsciiCode)
+    {
         glyph.advance = GetFontCache().GetCharWidth(m_dc, *font, code);
+    }
+    else if (IsDisplayInPixels())
+    {
+        glyph.advance = GetFontCache().GetDisplayCharWidth(m_dc, *font, code);
+    }
     else
     {
         const CScopedSelect selected(m_dc, font->GetSafeHandle());
         glyph.advance = GetDCCharWidth(m_dc, code);
     }
-    // A glyph without ink leaves its whole advance blank.
-    const std::optional<CGlyphInk> ink = GetFontCache().GetGlyphInk(*font, code, glyph.advance);
-    glyph.inkBefore = ink ? ink->before : glyph.advance;
-    glyph.inkAfter = ink ? ink->after : 0;
+    if (ink == GlyphInk::Measure)
+    {
+        // A glyph without ink leaves its whole advance blank.
+        const std::optional<CGlyphInk> found = GetFontCache().GetGlyphInk(*font, code, glyph.advance);
+        glyph.inkBefore = found ? found->before : glyph.advance;
+        glyph.inkAfter = found ? found->after : 0;
+    }
     return glyph;
+}
+
+bool CGlyphOutput::IsDisplayInPixels()
+{
+    if (!m_displayInPixels)
+    {
+        const HDC dc = m_dc.GetSafeHdc();
+        SIZE window{};
+        SIZE viewport{};
+        const bool unscaled =
+            ::GetMapMode(dc) == MM_TEXT || (::GetWindowExtEx(dc, &window) && ::GetViewportExtEx(dc, &viewport) &&
+                                            window.cx == viewport.cx && window.cy == viewport.cy);
+        m_displayInPixels =
+            unscaled && ::GetGraphicsMode(dc) == GM_COMPATIBLE && ::GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY;
+    }
+    return *m_displayInPixels;
 }
 
 void CGlyphOutput::DrawCellGlyphV(CPoint at, int columnWidth, const CCharCell& cell, const CCharFormat& format,
@@ -341,6 +431,17 @@ std::vector<int> FitNondecreasing(std::span<const double> targets, std::span<con
 }
 } // namespace
 
+bool GlyphsMatchLayout(const CDrawContext& context, std::span<const GlyphCell> cells, int end)
+{
+    const auto laid = [&](size_t index) {
+        return TwipsToPixels(index < cells.size() ? cells[index].position : end, context.dpiX, context.zoomPercent);
+    };
+    for (size_t index = 0; index < cells.size(); ++index)
+        if (!cells[index].blank && cells[index].advance != laid(index + 1) - laid(index))
+            return false;
+    return true;
+}
+
 // At full size the font's advances are the layout's cells, and each glyph starts on its layout position. At another
 // zoom the font of the zoomed size is hinted to glyphs a pixel or so narrower or wider than their cells scale to, and
 // often wider overall. Put on their bare scaled positions, a narrow letter leaves a gap that reads as a space
@@ -387,14 +488,8 @@ std::vector<int> ComputeGlyphOrigins(const CDrawContext& context, std::span<cons
         gaps.emplace_back();
     }
     // Where the font matches the layout, as at full size, each glyph stands on its cell.
-    const bool matches = std::ranges::all_of(words, [&](const PlacedWord& word) {
-        for (int index = word.first; index < word.end; ++index)
-            if (cells[index].advance != laid(index + 1) - laid(index))
-                return false;
-        return true;
-    });
     std::vector<int> origins(count);
-    if (words.empty() || matches)
+    if (words.empty() || GlyphsMatchLayout(context, cells, end))
     {
         for (int index = 0; index < count; ++index)
             origins[index] = laid(index);

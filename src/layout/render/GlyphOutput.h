@@ -13,6 +13,13 @@ enum class PairHalf
     Second,
 };
 
+// Whether measuring a glyph finds where its ink lies, which costs more than its advance.
+enum class GlyphInk
+{
+    Skip,
+    Measure,
+};
+
 // Puts the glyphs of one line on a device context, in device units. It selects a font or a colour only when that
 // differs from the last glyph's, and leaves the context as it found it.
 class CGlyphOutput
@@ -33,13 +40,15 @@ public:
     // Cells of one format in one call. `origins` are where their glyphs start, from `at`.
     void DrawAsciiRun(CPoint at, std::span<const CCharCell> cells, const CCharFormat& format,
                       std::span<const int> origins);
-    // The advance and the ink of the cell's glyph in the font that draws it here; none when it draws nothing. The
-    // position is left to the caller.
-    std::optional<struct GlyphCell> MeasureGlyph(const CCharCell& cell, const CCharFormat& format);
+    // The advance of the cell's glyph in the font that draws it here, and with `GlyphInk::Measure` its ink; none when
+    // it draws nothing. The position is left to the caller.
+    std::optional<struct GlyphCell> MeasureGlyph(const CCharCell& cell, const CCharFormat& format, GlyphInk ink);
     // Vertical text: `at` is the cell's top on the left edge of its column.
     void DrawCellGlyphV(CPoint at, int columnWidth, const CCharCell& cell, const CCharFormat& format, PairHalf half);
 
 private:
+    bool IsDisplayInPixels();
+    std::optional<struct GlyphCell> MeasureInFont(const RunAttributes& run, wchar_t code, GlyphInk ink);
     // Selects the cell's font and colour. None when there is no text to draw, as for a break, whose mark it draws.
     std::optional<RunAttributes> BeginCell(CPoint at, const CCharCell& cell, const CCharFormat& format, bool vertical);
     bool SelectRun(const RunAttributes& run);
@@ -55,6 +64,8 @@ private:
     HGDIOBJ m_replacedFont = nullptr;
     const CFont* m_font = nullptr; // the one selected
     int m_leading = 0;             // of the selected font
+    // Whether the target is a display, or a bitmap like it, in its own pixels; found when first needed.
+    std::optional<bool> m_displayInPixels;
 };
 
 // The attributes for which a glyph is drawn more than once.
@@ -72,6 +83,10 @@ struct GlyphCell
     int inkAfter = 0;  // and after it
     bool blank = false;
 };
+
+// Whether each glyph of the stretch, blanks aside, is as wide as its laid cell on the device, as at full size on the
+// screen: its glyphs then start on their laid positions, whatever their ink.
+bool GlyphsMatchLayout(const CDrawContext& context, std::span<const GlyphCell> cells, int end);
 
 // Where each glyph of a stretch starts on the device, from the start of its first layout cell. `end` is the layout
 // position of the end of the last cell. The words keep the font's own spacing and the blanks between them take what

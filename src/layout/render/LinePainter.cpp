@@ -171,11 +171,23 @@ void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
     m_glyphShifts.assign(count, 0);
     if (m_vertical)
         return;
+    m_measuredGlyphs.clear();
     std::vector<GlyphCell> stretch;
     int first = 0;
     const auto place = [&](int end) {
-        if (stretch.size() > 1)
+        // Glyphs as wide as their cells stay on them; only glyphs that are not need their ink to be placed.
+        if (stretch.size() > 1 && !GlyphsMatchLayout(m_context, stretch, m_line.GetCellPosition(end)))
         {
+            for (int index = first; index < end; ++index)
+            {
+                GlyphCell& cell = stretch[index - first];
+                if (const std::optional<GlyphCell> inked =
+                        cell.blank ? std::nullopt : MeasureCell(output, index, GlyphInk::Measure))
+                {
+                    cell.inkBefore = inked->inkBefore;
+                    cell.inkAfter = inked->inkAfter;
+                }
+            }
             const std::vector<int> origins = ComputeGlyphOrigins(m_context, stretch, m_line.GetCellPosition(end));
             const int start = ToDevice(stretch.front().position);
             for (int index = first; index < end; ++index)
@@ -202,7 +214,7 @@ void CLinePainter::PlaceGlyphs(CGlyphOutput& output)
     place(count);
 }
 
-std::optional<GlyphCell> CLinePainter::GetGlyphCell(CGlyphOutput& output, int index) const
+std::optional<GlyphCell> CLinePainter::GetGlyphCell(CGlyphOutput& output, int index)
 {
     const CCharCell& cell = m_line.GetCells()[index];
     const CCharFormat& format = GetFormat(index);
@@ -214,10 +226,24 @@ std::optional<GlyphCell> CLinePainter::GetGlyphCell(CGlyphOutput& output, int in
     if (cell.code == kSpaceCode || cell.code == kNoBreakSpaceCode)
         placed = GlyphCell{.blank = true};
     else
-        placed = output.MeasureGlyph(cell, format);
+        placed = MeasureCell(output, index, GlyphInk::Skip);
     if (placed)
         placed->position = m_line.GetCellPosition(index);
     return placed;
+}
+
+std::optional<GlyphCell> CLinePainter::MeasureCell(CGlyphOutput& output, int index, GlyphInk ink)
+{
+    const CCharCell& cell = m_line.GetCells()[index];
+    MeasuredGlyph& measured = m_measuredGlyphs[(static_cast<std::uint32_t>(cell.formatIndex) << 16) | cell.code];
+    const bool wanted = ink == GlyphInk::Measure ? measured.inked : measured.measured;
+    if (!wanted)
+    {
+        measured.glyph = output.MeasureGlyph(cell, GetFormat(index), ink);
+        measured.measured = true;
+        measured.inked = ink == GlyphInk::Measure;
+    }
+    return measured.glyph;
 }
 
 int CLinePainter::GetGlyphStart(int index) const

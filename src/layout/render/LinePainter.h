@@ -4,6 +4,8 @@
 #include "layout/flow/TextWrap.h"
 #include "layout/render/GlyphOutput.h"
 
+#include <unordered_map>
+
 class CDC;
 class CDrawContext;
 struct CCharCell;
@@ -36,7 +38,9 @@ private:
     void DrawLineText();
     // Where the glyphs of a horizontal line start, in stretches of text without tabs, objects or fields between.
     void PlaceGlyphs(CGlyphOutput& output);
-    std::optional<GlyphCell> GetGlyphCell(CGlyphOutput& output, int index) const;
+    std::optional<GlyphCell> GetGlyphCell(CGlyphOutput& output, int index);
+    // The glyph of the cell as its output measures it; once a line for each format and code.
+    std::optional<GlyphCell> MeasureCell(CGlyphOutput& output, int index, GlyphInk ink);
     // The device coordinate where the cell's glyph starts.
     int GetGlyphStart(int index) const;
     // These return the number of cells drawn.
@@ -62,4 +66,11 @@ private:
     LineSegments m_segments;           // found when first needed
     std::optional<int> m_fieldId = {}; // of the field that the background pass is in, once known
     std::vector<int> m_glyphShifts;    // device units, from each cell's laid position to its glyph
+    struct MeasuredGlyph
+    {
+        std::optional<GlyphCell> glyph;
+        bool measured = false;
+        bool inked = false; // its ink too
+    };
+    std::unordered_map<std::uint32_t, MeasuredGlyph> m_measuredGlyphs; // by format and code, for the line drawn
 };

@@ -178,6 +178,15 @@ std::optional<CGlyphInk> MeasureGlyphInk(const CFont& font, wchar_t character, i
         return std::nullopt;
     return CGlyphInk{*first - origin, origin + advance - 1 - last};
 }
+
+int MeasureDrawnWidth(CDC& dc, const CFont& font, wchar_t character)
+{
+    const CScopedSelect selected(dc, font.GetSafeHandle());
+    int width = 0;
+    if (!GetDrawnCharWidths(dc.GetSafeHdc(), character, character, {&width, 1}))
+        return 0;
+    return width - dc.GetTextMetrics().tmOverhang;
+}
 } // namespace
 
 CFont* CFontCache::FindByLogFont(const LOGFONTW& logFont)
@@ -231,6 +240,17 @@ int CFontCache::GetCharWidth(CDC& dc, const CFont& font, wchar_t character)
     if (entry && entry->widths.empty())
         entry->widths = MeasureWidths(dc, *entry);
     return entry && !entry->widths.empty() ? entry->widths[character] : 0;
+}
+
+int CFontCache::GetDisplayCharWidth(CDC& dc, const CFont& font, wchar_t character)
+{
+    CFontCacheEntry* entry = FindByFont(font);
+    if (!entry)
+        return MeasureDrawnWidth(dc, font, character);
+    const auto [found, added] = entry->displayWidths.try_emplace(character);
+    if (added)
+        found->second = MeasureDrawnWidth(dc, entry->font, character);
+    return found->second;
 }
 
 std::optional<CGlyphInk> CFontCache::GetGlyphInk(const CFont& font, wchar_t character, int advance)

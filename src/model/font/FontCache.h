@@ -23,6 +23,7 @@ struct CFontCacheEntry
     CFont font;
     std::vector<int> widths;                                    // empty until measured
     std::unordered_map<wchar_t, std::optional<CGlyphInk>> inks; // each measured when first asked for
+    std::unordered_map<wchar_t, int> displayWidths;             // likewise
 };
 
 // The most recently made GDI fonts. A font stays valid until some twenty others have been made after it.
@@ -39,6 +40,10 @@ public:
     CFont* GetFont(const LOGFONTW& logFont);
     // The advance of a character below 256; 0 for the others, and for a font that is not cached.
     int GetCharWidth(CDC& dc, const CFont& font, wchar_t character);
+    // The advance of any character on a display, or a bitmap like it, that maps a logical unit to a pixel: measured
+    // on `dc` when first asked for, since the font draws alike on every such device. Measured each time for a font
+    // that is not cached.
+    int GetDisplayCharWidth(CDC& dc, const CFont& font, wchar_t character);
     // Where the glyph's ink lies in an advance of `advance` pixels, as the font draws it; none for a glyph without
     // ink, and for a font that is not cached.
     std::optional<CGlyphInk> GetGlyphInk(const CFont& font, wchar_t character, int advance);
