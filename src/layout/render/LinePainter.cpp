@@ -236,8 +236,8 @@ std::optional<GlyphCell> CLinePainter::MeasureCell(CGlyphOutput& output, int ind
 {
     const CCharCell& cell = m_line.GetCells()[index];
     MeasuredGlyph& measured = m_measuredGlyphs[(static_cast<std::uint32_t>(cell.formatIndex) << 16) | cell.code];
-    const bool wanted = ink == GlyphInk::Measure ? measured.inked : measured.measured;
-    if (!wanted)
+    const bool known = ink == GlyphInk::Measure ? measured.inked : measured.measured;
+    if (!known)
     {
         measured.glyph = output.MeasureGlyph(cell, GetFormat(index), ink);
         measured.measured = true;
