@@ -57,11 +57,11 @@ TEST_F(FontLinkTest, HangulThatALatinFaceLacksIsShownInAFaceOfItsStyle)
     const struct
     {
         const wchar_t* face;
-        HangulStyle style;
+        FaceKind style;
     } kCases[] = {
-        {L"Arial", HangulStyle::Gothic},
-        {L"Times New Roman", HangulStyle::Myeongjo},
-        {L"Courier New", HangulStyle::Fixed},
+        {L"Arial", FaceKind::Sans},
+        {L"Times New Roman", FaceKind::Serif},
+        {L"Courier New", FaceKind::Fixed},
     };
     for (const auto& test : kCases)
     {
@@ -71,28 +71,23 @@ TEST_F(FontLinkTest, HangulThatALatinFaceLacksIsShownInAFaceOfItsStyle)
         const FontChoice font{.fontId = doc.GetFonts().AddFont(test.face), .size = 40};
         EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font, GetCharCodePages(L'가'), L'가')), *expected);
     }
-    EXPECT_NE(*InstalledHangulFace(HangulStyle::Gothic), *InstalledHangulFace(HangulStyle::Myeongjo));
+    EXPECT_NE(*InstalledHangulFace(FaceKind::Sans), *InstalledHangulFace(FaceKind::Serif));
 }
 
-TEST(HangulStyle, IsToldByTheWordsOfAFacesName)
+TEST(FaceKind, HangulFaceNamesTellTheirKind)
 {
     const struct
     {
         const wchar_t* face;
-        std::optional<HangulStyle> style;
+        std::optional<FaceKind> style;
     } kCases[] = {
-        {L"함초롬돋움", HangulStyle::Gothic},
-        {L"HY견고딕", HangulStyle::Gothic},
-        {L"Malgun Gothic", HangulStyle::Gothic},
-        {L"휴먼명조", HangulStyle::Myeongjo},
-        {L"한컴바탕", HangulStyle::Myeongjo},
-        {L"BatangChe", HangulStyle::Myeongjo},
-        {L"나눔고딕코딩", HangulStyle::Fixed},
-        {L"Segoe UI", std::nullopt},
-        {L"", std::nullopt},
+        {L"함초롬돋움", FaceKind::Sans},    {L"HY견고딕", FaceKind::Sans},
+        {L"Malgun Gothic", FaceKind::Sans}, {L"휴먼명조", FaceKind::Serif},
+        {L"한컴바탕", FaceKind::Serif},     {L"BatangChe", FaceKind::Serif},
+        {L"나눔고딕코딩", FaceKind::Fixed}, {L"", std::nullopt},
     };
     for (const auto& test : kCases)
-        EXPECT_EQ(HangulStyleOfName(test.face), test.style) << ToUtf8(test.face);
+        EXPECT_EQ(KindOfFace(test.face), test.style) << ToUtf8(test.face);
 }
 
 namespace

@@ -98,14 +98,15 @@ std::optional<int> MeasureInColumn(const HwpParagraph& paragraph, int& lastTop)
     return bottom;
 }
 
-// A face that is not installed is shown in an installed face of the Hangul style that its name tells, as the writing
-// program would show a face of that style, rather than in the fallback face; a name that tells none keeps the fallback.
+// A face that is not installed is shown in an installed Hangul face of the kind that its name tells (a gothic face for
+// 돋움, a myeongjo face for 명조), as the writing program would show a face of that kind, rather than in the fallback
+// face; a name that tells none keeps the fallback.
 CString ShownFace(const CString& face)
 {
     if (GetSystemFontList().FindInstalled(face.View()))
         return face;
-    const std::optional<HangulStyle> style = HangulStyleOfName(face.View());
-    return (style ? InstalledHangulFace(*style) : std::nullopt).value_or(face);
+    const std::optional<FaceKind> kind = KindOfFace(face.View());
+    return (kind ? InstalledHangulFace(*kind) : std::nullopt).value_or(face);
 }
 } // namespace
 

@@ -44,9 +44,9 @@ CString FindSubstituteFace(const CFont& font, std::wstring_view face, DWORD code
     if ((codePages & FS_WANSUNG) && (covered & codePages) == 0)
     {
         TEXTMETRICW metrics{};
-        const std::optional<HangulStyle> style =
-            ::GetTextMetricsW(screen.GetSafeHdc(), &metrics) ? HangulStyleOfFont(metrics) : std::nullopt;
-        if (const std::optional<CString> hangul = style ? InstalledHangulFace(*style) : std::nullopt)
+        const std::optional<FaceKind> kind =
+            ::GetTextMetricsW(screen.GetSafeHdc(), &metrics) ? KindOfFontMetrics(metrics) : std::nullopt;
+        if (const std::optional<CString> hangul = kind ? InstalledHangulFace(*kind) : std::nullopt)
             return *hangul;
     }
     HFONT mapped = nullptr;

@@ -23,22 +23,24 @@ constexpr std::uint8_t kFirstTellingStyle = 2;
 constexpr BYTE kPitchMask = 0x03;
 constexpr BYTE kFamilyMask = 0xF0;
 
-// Words of a face's name that tell its kind, compared without case. The sans serif words come first: a
-// "Sans Serif" face is sans serif.
+// Words of a face's name that tell its kind, compared without case. A coding face is fixed before its gothic word is
+// read, and the sans serif words come before the serif ones: a "Sans Serif" face is sans serif.
 struct NameWord
 {
     std::wstring_view word;
     FaceKind kind;
 };
 constexpr NameWord kNameWords[] = {
-    {L"mono", FaceKind::Fixed},       {L"console", FaceKind::Fixed}, {L"courier", FaceKind::Fixed},
-    {L"typewriter", FaceKind::Fixed}, {L"sans", FaceKind::Sans},     {L"gothic", FaceKind::Sans},
-    {L"grotesk", FaceKind::Sans},     {L"ゴシック", FaceKind::Sans}, {L"角ゴ", FaceKind::Sans},
-    {L"丸ゴ", FaceKind::Sans},        {L"고딕", FaceKind::Sans},     {L"돋움", FaceKind::Sans},
-    {L"굴림", FaceKind::Sans},        {L"黑体", FaceKind::Sans},     {L"黑體", FaceKind::Sans},
-    {L"serif", FaceKind::Serif},      {L"mincho", FaceKind::Serif},  {L"明朝", FaceKind::Serif},
-    {L"myeongjo", FaceKind::Serif},   {L"명조", FaceKind::Serif},    {L"바탕", FaceKind::Serif},
-    {L"roman", FaceKind::Serif},      {L"宋体", FaceKind::Serif},    {L"宋體", FaceKind::Serif},
+    {L"코딩", FaceKind::Fixed},    {L"coding", FaceKind::Fixed},  {L"dotum", FaceKind::Sans},
+    {L"gulim", FaceKind::Sans},    {L"batang", FaceKind::Serif},  {L"mono", FaceKind::Fixed},
+    {L"console", FaceKind::Fixed}, {L"courier", FaceKind::Fixed}, {L"typewriter", FaceKind::Fixed},
+    {L"sans", FaceKind::Sans},     {L"gothic", FaceKind::Sans},   {L"grotesk", FaceKind::Sans},
+    {L"ゴシック", FaceKind::Sans}, {L"角ゴ", FaceKind::Sans},     {L"丸ゴ", FaceKind::Sans},
+    {L"고딕", FaceKind::Sans},     {L"돋움", FaceKind::Sans},     {L"굴림", FaceKind::Sans},
+    {L"黑体", FaceKind::Sans},     {L"黑體", FaceKind::Sans},     {L"serif", FaceKind::Serif},
+    {L"mincho", FaceKind::Serif},  {L"明朝", FaceKind::Serif},    {L"myeongjo", FaceKind::Serif},
+    {L"명조", FaceKind::Serif},    {L"바탕", FaceKind::Serif},    {L"roman", FaceKind::Serif},
+    {L"宋体", FaceKind::Serif},    {L"宋體", FaceKind::Serif},
 };
 
 // Faces that documents and style sheets name often and that many machines lack, whose names tell nothing of their

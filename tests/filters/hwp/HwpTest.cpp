@@ -530,10 +530,10 @@ TEST(HwpBuilder, ShowsAMissingFaceInAnInstalledFaceOfItsStyle)
     const struct
     {
         const wchar_t* face;
-        std::optional<HangulStyle> style;
+        std::optional<FaceKind> style;
     } kCases[] = {
-        {L"함초롬돋움", HangulStyle::Gothic},
-        {L"휴먼명조", HangulStyle::Myeongjo},
+        {L"함초롬돋움", FaceKind::Sans},
+        {L"휴먼명조", FaceKind::Serif},
         {L"굴림", std::nullopt},
         {L"없는글꼴", std::nullopt},
     };
