@@ -313,6 +313,9 @@ DocxBorderSet ReadBorderSet(const CXmlNode& borders)
     return set;
 }
 
+// A paragraph's border, by side. The editor's paragraph border stands across the whole width of its frame and has
+// no space between it and the text, so a side's w:space and the paragraph's indents do not move it, as with the
+// border of a paragraph of a .doc file.
 std::optional<std::array<CWordBrc, 4>> ReadBorders(const CXmlNode& pBdr)
 {
     std::array<CWordBrc, 4> borders;
