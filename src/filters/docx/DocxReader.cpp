@@ -313,6 +313,9 @@ DocxBorderSet ReadBorderSet(const CXmlNode& borders)
     return set;
 }
 
+// A paragraph's border, by side. The editor's paragraph border stands across the whole width of its frame and has
+// no space between it and the text, so a side's w:space and the paragraph's indents do not move it, as with the
+// border of a paragraph of a .doc file.
 std::optional<std::array<CWordBrc, 4>> ReadBorders(const CXmlNode& pBdr)
 {
     std::array<CWordBrc, 4> borders;
@@ -670,6 +673,7 @@ void CDocxReader::BuildPageLayout(DocxContent& content)
         sep.dxaColumns = m_sections[chosen].sep.dxaColumns;
     };
     columnsOf(0, content.sep);
+    columnsOf(0, content.titleSep);
     const SectionProps& first = m_sections.front();
     const bool evenStories =
         m_evenAndOddHeaders && (!first.headers[kEvenStory].IsEmpty() || !first.footers[kEvenStory].IsEmpty());
@@ -696,15 +700,17 @@ void CDocxReader::BuildPageLayout(DocxContent& content)
         }
         if (run > 0)
         {
-            const auto depthOf = [&](const std::array<int, kStoryUseCount>& stories) {
-                int depth = 0;
-                for (const size_t use : {kDefaultStory, kFirstStory})
-                    if (stories[use] >= 0)
-                        depth = std::max(depth, m_layout.stories[stories[use]].depth);
-                return depth;
+            const auto depthOf = [&](const std::array<int, kStoryUseCount>& stories, size_t use) {
+                return stories[use] >= 0 ? m_layout.stories[stories[use]].depth : 0;
             };
-            MakeRoom(added.sep, section.bands, depthOf(added.headers), depthOf(added.footers));
+            added.titleSep = added.sep;
+            MakeRoom(added.titleSep, section.bands, depthOf(added.headers, kFirstStory),
+                     depthOf(added.footers, kFirstStory));
+            MakeRoom(added.sep, section.bands, depthOf(added.headers, kDefaultStory),
+                     depthOf(added.footers, kDefaultStory));
         }
+        else
+            added.titleSep = content.titleSep;
         // The pages that the run's text fills, as the Word importer makes them before the reflow: its depth over
         // the height of its pages, and a page for each page break in it.
         const size_t end = run + 1 < starts.size() ? starts[run + 1].second : content.body.size();
@@ -822,8 +828,10 @@ void CDocxReader::MakeRoomForHeaderFooter(DocxContent& content)
         content.firstHeaderDepth = EstimateStoryDepth(content, content.firstHeaders, DocxStory::FirstHeader);
         content.firstFooterDepth = EstimateStoryDepth(content, content.firstFooters, DocxStory::FirstFooter);
     }
-    MakeRoom(content.sep, m_bands, std::max(content.headerDepth, content.firstHeaderDepth),
-             std::max(content.footerDepth, content.firstFooterDepth));
+    // A title page without a story of its own has none there, so its body keeps the margin that the file gives.
+    content.titleSep = content.sep;
+    MakeRoom(content.titleSep, m_bands, content.firstHeaderDepth, content.firstFooterDepth);
+    MakeRoom(content.sep, m_bands, content.headerDepth, content.footerDepth);
 }
 
 CString CDocxReader::FindMainPart() const

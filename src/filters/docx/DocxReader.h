@@ -200,6 +200,7 @@ struct DocxPageRun
 {
     CWordSep sep;
     bool titlePage = false;
+    CWordSep titleSep; // that of its first page, when that is a title page
     size_t firstParagraph = 0;
     int pages = 1;
     std::array<int, kStoryUseCount> headers{-1, -1, -1};

@@ -101,4 +101,6 @@ struct DocxContent
     DocxParagraphs firstFooters;
     // The depth of each of those stories' text, in twips, estimated from the text.
     int headerDepth = 0, footerDepth = 0, firstHeaderDepth = 0, firstFooterDepth = 0;
+    // The title page's set-up: its margins make room for its own stories, not for those of the pages after it.
+    CWordSep titleSep;
 };

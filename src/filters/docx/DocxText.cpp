@@ -65,7 +65,7 @@ CWordPap& DocxParagraph::EditPap()
 void CDocxTextBuilder::Build(const DocxContent& content)
 {
     m_content = &content;
-    CPage& page = AddPage(content.sep);
+    CPage& page = AddPage(content.titlePage ? content.titleSep : content.sep);
     m_page = &page;
     CLineList& lines = page.GetBodyFrames().GetHead()->EnsureLines();
     lines.RemoveAll();
@@ -168,7 +168,7 @@ void CDocxTextBuilder::AddLaterPages(const DocxContent& content, const DocxPageL
         {
             if (++number <= built)
                 continue;
-            CPage& page = AddPage(pageRun.sep);
+            CPage& page = AddPage(index == 0 && pageRun.titlePage ? pageRun.titleSep : pageRun.sep);
             for (CFrame& column : page.GetBodyFrames())
                 column.EnsureLines().RemoveAll();
             if (index == 0 && run > 0)
