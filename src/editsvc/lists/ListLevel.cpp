@@ -1,5 +1,6 @@
 #include "editsvc/lists/ListLevel.h"
 
+#include "framework/core/CodePage.h"
 #include "model/record/RecordArchive.h"
 #include "model/util/CharCodes.h"
 
@@ -15,6 +16,19 @@ CString FormatAffix(const CString& affix)
 }
 
 } // namespace
+
+std::uint16_t ListBulletCode(wchar_t bullet)
+{
+    constexpr wchar_t kFirstWideCode = 0x100;
+    if (bullet < kFirstWideCode)
+        return bullet;
+    // Read as code page 949 whatever the system's code page is.
+    const std::string bytes = EncodeText({&bullet, 1}, kCodePageKorean);
+    if (bytes.size() != 2)
+        return 0;
+    const auto code = static_cast<std::uint16_t>(static_cast<BYTE>(bytes[0]) << 8 | static_cast<BYTE>(bytes[1]));
+    return code >= kFirstWideCode && Cp949CodeToUnicode(code) == bullet ? code : 0;
+}
 
 void ExchangeListText(CRecordArchive& archive, CRecordText& text)
 {

@@ -34,5 +34,9 @@ struct CListLevel
     CString suffix;
 };
 
+// The code that a level keeps for a bullet that shows this character: the character itself below 256, else its
+// double-byte code of code page 949; 0 for one that no code names.
+std::uint16_t ListBulletCode(wchar_t bullet);
+
 // A text of a list's record; these were kept in code page 949 longer than other texts.
 void ExchangeListText(CRecordArchive& archive, CRecordText& text);

@@ -27,6 +27,8 @@ enum Tag : std::uint32_t
     kTagBinData = 18,
     kTagFaceName = 19,
     kTagCharShape = 21,
+    kTagNumbering = 23,
+    kTagBullet = 24,
     kTagParaShape = 25,
     kTagParaHeader = 66,
     kTagParaText = 67,
@@ -65,6 +67,7 @@ constexpr size_t kParaIndent = 12;
 constexpr size_t kParaSpaceBefore = 16;
 constexpr size_t kParaSpaceAfter = 20;
 constexpr size_t kParaSpacing = 24;
+constexpr size_t kParaHeadingId = 30;
 constexpr size_t kParaNewSpacingKind = 46;
 constexpr size_t kParaNewSpacing = 50;
 constexpr size_t kParagraphShape = 8;
@@ -88,7 +91,9 @@ constexpr size_t kCellRowSpan = 14;
 constexpr size_t kCellWidth = 16;
 constexpr size_t kCellHeight = 20;
 constexpr size_t kPictureItem = 71;
-constexpr size_t kFlags = 36; // of the file header
+constexpr size_t kSectionOutline = 18;
+constexpr size_t kHeadInfoSize = 12; // what a numbering level or a bullet says of its number before its text
+constexpr size_t kFlags = 36;        // of the file header
 } // namespace Offset
 
 constexpr size_t kPageDefSize = 40;
@@ -120,6 +125,23 @@ enum ColumnBits : std::uint16_t
     kColumnDirectionShift = 10,
     kColumnsFromRight = 1,
     kColumnsSameWidth = 0x1000,
+};
+// What stands in front of a paragraph, and its level.
+constexpr std::uint32_t kHeadingShift = 23;
+constexpr std::uint32_t kHeadingLevelShift = 25;
+constexpr std::uint32_t kNumberStyleShift = 5; // of a numbering level's head
+constexpr std::uint32_t kNumberStyleMask = 0x1F;
+// The styles of the file's number kinds, in the order of their codes; the kinds the editor has no style for count in
+// the nearest one it has.
+constexpr std::array kNumberStyles = {
+    NumberingStyle::Decimal,          NumberingStyle::CircledNumber,
+    NumberingStyle::UpperRoman,       NumberingStyle::LowerRoman,
+    NumberingStyle::UpperLatin,       NumberingStyle::LowerLatin,
+    NumberingStyle::CircledLatin,     NumberingStyle::CircledLatin,
+    NumberingStyle::HangulSyllable,   NumberingStyle::CircledHangulSyllable,
+    NumberingStyle::HangulInitial,    NumberingStyle::CircledHangulInitial,
+    NumberingStyle::KoreanNumberWord, NumberingStyle::CjkDigit,
+    NumberingStyle::CjkDigit,
 };
 constexpr std::uint32_t kCellAlignShift = 5;
 constexpr std::uint32_t kVerticalAlignMiddle = 1;
@@ -282,6 +304,8 @@ private:
     void ReadFaceNames(const Records& records);
     HwpCharShape ToCharShape(ByteSpan body) const;
     static HwpParaShape ToParaShape(ByteSpan body);
+    static HwpNumbering ToNumbering(ByteSpan body);
+    static wchar_t ToBullet(ByteSpan body);
     size_t SubtreeEnd(size_t index) const;
     size_t ReadParagraphs(size_t index, size_t end, std::uint32_t level, size_t count, HwpParagraphs& out, int depth);
     size_t ReadList(size_t index, size_t end, HwpParagraphs& out, int depth);
@@ -306,7 +330,8 @@ private:
     std::vector<int> m_charShapes; // content index of each shape of the file
     std::vector<HwpParaShape> m_paraShapes;
     std::vector<BinItem> m_binItems;
-    Records m_records; // of the section being read
+    Records m_records;          // of the section being read
+    int m_outlineNumbering = 0; // of the section being read
     bool m_pageRead = false;
     bool m_headerRead = false;
     bool m_footerRead = false;
@@ -328,6 +353,8 @@ void CHwp5Parser::ReadDocInfo(ByteSpan bytes)
         {
         case kTagCharShape: m_charShapes.push_back(m_content.AddCharShape(ToCharShape(record.body))); break;
         case kTagParaShape: m_paraShapes.push_back(ToParaShape(record.body)); break;
+        case kTagNumbering: m_content.numberings.push_back(ToNumbering(record.body)); break;
+        case kTagBullet: m_content.bullets.push_back(ToBullet(record.body)); break;
         case kTagBinData:
         {
             BinItem item;
@@ -427,7 +454,44 @@ HwpParaShape CHwp5Parser::ToParaShape(ByteSpan body)
     shape.spacing = shape.spacingKind == HwpSpacing::Percent
                         ? static_cast<int>(std::clamp<std::int64_t>(spacing, 0, kLargestSpacing))
                         : ToTwips(spacing, kDoubledUnitsPerTwip);
+    static constexpr std::array kHeadings = {HwpHeading::None, HwpHeading::Outline, HwpHeading::Number,
+                                             HwpHeading::Bullet};
+    shape.heading = kHeadings[properties >> kHeadingShift & (kHeadings.size() - 1)];
+    shape.headingLevel = static_cast<int>(properties >> kHeadingLevelShift & 0x7);
+    shape.headingId = FieldOr<std::uint16_t>(body, Offset::kParaHeadingId, 0);
     return shape;
+}
+
+// Each level's head and format, the start of the first level and, in newer files, the start of each level.
+HwpNumbering CHwp5Parser::ToNumbering(ByteSpan body)
+{
+    HwpNumbering numbering;
+    CByteReader reader(body);
+    for (HwpNumberLevel& level : numbering)
+    {
+        if (!reader.CanRead(Offset::kHeadInfoSize + sizeof(std::uint16_t)))
+            return numbering;
+        const std::uint32_t head = reader.ReadU32();
+        reader.Skip(Offset::kHeadInfoSize - sizeof(std::uint32_t));
+        const std::uint32_t kind = head >> kNumberStyleShift & kNumberStyleMask;
+        level.style = kind < kNumberStyles.size() ? kNumberStyles[kind] : NumberingStyle::Decimal;
+        const std::uint16_t length = reader.ReadU16();
+        if (!reader.CanRead(2 * std::uint64_t{length}))
+            return numbering;
+        level.format = reader.ReadUtf16(length).View();
+    }
+    // A start of 0 counts from 1, as the writing program shows it.
+    if (reader.CanRead(sizeof(std::uint16_t)))
+        numbering.front().start = std::max<int>(reader.ReadU16(), 1);
+    if (reader.CanRead(sizeof(std::uint32_t) * kHwpListLevels))
+        for (HwpNumberLevel& level : numbering)
+            level.start = static_cast<int>(std::clamp<std::uint32_t>(reader.ReadU32(), 1, 0xFFFF));
+    return numbering;
+}
+
+wchar_t CHwp5Parser::ToBullet(ByteSpan body)
+{
+    return static_cast<wchar_t>(FieldOr<std::uint16_t>(body, Offset::kHeadInfoSize, 0));
 }
 
 int CHwp5Parser::MapCharShape(std::uint32_t id) const
@@ -563,6 +627,9 @@ size_t CHwp5Parser::ReadParagraph(size_t index, HwpParagraph& out, int depth)
         if (control < controls.size())
             ReadControl(controls[control++], out, static_cast<int>(out.text.size()), depth);
     }
+    // An outline level is numbered by its section's numbering.
+    if (out.paraShape.heading == HwpHeading::Outline)
+        out.paraShape.headingId = m_outlineNumbering;
     return end;
 }
 
@@ -573,7 +640,10 @@ void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int positio
     const std::uint32_t id = FieldOr<std::uint32_t>(m_records[index].body, 0, 0);
     switch (id)
     {
-    case kIdSection: ReadPageSetup(index); break;
+    case kIdSection:
+        m_outlineNumbering = FieldOr<std::uint16_t>(m_records[index].body, Offset::kSectionOutline, 0);
+        ReadPageSetup(index);
+        break;
     case kIdTable: ReadTable(index, paragraph, position, depth); break;
     case kIdDrawing: ReadDrawing(index, paragraph, position, depth); break;
     case kIdColumns: paragraph.columns = ReadColumns(m_records[index].body); break;

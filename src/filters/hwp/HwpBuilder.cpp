@@ -1,9 +1,12 @@
 #include "filters/hwp/HwpBuilder.h"
 
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "framework/core/ScopeGuard.h"
 #include "imaging/codecs/Picture.h"
 #include "model/DocBody.h"
 #include "model/font/HangulFaces.h"
+#include "model/font/SymbolText.h"
 #include "model/font/SystemFontList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
@@ -96,6 +99,31 @@ std::optional<int> MeasureInColumn(const HwpParagraph& paragraph, int& lastTop)
         bottom = std::max(bottom, line.bottom);
     }
     return bottom;
+}
+
+// Of the format of a numbering level: "^" and a digit from 1 to 7 stand for the number of that level.
+constexpr wchar_t kLevelMark = L'^';
+// The two settings of a list definition made by an import after its level count.
+constexpr int kImportedListStyleFlags = 11;
+// Bullets in this range are codes of the symbol face that the writing program draws them from.
+constexpr wchar_t kFirstSymbolBullet = 0xF000;
+constexpr wchar_t kLastSymbolBullet = 0xF0FF;
+constexpr std::wstring_view kBulletSymbolFace = L"Wingdings";
+
+// The level (from 0) whose number stands at `at` of a format; none for a literal character.
+std::optional<int> PlaceholderAt(std::wstring_view format, size_t at)
+{
+    if (format[at] != kLevelMark || at + 1 >= format.size())
+        return std::nullopt;
+    const int level = format[at + 1] - L'1';
+    return level >= 0 && level < kHwpListLevels ? std::optional(level) : std::nullopt;
+}
+
+// The bullet as a character that any face with it draws.
+wchar_t ShownBullet(wchar_t bullet)
+{
+    return bullet >= kFirstSymbolBullet && bullet <= kLastSymbolBullet ? GetSymbolTextCode(kBulletSymbolFace, bullet)
+                                                                       : bullet;
 }
 
 // A face that is not installed is shown in an installed Hangul face of the kind that its name tells (a gothic face for
@@ -394,10 +422,13 @@ std::uint16_t CHwpBuilder::GetFormatIndex(int shape)
 void CHwpBuilder::AddParagraph(CLineList& lines, const HwpParagraph& paragraph, int depth)
 {
     auto line = std::make_unique<CLine>();
-    line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(ToParaFormat(paragraph.paraShape)));
+    const CParaFormat paraFormat = ToParaFormat(paragraph.paraShape);
+    line->SetParaFormatIndex(m_body.GetParaFormats().FindOrAdd(paraFormat));
     line->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
     CCharCellArray& cells = line->GetCells();
     int lastShape = m_content->charShapes.empty() ? -1 : 0;
+    AddListNumber(*line, paragraph, paraFormat, paragraph.shapes.empty() ? lastShape : paragraph.shapes.front());
+    const int numberCells = cells.GetCount();
     for (size_t unit = 0; unit < paragraph.text.size(); ++unit)
     {
         lastShape = unit < paragraph.shapes.size() ? paragraph.shapes[unit] : lastShape;
@@ -411,7 +442,7 @@ void CHwpBuilder::AddParagraph(CLineList& lines, const HwpParagraph& paragraph, 
     for (const HwpObject& object : paragraph.objects)
         objects.push_back(&object);
     std::ranges::stable_sort(objects, [](const HwpObject* a, const HwpObject* b) { return a->position < b->position; });
-    int placed = 0;
+    int placed = numberCells;
     for (const HwpObject* object : objects)
         if (std::unique_ptr<CFrame> frame = depth < kMaxHwpNesting ? MakeObject(*object, depth + 1) : nullptr)
         {
@@ -571,4 +602,129 @@ void CHwpBuilder::AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> f
     line.GetCells().InsertAt(index, anchor);
     line.SetFlag(LineFlag::HasAnchors);
     added->SetAnchor(&line, index);
+}
+
+void CHwpBuilder::AddListNumber(CLine& line, const HwpParagraph& paragraph, const CParaFormat& format, int shape)
+{
+    const int numberFormat = GetFormatIndex(shape);
+    const std::optional<ListNumber> number = MakeListNumber(paragraph.paraShape, format, numberFormat);
+    if (!number)
+        return;
+    for (const wchar_t code : number->text)
+        line.GetCells().AppendCell(
+            MakeCharCell(m_body.GetCharFormats(), code, numberFormat, CellKind::Character, CellFlag::ListNumber));
+    line.SetOwnListLevel(number->level);
+    if (number->itemNumber)
+        line.SetListItemNumber(*number->itemNumber);
+    line.SetListDefNumber(number->listDefId);
+}
+
+std::optional<CHwpBuilder::ListNumber> CHwpBuilder::MakeListNumber(const HwpParaShape& shape,
+                                                                   const CParaFormat& paragraph, int format)
+{
+    const bool bullet = shape.heading == HwpHeading::Bullet;
+    const size_t id = static_cast<size_t>(shape.headingId);
+    if (shape.heading == HwpHeading::None || id < 1 ||
+        id > (bullet ? m_content->bullets.size() : m_content->numberings.size()))
+        return std::nullopt;
+    ListCount& count = m_lists[{shape.heading, shape.headingId}];
+    ListNumber number;
+    number.level = bullet ? 0 : std::clamp(shape.headingLevel, 0, kHwpListLevels - 1);
+    if (bullet)
+        number.text = ShownBullet(m_content->bullets[id - 1]);
+    else
+    {
+        // A level counts on from its last paragraph until a paragraph of a level above it starts it again.
+        const HwpNumbering& numbering = m_content->numberings[id - 1];
+        const int level = number.level;
+        if (!count.started[level])
+            number.itemNumber = count.counters[level] = numbering[level].start;
+        else
+            ++count.counters[level];
+        count.started[level] = true;
+        for (int deeper = level + 1; deeper < kHwpListLevels; ++deeper)
+            count.started[deeper] = false;
+        number.text = FormatListNumber(numbering, count, level);
+    }
+    if (number.text.empty())
+        return std::nullopt;
+    number.text += kSpaceCode; // the gap between the number and the text
+    if (!count.listDefId)
+        count.listDefId = MakeListDef(shape, paragraph, format);
+    number.listDefId = count.listDefId;
+    return number;
+}
+
+std::wstring CHwpBuilder::FormatListNumber(const HwpNumbering& numbering, const ListCount& count, int level)
+{
+    const std::wstring_view format = numbering[level].format;
+    std::wstring text;
+    for (size_t at = 0; at < format.size(); ++at)
+    {
+        const std::optional<int> named = PlaceholderAt(format, at);
+        if (!named)
+        {
+            text += format[at];
+            continue;
+        }
+        // A level above that no paragraph has counted yet shows the number it starts at.
+        const int value = count.started[*named] ? count.counters[*named] : numbering[*named].start;
+        text += FormatNumberText(value, numbering[*named].style).View();
+        ++at;
+    }
+    return text;
+}
+
+int CHwpBuilder::MakeListDef(const HwpParaShape& shape, const CParaFormat& paragraph, int format) const
+{
+    CListDef def;
+    CCharFormat numberFormat = m_body.GetCharFormats().GetAt(format);
+    def.SetFaceName(m_body.GetFonts().GetFaceName(numberFormat.wideFont).View());
+    def.SetCharFaceName(m_body.GetFonts().GetFaceName(numberFormat.latinFont).View());
+    numberFormat.wideFont = numberFormat.latinFont = 0;
+    numberFormat.kind = CellKind::Character;
+    numberFormat.flags = {};
+    def.GetCharFormat() = numberFormat;
+    def.SetTemplateNumber(kImportedListStyleFlags);
+    // The cells of the list take its faces, as those of the editor's own lists do.
+    def.SetFormatMask(CListDef::kTemplateMask);
+    if (shape.heading == HwpHeading::Bullet)
+    {
+        CListLevel entry;
+        entry.firstIndent = paragraph.firstIndent;
+        entry.leftIndent = paragraph.leftIndent;
+        entry.style = NumberingStyle::Bullet;
+        entry.bulletChar = ListBulletCode(ShownBullet(m_content->bullets[shape.headingId - 1]));
+        def.SetLevel(0, entry);
+        return m_body.GetListDefs().Add(std::move(def)) + 1;
+    }
+    const HwpNumbering& numbering = m_content->numberings[shape.headingId - 1];
+    for (int level = 0; level < kHwpListLevels; ++level)
+    {
+        const std::wstring_view text = numbering[level].format;
+        CListLevel entry;
+        entry.firstIndent = paragraph.firstIndent;
+        entry.leftIndent = paragraph.leftIndent;
+        // The level's own number, and the texts before the first number and after the last.
+        std::optional<size_t> first;
+        size_t afterLast = 0;
+        bool ownShown = false;
+        bool aboveShown = false;
+        for (size_t at = 0; at < text.size(); ++at)
+            if (const std::optional<int> named = PlaceholderAt(text, at))
+            {
+                first = first.value_or(at);
+                afterLast = at + 2;
+                ownShown |= *named == level;
+                aboveShown |= *named == level - 1;
+                ++at;
+            }
+        entry.style = ownShown ? numbering[level].style : NumberingStyle::None;
+        entry.continuesPrevious = ownShown && aboveShown;
+        entry.prefix = CString(text.substr(0, first.value_or(text.size())));
+        if (first)
+            entry.suffix = CString(text.substr(afterLast));
+        def.SetLevel(level, entry);
+    }
+    return m_body.GetListDefs().Add(std::move(def)) + 1;
 }

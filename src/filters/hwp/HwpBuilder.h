@@ -56,9 +56,30 @@ private:
     void Float(CFrame& frame, const HwpFloat& place, const HwpParaShape& paragraph) const;
     void AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> frame);
 
+    // How far a numbering, or the bullets of one id, has counted; the levels share the list definition made at its
+    // first paragraph.
+    struct ListCount
+    {
+        std::array<int, kHwpListLevels> counters{};
+        std::array<bool, kHwpListLevels> started{};
+        int listDefId = 0;
+    };
+    struct ListNumber
+    {
+        std::wstring text;
+        int level = 0;
+        std::optional<int> itemNumber; // of the first paragraph of a level
+        int listDefId = 0;
+    };
+    std::optional<ListNumber> MakeListNumber(const HwpParaShape& shape, const CParaFormat& paragraph, int format);
+    static std::wstring FormatListNumber(const HwpNumbering& numbering, const ListCount& count, int level);
+    int MakeListDef(const HwpParaShape& shape, const CParaFormat& paragraph, int format) const;
+    void AddListNumber(CLine& line, const HwpParagraph& paragraph, const CParaFormat& format, int shape);
+
     CDocBody& m_body;
     const HwpContent* m_content = nullptr;
     CPage* m_page = nullptr;
     bool m_inBody = false; // objects float only in the body's own paragraphs
     std::vector<std::optional<std::uint16_t>> m_formatOfShape;
+    std::map<std::pair<HwpHeading, int>, ListCount> m_lists; // by heading kind and id
 };

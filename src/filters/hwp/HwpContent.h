@@ -4,6 +4,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/String.h"
 #include "model/format/CharFormat.h"
+#include "model/util/NumberText.h"
 
 // The publisher of the HWP formats asks every product that draws on its public documents to carry this sentence:
 // 본 제품은 한글과컴퓨터의 한글 문서 파일(.hwp) 공개 문서를 참고하여 개발하였습니다.
@@ -44,6 +45,16 @@ enum class HwpSpacing
     AtLeast,
 };
 
+// What stands in front of a paragraph: nothing, the number of its outline level, a number of a numbering, or a
+// bullet.
+enum class HwpHeading
+{
+    None,
+    Outline,
+    Number,
+    Bullet,
+};
+
 struct HwpParaShape
 {
     HwpAlign align = HwpAlign::Justify;
@@ -54,9 +65,26 @@ struct HwpParaShape
     int spaceAfter = 0;
     HwpSpacing spacingKind = HwpSpacing::Percent;
     int spacing = 160; // percent, or twips
+    HwpHeading heading = HwpHeading::None;
+    int headingId = 0;    // from 1, of HwpContent::numberings or bullets; an outline's is its section's numbering
+    int headingLevel = 0; // from 0
 
     bool operator==(const HwpParaShape&) const = default;
 };
+
+// How many levels a numbering has.
+constexpr int kHwpListLevels = 7;
+
+// One level of a numbering. Its format is the text in front of the paragraph, where "^1" to "^7" stand for the
+// numbers of those levels, each in the style of its own level.
+struct HwpNumberLevel
+{
+    std::wstring format;
+    NumberingStyle style = NumberingStyle::Decimal;
+    int start = 1;
+};
+
+using HwpNumbering = std::array<HwpNumberLevel, kHwpListLevels>;
 
 struct HwpParagraph;
 using HwpParagraphs = std::vector<HwpParagraph>;
@@ -207,6 +235,8 @@ struct HwpContent
 {
     HwpPageSetup page;
     std::vector<HwpCharShape> charShapes;
+    std::vector<HwpNumbering> numberings;
+    std::vector<wchar_t> bullets; // the character each bullet shows
     HwpParagraphs body;
     HwpParagraphs headers;
     HwpParagraphs footers;

@@ -1,4 +1,6 @@
 #include "document/TavoWordDoc.h"
+#include "editsvc/lists/ListDef.h"
+#include "editsvc/lists/ListDefArray.h"
 #include "filters/hwp/GulReader.h"
 #include "filters/hwp/Hchar.h"
 #include "filters/hwp/Hwp3Reader.h"
@@ -625,6 +627,105 @@ TEST(Hwp5Reader, ReadsTextFormatsPageAndTables)
         EXPECT_EQ(picture->GetRect().Size(), CSize(1440, 720));
         EXPECT_EQ(body.GetPictures().GetCount(), 1);
     }
+}
+
+// A numbering of two levels, "1." and "가)" under it, and a bullet of the symbol face; the paragraph shapes after
+// the two of DocInfo() are a number on each level, the bullet, and a number of a numbering whose record is cut short.
+ByteVector ListDocInfo()
+{
+    ByteVector stream = DocInfo();
+    const auto level = [](ByteVector& out, std::uint32_t kind, std::wstring_view format) {
+        ByteVector head = Sized(12);
+        SetU32(head, 0, kind << 5);
+        out.insert(out.end(), head.begin(), head.end());
+        PutU16(out, static_cast<std::uint16_t>(format.size()));
+        const ByteVector text = Utf16(format);
+        out.insert(out.end(), text.begin(), text.end());
+    };
+    ByteVector numbering;
+    level(numbering, 0, L"^1.");
+    level(numbering, 8, L"^2)"); // 가, 나, 다
+    for (int rest = 2; rest < 7; ++rest)
+        level(numbering, 0, L"");
+    PutU16(numbering, 1);
+    PutRecord(stream, 23, 0, numbering);
+    ByteVector cut;
+    level(cut, 0, L"^1.");
+    PutRecord(stream, 23, 0, ByteVector(cut.begin(), cut.begin() + 10));
+    ByteVector bullet = Sized(14);
+    SetU16(bullet, 12, 0xF06C); // a black circle in the symbol face
+    PutRecord(stream, 24, 0, bullet);
+    const auto shape = [&](std::uint32_t heading, std::uint32_t level, std::uint16_t id) {
+        ByteVector para = Sized(54);
+        SetU32(para, 0, 1 << 2 | heading << 23 | level << 25);
+        SetU32(para, 12, static_cast<std::uint32_t>(-2000)); // hanging by 10 pt
+        SetU16(para, 30, id);
+        SetU32(para, 50, 160);
+        PutRecord(stream, 25, 0, para);
+    };
+    shape(2, 0, 1);
+    shape(2, 1, 1);
+    shape(3, 0, 1);
+    shape(2, 0, 2);
+    shape(3, 0, 9); // no such bullet
+    return stream;
+}
+
+TEST(Hwp5Reader, NumbersListsByLevelAndShowsBullets)
+{
+    constexpr std::uint16_t kFirst = 2, kSecond = 3, kBullet = 4, kCut = 5, kMissing = 6;
+    const std::pair<std::uint16_t, std::wstring_view> paragraphs[] = {
+        {kFirst, L"1. one"},     {kSecond, L"가) a"},           {kSecond, L"나) b"},   {kFirst, L"2. two"},
+        {kSecond, L"가) again"}, {kPlainParagraph, L"between"}, {kFirst, L"3. three"}, {kBullet, L"\u25CF point"},
+        {kCut, L"cut"},          {kMissing, L"none"},
+    };
+    ByteVector section;
+    for (const auto& [shape, text] : paragraphs)
+    {
+        const std::wstring_view words =
+            text.substr(text.find(L' ') == std::wstring_view::npos ? 0 : text.find(L' ') + 1);
+        PutParagraph(section, 0, Units(std::wstring(words) + L"\r"), {{0, 0}}, {}, {.paraShape = shape});
+    }
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(CHwp5Reader(body, nullptr).Read(WriteHwp5File(folder, 0, {section}, ListDocInfo())));
+    const CLineList& lines = BodyLines(body);
+    ASSERT_EQ(lines.GetCount(), static_cast<int>(std::size(paragraphs)));
+    int index = 0;
+    int numberDef = 0;
+    for (const CLine& line : lines)
+    {
+        const auto& [shape, expected] = paragraphs[index++];
+        std::wstring text;
+        int numberCells = 0;
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.code != kParagraphEndCode)
+            {
+                text += cell.code;
+                numberCells += body.GetCharFormats().GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber);
+            }
+        EXPECT_EQ(text, expected) << index;
+        const bool numbered = shape == kFirst || shape == kSecond || shape == kBullet;
+        EXPECT_EQ(numberCells, numbered ? static_cast<int>(expected.find(L' ')) + 1 : 0) << index;
+        EXPECT_EQ(line.GetListDefNumber() != 0, numbered) << index;
+        if (shape == kFirst || shape == kSecond)
+        {
+            // The levels of a numbering share one list definition.
+            numberDef = numberDef ? numberDef : line.GetListDefNumber();
+            EXPECT_EQ(line.GetListDefNumber(), numberDef) << index;
+            EXPECT_EQ(line.GetListLevel(), shape == kSecond ? 1 : 0) << index;
+        }
+    }
+    ASSERT_EQ(body.GetListDefs().GetSize(), 2);
+    const CListDef& numbering = *body.GetListDefs().GetDef(numberDef - 1);
+    ASSERT_NE(numbering.GetLevel(1), nullptr);
+    EXPECT_EQ(numbering.GetLevel(0)->style, NumberingStyle::Decimal);
+    EXPECT_EQ(numbering.GetLevel(1)->style, NumberingStyle::HangulSyllable);
+    EXPECT_EQ(numbering.GetLevel(1)->FormatText(2), L"나)");
+    EXPECT_EQ(numbering.GetLevel(0)->leftIndent, 200);
+    const CListDef& bullets = *body.GetListDefs().GetDef(2 - numberDef);
+    EXPECT_TRUE(bullets.IsBulletList());
+    EXPECT_EQ(bullets.GetLevel(0)->FormatText(1), L"\u25CF");
 }
 
 TEST(Hwp5Reader, RefusesProtectedDistributedAndDamagedFiles)

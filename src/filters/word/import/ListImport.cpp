@@ -22,7 +22,6 @@ constexpr uint8_t kFollowedBySpace = 1;
 constexpr wchar_t kLastPlaceholder = 9;
 constexpr wchar_t kFirstSymbolCode = 0xF000;
 constexpr wchar_t kLastSymbolCode = 0xF0FF;
-constexpr wchar_t kFirstWideBulletCode = 0x100; // a list's bullet code from here is a double-byte one
 // The two settings of an imported list definition after its level count.
 constexpr int kImportedListStyleFlags = 11;
 
@@ -40,12 +39,7 @@ std::uint16_t BulletCode(const CWordLvl& lvl)
     const wchar_t code = lvl.text[0];
     if (code >= kFirstSymbolCode && code <= kLastSymbolCode)
         return static_cast<std::uint16_t>(code & 0xFF);
-    if (code < kFirstWideBulletCode)
-        return code;
-    const std::vector<std::uint16_t> codes = MultiByteToCodes(EncodeText({&code, 1}, kCodePageKorean));
-    return codes.size() == 1 && codes.front() >= kFirstWideBulletCode && Cp949CodeToUnicode(codes.front()) == code
-               ? codes.front()
-               : 0;
+    return ListBulletCode(code);
 }
 
 // The texts around the number of a level of its own: a literal first character, and the literals after its last
