@@ -170,3 +170,27 @@ TEST(Font, TableKeepsAMissingFaceAndDrawsItInAFaceOfItsKind)
     EXPECT_EQ(std::wstring(table.GetLogFont(index, {20}).lfFaceName), L"Courier New");
     EXPECT_EQ(table.GetFaceName(index), L"Absent Face");
 }
+
+// A file's font table may give an installed face a character set that the face has not got (a .doc names a Latin
+// face with a Japanese or a Chinese one). Its text is still drawn in that face, not in another that has the set.
+TEST(Font, AnInstalledFaceIsDrawnInItselfWhateverCharacterSetItsEntryNames)
+{
+    for (const BYTE charset : {SHIFTJIS_CHARSET, GB2312_CHARSET, HANGUL_CHARSET})
+    {
+        CFontTable table;
+        CFontEntry entry;
+        entry.SetFaceName(L"Courier New");
+        entry.logFont.lfCharSet = charset;
+        entry.logFont.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
+        const std::uint16_t index = table.FindOrAdd(entry);
+        CFont* font = GetFontCache().GetFont(table.GetLogFont(index, {20, CharAttr::Italic}));
+        ASSERT_TRUE(font);
+        CClientDC screen;
+        const CScopedSelect selected(screen, *font);
+        std::array<wchar_t, LF_FACESIZE> drawn{};
+        ASSERT_GT(::GetTextFaceW(screen.GetSafeHdc(), LF_FACESIZE, drawn.data()), 0);
+        EXPECT_EQ(std::wstring(drawn.data()), L"Courier New") << int(charset);
+        EXPECT_EQ(table.GetAt(index).logFont.lfCharSet, charset) << "the document keeps what its file says";
+        EXPECT_TRUE(font->GetLogFont().lfItalic);
+    }
+}

@@ -94,31 +94,38 @@ CString CFontTable::GetFaceName(int index) const
     return IsValidIndex(m_entries, index) ? CString(m_entries[index].GetFaceName()) : CString();
 }
 
-const CString& CFontTable::GetShownFace(int index) const
+const CFontTable::ShownFont& CFontTable::GetShownFont(int index) const
 {
-    if (!IsValidIndex(m_entries, index))
-        index = 0;
+    const CSystemFontList& system = GetSystemFontList();
     if (m_entries.empty())
     {
-        static const CString fallback(GetSystemFontList().GetFallback().GetFaceName());
+        static const ShownFont fallback{.face = CString(system.GetFallback().GetFaceName()),
+                                        .installed = system.FindInstalled(system.GetFallback().GetFaceName())};
         return fallback;
     }
-    std::optional<CString>& shown = m_shownFaces[index];
+    std::optional<ShownFont>& shown = m_shownFaces[IsValidIndex(m_entries, index) ? index : 0];
     if (!shown)
-        shown = m_entries[index].GetShownFace();
+    {
+        CString face = GetAt(index).GetShownFace();
+        const CFontEntry* installed = system.FindInstalled(face.View());
+        shown = ShownFont{.face = std::move(face), .installed = installed};
+    }
     return *shown;
+}
+
+const CString& CFontTable::GetShownFace(int index) const
+{
+    return GetShownFont(index).face;
 }
 
 LOGFONTW CFontTable::GetLogFont(int index, const FontRequest& request) const
 {
     // The table keeps each face as its document names it, so that the document is saved with the faces its author
-    // chose; only the font that measures and draws a face missing here is that of the face that shows it, with the
-    // installed face's own description.
-    const CFontEntry& entry = GetAt(index);
-    const CString& shown = GetShownFace(index);
-    const CFontEntry* installed =
-        shown.View() != entry.GetFaceName() ? GetSystemFontList().FindInstalled(shown.View()) : nullptr;
-    LOGFONTW logFont = installed ? installed->logFont : entry.logFont;
+    // chose. The font that measures and draws it is made from the installed description of the face that shows
+    // it, also where that is the face itself: a file's font table may give a face a character set that the face
+    // has not got, and the system would then choose another face that has it.
+    const ShownFont& shown = GetShownFont(index);
+    LOGFONTW logFont = shown.installed ? shown.installed->logFont : GetAt(index).logFont;
     FillLogFont(logFont, request);
     return logFont;
 }

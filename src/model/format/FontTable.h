@@ -71,7 +71,7 @@ public:
     auto end() const { return m_entries.end(); }
     // The entry's shown face, remembered until the entries change.
     const CString& GetShownFace(int index) const;
-    // The font that measures and draws text of the entry: that of its shown face.
+    // The font that measures and draws text of the entry: that of its shown face, as this machine describes it.
     LOGFONTW GetLogFont(int index, const FontRequest& request) const;
     // Changes with every change of the entries, and no two tables with other entries share it: what is derived from
     // the entries stays valid while it keeps its value. A copy shares it with its original until either changes.
@@ -94,12 +94,20 @@ public:
     void Serialize(CRecordArchive& archive);
 
 private:
+    // An entry's shown face, and the installed font of that name; none where the face is not installed.
+    struct ShownFont
+    {
+        CString face;
+        const CFontEntry* installed = nullptr;
+    };
+
     void NoteChange();
+    const ShownFont& GetShownFont(int index) const;
 
     std::vector<CFontEntry> m_entries;
     std::unordered_map<CString, std::uint16_t> m_indexByFace;
     // By index; each is found on first use, so that layout asks the installed fonts once for each entry.
-    mutable std::vector<std::optional<CString>> m_shownFaces;
+    mutable std::vector<std::optional<ShownFont>> m_shownFaces;
     std::uint64_t m_revision = 0;
 };
 
