@@ -1180,8 +1180,9 @@ void CDocxReader::ReadTableStyle(const CXmlNode& node, Style& style) const
     style.cellMargins = ReadCellMargins(tblPr.Child(L"w:tblCellMar"), kNoCellPadding);
     if (const std::optional<int> band = IntAttribute(tblPr.Child(L"w:tblStyleRowBandSize"), L"w:val"))
         style.rowBand = std::clamp(*band, 1, kMaxTableRowBand);
-    // The cells of a region take its cell borders, its fill and its text properties. Its table-level properties
-    // (the table's own edges and inside lines under a region, vertical bands and corner cells) are not applied.
+    // The cells of a region take the outer edges of its cell borders, its fill and its text properties. The model
+    // keeps borders by cell, so a region's inside lines and table-level properties are not applied; nor are
+    // vertical bands and the corner cells.
     const auto read = [this](const CXmlNode& from, bool withText) {
         TableCellLook look;
         const CXmlNode tcPr = from.Child(L"w:tcPr");
@@ -1279,7 +1280,7 @@ CDocxReader::TableCellLook CDocxReader::CellLook(const TableStyleLook& style, co
         applies[banded % 2 == 0 ? kRegionOddRows : kRegionEvenRows] = true;
     }
     applies[kRegionFirstColumn] = firstColumn && column == 0;
-    applies[kRegionLastColumn] = lastColumn && columnEnd >= columns;
+    applies[kRegionLastColumn] = lastColumn && columns > 0 && columnEnd >= columns;
     applies[kRegionFirstRow] = header;
     applies[kRegionLastRow] = footer;
     TableCellLook look;
