@@ -108,6 +108,44 @@ std::optional<int> IntAttribute(const CXmlNode& node, std::wstring_view name)
     return text ? IntValue(*text) : std::nullopt;
 }
 
+std::optional<int> HexAttribute(const CXmlNode& node, std::wstring_view name)
+{
+    const std::optional<CString> text = node.Attribute(name);
+    if (!text || text->IsEmpty() || text->GetLength() > 8)
+        return std::nullopt;
+    int value = 0;
+    for (const wchar_t digit : text->View())
+    {
+        const int nibble = digit >= L'0' && digit <= L'9'   ? digit - L'0'
+                           : digit >= L'a' && digit <= L'f' ? digit - L'a' + 10
+                           : digit >= L'A' && digit <= L'F' ? digit - L'A' + 10
+                                                            : -1;
+        if (nibble < 0)
+            return std::nullopt;
+        value = (value << 4) | nibble;
+    }
+    return value;
+}
+
+// The bits of a table look's older mask, and the look of a table that gives none.
+constexpr int kLookFirstRow = 0x0020;
+constexpr int kLookLastRow = 0x0040;
+constexpr int kLookFirstColumn = 0x0080;
+constexpr int kLookLastColumn = 0x0100;
+constexpr int kLookNoRowBands = 0x0200;
+constexpr int kDefaultTableLook = 0x04A0;
+constexpr int kMaxTableRowBand = 1000;
+
+struct TableRegionName
+{
+    std::wstring_view name;
+    DocxTableRegion region;
+};
+constexpr TableRegionName kTableRegions[] = {{L"wholeTable", kRegionWholeTable}, {L"band1Horz", kRegionOddRows},
+                                             {L"band2Horz", kRegionEvenRows},    {L"firstCol", kRegionFirstColumn},
+                                             {L"lastCol", kRegionLastColumn},    {L"firstRow", kRegionFirstRow},
+                                             {L"lastRow", kRegionLastRow}};
+
 // Word's number format (nfc) of a numbering format name; decimal for one that Word's lists do not know.
 uint8_t WordNumberFormat(const CString& format)
 {
@@ -1114,19 +1152,142 @@ void CDocxReader::ReadStyles()
             continue;
         Style style;
         style.basedOn = node.Child(L"w:basedOn").AttributeOr(L"w:val");
-        const CXmlNode rPr = node.Child(L"w:rPr");
-        style.run = ReadRunProps(rPr);
-        if (const CXmlNode fonts = rPr.Child(L"w:rFonts"))
-            if (CString face = ThemeFont(fonts); !face.IsEmpty())
-                style.run.font = face;
+        style.run = ReadStyleRun(node.Child(L"w:rPr"));
         style.para = ReadParaProps(node.Child(L"w:pPr"));
-        style.tableBorders = ReadBorderSet(node.Child(L"w:tblPr").Child(L"w:tblBorders"));
+        if (node.AttributeOr(L"w:type") == L"table")
+            ReadTableStyle(node, style);
         const CString id = node.AttributeOr(L"w:styleId");
         if (m_defaultParagraphStyle.IsEmpty() && node.AttributeOr(L"w:type") == L"paragraph" &&
             (node.AttributeOr(L"w:default") == L"1" || node.AttributeOr(L"w:default") == L"true"))
             m_defaultParagraphStyle = id;
         m_styles.try_emplace(std::wstring(id.View()), std::move(style));
     }
+}
+
+DocxRunProps CDocxReader::ReadStyleRun(const CXmlNode& rPr) const
+{
+    DocxRunProps run = ReadRunProps(rPr);
+    if (const CXmlNode fonts = rPr.Child(L"w:rFonts"))
+        if (CString face = ThemeFont(fonts); !face.IsEmpty())
+            run.font = face;
+    return run;
+}
+
+void CDocxReader::ReadTableStyle(const CXmlNode& node, Style& style) const
+{
+    const CXmlNode tblPr = node.Child(L"w:tblPr");
+    style.tableBorders = ReadBorderSet(tblPr.Child(L"w:tblBorders"));
+    style.cellMargins = ReadCellMargins(tblPr.Child(L"w:tblCellMar"), kNoCellPadding);
+    if (const std::optional<int> band = IntAttribute(tblPr.Child(L"w:tblStyleRowBandSize"), L"w:val"))
+        style.rowBand = std::clamp(*band, 1, kMaxTableRowBand);
+    // The cells of a region take the outer edges of its cell borders, its fill and its text properties. The model
+    // keeps borders by cell, so a region's inside lines and table-level properties are not applied; nor are
+    // vertical bands and the corner cells.
+    const auto read = [this](const CXmlNode& from, bool withText) {
+        TableCellLook look;
+        const CXmlNode tcPr = from.Child(L"w:tcPr");
+        const DocxBorderSet borders = ReadBorderSet(tcPr.Child(L"w:tcBorders"));
+        std::copy_n(borders.begin(), look.borders.size(), look.borders.begin());
+        if (const CXmlNode shd = tcPr.Child(L"w:shd"))
+            look.shading = ShadingColor(shd);
+        if (withText)
+        {
+            look.run = ReadStyleRun(from.Child(L"w:rPr"));
+            look.para = ReadParaProps(from.Child(L"w:pPr"));
+        }
+        return look;
+    };
+    // The style's own run and paragraph properties are its Style::run and Style::para; its cell properties are those
+    // of the whole table.
+    style.regions[kRegionWholeTable] = read(node, false);
+    for (CXmlNode conditional = node.FirstChild(); conditional; conditional = conditional.Next())
+    {
+        if (conditional.Name() != L"w:tblStylePr")
+            continue;
+        const CString type = conditional.AttributeOr(L"w:type");
+        const auto found = std::ranges::find(kTableRegions, type.View(), &TableRegionName::name);
+        if (found == std::end(kTableRegions))
+            continue;
+        TableCellLook look = style.regions[found->region].value_or(TableCellLook());
+        look.Apply(read(conditional, true));
+        style.regions[found->region] = std::move(look);
+    }
+}
+
+void CDocxReader::TableCellLook::Apply(const TableCellLook& over)
+{
+    for (size_t side = 0; side < borders.size(); ++side)
+        if (over.borders[side])
+            borders[side] = over.borders[side];
+    if (over.shading)
+        shading = over.shading;
+    run.Apply(over.run);
+    para.Apply(over.para);
+}
+
+CDocxReader::TableStyleLook CDocxReader::ResolveTableStyle(const CString& id) const
+{
+    std::vector<const Style*> chain;
+    CString at = id;
+    for (int depth = 0; depth < kMaxStyleChain && !at.IsEmpty(); ++depth)
+    {
+        const auto found = m_styles.find(std::wstring(at.View()));
+        if (found == m_styles.end())
+            break;
+        chain.push_back(&found->second);
+        at = found->second.basedOn == at ? CString() : found->second.basedOn;
+    }
+    TableStyleLook look;
+    for (auto style = chain.rbegin(); style != chain.rend(); ++style)
+    {
+        for (size_t side = 0; side < look.margins.size(); ++side)
+            if ((*style)->cellMargins[side] != kNoCellPadding)
+                look.margins[side] = (*style)->cellMargins[side];
+        look.rowBand = (*style)->rowBand.value_or(look.rowBand);
+        look.regions[kRegionWholeTable].run.Apply((*style)->run);
+        look.regions[kRegionWholeTable].para.Apply((*style)->para);
+        for (size_t region = 0; region < kRegionCount; ++region)
+            if ((*style)->regions[region])
+                look.regions[region].Apply(*(*style)->regions[region]);
+    }
+    return look;
+}
+
+CDocxReader::TableCellLook CDocxReader::CellLook(const TableStyleLook& style, const CXmlNode& tblLook, int row,
+                                                 int rows, int column, int columnEnd, int columns)
+{
+    // The regions that the table switches on, by its look's flags or by their older bit mask. A table without a
+    // look takes the one that a new table is given: a first row, a first column and banded rows.
+    const std::optional<int> mask = tblLook ? HexAttribute(tblLook, L"w:val") : std::optional<int>(kDefaultTableLook);
+    const auto on = [&](std::wstring_view flag, int bit) {
+        if (const std::optional<CString> value = tblLook.Attribute(flag))
+            return *value == L"1" || *value == L"true" || *value == L"on";
+        return (mask.value_or(0) & bit) != 0;
+    };
+    const bool firstRow = on(L"w:firstRow", kLookFirstRow);
+    const bool lastRow = on(L"w:lastRow", kLookLastRow);
+    const bool firstColumn = on(L"w:firstColumn", kLookFirstColumn);
+    const bool lastColumn = on(L"w:lastColumn", kLookLastColumn);
+    const bool bands = !on(L"w:noHBand", kLookNoRowBands);
+
+    std::array<bool, kRegionCount> applies{};
+    applies[kRegionWholeTable] = true;
+    const bool header = firstRow && row == 0;
+    const bool footer = lastRow && row == rows - 1;
+    if (bands && !header && !footer)
+    {
+        const int banded = (row - (firstRow ? 1 : 0)) / std::max(style.rowBand, 1);
+        applies[banded % 2 == 0 ? kRegionOddRows : kRegionEvenRows] = true;
+    }
+    applies[kRegionFirstColumn] = firstColumn && column == 0;
+    applies[kRegionLastColumn] = lastColumn && columns > 0 && columnEnd >= columns;
+    applies[kRegionFirstRow] = header;
+    applies[kRegionLastRow] = footer;
+    TableCellLook look;
+    for (size_t region = 0; region < kRegionCount; ++region)
+        if (applies[region])
+            look.Apply(style.regions[region]);
+    return look;
 }
 
 void CDocxReader::ResolveStyle(const CString& id, DocxRunProps& run, DocxParaProps* para, int depth) const
@@ -1591,6 +1752,12 @@ void CDocxReader::ResolveParagraph(const CXmlNode& pPr, DocxParaProps& para, Doc
 {
     para = m_defaultPara;
     run = m_defaultRun;
+    // In a table cell the table style stands between the document's defaults and the paragraph's style.
+    if (m_cellLook)
+    {
+        para.Apply(m_cellLook->para);
+        run.Apply(m_cellLook->run);
+    }
     // A paragraph that names no style takes the default paragraph style.
     const CXmlNode style = pPr.Child(L"w:pStyle");
     ResolveStyle(style ? style.AttributeOr(L"w:val") : m_defaultParagraphStyle, run, &para, 0);
@@ -1792,6 +1959,8 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
     int row = 0;
     std::vector<CXmlNode> rows;
     CollectChildren(tbl, L"w:tr", rows);
+    const CXmlNode tblPr = tbl.Child(L"w:tblPr");
+    const TableStyleLook style = ResolveTableStyle(tblPr.Child(L"w:tblStyle").AttributeOr(L"w:val"));
     for (const CXmlNode& tr : rows)
     {
         const CXmlNode trHeight = tr.Child(L"w:trPr").Child(L"w:trHeight");
@@ -1834,16 +2003,21 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
             else if (align == L"bottom")
                 cell.verticalAlign = kBottomCellAlign;
             cell.padding = ReadCellMargins(tcPr.Child(L"w:tcMar"), kNoCellPadding);
+            // The cell's own borders and fill stand over those its table style gives its row and column.
+            const TableCellLook look = CellLook(style, tblPr.Child(L"w:tblLook"), row, static_cast<int>(rows.size()),
+                                                column, column + span, static_cast<int>(grid.size()));
             const DocxBorderSet own = ReadBorderSet(tcPr.Child(L"w:tcBorders"));
             for (size_t side = 0; side < cell.borders.size(); ++side)
-                cell.borders[side] = own[side].value_or(CWordBrc());
-            if (const COLORREF fill = ShadingColor(tcPr.Child(L"w:shd")); fill != kNoColor)
+                cell.borders[side] = own[side] ? *own[side] : look.borders[side].value_or(CWordBrc());
+            const CXmlNode shd = tcPr.Child(L"w:shd");
+            if (const COLORREF fill = shd ? ShadingColor(shd) : look.shading.value_or(kNoColor); fill != kNoColor)
             {
                 CWordShd& shading = cell.shading.emplace();
                 shading.rgb = true;
                 shading.background = fill;
             }
             {
+                const CScopedValue textLook(m_cellLook, &look);
                 // A cell whose table is not found again (in a text box) reads as before: its places are none.
                 std::optional<CellContext> context;
                 if (anchor)
@@ -1862,8 +2036,14 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
     }
     if (table.cells.empty())
         return;
-    table.padding = ReadCellMargins(tbl.Child(L"w:tblPr").Child(L"w:tblCellMar"), 0);
-    const DocxBorderSet borders = TableBorders(tbl.Child(L"w:tblPr"));
+    // The table's own cell margins stand over its style's, side by side.
+    const std::array<int32_t, 4> margins = ReadCellMargins(tblPr.Child(L"w:tblCellMar"), kNoCellPadding);
+    for (size_t side = 0; side < margins.size(); ++side)
+    {
+        const int32_t margin = margins[side] != kNoCellPadding ? margins[side] : style.margins[side];
+        table.padding[side] = margin != kNoCellPadding ? margin : 0;
+    }
+    const DocxBorderSet borders = TableBorders(tblPr);
     for (size_t edge = 0; edge < kEdgeCount; ++edge)
         table.borders[edge] = borders[edge].value_or(CWordBrc());
     paragraphs.emplace_back().tables.push_back(std::move(table));

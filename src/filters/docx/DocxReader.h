@@ -126,6 +126,20 @@ enum DocxEdge : size_t
 };
 using DocxBorderSet = std::array<std::optional<CWordBrc>, kEdgeCount>;
 
+// The parts of a table that a table style may format apart, in the order in which they apply: a later one
+// overrides an earlier one in the cells that both cover.
+enum DocxTableRegion : size_t
+{
+    kRegionWholeTable,
+    kRegionOddRows,
+    kRegionEvenRows,
+    kRegionFirstColumn,
+    kRegionLastColumn,
+    kRegionFirstRow,
+    kRegionLastRow,
+    kRegionCount,
+};
+
 // A drawing's frame and where it stands in the text. Drawings inside text boxes and nested tables stand at the end of
 // the story's paragraph before them.
 struct DocxAnchoredFrame
@@ -255,12 +269,33 @@ public:
     static std::optional<COLORREF> HexColor(const CString& text);
 
 private:
+    // What a table style gives the cells of one region: their edges and fill, and the paragraph and run properties
+    // of their text, which stand under the paragraph's style.
+    struct TableCellLook
+    {
+        std::array<std::optional<CWordBrc>, 4> borders; // top, left, bottom, right
+        std::optional<COLORREF> shading;
+        DocxRunProps run;
+        DocxParaProps para;
+
+        void Apply(const TableCellLook& over);
+    };
+    // A table style's own properties, along its based-on chain.
+    struct TableStyleLook
+    {
+        std::array<int32_t, 4> margins{kNoCellPadding, kNoCellPadding, kNoCellPadding, kNoCellPadding};
+        int rowBand = 1; // rows in each band
+        std::array<TableCellLook, kRegionCount> regions;
+    };
     struct Style
     {
         CString basedOn;
         DocxRunProps run;
         DocxParaProps para;
         DocxBorderSet tableBorders;
+        std::array<int32_t, 4> cellMargins{kNoCellPadding, kNoCellPadding, kNoCellPadding, kNoCellPadding};
+        std::optional<int> rowBand;
+        std::array<std::optional<TableCellLook>, kRegionCount> regions;
     };
     // The cell whose paragraphs are being read, of a table in a story's paragraphs.
     struct CellContext
@@ -388,6 +423,13 @@ private:
     void ReadFieldChar(const CXmlNode& fieldChar, const DocxParagraphs& paragraphs);
     void ReadBookmark(const CXmlNode& node, const DocxParagraphs& paragraphs, bool start);
     DocxBorderSet TableBorders(const CXmlNode& tblPr) const;
+    TableStyleLook ResolveTableStyle(const CString& id) const;
+    // What a table style's regions give a cell, as the table's look switches them on.
+    static TableCellLook CellLook(const TableStyleLook& style, const CXmlNode& tblLook, int row, int rows, int column,
+                                  int columnEnd, int columns);
+    // A run's properties as a style or a table style region gives them, with the face of a theme font.
+    DocxRunProps ReadStyleRun(const CXmlNode& rPr) const;
+    void ReadTableStyle(const CXmlNode& node, Style& style) const;
     void AddListNumber(DocxParagraph& paragraph, const DocxParaProps& props, std::uint16_t format);
     // The staging body's character format of the properties, through the Word importer's mapping.
     std::uint16_t FormatOf(const DocxRunProps& props);
@@ -423,6 +465,8 @@ private:
     // The story copies already made, by the part they were read from.
     std::unordered_map<std::wstring, int> m_copiesByPart;
     std::optional<CellContext> m_cell;
+    // What the table style gives the text of the cell being read; none outside a table.
+    const TableCellLook* m_cellLook = nullptr;
     const DocxParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
     struct OpenField
     {

@@ -859,6 +859,92 @@ TEST(DocxImporter, AlignsCellsAndLeavesUnborderedTablesBare)
             EXPECT_EQ(side->type, LineType::None);
 }
 
+// A table style formats its cells under the paragraph style: its own run properties and cell margins for every
+// cell, its first row's rule, fill and bold where the table's look asks for a first row, and its row bands.
+TEST(DocxImporter, GivesTableCellsWhatTheirTableStyleFormats)
+{
+    const std::string styles =
+        R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+        R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:rPr><w:i/></w:rPr></w:style>)"
+        R"(<w:style w:type="table" w:styleId="Base"><w:rPr><w:sz w:val="28"/></w:rPr><w:tblPr><w:tblCellMar>)"
+        R"(<w:left w:w="300" w:type="dxa"/></w:tblCellMar></w:tblPr></w:style>)"
+        R"(<w:style w:type="table" w:styleId="Banded"><w:basedOn w:val="Base"/>)"
+        R"(<w:tblStylePr w:type="firstRow"><w:rPr><w:b/></w:rPr><w:tcPr><w:tcBorders>)"
+        R"(<w:bottom w:val="single" w:sz="12" w:color="FF0000"/></w:tcBorders><w:shd w:val="clear" w:fill="DDDDDD"/>)"
+        R"(</w:tcPr></w:tblStylePr><w:tblStylePr w:type="band1Horz"><w:tcPr><w:shd w:val="clear" w:fill="00FF00"/>)"
+        R"(</w:tcPr></w:tblStylePr></w:style></w:styles>)";
+    const std::string rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        R"(</Relationships>)";
+    const auto cell = [](std::string_view text, std::string_view rPr = "") {
+        return "<w:tc><w:p><w:r><w:rPr>" + std::string(rPr) + "</w:rPr><w:t>" + std::string(text) +
+               "</w:t></w:r></w:p></w:tc>";
+    };
+    const auto table = [&](std::string_view look) {
+        return R"(<w:tbl><w:tblPr><w:tblStyle w:val="Banded"/>)" + std::string(look) +
+               R"(</w:tblPr><w:tblGrid><w:gridCol w:w="2000"/><w:gridCol w:w="2000"/></w:tblGrid>)" + "<w:tr>" +
+               cell("h") + cell("h") + "</w:tr><w:tr>" + cell("a", R"(<w:sz w:val="16"/>)") + cell("b") +
+               "</w:tr><w:tr>" + cell("c") + cell("d") + "</w:tr></w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>";
+    };
+    const CTempFolder folder;
+    CDocBody body;
+    ASSERT_TRUE(
+        Import(body, WritePackage(folder, L"styled.docx",
+                                  Package(table(R"(<w:tblLook w:firstRow="1" w:noHBand="0"/>)") +
+                                              table(R"(<w:tblLook w:val="0200"/>)"),
+                                          {{"word/_rels/document.xml.rels", rels}, {"word/styles.xml", styles}}))));
+    std::vector<std::vector<const CTableCell*>> tables;
+    for (const CFrame& frame : body.GetFloatingFrames())
+        if (frame.IsTable())
+        {
+            std::vector<const CTableCell*>& cells = tables.emplace_back();
+            for (const CTableCell& one : frame.GetTable()->Cells())
+                cells.push_back(&one);
+            ASSERT_EQ(cells.size(), 6u);
+        }
+    ASSERT_EQ(tables.size(), 2u);
+    const CCharFormatTable& formats = body.GetCharFormats();
+    const auto format = [&](const CTableCell* of) -> const CCharFormat& {
+        return formats.GetAt(of->GetLines().GetHead()->GetCells()[0].formatIndex);
+    };
+    const auto fill = [](const CTableCell* of) {
+        return of->GetFrame().GetShape() ? of->GetFrame().GetShape()->GetFill().GetColor() : kNoColor;
+    };
+
+    const std::vector<const CTableCell*>& headed = tables[0];
+    for (const CTableCell* header : {headed[0], headed[1]})
+    {
+        EXPECT_EQ(header->GetBorders().bottom, CCellBorder(RGB(255, 0, 0), LineType::Solid, 30));
+        EXPECT_EQ(fill(header), RGB(0xDD, 0xDD, 0xDD));
+        EXPECT_TRUE(format(header).Has(CharAttr::Bold));
+    }
+    // The based-on style's size stands under the paragraph style's italic and under the run's own size.
+    EXPECT_EQ(format(headed[0]).wideSize, 280);
+    EXPECT_TRUE(format(headed[0]).Has(CharAttr::Italic));
+    EXPECT_EQ(format(headed[2]).wideSize, 160);
+    EXPECT_EQ(format(headed[3]).wideSize, 280);
+    EXPECT_FALSE(format(headed[3]).Has(CharAttr::Bold));
+    EXPECT_EQ(headed[2]->GetBorders().bottom.type, LineType::None);
+    // Body rows band from the row after the header: the first band is filled, the second not.
+    EXPECT_EQ(fill(headed[2]), RGB(0, 255, 0));
+    EXPECT_EQ(fill(headed[4]), kNoColor);
+    EXPECT_EQ(headed[0]->GetFrame().GetInsets().left, 300);
+
+    // A look that asks for no first row and no bands leaves only the style's own properties.
+    const std::vector<const CTableCell*>& plain = tables[1];
+    EXPECT_EQ(plain[0]->GetBorders().bottom.type, LineType::None);
+    EXPECT_EQ(fill(plain[0]), kNoColor);
+    EXPECT_EQ(fill(plain[2]), kNoColor);
+    EXPECT_FALSE(format(plain[0]).Has(CharAttr::Bold));
+    EXPECT_EQ(format(plain[0]).wideSize, 280);
+
+    // Text after a table takes nothing from its style.
+    EXPECT_EQ(BodyText(body), L"#|after|#|after|");
+    const CLine& after = *body.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetLines()->GetHead()->GetNext();
+    EXPECT_EQ(formats.GetAt(after.GetCells()[0].formatIndex).wideSize, 200);
+}
+
 // A row that leaves the first grid column empty: its cells end where the second and third columns of the row below
 // end, not where the first two do.
 TEST(DocxImporter, PlacesTheCellsOfARowAfterTheGridColumnsItSkips)
