@@ -386,3 +386,22 @@ TEST_F(ImportTest, APreformattedBlockBeginsALineOfItsOwn)
         EXPECT_STREQ(found.c_str(), CString(text).c_str()) << CString(html).c_str();
     }
 }
+
+// A block that holds only a line break is an empty line of its own, as mail writes the gaps between its paragraphs;
+// a break that ends a block's text adds none.
+TEST_F(ImportTest, ABlockOfOnlyALineBreakIsAnEmptyLine)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<div>a</div><div><br></div><div>b</div>", L"a\n\nb\n"},
+        {L"<div>a</div><div><br></div><div><br></div><div>b</div>", L"a\n\n\nb\n"},
+        {L"<div>a<br></div><div>b</div>", L"a\nb\n"},
+        {L"<div><b>a</b><br></div><div>b</div>", L"a\nb\n"},
+        {L"<div dir=ltr><div>a</div><div><br></div><div>b</div></div>", L"a\n\nb\n"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        EXPECT_STREQ(target.Text().c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}

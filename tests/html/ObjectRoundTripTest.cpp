@@ -7,6 +7,7 @@
 #include "html/writer/HtmlLayer.h"
 #include "imaging/codecs/Picture.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/frames/AutoSize.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "model/util/Charset.h"
@@ -414,6 +415,41 @@ TEST_F(ObjectRoundTripTest, PositionedLayersFloatAtTheirOffsets)
     EXPECT_TRUE(frames.front()->IsPicture());
     EXPECT_TRUE(frames.front()->IsFloating());
     EXPECT_EQ(frames.front()->GetRect().Size(), CSize(450, 300));
+}
+
+// A DIV with a width but neither a height nor a float or position is a block of the flow, as a browser lays it: its
+// text goes on in the page's text, whether the width comes from its style or from a rule of its id. A layer that is
+// made a box and gives no height is as tall as its text.
+TEST_F(ObjectRoundTripTest, LayersWithoutAHeightShowAllTheirText)
+{
+    const std::wstring_view inFlow[] = {
+        L"<p>a</p><div style=\"width:300px\"><p>1</p><p>2</p><p>3</p></div><p>b</p>",
+        L"<style>#c { width: 970px }</style><p>a</p><div id=c><p>1</p><p>2</p><p>3</p></div><p>b</p>",
+    };
+    for (const std::wstring_view page : inFlow)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(page));
+        EXPECT_STREQ(target.Text().c_str(), L"a\n1\n2\n3\nb\n") << WideToUtf8(page);
+    }
+
+    const std::wstring_view boxed[] = {
+        L"<p>a</p><div style=\"float:left;width:100px\"><p>1</p><p>2</p><p>3</p><p>4</p></div><p>b</p>",
+        L"<p>a</p><div style=\"position:absolute;left:10px;top:10px;width:100px\"><p>1</p><p>2</p><p>3</p></div>",
+    };
+    for (const std::wstring_view page : boxed)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(page));
+        const CFrame* box = nullptr;
+        for (CFrame* frame : AllFrames(target.document.GetFloatingFrames()))
+            box = frame->IsTextBox() ? frame : box;
+        ASSERT_TRUE(box) << WideToUtf8(page);
+        const CLine* last = box->GetLastLine();
+        ASSERT_TRUE(last && last->IsPlaced()) << WideToUtf8(page);
+        EXPECT_EQ(FindFirstOverflowLine(*box), nullptr) << WideToUtf8(page);
+        EXPECT_GT(box->GetRect().Height(), 3 * last->GetHeight()) << WideToUtf8(page);
+    }
 }
 
 using HostedFormControlTest = CEditorTest;

@@ -187,7 +187,11 @@ TEST_F(PictureSizeTest, APictureOrBoxWiderThanTheColumnIsFittedToIt)
         {L"<p><img src=dot.gif width=500 height=60></p>", {7500, 900}, 0},
         // A cell widens to the picture that it holds.
         {L"<table width=50><tr><td><img src=dot.gif width=300 height=60></td></tr></table>", {4500, 900}, 0},
-        {L"<div style=\"width:1610px\"><img src=dot.gif width=1600 height=192><p>A caption</p></div>", {0, 0}, 8504},
+        // A DIV that gives no height is a block of the flow, a box only with one.
+        {L"<div style=\"width:1610px\"><img src=dot.gif width=1600 height=192><p>A caption</p></div>", {8504, 1020}, 0},
+        {L"<div style=\"width:1610px;height:300px\"><img src=dot.gif width=1600 height=192><p>A caption</p></div>",
+         {0, 0},
+         8504},
     };
     for (const auto& test : cases)
     {

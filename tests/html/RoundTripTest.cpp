@@ -317,6 +317,8 @@ TEST_F(RoundTripTest, ASecondRoundChangesNothing)
         // Rows and cells are written in whole pixels, rounded up; the table is as tall and as wide as they are.
         L"<table width=400><tr><td><b>a</b><td>b<tr><td>c<td>d<tr><td>e<td>f<br>g<tr><td>h<td>i</table><p>after</p>",
         L"<table width=\"100%\"><tr><td width=\"9%\">a<td width=\"8%\">b<td width=\"24%\">c<td>d</table><p>e</p>",
+        // The empty lines of mail, blocks that hold only a line break, come back as empty lines, no more of them.
+        L"<div>a</div><div><br></div><div>b</div><div><br></div><div><br></div><div>c<br></div>",
     };
     for (const std::wstring_view page : pages)
     {
@@ -617,4 +619,19 @@ TEST_F(RoundTripTest, ParagraphSpacingComesBackAsItWas)
         EXPECT_EQ(format.spaceAfter, spacings[index].second) << index;
     }
     EXPECT_EQ(index, std::size(spacings));
+}
+
+// Empty paragraphs typed in the editor come back from its own page as many as they were, round after round.
+TEST_F(RoundTripTest, EmptyParagraphsComeBackAsManyAsTheyWere)
+{
+    Put(L"a\n\nb\n\n\nc\n");
+    const CString typed = Text();
+    CString source = Export(false, true);
+    for (int round = 0; round < 3; ++round)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(source));
+        EXPECT_STREQ(target.Text().c_str(), typed.c_str()) << round << "\n" << source.c_str();
+        source = target.Export(false, true);
+    }
 }

@@ -427,6 +427,11 @@ const CHtmlElement* SiblingAt(const CHtmlElement& parent, int index)
     return index >= 0 && index < parent.GetChildCount() ? parent.GetChild(index) : nullptr;
 }
 
+bool EndsContainer(const CHtmlTextRun& text, const CHtmlElement& parent, int index)
+{
+    return text.lastChild || (parent.lastChild && index == parent.GetChildCount() - 1);
+}
+
 // White space between words stays, one blank across inline tags; at the edges of a block or cell, after a line break
 // and between blocks it goes.
 void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
@@ -454,11 +459,14 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     if (IsAllBlank(buffer) && (!inLine(previous) || !inLine(next)))
         buffer.Clear();
 
-    const bool endsContainer = text.lastChild || (parent.lastChild && index == parent.GetChildCount() - 1);
+    const bool endsContainer = EndsContainer(text, parent, index);
     const wchar_t final = buffer.CharAt(buffer.GetLength() - 1);
+    // A line break that ends a block ends a line that the block's end would end anyway, so it goes; but a break
+    // that is all the block holds is the block's one line, an empty line that a browser draws.
+    const bool onlyBreak = buffer.GetLength() == 1 && (index == 0 || (previous && IsBlockKind(previous->GetKind())));
     if (endsContainer)
     {
-        if (final == L' ' || final == CHtmlTextRun::kLineBreak)
+        if (final == L' ' || (final == CHtmlTextRun::kLineBreak && !onlyBreak))
             buffer.RemoveLast();
     }
     else if (final == CHtmlTextRun::kLineBreak && next)
@@ -588,6 +596,13 @@ void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, cons
         return;
     if (text.startsBlock && !IsCaretAtVisibleLineStart(*document))
         document->GetEngine().InsertTextA("\n");
+    // A block's lone line break is an empty paragraph: kept as a break, the block's own end would add a second line.
+    if (!text.preformatted && text.GetText().GetLength() == 1 && text.GetText().CharAt(0) == CHtmlTextRun::kLineBreak &&
+        EndsContainer(text, parent, index) && IsCaretAtVisibleLineStart(*document))
+    {
+        document->GetEngine().InsertTextA("\n");
+        return;
+    }
     std::optional<CFixedPitchScope> fixedPitch;
     if (text.preformatted || text.fixedPitch)
         fixedPitch.emplace(*document, GivenInsideFixedPitch(*document, text));

@@ -411,7 +411,7 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     else
         placement = Placement::LeftAndTop;
 
-    if (!sized && placement == Placement::InFlow)
+    if (FlowsIntoTextAround())
     {
         // A layer in the flow: its children go into the text around it.
         if (isDiv && !IsCaretAtVisibleLineStart(*document))
@@ -492,6 +492,9 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
                                          zIndex == kUnset ? kNoZOrder : zIndex);
     if (!box)
         return;
+    // A box whose height is not given is as tall as its text, as a browser makes it: held at a fixed small height it
+    // would cut off all but its first line.
+    box->SetFlag(FrameFlag::AutoHeight, height <= 0);
     box->SetWrapMode(static_cast<WrapMode>(wrapMode));
     box->SetFlag(FrameFlag::BehindText, underBasic);
     if (floatSide == 1 || floatSide == 2)
@@ -535,6 +538,16 @@ void CHtmlDoc::OnLayerStart(CTavoWordDoc* document, HtmlTagId tag, const wchar_t
     ApplyClassStyles(document, layer.get(), classText, idText, tag == HtmlTagId::Div ? L"DIV" : L"SPAN");
     layer->ApplyClassRule(document, this);
     Open(std::move(layer));
+}
+
+// A DIV that neither floats nor gives a height is a block of the flow, as a browser lays it: its text goes on in the
+// text around it and on to the next page. Only its width would set it apart, and a box of that width would have to end
+// within one page and hide whatever does not fit there.
+bool CHtmlLayer::FlowsIntoTextAround() const
+{
+    if (placement != Placement::InFlow)
+        return false;
+    return width == kSizeUnset || (isDiv && height <= 0 && floatSide == 0);
 }
 
 int CHtmlLayer::GetDeclaredWidth() const

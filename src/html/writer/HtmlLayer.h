@@ -42,7 +42,7 @@ public:
     void ApplyClassRule(CTavoWordDoc* document, CHtmlDoc* html);
     void InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html);
     // Whether the import put the children into the text around the layer rather than into a box of their own.
-    bool FlowsIntoTextAround() const { return width == kSizeUnset && placement == Placement::InFlow; }
+    bool FlowsIntoTextAround() const;
     // Twips, or a negated percentage.
     int GetDeclaredWidth() const override;
     int GetDeclaredHeight() const override;
