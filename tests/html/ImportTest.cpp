@@ -396,6 +396,7 @@ TEST_F(ImportTest, ABlockOfOnlyALineBreakIsAnEmptyLine)
         {L"<div>a</div><div><br></div><div><br></div><div>b</div>", L"a\n\n\nb\n"},
         {L"<div>a<br></div><div>b</div>", L"a\nb\n"},
         {L"<div><b>a</b><br></div><div>b</div>", L"a\nb\n"},
+        {L"<div>a</div><div><font size=2><br></font></div><div>b</div>", L"a\n\nb\n"},
         {L"<div dir=ltr><div>a</div><div><br></div><div>b</div></div>", L"a\n\nb\n"},
     };
     for (const auto& [html, text] : cases)

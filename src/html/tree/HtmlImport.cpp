@@ -461,12 +461,9 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
 
     const bool endsContainer = EndsContainer(text, parent, index);
     const wchar_t final = buffer.CharAt(buffer.GetLength() - 1);
-    // A line break that ends a block ends a line that the block's end would end anyway, so it goes; but a break
-    // that is all the block holds is the block's one line, an empty line that a browser draws.
-    const bool onlyBreak = buffer.GetLength() == 1 && (index == 0 || (previous && IsBlockKind(previous->GetKind())));
     if (endsContainer)
     {
-        if (final == L' ' || (final == CHtmlTextRun::kLineBreak && !onlyBreak))
+        if (final == L' ' || final == CHtmlTextRun::kLineBreak)
             buffer.RemoveLast();
     }
     else if (final == CHtmlTextRun::kLineBreak && next)
@@ -584,25 +581,39 @@ bool EndsHeading(const CHtmlElement* element)
            static_cast<const CHtmlFontRun*>(element)->EndsHeading();
 }
 
+// A run of one line break that ends its block and begins the block's line: nothing stands before it on that line.
+bool IsBlockOfOnlyALineBreak(const CTavoWordDoc& document, const CHtmlTextRun& text, const CHtmlElement& parent,
+                             int index)
+{
+    const CHtmlTextBuffer& buffer = text.GetText();
+    if (buffer.GetLength() != 1 || buffer.CharAt(0) != CHtmlTextRun::kLineBreak || !EndsContainer(text, parent, index))
+        return false;
+    return text.startsBlock || IsCaretAtVisibleLineStart(document);
+}
+
 void ConvertText(CTavoWordDoc* document, CFrame* frame, CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
     // Preformatted text keeps every blank, tab and line feed that the reader kept. A browser runs a line that is
     // still wider than the window past its edge; on a page it breaks at the margin, as text beyond the paper is lost.
     if (text.preformatted)
         DecodeTextEntities(text.GetText());
+    else if (document && IsBlockOfOnlyALineBreak(*document, text, parent, index))
+    {
+        // A line break that ends a block ends a line that the block's end would end anyway, and goes; but a break
+        // that is all a block holds is the block's one line, an empty line that a browser draws, as mail writes the
+        // gaps between its paragraphs. It becomes an empty paragraph: kept as a break, the block's own end would
+        // make two lines of it.
+        if (!IsCaretAtVisibleLineStart(*document))
+            document->GetEngine().InsertTextA("\n");
+        document->GetEngine().InsertTextA("\n");
+        return;
+    }
     else
         CleanText(text, parent, index);
     if (text.GetText().IsEmpty() || !document)
         return;
     if (text.startsBlock && !IsCaretAtVisibleLineStart(*document))
         document->GetEngine().InsertTextA("\n");
-    // A block's lone line break is an empty paragraph: kept as a break, the block's own end would add a second line.
-    if (!text.preformatted && text.GetText().GetLength() == 1 && text.GetText().CharAt(0) == CHtmlTextRun::kLineBreak &&
-        EndsContainer(text, parent, index) && IsCaretAtVisibleLineStart(*document))
-    {
-        document->GetEngine().InsertTextA("\n");
-        return;
-    }
     std::optional<CFixedPitchScope> fixedPitch;
     if (text.preformatted || text.fixedPitch)
         fixedPitch.emplace(*document, GivenInsideFixedPitch(*document, text));
