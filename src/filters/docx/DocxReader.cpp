@@ -108,23 +108,30 @@ std::optional<int> IntAttribute(const CXmlNode& node, std::wstring_view name)
     return text ? IntValue(*text) : std::nullopt;
 }
 
+// The value of 1 to 8 hexadecimal digits; none for any other text.
+std::optional<unsigned> HexValue(std::wstring_view text)
+{
+    if (text.empty() || text.size() > 8)
+        return std::nullopt;
+    unsigned value = 0;
+    for (const wchar_t unit : text)
+    {
+        const int digit = unit >= L'0' && unit <= L'9'   ? unit - L'0'
+                          : unit >= L'a' && unit <= L'f' ? unit - L'a' + 10
+                          : unit >= L'A' && unit <= L'F' ? unit - L'A' + 10
+                                                         : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value << 4 | static_cast<unsigned>(digit);
+    }
+    return value;
+}
+
 std::optional<int> HexAttribute(const CXmlNode& node, std::wstring_view name)
 {
     const std::optional<CString> text = node.Attribute(name);
-    if (!text || text->IsEmpty() || text->GetLength() > 8)
-        return std::nullopt;
-    int value = 0;
-    for (const wchar_t digit : text->View())
-    {
-        const int nibble = digit >= L'0' && digit <= L'9'   ? digit - L'0'
-                           : digit >= L'a' && digit <= L'f' ? digit - L'a' + 10
-                           : digit >= L'A' && digit <= L'F' ? digit - L'A' + 10
-                                                            : -1;
-        if (nibble < 0)
-            return std::nullopt;
-        value = (value << 4) | nibble;
-    }
-    return value;
+    const std::optional<unsigned> value = text ? HexValue(text->View()) : std::nullopt;
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 // The bits of a table look's older mask, and the look of a table that gives none.
@@ -420,20 +427,10 @@ std::optional<bool> CDocxReader::OnOff(const CXmlNode& node)
 
 std::optional<COLORREF> CDocxReader::HexColor(const CString& text)
 {
-    if (text.GetLength() != 6)
+    const std::optional<unsigned> value = text.GetLength() == 6 ? HexValue(text.View()) : std::nullopt;
+    if (!value)
         return std::nullopt;
-    unsigned value = 0;
-    for (const wchar_t unit : text)
-    {
-        const int digit = unit >= L'0' && unit <= L'9'   ? unit - L'0'
-                          : unit >= L'a' && unit <= L'f' ? unit - L'a' + 10
-                          : unit >= L'A' && unit <= L'F' ? unit - L'A' + 10
-                                                         : -1;
-        if (digit < 0)
-            return std::nullopt;
-        value = value << 4 | static_cast<unsigned>(digit);
-    }
-    return RGB(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF);
+    return RGB(*value >> 16 & 0xFF, *value >> 8 & 0xFF, *value & 0xFF);
 }
 
 bool CDocxReader::Read(DocxContent& content)
