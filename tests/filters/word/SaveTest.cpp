@@ -2005,3 +2005,36 @@ TEST_F(WordResaveTest, EnterAfterAnOpenedBulletItemContinuesTheListWithItsBullet
         EXPECT_EQ(ShownBullet(reopened, *line), bullet) << test.name;
     }
 }
+
+// Pages of two columns keep them through a save, beside pages of one; what the columns' text holds stays where it was.
+TEST_F(WordResaveTest, ColumnsComeBackAfterASave)
+{
+    const auto columnsOfPages = [](CTavoWordDoc& opened) {
+        std::vector<std::pair<int, int>> columns; // count and the first gap of each page's first band
+        for (const auto& page : opened.GetBodyPages())
+            columns.emplace_back(page->GetColumns().columnCounts[0],
+                                 page->GetColumns().columnCounts[0] > 1 ? page->GetColumns().columnGaps[0][0] : 0);
+        return columns;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\sections.doc", DocFileType::Word));
+    const std::vector<std::pair<int, int>> opened = columnsOfPages(document);
+    ASSERT_TRUE(std::ranges::any_of(opened, [](const auto& page) { return page.first == 2; }));
+    const auto bodyText = [](CTavoWordDoc& opened) {
+        std::wstring text;
+        for (const auto& page : opened.GetBodyPages())
+            for (const CFrame& frame : page->GetBodyFrames())
+                text += TextOf(frame, opened.GetCharFormats());
+        return text;
+    };
+    const std::wstring text = bodyText(document);
+    for (const wchar_t* saved : {L"first.doc", L"second.doc"})
+    {
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr));
+        }
+        ASSERT_TRUE(document.OpenByType(folder.PathOf(saved), DocFileType::Word));
+        EXPECT_EQ(columnsOfPages(document), opened) << saved;
+        EXPECT_EQ(bodyText(document), text) << saved;
+    }
+}

@@ -105,10 +105,23 @@ void CExportWalk::Run(CProgressCtrl* progress)
         progress->StepIt();
 }
 
+namespace
+{
+
+// A section of Word holds one set of columns: that of the first band of its pages.
+bool SameFirstBandColumns(const CColumnSet& one, const CColumnSet& other)
+{
+    return one.columnCounts[0] == other.columnCounts[0] && one.columnWidths[0] == other.columnWidths[0] &&
+           one.columnGaps[0] == other.columnGaps[0];
+}
+
+} // namespace
+
 bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
 {
     return !(page.GetSetup() == previous.GetSetup()) ||
            page.GetColumns().GetMargins() != previous.GetColumns().GetMargins() ||
+           !SameFirstBandColumns(page.GetColumns(), previous.GetColumns()) ||
            !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame(), m_document.GetCharFormats()) ||
            !SameLines(page.GetFooterFrame(), previous.GetFooterFrame(), m_document.GetCharFormats()) ||
            GetShownPageNumber(page) != GetShownPageNumber(previous);
