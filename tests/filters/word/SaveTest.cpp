@@ -20,6 +20,7 @@
 #include "framework/ole/StreamFile.h"
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/notes/NoteMark.h"
 #include "model/DocBody.h"
 #include "model/font/SymbolText.h"
 #include "model/font/SystemFontList.h"
@@ -28,6 +29,7 @@
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
 #include "model/text/LineList.h"
+#include "resources/ids/CommandIds.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
@@ -2037,4 +2039,62 @@ TEST_F(WordResaveTest, ColumnsComeBackAfterASave)
         EXPECT_EQ(columnsOfPages(document), opened) << saved;
         EXPECT_EQ(bodyText(document), text) << saved;
     }
+}
+
+namespace
+{
+class WordNoteSaveTest : public CEditorTest
+{
+protected:
+    CTavoWordDoc document;
+    CTempFolder folder;
+};
+
+std::vector<const CCharCell*> NoteMarks(CTavoWordDoc& opened)
+{
+    std::vector<const CCharCell*> marks;
+    const auto collect = [&](const CFrame& frame) {
+        if (frame.GetLines())
+            for (const CLine& line : *frame.GetLines())
+                for (const CCharCell& cell : line.GetCells())
+                    if (cell.GetKind(opened.GetCharFormats()) == CellKind::NoteMark)
+                        marks.push_back(&cell);
+    };
+    for (const auto& page : opened.GetBodyPages())
+    {
+        for (const CFrame& frame : page->GetBodyFrames())
+            collect(frame);
+        for (const CFrame& frame : page->GetPageFrames())
+            if (frame.GetType() == CFrameType::NoteArea)
+                collect(frame);
+    }
+    return marks;
+}
+} // namespace
+
+// A footnote keeps its number in the text and before the note after a save: Word raises both by a style, and the
+// editor raises a mark as its note options say, so a mark that came back raised by its own format stood above its
+// line, and the number before the note could not be seen.
+TEST_F(WordNoteSaveTest, AFootnoteKeepsItsNumbersAsTheEditorShowsThem)
+{
+    editor.Type(L"Figures.");
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Type(L"Note text.");
+    CTavoWordDoc& edited = editor.GetDocument();
+    {
+        const CScopedValue current(g_pCurrentDoc, &edited);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"note.doc"), edited, nullptr));
+    }
+    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"note.doc"), DocFileType::Word));
+    const std::vector<const CCharCell*> marks = NoteMarks(document);
+    ASSERT_EQ(marks.size(), 2u);
+    for (const CCharCell* mark : marks)
+    {
+        EXPECT_EQ(FormatNoteMark(document, mark->code, mark->GetFlags(document.GetCharFormats())), CString(L"1"));
+        EXPECT_FALSE(document.GetCharFormats()
+                         .GetAt(mark->formatIndex)
+                         .attributes.HasAny(CharAttr::Superscript | CharAttr::Subscript));
+    }
+    EXPECT_EQ(marks[0]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteRef);
+    EXPECT_EQ(marks[1]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteNumber);
 }
