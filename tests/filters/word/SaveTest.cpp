@@ -2043,9 +2043,30 @@ TEST_F(WordResaveTest, ColumnsComeBackAfterASave)
 
 namespace
 {
-class WordNoteSaveTest : public CEditorTest
+// A document made in the editor, saved and read again.
+class WordEditedSaveTest : public CEditorTest
 {
 protected:
+    void PutLink(LinkKind kind, std::wstring_view text, std::wstring_view address)
+    {
+        CTavoWordDoc& edited = editor.GetDocument();
+        auto field = std::make_unique<CFieldHyper>(kind, 0, L"", address, L"_blank");
+        field->SetName(kind == LinkKind::Bookmark ? L"BookMark" : kHyperlinkFieldName);
+        auto* link = static_cast<CFieldHyper*>(
+            edited.GetFields().BeginField(edited, std::move(field), edited.GetCaret().GetPosition()));
+        edited.GetEngine().InsertText(text);
+        link->EndField(edited, edited.GetCaret().GetPosition());
+    }
+    void SaveAndReopen(std::wstring_view name)
+    {
+        CTavoWordDoc& edited = editor.GetDocument();
+        {
+            const CScopedValue current(g_pCurrentDoc, &edited);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(name), edited, nullptr));
+        }
+        ASSERT_TRUE(document.OpenByType(folder.PathOf(name), DocFileType::Word));
+    }
+
     CTavoWordDoc document;
     CTempFolder folder;
 };
@@ -2075,17 +2096,12 @@ std::vector<const CCharCell*> NoteMarks(CTavoWordDoc& opened)
 // A footnote keeps its number in the text and before the note after a save: Word raises both by a style, and the
 // editor raises a mark as its note options say, so a mark that came back raised by its own format stood above its
 // line, and the number before the note could not be seen.
-TEST_F(WordNoteSaveTest, AFootnoteKeepsItsNumbersAsTheEditorShowsThem)
+TEST_F(WordEditedSaveTest, AFootnoteKeepsItsNumbersAsTheEditorShowsThem)
 {
     editor.Type(L"Figures.");
     editor.Command(ID_INSERT_FOOTNOTE);
     editor.Type(L"Note text.");
-    CTavoWordDoc& edited = editor.GetDocument();
-    {
-        const CScopedValue current(g_pCurrentDoc, &edited);
-        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"note.doc"), edited, nullptr));
-    }
-    ASSERT_TRUE(document.OpenByType(folder.PathOf(L"note.doc"), DocFileType::Word));
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(L"note.doc"));
     const std::vector<const CCharCell*> marks = NoteMarks(document);
     ASSERT_EQ(marks.size(), 2u);
     for (const CCharCell* mark : marks)
@@ -2097,4 +2113,53 @@ TEST_F(WordNoteSaveTest, AFootnoteKeepsItsNumbersAsTheEditorShowsThem)
     }
     EXPECT_EQ(marks[0]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteRef);
     EXPECT_EQ(marks[1]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteNumber);
+}
+
+// Links in the text stay links through a save, each of its kind and to its address, over the same text, and an
+// independent reader finds the web link too.
+TEST_F(WordEditedSaveTest, LinksInTheTextComeBackAsLinks)
+{
+    CTavoWordDoc& edited = editor.GetDocument();
+    edited.GetEngine().InsertText(L"See ");
+    PutLink(LinkKind::WebAddress, L"the site", L"http://example.com/figures");
+    edited.GetEngine().InsertText(L", write to ");
+    PutLink(LinkKind::MailAddress, L"the office", L"mailto:office@example.com");
+    edited.GetEngine().InsertText(L" or read ");
+    PutLink(LinkKind::Bookmark, L"the summary", L"summary");
+    edited.GetEngine().InsertText(L".");
+    const CString text = editor.GetText();
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(L"links.doc"));
+
+    std::vector<std::tuple<LinkKind, std::wstring, std::wstring>> links;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.GetKind(document.GetCharFormats()) != CellKind::Field ||
+                !cell.GetFlags(document.GetCharFormats()).HasAny(CellFlag::FieldStart))
+                continue;
+            const CFieldHyper* link = document.GetFields().FindHyperlink(cell.code);
+            ASSERT_NE(link, nullptr);
+            links.emplace_back(link->GetLinkKind(), link->GetLink().c_str(), link->GetDisplayText().c_str());
+        }
+    }
+    const std::vector<std::tuple<LinkKind, std::wstring, std::wstring>> expected = {
+        {LinkKind::WebAddress, L"http://example.com/figures", L"the site"},
+        {LinkKind::MailAddress, L"mailto:office@example.com", L"the office"},
+        {LinkKind::Bookmark, L"summary", L"the summary"},
+    };
+    EXPECT_EQ(links, expected);
+    std::wstring reread;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        for (const CCharCell& cell : line->GetCells())
+            if (cell.IsText(document.GetCharFormats()) && cell.code != kParagraphEndCode)
+                reread += cell.code;
+    EXPECT_EQ(reread, L"See the site, write to the office or read the summary.");
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    std::optional<std::string> html = ReadWithOffice(folder, L"links.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    EXPECT_NE(html->find("href=\"http://example.com/figures\""), std::string::npos) << *html;
+    EXPECT_NE(Squeezed(*html).find(">the site</a>"), std::string::npos) << *html;
 }
