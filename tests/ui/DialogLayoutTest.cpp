@@ -223,8 +223,9 @@ std::vector<UINT> ListMenuIds()
 
 } // namespace
 
-// No menu item and no dialog control puts its access key on its last letter, in either language.
-TEST_F(DialogLayoutTest, NoAccessKeyIsTheLastLetter)
+// No menu item and no dialog control shows a stray mark, in either language: an access key on its last letter, or a
+// colon twice.
+TEST_F(DialogLayoutTest, NoLabelShowsAStrayMark)
 {
     const HWND owner = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
     const CScopeGuard destroyOwner([&] { DestroyWindow(owner); });
@@ -256,6 +257,9 @@ TEST_F(DialogLayoutTest, NoAccessKeyIsTheLastLetter)
                 labels.push_back(TextOf(control));
         }
         for (const CString& label : labels)
+        {
             EXPECT_FALSE(MarksLastLetter(label.c_str())) << WideToUtf8(label) << ", language " << language;
+            EXPECT_EQ(label.Find(L"::"), -1) << WideToUtf8(label) << ", language " << language;
+        }
     }
 }
