@@ -1110,10 +1110,11 @@ void CHtmlElement::LoadLinkedStyles(CTavoWordDoc* document, CHtmlDoc* html)
             const auto& link = static_cast<const CHtmlLinkElement&>(*element);
             if (EqualsNoCase(link.relation, L"stylesheet") && !link.address.IsEmpty())
             {
+                // A sheet from the web is read from the copy that the page's download fetched into a folder of ours.
                 const CString address = ComposeUrl(document->GetBaseUrl(), link.address);
-                const CString path =
-                    IsInternetUrl(address) ? document->GetDownloadList().GetLocalPath(address) : address;
-                if (!path.IsEmpty() && MayOpenNamedPath(path.View()) && FileExists(path))
+                const bool fetched = IsInternetUrl(address);
+                const CString path = fetched ? document->GetDownloadList().GetLocalPath(address) : address;
+                if (!path.IsEmpty() && (fetched || MayOpenNamedPath(path.View())) && FileExists(path))
                 {
                     CCssStore store = GetCssStore(*html);
                     ParseStyleSheet(*document, store, ReadTextFile(path));

@@ -17,6 +17,7 @@
 #include "model/frame/PictureFrame.h"
 #include "model/text/Line.h"
 #include "net/Paths.h"
+#include "net/Peer.h"
 #include "net/mime/Base64.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FormsIds.h"
@@ -358,6 +359,41 @@ TEST_F(StrangerContentTest, AStoredDocumentsPictureGoesOutAsItHoldsItAndTheFileI
         std::erase_if(looked, IsWrittenPicture);
         EXPECT_EQ(looked, std::vector<CString>()) << trace << ": not even looked for";
     }
+}
+
+// A page from the web is a stranger's, as a received message is: its pictures from the web load, a file of the
+// user's disk that it names is not opened, and so goes neither into the page nor into the next message.
+TEST_F(StrangerContentTest, APageFromTheWebOpensNoFileOfTheUsersDisk)
+{
+    const CString own = folder.Write(L"private.gif", MarkedGif("users-file!"));
+    CString address = L"file:///" + own;
+    address.Replace(L'\\', L'/');
+    const CTempFolder site;
+    site.Write(L"web.gif", kGif);
+    const CPeer server("page_peer.py", {CPeer::GetHostPath(site.GetPath())});
+    ASSERT_NE(server.GetPort(), 0);
+    const CString root = CString::Formatted(L"http://127.0.0.1:%d/", server.GetPort());
+
+    const CFileAccessLog log;
+    for (const wchar_t* place : kPlaces)
+    {
+        for (const CString& spelling : {address, own})
+        {
+            const std::string page = ToUtf8(L"<p>web</p><img src=\"web.gif\">" + CString::Formatted(place, spelling));
+            site.Write(L"page.htm", page);
+            for (const wchar_t* member : {L"OpenHtmlSite", L"OpenHttpFile"})
+            {
+                CHostedEditor reader;
+                ASSERT_TRUE(reader.Call<bool>(member, root + L"page.htm")) << ToUtf8(member) << ' ' << page;
+                EXPECT_GT(CountLoadedPictures(reader.GetDocument()), 0) << "the web picture " << page;
+                EXPECT_FALSE(reader.Call<CString>(L"GetLocalImagePaths").Contains(L"private")) << page;
+                EXPECT_FALSE(SavedPageCarries(reader, folder, "users-file!")) << ToUtf8(member) << ' ' << page;
+            }
+        }
+    }
+    std::vector<CString> looked = log.PathsNamed(L"private.gif");
+    std::erase_if(looked, IsWrittenPicture);
+    EXPECT_EQ(looked, std::vector<CString>()) << "not even looked for";
 }
 
 TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)
