@@ -685,7 +685,8 @@ private:
     int m_nBaseZoom = kDefaultZoom;
     // Device pixels: what centres a small document, or has been scrolled since the scroll bars were last updated.
     CPoint m_ptViewportOffset;
-    CPoint m_ptPanAnchor; // screen pixels
+    CPoint m_ptPanAnchor;        // screen pixels
+    bool m_bLeftPressed = false; // the left button went down in this view and has not come up since
     int m_sizingDepth = 0;
     CRect m_pageTipRect; // empty while no tip shows
     int m_pageTipPage = 0;
