@@ -6,6 +6,7 @@
 #include "framework/core/String.h"
 #include "framework/docview/View.h"
 #include "layout/render/ViewOptions.h"
+#include "model/text/TextLocation.h"
 
 class CCaret;
 class CClipboardData;
@@ -368,11 +369,13 @@ private:
         bool webLayout = false;
         int zoom = kDefaultZoom;
         ZoomFitMode zoomFit{};
+        std::optional<CTextLocation> caret; // the insertion point in the text, if the caret stood at one
     };
     // False when the printer would not start the job.
     bool PrintDocument(CPrintInfo& info, const CString& outputFile);
     void EnterPreview();
     void LeavePreview();
+    void ComeBackToTheText();
 
     // ---- Mouse ----
 
