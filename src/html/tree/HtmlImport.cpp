@@ -56,7 +56,6 @@
 
 namespace
 {
-constexpr std::wstring_view kHtmlDefaultStyleName = L"HTML_DEFAULT_STYLE";
 constexpr int kDefaultLineSpacingPercent = 120;
 constexpr int kEdition4LineSpacingPercent = 150;
 // While a page is converted, its frame is far wider and taller than any table or picture that goes in.
