@@ -6,6 +6,7 @@
 #include "net/Paths.h"
 
 struct CControlOptions;
+class CCmdTarget;
 class CEventSink;
 class CFrame;
 class CLine;
@@ -499,6 +500,8 @@ private:
 
     bool IsBarShown(FrameBar bar);
     void ShowFrameBar(FrameBar bar, bool show);
+    // Where a command's state is asked, as the menus ask it.
+    CCmdTarget& GetCommandRoute();
 
     // Frames
 
