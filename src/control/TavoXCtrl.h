@@ -233,7 +233,7 @@ public:
 
     int GetCellHeight();
     int GetCellWidth();
-    void SetCellSize(short width, short height);
+    bool SetCellSize(short width, short height);
     bool GetSectionData(int frameId, const CString& outFilePath);
     bool SetSectionData(int frameId, const CString& inFilePath);
     int GetSelectedFrameId();
