@@ -88,7 +88,7 @@ TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
     ASSERT_EQ(commands.size(), 10u) << testing::PrintToString(commands);
     EXPECT_TRUE(commands[0].starts_with("ehlo "));
     EXPECT_EQ(commands[2], "dXNlcg==");
-    EXPECT_EQ(commands[7], "RCPT TO: d@example.test");
+    EXPECT_EQ(commands[7], "RCPT TO:<d@example.test>");
     EXPECT_NE(mail.find("Subject: =?utf-8?B?7ZWc6riA?=\r\n"), std::string::npos);
     EXPECT_EQ(mail.find("Bcc"), std::string::npos);
     const size_t body = mail.find("\r\n\r\n");
@@ -112,7 +112,8 @@ TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
 }
 
 // Servers with and without STARTTLS and AUTH, through the control's member: no password in the clear, also to a
-// server that offers a login without TLS, and nothing at all for an address that would forge a recipient.
+// server that offers a login without TLS, no mail in the clear where a password was given, and nothing at all for an
+// address that would forge a recipient.
 TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddress)
 {
     const struct
@@ -124,7 +125,8 @@ TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddr
     } kCases[] = {
         {"starttls", L"localhost", L"b@example.test", L"Sending mail finished."},
         {"refusetls", L"127.0.0.1", L"b@example.test", L"A secure connection to the server could not be made."},
-        {"none", L"127.0.0.1", L"b@example.test", L"Sending mail finished."},
+        {"none", L"127.0.0.1", L"b@example.test",
+         L"The server offers no secure connection, so the password was not sent."},
         {"plain", L"127.0.0.1", L"b@example.test", L"Not support authentication method of this SMTP server."},
         {"login", L"127.0.0.1", L"b@example.test",
          L"The server offers no secure connection, so the password was not sent."},
@@ -150,6 +152,9 @@ TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddr
             << server.manner << ": " << ToUtf8(dialogs.GetSeen().back().text);
         const std::vector<std::string> lines = peer.ReadLines(0, 300);
         EXPECT_EQ(std::ranges::count(lines, "C c2VjcmV0"), 0) << server.manner << testing::PrintToString(lines);
+        const bool mailed =
+            std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("MAIL "); });
+        EXPECT_EQ(mailed, std::wstring_view(server.outcome) == L"Sending mail finished.") << server.manner;
         // The forged address is refused before the connection.
         if (std::wstring_view(server.to) != L"b@example.test")
         {

@@ -90,6 +90,11 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
             DeleteFileW(file.c_str());
     });
     SetBaseUrl(address);
+    // A page from the network is a stranger's, as a received message is: a path of the user's disk in it is neither
+    // opened nor kept to be sent or uploaded later. Only what the page's own download fetched is read.
+    std::optional<CReceivedContent> fromNetwork;
+    if (isDownload)
+        fromNetwork.emplace(GetFolderOf(file).View());
 
     if (CSelectFrameDlg frames(m_view, file, m_baseUrl, address); frames.ReadFrameset())
         return frames.DoModal() == IDOK && OpenHtml(frames.GetSelectedPath());

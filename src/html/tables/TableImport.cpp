@@ -37,7 +37,6 @@ constexpr int kShortCellHeight = 200;
 constexpr int kDefaultBorderWidth = 15;
 // Tables nested deeper than this give their text to the table around them, so that no page exhausts the stack.
 constexpr int kMaxTableNesting = 32;
-constexpr wchar_t kHtmlDefaultStyleName[] = L"HTML_DEFAULT_STYLE";
 
 // Raises the nesting depth of tables while one is imported.
 class CTableDepthScope

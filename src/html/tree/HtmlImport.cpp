@@ -56,7 +56,6 @@
 
 namespace
 {
-constexpr std::wstring_view kHtmlDefaultStyleName = L"HTML_DEFAULT_STYLE";
 constexpr int kDefaultLineSpacingPercent = 120;
 constexpr int kEdition4LineSpacingPercent = 150;
 // While a page is converted, its frame is far wider and taller than any table or picture that goes in.
@@ -1110,10 +1109,11 @@ void CHtmlElement::LoadLinkedStyles(CTavoWordDoc* document, CHtmlDoc* html)
             const auto& link = static_cast<const CHtmlLinkElement&>(*element);
             if (EqualsNoCase(link.relation, L"stylesheet") && !link.address.IsEmpty())
             {
+                // A sheet from the web is read from the copy that the page's download fetched into a folder of ours.
                 const CString address = ComposeUrl(document->GetBaseUrl(), link.address);
-                const CString path =
-                    IsInternetUrl(address) ? document->GetDownloadList().GetLocalPath(address) : address;
-                if (!path.IsEmpty() && MayOpenNamedPath(path.View()) && FileExists(path))
+                const bool fetched = IsInternetUrl(address);
+                const CString path = fetched ? document->GetDownloadList().GetLocalPath(address) : address;
+                if (!path.IsEmpty() && (fetched || MayOpenNamedPath(path.View())) && FileExists(path))
                 {
                     CCssStore store = GetCssStore(*html);
                     ParseStyleSheet(*document, store, ReadTextFile(path));
