@@ -321,7 +321,8 @@ TEST_F(UntestedMembersTest, CellSizesStopWhereTheTableCannotFollow)
     EXPECT_LT(reached, 30000);
     EXPECT_EQ(reached, widthOf(cells[0]));
     EXPECT_EQ(reached + widthOf(cells[1]), tableWidth);
-    EXPECT_GT(widthOf(cells[1]), 0);
+    // The neighbour keeps the least width that a drag leaves, 100 twips.
+    EXPECT_EQ(widthOf(cells[1]), 100);
 
     const int height = editor.Call<int>(L"GetCellHeight");
     EXPECT_FALSE(editor.Call<bool>(L"SetCellSize", short{0}, short{30000}));
