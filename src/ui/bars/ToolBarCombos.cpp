@@ -127,8 +127,31 @@ void CStyleCombo::FillFromDocument(const CTavoWordDoc& doc)
 {
     ResetContent();
     for (const auto& style : doc.GetStyles())
-        AddString(style->name);
+    {
+        if (!style->IsInternal())
+            SetItemData(AddString(style->name), style->id);
+    }
     FitDroppedWidth(*this);
+}
+
+int CStyleCombo::GetSelectedStyleId() const
+{
+    const int index = GetCurSel();
+    return index < 0 ? 0 : static_cast<int>(GetItemData(index));
+}
+
+void CStyleCombo::SelectStyle(const CTavoWordDoc& doc, int styleId)
+{
+    const CStyle* style = doc.GetStyles().FindById(styleId);
+    if (!style || style->IsInternal())
+        styleId = kNormalStyleId;
+    int index = 0;
+    while (index < GetCount() && static_cast<int>(GetItemData(index)) != styleId)
+        ++index;
+    if (index == GetCount())
+        index = -1;
+    if (index != GetCurSel())
+        SetCurSel(index);
 }
 
 // Fonts

@@ -48,8 +48,12 @@ private:
 class CStyleCombo : public CToolBarCombo
 {
 public:
-    // Lists the document's styles in the order of their ids.
+    // Lists the document's styles in the order of their ids, but for those the program keeps for itself.
     void FillFromDocument(const CTavoWordDoc& doc);
+    // 0 without a selection.
+    int GetSelectedStyleId() const;
+    // A style that is not listed shows as "Normal".
+    void SelectStyle(const CTavoWordDoc& doc, int styleId);
 };
 
 // The system's fonts, each drawn in itself, below the five that were chosen last.
