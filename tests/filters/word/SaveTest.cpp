@@ -7,6 +7,7 @@
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "editsvc/lists/ListLevel.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/parser/WordParser.h"
@@ -28,10 +29,12 @@
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
+#include "model/page/Page.h"
 #include "model/text/LineList.h"
 #include "resources/ids/CommandIds.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
@@ -2162,4 +2165,46 @@ TEST_F(WordEditedSaveTest, LinksInTheTextComeBackAsLinks)
     ASSERT_TRUE(html);
     EXPECT_NE(html->find("href=\"http://example.com/figures\""), std::string::npos) << *html;
     EXPECT_NE(Squeezed(*html).find(">the site</a>"), std::string::npos) << *html;
+}
+
+// A text box drawn in the editor has no line of its own and shows where it is by a dotted outline while it is edited.
+// Read back from a .doc it is a rectangle without a line, and shows the same outline, not nothing.
+TEST_F(WordEditedSaveTest, ATextBoxWithoutALineKeepsItsOutlineOnScreen)
+{
+    const auto outlineInk = [](CHostedEditor& host) {
+        CTavoWordDoc& shown = host.GetDocument();
+        const CFrame* box = shown.GetFloatingFrames().GetHead();
+        EXPECT_TRUE(box && box->IsTextBox());
+        if (!box || !box->GetPage())
+            return 0;
+        const CCmdEngine& engine = shown.GetEngine();
+        const CRect rect = box->GetRect();
+        const CPoint topLeft = engine.PageToClientPoint(*box->GetPage(), rect.TopLeft());
+        const CPoint bottomRight = engine.PageToClientPoint(*box->GetPage(), rect.BottomRight());
+        constexpr int kBand = 2; // pixels either side of the edge
+        const CScreenshot view = host.CaptureView();
+        return view.Count(kGray, CRect(topLeft.x, topLeft.y - kBand, bottomRight.x, topLeft.y + kBand)) +
+               view.Count(kGray, CRect(topLeft.x, bottomRight.y - kBand, bottomRight.x, bottomRight.y + kBand));
+    };
+    editor.Type(L"Figures.");
+    CTavoWordDoc& edited = editor.GetDocument();
+    CPage& page = *edited.GetBodyPages().GetPage(1);
+    const auto at = [&](CPoint twips) { return edited.GetEngine().PageToClientPoint(page, twips); };
+    editor.Command(ID_INSERT_TEXT_BOX);
+    CMouseScript(editor.GetViewWindow())
+        .Press(at({3000, 3000}))
+        .MoveTo(at({4000, 3600}))
+        .MoveTo(at({6000, 4500}))
+        .Release()
+        .Run();
+    editor.Type(L"boxed words");
+    const int drawn = outlineInk(editor);
+    ASSERT_GT(drawn, 0);
+    {
+        const CScopedValue current(g_pCurrentDoc, &edited);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"box.doc"), edited, nullptr));
+    }
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.PathOf(L"box.doc")));
+    EXPECT_GT(outlineInk(reader), drawn / 2) << drawn;
 }
