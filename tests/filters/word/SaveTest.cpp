@@ -2208,3 +2208,25 @@ TEST_F(WordEditedSaveTest, ATextBoxWithoutALineKeepsItsOutlineOnScreen)
     ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.PathOf(L"box.doc")));
     EXPECT_GT(outlineInk(reader), drawn / 2) << drawn;
 }
+
+// An opened .doc of two pages can be scrolled to its second page: the scroll extent follows the pages that the
+// opening laid, and Ctrl+End shows the caret at the end.
+TEST_F(WordEditedSaveTest, EveryPageOfAnOpenedDocumentCanBeReached)
+{
+    editor.Type(L"Quarterly report");
+    editor.Press(VK_RETURN, Modifier::Ctrl);
+    editor.Type(L"Second page");
+    const CString path = folder.PathOf(L"two pages.doc");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"DOC")));
+
+    // As File > Open does with the name its dialog gives.
+    CTavoWordDoc& opened = editor.GetDocument();
+    ASSERT_TRUE(opened.OpenFile(path));
+    CCmdEngine& engine = opened.GetEngine();
+    ASSERT_EQ(opened.GetBodyPages().GetCount(), 2);
+    const CPage& last = *opened.GetBodyPages().GetPage(2);
+    EXPECT_GE(engine.GetExtent().cy, engine.GetPagePos(2).y + last.GetPaperSize().cy);
+    editor.Press(VK_END, Modifier::Ctrl);
+    EXPECT_TRUE(engine.IsPageVisible(2));
+    EXPECT_EQ(engine.GetCurrentPageIndex(true), 2);
+}
