@@ -1,4 +1,5 @@
 #include "WordTesting.h"
+#include "control/view/TavoView.h"
 #include "document/DocFileType.h"
 #include "drawing/DrawDefaults.h"
 #include "drawing/figure/DrawFigure.h"
@@ -2214,6 +2215,21 @@ TEST_F(WordEditedSaveTest, ATextBoxWithoutALineKeepsItsOutlineOnScreen)
 TEST_F(WordEditedSaveTest, EveryPageOfAnOpenedDocumentCanBeReached)
 {
     editor.Type(L"Quarterly report");
+    // A box drawn with the mouse leaves the place of its press behind.
+    CTavoWordDoc& edited = editor.GetDocument();
+    CPage& first = *edited.GetBodyPages().GetPage(1);
+    const auto at = [&](CPoint twips) { return edited.GetEngine().PageToClientPoint(first, twips); };
+    editor.Command(ID_INSERT_TEXT_BOX);
+    CMouseScript(editor.GetViewWindow())
+        .Press(at({3000, 3000}))
+        .MoveTo(at({4000, 3600}))
+        .MoveTo(at({6000, 4500}))
+        .Release()
+        .Run();
+    editor.Type(L"boxed");
+    editor.Press(VK_ESCAPE);
+    edited.GetCaret().MoveTo(edited.GetFirstLine(), 0);
+    editor.Press(VK_END, Modifier::Ctrl);
     editor.Press(VK_RETURN, Modifier::Ctrl);
     editor.Type(L"Second page");
     const CString path = folder.PathOf(L"two pages.doc");
@@ -2228,5 +2244,11 @@ TEST_F(WordEditedSaveTest, EveryPageOfAnOpenedDocumentCanBeReached)
     EXPECT_GE(engine.GetExtent().cy, engine.GetPagePos(2).y + last.GetPaperSize().cy);
     editor.Press(VK_END, Modifier::Ctrl);
     EXPECT_TRUE(engine.IsPageVisible(2));
+    EXPECT_EQ(engine.GetCurrentPageIndex(true), 2);
+
+    // The page named is the caret's, while the first page, where that press was, is still in sight.
+    constexpr int kBothPagesZoom = 20;
+    ASSERT_TRUE(editor.GetView().SetZoom(kBothPagesZoom));
+    ASSERT_TRUE(engine.IsPageVisible(1) && engine.IsPageVisible(2));
     EXPECT_EQ(engine.GetCurrentPageIndex(true), 2);
 }
