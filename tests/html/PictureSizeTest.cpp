@@ -261,3 +261,28 @@ TEST_F(PictureSizeTest, APictureBelowAHeadingKeepsTheBodyFormat)
         EXPECT_FALSE(typed.Has(CharAttr::Bold)) << title;
     }
 }
+
+// A table that follows a floating picture is laid clear of it, not across it where the picture covered its cells.
+TEST_F(PictureSizeTest, ATableAfterAFloatingPictureIsNotDrawnUnderIt)
+{
+    folder.Write(L"dot.gif", kDotGif);
+    for (const wchar_t* html :
+         {L"<p><img src=dot.gif width=160 height=144 align=left></p><table border=1 width=200><tr><td>cell</td></tr>"
+          L"</table><p>after</p>",
+          L"<p><img src=dot.gif width=160 height=144 align=left>text</p><table "
+          L"border=1><tr><td>cell</td></tr></table>"})
+    {
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(html);
+        const CFrame* table = nullptr;
+        for (const CFrame& frame : page.document.GetFloatingFrames())
+            if (frame.IsTable())
+                table = &frame;
+        ASSERT_NE(table, nullptr) << WideToUtf8(html);
+        EXPECT_FALSE(table->GetRect().Intersects(pictures[0]->GetRect()))
+            << WideToUtf8(html) << " " << table->GetRect().left << "," << table->GetRect().top;
+    }
+}
