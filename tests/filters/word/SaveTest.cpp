@@ -2252,3 +2252,26 @@ TEST_F(WordEditedSaveTest, EveryPageOfAnOpenedDocumentCanBeReached)
     ASSERT_TRUE(engine.IsPageVisible(1) && engine.IsPageVisible(2));
     EXPECT_EQ(engine.GetCurrentPageIndex(true), 2);
 }
+
+// In a .doc a table wraps beside a floating picture where the gap is as wide as the table; one wider than the gap
+// goes below the picture, where it once stood beside it and ran past the page's edge.
+TEST_F(WordSaveTest, ATableWiderThanTheGapBesideAPictureGoesBelowIt)
+{
+    constexpr char kDotGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
+                                    "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    folder.Write(L"dot.gif", std::string_view(kDotGifBytes, sizeof kDotGifBytes - 1));
+    page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(page.PutHtml(L"<p><img src=dot.gif width=160 height=300 align=left>Text beside</p>"
+                             L"<table border=1 width=500><tr><td>Item</td><td>Count</td></tr></table><p>after</p>"));
+    CTavoWordDoc document;
+    ASSERT_TRUE(document.OpenByType(Save(L"beside.doc"), DocFileType::Word));
+    const CFrame* picture = nullptr;
+    const CFrame* table = nullptr;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        (frame.IsTable() ? table : picture) = &frame;
+    ASSERT_TRUE(picture && table);
+    const CRect body = document.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetRect();
+    EXPECT_FALSE(table->GetRect().Intersects(picture->GetRect()))
+        << table->GetRect().left << "," << table->GetRect().top;
+    EXPECT_LE(table->GetRect().right, body.right);
+}
