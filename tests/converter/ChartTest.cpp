@@ -250,10 +250,12 @@ TEST(Charts, APieRunsClockwiseFromTwelveAndShowsPercentages)
 TEST(Charts, TheSlicesOfALargePieMeetWithoutAnExplosion)
 {
     constexpr CSize kLarge{900, 900};
-    const CDrawnChart chart(MakeChartBook({{1, 1, 1, 1, 1}}, [](CWorkbookBuilder& book) {
-                                book.Record(ChartFormat, ByteVector(16), 1, 0).Record(ChartRecord::Pie, 0, 0, 0);
-                            }),
-                            kLarge);
+    const CDrawnChart chart(
+        MakeChartBook({{1, 1, 1, 1, 1}},
+                      [](CWorkbookBuilder& book) {
+                          book.Record(ChartFormat, ByteVector(16), 1, 0).Record(ChartRecord::Pie, 0, 0, 0);
+                      }),
+        kLarge);
     constexpr COLORREF kBackground = RGB(255, 255, 255);
     int rowsCrossed = 0;
     for (int y = 0; y < kLarge.cy; ++y)
