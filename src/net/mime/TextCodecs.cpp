@@ -217,10 +217,41 @@ int Base64Decode(std::wstring_view text, std::span<uint8_t> buffer)
 
 ByteVector Base64Decode(std::wstring_view text)
 {
-    ByteVector bytes(text.size() / 4 * 3 + 3);
-    const int count = Base64Decode(text, bytes);
-    bytes.resize(static_cast<size_t>(std::max(count, 0)));
+    ByteVector bytes;
+    bytes.reserve(text.size() / 4 * 3 + 3);
+    CBase64Decoder().Decode(text, bytes);
     return bytes;
+}
+
+void CBase64Decoder::Decode(std::wstring_view text, ByteVector& bytes)
+{
+    for (const wchar_t unit : text)
+    {
+        if (m_finished)
+            return;
+        if (Base64CharValue(unit) == kNotBase64)
+            continue;
+        m_group[m_gathered++] = unit;
+        if (m_gathered < 4)
+            continue;
+        m_gathered = 0;
+        const int v0 = std::max(Base64CharValue(m_group[0]), 0);
+        const int v1 = std::max(Base64CharValue(m_group[1]), 0);
+        bytes.push_back(static_cast<uint8_t>((v0 << 2 | v1 >> 4) & 0xFF));
+        if (m_group[2] == L'=')
+        {
+            m_finished = true;
+            return;
+        }
+        const int v2 = std::max(Base64CharValue(m_group[2]), 0);
+        bytes.push_back(static_cast<uint8_t>((v1 << 4 | v2 >> 2) & 0xFF));
+        if (m_group[3] == L'=')
+        {
+            m_finished = true;
+            return;
+        }
+        bytes.push_back(static_cast<uint8_t>((v2 << 6 | std::max(Base64CharValue(m_group[3]), 0)) & 0xFF));
+    }
 }
 
 CString Base64EncodeFile(const CString& path)
