@@ -100,16 +100,15 @@ UINT CodePageOfCharset(const CString& charset)
 // How much of a body is decoded at a time: a large attachment goes to its file piece by piece.
 constexpr size_t kDecodedPieceChars = 1u << 16;
 
-// Where a piece of quoted-printable text that should end near `end` may end: behind a character that is no "=", no
-// line end and no blank, and not the second behind an "=", so that no escape, soft line break or run of line ends
-// goes on past it. Characters above 0xFF come from a host that passed text and are written in the part's charset
-// (see below). The end of the text when there is no such place.
+// Where a piece of quoted-printable text that should end near `end` may end: behind a printable ASCII character that
+// is no "=" and not the second behind an "=", so that no escape, soft line break or run of line ends goes on past it,
+// and no character is split that becomes escapes of its own. The end of the text when there is no such place.
 size_t QuotedPrintablePieceEnd(std::wstring_view text, size_t end)
 {
     for (; end < text.size(); ++end)
     {
         const wchar_t last = text[end - 1];
-        if (last > L' ' && last < 0x7F && last != L'=' && text[end - 2] != L'=')
+        if (last > L' ' && last <= L'~' && last != L'=' && text[end - 2] != L'=')
             return end;
     }
     return text.size();
@@ -244,7 +243,8 @@ void CMimePart::DecodeBodyInto(CStream& file) const
         }
         return;
     }
-    // 7bit, 8bit, binary, and any name that mail programs make up: the body as it stands.
+    // 7bit, 8bit, binary, and any name that mail programs make up: the body as it stands. Characters above 0xFF came
+    // from a host that passed text: they are written in the part's charset.
     if (!std::ranges::all_of(m_body, [](wchar_t unit) { return unit <= kLastByte; }))
     {
         file.WriteText(EncodeText(m_body, CodePageOfCharset(m_charset)));
