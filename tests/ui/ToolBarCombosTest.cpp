@@ -194,4 +194,15 @@ TEST_F(ToolBarCombosTest, TheArrowsInTheStyleBoxOnlyMoveTheChoice)
         EXPECT_EQ(lineStyle(), before);
         EXPECT_EQ(editor.GetText(), typed);
     }
+
+    // A letter moves the choice as well.
+    RunIdleTick(editor);
+    styles.SetFocus();
+    const wchar_t initial[] = {styles.GetLBText(heading).c_str()[0], L'\0'};
+    TypeText(GetFocus(), initial);
+    EXPECT_NE(styles.GetCurSel(), shown);
+    EXPECT_EQ(lineStyle(), before);
+    EXPECT_TRUE(styles.HasFocus());
+    PressInFocus(VK_ESCAPE);
+    EXPECT_EQ(styles.GetCurSel(), shown);
 }

@@ -191,14 +191,23 @@ void CStyleCombo::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
         m_choiceBeforeKeys.reset();
         FocusView();
         return;
-    default:
-    {
-        if (!m_choiceBeforeKeys)
-            m_choiceBeforeKeys = GetCurSel();
-        const CScopedValue moving(m_movingByKey, true);
-        CToolBarCombo::OnKeyDown(key, repeatCount, flags);
+    default: MoveChoiceByKey([&] { CToolBarCombo::OnKeyDown(key, repeatCount, flags); });
     }
-    }
+}
+
+void CStyleCombo::OnChar(UINT character, UINT repeatCount, UINT flags)
+{
+    // Enter and Escape have been handled as keys.
+    if (character != VK_RETURN && character != VK_ESCAPE)
+        MoveChoiceByKey([&] { CToolBarCombo::OnChar(character, repeatCount, flags); });
+}
+
+void CStyleCombo::MoveChoiceByKey(const std::function<void()>& move)
+{
+    if (!m_choiceBeforeKeys)
+        m_choiceBeforeKeys = GetCurSel();
+    const CScopedValue moving(m_movingByKey, true);
+    move();
 }
 
 void CStyleCombo::OnKillFocus(CWindow next)

@@ -63,9 +63,12 @@ public:
 
 protected:
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+    // A letter moves the choice to the next style that starts with it.
+    void OnChar(UINT character, UINT repeatCount, UINT flags) override;
     void OnKillFocus(CWindow next) override;
 
 private:
+    void MoveChoiceByKey(const std::function<void()>& move);
     void OnSelChange();
     void OnDropDown() { m_appliedOnClose = false; }
     void OnSelEndOk();
