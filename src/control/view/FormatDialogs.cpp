@@ -275,7 +275,7 @@ void CTavoView::OnUpdateStyleCombo(CCmdUI&)
 {
     CStyleCombo& box = m_pFrame->GetFormatBar().GetStyleCombo();
     const CCaret& caret = GetCaret();
-    if (box.GetDroppedState() || (caret.IsActive() && !caret.GetLine()))
+    if (box.IsChoosing() || (caret.IsActive() && !caret.GetLine()))
         return;
     box.SelectStyle(*m_pWordDoc, caret.IsActive() ? caret.GetLine()->GetStyleId() : kNormalStyleId);
 }
