@@ -23,6 +23,7 @@ constexpr COLORREF kRecentBlockLineColor = RGB(172, 168, 153);
 constexpr int kStandardSizes[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 127};
 constexpr int kUserSizeCount = 10;
 constexpr int kSizeDigits = 3;
+constexpr int kLargestTypedSize = 999; // what fits in the field
 
 constexpr int kMinTypedZoom = 10;
 constexpr int kMaxTypedZoom = 600;
@@ -269,7 +270,10 @@ int CFontSizeCombo::OnCreate(CREATESTRUCTW& create)
         return -1;
     Refill();
     for (const CString& size : Split(AfxGetApp().GetProfileString(kProfileSection, kUserSizesEntry), L','))
-        AddUserSize(ParseInt(size));
+    {
+        if (const int points = ParseInt(size); points <= kLargestTypedSize)
+            AddUserSize(points);
+    }
     LimitText(kSizeDigits);
     return 0;
 }
@@ -313,7 +317,17 @@ std::optional<int> CFontSizeCombo::GetSelectedSize() const
 
 void CFontSizeCombo::SetSize(std::optional<int> points)
 {
-    const int index = AddUserSize(points.value_or(0));
+    const int index = points ? FindStringExact(-1, CString::FromInt(*points)) : -1;
+    if (index != GetCurSel() || (index >= 0 && GetLBText(index) != GetWindowText()))
+        SetCurSel(index);
+    // A size of the text that nobody typed is shown, but not remembered.
+    if (index < 0 && points && GetWindowText() != CString::FromInt(*points))
+        SetWindowText(CString::FromInt(*points));
+}
+
+void CFontSizeCombo::TakeTypedNumber(int number)
+{
+    const int index = AddUserSize(number);
     if (index != GetCurSel() || GetLBText(index) != GetWindowText())
         SetCurSel(index);
 }

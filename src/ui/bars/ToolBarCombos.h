@@ -90,13 +90,13 @@ class CFontSizeCombo : public CNumberCombo
 public:
     // At least 7; nothing without a selection.
     std::optional<int> GetSelectedSize() const;
-    // Nothing stands for mixed sizes.
+    // The size of the text; nothing stands for mixed sizes. Only typed sizes join the list.
     void SetSize(std::optional<int> points);
 
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
     void OnDestroy() override;
-    void TakeTypedNumber(int number) override { SetSize(number); }
+    void TakeTypedNumber(int number) override;
 
 private:
     void Refill() const;
