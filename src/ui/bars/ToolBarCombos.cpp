@@ -4,6 +4,7 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/Module.h"
 #include "framework/core/Numeric.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/StyleSheet.h"
@@ -19,6 +20,8 @@ constexpr int kRecentFontCount = 5;
 constexpr int kFontItemHeight = 18;
 constexpr int kFontSampleHeight = 16;
 constexpr COLORREF kRecentBlockLineColor = RGB(172, 168, 153);
+constexpr WORD kMissingGlyphIndex = 0xFFFF;
+constexpr DWORD kTypeAheadPause = 1000; // ms after which typing starts a new name
 
 constexpr int kStandardSizes[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 127};
 constexpr int kUserSizeCount = 10;
@@ -57,6 +60,16 @@ CFont CreateSampleFont(const CFontEntry& entry)
     return CFont(sample);
 }
 
+// A face that lacks the letters of its own name (a symbol face, say) would show it as boxes.
+bool ShowsOwnName(CDC& dc, const CString& name)
+{
+    std::vector<WORD> glyphs(name.GetLength());
+    const int count = static_cast<int>(glyphs.size());
+    return ::GetGlyphIndicesW(dc.GetSafeHdc(), name.c_str(), count, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
+               static_cast<DWORD>(count) &&
+           std::ranges::count(glyphs, kMissingGlyphIndex) == 0;
+}
+
 void FitDroppedWidth(const CComboBox& combo)
 {
     CClientDC dc(combo);
@@ -72,8 +85,14 @@ void FitDroppedWidth(const CComboBox& combo)
 // The bases
 
 BEGIN_MESSAGE_MAP(CToolBarCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, NotifyOwner)
+    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
 END_MESSAGE_MAP()
+
+bool CToolBarCombo::IsEditing() const
+{
+    const CWindow field = GetEditField();
+    return HasFocus() || (field && field.HasFocus());
+}
 
 int CToolBarCombo::OnCreate(CREATESTRUCTW& create)
 {
@@ -81,6 +100,86 @@ int CToolBarCombo::OnCreate(CREATESTRUCTW& create)
         return -1;
     SetFont(GetParent().GetFont());
     return 0;
+}
+
+void CToolBarCombo::OnSetFocus(CWindow previous)
+{
+    if (previous != GetEditField())
+    {
+        m_returnFocus = previous;
+        m_selectionAtFocus = GetCurSel();
+    }
+    m_typed.Empty();
+    CComboBox::OnSetFocus(previous);
+}
+
+void CToolBarCombo::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    // A box with an edit field takes Return and Escape there.
+    const bool isList = !GetEditField();
+    if (isList && key == VK_ESCAPE && !GetDroppedState())
+    {
+        Cancel();
+        return;
+    }
+    ++m_keysInHand;
+    const CScopeGuard handled([this] { --m_keysInHand; });
+    CComboBox::OnKeyDown(key, repeatCount, flags);
+    if (isList && key == VK_RETURN && !GetDroppedState())
+        Choose();
+}
+
+void CToolBarCombo::OnChar(UINT character, UINT repeatCount, UINT flags)
+{
+    if (character == VK_RETURN || character == VK_ESCAPE || TypeAhead(static_cast<wchar_t>(character)))
+        return;
+    ++m_keysInHand;
+    const CScopeGuard handled([this] { --m_keysInHand; });
+    CComboBox::OnChar(character, repeatCount, flags);
+}
+
+// In a list, the letters typed in a row find the first entry that begins with them all.
+bool CToolBarCombo::TypeAhead(wchar_t character)
+{
+    if (GetEditField() || character < L' ')
+        return false;
+    const DWORD now = ::GetTickCount();
+    if (now - m_lastTypedTime > kTypeAheadPause)
+        m_typed.Empty();
+    m_lastTypedTime = now;
+    m_typed += character;
+    if (const int index = FindString(-1, m_typed); index >= 0)
+        SetCurSel(index);
+    return true;
+}
+
+// A key only moves through the list; a click in the list chooses.
+void CToolBarCombo::OnSelChange()
+{
+    if (m_keysInHand == 0)
+        Choose();
+}
+
+void CToolBarCombo::Cancel()
+{
+    SetCurSel(m_selectionAtFocus);
+    if (m_returnFocus.IsWindow())
+        m_returnFocus.SetFocus();
+}
+
+void CEnterNotifyEdit::OnSetFocus(CWindow previous)
+{
+    if (previous != GetParent())
+        m_returnFocus = previous;
+    CEdit::OnSetFocus(previous);
+}
+
+void CEnterNotifyEdit::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    if (key == VK_ESCAPE && GetParent().SendMessage(CB_GETDROPPEDSTATE) == 0 && m_returnFocus.IsWindow())
+        m_returnFocus.SetFocus();
+    else
+        CEdit::OnKeyDown(key, repeatCount, flags);
 }
 
 // A host that is a dialog would take Enter for its default button.
@@ -157,10 +256,6 @@ void CStyleCombo::SelectStyle(const CTavoWordDoc& doc, int styleId)
 
 // Fonts
 
-BEGIN_MESSAGE_MAP(CFontNameCombo, CToolBarCombo)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-END_MESSAGE_MAP()
-
 void CFontNameCombo::Fill()
 {
     ResetContent();
@@ -206,7 +301,7 @@ void CFontNameCombo::SelectFace(std::wstring_view faceName)
         SetCurSel(index);
 }
 
-void CFontNameCombo::OnSelChange()
+void CFontNameCombo::Choose()
 {
     const CFontEntry* const font = GetSelectedFont();
     NotifyOwner();
@@ -250,8 +345,11 @@ void CFontNameCombo::DrawItem(DRAWITEMSTRUCT& item)
     if (selected)
         dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
     dc.SetBkMode(TRANSPARENT);
+    const CString label = GetLBText(index);
     dc.SelectObject(sample ? sample.GetSafeHandle() : GetFont());
-    dc.DrawText(GetLBText(index), rect.Inflated(-2, 0), DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    if (sample && !ShowsOwnName(dc, label))
+        dc.SelectObject(GetFont());
+    dc.DrawText(label, rect.Inflated(-2, 0), DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 
     if (entry && inList && index == CountOf(m_recentFonts) - 1)
     {
