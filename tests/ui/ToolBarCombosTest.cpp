@@ -1,7 +1,11 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
 #include "framework/window/WinApp.h"
 #include "model/font/SystemFontList.h"
+#include "model/format/StyleSheet.h"
+#include "model/text/Line.h"
+#include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
 #include "ui/bars/ToolBars.h"
 #include "ui/frame/MainFrame.h"
@@ -96,4 +100,38 @@ TEST_F(ToolBarCombosTest, RecentFontsStandOnTopAlsoAfterARefill)
     EXPECT_EQ(fonts.GetLBText(5), L"(Default Font)");
     editor.Close();
     EXPECT_EQ(AfxGetApp().GetProfileString(L"Font Cache", L"Item0"), installed.GetAt(3).GetFaceName());
+}
+
+TEST_F(ToolBarCombosTest, AStyleFromTheBoxIsOneStepOfUndo)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    CStyleCombo& styles = editor.GetFrame().GetFormatBar().GetStyleCombo();
+    const CStyle* heading = nullptr;
+    int index = 0;
+    for (; index < doc.GetStyles().GetCount() && !heading; ++index)
+    {
+        const CStyle* style = doc.GetStyles().GetAt(index);
+        if (!style->IsCharacterStyle() && style->id != kNormalStyleId && !style->charFormat.mask.IsEmpty())
+            heading = style;
+    }
+    ASSERT_TRUE(heading);
+    --index;
+    editor.Type(L"one\ntwo");
+    const CString typed = editor.GetText();
+    const auto lineStyle = [&] { return doc.GetCaret().GetLine()->GetStyleId(); };
+    const int before = lineStyle();
+
+    Choose(styles, index);
+    EXPECT_EQ(lineStyle(), heading->id);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_EDIT_UNDO));
+    editor.Command(ID_EDIT_UNDO);
+    EXPECT_EQ(lineStyle(), before);
+    EXPECT_EQ(editor.GetText(), typed);
+    ASSERT_TRUE(editor.IsCommandEnabled(ID_EDIT_REDO));
+    editor.Command(ID_EDIT_REDO);
+    EXPECT_EQ(lineStyle(), heading->id);
+    // The typing before it is still there to be undone.
+    editor.Command(ID_EDIT_UNDO);
+    editor.Command(ID_EDIT_UNDO);
+    EXPECT_NE(editor.GetText(), typed);
 }

@@ -138,7 +138,7 @@ CDecodedPicture LoadPagePicture(CTavoWordDoc& document, CPictureRequest& request
         return {};
     CPictureRequest fetched;
     fetched.path = local;
-    CDecodedPicture picture = LoadPicture(fetched);
+    CDecodedPicture picture = LoadFetchedPicture(fetched);
     request.type = GetPictureTypeByName(request.path.View());
     request.data = std::move(fetched.data);
     request.transparent = fetched.transparent;

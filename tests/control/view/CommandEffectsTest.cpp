@@ -608,6 +608,24 @@ TEST_F(CommandEffectsTest, ThePreviewButtonsToggleTheMagnifierAndThePrintArea)
     EXPECT_EQ(GetText(), L"page\n");
 }
 
+TEST_F(CommandEffectsTest, AfterThePreviewTheKeysGoOnWhereTheCaretWas)
+{
+    editor.Type(L"one two");
+    editor.Press(VK_LEFT);
+    editor.Press(VK_LEFT);
+    editor.Press(VK_LEFT);
+    editor.Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(view.IsPreview());
+    // A click in the preview's page, as a person looks closer before closing it.
+    Click(view, {200, 200});
+    editor.Command(ID_PREVIEW_CLOSE);
+    ASSERT_FALSE(view.IsPreview());
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_TRUE(engine.IsTextMode());
+    editor.Type(L"x");
+    EXPECT_EQ(GetText(), L"one xtwo\n");
+}
+
 // A descendant of a window of this thread with the control id, in any window but the host's.
 HWND FindThreadControl(HWND host, int id)
 {
