@@ -117,6 +117,25 @@ class Picture:
     def same(self, other, box=TEXT_AREA):
         return self.difference(other, box) is None
 
+    def lines(self, box=TEXT_AREA, darkness=100):
+        """The bands of rows that hold ink, from the top: (left, top, right, bottom) in window coordinates. The caret
+        is ink too; grey marks such as the paragraph ends are not."""
+        image = self.crop(box).convert("L")
+        width, height = image.size
+        pixels = image.load()
+        bands = []
+        for y in range(height):
+            inked = [x for x in range(width) if pixels[x, y] < darkness]
+            if not inked:
+                continue
+            left, right = inked[0], inked[-1] + 1
+            if bands and bands[-1][3] == y:
+                band = bands[-1]
+                bands[-1] = [min(band[0], left), band[1], max(band[2], right), y + 1]
+            else:
+                bands.append([left, y, right, y + 1])
+        return [(l + box[0], t + box[1], r + box[0], b + box[1]) for l, t, r, b in bands]
+
     def ink_bounds(self, box=TEXT_AREA):
         """The bounds of the dark pixels in the box, in window coordinates; None when there are none."""
         mask = self.crop(box).convert("L").point(lambda v: 255 if v < 128 else 0)
