@@ -136,6 +136,24 @@ class Picture:
                 bands.append([left, y, right, y + 1])
         return [(l + box[0], t + box[1], r + box[0], b + box[1]) for l, t, r, b in bands]
 
+    def rules(self, box=TEXT_AREA, across=False, share=0.9):
+        """Straight dark lines that cross at least the given share of the box: the y of each horizontal one, or with
+        across=True the x of each vertical one, in window coordinates; a line two pixels thick counts once."""
+        image = self.crop(box).convert("L")
+        if across:
+            image = image.transpose(Image.Transpose.TRANSPOSE)
+        width, height = image.size
+        pixels = image.load()
+        found = []
+        for y in range(height):
+            if sum(1 for x in range(width) if pixels[x, y] < 128) >= share * width:
+                if not found or found[-1][1] != y:
+                    found.append([y, y + 1])
+                else:
+                    found[-1][1] = y + 1
+        offset = box[0] if across else box[1]
+        return [start + offset for start, _ in found]
+
     def ink_bounds(self, box=TEXT_AREA):
         """The bounds of the dark pixels in the box, in window coordinates; None when there are none."""
         mask = self.crop(box).convert("L").point(lambda v: 255 if v < 128 else 0)
@@ -178,8 +196,15 @@ def _mnemonic(label):
     return found.group(1).lower() if found else None
 
 
+def _bar_labels():
+    """The menu bar's own labels, whose underlined letters may differ from those of the menus' titles."""
+    text = MENUS.read_text(encoding="utf-8")
+    return {_plain(label): label for label in re.findall(r'ID_MENU_\w+\s+T\("([^"]*)"', text)}
+
+
 def menu_keys(*path):
-    """The keys that a person presses to choose a menu item: Alt and the letters that the labels underline."""
+    """The keys that a person presses to choose a menu item: Alt and the letters that the labels underline, or the
+    arrow keys where two items of a menu share a letter."""
     keys = []
     items = _menu_tree()
     for depth, wanted in enumerate(path):
@@ -187,21 +212,19 @@ def menu_keys(*path):
         if not matches:
             raise SessionError(f"There is no menu item {wanted!r} in {' > '.join(path[:depth]) or 'the menu bar'}")
         label, children = items[matches[0]]
+        if depth == 0:
+            label = _bar_labels().get(_plain(label), label)
         letter = _mnemonic(label)
         if letter is None:
             raise SessionError(f"The menu item {wanted!r} has no underlined letter")
         if depth == 0:
-            # A letter that two menus of the bar share drops the first; the arrow keys go on to the next.
-            bar = [other for other, children in items if children]
-            first = next(i for i, other in enumerate(bar) if _mnemonic(other) == letter)
             keys.append(f"alt+{letter}")
-            keys.extend(["Right"] * (bar.index(label) - first))
+        elif sum(1 for other, _ in items if other and _mnemonic(other) == letter) == 1:
+            keys.append(letter)
         else:
-            # Items that share a letter are chosen by pressing it again, and then Return.
-            sharing = [i for i, (other, _) in enumerate(items) if other and _mnemonic(other) == letter]
-            keys.extend([letter] * (sharing.index(matches[0]) + 1))
-            if len(sharing) > 1:
-                keys.append("Return")
+            # A dropped menu has no item selected; Down goes to the first, and on over all but the separators.
+            keys.extend(["Down"] * (sum(1 for other, _ in items[: matches[0] + 1] if other)))
+            keys.append("Return")
         items = children
     return keys
 
