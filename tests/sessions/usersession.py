@@ -222,8 +222,10 @@ def menu_keys(*path):
         elif sum(1 for other, _ in items if other and _mnemonic(other) == letter) == 1:
             keys.append(letter)
         else:
-            # A dropped menu has no item selected; Down goes to the first, and on over all but the separators.
-            keys.extend(["Down"] * (sum(1 for other, _ in items[: matches[0] + 1] if other)))
+            # A menu dropped from the bar has no item selected, and Down goes to the first; a submenu opened by a key
+            # starts on its first. Down goes on over all but the separators.
+            position = sum(1 for other, _ in items[: matches[0] + 1] if other)
+            keys.extend(["Down"] * (position if depth == 1 else position - 1))
             keys.append("Return")
         items = children
     return keys
