@@ -414,6 +414,12 @@ class UserSession:
         self._xdotool("click", "--repeat", str(count), str(button))
         self.move_mouse_away()
 
+    def click_in(self, title, x, y, button=1):
+        """Clicks at a point of another window, such as a dialog, in that window's coordinates."""
+        window = self.wait_for_window(title)
+        left, top = self.window_position(window)
+        self.click(x + left - self.origin[0], y + top - self.origin[1], button)
+
     def click_button(self, name):
         """Clicks a toolbar button by its name in TOOLBAR."""
         self.click(*TOOLBAR[name])
@@ -503,8 +509,7 @@ class UserSession:
         self.wait_for_window("Save As")
         if file_type is not None:
             self.choose_file_type(file_type)
-        self.key("alt+n")
-        self.key("ctrl+a")
+        self.key("alt+n", "End", "shift+Home")
         self.type(windows_path(target))
         self.key("Return")
         self.wait_for_no_window("Save As")
