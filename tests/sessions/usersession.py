@@ -65,6 +65,8 @@ TOOLBAR = {
     "undo": (273, 57),
     "redo": (296, 57),
 }
+# The types of the Save As dialog, in the order of its list.
+SAVE_TYPES = ("tvd", "htm", "hwp", "doc", "txt")
 # The text area, between the toolbars and the drawing bar, left of the scroll bar.
 TEXT_AREA = (6, 102, 976, 706)
 # The status bar's cells.
@@ -502,25 +504,21 @@ class UserSession:
         self.wait_for_file(self.document, newer_than=before)
 
     def save_as(self, name, file_type=None):
-        """File > Save As: types the name, and the type when given (a letter or two of its label), then Return."""
-        target = self.files / name
-        before = self.modified_time(target)
+        """File > Save As: picks the type when given (an extension of SAVE_TYPES), types the name, then Return. The
+        name may leave out the extension, which the type then gives."""
         self.menu("File", "Save As")
         self.wait_for_window("Save As")
         if file_type is not None:
-            self.choose_file_type(file_type)
+            # The list of types is closed; the arrow keys go from one type to the next, as a person sees in the box.
+            self.key("alt+t", "Home", *["Down"] * SAVE_TYPES.index(file_type))
+        target = self.files / (name if file_type is None or "." in name else f"{name}.{file_type}")
+        before = self.modified_time(target)
         self.key("alt+n", "End", "shift+Home")
-        self.type(windows_path(target))
+        self.type(windows_path(self.files / name))
         self.key("Return")
         self.wait_for_no_window("Save As")
         self.document = target
         return self.wait_for_file(target, newer_than=before)
-
-    def choose_file_type(self, text):
-        """Picks a file type in an open file dialog: Alt+T to its list, then the first letters of its label."""
-        self.key("alt+t")
-        self.type(text)
-        self.key("Tab")
 
     def saved_document(self, encoding="utf-8"):
         """The text of the document that the host last saved."""
