@@ -4,12 +4,14 @@
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/ole/Dispatch.h"
+#include "framework/ole/Variant.h"
 #include "framework/window/Wnd.h"
 
 namespace
 {
 constexpr const wchar_t* kTitle = L"Skrivo2";
 constexpr CRect kWindowRect(0, 0, 1000, 760);
+constexpr const wchar_t* kSaveQuestion = L"Do you want to save the changes to the document?";
 
 class CHostWindow : public CWnd
 {
@@ -18,7 +20,10 @@ public:
     void RunMessageLoop();
 
 private:
-    void CallEditor(std::wstring_view method, const CString& argument);
+    CVariant CallEditor(std::wstring_view member, WORD kind, std::vector<CVariant> arguments = {});
+    // The window closes with unsaved changes only once its user has said so; the editor's own question is not
+    // asked here, since a host may have turned the editor's boxes off.
+    bool MayClose();
 
     void OnSize(UINT, int, int) override
     {
@@ -30,7 +35,11 @@ private:
         if (m_site)
             m_site->FocusControl();
     }
-    void OnClose() override { PostQuitMessage(0); }
+    void OnClose() override
+    {
+        if (MayClose())
+            PostQuitMessage(0);
+    }
 
     CComPtr<CControlSite> m_site;
     CComPtr<IDispatch> m_editor;
@@ -50,16 +59,47 @@ void CHostWindow::Open(const CString& file)
     m_site->Attach(*m_editor);
     m_site->Activate();
     if (!file.IsEmpty())
-        CallEditor(L"OpenFileDirect", GetFullPath(file));
+        CallEditor(L"OpenFileDirect", DISPATCH_METHOD, {GetFullPath(file)});
 }
 
-void CHostWindow::CallEditor(std::wstring_view method, const CString& argument)
+CVariant CHostWindow::CallEditor(std::wstring_view member, WORD kind, std::vector<CVariant> arguments)
 {
-    const CBstr name(method);
+    const CBstr name(member);
     LPOLESTR names[] = {name.Get()};
     DISPID id;
     ThrowIfFailed(m_editor->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
-    ThrowIfFailed(InvokeDispatch(*m_editor, id, DISPATCH_METHOD, {argument}));
+    CVariant result;
+    ThrowIfFailed(InvokeDispatch(*m_editor, id, kind, std::move(arguments), &result));
+    return result;
+}
+
+bool CHostWindow::MayClose()
+{
+    bool dirty = false;
+    try
+    {
+        dirty = m_editor && VariantAs<bool>(CallEditor(L"IsDirty", DISPATCH_PROPERTYGET));
+    }
+    catch (const CException&)
+    {
+        // An editor that cannot answer has nothing that the window could keep.
+    }
+    if (!dirty)
+        return true;
+    switch (MessageBox(kSaveQuestion, kTitle, MB_YESNOCANCEL | MB_ICONWARNING))
+    {
+    case IDYES:
+        try
+        {
+            return VariantAs<bool>(CallEditor(L"SaveDocument", DISPATCH_METHOD));
+        }
+        catch (const CException&)
+        {
+            return false;
+        }
+    case IDNO: return true;
+    default: return false;
+    }
 }
 
 void CHostWindow::RunMessageLoop()

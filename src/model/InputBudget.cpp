@@ -23,6 +23,9 @@ constexpr BoundText kBoundTexts[] = {
     {InputBound::MessageChars, IDS_MESSAGE_TOO_LARGE, InputBudget::kMaxMessageChars, kMegabyte},
     {InputBound::MessageParts, IDS_TOO_MANY_MESSAGE_PARTS, InputBudget::kMaxMessageParts, 1},
     {InputBound::DecodedBytes, IDS_MESSAGE_PARTS_TOO_LARGE, InputBudget::kMaxDecodedBytes, kMegabyte},
+    {InputBound::PackageBytes, IDS_CONTENTS_TOO_LARGE, InputBudget::kMaxPackageBytes, kMegabyte},
+    {InputBound::InflatedBytes, IDS_CONTENTS_TOO_LARGE, InputBudget::kMaxInflatedBytes, kMegabyte},
+    {InputBound::Records, IDS_TOO_MANY_RECORDS, InputBudget::kMaxRecords, 1},
 };
 
 CString BoundMessage(InputBound bound)

@@ -16,6 +16,12 @@ constexpr size_t kMaxParagraphs = 500'000;
 constexpr size_t kMaxElements = 8'000'000;
 // Bytes of one part of a package once inflated.
 constexpr size_t kMaxPartBytes = 256u << 20;
+// Bytes of all the parts of a package once inflated, each part counted once however often it is read.
+constexpr size_t kMaxPackageBytes = 512u << 20;
+// Bytes of all the compressed streams of a document file once inflated, its pictures with them, and the records of
+// its text. A stream is held whole while it is read, so this bound is what such a file may cost.
+constexpr size_t kMaxInflatedBytes = 256u << 20;
+constexpr size_t kMaxRecords = 5'000'000;
 // Characters of one page's source, and its tags: an element of a page's tree costs more than one of a package part.
 constexpr size_t kMaxPageChars = 64u << 20;
 constexpr size_t kMaxPageElements = 1'000'000;
@@ -38,6 +44,9 @@ enum class InputBound
     MessageChars,
     MessageParts,
     DecodedBytes,
+    PackageBytes,
+    InflatedBytes,
+    Records,
 };
 
 // An input refused for its size. Its message, for the user and the host, names the bound.

@@ -232,3 +232,32 @@ TEST_F(PictureSizeTest, ABorderWiderThanAnyLineIsReadWhole)
     EXPECT_LE(width, INT_MAX / 4);
     EXPECT_GE(page.Export(false, true).Find(L"border="), 0);
 }
+
+// A picture at a paragraph's start, below a heading, neither takes the heading's format nor passes it on to a paragraph
+// typed after it.
+TEST_F(PictureSizeTest, APictureBelowAHeadingKeepsTheBodyFormat)
+{
+    CString address = folder.Write(L"dot.gif", kDotGif);
+    address.Replace(L'\\', L'/');
+    for (const wchar_t* title : {L"<p><font style=\"font-size:24pt;font-weight:bold\">T</font></p>",
+                                 L"<p><b><font size=6>T</font></b></p><p>body</p>"})
+    {
+        CHtmlTestDocument page;
+        ASSERT_TRUE(
+            page.PutHtml(CString(title) + L"<p><img src=\"" + address + L"\" width=20 height=20></p><p>after</p>"));
+        CLine* line = page.document.GetFirstLine();
+        while (line && (line->GetCellCount() == 0 || line->GetFirstCell()->GetKind() != CellKind::Anchor))
+            line = line->GetNextInFlow();
+        ASSERT_NE(line, nullptr) << title;
+        const CCharFormatTable& formats = page.document.GetCharFormats();
+        const CCharFormat& anchor = formats.GetAt(line->GetFirstCell()->formatIndex);
+        EXPECT_EQ(anchor.wideSize, 10 * kTwipsPerPoint) << title;
+        EXPECT_FALSE(anchor.Has(CharAttr::Bold)) << title;
+
+        page.caret.MoveTo(line, 1);
+        page.Put(L"\nx");
+        const CCharFormat& typed = formats.GetAt(page.caret.GetLine()->GetFirstCell()->formatIndex);
+        EXPECT_EQ(typed.wideSize, 10 * kTwipsPerPoint) << title;
+        EXPECT_FALSE(typed.Has(CharAttr::Bold)) << title;
+    }
+}

@@ -88,7 +88,7 @@ TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
     ASSERT_EQ(commands.size(), 10u) << testing::PrintToString(commands);
     EXPECT_TRUE(commands[0].starts_with("ehlo "));
     EXPECT_EQ(commands[2], "dXNlcg==");
-    EXPECT_EQ(commands[7], "RCPT TO: d@example.test");
+    EXPECT_EQ(commands[7], "RCPT TO:<d@example.test>");
     EXPECT_NE(mail.find("Subject: =?utf-8?B?7ZWc6riA?=\r\n"), std::string::npos);
     EXPECT_EQ(mail.find("Bcc"), std::string::npos);
     const size_t body = mail.find("\r\n\r\n");
@@ -112,7 +112,8 @@ TEST_F(ControlMailTest, SendMailHandsTheDocumentToTheServer)
 }
 
 // Servers with and without STARTTLS and AUTH, through the control's member: no password in the clear, also to a
-// server that offers a login without TLS, and nothing at all for an address that would forge a recipient.
+// server that offers a login without TLS, no mail in the clear where a password was given, and nothing at all for an
+// address that would forge a recipient.
 TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddress)
 {
     const struct
@@ -124,7 +125,8 @@ TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddr
     } kCases[] = {
         {"starttls", L"localhost", L"b@example.test", L"Sending mail finished."},
         {"refusetls", L"127.0.0.1", L"b@example.test", L"A secure connection to the server could not be made."},
-        {"none", L"127.0.0.1", L"b@example.test", L"Sending mail finished."},
+        {"none", L"127.0.0.1", L"b@example.test",
+         L"The server offers no secure connection, so the password was not sent."},
         {"plain", L"127.0.0.1", L"b@example.test", L"Not support authentication method of this SMTP server."},
         {"login", L"127.0.0.1", L"b@example.test",
          L"The server offers no secure connection, so the password was not sent."},
@@ -150,6 +152,9 @@ TEST_F(ControlMailTest, SendMailSendsNoPasswordInTheClearAndNothingToAForgedAddr
             << server.manner << ": " << ToUtf8(dialogs.GetSeen().back().text);
         const std::vector<std::string> lines = peer.ReadLines(0, 300);
         EXPECT_EQ(std::ranges::count(lines, "C c2VjcmV0"), 0) << server.manner << testing::PrintToString(lines);
+        const bool mailed =
+            std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("MAIL "); });
+        EXPECT_EQ(mailed, std::wstring_view(server.outcome) == L"Sending mail finished.") << server.manner;
         // The forged address is refused before the connection.
         if (std::wstring_view(server.to) != L"b@example.test")
         {
@@ -178,10 +183,34 @@ TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
     EXPECT_EQ(ReadFileBytes(ten).value_or(ByteVector()), (ByteVector{'G', 'I', 'F', '1', '0'}));
     EXPECT_TRUE(FileExists(GetFolderOf(one) + L"x.txt"));
 
-    editor.PutHtml(L"<p>kept</p>");
     EXPECT_EQ(editor.Call<CString>(L"MimeToHtml", CString(L"Content-Type: text/html")), L"");
-    EXPECT_FALSE(editor.Call<bool>(L"PutMimeValue", CString(L"Content-Type: text/html")));
-    EXPECT_EQ(editor.GetText(), L"kept\r\n");
+}
+
+// A message may have nothing but its header: it opens as an empty message. Text that is no message at all does not
+// open, and the document stays.
+TEST_F(ControlMailTest, AMessageWithoutABodyOpensEmpty)
+{
+    const wchar_t* const empty[] = {
+        L"From: a@example.test\r\nSubject: nothing\r\n\r\n",
+        L"Subject: no line after the header",
+        L"Content-Type: text/html",
+        L"Content-Type: text/html; charset=utf-8\n\n\n",
+        L"Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b--\r\n",
+        L"Content-Type: multipart/alternative;\r\n\tboundary=\"b\"\r\n\r\n",
+    };
+    const CString before = L"Content-Type: text/plain\r\n\r\nbefore";
+    for (const wchar_t* message : empty)
+    {
+        ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", before));
+        EXPECT_TRUE(editor.Call<bool>(L"PutMimeValue", CString(message))) << ToUtf8(message);
+        EXPECT_EQ(Trimmed(editor.GetText().View()), L"") << ToUtf8(message);
+    }
+    ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", before));
+    for (const wchar_t* notAMessage : {L"\r\n\r\n", L"just words\r\n\r\nmore words"})
+    {
+        EXPECT_FALSE(editor.Call<bool>(L"PutMimeValue", CString(notAMessage)));
+        EXPECT_EQ(Trimmed(editor.GetText().View()), L"before");
+    }
 }
 
 // A tracking picture's address of some hundred characters once overran a buffer inside the system's URL library and

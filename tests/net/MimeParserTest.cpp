@@ -377,10 +377,17 @@ TEST(MimeParserTest, APartWithoutATypeIsPlainText)
     EXPECT_EQ(root->GetBody(), L"This is a message\r\n\r\njust to say hello.\r\n");
 
     for (const std::wstring_view text :
-         {std::wstring_view(L"Content-Type: text/html"), std::wstring_view(L"hello\r\n\r\nworld"),
-          std::wstring_view(L""), std::wstring_view(L"Content-Type: text/html\r\n\r\n\r\n"),
-          std::wstring_view(L"<html>\r\n\r\n<body>")})
+         {std::wstring_view(L"hello\r\n\r\nworld"), std::wstring_view(L""), std::wstring_view(L"<html>\r\n\r\n<body>")})
         EXPECT_FALSE(CMimeParser(text).IsParsed()) << ToUtf8(text);
+    // A header alone is a message without a body.
+    for (const std::wstring_view text :
+         {std::wstring_view(L"Content-Type: text/html"), std::wstring_view(L"Content-Type: text/html\r\n\r\n\r\n")})
+    {
+        const CMimeParser empty(text);
+        ASSERT_TRUE(empty.IsParsed()) << ToUtf8(text);
+        EXPECT_EQ(empty.GetMainPart()->GetContentType(), L"text/html");
+        EXPECT_EQ(Trimmed(empty.GetMainPart()->GetBody().View()), L"");
+    }
 }
 
 TEST(MimeParserTest, RefusesWhatItCannotRead)
@@ -428,8 +435,11 @@ TEST(MimeParserTest, KeepsALastPartWhoseClosingDelimiterIsMissing)
     ASSERT_NE(alternative->GetNext(), nullptr);
     EXPECT_EQ(alternative->GetNext()->GetParameter(L"name"), L"n.txt");
 
-    // A delimiter line and nothing after it is still no part.
-    EXPECT_FALSE(CMimeParser(head + L"--b\r\n").IsParsed());
+    // A delimiter line and nothing after it is still no part: the message is an empty one.
+    const CMimeParser cut(head + L"--b\r\n");
+    ASSERT_TRUE(cut.IsParsed());
+    EXPECT_EQ(cut.GetTreeRoot()->FirstChild(), nullptr);
+    EXPECT_EQ(cut.GetMainPart()->GetBody(), L"");
 }
 
 TEST(MimeParserTest, ReadsHeaderParameters)

@@ -38,6 +38,7 @@ struct Dialogue
     CString subject = L"s";
     std::wstring_view message = kSingleMessage;
     CString user = L"user";
+    CString password = L"secret";
     CString from = L"a@example.test";
     // The name that the certificate of a secure server bears.
     CString server = L"127.0.0.1";
@@ -64,7 +65,7 @@ Sent Converse(const Dialogue& dialogue)
         EXPECT_TRUE(TrustCertificateOf(server));
     }
     CSmtpSocket client;
-    client.SetServer(dialogue.server, dialogue.user, L"secret", server.GetPort());
+    client.SetServer(dialogue.server, dialogue.user, dialogue.password, server.GetPort());
     client.AllowPlainLogin(dialogue.allowPlainLogin);
     client.SetMessage(dialogue.from, dialogue.to, L"", dialogue.bcc, dialogue.subject, CString(dialogue.message));
     Sent sent{client.Send(), {}, {}, client.GetErrorText(), {}, {}};
@@ -121,15 +122,15 @@ TEST(SmtpTest, SendsTheMailWithLoginAndEveryRecipient)
     EXPECT_EQ(sent.commands[1], "AUTH LOGIN");
     EXPECT_EQ(sent.commands[2], "dXNlcg==");
     EXPECT_EQ(sent.commands[3], "c2VjcmV0");
-    EXPECT_EQ(sent.commands[4], "MAIL FROM: a@example.test");
-    EXPECT_EQ(sent.commands[5], "RCPT TO: b@example.test");
-    EXPECT_EQ(sent.commands[6], "RCPT TO: c@example.test");
-    EXPECT_EQ(sent.commands[7], "RCPT TO: d@example.test");
+    EXPECT_EQ(sent.commands[4], "MAIL FROM:<a@example.test>");
+    EXPECT_EQ(sent.commands[5], "RCPT TO:<b@example.test>");
+    EXPECT_EQ(sent.commands[6], "RCPT TO:<c@example.test>");
+    EXPECT_EQ(sent.commands[7], "RCPT TO:<d@example.test>");
     EXPECT_EQ(sent.commands[8], "DATA");
     EXPECT_EQ(sent.commands[9], "QUIT");
 
     EXPECT_TRUE(sent.mail.starts_with("From: <a@example.test>\r\nTo: <b@example.test>,\r\n\t<c@example.test>\r\n"
-                                      "Cc: \r\nSubject: =?utf-8?B?7ZWc6riA?=\r\nDate: "))
+                                      "Subject: =?utf-8?B?7ZWc6riA?=\r\nDate: "))
         << sent.mail;
     EXPECT_EQ(sent.mail.find("Bcc"), std::string::npos);
     EXPECT_EQ(sent.mail.find("d@example.test"), std::string::npos);
@@ -159,7 +160,7 @@ TEST(SmtpTest, AServerWithoutAUsableLoginGetsNone)
         const Sent none = SendTo("none", L"b@example.test", L"", L"s", kSingleMessage, user);
         EXPECT_TRUE(none.succeeded) << ToUtf8(none.error);
         ASSERT_GE(none.commands.size(), 2u);
-        EXPECT_EQ(none.commands[1], "MAIL FROM: a@example.test");
+        EXPECT_EQ(none.commands[1], "MAIL FROM:<a@example.test>");
         EXPECT_FALSE(SentInTheClear(none, kPasswordLine));
     }
 }
@@ -177,7 +178,7 @@ TEST(SmtpTest, ALoginGoesOnlyOverTlsWhenTheServerOffersIt)
     EXPECT_TRUE(secure.secureCommands[0].starts_with("ehlo "));
     EXPECT_EQ(
         std::vector(secure.secureCommands.begin() + 1, secure.secureCommands.begin() + 5),
-        (std::vector<std::string>{"AUTH LOGIN", "dXNlcg==", std::string(kPasswordLine), "MAIL FROM: a@example.test"}));
+        (std::vector<std::string>{"AUTH LOGIN", "dXNlcg==", std::string(kPasswordLine), "MAIL FROM:<a@example.test>"}));
     EXPECT_TRUE(secure.mail.starts_with("From: <a@example.test>\r\n")) << secure.mail;
 
     // A certificate that no root vouches for, or that names another host, ends the send before the login.
@@ -203,11 +204,23 @@ TEST(SmtpTest, ALoginGoesOnlyOverTlsWhenTheServerOffersIt)
 // A password goes unencrypted only where the host allowed it, and a refused login never becomes a sent mail.
 TEST(SmtpTest, ALoginIsPlainOnlyWhenAllowedAndARefusedOneEndsTheSend)
 {
-    const Sent plain = Converse({.manner = "login", .allowPlainLogin = false});
-    EXPECT_FALSE(plain.succeeded);
-    EXPECT_EQ(plain.error, L"The server offers no secure connection, so the password was not sent.");
-    ASSERT_EQ(plain.commands.size(), 1u) << testing::PrintToString(plain.commands);
-    EXPECT_TRUE(plain.commands[0].starts_with("ehlo "));
+    // With a password and no TLS nothing goes, whether or not the server offers a login: the STARTTLS that a server
+    // without AUTH leaves out may have been taken out on the way.
+    for (const Dialogue& dialogue :
+         {Dialogue{.manner = "login", .allowPlainLogin = false}, Dialogue{.manner = "none", .allowPlainLogin = false},
+          Dialogue{.manner = "none", .user = L"", .allowPlainLogin = false}})
+    {
+        const Sent plain = Converse(dialogue);
+        EXPECT_FALSE(plain.succeeded) << dialogue.manner;
+        EXPECT_EQ(plain.error, L"The server offers no secure connection, so the password was not sent.");
+        ASSERT_EQ(plain.commands.size(), 1u) << testing::PrintToString(plain.commands);
+        EXPECT_TRUE(plain.commands[0].starts_with("ehlo "));
+        EXPECT_TRUE(plain.mail.empty());
+    }
+    // Without a password a server that offers no login relays the mail as it is.
+    const Sent relayed = Converse({.manner = "none", .user = L"", .password = L"", .allowPlainLogin = false});
+    EXPECT_TRUE(relayed.succeeded) << ToUtf8(relayed.error);
+    EXPECT_FALSE(relayed.mail.empty());
 
     const Sent refused = Converse({.manner = "badlogin"});
     EXPECT_FALSE(refused.succeeded);
@@ -233,7 +246,7 @@ TEST(SmtpTest, TheTlsPortIsSecureFromTheStart)
     ASSERT_GE(sent.secureCommands.size(), 5u) << testing::PrintToString(sent.secureCommands);
     EXPECT_EQ(
         std::vector(sent.secureCommands.begin() + 1, sent.secureCommands.begin() + 5),
-        (std::vector<std::string>{"AUTH LOGIN", "dXNlcg==", std::string(kPasswordLine), "MAIL FROM: a@example.test"}));
+        (std::vector<std::string>{"AUTH LOGIN", "dXNlcg==", std::string(kPasswordLine), "MAIL FROM:<a@example.test>"}));
 }
 
 TEST(SmtpTest, AnAddressThatIsNotOneAddressSendsNothing)
@@ -267,11 +280,19 @@ TEST(SmtpTest, AnAddressThatIsNotOneAddressSendsNothing)
                                  .from = L"Ann Lee <a@example.test>"});
     EXPECT_TRUE(named.succeeded) << ToUtf8(named.error);
     EXPECT_EQ(std::vector(named.commands.begin() + 4, named.commands.begin() + 8),
-              (std::vector<std::string>{"MAIL FROM: <a@example.test>", "RCPT TO: <john@example.test>",
-                                        "RCPT TO: <kim@[192.0.2.1]>", "RCPT TO: x.y+z@sub.example.test"}));
+              (std::vector<std::string>{"MAIL FROM:<a@example.test>", "RCPT TO:<john@example.test>",
+                                        "RCPT TO:<kim@[192.0.2.1]>", "RCPT TO:<x.y+z@sub.example.test>"}));
     EXPECT_TRUE(named.mail.starts_with("From: Ann Lee <a@example.test>\r\nTo: \"Doe, John\" <john@example.test>,\r\n"
-                                       "\t<kim@[192.0.2.1]>,\r\n\t<x.y+z@sub.example.test>\r\nCc: \r\n"))
+                                       "\t<kim@[192.0.2.1]>,\r\n\t<x.y+z@sub.example.test>\r\nSubject: "))
         << named.mail;
+}
+
+// A server that keeps to the letter refuses an envelope address outside angle brackets, and a header without a value.
+TEST(SmtpTest, AStrictServerTakesTheEnvelopeAndTheHeaders)
+{
+    const Sent sent = Converse({.manner = "strict", .to = L"b@example.test; Bob <c@example.test>", .user = L""});
+    EXPECT_TRUE(sent.succeeded) << ToUtf8(sent.error);
+    EXPECT_FALSE(sent.mail.empty()) << testing::PrintToString(sent.commands);
 }
 
 TEST(SmtpTest, FailuresAreReportedAndAnAcceptedMailIsSent)

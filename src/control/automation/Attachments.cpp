@@ -15,6 +15,7 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/WinApp.h"
 #include "html/tree/HtmlSaveContext.h"
+#include "html/writer/HtmlPictureFiles.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
@@ -223,13 +224,13 @@ CString CTavoXCtrl::GetLocalImagePaths()
         return {};
     std::vector<CString> sources;
     std::unordered_set<int> listedPictures;
+    // Only the files that an export would take: a host that uploads what it is told would otherwise open a share,
+    // or the user's file that a stored document names.
     for (const CFrame& frame : m_pDoc->GetFloatingFrames())
     {
-        const CPictureFrame* picture = frame.IsPicture() ? frame.AsPicture() : nullptr;
-        const CString source = picture ? frame.GetPictureSource() : CString();
-        if (source.IsEmpty() || source.Contains(L"://") || !listedPictures.insert(picture->GetPictureId()).second)
+        if (!TakesPictureFromSource(frame) || !listedPictures.insert(frame.AsPicture()->GetPictureId()).second)
             continue;
-        sources.push_back(source);
+        sources.push_back(frame.GetPictureSource());
     }
     return JoinBracketedNames(sources);
 }

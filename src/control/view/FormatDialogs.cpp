@@ -15,6 +15,7 @@
 #include "imaging/store/PictureLoading.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/format/FontTable.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "model/text/Line.h"
 #include "net/dialogs/FtpOpenDlg.h"
@@ -248,8 +249,9 @@ bool CTavoView::CanApplyComboFormat(bool needsWritableCaret) const
 void CTavoView::OnStyleCombo()
 {
     SetFocus();
-    const int index = m_pFrame->GetFormatBar().GetStyleCombo().GetCurSel();
-    if (CanApplyComboFormat(false) && index != CB_ERR)
+    const int id = m_pFrame->GetFormatBar().GetStyleCombo().GetSelectedStyleId();
+    const int index = m_pWordDoc->GetStyles().IndexOfId(id);
+    if (CanApplyComboFormat(false) && id != 0 && index >= 0)
         m_pEngine->ApplyStyleByIndex(index);
 }
 
@@ -273,11 +275,9 @@ void CTavoView::OnUpdateStyleCombo(CCmdUI&)
 {
     CStyleCombo& box = m_pFrame->GetFormatBar().GetStyleCombo();
     const CCaret& caret = GetCaret();
-    if (box.GetDroppedState() || (caret.IsActive() && !caret.GetLine()))
+    if (box.IsChoosing() || (caret.IsActive() && !caret.GetLine()))
         return;
-    const int index = caret.IsActive() ? std::max(caret.GetLine()->GetStyleId() - 1, 0) : 0;
-    if (index != box.GetCurSel())
-        box.SetCurSel(index);
+    box.SelectStyle(*m_pWordDoc, caret.IsActive() ? caret.GetLine()->GetStyleId() : kNormalStyleId);
 }
 
 void CTavoView::OnUpdateFontNameCombo(CCmdUI&)

@@ -167,6 +167,7 @@ void CTavoView::OnLButtonDown(UINT flags, CPoint point)
 {
     if (g_bRedrawSuspended)
         return;
+    m_bLeftPressed = true;
     if (std::exchange(g_pLastClickedView, this) != this)
         UpdateScrollBars();
     g_bInputBusy = true;
@@ -300,6 +301,9 @@ void CTavoView::OnLButtonUp(UINT flags, CPoint point)
     if (g_bRedrawSuspended)
         return;
     CView::OnLButtonUp(flags, point);
+    // A release whose press went elsewhere, such as to the button of a dialog that closed on it, is no click here.
+    if (!std::exchange(m_bLeftPressed, false))
+        return;
     FeedTracker(WM_LBUTTONUP, flags, point);
     g_tracker.TrackButton(false);
     if (m_pEngine->IsTextMode())
@@ -324,7 +328,10 @@ void CTavoView::OnCaptureChanged(CWindow next)
 
 void CTavoView::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    if (g_bRedrawSuspended || IsMagnifying())
+    if (g_bRedrawSuspended)
+        return;
+    m_bLeftPressed = true;
+    if (IsMagnifying())
         return;
 
     if (m_pEngine->IsTextMode())

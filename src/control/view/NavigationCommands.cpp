@@ -7,6 +7,7 @@
 #include "document/AttachFileList.h"
 #include "document/ControlOptions.h"
 #include "document/EditorOptions.h"
+#include "document/EditorState.h"
 #include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
@@ -267,6 +268,16 @@ void CTavoView::OnAppExit()
     }
     if (!browser)
     {
+        // Leaving would lose the changes, so the user is asked as New and Open ask. With boxes off the host decides,
+        // and it can ask IsDirty before its window goes.
+        if (GetEditorState().enableMsgBox)
+        {
+            const CTavoXCtrl::CApiCall call(*m_pControl);
+            if (!call || !m_pWordDoc->SaveModified())
+                return;
+            // The changes were saved or given up: the host's own question on closing would only repeat this one.
+            m_pWordDoc->SetModifiedFlag(false);
+        }
         PostQuitMessage(0);
         return;
     }

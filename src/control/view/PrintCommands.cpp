@@ -7,6 +7,7 @@
 #include "document/MessageBoxes.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
+#include "engine/caret/Caret.h"
 #include "framework/core/Module.h"
 #include "framework/core/ScopeGuard.h"
 #include "framework/docview/PrintInfo.h"
@@ -152,7 +153,13 @@ void CTavoView::OnFilePrintPreview()
 void CTavoView::EnterPreview()
 {
     const bool webLayout = m_pWordDoc->IsWebLayout();
-    m_beforePreview = {webLayout, m_pEngine->GetZoom(), m_pEngine->GetViewOptions().GetZoomFit()};
+    m_beforePreview = {webLayout, m_pEngine->GetZoom(), m_pEngine->GetViewOptions().GetZoomFit(), {}};
+    if (const CCaret& caret = GetCaret(); m_pEngine->IsTextMode() && caret.IsInsertionPoint() && caret.GetLine())
+    {
+        CTextLocation where;
+        if (where.Set(*m_pWordDoc, caret.GetPosition()))
+            m_beforePreview.caret = where;
+    }
     m_pWordDoc->LeaveWebLayout();
     m_pEngine->ClearSelection();
     m_bPreview = m_bMagnifier = true;
@@ -174,8 +181,22 @@ void CTavoView::LeavePreview()
     m_pEngine->GetViewOptions().SetZoomFit(m_beforePreview.zoomFit);
     if (m_pWordDoc->IsWebLayout())
         m_pEngine->FitWebPageWidth(true);
+    ComeBackToTheText();
     if (m_pControl->IsPrintRestorePending())
         m_pControl->RestoreAfterPrintPreview();
+}
+
+// The preview took the caret away and its bar had the last click: the keys go on where they stopped.
+void CTavoView::ComeBackToTheText()
+{
+    const std::optional<CTextLocation> where = std::exchange(m_beforePreview.caret, std::nullopt);
+    const std::optional<CTextPos> position = where ? where->Resolve(*m_pWordDoc) : std::nullopt;
+    if (position)
+    {
+        EnterTextMode(ShowCaretMode::No);
+        GetCaret().MoveTo(*position, CaretMode::Caret, CaretSync::All);
+    }
+    SetFocus();
 }
 
 void CTavoView::OnUpdateFilePrintPreview(CCmdUI& command)

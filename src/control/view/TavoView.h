@@ -6,6 +6,7 @@
 #include "framework/core/String.h"
 #include "framework/docview/View.h"
 #include "layout/render/ViewOptions.h"
+#include "model/text/TextLocation.h"
 
 class CCaret;
 class CClipboardData;
@@ -368,11 +369,13 @@ private:
         bool webLayout = false;
         int zoom = kDefaultZoom;
         ZoomFitMode zoomFit{};
+        std::optional<CTextLocation> caret; // the insertion point in the text, if the caret stood at one
     };
     // False when the printer would not start the job.
     bool PrintDocument(CPrintInfo& info, const CString& outputFile);
     void EnterPreview();
     void LeavePreview();
+    void ComeBackToTheText();
 
     // ---- Mouse ----
 
@@ -685,7 +688,8 @@ private:
     int m_nBaseZoom = kDefaultZoom;
     // Device pixels: what centres a small document, or has been scrolled since the scroll bars were last updated.
     CPoint m_ptViewportOffset;
-    CPoint m_ptPanAnchor; // screen pixels
+    CPoint m_ptPanAnchor;        // screen pixels
+    bool m_bLeftPressed = false; // the left button went down in this view and has not come up since
     int m_sizingDepth = 0;
     CRect m_pageTipRect; // empty while no tip shows
     int m_pageTipPage = 0;

@@ -53,4 +53,5 @@ enum class UndoAction
     TableToText = 2067,        // CUndoTextTableData
     ConvertNotes = 2068,       // CUndoNoteSwapData
     ReplaceText = 2069,        // CUndoReplaceTextData
+    ApplyStyle = 2070,         // CUndoStyleChange
 };

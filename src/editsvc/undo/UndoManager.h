@@ -6,6 +6,7 @@
 class CCharCellArray;
 class CCmdEngine;
 class CFramePtrList;
+class CLine;
 class CLineList;
 class CTavoWordDoc;
 struct CTextPos;
@@ -34,6 +35,7 @@ struct CUndoReplaceData;
 struct CUndoResizeObjects;
 struct CUndoSplitCellsData;
 struct CUndoSplitTable;
+struct CUndoStyleChange;
 struct CUndoTableDraw;
 struct CUndoTableErase;
 struct CUndoTableGeometry;
@@ -119,6 +121,8 @@ public:
                                                              const CTextPos& end);
     static std::unique_ptr<CUndoParaFormats> CaptureParaRange(CTavoWordDoc& doc, const CTextPos& start,
                                                               const CTextPos& end);
+    // The paragraphs from the one of `first` through the one of `last`, before a style is applied to them.
+    static std::unique_ptr<CUndoStyleChange> CaptureStyleChange(CTavoWordDoc& doc, CLine& first, CLine& last);
     static std::unique_ptr<CUndoListState> CaptureListState(CTavoWordDoc& doc, const CTextPos& start,
                                                             const CTextPos& end);
 

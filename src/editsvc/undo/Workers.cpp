@@ -40,6 +40,7 @@ constexpr UndoWorkers kWorkers[] = {
     Row<SwapCharFormats>(UndoAction::CharFormat),
     Row<SwapParaFormats>(UndoAction::ParaFormat),
     Row<SwapListState>(UndoAction::ListState),
+    Row<SwapStyleChange>(UndoAction::ApplyStyle),
     Row<SwapTextDirection>(UndoAction::TextDirection),
 
     Row<PutObjectsBack, TakeObjectsOut>(UndoAction::DeleteObjects),

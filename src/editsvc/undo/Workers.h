@@ -12,6 +12,7 @@ struct CUndoCurveFlag;
 struct CUndoData;
 struct CUndoDiagonalData;
 struct CUndoDragMoveData;
+struct CUndoStyleChange;
 struct CUndoDrawStyle;
 struct CUndoFlip;
 struct CUndoFrameEntries;
@@ -65,6 +66,7 @@ bool SwapReplacedText(CCmdEngine& engine, CUndoReplaceData& replacement);
 bool SwapCharFormats(CCmdEngine& engine, CUndoCharFormats& saved);
 bool SwapParaFormats(CCmdEngine& engine, CUndoParaFormats& saved);
 bool SwapListState(CCmdEngine& engine, CUndoListState& saved);
+bool SwapStyleChange(CCmdEngine& engine, CUndoStyleChange& saved);
 bool SwapTextDirection(CCmdEngine& engine, CUndoTextDirection&);
 
 // Objects.

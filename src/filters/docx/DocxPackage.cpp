@@ -104,6 +104,16 @@ const CDocxPackage::Entry* CDocxPackage::FindEntry(std::wstring_view name) const
     return found == m_entries.end() ? nullptr : &found->second;
 }
 
+void CDocxPackage::CountInflated(const Entry& entry, uint64_t total) const
+{
+    CheckInputBound(total, InputBudget::kMaxPartBytes, InputBound::PartBytes);
+    if (total <= entry.inflated)
+        return;
+    m_inflated += total - entry.inflated;
+    entry.inflated = total;
+    CheckInputBound(m_inflated, InputBudget::kMaxPackageBytes, InputBound::PackageBytes);
+}
+
 std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
 {
     const Entry* found = FindEntry(name);
@@ -119,10 +129,14 @@ std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
     int read = 0;
     while ((read = unzReadCurrentFile(m_zip.get(), chunk.data(), kReadChunk)) > 0)
     {
-        if (bytes.size() + static_cast<size_t>(read) > InputBudget::kMaxPartBytes)
+        try
+        {
+            CountInflated(*found, bytes.size() + static_cast<size_t>(read));
+        }
+        catch (const CInputTooLarge&)
         {
             unzCloseCurrentFile(m_zip.get());
-            throw CInputTooLarge(InputBound::PartBytes);
+            throw;
         }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + read);
     }
@@ -135,7 +149,8 @@ std::optional<ByteVector> CDocxPackage::ReadPart(std::wstring_view name) const
 class CDocxPackage::CPartStream : public CXmlByteSource
 {
 public:
-    CPartStream(ByteSpan bytes, const Entry& entry) : m_cursor{bytes, 0}, m_zip(OpenArchive(m_cursor))
+    CPartStream(const CDocxPackage& package, const Entry& entry)
+        : m_package(package), m_entry(entry), m_cursor{package.m_cursor->bytes, 0}, m_zip(OpenArchive(m_cursor))
     {
         unz64_file_pos position{entry.streamPosition, entry.directoryPosition};
         if (!m_zip || unzGoToFilePos64(m_zip.get(), &position) != UNZ_OK || unzOpenCurrentFile(m_zip.get()) != UNZ_OK)
@@ -158,10 +173,9 @@ public:
         const int read = unzReadCurrentFile(m_zip.get(), into.data(), asked);
         if (read < 0)
             throw CDocxXmlError(E_FAIL);
-        // Never beyond the cap, whatever the directory claims.
+        // Never beyond the caps, whatever the directory claims.
         m_total += static_cast<size_t>(read);
-        if (m_total > InputBudget::kMaxPartBytes)
-            throw CInputTooLarge(InputBound::PartBytes);
+        m_package.CountInflated(m_entry, m_total);
         if (read == 0)
         {
             m_open = false;
@@ -172,6 +186,8 @@ public:
     }
 
 private:
+    const CDocxPackage& m_package;
+    const Entry& m_entry;
     Cursor m_cursor;
     std::unique_ptr<void, ZipCloser> m_zip;
     bool m_open = false;
@@ -184,7 +200,7 @@ std::unique_ptr<CXmlByteSource> CDocxPackage::OpenPartStream(std::wstring_view n
     if (!found || !m_cursor)
         return nullptr;
     CheckInputBound(found->size, InputBudget::kMaxPartBytes, InputBound::PartBytes);
-    return std::make_unique<CPartStream>(m_cursor->bytes, *found);
+    return std::make_unique<CPartStream>(*this, *found);
 }
 
 CString CDocxPackage::FolderOf(std::wstring_view part)

@@ -20,7 +20,7 @@ public:
     bool Open(ByteSpan bytes);
 
     // The bytes of the part; none when the package lacks it or it cannot be inflated. Throws CInputTooLarge for a part
-    // that claims or inflates to more than the input budget allows.
+    // that claims or inflates to more than the input budget allows, or that takes the package's parts beyond it.
     std::optional<ByteVector> ReadPart(std::wstring_view name) const;
     bool HasPart(std::wstring_view name) const;
     // The part's bytes as they inflate, through a reading of the archive of its own, so that other parts can be read
@@ -42,6 +42,7 @@ private:
         uint64_t directoryPosition = 0; // of its entry in the central directory
         uint64_t streamPosition = 0;    // of its local header
         uint64_t size = 0;              // inflated, as the directory claims
+        mutable uint64_t inflated = 0;  // the most of it inflated by one reading
     };
     // A cursor over the archive's bytes, for the zip reader's file functions.
     struct Cursor
@@ -58,8 +59,12 @@ private:
     // The archive over the cursor's bytes; null when they are no zip archive.
     static void* OpenArchive(Cursor& cursor);
     const Entry* FindEntry(std::wstring_view name) const;
+    // Counts that one reading of the entry has inflated `total` bytes of it against the budget of the part and of the
+    // package; a part read again counts only what goes beyond its earlier readings.
+    void CountInflated(const Entry& entry, uint64_t total) const;
 
     std::unique_ptr<Cursor> m_cursor;
     std::unique_ptr<void, ZipCloser> m_zip;
     std::unordered_map<std::wstring, Entry> m_entries; // by lower-case name
+    mutable uint64_t m_inflated = 0;                   // of all the parts, each counted once
 };

@@ -882,12 +882,13 @@ std::optional<CXmlPart> CDocxReader::ParseOptionalPart(const CString& part) cons
 {
     if (part.IsEmpty())
         return std::nullopt;
-    const std::optional<ByteVector> bytes = m_package.ReadPart(part.View());
-    if (!bytes)
-        return std::nullopt;
     try
     {
-        return CXmlPart::Parse(*bytes);
+        // Read as it inflates: the part's bytes are never held whole.
+        const std::unique_ptr<CXmlByteSource> source = m_package.OpenPartStream(part.View());
+        if (!source)
+            return std::nullopt;
+        return CXmlPart::Parse(*source);
     }
     catch (const CDocxXmlError&)
     {

@@ -515,7 +515,12 @@ CXmlPart& CXmlPart::operator=(CXmlPart&&) noexcept = default;
 CXmlPart CXmlPart::Parse(ByteSpan bytes)
 {
     CXmlSpanSource span(bytes);
-    CUtf8Source source(span);
+    return Parse(span);
+}
+
+CXmlPart CXmlPart::Parse(CXmlByteSource& bytes)
+{
+    CUtf8Source source(bytes);
     CXmlPullReader reader(source);
     CXmlPart part;
     part.m_tree = std::make_unique<DocxXml::CTree>();

@@ -141,6 +141,8 @@ public:
     // Throws CDocxXmlError for bytes that are no well-formed XML or that carry a document type, CInputTooLarge for a
     // part with more elements or paragraphs than the input budget allows.
     static CXmlPart Parse(ByteSpan bytes);
+    // The same as the bytes arrive, none of them held beyond the tree.
+    static CXmlPart Parse(CXmlByteSource& bytes);
     CXmlNode Root() const { return CXmlNode(m_root); }
 
 private:

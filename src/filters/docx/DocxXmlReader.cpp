@@ -253,35 +253,53 @@ size_t CXmlPullReader::Find(std::string_view what, size_t from)
 
 size_t CXmlPullReader::FindTagEnd()
 {
+    // Each run of blanks outside the values is squeezed to its first blank as the tag is read, so that a tag padded
+    // with blanks is not held: between attributes many blanks mean what one does.
     char quote = 0;
-    size_t offset = 1;
+    size_t offset = 1; // of the next unit to look at
+    size_t kept = 1;   // the units of the tag kept so far, in front of `offset`
     for (;;)
     {
-        const char* held = reinterpret_cast<const char*>(m_buffer.data()) + m_position;
+        char* held = reinterpret_cast<char*>(m_buffer.data()) + m_position;
         const size_t count = m_end - m_position;
-        for (; offset < count; ++offset)
+        while (offset < count)
         {
-            const char unit = held[offset];
+            const size_t from = offset;
+            const char unit = held[offset++];
+            bool ends = false;
             if (quote)
             {
                 // Most of a tag is inside its values: go straight to the closing quote.
-                const void* close = std::memchr(held + offset, quote, count - offset);
-                if (!close)
-                {
-                    offset = count;
-                    break;
-                }
-                offset = static_cast<size_t>(static_cast<const char*>(close) - held);
-                quote = 0;
+                const void* close = std::memchr(held + from, quote, count - from);
+                offset = close ? static_cast<size_t>(static_cast<const char*>(close) - held) + 1 : count;
+                if (close)
+                    quote = 0;
             }
             else if (unit == '"' || unit == '\'')
                 quote = unit;
-            else if (unit == '>')
-                return offset;
             else if (unit == '<')
                 Malformed();
+            else if (IsBlank(unit) && IsBlank(held[kept - 1]))
+                continue;
+            else
+                ends = unit == '>';
+            if (kept != from)
+                std::memmove(held + kept, held + from, offset - from);
+            kept += offset - from;
+            if (ends)
+            {
+                // What follows the tag closes up behind it.
+                if (kept != offset)
+                {
+                    std::memmove(held + kept, held + offset, count - offset);
+                    m_end -= offset - kept;
+                }
+                return kept - 1;
+            }
         }
-        if (!Have(count + 1))
+        m_end = m_position + kept;
+        offset = kept;
+        if (!Have(kept + 1))
             return std::string_view::npos;
     }
 }
@@ -408,6 +426,8 @@ XmlToken CXmlPullReader::Next()
         }
         if (m_buffer[m_position] == '<')
             return ReadMarkup();
+        if (SkipLongBlankRun())
+            continue;
         size_t end = Find("<");
         if (end == std::string_view::npos)
             end = m_end - m_position;
@@ -422,6 +442,32 @@ XmlToken CXmlPullReader::Next()
         if (!std::ranges::all_of(m_content, IsBlank))
             Malformed();
     }
+}
+
+bool CXmlPullReader::SkipLongBlankRun()
+{
+    size_t blanks = 0;
+    bool passed = false;
+    for (;;)
+    {
+        const char* held = reinterpret_cast<const char*>(m_buffer.data()) + m_position;
+        const size_t count = m_end - m_position;
+        while (blanks < count && IsBlank(held[blanks]))
+            ++blanks;
+        if (blanks < count)
+            break;
+        if (blanks > kReadChunk)
+        {
+            Consume(blanks);
+            blanks = 0;
+            passed = true;
+        }
+        if (!Have(blanks + 1))
+            break;
+    }
+    if (passed)
+        Consume(blanks);
+    return passed;
 }
 
 XmlToken CXmlPullReader::ReadMarkup()

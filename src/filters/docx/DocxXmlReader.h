@@ -73,7 +73,13 @@ private:
     bool Have(size_t count);
     // The offset from m_position of `what`, reading on as needed; npos when the bytes end first.
     size_t Find(std::string_view what, size_t from = 0);
+    // The offset from m_position of the '>' that ends the tag there, its runs of blanks squeezed; npos when the bytes
+    // end first.
     size_t FindTagEnd();
+    // Passes over a run of blanks at m_position that is longer than one reading of the source, and tells whether it
+    // did. No writer puts so many blanks in a text, and held they would cost memory for nothing; the blanks of a
+    // shorter run stay text as written.
+    bool SkipLongBlankRun();
     XmlToken ReadMarkup();
     XmlToken ReadStartTag(size_t end);
     XmlToken ReadEndTag(size_t end);

@@ -8,6 +8,7 @@
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
 #include "imaging/codecs/Compression.h"
+#include "model/InputBudget.h"
 #include "model/text/CellKind.h"
 
 using namespace Hwp3;
@@ -422,7 +423,10 @@ std::optional<HwpContent> ParseHwp3File(ByteSpan bytes)
 
     HwpContent content;
     content.page = ReadPageSetup(settings);
-    const ByteVector inflated = compressed ? InflateRawBuffer(reader.PeekRest()) : ByteVector();
+    // One byte beyond the budget tells a body that would pass it, without inflating more of it.
+    const ByteVector inflated =
+        compressed ? InflateRawBuffer(reader.PeekRest(), InputBudget::kMaxInflatedBytes + 1) : ByteVector();
+    CheckInputBound(inflated.size(), InputBudget::kMaxInflatedBytes, InputBound::InflatedBytes);
     CByteReader body = compressed ? CByteReader(inflated) : CByteReader(reader.PeekRest());
     CHwp3Parser(content).ReadBody(body);
     return content;
@@ -446,6 +450,10 @@ bool CHwp3Reader::Read(const CString& path)
         if (m_progress)
             m_progress->SetPos(100);
         return true;
+    }
+    catch (const CInputTooLarge&)
+    {
+        throw; // the caller tells why
     }
     catch (const std::exception&)
     {

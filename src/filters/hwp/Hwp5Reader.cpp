@@ -6,6 +6,7 @@
 #include "framework/core/File.h"
 #include "framework/window/CommonControls.h"
 #include "imaging/codecs/Compression.h"
+#include "model/InputBudget.h"
 #include "model/text/CellKind.h"
 
 namespace
@@ -222,12 +223,14 @@ struct Record
     ByteSpan body;
 };
 
-std::vector<Record> SplitRecords(ByteSpan bytes)
+// `count` is of the records of the whole file so far.
+std::vector<Record> SplitRecords(ByteSpan bytes, size_t& count)
 {
     std::vector<Record> records;
     CByteReader reader(bytes);
     while (reader.CanRead(sizeof(std::uint32_t)))
     {
+        CheckInputBound(++count, InputBudget::kMaxRecords, InputBound::Records);
         const std::uint32_t head = reader.ReadU32();
         std::uint32_t size = head >> 20;
         if (size == kLongSize)
@@ -294,6 +297,7 @@ public:
         for (const CString& name : file.ListStreams(binData))
             m_binNames.push_back(CString(name).MakeUpper());
     }
+    // Throws CInputTooLarge once the file's streams inflate to more than the budget allows.
     ByteVector Unpack(ByteSpan bytes, bool compressed) const;
     void ReadDocInfo(ByteSpan bytes);
     void ReadSection(ByteSpan bytes);
@@ -335,18 +339,25 @@ private:
     bool m_pageRead = false;
     bool m_headerRead = false;
     bool m_footerRead = false;
+    mutable size_t m_inflatedBytes = 0; // of all the streams unpacked so far, pictures too
+    size_t m_recordCount = 0;
 };
 
 ByteVector CHwp5Parser::Unpack(ByteSpan bytes, bool compressed) const
 {
     if (!compressed)
         return {bytes.begin(), bytes.end()};
-    return InflateRawBuffer(bytes);
+    // One byte beyond what the budget leaves tells a stream that would pass it, without inflating more of it.
+    const size_t left = InputBudget::kMaxInflatedBytes - m_inflatedBytes;
+    ByteVector inflated = InflateRawBuffer(bytes, left + 1);
+    m_inflatedBytes += inflated.size();
+    CheckInputBound(m_inflatedBytes, InputBudget::kMaxInflatedBytes, InputBound::InflatedBytes);
+    return inflated;
 }
 
 void CHwp5Parser::ReadDocInfo(ByteSpan bytes)
 {
-    const Records records = SplitRecords(bytes);
+    const Records records = SplitRecords(bytes, m_recordCount);
     ReadFaceNames(records);
     for (const Record& record : records)
         switch (record.tag)
@@ -503,7 +514,7 @@ int CHwp5Parser::MapCharShape(std::uint32_t id) const
 
 void CHwp5Parser::ReadSection(ByteSpan bytes)
 {
-    m_records = SplitRecords(bytes);
+    m_records = SplitRecords(bytes, m_recordCount);
     // Each section after the first starts a page.
     bool sectionStart = !m_content.body.empty();
     size_t index = 0;
@@ -933,6 +944,10 @@ bool CHwp5Reader::Read(const CString& path)
         if (m_progress)
             m_progress->SetPos(100);
         return true;
+    }
+    catch (const CInputTooLarge&)
+    {
+        throw; // the caller tells why
     }
     catch (const std::exception&)
     {

@@ -56,7 +56,6 @@
 
 namespace
 {
-constexpr std::wstring_view kHtmlDefaultStyleName = L"HTML_DEFAULT_STYLE";
 constexpr int kDefaultLineSpacingPercent = 120;
 constexpr int kEdition4LineSpacingPercent = 150;
 // While a page is converted, its frame is far wider and taller than any table or picture that goes in.
@@ -355,8 +354,17 @@ bool IsBlockKind(HtmlElementKind kind)
     }
 }
 
+// An element whose text is set in the line of the text around it, as a font run is.
+bool IsInlineContainer(const CHtmlElement& element)
+{
+    if (element.IsKind(HtmlElementKind::FontRun))
+        return true;
+    const auto* layer = dynamic_cast<const CHtmlLayer*>(&element);
+    return layer && element.IsKind(HtmlElementKind::SpanLayer) && layer->FlowsIntoTextAround();
+}
+
 // Whether the child at `index` stands at the start (or the end) of the block around it: a text at an edge of a font
-// run is at the edge of the block only when the run itself is.
+// run or a span is at the edge of the block only when the run itself is.
 bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
 {
     // A bold or italic switch and the start or end of a link add no text, so a text beside them is still at the edge.
@@ -365,10 +373,10 @@ bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
         if (const CHtmlElement* sibling = element.GetChild(at);
             !sibling->IsKind(HtmlElementKind::FormatToggle) && !dynamic_cast<const CHtmlHyperlinkMarker*>(sibling))
             return false;
-    if (!element.IsKind(HtmlElementKind::FontRun) || !element.parent)
+    if (!IsInlineContainer(element) || !element.parent)
         return true;
     // A heading is a block of its own.
-    if (static_cast<const CHtmlFontRun&>(element).IsHeading())
+    if (const auto* run = dynamic_cast<const CHtmlFontRun*>(&element); run && run->IsHeading())
         return true;
     const CHtmlElement& outer = *element.parent;
     return IsAtBlockEdge(outer, outer.FindChild(&element), atEnd);
@@ -432,8 +440,8 @@ bool EndsContainer(const CHtmlTextRun& text, const CHtmlElement& parent, int ind
     return text.lastChild || (parent.lastChild && index == parent.GetChildCount() - 1);
 }
 
-// White space between words stays, one blank across inline tags; at the edges of a block or cell, after a line break
-// and between blocks it goes.
+// White space between words stays, one blank across inline tags, also where it ends a span or stands alone between
+// two; at the edges of a block or cell, after a line break and between blocks it goes.
 void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
     CHtmlTextBuffer& buffer = text.GetText();
@@ -456,7 +464,10 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
         return element && (IsInlineKind(element->GetKind()) || element->IsKind(HtmlElementKind::TextRun) ||
                            IsKeptInlineMark(*element));
     };
-    if (IsAllBlank(buffer) && (!inLine(previous) || !inLine(next)))
+    // At the edge of a span that goes on in the line, the text of the line goes on too.
+    const bool inLineBefore = previous ? inLine(previous) : !first;
+    const bool inLineAfter = next ? inLine(next) : !last;
+    if (IsAllBlank(buffer) && (!inLineBefore || !inLineAfter))
         buffer.Clear();
 
     const bool endsContainer = EndsContainer(text, parent, index);
@@ -1110,10 +1121,11 @@ void CHtmlElement::LoadLinkedStyles(CTavoWordDoc* document, CHtmlDoc* html)
             const auto& link = static_cast<const CHtmlLinkElement&>(*element);
             if (EqualsNoCase(link.relation, L"stylesheet") && !link.address.IsEmpty())
             {
+                // A sheet from the web is read from the copy that the page's download fetched into a folder of ours.
                 const CString address = ComposeUrl(document->GetBaseUrl(), link.address);
-                const CString path =
-                    IsInternetUrl(address) ? document->GetDownloadList().GetLocalPath(address) : address;
-                if (!path.IsEmpty() && MayOpenNamedPath(path.View()) && FileExists(path))
+                const bool fetched = IsInternetUrl(address);
+                const CString path = fetched ? document->GetDownloadList().GetLocalPath(address) : address;
+                if (!path.IsEmpty() && (fetched || MayOpenNamedPath(path.View())) && FileExists(path))
                 {
                     CCssStore store = GetCssStore(*html);
                     ParseStyleSheet(*document, store, ReadTextFile(path));

@@ -138,7 +138,7 @@ CDecodedPicture LoadPagePicture(CTavoWordDoc& document, CPictureRequest& request
         return {};
     CPictureRequest fetched;
     fetched.path = local;
-    CDecodedPicture picture = LoadPicture(fetched);
+    CDecodedPicture picture = LoadFetchedPicture(fetched);
     request.type = GetPictureTypeByName(request.path.View());
     request.data = std::move(fetched.data);
     request.transparent = fetched.transparent;
@@ -223,6 +223,24 @@ CHtmlImage::ResolvedSource CHtmlImage::ResolveSource(const CTavoWordDoc& documen
     return resolved;
 }
 
+namespace
+{
+// The anchor takes the format of the page's text at that place, and so does what follows it. Inserted at a line's
+// start, it would take the format of the paragraph end that the line carries, which may have come from a heading
+// above and would make the next paragraph typed there a heading.
+void KeepTextFormatAround(CTavoWordDoc& document, const CFrame& picture, const CCharFormat& textFormat)
+{
+    CCaret& caret = document.GetCaret();
+    CLine* line = picture.GetAnchorLine();
+    if (CCharCell* anchor = line ? line->GetCellAt(picture.GetAnchorIndex()) : nullptr)
+    {
+        CCharFormatTable& formats = document.GetCharFormats();
+        *anchor = MakeCharCell(formats, anchor->code, formats.FindOrAdd(textFormat), CellKind::Anchor);
+    }
+    caret.SetCurrentFormat(textFormat);
+}
+} // namespace
+
 CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
 {
     if (!document || !target)
@@ -268,9 +286,11 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
     InsertFrameOptions options;
     options.size = CRect(0, 0, box.twips.cx, box.twips.cy);
     options.recordUndo = false;
+    const CCharFormat textFormat = document->GetCaret().GetCurrentFormat();
     CFrame* inserted = document->GetEngine().InsertFrame(std::move(created), options);
     if (!inserted)
         return nullptr;
+    KeepTextFormatAround(*document, *inserted, textFormat);
     inserted->SetRect(
         CRect(inserted->GetRect().TopLeft(), SettledSize(width, height, box.twips, inserted->GetRect().Size())));
     // Inserting at the caret puts the picture in the line; an aligned one floats beside the text after that.

@@ -215,6 +215,15 @@ CString GetResourceFolder(const CTavoWordDoc& document, const CString& pageName)
     return EnsureSeparator(document.GetBaseUrl()) + pageName + CString(kResourceFolderSuffix);
 }
 
+bool TakesPictureFromSource(const CFrame& frame)
+{
+    const CPictureFrame* picture = frame.IsPicture() ? frame.AsPicture() : nullptr;
+    if (!picture || !picture->WasReadFromSource())
+        return false;
+    const CString& source = picture->GetSource();
+    return !source.IsEmpty() && !source.Contains(L"://") && !IsInternetUrl(source) && MayOpenNamedPath(source.View());
+}
+
 CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, const CFrame* frame)
 {
     if (!frame || !frame->IsPicture())
@@ -233,8 +242,9 @@ CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, co
                 return source;
         }
         // A file on a share is not looked at: saving or forwarding a stranger's page would connect to the server that
-        // it names. The picture is written from what the document holds.
-        else if (MayOpenNamedPath(source.View()) && FileExists(source))
+        // it names. Nor is a stored document's name for its picture: the page shows the picture that the document
+        // holds, and the user's file of that name would go out in its place. Both are written from what it holds.
+        else if (TakesPictureFromSource(*frame) && FileExists(source))
         {
             // A page may name any file; only a picture is taken along.
             if (!IsPictureFile(source))

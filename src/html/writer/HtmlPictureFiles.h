@@ -16,6 +16,10 @@ inline CSize g_lastPictureSize;
 // The base folder of the document, the page's name and the suffix, without a closing separator.
 CString GetResourceFolder(const CTavoWordDoc& document, const CString& pageName);
 
+// Whether an export takes a picture frame's file from its local source: a path that this session read the picture
+// from, which may be opened. A stored document's own name for its picture is never read again; that picture, and one
+// on a share, is written from what the document holds.
+bool TakesPictureFromSource(const CFrame& frame);
 // The address that an exported "img" gives for a picture frame: its own address, a copy beside the page, a newly
 // encoded file or a content id. Empty for a frame that is no picture, and when a copy fails.
 CString MakePictureReference(CTavoWordDoc& document, const CString& pageName, const CFrame* frame);

@@ -165,6 +165,14 @@ CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode)
     return decode ? Decode(request, GetPictureTypeByName(parts->object.View())) : CDecodedPicture();
 }
 
+CDecodedPicture LoadFetchedPicture(CPictureRequest& request)
+{
+    request.type = GetPictureTypeByName(request.path.View());
+    request.sourceKind = PictureSourceKind::LocalFile;
+    request.data = ReadFileToGlobal(request.path);
+    return request.data ? Decode(request, request.type) : CDecodedPicture();
+}
+
 CDecodedPicture LoadPicture(CPictureRequest& request)
 {
     request.type = GetPictureTypeByName(request.path.View());
@@ -175,8 +183,7 @@ CDecodedPicture LoadPicture(CPictureRequest& request)
         // A share that a document names stays unopened, and the picture shows as missing.
         if (!MayOpenNamedPath(request.path.View()))
             return {};
-        request.data = ReadFileToGlobal(request.path);
-        return request.data ? Decode(request, request.type) : CDecodedPicture();
+        return LoadFetchedPicture(request);
     case PictureSourceKind::Http: return LoadFromCache(request);
     case PictureSourceKind::Ftp: return FtpLoadPicture(request, true);
     }

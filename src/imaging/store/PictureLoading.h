@@ -36,6 +36,9 @@ DecodeResult DecodePicture(PictureType typeHint, HGLOBAL data, CSize requestedSi
 
 // Fetches the request's picture into its `data`, and decodes it.
 CDecodedPicture LoadPicture(CPictureRequest& request);
+// The same for the local copy that the control fetched itself from a remote address: no document named its path, so
+// the rules for the paths that a document names do not apply to it.
+CDecodedPicture LoadFetchedPicture(CPictureRequest& request);
 PictureSourceKind GetPictureSourceKind(const CString& pathOrAddress);
 // Fetches an FTP address into the request's data, and decodes it when asked; null without decoding.
 CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode);

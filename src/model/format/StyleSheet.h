@@ -9,6 +9,10 @@ class CListDef;
 class CStyleSheet;
 class CTavoWordDoc;
 
+// The paragraph style that a page read from HTML gives its body text. It is the page's own "Normal" and is not offered
+// to the user by name.
+inline constexpr std::wstring_view kHtmlDefaultStyleName = L"HTML_DEFAULT_STYLE";
+
 // Every stored value but Paragraph counts as Character.
 enum class StyleType : std::uint8_t
 {
@@ -47,6 +51,8 @@ struct CStyle
     CMaskedParaFormat paraFormat;
 
     bool IsCharacterStyle() const { return type != StyleType::Paragraph; }
+    // A style that the program keeps for itself, shown to the user as "Normal".
+    bool IsInternal() const { return name == kHtmlDefaultStyleName; }
     const CStyle* GetBasedOn(const CStyleSheet& sheet) const;
     void SerializeRecord(CRecordArchive& archive);
 };

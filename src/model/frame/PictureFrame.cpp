@@ -108,6 +108,7 @@ void CPictureFrame::SetSource(std::wstring_view path)
 {
     m_source = path;
     m_pictureFlags.Set(PictureFlag::HasSource, !m_source.IsEmpty());
+    m_readFromSource = !m_source.IsEmpty();
 }
 
 CString CPictureFrame::GetExtension() const
@@ -133,8 +134,9 @@ HGLOBAL CPictureFrame::GetSizedPicture(CPictureStore& store, CSize size, bool ti
     // size, one tile would fill the whole frame.
     if (tile)
         size = {};
+    const bool mayLoad = m_readFromSource || GetPictureSourceKind(m_source) != PictureSourceKind::LocalFile;
     if (m_pictureId == 0 && !m_loadFailed)
-        m_loadFailed = !LoadSource(store, m_source, size);
+        m_loadFailed = !mayLoad || !LoadSource(store, m_source, size);
     const CPictureEntry* stored = store.FindById(m_pictureId);
     if (!stored)
         return nullptr;
@@ -276,6 +278,7 @@ std::unique_ptr<CFrame> CPictureFrame::Clone() const
     // cache, so the clone starts from the index and learns its own key when it decodes the picture again.
     clone->SetTransparentIndex(m_transparentIndex);
     clone->m_loadFailed = m_loadFailed;
+    clone->m_readFromSource = m_readFromSource;
     return clone;
 }
 
@@ -348,7 +351,10 @@ void CPictureFrame::SerializeRecord(CRecordArchive& archive)
     if (length <= 0)
         return;
     if (archive.IsLoading())
+    {
         m_pictureFlags = flags.Without(PictureFlag::AnimationChecked);
+        m_readFromSource = false;
+    }
 
     if (flags.Has(PictureFlag::HasSource))
         ExchangeSource(archive, length, sourceBytes);

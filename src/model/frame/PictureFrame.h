@@ -38,8 +38,12 @@ public:
     // For a picture that is decoded at its own size.
     void SetCachedPictureId(int id);
     const CString& GetSource() const { return m_source; }
-    // An empty path is not stored.
+    // An empty path is not stored. The picture is, or is about to be, read from that path.
     void SetSource(std::wstring_view path);
+    // Whether the source is where this session took the picture from. A source that came with a stored document or a
+    // clipboard record is only a name that its writer chose: the file there now may be any of the user's, so it is
+    // not read again, and the picture goes out as the document holds it.
+    bool WasReadFromSource() const { return m_readFromSource; }
     // From the last dot of the source on.
     CString GetExtension() const;
     // The part of the picture that is shown.
@@ -53,7 +57,8 @@ public:
     // A frame whose picture was tried and did not load shows the placeholder, and its source is not fetched again.
     void SetLoadFailed(bool failed) { m_loadFailed = failed; }
 
-    // Loads the source on first use. An empty size stands for the picture's own. Null when there is no picture.
+    // Loads the source on first use, unless it is a stored name of a local file. An empty size stands for the
+    // picture's own. Null when there is no picture.
     HGLOBAL GetSizedPicture(CPictureStore& store, CSize size = {}, bool tile = false);
     // Makes the cache entry and returns its id.
     int ScalePicture(CPictureStore& store, const CPictureEntry& stored, CSize size, bool tile);
@@ -117,6 +122,7 @@ private:
     CSize m_cachedSize; // that the cached picture was made for; empty for its own
     CDecodedPicture m_transparencyMask;
     bool m_loadFailed = false;
+    bool m_readFromSource = false;
     std::unique_ptr<CGifFrameList> m_animation;
     HWND m_timerWindow = nullptr;
 };

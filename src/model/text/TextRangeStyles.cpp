@@ -2,6 +2,7 @@
 
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
+#include "editsvc/undo/records/FormatRecords.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "framework/core/ScopeGuard.h"
@@ -138,6 +139,19 @@ void UpdateRun(CCmdEngine& engine, const StyledRun& run, const CStyle& applied)
     }
 }
 
+// A list style renumbers the paragraphs of its list behind the range as well, to the end of the text.
+std::unique_ptr<CUndoStyleChange> CaptureParagraphsToRestyle(CTavoWordDoc& document, const CTextRange& range,
+                                                             const CStyle& style)
+{
+    CLine* last = range.end.line;
+    if (style.listKind != StyleListKind::Keep)
+    {
+        while (CLine* next = last->GetNextInFlow())
+            last = next;
+    }
+    return CUndoManager::CaptureStyleChange(document, *range.start.line, *last);
+}
+
 void SetCharStyle(CCharCell& cell, CCharFormatTable& formats, int id)
 {
     CCharFormat format = formats.GetAt(cell.formatIndex);
@@ -169,6 +183,9 @@ bool CTextRange::ApplyStyle(CCmdEngine& engine, int styleId, const ApplyStyleOpt
     CTextLocation startLocation, endLocation;
     startLocation.Set(document, start);
     endLocation.Set(document, end);
+    std::unique_ptr<CUndoStyleChange> before;
+    if (options.applyToRange && IsValid() && !g_bProtectUndo)
+        before = CaptureParagraphsToRestyle(document, *this, *style);
 
     if (options.applyToRange && style->IsCharacterStyle())
         SetCharStyleId(engine, styleId);
@@ -182,7 +199,11 @@ bool CTextRange::ApplyStyle(CCmdEngine& engine, int styleId, const ApplyStyleOpt
         for (const StyledRun& run : FindStyledRuns(document, GetLinesToUpdate(document, *this, options), *style))
             UpdateRun(engine, run, *style);
     }
-    engine.GetUndoManager().ClearUndo();
+    // A range given a style is one step of undo; bringing all the text up to date after a style changed is not.
+    if (before)
+        engine.GetUndoManager().AddUndo(UndoAction::ApplyStyle, std::move(before));
+    else
+        engine.GetUndoManager().ClearUndo();
 
     const CTextPos caretPlace = engine.GetCaret().GetPosition();
     SetBoth(startLocation.Resolve(document).value_or(caretPlace), endLocation.Resolve(document).value_or(caretPlace));

@@ -11,6 +11,8 @@ constexpr std::wstring_view kDefaultCharset = L"us-ascii";
 // The first line of a message in a mailbox file, in front of its header.
 constexpr std::wstring_view kMailboxSeparator = L"From ";
 constexpr std::wstring_view kPreamble = L"This is a multi-part message in MIME format.";
+// What a message without a part shows.
+constexpr std::wstring_view kEmptyTextPart = L"Content-Type: text/plain\r\n\r\n";
 constexpr std::wstring_view kMessageFields[] = {
     L"Return-Path:",
     L"Received:",
@@ -265,8 +267,8 @@ CMimePart::CMimePart(CString&& text) : m_parent(nullptr)
 
 void CMimePart::Finish(bool hasHeaders, int depth)
 {
-    // What stands between two delimiters with nothing but blanks is no part.
-    const bool empty = m_header.contentTypeValue.IsEmpty() && Trimmed(m_body.GetText()).empty();
+    // What stands between two delimiters with nothing but blanks is no part. A message of a header alone is one.
+    const bool empty = m_parent && m_header.contentTypeValue.IsEmpty() && Trimmed(m_body.GetText()).empty();
     m_parsed = hasHeaders && ParseContentType() && ParseDisposition() && !empty && ParseBody(depth);
 }
 
@@ -487,6 +489,12 @@ void CMimeParser::Parse()
         m_main = FindShownPart(*m_root, PartChoice::Shown);
         if (!m_main)
             m_main = FindShownPart(*m_root, PartChoice::AnyLeaf);
+        // A multipart message without a part is an empty message.
+        if (!m_main)
+        {
+            m_emptyMain = std::make_unique<CMimePart>(kEmptyTextPart, m_root.get(), 1);
+            m_main = m_emptyMain.get();
+        }
     }
     m_parsed = m_main != nullptr;
     // The page that the document becomes is refused before any part is saved.
@@ -494,11 +502,10 @@ void CMimeParser::Parse()
         CheckInputBound(m_main->GetDecodedSizeEstimate(), InputBudget::kMaxPageChars, InputBound::PageChars);
 }
 
+// A message may end with its header, with or without the empty line after it.
 bool CMimeParser::ParseMessageHeaders()
 {
     const CString& text = m_message.GetText();
-    if (!text.Contains(L"\r\n\r\n"))
-        return false;
     CLineWalker lines(text);
     std::wstring_view line;
     bool found = false;
@@ -534,14 +541,14 @@ bool CMimeParser::ParseMessageHeaders()
     {
     }
     if (!found)
-        return false;
+        return true;
     if (EqualsNoCase(Trimmed(line), kPreamble))
     {
         while ((found = lines.Next(line)) && line.empty())
         {
         }
         if (!found)
-            return false;
+            return true;
         m_message.TakeText(WithContentType(contentType, text.View().substr(static_cast<size_t>(lines.GetStart()))));
         return true;
     }

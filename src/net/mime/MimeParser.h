@@ -193,6 +193,8 @@ private:
 
     CMimeTextReader m_message;
     std::unique_ptr<CMimePart> m_root;
+    // The main part of a multipart message that has none of its own; no part of the tree.
+    std::unique_ptr<CMimePart> m_emptyMain;
     CMimePart* m_main = nullptr;
     CLocalFileList m_attachments;
     CString m_resourceFolder;

@@ -381,7 +381,8 @@ bool CMimeParser::WriteHtml(CString* result)
     if (!file)
         return false;
     const CString html = DecodeHtml(*file, m_main->GetCharset());
-    if (html.IsEmpty())
+    // An empty part is an empty page.
+    if (html.IsEmpty() && !file->empty())
         return false;
 
     std::unordered_map<CString, CString> pathById;

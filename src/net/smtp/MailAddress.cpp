@@ -87,7 +87,6 @@ std::optional<MailAddress> ParseMailAddress(std::wstring_view text)
             return std::nullopt;
         address.displayName = CString(name);
         address.mailbox = CString(mailbox);
-        address.bracketed = true;
         return address;
     }
     if (!IsMailbox(text))
@@ -98,7 +97,7 @@ std::optional<MailAddress> ParseMailAddress(std::wstring_view text)
 
 CString EnvelopeText(const MailAddress& address)
 {
-    return address.bracketed ? L"<" + address.mailbox + L">" : address.mailbox;
+    return L"<" + address.mailbox + L">";
 }
 
 CString HeaderText(const MailAddress& address)

@@ -9,14 +9,13 @@ struct MailAddress
 {
     CString displayName; // as written, quotes included; empty when there is none
     CString mailbox;     // name@domain
-    bool bracketed = false;
 };
 
 // Nothing when the text is not one such address: a line break, a second address, a stray bracket or a mailbox
 // without its "@" and domain.
 std::optional<MailAddress> ParseMailAddress(std::wstring_view text);
 
-// What MAIL FROM and RCPT TO name: the mailbox, in brackets when the caller wrote them.
+// What MAIL FROM and RCPT TO name: the mailbox in angle brackets, which strict servers require.
 CString EnvelopeText(const MailAddress& address);
 // What a header names: the mailbox in brackets, after the display name when there is one.
 CString HeaderText(const MailAddress& address);

@@ -233,7 +233,7 @@ CString HeaderAddress(const CString& text)
 CString EnvelopeAddress(const CString& text)
 {
     const std::optional<MailAddress> address = ParseMailAddress(text.View());
-    return address ? EnvelopeText(*address) : text;
+    return address ? EnvelopeText(*address) : L"<" + text + L">";
 }
 
 CString AddressLines(std::wstring_view name, const std::vector<SmtpRecipient>& recipients, SmtpRecipientKind kind)
@@ -246,7 +246,7 @@ CString AddressLines(std::wstring_view name, const std::vector<SmtpRecipient>& r
     }
     CString lines = CString(name);
     if (listed.empty())
-        return lines + kCrLf;
+        return kind == SmtpRecipientKind::Cc ? CString() : lines + kCrLf;
     for (size_t index = 0; index < listed.size(); ++index)
     {
         lines += (index == 0 ? L"" : L"\t") + HeaderAddress(listed[index]->address);
@@ -399,12 +399,12 @@ std::optional<CString> CSmtpSocket::Fail(const CString& text)
 
 CString CSmtpSocket::NextRecipientCommand()
 {
-    return L"RCPT TO: " + EnvelopeAddress(m_recipients[m_nextRecipient++].address) + kCrLf;
+    return L"RCPT TO:" + EnvelopeAddress(m_recipients[m_nextRecipient++].address) + kCrLf;
 }
 
 std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
 {
-    const CString mailFrom = L"MAIL FROM: " + EnvelopeAddress(m_from) + kCrLf;
+    const CString mailFrom = L"MAIL FROM:" + EnvelopeAddress(m_from) + kCrLf;
     const CString ehlo = L"ehlo " + GetLocalHostName() + kCrLf;
     switch (m_state)
     {
@@ -418,13 +418,18 @@ std::optional<CString> CSmtpSocket::Answer(int code, const CString& reply)
             return Fail(L"서버가 이 컴퓨터의 연결을 거부합니다.");
         m_authKind = ReadAuthKind(reply);
         // A login goes over TLS wherever the server offers it; the reply after TLS says what it offers then.
-        if (!m_user.IsEmpty() && !m_secured && OffersStartTls(reply))
+        if (HasLogin() && !m_secured && OffersStartTls(reply))
         {
             m_state = State::StartTls;
             return CString(L"STARTTLS\r\n");
         }
         if (m_authKind == SmtpAuthKind::Unusable)
             return Fail(LoadText(IDS_SMTP_AUTH_NOT_SUPPORTED));
+        // A password was given for a server that should see it only inside TLS. Without TLS the mail itself would go
+        // in the clear to whoever took STARTTLS out of the reply on the way, so it does not go unless the host
+        // allows a server without TLS.
+        if (!m_password.IsEmpty() && !m_secured && !m_plainLoginAllowed)
+            return Fail(LoadText(IDS_SMTP_NO_SECURE_LOGIN));
         // Only LOGIN carries the password; a server that offers no login, or none that the client speaks, is used
         // without one, and a relay without accounts as it is.
         if (m_user.IsEmpty() || m_authKind != SmtpAuthKind::Login)

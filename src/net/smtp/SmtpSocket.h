@@ -46,9 +46,9 @@ public:
 // outcome only through the message boxes that the host has enabled.
 //
 // A password goes only to a server that offers LOGIN, and only over TLS, with the server's certificate checked: on
-// the TLS port the connection speaks TLS from its first byte, elsewhere the server must offer STARTTLS. A server that
-// offers neither gets no password, unless the host allows a plain login; a refused TLS ends the send. A login that the
-// server refuses ends it too, with the server's own text.
+// the TLS port the connection speaks TLS from its first byte, elsewhere the server must offer STARTTLS. With a password
+// given, a server without TLS gets neither the password nor the mail, whatever login it offers, unless the host allows
+// a plain login; a refused TLS ends the send. A login that the server refuses ends it too, with the server's own text.
 class CSmtpSocket
 {
 public:
@@ -98,6 +98,7 @@ private:
     std::optional<CString> Answer(int code, const CString& reply);
     std::optional<CString> Fail(const CString& text);
     CString NextRecipientCommand();
+    bool HasLogin() const { return !m_user.IsEmpty() || !m_password.IsEmpty(); }
     void SplitRecipients(const CString& list, SmtpRecipientKind kind);
     // Why an address cannot be sent to; empty when every one can.
     CString CheckAddresses() const;

@@ -4,6 +4,9 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/Module.h"
 #include "framework/core/Numeric.h"
+#include "framework/core/ScopeGuard.h"
+#include "framework/docview/FrameWnd.h"
+#include "framework/docview/View.h"
 #include "framework/gdi/DC.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/StyleSheet.h"
@@ -82,6 +85,19 @@ int CToolBarCombo::OnCreate(CREATESTRUCTW& create)
     return 0;
 }
 
+void CToolBarCombo::FocusView() const
+{
+    for (HWND window = ::GetParent(m_hWnd); window; window = ::GetParent(window))
+    {
+        if (const auto* frame = FromHandleAs<CFrameWnd>(window))
+        {
+            if (CView* view = frame->GetActiveView())
+                view->SetFocus();
+            return;
+        }
+    }
+}
+
 // A host that is a dialog would take Enter for its default button.
 UINT CEnterNotifyEdit::OnGetDlgCode()
 {
@@ -123,12 +139,115 @@ void CNumberCombo::OnEnter()
 
 // Styles
 
+BEGIN_MESSAGE_MAP(CStyleCombo, CToolBarCombo)
+    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+    ON_CONTROL_REFLECT(CBN_SELENDOK, OnSelEndOk)
+    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
+END_MESSAGE_MAP()
+
 void CStyleCombo::FillFromDocument(const CTavoWordDoc& doc)
 {
     ResetContent();
     for (const auto& style : doc.GetStyles())
-        AddString(style->name);
+    {
+        if (!style->IsInternal())
+            SetItemData(AddString(style->name), style->id);
+    }
     FitDroppedWidth(*this);
+}
+
+int CStyleCombo::GetSelectedStyleId() const
+{
+    const int index = GetCurSel();
+    return index < 0 ? 0 : static_cast<int>(GetItemData(index));
+}
+
+void CStyleCombo::SelectStyle(const CTavoWordDoc& doc, int styleId)
+{
+    const CStyle* style = doc.GetStyles().FindById(styleId);
+    if (!style || style->IsInternal())
+        styleId = kNormalStyleId;
+    int index = 0;
+    while (index < GetCount() && static_cast<int>(GetItemData(index)) != styleId)
+        ++index;
+    if (index == GetCount())
+        index = -1;
+    if (index != GetCurSel())
+        SetCurSel(index);
+}
+
+void CStyleCombo::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    switch (key)
+    {
+    case VK_RETURN:
+        CloseList();
+        Apply();
+        return;
+    case VK_ESCAPE:
+        CloseList();
+        if (m_choiceBeforeKeys)
+            SetCurSel(*m_choiceBeforeKeys);
+        m_choiceBeforeKeys.reset();
+        FocusView();
+        return;
+    default: MoveChoiceByKey([&] { CToolBarCombo::OnKeyDown(key, repeatCount, flags); });
+    }
+}
+
+void CStyleCombo::OnChar(UINT character, UINT repeatCount, UINT flags)
+{
+    // Enter and Escape have been handled as keys.
+    if (character != VK_RETURN && character != VK_ESCAPE)
+        MoveChoiceByKey([&] { CToolBarCombo::OnChar(character, repeatCount, flags); });
+}
+
+void CStyleCombo::MoveChoiceByKey(const std::function<void()>& move)
+{
+    if (!m_choiceBeforeKeys)
+        m_choiceBeforeKeys = GetCurSel();
+    const CScopedValue moving(m_movingByKey, true);
+    move();
+}
+
+void CStyleCombo::OnKillFocus(CWindow next)
+{
+    m_choiceBeforeKeys.reset();
+    CToolBarCombo::OnKillFocus(next);
+}
+
+// A click in the list.
+void CStyleCombo::OnSelChange()
+{
+    if (!m_movingByKey && !std::exchange(m_appliedOnClose, false))
+        Apply();
+}
+
+// A click in the list on the entry that the arrows moved to need not change the selection.
+void CStyleCombo::OnSelEndOk()
+{
+    if (m_movingByKey || !m_choiceBeforeKeys)
+        return;
+    Apply();
+    m_appliedOnClose = true;
+}
+
+void CStyleCombo::Apply()
+{
+    m_choiceBeforeKeys.reset();
+    NotifyOwner();
+}
+
+// Closing the list must neither apply nor take back the choice.
+void CStyleCombo::CloseList()
+{
+    if (!GetDroppedState())
+        return;
+    const int choice = GetCurSel();
+    const CScopedValue closing(m_movingByKey, true);
+    SendMessage(CB_SHOWDROPDOWN, FALSE);
+    if (GetCurSel() != choice)
+        SetCurSel(choice);
 }
 
 // Fonts

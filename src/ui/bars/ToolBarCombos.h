@@ -12,6 +12,8 @@ class CToolBarCombo : public CComboBox
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
     void NotifyOwner() { SendNotification(GetOwner(), NM_RETURN); }
+    // Hands the keyboard back to the text of the frame that the bar belongs to.
+    void FocusView() const;
 
     DECLARE_MESSAGE_MAP()
 };
@@ -45,11 +47,41 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
+// A style chosen with the mouse is applied at once. With the keyboard the arrows only move the choice: Enter applies
+// it and Escape takes back the one shown before; both return the keyboard to the text.
 class CStyleCombo : public CToolBarCombo
 {
 public:
-    // Lists the document's styles in the order of their ids.
+    // Lists the document's styles in the order of their ids, but for those the program keeps for itself.
     void FillFromDocument(const CTavoWordDoc& doc);
+    // 0 without a selection.
+    int GetSelectedStyleId() const;
+    // A style that is not listed shows as "Normal".
+    void SelectStyle(const CTavoWordDoc& doc, int styleId);
+    // While the user is choosing, the caret's style must not overwrite the choice.
+    bool IsChoosing() const { return HasFocus() || GetDroppedState(); }
+
+protected:
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+    // A letter moves the choice to the next style that starts with it.
+    void OnChar(UINT character, UINT repeatCount, UINT flags) override;
+    void OnKillFocus(CWindow next) override;
+
+private:
+    void MoveChoiceByKey(const std::function<void()>& move);
+    void OnSelChange();
+    void OnDropDown() { m_appliedOnClose = false; }
+    void OnSelEndOk();
+    void Apply();
+    void CloseList();
+
+    bool m_movingByKey = false;
+    // The choice shown before the arrows moved it; nothing while no key has moved it.
+    std::optional<int> m_choiceBeforeKeys;
+    // A list closed with a choice may tell of it twice, as an end of the choice and as a change.
+    bool m_appliedOnClose = false;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // The system's fonts, each drawn in itself, below the five that were chosen last.

@@ -13,8 +13,11 @@
 #include "layout/measure/LineGeometry.h"
 #include "model/field/FieldList.h"
 #include "model/frame/Frame.h"
+#include "model/frame/FrameList.h"
+#include "model/frame/PictureFrame.h"
 #include "model/text/Line.h"
 #include "net/Paths.h"
+#include "net/Peer.h"
 #include "net/mime/Base64.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/FormsIds.h"
@@ -114,6 +117,12 @@ bool SavedPageCarries(CHostedEditor& editor, const CTempFolder& folder, std::str
     return carries || message.Contains(Base64Encode(AsBytes(MarkedGif(comment))).Left(60));
 }
 
+// A picture that an export wrote into the folder beside its page, under the name of the picture's source.
+bool IsWrittenPicture(const CString& path)
+{
+    return path.Contains(L".files\\");
+}
+
 void PutHtmlOnClipboard(const std::string& block)
 {
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -148,6 +157,8 @@ TEST_F(StrangerContentTest, APageOrMessageNamingAShareLoadsNothingFromIt)
             CHostedEditor stranger;
             stranger.PutHtml(page);
             EXPECT_EQ(CountLoadedPictures(stranger.GetDocument()), 0) << ToUtf8(page);
+            // A host that uploads the files listed would open the share.
+            EXPECT_EQ(stranger.Call<CString>(L"GetLocalImagePaths"), L"") << ToUtf8(page);
         }
         const CString page = CString::Formatted(place, spellings[0]);
         CHostedEditor mail;
@@ -291,6 +302,98 @@ TEST_F(StrangerContentTest, AMessageNamingAFileOfTheUsersDiskNeitherOpensNorSend
     hosts.PutHtml(CString::Formatted(kPlaces[0], own.c_str()));
     EXPECT_TRUE(SavedPageCarries(hosts, folder, "users-file!"));
     EXPECT_TRUE(hosts.Call<CString>(L"GetLocalImagePaths").Contains(L"private.gif"));
+}
+
+// A stored document keeps each picture and, beside it, the name of the file it came from: a name that its writer
+// chose, absolute or beside the document. The page shows the picture held; that one goes out, never the user's file
+// of that name, also when the document comes as a message part.
+TEST_F(StrangerContentTest, AStoredDocumentsPictureGoesOutAsItHoldsItAndTheFileItNamesIsNotRead)
+{
+    const CString own = folder.PathOf(L"private.gif");
+    const struct
+    {
+        const wchar_t* name; // that the stored picture gives
+        bool holdsPicture;
+    } kCases[] = {{own.c_str(), true}, {L"private.gif", true}, {own.c_str(), false}};
+    for (const auto& [name, holdsPicture] : kCases)
+    {
+        const std::string trace = ToUtf8(name) + (holdsPicture ? "" : " (holding nothing)");
+        DeleteFileW(own.c_str());
+        CHostedEditor writer;
+        const CString shown = holdsPicture ? folder.Write(L"shown.gif", kGif) : folder.PathOf(L"absent.gif");
+        writer.PutHtml(L"<p>x</p><img src=\"" + shown + L"\">");
+        ASSERT_EQ(CountLoadedPictures(writer.GetDocument()) > 0, holdsPicture) << trace;
+        for (CFrame& frame : writer.GetDocument().GetFloatingFrames())
+        {
+            if (frame.IsPicture())
+                frame.AsPicture()->SetSource(name);
+        }
+        const CString stored = folder.PathOf(L"stored.tvd");
+        ASSERT_TRUE(writer.Call<bool>(L"SaveFileDirect", stored, CString(L"TVD"))) << trace;
+        const std::optional<ByteVector> bytes = ReadFileBytes(stored);
+        ASSERT_TRUE(bytes);
+        const CString part = L"Content-Type: application/tvd\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                             Base64Encode(*bytes) + L"\r\n";
+        folder.Write(L"private.gif", MarkedGif("users-file!"));
+
+        const CFileAccessLog log;
+        for (const bool asPart : {false, true})
+        {
+            CHostedEditor reader;
+            ASSERT_TRUE(asPart ? reader.Call<bool>(L"PutMimeDocument", part)
+                               : reader.Call<bool>(L"OpenFileDirect", stored))
+                << trace;
+            EXPECT_EQ(CountLoadedPictures(reader.GetDocument()) > 0, holdsPicture) << trace;
+            EXPECT_FALSE(SavedPageCarries(reader, folder, "users-file!")) << trace;
+            EXPECT_EQ(reader.Call<CString>(L"GetMimeValue").Contains(L"Content-Type: image/"), holdsPicture) << trace;
+            // What UploadLocalImage would send: the pictures that the control wrote into a page's folder.
+            reader.Get<CString>(L"HTMLLocalText");
+            for (int index = 0; index < reader.Call<int>(L"GetUploadImageCount"); ++index)
+            {
+                const CString path = reader.Call<CString>(L"GetUploadImageLocalPath", index);
+                EXPECT_TRUE(IsWrittenPicture(path)) << trace << ' ' << ToUtf8(path);
+            }
+            EXPECT_EQ(reader.Call<CString>(L"GetLocalImagePaths"), L"") << trace;
+        }
+        std::vector<CString> looked = log.PathsNamed(L"private.gif");
+        std::erase_if(looked, IsWrittenPicture);
+        EXPECT_EQ(looked, std::vector<CString>()) << trace << ": not even looked for";
+    }
+}
+
+// A page from the web is a stranger's, as a received message is: its pictures from the web load, a file of the
+// user's disk that it names is not opened, and so goes neither into the page nor into the next message.
+TEST_F(StrangerContentTest, APageFromTheWebOpensNoFileOfTheUsersDisk)
+{
+    const CString own = folder.Write(L"private.gif", MarkedGif("users-file!"));
+    CString address = L"file:///" + own;
+    address.Replace(L'\\', L'/');
+    const CTempFolder site;
+    site.Write(L"web.gif", kGif);
+    const CPeer server("page_peer.py", {CPeer::GetHostPath(site.GetPath())});
+    ASSERT_NE(server.GetPort(), 0);
+    const CString root = CString::Formatted(L"http://127.0.0.1:%d/", server.GetPort());
+
+    const CFileAccessLog log;
+    for (const wchar_t* place : kPlaces)
+    {
+        for (const CString& spelling : {address, own})
+        {
+            const std::string page = ToUtf8(L"<p>web</p><img src=\"web.gif\">" + CString::Formatted(place, spelling));
+            site.Write(L"page.htm", page);
+            for (const wchar_t* member : {L"OpenHtmlSite", L"OpenHttpFile"})
+            {
+                CHostedEditor reader;
+                ASSERT_TRUE(reader.Call<bool>(member, root + L"page.htm")) << ToUtf8(member) << ' ' << page;
+                EXPECT_GT(CountLoadedPictures(reader.GetDocument()), 0) << "the web picture " << page;
+                EXPECT_FALSE(reader.Call<CString>(L"GetLocalImagePaths").Contains(L"private")) << page;
+                EXPECT_FALSE(SavedPageCarries(reader, folder, "users-file!")) << ToUtf8(member) << ' ' << page;
+            }
+        }
+    }
+    std::vector<CString> looked = log.PathsNamed(L"private.gif");
+    std::erase_if(looked, IsWrittenPicture);
+    EXPECT_EQ(looked, std::vector<CString>()) << "not even looked for";
 }
 
 TEST_F(StrangerContentTest, AStoredDocumentsAttachmentOnAShareIsLeftOut)

@@ -608,6 +608,24 @@ TEST_F(CommandEffectsTest, ThePreviewButtonsToggleTheMagnifierAndThePrintArea)
     EXPECT_EQ(GetText(), L"page\n");
 }
 
+TEST_F(CommandEffectsTest, AfterThePreviewTheKeysGoOnWhereTheCaretWas)
+{
+    editor.Type(L"one two");
+    editor.Press(VK_LEFT);
+    editor.Press(VK_LEFT);
+    editor.Press(VK_LEFT);
+    editor.Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(view.IsPreview());
+    // A click in the preview's page, as a person looks closer before closing it.
+    Click(view, {200, 200});
+    editor.Command(ID_PREVIEW_CLOSE);
+    ASSERT_FALSE(view.IsPreview());
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_TRUE(engine.IsTextMode());
+    editor.Type(L"x");
+    EXPECT_EQ(GetText(), L"one xtwo\n");
+}
+
 // A descendant of a window of this thread with the control id, in any window but the host's.
 HWND FindThreadControl(HWND host, int id)
 {
@@ -657,6 +675,30 @@ TEST_F(CommandEffectsTest, TheFindSheetSelectsWhatItIsGiven)
     EXPECT_TRUE(editor.IsCommandEnabled(ID_EDIT_FIND_NEXT));
     CWindow(::GetAncestor(text, GA_ROOT)).SendMessage(WM_CLOSE);
     PumpMessages();
+}
+
+// The sheet's keys reach it through a host's loop, which offers each key to the control before dispatching it.
+TEST_F(CommandEffectsTest, EscapeClosesTheFindSheetAndLeavesTheCaret)
+{
+    editor.Type(L"one two");
+    editor.Press(VK_HOME);
+    editor.Command(ID_EDIT_FIND);
+    const CWindow text = FindThreadControl(editor.GetHostWindow(), IDC_FIND_TEXT);
+    ASSERT_TRUE(text);
+    const CWindow sheet = ::GetAncestor(text, GA_ROOT);
+    ASSERT_TRUE(sheet.IsWindowVisible());
+    const CComPtr<IOleInPlaceActiveObject> active = editor.Query<IOleInPlaceActiveObject>();
+    const auto throughHost = [&](MSG& message) {
+        const bool isKey = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+        return isKey && active->TranslateAccelerator(&message) == S_OK;
+    };
+
+    PressKey(GetFocus(), VK_ESCAPE, {}, throughHost);
+    EXPECT_FALSE(sheet.IsWindowVisible());
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_EQ(caret.GetOffset(), 0);
+    TypeText(GetFocus(), L"x", throughHost);
+    EXPECT_EQ(GetText(), L"xone two\n");
 }
 
 TEST_F(CommandEffectsTest, HanjaQuickStyleAndColumnBreakDoTheirWork)

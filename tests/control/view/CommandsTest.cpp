@@ -4,6 +4,7 @@
 #include "framework/core/Handle.h"
 #include "model/field/FieldList.h"
 #include "resources/ids/CommandIds.h"
+#include "support/Input.h"
 
 namespace
 {
@@ -85,6 +86,42 @@ TEST_F(ViewCommandsTest, NewAsksFirstAndKeepsTheLayout)
     EXPECT_FALSE(view.IsCommandEnabled(ID_VIEW_PRINT_LAYOUT));
     editor.Type(L"x");
     EXPECT_EQ(GetText(), L"x\n");
+}
+
+TEST_F(ViewCommandsTest, ExitAsksFirstLikeNewAndWithoutBoxesLeavesItToTheHost)
+{
+    // Whether the host was told to end; the queue is looked at as the host's loop would.
+    bool quit = false;
+    const MessageFilter takeQuit = [&quit](MSG& message) { return quit |= message.message == WM_QUIT; };
+    const auto exitFromMenu = [&] {
+        view.SendMessage(WM_COMMAND, ID_APP_EXIT);
+        PumpMessages(takeQuit);
+    };
+    const auto exitByKey = [&] { PressKey(view, VK_F4, Modifier::Alt, takeQuit); };
+
+    editor.Type(L"abc");
+    for (const auto& exit : {std::function<void()>(exitFromMenu), std::function<void()>(exitByKey)})
+    {
+        dialogs.Answer(IDCANCEL);
+        const size_t seen = dialogs.GetSeen().size();
+        exit();
+        EXPECT_EQ(dialogs.GetSeen().size(), seen + 1);
+        EXPECT_FALSE(quit);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    dialogs.Answer(IDNO);
+    exitByKey();
+    EXPECT_TRUE(std::exchange(quit, false));
+    // The host that asks IsDirty as its window closes does not ask a second time.
+    EXPECT_FALSE(editor.Get<bool>(L"IsDirty"));
+
+    editor.Type(L"d");
+    editor.Set(L"EnableMsgBox", false);
+    const size_t seen = dialogs.GetSeen().size();
+    exitFromMenu();
+    EXPECT_EQ(dialogs.GetSeen().size(), seen);
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(editor.Get<bool>(L"IsDirty"));
 }
 
 TEST_F(ViewCommandsTest, AllMarksGoOffOnlyWhenBothAreOn)

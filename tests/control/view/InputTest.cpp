@@ -190,6 +190,24 @@ TEST_F(ViewInputTest, TheMousePlacesTheCaretAndSelects)
     EXPECT_EQ(caret.GetSelectedText(), L"three");
 }
 
+// The button of a dialog takes the press, and the dialog is gone when the release reaches the window behind it.
+TEST_F(ViewInputTest, AReleaseWithoutItsPressIsNoClick)
+{
+    editor.Type(L"one two");
+    const CPoint end = GetCaretPoint();
+    editor.Press(VK_HOME);
+    view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+    PumpMessages();
+    EXPECT_EQ(caret.GetOffset(), 0);
+    EXPECT_TRUE(editor.GetEvents(L"FrameClick").empty());
+
+    Click(view, end);
+    EXPECT_EQ(caret.GetOffset(), 7);
+    // A double click ends with a release as well.
+    DoubleClick(view, end - CSize(5, 0));
+    EXPECT_EQ(caret.GetSelectedText(), L"two");
+}
+
 TEST_F(ViewInputTest, AShapeIsSelectedOnceDrawnAndEscapeReturnsToTheText)
 {
     view.SelectDrawTool(ToolMode::Ellipse);

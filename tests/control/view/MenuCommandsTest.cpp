@@ -3,6 +3,7 @@
 #include "model/field/Bookmark.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
+#include "model/format/StyleSheet.h"
 #include "model/frame/Frame.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DocumentDialogIds.h"
@@ -203,6 +204,31 @@ TEST_F(ViewMenuCommandsTest, TheFormatBoxesApplyTheirChoiceUnlessTheDocumentIsLo
     ASSERT_GT(bar.GetStyleCombo().GetCount(), 1);
     Choose(bar.GetStyleCombo(), 1);
     EXPECT_EQ(caret.GetLine()->GetStyleId(), 2); // the ids count from 1
+}
+
+// A page read from HTML gives its text a style of the program's own: the box shows that text as "Normal", and does not
+// offer the style, so that the entries still apply the styles they name.
+TEST_F(ViewMenuCommandsTest, TheStyleBoxShowsThePagesOwnStyleAsNormal)
+{
+    editor.PutHtml(L"<p>a</p>");
+    const CStyle* internal = doc.GetStyles().FindByName(kHtmlDefaultStyleName);
+    ASSERT_NE(internal, nullptr);
+    ASSERT_EQ(caret.GetLine()->GetStyleId(), internal->id);
+    CStyleCombo& box = editor.GetFrame().GetFormatBar().GetStyleCombo();
+    box.FillFromDocument(doc);
+    for (int index = 0; index < box.GetCount(); ++index)
+        EXPECT_NE(box.GetLBText(index), CString(kHtmlDefaultStyleName));
+
+    editor.GetFrame().SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, true);
+    ASSERT_GE(box.GetCurSel(), 0);
+    EXPECT_EQ(box.GetLBText(box.GetCurSel()), L"Normal");
+
+    const int last = box.GetCount() - 1;
+    const CString name = box.GetLBText(last);
+    Choose(box, last);
+    const CStyle* chosen = doc.GetStyles().FindById(caret.GetLine()->GetStyleId());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->name, name);
 }
 } // namespace
 

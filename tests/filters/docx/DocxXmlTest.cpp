@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
 namespace
 {
 // A tree written out: an element as name[attributes](children), text in quotes, a comment as <!...>, an instruction
@@ -218,6 +220,72 @@ TEST(DocxXml, StreamReadsNoMoreThanItNeeds)
     EXPECT_EQ(read, kParagraphs);
     stream.Finish();
     EXPECT_EQ(source.Given(), text.size());
+}
+
+// Gives a part's head, then blanks without end as they are asked for, then its tail; notes the most memory that the
+// process has had committed while it gave them.
+class CBlankSource : public CXmlByteSource
+{
+public:
+    CBlankSource(std::vector<std::string> pieces, size_t blanks) : m_pieces(std::move(pieces)), m_blanks(blanks) {}
+    size_t Read(std::span<uint8_t> into) override
+    {
+        m_mostCommitted = std::max(m_mostCommitted, Committed());
+        if (m_piece >= m_pieces.size())
+            return 0;
+        // Odd pieces are runs of blanks.
+        if (m_piece % 2 == 1)
+        {
+            const size_t count = std::min(into.size(), m_blanks - m_given);
+            std::memset(into.data(), ' ', count);
+            m_given += count;
+            if (m_given == m_blanks)
+            {
+                m_given = 0;
+                ++m_piece;
+            }
+            return count;
+        }
+        const std::string& piece = m_pieces[m_piece];
+        const size_t count = std::min(into.size(), piece.size() - m_given);
+        std::memcpy(into.data(), piece.data() + m_given, count);
+        m_given += count;
+        if (m_given == piece.size())
+        {
+            m_given = 0;
+            ++m_piece;
+        }
+        return count;
+    }
+    static size_t Committed()
+    {
+        PROCESS_MEMORY_COUNTERS counters{sizeof counters};
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+        return counters.PagefileUsage;
+    }
+    size_t MostCommitted() const { return m_mostCommitted; }
+
+private:
+    std::vector<std::string> m_pieces;
+    size_t m_blanks;
+    size_t m_piece = 0;
+    size_t m_given = 0;
+    size_t m_mostCommitted = 0;
+};
+
+// Long runs of blanks between elements and between attributes are passed over as they are read: the part costs no
+// more for them, and what it says is as without them. Short runs stay text as written.
+TEST(DocxXml, LongRunsOfBlanksAreNotHeld)
+{
+    constexpr size_t kBlanks = 64u << 20;
+    const size_t before = CBlankSource::Committed();
+    CBlankSource source(
+        {"<w:hdr xmlns:w=\"u\">", "", "<w:p", "", "w:a=\"1\"", "", "/>", "", "<w:t>", "", "</w:t>", "", "</w:hdr>"},
+        kBlanks);
+    const CXmlPart part = CXmlPart::Parse(source);
+    EXPECT_EQ(Dump(part.Root()), L"w:hdr[xmlns:w=u;](w:p[w:a=1;]()w:t[]())");
+    EXPECT_LT(source.MostCommitted() - std::min(before, source.MostCommitted()), kBlanks / 4);
+    EXPECT_EQ(ParsedChildren("<w:hdr xmlns:w=\"u\">  <w:t> \t </w:t></w:hdr>"), L"\"  \"w:t[](\" \t \")");
 }
 
 TEST(DocxXml, CountsElementsAndParagraphsAgainstTheBudget)

@@ -31,3 +31,40 @@ inline void WriteZip(const CString& path, const PackageParts& parts)
     }
     zipClose(zip, nullptr);
 }
+
+// A part written as its head, `blanks` spaces and its tail, the spaces a piece at a time so that they are never held.
+struct PaddedPart
+{
+    std::string name;
+    std::string head;
+    size_t blanks = 0;
+    std::string tail;
+};
+
+inline void WritePaddedZip(const CString& path, const PackageParts& parts, const std::vector<PaddedPart>& padded)
+{
+    WriteZip(path, parts);
+    std::string ansi;
+    for (const wchar_t unit : path)
+        ansi += static_cast<char>(unit);
+    zipFile zip = zipOpen64(ansi.c_str(), APPEND_STATUS_ADDINZIP);
+    ASSERT_NE(zip, nullptr);
+    const std::string spaces(1 << 20, ' ');
+    for (const PaddedPart& part : padded)
+    {
+        zip_fileinfo info{};
+        EXPECT_EQ(zipOpenNewFileInZip64(zip, part.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_BEST_SPEED, 1),
+                  ZIP_OK);
+        zipWriteInFileInZip(zip, part.head.data(), static_cast<unsigned>(part.head.size()));
+        for (size_t left = part.blanks; left > 0;)
+        {
+            const size_t count = std::min(left, spaces.size());
+            zipWriteInFileInZip(zip, spaces.data(), static_cast<unsigned>(count));
+            left -= count;
+        }
+        zipWriteInFileInZip(zip, part.tail.data(), static_cast<unsigned>(part.tail.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}

@@ -3,6 +3,7 @@
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/hwp/GulReader.h"
 #include "filters/hwp/Hchar.h"
+#include "filters/hwp/Hwp3Format.h"
 #include "filters/hwp/Hwp3Reader.h"
 #include "filters/hwp/Hwp5Reader.h"
 #include "filters/hwp/HwpBuilder.h"
@@ -14,6 +15,7 @@
 #include "imaging/codecs/Dib.h"
 #include "imaging/store/PictureStore.h"
 #include "model/DocBody.h"
+#include "model/InputBudget.h"
 #include "model/font/HangulFaces.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/CharFormat.h"
@@ -31,6 +33,8 @@
 #include <map>
 #include <numeric>
 #include <random>
+
+#include <zlib.h>
 
 namespace
 {
@@ -362,9 +366,11 @@ void WriteStream(IStorage& storage, const wchar_t* name, const ByteVector& bytes
     ASSERT_TRUE(SUCCEEDED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written)));
 }
 
-// A compound file with the header flags and, unless cut, all its streams.
+// A compound file with the header flags and, unless cut, all its streams; the sections of a compressed file are
+// compressed here unless they are packed already.
 CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags,
-                      const std::vector<ByteVector>& sections = {Section()}, const ByteVector& docInfo = DocInfo())
+                      const std::vector<ByteVector>& sections = {Section()}, const ByteVector& docInfo = DocInfo(),
+                      bool sectionsPacked = false)
 {
     const CString path = folder.PathOf(L"five.hwp");
     CComPtr<IStorage> root;
@@ -383,7 +389,7 @@ CString WriteHwp5File(const CTempFolder& folder, std::uint32_t flags,
                                               bodyText.Receive())));
     for (std::size_t index = 0; index < sections.size(); ++index)
         WriteStream(*bodyText, CString::Formatted(L"Section%d", static_cast<int>(index)).c_str(),
-                    compressed ? Deflate(sections[index]) : sections[index]);
+                    compressed && !sectionsPacked ? Deflate(sections[index]) : sections[index]);
     CComPtr<IStorage> binData;
     EXPECT_TRUE(SUCCEEDED(
         root->CreateStorage(L"BinData", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, binData.Receive())));
@@ -800,6 +806,84 @@ TEST(Hwp3Reader, ReadsAnEmbeddedPicture)
     ASSERT_NE(picture, body.GetFloatingFrames().end());
     EXPECT_EQ(picture->GetRect().Size(), CSize(1440, 720));
     EXPECT_EQ(body.GetPictures().GetCount(), 1);
+}
+
+// Raw DEFLATE of the bytes followed by `zeros` zero bytes, made a piece at a time so that the zeros are never held.
+ByteVector DeflateZerosAfter(const ByteVector& head, std::size_t zeros)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const ByteVector block(1 << 20, 0);
+    ByteVector packed;
+    std::uint8_t out[1 << 16];
+    const auto put = [&](const ByteVector& in, std::size_t count, int flush) {
+        stream.next_in = const_cast<Bytef*>(in.data());
+        stream.avail_in = static_cast<uInt>(count);
+        do
+        {
+            stream.next_out = out;
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            packed.insert(packed.end(), out, out + (sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    put(head, head.size(), Z_NO_FLUSH);
+    for (std::size_t left = zeros; left > 0;)
+    {
+        const std::size_t count = std::min(left, block.size());
+        put(block, count, Z_NO_FLUSH);
+        left -= count;
+    }
+    put(block, 0, Z_FINISH);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// A compressed file refused for what its streams inflate to, counted over the whole file: each of these is small on
+// disk, and each stream of the sections would pass alone.
+TEST(HwpReaders, RefuseFilesThatInflatePastTheBudget)
+{
+    const CTempFolder folder;
+    // A section of one record whose body is half the budget and a bit.
+    ByteVector longRecord;
+    PutU32(longRecord, 0xFFFu << 20);
+    PutU32(longRecord, static_cast<std::uint32_t>(InputBudget::kMaxInflatedBytes / 2 + 1));
+    const ByteVector halfSection = DeflateZerosAfter(longRecord, InputBudget::kMaxInflatedBytes / 2 + 1);
+    // A section of empty records, four zero bytes each, one more than the file may have.
+    const ByteVector emptyRecords = DeflateZerosAfter({}, 4 * (InputBudget::kMaxRecords + 1));
+    ByteVector three = WriteHwp3File(MakeMixedContent());
+    three[Hwp3::kSignatureSize + Hwp3::kCompressed] = 1;
+    three.resize(Hwp3::kBodyStart);
+    const ByteVector body = DeflateZerosAfter({}, InputBudget::kMaxInflatedBytes + 1);
+    three.insert(three.end(), body.begin(), body.end());
+
+    const CTempFolder sectionsFolder, recordsFolder, threeFolder;
+    const struct
+    {
+        CString path;
+        bool five;
+        InputBound bound;
+    } kCases[] = {
+        {WriteHwp5File(sectionsFolder, 1, {halfSection, halfSection}, DocInfo(), true), true,
+         InputBound::InflatedBytes},
+        {WriteHwp5File(recordsFolder, 1, {Deflate(Section()), emptyRecords}, DocInfo(), true), true,
+         InputBound::Records},
+        {threeFolder.Write(L"three.hwp", three), false, InputBound::InflatedBytes},
+    };
+    for (const auto& [path, five, bound] : kCases)
+    {
+        CDocBody body;
+        try
+        {
+            five ? CHwp5Reader(body, nullptr).Read(path) : CHwp3Reader(body, nullptr).Read(path);
+            ADD_FAILURE() << "read whole: " << path.c_str();
+        }
+        catch (const CInputTooLarge& refused)
+        {
+            EXPECT_EQ(refused.GetBound(), bound) << path.c_str();
+            EXPECT_FALSE(refused.GetErrorMessage().IsEmpty());
+        }
+    }
 }
 
 // Damaged copies either read or fail; none may crash or hang.

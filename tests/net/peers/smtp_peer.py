@@ -7,9 +7,11 @@ never end. "starttls" offers STARTTLS and AUTH PLAIN, and AUTH PLAIN LOGIN once 
 names it, and reported first as "CERT base64-of-DER"; after the handshake it reports "TLS", or
 "TLSFAIL" when the handshake fails. "refusetls" offers STARTTLS and AUTH LOGIN and answers STARTTLS with 454.
 "tls" speaks TLS from the first byte, with the same certificate, and offers AUTH LOGIN; a third argument names its
-port. "badlogin" offers AUTH LOGIN and refuses the password with 535."""
+port. "badlogin" offers AUTH LOGIN and refuses the password with 535. "strict" offers nothing, answers MAIL and RCPT
+whose address is not in angle brackets with 501, and a mail with an empty header line with 550."""
 import base64
 import os
+import re
 import socket
 import ssl
 import subprocess
@@ -108,6 +110,9 @@ def serve(connection):
             report("S" if secure else "C", stream.readline().decode().rstrip("\r\n"))
             say("535 5.7.8 Authentication credentials invalid\r\n" if manner == "badlogin" else "235 welcome\r\n")
         elif verb in ("MAIL", "RCPT"):
+            if manner == "strict" and not re.fullmatch(r"(MAIL FROM|RCPT TO):<[^<>\s]+>", command, re.IGNORECASE):
+                say("501 5.5.4 syntax: address in <>\r\n")
+                continue
             say("250 ok\r\n")
         elif verb == "DATA":
             say("354 go on\r\n")
@@ -118,6 +123,10 @@ def serve(connection):
                     break
                 text += part
             report("MAIL", base64.b64encode(text).decode())
+            headers = text.split(b"\r\n\r\n")[0].split(b"\r\n")
+            if manner == "strict" and any(re.fullmatch(rb"[!-9;-~]+:\s*", line) for line in headers):
+                say("550 5.6.0 empty header\r\n")
+                continue
             say("250 queued\r\n")
         elif verb == "QUIT":
             if manner != "quit":

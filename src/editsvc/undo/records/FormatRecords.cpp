@@ -117,7 +117,50 @@ CLine* SkipParagraphs(CLine& line, int count)
     return end;
 }
 
+// The paragraphs from `start` through the one that `end` belongs to; the lists first, since they own the cells of
+// the numbers, to which the formats that follow belong.
+bool ReadStyleState(CLine& start, CLine& end, CUndoStyleChange& state)
+{
+    state.styleIds.clear();
+    state.lists.clear();
+    state.formats.clear();
+    for (CLine* line = &start; line; line = line == &end ? nullptr : line->GetNextInFlow())
+    {
+        if (line == &start || line->StartsParagraph())
+            state.styleIds.push_back(line->GetStyleId());
+    }
+    state.paragraphs = static_cast<int>(state.styleIds.size());
+    return SaveParagraphAttributes(start, end, state.lists) &&
+           GetSetCellFormats({&start, 0}, {&end, end.GetCellCount()}, state.formats, FormatTransfer::Get);
+}
+
+bool WriteStyleState(CTavoWordDoc& doc, CLine& start, CLine& end, CUndoStyleChange& state)
+{
+    if (!RestoreParagraphAttributes(doc, start, end, state.lists))
+        return false;
+    std::vector<std::uint16_t> formats = state.formats;
+    if (!GetSetCellFormats({&start, 0}, {&end, end.GetCellCount()}, formats, FormatTransfer::Set))
+        return false;
+    auto styleId = state.styleIds.begin();
+    for (CLine* line = &start; line; line = line == &end ? nullptr : line->GetNextInFlow())
+    {
+        if (line != &start && line->StartsParagraph() && styleId + 1 != state.styleIds.end())
+            ++styleId;
+        line->SetStyleId(*styleId);
+    }
+    return true;
+}
+
 } // namespace
+
+std::unique_ptr<CUndoStyleChange> CUndoManager::CaptureStyleChange(CTavoWordDoc& doc, CLine& first, CLine& last)
+{
+    auto saved = std::make_unique<CUndoStyleChange>();
+    CLine* start = first.GetParagraphStart();
+    CLine* end = last.GetParagraphEnd();
+    return saved->start.Set(doc, CTextPos(start, 0)) && ReadStyleState(*start, *end, *saved) ? std::move(saved)
+                                                                                             : nullptr;
+}
 
 std::unique_ptr<CUndoCharFormats> CUndoManager::CaptureTextRange(CTavoWordDoc& doc, const CTextPos& start,
                                                                  const CTextPos& end)
@@ -274,4 +317,26 @@ void CListStateRecorder::Push(CUndoManager& undo)
         }
     }
     undo.AddUndo(UndoAction::ListState, std::move(m_saved));
+}
+
+bool SwapStyleChange(CCmdEngine& engine, CUndoStyleChange& saved)
+{
+    CTavoWordDoc& doc = engine.GetDocument();
+    BeginTextReplay(engine);
+    const std::optional<CTextPos> start = saved.start.Resolve(doc);
+    CLine* first = start ? start->line->GetParagraphStart() : nullptr;
+    CLine* last = first && saved.paragraphs > 0 ? SkipParagraphs(*first, saved.paragraphs - 1) : nullptr;
+    CUndoStyleChange current;
+    if (!last || !ReadStyleState(*first, *last, current) || current.paragraphs != saved.paragraphs ||
+        !WriteStyleState(doc, *first, *last, saved))
+    {
+        return false;
+    }
+    std::swap(saved.styleIds, current.styleIds);
+    std::swap(saved.lists, current.lists);
+    std::swap(saved.formats, current.formats);
+    const CTextRange changed(CTextPos(first, 0), CTextPos(last, last->GetCellCount()));
+    MarkForLayout(changed);
+    FinishTextReplay(engine, changed, changed);
+    return true;
 }

@@ -57,6 +57,16 @@ private:
     std::unordered_map<const CLine*, ParagraphListState> m_renumbered;
 };
 
+// Whole paragraphs as they stood before a style was given to them: what the style may change in them.
+struct CUndoStyleChange : CUndoData
+{
+    CTextLocation start; // the start of the first paragraph
+    int paragraphs = 0;
+    std::vector<int> styleIds;          // one for each paragraph
+    ListStateSnapshot lists;            // one for each paragraph, with its format and its number's cells
+    std::vector<std::uint16_t> formats; // one for each cell, the numbers' cells included
+};
+
 // The text direction was toggled.
 struct CUndoTextDirection : CUndoData
 {
