@@ -1,7 +1,6 @@
 """Closing the window with changes: Alt+F4 asks whether to save them, Cancel keeps the window, and Yes saves them."""
 
 QUESTION = "Skrivo2.*"
-KNOWN_FAULT = "closing the window with changes asks nothing and loses them"
 
 
 def run(user):

@@ -1,8 +1,6 @@
 """Print Preview opened and closed: the preview shows the page in place of the editor's bars, and after it closes the
 keyboard types into the document again."""
 
-KNOWN_FAULT = "after Print Preview closes, the keyboard does nothing until a click in the text"
-
 MENU_BAR = (0, 22, 1000, 46)
 
 

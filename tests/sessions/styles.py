@@ -3,8 +3,6 @@ paragraph."""
 
 from usersession import TOOLBAR
 
-KNOWN_FAULT = "a style picked from the style box empties Undo"
-
 STYLE_ARROW = (102, 84)
 STYLE_TEXT = (40, 84)
 HEADING_1 = (40, 116)  # in the dropped list, under Normal
