@@ -1,5 +1,6 @@
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
+#include "framework/core/Handle.h"
 #include "framework/net/ZoneMark.h"
 #include "model/InputBudget.h"
 #include "model/util/Charset.h"
@@ -12,6 +13,10 @@ namespace
 constexpr int kLongestPath = 260;
 constexpr wchar_t kLastByte = 0xFF;
 constexpr std::wstring_view kCidPrefix = L"cid:";
+// The parts that one folder holds before the next go into a subfolder. Finding or making a name in a folder can cost
+// a walk over all its entries, so a message of many parts would otherwise cost the square of their count.
+constexpr int kPartsPerFolder = 128;
+constexpr std::wstring_view kGeneratedPartTitle = L"tvword";
 
 CString ExtensionForMediaType(const CString& mediaType)
 {
@@ -66,6 +71,31 @@ CString MakeFreshPathBeside(const CString& path)
     const int dot = name.ReverseFind(L'.');
     const CString title = GetUniqueTempName(folder);
     return title.IsEmpty() ? title : folder + L'\\' + title + (dot < 0 ? CString() : name.Mid(dot));
+}
+
+// Writes a file that must not be there yet. No value when something is there, false when the writing failed; a file
+// left half written is removed. The file is new in a folder of the message's own, so that nothing reads it before it
+// is whole.
+std::optional<bool> WriteNewFile(const CString& path, ByteSpan bytes)
+{
+    CKernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+    {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED)
+            return std::nullopt;
+        return false;
+    }
+    DWORD written = 0;
+    const bool whole =
+        bytes.size() <= MAXDWORD &&
+        (bytes.empty() || (WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                           written == bytes.size()));
+    file.Reset();
+    if (!whole)
+        DeleteFileW(path.c_str());
+    return whole;
 }
 
 CString WithoutAngles(CString id)
@@ -172,7 +202,7 @@ void CMimePart::SetFolder(const CString& folder)
         m_folder = folder;
 }
 
-void CMimePart::SetFilePath(const CString& path)
+void CMimePart::SetFilePath(const CString& path, const CString& generatedTitle)
 {
     if (IsMultipart())
         return;
@@ -188,16 +218,17 @@ void CMimePart::SetFilePath(const CString& path)
     if (name.IsEmpty() && fits(m_header.name))
         name = MakeSafeFileName(m_header.name);
     if (name.IsEmpty())
-        name = GetUniqueTempName(m_folder) + ExtensionForMediaType(m_header.mediaType);
+        name = (generatedTitle.IsEmpty() ? GetUniqueTempName(m_folder) : generatedTitle) +
+               ExtensionForMediaType(m_header.mediaType);
     if (EndsWithNoCase(name, L".tvs"))
         name = name.Left(name.GetLength() - 4) + L".tvd";
     m_filePath = m_folder + L'\\' + name;
 }
 
-void CMimePart::MakeFilePath(const CString& folder)
+void CMimePart::MakeFilePath(const CString& folder, const CString& generatedTitle)
 {
     SetFolder(folder);
-    SetFilePath({});
+    SetFilePath({}, generatedTitle);
 }
 
 size_t CMimePart::GetDecodedSizeEstimate() const
@@ -245,17 +276,18 @@ bool CMimePart::SaveToFile(CMimeParser* parser)
     }
     if (m_filePath.IsEmpty())
         return false;
+    const std::optional<ByteVector> bytes = DecodeBody();
     // The folders are fresh, so a file that is there already is another part's, reached under another spelling of
-    // its name (its short name, say), or a folder of this message: neither is written over.
-    if (GetFileAttributesW(m_filePath.c_str()) != INVALID_FILE_ATTRIBUTES)
+    // its name (its short name, say), or a folder of this message: neither is written over. A body that cannot be
+    // decoded leaves an empty file.
+    const ByteSpan body = bytes ? ByteSpan(*bytes) : ByteSpan();
+    std::optional<bool> written = WriteNewFile(m_filePath, body);
+    if (!written)
     {
         m_filePath = MakeFreshPathBeside(m_filePath);
-        if (m_filePath.IsEmpty())
-            return false;
+        written = !m_filePath.IsEmpty() && WriteNewFile(m_filePath, body).value_or(false);
     }
-    const std::optional<ByteVector> bytes = DecodeBody();
-    // A body that cannot be decoded leaves an empty file.
-    if (!WriteFileBytes(m_filePath, bytes ? ByteSpan(*bytes) : ByteSpan()) || !bytes)
+    if (!*written || !bytes)
         return false;
     m_filePath = GetFullPath(m_filePath);
     if (parser && EqualsNoCase(Trimmed(m_header.dispositionType), L"attachment"))
@@ -315,6 +347,8 @@ bool CMimeParser::PrepareFilesFolder()
     std::unordered_set<CString> given;
     // The number to try first for a path, in lower case: those below it are given already.
     std::unordered_map<CString, int> nextNumber;
+    int placed = 0;
+    CString folder = m_resourceFolder;
     for (CMimePart* part = m_root.get(); part; part = NextPart(part))
     {
         if (part->IsMultipart() || part == m_main)
@@ -329,7 +363,12 @@ bool CMimeParser::PrepareFilesFolder()
             }
             folderReady = true;
         }
-        part->MakeFilePath(m_resourceFolder);
+        if (placed > 0 && placed % kPartsPerFolder == 0)
+            folder = MakePartsSubfolder(placed / kPartsPerFolder, given);
+        ++placed;
+        // A part without a name of its own is numbered as a temporary file is: the folder is the message's own, and
+        // the names given below are checked against each other.
+        part->MakeFilePath(folder, CString(kGeneratedPartTitle) + CString::FromInt(placed));
         const CString path = part->GetFilePath();
         const int slash = path.ReverseFind(L'\\');
         const int dot = path.ReverseFind(L'.');
@@ -344,6 +383,20 @@ bool CMimeParser::PrepareFilesFolder()
             part->SetFilePath(unique);
     }
     return true;
+}
+
+// A new subfolder of the resource folder, for the parts from the number'th group on; the resource folder itself when
+// none can be made.
+CString CMimeParser::MakePartsSubfolder(int number, std::unordered_set<CString>& given) const
+{
+    CString subfolder = m_resourceFolder + L'\\' + CString::FromInt(number);
+    // A part of the message may have taken the name.
+    while (given.contains(ToLower(subfolder)))
+        subfolder += L'_';
+    if (!CreateDirectoryW(subfolder.c_str(), nullptr))
+        return m_resourceFolder;
+    given.insert(ToLower(subfolder));
+    return subfolder;
 }
 
 CString CMimeParser::FindPartPathByCid(std::wstring_view contentId) const
