@@ -6,6 +6,7 @@
 #include "net/Paths.h"
 
 struct CControlOptions;
+class CCmdTarget;
 class CEventSink;
 class CFrame;
 class CLine;
@@ -232,7 +233,7 @@ public:
 
     int GetCellHeight();
     int GetCellWidth();
-    void SetCellSize(short width, short height);
+    bool SetCellSize(short width, short height);
     bool GetSectionData(int frameId, const CString& outFilePath);
     bool SetSectionData(int frameId, const CString& inFilePath);
     int GetSelectedFrameId();
@@ -499,6 +500,8 @@ private:
 
     bool IsBarShown(FrameBar bar);
     void ShowFrameBar(FrameBar bar, bool show);
+    // Where a command's state is asked, as the menus ask it.
+    CCmdTarget& GetCommandRoute();
 
     // Frames
 

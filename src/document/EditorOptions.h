@@ -137,6 +137,12 @@ struct EditorSettings
         // A password may go unencrypted to a mail server that offers no TLS.
         bool allowPlainLogin = false;
     } mail;
+
+    struct Converter
+    {
+        // How long the workbook converter may take when it shows no dialog.
+        int timeLimitSeconds = 60;
+    } converter;
 };
 
 // The defaults of all controls of the process, which the host can change through a configuration file.

@@ -30,6 +30,7 @@ void SwitchBack(CTavoWordDoc& document, void (CTavoWordDoc::*switchLayout)()) no
 CWebLayoutScope::CWebLayoutScope(CTavoWordDoc& document, FrameRebase rebase)
     : m_document(document), m_cameFromPageLayout(!document.IsWebLayout())
 {
+    document.GetEngine().HoldDocPosEvents();
     const auto redrawState = KeepRedrawState();
     if (m_cameFromPageLayout && rebase == FrameRebase::No)
         document.GetEngine().SetWebMode(true);
@@ -40,11 +41,13 @@ CWebLayoutScope::~CWebLayoutScope()
 {
     if (m_cameFromPageLayout)
         SwitchBack(m_document, &CTavoWordDoc::LeaveWebLayout);
+    m_document.GetEngine().ReleaseDocPosEvents();
 }
 
 CPageLayoutScope::CPageLayoutScope(CTavoWordDoc& document)
     : m_document(document), m_cameFromWebLayout(document.IsWebLayout())
 {
+    document.GetEngine().HoldDocPosEvents();
     const auto redrawState = KeepRedrawState();
     document.LeaveWebLayout();
 }
@@ -53,4 +56,5 @@ CPageLayoutScope::~CPageLayoutScope()
 {
     if (m_cameFromWebLayout)
         SwitchBack(m_document, &CTavoWordDoc::EnterWebLayout);
+    m_document.GetEngine().ReleaseDocPosEvents();
 }

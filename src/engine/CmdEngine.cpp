@@ -129,8 +129,22 @@ void CCmdEngine::FireChangeDocPos(int x, int y)
 {
     m_shown.nOrgX = x;
     m_shown.nOrgY = y;
+    if (m_docPosHolds > 0)
+    {
+        m_docPosPending = true;
+        return;
+    }
+    m_toldDocPos = std::tuple(x, y, m_shown.nZoom);
     if (CTavoXCtrl* control = pDoc ? pDoc->GetControl() : nullptr)
         control->FireChangeDocPos(x, y, m_shown.nZoom);
+}
+
+void CCmdEngine::ReleaseDocPosEvents()
+{
+    if (m_docPosHolds == 0 || --m_docPosHolds > 0 || !std::exchange(m_docPosPending, false))
+        return;
+    if (m_toldDocPos != std::tuple(m_shown.nOrgX, m_shown.nOrgY, m_shown.nZoom))
+        FireChangeDocPos(m_shown.nOrgX, m_shown.nOrgY);
 }
 
 void CCmdEngine::SetOrgX(int x)

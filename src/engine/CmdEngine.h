@@ -122,6 +122,10 @@ public:
     void FireChangeDocPos(int x, int y);
     void SetOrgX(int x);
     void SetOrgY(int y);
+    // While the document is switched to the other layout for a moment, the host is not told of the origins on the
+    // way: it hears once, at the end, where the view then stands, if that is not what it heard last.
+    void HoldDocPosEvents() { ++m_docPosHolds; }
+    void ReleaseDocPosEvents();
     // The document point that is drawn at client pixel (0, 0).
     CPoint GetPaintOrigin() const { return CPoint(nPaintOrgX, nPaintOrgY); }
     void SetPaintOrigin(CPoint origin) { nPaintOrgX = origin.x, nPaintOrgY = origin.y; }
@@ -583,6 +587,10 @@ private:
     std::vector<CPoint> arrBackPos;
     std::vector<CPoint> arrForwardPos;
     bool bClampOrigin = true;
+    int m_docPosHolds = 0;
+    bool m_docPosPending = false;
+    // The origin and zoom that the host heard last.
+    std::optional<std::tuple<int, int, int>> m_toldDocPos;
     int nCurPage = 0;
 
     ToolMode nToolMode = ToolMode::SelectObjects;

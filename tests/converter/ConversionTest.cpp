@@ -1,4 +1,5 @@
 #include "converter/WorkbookBuilder.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/Module.h"
 #include "support/DialogWatcher.h"
@@ -65,6 +66,43 @@ TEST(Conversion, TheProgramWritesAPlainSheet)
     EXPECT_THAT(
         html,
         HasSubstr("<p align=right><span style=\"font-size:10pt;\"><font face=\"돋움\" color=#000000>1,234.50</font>"));
+}
+
+// Run by hand without its paths, the program says on its standard error how it is called, and converts nothing.
+TEST(Conversion, WithoutItsPathsTheProgramTellsHowToCallIt)
+{
+    const CTempFolder folder;
+    for (const wchar_t* arguments : {L"", L"-g", L"only.xls"})
+    {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        HANDLE read = nullptr, write = nullptr;
+        ASSERT_TRUE(CreatePipe(&read, &write, &inherited, 0));
+        const CKernelHandle reader(read);
+        CKernelHandle writer(write);
+        SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+        CString command = L"\"" + GetFolderOf(GetModulePath()) + L"Gridcast.exe\" " + CString(arguments);
+        STARTUPINFOW start{sizeof start};
+        start.dwFlags = STARTF_USESTDHANDLES;
+        start.hStdError = write;
+        PROCESS_INFORMATION started;
+        ASSERT_TRUE(CreateProcessW(nullptr, command.GetBuffer(0), nullptr, nullptr, TRUE, 0, nullptr,
+                                   folder.GetPath().c_str(), &start, &started));
+        const CKernelHandle process(started.hProcess), thread(started.hThread);
+        WaitForSingleObject(process.Get(), INFINITE);
+        DWORD exitCode = 0;
+        GetExitCodeProcess(process.Get(), &exitCode);
+        EXPECT_EQ(exitCode, 1u) << ToUtf8(arguments);
+
+        // Without our end of the pipe open, the read ends where the program's writing ended.
+        writer.Reset();
+        std::string told(4096, '\0');
+        DWORD length = 0;
+        ReadFile(read, told.data(), static_cast<DWORD>(told.size()), &length, nullptr);
+        told.resize(length);
+        EXPECT_THAT(told, HasSubstr(".xls")) << ToUtf8(arguments);
+        EXPECT_THAT(told, HasSubstr(".htm [-G] [-D]\r\n")) << ToUtf8(arguments);
+    }
+    EXPECT_TRUE(folder.List().empty());
 }
 
 TEST(Conversion, BothVersionsGiveTheSamePage)

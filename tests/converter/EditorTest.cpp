@@ -11,6 +11,8 @@
 #include "support/HostedControl.h"
 #include "support/TempFolder.h"
 
+#include <tlhelp32.h>
+
 #include <gmock/gmock.h>
 
 namespace
@@ -70,11 +72,49 @@ CLibraryHandle LoadAndRegister(const CString& path)
     return library;
 }
 
-CComPtr<IUnknown> CreateEditor()
+CLSID GetEditorClass()
 {
     CLSID classId;
     ThrowIfFailed(CLSIDFromProgID(L"SKRIVO2.Skrivo2Ctrl.1", &classId));
-    return CComPtr<IUnknown>::Create(classId);
+    return classId;
+}
+
+CComPtr<IUnknown> CreateEditor()
+{
+    return CComPtr<IUnknown>::Create(GetEditorClass());
+}
+
+// An editor from a library that is not the registered one.
+CComPtr<IUnknown> CreateEditorFrom(const CLibraryHandle& library)
+{
+    using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+    const auto entry =
+        reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "DllGetClassObject")));
+    if (!entry)
+        ThrowIfFailed(E_FAIL);
+    CComPtr<IClassFactory> factory;
+    ThrowIfFailed(entry(GetEditorClass(), IID_IClassFactory, factory.ReceiveVoid()));
+    CComPtr<IUnknown> editor;
+    ThrowIfFailed(factory->CreateInstance(nullptr, IID_IUnknown, editor.ReceiveVoid()));
+    return editor;
+}
+
+// Whether a process runs the program at this path.
+bool IsRunning(const CString& program)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    const CScopeGuard closeSnapshot([snapshot] { CloseHandle(snapshot); });
+    PROCESSENTRY32W entry{.dwSize = sizeof entry};
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    {
+        const CKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        wchar_t path[MAX_PATH];
+        DWORD size = MAX_PATH;
+        if (process.Get() && QueryFullProcessImageNameW(process.Get(), 0, path, &size) &&
+            EqualsNoCase(std::wstring_view(path, size), program.View()))
+            return true;
+    }
+    return false;
 }
 
 ByteVector MakeSolidBitmap(COLORREF color)
@@ -226,4 +266,58 @@ TEST(WorkbookInTheEditor, ShowsShapesLinesConnectorsFreeFormsAndPictures)
     EXPECT_GT(CountBlueNear(page, {line.left, line.bottom}, kCorner), 10);
     EXPECT_EQ(CountBlueNear(page, {line.left, line.top}, kCorner), 0);
     EXPECT_EQ(CountBlueNear(page, {line.right, line.bottom}, kCorner), 0);
+}
+
+// With message boxes off the host waits for the call and nobody is there to answer the converter's dialog.
+TEST(WorkbookInTheEditor, WithBoxesOffTakesEverySheetWithoutAsking)
+{
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    const CScopeGuard restoreFolder([&] { SetCurrentDirectoryW(current); });
+    const CLibraryHandle library = LoadAndRegister(GetFolderOf(GetModulePath()) + L"Skrivo2.ocx");
+    const CTempFolder folder;
+    CWorkbookBuilder book;
+    for (const char* name : {"First", "Second"})
+        book.Sheet(name).Text(0, 0, CString::Formatted(L"in %hs", name));
+    const CString path = folder.Write(L"two.xls", book.GetFile());
+
+    CDialogWatcher dialogs;
+    CHostedControl editor(CreateEditor());
+    editor.Set(L"EnableMsgBox", false);
+    const CScopeGuard boxesOn([&] { editor.Set(L"EnableMsgBox", true); });
+    const CConverterDialogAnswerer answerer;
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    EXPECT_EQ(answerer.GetAnswered(), 0);
+    EXPECT_THAT(std::wstring_view(editor.Call<CString>(L"GetText")),
+                testing::AllOf(testing::HasSubstr(L"in First"), testing::HasSubstr(L"in Second")));
+}
+
+TEST(WorkbookInTheEditor, WithBoxesOffAConverterThatDoesNotEndIsEnded)
+{
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    const CScopeGuard restoreFolder([&] { SetCurrentDirectoryW(current); });
+    const CString built = GetFolderOf(GetModulePath());
+    const CLibraryHandle registered = LoadAndRegister(built + L"Skrivo2.ocx");
+    // The editor starts the converter from its own folder: this one's never ends.
+    const CTempFolder programs;
+    ASSERT_TRUE(CopyFileW((built + L"Skrivo2.ocx").c_str(), programs.PathOf(L"Skrivo2.ocx").c_str(), FALSE));
+    const CString converter = programs.PathOf(L"Gridcast.exe");
+    ASSERT_TRUE(CopyFileW((built + L"unending.exe").c_str(), converter.c_str(), FALSE));
+    const CLibraryHandle copy(LoadLibraryW(programs.PathOf(L"Skrivo2.ocx").c_str()));
+    ASSERT_TRUE(copy.Get());
+
+    const CTempFolder folder;
+    const CString path = folder.Write(L"book.xls", CWorkbookBuilder().Sheet("One").Text(0, 0, L"cell").GetFile());
+    const CString configuration = folder.Write(L"editor.ini", "[Converter]\r\nTimeLimit=1\r\n");
+    CDialogWatcher dialogs;
+    {
+        CHostedControl editor(CreateEditorFrom(copy), {.properties = {{L"InitFilePath", CVariant(configuration)}}});
+        editor.Set(L"EnableMsgBox", false);
+        const CScopeGuard boxesOn([&] { editor.Set(L"EnableMsgBox", true); });
+        editor.Call(L"PutHtmlSrc", CString(L"<p>kept</p>"));
+        EXPECT_FALSE(editor.Call<bool>(L"OpenFileDirect", path));
+        EXPECT_FALSE(IsRunning(converter));
+        EXPECT_THAT(std::wstring_view(editor.Call<CString>(L"GetText")), testing::HasSubstr(L"kept"));
+    }
 }

@@ -90,13 +90,17 @@ TEST_F(SectionsTest, FramesAreFoundByIdAndName)
     EXPECT_EQ(document.FindFrameByName(L"foot"), &second);
     EXPECT_EQ(document.FindFrameById(id), &second);
     EXPECT_EQ(document.GetSelectedFrameId(), id);
-    // An empty section has no data to read.
-    CMemFile data;
-    EXPECT_FALSE(document.GetSectionData(id, data));
-    EXPECT_TRUE(data.GetBytes().empty());
+    // An empty section gives the data of an empty text, and writing that back empties a section.
+    CMemFile empty;
+    EXPECT_TRUE(document.GetSectionData(id, empty));
+    EXPECT_TRUE(AsChars(empty.GetBytes()).starts_with("TVD_SECTION_DATA"));
     ASSERT_TRUE(document.SetSectionText(id, L"x"));
+    CMemFile data;
     EXPECT_TRUE(document.GetSectionData(id, data));
     EXPECT_TRUE(AsChars(data.GetBytes()).starts_with("TVD_SECTION_DATA"));
+    empty.Seek(0);
+    EXPECT_TRUE(document.SetSectionData(id, empty));
+    EXPECT_EQ(document.GetSectionText(id), L"");
 
     document.GetCaret().Reset();
     const std::unique_ptr<CFrame> heldByUndo = second.Unlink();

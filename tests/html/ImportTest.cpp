@@ -35,6 +35,13 @@ TEST_F(ImportTest, OneBlankStaysBetweenWordsAcrossInlineTags)
         {L"<p><b> a </b></p>", L"a\n"},
         {L"<p>x<b> a </b></p>", L"x a\n"},
         {L"<p><i>a </i>b</p>", L"a b\n"},
+        // A span goes on in the line: the blank at its end stays, and a line end between two spans is a blank.
+        {L"<p><span>From: </span>Bob</p>", L"From: Bob\n"},
+        {L"<p><span>ligula.</span>\n<span>Integer</span>\n</p>", L"ligula. Integer\n"},
+        {L"<p><b>a</b>\n\t<i>b</i></p>", L"a b\n"},
+        {L"<p><span>a </span> <span> b</span></p>", L"a b\n"},
+        {L"<p>x<span> </span>y</p>", L"x y\n"},
+        {L"<div><span> x </span></div><div>y</div>", L"x\ny\n"},
         // A heading's top margin is an empty line, but not at the top of the page.
         {L"<h1>\n a \n</h1><p>b</p>", L"a\n\nb\n"},
         {L"<p>x</p><h1>a</h1>", L"x\n\na\n"},

@@ -1,6 +1,6 @@
 #include "html/forms/SelectFrameDlg.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 TEST(SelectFrameTest, ListsTheFramesOfAFrameset)
 {
@@ -87,4 +87,24 @@ TEST_F(SelectFrameDialogTest, OpensTheChosenFrame)
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(dialog.GetSelectedPath().IsEmpty());
+}
+
+using FramesetWithoutBoxesTest = CEditorTest;
+
+// The host waits for the call and nobody is there to choose a frame.
+TEST_F(FramesetWithoutBoxesTest, OpensTheFirstFrameThatNamesASource)
+{
+    editor.Set(L"EnableMsgBox", false);
+    folder.Write(L"menu.htm", "<p>menu text</p>");
+    folder.Write(L"main.htm", "<p>main text</p>");
+    const CString page = folder.Write(L"index.htm", "<frameset cols=\"10%,20%,*\"><frame name=empty>"
+                                                    "<frame src=\"menu.htm\"><frame src=\"main.htm\"></frameset>");
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", page));
+    EXPECT_THAT(std::wstring_view(editor.GetText()),
+                testing::AllOf(testing::HasSubstr(L"menu text"), testing::Not(testing::HasSubstr(L"main text"))));
+
+    // A frameset whose first frame is the page itself ends, and the open document stays.
+    const CString loop = folder.Write(L"loop.htm", "<frameset rows=\"50%,*\"><frame src=\"loop.htm\"></frameset>");
+    EXPECT_FALSE(editor.Call<bool>(L"OpenFileDirect", loop));
+    EXPECT_THAT(std::wstring_view(editor.GetText()), testing::HasSubstr(L"menu text"));
 }

@@ -183,10 +183,34 @@ TEST_F(ControlMailTest, ForeignMessagesBecomeHtmlWithTheirFiles)
     EXPECT_EQ(ReadFileBytes(ten).value_or(ByteVector()), (ByteVector{'G', 'I', 'F', '1', '0'}));
     EXPECT_TRUE(FileExists(GetFolderOf(one) + L"x.txt"));
 
-    editor.PutHtml(L"<p>kept</p>");
     EXPECT_EQ(editor.Call<CString>(L"MimeToHtml", CString(L"Content-Type: text/html")), L"");
-    EXPECT_FALSE(editor.Call<bool>(L"PutMimeValue", CString(L"Content-Type: text/html")));
-    EXPECT_EQ(editor.GetText(), L"kept\r\n");
+}
+
+// A message may have nothing but its header: it opens as an empty message. Text that is no message at all does not
+// open, and the document stays.
+TEST_F(ControlMailTest, AMessageWithoutABodyOpensEmpty)
+{
+    const wchar_t* const empty[] = {
+        L"From: a@example.test\r\nSubject: nothing\r\n\r\n",
+        L"Subject: no line after the header",
+        L"Content-Type: text/html",
+        L"Content-Type: text/html; charset=utf-8\n\n\n",
+        L"Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b--\r\n",
+        L"Content-Type: multipart/alternative;\r\n\tboundary=\"b\"\r\n\r\n",
+    };
+    const CString before = L"Content-Type: text/plain\r\n\r\nbefore";
+    for (const wchar_t* message : empty)
+    {
+        ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", before));
+        EXPECT_TRUE(editor.Call<bool>(L"PutMimeValue", CString(message))) << ToUtf8(message);
+        EXPECT_EQ(Trimmed(editor.GetText().View()), L"") << ToUtf8(message);
+    }
+    ASSERT_TRUE(editor.Call<bool>(L"PutMimeValue", before));
+    for (const wchar_t* notAMessage : {L"\r\n\r\n", L"just words\r\n\r\nmore words"})
+    {
+        EXPECT_FALSE(editor.Call<bool>(L"PutMimeValue", CString(notAMessage)));
+        EXPECT_EQ(Trimmed(editor.GetText().View()), L"before");
+    }
 }
 
 // A tracking picture's address of some hundred characters once overran a buffer inside the system's URL library and

@@ -170,7 +170,7 @@ bool CTavoXCtrl::IsMenuEnable(int command)
     if (!call)
         return false;
     CCmdUI probe(static_cast<UINT>(command));
-    return probe.DoUpdate(*m_pView, false) && probe.IsEnabled();
+    return probe.DoUpdate(GetCommandRoute(), false) && probe.IsEnabled();
 }
 
 bool CTavoXCtrl::IsMenuCheck(int command)
@@ -179,7 +179,14 @@ bool CTavoXCtrl::IsMenuCheck(int command)
     if (!call)
         return false;
     CCmdUI probe(static_cast<UINT>(command));
-    return probe.DoUpdate(*m_pView, false) && probe.GetCheck() != BST_UNCHECKED;
+    return probe.DoUpdate(GetCommandRoute(), false) && probe.GetCheck() != BST_UNCHECKED;
+}
+
+// The menus ask the frame, which asks the view first and then updates the commands of its bars itself: a member that
+// reports a command's state asks the same, so that it answers what the menu shows.
+CCmdTarget& CTavoXCtrl::GetCommandRoute()
+{
+    return m_pFrame ? static_cast<CCmdTarget&>(*m_pFrame) : *m_pView;
 }
 
 bool CTavoXCtrl::ExecuteMenu(int command)

@@ -65,16 +65,21 @@ int CTavoXCtrl::GetCellWidth()
     return cell ? cell->GetWidth() : 0;
 }
 
-void CTavoXCtrl::SetCellSize(short width, short height)
+// The table editor keeps each size within what the table can take: the cell and its neighbours keep the least width
+// of a drag, the row keeps the height of its text, and a row does not grow past the room left on the page. TRUE only
+// when the cell has each size that was asked, so that a host learns when a limit stopped it.
+bool CTavoXCtrl::SetCellSize(short width, short height)
 {
     const CApiCall call(*this);
-    CTableCell* cell = call ? m_pDoc->GetTableEditor().GetCaretCellAnyState() : nullptr;
+    CTableEditor* tables = call ? &m_pDoc->GetTableEditor() : nullptr;
+    CTableCell* cell = tables ? tables->GetCaretCellAnyState() : nullptr;
     if (!cell)
-        return;
+        return false;
     // Each size that is not positive is left as it is; the other one is still set.
-    CTableEditor& tables = m_pDoc->GetTableEditor();
-    tables.SetCellWidth(*cell, width);
-    tables.SetCellHeight(*cell, height);
+    tables->SetCellWidth(*cell, width);
+    tables->SetCellHeight(*cell, height);
+    const CTableCell* sized = tables->GetCaretCellAnyState();
+    return sized && (width <= 0 || sized->GetWidth() == width) && (height <= 0 || sized->GetHeight() == height);
 }
 
 // ---- Section data
@@ -225,14 +230,14 @@ CString CTavoXCtrl::GetFrameName(int frameId)
     return frame ? frame->GetName() : CString();
 }
 
+// Only a name that is not empty is given: an empty one is refused, and the frame keeps the name that it has.
 bool CTavoXCtrl::SetFrameName(int frameId, const CString& frameName)
 {
     const CApiCall call(*this);
-    CFrame* frame = call ? m_pDoc->FindFrameById(frameId) : nullptr;
+    CFrame* frame = call && !frameName.IsEmpty() ? m_pDoc->FindFrameById(frameId) : nullptr;
     if (!frame)
         return false;
-    if (!frameName.IsEmpty())
-        frame->SetName(frameName);
+    frame->SetName(frameName);
     return true;
 }
 

@@ -218,7 +218,8 @@ int CTavoXCtrl::GetTotalPage()
 }
 
 // TRUE when lines were deleted. TRUE for lines that do not exist, or for a deletion that failed, would report a
-// failure as success.
+// failure as success; a range that reaches past the last line deletes nothing, since the host counted lines that
+// are not there.
 bool CTavoXCtrl::DeleteLine(int startLine, int endLine)
 {
     const CApiCall call(*this);
@@ -237,12 +238,14 @@ bool CTavoXCtrl::DeleteLine(int startLine, int endLine)
         // The final paragraph mark stays.
         deleted = last && caret.DeleteRange(CTextPos(first, 0), CTextPos(last, std::max(last->GetCellCount() - 1, 0)));
     }
-    else if (startLine >= 1 && endLine >= startLine && engine.SelectByLineNumbers(startLine - 1, 0, endLine, 0))
+    else if (CLine* top = m_pDoc->GetFirstLine(); top && startLine >= 1 && endLine >= startLine &&
+                                                  endLine <= CountFlowLines(*top) &&
+                                                  engine.SelectByLineNumbers(startLine - 1, 0, endLine, 0))
     {
         const CTextPos first = caret.GetSelectionStart();
         CTextPos last = caret.IsSelection() ? caret.GetPosition() : first;
         // A range that takes in the last line ends before the final paragraph mark.
-        if (CLine* top = m_pDoc->GetFirstLine(); top && endLine >= CountFlowLines(*top))
+        if (endLine == CountFlowLines(*top))
         {
             CLine* flowEnd = top->GetFlowEnd();
             last = CTextPos(flowEnd, std::max(flowEnd->GetCellCount() - 1, 0));

@@ -183,9 +183,12 @@ void CTavoView::CentreOn(CPoint point)
 {
     const CSize client = DeviceToDocSize(GetClientRect().Size());
     const bool fitsText = m_pEngine->GetViewOptions().GetZoomFit() == ZoomFitMode::TextWidth;
-    m_pEngine->FireChangeDocPos(fitsText ? 0 : point.x - m_pEngine->PixelsToTwipsX(client.cx + 1) / 2,
-                                point.y - m_pEngine->PixelsToTwipsY(client.cy + 1) / 2);
+    // The host hears the origin that the view can show, once it is kept within the document.
+    m_pEngine->SetOrigin(CPoint(fitsText ? 0 : point.x - m_pEngine->PixelsToTwipsX(client.cx + 1) / 2,
+                                point.y - m_pEngine->PixelsToTwipsY(client.cy + 1) / 2));
     m_pEngine->ClampOrigin();
+    const CPoint origin = m_pEngine->GetOrigin();
+    m_pEngine->FireChangeDocPos(origin.x, origin.y);
 }
 
 void CTavoView::ShowManyPages(int pagesAcross)

@@ -257,4 +257,5 @@ void CEditorOptions::ReadConfig(std::wstring_view text)
     ReadEvent({text, L"Event"}, event);
     attachment.addMultiSelect = CIniSection(text, L"Attachment").Bool(L"AddMultiSelect", true);
     mail.allowPlainLogin = CIniSection(text, L"Mail").Bool(L"AllowPlainLogin", false);
+    converter.timeLimitSeconds = CIniSection(text, L"Converter").Int(L"TimeLimit", converter.timeLimitSeconds);
 }

@@ -1,5 +1,7 @@
 // Workbooks are opened by way of the HTML that the converter program makes of them.
 
+#include "document/EditorOptions.h"
+#include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "framework/core/CodePage.h"
 #include "framework/core/File.h"
@@ -56,9 +58,20 @@ std::vector<wchar_t> MakeEnvironmentWithTempFolder(const CString& tempFolder)
     return block;
 }
 
-// There is no time limit, since the converter's dialog waits for the user. Its temporary files, the pictures of
-// the page among them, go to `tempFolder`.
-bool RunConverter(const CString& workbook, const CString& output, const CString& tempFolder)
+constexpr DWORD kMillisecondsPerSecond = 1000;
+
+DWORD GetConverterTimeLimit()
+{
+    const int seconds = GetEditorOptions().converter.timeLimitSeconds;
+    return static_cast<DWORD>(std::clamp(seconds, 1, INT_MAX / static_cast<int>(kMillisecondsPerSecond))) *
+           kMillisecondsPerSecond;
+}
+
+// With `askForSheets` the converter shows its sheet dialog, which waits for the user, so there is no time limit.
+// Without it the converter writes every visible sheet, and one that has not finished in time is ended: the host
+// waits for the call and nobody is there to close a dialog. Its temporary files, the pictures of the page among them,
+// go to `tempFolder`.
+bool RunConverter(const CString& workbook, const CString& output, const CString& tempFolder, bool askForSheets)
 {
     // Without the control's own path the bare name would be looked up, and started, from the current folder.
     const CString module = GetModulePath();
@@ -68,7 +81,9 @@ bool RunConverter(const CString& workbook, const CString& output, const CString&
     if (!FileExists(converter))
         return false;
 
-    CString commandLine = CString::Formatted(L"\"%s\" \"%s\" \"%s\" -g -d", converter, workbook, output);
+    CString commandLine = CString::Formatted(L"\"%s\" \"%s\" \"%s\" -g", converter, workbook, output);
+    if (askForSheets)
+        commandLine += L" -d";
     std::vector<wchar_t> environment = MakeEnvironmentWithTempFolder(tempFolder);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -81,8 +96,12 @@ bool RunConverter(const CString& workbook, const CString& output, const CString&
 
     const CKernelHandle process(started.hProcess);
     const CKernelHandle thread(started.hThread);
+    if (WaitForSingleObject(process.Get(), askForSheets ? INFINITE : GetConverterTimeLimit()) == WAIT_OBJECT_0)
+        return true;
+    // A page that it left half written is not opened.
+    TerminateProcess(process.Get(), ERROR_TIMEOUT);
     WaitForSingleObject(process.Get(), INFINITE);
-    return true;
+    return false;
 }
 } // namespace
 
@@ -118,6 +137,6 @@ bool CTavoWordDoc::ConvertSpreadsheet(const CString& path)
     const CScopeGuard deleteFolder([&] { DeleteFolderContents(folder, true); });
     const CString title = GetUniqueTempName(folder);
     const CString output = folder + L"\\" + title + L".htm";
-    return !title.IsEmpty() && RunConverter(GetFullPath(path), output, folder) && FileExists(output) &&
-           OpenHtml(output);
+    return !title.IsEmpty() && RunConverter(GetFullPath(path), output, folder, GetEditorState().enableMsgBox) &&
+           FileExists(output) && OpenHtml(output);
 }

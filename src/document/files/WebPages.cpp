@@ -1,6 +1,7 @@
 // Opening an HTML page, and the addresses that its references are resolved against.
 
 #include "control/view/TavoView.h"
+#include "document/EditorState.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "framework/core/File.h"
@@ -16,6 +17,9 @@
 namespace
 {
 constexpr CRect kPrintMarginsInMillimetres(30, 20, 30, 15);
+// How many framesets in a row open their first frame by themselves. A frame may name a frameset, or the page itself.
+constexpr int kMaxUnchosenFramesets = 8;
+int g_unchosenFramesets = 0;
 
 constexpr std::pair<std::wstring_view, UrlService> kSchemes[] = {
     {L"http://", UrlService::Http}, {L"https://", UrlService::Https}, {L"ftp://", UrlService::Ftp}};
@@ -97,7 +101,15 @@ bool CTavoWordDoc::OpenHtml(const CString& pathOrAddress)
         fromNetwork.emplace(GetFolderOf(file).View());
 
     if (CSelectFrameDlg frames(m_view, file, m_baseUrl, address); frames.ReadFrameset())
-        return frames.DoModal() == IDOK && OpenHtml(frames.GetSelectedPath());
+    {
+        if (GetEditorState().enableMsgBox)
+            return frames.DoModal() == IDOK && OpenHtml(frames.GetSelectedPath());
+        // With message boxes off the host waits for the call and nobody is there to choose.
+        if (g_unchosenFramesets >= kMaxUnchosenFramesets)
+            return false;
+        const CScopedValue nested(g_unchosenFramesets, g_unchosenFramesets + 1);
+        return OpenHtml(frames.GetFirstFramePath());
+    }
 
     // A page that declares no base of its own has none, whatever an earlier page declared.
     m_declaredBase.Empty();

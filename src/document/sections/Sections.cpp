@@ -262,15 +262,15 @@ int CTavoWordDoc::GetFrameIdOfBookmark(const CString& bookmarkName)
     return frame ? frame->GetId() : kNoFrame;
 }
 
-// An empty section has nothing to read. A section whose text copies to nothing gives the data of an empty text,
-// which empties the section that it is written back into.
+// An empty section, and one whose text copies to nothing, give the data of an empty text, which empties the section
+// that it is written back into: a host that copies a template's frames copies the empty ones too.
 bool CTavoWordDoc::GetSectionData(int frameId, CStream& file)
 {
     const CFrame* section = FindSection(*this, frameId);
-    const bool empty = !section || IsEmptyRange(GetSectionRange(*section));
-    std::unique_ptr<CClipboardData> fragment = empty ? nullptr : CopySection(*this, *section);
+    std::unique_ptr<CClipboardData> fragment =
+        section && !IsEmptyRange(GetSectionRange(*section)) ? CopySection(*this, *section) : nullptr;
     FocusView();
-    if (empty)
+    if (!section)
         return false;
     if (!fragment)
     {

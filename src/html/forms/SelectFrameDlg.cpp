@@ -135,6 +135,12 @@ CString CSelectFrameDlg::ResolveSource(const CString& source) const
     return m_baseAddress + source;
 }
 
+CString CSelectFrameDlg::GetFirstFramePath() const
+{
+    const auto named = std::ranges::find_if(m_frameSources, [](const CString& source) { return !source.IsEmpty(); });
+    return named == m_frameSources.end() ? CString() : ResolveSource(*named);
+}
+
 void CSelectFrameDlg::DoDataExchange(CDataExchange& dx)
 {
     DDX_Control(dx, IDC_SELECT_FRAME_LIST, m_list);

@@ -21,6 +21,9 @@ public:
     const std::vector<CString>& GetFrameNames() const { return m_frameNames; }
     // The address of a frame's source, resolved against the base address.
     CString ResolveSource(const CString& source) const;
+    // The resolved address of the first frame that names a source, for when nobody is there to choose; empty when no
+    // frame names one.
+    CString GetFirstFramePath() const;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

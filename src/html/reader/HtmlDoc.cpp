@@ -100,7 +100,6 @@ void CHtmlDoc::OnText(wchar_t unit)
     }
     if (unit == L'\n' || unit == L'\r')
     {
-        m_pendingLineBreak = true;
         if (m_previousTextChar == L' ' || m_previousTextChar == 0 || m_previousTextChar == L'\n')
             return;
         m_pendingText.Append(L' ');
@@ -133,12 +132,10 @@ void CHtmlDoc::FlushText(CTavoWordDoc* document)
 {
     if (m_pendingText.IsEmpty())
         return;
-    // Blanks that only stand between two tags across a line break separate nothing.
-    const bool onlyBlanks = std::ranges::all_of(m_pendingText.View(), IsBlank);
-    if (!(onlyBlanks && m_pendingLineBreak && m_textMode != kPreformattedText))
-        AddTextElement(document, m_pendingText);
+    // A line break between two inline tags separates their words as a blank does; where it stands beside a block,
+    // the import drops it.
+    AddTextElement(document, m_pendingText);
     m_pendingText.Clear();
-    m_pendingLineBreak = false;
 }
 
 void CHtmlDoc::ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag, bool isEnd)
@@ -146,7 +143,6 @@ void CHtmlDoc::ApplyTextRule(CTavoWordDoc* document, HtmlTagId tag, bool isEnd)
     if (tag == Comment && isEnd)
     {
         m_pendingText.Clear();
-        m_pendingLineBreak = false;
         m_previousTextChar = 0;
         return;
     }

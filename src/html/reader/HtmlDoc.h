@@ -295,8 +295,6 @@ private:
     CHtmlElement* m_current = this;
     size_t m_blockCount = 0;
     wchar_t m_previousTextChar = 0;
-    // A line break came since the pending text was last flushed.
-    bool m_pendingLineBreak = false;
     HtmlTagId m_textMode = kNormalText;
     // A PRE or XMP block has begun and holds no text yet.
     bool m_preformattedBlockOpen = false;

@@ -235,6 +235,10 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
     if (!target->HasTextLines() || !target->GetLastLine())
         return false;
     MoveCaretToFrameEnd(document, target);
+    // A table in the flow is a block of its own: after text that the paragraph already holds, it starts a new one.
+    const bool floats = align == static_cast<int>(HtmlAlign::Left) || align == static_cast<int>(HtmlAlign::Right);
+    if (!floats && !IsBlankLine(doc.GetCaret().GetLine()))
+        doc.GetEngine().InsertTextA("\n");
 
     const CRect& area = target->GetRect();
     const CRect start(area.left, area.top, area.right, area.top + kStartRowHeight * rowCount);
@@ -280,7 +284,7 @@ bool CHtmlTable::ImportIntoDocument(CTavoWordDoc* document, CFrame* target, CHtm
     CLine* anchorLine = target->GetLastLine();
     const bool textTarget = target->HasTextLines();
     bool inlineTable = true;
-    if ((align == static_cast<int>(HtmlAlign::Left) || align == static_cast<int>(HtmlAlign::Right)) && textTarget)
+    if (floats && textTarget)
     {
         inlineTable = false;
         frame.SetPositionBase(PositionBase::Paragraph);

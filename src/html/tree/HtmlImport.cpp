@@ -354,8 +354,17 @@ bool IsBlockKind(HtmlElementKind kind)
     }
 }
 
+// An element whose text is set in the line of the text around it, as a font run is.
+bool IsInlineContainer(const CHtmlElement& element)
+{
+    if (element.IsKind(HtmlElementKind::FontRun))
+        return true;
+    const auto* layer = dynamic_cast<const CHtmlLayer*>(&element);
+    return layer && element.IsKind(HtmlElementKind::SpanLayer) && layer->FlowsIntoTextAround();
+}
+
 // Whether the child at `index` stands at the start (or the end) of the block around it: a text at an edge of a font
-// run is at the edge of the block only when the run itself is.
+// run or a span is at the edge of the block only when the run itself is.
 bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
 {
     // A bold or italic switch and the start or end of a link add no text, so a text beside them is still at the edge.
@@ -364,10 +373,10 @@ bool IsAtBlockEdge(const CHtmlElement& element, int index, bool atEnd)
         if (const CHtmlElement* sibling = element.GetChild(at);
             !sibling->IsKind(HtmlElementKind::FormatToggle) && !dynamic_cast<const CHtmlHyperlinkMarker*>(sibling))
             return false;
-    if (!element.IsKind(HtmlElementKind::FontRun) || !element.parent)
+    if (!IsInlineContainer(element) || !element.parent)
         return true;
     // A heading is a block of its own.
-    if (static_cast<const CHtmlFontRun&>(element).IsHeading())
+    if (const auto* run = dynamic_cast<const CHtmlFontRun*>(&element); run && run->IsHeading())
         return true;
     const CHtmlElement& outer = *element.parent;
     return IsAtBlockEdge(outer, outer.FindChild(&element), atEnd);
@@ -431,8 +440,8 @@ bool EndsContainer(const CHtmlTextRun& text, const CHtmlElement& parent, int ind
     return text.lastChild || (parent.lastChild && index == parent.GetChildCount() - 1);
 }
 
-// White space between words stays, one blank across inline tags; at the edges of a block or cell, after a line break
-// and between blocks it goes.
+// White space between words stays, one blank across inline tags, also where it ends a span or stands alone between
+// two; at the edges of a block or cell, after a line break and between blocks it goes.
 void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
     CHtmlTextBuffer& buffer = text.GetText();
@@ -455,7 +464,10 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
         return element && (IsInlineKind(element->GetKind()) || element->IsKind(HtmlElementKind::TextRun) ||
                            IsKeptInlineMark(*element));
     };
-    if (IsAllBlank(buffer) && (!inLine(previous) || !inLine(next)))
+    // At the edge of a span that goes on in the line, the text of the line goes on too.
+    const bool inLineBefore = previous ? inLine(previous) : !first;
+    const bool inLineAfter = next ? inLine(next) : !last;
+    if (IsAllBlank(buffer) && (!inLineBefore || !inLineAfter))
         buffer.Clear();
 
     const bool endsContainer = EndsContainer(text, parent, index);

@@ -60,6 +60,26 @@ TEST_F(BarsAndViewTest, CommandStateComesFromTheUpdateHandlers)
     EXPECT_EQ(editor.GetView().GetEngine()->GetViewOptions().GetOptionBit(ViewOption::PagesAcross), 2);
 }
 
+// The View menu checks the bars that show; the members answer the same, also for the bars that the frame updates.
+TEST_F(BarsAndViewTest, BarCommandsAreCheckedWhileTheirBarsShow)
+{
+    const std::pair<UINT, const wchar_t*> bars[] = {{ID_VIEW_MENU_BAR, L"IsMenuBar"},
+                                                    {ID_VIEW_STANDARD_BAR, L"IsToolBar"},
+                                                    {ID_VIEW_FORMAT_BAR, L"IsStyleBar"},
+                                                    {ID_VIEW_DRAW_BAR, L"IsDrawBar"},
+                                                    {ID_VIEW_STATUS_BAR, L"IsStatusBar"}};
+    for (const auto& [command, property] : bars)
+    {
+        for (const bool shown : {false, true})
+        {
+            editor.Set(property, shown);
+            ASSERT_EQ(editor.Get<bool>(property), shown) << property;
+            EXPECT_EQ(editor.IsCommandChecked(command), shown) << property;
+            EXPECT_TRUE(editor.IsCommandEnabled(command)) << property;
+        }
+    }
+}
+
 TEST_F(BarsAndViewTest, RemoveMenuTakesCommandsAndPositions)
 {
     EXPECT_FALSE(editor.Call<bool>(L"RemoveMenu", 200));

@@ -9,6 +9,8 @@
 #include "model/frame/Frame.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "model/text/CharCell.h"
+#include "model/text/Line.h"
 #include "net/Paths.h"
 #include "support/HostedEditor.h"
 
@@ -82,6 +84,37 @@ TEST_F(HtmlMembersTest, InsertHtmlIsOneStepOfUndo)
     EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<i>Y</i>")));
     EXPECT_TRUE(editor.GetText().Contains(L"Y")) << ToUtf8(editor.GetText());
     EXPECT_FALSE(undo.CanUndo());
+}
+
+// A table is a block of its own: after the text of the caret's paragraph it starts on a line of its own.
+TEST_F(HtmlMembersTest, ATableInsertedAtTheEndOfAParagraphStartsAfterIt)
+{
+    editor.Type(L"Best regards");
+    EXPECT_TRUE(editor.Call<bool>(L"InsertHtml", CString(L"<table border=1><tr><td>Item</td></tr></table>")));
+    const CString text = editor.GetText();
+    EXPECT_TRUE(text.StartsWith(L"Best regards\r\nItem\r\n")) << ToUtf8(text);
+    const CLine* first = editor.GetDocument().GetFirstLine();
+    ASSERT_NE(first, nullptr);
+    for (const CCharCell& cell : first->GetCells())
+        EXPECT_FALSE(cell.IsAnchor());
+}
+
+// The view is switched to web layout and back while a page comes in; the host hears only where the view stands after.
+TEST_F(HtmlMembersTest, ALoadTellsTheHostOnlyTheOriginThatTheViewShows)
+{
+    for (const wchar_t* page : {L"<table border=1><tr><td>cell</td></tr></table>", L"<p>one</p><p>two</p>"})
+    {
+        editor.TakeEvents();
+        editor.PutHtml(page);
+        const CCmdEngine& engine = editor.GetDocument().GetEngine();
+        const auto moves = editor.GetEvents(L"ChangeDocPos");
+        EXPECT_LE(moves.size(), 1u) << ToUtf8(page);
+        for (const RecordedEvent& move : moves)
+        {
+            EXPECT_EQ(CPoint(move.IntAt(0), move.IntAt(1)), engine.GetOrigin()) << ToUtf8(move.Describe());
+            EXPECT_EQ(move.IntAt(2), editor.Get<int>(L"ZoomFactor"));
+        }
+    }
 }
 
 TEST_F(HtmlMembersTest, TheTitleIsSharedAndMarksTheControl)

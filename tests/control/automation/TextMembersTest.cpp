@@ -34,6 +34,17 @@ TEST_F(TextMembersTest, DeleteLineCountsFromOneAndReachesTheLastLine)
     EXPECT_FALSE(editor.Call<bool>(L"DeleteLine", -1, 2));
 }
 
+// A host that names a line the text does not have is told so, and nothing of the text goes.
+TEST_F(TextMembersTest, DeleteLinePastTheEndDeletesNothing)
+{
+    editor.Call(L"PutString", CString(L"a\nb\nc"));
+    for (const auto& [first, last] : {std::pair{4, 4}, {9, 9}, {3, 4}, {1, 9}})
+    {
+        EXPECT_FALSE(editor.Call<bool>(L"DeleteLine", first, last)) << first << "-" << last;
+        EXPECT_EQ(editor.GetText(), L"a\r\nb\r\nc\r\n") << first << "-" << last;
+    }
+}
+
 TEST_F(TextMembersTest, InsertCrAfterKeepsTheCaretInFrontOfTheBreak)
 {
     editor.Type(L"ab");

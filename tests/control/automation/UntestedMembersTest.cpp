@@ -25,6 +25,7 @@
 #include "support/FakeBrowser.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
+#include "tables/TableCell.h"
 #include "ui/bars/ImageToolBar.h"
 #include "ui/bars/ToolBars.h"
 #include "ui/dialogs/MemoList.h"
@@ -283,14 +284,14 @@ TEST_F(UntestedMembersTest, FramesAreNamedFoundAndProtected)
     EXPECT_EQ(editor.Call<CString>(L"GetSectionText", cells[1]), L"xb1");
     EXPECT_GT(editor.Call<int>(L"GetCellWidth"), 0);
     EXPECT_GT(editor.Call<int>(L"GetCellHeight"), 0);
-    editor.Call(L"SetCellSize", short{3000}, short{1500});
+    EXPECT_TRUE(editor.Call<bool>(L"SetCellSize", short{3000}, short{1500}));
     EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 3000);
     EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1500);
     // A size of 0 leaves that side alone and still sets the other.
-    editor.Call(L"SetCellSize", short{2500}, short{0});
+    EXPECT_TRUE(editor.Call<bool>(L"SetCellSize", short{2500}, short{0}));
     EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 2500);
     EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1500);
-    editor.Call(L"SetCellSize", short{0}, short{1800});
+    EXPECT_TRUE(editor.Call<bool>(L"SetCellSize", short{0}, short{1800}));
     EXPECT_EQ(editor.Call<int>(L"GetCellWidth"), 2500);
     EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), 1800);
 
@@ -302,6 +303,59 @@ TEST_F(UntestedMembersTest, FramesAreNamedFoundAndProtected)
     EXPECT_TRUE(editor.GetDocument().FindFrameById(cells[0])->IsProtected());
     EXPECT_TRUE(editor.Call<bool>(L"SetFrameProtect", cells[0], false, false));
     EXPECT_FALSE(editor.GetDocument().FindFrameById(cells[0])->IsProtected());
+}
+
+// The table keeps its width, each cell the least width of a drag, each row the height of its text and its page: a size
+// beyond them is not reached, and the member says so.
+TEST_F(UntestedMembersTest, CellSizesStopWhereTheTableCannotFollow)
+{
+    editor.PutHtml(L"<table border=1><tr><td>first</td><td>second</td></tr></table>");
+    const std::vector<int> cells = CellFrameIds(editor.GetDocument());
+    ASSERT_EQ(cells.size(), 2u);
+    const auto widthOf = [&](int id) { return editor.GetDocument().FindFrameById(id)->GetTableCell()->GetWidth(); };
+    const int tableWidth = widthOf(cells[0]) + widthOf(cells[1]);
+    ASSERT_TRUE(editor.Call<bool>(L"GoToFrame", cells[0]));
+
+    EXPECT_FALSE(editor.Call<bool>(L"SetCellSize", short{30000}, short{0}));
+    const int reached = editor.Call<int>(L"GetCellWidth");
+    EXPECT_LT(reached, 30000);
+    EXPECT_EQ(reached, widthOf(cells[0]));
+    EXPECT_EQ(reached + widthOf(cells[1]), tableWidth);
+    // The neighbour keeps the least width that a drag leaves, 100 twips.
+    EXPECT_EQ(widthOf(cells[1]), 100);
+
+    const int height = editor.Call<int>(L"GetCellHeight");
+    EXPECT_FALSE(editor.Call<bool>(L"SetCellSize", short{0}, short{30000}));
+    EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), height);
+    EXPECT_FALSE(editor.Call<bool>(L"SetCellSize", short{0}, short{1}));
+    EXPECT_EQ(editor.Call<int>(L"GetCellHeight"), height);
+
+    editor.Call(L"MoveCaret", false);
+    EXPECT_FALSE(editor.Call<bool>(L"SetCellSize", short{2000}, short{600}));
+}
+
+// An empty cell reads as the data of an empty text, which empties the cell that it is written into; an empty name is
+// refused and the frame keeps the one it has.
+TEST_F(UntestedMembersTest, EmptyCellsAndNamesAreCopiedOrRefusedTruthfully)
+{
+    editor.PutHtml(L"<table border=1><tr><td>full</td><td></td></tr></table>");
+    const std::vector<int> cells = CellFrameIds(editor.GetDocument());
+    ASSERT_EQ(cells.size(), 2u);
+    ASSERT_EQ(editor.Call<CString>(L"GetSectionText", cells[1]), L"");
+
+    const CString file = folder.PathOf(L"empty.bin");
+    EXPECT_TRUE(editor.Call<bool>(L"GetSectionData", cells[1], file));
+    EXPECT_TRUE(folder.Read(L"empty.bin").starts_with("TVD_SECTION_DATA"));
+    EXPECT_FALSE(editor.Call<CString>(L"GetSectionStream", cells[1]).IsEmpty());
+    EXPECT_TRUE(editor.Call<bool>(L"SetSectionData", cells[0], file));
+    EXPECT_EQ(editor.Call<CString>(L"GetSectionText", cells[0]), L"");
+    EXPECT_FALSE(editor.Call<bool>(L"GetSectionData", 9999, folder.PathOf(L"none.bin")));
+    EXPECT_EQ(folder.List().size(), 1u);
+
+    ASSERT_TRUE(editor.Call<bool>(L"SetFrameName", cells[0], CString(L"total")));
+    EXPECT_FALSE(editor.Call<bool>(L"SetFrameName", cells[0], CString()));
+    EXPECT_EQ(editor.Call<CString>(L"GetFrameName", cells[0]), L"total");
+    EXPECT_EQ(editor.Call<CString>(L"GetFrameNameList"), L"total");
 }
 
 TEST_F(UntestedMembersTest, TableRowsAndColumnsGoByTheIdOfACell)
