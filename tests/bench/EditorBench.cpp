@@ -8,6 +8,7 @@
 #include "framework/core/Handle.h"
 #include "framework/core/ScopeGuard.h"
 #include "layout/flow/Relayout.h"
+#include "net/Paths.h"
 #include "support/CrashTrace.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
@@ -500,9 +501,23 @@ CaseFigures MakePicturesMailCase(int pictures, const CString& path)
     return {};
 }
 
+// Empties, untimed, the temporary folders that earlier cases left full: each is emptied as it is claimed, and they are
+// claimed in turn until the first comes round again.
+void EmptyTempFolders()
+{
+    constexpr int kMostClaims = 1000;
+    const CString first = GetTempHtmlFolder().GetPath();
+    for (int claims = 0; claims < kMostClaims && !first.IsEmpty(); ++claims)
+    {
+        if (GetTempHtmlFolder().GetPath() == first)
+            break;
+    }
+}
+
 // Opening a file, then the HTML that GetHtmlSrc gives of it.
 CaseFigures OpenAndExportCase(const CString& path)
 {
+    EmptyTempFolders();
     CHostedEditor editor;
     const double opened = BestMilliseconds(1, [&] { editor.Call(L"OpenFileDirect", path); });
     return {opened, BestMilliseconds(1, [&] { editor.Call<CString>(L"GetHtmlSrc"); })};
