@@ -193,8 +193,11 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
         GiveCaretFormat(doc, *this, *mark, recordUndo);
     }
     InsertTypedCell(code, kind, flags, recordUndo);
+    // A character added to a line repaints what its relayout moved, not all that follows it on the screen: the
+    // relayout widens the repaint itself when text moved up or left the frame.
+    const bool grows = !replaces && !g_bOverwrite && code != kParagraphEndCode;
     RelayoutInsertion(*pLine, *pLine, replaces ? RowFit::Auto : RowFit::Grow,
-                      RedrawFlag::YieldToKeys | RedrawFlag::Full);
+                      grows ? RedrawFlags(RedrawFlag::YieldToKeys) : RedrawFlag::YieldToKeys | RedrawFlag::Full);
     if (list)
         ContinueList(*pEngine, *list);
     pEngine->ScrollToCaret();
