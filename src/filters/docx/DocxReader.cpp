@@ -2200,8 +2200,17 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, DocxContent& content)
 
 void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs& paragraphs)
 {
-    // The lines of a text box paragraph take no anchor: its drawings stand in the story.
-    std::optional<DocxTextPlace> place = &paragraphs == m_boxParagraphs ? std::nullopt : StoryPlace(paragraphs);
+    // A drawing in the line of a text box paragraph stands in that line, inside its box; a floating one stands in
+    // the story.
+    const bool inBox = &paragraphs == m_boxParagraphs;
+    if (inBox && m_boxFrames && !paragraphs.empty())
+        for (DocxPlacedFrame& placed : frames)
+            if (placed.frame && !placed.floating)
+                m_boxFrames->push_back(
+                    {DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()},
+                     std::move(placed)});
+    std::erase_if(frames, [](const DocxPlacedFrame& placed) { return !placed.frame; });
+    std::optional<DocxTextPlace> place = inBox ? std::nullopt : StoryPlace(paragraphs);
     if (!place)
     {
         const DocxParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
@@ -2236,7 +2245,11 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
     DocxParagraphs paragraphs;
     // The looks of the paragraph's text are found in its own lines, as soon as they are made.
     DocxTextLooks looks;
-    ReadBoxParagraph(p, paragraphs, looks);
+    std::vector<DocxAnchoredFrame> frames;
+    {
+        const CScopedValue boxFrames(m_boxFrames, &frames);
+        ReadBoxParagraph(p, paragraphs, looks);
+    }
     std::vector<CLine*> made;
     CDocxTextBuilder builder(m_body, m_converter);
     for (const DocxParagraph& paragraph : paragraphs)
@@ -2245,7 +2258,7 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
         line->SetFlag(LineFlag::NeedsLayout);
         made.push_back(lines.AddTail(std::move(line)));
     }
-    FinishDocxLines(m_body, made, looks);
+    FinishDocxLines(m_body, made, looks, &frames);
 }
 
 bool CDocxReader::IsFramedStoryParagraph(const CXmlNode& p, DocxParagraphs& paragraphs)

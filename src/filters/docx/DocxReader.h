@@ -486,6 +486,8 @@ private:
     // What the table style gives the text of the cell being read; none outside a table.
     const TableCellLook* m_cellLook = nullptr;
     const DocxParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
+    // The drawings in the line of the text box paragraph being read, which stand in that line.
+    std::vector<DocxAnchoredFrame>* m_boxFrames = nullptr;
     struct OpenField
     {
         CString instruction;

@@ -275,6 +275,7 @@ void CDocxTextBuilder::MoveAnchoredFrames(CLine& line, CPage& page, int depth)
         if (!frame)
             continue;
         frame->SetOwner(&page);
+        PassPageToInlineFrames(m_body, *frame, page, 0);
         // A frame placed from the margin stands where the new page's margin puts it.
         if (frame->IsFloating() && frame->GetPositionBase() == PositionBase::Margin)
             frame->MoveTo(
