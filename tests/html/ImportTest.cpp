@@ -405,6 +405,13 @@ TEST_F(ImportTest, ABlockOfOnlyALineBreakIsAnEmptyLine)
         {L"<div><b>a</b><br></div><div>b</div>", L"a\nb\n"},
         {L"<div>a</div><div><font size=2><br></font></div><div>b</div>", L"a\n\nb\n"},
         {L"<div dir=ltr><div>a</div><div><br></div><div>b</div></div>", L"a\n\nb\n"},
+        // A break right before a block starts ends the line that the block would end.
+        {L"a<br><div>b</div>", L"a\nb\n"},
+        {L"<p>a<br></p><p>b</p>", L"a\nb\n"},
+        {L"a<br><p>b</p>", L"a\nb\n"},
+        {L"<div>a<br><p>b</p></div>", L"a\nb\n"},
+        {L"a<br><ul><li>b</li></ul>", L"a\nb\n"},
+        {L"<ul><li>a<br></li></ul>b", L"a\nb\n"},
     };
     for (const auto& [html, text] : cases)
     {

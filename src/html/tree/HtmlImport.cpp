@@ -410,6 +410,16 @@ bool IsInsideListItem(const CHtmlElement& element)
     return false;
 }
 
+// Whether the element begins a block in the text: a layer does when its text goes on in the text around it, and not
+// when it is a box of its own.
+bool StartsBlockOfItsOwn(const CHtmlElement& element)
+{
+    if (element.IsKind(HtmlElementKind::DivLayer) || element.IsKind(HtmlElementKind::SpanLayer))
+        return element.IsKind(HtmlElementKind::DivLayer) &&
+               static_cast<const CHtmlLayer&>(element).FlowsIntoTextAround();
+    return IsBlockKind(element.GetKind());
+}
+
 bool IsMarker(const CHtmlElement* element)
 {
     return element && element->IsKind(HtmlElementKind::Hyperlink);
@@ -470,7 +480,10 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     if (IsAllBlank(buffer) && (!inLineBefore || !inLineAfter))
         buffer.Clear();
 
-    const bool endsContainer = EndsContainer(text, parent, index);
+    // A break that ends a paragraph's or a container's text, or stands right before a block, ends the line that the
+    // block's edge ends anyway: kept, it would add an empty line that a browser does not draw.
+    const bool endsContainer = EndsContainer(text, parent, index) || text.lastInBlock ||
+                               (parent.IsKind(HtmlElementKind::ListItem) && index == parent.GetChildCount() - 1);
     const wchar_t final = buffer.CharAt(buffer.GetLength() - 1);
     if (endsContainer)
     {
@@ -480,7 +493,7 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     else if (final == CHtmlTextRun::kLineBreak && next)
     {
         const auto* run = dynamic_cast<const CHtmlFontRun*>(next);
-        if (next->IsKind(HtmlElementKind::Paragraph) || (run && run->htmlSize < 0))
+        if (StartsBlockOfItsOwn(*next) || (run && run->htmlSize < 0))
             buffer.RemoveLast();
     }
 }
