@@ -394,6 +394,25 @@ TEST_F(ImportTest, APreformattedBlockBeginsALineOfItsOwn)
     }
 }
 
+// An object, an embedded one or a picture in the line ends that line before a paragraph, as a browser sets the
+// paragraph under it; what an inline frame holds is shown only where frames are not.
+TEST_F(ImportTest, AParagraphAfterAnObjectStartsItsOwnLine)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<object data=\"x.swf\" width=100 height=40></object><p>b</p>", L"\nb\n"},
+        {L"<embed src=\"y.swf\" width=100 height=40><p>b</p>", L"\nb\n"},
+        {L"<img src=\"none.png\" width=50 height=20><p>b</p>", L"\nb\n"},
+        {L"<p>a</p><iframe src=\"x.html\" width=200 height=50>fallback</iframe><p>b</p>", L"a\n\nb\n"},
+        {L"<iframe src=\"x.html\">fallback <b>words</b></iframe>after", L"after\n"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        EXPECT_STREQ(target.Text().c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}
+
 // A block that holds only a line break is an empty line of its own, as mail writes the gaps between its paragraphs;
 // a break that ends a block's text adds none.
 TEST_F(ImportTest, ABlockOfOnlyALineBreakIsAnEmptyLine)

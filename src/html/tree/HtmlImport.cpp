@@ -680,16 +680,34 @@ bool IsTrailingFiller(const CHtmlElement& parent, const CHtmlElement& run, int i
     return cleaned == CString(CHtmlTextRun::kLineBreak) || cleaned == CString(kNoBreakSpaceCode);
 }
 
+// Whether an object that stands in the line, and shows, is what comes just before the caret.
+bool EndsWithInlineObject(const CTavoWordDoc& document)
+{
+    const CCaret& caret = document.GetCaret();
+    const CLine* line = caret.GetLine();
+    const int before = caret.GetOffset() - 1;
+    if (!line || before < 0 || before >= line->GetCellCount() || IsCaretAtVisibleLineStart(document))
+        return false;
+    const CCharCell& cell = line->GetCells()[before];
+    if (document.GetCharFormats().GetAt(cell.formatIndex).kind != CellKind::Anchor)
+        return false;
+    const CFrame* object = document.GetFloatingFrames().FindByIdDeep(cell.code);
+    return object && object->IsInline();
+}
+
 void ConvertParagraph(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlParagraph& paragraph,
                       const CHtmlElement& parent, int index)
 {
     CCaret& caret = document->GetCaret();
     if (parent.IsKind(HtmlElementKind::CenterBlock) && paragraph.alignment == -1)
         paragraph.alignment = static_cast<int>(HtmlAlign::Center);
-    // Text before the paragraph ends its line; a heading just before it has ended its own and left its margin.
+    // Text or an object in the line before the paragraph ends its line; a heading just before it has ended its own
+    // and left its margin.
     if (const CHtmlElement* previous = SiblingAt(parent, index - 1);
         previous && !EndsHeading(previous) &&
-        (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun)))
+        (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun) ||
+         ((previous->IsKind(HtmlElementKind::ExtendTag) || previous->IsKind(HtmlElementKind::Image)) &&
+          EndsWithInlineObject(*document))))
         document->GetEngine().InsertTextA("\n");
     paragraph.fontSize = caret.GetCurrentFormat().latinSize / kTwipsPerPoint;
     paragraph.ImportIntoDocument(document, frame, html);
