@@ -181,6 +181,29 @@ TEST_F(ImportTest, CentredBlocksAndLayersInTheFlow)
     EXPECT_EQ(formatOf(3).leftIndent, formatOf(2).leftIndent + 600);
 }
 
+// A quotation's margins collapse with the margins of the paragraphs beside it: where theirs are as large, it adds no
+// gap; where they have none, the gap at each edge is its own.
+TEST_F(ImportTest, AQuotationsMarginsCollapseWithTheParagraphsBesideIt)
+{
+    const auto gaps = [](std::wstring_view html) {
+        CHtmlTestDocument page;
+        EXPECT_TRUE(page.PutHtml(html));
+        std::vector<int> found;
+        const CParaFormatTable& formats = page.document.GetParaFormats();
+        for (const CLine* line = page.document.GetFirstLine(); line && line->GetNextInFlow();
+             line = line->GetNextInFlow())
+            found.push_back(formats.GetAt(line->GetParaFormatIndex()).spaceAfter +
+                            formats.GetAt(line->GetNextInFlow()->GetParaFormatIndex()).spaceBefore);
+        return found;
+    };
+    EXPECT_EQ(gaps(L"<p>a</p><blockquote><p>b</p></blockquote><p>c</p>"), gaps(L"<p>a</p><p>b</p><p>c</p>"));
+    const std::vector<int> bare = gaps(L"<p style=\"margin:0\">a</p><blockquote><p style=\"margin:0\">b</p>"
+                                       L"</blockquote><p style=\"margin:0\">c</p>");
+    ASSERT_EQ(bare.size(), 2u);
+    EXPECT_EQ(bare[0], bare[1]);
+    EXPECT_GT(bare[0], 0);
+}
+
 TEST_F(ImportTest, HostilePagesReturnAndKeepTheTextAroundThem)
 {
     CString deep = L"a";
