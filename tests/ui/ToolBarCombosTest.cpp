@@ -79,7 +79,7 @@ TEST_F(ToolBarCombosTest, TheLastTenTypedSizesAreRemembered)
     EXPECT_EQ(sizes.GetLBText(0), L"5");
     EXPECT_EQ(sizes.GetSelectedSize(), 7);
     for (int size = 50; size < 60; ++size)
-        sizes.SetSize(size);
+        TypeInto(sizes, CString::FromInt(size));
     EXPECT_EQ(sizes.GetLBText(0), L"7");
     EXPECT_EQ(sizes.GetSelectedSize(), 59);
     sizes.SetSize(std::nullopt);
@@ -87,6 +87,23 @@ TEST_F(ToolBarCombosTest, TheLastTenTypedSizesAreRemembered)
 
     editor.Close();
     EXPECT_EQ(AfxGetApp().GetProfileString(L"Font Cache", L"User Font Size"), L"50,51,52,53,54,55,56,57,58,59");
+}
+
+TEST_F(ToolBarCombosTest, TheSizeOfTheTextIsShownButNotRemembered)
+{
+    CFontSizeCombo& sizes = editor.GetFrame().GetFormatBar().GetFontSizeCombo();
+    const int listed = sizes.GetCount();
+    for (const int size : {1638, 3277, 15})
+    {
+        sizes.SetSize(size);
+        EXPECT_EQ(sizes.GetWindowText(), CString::FromInt(size));
+    }
+    sizes.SetSize(12);
+    EXPECT_EQ(sizes.GetSelectedSize(), 12);
+    EXPECT_EQ(sizes.GetCount(), listed);
+
+    editor.Close();
+    EXPECT_EQ(AfxGetApp().GetProfileString(L"Font Cache", L"User Font Size"), L"");
 }
 
 TEST_F(ToolBarCombosTest, RecentFontsStandOnTopAlsoAfterARefill)

@@ -227,6 +227,8 @@ void CTavoView::OnIndentation()
     const CFrame* frame = caret.IsInsertionPoint() ? caret.GetCurrentFrame() : nullptr;
     if (!frame)
         return;
+    // The x is measured from the frame's own left edge, and the indents of a text box or a cell from inside its
+    // inner margin, so the margin comes off; the page's edge does not enter.
     int x = GetCharXInLine(*m_pWordDoc, *caret.GetLine(), caret.GetOffset());
     if (frame->IsTextBox() || frame->IsTableCell())
         x -= frame->GetInsets().left;
@@ -275,7 +277,7 @@ void CTavoView::OnUpdateStyleCombo(CCmdUI&)
 {
     CStyleCombo& box = m_pFrame->GetFormatBar().GetStyleCombo();
     const CCaret& caret = GetCaret();
-    if (box.IsChoosing() || (caret.IsActive() && !caret.GetLine()))
+    if (box.GetDroppedState() || box.IsEditing() || (caret.IsActive() && !caret.GetLine()))
         return;
     box.SelectStyle(*m_pWordDoc, caret.IsActive() ? caret.GetLine()->GetStyleId() : kNormalStyleId);
 }
@@ -283,7 +285,7 @@ void CTavoView::OnUpdateStyleCombo(CCmdUI&)
 void CTavoView::OnUpdateFontNameCombo(CCmdUI&)
 {
     CFontNameCombo& box = m_pFrame->GetFormatBar().GetFontNameCombo();
-    if (box.GetDroppedState() || m_bPrinting || g_bInKeyInput)
+    if (box.GetDroppedState() || box.IsEditing() || m_bPrinting || g_bInKeyInput)
         return;
     const CMaskedCharFormat format = GetSelectionCharFormat(*m_pEngine);
     box.SelectFace(format.mask.Has(CharFormatMask::WideFont) ? m_pWordDoc->GetFonts().GetFaceName(format.wideFont)
