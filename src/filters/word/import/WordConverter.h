@@ -178,6 +178,13 @@ public:
 
     // A page of the current section, appended to the body pages or to the header and footer pages.
     CPage* AddPage(bool body);
+
+    // A note's marker: a reference in the text (FootnoteRef, EndnoteRef) or the number at the start of the note's
+    // text (FootnoteNumber, EndnoteNumber), in the character format (-1 for the default) without its raising. A
+    // reference counts one more note of its kind, shown in Word's number format `nfc`.
+    CCharCell MakeNoteMarker(CellFlag kind, int number, int charFormat, int nfc);
+    // A note area at the foot of a body frame of the page, which receives the page's footnotes.
+    CFrame& AddNoteArea(CPage& page, CFrame& body);
     void SetColumnSet(CColumnSet& columns) const;
     void AddBodyFrames(CPage& page);
     // The columns of a section in one band of a column set.
