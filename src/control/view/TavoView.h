@@ -181,6 +181,9 @@ public:
     // Turns the many-pages view on; the count is kept within what a document can store.
     void ShowManyPages(int pagesAcross);
     void RecentreAfterZoom();
+    // After the layout changed: the view stays where it is when it shows the caret or the selection, else it centres
+    // on them.
+    void KeepInSight();
     // `point` is in document twips.
     void CentreOn(CPoint point);
 

@@ -52,7 +52,7 @@ bool CCmdEngine::SetWebMode(bool web)
     }
     pCaret->Show();
     if (pView)
-        pView->RecentreAfterZoom();
+        pView->KeepInSight();
     return true;
 }
 
