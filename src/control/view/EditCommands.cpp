@@ -70,7 +70,7 @@ bool CTavoView::StartNewDocument()
         m_pEngine->UpdateScrollExtent();
     caret.MoveTo(m_pWordDoc->GetFirstLine(), 0, kKeepCaretMode);
     caret.Show();
-    RefreshZoomAndScrollBars();
+    RefreshZoomAndScrollBars(FreshView::Yes);
     m_pFrame->GetFormatBar().GetStyleCombo().FillFromDocument(*m_pWordDoc);
 
     bool& forceWeb = m_pControl->GetOptions().IsForceWeb;

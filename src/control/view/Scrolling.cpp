@@ -321,7 +321,7 @@ void CTavoView::ApplyScrollBarOverrides()
     apply(SB_VERT, g_scrollBarOverrides.showVertical);
 }
 
-void CTavoView::RefreshZoomAndScrollBars()
+void CTavoView::RefreshZoomAndScrollBars(FreshView fresh)
 {
     ApplyScrollBarOverrides();
     if (const ZoomFitMode fit = m_pEngine->GetViewOptions().GetZoomFit(); fit != ZoomFitMode::Fixed)
@@ -333,7 +333,7 @@ void CTavoView::RefreshZoomAndScrollBars()
 
     // A document opens with the top margin of its first page scrolled away.
     const CLine* first = m_pWordDoc->GetFirstLine();
-    if (first && m_pEngine->GetOrigin().y == 0 && !m_pWordDoc->IsWebLayout())
+    if (fresh == FreshView::Yes && first && m_pEngine->GetOrigin().y == 0 && !m_pWordDoc->IsWebLayout())
         m_pEngine->SetOrgY(first->GetFrame()->GetRect().top);
     UpdateScrollBars();
 }
