@@ -2207,29 +2207,36 @@ TEST_F(WordImportTest, ReadsEightBitPiecesAsWindows1252)
     EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
 }
 
-// A positioned paragraph of a footer that gives only its place, sized to its text, floats at the right margin in a
-// frame of its own; the footer keeps no line for it.
+// A positioned paragraph of a footer, sized to its text or given a width, floats at the right margin in a frame of
+// its own, its page number with it; the footer keeps no line for it.
 TEST_F(WordImportTest, FloatsAPositionedFooterParagraphWhereItsPlaceSays)
 {
     const int32_t footer = CpOfText(FixturePath(L"headers.doc"), L"Page ");
     ASSERT_GT(footer, 0);
-    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
     // At the right of the margins (a horizontal place of -8), from its paragraph vertically.
     const ByteVector positioned = {0x18, 0x84, 0xF8, 0xFF, 0x1B, 0x26, 0x60};
-    ASSERT_TRUE(GiveTextFrom(streams, footer, positioned));
-    const CString path = folder.PathOf(L"placed-number.doc");
-    WriteCompoundFile(path, streams);
-    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
-    const CPage& page = *body.GetBodyPages().GetPage(1);
-    ASSERT_TRUE(page.GetFooterFrame());
-    EXPECT_EQ(FrameText(page.GetFooterFrame()), L"");
-    EXPECT_EQ(page.GetFooterFrame()->GetLines()->GetCount(), 1);
-    const CFrame* placed = nullptr;
-    for (const CFrame& frame : body.GetFloatingFrames())
-        placed = frame.GetPage() == &page && FrameText(&frame) == L"Page #" ? &frame : placed;
-    ASSERT_TRUE(placed);
-    EXPECT_EQ(placed->GetOffset().x + placed->GetRect().Width(),
-              page.GetPaperWidth() - page.GetBodyFrames().GetHead()->GetRect().left * 2);
+    ByteVector wide = positioned;
+    wide.insert(wide.end(), {0x1A, 0x84, 0xD0, 0x07}); // 2000 twips wide
+    for (const ByteVector& grpprl : {positioned, wide})
+    {
+        SCOPED_TRACE(grpprl.size());
+        StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+        ASSERT_TRUE(GiveTextFrom(streams, footer, grpprl));
+        const CString path = folder.PathOf(L"placed-number.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CPage& page = *read.GetBodyPages().GetPage(1);
+        ASSERT_TRUE(page.GetFooterFrame());
+        EXPECT_EQ(FrameText(page.GetFooterFrame(), &read), L"");
+        EXPECT_EQ(page.GetFooterFrame()->GetLines()->GetCount(), 1);
+        const CFrame* placed = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            placed = frame.GetPage() == &page && FrameText(&frame, &read) == L"Page #" ? &frame : placed;
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->GetOffset().x + placed->GetRect().Width(),
+                  page.GetPaperWidth() - page.GetBodyFrames().GetHead()->GetRect().left * 2);
+    }
 }
 
 // The side of a floating picture where text may stand comes from its anchor: both, the left, the right or the larger.
