@@ -4,8 +4,13 @@
 #include "drawing/dialogs/DlgRoundRatio.h"
 #include "drawing/dialogs/DlgSeparateLine.h"
 #include "drawing/dialogs/GradientCtrl.h"
+#include "framework/core/Module.h"
+#include "framework/core/ScopeGuard.h"
 #include "model/frame/FramePlacement.h"
+#include "model/util/Charset.h"
+#include "resources/ids/CommandIds.h"
 #include "resources/ids/DrawingIds.h"
+#include "resources/ids/ViewIds.h"
 #include "ui/controls/UnitSpinEdit.h"
 
 namespace
@@ -185,4 +190,59 @@ TEST(GradientPickerTest, TheVariantPickerKeepsItsCellWhereTheNewListHasOne)
     EXPECT_EQ(found->variant, 2);
     gradient.angle = 1;
     EXPECT_FALSE(CGradientVariantCtrl::FindVariant(gradient).has_value());
+}
+
+// Each wrapping button is named as the menu command that gives the same wrapping, and gives that wrapping: the one
+// that lets text flow beside the object is not called "In line with text", which is the check box above them.
+TEST_F(DrawingDialogTest, EachWrappingButtonIsNamedForWhatItDoes)
+{
+    const ByteSpan menuBytes = LoadResourceBytes(RT_MENU, IDR_DRAW_OBJECT_MENU);
+    const HMENU menu = LoadMenuIndirectW(menuBytes.data());
+    ASSERT_TRUE(menu);
+    const CScopeGuard destroy([&] { DestroyMenu(menu); });
+    const auto commandName = [&](UINT command) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, command, text, static_cast<int>(std::size(text)), MF_BYCOMMAND);
+        CString name(text);
+        name.Remove(L'&');
+        return name;
+    };
+    const struct
+    {
+        int button;
+        UINT command;
+        WrapMode mode;
+        bool behind;
+    } buttons[] = {
+        {IDC_OBJECT_WRAP_AROUND, ID_WRAP_SQUARE, WrapMode::Around, false},
+        {IDC_OBJECT_WRAP_TOP_BOTTOM, ID_WRAP_TOP_AND_BOTTOM, WrapMode::TopAndBottom, false},
+        {IDC_OBJECT_WRAP_BEHIND, ID_WRAP_BEHIND_TEXT, WrapMode::None, true},
+        {IDC_OBJECT_WRAP_IN_FRONT, ID_WRAP_IN_FRONT_OF_TEXT, WrapMode::None, false},
+    };
+    for (size_t index = 0; index < std::size(buttons); ++index)
+    {
+        const auto& button = buttons[index];
+        CFramePlacement placement{.size = {600, 600}};
+        CObjectProps props;
+        dialogs.Expect([&](CWindow sheet) {
+            ShowTab(sheet, IDC_MODIFY_FRAMES_TABS, 0);
+            const CWindow radio = OnPage(sheet, button.button);
+            EXPECT_TRUE(EqualsNoCase(radio.GetWindowText(), commandName(button.command)))
+                << WideToUtf8(radio.GetWindowText()) << " / " << WideToUtf8(commandName(button.command));
+            // The captions under the buttons follow them in the same order.
+            std::vector<CString> captions;
+            for (CWindow child = radio.GetParent().GetWindow(GW_CHILD); child; child = child.GetWindow(GW_HWNDNEXT))
+            {
+                if ((child.GetStyle() & SS_TYPEMASK) == SS_CENTER && child.GetDlgCtrlID() == -1)
+                    captions.push_back(child.GetWindowText());
+            }
+            ASSERT_EQ(captions.size(), std::size(buttons));
+            EXPECT_TRUE(EqualsNoCase(captions[index], commandName(button.command))) << WideToUtf8(captions[index]);
+            Press(radio);
+            CDialogWatcher::PressButton(sheet, IDOK);
+        });
+        CDlgModifyFrames(placement, {&props, true, false}).DoModal();
+        EXPECT_EQ(placement.wrapMode, button.mode) << index;
+        EXPECT_EQ(placement.behindText, button.behind) << index;
+    }
 }

@@ -3,6 +3,8 @@
 #include "model/frame/FrameList.h"
 #include "model/frame/FramePtrList.h"
 #include "resources/ids/CommandIds.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
 #include "tables/TableEditor.h"
 
 using FormatTest = CEngineTest;
@@ -203,4 +205,40 @@ TEST_F(FormatTest, ASelectedTableInTheTextFormatsItsParagraph)
     EXPECT_EQ(engine.GetSelFrames().GetHeadFrame(), &table);
     EXPECT_FALSE(doc.GetUndoManager().CanUndo());
     EXPECT_TRUE(doc.IsModified());
+}
+
+// Select All takes in the cells of a table in the text: a new size reaches their text, the rows grow with it, and one
+// undo gives every cell its old size back.
+TEST_F(HostedFormatTest, SelectAllChangesTheTextOfTableCellsToo)
+{
+    editor.Type(L"Report\n");
+    dialogs.Answer(IDOK);
+    editor.Command(ID_TABLE_INSERT);
+    ASSERT_NE(engine.GetTableEditor().GetCurrentTable(), nullptr);
+    const CTable& table = *engine.GetTableEditor().GetCurrentTable();
+    editor.Type(L"a");
+    editor.Press(VK_TAB);
+    editor.Type(L"b");
+    editor.Press(VK_END, Modifier::Ctrl);
+    editor.Type(L"End");
+    const int oldHeight = table.GetFrameRect().Height();
+    const auto cellSizes = [&] {
+        std::vector<int> sizes;
+        for (const CTableCell& cell : table.Cells())
+            sizes.push_back(cell.GetFrame().GetFirstLine()->GetFirstCell()->GetFormat().latinSize);
+        return sizes;
+    };
+    const std::vector<int> oldSizes = cellSizes();
+    constexpr int kLarge = 480;
+    ASSERT_NE(oldSizes.front(), kLarge);
+
+    editor.Press('A', Modifier::Ctrl);
+    engine.SetFontSize(kLarge);
+    EXPECT_EQ(FormatAt(0, 0).latinSize, kLarge);
+    EXPECT_EQ(cellSizes(), std::vector<int>(oldSizes.size(), kLarge));
+    EXPECT_GT(table.GetFrameRect().Height(), oldHeight);
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(cellSizes(), oldSizes);
+    EXPECT_NE(FormatAt(0, 0).latinSize, kLarge);
 }

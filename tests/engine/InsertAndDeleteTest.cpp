@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "framework/core/CodePage.h"
 #include "model/field/FieldList.h"
+#include "tables/TableFrames.h"
 
 using InsertionTest = CEngineTest;
 using DeletionTest = CEngineTest;
@@ -90,6 +91,38 @@ TEST_F(DeletionTest, AJoinedParagraphKeepsTheFirstFormatUnlessTheFirstWasEmpty)
     Press(VK_DELETE);
     EXPECT_EQ(Marked(), L"first|second\n");
     EXPECT_EQ(ParagraphAt(0).alignment, ParaAlign::Center);
+}
+
+TEST_F(DeletionTest, ATableIsNeverJoinedWithTheTextAroundIt)
+{
+    Put(L"\nHello\n");
+    InsertTableFromGrid(doc, {2, 2});
+    Place(3, 0);
+    Put(L"After");
+    const CString start = Text();
+    ASSERT_EQ(start, L"\nHello\n#\nAfter\n");
+
+    Place(1, 5);
+    Press(VK_DELETE);
+    Place(3, 0);
+    Press(VK_BACK);
+    EXPECT_EQ(Text(), start);
+
+    // A selection takes the text and leaves the paragraph ends between it and the table.
+    Select(At(1, 3), At(2, 0));
+    Press(VK_DELETE);
+    EXPECT_EQ(Marked(), L"\nHel|\n#\nAfter\n");
+    Select(At(2, 1), At(3, 2));
+    Press(VK_DELETE);
+    EXPECT_EQ(Text(), L"\nHel\n#\nter\n");
+
+    // An empty paragraph next to the table still goes.
+    Place(0, 0);
+    Press(VK_DELETE);
+    EXPECT_EQ(Text(), L"Hel\n#\nter\n");
+    Select(At(0, 0), At(1, 0));
+    Press(VK_DELETE);
+    EXPECT_EQ(Text(), L"#\nter\n");
 }
 
 TEST_F(DeletionTest, AKeySelectsAFieldFirstAndCodeDeletesItAtOnce)

@@ -361,7 +361,7 @@ TEST(MimeParserTest, ShowsThePartThatTheSenderMeant)
         message += L"--b--\r\n";
         CMimeParser parser(message);
         ASSERT_TRUE(parser.IsParsed()) << ToUtf8(message);
-        EXPECT_EQ(parser.GetMainPart()->GetBody().View(), shown) << ToUtf8(message);
+        EXPECT_EQ(parser.GetMainPart()->GetBody(), shown) << ToUtf8(message);
     }
 }
 
@@ -386,7 +386,7 @@ TEST(MimeParserTest, APartWithoutATypeIsPlainText)
         const CMimeParser empty(text);
         ASSERT_TRUE(empty.IsParsed()) << ToUtf8(text);
         EXPECT_EQ(empty.GetMainPart()->GetContentType(), L"text/html");
-        EXPECT_EQ(Trimmed(empty.GetMainPart()->GetBody().View()), L"");
+        EXPECT_EQ(Trimmed(empty.GetMainPart()->GetBody()), L"");
     }
 }
 
@@ -483,4 +483,52 @@ TEST(MimeParserTest, SurvivesDamagedMessages)
         if (parser.IsParsed() && parser.SaveParts())
             parser.WriteHtmlPart(html);
     }
+}
+
+// A large part goes to its file piece by piece and comes out as the whole would: no escape, soft line break or group
+// of four is cut where a piece ends, and the decoding still ends where the whole's does.
+TEST(MimeParserTest, DecodesLargePartsPieceByPieceAsAWhole)
+{
+    constexpr size_t kPartChars = 3u << 16;
+    constexpr std::wstring_view kPieces[] = {L"a", L"=3D", L"=\r\n", L"=\r\n\r\n", L"= \t\r\n", L"=G1", L"==",
+                                             L"=", L" ",   L"\r\n",  L"\t",        L"=e9",      L"b\rc"};
+    std::mt19937 random(5);
+    std::wstring quoted;
+    while (quoted.size() < kPartChars)
+        quoted += kPieces[random() % std::size(kPieces)];
+    ByteVector noise(kPartChars / 2 + 1);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    // Groups of four straddle the pieces; after its "=" the rest is no data.
+    const CString base64 = L"*" + Base64Encode(noise) + L"!*QUJD";
+    // The NUL ends quoted-printable as it ends the whole.
+    const std::wstring cut = quoted.substr(0, kPartChars / 2) + L'\0' + quoted.substr(kPartChars / 2);
+
+    const CString message =
+        Mail(L"b",
+             {L"Content-Type: text/html\r\n\r\n<p>page</p>",
+              L"Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: quoted-printable\r\n"
+              L"Content-Disposition: attachment; filename=\"q.bin\"\r\n\r\n" +
+                  CString(quoted),
+              L"Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
+              L"Content-Disposition: attachment; filename=\"b.bin\"\r\n\r\n" +
+                  base64,
+              L"Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: Quoted-Printable\r\n"
+              L"Content-Disposition: attachment; filename=\"n.bin\"\r\n\r\n" +
+                  CString(cut)},
+             L"multipart/mixed");
+    const CTempFolder folder;
+    CMimeParser parser(message);
+    ASSERT_TRUE(parser.SaveParts(folder.GetPath()));
+    const std::vector<CString> paths = parser.GetAttachmentPaths();
+    ASSERT_EQ(paths.size(), 3u);
+    const auto wholeQuoted = [](std::wstring_view text) {
+        ByteVector bytes(text.size() + 1);
+        bytes.resize(static_cast<size_t>(QuotedPrintableDecode(text, bytes, QpMalformed::KeepLiteral)));
+        return std::string(AsChars(bytes));
+    };
+    EXPECT_TRUE(ReadText(paths[0]) == wholeQuoted(quoted));
+    EXPECT_TRUE(ReadText(paths[1]) == std::string(AsChars(noise)));
+    EXPECT_TRUE(ReadText(paths[2]) == wholeQuoted(cut));
+    EXPECT_LT(ReadText(paths[2]).size(), kPartChars / 2);
 }

@@ -167,3 +167,99 @@ TEST_F(DialogLayoutTest, NoLabelIsCutOff)
         }
     }
 }
+
+namespace
+{
+
+// Whether the label's access key is its last letter. The system draws that mark past the letter, where it reads as a
+// stray underscore. "Cu&t" keeps the mark of every Edit menu: its other letters are the keys of Copy and Undo.
+bool MarksLastLetter(std::wstring_view label)
+{
+    label = label.substr(0, label.find(L'\t'));
+    for (size_t index = 0; index + 1 < label.size(); ++index)
+    {
+        if (label[index] != L'&')
+            continue;
+        if (label[index + 1] == L'&')
+        {
+            ++index;
+            continue;
+        }
+        return index + 2 == label.size() && label != L"Cu&t";
+    }
+    return false;
+}
+
+void CollectMenuLabels(HMENU menu, std::vector<CString>& labels)
+{
+    for (int index = 0; index < GetMenuItemCount(menu); ++index)
+    {
+        wchar_t text[256] = {};
+        MENUITEMINFOW item{sizeof item, MIIM_STRING | MIIM_SUBMENU};
+        item.dwTypeData = text;
+        item.cch = static_cast<UINT>(std::size(text));
+        if (!GetMenuItemInfoW(menu, index, TRUE, &item))
+            continue;
+        labels.emplace_back(text);
+        if (item.hSubMenu)
+            CollectMenuLabels(item.hSubMenu, labels);
+    }
+}
+
+std::vector<UINT> ListMenuIds()
+{
+    std::vector<UINT> ids;
+    EnumResourceNamesW(
+        AfxGetInstanceHandle(), RT_MENU,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) WINAPI -> BOOL {
+            if (IS_INTRESOURCE(name))
+                reinterpret_cast<std::vector<UINT>*>(found)->push_back(
+                    static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&ids));
+    return ids;
+}
+
+} // namespace
+
+// No menu item and no dialog control shows a stray mark, in either language: an access key on its last letter, or a
+// colon twice.
+TEST_F(DialogLayoutTest, NoLabelShowsAStrayMark)
+{
+    const HWND owner = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    const CScopeGuard destroyOwner([&] { DestroyWindow(owner); });
+    const LANGID before = GetResourceLanguage();
+    const CScopeGuard restoreLanguage([&] { SetResourceLanguage(before); });
+    const std::vector<UINT> menuIds = ListMenuIds();
+    ASSERT_GT(menuIds.size(), 2u);
+    for (const LANGID language : {kLanguageEnglish, kLanguageKorean})
+    {
+        SetResourceLanguage(language);
+        std::vector<CString> labels;
+        for (const UINT id : menuIds)
+        {
+            const ByteSpan bytes = LoadResourceBytes(RT_MENU, id);
+            ASSERT_FALSE(bytes.empty()) << id;
+            const HMENU menu = LoadMenuIndirectW(bytes.data());
+            ASSERT_TRUE(menu) << id;
+            const CScopeGuard destroy([&] { DestroyMenu(menu); });
+            CollectMenuLabels(menu, labels);
+        }
+        for (const UINT id : ListDialogIds())
+        {
+            const ByteSpan bytes = LoadResourceBytes(RT_DIALOG, id);
+            const HWND dialog = CreateDialogIndirectParamW(
+                AfxGetInstanceHandle(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), owner, IdleDialogProc, 0);
+            ASSERT_TRUE(dialog) << id;
+            const CScopeGuard destroy([&] { DestroyWindow(dialog); });
+            for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+                labels.push_back(TextOf(control));
+        }
+        for (const CString& label : labels)
+        {
+            EXPECT_FALSE(MarksLastLetter(label.c_str())) << WideToUtf8(label) << ", language " << language;
+            EXPECT_EQ(label.Find(L"::"), -1) << WideToUtf8(label) << ", language " << language;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/page/PageNumbering.h"
+#include "model/util/Charset.h"
 #include "resources/ids/DocumentDialogIds.h"
 #include "resources/ids/FrameworkIds.h"
 #include "support/HostedEditor.h"
@@ -142,4 +143,35 @@ TEST_F(HeaderFooterDialogTest, TheOptionsKeepEachKindsValues)
     EXPECT_EQ(choice.header.bodyDistance, MulDiv(7, 14400, 254));
     EXPECT_TRUE(choice.header.followColumnWidth);
     EXPECT_FALSE(choice.footer.useSeparator);
+}
+
+// Each distance on the Options page shows whole, with its unit, beside the arrows that share its box.
+TEST_F(HeaderFooterDialogTest, TheOptionsShowEachDistanceWhole)
+{
+    CPage& first = *editor.GetDocument().GetBodyPages().GetPage(1);
+    first.GetHeaderOptions().edgeDistance = MulDiv(10, 14400, 254);
+    first.GetHeaderOptions().bodyDistance = MulDiv(10, 14400, 254);
+    dialogs.Expect([](CWindow sheet) {
+        ShowOptionsPage(sheet);
+        const CWindow page = FindPage(sheet, IDC_HDFT_USE_LINE);
+        ASSERT_TRUE(page);
+        for (const int id : {IDC_HDFT_EDGE_DISTANCE, IDC_HDFT_BODY_DISTANCE, IDC_HDFT_LENGTH, IDC_HDFT_LINE_DISTANCE})
+        {
+            const CWindow edit = page.GetDlgItem(id);
+            const CString text = edit.GetWindowText();
+            ASSERT_TRUE(text.Find(L" mm") > 0) << id;
+            RECT room{};
+            edit.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+            const HDC dc = GetDC(edit);
+            const HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(edit.SendMessage(WM_GETFONT)));
+            SIZE needed{};
+            GetTextExtentPoint32W(dc, text.c_str(), text.GetLength(), &needed);
+            SelectObject(dc, font);
+            ReleaseDC(edit, dc);
+            EXPECT_LE(needed.cx, room.right - room.left) << id << ": " << WideToUtf8(text);
+        }
+        CDialogWatcher::PressButton(sheet, IDCANCEL);
+    });
+    CDlgHDFTSheet sheet(editor.GetDocument(), nullptr);
+    sheet.DoModal();
 }

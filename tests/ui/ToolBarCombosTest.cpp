@@ -1,3 +1,4 @@
+#include "control/view/TavoView.h"
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
@@ -28,6 +29,29 @@ void Choose(const CComboBox& combo, int index)
     combo.GetParent().SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE), combo.GetSafeHwnd());
 }
 
+// The index in the style box of a paragraph style that changes the look of the text.
+int FindHeadingEntry(const CTavoWordDoc& doc, const CStyleCombo& styles)
+{
+    for (int index = 0; index < styles.GetCount(); ++index)
+    {
+        const CStyle* style = doc.GetStyles().FindById(static_cast<int>(styles.GetItemData(index)));
+        if (!style->IsCharacterStyle() && style->id != kNormalStyleId && !style->charFormat.mask.IsEmpty())
+            return index;
+    }
+    return -1;
+}
+
+void PressInFocus(UINT key)
+{
+    PressKey(GetFocus(), key);
+}
+
+// The bars show the caret's format once the program is idle.
+void RunIdleTick(const CHostedEditor& editor)
+{
+    editor.GetFrame().SendMessage(WM_TIMER, CMainFrame::kIdleTimerId);
+}
+
 using ToolBarCombosTest = CEditorTest;
 
 } // namespace
@@ -55,7 +79,7 @@ TEST_F(ToolBarCombosTest, TheLastTenTypedSizesAreRemembered)
     EXPECT_EQ(sizes.GetLBText(0), L"5");
     EXPECT_EQ(sizes.GetSelectedSize(), 7);
     for (int size = 50; size < 60; ++size)
-        sizes.SetSize(size);
+        TypeInto(sizes, CString::FromInt(size));
     EXPECT_EQ(sizes.GetLBText(0), L"7");
     EXPECT_EQ(sizes.GetSelectedSize(), 59);
     sizes.SetSize(std::nullopt);
@@ -63,6 +87,23 @@ TEST_F(ToolBarCombosTest, TheLastTenTypedSizesAreRemembered)
 
     editor.Close();
     EXPECT_EQ(AfxGetApp().GetProfileString(L"Font Cache", L"User Font Size"), L"50,51,52,53,54,55,56,57,58,59");
+}
+
+TEST_F(ToolBarCombosTest, TheSizeOfTheTextIsShownButNotRemembered)
+{
+    CFontSizeCombo& sizes = editor.GetFrame().GetFormatBar().GetFontSizeCombo();
+    const int listed = sizes.GetCount();
+    for (const int size : {1638, 3277, 15})
+    {
+        sizes.SetSize(size);
+        EXPECT_EQ(sizes.GetWindowText(), CString::FromInt(size));
+    }
+    sizes.SetSize(12);
+    EXPECT_EQ(sizes.GetSelectedSize(), 12);
+    EXPECT_EQ(sizes.GetCount(), listed);
+
+    editor.Close();
+    EXPECT_EQ(AfxGetApp().GetProfileString(L"Font Cache", L"User Font Size"), L"");
 }
 
 TEST_F(ToolBarCombosTest, RecentFontsStandOnTopAlsoAfterARefill)
@@ -117,4 +158,68 @@ TEST_F(ToolBarCombosTest, AStyleFromTheBoxIsOneStepOfUndo)
     editor.Command(ID_EDIT_UNDO);
     editor.Command(ID_EDIT_UNDO);
     EXPECT_NE(editor.GetText(), typed);
+}
+
+TEST_F(ToolBarCombosTest, TheArrowsInTheStyleBoxOnlyMoveTheChoice)
+{
+    CTavoWordDoc& doc = editor.GetDocument();
+    CStyleCombo& styles = editor.GetFrame().GetFormatBar().GetStyleCombo();
+    const int heading = FindHeadingEntry(doc, styles);
+    ASSERT_GE(heading, 1);
+    editor.Type(L"one\ntwo");
+    const CString typed = editor.GetText();
+    const auto lineStyle = [&] { return doc.GetCaret().GetLine()->GetStyleId(); };
+    const int before = lineStyle();
+    RunIdleTick(editor);
+    const int shown = styles.GetCurSel();
+    ASSERT_GE(shown, 0);
+    ASSERT_LT(shown, heading);
+    const int headingId = static_cast<int>(styles.GetItemData(heading));
+    const auto chooseHeading = [&](bool dropped) {
+        RunIdleTick(editor);
+        ASSERT_EQ(styles.GetCurSel(), shown);
+        styles.SetFocus();
+        if (dropped)
+            styles.SendMessage(CB_SHOWDROPDOWN, TRUE);
+        for (int step = shown; step < heading; ++step)
+            PressInFocus(VK_DOWN);
+        RunIdleTick(editor);
+        EXPECT_EQ(styles.GetCurSel(), heading);
+    };
+
+    for (const bool dropped : {false, true})
+    {
+        SCOPED_TRACE(dropped ? "list dropped" : "list closed");
+        // Escape takes the choice back.
+        chooseHeading(dropped);
+        EXPECT_EQ(lineStyle(), before);
+        EXPECT_TRUE(styles.HasFocus());
+        PressInFocus(VK_ESCAPE);
+        EXPECT_FALSE(styles.GetDroppedState());
+        EXPECT_EQ(styles.GetCurSel(), shown);
+        EXPECT_EQ(lineStyle(), before);
+        EXPECT_TRUE(editor.GetView().HasFocus());
+
+        // Enter applies it, in place of a new paragraph.
+        chooseHeading(dropped);
+        PressInFocus(VK_RETURN);
+        EXPECT_FALSE(styles.GetDroppedState());
+        EXPECT_EQ(lineStyle(), headingId);
+        EXPECT_EQ(editor.GetText(), typed);
+        EXPECT_TRUE(editor.GetView().HasFocus());
+        editor.Command(ID_EDIT_UNDO);
+        EXPECT_EQ(lineStyle(), before);
+        EXPECT_EQ(editor.GetText(), typed);
+    }
+
+    // A letter moves the choice as well.
+    RunIdleTick(editor);
+    styles.SetFocus();
+    const wchar_t initial[] = {styles.GetLBText(heading).c_str()[0], L'\0'};
+    TypeText(GetFocus(), initial);
+    EXPECT_NE(styles.GetCurSel(), shown);
+    EXPECT_EQ(lineStyle(), before);
+    EXPECT_TRUE(styles.HasFocus());
+    PressInFocus(VK_ESCAPE);
+    EXPECT_EQ(styles.GetCurSel(), shown);
 }

@@ -275,7 +275,7 @@ void CTavoView::OnUpdateStyleCombo(CCmdUI&)
 {
     CStyleCombo& box = m_pFrame->GetFormatBar().GetStyleCombo();
     const CCaret& caret = GetCaret();
-    if (box.GetDroppedState() || (caret.IsActive() && !caret.GetLine()))
+    if (box.GetDroppedState() || box.IsEditing() || (caret.IsActive() && !caret.GetLine()))
         return;
     box.SelectStyle(*m_pWordDoc, caret.IsActive() ? caret.GetLine()->GetStyleId() : kNormalStyleId);
 }
@@ -283,7 +283,7 @@ void CTavoView::OnUpdateStyleCombo(CCmdUI&)
 void CTavoView::OnUpdateFontNameCombo(CCmdUI&)
 {
     CFontNameCombo& box = m_pFrame->GetFormatBar().GetFontNameCombo();
-    if (box.GetDroppedState() || m_bPrinting || g_bInKeyInput)
+    if (box.GetDroppedState() || box.IsEditing() || m_bPrinting || g_bInKeyInput)
         return;
     const CMaskedCharFormat format = GetSelectionCharFormat(*m_pEngine);
     box.SelectFace(format.mask.Has(CharFormatMask::WideFont) ? m_pWordDoc->GetFonts().GetFaceName(format.wideFont)

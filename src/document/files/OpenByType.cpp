@@ -42,6 +42,40 @@ std::optional<UINT> FindUnmarkedUtf16(std::string_view bytes)
     return std::nullopt;
 }
 
+// Enough of a message's first bytes to tell UTF-16 from bytes.
+constexpr uint64_t kUtf16SniffBytes = 4;
+constexpr size_t kMessagePieceBytes = 1u << 20;
+
+// A message in bytes, one character for each, so that each part's bytes reach its own charset unchanged; without a
+// UTF-8 byte-order mark. A LF gets the CR that the message's reader would give it: read piece by piece, the file's
+// bytes and its text are never held at once, nor two copies of its text.
+CString ReadByteMessage(CFile& file)
+{
+    std::wstring text;
+    // Room for the CR of a line of a few dozen characters each.
+    const size_t length = static_cast<size_t>(file.GetLength());
+    text.reserve(length + length / 16);
+    wchar_t previous = 0;
+    for (bool first = true;; first = false)
+    {
+        const ByteVector piece = file.ReadAtMost(kMessagePieceBytes);
+        if (piece.empty())
+            break;
+        std::string_view bytes = AsChars(piece);
+        if (first && bytes.starts_with("\xEF\xBB\xBF"))
+            bytes.remove_prefix(3);
+        for (const char byte : bytes)
+        {
+            const wchar_t unit = static_cast<unsigned char>(byte);
+            if (unit == L'\n' && previous != L'\r')
+                text += L'\r';
+            text += unit;
+            previous = unit;
+        }
+    }
+    return CString(std::move(text));
+}
+
 using BodyReader = std::function<bool(CDocBody& body, CProgressCtrl* progress)>;
 
 // Each reader gets a body of its own, and the document is touched only by one that has succeeded.
@@ -160,27 +194,31 @@ bool CTavoWordDoc::OpenMhtFile(const CString& path)
 {
     if (!m_control)
         return false;
-    std::optional<ByteVector> message;
+    CString text;
     try
     {
         CFile file(path, FileMode::Read);
         // Refused before it is read: its text would take twice its bytes.
         CheckInputBound(file.GetLength(), InputBudget::kMaxMessageChars, InputBound::MessageChars);
-        message = file.ReadToEnd();
+        const ByteVector start = file.ReadAtMost(kUtf16SniffBytes);
+        const std::string_view bytes = AsChars(start);
+        const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+        const std::optional<UINT> unmarkedUtf16 = utf16 ? std::nullopt : FindUnmarkedUtf16(bytes);
+        file.Seek(0);
+        if (utf16 || unmarkedUtf16)
+        {
+            // A file saved as UTF-16 is text, and its text takes no more room than its bytes.
+            const ByteVector message = file.ReadToEnd();
+            text = unmarkedUtf16 ? DecodeText(AsChars(message), *unmarkedUtf16)
+                                 : DecodeMarkedText(AsChars(message), CP_ACP);
+        }
+        else
+            text = ReadByteMessage(file);
     }
     catch (const CFileException&)
     {
         return false;
     }
     const CScopedValue withPageSetup(m_control->GetSaveContext().mhtDocument, true);
-    // Byte by byte, so that each part's bytes reach its own charset unchanged; a file saved as UTF-16 is text.
-    const std::string_view bytes = AsChars(*message);
-    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    const std::optional<UINT> unmarkedUtf16 = utf16 ? std::nullopt : FindUnmarkedUtf16(bytes);
-    const std::string_view unmarked = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    const CString text = unmarkedUtf16 ? DecodeText(bytes, *unmarkedUtf16)
-                         : utf16       ? DecodeMarkedText(bytes, CP_ACP)
-                                       : FromLatin1(unmarked);
-    message.reset(); // the bytes are not needed while the message is read
     return m_control->PutMimeValue(text);
 }

@@ -92,6 +92,40 @@ std::optional<CTextRange> FindWholeItem(CTavoWordDoc& doc, const CTextPos& posit
     }
 }
 
+bool HoldsTable(CTavoWordDoc& doc, const CLine& line)
+{
+    return !line.CollectTableAnchors(doc).empty();
+}
+
+// A paragraph with nothing in it but its end (and markers).
+bool IsEmptyParagraph(const CLine& line)
+{
+    return line.StartsParagraph() && line.EndsParagraph() && line.GetCellCount() <= CountLeadingMarkers(line) + 1;
+}
+
+// A table keeps a paragraph of its own: text joined to it would be spread over the table's width. Only an empty
+// paragraph next to a table may be joined to it, which removes the empty one.
+bool KeepsTableApart(CTavoWordDoc& doc, const CLine& line, const CLine& next)
+{
+    return (HoldsTable(doc, line) && !IsEmptyParagraph(next)) || (HoldsTable(doc, next) && !IsEmptyParagraph(line));
+}
+
+// The paragraph ends that a selection would take from between a table and text that stays are left in place.
+void KeepTableParagraphEnds(CTavoWordDoc& doc, CTextPos& start, CTextPos& end)
+{
+    CLine* before = end.line->GetPrevInFlow();
+    const bool startsParagraph = start.offset == 0 && start.line->StartsParagraph();
+    if (before && before->EndsParagraph() && end.offset <= CountLeadingMarkers(*end.line) && !startsParagraph &&
+        HoldsTable(doc, *end.line))
+        end = CTextPos(before, before->GetCellCount() - 1);
+
+    CLine* after = start.line->GetNextInFlow();
+    const CCharCell* kept = end.GetCell();
+    if (after && start.offset == start.line->GetCellCount() - 1 && start.GetCell()->IsParagraphEnd() && kept &&
+        !kept->IsParagraphEnd() && HoldsTable(doc, *start.line))
+        start = CTextPos(after, 0);
+}
+
 bool IsEditableText(const CCharCell& cell)
 {
     return cell.GetKind() == CellKind::Character ||
@@ -153,6 +187,8 @@ bool CCaret::PrepareDeleteAtCaret()
         // A flow keeps its last cell, and a note's text is never joined with other text.
         CLine* next = pLine->GetNextInFlow();
         if (!next || next->GetNoteNumber() != pLine->GetNoteNumber())
+            return false;
+        if (cell->IsParagraphEnd() && KeepsTableApart(GetDocument(), *pLine, *next))
             return false;
         whole = FindJoinedListText(GetPosition(), *next);
     }
@@ -271,11 +307,18 @@ bool CCaret::DeleteSelection(bool recordUndo)
         return false;
     recordUndo = recordUndo && !g_bProtectUndo;
 
-    const CTextPos start(pAnchorLine, GetSelectedSpan(*pAnchorLine).first);
+    CTextPos start(pAnchorLine, GetSelectedSpan(*pAnchorLine).first);
     if (bBlockSelect)
+    {
         DeleteBlock(recordUndo);
-    else if (!CutRange(doc, start, GetPosition(), recordUndo))
-        return false;
+    }
+    else
+    {
+        CTextPos end = GetPosition();
+        KeepTableParagraphEnds(doc, start, end);
+        if (start != end && !CutRange(doc, start, end, recordUndo))
+            return false;
+    }
     CollapseTo(start);
     return true;
 }

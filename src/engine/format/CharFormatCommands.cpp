@@ -5,10 +5,14 @@
 #include "engine/caret/Caret.h"
 #include "engine/format/FormatTargets.h"
 #include "engine/text/LineHelpers.h"
+#include "layout/flow/LineTraits.h"
 #include "layout/flow/Redraw.h"
 #include "layout/flow/Relayout.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameUtilities.h"
+#include "tables/Table.h"
+#include "tables/TableCell.h"
+#include "tables/TableEditor.h"
 
 namespace
 {
@@ -129,12 +133,57 @@ void FormatAtCaret(CTavoWordDoc& doc, CCellFormatter& formatter)
     caret.Show();
 }
 
+// The text of every cell of a table, and of the tables inside those cells, takes the change. Each cell's text is
+// recorded for undo and the cell is fitted again afterwards.
+void FormatTableCells(CTavoWordDoc& doc, const CTable& table, CCellFormatter& formatter, int depth = 0)
+{
+    // Tables nest only as deep as a reader allows; the limit keeps a damaged chain from running away.
+    constexpr int kMaxTableDepth = 32;
+    if (depth > kMaxTableDepth)
+        return;
+    CTableEditor& editor = doc.GetEngine().GetTableEditor();
+    for (CTableCell& cell : table.Cells())
+    {
+        CFrame& frame = cell.GetFrame();
+        CLine* lastLine = frame.GetLastLine();
+        if (!lastLine)
+            continue;
+        RecordCharFormats(doc, {frame.GetFirstLine(), 0}, BeforeLastCell(*lastLine), lastLine->GetLastCell());
+        for (CLine* line = frame.GetFirstLine(); line; line = line->GetNext())
+        {
+            for (CCharCell& character : line->GetCells())
+            {
+                if (const CFrame* inner = GetAnchoredFrame(doc, &character); inner && inner->GetTable())
+                    FormatTableCells(doc, *inner->GetTable(), formatter, depth + 1);
+                formatter.Apply(character);
+            }
+        }
+        editor.AddChangedCell(cell);
+    }
+}
+
+// The tables whose anchors the selection holds; their cells are part of what the user selected.
+std::vector<const CTable*> FindSelectedTables(CTavoWordDoc& doc)
+{
+    std::vector<const CTable*> tables;
+    doc.GetCaret().ForEachSelectedSpan([&](CLine& line, CellSpan span) {
+        for (int index = span.first; index < span.end; ++index)
+        {
+            if (const CFrame* frame = GetAnchoredFrame(doc, line.GetCellAt(index)); frame && frame->GetTable())
+                tables.push_back(frame->GetTable());
+        }
+        return true;
+    });
+    return tables;
+}
+
 void FormatSelection(CTavoWordDoc& doc, CCellFormatter& formatter)
 {
     CCaret& caret = doc.GetCaret();
     CLine* first = caret.GetAnchorLine();
     CLine* last = caret.GetLine();
     CCharCell* mark = GetParagraphEndAtCaret(caret);
+    const CUndoGroupScope group(doc.GetUndoManager());
     // A block that was dragged leftwards reaches outside the range between its corners.
     if (caret.IsBlockSelect())
         RecordCharFormats(doc, {first, 0}, {last, GetLastCaretOffset(*last)}, mark);
@@ -149,6 +198,13 @@ void FormatSelection(CTavoWordDoc& doc, CCellFormatter& formatter)
     if (mark)
         formatter.Apply(*mark);
     formatter.Apply(caret.GetCurrentFormat());
+    if (const std::vector<const CTable*> tables = FindSelectedTables(doc); !tables.empty())
+    {
+        for (const CTable* table : tables)
+            FormatTableCells(doc, *table, formatter);
+        doc.GetEngine().GetTableEditor().UpdateChangedCells(formatter.ChangesMetrics() ? TableRelayout::Yes
+                                                                                       : TableRelayout::No);
+    }
 
     RedrawLineRange(doc, first, last);
     if (formatter.ChangesMetrics())

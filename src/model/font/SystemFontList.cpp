@@ -36,6 +36,28 @@ int CALLBACK CollectFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, L
     return TRUE;
 }
 
+// A face that several character sets offer is listed once: in its own double-byte set when it has one (Hangul first),
+// which is where its wide characters are; else as it came first.
+int RankCharset(BYTE charset)
+{
+    return charset == HANGUL_CHARSET ? 2 : IsDoubleByteCharset(charset) ? 1 : 0;
+}
+
+std::vector<CFontEntry> KeepOnePerFace(std::vector<CFontEntry> entries)
+{
+    std::vector<CFontEntry> faces;
+    std::unordered_map<CString, size_t> indexByName; // in lower case
+    for (CFontEntry& entry : entries)
+    {
+        const auto [found, added] = indexByName.try_emplace(ToLower(entry.GetFaceName()), faces.size());
+        if (added)
+            faces.push_back(std::move(entry));
+        else if (RankCharset(entry.logFont.lfCharSet) > RankCharset(faces[found->second].logFont.lfCharSet))
+            faces[found->second] = std::move(entry);
+    }
+    return faces;
+}
+
 CFontEntry GetStockFont()
 {
     CFontEntry entry;
@@ -65,7 +87,7 @@ std::vector<CFontEntry> CSystemFontList::Enumerate()
 {
     std::vector<CFontEntry> entries;
     ::EnumFontFamiliesW(CClientDC(), nullptr, CollectFont, reinterpret_cast<LPARAM>(&entries));
-    return entries;
+    return KeepOnePerFace(std::move(entries));
 }
 
 const CFontEntry& CSystemFontList::GetAt(int index) const

@@ -131,20 +131,20 @@ bool IsMessageField(std::wstring_view line)
 // The next delimiter line at or after `from`: the delimiter at the start of a line, followed by the line end, white
 // space, the closing "--" or the end of the text. Elsewhere the same characters are body text, as in a line that
 // quotes the boundary, or a nested boundary that begins with this one.
-int FindDelimiter(const CString& text, const CString& delimiter, int from)
+size_t FindDelimiter(std::wstring_view text, std::wstring_view delimiter, size_t from)
 {
-    const std::wstring_view view = text.View();
-    for (int found = text.Find(delimiter, from); found >= 0; found = text.Find(delimiter, found + 1))
+    for (size_t found = text.find(delimiter, from); found != std::wstring_view::npos;
+         found = text.find(delimiter, found + 1))
     {
-        const size_t after = static_cast<size_t>(found + delimiter.GetLength());
-        const bool atLineStart = found == 0 || view[static_cast<size_t>(found) - 1] == L'\n';
-        const bool lineGoesOn = after < view.size() &&
-                                std::wstring_view(L"\r\n \t").find(view[after]) == std::wstring_view::npos &&
-                                view.substr(after, 2) != L"--";
+        const size_t after = found + delimiter.size();
+        const bool atLineStart = found == 0 || text[found - 1] == L'\n';
+        const bool lineGoesOn = after < text.size() &&
+                                std::wstring_view(L"\r\n \t").find(text[after]) == std::wstring_view::npos &&
+                                text.substr(after, 2) != L"--";
         if (atLineStart && !lineGoesOn)
             return found;
     }
-    return -1;
+    return std::wstring_view::npos;
 }
 
 // How good a part is as the one that the document shows: pages before plain text.
@@ -174,16 +174,10 @@ bool IsHeaderStart(std::wstring_view line)
            std::ranges::all_of(line.substr(0, colon), [](wchar_t unit) { return unit > L' ' && unit < 0x7F; });
 }
 
-// The message's body behind a header of its content type alone, made in one piece: the body may be most of a large
-// message.
-CString WithContentType(std::wstring_view contentType, std::wstring_view body)
+// A header of the content type alone, for a message whose parts are read behind it.
+CString ContentTypeHeader(std::wstring_view contentType)
 {
-    constexpr std::wstring_view kField = L"Content-Type: ";
-    constexpr std::wstring_view kHeaderEnd = L"\r\n\r\n";
-    std::wstring text;
-    text.reserve(kField.size() + contentType.size() + kHeaderEnd.size() + body.size());
-    text.append(kField).append(contentType).append(kHeaderEnd).append(body);
-    return CString(std::move(text));
+    return L"Content-Type: " + CString(contentType) + L"\r\n\r\n";
 }
 
 CString MakeSafeMessageName(CString name)
@@ -194,7 +188,17 @@ CString MakeSafeMessageName(CString name)
 }
 } // namespace
 
-void CMimeTextReader::SetText(std::wstring_view text)
+bool CMimeTextReader::HasBareLineFeed(std::wstring_view text)
+{
+    for (size_t found = text.find(L'\n'); found != std::wstring_view::npos; found = text.find(L'\n', found + 1))
+    {
+        if (found == 0 || text[found - 1] != L'\r')
+            return true;
+    }
+    return false;
+}
+
+CString CMimeTextReader::WithWholeLineEnds(std::wstring_view text)
 {
     std::wstring normal;
     normal.reserve(text.size() + text.size() / 32);
@@ -204,7 +208,7 @@ void CMimeTextReader::SetText(std::wstring_view text)
             normal += L'\r';
         normal += text[index];
     }
-    m_text = CString(std::move(normal));
+    return CString(std::move(normal));
 }
 
 CString CMimeTextReader::GetLine(int position, int& next) const
@@ -246,29 +250,25 @@ bool CMimePartList::Add(std::wstring_view text, CMimePart& parent, int depth)
 
 CMimePart::CMimePart(std::wstring_view text, CMimePart* parent, int depth) : m_parent(parent)
 {
-    // The text is a piece of a message whose line ends are made whole already; only the body is copied.
+    // The text is a piece of a message whose line ends are made whole already.
     const std::optional<size_t> bodyStart = ParseHeaders(text);
     if (bodyStart)
-        m_body.TakeText(CString(text.substr(*bodyStart)));
+        m_body = text.substr(*bodyStart);
     Finish(bodyStart.has_value(), depth);
 }
 
-CMimePart::CMimePart(CString&& text) : m_parent(nullptr)
+CMimePart::CMimePart(std::wstring_view header, std::wstring_view body) : m_parent(nullptr)
 {
-    // The body is what remains of the message's own text once its header is cut off.
-    const std::optional<size_t> bodyStart = ParseHeaders(text.View());
-    if (bodyStart)
-    {
-        text.Delete(0, static_cast<int>(*bodyStart));
-        m_body.TakeText(std::move(text));
-    }
-    Finish(bodyStart.has_value(), 0);
+    const bool hasHeaders = ParseHeaders(header).has_value();
+    if (hasHeaders)
+        m_body = body;
+    Finish(hasHeaders, 0);
 }
 
 void CMimePart::Finish(bool hasHeaders, int depth)
 {
     // What stands between two delimiters with nothing but blanks is no part. A message of a header alone is one.
-    const bool empty = m_parent && m_header.contentTypeValue.IsEmpty() && Trimmed(m_body.GetText()).empty();
+    const bool empty = m_parent && m_header.contentTypeValue.IsEmpty() && Trimmed(m_body).empty();
     m_parsed = hasHeaders && ParseContentType() && ParseDisposition() && !empty && ParseBody(depth);
 }
 
@@ -315,12 +315,10 @@ std::optional<size_t> CMimePart::ParseHeaders(std::wstring_view text)
 
     Target target = Target::None;
     int bodyStart = -1;
-    int headerEnd = static_cast<int>(text.size());
     do
     {
         if (line.empty())
         {
-            headerEnd = lines.GetStart();
             bodyStart = lines.GetNext();
             break;
         }
@@ -351,7 +349,6 @@ std::optional<size_t> CMimePart::ParseHeaders(std::wstring_view text)
             m_header.description = TrimmedOfQuotes(*description);
     } while (lines.Next(line));
 
-    m_headerText.SetText(Trimmed(text.substr(0, static_cast<size_t>(headerEnd))));
     // The body starts after the first empty line, its own empty lines kept.
     return bodyStart >= 0 ? static_cast<size_t>(bodyStart) : text.size();
 }
@@ -417,30 +414,49 @@ bool CMimePart::ParseBody(int depth)
     m_children = std::make_unique<CMimePartList>();
     const CString delimiter = L"--" + m_header.boundary;
     const CString closing = delimiter + L"--";
-    const CString& body = m_body.GetText();
-    for (int start = FindDelimiter(body, delimiter, 0); start >= 0 && body.Mid(start, closing.GetLength()) != closing;)
+    const std::wstring_view body = m_body;
+    constexpr size_t kNone = std::wstring_view::npos;
+    for (size_t start = FindDelimiter(body, delimiter, 0);
+         start != kNone && body.substr(start, static_cast<size_t>(closing.GetLength())) != closing.View();)
     {
         // A last part whose closing delimiter never came, as in a cut download, runs to the end of the text: a
         // reader shows what arrived.
-        const int next = FindDelimiter(body, delimiter, start + 1);
+        const size_t next = FindDelimiter(body, delimiter, start + 1);
         // The CR LF in front of the next delimiter belongs to it.
-        const int end = next < 0 ? body.GetLength() : next >= 2 && body.Mid(next - 2, 2) == kCrLf ? next - 2 : next;
-        if (!m_children->Add(body.View().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), *this,
-                             depth + 1))
+        const size_t end = next == kNone                                    ? body.size()
+                           : next >= 2 && body.substr(next - 2, 2) == kCrLf ? next - 2
+                                                                            : next;
+        if (!m_children->Add(body.substr(start, end - start), *this, depth + 1))
         {
             m_tooDeep = true;
             return false;
         }
         start = next;
     }
-    m_body.Empty();
+    m_body = {};
     return true;
 }
 
-CMimeParser::CMimeParser(std::wstring_view message)
+CMimeParser::CMimeParser(const CString& message)
 {
-    CheckInputBound(message.size(), InputBudget::kMaxMessageChars, InputBound::MessageChars);
-    m_message.SetText(message);
+    CheckInputBound(static_cast<size_t>(message.GetLength()), InputBudget::kMaxMessageChars, InputBound::MessageChars);
+    if (CMimeTextReader::HasBareLineFeed(message))
+    {
+        m_ownText = CMimeTextReader::WithWholeLineEnds(message);
+        m_message = m_ownText;
+    }
+    else
+        m_message = message;
+    Parse();
+}
+
+CMimeParser::CMimeParser(CString&& message)
+{
+    CheckInputBound(static_cast<size_t>(message.GetLength()), InputBudget::kMaxMessageChars, InputBound::MessageChars);
+    m_ownText = std::move(message);
+    if (CMimeTextReader::HasBareLineFeed(m_ownText))
+        m_ownText = CMimeTextReader::WithWholeLineEnds(m_ownText);
+    m_message = m_ownText;
     Parse();
 }
 
@@ -478,7 +494,8 @@ void CMimeParser::Parse()
 {
     if (!ParseMessageHeaders())
         return;
-    m_root = std::make_unique<CMimePart>(m_message.ReleaseText());
+    m_root = m_rootHeader.IsEmpty() ? std::make_unique<CMimePart>(m_message, nullptr, 0)
+                                    : std::make_unique<CMimePart>(m_rootHeader, m_rootBody);
     if (!m_root->IsParsed())
         return;
     if (!m_root->IsMultipart())
@@ -505,7 +522,7 @@ void CMimeParser::Parse()
 // A message may end with its header, with or without the empty line after it.
 bool CMimeParser::ParseMessageHeaders()
 {
-    const CString& text = m_message.GetText();
+    const std::wstring_view text = m_message;
     CLineWalker lines(text);
     std::wstring_view line;
     bool found = false;
@@ -549,7 +566,8 @@ bool CMimeParser::ParseMessageHeaders()
         }
         if (!found)
             return true;
-        m_message.TakeText(WithContentType(contentType, text.View().substr(static_cast<size_t>(lines.GetStart()))));
+        m_rootHeader = ContentTypeHeader(contentType);
+        m_rootBody = text.substr(static_cast<size_t>(lines.GetStart()));
         return true;
     }
 
@@ -561,9 +579,12 @@ bool CMimeParser::ParseMessageHeaders()
         if (end > start)
         {
             const CString delimiter = L"--" + contentType.Mid(start, end - start);
-            const int first = text.Find(delimiter);
-            if (first >= 0 && text.Find(delimiter, first + 2) >= 0)
-                m_message.TakeText(WithContentType(contentType, text.View().substr(static_cast<size_t>(first))));
+            const size_t first = text.find(delimiter);
+            if (first != std::wstring_view::npos && text.find(delimiter, first + 2) != std::wstring_view::npos)
+            {
+                m_rootHeader = ContentTypeHeader(contentType);
+                m_rootBody = text.substr(first);
+            }
         }
     }
     return true;

@@ -5,6 +5,7 @@
 #include "net/LocalFileList.h"
 
 class CMimeParser;
+class CStream;
 
 // Text whose line ends are all CR LF, handed out line by line.
 class CMimeTextReader
@@ -14,12 +15,10 @@ public:
     explicit CMimeTextReader(std::wstring_view text) { SetText(text); }
 
     // A LF without its CR gets one.
-    void SetText(std::wstring_view text);
-    // Text whose line ends are whole already.
-    void TakeText(CString text) { m_text = std::move(text); }
-    // Hands the text over and is left empty.
-    CString ReleaseText() { return std::exchange(m_text, CString()); }
-    void CopyFrom(const CMimeTextReader& other) { m_text = other.m_text; }
+    void SetText(std::wstring_view text) { m_text = WithWholeLineEnds(text); }
+    static CString WithWholeLineEnds(std::wstring_view text);
+    // Whether a LF lacks its CR.
+    static bool HasBareLineFeed(std::wstring_view text);
     const CString& GetText() const { return m_text; }
     void Empty() { m_text.Empty(); }
 
@@ -70,9 +69,10 @@ public:
     // The deepest nesting of multipart parts that a message may have.
     static constexpr int kMaxDepth = 32;
 
+    // A part keeps views into the message's text, which outlives it: a large message is held once.
     CMimePart(std::wstring_view text, CMimePart* parent, int depth);
-    // The root of a message, from the message's text, which it takes over.
-    explicit CMimePart(CString&& text);
+    // The root of a message, from its header and its body apart.
+    CMimePart(std::wstring_view header, std::wstring_view body);
     CMimePart(const CMimePart&) = delete;
     CMimePart& operator=(const CMimePart&) = delete;
 
@@ -87,7 +87,7 @@ public:
     bool IsMultipart() const { return m_children != nullptr; }
     // A parameter of the Content-Type or Content-Disposition header; empty when there is none.
     CString GetParameter(std::wstring_view name) const;
-    const CString& GetBody() const { return m_body.GetText(); }
+    std::wstring_view GetBody() const { return m_body; }
     // About how many bytes the body decodes to.
     size_t GetDecodedSizeEstimate() const;
 
@@ -103,8 +103,8 @@ public:
     void MakeFilePath(const CString& folder);
     // Empty until a path is made.
     const CString& GetFilePath() const { return m_filePath; }
-    // Decodes the body into the file; a multipart part saves every part below it. An attachment is listed with the
-    // parser when there is one.
+    // Decodes the body into the file, piece by piece; a multipart part saves every part below it. An attachment is
+    // listed with the parser when there is one.
     bool SaveToFile(CMimeParser* parser = nullptr);
 
 private:
@@ -115,15 +115,15 @@ private:
     bool ParseContentType();
     bool ParseDisposition();
     bool ParseBody(int depth);
-    std::optional<ByteVector> DecodeBody() const;
+    // Throws CFileException when the file cannot be written.
+    void DecodeBodyInto(CStream& file) const;
 
     CMimeHeader m_header;
     CString m_contentType;
     CString m_charset;
     CString m_folder;
     CString m_filePath;
-    CMimeTextReader m_headerText;
-    CMimeTextReader m_body;
+    std::wstring_view m_body;
     bool m_parsed = false;
     bool m_tooDeep = false;
     CMimePart* m_parent;
@@ -137,8 +137,17 @@ private:
 class CMimeParser
 {
 public:
-    // A bare LF counts as CR LF.
-    explicit CMimeParser(std::wstring_view message);
+    // A bare LF counts as CR LF. The message is read where it stands, and must outlive the parser; only one with a
+    // bare LF is copied, to make its line ends whole.
+    explicit CMimeParser(const CString& message);
+    // The parser keeps the message.
+    explicit CMimeParser(CString&& message);
+    // Any other text is copied.
+    template <typename Text>
+    requires std::is_convertible_v<const Text&, std::wstring_view>
+    explicit CMimeParser(const Text& message) : CMimeParser(CString(std::wstring_view(message))) {}
+    CMimeParser(const CMimeParser&) = delete;
+    CMimeParser& operator=(const CMimeParser&) = delete;
 
     bool IsParsed() const { return m_parsed; }
     bool IsMultipart() const { return m_multipart; }
@@ -191,7 +200,14 @@ private:
     bool WriteTextPart(CString* result);
     bool WritePicturePage(CString* result);
 
-    CMimeTextReader m_message;
+    // The message's own text, when the parser had to keep or mend it.
+    CString m_ownText;
+    // What the parts are read from: the caller's text or the parser's own.
+    std::wstring_view m_message;
+    // For a message whose parts begin behind a preamble or other text: its content type alone, and where its body
+    // begins. The body is read in place.
+    CString m_rootHeader;
+    std::wstring_view m_rootBody;
     std::unique_ptr<CMimePart> m_root;
     // The main part of a multipart message that has none of its own; no part of the tree.
     std::unique_ptr<CMimePart> m_emptyMain;

@@ -97,19 +97,24 @@ UINT CodePageOfCharset(const CString& charset)
     return codePage ? codePage : CP_UTF8;
 }
 
-// Characters above 0xFF came from a host that passed text: they are written in the part's charset.
-std::string HostTextToBytes(std::wstring_view text, const CString& charset)
+// How much of a body is decoded at a time: a large attachment goes to its file piece by piece.
+constexpr size_t kDecodedPieceChars = 1u << 16;
+
+// Where a piece of quoted-printable text that should end near `end` may end: behind a printable ASCII character that
+// is no "=" and not the second behind an "=", so that no escape, soft line break or run of line ends goes on past it,
+// and no character is split that becomes escapes of its own. The end of the text when there is no such place.
+size_t QuotedPrintablePieceEnd(std::wstring_view text, size_t end)
 {
-    if (std::ranges::all_of(text, [](wchar_t unit) { return unit <= kLastByte; }))
+    for (; end < text.size(); ++end)
     {
-        std::string bytes(text.size(), '\0');
-        std::ranges::transform(text, bytes.begin(), [](wchar_t unit) { return static_cast<char>(unit); });
-        return bytes;
+        const wchar_t last = text[end - 1];
+        if (last > L' ' && last <= L'~' && last != L'=' && text[end - 2] != L'=')
+            return end;
     }
-    return EncodeText(text, CodePageOfCharset(charset));
+    return text.size();
 }
 
-// The same for quoted-printable text: such characters become escapes of their bytes first.
+// Characters above 0xFF in quoted-printable text become escapes of their bytes in the part's charset.
 CString EscapeWideCharacters(std::wstring_view text, const CString& charset)
 {
     CString escaped;
@@ -202,37 +207,57 @@ void CMimePart::MakeFilePath(const CString& folder)
 
 size_t CMimePart::GetDecodedSizeEstimate() const
 {
-    const size_t length = static_cast<size_t>(m_body.GetText().GetLength());
+    const size_t length = m_body.size();
     return EncodingLetters(m_header.transferEncoding) == L"base64" ? length / 4 * 3 : length;
 }
 
-std::optional<ByteVector> CMimePart::DecodeBody() const
+void CMimePart::DecodeBodyInto(CStream& file) const
 {
     const CString encoding = EncodingLetters(m_header.transferEncoding);
-    const CString& body = m_body.GetText();
     if (encoding == L"base64")
     {
-        // Four letters give three bytes; blanks and line ends give none.
-        ByteVector bytes(static_cast<size_t>(body.GetLength()) / 4 * 3 + 3);
-        const int count = Base64Decode(Trimmed(body), bytes);
-        if (count < 0)
-            return std::nullopt;
-        bytes.resize(static_cast<size_t>(count));
-        return bytes;
+        CBase64Decoder decoder;
+        ByteVector bytes;
+        for (size_t start = 0; start < m_body.size() && !decoder.IsFinished(); start += kDecodedPieceChars)
+        {
+            bytes.clear();
+            decoder.Decode(m_body.substr(start, kDecodedPieceChars), bytes);
+            file.WriteBytes(bytes);
+        }
+        return;
     }
     if (encoding == L"quotedprintable")
     {
-        const CString escaped = EscapeWideCharacters(body, m_charset);
-        ByteVector bytes(static_cast<size_t>(escaped.GetLength()) + 1);
-        const int count = QuotedPrintableDecode(escaped, bytes, QpMalformed::KeepLiteral);
-        if (count < 0)
-            return std::nullopt;
-        bytes.resize(static_cast<size_t>(count));
-        return bytes;
+        for (size_t start = 0; start < m_body.size();)
+        {
+            const size_t end = QuotedPrintablePieceEnd(m_body, start + kDecodedPieceChars);
+            const std::wstring_view piece = m_body.substr(start, end - start);
+            const CString escaped = EscapeWideCharacters(piece, m_charset);
+            ByteVector bytes(static_cast<size_t>(escaped.GetLength()) + 1);
+            const int count = QuotedPrintableDecode(escaped, bytes, QpMalformed::KeepLiteral);
+            file.Write(bytes.data(), static_cast<size_t>(std::max(count, 0)));
+            // The decoding ends at a zero character.
+            if (piece.find(L'\0') != std::wstring_view::npos)
+                return;
+            start = end;
+        }
+        return;
     }
-    // 7bit, 8bit, binary, and any name that mail programs make up: the body as it stands.
-    const std::string bytes = HostTextToBytes(body, m_charset);
-    return ByteVector(bytes.begin(), bytes.end());
+    // 7bit, 8bit, binary, and any name that mail programs make up: the body as it stands. Characters above 0xFF came
+    // from a host that passed text: they are written in the part's charset.
+    if (!std::ranges::all_of(m_body, [](wchar_t unit) { return unit <= kLastByte; }))
+    {
+        file.WriteText(EncodeText(m_body, CodePageOfCharset(m_charset)));
+        return;
+    }
+    std::string bytes;
+    for (size_t start = 0; start < m_body.size(); start += kDecodedPieceChars)
+    {
+        const std::wstring_view piece = m_body.substr(start, kDecodedPieceChars);
+        bytes.resize(piece.size());
+        std::ranges::transform(piece, bytes.begin(), [](wchar_t unit) { return static_cast<char>(unit); });
+        file.WriteText(bytes);
+    }
 }
 
 bool CMimePart::SaveToFile(CMimeParser* parser)
@@ -253,10 +278,16 @@ bool CMimePart::SaveToFile(CMimeParser* parser)
         if (m_filePath.IsEmpty())
             return false;
     }
-    const std::optional<ByteVector> bytes = DecodeBody();
-    // A body that cannot be decoded leaves an empty file.
-    if (!WriteFileBytes(m_filePath, bytes ? ByteSpan(*bytes) : ByteSpan()) || !bytes)
+    try
+    {
+        CReplacementFile file(m_filePath);
+        DecodeBodyInto(file);
+        file.Commit();
+    }
+    catch (const CFileException&)
+    {
         return false;
+    }
     m_filePath = GetFullPath(m_filePath);
     if (parser && EqualsNoCase(Trimmed(m_header.dispositionType), L"attachment"))
     {

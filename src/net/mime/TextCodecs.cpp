@@ -179,48 +179,54 @@ CString Base64Encode(ByteSpan bytes)
 
 int Base64Decode(std::wstring_view text, std::span<uint8_t> buffer)
 {
-    size_t count = 0;
-    const auto put = [&](int value) {
-        if (count == buffer.size())
-            return false;
-        buffer[count++] = static_cast<uint8_t>(value & 0xFF);
-        return true;
-    };
-    wchar_t group[4];
-    int gathered = 0;
-    for (const wchar_t unit : text)
-    {
-        if (Base64CharValue(unit) == kNotBase64)
-            continue;
-        group[gathered++] = unit;
-        if (gathered < 4)
-            continue;
-        gathered = 0;
-        const int v0 = std::max(Base64CharValue(group[0]), 0);
-        const int v1 = std::max(Base64CharValue(group[1]), 0);
-        if (!put(v0 << 2 | v1 >> 4))
-            return -1;
-        if (group[2] == L'=')
-            return static_cast<int>(count);
-        const int v2 = std::max(Base64CharValue(group[2]), 0);
-        if (!put(v1 << 4 | v2 >> 2))
-            return -1;
-        if (group[3] == L'=')
-            return static_cast<int>(count);
-        if (!put(v2 << 6 | std::max(Base64CharValue(group[3]), 0)))
-            return -1;
-    }
-    if (count < buffer.size())
-        buffer[count] = 0;
-    return static_cast<int>(count);
+    CBase64Decoder decoder;
+    ByteVector bytes;
+    decoder.Decode(text, bytes);
+    if (bytes.size() > buffer.size())
+        return -1;
+    std::ranges::copy(bytes, buffer.begin());
+    if (!decoder.IsFinished() && bytes.size() < buffer.size())
+        buffer[bytes.size()] = 0;
+    return static_cast<int>(bytes.size());
 }
 
 ByteVector Base64Decode(std::wstring_view text)
 {
-    ByteVector bytes(text.size() / 4 * 3 + 3);
-    const int count = Base64Decode(text, bytes);
-    bytes.resize(static_cast<size_t>(std::max(count, 0)));
+    ByteVector bytes;
+    bytes.reserve(text.size() / 4 * 3 + 3);
+    CBase64Decoder().Decode(text, bytes);
     return bytes;
+}
+
+void CBase64Decoder::Decode(std::wstring_view text, ByteVector& bytes)
+{
+    for (const wchar_t unit : text)
+    {
+        if (m_finished)
+            return;
+        if (Base64CharValue(unit) == kNotBase64)
+            continue;
+        m_group[m_gathered++] = unit;
+        if (m_gathered < 4)
+            continue;
+        m_gathered = 0;
+        const int v0 = std::max(Base64CharValue(m_group[0]), 0);
+        const int v1 = std::max(Base64CharValue(m_group[1]), 0);
+        bytes.push_back(static_cast<uint8_t>((v0 << 2 | v1 >> 4) & 0xFF));
+        if (m_group[2] == L'=')
+        {
+            m_finished = true;
+            return;
+        }
+        const int v2 = std::max(Base64CharValue(m_group[2]), 0);
+        bytes.push_back(static_cast<uint8_t>((v1 << 4 | v2 >> 2) & 0xFF));
+        if (m_group[3] == L'=')
+        {
+            m_finished = true;
+            return;
+        }
+        bytes.push_back(static_cast<uint8_t>((v2 << 6 | std::max(Base64CharValue(m_group[3]), 0)) & 0xFF));
+    }
 }
 
 CString Base64EncodeFile(const CString& path)

@@ -4,6 +4,7 @@
 #include "document/TavoWordDoc.h"
 #include "framework/core/Module.h"
 #include "framework/core/Numeric.h"
+#include "framework/core/ScopeGuard.h"
 #include "framework/gdi/DC.h"
 #include "model/font/SystemFontList.h"
 #include "model/format/StyleSheet.h"
@@ -19,10 +20,13 @@ constexpr int kRecentFontCount = 5;
 constexpr int kFontItemHeight = 18;
 constexpr int kFontSampleHeight = 16;
 constexpr COLORREF kRecentBlockLineColor = RGB(172, 168, 153);
+constexpr WORD kMissingGlyphIndex = 0xFFFF;
+constexpr DWORD kTypeAheadPause = 1000; // ms after which typing starts a new name
 
 constexpr int kStandardSizes[] = {7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72, 127};
 constexpr int kUserSizeCount = 10;
 constexpr int kSizeDigits = 3;
+constexpr int kLargestTypedSize = 999; // what fits in the field
 
 constexpr int kMinTypedZoom = 10;
 constexpr int kMaxTypedZoom = 600;
@@ -56,6 +60,16 @@ CFont CreateSampleFont(const CFontEntry& entry)
     return CFont(sample);
 }
 
+// A face that lacks the letters of its own name (a symbol face, say) would show it as boxes.
+bool ShowsOwnName(CDC& dc, const CString& name)
+{
+    std::vector<WORD> glyphs(name.GetLength());
+    const int count = static_cast<int>(glyphs.size());
+    return ::GetGlyphIndicesW(dc.GetSafeHdc(), name.c_str(), count, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
+               static_cast<DWORD>(count) &&
+           std::ranges::count(glyphs, kMissingGlyphIndex) == 0;
+}
+
 void FitDroppedWidth(const CComboBox& combo)
 {
     CClientDC dc(combo);
@@ -71,8 +85,14 @@ void FitDroppedWidth(const CComboBox& combo)
 // The bases
 
 BEGIN_MESSAGE_MAP(CToolBarCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, NotifyOwner)
+    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
 END_MESSAGE_MAP()
+
+bool CToolBarCombo::IsEditing() const
+{
+    const CWindow field = GetEditField();
+    return HasFocus() || (field && field.HasFocus());
+}
 
 int CToolBarCombo::OnCreate(CREATESTRUCTW& create)
 {
@@ -80,6 +100,89 @@ int CToolBarCombo::OnCreate(CREATESTRUCTW& create)
         return -1;
     SetFont(GetParent().GetFont());
     return 0;
+}
+
+void CToolBarCombo::OnSetFocus(CWindow previous)
+{
+    if (previous != GetEditField())
+    {
+        m_returnFocus = previous;
+        m_selectionAtFocus = GetCurSel();
+    }
+    m_typed.Empty();
+    CComboBox::OnSetFocus(previous);
+}
+
+void CToolBarCombo::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    // A box with an edit field takes Return and Escape there.
+    const bool isList = !GetEditField();
+    ++m_keysInHand;
+    const CScopeGuard handled([this] { --m_keysInHand; });
+    // One Escape closes an open list and takes its choice back.
+    if (isList && key == VK_ESCAPE)
+    {
+        if (GetDroppedState())
+            SendMessage(CB_SHOWDROPDOWN, FALSE);
+        Cancel();
+        return;
+    }
+    CComboBox::OnKeyDown(key, repeatCount, flags);
+    if (isList && key == VK_RETURN && !GetDroppedState())
+        Choose();
+}
+
+void CToolBarCombo::OnChar(UINT character, UINT repeatCount, UINT flags)
+{
+    if (character == VK_RETURN || character == VK_ESCAPE || TypeAhead(static_cast<wchar_t>(character)))
+        return;
+    ++m_keysInHand;
+    const CScopeGuard handled([this] { --m_keysInHand; });
+    CComboBox::OnChar(character, repeatCount, flags);
+}
+
+// In a list, the letters typed in a row find the first entry that begins with them all.
+bool CToolBarCombo::TypeAhead(wchar_t character)
+{
+    if (GetEditField() || character < L' ')
+        return false;
+    const DWORD now = ::GetTickCount();
+    if (now - m_lastTypedTime > kTypeAheadPause)
+        m_typed.Empty();
+    m_lastTypedTime = now;
+    m_typed += character;
+    if (const int index = FindString(-1, m_typed); index >= 0)
+        SetCurSel(index);
+    return true;
+}
+
+// A key only moves through the list; a click in the list chooses.
+void CToolBarCombo::OnSelChange()
+{
+    if (m_keysInHand == 0)
+        Choose();
+}
+
+void CToolBarCombo::Cancel()
+{
+    SetCurSel(m_selectionAtFocus);
+    if (m_returnFocus.IsWindow())
+        m_returnFocus.SetFocus();
+}
+
+void CEnterNotifyEdit::OnSetFocus(CWindow previous)
+{
+    if (previous != GetParent())
+        m_returnFocus = previous;
+    CEdit::OnSetFocus(previous);
+}
+
+void CEnterNotifyEdit::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    if (key == VK_ESCAPE && GetParent().SendMessage(CB_GETDROPPEDSTATE) == 0 && m_returnFocus.IsWindow())
+        m_returnFocus.SetFocus();
+    else
+        CEdit::OnKeyDown(key, repeatCount, flags);
 }
 
 // A host that is a dialog would take Enter for its default button.
@@ -156,10 +259,6 @@ void CStyleCombo::SelectStyle(const CTavoWordDoc& doc, int styleId)
 
 // Fonts
 
-BEGIN_MESSAGE_MAP(CFontNameCombo, CToolBarCombo)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-END_MESSAGE_MAP()
-
 void CFontNameCombo::Fill()
 {
     ResetContent();
@@ -205,7 +304,7 @@ void CFontNameCombo::SelectFace(std::wstring_view faceName)
         SetCurSel(index);
 }
 
-void CFontNameCombo::OnSelChange()
+void CFontNameCombo::Choose()
 {
     const CFontEntry* const font = GetSelectedFont();
     NotifyOwner();
@@ -249,8 +348,11 @@ void CFontNameCombo::DrawItem(DRAWITEMSTRUCT& item)
     if (selected)
         dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
     dc.SetBkMode(TRANSPARENT);
+    const CString label = GetLBText(index);
     dc.SelectObject(sample ? sample.GetSafeHandle() : GetFont());
-    dc.DrawText(GetLBText(index), rect.Inflated(-2, 0), DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    if (sample && !ShowsOwnName(dc, label))
+        dc.SelectObject(GetFont());
+    dc.DrawText(label, rect.Inflated(-2, 0), DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 
     if (entry && inList && index == CountOf(m_recentFonts) - 1)
     {
@@ -269,7 +371,10 @@ int CFontSizeCombo::OnCreate(CREATESTRUCTW& create)
         return -1;
     Refill();
     for (const CString& size : Split(AfxGetApp().GetProfileString(kProfileSection, kUserSizesEntry), L','))
-        AddUserSize(ParseInt(size));
+    {
+        if (const int points = ParseInt(size); points <= kLargestTypedSize)
+            AddUserSize(points);
+    }
     LimitText(kSizeDigits);
     return 0;
 }
@@ -313,7 +418,17 @@ std::optional<int> CFontSizeCombo::GetSelectedSize() const
 
 void CFontSizeCombo::SetSize(std::optional<int> points)
 {
-    const int index = AddUserSize(points.value_or(0));
+    const int index = points ? FindStringExact(-1, CString::FromInt(*points)) : -1;
+    if (index != GetCurSel() || (index >= 0 && GetLBText(index) != GetWindowText()))
+        SetCurSel(index);
+    // A size of the text that nobody typed is shown, but not remembered.
+    if (index < 0 && points && GetWindowText() != CString::FromInt(*points))
+        SetWindowText(CString::FromInt(*points));
+}
+
+void CFontSizeCombo::TakeTypedNumber(int number)
+{
+    const int index = AddUserSize(number);
     if (index != GetCurSel() || GetLBText(index) != GetWindowText())
         SetCurSel(index);
 }

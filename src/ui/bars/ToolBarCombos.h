@@ -7,11 +7,34 @@ struct CFontEntry;
 
 // A box on a toolbar. It applies nothing itself: it reports a choice, or Enter in its edit field, to its owner as
 // WM_NOTIFY with the code NM_RETURN; the view then reads the box, and its update handlers set the current value.
+// Keys typed into a box stay there: a choice made with keys is reported at Return, and Escape gives the focus back
+// with the box as it was.
 class CToolBarCombo : public CComboBox
 {
+public:
+    // While the user is in the box, its value must not be overwritten.
+    bool IsEditing() const;
+
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
+    void OnSetFocus(CWindow previous) override;
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+    void OnChar(UINT character, UINT repeatCount, UINT flags) override;
     void NotifyOwner() { SendNotification(GetOwner(), NM_RETURN); }
+    // A choice from the list, or Return.
+    virtual void Choose() { NotifyOwner(); }
+
+private:
+    void OnSelChange();
+    void Cancel();
+
+    bool TypeAhead(wchar_t character);
+
+    CString m_typed;             // the start of a name being typed into a list
+    DWORD m_lastTypedTime = 0;   // in milliseconds of the system's clock
+    int m_keysInHand = 0;        // keys being handled by the box
+    int m_selectionAtFocus = -1; // what Escape restores
+    CWindow m_returnFocus;       // where Escape sends the focus
 
     DECLARE_MESSAGE_MAP()
 };
@@ -20,18 +43,20 @@ protected:
 class CEnterNotifyEdit : public CEdit
 {
 protected:
+    void OnSetFocus(CWindow previous) override;
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
     UINT OnGetDlgCode() override;
     void OnChar(UINT character, UINT repeatCount, UINT flags) override;
     void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+
+private:
+    CWindow m_returnFocus; // where Escape sends the focus
 };
 
 // A box into which a number can be typed.
 class CNumberCombo : public CToolBarCombo
 {
 public:
-    // While the user is typing, the value must not be overwritten.
-    bool IsEditing() const { return HasFocus() || m_edit.HasFocus(); }
-
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
     // Never called with 0.
@@ -45,6 +70,8 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
+// A style chosen with the mouse is applied at once. With the keyboard the arrows and letters only move the choice:
+// Enter applies it and Escape takes back the one shown before (see the box's base).
 class CStyleCombo : public CToolBarCombo
 {
 public:
@@ -77,11 +104,9 @@ private:
     void InsertFont(int index, const CFontEntry& font) const;
     void ReadRecentFonts();
     void InsertRecentBlock() const;
-    void OnSelChange();
+    void Choose() override;
 
     std::vector<const CFontEntry*> m_recentFonts; // the latest first
-
-    DECLARE_MESSAGE_MAP()
 };
 
 // Font sizes in points: the standard ones and those that the user has typed.
@@ -90,13 +115,13 @@ class CFontSizeCombo : public CNumberCombo
 public:
     // At least 7; nothing without a selection.
     std::optional<int> GetSelectedSize() const;
-    // Nothing stands for mixed sizes.
+    // The size of the text; nothing stands for mixed sizes. Only typed sizes join the list.
     void SetSize(std::optional<int> points);
 
 protected:
     int OnCreate(CREATESTRUCTW& create) override;
     void OnDestroy() override;
-    void TakeTypedNumber(int number) override { SetSize(number); }
+    void TakeTypedNumber(int number) override;
 
 private:
     void Refill() const;

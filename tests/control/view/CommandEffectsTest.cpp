@@ -677,6 +677,30 @@ TEST_F(CommandEffectsTest, TheFindSheetSelectsWhatItIsGiven)
     PumpMessages();
 }
 
+// The sheet's keys reach it through a host's loop, which offers each key to the control before dispatching it.
+TEST_F(CommandEffectsTest, EscapeClosesTheFindSheetAndLeavesTheCaret)
+{
+    editor.Type(L"one two");
+    editor.Press(VK_HOME);
+    editor.Command(ID_EDIT_FIND);
+    const CWindow text = FindThreadControl(editor.GetHostWindow(), IDC_FIND_TEXT);
+    ASSERT_TRUE(text);
+    const CWindow sheet = ::GetAncestor(text, GA_ROOT);
+    ASSERT_TRUE(sheet.IsWindowVisible());
+    const CComPtr<IOleInPlaceActiveObject> active = editor.Query<IOleInPlaceActiveObject>();
+    const auto throughHost = [&](MSG& message) {
+        const bool isKey = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+        return isKey && active->TranslateAccelerator(&message) == S_OK;
+    };
+
+    PressKey(GetFocus(), VK_ESCAPE, {}, throughHost);
+    EXPECT_FALSE(sheet.IsWindowVisible());
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_EQ(caret.GetOffset(), 0);
+    TypeText(GetFocus(), L"x", throughHost);
+    EXPECT_EQ(GetText(), L"xone two\n");
+}
+
 TEST_F(CommandEffectsTest, HanjaQuickStyleAndColumnBreakDoTheirWork)
 {
     editor.Type(L"\uAC00"); // 가

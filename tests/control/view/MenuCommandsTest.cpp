@@ -170,6 +170,56 @@ void Choose(const CComboBox& combo, int index)
     combo.GetParent().SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELCHANGE), combo.GetSafeHwnd());
 }
 
+TEST_F(ViewMenuCommandsTest, KeysTypedIntoTheFontBoxStayThereUntilReturnOrEscape)
+{
+    editor.Type(L"abc");
+    editor.Press('A', Modifier::Ctrl);
+    CFontNameCombo& fonts = editor.GetFrame().GetFormatBar().GetFontNameCombo();
+    const auto selectedFace = [&] {
+        CMaskedCharFormat format;
+        format.mask = CharFormatMask::WideFont;
+        engine.GetCaretCharFormat(format, FormatScope::Selection);
+        return doc.GetFonts().GetFaceName(format.wideFont);
+    };
+    const CString before = selectedFace();
+    const auto updateBars = [&] { editor.GetFrame().SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, true); };
+    const auto typeIntoBox = [&](std::wstring_view name) {
+        updateBars();
+        fonts.SetFocus();
+        for (const wchar_t letter : name)
+        {
+            fonts.SendMessage(WM_KEYDOWN, ToUpper(letter));
+            fonts.SendMessage(WM_CHAR, letter);
+            updateBars();
+        }
+        return fonts.GetLBText(fonts.GetCurSel());
+    };
+
+    const CString typed = typeIntoBox(L"Arial");
+    ASSERT_EQ(typed, L"Arial");
+    EXPECT_TRUE(fonts.HasFocus());
+    EXPECT_EQ(selectedFace(), before);
+    fonts.SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_EQ(fonts.GetLBText(fonts.GetCurSel()), before);
+    EXPECT_EQ(selectedFace(), before);
+
+    EXPECT_EQ(typeIntoBox(L"Arial"), typed);
+    fonts.SendMessage(WM_KEYDOWN, VK_RETURN);
+    fonts.SendMessage(WM_CHAR, VK_RETURN);
+    EXPECT_TRUE(view.HasFocus());
+    EXPECT_EQ(selectedFace(), typed);
+    EXPECT_EQ(GetText(), L"abc\n");
+}
+
+TEST_F(ViewMenuCommandsTest, TheFontBoxListsEachFaceOnce)
+{
+    CFontNameCombo& fonts = editor.GetFrame().GetFormatBar().GetFontNameCombo();
+    std::set<CString> names;
+    for (int index = 0; index < fonts.GetCount(); ++index)
+        EXPECT_TRUE(names.insert(ToLower(fonts.GetLBText(index))).second) << fonts.GetLBText(index).c_str();
+}
+
 TEST_F(ViewMenuCommandsTest, TheFormatBoxesApplyTheirChoiceUnlessTheDocumentIsLocked)
 {
     editor.Type(L"abc");

@@ -20,6 +20,7 @@
 #include "framework/ole/StreamFile.h"
 #include "html/HtmlDocumentFixture.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/notes/NoteMark.h"
 #include "model/DocBody.h"
 #include "model/font/SymbolText.h"
 #include "model/font/SystemFontList.h"
@@ -28,6 +29,7 @@
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
 #include "model/text/LineList.h"
+#include "resources/ids/CommandIds.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
 #include "support/TempFolder.h"
@@ -2032,4 +2034,160 @@ TEST_F(WordResaveTest, EnterAfterAnOpenedBulletItemContinuesTheListWithItsBullet
         ASSERT_TRUE(line) << test.name;
         EXPECT_EQ(ShownBullet(reopened, *line), bullet) << test.name;
     }
+}
+
+// Pages of two columns keep them through a save, beside pages of one; what the columns' text holds stays where it was.
+TEST_F(WordResaveTest, ColumnsComeBackAfterASave)
+{
+    const auto columnsOfPages = [](CTavoWordDoc& opened) {
+        std::vector<std::pair<int, int>> columns; // count and the first gap of each page's first band
+        for (const auto& page : opened.GetBodyPages())
+            columns.emplace_back(page->GetColumns().columnCounts[0],
+                                 page->GetColumns().columnCounts[0] > 1 ? page->GetColumns().columnGaps[0][0] : 0);
+        return columns;
+    };
+    ASSERT_TRUE(document.OpenByType(L"tests\\filters\\word\\fixtures\\sections.doc", DocFileType::Word));
+    const std::vector<std::pair<int, int>> opened = columnsOfPages(document);
+    ASSERT_TRUE(std::ranges::any_of(opened, [](const auto& page) { return page.first == 2; }));
+    const auto bodyText = [](CTavoWordDoc& opened) {
+        std::wstring text;
+        for (const auto& page : opened.GetBodyPages())
+            for (const CFrame& frame : page->GetBodyFrames())
+                text += TextOf(frame, opened.GetCharFormats());
+        return text;
+    };
+    const std::wstring text = bodyText(document);
+    for (const wchar_t* saved : {L"first.doc", L"second.doc"})
+    {
+        {
+            const CScopedValue current(g_pCurrentDoc, &document);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(saved), document, nullptr));
+        }
+        ASSERT_TRUE(document.OpenByType(folder.PathOf(saved), DocFileType::Word));
+        EXPECT_EQ(columnsOfPages(document), opened) << saved;
+        EXPECT_EQ(bodyText(document), text) << saved;
+    }
+}
+
+namespace
+{
+// A document made in the editor, saved and read again.
+class WordEditedSaveTest : public CEditorTest
+{
+protected:
+    void PutLink(LinkKind kind, std::wstring_view text, std::wstring_view address)
+    {
+        CTavoWordDoc& edited = editor.GetDocument();
+        auto field = std::make_unique<CFieldHyper>(kind, 0, L"", address, L"_blank");
+        field->SetName(kind == LinkKind::Bookmark ? L"BookMark" : kHyperlinkFieldName);
+        auto* link = static_cast<CFieldHyper*>(
+            edited.GetFields().BeginField(edited, std::move(field), edited.GetCaret().GetPosition()));
+        edited.GetEngine().InsertText(text);
+        link->EndField(edited, edited.GetCaret().GetPosition());
+    }
+    void SaveAndReopen(std::wstring_view name)
+    {
+        CTavoWordDoc& edited = editor.GetDocument();
+        {
+            const CScopedValue current(g_pCurrentDoc, &edited);
+            ASSERT_TRUE(CWordFilter::Export(folder.PathOf(name), edited, nullptr));
+        }
+        ASSERT_TRUE(document.OpenByType(folder.PathOf(name), DocFileType::Word));
+    }
+
+    CTavoWordDoc document;
+    CTempFolder folder;
+};
+
+std::vector<const CCharCell*> NoteMarks(CTavoWordDoc& opened)
+{
+    std::vector<const CCharCell*> marks;
+    const auto collect = [&](const CFrame& frame) {
+        if (frame.GetLines())
+            for (const CLine& line : *frame.GetLines())
+                for (const CCharCell& cell : line.GetCells())
+                    if (cell.GetKind(opened.GetCharFormats()) == CellKind::NoteMark)
+                        marks.push_back(&cell);
+    };
+    for (const auto& page : opened.GetBodyPages())
+    {
+        for (const CFrame& frame : page->GetBodyFrames())
+            collect(frame);
+        for (const CFrame& frame : page->GetPageFrames())
+            if (frame.GetType() == CFrameType::NoteArea)
+                collect(frame);
+    }
+    return marks;
+}
+} // namespace
+
+// A footnote keeps its number in the text and before the note after a save: Word raises both by a style, and the
+// editor raises a mark as its note options say, so a mark that came back raised by its own format stood above its
+// line, and the number before the note could not be seen.
+TEST_F(WordEditedSaveTest, AFootnoteKeepsItsNumbersAsTheEditorShowsThem)
+{
+    editor.Type(L"Figures.");
+    editor.Command(ID_INSERT_FOOTNOTE);
+    editor.Type(L"Note text.");
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(L"note.doc"));
+    const std::vector<const CCharCell*> marks = NoteMarks(document);
+    ASSERT_EQ(marks.size(), 2u);
+    for (const CCharCell* mark : marks)
+    {
+        EXPECT_EQ(FormatNoteMark(document, mark->code, mark->GetFlags(document.GetCharFormats())), CString(L"1"));
+        EXPECT_FALSE(document.GetCharFormats()
+                         .GetAt(mark->formatIndex)
+                         .attributes.HasAny(CharAttr::Superscript | CharAttr::Subscript));
+    }
+    EXPECT_EQ(marks[0]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteRef);
+    EXPECT_EQ(marks[1]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteNumber);
+}
+
+// Links in the text stay links through a save, each of its kind and to its address, over the same text, and an
+// independent reader finds the web link too.
+TEST_F(WordEditedSaveTest, LinksInTheTextComeBackAsLinks)
+{
+    CTavoWordDoc& edited = editor.GetDocument();
+    edited.GetEngine().InsertText(L"See ");
+    PutLink(LinkKind::WebAddress, L"the site", L"http://example.com/figures");
+    edited.GetEngine().InsertText(L", write to ");
+    PutLink(LinkKind::MailAddress, L"the office", L"mailto:office@example.com");
+    edited.GetEngine().InsertText(L" or read ");
+    PutLink(LinkKind::Bookmark, L"the summary", L"summary");
+    edited.GetEngine().InsertText(L".");
+    const CString text = editor.GetText();
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(L"links.doc"));
+
+    std::vector<std::tuple<LinkKind, std::wstring, std::wstring>> links;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+    {
+        for (const CCharCell& cell : line->GetCells())
+        {
+            if (cell.GetKind(document.GetCharFormats()) != CellKind::Field ||
+                !cell.GetFlags(document.GetCharFormats()).HasAny(CellFlag::FieldStart))
+                continue;
+            const CFieldHyper* link = document.GetFields().FindHyperlink(cell.code);
+            ASSERT_NE(link, nullptr);
+            links.emplace_back(link->GetLinkKind(), link->GetLink().c_str(), link->GetDisplayText().c_str());
+        }
+    }
+    const std::vector<std::tuple<LinkKind, std::wstring, std::wstring>> expected = {
+        {LinkKind::WebAddress, L"http://example.com/figures", L"the site"},
+        {LinkKind::MailAddress, L"mailto:office@example.com", L"the office"},
+        {LinkKind::Bookmark, L"summary", L"the summary"},
+    };
+    EXPECT_EQ(links, expected);
+    std::wstring reread;
+    for (const CLine* line = document.GetFirstLine(); line; line = line->GetNextInFlow())
+        for (const CCharCell& cell : line->GetCells())
+            if (cell.IsText(document.GetCharFormats()) && cell.code != kParagraphEndCode)
+                reread += cell.code;
+    EXPECT_EQ(reread, L"See the site, write to the office or read the summary.");
+
+    if (!HasOffice())
+        GTEST_SKIP() << "LibreOffice is not installed: no independent reader to check the saved file with";
+    std::optional<std::string> html = ReadWithOffice(folder, L"links.doc", "html", L".html");
+    ASSERT_TRUE(html);
+    EXPECT_NE(html->find("href=\"http://example.com/figures\""), std::string::npos) << *html;
+    EXPECT_NE(Squeezed(*html).find(">the site</a>"), std::string::npos) << *html;
 }

@@ -10,6 +10,8 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/CommonControls.h"
 #include "imaging/store/PictureStore.h"
+#include "model/field/Field.h"
+#include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
 #include "model/format/FontTable.h"
 #include "model/format/FormatTable.h"
@@ -105,10 +107,23 @@ void CExportWalk::Run(CProgressCtrl* progress)
         progress->StepIt();
 }
 
+namespace
+{
+
+// A section of Word holds one set of columns: that of the first band of its pages.
+bool SameFirstBandColumns(const CColumnSet& one, const CColumnSet& other)
+{
+    return one.columnCounts[0] == other.columnCounts[0] && one.columnWidths[0] == other.columnWidths[0] &&
+           one.columnGaps[0] == other.columnGaps[0];
+}
+
+} // namespace
+
 bool CExportWalk::StartsSection(const CPage& page, const CPage& previous) const
 {
     return !(page.GetSetup() == previous.GetSetup()) ||
            page.GetColumns().GetMargins() != previous.GetColumns().GetMargins() ||
+           !SameFirstBandColumns(page.GetColumns(), previous.GetColumns()) ||
            !SameLines(page.GetHeaderFrame(), previous.GetHeaderFrame(), m_document.GetCharFormats()) ||
            !SameLines(page.GetFooterFrame(), previous.GetFooterFrame(), m_document.GetCharFormats()) ||
            GetShownPageNumber(page) != GetShownPageNumber(previous);
@@ -251,14 +266,88 @@ void CExportWalk::EmitPageField(wchar_t code, uint16_t format, int level)
 void CExportWalk::EmitField(WordFieldType type, std::wstring_view instruction, uint16_t format, int level)
 {
     m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldBegin, static_cast<uint8_t>(type));
-    Add(RunKind::Text, WordChar::kFieldBegin, format, level);
+    Add(RunKind::Special, WordChar::kFieldBegin, SpecialFormat::kFieldMark, level, format);
     for (const wchar_t c : instruction)
         Add(RunKind::Text, c, format, level);
     m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldSeparator, 0);
-    Add(RunKind::Text, WordChar::kFieldSeparator, format, level);
+    Add(RunKind::Special, WordChar::kFieldSeparator, SpecialFormat::kFieldMark, level, format);
     Add(RunKind::Text, L'1', format, level);
     m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldEnd, kFieldEndFlags);
-    Add(RunKind::Text, WordChar::kFieldEnd, format, level);
+    Add(RunKind::Special, WordChar::kFieldEnd, SpecialFormat::kFieldMark, level, format);
+}
+
+namespace
+{
+
+// The instruction of the field that stands for the link; empty for a link that Word has no field for.
+std::wstring LinkInstruction(const CFieldHyper& link)
+{
+    constexpr std::wstring_view kWebAddressStart = L"www.";
+    constexpr std::wstring_view kWebScheme = L"http://";
+    constexpr std::wstring_view kTopBookmark = L"_top";
+    std::wstring address(link.GetLink().c_str());
+    // A quote would end the address early; Word's addresses escape it.
+    std::erase(address, L'"');
+    switch (link.GetLinkKind())
+    {
+    case LinkKind::TopOfDocument: return L" HYPERLINK \\l \"" + std::wstring(kTopBookmark) + L"\" ";
+    case LinkKind::Bookmark: return address.empty() ? std::wstring() : L" HYPERLINK \\l \"" + address + L"\" ";
+    case LinkKind::WebAddress:
+        if (StartsWithNoCase(address, kWebAddressStart))
+            address.insert(0, kWebScheme);
+        break;
+    case LinkKind::MailAddress:
+        if (!StartsWithNoCase(address, kMailScheme))
+            address.insert(0, kMailScheme);
+        break;
+    case LinkKind::Memo: return {};
+    }
+    return address.empty() ? std::wstring() : L" HYPERLINK \"" + address + L"\" ";
+}
+
+// Whether the field that starts at the line ends further on in the text, so that its field can be closed.
+bool EndsInFlow(const CTavoWordDoc& document, const CLine& line, int code)
+{
+    for (const CLine* next = &line; next; next = next->GetNextInFlow())
+    {
+        for (const CCharCell& cell : next->GetCells())
+        {
+            if (cell.GetKind(document.GetCharFormats()) == CellKind::Field && cell.code == code &&
+                cell.GetFlags(document.GetCharFormats()).HasAny(CellFlag::FieldEnd))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void CExportWalk::EmitLinkStart(const CCharCell& cell, int level)
+{
+    const CFieldHyper* link = m_document.GetFields().FindHyperlink(cell.code);
+    if (!link || link->GetFrameId() != 0 || !m_currentLine || !EndsInFlow(m_document, *m_currentLine, cell.code))
+        return;
+    const std::wstring instruction = LinkInstruction(*link);
+    if (instruction.empty())
+        return;
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldBegin,
+                      static_cast<uint8_t>(WordFieldType::Hyperlink));
+    Add(RunKind::Special, WordChar::kFieldBegin, SpecialFormat::kFieldMark, level, cell.formatIndex);
+    for (const wchar_t c : instruction)
+        Add(RunKind::Text, c, cell.formatIndex, level);
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldSeparator, 0);
+    Add(RunKind::Special, WordChar::kFieldSeparator, SpecialFormat::kFieldMark, level, cell.formatIndex);
+    m_openLinks.push_back(cell.code);
+}
+
+void CExportWalk::EmitLinkEnd(const CCharCell& cell, int level)
+{
+    const auto open = std::ranges::find(m_openLinks, static_cast<int>(cell.code));
+    if (open == m_openLinks.end())
+        return;
+    m_openLinks.erase(open);
+    m_writer.AddField(static_cast<uint32_t>(m_writer.textCount), WordChar::kFieldEnd, kFieldEndFlags);
+    Add(RunKind::Special, WordChar::kFieldEnd, SpecialFormat::kFieldMark, level, cell.formatIndex);
 }
 
 // The number that the page numbering draws beside the text of a page is no text of the document; a reader sees it
@@ -599,8 +688,10 @@ void CExportWalk::EmitCell(const CCharCell& cell, int level, const CCharCell* ne
         return;
     }
     case CellKind::Field:
-        if (flags.HasAny(CellFlag::FieldStart | CellFlag::FieldEnd))
-            return;
+        if (flags.HasAny(CellFlag::FieldStart))
+            return EmitLinkStart(cell, level);
+        if (flags.HasAny(CellFlag::FieldEnd))
+            return EmitLinkEnd(cell, level);
         break;
     default: break;
     }

@@ -75,6 +75,9 @@ private:
     uint32_t StoryCp() const;
     void EmitPageField(wchar_t code, uint16_t format, int level);
     void EmitField(WordFieldType type, std::wstring_view instruction, uint16_t format, int level);
+    // A hyperlink in the text is a field whose result is the link's text, between the marks of its start and end.
+    void EmitLinkStart(const CCharCell& cell, int level);
+    void EmitLinkEnd(const CCharCell& cell, int level);
     // The numbering entry whose number the page shows; null for none.
     const CPageNumberEntry* GetShownPageNumber(const CPage& page) const;
     // The number from which a section that starts with the page counts, when its pages show numbers.
@@ -109,6 +112,7 @@ private:
     int m_depth = 0;
     PendingNumber m_pending;
     const CLine* m_currentLine = nullptr;
+    std::vector<int> m_openLinks; // the field ids of the links whose result is being written, innermost last
     std::vector<const CLine*> m_endnoteLines;
     bool m_inMainText = false;
     bool m_inTextBox = false;

@@ -100,7 +100,12 @@ std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
     (void)storyEnd;
     if (kind == CellFlag::None || !index)
         return std::nullopt;
-    return MakeCharCell(m_body.GetCharFormats(), *index + 1, m_charFormat, CellKind::NoteMark, kind);
+    // Word raises its note numbers by their style; the editor raises a mark itself, as its note options say, and a
+    // mark raised once more by its format would stand above its line.
+    CCharFormatTable& formats = m_body.GetCharFormats();
+    CCharFormat level = m_charFormat >= 0 ? formats.GetAt(m_charFormat) : formats.GetDefault();
+    level.attributes.Clear(CharAttr::Superscript | CharAttr::Subscript);
+    return MakeCharCell(formats, *index + 1, formats.FindOrAdd(level), CellKind::NoteMark, kind);
 }
 
 int CWordConverter::NoteNumberAt(int32_t cp) const

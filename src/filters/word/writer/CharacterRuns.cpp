@@ -184,6 +184,14 @@ ByteVector CChpxRunList::BuildSpecialBlock(uint16_t format, uint32_t value1, uin
         modifiers.insert(modifiers.end(), own.begin() + 1, own.end());
         return MakeBlock(modifiers);
     }
+    case SpecialFormat::kFieldMark:
+    {
+        // A reader takes the character for a field's mark only when it is marked special.
+        out.Add8(Sprm::kCFSpec, 1);
+        const ByteVector own = BuildFormatBlock(FormatAt(static_cast<uint16_t>(value1)), WordChar::kFieldBegin);
+        modifiers.insert(modifiers.end(), own.begin() + 1, own.end());
+        return MakeBlock(modifiers);
+    }
     default: return {0};
     }
 }
@@ -212,7 +220,8 @@ ChpxRun& CChpxRunList::AddRun(RunKind kind, uint16_t character, uint16_t format,
     if (format > SpecialFormat::kFirst)
     {
         run.block = AddBlock(BuildSpecialBlock(format, value1, value2));
-        if (format == SpecialFormat::kNoteReference)
+        // These take the format of their text, so that a mark after them is written in it.
+        if (format == SpecialFormat::kNoteReference || format == SpecialFormat::kFieldMark)
             run.format = static_cast<uint16_t>(value1);
     }
     else if (m_formatsBuilt.insert(ShareKey(format, kind, key)).second)

@@ -33,7 +33,8 @@ constexpr uint16_t kTableMark = 0xFF02;
 constexpr uint16_t kInlinePicture = 0xFF04;
 constexpr uint16_t kNoteReference = 0xFF09;
 constexpr uint16_t kSpaceBeforeTable = 0xFF0C;
-constexpr uint16_t kPrevious = 0xFFFF; // the format of the run before
+constexpr uint16_t kFieldMark = 0xFF0D; // the start, separator or end of a field, in the format of its text
+constexpr uint16_t kPrevious = 0xFFFF;  // the format of the run before
 } // namespace SpecialFormat
 
 // Characters of the Word text with a meaning of their own.
@@ -60,6 +61,7 @@ enum class WordFieldType : uint8_t
 {
     Page = 33,
     PageCount = 26,
+    Hyperlink = 88,
 };
 
 // Story kinds of the context.

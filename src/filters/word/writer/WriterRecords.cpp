@@ -92,6 +92,48 @@ size_t CWordSepx::Write(CArchive& archive) const
     return GetSize();
 }
 
+namespace
+{
+
+// The columns of the page's first band; a section of Word has no bands. One column keeps the usual gap.
+void AddColumns(CSprmWriter& out, const CColumnSet& columns)
+{
+    constexpr uint16_t kSingleColumnGap = 425;
+    const int count = std::clamp<int>(columns.columnCounts[0], 1, CColumnSet::kMaxColumns);
+    if (count == 1)
+    {
+        out.Add16(Sprm::kSDxaColumns, kSingleColumnGap);
+        return;
+    }
+    const auto& widths = columns.columnWidths[0];
+    const auto& gaps = columns.columnGaps[0];
+    const auto toWord = [](int twips) { return static_cast<uint16_t>(std::clamp(twips, 0, int{INT16_MAX})); };
+    bool even = true;
+    for (int column = 1; column < count; ++column)
+        even = even && widths[column] == widths[0] && (column + 1 == count || gaps[column] == gaps[0]);
+    out.Add16(Sprm::kSCcolumns, static_cast<uint16_t>(count - 1));
+    out.Add16(Sprm::kSDxaColumns, toWord(gaps[0]));
+    out.Add8(Sprm::kSFEvenlySpaced, even ? 1 : 0);
+    if (!even)
+    {
+        for (int column = 0; column < count; ++column)
+        {
+            for (const auto& [opcode, value] :
+                 {std::pair{Sprm::kSDxaColWidth, widths[column]},
+                  std::pair{Sprm::kSDxaColSpacing, column + 1 < count ? gaps[column] : 0}})
+            {
+                out.Put16(opcode);
+                out.Put8(static_cast<uint8_t>(column));
+                out.Put16(toWord(value));
+            }
+        }
+    }
+    if (columns.columnRule.color != kNoColor)
+        out.Add8(Sprm::kSLBetween, 1);
+}
+
+} // namespace
+
 ByteVector CSectionTable::BuildSepx(const CPage& page, bool webLayout, std::optional<int> firstNumber)
 {
     ByteVector bytes;
@@ -119,7 +161,7 @@ ByteVector CSectionTable::BuildSepx(const CPage& page, bool webLayout, std::opti
     };
     out.Add16(Sprm::kSDyaHdrTop, edge(page.GetHeaderOptions().edgeDistance));
     out.Add16(Sprm::kSDyaHdrBottom, edge(page.GetFooterOptions().edgeDistance));
-    out.Add16(Sprm::kSDxaColumns, 425);
+    AddColumns(out, columns);
     if (firstNumber)
     {
         out.Add8(Sprm::kSFPgnRestart, 1);

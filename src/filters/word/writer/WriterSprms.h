@@ -77,6 +77,11 @@ constexpr uint16_t kSDzaGutter = 0xB025;
 constexpr uint16_t kSDyaHdrTop = 0xB017;
 constexpr uint16_t kSDyaHdrBottom = 0xB018;
 constexpr uint16_t kSDxaColumns = 0x900C;
+constexpr uint16_t kSCcolumns = 0x500B;
+constexpr uint16_t kSFEvenlySpaced = 0x3005;
+constexpr uint16_t kSDxaColWidth = 0xF203; // a column index, then a 16-bit width
+constexpr uint16_t kSDxaColSpacing = 0xF204;
+constexpr uint16_t kSLBetween = 0x3019;
 constexpr uint16_t kSFPgnRestart = 0x3011;
 constexpr uint16_t kSPgnStart = 0x501C;
 // Table rows.
