@@ -291,6 +291,9 @@ bool CCaret::ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo)
         return false;
 
     CTavoWordDoc& doc = GetDocument();
+    // The character being composed may have wrapped to the end of the previous line, the same text position. A line
+    // that ends its paragraph is another paragraph: its end is behind its paragraph mark, where no caret may stand,
+    // and nothing there is being composed.
     if (CLine* previous = nOffset == 0 ? pLine->GetPrevInFlow() : nullptr; previous && !previous->EndsParagraph())
         MoveTo(previous, previous->GetCellCount(), kKeepCaretMode, CaretSync::None);
 
