@@ -605,6 +605,34 @@ TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
     EXPECT_GE(cells, 30u) << read;
 }
 
+// The last paragraph of a cell keeps Korean words whole after a save, as a paragraph of the text does.
+TEST_F(WordSaveTest, ACellsLastParagraphKeepsKoreanWordsWhole)
+{
+    ASSERT_TRUE(page.PutHtml(L"<table border=1><tr><td>가나 다라</td><td>마바</td></tr></table><p>end</p>"));
+    const auto firstCell = [](const CFrameList& frames) -> CTableCell* {
+        for (const CFrame& frame : frames)
+            if (const CTable* table = frame.GetTable())
+                for (CTableCell& cell : table->Cells())
+                    return &cell;
+        return nullptr;
+    };
+    CTableCell* cell = firstCell(page.document.GetFloatingFrames());
+    ASSERT_TRUE(cell);
+    CLine& line = *cell->GetLines().GetHead();
+    CParaFormat format = page.document.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    format.flags.Set(ParaFlag::KeepKoreanWords);
+    line.SetParaFormatIndex(page.document.GetParaFormats().FindOrAdd(format));
+
+    const CString path = Save(L"cellwrap.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const CTableCell* read = firstCell(body.GetFloatingFrames());
+    ASSERT_TRUE(read);
+    const CLine& first = *read->GetLines().GetHead();
+    EXPECT_TRUE(body.GetParaFormats().GetAt(first.GetParaFormatIndex()).flags.Has(ParaFlag::KeepKoreanWords));
+}
+
 // A cell's diagonal lines go out with its row and come back on the same cells, each on its own side.
 TEST_F(WordSaveTest, CellDiagonalsComeBackOnTheirCells)
 {

@@ -354,6 +354,7 @@ private:
     bool HoldsFloatingObject(const std::vector<std::unique_ptr<CLineList>>& cells) const;
     // A table whose first row has a position: it floats there, and the text wraps around it.
     void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
+    CRect WrapDistances(const CWordTap& tap, PositionBase base, int x, int width, int paperWidth, int x0) const;
     void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
