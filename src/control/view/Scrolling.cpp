@@ -326,6 +326,8 @@ void CTavoView::RefreshZoomAndScrollBars()
     ApplyScrollBarOverrides();
     if (const ZoomFitMode fit = m_pEngine->GetViewOptions().GetZoomFit(); fit != ZoomFitMode::Fixed)
         SetZoom(GetFitZoom(fit));
+    // Pages laid while the view was not drawn, as an open lays them, left the extent as it was.
+    m_pEngine->UpdateScrollExtent();
     m_pEngine->ClampOrigin();
     m_pEngine->UpdateVisiblePageRange();
 

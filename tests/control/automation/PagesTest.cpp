@@ -12,6 +12,7 @@
 #include "support/OfficeReader.h"
 #include "support/Screenshot.h"
 
+#include <regex>
 #include <set>
 
 using PagesTest = CEditorTest;
@@ -163,7 +164,9 @@ TEST_F(PagesTest, ThePageNumberShowsInPicturesOfThePagesAndInSavedWordFiles)
             from == std::string::npos ? std::string() : flat->substr(from, flat->find("</style:footer>", from) - from);
         EXPECT_NE(footer.find(test.pageField), std::string::npos) << footer;
         EXPECT_NE(footer.find("<text:page-count"), std::string::npos) << footer;
-        EXPECT_NE(footer.find("- <text:page-number"), std::string::npos) << footer;
+        // The reader may set each field and the text around it in spans of their own.
+        const std::string unspanned = std::regex_replace(footer, std::regex("</?text:span[^>]*>"), "");
+        EXPECT_NE(unspanned.find("- <text:page-number"), std::string::npos) << footer;
         EXPECT_NE(flat->find(test.firstNumber), std::string::npos);
         EXPECT_NE(flat->find("third"), std::string::npos);
     }
