@@ -106,7 +106,8 @@ CFrame* FindFrameWithText(CTavoWordDoc& doc, CFrame& frame)
 
 CLine* FollowVerticalAlignment(CTavoWordDoc& doc, CFrame& frame, CLine* stop)
 {
-    if ((!frame.IsTableCell() && !frame.IsTextBox()) || frame.GetVerticalAlign() == VerticalAlign::Top)
+    if ((!frame.IsTableCell() && !frame.IsTextBox() && !frame.IsHeaderOrFooter()) ||
+        frame.GetVerticalAlign() == VerticalAlign::Top)
         return stop;
     CFrame* holder = FindFrameWithText(doc, frame);
     if (!holder)
