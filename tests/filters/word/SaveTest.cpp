@@ -2103,48 +2103,94 @@ protected:
     CTempFolder folder;
 };
 
-std::vector<const CCharCell*> NoteMarks(CTavoWordDoc& opened)
+// Calls the visitor with each line of the body and of the note areas.
+template <class Visit>
+void ForEachNoteLine(CTavoWordDoc& opened, Visit visit)
 {
-    std::vector<const CCharCell*> marks;
-    const auto collect = [&](const CFrame& frame) {
+    const auto each = [&](const CFrame& frame) {
         if (frame.GetLines())
             for (const CLine& line : *frame.GetLines())
-                for (const CCharCell& cell : line.GetCells())
-                    if (cell.GetKind(opened.GetCharFormats()) == CellKind::NoteMark)
-                        marks.push_back(&cell);
+                visit(line);
     };
     for (const auto& page : opened.GetBodyPages())
     {
         for (const CFrame& frame : page->GetBodyFrames())
-            collect(frame);
+            each(frame);
         for (const CFrame& frame : page->GetPageFrames())
             if (frame.GetType() == CFrameType::NoteArea)
-                collect(frame);
+                each(frame);
     }
+}
+
+std::vector<const CCharCell*> NoteMarks(CTavoWordDoc& opened)
+{
+    std::vector<const CCharCell*> marks;
+    ForEachNoteLine(opened, [&](const CLine& line) {
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.GetKind(opened.GetCharFormats()) == CellKind::NoteMark)
+                marks.push_back(&cell);
+    });
     return marks;
+}
+
+// Each note mark as the page shows it: the mark's own text with the brackets that touch it on either side.
+std::vector<std::wstring> ShownNoteMarks(CTavoWordDoc& opened)
+{
+    const CCharFormatTable& formats = opened.GetCharFormats();
+    const auto touching = [&](const CCharCell& cell) {
+        return cell.IsText(formats) &&
+               std::wstring_view(L"()[]<>").find(static_cast<wchar_t>(cell.code)) != std::wstring_view::npos;
+    };
+    std::vector<std::wstring> shown;
+    ForEachNoteLine(opened, [&](const CLine& line) {
+        const std::span<const CCharCell> cells = line.GetCells();
+        for (std::size_t at = 0; at < cells.size(); ++at)
+        {
+            if (cells[at].GetKind(formats) != CellKind::NoteMark)
+                continue;
+            std::size_t first = at, last = at + 1;
+            while (first > 0 && touching(cells[first - 1]))
+                --first;
+            while (last < cells.size() && touching(cells[last]))
+                ++last;
+            std::wstring text;
+            for (std::size_t index = first; index < last; ++index)
+                text += index == at
+                            ? std::wstring(FormatNoteMark(opened, cells[at].code, cells[at].GetFlags(formats)).View())
+                            : std::wstring(1, static_cast<wchar_t>(cells[index].code));
+            shown.push_back(text);
+        }
+    });
+    return shown;
 }
 } // namespace
 
 // A footnote keeps its number in the text and before the note after a save: Word raises both by a style, and the
 // editor raises a mark as its note options say, so a mark that came back raised by its own format stood above its
-// line, and the number before the note could not be seen.
+// line, and the number before the note could not be seen. Word shows a number alone: the texts that the editor puts
+// around it come back as text beside the mark, the reference's raised with it.
 TEST_F(WordEditedSaveTest, AFootnoteKeepsItsNumbersAsTheEditorShowsThem)
 {
+    CNoteOptions& options = editor.GetDocument().GetNoteSettings().GetFootnotes();
+    options.frontCharacter = L"[";
     editor.Type(L"Figures.");
     editor.Command(ID_INSERT_FOOTNOTE);
     editor.Type(L"Note text.");
+    const std::vector<std::wstring> shown = ShownNoteMarks(editor.GetDocument());
+    ASSERT_EQ(shown, (std::vector<std::wstring>{L"[1)", L"[1)"}));
     ASSERT_NO_FATAL_FAILURE(SaveAndReopen(L"note.doc"));
+    EXPECT_EQ(ShownNoteMarks(document), shown);
+
     const std::vector<const CCharCell*> marks = NoteMarks(document);
     ASSERT_EQ(marks.size(), 2u);
     for (const CCharCell* mark : marks)
-    {
-        EXPECT_EQ(FormatNoteMark(document, mark->code, mark->GetFlags(document.GetCharFormats())), CString(L"1"));
         EXPECT_FALSE(document.GetCharFormats()
                          .GetAt(mark->formatIndex)
                          .attributes.HasAny(CharAttr::Superscript | CharAttr::Subscript));
-    }
     EXPECT_EQ(marks[0]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteRef);
     EXPECT_EQ(marks[1]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteNumber);
+    // The text after the reference stands as high as the reference.
+    EXPECT_TRUE(document.GetCharFormats().GetAt(marks[0][1].formatIndex).attributes.Has(CharAttr::Superscript));
 }
 
 // Links in the text stay links through a save, each of its kind and to its address, over the same text, and an

@@ -41,6 +41,15 @@ std::span<const int32_t> References(const CWordPlc& plc)
 {
     return std::span(plc.cps).first(plc.GetCount());
 }
+// The index of the note whose text holds the offset, when its number has no mark yet.
+std::optional<int> UnnumberedNoteAt(std::span<const int32_t> textStarts, int32_t offset, int notes, int numbered)
+{
+    const int note = NoteAt(textStarts, offset);
+    if (note <= numbered || note > notes)
+        return std::nullopt;
+    return note - 1;
+}
+
 // A Word note's mark is its number alone.
 void ShowBareNumbers(CNoteOptions& options)
 {
@@ -57,7 +66,7 @@ int32_t CWordConverter::StoryStart(WordStory story) const
     return start;
 }
 
-std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
+std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp, bool isNumberCharacter)
 {
     const CWordParser& parser = *m_parser;
     const auto [place, storyEnd] = LocateCp(cp);
@@ -81,15 +90,21 @@ std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
             nfc = endnoteFormat & 0xFF;
         }
     }
-    else if (place == StoryPlace::Footnotes)
+    else if (place == StoryPlace::Footnotes || place == StoryPlace::Endnotes)
     {
-        if ((index = IndexOf(parser.footnoteTexts, cp - StoryStart(WordStory::Footnotes))))
-            kind = CellFlag::FootnoteNumber;
-    }
-    else if (place == StoryPlace::Endnotes)
-    {
-        if ((index = IndexOf(parser.endnoteTexts, cp - StoryStart(WordStory::Endnotes))))
-            kind = CellFlag::EndnoteNumber;
+        const bool footnote = place == StoryPlace::Footnotes;
+        const std::vector<int32_t>& texts = footnote ? parser.footnoteTexts : parser.endnoteTexts;
+        const int notes = static_cast<int>(References(footnote ? parser.footnoteRefs : parser.endnoteRefs).size());
+        int& numbered = footnote ? m_numberedFootnotes : m_numberedEndnotes;
+        const int32_t offset = cp - StoryStart(footnote ? WordStory::Footnotes : WordStory::Endnotes);
+        index = IndexOf(texts, offset);
+        if (!index && isNumberCharacter)
+            index = UnnumberedNoteAt(texts, offset, notes, numbered);
+        if (index)
+        {
+            kind = footnote ? CellFlag::FootnoteNumber : CellFlag::EndnoteNumber;
+            numbered = std::max(numbered, *index + 1);
+        }
     }
     if (kind == CellFlag::None || !index)
         return std::nullopt;

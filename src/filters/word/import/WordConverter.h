@@ -359,8 +359,9 @@ private:
 
     // Notes and comments.
     int32_t StoryStart(WordStory story) const;
-    // The marker of a note reference or of the start of a note's text at the CP; none when there is none.
-    std::optional<CCharCell> ImportNoteReference(int32_t cp);
+    // The marker of a note reference or of the start of a note's text at the CP; none when there is none. A note's
+    // number character may stand after other text of the note (the texts around the number that the editor writes).
+    std::optional<CCharCell> ImportNoteReference(int32_t cp, bool isNumberCharacter);
     // The number of the note whose text holds the CP; 0 outside note text.
     int NoteNumberAt(int32_t cp) const;
     // A note area on the current page receives the footnotes; false when there is no body frame for it.
@@ -510,6 +511,8 @@ private:
     // The paragraph and line being built.
     int m_paragraphFirstLine = 0; // lines of the current frame before the paragraph
     int m_paraFormat = 0;
+    int m_numberedFootnotes = 0; // the notes whose texts have their number marks so far
+    int m_numberedEndnotes = 0;
     int m_linePosition = 0;
     int m_inlineHeight = 0;
     bool m_paragraphStart = true;
