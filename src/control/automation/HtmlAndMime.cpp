@@ -148,6 +148,7 @@ CTavoXCtrl::HtmlText CTavoXCtrl::GetHtmlText()
         return result;
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
     m_saveContext->Reset();
+    const CScopedValue freshFolder(m_saveContext->freshResourceFolder, true);
     CTavoWordDoc& document = *m_pDoc;
     const CWebLayoutScope webLayout(document);
     m_pView->SetPrinting(true);

@@ -410,6 +410,16 @@ bool IsInsideListItem(const CHtmlElement& element)
     return false;
 }
 
+// Whether the element begins a block in the text: a layer does when its text goes on in the text around it, and not
+// when it is a box of its own.
+bool StartsBlockOfItsOwn(const CHtmlElement& element)
+{
+    if (element.IsKind(HtmlElementKind::DivLayer) || element.IsKind(HtmlElementKind::SpanLayer))
+        return element.IsKind(HtmlElementKind::DivLayer) &&
+               static_cast<const CHtmlLayer&>(element).FlowsIntoTextAround();
+    return IsBlockKind(element.GetKind());
+}
+
 bool IsMarker(const CHtmlElement* element)
 {
     return element && element->IsKind(HtmlElementKind::Hyperlink);
@@ -470,7 +480,10 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     if (IsAllBlank(buffer) && (!inLineBefore || !inLineAfter))
         buffer.Clear();
 
-    const bool endsContainer = EndsContainer(text, parent, index);
+    // A break that ends a paragraph's or a container's text, or stands right before a block, ends the line that the
+    // block's edge ends anyway: kept, it would add an empty line that a browser does not draw.
+    const bool endsContainer = EndsContainer(text, parent, index) || text.lastInBlock ||
+                               (parent.IsKind(HtmlElementKind::ListItem) && index == parent.GetChildCount() - 1);
     const wchar_t final = buffer.CharAt(buffer.GetLength() - 1);
     if (endsContainer)
     {
@@ -480,7 +493,7 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     else if (final == CHtmlTextRun::kLineBreak && next)
     {
         const auto* run = dynamic_cast<const CHtmlFontRun*>(next);
-        if (next->IsKind(HtmlElementKind::Paragraph) || (run && run->htmlSize < 0))
+        if (StartsBlockOfItsOwn(*next) || (run && run->htmlSize < 0))
             buffer.RemoveLast();
     }
 }
@@ -667,16 +680,34 @@ bool IsTrailingFiller(const CHtmlElement& parent, const CHtmlElement& run, int i
     return cleaned == CString(CHtmlTextRun::kLineBreak) || cleaned == CString(kNoBreakSpaceCode);
 }
 
+// Whether an object that stands in the line, and shows, is what comes just before the caret.
+bool EndsWithInlineObject(const CTavoWordDoc& document)
+{
+    const CCaret& caret = document.GetCaret();
+    const CLine* line = caret.GetLine();
+    const int before = caret.GetOffset() - 1;
+    if (!line || before < 0 || before >= line->GetCellCount() || IsCaretAtVisibleLineStart(document))
+        return false;
+    const CCharCell& cell = line->GetCells()[before];
+    if (document.GetCharFormats().GetAt(cell.formatIndex).kind != CellKind::Anchor)
+        return false;
+    const CFrame* object = document.GetFloatingFrames().FindByIdDeep(cell.code);
+    return object && object->IsInline();
+}
+
 void ConvertParagraph(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlParagraph& paragraph,
                       const CHtmlElement& parent, int index)
 {
     CCaret& caret = document->GetCaret();
     if (parent.IsKind(HtmlElementKind::CenterBlock) && paragraph.alignment == -1)
         paragraph.alignment = static_cast<int>(HtmlAlign::Center);
-    // Text before the paragraph ends its line; a heading just before it has ended its own and left its margin.
+    // Text or an object in the line before the paragraph ends its line; a heading just before it has ended its own
+    // and left its margin.
     if (const CHtmlElement* previous = SiblingAt(parent, index - 1);
         previous && !EndsHeading(previous) &&
-        (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun)))
+        (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun) ||
+         ((previous->IsKind(HtmlElementKind::ExtendTag) || previous->IsKind(HtmlElementKind::Image)) &&
+          EndsWithInlineObject(*document))))
         document->GetEngine().InsertTextA("\n");
     paragraph.fontSize = caret.GetCurrentFormat().latinSize / kTwipsPerPoint;
     paragraph.ImportIntoDocument(document, frame, html);

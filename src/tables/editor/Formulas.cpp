@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
 #include "editsvc/undo/records/TableRecords.h"
+#include "engine/caret/Caret.h"
 #include "framework/core/Numeric.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
@@ -79,8 +80,8 @@ bool ComputeFormula(CTavoWordDoc& doc, const Rows& rows, CTableCell& cell)
     return !cells.empty() && SetCellNumberText(doc, cell, AddUp(cells) / (formula.IsAverage() ? CountOf(cells) : 1));
 }
 
-// The history names places in texts that are now gone, so it is emptied.
-void ComputeFormulas(CTableEditor& editor, std::span<CTableCell* const> cells)
+// The history names places in texts that are now gone, so it is emptied. True when a result was written.
+bool ComputeFormulas(CTableEditor& editor, std::span<CTableCell* const> cells)
 {
     CTavoWordDoc& doc = editor.GetDocument();
     const Rows rows = GetAllTableRows(doc, *editor.GetCurrentTable());
@@ -88,10 +89,11 @@ void ComputeFormulas(CTableEditor& editor, std::span<CTableCell* const> cells)
     for (CTableCell* cell : cells)
         changed |= ComputeFormula(doc, rows, *cell);
     if (!changed)
-        return;
+        return false;
     doc.GetUndoManager().ClearUndo();
     editor.RelayoutCurrentTable();
     doc.MarkModified();
+    return true;
 }
 } // namespace
 
@@ -130,7 +132,9 @@ void CTableEditor::InsertFormula(FormulaKind kind)
                 give(next, {-1, row.front()->GetRow()->IndexOfCell(*row.front())});
         }
     }
-    ComputeFormulas(*this, targets);
+    // The caret may have stood in a cell whose text the result replaced.
+    if (ComputeFormulas(*this, targets))
+        GetCaret().SetMode(CaretMode::None);
 }
 
 void CTableEditor::Recalculate()

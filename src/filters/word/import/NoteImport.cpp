@@ -61,30 +61,24 @@ std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
 {
     const CWordParser& parser = *m_parser;
     const auto [place, storyEnd] = LocateCp(cp);
+    (void)storyEnd;
     CellFlag kind = CellFlag::None;
     std::optional<int> index;
+    int nfc = 0;
     if (place == StoryPlace::Main)
     {
         const uint16_t footnoteFormat = m_dop ? m_dop->words492[0] : 0;
         const uint16_t endnoteFormat = m_dop ? m_dop->words492[1] : 0;
-        CNoteSettings& notes = m_body.GetNoteSettings();
         if ((index = IndexOf(References(parser.footnoteRefs), cp)))
         {
             kind = CellFlag::FootnoteRef;
-            CNoteOptions& options = notes.GetFootnotes();
-            ++options.noteCount;
-            ShowBareNumbers(options);
-            options.numberFormat = footnoteFormat <= kLastPlainNumberFormat && endnoteFormat <= kLastPlainNumberFormat
-                                       ? NoteNumberStyle(footnoteFormat)
-                                       : NumberingStyle::Decimal;
+            nfc = footnoteFormat <= kLastPlainNumberFormat && endnoteFormat <= kLastPlainNumberFormat ? footnoteFormat
+                                                                                                      : 0;
         }
         else if ((index = IndexOf(References(parser.endnoteRefs), cp)))
         {
             kind = CellFlag::EndnoteRef;
-            CNoteOptions& options = notes.GetEndnotes();
-            ++options.noteCount;
-            ShowBareNumbers(options);
-            options.numberFormat = NoteNumberStyle(endnoteFormat & 0xFF);
+            nfc = endnoteFormat & 0xFF;
         }
     }
     else if (place == StoryPlace::Footnotes)
@@ -97,15 +91,27 @@ std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
         if ((index = IndexOf(parser.endnoteTexts, cp - StoryStart(WordStory::Endnotes))))
             kind = CellFlag::EndnoteNumber;
     }
-    (void)storyEnd;
     if (kind == CellFlag::None || !index)
         return std::nullopt;
+    return MakeNoteMarker(kind, *index + 1, m_charFormat, nfc);
+}
+
+CCharCell CWordConverter::MakeNoteMarker(CellFlag kind, int number, int charFormat, int nfc)
+{
+    if (kind == CellFlag::FootnoteRef || kind == CellFlag::EndnoteRef)
+    {
+        CNoteSettings& notes = m_body.GetNoteSettings();
+        CNoteOptions& options = kind == CellFlag::FootnoteRef ? notes.GetFootnotes() : notes.GetEndnotes();
+        ++options.noteCount;
+        ShowBareNumbers(options);
+        options.numberFormat = NoteNumberStyle(nfc);
+    }
     // Word raises its note numbers by their style; the editor raises a mark itself, as its note options say, and a
     // mark raised once more by its format would stand above its line.
     CCharFormatTable& formats = m_body.GetCharFormats();
-    CCharFormat level = m_charFormat >= 0 ? formats.GetAt(m_charFormat) : formats.GetDefault();
+    CCharFormat level = charFormat >= 0 ? formats.GetAt(charFormat) : formats.GetDefault();
     level.attributes.Clear(CharAttr::Superscript | CharAttr::Subscript);
-    return MakeCharCell(formats, *index + 1, formats.FindOrAdd(level), CellKind::NoteMark, kind);
+    return MakeCharCell(formats, number, formats.FindOrAdd(level), CellKind::NoteMark, kind);
 }
 
 int CWordConverter::NoteNumberAt(int32_t cp) const
@@ -123,18 +129,22 @@ bool CWordConverter::MakeNoteArea()
 {
     if (!m_currentPage || !m_currentFrame || !m_currentFrame->IsBody())
         return false;
-    CFrame& body = *m_currentFrame;
+    m_currentFrame = &AddNoteArea(*m_currentPage, *m_currentFrame);
+    m_pageBodyHeight = INT_MAX;
+    m_paragraphFirstLine = 0;
+    return true;
+}
+
+CFrame& CWordConverter::AddNoteArea(CPage& page, CFrame& body)
+{
     const CRect bodyRect = body.GetRect();
     auto area = std::make_unique<CFrame>(CFrameType::NoteArea, m_body.NewFrameId());
-    area->SetOwner(m_currentPage, Propagate::None);
+    area->SetOwner(&page, Propagate::None);
     area->SetRect(CRect(bodyRect.left, bodyRect.bottom - bodyRect.top / 2, bodyRect.right, bodyRect.bottom));
     area->SetLinkedId(body.GetId());
     body.SetLinkedId(area->GetId());
     area->EnsureLines();
-    m_currentFrame = m_currentPage->GetPageFrames().AddTail(std::move(area));
-    m_pageBodyHeight = INT_MAX;
-    m_paragraphFirstLine = 0;
-    return true;
+    return *page.GetPageFrames().AddTail(std::move(area));
 }
 
 void CWordConverter::StartEndnotes()

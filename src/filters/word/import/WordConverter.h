@@ -178,6 +178,13 @@ public:
 
     // A page of the current section, appended to the body pages or to the header and footer pages.
     CPage* AddPage(bool body);
+
+    // A note's marker: a reference in the text (FootnoteRef, EndnoteRef) or the number at the start of the note's
+    // text (FootnoteNumber, EndnoteNumber), in the character format (-1 for the default) without its raising. A
+    // reference counts one more note of its kind, shown in Word's number format `nfc`.
+    CCharCell MakeNoteMarker(CellFlag kind, int number, int charFormat, int nfc);
+    // A note area at the foot of a body frame of the page, which receives the page's footnotes.
+    CFrame& AddNoteArea(CPage& page, CFrame& body);
     void SetColumnSet(CColumnSet& columns) const;
     void AddBodyFrames(CPage& page);
     // The columns of a section in one band of a column set.
@@ -347,6 +354,7 @@ private:
     bool HoldsFloatingObject(const std::vector<std::unique_ptr<CLineList>>& cells) const;
     // A table whose first row has a position: it floats there, and the text wraps around it.
     void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
+    CRect WrapDistances(const CWordTap& tap, PositionBase base, int x, int width, int paperWidth, int x0) const;
     void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
