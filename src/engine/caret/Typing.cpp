@@ -236,6 +236,9 @@ const CListDef* CCaret::PrepareNewParagraph()
     const CListDef* list = GetLineListDef(GetDocument(), *pLine->GetParagraphStart());
     if (!list || !IsEmptyListItem(GetPosition()))
         return list;
+    // Return on an item that holds only its bullet or number ends the list: the bullet goes, and the paragraph end is
+    // still typed, so the list is followed by an empty paragraph and the caret stands in a new one below it. The new
+    // paragraph, here as after any other, takes the format and style of the one it was split from.
     DeleteChar(DeleteDirection::Backward);
     return nullptr;
 }

@@ -181,6 +181,8 @@ public:
     // The saved attachments, in their order in the message.
     const CLocalFileList& GetAttachments() const { return m_attachments; }
     std::vector<CString> GetAttachmentPaths() const;
+    // The message's sender, recipients, subject, date and id, as its header lines; each line ends with CR LF.
+    const CString& GetAddressHeader() const { return m_addressHeader; }
     void AddAttachment(const CString& path) { m_attachments.AddFile(path, path, true); }
 
     // The file of the part with that content id, in any case; empty when there is none.
@@ -210,6 +212,7 @@ private:
     // For a message whose parts begin behind a preamble or other text: its content type alone, and where its body
     // begins. The body is read in place.
     CString m_rootHeader;
+    CString m_addressHeader;
     std::wstring_view m_rootBody;
     std::unique_ptr<CMimePart> m_root;
     // The main part of a multipart message that has none of its own; no part of the tree.
