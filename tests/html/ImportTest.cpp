@@ -58,6 +58,36 @@ TEST_F(ImportTest, OneBlankStaysBetweenWordsAcrossInlineTags)
     }
 }
 
+// A browser drops the blanks at the end of a line: before a line break, a block's start or end, or the end of the
+// page, also where a span, a link's end or another blank stands between.
+TEST_F(ImportTest, NoBlankEndsALine)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<p>a <br>b</p>", L"a\x000B"
+                            L"b\n"},
+        {L"<p><span>a </span><br>b</p>", L"a\x000B"
+                                         L"b\n"},
+        {L"<p>a\n<span>b </span>\n<br>\nc</p>", L"a b\x000B"
+                                                L"c\n"},
+        {L"<p><a href=x>a </a>\n</p>", L"a\n"},
+        {L"<a href=x>\n <p>a</p>\n b\n </a>\n", L"a\nb\n"},
+        {L"<div>a <span> </span></div>", L"a\n"},
+        {L"<p><span>a </span><span> </span></p>", L"a\n"},
+        {L"<div><span>a </span><div>b</div></div>", L"a\nb\n"},
+        {L"<div><font>a </font><b></b><blockquote>b</blockquote></div>", L"a\nb\n"},
+        // Within the line the blank stays, and a no-break space stays everywhere.
+        {L"<p>a <span> </span><b></b>b</p>", L"a b\n"},
+        {L"<p>a&nbsp;<br>b</p>", L"a \x000B"
+                                 L"b\n"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        EXPECT_STREQ(target.Text().c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}
+
 TEST_F(ImportTest, LinksByTheirAddresses)
 {
     struct Case
