@@ -67,6 +67,7 @@ public:
     CTable& GetLastPart(CTable& part) const;
     CTableRow* GetNextRow(const CTableRow& row) const;
     CTableRow* GetPrevRow(const CTableRow& row) const;
+    // Over all parts, so also the number of rows before the row in the whole table; -1 for a row of none.
     int GetRowIndex(const CTableRow& row) const;
     int GetRowCount(CTable& part) const;
     CTableRow* GetRow(CTable& part, int index) const;

@@ -22,7 +22,8 @@ enum class StrokeMode
 };
 
 // One stroke of the Draw Table or Eraser tool. The engine sets the mode, the points and the start cell;
-// CTable::SnapStroke does the rest.
+// CTable::SnapStroke does the rest. The cells a stroke meets are found again from its snapped points when it is
+// applied, so neither the end cell nor the half of the cell that the line lies in is kept.
 class CTablePenStroke
 {
 public:

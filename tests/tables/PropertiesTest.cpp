@@ -71,6 +71,26 @@ TEST_F(PropertiesTest, AFillAndBothDiagonalsAreStoredAndUndoneOneByOne)
         EXPECT_TRUE(!cell.GetDiagonals() || cell.GetDiagonals()->shown.IsEmpty());
 }
 
+TEST_F(PropertiesTest, NoDiagonalsLeavesNoBlockThroughUndoAndRedo)
+{
+    InsertTable(1, 2);
+    Cell(0, 0).SetDiagonals(CCellDiagonals{.shown = Flags<Diagonal>(Diagonal::Up)});
+    SelectRow(0);
+    ASSERT_TRUE(tables.SetDiagonals({}));
+    const auto blocks = [&] { return std::pair{Cell(0, 0).GetDiagonals(), Cell(0, 1).GetDiagonals()}; };
+    EXPECT_FALSE(blocks().first);
+    EXPECT_FALSE(blocks().second);
+
+    editor.Press('Z', Modifier::Ctrl);
+    ASSERT_TRUE(blocks().first);
+    EXPECT_EQ(blocks().first->shown, Flags<Diagonal>(Diagonal::Up));
+    EXPECT_FALSE(blocks().second);
+
+    editor.Press('Y', Modifier::Ctrl);
+    EXPECT_FALSE(blocks().first);
+    EXPECT_FALSE(blocks().second);
+}
+
 TEST_F(PropertiesTest, AFillColourLeavesEachCellItsOwnShadow)
 {
     InsertTable(1, 3);

@@ -306,16 +306,24 @@ void CTavoView::OnTableSelect(UINT commandId)
         return;
     }
 
-    // A selection is one range here, from the cell where it began to the cell where it ends. Column spans the columns
-    // from the one to the other. Row takes the row of the first cell alone: a second row would come only from the
-    // first cell of a further range, and the editor keeps no further range.
+    // Column spans the columns from the cell where the selection began to the cell where it ends. Row spans the rows
+    // from the first selected row to the last, through the first selected cell of each.
     CTableCell* first = nullptr;
     CTableCell* last = nullptr;
-    if (selected)
+    if (selected && commandId == ID_TABLE_SELECT_COLUMN)
     {
         first = editor.GetSelectionAnchor();
-        if (commandId == ID_TABLE_SELECT_COLUMN && editor.GetSelectionEnd() != first)
+        if (editor.GetSelectionEnd() != first)
             last = editor.GetSelectionEnd();
+    }
+    else if (selected)
+    {
+        const CellRows rows = editor.GetSelectedRows();
+        if (!rows.empty())
+        {
+            first = rows.front().front();
+            last = rows.size() > 1 ? rows.back().front() : nullptr;
+        }
     }
     else
         first = editor.TakeCaretCell();

@@ -52,6 +52,8 @@ bool CDlgBullet::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CenterWindow();
+    // The focus starts on the bullet in use, not on the first one, so that the focus rectangle and the pushed button
+    // show the same choice.
     GotoDlgCtrl(GetDlgItem(IDC_BULLET_FIRST + m_selected));
     return false;
 }

@@ -196,6 +196,8 @@ void CTableReplay::Select(const TableSelectionState& selection)
 {
     const std::optional<CTextPos> caret =
         selection.caret ? ResolveLocation(m_engine.GetDocument(), *selection.caret) : std::nullopt;
+    // The cells have been exchanged by now. Failing here would leave the record on the stack it came from while it
+    // holds the state the cells already show, so a caret that no longer resolves goes to a cell instead.
     if (caret)
         ShowRange(m_engine, CTextRange(*caret));
     else if (selection.cells.IsEmpty() || !m_editor.RestoreCellSelection(selection.cells))

@@ -468,6 +468,8 @@ bool CTableEditor::AppendRow()
         CTableCell& added = row.AppendCell(std::make_unique<CTableCell>());
         added.CopyFrom(m_doc, *model);
         added.SetRect(CRect(model->GetLeft(), top, model->GetRight(), top + height));
+        // A bottom cell that spans several rows carries the set height of them all; the new row is one row, as high
+        // as the caret's row.
         added.SetSetHeight(std::min(added.GetSetHeight(), height));
         MeasureCellHeight(m_doc, added);
     }

@@ -279,9 +279,12 @@ bool CTableEditor::SetDiagonals(Flags<Diagonal> shown)
     if (cells.empty())
         return false;
     ChangeWithUndo(m_doc, UndoAction::CellDiagonals, CUndoManager::CaptureDiagonals, [&] {
+        // Taking every line off removes the block, so such a cell reads as one that never had diagonals.
+        const std::optional<CCellDiagonals> diagonals =
+            shown.IsEmpty() ? std::nullopt : std::optional(CCellDiagonals{.shown = shown});
         for (CTableCell* cell : cells)
         {
-            cell->SetDiagonals(CCellDiagonals{.shown = shown});
+            cell->SetDiagonals(diagonals);
             cell->Invalidate(m_doc);
         }
     });

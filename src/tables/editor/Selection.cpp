@@ -317,6 +317,8 @@ void CTableEditor::ClearCellSelection()
 {
     if (!m_cellSelectionMode)
         return;
+    // Without a view there is no highlight to take away, and the selection ends all the same: a control with no window
+    // open could otherwise never leave it.
     if (const CScopedViewDC dc(GetEngine()); dc)
         InvertSelection(*dc);
     SetCellSelectionMode(false);

@@ -262,6 +262,8 @@ bool CTable::SnapStroke(CTablePenStroke& stroke) const
     const CTableCell* cell = stroke.startCell;
     const bool startsInCell = cell && cell->GetRect().PtInRect(stroke.start);
     stroke.kind = startsInCell ? ClassifyStroke(*cell, stroke.end - stroke.start, stroke.mode) : StrokeKind::None;
+    // A line has to end in a cell to be snapped. One that leaves the table would be drawn from its loose end points:
+    // it would pass by the cell it starts in and cut only the cells wholly beyond, so it draws nothing.
     const CTableCell* endCell = HitTest(stroke.end);
     if (!endCell || (stroke.IsDiagonal() && endCell != cell))
         stroke.kind = StrokeKind::None;

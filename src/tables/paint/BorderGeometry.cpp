@@ -252,6 +252,8 @@ std::vector<CBorderSegment> CBorderGeometry::GetRightSide(const CTableCell& cell
         segments.push_back(
             {std::exchange(from, to), to, ChooseFacingBorder(borders.right, neighbour->GetBorders().left)});
     }
+    // Only the stretch that no neighbour faces is left to the cell's own border. Drawn over the whole side, it would
+    // cover the stretches where a neighbour's wider border has won.
     if (segments.empty() || from.y < cell.GetBottom())
         segments.push_back({from, cell.GetRect().BottomRight(), borders.right});
 
@@ -277,6 +279,7 @@ std::vector<CBorderSegment> CBorderGeometry::GetBottomSide(const CTableCell& cel
         segments.push_back(
             {std::exchange(from, to), to, ChooseFacingBorder(borders.bottom, neighbour->GetBorders().top)});
     }
+    // As on the right side, the cell's own border covers only the stretch that no cell below faces.
     if (segments.empty() || from.x < cell.GetRight())
         segments.push_back({from, cell.GetRect().BottomRight(), borders.bottom});
 

@@ -54,6 +54,8 @@ void DrawSegment(CDC& dc, const CDrawContext* context, const CBorderSegment& seg
         }
         return;
     }
+    // A coloured line needs no document: the dialogs' previews draw borders without one. Each line starts
+    // with no compound ends of its own, so that the corners of one line never carry over to the next.
     if (border.width <= 0)
         return;
     CDrawLine line;
@@ -156,7 +158,7 @@ void DrawTableBorders(CDC& dc, const CDrawContext& context, CFrame& tableFrame)
         return;
     DrawCells(dc, context, *table, INT_MAX);
     CTavoWordDoc* doc = GetDrawnDocument(&context);
-    if (doc && table->GetHeaderRowCount() > 0 && table->GetHeaderSpace() > 0)
+    if (doc && table->IsInline() && table->GetHeaderRowCount() > 0 && table->GetHeaderSpace() > 0)
         DrawHeaderRows(dc, context, *doc, *table);
 }
 

@@ -48,6 +48,8 @@ void CThemedReBar::OnPaint()
 void CThemedReBar::PaintBand(CDC& dc, int band) const
 {
     const CRect rect = GetBandRect(band);
+    // The menu bar draws its items on the flat base colour. Its band takes the same colour, so that the gripper meets
+    // the items without a seam wherever the band has been dragged to along the shaded background.
     if (FromHandleAs<CMenuBar>(GetBandChild(band)))
         dc.FillSolidRect(rect, ThemeColor(BarColor::Base));
     else

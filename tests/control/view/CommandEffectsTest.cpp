@@ -1168,9 +1168,9 @@ TEST_F(TableCommandEffectsTest, SelectionAndSizeItemsWorkOnRowsAndColumns)
     editor.Command(ID_TABLE_DISTRIBUTE_ROWS);
     EXPECT_EQ(Cell(0, 0).GetHeight(), Cell(1, 0).GetHeight());
 }
-// Row and Column read the selection as the range from its first cell to its last: Column spans the columns between
-// them, Row keeps to the row of the first.
-TEST_F(TableCommandEffectsTest, SelectRowAndColumnTakeTheFirstAndLastCellOfTheRange)
+// Column spans the columns from the selection's first cell to its last; Row spans every row that the selection
+// touches.
+TEST_F(TableCommandEffectsTest, SelectRowAndColumnSpanTheRowsAndColumnsOfTheSelection)
 {
     InsertTable(3, 3);
     const auto selectedCount = [&] { return tables.GetSelectedCells().size(); };
@@ -1178,9 +1178,16 @@ TEST_F(TableCommandEffectsTest, SelectRowAndColumnTakeTheFirstAndLastCellOfTheRa
     Select({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
     editor.Command(ID_TABLE_SELECT_ROW);
     EXPECT_TRUE(tables.IsWholeRowsSelected());
-    EXPECT_EQ(selectedCount(), 3u);
+    EXPECT_EQ(selectedCount(), 6u);
     EXPECT_TRUE(tables.IsCellSelected(Cell(0, 2).GetFrame()));
-    EXPECT_FALSE(tables.IsCellSelected(Cell(1, 0).GetFrame()));
+    EXPECT_TRUE(tables.IsCellSelected(Cell(1, 2).GetFrame()));
+    EXPECT_FALSE(tables.IsCellSelected(Cell(2, 0).GetFrame()));
+
+    Select({{1, 2}, {2, 2}});
+    editor.Command(ID_TABLE_SELECT_ROW);
+    EXPECT_EQ(selectedCount(), 6u);
+    EXPECT_TRUE(tables.IsCellSelected(Cell(2, 0).GetFrame()));
+    EXPECT_FALSE(tables.IsCellSelected(Cell(0, 2).GetFrame()));
 
     Select({{1, 1}, {1, 2}, {2, 1}, {2, 2}});
     editor.Command(ID_TABLE_SELECT_COLUMN);

@@ -141,6 +141,8 @@ CTextRange ChangedLinesAt(const CTextPos& pos)
     return {pos, CTextPos(last, 0)};
 }
 
+// The commands that make a table, inserting one or converting text into one, leave the caret in its first cell. A
+// replay that brings the table back does the same, so typing after a redo goes where it went after the command.
 void ShowFirstCell(CTableEditor& editor, int tableId)
 {
     editor.PutCaretAway();
