@@ -288,6 +288,81 @@ TEST_F(FontLinkTest, WindowsMetafileTextTakesTheCharactersThatItsFaceLacksFromAF
     EXPECT_TRUE(drawn == DrawnPixels(RecordWindowsMetafile(latin, L"AAA"))) << ToUtf8(*face) << " " << ToUtf8(latin);
 }
 
+namespace
+{
+// A line of four letters in a face that has them, each given an advance wider than the letter.
+constexpr std::wstring_view kSpacedText = L"HHHH";
+constexpr INT kSpacedAdvance = 30;
+const INT kSpacedAdvances[] = {kSpacedAdvance, kSpacedAdvance, kSpacedAdvance, kSpacedAdvance};
+
+CDecodedPicture RecordSpacedWindowsMetafile()
+{
+    const HDC recorder = ::CreateMetaFileW(nullptr);
+    ::SetWindowOrgEx(recorder, 0, 0, nullptr);
+    ::SetWindowExtEx(recorder, kMetafileSize.cx, kMetafileSize.cy, nullptr);
+    ::SetBkMode(recorder, TRANSPARENT);
+    const CFont font(DescribeMetafileFont(L"Arial"));
+    ::SelectObject(recorder, font.GetSafeHandle());
+    ::ExtTextOutW(recorder, 10, 10, 0, nullptr, kSpacedText.data(), static_cast<UINT>(kSpacedText.size()),
+                  kSpacedAdvances);
+    return WrapMetafile(::CloseMetaFile(recorder), CRect(CPoint(), kMetafileSize));
+}
+
+// Each run of columns that hold ink, first and last.
+std::vector<std::pair<int, int>> FindInkColumns(const CDecodedPicture& picture, CSize size)
+{
+    const CDecodedPicture drawn = RenderPictureToDib(picture.Get(), size, 24);
+    const CDib dib(drawn.Get());
+    std::vector<std::pair<int, int>> runs;
+    if (!dib)
+        return runs;
+    const uint64_t stride = CDib::GetStride(dib.GetWidth(), 24);
+    for (int x = 0; x < dib.GetWidth(); ++x)
+    {
+        bool hasInk = false;
+        for (int y = 0; y < dib.GetHeight() && !hasInk; ++y)
+            hasInk = dib.GetBits()[y * stride + x * 3] < 128;
+        if (!hasInk)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+// How far apart the letters stand, in widths of a letter.
+double MeasureLetterPitch(const std::vector<std::pair<int, int>>& letters)
+{
+    const double width = letters.front().second - letters.front().first + 1;
+    return (letters.back().first - letters.front().first) / (letters.size() - 1) / width;
+}
+} // namespace
+
+// A metafile drawn wider than it was made, as an object's icon and caption are drawn in a box wider than their
+// picture's frame, keeps each line's letters as close as they were: the advances grow no more than the glyphs do,
+// whether or not the system widens the glyphs with the mapping.
+TEST_F(FontLinkTest, MetafileTextDrawnWiderKeepsItsLettersAsCloseAsTheyWere)
+{
+    const MetafileLine spaced{
+        L"Arial", {10, 10}, TA_LEFT | TA_TOP, kSpacedText, {std::begin(kSpacedAdvances), std::end(kSpacedAdvances)}};
+    const struct
+    {
+        const char* kind;
+        CDecodedPicture picture;
+    } cases[] = {{"enhanced", RecordEnhancedMetafile({&spaced, 1})}, {"windows", RecordSpacedWindowsMetafile()}};
+    for (const auto& [kind, picture] : cases)
+    {
+        SCOPED_TRACE(kind);
+        const auto own = FindInkColumns(picture, kMetafileSize);
+        const auto wider = FindInkColumns(picture, CSize(kMetafileSize.cx * 2, kMetafileSize.cy));
+        ASSERT_EQ(own.size(), kSpacedText.size());
+        ASSERT_EQ(wider.size(), kSpacedText.size());
+        EXPECT_NEAR(MeasureLetterPitch(wider), MeasureLetterPitch(own), 0.15 * MeasureLetterPitch(own));
+    }
+}
+
 // A face of symbols keeps its own codes, but a character that it lacks, such as the smiling face that a symbol of a
 // ".doc" shows, is taken from a face that has it, measured as it is drawn.
 TEST_F(FontLinkTest, ACharacterThatASymbolFaceLacksIsTakenFromAFaceThatHasIt)

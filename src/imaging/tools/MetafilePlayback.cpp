@@ -154,6 +154,100 @@ bool DrawLinked(CDC& dc, const TextLine& line, Draw&& draw)
     return true;
 }
 
+// A mapping that stretches across more than down (or less) makes each advance of a line wider (or narrower) in the
+// same measure. Where the system keeps the glyphs at the scale of their height, as it may for a font of no given
+// width, the letters would stand apart (or run into each other): the advances across are then brought to the glyphs'
+// scale, the height's share of the width's.
+constexpr double kLeastStretch = 0.01;
+
+// The width of the ink of a letter drawn where the mapping makes a unit `across` pixels wide and one pixel high.
+int MeasureInkWidth(int across)
+{
+    constexpr CSize kArea{128, 48};
+    constexpr int kLetterHeight = 32;
+    CBitmapDC dc(CClientDC(), kArea);
+    if (!dc.IsValid())
+        return 0;
+    dc.FillSolidRect(CRect(CPoint(), kArea), RGB(255, 255, 255));
+    LOGFONTW logFont{};
+    logFont.lfHeight = -kLetterHeight;
+    logFont.lfQuality = NONANTIALIASED_QUALITY;
+    const CFont font(logFont);
+    {
+        const CScopedDCState state(dc);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(CSize(1, 1));
+        dc.SetViewportExt(CSize(across, 1));
+        const CScopedSelect selected(dc, font.GetSafeHandle());
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(0, 0, L"H");
+    }
+    int left = kArea.cx, right = -1;
+    for (int y = 0; y < kArea.cy; ++y)
+    {
+        for (int x = 0; x < kArea.cx; ++x)
+        {
+            if (dc.GetPixel(x, y) != RGB(255, 255, 255))
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right >= left ? right - left + 1 : 0;
+}
+
+// Found once, by drawing a letter at twice its width and at its own: a glyph that took the mapping is more than half
+// as wide again.
+bool DoesSystemWidenGlyphs()
+{
+    static const bool widens = [] {
+        const int own = MeasureInkWidth(1), twice = MeasureInkWidth(2);
+        return own == 0 || 2 * twice > 3 * own;
+    }();
+    return widens;
+}
+
+// The share of its advances that a line's glyphs take across: 1 where the mapping keeps a unit as wide as it is high
+// or the system widens the glyphs with it.
+double GetGlyphWidthShare(HDC dc)
+{
+    constexpr LONG kProbe = 1000;
+    POINT points[] = {{0, 0}, {kProbe, 0}, {0, kProbe}};
+    if (!::LPtoDP(dc, points, static_cast<int>(std::size(points))))
+        return 1;
+    const LONG acrossX = points[1].x - points[0].x, acrossY = points[1].y - points[0].y;
+    const LONG downX = points[2].x - points[0].x, downY = points[2].y - points[0].y;
+    // A turned or slanted mapping turns its glyphs too.
+    if (acrossY != 0 || downX != 0 || acrossX == 0 || downY == 0)
+        return 1;
+    const double share = std::abs(static_cast<double>(downY)) / std::abs(static_cast<double>(acrossX));
+    if (std::abs(share - 1) <= kLeastStretch || DoesSystemWidenGlyphs())
+        return 1;
+    return share;
+}
+
+// True when the advances changed. Each advance is rounded from the running sum, so that the line's end moves no
+// further than the rounding of one advance.
+bool FitAdvancesToGlyphs(HDC dc, TextLine& line)
+{
+    if (line.advances.empty())
+        return false;
+    const double share = GetGlyphWidthShare(dc);
+    if (share == 1)
+        return false;
+    int64_t sum = 0;
+    LONG placed = 0;
+    for (POINT& advance : line.advances)
+    {
+        sum += advance.x;
+        const auto end = static_cast<LONG>(std::lround(static_cast<double>(sum) * share));
+        advance.x = end - placed;
+        placed = end;
+    }
+    return true;
+}
+
 // Enhanced metafiles
 
 std::optional<TextLine> ReadEnhancedText(const ENHMETARECORD& record)
@@ -227,12 +321,19 @@ int CALLBACK PlayEnhancedRecord(HDC handle, HANDLETABLE* objects, const ENHMETAR
         if (std::optional<TextLine> line = ReadEnhancedText(*record))
         {
             CDC dc(handle);
-            if (DrawLinked(dc, *line, [&](const TextRun& run) {
-                    const ByteVector part = MakeRunRecord(handle, *record, run);
-                    ::PlayEnhMetaFileRecord(handle, objects, reinterpret_cast<const ENHMETARECORD*>(part.data()),
-                                            objectCount);
-                }))
+            const auto play = [&](const TextRun& run) {
+                const ByteVector part = MakeRunRecord(handle, *record, run);
+                ::PlayEnhMetaFileRecord(handle, objects, reinterpret_cast<const ENHMETARECORD*>(part.data()),
+                                        objectCount);
+            };
+            const bool isFitted = FitAdvancesToGlyphs(handle, *line);
+            if (DrawLinked(dc, *line, play))
                 return TRUE;
+            if (isFitted)
+            {
+                play(TextRun{line->reference, line->options, nullptr, line->text, line->advances});
+                return TRUE;
+            }
         }
     }
     ::PlayEnhMetaFileRecord(handle, objects, record, objectCount);
@@ -321,14 +422,22 @@ int CALLBACK PlayWmfRecord(HDC handle, HANDLETABLE* objects, METARECORD* record,
         if (std::optional<TextLine> line = ReadWmfText(handle, *record))
         {
             CDC dc(handle);
-            if (DrawLinked(dc, *line, [&](const TextRun& run) {
-                    std::vector<INT> advances;
-                    for (const POINT& advance : run.advances)
-                        advances.push_back(advance.x);
-                    ::ExtTextOutW(handle, run.reference.x, run.reference.y, run.options, run.box, run.text.data(),
-                                  static_cast<UINT>(run.text.size()), advances.empty() ? nullptr : advances.data());
-                }))
+            const auto draw = [&](const TextRun& run) {
+                std::vector<INT> advances;
+                for (const POINT& advance : run.advances)
+                    advances.push_back(advance.x);
+                ::ExtTextOutW(handle, run.reference.x, run.reference.y, run.options, run.box, run.text.data(),
+                              static_cast<UINT>(run.text.size()), advances.empty() ? nullptr : advances.data());
+            };
+            const bool isFitted = FitAdvancesToGlyphs(handle, *line);
+            if (DrawLinked(dc, *line, draw))
                 return TRUE;
+            if (isFitted)
+            {
+                draw(TextRun{line->reference, line->options, line->box ? &*line->box : nullptr, line->text,
+                             line->advances});
+                return TRUE;
+            }
         }
     }
     ::PlayMetaFileRecord(handle, objects, record, objectCount);

@@ -2239,6 +2239,51 @@ TEST_F(WordImportTest, FloatsAPositionedFooterParagraphWhereItsPlaceSays)
     }
 }
 
+// A positioned paragraph of a footer placed down the page or the margins stands there on every page, as the body's
+// does, and not at the page's corner: the layout keeps the footer's lines as they were read.
+TEST_F(WordImportTest, PlacesAPositionedFooterParagraphOnThePageOrTheMargins)
+{
+    const int32_t footer = CpOfText(FixturePath(L"headers.doc"), L"Page ");
+    ASSERT_GT(footer, 0);
+    constexpr int kDown = 14000; // 0x36B0
+    struct Case
+    {
+        uint8_t pc; // bits 4-5 the vertical base, 6-7 the horizontal one
+        bool belowTopMargin;
+        bool rightAtMargin;
+    };
+    const Case cases[] = {
+        {0x50, false, true},  // down the page, at the right of the margins
+        {0x00, true, true},   // down the margins, at the right of the column
+        {0x90, false, false}, // down and across the page
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(test.pc));
+        // At the right (a horizontal place of -8), kDown twips down.
+        const ByteVector grpprl = {0x1B, 0x26, test.pc, 0x18, 0x84, 0xF8, 0xFF, 0x19, 0x84, 0xB0, 0x36};
+        StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+        ASSERT_TRUE(GiveTextFrom(streams, footer, grpprl));
+        const CString path = folder.PathOf(L"placed-footer.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        ASSERT_GT(read.GetBodyPages().GetCount(), 1);
+        for (int number = 1; number <= read.GetBodyPages().GetCount(); ++number)
+        {
+            SCOPED_TRACE(number);
+            const CPage& page = *read.GetBodyPages().GetPage(number);
+            const CFrame* placed = nullptr;
+            for (const CFrame& frame : read.GetFloatingFrames())
+                placed = frame.GetPage() == &page && FrameText(&frame, &read) == L"Page #" ? &frame : placed;
+            ASSERT_TRUE(placed);
+            const CRect margins = page.GetColumns().GetMargins();
+            EXPECT_EQ(placed->GetRect().top, kDown + (test.belowTopMargin ? margins.top : 0));
+            EXPECT_EQ(placed->GetRect().right, page.GetPaperWidth() - (test.rightAtMargin ? margins.right : 0));
+        }
+    }
+}
+
 // The side of a floating picture where text may stand comes from its anchor: both, the left, the right or the larger.
 TEST_F(WordImportTest, GivesAFloatingPictureTheWrapSideOfItsAnchor)
 {

@@ -114,6 +114,8 @@ void CWordConverter::FinishFramedParagraphs()
     frame->SetInsets(kFramedTextInsets);
     PlaceFramedParagraph(*frame, pap);
     CFrame& added = *m_body.GetFloatingFrames().AddTail(std::move(frame));
+    if (m_story == StoryPlace::Headers)
+        m_storyFramedIds.push_back(added.GetId());
 
     CLineList& body = CurrentLineList();
     CLine& anchor = *body.AddTail(std::make_unique<CLine>());
@@ -124,6 +126,28 @@ void CWordConverter::FinishFramedParagraphs()
     anchor.SetFlags(LineFlag::NeedsLayout | LineFlag::ParagraphStart | LineFlag::ParagraphEnd | LineFlag::HasAnchors);
     anchor.SetY(m_usedHeight + added.GetRect().Height());
     m_paragraphFirstLine = body.GetCount();
+}
+
+// The layout places a floating frame where it lays the line that anchors it, but an opened document's headers and
+// footers keep the lines that the reader laid. Their frames are placed here by the layout's own rule, once the story's
+// frame has its height; unplaced, they would stand at the corner of the page.
+void CWordConverter::PlaceStoryFramedParagraphs(const CFrame& story)
+{
+    const std::vector<int> ids = std::exchange(m_storyFramedIds, {});
+    if (ids.empty() || !story.GetLines())
+        return;
+    const CCharFormatTable& formats = m_body.GetCharFormats();
+    for (const CLine& line : *story.GetLines())
+    {
+        for (const CCharCell& cell : line.GetCells())
+        {
+            const auto id = std::ranges::find_if(ids, [&](int framed) { return ToAnchorId(framed) == cell.code; });
+            if (id == ids.end() || cell.GetKind(formats) != CellKind::Anchor)
+                continue;
+            if (CFrame* frame = m_body.GetFloatingFrames().FindById(*id))
+                frame->SetRect(line.GetAnchoredFrameRect(*frame));
+        }
+    }
 }
 
 void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)

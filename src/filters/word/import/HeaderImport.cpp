@@ -224,6 +224,7 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
     KeepOnePageNumberCell(*added.GetLines());
     MoveFrameAnchorsToNextParagraph(m_body.GetCharFormats(), *added.GetLines());
     FitHeaderFooterFrame(page, added, rect, header, m_usedHeight);
+    PlaceStoryFramedParagraphs(added);
 }
 
 void CWordConverter::KeepOnePageNumberCell(CLineList& lines)

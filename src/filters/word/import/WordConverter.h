@@ -491,6 +491,8 @@ private:
     void NoteFramedLineWidth();
     void FinishFramedParagraphs();
     void PlaceFramedParagraph(CFrame& frame, const CWordPap& pap);
+    // Gives the frames that a header's or footer's positioned paragraphs made their place on the page.
+    void PlaceStoryFramedParagraphs(const CFrame& story);
 
     void PlaceBookmarkEnds(CLine& line, int32_t cp);
     void PlaceBookmarkStarts(CLine& line, int32_t cp);
@@ -567,6 +569,8 @@ private:
     std::unique_ptr<PendingTable> m_table; // the innermost open table
     static constexpr int kMaxTableDepth = 8;
     std::unique_ptr<FramedParagraphs> m_framed;
+    // The frames that the header or footer being read made of its positioned paragraphs.
+    std::vector<int> m_storyFramedIds;
     int32_t m_anchorCp = 0;     // of the object anchor being converted
     int m_anchoredFrameId = -1; // of the frame that the last object anchor made
     std::optional<ShapeAnchorIndex> m_mainShapeAnchors;
