@@ -140,6 +140,21 @@ TEST_F(ObjectMoveTest, ALockedDocumentKeepsItsObjectsWhereAndAsTheyAre)
     EXPECT_EQ(frame.GetRect(), before);
 }
 
+TEST_F(ObjectMoveTest, ARectangleOverAPageWithoutObjectsIsDrawnAndSelectsNothing)
+{
+    ASSERT_TRUE(doc.GetFloatingFrames().IsEmpty());
+    engine.SetToolMode(ToolMode::SelectObjects);
+    const CPoint from = engine.PageToClientRect(Page(), CRect(1500, 1500, 1600, 1600)).TopLeft();
+    CObjectTracker press = PressAt(from);
+    QueueDrag({from + CSize(30, 30), from + CSize(60, 50)});
+    EXPECT_FALSE(engine.ObjectModePress(press));
+    // The drag was followed to its release: the two corners are left, and no input is.
+    EXPECT_EQ(press.points.size(), 2u);
+    MSG left;
+    EXPECT_FALSE(PeekMessageW(&left, editor.GetViewWindow(), WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
+    EXPECT_TRUE(engine.GetSelFrames().IsEmpty());
+}
+
 TEST_F(ObjectMoveTest, NudgesOfAnotherSelectionAreAnUndoStepOfTheirOwn)
 {
     CFrame& first = Draw({1500, 1500}, {3000, 2500});
