@@ -264,6 +264,34 @@ TEST_F(ObjectMoveTest, AFrameDraggedToTheWindowsEdgeScrollsTheView)
     EXPECT_GT(frame.GetRect().top, 2500);
 }
 
+TEST_F(ObjectMoveTest, APointerHeldAtTheEdgeGoesOnScrolling)
+{
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    const CRect area = engine.GetClientArea();
+    // How far the view scrolls while the pointer rests near the bottom edge for one message or for three.
+    const auto scrolledBy = [&](int messages) {
+        const CPoint press = engine.PageToClientRect(Page(), frame.GetRect()).CenterPoint();
+        const CPoint nearEdge(press.x, area.bottom - 3);
+        std::vector<CPoint> moves(static_cast<size_t>(messages), nearEdge);
+        moves.insert(moves.begin(), press + CSize(0, 20));
+        const CWindow view = editor.GetViewWindow();
+        for (const CPoint& point : moves)
+            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(nearEdge.x, nearEdge.y));
+        const int top = engine.GetOrigin().y;
+        CObjectTracker tracker = PressAt(press);
+        EXPECT_TRUE(PressHolding(tracker, std::nullopt));
+        const int scrolled = engine.GetOrigin().y - top;
+        EXPECT_TRUE(Undo());
+        engine.ScrollBy({0, -engine.TwipsToPixelsY(scrolled)});
+        EXPECT_EQ(engine.GetOrigin().y, top);
+        return scrolled;
+    };
+    const int once = scrolledBy(1);
+    ASSERT_GT(once, 0);
+    EXPECT_GE(scrolledBy(3), 2 * once);
+}
+
 TEST_F(ObjectMoveTest, AnObjectInTheTextIsDraggedToAnotherPlaceOfTheText)
 {
     Put(L"abcd");
