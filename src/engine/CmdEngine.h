@@ -292,8 +292,8 @@ public:
     // Anchors the frame as a character and hands it to the document. The caller lays out and records undo.
     CFrame& InsertAnchorCell(CLine& line, int index, std::unique_ptr<CFrame> frame, bool invalidate,
                              int zOrder = kNoZOrder);
-    // The Delete key: characters after the caret, or the selected text, cells or objects.
-    void DeleteForward(int count = 1);
+    // The Delete key: characters after the caret, or the selected text, cells or objects. True when it deleted any.
+    bool DeleteForward(int count = 1);
     void DeleteSelectedObjects(bool recordUndo);
 
     // ---- Character formats

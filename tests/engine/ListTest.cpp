@@ -145,6 +145,29 @@ TEST_F(ListTest, RenumberingFollowsNestedLevelsAndEndsWhereNumbersSettle)
     EXPECT_EQ(Text().Mid(Text().Find(L"e") - 3, 4), L"3. e");
 }
 
+TEST_F(ListTest, ASelectedListThatCannotMoveALevelIsRenumberedInPlace)
+{
+    Put(L"a\nb\nc\n");
+    Select(At(0, 0), At(2, 1));
+    // A list whose first level stands indented from the margin.
+    constexpr int leftIndent = 600;
+    CListDef indented = *GetEditorOptions().GetDefaultListDefs().GetCurrentDef();
+    ASSERT_NE(indented.GetLevel(0), nullptr);
+    indented.GetLevel(0)->leftIndent = leftIndent;
+    engine.ApplyNumberingList(indented);
+    ASSERT_EQ(ParagraphAt(0).leftIndent, leftIndent);
+
+    // Outdenting the whole list at its first level keeps it where it is, numbers and indents alike.
+    Select(At(0, 3), At(2, 3));
+    EXPECT_TRUE(engine.DecreaseIndent());
+    EXPECT_EQ(Text(), L"1. a\n2. b\n3. c\n\n");
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_EQ(Line(row).GetListLevel(), 0);
+        EXPECT_EQ(ParagraphAt(row).leftIndent, leftIndent) << row;
+    }
+}
+
 TEST_F(ListTest, ListAndIndentCommandsLeaveALockedDocumentAndAProtectedFrameAlone)
 {
     Put(L"a\nb\n");

@@ -71,7 +71,7 @@ TEST_F(NavigationTest, UpAndDownKeepTheColumnThroughAShortLine)
     EXPECT_EQ(caret.GetPosition(), At(0, 0));
 }
 
-// Insert answers the new overwrite state; a move answers the mode it leaves, a collapsed selection an insertion point.
+// Insert answers the new overwrite state, Delete whether it deleted; a move answers the mode it leaves.
 TEST_F(NavigationTest, APlainKeyAnswersTheOverwriteStateOrTheMode)
 {
     Put(L"one two");
@@ -81,6 +81,16 @@ TEST_F(NavigationTest, APlainKeyAnswersTheOverwriteStateOrTheMode)
     Select(At(0, 0), At(0, 3));
     EXPECT_EQ(caret.OnNavKey(VK_RIGHT), static_cast<int>(CaretMode::Caret));
     EXPECT_EQ(Marked(), L"one| two\n");
+
+    // Delete answers whether it deleted: not at the end of the text, nor in a locked document.
+    EXPECT_EQ(caret.OnNavKey(VK_DELETE), 1);
+    EXPECT_EQ(Marked(), L"one|two\n");
+    doc.SetFlag(DF_EDIT_LOCKED);
+    EXPECT_EQ(caret.OnNavKey(VK_DELETE), 0);
+    doc.SetFlag(DF_EDIT_LOCKED, false);
+    Place(0, 6);
+    EXPECT_EQ(caret.OnNavKey(VK_DELETE), 0);
+    EXPECT_EQ(Text(), L"onetwo\n");
 }
 
 TEST_F(NavigationTest, ShiftMovesOneEndWhileTheOtherStays)

@@ -140,6 +140,21 @@ TEST_F(ObjectMoveTest, ALockedDocumentKeepsItsObjectsWhereAndAsTheyAre)
     EXPECT_EQ(frame.GetRect(), before);
 }
 
+TEST_F(ObjectMoveTest, ARectangleOverAPageWithoutObjectsIsDrawnAndSelectsNothing)
+{
+    ASSERT_TRUE(doc.GetFloatingFrames().IsEmpty());
+    engine.SetToolMode(ToolMode::SelectObjects);
+    const CPoint from = engine.PageToClientRect(Page(), CRect(1500, 1500, 1600, 1600)).TopLeft();
+    CObjectTracker press = PressAt(from);
+    QueueDrag({from + CSize(30, 30), from + CSize(60, 50)});
+    EXPECT_FALSE(engine.ObjectModePress(press));
+    // The drag was followed to its release: the two corners are left, and no input is.
+    EXPECT_EQ(press.points.size(), 2u);
+    MSG left;
+    EXPECT_FALSE(PeekMessageW(&left, editor.GetViewWindow(), WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
+    EXPECT_TRUE(engine.GetSelFrames().IsEmpty());
+}
+
 TEST_F(ObjectMoveTest, NudgesOfAnotherSelectionAreAnUndoStepOfTheirOwn)
 {
     CFrame& first = Draw({1500, 1500}, {3000, 2500});
@@ -247,6 +262,34 @@ TEST_F(ObjectMoveTest, AFrameDraggedToTheWindowsEdgeScrollsTheView)
     ASSERT_TRUE(PressHolding(tracker, std::nullopt));
     EXPECT_GT(engine.GetOrigin().y, top);
     EXPECT_GT(frame.GetRect().top, 2500);
+}
+
+TEST_F(ObjectMoveTest, APointerHeldAtTheEdgeGoesOnScrolling)
+{
+    CFrame& frame = Draw({1500, 1500}, {3000, 2500});
+    const CRect area = engine.GetClientArea();
+    // How far the view scrolls while the pointer rests near the bottom edge for one message or for three.
+    const auto scrolledBy = [&](int messages) {
+        const CPoint press = engine.PageToClientRect(Page(), frame.GetRect()).CenterPoint();
+        const CPoint nearEdge(press.x, area.bottom - 3);
+        std::vector<CPoint> moves(static_cast<size_t>(messages), nearEdge);
+        moves.insert(moves.begin(), press + CSize(0, 20));
+        const CWindow view = editor.GetViewWindow();
+        for (const CPoint& point : moves)
+            view.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        view.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(nearEdge.x, nearEdge.y));
+        const int top = engine.GetOrigin().y;
+        CObjectTracker tracker = PressAt(press);
+        EXPECT_TRUE(PressHolding(tracker, std::nullopt));
+        const int scrolled = engine.GetOrigin().y - top;
+        EXPECT_TRUE(Undo());
+        engine.ScrollBy({0, -engine.TwipsToPixelsY(scrolled)});
+        EXPECT_EQ(engine.GetOrigin().y, top);
+        return scrolled;
+    };
+    const int once = scrolledBy(1);
+    ASSERT_GT(once, 0);
+    EXPECT_GE(scrolledBy(3), 2 * once);
 }
 
 TEST_F(ObjectMoveTest, AnObjectInTheTextIsDraggedToAnotherPlaceOfTheText)

@@ -111,3 +111,27 @@ TEST_F(HostedPagesAndCopyTest, PageSetupOnAPageWithoutColumnsKeepsItsText)
     EXPECT_EQ(Text(), L"1\n2\n3\n\n");
     EXPECT_EQ(page.GetColumns().GetBandCount(), 1);
 }
+
+TEST_F(HostedPagesAndCopyTest, PageSetupForAllPagesReachesTheSecondMasterPageWithOddAndEvenOff)
+{
+    PutParagraphs(2);
+    PageSetupValues values = engine.GetPageSetup();
+    values.numbering.SetBookbinding(Bookbinding::FacingPages);
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    ASSERT_EQ(doc.GetMasterPages().GetCount(), 2);
+
+    // Back to one kind of page, on other paper with other margins: both master pages follow.
+    values.numbering.SetBookbinding(Bookbinding::OnePage);
+    values.setup.paperWidth = 16838;
+    values.setup.paperHeight = 23811;
+    values.otherColumns.SetColumns(values.setup.GetSize(), 0, 1, 0);
+    values.otherColumns.leftMargin = 3000;
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    for (int number = 1; number <= doc.GetMasterPages().GetCount(); ++number)
+    {
+        const CPage& master = *doc.GetMasterPages().GetPage(number);
+        EXPECT_EQ(master.GetPaperSize(), CSize(16838, 23811)) << number;
+        EXPECT_EQ(master.GetColumns().leftMargin, 3000) << number;
+    }
+    EXPECT_EQ(Text(), L"1\n2\n\n");
+}

@@ -36,6 +36,9 @@ void CCaret::ComputeCaretRect()
     GetCharXInLine(doc, *pLine, nOffset);
     const int along = GetCharXInLine(doc, *pLine, nOffset);
     const CFrame& frame = *pLine->GetFrame();
+    // The caret stands on the marker's foot, below the base line: bounded by the ascent rather than the whole line
+    // height it never reaches above the line's top into the line before, even for a typing format larger than the
+    // line's text. The vertical caret is centred on the same length.
     const int size = std::min<int>(pFormat.wideSize, pLine->GetAscent());
     const int foot = GetMarkerFoot(doc, *pLine);
 

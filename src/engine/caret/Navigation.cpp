@@ -91,7 +91,7 @@ int CCaret::OnNavKey(UINT key, UINT repeatCount)
 
     if (key == VK_DELETE)
     {
-        pEngine->DeleteForward(static_cast<int>(repeatCount));
+        return pEngine->DeleteForward(static_cast<int>(repeatCount)) ? 1 : 0;
     }
     else if (key == VK_INSERT)
     {

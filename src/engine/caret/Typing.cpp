@@ -145,6 +145,9 @@ bool CCaret::CanTypeHere()
            !IsBetweenAnchorCells(GetDocument(), *pLine, nOffset);
 }
 
+// A character is composed, or a composition taken back, only where TypeChar could have typed it: a locked document
+// and read-only text refuse the replacement as they refused the first character, so that no input method can change
+// text that may not be edited.
 bool CCaret::CanCompose()
 {
     return IsInsertionPoint() && !GetDocument().IsEditLocked() && !IsReadOnlyAtCaret() && CanTypeHere();
@@ -229,6 +232,9 @@ const CListDef* CCaret::PrepareNewParagraph()
         next->MarkForLayout();
 
     const CCharCell* cell = pLine->GetCellAt(nOffset);
+    // Only the very start of the paragraph keeps the new paragraph out of the list. The start of a wrapped line is
+    // the same place as the end of the line above, in the middle of the item, and Enter there continues the list as
+    // it does one character further on.
     const bool atParagraphStart = nOffset == 0 && pLine->StartsParagraph();
     if (!g_bInKeyInput || atParagraphStart || (cell && cell->IsListNumber()))
         return nullptr;
@@ -246,6 +252,8 @@ const CListDef* CCaret::PrepareNewParagraph()
 void CCaret::JoinWrappedLineAbove(std::wstring_view text)
 {
     CLine* previous = pLine->GetPrev();
+    // A line that ends in a line break was not wrapped: the caret may not stand behind the break, and text typed at
+    // the start of the next line stays there.
     if (text.empty() || !previous || previous->EndsParagraph() || IsEndMark(previous->GetLastCell()))
         return;
 

@@ -119,7 +119,11 @@ bool ChangeListLevels(CCmdEngine& engine, const CListDef& definition, IndentChan
         const int level = start.GetListLevel();
         return change == IndentChange::Increase ? std::min(level + 1, kDeepestLevel) : std::max(level - 1, 0);
     };
-    if (std::ranges::none_of(starts, [&](const CLine* start) { return targetOf(*start) != start->GetListLevel(); }))
+    // A lone paragraph that cannot move takes the indent path; a selection that nests together stays a list and is
+    // renumbered where it stands, so that outdenting a list at its first level does not strip its indents.
+    const bool anyMoves =
+        std::ranges::any_of(starts, [&](const CLine* start) { return targetOf(*start) != start->GetListLevel(); });
+    if (!anyMoves && engine.GetCaret().IsInsertionPoint())
         return false;
 
     // The new levels are a step of their own, which the numbering's record does not see.

@@ -76,6 +76,8 @@ CPoint GetJumpTarget(const CCmdEngine& engine, const CFrame& frame, const LinePl
 {
     const CPoint corner = engine.GetPagePos(frame.GetPage()->GetNumber()) + frame.GetRect().TopLeft();
     const int margin = MillimetresToTwips(kJumpMargin);
+    // Vertical lines run leftwards from the frame's right edge: the client's left edge goes to the line's far side,
+    // past its descent and gap, so that the whole line is on screen and not only the part before its baseline.
     if (frame.IsVertical())
         return corner + CSize(frame.GetWidth() - place.bottom, place.along - margin);
 
@@ -206,6 +208,8 @@ void CCmdEngine::ScrollToPosition(CLine* line, int offset, ScrollPlacement place
 
     LinePlace place;
     place.along = GetCharXInLine(*pDoc, *line, offset);
+    // The ascent, not the line's text height: a line that holds a tall inline picture or box starts at the top of
+    // that, and scrolling to it should show the whole object rather than only the text beside it.
     place.top = line->GetY() - line->GetAscent();
     place.bottom = line->GetY() + GetLineSpacingBelow(*pDoc, *line);
 

@@ -141,6 +141,7 @@ HanjaDirection CCaret::ConvertCharAt(CLine& line, int position, HanjaDirection d
 void CCaret::ConvertHanja()
 {
     CTavoWordDoc& doc = GetEngine().GetDocument();
+    // The conversion changes characters in place, as typing does: not in a locked document nor in read-only text.
     if (doc.IsEditLocked() || IsReadOnlyAtCaret() || !IsInText() || !GetLine())
         return;
     if (IsInsertionPoint())
@@ -183,7 +184,8 @@ void CCaret::ConvertHanja()
                 direction = result;
         }
     }
-    // A single caret remains, behind the last character converted.
+    // A single caret remains, behind the last character converted. This is the part of Escape that applies here: its
+    // other work, such as a jump from a note to its reference or the end of object mode, is no part of a conversion.
     if (IsSelection())
     {
         InvertSelection();

@@ -162,6 +162,9 @@ bool CCmdEngine::MoveObjects(CDC& dc, CObjectTracker& tracker)
                 point.x = g_ptLastPress.x;
         }
         g_objectDrag.gridOffset = FindGridOffset(*this, *tracker.frame, pointer, point);
+        // Only a point that moved is drawn again. A scroll moves the device context's origin, so a pointer held at the
+        // edge gives a new logical point with its next message and the view goes on scrolling: there is no last point
+        // to forget after a scroll, and the cursor was set above.
         if (point == last)
             continue;
         if (drawn)
@@ -309,8 +312,11 @@ void OffsetFramesByTwips(CTavoWordDoc& doc, CPage& page, CFramePtrList& frames, 
         CLine* oldAnchor = frame.GetAnchorLine();
         frame.DetachAnchor();
         MoveFrame(doc, page, frame, twips.cx, twips.cy);
-        const std::optional<CTextPos> newAnchor = frame.FindAnchorPosition(frame.GetPlacement());
-        if (changesPage || (reanchors && (!newAnchor || newAnchor->line != oldAnchor)))
+        const auto leftItsAnchor = [&] {
+            const std::optional<CTextPos> newAnchor = frame.FindAnchorPosition(frame.GetPlacement());
+            return !newAnchor || newAnchor->line != oldAnchor;
+        };
+        if (changesPage || (reanchors && leftItsAnchor()))
             anchorsMoved = true;
         frame.AttachAnchor();
         frame.UpdateAnchorOffset();
@@ -392,6 +398,7 @@ void CCmdEngine::NudgeObjects(UINT key, UINT repeatCount)
             DeleteForward(static_cast<int>(repeatCount));
         return;
     }
+    // A locked document keeps its objects where they are, against the keys as against the mouse.
     CFrame* first = selection.GetHeadFrame();
     if (doc.IsEditLocked() || !first || first->IsInline() || !first->GetPage())
         return;

@@ -87,6 +87,8 @@ bool CCmdEngine::ObjectModePress(CObjectTracker& tracker)
             if (tracker.zone == HitZone::None)
             {
                 EraseAndEmpty(*this, dc);
+                // The previous sub-mode is what a preview returns to; ending reshape with a click is no change of
+                // tool, so it is left as it was.
                 bReshape = ObjectSubMode::None;
                 return false;
             }
@@ -161,7 +163,7 @@ bool CCmdEngine::SelectObjects(CDC& dc, CObjectTracker& tracker)
         }
         selection.AddTail(&frame);
 
-        bReshape = ObjectSubMode::None;
+        bReshape = ObjectSubMode::None; // the previous sub-mode stays, as above
         const bool loneLine = selection.GetCount() == 1 && frame.Is(CFrameType::Line);
         tracker.clickKind = loneLine ? ClickKind::SelectedBefore : ClickKind::NewlySelected;
         DrawObjectTracker(dc, selection, AnchorMarkers::Draw);
@@ -170,9 +172,10 @@ bool CCmdEngine::SelectObjects(CDC& dc, CObjectTracker& tracker)
         return MoveObjects(dc, tracker);
     }
 
-    // A locked document keeps its objects out of reach of the mouse, as the hit test does for a click.
-    const bool canSelect = !doc.GetFloatingFrames().IsEmpty() && !doc.IsEditLocked();
-    if (canSelect && TrackDragRectangle(dc, tracker) && tracker.points.size() >= 2)
+    // A locked document keeps its objects out of reach of the mouse, as the hit test does for a click. Without any
+    // floating object the rectangle is still drawn, as the user drags it, and then selects nothing.
+    if (!doc.IsEditLocked() && TrackDragRectangle(dc, tracker) && tracker.points.size() >= 2 &&
+        !doc.GetFloatingFrames().IsEmpty())
     {
         const CRect rect = CRect(tracker.points[0], tracker.points[1]).Normalized();
         std::vector<CFrame*> inside = CollectFramesInside(doc, *tracker.page, rect);

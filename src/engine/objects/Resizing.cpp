@@ -195,6 +195,8 @@ CPoint CCmdEngine::ConstrainAspect(FrameHandle handle, CPoint opposite, CPoint c
 bool CCmdEngine::ResizeObject(CDC& dc, CObjectTracker& tracker)
 {
     const auto pressed = static_cast<FrameHandle>(tracker.handle);
+    // A locked document keeps its objects as they are: the hit test and the selection rectangle refuse them too, and
+    // a handle pressed before the lock must not resize one either.
     if (!IsObjectMode() || GetSubMode() != ObjectSubMode::None || !tracker.page || !tracker.frame ||
         pressed < FrameHandle::Left || pressed > FrameHandle::BottomLeft || GetDocument().IsEditLocked())
         return false;
@@ -366,6 +368,8 @@ void CCmdEngine::ScaleObjects(CPage& page, CFramePtrList& frames, const ObjectSc
                 rect.right = rect.left;
             if (old.Height() <= 0)
                 rect.bottom = rect.top;
+            // The least extent holds only along an axis that had one: a figure with no width (or height) keeps it at
+            // 0 and can still be resized along the other axis, which a plain test of both sides would never allow.
             if ((old.Width() > 0 && rect.Width() < kSmallestExtent) ||
                 (old.Height() > 0 && rect.Height() < kSmallestExtent))
                 break;
@@ -422,6 +426,8 @@ bool CCmdEngine::ScaleGroup(CPage& page, CFrame& group, CPoint fixedCorner, cons
                                   along(from.right, fixedCorner.x, scale.x, GetDpiX()),
                                   along(from.bottom, fixedCorner.y, scale.y, GetDpiY()))
                                 .Normalized());
+        // A line's frame is only the box of its ends: a level or upright line has no height or width, and growing
+        // that by the least extent would tilt it.
         const bool keepsLeastSize = member.HasTextLines() || (member.IsFigure() && !member.Is(CFrameType::Line));
         if (keepsLeastSize && to.Width() < kSmallestExtent)
             to.right += kSmallestExtent;

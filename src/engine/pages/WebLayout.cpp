@@ -126,6 +126,8 @@ void CCmdEngine::FitWebPageWidth(bool fit)
         RelayoutRange(*pDoc, page->GetFirstLine());
     }
 
+    // The width follows the window, and no text has changed: the document is not marked modified, or resizing or
+    // zooming the window, or opening a page, would ask the user to save a document that nobody edited.
     pCaret->Show();
     if (pView)
     {

@@ -30,14 +30,14 @@ void KeepForUndo(CUndoManager& undo, UndoAction action, std::unique_ptr<CUndoDat
         undo.ClearUndo();
 }
 
-void ClearSelectedCells(CCmdEngine& engine)
+bool ClearSelectedCells(CCmdEngine& engine)
 {
     CTableEditor& editor = engine.GetTableEditor();
     if (editor.SelectionHasFlaggedContent())
-        return;
+        return false;
     std::unique_ptr<CUndoData> contents = CUndoManager::CaptureCellContents(engine);
     if (!contents)
-        return;
+        return false;
 
     editor.ClearSelectedFormulas();
     editor.UpdateChangedCells();
@@ -46,19 +46,23 @@ void ClearSelectedCells(CCmdEngine& engine)
     engine.GetCaret().SetMode(CaretMode::None);
     KeepForUndo(engine.GetUndoManager(), UndoAction::CellContents, std::move(contents), true);
     engine.GetDocument().MarkModified();
+    return true;
 }
 
-void DeleteCharacters(CCaret& caret, int count)
+bool DeleteCharacters(CCaret& caret, int count)
 {
+    bool deleted = false;
     // A key that selects a field or an object, instead of deleting it, ends the run.
     for (int left = count; left > 0 && caret.IsInsertionPoint(); --left)
     {
         const CScopedValue repeat(g_bDeleteRepeat, left > 1);
         if (!caret.DeleteChar(DeleteDirection::Forward))
             break;
+        deleted = true;
     }
     if (!caret.IsShown())
         caret.Show();
+    return deleted;
 }
 
 void DeleteInlineObject(CTavoWordDoc& doc, const CTextPos& anchor, bool recordUndo)
@@ -97,20 +101,27 @@ CFramePtrList GetUnprotectedFrames(const CFramePtrList& frames)
 
 } // namespace
 
-void CCmdEngine::DeleteForward(int count)
+bool CCmdEngine::DeleteForward(int count)
 {
     if (pDoc->IsEditLocked())
-        return;
+        return false;
 
     const CTableEditor& editor = GetTableEditor();
     if (!pCaret->IsActive() && editor.GetCurrentTable() && editor.IsCellSelectionMode())
-        ClearSelectedCells(*this);
-    else if (pCaret->IsInsertionPoint())
-        DeleteCharacters(*pCaret, count);
-    else if (!pCaret->IsSelection())
+        return ClearSelectedCells(*this);
+    if (pCaret->IsInsertionPoint())
+        return DeleteCharacters(*pCaret, count);
+    if (!pCaret->IsSelection())
+    {
+        // The selection is emptied only when its objects go.
+        const bool hadObjects = !pSelFrames->IsEmpty();
         DeleteSelectedObjects(true);
-    else if (pCaret->DeleteChar(DeleteDirection::Backward))
-        RelayoutEditedLines(*pDoc, pCaret->GetLine(), pCaret->GetLine(), RowFit::Shrink);
+        return hadObjects && pSelFrames->IsEmpty();
+    }
+    if (!pCaret->DeleteChar(DeleteDirection::Backward))
+        return false;
+    RelayoutEditedLines(*pDoc, pCaret->GetLine(), pCaret->GetLine(), RowFit::Shrink);
+    return true;
 }
 
 void CCmdEngine::DeleteSelectedObjects(bool recordUndo)

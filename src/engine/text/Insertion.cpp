@@ -160,6 +160,8 @@ void CCmdEngine::InsertTextA(std::string_view text, InsertOptions options)
 {
     if (UpToTerminator(text).empty())
         return;
+    // Every byte is read as ANSI text, a lone byte of 0x80 and above too: kept as its value it would become a C1
+    // control or a Latin-1 letter the page never held, and the quick path would insert another character for it.
     if (!AllowsQuickPath(options) || !InsertTextAQuick(text, options.relayout))
         InsertTextAsLines(DecodeText(text, CP_ACP), options);
 }

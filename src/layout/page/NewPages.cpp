@@ -106,7 +106,9 @@ void SetupPageMasters(CTavoWordDoc& doc, const CPageSetup& setup, const CPageNum
     const int count = numbering.HasOddAndEvenPages() ? kEvenMaster : kOddMaster;
     while (masters.GetCount() < count)
         masters.AddPage(std::make_unique<CPage>(&masters));
-    for (int number = kOddMaster; number <= count; ++number)
+    // A second master page left from an earlier odd/even setting takes the setup too, so that it never shows paper
+    // the document no longer has when odd and even pages are turned on again.
+    for (int number = kOddMaster; number <= masters.GetCount(); ++number)
     {
         CPage& master = *masters.GetPage(number);
         master.GetSetup() = setup;
