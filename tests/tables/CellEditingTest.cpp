@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "editsvc/undo/UndoManager.h"
+#include "model/frame/FrameList.h"
 #include "support/TempFolder.h"
 #include "tables/TableFrames.h"
 
@@ -281,6 +282,25 @@ TEST_F(CellEditingTest, UndoTakesBackOneComputationAndKeepsTheTypingBeforeIt)
     }
     Undo();
     EXPECT_EQ(CellText(0, 1), L"\n");
+}
+
+// A page's empty cell comes in with a paragraph end one point high; the sum written into it must not be as small.
+TEST_F(CellEditingTest, ASumInAnEmptyCellOfAPageTakesTheFormatOfTheNumbers)
+{
+    editor.PutHtml(L"<table border=1 width=300><tr><td>10</td></tr><tr><td>32</td></tr><tr><td></td></tr></table>");
+    CFrame* table = nullptr;
+    for (CFrame& frame : doc.GetActiveFloatingFrames())
+        table = frame.GetTable() && !table ? &frame : table;
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(tables.SetCurrentTable(*table));
+    Select({{0, 0}, {1, 0}});
+    tables.InsertFormula(FormulaKind::VerticalSum);
+    ASSERT_EQ(CellText(2, 0), L"42\n");
+
+    const CCharFormatTable& formats = doc.GetCharFormats();
+    const int numberSize = formats.GetAt(Cell(0, 0).GetLines().GetHead()->GetCellAt(0)->formatIndex).wideSize;
+    for (const CCharCell& each : Cell(2, 0).GetLines().GetHead()->GetCells())
+        EXPECT_EQ(formats.GetAt(each.formatIndex).wideSize, numberSize) << static_cast<int>(each.code);
 }
 
 // A row whose selected cells end short of the block, beside a cell that spans rows, still gets its sum in the cell

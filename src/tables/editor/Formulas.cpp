@@ -56,15 +56,42 @@ int64_t AddUp(const Cells& cells)
     return static_cast<int64_t>(sum);
 }
 
+// The format of the first character of a text; none when the line holds only a paragraph end or objects.
+std::optional<int> FormatOfText(const CLine* line)
+{
+    if (!line)
+        return std::nullopt;
+    for (const CCharCell& each : line->GetCells())
+    {
+        if (each.GetKind() == CellKind::Character && !each.IsParagraphEnd())
+            return each.formatIndex;
+    }
+    return std::nullopt;
+}
+
+// A result is written in the format of the cell's own text. An empty cell's paragraph end may be in a format that no
+// one would read (a page's empty cell comes in one point high), so there the result takes the numbers' format.
+int ResultFormat(const CLine& model, const Cells& summed)
+{
+    if (const std::optional<int> own = FormatOfText(&model))
+        return *own;
+    for (const CTableCell* cell : summed)
+    {
+        if (const std::optional<int> format = FormatOfText(cell->GetLines().GetHead()))
+            return *format;
+    }
+    return model.GetCellCount() > 0 ? model.GetFirstCell()->formatIndex : 0;
+}
+
 // False when the cell already reads the number, so that a recalculation that changes nothing records nothing.
-bool SetCellNumberText(CTableEdit& edit, CTableCell& cell, int64_t number)
+bool SetCellNumberText(CTableEdit& edit, CTableCell& cell, int64_t number, const Cells& summed)
 {
     CTavoWordDoc& doc = edit.GetDocument();
     const CLine* model = GetCellFirstLine(doc, cell);
     const std::wstring text = std::to_wstring(number) + kParagraphEndCode;
     if (!model || cell.GetNumberText() == CString(text.c_str()))
         return false;
-    const int format = model->GetCellCount() > 0 ? model->GetFirstTextCell()->formatIndex : 0;
+    const int format = ResultFormat(*model, summed);
     CCharCellArray cells;
     for (const wchar_t code : text)
         cells.AppendCell(MakeCharCell(code, format, CellKind::Character));
@@ -80,7 +107,8 @@ bool ComputeFormula(CTableEdit& edit, const Rows& rows, CTableCell& cell)
     const CCellFormula& formula = *cell.GetFormula();
     const Cells cells =
         formula.IsVertical() ? CollectColumn(rows, cell, formula.first.row) : CollectRow(cell, formula.first.column);
-    return !cells.empty() && SetCellNumberText(edit, cell, AddUp(cells) / (formula.IsAverage() ? CountOf(cells) : 1));
+    return !cells.empty() &&
+           SetCellNumberText(edit, cell, AddUp(cells) / (formula.IsAverage() ? CountOf(cells) : 1), cells);
 }
 
 bool ComputeFormulas(CTableEdit& edit, std::span<CTableCell* const> cells)
