@@ -6,7 +6,7 @@ BUILD_PACKAGES=(
     libz-mingw-w64-dev googletest libwine libwine-dev
     python3 python3-pil famfamfam-silk fonts-liberation fonts-nanum unicode-data
 )
-WINE_PACKAGES=(wine wine64 xvfb xdotool python3-pil fonts-baekmuk fonts-nanum fonts-liberation fonts-wine)
+WINE_PACKAGES=(wine wine64 xvfb xdotool xclip python3-pil fonts-baekmuk fonts-nanum fonts-liberation fonts-wine)
 TEST_PACKAGES=(python3-aiosmtpd python3-pyftpdlib libreoffice-writer libreoffice-calc)
 
 as_root() {

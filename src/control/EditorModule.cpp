@@ -56,19 +56,36 @@ CString GetDefaultFontLabel()
 
 CEditorModule::CEditorModule() : COleControlModule(L"Skrivo2", CTavoXCtrl::Class().typeLibrary, GetServedClasses()) {}
 
-CEditorModule::~CEditorModule() = default;
+CEditorModule::~CEditorModule()
+{
+    EndInstance();
+}
 
+// The editor's windows hold no control of another library, so there is no control containment to switch on.
 bool CEditorModule::InitInstance()
 {
-    if (!COleControlModule::InitInstance())
-        return false;
+    const bool started = COleControlModule::InitInstance();
     InitCommonControls();
+    if (!started)
+        return false;
     if (GetRegistryKey().IsEmpty())
         SetRegistryKey(L"Kestrane");
     LoadStdProfileSettings(kRecentFileCount);
     m_template = std::make_unique<CDocTemplate>(IDS_DOCUMENT_TEMPLATE,
                                                 CDocTemplate::FactoriesOf<CTavoWordDoc, CMainFrame, CTavoView>());
     return true;
+}
+
+// A document lives as long as its control's window and is closed when that window is destroyed, and the shared
+// services go with the last control, so a host that unloads the library finds nothing open here. A control still
+// listed belongs to a process that is ending, whose windows, caches and apartment are already going: its document
+// and the services it uses are left alone.
+int CEditorModule::ExitInstance()
+{
+    // The recent files of one session are not kept for the next.
+    DiscardRecentFileList();
+    StopSharedServicesIfUnused();
+    return COleControlModule::ExitInstance();
 }
 
 bool CEditorModule::AreMessageBoxesEnabled() const

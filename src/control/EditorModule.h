@@ -40,6 +40,7 @@ public:
 
 protected:
     bool InitInstance() override;
+    int ExitInstance() override;
 
 private:
     bool StartSharedServices();

@@ -229,6 +229,7 @@ void CTavoWordDoc::ResetContents()
     m_backgroundTile.Reset();
     m_pictures->RemoveAll();
     m_attachments->RemoveAll();
+    m_messageHeader.Empty();
 }
 
 void CTavoWordDoc::DeleteFramesAndHistory()

@@ -162,6 +162,10 @@ public:
     CListDefArray& GetListDefs() const { return *m_listDefs; }
     CPictureStore& GetPictures() const { return *m_pictures; }
     CAttachFileList& GetAttachments() const { return *m_attachments; }
+    // The sender, recipients and subject of the message that the document was opened from, as its header lines;
+    // saving it as a message writes them again. Empty for any other document.
+    const CString& GetMessageHeader() const { return m_messageHeader; }
+    void SetMessageHeader(const CString& header) { m_messageHeader = header; }
 
     CPageArray& GetMasterPages() const { return *m_masterPages; }
     CPageArray& GetBodyPages() const { return *m_bodyPages; }
@@ -522,6 +526,7 @@ private:
     std::unique_ptr<CFramePtrList> m_selectedFrames;
     std::unique_ptr<CUndoManager> m_undoManager;
     std::unique_ptr<CAttachFileList> m_attachments;
+    CString m_messageHeader;
     std::unique_ptr<CTextSearch> m_textSearch;
     std::unique_ptr<CFieldIndex> m_fieldIndex;
     std::unique_ptr<CDlgGoTo> m_goToDialog;

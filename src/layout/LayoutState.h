@@ -18,7 +18,10 @@ inline bool g_bMarkedLinesOnly = false;
 // PageOverflow is laying footnote texts: text gets no new page and footnotes are not renumbered.
 inline bool g_bPageOverflowActive = false;
 
-// An edited table cell is only laid again; its row is neither grown nor shrunk.
+// An edited table cell is only laid again; its row is neither grown nor shrunk. No table operation sets it today:
+// those that change many cells at once (joining parts, and every one that goes through the table editor's update
+// of changed cells) lay the cells through RelayoutCellFrames, which fits the rows once for all of them and does not
+// come here. It stays for an operation that must change cells without moving the rows.
 inline bool g_bRowFitSuspended = false;
 
 // Text is being added at the end of table cells, and each edit lays the lines it touched: the lines that stand in a

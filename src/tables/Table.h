@@ -102,7 +102,8 @@ public:
     };
     BodyFrame FindBodyFrame(CTavoWordDoc& doc) const;
 
-    // As the cell's operations, over all parts of the table.
+    // As the cell's operations, over all parts of the table. There is no search of one part alone: every caller
+    // asks where a note stands in the document's order, in which a table counts whole and each cut cell once.
     std::optional<CTextPos> FindNoteMark(CTavoWordDoc& doc, NoteKind kind, SearchDirection direction,
                                          std::optional<int> number = std::nullopt);
     int RenumberNoteMarks(CTavoWordDoc& doc, NoteKind kind, int number);
@@ -120,7 +121,7 @@ public:
     // After rows of two parts came together: merges the continuation pieces of the row where they meet into their
     // earlier pieces, which are returned. The row is deleted when nothing else is in it.
     // The parts of tables nested in the joined cells are joined too; their rows are fitted to their text only when
-    // asked.
+    // asked. A cell of the first row that was never laid out is laid out then.
     std::vector<CTableCell*> JoinSplitCells(CTavoWordDoc& doc, CTableRow& seam, bool fitNestedRows = true);
 
     // ---- Pen and eraser

@@ -67,7 +67,9 @@ AnchoredTable FindTableInLine(CTavoWordDoc& doc, const CLine& line, int firstInd
 std::vector<CTable*> CollectAnchoredTables(CTavoWordDoc& doc, const CFrame& textFrame);
 // The position before the anchor cell of a table frame; not valid when there is none.
 CTextPos FindTableFrameAnchor(CTavoWordDoc& doc, CFrame& tableFrame);
-// The frame of the first part of a table on the pages that are being edited.
+// The frame of the first part of a table on the pages that are being edited. It is found in the frame lists, not by
+// walking the text, so it brings no anchor position; a caller that needs one asks FindTableFrameAnchor, which keeps
+// the anchor it found on the frame.
 CFrame* FindTableFrameById(CTavoWordDoc& doc, int tableId);
 
 // ---- Removing a part. Its frame is deleted, and the table editor turns to `keep`, or else to the part before it.

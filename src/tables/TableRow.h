@@ -50,9 +50,13 @@ public:
     CTableCell* FindCellAtX(const CTableCell& other) const;
     // The cell whose left and right sides both equal the other's.
     CTableCell* FindCellWithSameColumn(const CTableCell& other) const;
-    // The row's continuation pieces.
+    // The row's continuation pieces. Neither this nor the search below reaches into tables nested in the cells:
+    // a nested table is joined part to part with its own rows once its cell is joined, and a piece of it joined
+    // alone would leave its table's parts apart.
     std::vector<CTableCell*> CollectSplitPieces() const;
-    // The row's piece of the cut cell with this piece key.
+    // The row's piece of the cut cell with this piece key. Each caller walks the rows in the direction it needs
+    // (back from the seam, back through the part before, or the first row of the part after), so this looks in one
+    // row; it only reads, and an anchor whose frame is gone is taken out where the parts are walked through the text.
     CTableCell* FindPieceByFrameId(int key) const;
 
     void Serialize(CRecordArchive& archive);

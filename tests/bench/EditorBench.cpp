@@ -8,6 +8,7 @@
 #include "framework/core/Handle.h"
 #include "framework/core/ScopeGuard.h"
 #include "layout/flow/Relayout.h"
+#include "net/Paths.h"
 #include "support/CrashTrace.h"
 #include "support/HostedEditor.h"
 #include "support/Input.h"
@@ -22,6 +23,7 @@
 #include <minizip/zip.h>
 #include <psapi.h>
 #include <shellapi.h>
+#include <zlib.h>
 
 namespace
 {
@@ -39,6 +41,9 @@ constexpr int kKeysAtEnd = 200;
 constexpr int kFieldCounts[] = {500, 6000};
 constexpr int kWordTableRows[] = {500, 5000};
 constexpr int kWordTableColumns = 4;
+constexpr int kPictureCounts[] = {1000, 10000};
+// A message holds at most 5,000 parts.
+constexpr int kMailPictureCounts[] = {499, 4990};
 constexpr wchar_t kCaseSwitch[] = L"--case";
 
 constexpr std::wstring_view kWords[] = {L"report", L"quarter", L"budget", L"meeting", L"the",  L"of",
@@ -363,8 +368,186 @@ CaseFigures MakeDocxCase(int paragraphs, const CString& path)
     return {};
 }
 
+// A PNG of one pixel of that colour, so that no two pictures of a document are the same file.
+std::string MakePng(uint32_t color)
+{
+    const auto bigEndian = [](std::string& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((value >> shift) & 0xFF);
+    };
+    const auto chunk = [&](std::string& out, std::string_view type, const std::string& data) {
+        bigEndian(out, static_cast<uint32_t>(data.size()));
+        const std::string body = std::string(type) + data;
+        out += body;
+        bigEndian(out, static_cast<uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string header;
+    bigEndian(header, 1);
+    bigEndian(header, 1);
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB
+    const char scanline[] = {0, static_cast<char>(color >> 16), static_cast<char>(color >> 8),
+                             static_cast<char>(color)};
+    uLongf packedSize = compressBound(sizeof scanline);
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(scanline),
+             sizeof scanline);
+    packed.resize(packedSize);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+void WriteZip(const CString& path, const std::vector<std::pair<std::string, std::string>>& parts)
+{
+    zipFile zip = zipOpen64(ToUtf8(path.View()).c_str(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return;
+    for (const auto& [name, bytes] : parts)
+    {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 1);
+        zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+}
+
+constexpr std::string_view kPackageRelationships =
+    R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+    R"(</Relationships>)";
+
+// Writes a ".docx" package of that many paragraphs, each with a word and an inline picture of its own.
+CaseFigures MakePicturesDocxCase(int pictures, const CString& path)
+{
+    std::string part = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                       R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+                       R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
+                       R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
+                       R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
+                       R"( xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"><w:body>)";
+    std::string rels = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (int i = 0; i < pictures; ++i)
+    {
+        const std::string id = "rIdp" + std::to_string(i);
+        part += R"(<w:p><w:r><w:t xml:space="preserve">picture </w:t></w:r><w:r><w:drawing><wp:inline>)"
+                R"(<wp:extent cx="190500" cy="190500"/><wp:docPr id=")" +
+                std::to_string(i + 1) +
+                R"(" name="Picture"/><a:graphic><a:graphicData><pic:pic><pic:blipFill>)"
+                R"(<a:blip r:embed=")" +
+                id +
+                R"("/></pic:blipFill><pic:spPr><a:xfrm><a:ext cx="190500" cy="190500"/></a:xfrm></pic:spPr>)"
+                R"(</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
+        rels += R"(<Relationship Id=")" + id +
+                R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image")"
+                R"( Target="media/image)" +
+                std::to_string(i) + R"(.png"/>)";
+        parts.emplace_back("word/media/image" + std::to_string(i) + ".png", MakePng(0x102030 + i * 7919));
+    }
+    part += R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>)";
+    parts.emplace_back("_rels/.rels", std::string(kPackageRelationships));
+    parts.emplace_back("word/document.xml", part);
+    parts.emplace_back("word/_rels/document.xml.rels", rels + "</Relationships>");
+    WriteZip(path, parts);
+    return {};
+}
+
+std::string EncodeBase64(std::string_view bytes)
+{
+    constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3)
+    {
+        const size_t left = std::min<size_t>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < left ? static_cast<uint8_t>(bytes[i + k]) : 0);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= left ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+// Writes a mail whose HTML shows that many pictures, each a part of the message named by its content id.
+CaseFigures MakePicturesMailCase(int pictures, const CString& path)
+{
+    constexpr std::string_view kBoundary = "bench-boundary";
+    std::string html = "<html><body>";
+    for (int i = 0; i < pictures; ++i)
+        html += "<p>picture <img src=\"cid:p" + std::to_string(i) + "@bench\"></p>";
+    html += "</body></html>";
+    std::string mail = "MIME-Version: 1.0\r\nSubject: pictures\r\nContent-Type: multipart/related; boundary=\"" +
+                       std::string(kBoundary) + "\"; type=\"text/html\"\r\n\r\n--" + std::string(kBoundary) +
+                       "\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + html + "\r\n";
+    for (int i = 0; i < pictures; ++i)
+    {
+        const std::string png = MakePng(0x102030 + i * 7919);
+        const std::string encoded = EncodeBase64(png);
+        mail += "--" + std::string(kBoundary) + "\r\nContent-Type: image/png\r\nContent-ID: <p" + std::to_string(i) +
+                "@bench>\r\nContent-Transfer-Encoding: base64\r\n\r\n" + encoded + "\r\n";
+    }
+    mail += "--" + std::string(kBoundary) + "--\r\n";
+    if (FILE* file = _wfopen(path.c_str(), L"wb"))
+    {
+        std::fwrite(mail.data(), 1, mail.size(), file);
+        std::fclose(file);
+    }
+    return {};
+}
+
+// Empties, untimed, the temporary folders that earlier cases left full: each is emptied as it is claimed, and they are
+// claimed in turn until the first comes round again.
+void EmptyTempFolders()
+{
+    constexpr int kMostClaims = 1000;
+    const CString first = GetTempHtmlFolder().GetPath();
+    for (int claims = 0; claims < kMostClaims && !first.IsEmpty(); ++claims)
+    {
+        if (GetTempHtmlFolder().GetPath() == first)
+            break;
+    }
+}
+
+// Opening a file, then the HTML that GetHtmlSrc gives of it.
+CaseFigures OpenAndExportCase(const CString& path)
+{
+    EmptyTempFolders();
+    CHostedEditor editor;
+    const double opened = BestMilliseconds(1, [&] { editor.Call(L"OpenFileDirect", path); });
+    return {opened, BestMilliseconds(1, [&] { editor.Call<CString>(L"GetHtmlSrc"); })};
+}
+
+// Keys typed one by one through the window, each waited for, on the first page and at the end of a long document.
+CaseFigures TypingCase(int paragraphs)
+{
+    CHostedEditor editor;
+    editor.PutHtml(MakePage(paragraphs));
+    const auto typeKeys = [&] {
+        for (int i = 0; i < kKeysAtEnd; ++i)
+            editor.Type(i % 2 ? L"가" : L"a");
+    };
+    editor.Press(VK_HOME, Modifier::Ctrl);
+    const double onPage1 = BestMilliseconds(1, typeKeys);
+    editor.Press(VK_END, Modifier::Ctrl);
+    return {onPage1, BestMilliseconds(1, typeKeys)};
+}
+
 CaseFigures RunCase(std::wstring_view name, int size, const CString& file)
 {
+    if (name == L"typing")
+        return TypingCase(size);
+    if (name == L"make-pictures-docx")
+        return MakePicturesDocxCase(size, file);
+    if (name == L"make-pictures-mail")
+        return MakePicturesMailCase(size, file);
+    if (name == L"open-export")
+        return OpenAndExportCase(file);
     if (name == L"make-docx")
         return MakeDocxCase(size, file);
     if (name == L"replace-all")
@@ -495,6 +678,12 @@ void PrintSaveWordAfterHtml(const CTempFolder& folder)
 
 void PrintCaseFigures(const CTempFolder& folder)
 {
+    std::vector<CaseFigures> typing;
+    for (const int paragraphs : kLongParagraphCounts)
+        typing.push_back(RunCaseProcess(L"typing", paragraphs, folder.PathOf(L"result.txt")));
+    PrintHeader("typing, paragraphs", kLongParagraphCounts);
+    constexpr std::string_view typingNames[] = {"200 keys on page 1", "200 keys at the end", "peak memory"};
+    PrintCaseRows(typing, typingNames);
     constexpr std::string_view replaceNames[] = {"Replace All", "peak memory"};
     PrintCase("replace all paragraphs", kLongParagraphCounts, L"replace-all", replaceNames, folder);
     PrintSaveWordAfterHtml(folder);
@@ -536,6 +725,28 @@ void PrintOpenDocxFigures(const CTempFolder& folder)
     PrintHeader(".docx paragraphs, opened", measured);
     constexpr std::string_view names[] = {"open .docx", "peak memory"};
     PrintCaseRows(runs, names);
+}
+
+// A ".docx" package and a mail of many pictures, each opened and exported in a process of its own.
+void PrintPictureFigures(const CTempFolder& folder)
+{
+    const auto measure = [&](std::span<const int> counts, std::wstring_view maker, const wchar_t* extension) {
+        std::vector<CaseFigures> runs;
+        for (const int pictures : counts)
+        {
+            const CString path = folder.PathOf(L"pictures" + CString::FromInt(pictures) + extension);
+            RunCaseProcess(maker, pictures, folder.PathOf(L"result.txt"), path);
+            runs.push_back(RunCaseProcess(L"open-export", pictures, folder.PathOf(L"result.txt"), path));
+        }
+        return runs;
+    };
+    PrintHeader("pictures in a .docx", kPictureCounts);
+    constexpr std::string_view packageNames[] = {"open .docx", "GetHtmlSrc", "peak memory"};
+    PrintCaseRows(measure(kPictureCounts, L"make-pictures-docx", L".docx"), packageNames);
+    PrintHeader("cid: pictures in a mail", kMailPictureCounts);
+    constexpr std::string_view mailNames[] = {"open mail", "GetHtmlSrc", "peak memory"};
+    PrintCaseRows(measure(kMailPictureCounts, L"make-pictures-mail", L".eml"), mailNames);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -588,6 +799,7 @@ int main()
         PrintLongFigures(folder);
         PrintCaseFigures(folder);
         PrintOpenDocxFigures(folder);
+        PrintPictureFigures(folder);
     }
     OleUninitialize();
     return 0;

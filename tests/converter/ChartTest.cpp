@@ -67,7 +67,8 @@ ByteVector MakeChartBook(const Columns& columns, const AddRecords& addGroups, in
 class CDrawnChart
 {
 public:
-    explicit CDrawnChart(const ByteVector& file, CSize size = kSize) : m_dc(CClientDC(), kSize)
+    explicit CDrawnChart(const ByteVector& file, CSize size = kSize)
+        : m_dcSize(std::max(size.cx, kSize.cx), std::max(size.cy, kSize.cy)), m_dc(CClientDC(), m_dcSize)
     {
         EXPECT_TRUE(m_workbook.LoadStreams(file));
         Draw(size);
@@ -75,7 +76,7 @@ public:
 
     void Draw(CSize size = kSize)
     {
-        m_dc.FillSolidRect(CRect(CPoint(), kSize), RGB(255, 255, 255));
+        m_dc.FillSolidRect(CRect(CPoint(), m_dcSize), RGB(255, 255, 255));
         CRenderContext context(m_workbook, m_dc);
         GetChart().Draw(context, {CPoint(), size});
     }
@@ -123,6 +124,7 @@ private:
     }
 
     CWorkbook m_workbook;
+    CSize m_dcSize;
     CBitmapDC m_dc;
 };
 
@@ -242,6 +244,33 @@ TEST(Charts, APieRunsClockwiseFromTwelveAndShowsPercentages)
     EXPECT_EQ(chart.GetPixel(400, 210), kSeriesColors[1]);
     EXPECT_EQ(chart.GetSeries(0).GetPoint(0).BuildLabelText(), L"25%");
     EXPECT_EQ(chart.GetSeries(0).GetPoint(1).BuildLabelText(), L"75%");
+}
+
+// Without an explosion the slices of a large pie meet: no row of the pie has a gap of background between them.
+TEST(Charts, TheSlicesOfALargePieMeetWithoutAnExplosion)
+{
+    constexpr CSize kLarge{900, 900};
+    const CDrawnChart chart(
+        MakeChartBook({{1, 1, 1, 1, 1}},
+                      [](CWorkbookBuilder& book) {
+                          book.Record(ChartFormat, ByteVector(16), 1, 0).Record(ChartRecord::Pie, 0, 0, 0);
+                      }),
+        kLarge);
+    constexpr COLORREF kBackground = RGB(255, 255, 255);
+    int rowsCrossed = 0;
+    for (int y = 0; y < kLarge.cy; ++y)
+    {
+        std::vector<int> inside;
+        for (int x = 0; x < kLarge.cx; ++x)
+            if (chart.GetPixel(x, y) != kBackground)
+                inside.push_back(x);
+        if (inside.size() < 2)
+            continue;
+        ++rowsCrossed;
+        const int gaps = inside.back() - inside.front() + 1 - static_cast<int>(inside.size());
+        ASSERT_EQ(gaps, 0) << "row " << y;
+    }
+    EXPECT_GT(rowsCrossed, 400);
 }
 
 TEST(Charts, EveryTypePaintsEachSeriesAndSurvivesZerosAndNoRoom)

@@ -50,6 +50,29 @@ TEST(FillStyleTest, AnOutlineWithoutAreaFillsNothing)
     EXPECT_TRUE(canvas.GetInkBounds().IsRectEmpty());
 }
 
+// The corner is the share of the shorter side rounded to the nearest pixel: 50 % of 101 is 51, not 50.
+TEST(FillStyleTest, ARoundedRectanglesCornerIsRounded)
+{
+    constexpr CRect kRect(10, 10, 111, 161);
+    CFillStyle fill;
+    fill.SetColor(kRed);
+    CCanvas painted;
+    fill.PaintRoundRect(painted, kRect, 50);
+
+    const auto paintCorner = [&](CCanvas& canvas, int diameter) -> CCanvas& {
+        CDC& dc = canvas;
+        BeginPath(dc);
+        RoundRect(dc, kRect.left, kRect.top, kRect.right, kRect.bottom, diameter, diameter);
+        EndPath(dc);
+        SelectClipPath(dc, RGN_AND);
+        dc.FillSolidRect(kRect, kRed);
+        return canvas;
+    };
+    CCanvas cut, rounded;
+    ASSERT_FALSE(paintCorner(cut, 50) == paintCorner(rounded, 51));
+    EXPECT_TRUE(painted == rounded);
+}
+
 TEST(FillStyleTest, PatternsArePaintedAndRecognised)
 {
     CCanvas canvas;

@@ -180,3 +180,35 @@ TEST_F(HostedInsertionLayoutTest, AnEmptyFootnoteFilledByOnePutStringShowsEveryL
     caret.Hide();
     EXPECT_EQ(editor.CaptureView().GetDifference(shown), CRect());
 }
+
+// A typed character repaints only what its relayout moved; what shows after each key must be what a full repaint
+// draws, also where a word wraps to the next line, the frame grows, or the text is pushed out of the frame.
+TEST_F(HostedInsertionLayoutTest, TypingShowsWhatAFullRepaintShows)
+{
+    std::wstring latin;
+    for (int word = 0; word < 40; ++word)
+        latin += L"wording ";
+    const auto shownAfterEachKey = [this](std::wstring_view keys, const std::string& where) {
+        for (size_t index = 0; index < keys.size(); ++index)
+        {
+            editor.Type(keys.substr(index, 1));
+            PumpMessages();
+            caret.Hide();
+            const CScreenshot typed = editor.CaptureView();
+            editor.GetView().InvalidateDocRect();
+            PumpMessages();
+            caret.Hide();
+            EXPECT_EQ(editor.CaptureView().GetDifference(typed), CRect()) << where << ", key " << index;
+        }
+    };
+    for (const auto& [name, enter] : MakeFrames())
+    {
+        // Keys in the middle of the second line push its last word on, and the lines after it down.
+        ASSERT_NO_FATAL_FAILURE(PrepareWrappedText(enter, latin, 3)) << name;
+        editor.GetView().InvalidateDocRect();
+        PumpMessages();
+        shownAfterEachKey(L"abcdefghijklmnopqrstuvwxyz 가나다", name);
+        // A paragraph end and text after it.
+        shownAfterEachKey(L"\nxy", name);
+    }
+}

@@ -1,4 +1,6 @@
 #include "EngineFixture.h"
+#include "engine/EditState.h"
+#include "framework/core/ScopeGuard.h"
 #include "model/frame/FrameList.h"
 #include "tables/TableEditor.h"
 
@@ -67,6 +69,18 @@ TEST_F(NavigationTest, UpAndDownKeepTheColumnThroughAShortLine)
     Press(VK_LEFT);
     Press(VK_UP);
     EXPECT_EQ(caret.GetPosition(), At(0, 0));
+}
+
+// Insert answers the new overwrite state; a move answers the mode it leaves, a collapsed selection an insertion point.
+TEST_F(NavigationTest, APlainKeyAnswersTheOverwriteStateOrTheMode)
+{
+    Put(L"one two");
+    const CScopedValue overwrite(g_bOverwrite, false);
+    EXPECT_EQ(caret.OnNavKey(VK_INSERT), 1);
+    EXPECT_EQ(caret.OnNavKey(VK_INSERT), 0);
+    Select(At(0, 0), At(0, 3));
+    EXPECT_EQ(caret.OnNavKey(VK_RIGHT), static_cast<int>(CaretMode::Caret));
+    EXPECT_EQ(Marked(), L"one| two\n");
 }
 
 TEST_F(NavigationTest, ShiftMovesOneEndWhileTheOtherStays)

@@ -161,13 +161,15 @@ TEST_F(PictureInsertTest, DraggingACornerHandleWithAltToTwiceTheDistanceDoublesT
     EXPECT_EQ(restored->GetRect(), before);
 }
 
+// The lower object is made first, so that the order of making is not the page's.
 TEST_F(PictureInsertTest, GoingToObjectsFollowsThePageOrder)
 {
     caret.Deactivate();
-    CFrame* upper = engine.InsertFrame(MakeEllipse(doc), {.point = CPoint(2000, 2000)});
-    caret.Deactivate();
     CFrame* lower = engine.InsertFrame(MakeEllipse(doc), {.point = CPoint(2000, 6000)});
+    caret.Deactivate();
+    CFrame* upper = engine.InsertFrame(MakeEllipse(doc), {.point = CPoint(2000, 2000)});
     ASSERT_TRUE(upper && lower);
+    ASSERT_LT(upper->GetRect().top, lower->GetRect().top);
     EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 1, 0, SearchDirection::Forward), upper);
     EXPECT_EQ(engine.FindObjectFrame(ObjectKind::Drawing, 9, 0, SearchDirection::Forward), lower);
     engine.SelectFrameAndShow(*upper);

@@ -58,6 +58,36 @@ TEST_F(ImportTest, OneBlankStaysBetweenWordsAcrossInlineTags)
     }
 }
 
+// A browser drops the blanks at the end of a line: before a line break, a block's start or end, or the end of the
+// page, also where a span, a link's end or another blank stands between.
+TEST_F(ImportTest, NoBlankEndsALine)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<p>a <br>b</p>", L"a\x000B"
+                            L"b\n"},
+        {L"<p><span>a </span><br>b</p>", L"a\x000B"
+                                         L"b\n"},
+        {L"<p>a\n<span>b </span>\n<br>\nc</p>", L"a b\x000B"
+                                                L"c\n"},
+        {L"<p><a href=x>a </a>\n</p>", L"a\n"},
+        {L"<a href=x>\n <p>a</p>\n b\n </a>\n", L"a\nb\n"},
+        {L"<div>a <span> </span></div>", L"a\n"},
+        {L"<p><span>a </span><span> </span></p>", L"a\n"},
+        {L"<div><span>a </span><div>b</div></div>", L"a\nb\n"},
+        {L"<div><font>a </font><b></b><blockquote>b</blockquote></div>", L"a\nb\n"},
+        // Within the line the blank stays, and a no-break space stays everywhere.
+        {L"<p>a <span> </span><b></b>b</p>", L"a b\n"},
+        {L"<p>a&nbsp;<br>b</p>", L"a \x000B"
+                                 L"b\n"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        EXPECT_STREQ(target.Text().c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}
+
 TEST_F(ImportTest, LinksByTheirAddresses)
 {
     struct Case
@@ -179,6 +209,29 @@ TEST_F(ImportTest, CentredBlocksAndLayersInTheFlow)
     EXPECT_EQ(formatOf(0).alignment, ParaAlign::Center);
     EXPECT_NE(formatOf(1).alignment, ParaAlign::Center);
     EXPECT_EQ(formatOf(3).leftIndent, formatOf(2).leftIndent + 600);
+}
+
+// A quotation's margins collapse with the margins of the paragraphs beside it: where theirs are as large, it adds no
+// gap; where they have none, the gap at each edge is its own.
+TEST_F(ImportTest, AQuotationsMarginsCollapseWithTheParagraphsBesideIt)
+{
+    const auto gaps = [](std::wstring_view html) {
+        CHtmlTestDocument page;
+        EXPECT_TRUE(page.PutHtml(html));
+        std::vector<int> found;
+        const CParaFormatTable& formats = page.document.GetParaFormats();
+        for (const CLine* line = page.document.GetFirstLine(); line && line->GetNextInFlow();
+             line = line->GetNextInFlow())
+            found.push_back(formats.GetAt(line->GetParaFormatIndex()).spaceAfter +
+                            formats.GetAt(line->GetNextInFlow()->GetParaFormatIndex()).spaceBefore);
+        return found;
+    };
+    EXPECT_EQ(gaps(L"<p>a</p><blockquote><p>b</p></blockquote><p>c</p>"), gaps(L"<p>a</p><p>b</p><p>c</p>"));
+    const std::vector<int> bare = gaps(L"<p style=\"margin:0\">a</p><blockquote><p style=\"margin:0\">b</p>"
+                                       L"</blockquote><p style=\"margin:0\">c</p>");
+    ASSERT_EQ(bare.size(), 2u);
+    EXPECT_EQ(bare[0], bare[1]);
+    EXPECT_GT(bare[0], 0);
 }
 
 TEST_F(ImportTest, HostilePagesReturnAndKeepTheTextAroundThem)
@@ -394,6 +447,25 @@ TEST_F(ImportTest, APreformattedBlockBeginsALineOfItsOwn)
     }
 }
 
+// An object, an embedded one or a picture in the line ends that line before a paragraph, as a browser sets the
+// paragraph under it; what an inline frame holds is shown only where frames are not.
+TEST_F(ImportTest, AParagraphAfterAnObjectStartsItsOwnLine)
+{
+    const std::pair<std::wstring_view, std::wstring_view> cases[] = {
+        {L"<object data=\"x.swf\" width=100 height=40></object><p>b</p>", L"\nb\n"},
+        {L"<embed src=\"y.swf\" width=100 height=40><p>b</p>", L"\nb\n"},
+        {L"<img src=\"none.png\" width=50 height=20><p>b</p>", L"\nb\n"},
+        {L"<p>a</p><iframe src=\"x.html\" width=200 height=50>fallback</iframe><p>b</p>", L"a\n\nb\n"},
+        {L"<iframe src=\"x.html\">fallback <b>words</b></iframe>after", L"after\n"},
+    };
+    for (const auto& [html, text] : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(html));
+        EXPECT_STREQ(target.Text().c_str(), CString(text).c_str()) << CString(html).c_str();
+    }
+}
+
 // A block that holds only a line break is an empty line of its own, as mail writes the gaps between its paragraphs;
 // a break that ends a block's text adds none.
 TEST_F(ImportTest, ABlockOfOnlyALineBreakIsAnEmptyLine)
@@ -405,6 +477,13 @@ TEST_F(ImportTest, ABlockOfOnlyALineBreakIsAnEmptyLine)
         {L"<div><b>a</b><br></div><div>b</div>", L"a\nb\n"},
         {L"<div>a</div><div><font size=2><br></font></div><div>b</div>", L"a\n\nb\n"},
         {L"<div dir=ltr><div>a</div><div><br></div><div>b</div></div>", L"a\n\nb\n"},
+        // A break right before a block starts ends the line that the block would end.
+        {L"a<br><div>b</div>", L"a\nb\n"},
+        {L"<p>a<br></p><p>b</p>", L"a\nb\n"},
+        {L"a<br><p>b</p>", L"a\nb\n"},
+        {L"<div>a<br><p>b</p></div>", L"a\nb\n"},
+        {L"a<br><ul><li>b</li></ul>", L"a\nb\n"},
+        {L"<ul><li>a<br></li></ul>b", L"a\nb\n"},
     };
     for (const auto& [html, text] : cases)
     {

@@ -146,28 +146,42 @@ TEST_F(PictureSizeTest, AnAlignedPictureFloatsBesideTheTextAndGoesOutSo)
 }
 
 // A length that no frame reaches, in pixels or as a percentage of the column, once came out of the box's int, and the
-// frame's far side overflowed past the place in the line; now each side stops at the longest frame.
+// frame's far side overflowed past the place in the line; now each side stops at the longest frame. In the flow a
+// width is then fitted to the column, 8504 twips, with the proportions; a height stays at the longest frame. A
+// percentage beyond any the document keeps is no size, and the picture keeps its own, one pixel.
 TEST_F(PictureSizeTest, APictureLongerThanAnyLengthStopsAtTheLongestFrame)
 {
+    constexpr int kColumn = 8504, kOnePixel = 15, kAny = -1;
     folder.Write(L"dot.gif", kDotGif);
-    for (const std::wstring_view html : {
-             L"<p>words <img src=dot.gif width=99999999999 height=30></p>",
-             L"<p>words <img src=dot.gif width=30 height=99999999999></p>",
-             L"<p>words <img src=missing.gif width=99999999999></p>",
-             L"<p>words <img src=dot.gif width=2147483647% height=2147483647%></p>",
-             L"<table><tr><td>words <img src=dot.gif height=99999999999 width=99999999999></td></tr></table>",
-         })
+    const struct
     {
+        const wchar_t* html;
+        CSize size;
+    } cases[] = {
+        {L"<p>words <img src=dot.gif width=99999999999 height=30></p>", {kColumn, 1}},
+        {L"<p>words <img src=dot.gif width=30 height=99999999999></p>", {30 * kOnePixel, kLongestFrameSide}},
+        {L"<p>words <img src=missing.gif width=99999999999></p>", {kColumn, kAny}},
+        {L"<p>words <img src=dot.gif width=2147483647% height=2147483647%></p>", {kOnePixel, kOnePixel}},
+        // In a cell, which grows with it, the picture keeps its proportions.
+        {L"<table><tr><td>words <img src=dot.gif height=99999999999 width=99999999999></td></tr></table>",
+         {kAny, kAny}},
+    };
+    for (const auto& [html, size] : cases)
+    {
+        SCOPED_TRACE(WideToUtf8(html));
         CHtmlTestDocument page;
         page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
         ASSERT_TRUE(page.PutHtml(html));
         const std::vector<const CFrame*> pictures = Pictures(page.document);
-        ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(CString(html));
+        ASSERT_EQ(pictures.size(), 1u);
         const CRect box = pictures[0]->GetRect();
-        EXPECT_GT(box.Width(), 0) << WideToUtf8(CString(html));
-        EXPECT_GT(box.Height(), 0) << WideToUtf8(CString(html));
-        EXPECT_LE(box.Width(), INT_MAX / 4) << WideToUtf8(CString(html));
-        EXPECT_LE(box.Height(), INT_MAX / 4) << WideToUtf8(CString(html));
+        EXPECT_GT(box.Width(), 0);
+        EXPECT_GT(box.Height(), 0);
+        EXPECT_LE(box.Width(), kLongestFrameSide);
+        EXPECT_LE(box.Height(), kLongestFrameSide);
+        EXPECT_TRUE(size.cx == kAny || box.Width() == size.cx) << box.Width();
+        EXPECT_TRUE(size.cy == kAny || box.Height() == size.cy) << box.Height();
+        EXPECT_TRUE(size != CSize(kAny, kAny) || box.Width() == box.Height()) << box.Width() << " x " << box.Height();
     }
 }
 
@@ -259,5 +273,30 @@ TEST_F(PictureSizeTest, APictureBelowAHeadingKeepsTheBodyFormat)
         const CCharFormat& typed = formats.GetAt(page.caret.GetLine()->GetFirstCell()->formatIndex);
         EXPECT_EQ(typed.wideSize, 10 * kTwipsPerPoint) << title;
         EXPECT_FALSE(typed.Has(CharAttr::Bold)) << title;
+    }
+}
+
+// A table that follows a floating picture is laid clear of it, not across it where the picture covered its cells.
+TEST_F(PictureSizeTest, ATableAfterAFloatingPictureIsNotDrawnUnderIt)
+{
+    folder.Write(L"dot.gif", kDotGif);
+    for (const wchar_t* html :
+         {L"<p><img src=dot.gif width=160 height=144 align=left></p><table border=1 width=200><tr><td>cell</td></tr>"
+          L"</table><p>after</p>",
+          L"<p><img src=dot.gif width=160 height=144 align=left>text</p><table "
+          L"border=1><tr><td>cell</td></tr></table>"})
+    {
+        CHtmlTestDocument page;
+        page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+        ASSERT_TRUE(page.PutHtml(html));
+        const std::vector<const CFrame*> pictures = Pictures(page.document);
+        ASSERT_EQ(pictures.size(), 1u) << WideToUtf8(html);
+        const CFrame* table = nullptr;
+        for (const CFrame& frame : page.document.GetFloatingFrames())
+            if (frame.IsTable())
+                table = &frame;
+        ASSERT_NE(table, nullptr) << WideToUtf8(html);
+        EXPECT_FALSE(table->GetRect().Intersects(pictures[0]->GetRect()))
+            << WideToUtf8(html) << " " << table->GetRect().left << "," << table->GetRect().top;
     }
 }

@@ -7,6 +7,8 @@
 #include "imaging/store/PictureStore.h"
 #include "model/frame/PictureFrame.h"
 
+#include <map>
+
 namespace
 {
 // 1 by 1 pixel; the second differs in its colours.
@@ -294,4 +296,39 @@ TEST_F(HostedPictureTest, APageTakenFromTheEditorAndPutBackKeepsItsLocalPicture)
         EXPECT_EQ(std::string(bytes->begin(), bytes->end()), kBlackGif) << round;
         editor.Set(L"HTMLText", CVariant(page));
     }
+}
+
+// A page of many local pictures, more than one folder takes: each reference of the page that the editor gives reaches
+// the copy of its own picture.
+TEST_F(HostedPictureTest, EachPictureOfALongPageIsReachedFromIt)
+{
+    constexpr int kPictures = 300;
+    CString page = L"<p>";
+    for (int i = 0; i < kPictures; ++i)
+        page +=
+            L"<img src=\"" + folder.Write(L"p" + CString::FromInt(i) + L".gif", i % 2 ? kWhiteGif : kBlackGif) + L"\">";
+    CHostedEditor editor;
+    editor.Set(L"HTMLText", CVariant(page + L"</p>"));
+    const CString html = editor.Call<CString>(L"GetHtmlSrc");
+    const CString base = editor.GetDocument().GetBaseUrl();
+
+    std::map<CString, int> filesInFolder;
+    int start = 0;
+    for (int i = 0; i < kPictures; ++i)
+    {
+        start = html.Find(L"src=\"./", start);
+        ASSERT_GE(start, 0) << i;
+        start += 7;
+        CString reference = html.Mid(start, html.Find(L'"', start) - start);
+        EXPECT_TRUE(reference.EndsWith(L"/p" + CString::FromInt(i) + L".gif")) << ToUtf8(reference);
+        reference.Replace(L'/', L'\\');
+        const std::optional<ByteVector> bytes = ReadFileBytes(base + reference);
+        ASSERT_TRUE(bytes) << ToUtf8(reference);
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), i % 2 ? kWhiteGif : kBlackGif) << i;
+        ++filesInFolder[GetFolderOf(base + reference)];
+    }
+    // No folder holds them all, so that writing each costs the same.
+    EXPECT_GT(filesInFolder.size(), 1u);
+    for (const auto& [each, count] : filesInFolder)
+        EXPECT_LT(count, kPictures / 2) << ToUtf8(each);
 }

@@ -179,6 +179,24 @@ TEST_F(TableImportTest, CssBordersAndPaddingsReachTheCells)
     EXPECT_EQ(first.GetFrame().GetInsets().top, 60 + 15);
 }
 
+// The table's cellpadding keeps the text of every cell off its borders, where the cell's style gives no padding of
+// its own; a header cell's text is bold.
+TEST_F(TableImportTest, TheTablesCellpaddingAndHeaderCellsReachTheCells)
+{
+    CTable* editor = Import(L"<table border=1 cellpadding=8><tr><th>h<td style=\"padding:2px\">x<td>y</table>");
+    ASSERT_NE(editor, nullptr);
+    std::vector<int> insets;
+    std::vector<bool> bold;
+    for (const CTableCell& cell : editor->Cells())
+    {
+        insets.push_back(cell.GetFrame().GetInsets().left);
+        const CCharCell* first = cell.GetLines().GetHead()->GetCellAt(0);
+        bold.push_back(first && document.GetCharFormats().GetAt(first->formatIndex).attributes.Has(CharAttr::Bold));
+    }
+    EXPECT_EQ(insets, (std::vector<int>{120 + 7, 30 + 7, 120 + 7}));
+    EXPECT_EQ(bold, (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(TableImportTest, ATableOfEmptyRowsMakesNothingAndSucceeds)
 {
     page = ParseHtml(L"<table><tr></tr></table>");

@@ -1,5 +1,6 @@
 #include "html/vml/VmlPath.h"
 #include "drawing/shape/Shape.h"
+#include "model/util/Charset.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,16 @@ TEST(VmlPathTest, AnyTextReadsWithoutHarm)
         parser.Parse(text);
         parser.MapToBox(1000, 1000, 0, 0, (seed >> 8) % 3, 21600);
         EXPECT_LE(parser.GetPoints().size(), text.size());
-        ParsePointList(text);
-        ParseLengthList(text, L',');
+
+        // Every two items make a point, whatever they hold, and every comma ends a length.
+        size_t items = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            const auto separates = [&](size_t at) { return text[at] == L',' || text[at] == L' ' || text[at] == L'\t'; };
+            items += !separates(i) && (i == 0 || separates(i - 1));
+        }
+        ASSERT_EQ(ParsePointList(text).size(), items / 2) << WideToUtf8(text);
+        ASSERT_EQ(ParseLengthList(text, L',').size(), static_cast<size_t>(std::ranges::count(text, L',')) + 1)
+            << WideToUtf8(text);
     }
 }

@@ -287,3 +287,29 @@ TEST_F(FontLinkTest, WindowsMetafileTextTakesTheCharactersThatItsFaceLacksFromAF
     ASSERT_FALSE(drawn.empty());
     EXPECT_TRUE(drawn == DrawnPixels(RecordWindowsMetafile(latin, L"AAA"))) << ToUtf8(*face) << " " << ToUtf8(latin);
 }
+
+// A face of symbols keeps its own codes, but a character that it lacks, such as the smiling face that a symbol of a
+// ".doc" shows, is taken from a face that has it, measured as it is drawn.
+TEST_F(FontLinkTest, ACharacterThatASymbolFaceLacksIsTakenFromAFaceThatHasIt)
+{
+    CFontEntry entry;
+    entry.SetToSystemDefault();
+    entry.SetFaceName(L"Wingdings");
+    entry.logFont.lfCharSet = SYMBOL_CHARSET;
+    const FontChoice font{.fontId = doc.GetFonts().FindOrAdd(entry), .size = 40};
+    const CFont* own = GetCachedFont(doc, font);
+    ASSERT_NE(own, nullptr);
+    ASSERT_FALSE(HasGlyph(*own, L'\u263A')) << "else the case shows nothing";
+    for (const wchar_t code : {L'\u263A', L'\u2639'})
+    {
+        SCOPED_TRACE(static_cast<int>(code));
+        const CFont* shown = GetCachedFont(doc, font, GetCharCodePages(code), code);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(HasGlyph(*shown, code));
+        CClientDC screen;
+        const CScopedSelect selected(screen, shown->GetSafeHandle());
+        EXPECT_EQ(GetCharAdvance(doc, font, code, FontLinking::On), GetDCCharWidth(screen, code));
+    }
+    for (const wchar_t code : {L'l', L'\uF06C'})
+        EXPECT_EQ(GetFaceOf(*GetCachedFont(doc, font, GetCharCodePages(code), code)), GetFaceOf(*own)) << int{code};
+}

@@ -1,5 +1,6 @@
 #include "LayoutTest.h"
 
+#include "framework/core/CodePage.h"
 #include "layout/LayoutState.h"
 #include "layout/measure/ContentWidths.h"
 #include "layout/measure/LineGeometry.h"
@@ -226,6 +227,30 @@ TEST_F(LineBreakingTest, WidthsFollowTheRulesOfEachLayout)
     const int onScreen = GetCharWidthTwips(doc, {}, L'W');
     EXPECT_GT(onScreen, 0);
     EXPECT_EQ(onScreen % 15, 0);
+}
+
+// A ".doc" that balances the widths of its scripts gives a space between letters of alphabets the Latin face's
+// space, and one beside Hangul or ideographs half the wide font's size.
+TEST_F(LineBreakingTest, WordSpacesBetweenLettersOfAlphabetsAreTheFontsOwn)
+{
+    CCharFormat format;
+    doc.SetFlag(DF_FROM_WORD);
+    doc.SetFlag(DF_HALF_WIDTH_SPACES);
+    const CCharCellArray latin = doc.MakeCells(L"a b");
+    const int fontSpace = GetCharWidthTwips(doc, format, L' ', &latin, 1);
+    ASSERT_NE(fontSpace, format.wideSize / 2) << "else the case shows nothing";
+    for (const std::wstring_view text : {L"\u00E9 \u00E0", L"\u0430 \u0431", L"\u0416 b", L"\u03B1 \u03B2"})
+    {
+        SCOPED_TRACE(ToUtf8(text));
+        const CCharCellArray cells = doc.MakeCells(text);
+        EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &cells, 1), fontSpace);
+    }
+    for (const std::wstring_view text : {L"\uAC00 b", L"\u0430 \u6F22", L"\u00D7 \u0430"})
+    {
+        SCOPED_TRACE(ToUtf8(text));
+        const CCharCellArray cells = doc.MakeCells(text);
+        EXPECT_EQ(GetCharWidthTwips(doc, format, L' ', &cells, 1), format.wideSize / 2);
+    }
 }
 
 // Widths are kept for each font of a document's table; they follow the face that the table names at that place now,

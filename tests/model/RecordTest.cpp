@@ -135,6 +135,34 @@ TEST(Record, TextsInsideTheLengthAreReadOnce)
     EXPECT_EQ(archive.ReadBytes(1), ByteVector{0x2A});
 }
 
+// A mark's texts come back as they were stored, the empty back character of an imported note included; a record
+// whose texts have no bytes, as older files hold for an empty text, leaves the texts as they were.
+TEST(Record, NoteMarkTextsSurviveTheirRecord)
+{
+    for (const auto& [frontText, backText] :
+         {std::pair(L"", L""), std::pair(L"(", L""), std::pair(L"", L">"), std::pair(L"[", L"]")})
+    {
+        CNoteOptions stored;
+        stored.frontCharacter = frontText;
+        stored.backCharacter = backText;
+        CNoteOptions read;
+        Load(read, Store(stored));
+        EXPECT_EQ(read.frontCharacter, CString(frontText)) << backText;
+        EXPECT_EQ(read.backCharacter, CString(backText)) << frontText;
+    }
+
+    CNoteOptions older;
+    older.backCharacter.Empty();
+    ByteVector bytes = Store(older);
+    ASSERT_GE(bytes.size(), 8u + 35u);
+    SetInt(bytes, 4, 33);
+    SetInt(bytes, 8 + 29, 0);
+    bytes.erase(bytes.begin() + 8 + 33, bytes.begin() + 8 + 35);
+    CNoteOptions read;
+    Load(read, bytes);
+    EXPECT_EQ(read.backCharacter, CString(L")"));
+}
+
 TEST(Record, WrongTagIsReportedOnceAndChangesNothing)
 {
     CDialogWatcher dialogs;

@@ -461,3 +461,43 @@ TEST_F(ControlMailTest, PlainTextIsShownInTheFixedPitchFaceAndAPageIsNot)
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->latinFont, shown.latinFont);
 }
+
+// Opening a received message and saving it must not lose who sent it, to whom, and its subject; the saved header
+// still reads as one message, and the fields the writer makes are not written twice.
+TEST_F(ControlMailTest, AReceivedMessageSavedAgainKeepsItsSenderRecipientsAndSubject)
+{
+    const std::string received = "Return-Path: <kim@example.com>\r\n"
+                                 "From: =?utf-8?B?6rmA?= <kim@example.com>\r\n"
+                                 "To: lee@example.com,\r\n"
+                                 "\tpark@example.com\r\n"
+                                 "Subject: =?utf-8?B?7ZqM7J2YIOydvOyglQ==?=\r\n"
+                                 "Date: Tue, 29 Dec 2026 09:00:00 +0900\r\n"
+                                 "MIME-Version: 1.0\r\n"
+                                 "Content-Type: text/html; charset=\"utf-8\"\r\n"
+                                 "X-Mailer: Another Mailer 1.0\r\n"
+                                 "\r\n"
+                                 "<p>agenda</p>\r\n";
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", folder.Write(L"received.eml", received)));
+    const CString saved = folder.PathOf(L"saved.eml");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", saved, CString(L"MHT")));
+    const std::string text = folder.Read(L"saved.eml");
+    for (const char* field :
+         {"From: =?utf-8?B?6rmA?= <kim@example.com>\r\n", "To: lee@example.com,\r\n\tpark@example.com\r\n",
+          "Subject: =?utf-8?B?7ZqM7J2YIOydvOyglQ==?=\r\n", "Date: Tue, 29 Dec 2026 09:00:00 +0900\r\n"})
+        EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
+    EXPECT_EQ(text.find("Return-Path:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Another Mailer"), std::string::npos) << text;
+    EXPECT_EQ(text.find("MIME-Version"), text.rfind("MIME-Version")) << text;
+
+    CPeer parser("mime_check.py", {CPeer::GetHostPath(saved)});
+    const std::vector<std::string> tree = parser.ReadUntil("end");
+    ASSERT_FALSE(tree.empty());
+    EXPECT_TRUE(tree[0].starts_with("part 0 text/html")) << testing::PrintToString(tree);
+    EXPECT_EQ(tree.back(), "defects 0") << testing::PrintToString(tree);
+
+    // Another document has no such header of its own.
+    editor.Call<bool>(L"NewDocument");
+    editor.PutHtml(L"<p>new</p>");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", folder.PathOf(L"new.eml"), CString(L"MHT")));
+    EXPECT_EQ(folder.Read(L"new.eml").find("From:"), std::string::npos);
+}

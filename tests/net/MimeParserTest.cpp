@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <set>
 
 namespace
 {
@@ -531,4 +533,50 @@ TEST(MimeParserTest, DecodesLargePartsPieceByPieceAsAWhole)
     EXPECT_TRUE(ReadText(paths[1]) == std::string(AsChars(noise)));
     EXPECT_TRUE(ReadText(paths[2]) == wholeQuoted(cut));
     EXPECT_LT(ReadText(paths[2]).size(), kPartChars / 2);
+}
+
+// A message of many parts, more than one folder takes: each part is saved whole under a path of its own, and the page
+// names each by a path that reaches it from the page's folder.
+TEST(MimeParserTest, ManyPartsAreEachSavedAndReachedFromThePage)
+{
+    constexpr int kParts = 300;
+    CString page = L"Content-Type: text/html\r\n\r\n<p>";
+    for (int i = 0; i < kParts; ++i)
+        page += L"<img src=\"cid:p" + CString::FromInt(i) + L"\">";
+    CString message =
+        L"From: a@example.test\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n--b\r\n" + page + L"</p>\r\n";
+    for (int i = 0; i < kParts; ++i)
+    {
+        // Every other part has the same name, the rest none.
+        const CString name = i % 2 ? CString(L"; name=\"same.gif\"") : CString();
+        message += L"--b\r\nContent-Type: image/gif" + name + L"\r\nContent-ID: <p" + CString::FromInt(i) +
+                   L">\r\n\r\nGIF89a " + CString::FromInt(i) + L"\r\n";
+    }
+    message += L"--b--\r\n";
+    CMimeParser parser(message);
+    ASSERT_TRUE(parser.IsParsed());
+    ASSERT_TRUE(parser.SaveParts());
+    ASSERT_TRUE(parser.WriteHtmlPart());
+    const CString folder = GetFolderOf(parser.GetHtmlPartPath());
+    const CString html = ReadHtml(parser.GetHtmlPartPath());
+
+    std::set<CString> paths;
+    std::map<CString, int> filesInFolder;
+    int start = 0;
+    for (int i = 0; i < kParts; ++i)
+    {
+        start = html.Find(L"src=\"./", start);
+        ASSERT_GE(start, 0) << i;
+        start += 7;
+        CString reference = html.Mid(start, html.Find(L'"', start) - start);
+        reference.Replace(L'/', L'\\');
+        const CString path = folder + reference;
+        EXPECT_EQ(ReadText(path), "GIF89a " + std::to_string(i)) << ToUtf8(path);
+        EXPECT_TRUE(paths.insert(ToLower(path)).second) << ToUtf8(path);
+        ++filesInFolder[GetFolderOf(path)];
+    }
+    // No folder holds them all, so that saving each costs the same.
+    EXPECT_GT(filesInFolder.size(), 1u);
+    for (const auto& [each, count] : filesInFolder)
+        EXPECT_LT(count, kParts / 2) << ToUtf8(each);
 }

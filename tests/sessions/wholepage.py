@@ -1,7 +1,5 @@
 """The web layout after the whole page of the print layout: the text looks as it did before."""
 
-KNOWN_FAULT = "after Whole Page in the print layout, the web layout draws the spaces wider"
-
 
 def run(user):
     user.start_host()

@@ -229,8 +229,11 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     TypeInto(0, 1, L"abc");
     TypeInto(0, 2, L"-5");
     Select({{0, 0}, {0, 1}, {0, 2}});
+    // A caret that still shows is put away: the result may have replaced the text it stood in.
+    doc.GetEngine().GetCaret().SetMode(CaretMode::Caret);
     tables.InsertFormula(FormulaKind::HorizontalSum);
     EXPECT_EQ(CellText(0, 3), L"7\n");
+    EXPECT_EQ(doc.GetEngine().GetCaret().GetMode(), CaretMode::None);
     EXPECT_TRUE(doc.IsModified());
 
     Select({{0, 0}, {0, 1}, {0, 2}});

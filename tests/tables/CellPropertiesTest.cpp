@@ -45,4 +45,39 @@ TEST(CellPropertiesChoices, AFillKeepsThePresetChosenBeforeIt)
         }
     }
 }
+
+// A line chosen after a preset applies to that preset's borders only; after a toggle it adds no border.
+TEST(CellPropertiesChoices, ALineAfterAPresetAppliesToThePresetsBordersOnly)
+{
+    const struct
+    {
+        std::optional<BorderPreset> preset;
+        Flags<CellEdge> applied;
+    } cases[] = {
+        {BorderPreset::All, kAllEdges},
+        {BorderPreset::Box, kOuterEdges},
+        {BorderPreset::Inside, kInsideEdges},
+        {std::nullopt, CellEdge::Top},
+    };
+    for (const auto& [preset, applied] : cases)
+    {
+        CCellProps props = MakeMixedCells();
+        CCellPropsEdit edit(props);
+        if (preset)
+            edit.ChoosePreset(*preset);
+        else
+            edit.SetBorder(CellEdge::Top, true);
+        edit.SetLineColor(RGB(255, 0, 0));
+        edit.SetLineWidth(30);
+        edit.Commit();
+        EXPECT_EQ(props.whichBorders, applied) << static_cast<int>(preset.value_or(BorderPreset::Custom));
+        for (const CellEdge edge : kCellEdges)
+        {
+            if (preset && applied.Has(edge) && props.states[edge] == BorderState::On)
+            {
+                EXPECT_EQ(props.borders[edge].color, RGB(255, 0, 0)) << static_cast<int>(edge);
+            }
+        }
+    }
+}
 } // namespace

@@ -133,6 +133,20 @@ TEST_F(PageBreakTest, TheQuietJoinKeepsTheHeightThatThePiecesHadTogether)
     ExpectCellsTileThePart(Table());
 }
 
+// Joining lays out a cell of the first row that was never laid out.
+TEST_F(PageBreakTest, JoiningLaysOutACellOfTheFirstRowThatWasNeverLaidOut)
+{
+    BreakOverThreePages();
+    CTableRow& firstRow = *Parts().front()->GetFirstRow();
+    CTableCell& neverLaid = *firstRow.GetCellAt(0);
+    CLine& last = *neverLaid.GetLines().GetTail();
+    const int laidAt = last.GetY();
+    last.SetY(-1);
+    ASSERT_TRUE(JoinTablePartsQuiet(doc, *Parts().front()));
+    ASSERT_EQ(Parts().size(), 1U);
+    EXPECT_EQ(neverLaid.GetLines().GetTail()->GetY(), laidAt);
+}
+
 // So does a table nested in a cut cell, whose rows the quiet join does not fit to their text either.
 TEST_F(PageBreakTest, TheQuietJoinKeepsTheHeightOfANestedTablesPieces)
 {

@@ -237,7 +237,10 @@ bool CTavoXCtrl::OpenHttpFile(const CString& address)
     if (isHtml && !StartsWithNoCase(absolute, L"file://"))
         return OpenHtmlSite(absolute);
 
+    // An address without a folder names no file on a server: there is nothing to download it from.
     const int separator = std::max(absolute.ReverseFind(L'\\'), absolute.ReverseFind(L'/'));
+    if (separator < 0)
+        return false;
     // The server's name for the file becomes a name in a folder of ours.
     const CString name = ToSafeFileName(absolute.Mid(separator + 1));
     const CTempFolderClaim folder =

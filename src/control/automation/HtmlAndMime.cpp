@@ -148,6 +148,7 @@ CTavoXCtrl::HtmlText CTavoXCtrl::GetHtmlText()
         return result;
     m_saveContext->exportCharset = ExportCharsetOf(*m_options);
     m_saveContext->Reset();
+    const CScopedValue freshFolder(m_saveContext->freshResourceFolder, true);
     CTavoWordDoc& document = *m_pDoc;
     const CWebLayoutScope webLayout(document);
     m_pView->SetPrinting(true);
@@ -565,6 +566,7 @@ bool CTavoXCtrl::PutMimeValue(const CString& mime)
         return false;
 
     ShowMessageAttachments(message.GetAttachmentPaths(), AttachmentMerge::Replace);
+    m_pDoc->SetMessageHeader(message.GetAddressHeader());
     HoldMessageFolder(std::move(received.claim));
     // A name from the message is no place to save to: the first Save asks for one.
     CString name = ToSafeFileName(received.root->GetParameter(L"filename"));

@@ -60,6 +60,8 @@ bool CTavoView::StartNewDocument()
     const bool wasWebLayout = m_pWordDoc->IsWebLayout();
     CCaret& caret = GetCaret();
     caret.Hide();
+    // The new document has no file: the untitled name taken as a path would be a file in the current folder, which
+    // Save would then write without asking, and which the recent files would list.
     m_pWordDoc->ClearPathName();
     m_pWordDoc->OnNewDocument();
     m_pWordDoc->ResetContents();
@@ -68,7 +70,7 @@ bool CTavoView::StartNewDocument()
         m_pEngine->UpdateScrollExtent();
     caret.MoveTo(m_pWordDoc->GetFirstLine(), 0, kKeepCaretMode);
     caret.Show();
-    RefreshZoomAndScrollBars();
+    RefreshZoomAndScrollBars(FreshView::Yes);
     m_pFrame->GetFormatBar().GetStyleCombo().FillFromDocument(*m_pWordDoc);
 
     bool& forceWeb = m_pControl->GetOptions().IsForceWeb;

@@ -227,6 +227,8 @@ void CTavoView::OnIndentation()
     const CFrame* frame = caret.IsInsertionPoint() ? caret.GetCurrentFrame() : nullptr;
     if (!frame)
         return;
+    // The x is measured from the frame's own left edge, and the indents of a text box or a cell from inside its
+    // inner margin, so the margin comes off; the page's edge does not enter.
     int x = GetCharXInLine(*m_pWordDoc, *caret.GetLine(), caret.GetOffset());
     if (frame->IsTextBox() || frame->IsTableCell())
         x -= frame->GetInsets().left;

@@ -142,18 +142,22 @@ void CTavoView::OnFilePrint()
 void CTavoView::OnFilePrintPreview()
 {
     m_pFrame->TogglePreviewBars();
-    if (m_bPreview)
+    const bool leaving = m_bPreview;
+    if (leaving)
         LeavePreview();
     else
         EnterPreview();
     RefreshZoomAndScrollBars();
+    if (leaving)
+        ShowOriginBeforePreview();
     Invalidate();
 }
 
 void CTavoView::EnterPreview()
 {
     const bool webLayout = m_pWordDoc->IsWebLayout();
-    m_beforePreview = {webLayout, m_pEngine->GetZoom(), m_pEngine->GetViewOptions().GetZoomFit(), {}};
+    m_beforePreview = {
+        webLayout, m_pEngine->GetZoom(), m_pEngine->GetViewOptions().GetZoomFit(), {}, m_pEngine->GetOrigin()};
     if (const CCaret& caret = GetCaret(); m_pEngine->IsTextMode() && caret.IsInsertionPoint() && caret.GetLine())
     {
         CTextLocation where;
@@ -184,6 +188,18 @@ void CTavoView::LeavePreview()
     ComeBackToTheText();
     if (m_pControl->IsPrintRestorePending())
         m_pControl->RestoreAfterPrintPreview();
+}
+
+// The view shows the part of the document that it showed before the preview, not the place where the zoom and the
+// caret's return would put it.
+void CTavoView::ShowOriginBeforePreview()
+{
+    m_pEngine->SetOrigin(m_beforePreview.origin);
+    m_pEngine->ClampOrigin();
+    const CPoint origin = m_pEngine->GetOrigin();
+    m_pEngine->FireChangeDocPos(origin.x, origin.y);
+    m_pEngine->UpdateVisiblePageRange();
+    UpdateScrollBars();
 }
 
 // The preview took the caret away and its bar had the last click: the keys go on where they stopped.

@@ -321,17 +321,19 @@ void CTavoView::ApplyScrollBarOverrides()
     apply(SB_VERT, g_scrollBarOverrides.showVertical);
 }
 
-void CTavoView::RefreshZoomAndScrollBars()
+void CTavoView::RefreshZoomAndScrollBars(FreshView fresh)
 {
     ApplyScrollBarOverrides();
     if (const ZoomFitMode fit = m_pEngine->GetViewOptions().GetZoomFit(); fit != ZoomFitMode::Fixed)
         SetZoom(GetFitZoom(fit));
+    // Pages laid while the view was not drawn, as an open lays them, left the extent as it was.
+    m_pEngine->UpdateScrollExtent();
     m_pEngine->ClampOrigin();
     m_pEngine->UpdateVisiblePageRange();
 
     // A document opens with the top margin of its first page scrolled away.
     const CLine* first = m_pWordDoc->GetFirstLine();
-    if (first && m_pEngine->GetOrigin().y == 0 && !m_pWordDoc->IsWebLayout())
+    if (fresh == FreshView::Yes && first && m_pEngine->GetOrigin().y == 0 && !m_pWordDoc->IsWebLayout())
         m_pEngine->SetOrgY(first->GetFrame()->GetRect().top);
     UpdateScrollBars();
 }

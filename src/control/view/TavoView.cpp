@@ -92,7 +92,7 @@ void CTavoView::OnInitialUpdate()
     if (m_bPreview)
         m_pEngine->GetViewOptions().SetZoomFit(ZoomFitMode::WholePage);
     m_bStickyMode = false;
-    RefreshZoomAndScrollBars();
+    RefreshZoomAndScrollBars(FreshView::Yes);
 
     m_pFrame->GetFormatBar().GetStyleCombo().FillFromDocument(*m_pWordDoc);
     PlaceRulers();

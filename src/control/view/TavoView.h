@@ -33,6 +33,14 @@ enum class ScrollBars
     Both
 };
 
+// Whether the view is showing a document afresh, which in the print layout opens with the top margin of its first page
+// scrolled away; elsewhere the view stays where the user left it, at the page's top edge too.
+enum class FreshView
+{
+    No,
+    Yes,
+};
+
 // The values are those of the automation method SetViewSize.
 enum class ZoomMode
 {
@@ -135,7 +143,7 @@ public:
 
     void UpdateScrollBars(ScrollBars which = ScrollBars::Both);
     // Applies the fit mode, if one is set, and brings the origin and both scroll bars up to date.
-    void RefreshZoomAndScrollBars();
+    void RefreshZoomAndScrollBars(FreshView fresh = FreshView::No);
     bool OnScrollBy(CSize amount, bool doScroll = true) override;
     // False when the rectangle was already in sight.
     bool ScrollRectIntoView(const CRect& rect);
@@ -173,6 +181,9 @@ public:
     // Turns the many-pages view on; the count is kept within what a document can store.
     void ShowManyPages(int pagesAcross);
     void RecentreAfterZoom();
+    // After the layout changed: the view stays where it is when it shows the caret or the selection, else it centres
+    // on them.
+    void KeepInSight();
     // `point` is in document twips.
     void CentreOn(CPoint point);
 
@@ -370,11 +381,13 @@ private:
         int zoom = kDefaultZoom;
         ZoomFitMode zoomFit{};
         std::optional<CTextLocation> caret; // the insertion point in the text, if the caret stood at one
+        CPoint origin;                      // of the layout that was shown, in document twips
     };
     // False when the printer would not start the job.
     bool PrintDocument(CPrintInfo& info, const CString& outputFile);
     void EnterPreview();
     void LeavePreview();
+    void ShowOriginBeforePreview();
     void ComeBackToTheText();
 
     // ---- Mouse ----

@@ -179,6 +179,17 @@ void CTavoView::RecentreAfterZoom()
     Invalidate();
 }
 
+void CTavoView::KeepInSight()
+{
+    const std::optional<CPoint> point = GetPointOfInterest();
+    m_pEngine->ClampOrigin();
+    if (!point || !CRect(m_pEngine->GetOrigin(), m_pEngine->GetClientSizeInTwips()).PtInRect(*point))
+        return RecentreAfterZoom();
+    m_pEngine->UpdateVisiblePageRange();
+    UpdateScrollBars();
+    Invalidate();
+}
+
 void CTavoView::CentreOn(CPoint point)
 {
     const CSize client = DeviceToDocSize(GetClientRect().Size());

@@ -13,6 +13,9 @@ void CDrawingRecords::ReadDrawingGroup()
     ReadDrawing(std::move(records));
 }
 
+// A sheet starts with no current object and no open group, although the drawing reader goes on across sheets: the
+// objects and groups are owned by the sheet that read them, and a text, a point list or a member read on the next
+// sheet must not reach into them.
 void CDrawingRecords::StartSheet()
 {
     m_current = nullptr;
@@ -83,6 +86,9 @@ bool CDrawingRecords::ReadPictureData(CDrawingObject& object)
     return picture->ReadImageData(m_reader);
 }
 
+// A shape joins the innermost group that is open at its depth. The drawing reader keeps the end of every group
+// container that holds the shape, so the depth says at once which groups have ended; this takes the place of counting
+// down what remains of a group and of its outer group, and gives the same groups.
 void CDrawingRecords::JoinGroup(CDrawingObject& object)
 {
     m_openGroups.resize(std::min<size_t>(m_openGroups.size(), m_art->GetGroupDepth()));

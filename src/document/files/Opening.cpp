@@ -267,7 +267,7 @@ void CTavoWordDoc::ShowDocumentStart()
         ShowInBars(*m_mainFrame, *this);
     if (m_view)
     {
-        m_view->RefreshZoomAndScrollBars();
+        m_view->RefreshZoomAndScrollBars(FreshView::Yes);
         m_view->Invalidate();
     }
     FocusView();

@@ -66,7 +66,9 @@ CString ComposeWebArchive(CTavoWordDoc& document, const CTavoXCtrl& control)
     const CScopedValue exportCharset(context.exportCharset,
                                      charset.IsEmpty() ? CHtmlSaveContext::kDefaultCharset : charset);
     context.Reset();
-    return CMimeWriter(document).ComposeMessage();
+    const CString message = CMimeWriter(document).ComposeMessage();
+    // A received message keeps its sender, recipients and subject; the MIME header follows them.
+    return message.IsEmpty() ? message : document.GetMessageHeader() + message;
 }
 } // namespace
 

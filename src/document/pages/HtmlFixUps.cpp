@@ -274,6 +274,8 @@ void CTavoWordDoc::PadTextBelowFrames()
     if (textBottom >= bottom || endsWithPageBreak)
         return;
 
+    // A frame stored far below the endless page would otherwise ask for millions of filler lines; none of the page
+    // lies below its height.
     const int breakCount = (std::min(bottom, kWebPageHeight) - textBottom) / kFillerLineHeight;
     CLineList& lines = *lastLine.GetList();
     for (int index = 0; index <= breakCount; ++index)

@@ -63,7 +63,8 @@ void CFillStyle::PaintClipped(CDC& dc, const CRect& rect, const Outline& outline
 
 void CFillStyle::PaintRoundRect(CDC& dc, const CRect& rect, int ratio) const
 {
-    const int diameter = GetCornerDiameter(rect, ratio);
+    // The fill's corner is rounded to the nearest pixel; the outline's is cut.
+    const int diameter = ::MulDiv(std::min(rect.Width(), rect.Height()), ratio, 100);
     if (diameter == 0)
         PaintRect(dc, rect);
     else

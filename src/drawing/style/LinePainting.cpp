@@ -188,7 +188,7 @@ void CLineStyle::PaintShape(CDC& dc, const CRect& rect, CShape& shape, DcState s
 void CLineStyle::PaintOutline(CDC& dc, Outline outline, DcState state) const
 {
     const bool isPoly = outline.kind == OutlineKind::Poly;
-    if (m_type == LineType::None || m_color == kNoColor || (isPoly && m_type == LineType::Invisible))
+    if (IsNone() || (isPoly && m_type == LineType::Invisible))
         return;
 
     std::optional<CScopedDCState> saved;

@@ -42,6 +42,8 @@ public:
     void SetRawLineType(LineType type) { m_type = type; }
     // kNoColor means no line.
     COLORREF GetColor() const { return m_color; }
+    // Whether nothing of the line is drawn, whatever its width.
+    bool IsNone() const { return m_type == LineType::None || m_color == kNoColor; }
     void SetColor(COLORREF color) { m_color = color; }
 
     // The arrowhead record, made on demand; null from GetArrowHead when there is none.

@@ -406,6 +406,8 @@ int CTextSearch::ReplaceAll()
         latest.RecordAll(m_doc);
         changed.Relayout(m_doc);
     }
+    // The caret goes to the start of the document, where the search began: after changes all through the text no
+    // one place is where the user was.
     m_range.CollapseToDocStart(m_doc);
     ShowRange(engine, m_range);
     engine.UpdateScrollExtent();

@@ -196,7 +196,9 @@ public:
     // Keyboard navigation. A move with `show` collapses a selection, shows the caret and scrolls; without, it only
     // changes the position.
 
-    void OnNavKey(UINT key, UINT repeatCount = 1);
+    // Returns the new overwrite state for Insert, else the caret's mode after the key (unchanged for a key it
+    // ignores).
+    int OnNavKey(UINT key, UINT repeatCount = 1);
     // Tells the host where the caret stands when that differs from what it was last told: the line counted from 1 in
     // the line list of the caret's frame, and the offset in that line counted from 0.
     void ReportPositionToHost();

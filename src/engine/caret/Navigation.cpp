@@ -84,21 +84,33 @@ void CCaret::ReportPositionToHost()
         control->FireOnCaretPositionChange(g_nLastEventLine, g_nLastEventOffset);
 }
 
-void CCaret::OnNavKey(UINT key, UINT repeatCount)
+int CCaret::OnNavKey(UINT key, UINT repeatCount)
 {
     if (!IsActive() || (key != VK_PRIOR && key != VK_NEXT))
         ptPageKey.reset();
 
     if (key == VK_DELETE)
+    {
         pEngine->DeleteForward(static_cast<int>(repeatCount));
+    }
     else if (key == VK_INSERT)
+    {
         g_bOverwrite = !g_bOverwrite;
+        return g_bOverwrite;
+    }
     else if (!IsInText() || !GetCurrentFrame())
-        return;
+    {
+        return static_cast<int>(nMode);
+    }
     else if (key != VK_HANJA)
+    {
         MoveByKey(key);
+    }
     else if (!bImeComposing && pEngine->GetView())
+    {
         pEngine->GetView()->SendMessage(WM_COMMAND, ID_EDIT_HANJA);
+    }
+    return static_cast<int>(nMode);
 }
 
 UINT CCaret::ToHorizontalKey(UINT key) const
@@ -452,7 +464,8 @@ void CCaret::MoveByHalfWindow(SearchDirection direction)
 CPoint CCaret::GetPageKeyPoint(SearchDirection direction) const
 {
     const int along = GetCharXInLine(GetDocument(), *pLine, nOffset);
-    const int lift = direction == SearchDirection::Backward ? pLine->GetAscent() : 0;
+    // PageUp remembers the foot of the caret's line, PageDown its head.
+    const int lift = direction == SearchDirection::Backward ? pLine->GetHeight() : 0;
     const CFrame& frame = *pLine->GetFrame();
     return pEngine->FrameToClientPoint(frame, frame.IsVertical()
                                                   ? CPoint(frame.GetWidth() - pLine->GetY() + lift, along)

@@ -193,8 +193,11 @@ bool CCaret::TypeChar(wchar_t code, CellKind kind, CellFlags flags, bool recordU
         GiveCaretFormat(doc, *this, *mark, recordUndo);
     }
     InsertTypedCell(code, kind, flags, recordUndo);
+    // A character added to a line repaints what its relayout moved, not all that follows it on the screen: the
+    // relayout widens the repaint itself when text moved up or left the frame.
+    const bool grows = !replaces && !g_bOverwrite && code != kParagraphEndCode;
     RelayoutInsertion(*pLine, *pLine, replaces ? RowFit::Auto : RowFit::Grow,
-                      RedrawFlag::YieldToKeys | RedrawFlag::Full);
+                      grows ? RedrawFlags(RedrawFlag::YieldToKeys) : RedrawFlag::YieldToKeys | RedrawFlag::Full);
     if (list)
         ContinueList(*pEngine, *list);
     pEngine->ScrollToCaret();
@@ -233,6 +236,9 @@ const CListDef* CCaret::PrepareNewParagraph()
     const CListDef* list = GetLineListDef(GetDocument(), *pLine->GetParagraphStart());
     if (!list || !IsEmptyListItem(GetPosition()))
         return list;
+    // Return on an item that holds only its bullet or number ends the list: the bullet goes, and the paragraph end is
+    // still typed, so the list is followed by an empty paragraph and the caret stands in a new one below it. The new
+    // paragraph, here as after any other, takes the format and style of the one it was split from.
     DeleteChar(DeleteDirection::Backward);
     return nullptr;
 }
@@ -291,6 +297,9 @@ bool CCaret::ReplaceChar(wchar_t code, ReplaceMode mode, bool recordUndo)
         return false;
 
     CTavoWordDoc& doc = GetDocument();
+    // The character being composed may have wrapped to the end of the previous line, the same text position. A line
+    // that ends its paragraph is another paragraph: its end is behind its paragraph mark, where no caret may stand,
+    // and nothing there is being composed.
     if (CLine* previous = nOffset == 0 ? pLine->GetPrevInFlow() : nullptr; previous && !previous->EndsParagraph())
         MoveTo(previous, previous->GetCellCount(), kKeepCaretMode, CaretSync::None);
 

@@ -210,7 +210,9 @@ int CCmdEngine::GetCurrentPageIndex(bool recompute)
     if (!recompute && nCurPage > 0)
         return nCurPage = std::min(nCurPage, count);
 
-    if (const CPage* pressed = g_ptLastPress == CPoint() ? nullptr : PageFromPoint(g_ptLastPress, true))
+    // The page last pressed stands for a selection that has none; a caret moved since by the keys or an open is
+    // on its own page, whatever page is under that old press now.
+    if (const CPage* pressed = page || g_ptLastPress == CPoint() ? nullptr : PageFromPoint(g_ptLastPress, true))
         page = pressed;
     const bool visible = page && IsPageVisible(page->GetNumber());
     return std::min(visible ? page->GetNumber() : m_shown.nFirstPage, count);

@@ -52,7 +52,7 @@ bool CCmdEngine::SetWebMode(bool web)
     }
     pCaret->Show();
     if (pView)
-        pView->RecentreAfterZoom();
+        pView->KeepInSight();
     return true;
 }
 
@@ -66,6 +66,9 @@ void CCmdEngine::SwitchLayout(bool web)
     pDoc->SetFlag(DF_WEB_LAYOUT, web);
     if (web)
     {
+        // The web page measures its text at the zoom that it shows it at, full size with a view; measured at the
+        // zoom that the pages were left at, its spaces would keep the rounding of that size.
+        m_shown.nZoom = pView ? kFullZoom : savedLayout.nZoom;
         HandOverText(pDoc->GetBodyPages(), pDoc->GetWebPages());
     }
     else

@@ -90,6 +90,9 @@ std::unique_ptr<CClipboardData> CCmdEngine::CopySelection()
 
     if (fragment->anchoredFrames)
         fragment->anchoredFrames->SetOwner(nullptr);
+    // Copied frames take the tables too, whether or not they hold text: a text box's, a shape's or a cell's text is
+    // read through them, and telling that none of the copied frames holds any would mean walking every frame they
+    // own. A fragment of a picture alone carries them unused.
     fragment->CopyDocumentTables(doc);
     return fragment;
 }

@@ -42,6 +42,8 @@ constexpr int kMaxHalfPoints = 3276;
 constexpr int kNarrowWidthPercent = 50;
 // The faces of a font table that are kept, at most.
 constexpr size_t kMaxFontTableFaces = 4096;
+// A note marker's number is one cell's code.
+constexpr size_t kMaxNotesOfKind = 0x7FFF;
 // The body's pages are estimated with narrower text: a page too many would give the next section's text a page of this
 // section's set-up, one too few gives only this section's last page the next one's.
 constexpr int kBodyNarrowWidthPercent = 40;
@@ -457,6 +459,8 @@ bool CDocxReader::Read(DocxContent& content)
     m_builder.pageArea = PageAreaOf(content.sep);
     if (!ReadBody(content.body))
         return false;
+    ReadNotes(true, content.footnotes);
+    ReadNotes(false, content.endnotes);
     if (content.body.empty())
         content.body.emplace_back().endFormat = FormatOf(m_defaultRun);
     // The first section's stories stand on its pages.
@@ -515,8 +519,13 @@ bool CDocxReader::ReadBody(DocxParagraphs& paragraphs)
 void CDocxReader::ReadSettings()
 {
     const std::optional<CXmlPart> settings = ParseOptionalPart(PartOfType(L"/settings"));
-    if (settings)
-        m_evenAndOddHeaders = OnOff(settings->Root().Child(L"w:evenAndOddHeaders")).value_or(false);
+    if (!settings)
+        return;
+    m_evenAndOddHeaders = OnOff(settings->Root().Child(L"w:evenAndOddHeaders")).value_or(false);
+    if (const CXmlNode format = settings->Root().Child(L"w:footnotePr").Child(L"w:numFmt"))
+        m_footnoteFormat = WordNumberFormat(format.AttributeOr(L"w:val"));
+    if (const CXmlNode format = settings->Root().Child(L"w:endnotePr").Child(L"w:numFmt"))
+        m_endnoteFormat = WordNumberFormat(format.AttributeOr(L"w:val"));
 }
 
 DocxXml::Keep CDocxReader::SectionPathUse(std::wstring_view name)
@@ -1911,8 +1920,15 @@ void CDocxReader::ReadRunContent(const CXmlNode& node, DocxParagraphs& paragraph
         CountParagraph();
         DocxParagraph next;
         next.SetPap(paragraph.SharedPap());
-        next.endFormat = paragraph.LastFormat();
+        next.endFormat = ParagraphEndFormat(m_body.GetCharFormats(), paragraph);
         paragraphs.push_back(std::move(next));
+    }
+    else if (name == L"w:footnoteReference" || name == L"w:endnoteReference")
+        AddNoteReference(node, paragraphs, shape, name == L"w:footnoteReference");
+    else if ((name == L"w:footnoteRef" || name == L"w:endnoteRef") && m_noteText)
+    {
+        const CCharCell marker = m_converter.MakeNoteMarker(m_noteText->kind, m_noteText->number, shape, 0);
+        paragraph.Append(static_cast<wchar_t>(marker.code), marker.formatIndex);
     }
     else if (name == L"w:fldChar")
         ReadFieldChar(node, paragraphs);
@@ -2047,6 +2063,77 @@ void CDocxReader::ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int
     paragraphs.emplace_back().tables.push_back(std::move(table));
 }
 
+bool CDocxReader::InBodyText(const DocxParagraphs& paragraphs) const
+{
+    if (m_noteText || &paragraphs == m_boxParagraphs)
+        return false;
+    return &paragraphs == &m_content->body ||
+           (m_cell && &paragraphs == m_cell->paragraphs && m_cell->story == DocxStory::Body);
+}
+
+void CDocxReader::AddNoteReference(const CXmlNode& reference, DocxParagraphs& paragraphs, std::uint16_t format,
+                                   bool footnote)
+{
+    const std::optional<CString> id = reference.Attribute(L"w:id");
+    if (!id || !InBodyText(paragraphs))
+        return;
+    std::unordered_map<std::wstring, int>& numbers = footnote ? m_footnoteNumbers : m_endnoteNumbers;
+    if (numbers.size() >= kMaxNotesOfKind)
+        return;
+    const auto [entry, added] = numbers.try_emplace(std::wstring(id->View()), static_cast<int>(numbers.size()) + 1);
+    if (!added)
+        return; // a note has one reference
+    const CCharCell marker =
+        m_converter.MakeNoteMarker(footnote ? CellFlag::FootnoteRef : CellFlag::EndnoteRef, entry->second, format,
+                                   footnote ? m_footnoteFormat : m_endnoteFormat);
+    paragraphs.back().Append(static_cast<wchar_t>(marker.code), marker.formatIndex);
+}
+
+void CDocxReader::ReadNotes(bool footnotes, DocxParagraphs& into)
+{
+    const std::unordered_map<std::wstring, int>& numbers = footnotes ? m_footnoteNumbers : m_endnoteNumbers;
+    if (numbers.empty())
+        return;
+    const CellFlag kind = footnotes ? CellFlag::FootnoteNumber : CellFlag::EndnoteNumber;
+    std::vector<DocxParagraphs> notes(numbers.size());
+    const CString part = PartOfType(footnotes ? L"/footnotes" : L"/endnotes");
+    if (const std::optional<CXmlPart> xml = ParseOptionalPart(part))
+    {
+        // Pictures of the notes are found through the part's own relationships.
+        const DocxRelationships bodyRelationships = std::exchange(m_relationships, ReadRelationships(part));
+        const CScopeGuard restore([&] { m_relationships = bodyRelationships; });
+        const std::wstring_view element = footnotes ? L"w:footnote" : L"w:endnote";
+        for (CXmlNode node = xml->Root().FirstChild(); node; node = node.Next())
+        {
+            // The separator and continuation notes are the rules above the notes, which the layout draws itself.
+            if (node.Name() != element || node.AttributeOr(L"w:type", L"normal") != L"normal")
+                continue;
+            const auto found = numbers.find(std::wstring(node.AttributeOr(L"w:id").View()));
+            if (found == numbers.end() || !notes[found->second - 1].empty())
+                continue;
+            const CScopedValue note(m_noteText, std::optional(NoteText{kind, found->second}));
+            ReadBlocks(node, notes[found->second - 1], 0);
+        }
+    }
+    for (size_t index = 0; index < notes.size(); ++index)
+    {
+        const int number = static_cast<int>(index) + 1;
+        // A note that its part lacks still has its number, so that its reference leads somewhere.
+        if (notes[index].empty())
+        {
+            DocxParagraph& empty = notes[index].emplace_back();
+            empty.endFormat = FormatOf(m_defaultRun);
+            const CCharCell marker = m_converter.MakeNoteMarker(kind, number, empty.endFormat, 0);
+            empty.Append(static_cast<wchar_t>(marker.code), marker.formatIndex);
+        }
+        for (DocxParagraph& paragraph : notes[index])
+        {
+            paragraph.note = number;
+            into.push_back(std::move(paragraph));
+        }
+    }
+}
+
 DocxBorderSet CDocxReader::TableBorders(const CXmlNode& tblPr) const
 {
     // The table style's borders, along its based-on chain from the root, then the table's own.
@@ -2113,8 +2200,17 @@ void CDocxReader::ReadHeaderFooter(const CXmlNode& sectPr, DocxContent& content)
 
 void CDocxReader::AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs& paragraphs)
 {
-    // The lines of a text box paragraph take no anchor: its drawings stand in the story.
-    std::optional<DocxTextPlace> place = &paragraphs == m_boxParagraphs ? std::nullopt : StoryPlace(paragraphs);
+    // A drawing in the line of a text box paragraph stands in that line, inside its box; a floating one stands in
+    // the story.
+    const bool inBox = &paragraphs == m_boxParagraphs;
+    if (inBox && m_boxFrames && !paragraphs.empty())
+        for (DocxPlacedFrame& placed : frames)
+            if (placed.frame && !placed.floating)
+                m_boxFrames->push_back(
+                    {DocxTextPlace{DocxStory::Body, paragraphs.size() - 1, paragraphs.back().text.size()},
+                     std::move(placed)});
+    std::erase_if(frames, [](const DocxPlacedFrame& placed) { return !placed.frame; });
+    std::optional<DocxTextPlace> place = inBox ? std::nullopt : StoryPlace(paragraphs);
     if (!place)
     {
         const DocxParagraphs* story = m_storyParagraphs ? m_storyParagraphs : &m_content->body;
@@ -2149,7 +2245,11 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
     DocxParagraphs paragraphs;
     // The looks of the paragraph's text are found in its own lines, as soon as they are made.
     DocxTextLooks looks;
-    ReadBoxParagraph(p, paragraphs, looks);
+    std::vector<DocxAnchoredFrame> frames;
+    {
+        const CScopedValue boxFrames(m_boxFrames, &frames);
+        ReadBoxParagraph(p, paragraphs, looks);
+    }
     std::vector<CLine*> made;
     CDocxTextBuilder builder(m_body, m_converter);
     for (const DocxParagraph& paragraph : paragraphs)
@@ -2158,7 +2258,7 @@ void CDocxReader::ParseParagraph(const CXmlNode& p, CLineList& lines)
         line->SetFlag(LineFlag::NeedsLayout);
         made.push_back(lines.AddTail(std::move(line)));
     }
-    FinishDocxLines(m_body, made, looks);
+    FinishDocxLines(m_body, made, looks, &frames);
 }
 
 bool CDocxReader::IsFramedStoryParagraph(const CXmlNode& p, DocxParagraphs& paragraphs)

@@ -410,6 +410,12 @@ private:
     void AppendRunText(DocxParagraph& paragraph, const CDocxRunText& run, std::uint16_t format) const;
     void ReadRunContent(const CXmlNode& node, DocxParagraphs& paragraphs, std::uint16_t format, int depth);
     void ReadTable(const CXmlNode& tbl, DocxParagraphs& paragraphs, int depth);
+    // Whether the paragraphs are the body's text, in a table or not; notes are referred to from there alone.
+    bool InBodyText(const DocxParagraphs& paragraphs) const;
+    // A w:footnoteReference or w:endnoteReference: the note's numbered marker, the first time its id is referred to.
+    void AddNoteReference(const CXmlNode& reference, DocxParagraphs& paragraphs, std::uint16_t format, bool footnote);
+    // The text of the referred notes of one kind, from their part, each numbered as its reference is.
+    void ReadNotes(bool footnotes, DocxParagraphs& into);
     void AddFrames(std::vector<DocxPlacedFrame> frames, DocxParagraphs& paragraphs);
     // The place of the next unit of a story's paragraph; none in a table or a text box.
     std::optional<DocxTextPlace> StoryPlace(const DocxParagraphs& paragraphs) const;
@@ -465,9 +471,23 @@ private:
     // The story copies already made, by the part they were read from.
     std::unordered_map<std::wstring, int> m_copiesByPart;
     std::optional<CellContext> m_cell;
+    // The notes that the body refers to, by their ids in their part, numbered in the order of their references, and
+    // Word's number format (nfc) of each kind.
+    std::unordered_map<std::wstring, int> m_footnoteNumbers, m_endnoteNumbers;
+    int m_footnoteFormat = 0;
+    int m_endnoteFormat = 2; // lower-case Roman, Word's default for endnotes
+    // The note whose text is being read: the kind of the marker that starts it, and its number.
+    struct NoteText
+    {
+        CellFlag kind = CellFlag::None;
+        int number = 0;
+    };
+    std::optional<NoteText> m_noteText;
     // What the table style gives the text of the cell being read; none outside a table.
     const TableCellLook* m_cellLook = nullptr;
     const DocxParagraphs* m_boxParagraphs = nullptr; // of the text box paragraph being read
+    // The drawings in the line of the text box paragraph being read, which stand in that line.
+    std::vector<DocxAnchoredFrame>* m_boxFrames = nullptr;
     struct OpenField
     {
         CString instruction;

@@ -67,6 +67,8 @@ struct DocxParagraph
         int listDefId = 0;
     };
     std::optional<ListMark> list;
+    // The number of the footnote or endnote whose text it is; 0 outside a note.
+    int note = 0;
 
     void Append(wchar_t code, std::uint16_t format)
     {
@@ -93,6 +95,9 @@ struct DocxContent
 {
     CWordSep sep;
     DocxParagraphs body;
+    // The text of the notes that the body refers to, in the order of their numbers.
+    DocxParagraphs footnotes;
+    DocxParagraphs endnotes;
     DocxParagraphs headers;
     DocxParagraphs footers;
     // A title page shows these instead of the header and footer above, which serve the pages after it.

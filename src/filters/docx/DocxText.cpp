@@ -41,6 +41,14 @@ std::vector<int> TableEdges(const std::vector<DocxCell>& cells, bool columns)
 }
 } // namespace
 
+std::uint16_t ParagraphEndFormat(const CCharFormatTable& formats, const DocxParagraph& paragraph)
+{
+    for (auto format = paragraph.formats.rbegin(); format != paragraph.formats.rend(); ++format)
+        if (formats.GetAt(*format).kind != CellKind::NoteMark)
+            return *format;
+    return paragraph.endFormat;
+}
+
 DocxParagraph::DocxParagraph() = default;
 DocxParagraph::DocxParagraph(const DocxParagraph&) = default;
 DocxParagraph::DocxParagraph(DocxParagraph&&) noexcept = default;
@@ -72,6 +80,7 @@ void CDocxTextBuilder::Build(const DocxContent& content)
     FillLines(lines, content.body, 0);
     if (lines.IsEmpty())
         AddParagraph(lines, {}, 0);
+    AddNotes(page, content);
     if (!content.titlePage)
     {
         AddMarginFrames(page, content.headers, content.footers, content.headerDepth, content.footerDepth);
@@ -85,6 +94,22 @@ void CDocxTextBuilder::Build(const DocxContent& content)
     for (CFrame& column : next.GetBodyFrames())
         column.EnsureLines().RemoveAll();
     AddMarginFrames(next, content.headers, content.footers, content.headerDepth, content.footerDepth);
+}
+
+void CDocxTextBuilder::AddNotes(CPage& page, const DocxContent& content)
+{
+    CFrame* body = page.GetBodyFrames().GetHead();
+    if (!body)
+        return;
+    // The footnotes wait in the first page's note area, and the endnotes after the body's text, as the Word importer
+    // leaves them; the reflow carries each footnote to the page of its reference.
+    if (!content.footnotes.empty())
+        FillLines(m_converter.AddNoteArea(page, *body).EnsureLines(), content.footnotes, 0);
+    CLineList& lines = body->EnsureLines();
+    CLine* last = lines.GetTail();
+    FillLines(lines, content.endnotes, 0);
+    for (CLine* line = last ? last->GetNext() : lines.GetHead(); line; line = line->GetNext())
+        line->SetFlag(LineFlag::HasEndnoteNumbers);
 }
 
 CPage& CDocxTextBuilder::AddPage(const CWordSep& sep)
@@ -250,6 +275,7 @@ void CDocxTextBuilder::MoveAnchoredFrames(CLine& line, CPage& page, int depth)
         if (!frame)
             continue;
         frame->SetOwner(&page);
+        PassPageToInlineFrames(m_body, *frame, page, 0);
         // A frame placed from the margin stands where the new page's margin puts it.
         if (frame->IsFloating() && frame->GetPositionBase() == PositionBase::Margin)
             frame->MoveTo(
@@ -285,6 +311,7 @@ std::unique_ptr<CLine> CDocxTextBuilder::MakeLine(const DocxParagraph& paragraph
     auto line = std::make_unique<CLine>();
     line->SetParaFormatIndex(ParaFormatOf(paragraph));
     line->SetFlag(LineFlag::ParagraphStart | LineFlag::ParagraphEnd);
+    line->SetNoteNumber(paragraph.note);
     if (paragraph.list)
     {
         line->SetOwnListLevel(paragraph.list->level);
@@ -299,7 +326,7 @@ std::unique_ptr<CLine> CDocxTextBuilder::MakeLine(const DocxParagraph& paragraph
         format = unit < paragraph.formats.size() ? paragraph.formats[unit] : format;
         cells.AppendCell({format, paragraph.text[unit]});
     }
-    cells.AppendCell({format, kParagraphEndCode});
+    cells.AppendCell({ParagraphEndFormat(m_body.GetCharFormats(), paragraph), kParagraphEndCode});
     return line;
 }
 

@@ -13,6 +13,12 @@ struct DocxPageLayout;
 struct DocxPageRun;
 struct DocxStoryCopy;
 
+class CCharFormatTable;
+
+// The format of a paragraph's end: that of its last unit of text, as a note's marker is no text; `endFormat` when
+// there is none.
+std::uint16_t ParagraphEndFormat(const CCharFormatTable& formats, const DocxParagraph& paragraph);
+
 // Turns the stories that the reader collected into the staging body, with the Word importer's pages and paragraph
 // mapping: the text in the first page's body frame (the reflow pages it), one line a paragraph, tables standing alone
 // in theirs, and the header and footer frames.
@@ -39,6 +45,8 @@ public:
 
 private:
     CPage& AddPage(const CWordSep& sep);
+    // The text of the notes, on the page that the body's text begins on.
+    void AddNotes(CPage& page, const DocxContent& content);
     // `depth` is that of the story's text, in twips.
     void AddMarginFrames(CPage& page, const DocxParagraphs& headers, const DocxParagraphs& footers, int headerDepth,
                          int footerDepth);

@@ -18,6 +18,9 @@
 
 namespace
 {
+// How deep text boxes may stand in the text of text boxes, as the reader reads them.
+constexpr int kMaxInlineNesting = kMaxDocxNesting;
+
 // The lines of the first page's stories, by paragraph: the text builder makes one line a paragraph.
 class CStoryLines
 {
@@ -212,7 +215,7 @@ void CTextFinisher::PlaceFrame(CFrame& frame, const DocxPlacedFrame& placed, boo
     if (!placed.floating)
     {
         frame.SetPlacement(FramePlacement::Inline);
-        frame.MoveTo(CRect(m_page->GetBodyRect().TopLeft(), rect.Size()));
+        frame.MoveTo(CRect(m_page ? m_page->GetBodyRect().TopLeft() : CPoint(), rect.Size()));
         if (frame.IsPicture())
             frame.SetMargins(CWordConverter::InlinePictureMargins(header));
         return;
@@ -253,11 +256,14 @@ void CTextFinisher::AddFrames(std::vector<DocxAnchoredFrame>& frames)
     for (DocxAnchoredFrame& anchored : frames)
     {
         CLine* line = m_lines.Find(anchored.place);
-        if (!line || !anchored.placed.frame)
+        // Lines of no page hold only what stands in the text; a floating frame needs a page to be placed on.
+        if (!line || !anchored.placed.frame || (!m_page && anchored.placed.floating))
             continue;
         std::unique_ptr<CFrame> frame = std::move(anchored.placed.frame);
         PlaceFrame(*frame, anchored.placed, anchored.place.story != DocxStory::Body);
         frame->SetOwner(m_page);
+        if (m_page)
+            PassPageToInlineFrames(m_body, *frame, *m_page, 0);
         const int id = frame->GetId();
         m_body.GetFloatingFrames().AddTail(std::move(frame));
         AddCell(*line, anchored.place.unit, ToAnchorId(id), CellKind::Anchor, {}, LineFlag::HasAnchors);
@@ -548,6 +554,22 @@ private:
 
 } // namespace
 
+void PassPageToInlineFrames(CDocBody& body, const CFrame& frame, CPage& page, int depth)
+{
+    const CLineList* lines = frame.IsTable() ? nullptr : frame.GetLines();
+    if (!lines || depth >= kMaxInlineNesting)
+        return;
+    const CCharFormatTable& formats = body.GetCharFormats();
+    for (const CLine& line : *lines)
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.GetKind(formats) == CellKind::Anchor)
+                if (CFrame* inner = body.GetFloatingFrames().FindById(cell.code); inner && inner != &frame)
+                {
+                    inner->SetOwner(&page);
+                    PassPageToInlineFrames(body, *inner, page, depth + 1);
+                }
+}
+
 void FinishDocxText(CDocBody& body, std::vector<DocxAnchoredFrame>& frames, const DocxTextLooks& looks)
 {
     if (body.GetBodyPages().IsEmpty())
@@ -574,7 +596,7 @@ void FinishDocxLines(CDocBody& body, const std::vector<CLine*>& lines, const Doc
     finisher.AddPageFields(looks.pageFields);
     finisher.AddLinks(looks.links);
     finisher.AddBookmarks(looks.bookmarks);
-    if (frames && page)
+    if (frames)
         finisher.AddFrames(*frames);
     finisher.InsertCells();
     finisher.MarkLinkText();

@@ -26,6 +26,7 @@ enum Tag : std::uint32_t
 {
     kTagIdMappings = 17,
     kTagBinData = 18,
+    kTagBorderFill = 20,
     kTagFaceName = 19,
     kTagCharShape = 21,
     kTagNumbering = 23,
@@ -40,6 +41,8 @@ enum Tag : std::uint32_t
     kTagPageDef = 73,
     kTagShapeComponent = 76,
     kTagTable = 77,
+    kTagRectangle = 79,
+    kTagPolygon = 82,
     kTagPicture = 85,
 };
 
@@ -91,6 +94,8 @@ constexpr size_t kCellColumnSpan = 12;
 constexpr size_t kCellRowSpan = 14;
 constexpr size_t kCellWidth = 16;
 constexpr size_t kCellHeight = 20;
+constexpr size_t kCellBorderFill = 32;
+constexpr size_t kBorderFillFill = 32;
 constexpr size_t kPictureItem = 71;
 constexpr size_t kSectionOutline = 18;
 constexpr size_t kHeadInfoSize = 12; // what a numbering level or a bullet says of its number before its text
@@ -146,6 +151,18 @@ constexpr std::array kNumberStyles = {
 };
 constexpr std::uint32_t kCellAlignShift = 5;
 constexpr std::uint32_t kVerticalAlignMiddle = 1;
+constexpr std::uint32_t kVerticalAlignBottom = 2;
+
+// The alignment down its area that the properties of a list give.
+HwpVerticalAlign ToVerticalAlign(std::uint32_t properties)
+{
+    switch (properties >> kCellAlignShift & 0x3)
+    {
+    case kVerticalAlignMiddle: return HwpVerticalAlign::Centre;
+    case kVerticalAlignBottom: return HwpVerticalAlign::Bottom;
+    default: return HwpVerticalAlign::Top;
+    }
+}
 constexpr std::uint32_t kAlignShift = 2;
 constexpr std::uint32_t kLineShift = 2;
 constexpr std::uint32_t kUnderline = 1;
@@ -194,6 +211,7 @@ constexpr std::uint32_t kIdFooter = MakeId("foot");
 constexpr std::uint32_t kIdFootnote = MakeId("fn  ");
 constexpr std::uint32_t kIdEndnote = MakeId("en  ");
 constexpr std::uint32_t kIdPicture = MakeId("$pic");
+constexpr std::uint32_t kIdGroup = MakeId("$con");
 constexpr std::uint32_t kIdColumns = MakeId("cold");
 
 // Character codes of the text record.
@@ -267,6 +285,105 @@ COLORREF ToColour(std::uint32_t value)
     return value == kNoColour ? 0 : value & 0xFFFFFF;
 }
 
+// The kinds of fill that a border-fill or a drawing holds; those other than a colour are not drawn.
+constexpr std::uint32_t kColourFill = 0x1;
+constexpr size_t kColourFillSize = 12;
+constexpr std::array kHatches = {HwpHatch::Horizontal, HwpHatch::Vertical, HwpHatch::BackSlash,
+                                 HwpHatch::Slash,      HwpHatch::Cross,    HwpHatch::DiagonalCross};
+
+// A fill as a border-fill or a drawing keeps it: a u32 of its kinds, then for a colour fill the colour, the hatch's
+// colour and the hatch (none below 0). None for a fill without a colour or a hatch.
+std::optional<HwpFill> ReadFill(CByteReader& reader)
+{
+    if (!reader.CanRead(sizeof(std::uint32_t)))
+        return std::nullopt;
+    const std::uint32_t kinds = reader.ReadU32();
+    if (!(kinds & kColourFill) || !reader.CanRead(kColourFillSize))
+        return std::nullopt;
+    const std::uint32_t colour = reader.ReadU32();
+    const std::uint32_t hatchColour = reader.ReadU32();
+    const std::int32_t hatch = reader.ReadI32();
+    HwpFill fill;
+    if (hatch >= 0 && hatch < static_cast<std::int32_t>(kHatches.size()))
+    {
+        fill.hatch = kHatches[hatch];
+        fill.hatchColour = ToColour(hatchColour);
+    }
+    else if (colour == kNoColour)
+        return std::nullopt;
+    if (colour != kNoColour)
+        fill.colour = ToColour(colour);
+    return fill;
+}
+
+// The line kinds of a drawing's outline, as the file numbers them; kinds past these draw solid.
+constexpr std::array kLineTypes = {LineType::None,    LineType::Solid,      LineType::Dash,      LineType::Dot,
+                                   LineType::DashDot, LineType::DashDotDot, LineType::Dash,      LineType::Dot,
+                                   LineType::Double,  LineType::ThinThick,  LineType::ThickThin, LineType::Triple};
+constexpr std::uint32_t kLineTypeMask = 0x3F;
+
+// What the shape component of a drawing says of it, in file units.
+struct ShapeComponent
+{
+    std::uint32_t id = 0;
+    CSize original; // the size it was made at, which its points are in
+    CSize current;
+    int angle = 0; // degrees, clockwise
+    HwpDrawingStyle style;
+};
+
+namespace ShapeLayout
+{
+constexpr size_t kPlaceInGroup = 12; // offsets, the group's level and a version
+constexpr size_t kFlags = 4;
+constexpr size_t kCentre = 8;
+constexpr size_t kMatrix = 6 * sizeof(double);
+constexpr size_t kMatrixPair = 2 * kMatrix; // scaling and turning, for each level of grouping
+constexpr size_t kOutlineSide = 1;          // whether the outline lies inside, on or outside the edge
+} // namespace ShapeLayout
+
+// A shape component at the top of a drawing names its kind twice; one inside a group once. None when the record is too
+// short to say more than its kind.
+std::optional<ShapeComponent> ReadShapeComponent(ByteSpan body, bool topLevel)
+{
+    CByteReader reader(body);
+    const size_t head = (topLevel ? 8 : 4) + ShapeLayout::kPlaceInGroup + 16 + ShapeLayout::kFlags + 2 +
+                        ShapeLayout::kCentre + 2 + ShapeLayout::kMatrix;
+    if (!reader.CanRead(head))
+        return std::nullopt;
+    ShapeComponent shape;
+    shape.id = reader.ReadU32();
+    if (topLevel)
+        reader.Skip(4);
+    reader.Skip(ShapeLayout::kPlaceInGroup);
+    shape.original.cx = static_cast<int>(std::min<std::uint32_t>(reader.ReadU32(), 1 << 28));
+    shape.original.cy = static_cast<int>(std::min<std::uint32_t>(reader.ReadU32(), 1 << 28));
+    shape.current.cx = static_cast<int>(std::min<std::uint32_t>(reader.ReadU32(), 1 << 28));
+    shape.current.cy = static_cast<int>(std::min<std::uint32_t>(reader.ReadU32(), 1 << 28));
+    reader.Skip(ShapeLayout::kFlags);
+    shape.angle = reader.ReadI16() % 360;
+    reader.Skip(ShapeLayout::kCentre);
+    const std::uint16_t pairs = reader.ReadU16();
+    reader.Skip(ShapeLayout::kMatrix);
+    if (!reader.CanRead(std::uint64_t{pairs} * ShapeLayout::kMatrixPair + 3 * sizeof(std::uint32_t)))
+        return shape;
+    reader.Skip(std::uint64_t{pairs} * ShapeLayout::kMatrixPair);
+    const std::uint32_t colour = reader.ReadU32();
+    const std::int32_t width = reader.ReadI32();
+    const std::uint32_t properties = reader.ReadU32();
+    const std::uint32_t kind = properties & kLineTypeMask;
+    shape.style.lineType = kind < kLineTypes.size() ? kLineTypes[kind] : LineType::Solid;
+    if (shape.style.lineType != LineType::None)
+    {
+        shape.style.lineColour = ToColour(colour);
+        shape.style.lineWidth = ToTwips(std::max(width, 0));
+    }
+    if (reader.CanRead(ShapeLayout::kOutlineSide))
+        reader.Skip(ShapeLayout::kOutlineSide);
+    shape.style.fill = ReadFill(reader);
+    return shape;
+}
+
 // The stream of that name in a storage; CArchiveException when there is none.
 ByteVector ReadNamedStream(const CCompoundFile& file, std::uint32_t storage, std::wstring_view name)
 {
@@ -317,11 +434,14 @@ private:
     void ReadControl(size_t index, HwpParagraph& paragraph, int position, int depth);
     void ReadTable(size_t index, HwpParagraph& paragraph, int position, int depth);
     void ReadDrawing(size_t index, HwpParagraph& paragraph, int position, int depth);
+    static std::optional<HwpDrawing> ReadOutline(const Record& record, const ShapeComponent& shape, CSize box);
+    static HwpObject FitDrawing(HwpDrawing drawing, int position, CSize box, std::optional<HwpFloat> place);
     static std::optional<HwpFloat> ReadPlace(ByteSpan control);
     static HwpColumns ReadColumns(ByteSpan control);
     static std::vector<HwpLinePlace> ReadLinePlaces(ByteSpan body);
     void ReadPageSetup(size_t index);
-    void ReadMarginList(size_t index, HwpParagraphs& target, bool once, int depth);
+    // Sets the alignment down its area of the list that it keeps.
+    void ReadMarginList(size_t index, HwpParagraphs& target, bool keep, int depth, HwpVerticalAlign* align);
     std::optional<ByteVector> LoadPicture(int item) const;
     int MapCharShape(std::uint32_t id) const;
 
@@ -334,8 +454,9 @@ private:
     std::vector<int> m_charShapes; // content index of each shape of the file
     std::vector<HwpParaShape> m_paraShapes;
     std::vector<BinItem> m_binItems;
-    Records m_records;          // of the section being read
-    int m_outlineNumbering = 0; // of the section being read
+    std::vector<std::optional<HwpFill>> m_borderFills; // the fills of the file's border-fills, from its first
+    Records m_records;                                 // of the section being read
+    int m_outlineNumbering = 0;                        // of the section being read
     bool m_pageRead = false;
     bool m_headerRead = false;
     bool m_footerRead = false;
@@ -366,6 +487,13 @@ void CHwp5Parser::ReadDocInfo(ByteSpan bytes)
         case kTagParaShape: m_paraShapes.push_back(ToParaShape(record.body)); break;
         case kTagNumbering: m_content.numberings.push_back(ToNumbering(record.body)); break;
         case kTagBullet: m_content.bullets.push_back(ToBullet(record.body)); break;
+        case kTagBorderFill:
+        {
+            CByteReader reader(record.body);
+            reader.Seek(std::min(Offset::kBorderFillFill, record.body.size()));
+            m_borderFills.push_back(ReadFill(reader));
+            break;
+        }
         case kTagBinData:
         {
             BinItem item;
@@ -658,10 +786,14 @@ void CHwp5Parser::ReadControl(size_t index, HwpParagraph& paragraph, int positio
     case kIdTable: ReadTable(index, paragraph, position, depth); break;
     case kIdDrawing: ReadDrawing(index, paragraph, position, depth); break;
     case kIdColumns: paragraph.columns = ReadColumns(m_records[index].body); break;
-    case kIdHeader: ReadMarginList(index, m_content.headers, !std::exchange(m_headerRead, true), depth); break;
-    case kIdFooter: ReadMarginList(index, m_content.footers, !std::exchange(m_footerRead, true), depth); break;
+    case kIdHeader:
+        ReadMarginList(index, m_content.headers, !std::exchange(m_headerRead, true), depth, &m_content.headerAlign);
+        break;
+    case kIdFooter:
+        ReadMarginList(index, m_content.footers, !std::exchange(m_footerRead, true), depth, &m_content.footerAlign);
+        break;
     case kIdFootnote:
-    case kIdEndnote: ReadMarginList(index, m_content.notes, true, depth); break;
+    case kIdEndnote: ReadMarginList(index, m_content.notes, true, depth, nullptr); break;
     default: break; // hidden comments, fields, numbers and the rest are stepped over
     }
 }
@@ -686,7 +818,7 @@ void CHwp5Parser::ReadPageSetup(size_t index)
     }
 }
 
-void CHwp5Parser::ReadMarginList(size_t index, HwpParagraphs& target, bool keep, int depth)
+void CHwp5Parser::ReadMarginList(size_t index, HwpParagraphs& target, bool keep, int depth, HwpVerticalAlign* align)
 {
     const size_t end = SubtreeEnd(index);
     for (size_t child = index + 1; child < end; child = SubtreeEnd(child))
@@ -695,7 +827,11 @@ void CHwp5Parser::ReadMarginList(size_t index, HwpParagraphs& target, bool keep,
             HwpParagraphs paragraphs;
             ReadList(child, end, paragraphs, depth);
             if (keep)
+            {
                 std::ranges::move(paragraphs, std::back_inserter(target));
+                if (align)
+                    *align = ToVerticalAlign(FieldOr<std::uint32_t>(m_records[child].body, Offset::kListProperties, 0));
+            }
             return;
         }
 }
@@ -747,6 +883,10 @@ void CHwp5Parser::ReadTable(size_t index, HwpParagraph& paragraph, int position,
         cell.rowSpan = std::max<int>(FieldOr<std::uint16_t>(body, Offset::kCellRowSpan, 1), 1);
         cell.width = ToTwips(FieldOr<std::uint32_t>(body, Offset::kCellWidth, 0));
         cell.height = ToTwips(FieldOr<std::uint32_t>(body, Offset::kCellHeight, 0));
+        // Border-fills count from 1; 0 is none.
+        if (const std::uint16_t borderFill = FieldOr<std::uint16_t>(body, Offset::kCellBorderFill, 0);
+            borderFill > 0 && borderFill <= m_borderFills.size())
+            cell.fill = m_borderFills[borderFill - 1];
         child = ReadList(child, end, cell.paragraphs, depth);
         if (cell.column >= columns || cell.row >= rows)
             continue; // outside the grid it declared
@@ -767,12 +907,21 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
     const int height = ToTwips(FieldOr<std::uint32_t>(control.body, Offset::kControlHeight, 0));
     const std::optional<HwpFloat> place = ReadPlace(control.body);
     const size_t end = SubtreeEnd(index);
+    // The drawing's own shape, not those of the members of a group, which are deeper.
+    const std::uint32_t shapeLevel = control.level + 1;
+    std::optional<ShapeComponent> shape;
     bool seenShape = false;
+    bool textBox = false;
+    std::optional<HwpDrawing> drawing;
     for (size_t child = index + 1; child < end;)
     {
         const Record& record = m_records[child];
         if (record.tag == kTagShapeComponent)
+        {
+            if (!seenShape && record.level == shapeLevel)
+                shape = ReadShapeComponent(record.body, true);
             seenShape = true;
+        }
         if (record.tag == kTagListHeader)
         {
             // Ahead of the shape the list is the caption; below it, the shape's text.
@@ -781,12 +930,20 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
             if (IsBlank(text))
                 continue;
             if (seenShape)
-                paragraph.objects.push_back(
-                    {HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text), {}, place});
+            {
+                HwpObject box{HwpObjectKind::TextBox, position, width, height, {}, {}, std::move(text), {}, place};
+                if (shape && shape->id != kIdGroup)
+                    box.drawing = HwpDrawing{.style = shape->style};
+                paragraph.objects.push_back(std::move(box));
+                textBox = true;
+            }
             else
                 std::ranges::move(text, std::back_inserter(paragraph.captions));
             continue;
         }
+        if ((record.tag == kTagRectangle || record.tag == kTagPolygon) && record.level == shapeLevel + 1 && shape &&
+            shape->id != kIdGroup && !drawing)
+            drawing = ReadOutline(record, *shape, CSize(width, height));
         if (record.tag == kTagPicture)
             if (const auto item = Field<std::uint16_t>(record.body, Offset::kPictureItem))
                 if (std::optional<ByteVector> bytes = LoadPicture(*item))
@@ -794,6 +951,103 @@ void CHwp5Parser::ReadDrawing(size_t index, HwpParagraph& paragraph, int positio
                         {HwpObjectKind::Picture, position, width, height, {}, std::move(*bytes), {}, {}, place});
         ++child;
     }
+    if (drawing && !textBox)
+        paragraph.objects.push_back(FitDrawing(std::move(*drawing), position, CSize(width, height), place));
+}
+
+// A rectangle is a u8 roundness and its four corners; a polygon a count and its points. Each point is an x and a y
+// of i32, in the units of the shape as it was made, which is scaled to its size now and turned about its middle. The
+// points are placed in the object's box about its middle.
+std::optional<HwpDrawing> CHwp5Parser::ReadOutline(const Record& record, const ShapeComponent& shape, CSize box)
+{
+    constexpr size_t kPointSize = 2 * sizeof(std::int32_t);
+    constexpr int kMostRoundness = 50; // percent of the shorter side: a half circle at each end
+    constexpr size_t kMostPoints = 1 << 16;
+    CByteReader reader(record.body);
+    HwpDrawing drawing;
+    drawing.style = shape.style;
+    size_t count = 0;
+    if (record.tag == kTagRectangle)
+    {
+        count = 4;
+        if (!reader.CanRead(1 + count * kPointSize))
+            return std::nullopt;
+        drawing.roundness = std::min<int>(reader.ReadU8(), kMostRoundness) * 2;
+    }
+    else
+    {
+        // The count is an i16, in some files an i32: whichever the record's length fits.
+        const size_t size = record.body.size();
+        if (size >= sizeof(std::int16_t) && (size - sizeof(std::int16_t)) % kPointSize == 0)
+            count = std::max<int>(reader.ReadI16(), 0);
+        else if (size >= sizeof(std::int32_t) && (size - sizeof(std::int32_t)) % kPointSize == 0)
+            count = static_cast<size_t>(std::max(reader.ReadI32(), 0));
+        count = std::min(count, kMostPoints);
+        if (count < 3 || !reader.CanRead(count * kPointSize))
+            return std::nullopt;
+        drawing.polygon = true;
+    }
+    const auto scale = [](std::int32_t value, int now, int made) {
+        const std::int64_t scaled = made > 0 ? std::int64_t{value} * now / made : value;
+        return ToTwips(scaled);
+    };
+    const CSize size(ToTwips(shape.current.cx), ToTwips(shape.current.cy));
+    const double turn = shape.angle * std::numbers::pi / 180;
+    const double cosine = std::cos(turn);
+    const double sine = std::sin(turn);
+    for (size_t index = 0; index < count; ++index)
+    {
+        const int x = scale(reader.ReadI32(), shape.current.cx, shape.original.cx);
+        const int y = scale(reader.ReadI32(), shape.current.cy, shape.original.cy);
+        // Down the page is positive, so the turn is clockwise.
+        const double dx = x - size.cx / 2.0;
+        const double dy = y - size.cy / 2.0;
+        drawing.points.emplace_back(static_cast<int>(std::lround(box.cx / 2.0 + dx * cosine - dy * sine)),
+                                    static_cast<int>(std::lround(box.cy / 2.0 + dx * sine + dy * cosine)));
+    }
+    // A turned rectangle is a polygon of its corners.
+    drawing.polygon = drawing.polygon || shape.angle != 0;
+    return drawing;
+}
+
+// The offset from the same edge that keeps the part of an object `lead` into it, once that part, `size` long, is the
+// whole object, which was `whole` long.
+int KeepInPlace(int offset, HwpObjectAlign align, int lead, int size, int whole)
+{
+    switch (align)
+    {
+    case HwpObjectAlign::Start: return offset + lead;
+    case HwpObjectAlign::Centre: return offset + lead + (size - whole) / 2;
+    case HwpObjectAlign::End: return offset - (lead + size - whole);
+    }
+    return offset;
+}
+
+// The object is the box of the drawing's points, where they stood in the box the file gives.
+HwpObject CHwp5Parser::FitDrawing(HwpDrawing drawing, int position, CSize box, std::optional<HwpFloat> place)
+{
+    CRect bounds(drawing.points.front(), drawing.points.front());
+    for (const CPoint& point : drawing.points)
+    {
+        bounds.left = std::min(bounds.left, point.x);
+        bounds.top = std::min(bounds.top, point.y);
+        bounds.right = std::max(bounds.right, point.x);
+        bounds.bottom = std::max(bounds.bottom, point.y);
+    }
+    for (CPoint& point : drawing.points)
+        point.Offset(-bounds.left, -bounds.top);
+    if (place)
+    {
+        place->horizontalOffset =
+            KeepInPlace(place->horizontalOffset, place->horizontalAlign, bounds.left, bounds.Width(), box.cx);
+        // Down from a paragraph the offset is from its top, whatever the alignment.
+        const HwpObjectAlign down =
+            place->verticalBase == HwpObjectBase::Paragraph ? HwpObjectAlign::Start : place->verticalAlign;
+        place->verticalOffset = KeepInPlace(place->verticalOffset, down, bounds.top, bounds.Height(), box.cy);
+    }
+    HwpObject object{HwpObjectKind::Drawing, position, bounds.Width(), bounds.Height(), {}, {}, {}, {}, place};
+    object.drawing = std::move(drawing);
+    return object;
 }
 
 std::optional<HwpFloat> CHwp5Parser::ReadPlace(ByteSpan control)

@@ -1,5 +1,9 @@
 #include "filters/hwp/HwpBuilder.h"
 
+#include "drawing/figure/DrawPoly.h"
+#include "drawing/figure/DrawRoundRect.h"
+#include "drawing/shape/Shape.h"
+#include "drawing/style/FillPattern.h"
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "framework/core/ScopeGuard.h"
@@ -45,6 +49,68 @@ LineSpacingKind ToSpacingKind(HwpSpacing kind)
     case HwpSpacing::Percent: break;
     }
     return LineSpacingKind::Percent;
+}
+
+// The fill patterns that draw the file's hatches, lines four pixels apart in the hatch's colour over the fill's, as the
+// Word importer draws its light hatches.
+constexpr int kHorizontalLines = 19;
+constexpr int kVerticalLines = 18;
+constexpr int kBackSlashLines = 12;
+constexpr int kSlashLines = 13;
+constexpr int kCrossLines = 42;
+constexpr int kDiagonalCrossLines = 4;
+
+int ToFillPattern(HwpHatch hatch)
+{
+    switch (hatch)
+    {
+    case HwpHatch::Horizontal: return kHorizontalLines;
+    case HwpHatch::Vertical: return kVerticalLines;
+    case HwpHatch::BackSlash: return kBackSlashLines;
+    case HwpHatch::Slash: return kSlashLines;
+    case HwpHatch::Cross: return kCrossLines;
+    case HwpHatch::DiagonalCross: break;
+    }
+    return kDiagonalCrossLines;
+}
+
+void SetFill(CFillStyle& target, const std::optional<HwpFill>& fill)
+{
+    if (!fill)
+    {
+        target.SetType(FillType::None);
+        return;
+    }
+    target.SetType(FillType::Solid);
+    if (!fill->hatch)
+    {
+        target.SetColor(fill->colour);
+        return;
+    }
+    // The pattern's clear bits show the fill colour, its set bits the back colour.
+    target.SetColor(fill->hatchColour);
+    target.SetBackColor(fill->colour);
+    target.SetPattern(ToFillPattern(*fill->hatch));
+}
+
+void SetDrawingStyle(CDrawItem& item, const HwpDrawingStyle& style)
+{
+    if (style.lineColour)
+        item.SetLineAttributes(*style.lineColour, style.lineType, style.lineWidth);
+    else
+        item.GetLine().SetColor(kNoColor);
+    SetFill(item.GetFill(), style.fill);
+}
+
+VerticalAlign ToVerticalAlign(HwpVerticalAlign align)
+{
+    switch (align)
+    {
+    case HwpVerticalAlign::Centre: return VerticalAlign::Center;
+    case HwpVerticalAlign::Bottom: return VerticalAlign::Bottom;
+    case HwpVerticalAlign::Top: break;
+    }
+    return VerticalAlign::Top;
 }
 
 // Where an object of that size stands along a side of its base: from the start, the middle or the end, moved by
@@ -393,6 +459,7 @@ void CHwpBuilder::AddMarginFrame(CPage& page, bool header, const HwpParagraphs& 
                                       bodyRect.right, page.GetPaperHeight() - edge);
     auto frame = std::make_unique<CFrame>(header ? CFrameType::Header : CFrameType::Footer, m_body.NewFrameId());
     frame->SetRect(rect);
+    frame->SetVerticalAlign(ToVerticalAlign(header ? m_content->headerAlign : m_content->footerAlign));
     frame->CreateContent();
     FillLines(frame->EnsureLines(), paragraphs, 0);
     CFrame* added = page.GetPageFrames().AddTail(std::move(frame));
@@ -466,6 +533,7 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeObject(const HwpObject& object, int dep
     case HwpObjectKind::Table: return MakeTable(object, depth);
     case HwpObjectKind::Picture: return MakePicture(object);
     case HwpObjectKind::TextBox: return MakeTextBox(object, depth);
+    case HwpObjectKind::Drawing: return MakeDrawing(object);
     }
     return nullptr;
 }
@@ -496,6 +564,16 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTable(const HwpObject& object, int dept
         if (lines.IsEmpty())
             AddParagraph(lines, {}, depth);
         // A cell is as high as the file says, or higher when its text needs it.
+        // A cell's fill is that of a rectangle without an outline.
+        if (source.fill)
+        {
+            frame->SetShape(CreateShape(ShapeType::Rectangle, rect));
+            if (CShape* shape = frame->GetShape())
+            {
+                shape->GetLine().SetColor(kNoColor);
+                SetFill(shape->GetFill(), source.fill);
+            }
+        }
         CTableCell& cell = table->PlaceCell(std::make_unique<CTableCell>(std::move(frame)));
         cell.SetSetHeight(rect.Height());
     }
@@ -529,10 +607,40 @@ std::unique_ptr<CFrame> CHwpBuilder::MakeTextBox(const HwpObject& object, int de
     frame->SetRect(CRect(origin, CSize(object.width > 0 ? object.width : kFallbackObjectSize,
                                        object.height > 0 ? object.height : kFallbackObjectSize)));
     frame->CreateContent();
+    // Its outline and fill are those of a rectangle with the text inside.
+    if (object.drawing)
+    {
+        frame->SetShape(CreateShape(ShapeType::Rectangle, frame->GetRect()));
+        if (CShape* shape = frame->GetShape())
+            SetDrawingStyle(*shape, object.drawing->style);
+    }
     CLineList& lines = frame->EnsureLines();
     FillLines(lines, object.text, depth);
     if (lines.IsEmpty())
         AddParagraph(lines, {}, depth);
+    return frame;
+}
+
+// An upright rectangle is the editor's own, with its round corners; a polygon, or a turned rectangle, is a closed
+// polygon of its points.
+std::unique_ptr<CFrame> CHwpBuilder::MakeDrawing(const HwpObject& object)
+{
+    const HwpDrawing& drawing = *object.drawing;
+    auto frame =
+        std::make_unique<CFrame>(drawing.polygon ? CFrameType::Polygon : CFrameType::RoundRect, m_body.NewFrameId());
+    frame->SetRect(CRect(m_page->GetBodyRect().TopLeft(), CSize(object.width, object.height)));
+    frame->CreateContent();
+    CDrawFigure* figure = frame->GetFigure();
+    if (!figure)
+        return nullptr;
+    if (auto* poly = dynamic_cast<CDrawPoly*>(figure))
+    {
+        poly->SetVertices(drawing.points);
+        poly->SetClosed(true);
+    }
+    else if (auto* rectangle = dynamic_cast<CDrawRoundRect*>(figure))
+        rectangle->SetRoundRatio(drawing.roundness);
+    SetDrawingStyle(*figure, drawing.style);
     return frame;
 }
 

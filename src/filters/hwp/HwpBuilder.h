@@ -53,6 +53,7 @@ private:
     std::unique_ptr<CFrame> MakeTable(const HwpObject& object, int depth);
     std::unique_ptr<CFrame> MakePicture(const HwpObject& object);
     std::unique_ptr<CFrame> MakeTextBox(const HwpObject& object, int depth);
+    std::unique_ptr<CFrame> MakeDrawing(const HwpObject& object);
     void Float(CFrame& frame, const HwpFloat& place, const HwpParaShape& paragraph) const;
     void AnchorObject(CLine& line, int index, std::unique_ptr<CFrame> frame);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/style/LineType.h"
 #include "framework/core/Bytes.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/String.h"
@@ -89,6 +90,52 @@ using HwpNumbering = std::array<HwpNumberLevel, kHwpListLevels>;
 struct HwpParagraph;
 using HwpParagraphs = std::vector<HwpParagraph>;
 
+// The lines a fill draws over its colour, in the order of the file's codes.
+enum class HwpHatch
+{
+    Horizontal,
+    Vertical,
+    BackSlash, // falling to the right
+    Slash,
+    Cross,
+    DiagonalCross,
+};
+
+// A fill of one colour, with lines of another over it.
+struct HwpFill
+{
+    COLORREF colour = RGB(255, 255, 255);
+    std::optional<HwpHatch> hatch;
+    COLORREF hatchColour = 0;
+};
+
+// How a drawing object is drawn: its outline (none without a line) and its inside (none without a fill). Lengths are
+// twips.
+struct HwpDrawingStyle
+{
+    std::optional<COLORREF> lineColour;
+    LineType lineType = LineType::Solid;
+    int lineWidth = 0;
+    std::optional<HwpFill> fill;
+};
+
+// The outline of a drawing: an upright rectangle, maybe with round corners, or a polygon, in twips from the top-left
+// corner of its object, which the points fill.
+struct HwpDrawing
+{
+    bool polygon = false;
+    int roundness = 0; // of an upright rectangle: the corner's diameter in percent of its shorter side
+    std::vector<CPoint> points;
+    HwpDrawingStyle style;
+};
+
+enum class HwpVerticalAlign
+{
+    Top,
+    Centre,
+    Bottom,
+};
+
 struct HwpCell
 {
     int row = 0;
@@ -99,6 +146,7 @@ struct HwpCell
     int height = 0;
     bool centred = false;
     HwpParagraphs paragraphs;
+    std::optional<HwpFill> fill;
 };
 
 enum class HwpObjectKind
@@ -106,6 +154,7 @@ enum class HwpObjectKind
     Table,
     Picture,
     TextBox,
+    Drawing,
 };
 
 // What an object that does not stand in the text as a character is placed from.
@@ -163,11 +212,12 @@ struct HwpObject
     int position = 0; // the unit of the text before which it stands
     int width = 0;    // twips
     int height = 0;
-    std::vector<HwpCell> cells;       // a table's, in reading order
-    ByteVector picture;               // an image file
-    HwpParagraphs text;               // a text box's
-    std::string pictureName;          // of the block of an HWP 3.0 file that holds the picture
-    std::optional<HwpFloat> floating; // none for an object that stands in the text as a character
+    std::vector<HwpCell> cells;        // a table's, in reading order
+    ByteVector picture;                // an image file
+    HwpParagraphs text;                // a text box's
+    std::string pictureName;           // of the block of an HWP 3.0 file that holds the picture
+    std::optional<HwpFloat> floating;  // none for an object that stands in the text as a character
+    std::optional<HwpDrawing> drawing; // a drawing's, and the outline and fill of a text box
 };
 
 // The columns that the text is set in from a paragraph on. Lengths are twips.
@@ -241,6 +291,9 @@ struct HwpContent
     HwpParagraphs headers;
     HwpParagraphs footers;
     HwpParagraphs notes;
+    // Where the header and footer texts stand in their areas.
+    HwpVerticalAlign headerAlign = HwpVerticalAlign::Top;
+    HwpVerticalAlign footerAlign = HwpVerticalAlign::Top;
     // A title page shows these instead of the header and footer above, which serve the pages after it.
     bool titlePage = false;
     HwpParagraphs firstHeaders;

@@ -10,7 +10,10 @@ HANDLE OpenHandle(const CString& path, FileMode mode)
     const bool reading = mode == FileMode::Read;
     return CreateFileW(path.c_str(), reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
                        reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
-                       mode == FileMode::Create ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       mode == FileMode::Create      ? CREATE_ALWAYS
+                       : mode == FileMode::CreateNew ? CREATE_NEW
+                                                     : OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 CString CreateSiblingOf(const CString& target)

@@ -26,9 +26,10 @@ public:
 
 enum class FileMode
 {
-    Read,   // an existing file, which others may go on using
-    Create, // a new or emptied file, for writing and reading
-    Update  // an existing file, for reading and writing
+    Read,      // an existing file, which others may go on using
+    Create,    // a new or emptied file, for writing and reading
+    CreateNew, // a file that is not there yet, for writing and reading
+    Update     // an existing file, for reading and writing
 };
 
 // A file on disk.

@@ -2,8 +2,13 @@
 
 COleControlModule::~COleControlModule()
 {
-    if (m_initialized)
-        CWinApp::ExitInstance();
+    EndInstance();
+}
+
+void COleControlModule::EndInstance()
+{
+    if (std::exchange(m_initialized, false))
+        ExitInstance();
 }
 
 bool COleControlModule::EnsureInitialized()

@@ -20,6 +20,11 @@ public:
     HRESULT RegisterServer();
     HRESULT UnregisterServer();
 
+protected:
+    // Runs the most derived ExitInstance once, if InitInstance ran. For the destructor of the most derived module,
+    // where that override can still be reached.
+    void EndInstance();
+
 private:
     bool EnsureInitialized();
     bool UpdateRegistryAll(bool add) const;

@@ -198,25 +198,26 @@ int CPropertySheet::LayOutButtons(int right, int top)
         return top;
     }
 
-    std::vector<CWindow> buttons{GetDlgItem(IDOK)};
+    const CWindow ok = GetDlgItem(IDOK);
+    const CWindow cancel = GetDlgItem(IDCANCEL);
+    const CSize spacing = MapDialogRect(CRect(0, 0, kSpacing, kSpacing)).Size();
+    const CSize size = ok.GetWindowRect().Size();
+    ok.MoveWindow(CRect(CPoint(right - 2 * size.cx - spacing.cx, top), size));
+    cancel.MoveWindow(CRect(CPoint(right - size.cx, top), size));
+
+    // The further buttons start from the left edge as far in as Cancel ends from the right one.
+    CWindow previous = cancel;
+    int left = spacing.cx;
     for (const ExtraButton& extra : m_extraButtons)
     {
         const CWindow button =
             CreateWindowExW(0, WC_BUTTONW, extra.text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, m_hWnd,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(extra.id)), AfxGetInstanceHandle(), nullptr);
         button.SetFont(GetFont());
-        button.SetWindowPos(buttons.back(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        buttons.push_back(button);
-    }
-    buttons.push_back(GetDlgItem(IDCANCEL));
-
-    const CSize spacing = MapDialogRect(CRect(0, 0, kSpacing, kSpacing)).Size();
-    const CSize size = buttons.front().GetWindowRect().Size();
-    int left = right + spacing.cx - CountOf(buttons) * (size.cx + spacing.cx);
-    for (const CWindow button : buttons)
-    {
+        button.SetWindowPos(previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         button.MoveWindow(CRect(CPoint(left, top), size));
         left += size.cx + spacing.cx;
+        previous = button;
     }
     return top + size.cy + spacing.cy;
 }

@@ -51,8 +51,8 @@ public:
 
     // Before the window is made. The sheet does not own the page.
     void AddPage(CPropertyPage& page);
-    // Before the window is made: a further button of a modal sheet, between OK and Cancel. It sends its id as a
-    // command.
+    // Before the window is made: a further button of a modal sheet, at the left edge as Cancel is at the right (the
+    // next one beside it). It sends its id as a command.
     void AddButton(int id, CString text);
 
     // Modeless and hidden.

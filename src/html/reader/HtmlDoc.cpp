@@ -342,7 +342,8 @@ void CHtmlDoc::RawTagAction(CTavoWordDoc* document, HtmlTagId tag, std::wstring_
         return;
     }
     OnExtendTag(document, tag, tagText, isEnd);
-    if (tag == Embed || tag == Iframe || tag == Input || GetHtmlContentKind(tag) == HtmlContentKind::RawTagWithEnd)
+    // An inline frame stays open to its end tag: what it holds is shown only where frames are not, as here they are.
+    if (tag == Embed || tag == Input || GetHtmlContentKind(tag) == HtmlContentKind::RawTagWithEnd)
         CloseKind(document, HtmlElementKind::ExtendTag);
 }
 
@@ -558,6 +559,7 @@ void CHtmlDoc::EndTagAction(CTavoWordDoc* document, HtmlTagId tag)
     case VPolyline: CloseKind(document, HtmlElementKind::VmlShape); break;
     case VShapetype: CloseKind(document, HtmlElementKind::VmlShapeType); break;
     case Applet:
+    case Iframe:
     case Map:
     case Object:
     case Script:

@@ -92,6 +92,7 @@ public:
     int border = 0;
     int cellspacing = 0;
     int cellpadding = 0;
+    bool cellpaddingGiven = false; // by the table's attribute
     CString background;
     COLORREF uniformBorderColor = kNoColor;
     int uniformBorderWidth = -1;

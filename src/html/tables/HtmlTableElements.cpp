@@ -90,6 +90,7 @@ void CHtmlTable::SetAttributes(const wchar_t* alignText, const wchar_t* backgrou
     bordercolorlight = ColorOf(lightText);
     cellspacing = ParseHtmlLength(cellspacingText, kDefaultCellSpacing);
     cellpadding = ParseHtmlLength(cellpaddingText, kDefaultCellPadding);
+    cellpaddingGiven = cellpaddingText != nullptr;
     height = ParseHtmlLength(heightText, kHtmlLengthUnset);
     width = ParseHtmlLength(widthText, kHtmlLengthUnset);
     border = ParseHtmlLength(borderText, 0);

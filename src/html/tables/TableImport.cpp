@@ -689,8 +689,11 @@ void CHtmlTable::SetCellMargins(CTavoWordDoc&)
             return;
         const CHtmlTableCell& element = *gridCell.cellElement;
         const CCellBorders& borders = gridCell.editorCell->GetBorders();
+        // A side that the cell's style leaves open takes the table's cellpadding, where the table gives one.
         auto padding = [&](CssSide side, int index) {
-            const int value = element.paddingGiven ? element.paddings[index] : element.box.GetPadding(side);
+            const int value = element.paddingGiven                                ? element.paddings[index]
+                              : element.box.HasPadding(side) || !cellpaddingGiven ? element.box.GetPadding(side)
+                                                                                  : PixelsToFrameTwips(cellpadding);
             return std::clamp(value, 0, kLongestFrameSide);
         };
         auto inset = [&](CssSide side, int index, const CCellBorder& border) {

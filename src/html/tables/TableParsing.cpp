@@ -226,6 +226,9 @@ void CHtmlDoc::StartCell(CTavoWordDoc* document, HtmlTagId tag, const wchar_t* a
     auto cell = std::make_unique<CHtmlTableCell>(ParseHtmlLength(colspan, 1), ParseHtmlLength(rowspan, 1), this);
     cell->handlerValue = static_cast<int>(tag);
     cell->SetAttributes(align, background, bgcolor, bordercolor, colspan, rowspan, valign, width, height, nowrap);
+    // A header cell's text is bold, as a browser sets it, unless the cell's own style says otherwise.
+    if (tag == HtmlTagId::Th)
+        cell->ApplyStyleAttribute(document, L"font-weight:bold");
     if (style)
         cell->ApplyStyleAttribute(document, style);
     ApplyClassStyles(document, cell.get(), classText, idText, L"TD");

@@ -410,6 +410,16 @@ bool IsInsideListItem(const CHtmlElement& element)
     return false;
 }
 
+// Whether the element begins a block in the text: a layer does when its text goes on in the text around it, and not
+// when it is a box of its own.
+bool StartsBlockOfItsOwn(const CHtmlElement& element)
+{
+    if (element.IsKind(HtmlElementKind::DivLayer) || element.IsKind(HtmlElementKind::SpanLayer))
+        return element.IsKind(HtmlElementKind::DivLayer) &&
+               static_cast<const CHtmlLayer&>(element).FlowsIntoTextAround();
+    return IsBlockKind(element.GetKind());
+}
+
 bool IsMarker(const CHtmlElement* element)
 {
     return element && element->IsKind(HtmlElementKind::Hyperlink);
@@ -440,8 +450,78 @@ bool EndsContainer(const CHtmlTextRun& text, const CHtmlElement& parent, int ind
     return text.lastChild || (parent.lastChild && index == parent.GetChildCount() - 1);
 }
 
+// What comes first in the line among an element's children from a given one on, read into inline runs.
+enum class LineAhead
+{
+    Nothing,  // no mark that shows, and the line goes on after the element
+    Shows,    // a character, a picture or an object
+    LineEnds, // a line break, or the start of a block
+};
+
+bool IsHeadingRun(const CHtmlElement& element)
+{
+    const auto* run = dynamic_cast<const CHtmlFontRun*>(&element);
+    return run && run->IsHeading();
+}
+
+LineAhead LookAheadInLine(const CHtmlElement& element, int from)
+{
+    for (int at = from; at < element.GetChildCount(); ++at)
+    {
+        const CHtmlElement& child = *element.GetChild(at);
+        if (child.hidden)
+            continue;
+        if (const auto* text = dynamic_cast<const CHtmlTextRun*>(&child))
+        {
+            const CHtmlTextBuffer& buffer = text->GetText();
+            if (!buffer.IsEmpty() && buffer.CharAt(0) == CHtmlTextRun::kLineBreak)
+                return LineAhead::LineEnds;
+            // Blanks alone draw nothing where the line ends after them; preformatted ones are kept.
+            if (text->preformatted ? !buffer.IsEmpty() : !IsAllBlank(buffer))
+                return LineAhead::Shows;
+            continue;
+        }
+        // A quotation's start or end begins a paragraph; the other switches and the marks of links add nothing.
+        if (const auto* toggle = dynamic_cast<const CHtmlFormatToggle*>(&child))
+        {
+            if (toggle->tag == HtmlTagId::Blockquote)
+                return LineAhead::LineEnds;
+            continue;
+        }
+        if (child.IsKind(HtmlElementKind::Hyperlink) || IsKeptInlineMark(child))
+            continue;
+        if (StartsBlockOfItsOwn(child) || IsHeadingRun(child))
+            return LineAhead::LineEnds;
+        if (IsInlineContainer(child))
+        {
+            if (const LineAhead inside = LookAheadInLine(child, 0); inside != LineAhead::Nothing)
+                return inside;
+            continue;
+        }
+        return LineAhead::Shows;
+    }
+    return LineAhead::Nothing;
+}
+
+// Whether nothing that shows stands between the child at `index` and the end of its line: a line break, the start
+// or end of a block, or the end of the cell. A browser drops the blanks there.
+bool StandsAtLineEnd(const CHtmlElement& parent, int index)
+{
+    const CHtmlElement* element = &parent;
+    for (int at = index; element; element = element->parent)
+    {
+        if (const LineAhead ahead = LookAheadInLine(*element, at + 1); ahead != LineAhead::Nothing)
+            return ahead == LineAhead::LineEnds;
+        // The text of a span or font run goes on in the text after it; a heading is a block of its own.
+        if (!IsInlineContainer(*element) || IsHeadingRun(*element) || !element->parent)
+            return true;
+        at = element->parent->FindChild(element);
+    }
+    return true;
+}
+
 // White space between words stays, one blank across inline tags, also where it ends a span or stands alone between
-// two; at the edges of a block or cell, after a line break and between blocks it goes.
+// two; at the edges of a block or cell, before a line break, after one and between blocks it goes.
 void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
 {
     CHtmlTextBuffer& buffer = text.GetText();
@@ -456,7 +536,8 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     const bool last = IsAtBlockEdge(parent, index, true) || (index == parent.GetChildCount() - 2 && IsMarker(next));
     if (first || EndsWithLineBreak(previous) || (previous && IsBlockKind(previous->GetKind())))
         text.TrimLeadingBlanks();
-    if (last || (next && IsBlockKind(next->GetKind())))
+    const bool endsWithBlank = !buffer.IsEmpty() && CHtmlTextRun::IsBlank(buffer.CharAt(buffer.GetLength() - 1));
+    if (last || (next && IsBlockKind(next->GetKind())) || (endsWithBlank && StandsAtLineEnd(parent, index)))
         text.TrimTrailingBlanks();
     // A blank between words stays; a tag that left no element (an anchor without an address) may stand between it
     // and the text beside it.
@@ -470,7 +551,10 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     if (IsAllBlank(buffer) && (!inLineBefore || !inLineAfter))
         buffer.Clear();
 
-    const bool endsContainer = EndsContainer(text, parent, index);
+    // A break that ends a paragraph's or a container's text, or stands right before a block, ends the line that the
+    // block's edge ends anyway: kept, it would add an empty line that a browser does not draw.
+    const bool endsContainer = EndsContainer(text, parent, index) || text.lastInBlock ||
+                               (parent.IsKind(HtmlElementKind::ListItem) && index == parent.GetChildCount() - 1);
     const wchar_t final = buffer.CharAt(buffer.GetLength() - 1);
     if (endsContainer)
     {
@@ -480,7 +564,7 @@ void CleanText(CHtmlTextRun& text, const CHtmlElement& parent, int index)
     else if (final == CHtmlTextRun::kLineBreak && next)
     {
         const auto* run = dynamic_cast<const CHtmlFontRun*>(next);
-        if (next->IsKind(HtmlElementKind::Paragraph) || (run && run->htmlSize < 0))
+        if (StartsBlockOfItsOwn(*next) || (run && run->htmlSize < 0))
             buffer.RemoveLast();
     }
 }
@@ -667,16 +751,34 @@ bool IsTrailingFiller(const CHtmlElement& parent, const CHtmlElement& run, int i
     return cleaned == CString(CHtmlTextRun::kLineBreak) || cleaned == CString(kNoBreakSpaceCode);
 }
 
+// Whether an object that stands in the line, and shows, is what comes just before the caret.
+bool EndsWithInlineObject(const CTavoWordDoc& document)
+{
+    const CCaret& caret = document.GetCaret();
+    const CLine* line = caret.GetLine();
+    const int before = caret.GetOffset() - 1;
+    if (!line || before < 0 || before >= line->GetCellCount() || IsCaretAtVisibleLineStart(document))
+        return false;
+    const CCharCell& cell = line->GetCells()[before];
+    if (document.GetCharFormats().GetAt(cell.formatIndex).kind != CellKind::Anchor)
+        return false;
+    const CFrame* object = document.GetFloatingFrames().FindByIdDeep(cell.code);
+    return object && object->IsInline();
+}
+
 void ConvertParagraph(CTavoWordDoc* document, CFrame* frame, CHtmlDoc* html, CHtmlParagraph& paragraph,
                       const CHtmlElement& parent, int index)
 {
     CCaret& caret = document->GetCaret();
     if (parent.IsKind(HtmlElementKind::CenterBlock) && paragraph.alignment == -1)
         paragraph.alignment = static_cast<int>(HtmlAlign::Center);
-    // Text before the paragraph ends its line; a heading just before it has ended its own and left its margin.
+    // Text or an object in the line before the paragraph ends its line; a heading just before it has ended its own
+    // and left its margin.
     if (const CHtmlElement* previous = SiblingAt(parent, index - 1);
         previous && !EndsHeading(previous) &&
-        (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun)))
+        (previous->IsKind(HtmlElementKind::TextRun) || previous->IsKind(HtmlElementKind::FontRun) ||
+         ((previous->IsKind(HtmlElementKind::ExtendTag) || previous->IsKind(HtmlElementKind::Image)) &&
+          EndsWithInlineObject(*document))))
         document->GetEngine().InsertTextA("\n");
     paragraph.fontSize = caret.GetCurrentFormat().latinSize / kTwipsPerPoint;
     paragraph.ImportIntoDocument(document, frame, html);

@@ -26,6 +26,7 @@ struct CHtmlSaveContext
     bool picturesAsLocalPaths = false; // pictures stay at their local paths
     bool mhtDocument = false;          // a web archive is being read or written
     bool mimeCall = false;             // a MIME method of the host is running
+    bool freshResourceFolder = false;  // the export writes into a temporary folder of its own
 };
 
 // The context of the document's control; a document outside a control shares one with the defaults.

@@ -277,15 +277,19 @@ void IndentQuotation(CTavoWordDoc& document, CLine& caretLine)
             CMaskedParaFormat format;
             format.leftIndent = current.leftIndent + kBlockQuoteIndent;
             format.mask = ParaFormatMask::LeftIndent;
+            // The quotation's margins collapse with those of the paragraphs beside it, as a browser's do: the gap
+            // at each edge is the larger of the quotation's and the paragraph's margin there, never their sum.
             if (isLastParagraph)
             {
-                format.spaceAfter = std::max(0, current.spaceAfter + kBlockQuoteGap);
+                format.spaceAfter = std::max(current.spaceAfter, kBlockQuoteGap);
                 format.mask |= ParaFormatMask::SpaceAfter;
                 isLastParagraph = false;
             }
             if (!previous || !previous->HasFlag(LineFlag::Inherited))
             {
-                format.spaceBefore = std::max(0, current.spaceBefore + kBlockQuoteGap);
+                const int above =
+                    previous ? document.GetParaFormats().GetAt(previous->GetParaFormatIndex()).spaceAfter : 0;
+                format.spaceBefore = std::max<int>(current.spaceBefore, kBlockQuoteGap - above);
                 format.mask |= ParaFormatMask::SpaceBefore;
             }
             engine.ApplyParaFormatToParagraph(format, *line);

@@ -23,6 +23,9 @@ constexpr int kMaxPaletteBits = 8;
 constexpr size_t kSignatureBytes = 64;
 constexpr std::wstring_view kContentIdScheme = L"cid:";
 constexpr COLORREF kWhiteTransparency = RGB(255, 255, 255);
+// In a resource folder of the export's own, the files after this many go into numbered subfolders: finding or making
+// a name in a folder can cost a walk over all its entries, so many pictures would cost the square of their count.
+constexpr int kFilesPerFolder = 128;
 
 bool UsesNamePrefix(const CTavoWordDoc& document)
 {
@@ -45,6 +48,30 @@ CString InFolder(const CString& folder, const CString& name)
 bool EnsureFolder(const CString& folder)
 {
     return FolderExists(folder) || CreateDirectoryW(folder.c_str(), nullptr) || FolderExists(folder);
+}
+
+// The folder that the next file of the export goes into: the resource folder, or in one of the export's own, once it
+// holds its share, a numbered subfolder of it.
+CString GetWritingFolder(const CTavoWordDoc& document, const CString& pageName)
+{
+    const CString folder = GetResourceFolder(document, pageName);
+    const CHtmlSaveContext& context = GetHtmlSaveContext(document);
+    // Files that are sent on by their names keep the folder flat.
+    const bool spreads = context.freshResourceFolder && context.localUploadPath.IsEmpty();
+    const int group = spreads ? context.writtenFiles.GetCount() / kFilesPerFolder : 0;
+    if (group == 0)
+        return folder;
+    const CString subfolder = InFolder(folder, CString::FromInt(group));
+    return EnsureFolder(folder) && EnsureFolder(subfolder) ? subfolder : folder;
+}
+
+// How the page names a written file: by its path below the resource folder, with forward slashes.
+CString PathInResourceFolder(const CTavoWordDoc& document, const CString& pageName, const CString& path)
+{
+    const CString folder = EnsureSeparator(GetResourceFolder(document, pageName));
+    CString inside = StartsWithNoCase(path, folder) ? path.Mid(folder.GetLength()) : GetFileNameOf(path);
+    inside.Replace(L'\\', L'/');
+    return inside;
 }
 
 // title(n).extension for n = 1, 2, ... until the folder holds no such file.
@@ -135,12 +162,13 @@ CString ReferenceTo(const CHtmlSaveContext& context, const CString& pageName, co
     return L"./" + pageName + CString(kResourceFolderSuffix) + L"/" + fileName;
 }
 
-CString ReferenceToListed(const CHtmlSaveContext& context, const CString& pageName, int index)
+CString ReferenceToListed(const CTavoWordDoc& document, const CString& pageName, int index)
 {
+    const CHtmlSaveContext& context = GetHtmlSaveContext(document);
     const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
     if (!entry)
         return {};
-    return ReferenceTo(context, pageName, entry->GetFileName(), entry);
+    return ReferenceTo(context, pageName, PathInResourceFolder(document, pageName, entry->GetLocalPath()), entry);
 }
 
 // A local picture file is copied into the resource folder once.
@@ -154,26 +182,27 @@ CString CopyLocalPicture(CTavoWordDoc& document, const CString& pageName, const 
         return context.picturesAsCid ? ContentIdOf(files.GetAt(index)) : source;
     }
     if (const int index = files.FindByName(source); index >= 0)
-        return ReferenceToListed(context, pageName, index);
+        return ReferenceToListed(document, pageName, index);
 
-    const CString folder = GetResourceFolder(document, pageName);
+    const CString folder = GetWritingFolder(document, pageName);
     const FolderName copy = FindCopyName(folder, GetFileNameOf(source), ReadFileBytes(source));
     const CString target = InFolder(folder, copy.name);
     if (!copy.holdsCopy && (!EnsureFolder(folder) || !CopyFileW(source.c_str(), target.c_str(), TRUE)))
         return {};
-    return ReferenceToListed(context, pageName, files.AddFile(source, target, false));
+    return ReferenceToListed(document, pageName, files.AddFile(source, target, false));
 }
 
-CString ReferenceToEncoded(CHtmlSaveContext& context, const CString& pageName, const CString& source,
+CString ReferenceToEncoded(const CTavoWordDoc& document, const CString& pageName, const CString& source,
                            const CString& path)
 {
+    CHtmlSaveContext& context = GetHtmlSaveContext(document);
     const int index = context.writtenFiles.AddFile(source, path, false);
     const CLocalFileEntry* entry = context.writtenFiles.GetAt(index);
     if (context.picturesAsCid)
         return ContentIdOf(entry);
     if (context.picturesAsLocalPaths)
         return path;
-    return ReferenceTo(context, pageName, GetFileNameOf(path), entry);
+    return ReferenceTo(context, pageName, PathInResourceFolder(document, pageName, path), entry);
 }
 
 // The frame renders itself into a new file of the resource folder.
@@ -181,11 +210,11 @@ CString EncodePictureFrame(CTavoWordDoc& document, const CString& pageName, cons
 {
     CHtmlSaveContext& context = GetHtmlSaveContext(document);
     if (const CLocalFileEntry* entry = EntryWithKey(context.writtenFiles, source))
-        return ReferenceToEncoded(context, pageName, source, entry->GetLocalPath());
+        return ReferenceToEncoded(document, pageName, source, entry->GetLocalPath());
 
     CPictureFrame* picture = const_cast<CFrame&>(frame).AsPicture();
     HGLOBAL decoded = picture ? picture->GetSizedPicture(document.GetPictures()) : nullptr;
-    const CString folder = GetResourceFolder(document, pageName);
+    const CString folder = GetWritingFolder(document, pageName);
     if (!decoded || !EnsureFolder(folder))
         return source;
 
@@ -200,7 +229,7 @@ CString EncodePictureFrame(CTavoWordDoc& document, const CString& pageName, cons
     g_lastPictureSize = *size;
     if (size->cx > 0 && size->cy > 0)
         g_lastPictureSize = CSize(size->cx - 1, size->cy - 1);
-    return ReferenceToEncoded(context, pageName, source, *path);
+    return ReferenceToEncoded(document, pageName, source, *path);
 }
 
 bool IsServicePicture(const CTavoWordDoc& document, const CString& source)
@@ -269,12 +298,12 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
         return context.picturesAsCid ? ContentIdOf(context.writtenFiles.GetAt(index)) : source;
     }
     if (const CLocalFileEntry* entry = EntryWithKey(context.writtenFiles, source))
-        return ReferenceToEncoded(context, pageName, source, entry->GetLocalPath());
+        return ReferenceToEncoded(document, pageName, source, entry->GetLocalPath());
     if (!picture)
         return source;
 
     DecodeResult decoded = DecodePicture(picture->GetType(), picture->GetData());
-    const CString folder = GetResourceFolder(document, pageName);
+    const CString folder = GetWritingFolder(document, pageName);
     if (!decoded.picture || !EnsureFolder(folder))
         return source;
     if (force)
@@ -290,7 +319,7 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
     });
     if (!path)
         return source;
-    return ReferenceToEncoded(context, pageName, source, *path);
+    return ReferenceToEncoded(document, pageName, source, *path);
 }
 
 CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& pageName, const CString& source,
@@ -322,6 +351,8 @@ CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& page
 
     if (source.IsEmpty())
         extension = bits >= 1 && bits <= kMaxPaletteBits ? L".gif" : L".jpg";
+    // The number goes on across the resource folder; the name is free where the file goes.
+    const CString writingFolder = GetWritingFolder(document, pageName);
     // The host's prefix is plain text, never part of the pattern.
     const bool prefixed = UsesNamePrefix(document) && !context.pictureNamePrefix.IsEmpty();
     const CString pattern(prefixed ? kPrefixNumberPattern : kPictureNamePattern);
@@ -335,7 +366,7 @@ CString MakeEncodedPictureName(const CTavoWordDoc& document, const CString& page
         CString numbered = CString::Formatted(pattern, number);
         if (prefixed)
             numbered = context.pictureNamePrefix + numbered;
-        if (!CFileFind(InFolder(folder, numbered) + L".*").Next())
+        if (!CFileFind(InFolder(writingFolder, numbered) + L".*").Next())
         {
             last = number;
             return numbered + extension;

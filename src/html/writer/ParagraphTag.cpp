@@ -41,6 +41,8 @@ void WriteChildren(CHtmlParagraph& paragraph, int first, int end, CHtmlMemFile& 
 }
 } // namespace
 
+// Every paragraph, a heading's too, is one p element: its look goes out in the style attribute and its font runs, and
+// pages read back by this reader and by others' keep that look.
 void CHtmlParagraph::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtmlDoc* html, int reserved)
 {
     int first = -1;

@@ -106,7 +106,8 @@ CFrame* FindFrameWithText(CTavoWordDoc& doc, CFrame& frame)
 
 CLine* FollowVerticalAlignment(CTavoWordDoc& doc, CFrame& frame, CLine* stop)
 {
-    if ((!frame.IsTableCell() && !frame.IsTextBox()) || frame.GetVerticalAlign() == VerticalAlign::Top)
+    if ((!frame.IsTableCell() && !frame.IsTextBox() && !frame.IsHeaderOrFooter()) ||
+        frame.GetVerticalAlign() == VerticalAlign::Top)
         return stop;
     CFrame* holder = FindFrameWithText(doc, frame);
     if (!holder)
@@ -158,6 +159,13 @@ int CountLines(const CFrame* frame)
 {
     return CFrame::IsLive(frame) && frame->GetLines() ? frame->GetLines()->GetCount() : 0;
 }
+
+// Where the frame's placed text ends, in its flow: lower than before, the strip between was left unpainted.
+int GetTextBottom(const CFrame* frame)
+{
+    const CLine* last = CFrame::IsLive(frame) ? frame->GetLastLine() : nullptr;
+    return last && last->IsPlaced() ? last->GetY() + last->GetDescent() : 0;
+}
 } // namespace
 
 CLine* ReflowFromLine(CTavoWordDoc& doc, CLine* line)
@@ -203,6 +211,7 @@ void RelayoutAndRedraw(CTavoWordDoc& doc, CLine* first, CLine* last, RedrawFlags
     const int oldY = first->GetY();
     const CFrame* oldFrame = first->GetFrame();
     const int oldLineCount = CountLines(oldFrame);
+    const int oldTextBottom = GetTextBottom(oldFrame);
     CLine* start = first->GetCellCount() > 0 ? first : NextNonEmptyLine(*first);
 
     if (flags.Has(RedrawFlag::Full))
@@ -224,7 +233,7 @@ void RelayoutAndRedraw(CTavoWordDoc& doc, CLine* first, CLine* last, RedrawFlags
         return;
 
     // Text that moved up or away leaves room that no line's rectangle covers.
-    if (start->GetY() < oldY || CountLines(oldFrame) < oldLineCount)
+    if (start->GetY() < oldY || CountLines(oldFrame) < oldLineCount || GetTextBottom(oldFrame) < oldTextBottom)
         flags |= RedrawFlag::Full;
     if (start->GetFrame() != oldFrame && CFrame::IsLive(oldFrame))
         InvalidateFrame(doc, *oldFrame);

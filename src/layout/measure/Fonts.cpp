@@ -149,12 +149,23 @@ bool IsShownByAnyFace(wchar_t code)
     return code >= kFirstWideFontCode || ::iswgraph(code);
 }
 
+// Whether a code is one of a symbol face's own, which shows what that face draws for it and no character of another
+// face: its single bytes, and the private block that keeps them in Unicode text.
+bool IsSymbolFaceCode(wchar_t code)
+{
+    constexpr wchar_t kFirstUnicodeCode = 0x100;
+    constexpr wchar_t kFirstPrivateSymbol = 0xF000, kLastPrivateSymbol = 0xF0FF;
+    return code < kFirstUnicodeCode || (code >= kFirstPrivateSymbol && code <= kLastPrivateSymbol);
+}
+
 // The font for the code pages; and when it still lacks `code` (a space of a set width, a bullet, an arrow, which a
-// code page may name without the face holding it, or a letter in a face made of symbols), one of a face that has it.
+// code page may name without the face holding it, a letter in a face made of symbols, or a character such as a smiling
+// face in a symbol face), one of a face that has it.
 CFont* GetLinkedFont(LOGFONTW logFont, DWORD codePages, wchar_t code = 0)
 {
     CFont* font = GetCodePageFont(logFont, codePages);
-    if (!font || !IsShownByAnyFace(code) || logFont.lfCharSet == SYMBOL_CHARSET)
+    const bool symbolFace = logFont.lfCharSet == SYMBOL_CHARSET;
+    if (!font || !IsShownByAnyFace(code) || (symbolFace && IsSymbolFaceCode(code)))
         return font;
     const std::wstring_view face = FindFaceWithGlyph(logFont, *font, code);
     if (face != GetFace(logFont))

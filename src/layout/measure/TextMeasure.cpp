@@ -44,7 +44,7 @@ FontChoice GetWideFont(const CCharFormat& format)
 bool IsHalfWidthSpace(const CTavoWordDoc& doc, const CCharFormat& format, const CCharCellArray* cells, int index)
 {
     if (doc.HasFlag(DF_FROM_WORD))
-        return doc.HasFlag(DF_HALF_WIDTH_SPACES) && !(cells && cells->IsBetweenLatin(index));
+        return doc.HasFlag(DF_HALF_WIDTH_SPACES) && !(cells && cells->IsBetweenAlphabetic(index));
     if (doc.HasFlag(DF_FROM_HWP))
         return !format.backgroundFlags.Has(BackgroundFlag::UseFontSpace);
     return !cells || cells->IsBetweenCjk(index);

@@ -194,8 +194,7 @@ void CReflowContext::UseWholeBand()
 
 bool CReflowContext::FindSegments()
 {
-    const bool tableWraps = m_doc.GetFlags().HasAny(DF_FROM_HWP | DF_FROM_WORD);
-    if (m_intrusions.IsEmpty() || (m_height.inlineTable && !tableWraps))
+    if (m_intrusions.IsEmpty())
     {
         UseWholeBand();
         return true;
@@ -203,7 +202,29 @@ bool CReflowContext::FindSegments()
 
     const int bottom = m_lineTop + m_height.Total() + (m_doc.HasFlag(DF_FROM_HWP) ? 0 : GetLineGap());
     const CRect band = FlowToPage(*m_pFrame, CRect(m_indentStart, m_lineTop, m_indentStart + m_availWidth, bottom));
-    m_segments = ComputeLineSegments(m_pPage, *m_pFrame, band, m_obstacles);
+    LineSegments segments = ComputeLineSegments(m_pPage, *m_pFrame, band, m_obstacles);
+    // Outside the layouts that wrap text around tables an inline table takes the whole width of its band, so it goes
+    // below the objects in the way: laid across them, it was drawn under a floating picture.
+    const bool tableWraps = m_doc.GetFlags().HasAny(DF_FROM_HWP | DF_FROM_WORD);
+    if (m_height.inlineTable)
+    {
+        const bool clear = segments.size() == 1 && segments.front().Width() >= m_availWidth;
+        if (clear || !tableWraps)
+        {
+            if (clear)
+                UseWholeBand();
+            else
+                m_segments.clear();
+            return clear;
+        }
+        // Beside an object the table takes a gap as wide as itself; in a narrower one it ran past the page's edge.
+        const CFrame& table = *m_height.inlineTable;
+        const CRect& margins = table.GetMargins();
+        const int tableWidth = m_pFrame->IsVertical() ? table.GetHeight() + margins.top + margins.bottom
+                                                      : table.GetWidth() + margins.left + margins.right;
+        std::erase_if(segments, [&](const LineSegment& segment) { return segment.Width() < tableWidth; });
+    }
+    m_segments = std::move(segments);
     return !m_segments.empty();
 }
 

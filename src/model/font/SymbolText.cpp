@@ -14,8 +14,12 @@ struct SymbolChar
     wchar_t unicode;
 };
 
-// The bullets of the built-in lists, and those that imported lists commonly use.
+// The faces that text takes for ":)" and ":(", the bullets of the built-in lists, and those that imported lists
+// commonly use.
 constexpr SymbolChar kWingdings[] = {
+    {0x4A, 0x263A}, // white smiling face
+    {0x4C, 0x2639}, // white frowning face
+    {0x4E, 0x2620}, // skull and crossbones
     {0x6C, 0x25CF}, // black circle
     {0x6D, 0x274D}, // shadowed white circle
     {0x6E, 0x25A0}, // black square

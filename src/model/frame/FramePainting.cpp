@@ -158,9 +158,14 @@ void CFrame::DrawOutline(CDC& dc, const CDrawContext& context, const CRect& devi
 {
     if (deviceRect.right == 0 || deviceRect.bottom == 0)
         return;
+    // A text box whose outline draws no line is shown while editing as one without an outline is: a box read from a
+    // file has a rectangle of no line where the editor's own has none.
+    const bool drawsLine = GetShapeType() != kNoShapeType && !(IsTextBox() && m_shape->GetLine().IsNone());
     if (GetShapeType() != kNoShapeType)
         m_shape->Draw(dc, GetRect(), context, IsPicture());
-    else if (const std::optional<COLORREF> color = GetEditingOutlineColor(*this))
+    if (drawsLine)
+        return;
+    if (const std::optional<COLORREF> color = GetEditingOutlineColor(*this))
         DrawHatchedRectBorder(dc, deviceRect, 1, kOutlineBandPattern, *color);
 }
 

@@ -82,6 +82,8 @@ struct CColumnSet
     void LoadDefault(DefaultColumnSet which = DefaultColumnSet::Normal);
 
     bool IsVertical() const { return direction == TextDirection::Vertical; }
+    // The margins are read by their sides' names, here or as the members; no caller passes a side as a number, so
+    // there is no look-up of one margin by a code.
     CRect GetMargins() const { return {leftMargin, topMargin, rightMargin, bottomMargin}; }
     // The first column of the first band gets the whole text area; the others stay as they are.
     void SetMargins(const CPageSetup& paper, const CRect& margins);

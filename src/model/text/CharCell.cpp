@@ -29,10 +29,17 @@ bool IsCjk(const CCharCell& cell)
     return (IsHangul(cell.code) || IsIdeograph(cell.code)) && IsOrdinary(cell);
 }
 
-bool IsLatin(const CCharCell& cell)
+// The printable codes of the single-byte range, and the letters of the alphabets that are set in a Latin face: Latin
+// with its accents, Greek and Cyrillic.
+bool IsAlphabetic(const CCharCell& cell)
 {
     constexpr wchar_t kLastLatinCode = 143;
-    return cell.code > kSpaceCode && cell.code <= kLastLatinCode && IsOrdinary(cell);
+    constexpr wchar_t kFirstAccentedLetter = 0xC0, kLastCyrillicLetter = 0x52F;
+    const wchar_t code = cell.code;
+    const bool letter =
+        code > kSpaceCode &&
+        (code <= kLastLatinCode || (code >= kFirstAccentedLetter && code <= kLastCyrillicLetter && ::iswalpha(code)));
+    return letter && IsOrdinary(cell);
 }
 
 // Old files hold a code of code page 949 in each text cell, with the lead byte in its high half.
@@ -337,9 +344,9 @@ bool CCharCellArray::IsBetweenCjk(int index) const
     return index <= 0 || index >= GetCount() - 1 || IsCjk((*this)[index - 1]) || IsCjk((*this)[index + 1]);
 }
 
-bool CCharCellArray::IsBetweenLatin(int index) const
+bool CCharCellArray::IsBetweenAlphabetic(int index) const
 {
-    return index > 0 && index < GetCount() - 1 && IsLatin((*this)[index - 1]) && IsLatin((*this)[index + 1]);
+    return index > 0 && index < GetCount() - 1 && IsAlphabetic((*this)[index - 1]) && IsAlphabetic((*this)[index + 1]);
 }
 
 void CCharCellArray::Serialize(CRecordArchive& archive)

@@ -130,7 +130,8 @@ public:
     void AppendAsBytes(CString& text, int first, int end, bool keepTabs) const;
     // Has a Hangul or CJK neighbour, or stands at an end of the line.
     bool IsBetweenCjk(int index) const;
-    bool IsBetweenLatin(int index) const;
+    // Has a letter of an alphabet (Latin, Greek or Cyrillic) on each side.
+    bool IsBetweenAlphabetic(int index) const;
 
     void Serialize(CRecordArchive& archive);
 

@@ -46,6 +46,9 @@ CString FindDeclaredCharset(const CString& page)
 }
 } // namespace
 
+// The bytes are widened one for one, not with the system's code page: the tags and names looked for are ASCII, and a
+// double-byte system code page would let a stray lead byte swallow the letter after it, so that what is found
+// would depend on the machine.
 UINT DetectMetaCharset(std::string_view html)
 {
     if (const UINT codePage = CharsetToCodePage(FindDeclaredCharset(FromLatin1(UpToZero(html)).MakeLower())))

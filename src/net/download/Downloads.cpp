@@ -66,7 +66,8 @@ CString GetShownAddress(const CString& address)
         StartsWithNoCase(address, kLocalFilePrefix) ? address.Mid(static_cast<int>(kLocalFilePrefix.size())) : address);
 }
 
-// Pumps every message meanwhile when the progress is shown; the caller must expect to be entered again.
+// Pumps every message meanwhile when the progress is shown; the caller must expect to be entered again. The thread
+// wakes at the progress timer's ticks, and then dispatches all that has come in since.
 void WaitForDownload(HANDLE thread, CDlgDownload* dialog, const CDownloadCallback* callback)
 {
     if (!dialog)
@@ -74,7 +75,7 @@ void WaitForDownload(HANDLE thread, CDlgDownload* dialog, const CDownloadCallbac
         WaitForSingleObject(thread, INFINITE);
         return;
     }
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_TIMER) != WAIT_OBJECT_0)
     {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))

@@ -123,6 +123,17 @@ HeaderValue ParseHeaderValue(std::wstring_view value)
     return parsed;
 }
 
+// The fields that say who wrote a message, to whom and about what. The writer makes only the MIME header, so a
+// received message saved again keeps these as they came.
+constexpr std::wstring_view kAddressFields[] = {
+    L"From:", L"Sender:", L"Reply-To:", L"To:", L"Cc:", L"Subject:", L"Date:", L"Message-ID:",
+};
+
+bool IsAddressField(std::wstring_view line)
+{
+    return std::ranges::any_of(kAddressFields, [&](std::wstring_view field) { return StartsWithNoCase(line, field); });
+}
+
 bool IsMessageField(std::wstring_view line)
 {
     return std::ranges::any_of(kMessageFields, [&](std::wstring_view field) { return StartsWithNoCase(line, field); });
@@ -536,10 +547,15 @@ bool CMimeParser::ParseMessageHeaders()
         return false;
     CString contentType;
     bool collecting = false;
+    bool keeping = false;
     do
     {
         if (line.empty())
             break;
+        // A folded field goes on in lines that begin with white space.
+        keeping = IsAddressField(line) || (keeping && IsBlankStart(line));
+        if (keeping)
+            m_addressHeader += CString(line) + kCrLf;
         if (const auto value = ValueOf(line, L"Content-Type:"))
         {
             contentType = CString(*value);

@@ -98,9 +98,10 @@ public:
     // Not for a multipart part.
     void SetFolder(const CString& folder);
     // An empty path makes one in the folder from the part's file name, made safe, or a generated name.
-    void SetFilePath(const CString& path);
+    // A part without a name of its own takes the generated title, or else a name that no file of the folder has.
+    void SetFilePath(const CString& path, const CString& generatedTitle = {});
     // Both at once.
-    void MakeFilePath(const CString& folder);
+    void MakeFilePath(const CString& folder, const CString& generatedTitle = {});
     // Empty until a path is made.
     const CString& GetFilePath() const { return m_filePath; }
     // Decodes the body into the file, piece by piece; a multipart part saves every part below it. An attachment is
@@ -117,6 +118,7 @@ private:
     bool ParseBody(int depth);
     // Throws CFileException when the file cannot be written.
     void DecodeBodyInto(CStream& file) const;
+    std::optional<bool> WriteNewFile(const CString& path) const;
 
     CMimeHeader m_header;
     CString m_contentType;
@@ -179,6 +181,8 @@ public:
     // The saved attachments, in their order in the message.
     const CLocalFileList& GetAttachments() const { return m_attachments; }
     std::vector<CString> GetAttachmentPaths() const;
+    // The message's sender, recipients, subject, date and id, as its header lines; each line ends with CR LF.
+    const CString& GetAddressHeader() const { return m_addressHeader; }
     void AddAttachment(const CString& path) { m_attachments.AddFile(path, path, true); }
 
     // The file of the part with that content id, in any case; empty when there is none.
@@ -196,6 +200,7 @@ private:
     void Parse();
     bool ParseMessageHeaders();
     bool PrepareFilesFolder();
+    CString MakePartsSubfolder(int number, std::unordered_set<CString>& given) const;
     bool WriteHtml(CString* result);
     bool WriteTextPart(CString* result);
     bool WritePicturePage(CString* result);
@@ -207,6 +212,7 @@ private:
     // For a message whose parts begin behind a preamble or other text: its content type alone, and where its body
     // begins. The body is read in place.
     CString m_rootHeader;
+    CString m_addressHeader;
     std::wstring_view m_rootBody;
     std::unique_ptr<CMimePart> m_root;
     // The main part of a multipart message that has none of its own; no part of the tree.

@@ -12,6 +12,10 @@ namespace
 constexpr int kLongestPath = 260;
 constexpr wchar_t kLastByte = 0xFF;
 constexpr std::wstring_view kCidPrefix = L"cid:";
+// The parts that one folder holds before the next go into a subfolder. Finding or making a name in a folder can cost
+// a walk over all its entries, so a message of many parts would otherwise cost the square of their count.
+constexpr int kPartsPerFolder = 128;
+constexpr std::wstring_view kGeneratedPartTitle = L"tvword";
 
 CString ExtensionForMediaType(const CString& mediaType)
 {
@@ -177,7 +181,7 @@ void CMimePart::SetFolder(const CString& folder)
         m_folder = folder;
 }
 
-void CMimePart::SetFilePath(const CString& path)
+void CMimePart::SetFilePath(const CString& path, const CString& generatedTitle)
 {
     if (IsMultipart())
         return;
@@ -193,16 +197,17 @@ void CMimePart::SetFilePath(const CString& path)
     if (name.IsEmpty() && fits(m_header.name))
         name = MakeSafeFileName(m_header.name);
     if (name.IsEmpty())
-        name = GetUniqueTempName(m_folder) + ExtensionForMediaType(m_header.mediaType);
+        name = (generatedTitle.IsEmpty() ? GetUniqueTempName(m_folder) : generatedTitle) +
+               ExtensionForMediaType(m_header.mediaType);
     if (EndsWithNoCase(name, L".tvs"))
         name = name.Left(name.GetLength() - 4) + L".tvd";
     m_filePath = m_folder + L'\\' + name;
 }
 
-void CMimePart::MakeFilePath(const CString& folder)
+void CMimePart::MakeFilePath(const CString& folder, const CString& generatedTitle)
 {
     SetFolder(folder);
-    SetFilePath({});
+    SetFilePath({}, generatedTitle);
 }
 
 size_t CMimePart::GetDecodedSizeEstimate() const
@@ -260,6 +265,35 @@ void CMimePart::DecodeBodyInto(CStream& file) const
     }
 }
 
+// The body into a file that must not be there yet: no value when something is there, false when the writing failed.
+// The file is new in a folder of the message's own, so that nothing reads it before it is whole; a file left half
+// written is removed.
+std::optional<bool> CMimePart::WriteNewFile(const CString& path) const
+{
+    try
+    {
+        CFile file(path, FileMode::CreateNew);
+        try
+        {
+            DecodeBodyInto(file);
+        }
+        catch (const CFileException&)
+        {
+            file.Close();
+            DeleteFileW(path.c_str());
+            return false;
+        }
+        return true;
+    }
+    catch (const CFileException& error)
+    {
+        const DWORD code = error.GetSystemError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS || code == ERROR_ACCESS_DENIED)
+            return std::nullopt;
+        return false;
+    }
+}
+
 bool CMimePart::SaveToFile(CMimeParser* parser)
 {
     if (IsMultipart())
@@ -272,22 +306,14 @@ bool CMimePart::SaveToFile(CMimeParser* parser)
         return false;
     // The folders are fresh, so a file that is there already is another part's, reached under another spelling of
     // its name (its short name, say), or a folder of this message: neither is written over.
-    if (GetFileAttributesW(m_filePath.c_str()) != INVALID_FILE_ATTRIBUTES)
+    std::optional<bool> written = WriteNewFile(m_filePath);
+    if (!written)
     {
         m_filePath = MakeFreshPathBeside(m_filePath);
-        if (m_filePath.IsEmpty())
-            return false;
+        written = !m_filePath.IsEmpty() && WriteNewFile(m_filePath).value_or(false);
     }
-    try
-    {
-        CReplacementFile file(m_filePath);
-        DecodeBodyInto(file);
-        file.Commit();
-    }
-    catch (const CFileException&)
-    {
+    if (!*written)
         return false;
-    }
     m_filePath = GetFullPath(m_filePath);
     if (parser && EqualsNoCase(Trimmed(m_header.dispositionType), L"attachment"))
     {
@@ -346,6 +372,8 @@ bool CMimeParser::PrepareFilesFolder()
     std::unordered_set<CString> given;
     // The number to try first for a path, in lower case: those below it are given already.
     std::unordered_map<CString, int> nextNumber;
+    int placed = 0;
+    CString folder = m_resourceFolder;
     for (CMimePart* part = m_root.get(); part; part = NextPart(part))
     {
         if (part->IsMultipart() || part == m_main)
@@ -360,7 +388,12 @@ bool CMimeParser::PrepareFilesFolder()
             }
             folderReady = true;
         }
-        part->MakeFilePath(m_resourceFolder);
+        if (placed > 0 && placed % kPartsPerFolder == 0)
+            folder = MakePartsSubfolder(placed / kPartsPerFolder, given);
+        ++placed;
+        // A part without a name of its own is numbered as a temporary file is: the folder is the message's own, and
+        // the names given below are checked against each other.
+        part->MakeFilePath(folder, CString(kGeneratedPartTitle) + CString::FromInt(placed));
         const CString path = part->GetFilePath();
         const int slash = path.ReverseFind(L'\\');
         const int dot = path.ReverseFind(L'.');
@@ -375,6 +408,20 @@ bool CMimeParser::PrepareFilesFolder()
             part->SetFilePath(unique);
     }
     return true;
+}
+
+// A new subfolder of the resource folder, for the parts from the number'th group on; the resource folder itself when
+// none can be made.
+CString CMimeParser::MakePartsSubfolder(int number, std::unordered_set<CString>& given) const
+{
+    CString subfolder = m_resourceFolder + L'\\' + CString::FromInt(number);
+    // A part of the message may have taken the name.
+    while (given.contains(ToLower(subfolder)))
+        subfolder += L'_';
+    if (!CreateDirectoryW(subfolder.c_str(), nullptr))
+        return m_resourceFolder;
+    given.insert(ToLower(subfolder));
+    return subfolder;
 }
 
 CString CMimeParser::FindPartPathByCid(std::wstring_view contentId) const

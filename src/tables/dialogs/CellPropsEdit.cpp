@@ -67,8 +67,11 @@ template <typename Value>
 void CCellPropsEdit::SetLineAttribute(Value CCellBorder::*attribute, Value value)
 {
     m_line.*attribute = value;
+    // A preset's line applies to the preset's borders alone: after Box, a new colour leaves the inside lines as the
+    // table has them. A custom set keeps the borders the user toggled.
     const Flags<CellEdge> edges = GetPresetEdges(m_preset);
-    m_whichBorders |= edges;
+    if (!edges.IsEmpty())
+        m_whichBorders = edges;
     for (const CellEdge edge : kCellEdges)
     {
         if (edges.Has(edge))

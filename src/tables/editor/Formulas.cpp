@@ -3,6 +3,7 @@
 #include "document/TavoWordDoc.h"
 #include "editsvc/undo/UndoManager.h"
 #include "editsvc/undo/records/TableRecords.h"
+#include "engine/caret/Caret.h"
 #include "framework/core/Numeric.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
@@ -111,6 +112,7 @@ bool ComputeFormula(CTableEdit& edit, const Rows& rows, CTableCell& cell)
            SetCellNumberText(edit, cell, AddUp(cells) / (formula.IsAverage() ? CountOf(cells) : 1), cells);
 }
 
+// True when a result was written.
 bool ComputeFormulas(CTableEdit& edit, std::span<CTableCell* const> cells)
 {
     const Rows rows = GetAllTableRows(edit.GetDocument(), edit.GetTable());
@@ -166,8 +168,11 @@ void CTableEditor::InsertFormula(FormulaKind kind)
         cell->SetFormula(CCellFormula{.kind = kind, .first = first});
         cells.push_back(cell);
     }
-    ComputeFormulas(edit, cells);
+    const bool written = ComputeFormulas(edit, cells);
     edit.Commit();
+    // The caret may have stood in a cell whose text the result replaced.
+    if (written)
+        GetCaret().SetMode(CaretMode::None);
 }
 
 void CTableEditor::Recalculate()

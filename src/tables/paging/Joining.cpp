@@ -85,6 +85,22 @@ void DropEmptyPieces(CTavoWordDoc& doc, const CTable& part)
             previous->EndPieces();
     }
 }
+
+// The rows taken in are measured against the part's first row, so a cell of it that was never laid out, whole or
+// the last of its pieces, is laid out now. A piece that goes on is left as it is: its lines were laid when it was
+// cut.
+void LayOutFirstRowOnce(CTavoWordDoc& doc, CTable& part)
+{
+    CTableRow* first = part.GetFirstRow();
+    if (!first)
+        return;
+    for (CTableCell& cell : first->Cells())
+    {
+        const CLine* last = cell.GetLines().GetTail();
+        if (!cell.IsContinued() && last && !last->IsPlaced())
+            ReflowFrameLines(doc, cell.GetFrame());
+    }
+}
 } // namespace
 
 std::vector<CTableCell*> CTable::JoinSplitCells(CTavoWordDoc& doc, CTableRow& seam, bool fitNestedRows)
@@ -103,6 +119,7 @@ std::vector<CTableCell*> CTable::JoinSplitCells(CTavoWordDoc& doc, CTableRow& se
         UnlinkRow(seam);
     for (const CTableCell* cell : joined)
         JoinNestedTableParts(doc, cell->GetFrame(), fitNestedRows);
+    LayOutFirstRowOnce(doc, *this);
     return joined;
 }
 

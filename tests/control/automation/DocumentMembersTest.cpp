@@ -2,6 +2,7 @@
 #include "document/ControlOptions.h"
 #include "document/TavoWordDoc.h"
 #include "framework/window/WinApp.h"
+#include "net/Peer.h"
 #include "support/HostedEditor.h"
 
 #include <gmock/gmock.h>
@@ -96,10 +97,25 @@ TEST_F(DocumentMembersTest, SetFtpReplacesTheFirstSiteOnlyForTheSameHost)
     EXPECT_EQ(editor.GetControl().GetFtpPasswordFor(L"ftp"), L"");
 }
 
+// An address of a kind that cannot be opened is refused before anything is fetched; one that can is fetched.
+TEST_F(DocumentMembersTest, OpenHttpFileFetchesOnlyWhatItCanOpen)
+{
+    folder.Write(L"report.pdf", "%PDF");
+    folder.Write(L"noextension", "words");
+    folder.Write(L"note.txt", "words");
+    CPeer server("page_peer.py", {CPeer::GetHostPath(folder.GetPath())});
+    ASSERT_NE(server.GetPort(), 0);
+    const CString root = L"http://127.0.0.1:" + CString::FromInt(server.GetPort());
+    EXPECT_FALSE(editor.Call<bool>(L"OpenHttpFile", root + L"/report.pdf"));
+    EXPECT_FALSE(editor.Call<bool>(L"OpenHttpFile", root + L"/noextension"));
+    EXPECT_TRUE(editor.Call<bool>(L"OpenHttpFile", root + L"/note.txt"));
+    EXPECT_EQ(editor.GetText(), L"words\r\n");
+    // The refused ones would have come first.
+    EXPECT_THAT(server.ReadLines(1), ElementsAre("GET /note.txt"));
+}
+
 TEST_F(DocumentMembersTest, FileMembersThatNeedNoNetwork)
 {
-    EXPECT_FALSE(editor.Call<bool>(L"OpenHttpFile", CString(L"http://example.test/report.pdf")));
-    EXPECT_FALSE(editor.Call<bool>(L"OpenHttpFile", CString(L"noextension")));
     EXPECT_FALSE(editor.Call<bool>(L"InsertMasterPage", folder.PathOf(L"missing.tvd")));
     EXPECT_FALSE(editor.Call<bool>(L"SaveFTPDirect", CString(L"C:\\a.htm"), CString(L"h"), CString(), CString()));
     const CString doomed = folder.Write(L"doomed.txt", "x");

@@ -57,6 +57,29 @@ TEST_F(SmallDialogsTest, TheHanjaListShowsTheRunOfCodes)
     dialog.DestroyWindow();
 }
 
+// A reading with more Hanja than the box shows (14 for one syllable) gets a scroll bar, and every item lies in the one
+// column that scrolls.
+TEST_F(SmallDialogsTest, AHanjaListLongerThanItsBoxScrolls)
+{
+    constexpr int kCount = 14;
+    CDlgHanjaList dialog(0xC7D1, kCount, editor.GetViewWindow());
+    ASSERT_TRUE(dialog.Create(IDD_HANJA_LIST, editor.GetViewWindow()));
+    const CWindow list = dialog.GetDlgItem(IDC_SMALL_LIST);
+    ASSERT_EQ(list.SendMessage(LB_GETCOUNT), kCount);
+    RECT client{};
+    GetClientRect(list.GetSafeHwnd(), &client);
+    const int itemHeight = static_cast<int>(list.SendMessage(LB_GETITEMHEIGHT, 0));
+    ASSERT_GT(itemHeight, 0);
+    ASSERT_LT(client.bottom / itemHeight, kCount) << "the box shows every item: the case needs a longer list";
+    EXPECT_TRUE(GetWindowLongW(list.GetSafeHwnd(), GWL_STYLE) & WS_VSCROLL);
+    RECT first{};
+    RECT last{};
+    list.SendMessage(LB_GETITEMRECT, 0, &first);
+    list.SendMessage(LB_GETITEMRECT, kCount - 1, &last);
+    EXPECT_EQ(last.left, first.left);
+    dialog.DestroyWindow();
+}
+
 TEST_F(SmallDialogsTest, TheAboutBoxNamesTheVersion)
 {
     CAboutDlg dialog(editor.GetViewWindow());

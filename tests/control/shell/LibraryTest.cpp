@@ -59,6 +59,37 @@ TEST_F(LibraryTest, RegistersItsClassesServesThemAndUnregisters)
     EXPECT_EQ(CallExport("DllUnregisterServer"), SELFREG_E_TYPELIB);
 }
 
+// The library reads the recent files of its profile when it starts, and writes none back when it is unloaded.
+TEST_F(LibraryTest, UnloadingDropsTheRecentFilesInsteadOfSavingThem)
+{
+    constexpr wchar_t kProfile[] = L"Software\\Kestrane";
+    const CString recentFiles = CString(kProfile) + L"\\Skrivo2\\Recent File List";
+    const CString recent = L"C:\\one.tvd";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, recentFiles.c_str(), L"File1", REG_SZ, recent.c_str(),
+                              (recent.GetLength() + 1) * sizeof(wchar_t)),
+              ERROR_SUCCESS);
+    // Loaded afresh, so that it starts with this profile.
+    library.Reset();
+    CoFreeUnusedLibrariesEx(0, 0);
+    ASSERT_EQ(GetModuleHandleW(path.c_str()), nullptr);
+    library = CLibraryHandle(LoadLibraryW(path.c_str()));
+    ASSERT_TRUE(library);
+    using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+    const auto getClassObject =
+        reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(library.Get(), "DllGetClassObject")));
+    CComPtr<IClassFactory> factory;
+    ASSERT_EQ(getClassObject(CTavoXCtrl::Class().classId, IID_IClassFactory, factory.ReceiveVoid()), S_OK);
+    factory.Reset();
+
+    RegDeleteTreeW(HKEY_CURRENT_USER, kProfile);
+    library.Reset();
+    EXPECT_EQ(GetModuleHandleW(path.c_str()), nullptr);
+    DWORD size = 0;
+    EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, recentFiles.c_str(), L"File1", RRF_RT_REG_SZ, nullptr, nullptr, &size),
+              ERROR_SUCCESS);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kProfile);
+}
+
 TEST(TypeLibraryTest, NamesEveryMemberAndEventUnderTheIdThatDispatchGives)
 {
     const CHostedEditor editor({.activate = false});

@@ -626,6 +626,28 @@ TEST_F(CommandEffectsTest, AfterThePreviewTheKeysGoOnWhereTheCaretWas)
     EXPECT_EQ(GetText(), L"one xtwo\n");
 }
 
+TEST_F(CommandEffectsTest, AfterThePreviewTheViewShowsWhatItShowedBefore)
+{
+    // A new document opens with the top margin scrolled away.
+    EXPECT_EQ(engine.GetOrigin().y, doc.GetFirstLine()->GetFrame()->GetRect().top);
+    for (int line = 0; line < 80; ++line)
+        editor.Type(L"line\n");
+    const auto scrollTo = [&](int y) {
+        engine.SetOrgY(y);
+        view.UpdateScrollBars();
+    };
+    // Down the page with the caret out of sight, and at the top of the page, above its margin.
+    for (const int y : {3000, 0})
+    {
+        scrollTo(y);
+        const CPoint origin = engine.GetOrigin();
+        editor.Command(ID_FILE_PRINT_PREVIEW);
+        ASSERT_TRUE(view.IsPreview());
+        editor.Command(ID_PREVIEW_CLOSE);
+        EXPECT_EQ(engine.GetOrigin(), origin) << y;
+    }
+}
+
 // A descendant of a window of this thread with the control id, in any window but the host's.
 HWND FindThreadControl(HWND host, int id)
 {

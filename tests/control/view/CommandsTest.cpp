@@ -2,6 +2,7 @@
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
 #include "framework/core/Handle.h"
+#include "layout/measure/LineGeometry.h"
 #include "model/field/FieldList.h"
 #include "resources/ids/CommandIds.h"
 #include "support/Input.h"
@@ -170,5 +171,23 @@ TEST_F(ViewCommandsTest, DeletingAMemoLeavesItsTextAndCanBeUndone)
     EXPECT_EQ(CountFieldCells(), 0);
     editor.Command(ID_EDIT_UNDO);
     EXPECT_EQ(CountFieldCells(), 7);
+}
+
+TEST_F(ViewCommandsTest, TheWebLayoutSpacesTextAlikeAfterAnyZoomOfThePages)
+{
+    editor.Command(ID_VIEW_WEB_LAYOUT);
+    editor.Type(L"Zoom words and more words");
+    const auto xAt = [&](int index) { return GetCharXInLine(doc, *doc.GetFirstLine(), index); };
+    const int laid = xAt(25);
+    const int wordsWidth = xAt(19) - xAt(10);
+    editor.Command(ID_VIEW_PRINT_LAYOUT);
+    editor.Command(ID_ZOOM_WHOLE_PAGE);
+    ASSERT_LT(view.GetZoom(), 50);
+    editor.Command(ID_VIEW_WEB_LAYOUT);
+    EXPECT_EQ(view.GetZoom(), 100);
+    EXPECT_EQ(xAt(25), laid);
+    // What is typed then is spaced as the same words were before.
+    editor.Type(L" and more");
+    EXPECT_EQ(xAt(34) - xAt(25), wordsWidth);
 }
 } // namespace

@@ -369,3 +369,44 @@ TEST_F(DocxFramesOpenTest, OpensLongParagraphsWhole)
     EXPECT_EQ(editor.GetText(), FromUtf8(text) + L"\r\n\r\nnext\r\n");
     EXPECT_EQ(editor.Call<int>(L"GetTotalPage"), 2);
 }
+
+// A picture in the line of a text box stands in that line, inside the box where the box's text puts it, and the
+// paragraph that anchors the box keeps its own height.
+TEST_F(DocxFramesOpenTest, ShowsAPictureOfATextBoxInsideTheBox)
+{
+    const std::string box =
+        R"(<w:p><w:r><w:pict><v:shape type="#_x0000_t202" style="position:absolute;)"
+        R"(margin-left:0;margin-top:10pt;width:200pt;height:150pt;mso-position-horizontal:center;)"
+        R"(mso-position-horizontal-relative:margin"><v:textbox><w:txbxContent>)"
+        R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:pict><v:shape type="#_x0000_t75" )"
+        R"(style="width:100pt;height:60pt"><v:imagedata r:id="p"/></v:shape></w:pict></w:r></w:p>)"
+        R"(</w:txbxContent></v:textbox></v:shape></w:pict></w:r><w:r><w:t>anchor</w:t></w:r></w:p>)";
+    const CString path = folder.PathOf(L"box.docx");
+    WriteZip(path, Package("<w:p><w:r><w:t>before</w:t></w:r></w:p>" + box + "<w:p><w:r><w:t>after</w:t></w:r></w:p>"));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    // The box's text is laid out as the page is drawn.
+    ASSERT_TRUE(editor.Call<bool>(L"SavePageToImageFile", 1, folder.PathOf(L"page.jpg"), 50));
+    CTavoWordDoc& document = editor.GetDocument();
+    const CFrame* textBox = nullptr;
+    const CFrame* picture = nullptr;
+    for (const CFrame& frame : document.GetActiveFloatingFrames())
+        (frame.IsPicture() ? picture : frame.GetLines() ? textBox : picture) = &frame;
+    ASSERT_TRUE(textBox && picture);
+    EXPECT_FALSE(picture->IsFloating());
+    EXPECT_EQ(picture->GetPage(), textBox->GetPage());
+    const CLine* anchorLine = picture->GetAnchorLine();
+    ASSERT_TRUE(anchorLine);
+    EXPECT_EQ(anchorLine->GetFrame(), textBox);
+    // Centred in the box, below its top.
+    const CRect boxRect = textBox->GetRect();
+    const CRect pictureRect = picture->GetRect();
+    EXPECT_NEAR(pictureRect.CenterPoint().x, boxRect.CenterPoint().x, 60) << pictureRect.left << " " << boxRect.left;
+    EXPECT_GE(pictureRect.top, boxRect.top);
+    EXPECT_LE(pictureRect.bottom, boxRect.bottom);
+    // The body's three paragraphs stand one under the other, the picture's height apart from none.
+    const CLine* first = document.GetActivePages().GetPage(1)->GetFirstLine();
+    ASSERT_TRUE(first && first->GetNext() && first->GetNext()->GetNext());
+    const int step = first->GetNext()->GetY() - first->GetY();
+    EXPECT_LT(first->GetNext()->GetNext()->GetY() - first->GetNext()->GetY(), step + 100);
+    EXPECT_LT(step, pictureRect.Height());
+}

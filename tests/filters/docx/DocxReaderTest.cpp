@@ -6,6 +6,7 @@
 #include "model/format/CharFormat.h"
 #include "model/frame/Frame.h"
 #include "model/frame/FrameList.h"
+#include "model/page/NoteSettings.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
@@ -637,4 +638,70 @@ TEST(DocxReader, ShowsTheStringOfAWordArtTextPath)
     EXPECT_TRUE(format.Has(CharAttr::Bold));
     EXPECT_EQ(format.latinSize, 480);
     EXPECT_EQ(read.GetFonts().GetFaceName(format.latinFont), L"Courier New");
+}
+
+namespace
+{
+// The text of a frame's lines, each line ending in '|', a note's marker as its number in brackets; its raising, if its
+// format has one, as '^'.
+std::wstring NoteLines(const CFrame* frame, const CCharFormatTable& formats)
+{
+    std::wstring text;
+    for (const CLine* line = frame ? frame->GetFirstLine() : nullptr; line; line = line->GetNext())
+    {
+        for (const CCharCell& cell : line->GetCells())
+        {
+            const CCharFormat& format = formats.GetAt(cell.formatIndex);
+            if (format.kind == CellKind::NoteMark)
+                text +=
+                    (format.attributes.Has(CharAttr::Superscript) ? L"^[" : L"[") + std::to_wstring(cell.code) + L"]";
+            else if (cell.code != kParagraphEndCode)
+                text += cell.code;
+        }
+        text += L"|";
+    }
+    return text;
+}
+} // namespace
+
+TEST_F(DocxPagesTest, ShowsFootnotesAtTheFootOfTheirPagesAndEndnotesAfterTheText)
+{
+    const auto reference = [](const char* kind, const char* id) {
+        return std::string(R"(<w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr><w:)") + kind +
+               R"(Reference w:id=")" + id + R"("/></w:r>)";
+    };
+    const auto note = [](const char* kind, const char* id, const char* text, const char* type = nullptr) {
+        return std::string("<w:") + kind + R"( w:id=")" + id + (type ? std::string(R"(" w:type=")") + type : "") +
+               R"("><w:p><w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr><w:)" + kind +
+               R"(Ref/></w:r><w:r><w:t xml:space="preserve"> )" + text + "</w:t></w:r></w:p></w:" + kind + ">";
+    };
+    // The references are numbered in their order in the text, whatever their ids; a note that nothing refers to
+    // and the separators stay out.
+    const std::string body = "<w:p><w:r><w:t>one</w:t></w:r>" + reference("footnote", "7") +
+                             R"(</w:p><w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>two</w:t></w:r>)" +
+                             reference("footnote", "3") + reference("endnote", "2") + "</w:p>";
+    const std::string footnotes =
+        "<w:footnotes" + std::string(kNamespaces) + ">" + note("footnote", "-1", "rule", "separator") +
+        note("footnote", "0", "more", "continuationSeparator") + note("footnote", "3", "Second note") +
+        note("footnote", "5", "Unused") + note("footnote", "7", "First note") + "</w:footnotes>";
+    const std::string endnotes =
+        "<w:endnotes" + std::string(kNamespaces) + ">" + note("endnote", "2", "Last word") + "</w:endnotes>";
+    const CString path = folder.PathOf(L"notes.docx");
+    WriteZip(path, Package(body, {{"f", "footnotes", "footnotes.xml", footnotes},
+                                  {"e", "endnotes", "endnotes.xml", endnotes}}));
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", path));
+    CTavoWordDoc& document = editor.GetDocument();
+    const CCharFormatTable& formats = document.GetCharFormats();
+    const CPage* first = document.GetActivePages().GetPage(1);
+    const CPage* second = first ? first->GetNextPage() : nullptr;
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(NoteLines(first->GetBodyFrames().GetHead(), formats), L"one[1]|");
+    EXPECT_EQ(NoteLines(first->GetNoteFrame(), formats), L"[1] First note|");
+    EXPECT_EQ(NoteLines(second->GetBodyFrames().GetHead(), formats), L"two[2][1]|[1] Last word|");
+    EXPECT_EQ(NoteLines(second->GetNoteFrame(), formats), L"[2] Second note|");
+    const CNoteSettings& notes = document.GetNoteSettings();
+    EXPECT_EQ(notes.GetFootnotes().noteCount, 2);
+    EXPECT_EQ(notes.GetEndnotes().noteCount, 1);
+    EXPECT_EQ(notes.GetEndnotes().numberFormat, NumberingStyle::LowerRoman);
+    EXPECT_EQ(notes.GetFootnotes().numberFormat, NumberingStyle::Decimal);
 }

@@ -1,4 +1,6 @@
 #include "document/TavoWordDoc.h"
+#include "drawing/figure/DrawPoly.h"
+#include "drawing/shape/Shape.h"
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "filters/hwp/GulReader.h"
@@ -1192,4 +1194,229 @@ TEST_F(Hwp5LayoutTest, SetsTextBesideFloatingPictures)
             break;
         }
     }
+}
+
+namespace
+{
+// A shape component at the top of a drawing: its kind twice, its size (as made and now), a turn in degrees, one level
+// of matrices, then its outline (the file's line kind, 0 for none) and a colour fill with a hatch (none below 0).
+struct ShapeLook
+{
+    std::int16_t angle = 0;
+    std::uint32_t lineColour = 0;
+    std::uint32_t lineKind = 1;
+    std::uint32_t fillColour = 0xFFFFFFFF; // none
+    std::int32_t hatch = -1;
+    std::uint32_t hatchColour = 0;
+};
+
+ByteVector ShapeComponent(const char (&id)[5], std::uint32_t width, std::uint32_t height, const ShapeLook& look)
+{
+    ByteVector body = ControlHeader(id);
+    body.resize(4);
+    body.insert(body.end(), body.begin(), body.begin() + 4);
+    body.resize(body.size() + 12); // offsets in a group, level, version
+    for (const std::uint32_t length : {width, height, width, height})
+        PutU32(body, length);
+    PutU32(body, 0); // not flipped
+    PutU16(body, static_cast<std::uint16_t>(look.angle));
+    PutU32(body, width / 2);
+    PutU32(body, height / 2);
+    PutU16(body, 1);
+    body.resize(body.size() + 3 * 48); // the matrices, which the reader takes from the size and turn
+    PutU32(body, look.lineColour);
+    PutU32(body, 100); // 20 twips
+    PutU32(body, look.lineKind);
+    body.push_back(0);
+    const bool filled = look.fillColour != 0xFFFFFFFF || look.hatch >= 0;
+    PutU32(body, filled ? 1 : 0);
+    if (filled)
+    {
+        PutU32(body, look.fillColour);
+        PutU32(body, look.hatchColour);
+        PutU32(body, static_cast<std::uint32_t>(look.hatch));
+    }
+    body.resize(body.size() + 16); // a shadow and the rest
+    return body;
+}
+
+// A drawing in front of the text, placed from the paper's top-left corner; lengths in the file's unit.
+void PutDrawing(ByteVector& out, CPoint at, CSize size, const ShapeLook& look, std::uint32_t tag,
+                const std::vector<CPoint>& points)
+{
+    ByteVector control = ControlHeader("gso ");
+    SetU32(control, 4, 3 << 21);
+    SetU32(control, 8, at.y);
+    SetU32(control, 12, at.x);
+    SetU32(control, 16, size.cx);
+    SetU32(control, 20, size.cy);
+    PutRecord(out, 71, 1, control);
+    PutRecord(out, 76, 2, ShapeComponent(tag == 79 ? "$rec" : "$pol", size.cx, size.cy, look));
+    ByteVector outline;
+    if (tag == 79)
+        outline.push_back(0); // square corners
+    else
+        PutU16(outline, static_cast<std::uint16_t>(points.size()));
+    for (const CPoint& point : points)
+        PutU32(outline, point.x), PutU32(outline, point.y);
+    PutRecord(out, tag, 3, outline);
+}
+
+CPoint PixelOf(CPoint twips)
+{
+    return CPoint(MulDiv(twips.x, 96, 1440), MulDiv(twips.y, 96, 1440));
+}
+
+// Whether the pixel at that place, or one beside it across, has the colour.
+bool IsColour(const CDib& dib, CPoint twips, COLORREF colour)
+{
+    const CPoint pixel = PixelOf(twips);
+    for (const int x : {pixel.x - 1, pixel.x, pixel.x + 1})
+    {
+        const RGBQUAD found = dib.GetColour(x, pixel.y);
+        if (RGB(found.rgbRed, found.rgbGreen, found.rgbBlue) == colour)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// Rectangles, upright and turned, and polygons become the editor's own drawings, with their outlines and fills, where
+// the file places them.
+TEST_F(Hwp5LayoutTest, DrawsRectanglesAndPolygons)
+{
+    constexpr std::uint32_t kOrange = 0x0080FF; // stored as red, green, blue from the low byte
+    constexpr std::uint32_t kRed = 0x0000FF;
+    const CSize box(14400, 7200); // 2 by 1 inch
+    const std::vector<CPoint> corners = {{0, 0}, {14400, 0}, {14400, 7200}, {0, 7200}};
+    std::vector<std::uint16_t> units = ExtendedControl(2, "secd");
+    for (int drawing = 0; drawing < 3; ++drawing)
+    {
+        const std::vector<std::uint16_t> control = ExtendedControl(11, "gso ");
+        units.insert(units.end(), control.begin(), control.end());
+    }
+    units.insert(units.end(), {L'가', 13});
+    ByteVector section;
+    PutParagraph(section, 0, units, {{0, 0}}, [&](ByteVector& out) {
+        PutPortraitPage(out);
+        PutDrawing(out, {7200, 7200}, box, {.lineColour = kRed, .fillColour = kOrange}, 79, corners);
+        PutDrawing(out, {7200, 21600}, box, {.angle = 90, .lineKind = 0, .fillColour = kOrange}, 79, corners);
+        // A triangle hatched from the top left down to the right, and no line.
+        PutDrawing(out, {7200, 43200}, box, {.lineKind = 0, .fillColour = 0xFFFFFF, .hatch = 2}, 82,
+                   {{0, 0}, {14400, 7200}, {0, 7200}});
+    });
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section})));
+
+    CTavoWordDoc& document = editor.GetDocument();
+    std::vector<const CFrame*> drawings;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        if (frame.GetFigure())
+            drawings.push_back(&frame);
+    ASSERT_EQ(drawings.size(), 3u);
+    const CFrame& upright = *drawings[0];
+    EXPECT_TRUE(upright.Is(CFrameType::RoundRect));
+    EXPECT_EQ(upright.GetRect(), CRect(1440, 1440, 4320, 2880));
+    EXPECT_EQ(upright.GetFigure()->GetFill().GetColor(), RGB(255, 128, 0));
+    EXPECT_EQ(upright.GetFigure()->GetLine().GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(upright.GetFigure()->GetLine().GetWidth(), 20);
+    // Turned a quarter about its middle, (2880, 5040): one inch wide and two high.
+    const CFrame& turned = *drawings[1];
+    EXPECT_TRUE(turned.Is(CFrameType::Polygon));
+    EXPECT_EQ(turned.GetRect(), CRect(2160, 3600, 3600, 6480));
+    EXPECT_EQ(turned.GetFigure()->GetLine().GetColor(), kNoColor);
+    const CFrame& triangle = *drawings[2];
+    ASSERT_TRUE(triangle.Is(CFrameType::Polygon));
+    EXPECT_EQ(triangle.GetRect(), CRect(1440, 8640, 4320, 10080));
+    EXPECT_EQ(static_cast<const CDrawPoly*>(triangle.GetFigure())->GetVertices(),
+              (std::vector<CPoint>{{0, 0}, {2880, 1440}, {0, 1440}}));
+    EXPECT_EQ(triangle.GetFigure()->GetFill().GetType(), FillType::Pattern);
+
+    const CDecodedPicture picture = document.RenderPageToDib(1, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    EXPECT_TRUE(IsColour(dib, {2880, 2160}, RGB(255, 128, 0)));
+    EXPECT_TRUE(IsColour(dib, {1440, 2160}, RGB(255, 0, 0)));     // the outline
+    EXPECT_TRUE(IsColour(dib, {2880, 3900}, RGB(255, 128, 0)));   // above the box it was made in
+    EXPECT_TRUE(IsColour(dib, {1600, 5040}, RGB(255, 255, 255))); // beside it
+    // The hatch inks the triangle's lower left, and nothing above its slant.
+    const std::vector<InkBand> below = FindInkBands(dib, CRect(PixelOf({1500, 9800}), PixelOf({2200, 10050})));
+    const std::vector<InkBand> above = FindInkBands(dib, CRect(PixelOf({3400, 8700}), PixelOf({4300, 9000})));
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_GE(below[0].runs.size(), 2u); // lines, not a solid area
+    EXPECT_TRUE(above.empty());
+}
+
+// A cell takes the fill of its border-fill, hatch and all; a footer stands where its list aligns it in its area.
+TEST_F(Hwp5LayoutTest, FillsCellsAndAlignsTheFooter)
+{
+    ByteVector info = DocInfo();
+    ByteVector borderFill = Sized(32);
+    PutU32(borderFill, 1);        // a colour fill
+    PutU32(borderFill, 0xFFFFFF); // white
+    PutU32(borderFill, 0x00FF00); // green lines
+    PutU32(borderFill, 5);        // crossing diagonally
+    PutRecord(info, 20, 0, borderFill);
+
+    ByteVector section;
+    PutParagraph(
+        section, 0,
+        Joined({ExtendedControl(2, "secd"), ExtendedControl(16, "foot"), ExtendedControl(11, "tbl "), Units(L"\r")}),
+        {{0, 0}}, [](ByteVector& out) {
+            PutPortraitPage(out);
+            PutRecord(out, 71, 1, ControlHeader("foot"));
+            ByteVector list = Sized(34);
+            SetU16(list, 0, 1);
+            SetU32(list, 4, 2 << 5); // at the bottom
+            PutRecord(out, 72, 2, list);
+            PutParagraph(out, 2, Units(L"꼬리\r"), {{0, 0}});
+            PutRecord(out, 71, 1, ControlHeader("tbl "));
+            ByteVector table = Sized(22);
+            SetU16(table, 4, 1);
+            SetU16(table, 6, 1);
+            PutRecord(out, 77, 2, table);
+            ByteVector cell = Sized(34);
+            SetU16(cell, 0, 1);
+            SetU16(cell, 12, 1);
+            SetU16(cell, 14, 1);
+            SetU32(cell, 16, 14400);
+            SetU32(cell, 20, 7200);
+            SetU16(cell, 32, 1);
+            PutRecord(out, 72, 2, cell);
+            PutParagraph(out, 2, Units(L"\r"), {{0, 0}});
+        });
+    ASSERT_TRUE(editor.Call<bool>(L"OpenFileDirect", WriteHwp5File(folder, 0, {section}, info)));
+
+    CTavoWordDoc& document = editor.GetDocument();
+    const auto found = std::ranges::find_if(document.GetFloatingFrames(), &CFrame::IsTable);
+    ASSERT_NE(found, document.GetFloatingFrames().end());
+    const CTable* table = found->GetTable();
+    const CFrame& cell = table->GetFirstCell()->GetFrame();
+    ASSERT_NE(cell.GetShape(), nullptr);
+    EXPECT_EQ(cell.GetShape()->GetFill().GetType(), FillType::Pattern);
+    EXPECT_EQ(cell.GetShape()->GetFill().GetColor(), RGB(0, 255, 0));
+    EXPECT_EQ(cell.GetShape()->GetFill().GetBackColor(), RGB(255, 255, 255));
+
+    // Green lines cross the cell; none is drawn outside it.
+    const CDecodedPicture picture = document.RenderPageToDib(1, 100);
+    const CDib dib(picture.Get());
+    ASSERT_TRUE(dib);
+    const CRect inside = cell.GetRect();
+    int green = 0;
+    for (int y = PixelOf(inside.TopLeft()).y + 3; y < PixelOf(inside.BottomRight()).y - 3; ++y)
+        for (int x = PixelOf(inside.TopLeft()).x + 3; x < PixelOf(inside.BottomRight()).x - 3; ++x)
+        {
+            const RGBQUAD pixel = dib.GetColour(x, y);
+            green += pixel.rgbGreen > 200 && pixel.rgbRed < 80 && pixel.rgbBlue < 80;
+        }
+    EXPECT_GT(green, 100);
+
+    // The footer's text is inked in the lower half of its area, which is more than twice as high as the text.
+    const CFrame* footer = document.GetBodyPages().GetPage(1)->GetFooterFrame();
+    ASSERT_NE(footer, nullptr);
+    const CRect area(PixelOf(footer->GetRect().TopLeft()), PixelOf(footer->GetRect().BottomRight()));
+    const std::vector<InkBand> text = FindInkBands(dib, area);
+    ASSERT_FALSE(text.empty());
+    EXPECT_GT(area.Height(), 2 * text.front().height);
+    const std::vector<InkBand> upper = FindInkBands(dib, CRect(area.left, area.top, area.right, area.CenterPoint().y));
+    EXPECT_TRUE(upper.empty());
 }

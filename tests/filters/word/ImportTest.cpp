@@ -933,6 +933,74 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
     }
 }
 
+// A floating table at the column's own edge stands where its cells put it; a gap too narrow for a word between the
+// table and the text's edge is kept free of text by a wrap distance wider than the gap.
+TEST_F(WordImportTest, PlacesAFloatingTableByItsCellsAndKeepsNarrowGapsFree)
+{
+    const auto word = [](int value) {
+        return std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    };
+    // The table's position code and place across the page; its first boundary, when given, is moved to that place.
+    const auto import = [&](uint8_t pc, int dxaAbs, std::optional<int> boundary, CDocBody& read) -> const CFrame* {
+        StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
+        const auto x = word(dxaAbs);
+        ByteVector grpprl = {0x0D, 0x36, pc, 0x0E, 0x94, x[0], x[1]};
+        if (boundary)
+        {
+            const auto left = word(*boundary);
+            grpprl.insert(grpprl.end(), {0x01, 0x96, left[0], left[1]});
+        }
+        if (!GiveTextFrom(streams, 0, grpprl))
+            return nullptr;
+        const CString path = folder.PathOf(L"narrow.doc");
+        WriteCompoundFile(path, streams);
+        if (!CWordFilter(read, nullptr).Import(path, document))
+            return nullptr;
+        for (const CFrame& candidate : read.GetFloatingFrames())
+        {
+            if (candidate.GetTable())
+                return &candidate;
+        }
+        return nullptr;
+    };
+    constexpr uint8_t kByColumnAndParagraph = 0x20;
+    constexpr uint8_t kByMargins = 0x40;
+    {
+        SCOPED_TRACE("the column's edge");
+        CDocBody read;
+        constexpr int kBoundary = -400; // left of the text, as a cell's padding puts a table's first boundary
+        const CFrame* frame = import(kByColumnAndParagraph, 0, kBoundary, read);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetPositionBase(), PositionBase::Paragraph);
+        const CRect margins = read.GetBodyPages().GetPage(1)->GetColumns().GetMargins();
+        EXPECT_LT(frame->GetRect().left, margins.left);
+        EXPECT_EQ(frame->GetOffset().x, frame->GetRect().left - margins.left);
+    }
+    int width = 0;
+    int textWidth = 0;
+    {
+        SCOPED_TRACE("200 twips right of the margin");
+        CDocBody read;
+        const CFrame* frame = import(kByMargins, 200, std::nullopt, read);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetOffset().x, 200);
+        EXPECT_EQ(frame->GetMargins().left, 1134); // 200 widened by 14400 / 2540
+        const CPage& page = *read.GetBodyPages().GetPage(1);
+        const CRect margins = page.GetColumns().GetMargins();
+        width = frame->GetRect().Width();
+        textWidth = page.GetPaperWidth() - margins.left - margins.right;
+    }
+    {
+        SCOPED_TRACE("100 twips left of the right margin");
+        ASSERT_GT(textWidth - width - 100, 500);
+        CDocBody read;
+        const CFrame* frame = import(kByMargins, textWidth - width - 100, std::nullopt, read);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetMargins().right, 567);
+        EXPECT_EQ(frame->GetMargins().left, 0);
+    }
+}
+
 // A positioned paragraph placed across the page but measured from the margins stands where the page puts it.
 TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
 {
@@ -2139,29 +2207,36 @@ TEST_F(WordImportTest, ReadsEightBitPiecesAsWindows1252)
     EXPECT_EQ(BodyText(), L"She said \u201Cwait\u2026\u201D and left.\n");
 }
 
-// A positioned paragraph of a footer that gives only its place, sized to its text, floats at the right margin in a
-// frame of its own; the footer keeps no line for it.
+// A positioned paragraph of a footer, sized to its text or given a width, floats at the right margin in a frame of
+// its own, its page number with it; the footer keeps no line for it.
 TEST_F(WordImportTest, FloatsAPositionedFooterParagraphWhereItsPlaceSays)
 {
     const int32_t footer = CpOfText(FixturePath(L"headers.doc"), L"Page ");
     ASSERT_GT(footer, 0);
-    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
     // At the right of the margins (a horizontal place of -8), from its paragraph vertically.
     const ByteVector positioned = {0x18, 0x84, 0xF8, 0xFF, 0x1B, 0x26, 0x60};
-    ASSERT_TRUE(GiveTextFrom(streams, footer, positioned));
-    const CString path = folder.PathOf(L"placed-number.doc");
-    WriteCompoundFile(path, streams);
-    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, document));
-    const CPage& page = *body.GetBodyPages().GetPage(1);
-    ASSERT_TRUE(page.GetFooterFrame());
-    EXPECT_EQ(FrameText(page.GetFooterFrame()), L"");
-    EXPECT_EQ(page.GetFooterFrame()->GetLines()->GetCount(), 1);
-    const CFrame* placed = nullptr;
-    for (const CFrame& frame : body.GetFloatingFrames())
-        placed = frame.GetPage() == &page && FrameText(&frame) == L"Page #" ? &frame : placed;
-    ASSERT_TRUE(placed);
-    EXPECT_EQ(placed->GetOffset().x + placed->GetRect().Width(),
-              page.GetPaperWidth() - page.GetBodyFrames().GetHead()->GetRect().left * 2);
+    ByteVector wide = positioned;
+    wide.insert(wide.end(), {0x1A, 0x84, 0xD0, 0x07}); // 2000 twips wide
+    for (const ByteVector& grpprl : {positioned, wide})
+    {
+        SCOPED_TRACE(grpprl.size());
+        StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+        ASSERT_TRUE(GiveTextFrom(streams, footer, grpprl));
+        const CString path = folder.PathOf(L"placed-number.doc");
+        WriteCompoundFile(path, streams);
+        CDocBody read;
+        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+        const CPage& page = *read.GetBodyPages().GetPage(1);
+        ASSERT_TRUE(page.GetFooterFrame());
+        EXPECT_EQ(FrameText(page.GetFooterFrame(), &read), L"");
+        EXPECT_EQ(page.GetFooterFrame()->GetLines()->GetCount(), 1);
+        const CFrame* placed = nullptr;
+        for (const CFrame& frame : read.GetFloatingFrames())
+            placed = frame.GetPage() == &page && FrameText(&frame, &read) == L"Page #" ? &frame : placed;
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->GetOffset().x + placed->GetRect().Width(),
+                  page.GetPaperWidth() - page.GetBodyFrames().GetHead()->GetRect().left * 2);
+    }
 }
 
 // The side of a floating picture where text may stand comes from its anchor: both, the left, the right or the larger.

@@ -444,14 +444,19 @@ TEST(WordParserTest, ReadsDrawingShapes)
 {
     const CTempFolder folder;
     const ByteVector drawingGroup = Hex("0F00 00F0 18000000  0000 06F0 10000000 00000000 00000000 00000000 00000000");
-    const ByteVector drawing = Hex("0F00 02F0 80000000"
+    // The inner group ends in a shape, its properties and an anchor for the group's last member that stand in the
+    // group itself, outside any shape container.
+    const ByteVector drawing = Hex("0F00 02F0 B6000000"
                                    "  1000 08F0 08000000 00000000 00000000"
-                                   "  0F00 03F0 68000000"
+                                   "  0F00 03F0 9E000000"
                                    "    0F00 04F0 10000000  0200 0AF0 08000000 00040000 05000000"
-                                   "    0F00 03F0 48000000"
+                                   "    0F00 03F0 7E000000"
                                    "      0F00 04F0 10000000  0200 0AF0 08000000 01040000 03000000"
                                    "      0F00 04F0 28000000  1200 0AF0 08000000 02040000 02000000"
-                                   "                          0000 0FF0 10000000 01000000 02000000 03000000 04000000");
+                                   "                          0000 0FF0 10000000 01000000 02000000 03000000 04000000"
+                                   "      1200 0AF0 08000000 03040000 00000000"
+                                   "      1300 0BF0 06000000 7F00 04000400"
+                                   "      0000 0FF0 10000000 05000000 06000000 07000000 08000000");
     const auto withDrawing = [&](const ByteVector& content, const wchar_t* name) {
         StreamMap streams = ReadStreams(FixturePath(L"basic.doc"));
         ByteVector& table = streams[L"1Table"];
@@ -472,15 +477,18 @@ TEST(WordParserTest, ReadsDrawingShapes)
     ParsedDocument document;
     ASSERT_TRUE(document.Open(withDrawing(content, L"shapes.doc")));
     const auto& shapes = document.parser->shapes;
-    ASSERT_EQ(shapes.size(), 2u);
+    ASSERT_EQ(shapes.size(), 3u);
     EXPECT_EQ(shapes[0]->patriarch, 1);
+    EXPECT_EQ(shapes[2]->shapeId, 0x403);
+    EXPECT_EQ(shapes[2]->shapeType, 1);
+    ASSERT_EQ(shapes[2]->properties.size(), 1u);
     const CEscherShapeRecord& group = *shapes[1];
     EXPECT_EQ(group.shapeId, 0x401);
     ASSERT_TRUE(group.children);
     ASSERT_EQ(group.children->size(), 1u);
     const CEscherShapeRecord& member = *group.children->front();
     EXPECT_EQ(member.shapeType, 1);
-    EXPECT_EQ(member.childAnchor, (std::array<int32_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(member.childAnchor, (std::array<int32_t, 4>{5, 6, 7, 8}));
 
     // Records that do not fill their container exactly make the drawing unreadable.
     ByteVector uneven = content;

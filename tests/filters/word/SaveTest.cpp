@@ -1,4 +1,5 @@
 #include "WordTesting.h"
+#include "control/view/TavoView.h"
 #include "document/DocFileType.h"
 #include "drawing/DrawDefaults.h"
 #include "drawing/figure/DrawFigure.h"
@@ -7,6 +8,7 @@
 #include "editsvc/lists/ListDef.h"
 #include "editsvc/lists/ListDefArray.h"
 #include "editsvc/lists/ListLevel.h"
+#include "engine/CmdEngine.h"
 #include "engine/caret/Caret.h"
 #include "filters/word/WordFilter.h"
 #include "filters/word/parser/WordParser.h"
@@ -28,10 +30,12 @@
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
+#include "model/page/Page.h"
 #include "model/text/LineList.h"
 #include "resources/ids/CommandIds.h"
 #include "shapegeom/extrusion/EffectBlocks.h"
 #include "support/HostedEditor.h"
+#include "support/Input.h"
 #include "support/TempFolder.h"
 #include "tables/Table.h"
 #include "tables/TableCell.h"
@@ -599,6 +603,34 @@ TEST_F(WordSaveTest, AWideShadedRowGoesToTheDataStreamAndStaysWhole)
     for (size_t at = 0; (at = read.find("#00ff00", at)) != std::string::npos; ++at)
         ++cells;
     EXPECT_GE(cells, 30u) << read;
+}
+
+// The last paragraph of a cell keeps Korean words whole after a save, as a paragraph of the text does.
+TEST_F(WordSaveTest, ACellsLastParagraphKeepsKoreanWordsWhole)
+{
+    ASSERT_TRUE(page.PutHtml(L"<table border=1><tr><td>가나 다라</td><td>마바</td></tr></table><p>end</p>"));
+    const auto firstCell = [](const CFrameList& frames) -> CTableCell* {
+        for (const CFrame& frame : frames)
+            if (const CTable* table = frame.GetTable())
+                for (CTableCell& cell : table->Cells())
+                    return &cell;
+        return nullptr;
+    };
+    CTableCell* cell = firstCell(page.document.GetFloatingFrames());
+    ASSERT_TRUE(cell);
+    CLine& line = *cell->GetLines().GetHead();
+    CParaFormat format = page.document.GetParaFormats().GetAt(line.GetParaFormatIndex());
+    format.flags.Set(ParaFlag::KeepKoreanWords);
+    line.SetParaFormatIndex(page.document.GetParaFormats().FindOrAdd(format));
+
+    const CString path = Save(L"cellwrap.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const CTableCell* read = firstCell(body.GetFloatingFrames());
+    ASSERT_TRUE(read);
+    const CLine& first = *read->GetLines().GetHead();
+    EXPECT_TRUE(body.GetParaFormats().GetAt(first.GetParaFormatIndex()).flags.Has(ParaFlag::KeepKoreanWords));
 }
 
 // A cell's diagonal lines go out with its row and come back on the same cells, each on its own side.
@@ -2071,48 +2103,94 @@ protected:
     CTempFolder folder;
 };
 
-std::vector<const CCharCell*> NoteMarks(CTavoWordDoc& opened)
+// Calls the visitor with each line of the body and of the note areas.
+template <class Visit>
+void ForEachNoteLine(CTavoWordDoc& opened, Visit visit)
 {
-    std::vector<const CCharCell*> marks;
-    const auto collect = [&](const CFrame& frame) {
+    const auto each = [&](const CFrame& frame) {
         if (frame.GetLines())
             for (const CLine& line : *frame.GetLines())
-                for (const CCharCell& cell : line.GetCells())
-                    if (cell.GetKind(opened.GetCharFormats()) == CellKind::NoteMark)
-                        marks.push_back(&cell);
+                visit(line);
     };
     for (const auto& page : opened.GetBodyPages())
     {
         for (const CFrame& frame : page->GetBodyFrames())
-            collect(frame);
+            each(frame);
         for (const CFrame& frame : page->GetPageFrames())
             if (frame.GetType() == CFrameType::NoteArea)
-                collect(frame);
+                each(frame);
     }
+}
+
+std::vector<const CCharCell*> NoteMarks(CTavoWordDoc& opened)
+{
+    std::vector<const CCharCell*> marks;
+    ForEachNoteLine(opened, [&](const CLine& line) {
+        for (const CCharCell& cell : line.GetCells())
+            if (cell.GetKind(opened.GetCharFormats()) == CellKind::NoteMark)
+                marks.push_back(&cell);
+    });
     return marks;
+}
+
+// Each note mark as the page shows it: the mark's own text with the brackets that touch it on either side.
+std::vector<std::wstring> ShownNoteMarks(CTavoWordDoc& opened)
+{
+    const CCharFormatTable& formats = opened.GetCharFormats();
+    const auto touching = [&](const CCharCell& cell) {
+        return cell.IsText(formats) &&
+               std::wstring_view(L"()[]<>").find(static_cast<wchar_t>(cell.code)) != std::wstring_view::npos;
+    };
+    std::vector<std::wstring> shown;
+    ForEachNoteLine(opened, [&](const CLine& line) {
+        const std::span<const CCharCell> cells = line.GetCells();
+        for (std::size_t at = 0; at < cells.size(); ++at)
+        {
+            if (cells[at].GetKind(formats) != CellKind::NoteMark)
+                continue;
+            std::size_t first = at, last = at + 1;
+            while (first > 0 && touching(cells[first - 1]))
+                --first;
+            while (last < cells.size() && touching(cells[last]))
+                ++last;
+            std::wstring text;
+            for (std::size_t index = first; index < last; ++index)
+                text += index == at
+                            ? std::wstring(FormatNoteMark(opened, cells[at].code, cells[at].GetFlags(formats)).View())
+                            : std::wstring(1, static_cast<wchar_t>(cells[index].code));
+            shown.push_back(text);
+        }
+    });
+    return shown;
 }
 } // namespace
 
 // A footnote keeps its number in the text and before the note after a save: Word raises both by a style, and the
 // editor raises a mark as its note options say, so a mark that came back raised by its own format stood above its
-// line, and the number before the note could not be seen.
+// line, and the number before the note could not be seen. Word shows a number alone: the texts that the editor puts
+// around it come back as text beside the mark, the reference's raised with it.
 TEST_F(WordEditedSaveTest, AFootnoteKeepsItsNumbersAsTheEditorShowsThem)
 {
+    CNoteOptions& options = editor.GetDocument().GetNoteSettings().GetFootnotes();
+    options.frontCharacter = L"[";
     editor.Type(L"Figures.");
     editor.Command(ID_INSERT_FOOTNOTE);
     editor.Type(L"Note text.");
+    const std::vector<std::wstring> shown = ShownNoteMarks(editor.GetDocument());
+    ASSERT_EQ(shown, (std::vector<std::wstring>{L"[1)", L"[1)"}));
     ASSERT_NO_FATAL_FAILURE(SaveAndReopen(L"note.doc"));
+    EXPECT_EQ(ShownNoteMarks(document), shown);
+
     const std::vector<const CCharCell*> marks = NoteMarks(document);
     ASSERT_EQ(marks.size(), 2u);
     for (const CCharCell* mark : marks)
-    {
-        EXPECT_EQ(FormatNoteMark(document, mark->code, mark->GetFlags(document.GetCharFormats())), CString(L"1"));
         EXPECT_FALSE(document.GetCharFormats()
                          .GetAt(mark->formatIndex)
                          .attributes.HasAny(CharAttr::Superscript | CharAttr::Subscript));
-    }
     EXPECT_EQ(marks[0]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteRef);
     EXPECT_EQ(marks[1]->GetFlags(document.GetCharFormats()), CellFlag::FootnoteNumber);
+    // The text after the reference stands as high as the reference.
+    EXPECT_TRUE(document.GetCharFormats().GetAt(marks[0][1].formatIndex).attributes.Has(CharAttr::Superscript));
 }
 
 // Links in the text stay links through a save, each of its kind and to its address, over the same text, and an
@@ -2162,4 +2240,112 @@ TEST_F(WordEditedSaveTest, LinksInTheTextComeBackAsLinks)
     ASSERT_TRUE(html);
     EXPECT_NE(html->find("href=\"http://example.com/figures\""), std::string::npos) << *html;
     EXPECT_NE(Squeezed(*html).find(">the site</a>"), std::string::npos) << *html;
+}
+
+// A text box drawn in the editor has no line of its own and shows where it is by a dotted outline while it is edited.
+// Read back from a .doc it is a rectangle without a line, and shows the same outline, not nothing.
+TEST_F(WordEditedSaveTest, ATextBoxWithoutALineKeepsItsOutlineOnScreen)
+{
+    const auto outlineInk = [](CHostedEditor& host) {
+        CTavoWordDoc& shown = host.GetDocument();
+        const CFrame* box = shown.GetFloatingFrames().GetHead();
+        EXPECT_TRUE(box && box->IsTextBox());
+        if (!box || !box->GetPage())
+            return 0;
+        const CCmdEngine& engine = shown.GetEngine();
+        const CRect rect = box->GetRect();
+        const CPoint topLeft = engine.PageToClientPoint(*box->GetPage(), rect.TopLeft());
+        const CPoint bottomRight = engine.PageToClientPoint(*box->GetPage(), rect.BottomRight());
+        constexpr int kBand = 2; // pixels either side of the edge
+        const CScreenshot view = host.CaptureView();
+        return view.Count(kGray, CRect(topLeft.x, topLeft.y - kBand, bottomRight.x, topLeft.y + kBand)) +
+               view.Count(kGray, CRect(topLeft.x, bottomRight.y - kBand, bottomRight.x, bottomRight.y + kBand));
+    };
+    editor.Type(L"Figures.");
+    CTavoWordDoc& edited = editor.GetDocument();
+    CPage& page = *edited.GetBodyPages().GetPage(1);
+    const auto at = [&](CPoint twips) { return edited.GetEngine().PageToClientPoint(page, twips); };
+    editor.Command(ID_INSERT_TEXT_BOX);
+    CMouseScript(editor.GetViewWindow())
+        .Press(at({3000, 3000}))
+        .MoveTo(at({4000, 3600}))
+        .MoveTo(at({6000, 4500}))
+        .Release()
+        .Run();
+    editor.Type(L"boxed words");
+    const int drawn = outlineInk(editor);
+    ASSERT_GT(drawn, 0);
+    {
+        const CScopedValue current(g_pCurrentDoc, &edited);
+        ASSERT_TRUE(CWordFilter::Export(folder.PathOf(L"box.doc"), edited, nullptr));
+    }
+    CHostedEditor reader;
+    ASSERT_TRUE(reader.Call<bool>(L"OpenFileDirect", folder.PathOf(L"box.doc")));
+    EXPECT_GT(outlineInk(reader), drawn / 2) << drawn;
+}
+
+// An opened .doc of two pages can be scrolled to its second page: the scroll extent follows the pages that the
+// opening laid, and Ctrl+End shows the caret at the end.
+TEST_F(WordEditedSaveTest, EveryPageOfAnOpenedDocumentCanBeReached)
+{
+    editor.Type(L"Quarterly report");
+    // A box drawn with the mouse leaves the place of its press behind.
+    CTavoWordDoc& edited = editor.GetDocument();
+    CPage& first = *edited.GetBodyPages().GetPage(1);
+    const auto at = [&](CPoint twips) { return edited.GetEngine().PageToClientPoint(first, twips); };
+    editor.Command(ID_INSERT_TEXT_BOX);
+    CMouseScript(editor.GetViewWindow())
+        .Press(at({3000, 3000}))
+        .MoveTo(at({4000, 3600}))
+        .MoveTo(at({6000, 4500}))
+        .Release()
+        .Run();
+    editor.Type(L"boxed");
+    editor.Press(VK_ESCAPE);
+    edited.GetCaret().MoveTo(edited.GetFirstLine(), 0);
+    editor.Press(VK_END, Modifier::Ctrl);
+    editor.Press(VK_RETURN, Modifier::Ctrl);
+    editor.Type(L"Second page");
+    const CString path = folder.PathOf(L"two pages.doc");
+    ASSERT_TRUE(editor.Call<bool>(L"SaveFileDirect", path, CString(L"DOC")));
+
+    // As File > Open does with the name its dialog gives.
+    CTavoWordDoc& opened = editor.GetDocument();
+    ASSERT_TRUE(opened.OpenFile(path));
+    CCmdEngine& engine = opened.GetEngine();
+    ASSERT_EQ(opened.GetBodyPages().GetCount(), 2);
+    const CPage& last = *opened.GetBodyPages().GetPage(2);
+    EXPECT_GE(engine.GetExtent().cy, engine.GetPagePos(2).y + last.GetPaperSize().cy);
+    editor.Press(VK_END, Modifier::Ctrl);
+    EXPECT_TRUE(engine.IsPageVisible(2));
+    EXPECT_EQ(engine.GetCurrentPageIndex(true), 2);
+
+    // The page named is the caret's, while the first page, where that press was, is still in sight.
+    constexpr int kBothPagesZoom = 20;
+    ASSERT_TRUE(editor.GetView().SetZoom(kBothPagesZoom));
+    ASSERT_TRUE(engine.IsPageVisible(1) && engine.IsPageVisible(2));
+    EXPECT_EQ(engine.GetCurrentPageIndex(true), 2);
+}
+
+// In a .doc a table wraps beside a floating picture where the gap is as wide as the table; one wider than the gap
+// goes below the picture, where it once stood beside it and ran past the page's edge.
+TEST_F(WordSaveTest, ATableWiderThanTheGapBesideAPictureGoesBelowIt)
+{
+    constexpr char kDotGifBytes[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
+                                    "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    folder.Write(L"dot.gif", std::string_view(kDotGifBytes, sizeof kDotGifBytes - 1));
+    page.document.SetBaseUrl(folder.PathOf(L"a.htm"));
+    ASSERT_TRUE(page.PutHtml(L"<p><img src=dot.gif width=160 height=300 align=left>Text beside</p>"
+                             L"<table border=1 width=500><tr><td>Item</td><td>Count</td></tr></table><p>after</p>"));
+    CTavoWordDoc document;
+    ASSERT_TRUE(document.OpenByType(Save(L"beside.doc"), DocFileType::Word));
+    const CFrame* picture = nullptr;
+    const CFrame* table = nullptr;
+    for (const CFrame& frame : document.GetFloatingFrames())
+        (frame.IsTable() ? table : picture) = &frame;
+    ASSERT_TRUE(picture && table);
+    const CRect body = document.GetBodyPages().GetPage(1)->GetBodyFrames().GetHead()->GetRect();
+    EXPECT_FALSE(table->GetRect().Intersects(picture->GetRect()))
+        << table->GetRect().left << "," << table->GetRect().top;
+    EXPECT_LE(table->GetRect().right, body.right);
 }

@@ -233,7 +233,11 @@ TEST_F(DialogTest, ASheetEndsWithTheCodeOfItsOwnButton)
     CScripted<CTwoPageSheet> sheet(host);
     const int result = sheet.Run([&] {
         const CWindow button = sheet.GetDlgItem(CTwoPageSheet::kDeleteCode);
-        EXPECT_TRUE(sheet.GetClientRect().Contains(button.GetRectInParent()));
+        // The mirror image of Cancel.
+        const CRect cancel = sheet.GetDlgItem(IDCANCEL).GetRectInParent();
+        const CRect own = button.GetRectInParent();
+        EXPECT_EQ(own, CRect(CPoint(sheet.GetClientRect().right - cancel.right, cancel.top), cancel.Size()));
+        EXPECT_LT(own.right, sheet.GetDlgItem(IDOK).GetRectInParent().left);
         button.SendMessage(BM_CLICK);
     });
     EXPECT_EQ(result, CTwoPageSheet::kDeleteCode);

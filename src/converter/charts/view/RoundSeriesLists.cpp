@@ -80,7 +80,8 @@ void CPieGroupView::AddPie(CSeries& series, CRectObject square)
 {
     const int inset = ToPixels(square.width * (1 - ShareOf(series.GetAbsTotal(), GetSeries().GetMaxSeriesTotal())) / 2);
     square = square.Inflated(-inset, -inset);
-    const int explosion = PercentOf(series.GetExplosion(), square.width) / 2;
+    // The rounding of the distance would push slices of an unexploded pie of 400 pixels or more apart.
+    const int explosion = series.GetExplosion() > 0 ? PercentOf(series.GetExplosion(), square.width) / 2 : 0;
     auto list = std::make_unique<CPolygonSeriesList>(GetView());
     for (const Slice& slice : GetSlices(series))
     {

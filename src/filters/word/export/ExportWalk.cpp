@@ -10,6 +10,8 @@
 #include "framework/core/ScopeGuard.h"
 #include "framework/window/CommonControls.h"
 #include "imaging/store/PictureStore.h"
+#include "layout/notes/NoteMark.h"
+#include "layout/notes/Notes.h"
 #include "model/field/Field.h"
 #include "model/field/FieldList.h"
 #include "model/format/CharFormat.h"
@@ -20,6 +22,7 @@
 #include "model/frame/FrameList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/ColumnSet.h"
+#include "model/page/NoteSettings.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/page/PageNumbering.h"
@@ -637,17 +640,28 @@ void CExportWalk::EmitNoteMark(const CCharCell& cell, int level, const CCharCell
 {
     const CellFlags flags = cell.GetFlags(Formats());
     const uint16_t format = cell.formatIndex;
+    // Word numbers its notes itself and shows the number alone; the texts that the editor puts around it go out as
+    // text beside the mark, raised as the mark is, so that the mark reads the same in Word and when read back.
+    const bool footnote = flags.HasAny(CellFlag::FootnoteRef | CellFlag::FootnoteNumber);
+    const CNoteOptions& options = footnote ? GetFootnoteList(m_document) : GetEndnoteList(m_document);
+    const bool raised = IsNoteMarkSuperscript(m_document, cell);
+    const auto emitAffix = [&](const CString& text) {
+        for (const wchar_t unit : text.View())
+            Add(RunKind::Text, unit, raised ? SpecialFormat::kRaisedText : format, level, format);
+    };
+    emitAffix(options.frontCharacter);
     if (flags.HasAny(CellFlag::FootnoteRef | CellFlag::EndnoteRef))
     {
         // The reference is raised by its own block; the document's formats stay as they are.
         const uint16_t referenceFormat = format;
-        const bool footnote = flags.HasAny(CellFlag::FootnoteRef);
         (footnote ? m_writer.footnoteRefs : m_writer.endnoteRefs).push_back(static_cast<uint32_t>(m_writer.textCount));
         Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, referenceFormat);
         (footnote ? m_footnoteSeen : m_endnoteSeen) = true;
+        emitAffix(options.backCharacter);
         return;
     }
     Add(RunKind::Special, WordChar::kNoteReference, SpecialFormat::kNoteReference, level, format);
+    emitAffix(options.backCharacter);
     // The number stands apart from the note's text. A text that already begins with a space or tab keeps its own:
     // one more would be read back as text, and every save would add another.
     const bool separated = next && next->IsText(Formats()) && (next->code == kWordSpace || next->code == kTabCode);

@@ -330,7 +330,10 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<co
         }
     }
 
-    // Cell padding from the first cell's margins, left and right.
+    // Cell padding from the first cell's margins, left and right, in twips, as the default and for every cell. A
+    // padding of 0, or one in a unit taken from a border's spacing, would put the text of every cell against its
+    // lines when the file is read again, here or elsewhere. One padding serves the whole row, and the first cell's
+    // stands for it, as it does for the gap between the cells above.
     for (const uint16_t opcode : {Sprm::kTCellPadding, Sprm::kTCellPaddingDefault})
     {
         out.Put16(opcode);

@@ -217,9 +217,11 @@ void CWordConverter::EndField(OpenField& state)
     case WordFieldKind::Page:
         if (m_pageNumberState)
         {
-            // A number in a positioned paragraph of a header stands where the page numbering puts it.
+            // A number in a paragraph placed on the page stands where the page numbering puts it, unless the
+            // paragraph is taken into a frame of its own: the number then stays in the frame's text, at its place.
+            // Nothing counts the numbers of a story, as nothing asks how many there were.
             const CWordPap& pap = m_properties.pap;
-            if (pap.dxaWidth != 0 || pap.wHeightAbs != 0)
+            if (pap.pcVert != 0 && pap.pcHorz != 0 && !m_framed)
                 ApplyPageNumberField(m_charFormat);
             else
                 AppendCell(line, MakeWordPageFieldCell(m_body.GetCharFormats(), kPageNumberCode, m_charFormat));

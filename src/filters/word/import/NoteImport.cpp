@@ -41,6 +41,15 @@ std::span<const int32_t> References(const CWordPlc& plc)
 {
     return std::span(plc.cps).first(plc.GetCount());
 }
+// The index of the note whose text holds the offset, when its number has no mark yet.
+std::optional<int> UnnumberedNoteAt(std::span<const int32_t> textStarts, int32_t offset, int notes, int numbered)
+{
+    const int note = NoteAt(textStarts, offset);
+    if (note <= numbered || note > notes)
+        return std::nullopt;
+    return note - 1;
+}
+
 // A Word note's mark is its number alone.
 void ShowBareNumbers(CNoteOptions& options)
 {
@@ -57,55 +66,67 @@ int32_t CWordConverter::StoryStart(WordStory story) const
     return start;
 }
 
-std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp)
+std::optional<CCharCell> CWordConverter::ImportNoteReference(int32_t cp, bool isNumberCharacter)
 {
     const CWordParser& parser = *m_parser;
     const auto [place, storyEnd] = LocateCp(cp);
+    (void)storyEnd;
     CellFlag kind = CellFlag::None;
     std::optional<int> index;
+    int nfc = 0;
     if (place == StoryPlace::Main)
     {
         const uint16_t footnoteFormat = m_dop ? m_dop->words492[0] : 0;
         const uint16_t endnoteFormat = m_dop ? m_dop->words492[1] : 0;
-        CNoteSettings& notes = m_body.GetNoteSettings();
         if ((index = IndexOf(References(parser.footnoteRefs), cp)))
         {
             kind = CellFlag::FootnoteRef;
-            CNoteOptions& options = notes.GetFootnotes();
-            ++options.noteCount;
-            ShowBareNumbers(options);
-            options.numberFormat = footnoteFormat <= kLastPlainNumberFormat && endnoteFormat <= kLastPlainNumberFormat
-                                       ? NoteNumberStyle(footnoteFormat)
-                                       : NumberingStyle::Decimal;
+            nfc = footnoteFormat <= kLastPlainNumberFormat && endnoteFormat <= kLastPlainNumberFormat ? footnoteFormat
+                                                                                                      : 0;
         }
         else if ((index = IndexOf(References(parser.endnoteRefs), cp)))
         {
             kind = CellFlag::EndnoteRef;
-            CNoteOptions& options = notes.GetEndnotes();
-            ++options.noteCount;
-            ShowBareNumbers(options);
-            options.numberFormat = NoteNumberStyle(endnoteFormat & 0xFF);
+            nfc = endnoteFormat & 0xFF;
         }
     }
-    else if (place == StoryPlace::Footnotes)
+    else if (place == StoryPlace::Footnotes || place == StoryPlace::Endnotes)
     {
-        if ((index = IndexOf(parser.footnoteTexts, cp - StoryStart(WordStory::Footnotes))))
-            kind = CellFlag::FootnoteNumber;
+        const bool footnote = place == StoryPlace::Footnotes;
+        const std::vector<int32_t>& texts = footnote ? parser.footnoteTexts : parser.endnoteTexts;
+        const int notes = static_cast<int>(References(footnote ? parser.footnoteRefs : parser.endnoteRefs).size());
+        int& numbered = footnote ? m_numberedFootnotes : m_numberedEndnotes;
+        const int32_t offset = cp - StoryStart(footnote ? WordStory::Footnotes : WordStory::Endnotes);
+        index = IndexOf(texts, offset);
+        if (!index && isNumberCharacter)
+            index = UnnumberedNoteAt(texts, offset, notes, numbered);
+        if (index)
+        {
+            kind = footnote ? CellFlag::FootnoteNumber : CellFlag::EndnoteNumber;
+            numbered = std::max(numbered, *index + 1);
+        }
     }
-    else if (place == StoryPlace::Endnotes)
-    {
-        if ((index = IndexOf(parser.endnoteTexts, cp - StoryStart(WordStory::Endnotes))))
-            kind = CellFlag::EndnoteNumber;
-    }
-    (void)storyEnd;
     if (kind == CellFlag::None || !index)
         return std::nullopt;
+    return MakeNoteMarker(kind, *index + 1, m_charFormat, nfc);
+}
+
+CCharCell CWordConverter::MakeNoteMarker(CellFlag kind, int number, int charFormat, int nfc)
+{
+    if (kind == CellFlag::FootnoteRef || kind == CellFlag::EndnoteRef)
+    {
+        CNoteSettings& notes = m_body.GetNoteSettings();
+        CNoteOptions& options = kind == CellFlag::FootnoteRef ? notes.GetFootnotes() : notes.GetEndnotes();
+        ++options.noteCount;
+        ShowBareNumbers(options);
+        options.numberFormat = NoteNumberStyle(nfc);
+    }
     // Word raises its note numbers by their style; the editor raises a mark itself, as its note options say, and a
     // mark raised once more by its format would stand above its line.
     CCharFormatTable& formats = m_body.GetCharFormats();
-    CCharFormat level = m_charFormat >= 0 ? formats.GetAt(m_charFormat) : formats.GetDefault();
+    CCharFormat level = charFormat >= 0 ? formats.GetAt(charFormat) : formats.GetDefault();
     level.attributes.Clear(CharAttr::Superscript | CharAttr::Subscript);
-    return MakeCharCell(formats, *index + 1, formats.FindOrAdd(level), CellKind::NoteMark, kind);
+    return MakeCharCell(formats, number, formats.FindOrAdd(level), CellKind::NoteMark, kind);
 }
 
 int CWordConverter::NoteNumberAt(int32_t cp) const
@@ -123,18 +144,22 @@ bool CWordConverter::MakeNoteArea()
 {
     if (!m_currentPage || !m_currentFrame || !m_currentFrame->IsBody())
         return false;
-    CFrame& body = *m_currentFrame;
+    m_currentFrame = &AddNoteArea(*m_currentPage, *m_currentFrame);
+    m_pageBodyHeight = INT_MAX;
+    m_paragraphFirstLine = 0;
+    return true;
+}
+
+CFrame& CWordConverter::AddNoteArea(CPage& page, CFrame& body)
+{
     const CRect bodyRect = body.GetRect();
     auto area = std::make_unique<CFrame>(CFrameType::NoteArea, m_body.NewFrameId());
-    area->SetOwner(m_currentPage, Propagate::None);
+    area->SetOwner(&page, Propagate::None);
     area->SetRect(CRect(bodyRect.left, bodyRect.bottom - bodyRect.top / 2, bodyRect.right, bodyRect.bottom));
     area->SetLinkedId(body.GetId());
     body.SetLinkedId(area->GetId());
     area->EnsureLines();
-    m_currentFrame = m_currentPage->GetPageFrames().AddTail(std::move(area));
-    m_pageBodyHeight = INT_MAX;
-    m_paragraphFirstLine = 0;
-    return true;
+    return *page.GetPageFrames().AddTail(std::move(area));
 }
 
 void CWordConverter::StartEndnotes()

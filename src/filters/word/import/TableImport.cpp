@@ -555,6 +555,9 @@ CFrame* CWordConverter::BuildTableFrame(PendingTable& pending)
         const int count = std::clamp<int>(tap.itcMac, 0, kMaxTableCells - 1);
         const int border = topBorder(tap);
         const int height = heights[rowIndex] + border;
+        // The first row's border is counted once, as every other row's is: the table already begins below it, and
+        // a second share would make the row's least height exceed the height given here, so that each new layout
+        // of the table would grow the row by a border.
         const int setHeight = tap.dyaRowHeight != 0 ? std::abs(tap.dyaRowHeight) + border : 0;
         const bool holdsFloating = HoldsFloatingObject(pendingRow.cells);
         CTableRow& row = table->AppendRow();
@@ -743,6 +746,7 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
     // margin, page).
     const int vertical = (tap.pc >> 4) & 0x3;
     const int horizontal = (tap.pc >> 6) & 0x3;
+    constexpr int kColumnBase = 0;
     constexpr int kPageBase = 2;
     // Positions that name a side rather than a distance. Pages are not bound as a book: the inside is the left or the
     // top, the outside the right or the bottom.
@@ -766,12 +770,22 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
                                         : PositionBase::Paragraph;
     const int dxaAbs = tap.dxaAbs == kInside ? 0 : tap.dxaAbs == kOutside ? kRight : tap.dxaAbs;
     int x = dxaAbs;
+    // A distance across the page loses the margin for every base other than the page, not for a paragraph alone:
+    // this editor measures a frame placed by the margins from the margins, as it does one placed by a paragraph.
     if (horizontal == kPageBase)
     {
         if (dxaAbs == kCenter)
             x = (paperWidth - width) / 2;
         else if (dxaAbs == kRight)
             x = paperWidth - width;
+        if (base != PositionBase::Page)
+            x -= x0;
+    }
+    else if (horizontal == kColumnBase && dxaAbs == 0)
+    {
+        // At the column's own edge the table stands where its cells put it, which may be left of the text by the
+        // cells' padding.
+        x = frame.GetRect().left;
         if (base != PositionBase::Page)
             x -= x0;
     }
@@ -800,7 +814,29 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
     frame.SetPositionBase(base);
     frame.SetOffset(CPoint(x, y));
     frame.SetWrapMode(WrapMode::Around);
-    frame.SetMargins(CRect(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom));
+    frame.SetMargins(WrapDistances(tap, base, x, width, paperWidth, x0));
+}
+
+// A gap too narrow for a word between the table and the text's edge is kept free of text: the distance there is
+// widened well past the gap, so that no text wraps into it.
+CRect CWordConverter::WrapDistances(const CWordTap& tap, PositionBase base, int x, int width, int paperWidth,
+                                    int x0) const
+{
+    constexpr int kNarrowGap = 500;
+    constexpr int kWideningTimes = 14400;
+    constexpr int kWideningPer = 2540;
+    CRect distances(tap.dxaFromText, tap.dyaFromText, tap.dxaFromTextRight, tap.dyaFromTextBottom);
+    const int textRight = paperWidth - std::clamp<int>(m_properties.sep.dxaRight, 0, kMaxWordPageTwips);
+    // The frame's right edge on the page; x is measured from the margins unless the page is its base.
+    const int64_t frameRight = int64_t{x} + (base == PositionBase::Page ? 0 : x0) + width;
+    const int64_t rightGap = textRight - frameRight;
+    if (rightGap > 0 && rightGap < kNarrowGap)
+        distances.right = MulDiv(static_cast<int>(rightGap), kWideningTimes, kWideningPer);
+    if (base == PositionBase::Page && x > x0 && x - x0 < kNarrowGap)
+        distances.left = MulDiv(x - x0, kWideningTimes, kWideningPer);
+    else if (x > 0 && x < kNarrowGap)
+        distances.left = MulDiv(x, kWideningTimes, kWideningPer);
+    return distances;
 }
 
 bool CWordConverter::HoldsFloatingObject(const std::vector<std::unique_ptr<CLineList>>& cells) const

@@ -471,7 +471,7 @@ std::optional<CCharCell> CWordConverter::ImportChar(int32_t cp, wchar_t code)
     if (code == kNoteReference ||
         (m_parser->footnoteRefStyle >= 0 && m_properties.chp.istd == static_cast<uint16_t>(m_parser->footnoteRefStyle)))
     {
-        if (std::optional<CCharCell> marker = ImportNoteReference(cp))
+        if (std::optional<CCharCell> marker = ImportNoteReference(cp, code == kNoteReference))
             return marker;
     }
     // In a header the separator mark hides the text up to the continuation mark, which must still be seen.

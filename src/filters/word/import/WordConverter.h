@@ -178,6 +178,13 @@ public:
 
     // A page of the current section, appended to the body pages or to the header and footer pages.
     CPage* AddPage(bool body);
+
+    // A note's marker: a reference in the text (FootnoteRef, EndnoteRef) or the number at the start of the note's
+    // text (FootnoteNumber, EndnoteNumber), in the character format (-1 for the default) without its raising. A
+    // reference counts one more note of its kind, shown in Word's number format `nfc`.
+    CCharCell MakeNoteMarker(CellFlag kind, int number, int charFormat, int nfc);
+    // A note area at the foot of a body frame of the page, which receives the page's footnotes.
+    CFrame& AddNoteArea(CPage& page, CFrame& body);
     void SetColumnSet(CColumnSet& columns) const;
     void AddBodyFrames(CPage& page);
     // The columns of a section in one band of a column set.
@@ -347,12 +354,14 @@ private:
     bool HoldsFloatingObject(const std::vector<std::unique_ptr<CLineList>>& cells) const;
     // A table whose first row has a position: it floats there, and the text wraps around it.
     void PlaceFloatingTable(const CWordTap& tap, CFrame& frame) const;
+    CRect WrapDistances(const CWordTap& tap, PositionBase base, int x, int width, int paperWidth, int x0) const;
     void MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat);
 
     // Notes and comments.
     int32_t StoryStart(WordStory story) const;
-    // The marker of a note reference or of the start of a note's text at the CP; none when there is none.
-    std::optional<CCharCell> ImportNoteReference(int32_t cp);
+    // The marker of a note reference or of the start of a note's text at the CP; none when there is none. A note's
+    // number character may stand after other text of the note (the texts around the number that the editor writes).
+    std::optional<CCharCell> ImportNoteReference(int32_t cp, bool isNumberCharacter);
     // The number of the note whose text holds the CP; 0 outside note text.
     int NoteNumberAt(int32_t cp) const;
     // A note area on the current page receives the footnotes; false when there is no body frame for it.
@@ -502,6 +511,8 @@ private:
     // The paragraph and line being built.
     int m_paragraphFirstLine = 0; // lines of the current frame before the paragraph
     int m_paraFormat = 0;
+    int m_numberedFootnotes = 0; // the notes whose texts have their number marks so far
+    int m_numberedEndnotes = 0;
     int m_linePosition = 0;
     int m_inlineHeight = 0;
     bool m_paragraphStart = true;

@@ -132,6 +132,17 @@ void CWordParser::ReadShapeGroup(ByteSpan bytes, int depth, CEscherShapeRecord* 
         {
         case kSpgrContainer: ReadShapeGroup(record.body, depth + 1, parent); break;
         case kSpContainer: ReadShapeContainer(record.body, parent, parentIsGroup); break;
+        // A shape record that stands in the group itself is a shape of the drawing, and the properties after it
+        // are its own; an anchor there places the group's last member.
+        case kFsp: AddShape(record.header, record.body, nullptr); break;
+        case kFopt:
+            if (!shapes.empty())
+                ReadProperties(*shapes.back(), record);
+            break;
+        case kChildAnchor:
+            if (parent && parent->children && !parent->children->empty())
+                ReadChildAnchor(parent->children->back().get(), record.body);
+            break;
         default: break;
         }
     });

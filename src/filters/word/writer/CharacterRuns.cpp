@@ -184,6 +184,13 @@ ByteVector CChpxRunList::BuildSpecialBlock(uint16_t format, uint32_t value1, uin
         modifiers.insert(modifiers.end(), own.begin() + 1, own.end());
         return MakeBlock(modifiers);
     }
+    case SpecialFormat::kRaisedText:
+    {
+        CCharFormat raised = FormatAt(static_cast<uint16_t>(value1));
+        raised.attributes.Set(CharAttr::Superscript);
+        raised.attributes.Set(CharAttr::Subscript, false);
+        return BuildFormatBlock(raised, WordChar::kSpace); // a character of the text, not a mark
+    }
     case SpecialFormat::kFieldMark:
     {
         // A reader takes the character for a field's mark only when it is marked special.
@@ -221,7 +228,8 @@ ChpxRun& CChpxRunList::AddRun(RunKind kind, uint16_t character, uint16_t format,
     {
         run.block = AddBlock(BuildSpecialBlock(format, value1, value2));
         // These take the format of their text, so that a mark after them is written in it.
-        if (format == SpecialFormat::kNoteReference || format == SpecialFormat::kFieldMark)
+        if (format == SpecialFormat::kNoteReference || format == SpecialFormat::kFieldMark ||
+            format == SpecialFormat::kRaisedText)
             run.format = static_cast<uint16_t>(value1);
     }
     else if (m_formatsBuilt.insert(ShareKey(format, kind, key)).second)

@@ -131,6 +131,14 @@ void AddShading(CSprmWriter& out, const CParaFormat& format)
     out.AddVariable(Sprm::kPShd, later);
 }
 
+// How the paragraph's lines are aligned and broken, for a paragraph of the text and for the last one of a cell.
+void AddAlignment(CSprmWriter& out, const CParaFormat& format)
+{
+    out.Add8(Sprm::kPJc, WordAlignment(format.alignment));
+    if (format.flags.Has(ParaFlag::KeepKoreanWords))
+        out.Add8(Sprm::kPFWordWrap, 1);
+}
+
 // How the paragraph breaks across pages. Each flag is written, as a reader takes some of them to be set when a file
 // says nothing; the saved sections have a line grid, to which a paragraph without the flag then fits its lines.
 void AddPagination(CSprmWriter& out, const CParaFormat& format)
@@ -205,9 +213,7 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
             AddListAndTable(out, run, afterList);
             break;
         }
-        out.Add8(Sprm::kPJc, WordAlignment(format->alignment));
-        if (format->flags.Has(ParaFlag::KeepKoreanWords))
-            out.Add8(Sprm::kPFWordWrap, 1);
+        AddAlignment(out, *format);
         {
             const auto [line, multiple] = LineSpacing(*format, run.largestSize, run.hasInlinePicture);
             out.Add32(Sprm::kPDyaLine, static_cast<uint16_t>(line) | uint32_t{multiple} << 16);
@@ -247,7 +253,7 @@ void CPapxRunList::BuildPapx(PapxRun& run, CWordWriter& writer)
         break;
     case RunKind::CellEnd:
         if (format)
-            out.Add8(Sprm::kPJc, WordAlignment(format->alignment));
+            AddAlignment(out, *format);
         AddListAndTable(out, run, afterList);
         if (run.story == kStoryTableCell && run.depth > 1)
             out.Add8(Sprm::kPFInnerTableCell, 1);

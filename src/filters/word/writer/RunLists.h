@@ -33,8 +33,9 @@ constexpr uint16_t kTableMark = 0xFF02;
 constexpr uint16_t kInlinePicture = 0xFF04;
 constexpr uint16_t kNoteReference = 0xFF09;
 constexpr uint16_t kSpaceBeforeTable = 0xFF0C;
-constexpr uint16_t kFieldMark = 0xFF0D; // the start, separator or end of a field, in the format of its text
-constexpr uint16_t kPrevious = 0xFFFF;  // the format of the run before
+constexpr uint16_t kFieldMark = 0xFF0D;  // the start, separator or end of a field, in the format of its text
+constexpr uint16_t kRaisedText = 0xFF0E; // text in the format of its argument, raised as the note mark beside it
+constexpr uint16_t kPrevious = 0xFFFF;   // the format of the run before
 } // namespace SpecialFormat
 
 // Characters of the Word text with a meaning of their own.

@@ -47,6 +47,8 @@ void WriteStyle(CArchive& archive, int sti, int sgc, int cupx, int istdNext, uin
 }
 } // namespace
 
+// The sheet is fixed: Normal and the default paragraph font. Readers of these files take every paragraph as Normal
+// with its look set directly, so a heading keeps its size and weight but not the name of its style.
 void CWordWriter::WriteStylesheet(CArchive& archive, CMemFile& stream)
 {
     const uint64_t start = stream.GetPosition();
