@@ -398,6 +398,33 @@ bool ScaleTableToRect(CTavoWordDoc& doc, CFrame& tableFrame, const CRect& rect)
     return true;
 }
 
+void NarrowTable(CTavoWordDoc& doc, CFrame& tableFrame, int width)
+{
+    CTable* table = tableFrame.GetTable();
+    const CRect old = table ? table->GetFrameRect() : CRect();
+    if (!table || width <= 0 || old.Width() <= width)
+        return;
+    const auto map = [&](int x) { return old.left + MulDiv(x - old.left, width, old.Width()); };
+    CTableEditor& editor = doc.GetTableEditor();
+    for (CTable* part : GetTableParts(doc, *table))
+    {
+        for (CTableCell& cell : part->Cells())
+        {
+            const CRect rect = cell.GetRect();
+            MoveCellTo(doc, cell, CRect(map(rect.left), rect.top, map(rect.right), rect.bottom));
+            for (CLine& line : cell.GetLines())
+                line.MarkForLayout();
+            editor.AddChangedCell(cell);
+        }
+        const CRect rect = part->GetFrameRect();
+        part->SetFrameRect(CRect(map(rect.left), rect.top, map(rect.right), rect.bottom));
+        SetTableExtent(*part);
+        if (CLine* anchor = FindTableFrameAnchor(doc, part->GetFrame()).line)
+            anchor->MarkForLayout();
+    }
+    editor.UpdateChangedCells(TableRelayout::No);
+}
+
 void SetTableCellMargins(CTable& table, const CRect& margins)
 {
     for (const CTableCell& cell : table.Cells())

@@ -93,6 +93,9 @@ void OffsetCell(CTavoWordDoc& doc, CPage* page, CTableCell& cell, CSize by);
 void MoveCellTo(CTavoWordDoc& doc, CTableCell& cell, const CRect& rect);
 // Scales the cells and the frame into the rectangle and fits the rows; false for a table without width or height.
 bool ScaleTableToRect(CTavoWordDoc& doc, CFrame& tableFrame, const CRect& rect);
+// Narrows every part of a table to the width, its columns in proportion; the cells are laid again, the text around
+// the table is the caller's to lay. Nothing when the table is not wider.
+void NarrowTable(CTavoWordDoc& doc, CFrame& tableFrame, int width);
 void SetTableCellMargins(CTable& table, const CRect& margins);
 
 // ---- Measuring and repainting

@@ -47,6 +47,40 @@ TEST_F(HostedPagesAndCopyTest, ChangingColumnsKeepsTheTextAndTheFirstFramesId)
     EXPECT_EQ(CountLines(page), 6);
 }
 
+// An object at a paragraph counts its place from the paragraph's column. Over the right of the first column, it stays
+// on the paper when a larger font carries its paragraph into the second, and comes back to where it was drawn when
+// the paragraph does.
+TEST_F(HostedPagesAndCopyTest, AnObjectWhoseParagraphMovesToTheNextColumnStaysOnThePage)
+{
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    PageSetupValues values = engine.GetPageSetup();
+    for (CColumnSet* columns : {&values.matchingColumns, &values.otherColumns})
+        columns->SetColumns(page.GetPaperSize(), 0, 2, 400);
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    for (int line = 0; line < 60; ++line)
+        editor.Type(L"The first column goes on here.\n");
+    const CFrame& first = *page.GetBodyFrames().GetHead();
+    CLine* anchor = first.GetLastLine();
+    ASSERT_NE(anchor, nullptr);
+    const CRect column = first.GetRect();
+    const CRect box(column.right - 500, column.bottom - 1500, column.right + 2500, column.bottom - 500);
+    CFrame& placed =
+        engine.AnchorFrameAtLineEnd(*anchor, engine.CreateRectangleFrame(page, box, doc.GetDrawDefaults(), false),
+                                    FramePlacement::Floating, PositionBase::Paragraph);
+    ASSERT_EQ(placed.GetRect(), box);
+
+    editor.Press('A', Modifier::Ctrl);
+    engine.SetFontSize(400);
+    const CLine* moved = placed.GetAnchorLine();
+    ASSERT_TRUE(moved && moved->GetFrame() && moved->GetFrame()->GetRect().left > column.right)
+        << "the paragraph did not move to a later column";
+    EXPECT_LE(placed.GetRect().right, placed.GetPage()->GetPaperWidth());
+    EXPECT_EQ(placed.GetRect().Size(), box.Size());
+
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(placed.GetRect(), box);
+}
+
 TEST_F(HostedPagesAndCopyTest, VerticalTextTurnsTheWholePageBodyOrOnlyTheDefault)
 {
     Put(L"abc");

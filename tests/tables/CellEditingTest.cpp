@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 #include "editsvc/undo/UndoManager.h"
+#include "model/frame/FrameList.h"
 #include "support/TempFolder.h"
 #include "tables/TableFrames.h"
 
@@ -228,14 +229,12 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     TypeInto(0, 1, L"abc");
     TypeInto(0, 2, L"-5");
     Select({{0, 0}, {0, 1}, {0, 2}});
-    ASSERT_TRUE(doc.GetUndoManager().CanUndo());
     // A caret that still shows is put away: the result may have replaced the text it stood in.
     doc.GetEngine().GetCaret().SetMode(CaretMode::Caret);
     tables.InsertFormula(FormulaKind::HorizontalSum);
     EXPECT_EQ(CellText(0, 3), L"7\n");
     EXPECT_EQ(doc.GetEngine().GetCaret().GetMode(), CaretMode::None);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_FALSE(doc.GetUndoManager().CanUndo());
 
     Select({{0, 0}, {0, 1}, {0, 2}});
     tables.InsertFormula(FormulaKind::HorizontalAverage);
@@ -244,6 +243,67 @@ TEST_F(CellEditingTest, SumsAndAveragesReadWholeNumbersAndCountEveryCell)
     TypeInto(0, 0, L"8"); // "812"
     tables.Recalculate();
     EXPECT_EQ(CellText(0, 3), L"269\n");
+}
+
+// Each computation is one step of undo: it takes back the result and the formula, and leaves the typing before it
+// to the next step.
+TEST_F(CellEditingTest, UndoTakesBackOneComputationAndKeepsTheTypingBeforeIt)
+{
+    struct Case
+    {
+        FormulaKind kind;
+        CCellPos target;
+        const wchar_t* result;
+    };
+    const Case cases[] = {{FormulaKind::HorizontalSum, {0, 2}, L"42\n"},
+                          {FormulaKind::HorizontalAverage, {0, 2}, L"21\n"},
+                          {FormulaKind::VerticalSum, {2, 0}, L"14\n"},
+                          {FormulaKind::VerticalAverage, {2, 0}, L"7\n"}};
+    InsertTable(3, 3);
+    TypeInto(0, 0, L"10");
+    TypeInto(1, 0, L"4");
+    TypeInto(0, 1, L"32");
+    for (const Case& each : cases)
+    {
+        const CCellPos other = each.target.row == 0 ? CCellPos{0, 1} : CCellPos{1, 0};
+        Select({{0, 0}, other});
+        tables.InsertFormula(each.kind);
+        ASSERT_NE(tables.GetCurrentTable(), nullptr);
+        ASSERT_EQ(CellText(each.target.row, each.target.column), each.result) << static_cast<int>(each.kind);
+        ASSERT_TRUE(Cell(each.target.row, each.target.column).GetFormula());
+
+        Undo();
+        EXPECT_EQ(CellText(each.target.row, each.target.column), L"\n") << static_cast<int>(each.kind);
+        EXPECT_FALSE(Cell(each.target.row, each.target.column).GetFormula());
+        EXPECT_EQ(CellText(0, 1), L"32\n");
+        EXPECT_TRUE(doc.GetUndoManager().CanUndo());
+
+        editor.Press('Y', Modifier::Ctrl);
+        EXPECT_EQ(CellText(each.target.row, each.target.column), each.result) << static_cast<int>(each.kind);
+        EXPECT_TRUE(Cell(each.target.row, each.target.column).GetFormula());
+        Undo();
+    }
+    Undo();
+    EXPECT_EQ(CellText(0, 1), L"\n");
+}
+
+// A page's empty cell comes in with a paragraph end one point high; the sum written into it must not be as small.
+TEST_F(CellEditingTest, ASumInAnEmptyCellOfAPageTakesTheFormatOfTheNumbers)
+{
+    editor.PutHtml(L"<table border=1 width=300><tr><td>10</td></tr><tr><td>32</td></tr><tr><td></td></tr></table>");
+    CFrame* table = nullptr;
+    for (CFrame& frame : doc.GetActiveFloatingFrames())
+        table = frame.GetTable() && !table ? &frame : table;
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(tables.SetCurrentTable(*table));
+    Select({{0, 0}, {1, 0}});
+    tables.InsertFormula(FormulaKind::VerticalSum);
+    ASSERT_EQ(CellText(2, 0), L"42\n");
+
+    const CCharFormatTable& formats = doc.GetCharFormats();
+    const int numberSize = formats.GetAt(Cell(0, 0).GetLines().GetHead()->GetCellAt(0)->formatIndex).wideSize;
+    for (const CCharCell& each : Cell(2, 0).GetLines().GetHead()->GetCells())
+        EXPECT_EQ(formats.GetAt(each.formatIndex).wideSize, numberSize) << static_cast<int>(each.code);
 }
 
 // A row whose selected cells end short of the block, beside a cell that spans rows, still gets its sum in the cell

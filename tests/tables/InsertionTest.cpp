@@ -2,9 +2,13 @@
 #include "control/TavoXCtrl.h"
 #include "document/ControlOptions.h"
 #include "document/EditorOptions.h"
+#include "engine/pages/PageSetupValues.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/Units.h"
 #include "model/format/ParaFormat.h"
+#include "model/frame/FrameList.h"
+#include "model/page/Page.h"
+#include "model/page/PageArray.h"
 #include "tables/TableFrames.h"
 
 namespace
@@ -72,6 +76,34 @@ TEST_F(TableInsertionTest, WithTheApplicationOptionTabAddsNoRow)
     CTable& table = InsertTable(1, 2);
     editor.Type(L"a\tb\t");
     EXPECT_EQ(table.GetRowCount(), 1);
+}
+
+// A table that fitted the page body fits its column once the page has two; one that was wider before keeps its width.
+TEST_F(TableInsertionTest, ATableThatFittedThePageFitsItsColumnWhenThePageGetsTwo)
+{
+    const int fitting = InsertTable(2, 2).GetId();
+    editor.Type(L"left\tright");
+    CPage& page = *doc.GetBodyPages().GetPage(1);
+    const int bodyWidth = page.GetBodyFrames().GetHead()->GetWidth();
+    editor.Press(VK_END, Modifier::Ctrl);
+    const int wide = InsertTable(1, 3, bodyWidth + 600).GetId();
+    const int wideWidth = Table().GetFrameRect().Width();
+    ASSERT_GT(wideWidth, bodyWidth);
+
+    PageSetupValues values = engine.GetPageSetup();
+    for (CColumnSet* columns : {&values.matchingColumns, &values.otherColumns})
+        columns->SetColumns(page.GetPaperSize(), 0, 2, 400);
+    engine.ApplyPageSetup(values, PageSetupScope::AllPages);
+    const int columnWidth = page.GetBodyFrames().GetHead()->GetWidth();
+    ASSERT_LT(columnWidth, bodyWidth / 2);
+
+    ASSERT_TRUE(tables.SetCurrentTable(*FindTableFrameById(doc, fitting)));
+    EXPECT_EQ(Table().GetFrameRect().Width(), columnWidth);
+    EXPECT_EQ(Cell(0, 0).GetWidth(), columnWidth / 2);
+    EXPECT_EQ(CellText(0, 1), L"right\n");
+    ExpectCellsTileThePart(Table());
+    ASSERT_TRUE(tables.SetCurrentTable(*FindTableFrameById(doc, wide)));
+    EXPECT_EQ(Table().GetFrameRect().Width(), wideWidth);
 }
 
 TEST_F(RowHeightTest, EnterMakesTheWholeRowHigherAndBackspaceTakesItBack)

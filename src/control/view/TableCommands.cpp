@@ -271,6 +271,8 @@ void CTavoView::OnTableFormula(UINT commandId)
     m_pEngine->GetTableEditor().InsertFormula(static_cast<FormulaKind>(commandId - ID_TABLE_HORIZONTAL_SUM + 1));
 }
 
+// A sum or an average adds up the selected run of cells and writes it into the cell after the run: a caret in a cell
+// names no run, so the commands wait for a selection of cells (F4, or the mouse dragged over the cells).
 void CTavoView::OnUpdateTableFormula(CCmdUI& command)
 {
     const CTableEditor& editor = m_pEngine->GetTableEditor();

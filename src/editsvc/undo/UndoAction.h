@@ -54,4 +54,5 @@ enum class UndoAction
     ConvertNotes = 2068,       // CUndoNoteSwapData
     ReplaceText = 2069,        // CUndoReplaceTextData
     ApplyStyle = 2070,         // CUndoStyleChange
+    TableFormula = 2071,       // CUndoTableFormula
 };

@@ -16,6 +16,7 @@ struct CUndoAppendRow;
 struct CUndoBookmark;
 struct CUndoCellAttrData;
 struct CUndoCellContents;
+struct CUndoTableFormula;
 struct CUndoCellRun;
 struct CUndoCharFormats;
 struct CUndoDeleteCellsData;
@@ -176,6 +177,7 @@ public:
     static std::unique_ptr<CUndoSplitCellsData> CaptureSplitCells(CCmdEngine& engine);
     static std::unique_ptr<CUndoTableGeometry> CaptureTableGeometry(CCmdEngine& engine);
     static std::unique_ptr<CUndoAppendRow> CaptureAppendRow(CCmdEngine& engine);
+    static std::unique_ptr<CUndoTableFormula> CaptureTableFormula(CCmdEngine& engine);
     static std::unique_ptr<CUndoTableDraw> CaptureTableDraw(CCmdEngine& engine);
     // For an eraser stroke, and for a diagonal stroke of either tool.
     static std::unique_ptr<CUndoTableErase> CaptureTableErase(CCmdEngine& engine);

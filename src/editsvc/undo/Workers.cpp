@@ -78,6 +78,7 @@ constexpr UndoWorkers kWorkers[] = {
     Row<SwapTableStructure>(UndoAction::AppendRow),
     Row<SwapTableStructure>(UndoAction::TableDraw),
     Row<SwapTableStructure>(UndoAction::TableErase),
+    Row<SwapTableStructure>(UndoAction::TableFormula),
     Row<UndoSplitTable, RedoSplitTable>(UndoAction::SplitTable),
     Row<UndoMergeTable, RedoMergeTable>(UndoAction::MergeTable),
     Row<TakeTableOut, PutTableBack>(UndoAction::InsertTable),

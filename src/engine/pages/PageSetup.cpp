@@ -17,6 +17,9 @@
 #include "model/page/PageArray.h"
 #include "model/page/PageNumbering.h"
 #include "model/text/LineList.h"
+#include "tables/Table.h"
+#include "tables/TableFrames.h"
+#include "tables/paging/TableParts.h"
 
 namespace
 {
@@ -29,6 +32,48 @@ CColumnSet MirrorColumnSet(const CColumnSet& source, const CPageNumbering& numbe
     else
         std::swap(mirrored.topMargin, mirrored.bottomMargin);
     return mirrored;
+}
+
+// The column of the text that holds a table; none for a table in a cell, a text box or a header.
+const CFrame* ColumnOfTable(CTavoWordDoc& doc, CFrame& tableFrame)
+{
+    const CFrame* holder = FindTableFrameAnchor(doc, tableFrame).GetFrame();
+    return holder && holder->IsBody() ? holder : nullptr;
+}
+
+// The tables in the text, by their first parts, that are no wider than their columns.
+std::vector<CFrame*> FindFittingTables(CTavoWordDoc& doc)
+{
+    std::vector<CFrame*> fitting;
+    for (CFrame& frame : doc.GetActiveFloatingFrames())
+    {
+        const CTable* table = frame.GetTable();
+        if (!table || !frame.IsInline() || GetPrevTablePart(doc, *table))
+            continue;
+        if (const CFrame* column = ColumnOfTable(doc, frame);
+            column && table->GetFrameRect().Width() <= column->GetWidth())
+            fitting.push_back(&frame);
+    }
+    return fitting;
+}
+
+// A table that fitted its column still fits it when the columns become narrower: more columns or wider margins
+// must not leave it reaching over the next column or off the page. One that was wider before stays as it is.
+bool NarrowTablesToColumns(CTavoWordDoc& doc, std::span<CFrame* const> tables)
+{
+    bool narrowed = false;
+    for (CFrame* frame : tables)
+    {
+        if (!CFrame::IsLive(frame) || !frame->GetTable())
+            continue;
+        const CFrame* column = ColumnOfTable(doc, *frame);
+        if (column && frame->GetTable()->GetFrameRect().Width() > column->GetWidth())
+        {
+            NarrowTable(doc, *frame, column->GetWidth());
+            narrowed = true;
+        }
+    }
+    return narrowed;
 }
 
 const CColumnSet* ColumnsOf(const CPage* page)
@@ -86,6 +131,7 @@ void CCmdEngine::ApplyPageSetup(const PageSetupValues& values, PageSetupScope sc
     if (showsCaret)
         caret.Hide();
     doc.GetPageNumbering() = values.numbering;
+    const std::vector<CFrame*> fittingTables = FindFittingTables(doc);
 
     CPage* first = current;
     CPage* last = current;
@@ -117,10 +163,18 @@ void CCmdEngine::ApplyPageSetup(const PageSetupValues& values, PageSetupScope sc
     }
 
     UpdateScrollExtent();
+    const int firstNumber = first->GetNumber();
     if (CLine* firstLine = first->GetFirstLine())
     {
         const CScopedValue running(g_bRelayoutRunning, true);
         RelayoutRange(doc, firstLine, last->GetLastLine());
+    }
+    // Laid out once, the tables stand in their new columns; a narrowed one changes the text after it.
+    if (CPage* from = pages.GetPage(firstNumber);
+        from && from->GetFirstLine() && NarrowTablesToColumns(doc, fittingTables))
+    {
+        const CScopedValue running(g_bRelayoutRunning, true);
+        RelayoutRange(doc, from->GetFirstLine(), pages.GetLastPage()->GetLastLine());
     }
     doc.UpdateAllViews(nullptr);
     doc.MarkModified();

@@ -74,6 +74,16 @@ CPoint GetOffsetFromParagraph(const CFrame& frame, const CLine& anchorLine, cons
     return offset;
 }
 
+// A frame that its paragraph carried into a column further right may stand short of its offset, kept on the paper.
+// The offset across stays the one the frame was given, so that it comes back to its place when the paragraph does.
+CPoint KeepOffsetAcross(const CFrame& frame, const CLine& anchorLine, CPoint offset)
+{
+    const bool alongLines = !anchorLine.GetFrame()->IsVertical() && frame.GetFloatAlign() == FloatAlign::ByOffset;
+    if (alongLines && anchorLine.GetAnchoredFrameRect(frame).left == frame.GetRect().left)
+        offset.x = frame.GetOffset().x;
+    return offset;
+}
+
 // None for a paragraph, whose place only layout knows. A frame placed by the margins measures from the page's
 // margins, not from the body area: that area moves when a header is added or removed, and the frame would move with
 // it although its stored offset did not change.
@@ -154,7 +164,7 @@ void CFrame::UpdateAnchorOffset()
     if (const std::optional<CPoint> base = GetBaseCorner(*this))
         SetOffset(CPoint(GetRect().TopLeft() - *base));
     else if (GetPositionBase() == PositionBase::Paragraph && line && line->GetFrame())
-        SetOffset(GetOffsetFromParagraph(*this, *line, *line->GetFrame()));
+        SetOffset(KeepOffsetAcross(*this, *line, GetOffsetFromParagraph(*this, *line, *line->GetFrame())));
 }
 
 void CFrame::RepositionFromOffset()

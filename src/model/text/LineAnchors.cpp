@@ -185,5 +185,9 @@ CPoint CLine::GetParagraphBasedCorner(const CFrame& frame, bool avoidFirstAnchor
         corner.x = area.left;
     else if (frame.GetFloatAlign() == FloatAlign::Right)
         corner.x = area.right - frame.GetWidth();
+    // The offset counts from the paragraph's column: a paragraph that text before it pushes into a column further
+    // right would carry an object placed over the right of its first column off the paper. It stops at the edge.
+    else if (const CPage* page = GetPage(); page && corner.x > 0)
+        corner.x = std::max<LONG>(0, std::min<LONG>(corner.x, page->GetPaperWidth() - frame.GetWidth()));
     return corner;
 }

@@ -57,57 +57,82 @@ int64_t AddUp(const Cells& cells)
     return static_cast<int64_t>(sum);
 }
 
-bool SetCellNumberText(CTavoWordDoc& doc, CTableCell& cell, int64_t number)
+// The format of the first character of a text; none when the line holds only a paragraph end or objects.
+std::optional<int> FormatOfText(const CLine* line)
 {
+    if (!line)
+        return std::nullopt;
+    for (const CCharCell& each : line->GetCells())
+    {
+        if (each.GetKind() == CellKind::Character && !each.IsParagraphEnd())
+            return each.formatIndex;
+    }
+    return std::nullopt;
+}
+
+// A result is written in the format of the cell's own text. An empty cell's paragraph end may be in a format that no
+// one would read (a page's empty cell comes in one point high), so there the result takes the numbers' format.
+int ResultFormat(const CLine& model, const Cells& summed)
+{
+    if (const std::optional<int> own = FormatOfText(&model))
+        return *own;
+    for (const CTableCell* cell : summed)
+    {
+        if (const std::optional<int> format = FormatOfText(cell->GetLines().GetHead()))
+            return *format;
+    }
+    return model.GetCellCount() > 0 ? model.GetFirstCell()->formatIndex : 0;
+}
+
+// False when the cell already reads the number, so that a recalculation that changes nothing records nothing.
+bool SetCellNumberText(CTableEdit& edit, CTableCell& cell, int64_t number, const Cells& summed)
+{
+    CTavoWordDoc& doc = edit.GetDocument();
     const CLine* model = GetCellFirstLine(doc, cell);
-    if (!model)
+    const std::wstring text = std::to_wstring(number) + kParagraphEndCode;
+    if (!model || cell.GetNumberText() == CString(text.c_str()))
         return false;
-    const int format = model->GetCellCount() > 0 ? model->GetFirstTextCell()->formatIndex : 0;
+    const int format = ResultFormat(*model, summed);
     CCharCellArray cells;
-    for (const wchar_t code : std::to_wstring(number) + kParagraphEndCode)
+    for (const wchar_t code : text)
         cells.AppendCell(MakeCharCell(code, format, CellKind::Character));
     CLineList lines;
     AppendParagraphs(lines, *model, cells);
+    edit.SaveText(cell);
     SetCellLines(doc, cell, lines);
     return true;
 }
 
-bool ComputeFormula(CTavoWordDoc& doc, const Rows& rows, CTableCell& cell)
+bool ComputeFormula(CTableEdit& edit, const Rows& rows, CTableCell& cell)
 {
     const CCellFormula& formula = *cell.GetFormula();
     const Cells cells =
         formula.IsVertical() ? CollectColumn(rows, cell, formula.first.row) : CollectRow(cell, formula.first.column);
-    return !cells.empty() && SetCellNumberText(doc, cell, AddUp(cells) / (formula.IsAverage() ? CountOf(cells) : 1));
+    return !cells.empty() &&
+           SetCellNumberText(edit, cell, AddUp(cells) / (formula.IsAverage() ? CountOf(cells) : 1), cells);
 }
 
-// The history names places in texts that are now gone, so it is emptied. True when a result was written.
-bool ComputeFormulas(CTableEditor& editor, std::span<CTableCell* const> cells)
+// True when a result was written.
+bool ComputeFormulas(CTableEdit& edit, std::span<CTableCell* const> cells)
 {
-    CTavoWordDoc& doc = editor.GetDocument();
-    const Rows rows = GetAllTableRows(doc, *editor.GetCurrentTable());
+    const Rows rows = GetAllTableRows(edit.GetDocument(), edit.GetTable());
     bool changed = false;
     for (CTableCell* cell : cells)
-        changed |= ComputeFormula(doc, rows, *cell);
-    if (!changed)
-        return false;
-    doc.GetUndoManager().ClearUndo();
-    editor.RelayoutCurrentTable();
-    doc.MarkModified();
-    return true;
+        changed |= ComputeFormula(edit, rows, *cell);
+    return changed;
 }
 } // namespace
 
+// A sum is one step of undo, which gives the cells their texts and their formulas back.
 void CTableEditor::InsertFormula(FormulaKind kind)
 {
     const CellRows rows = m_cellSelectionMode ? GetSelectedRows() : CellRows();
     if (rows.empty() || kind == FormulaKind::None)
         return;
-    std::vector<CTableCell*> targets;
+    std::vector<std::pair<CTableCell*, CCellPos>> targets;
     const auto give = [&](CTableCell* cell, CCellPos first) {
-        if (!cell || cell->IsContinuation())
-            return;
-        cell->SetFormula(CCellFormula{.kind = kind, .first = first});
-        targets.push_back(cell);
+        if (cell && !cell->IsContinuation())
+            targets.emplace_back(cell, first);
     };
 
     if (CCellFormula{.kind = kind}.IsVertical())
@@ -132,8 +157,21 @@ void CTableEditor::InsertFormula(FormulaKind kind)
                 give(next, {-1, row.front()->GetRow()->IndexOfCell(*row.front())});
         }
     }
+    if (targets.empty())
+        return;
+
+    // The targets are first pieces, which joining the table keeps.
+    CTableEdit edit(*this, UndoAction::TableFormula, CUndoManager::CaptureTableFormula);
+    std::vector<CTableCell*> cells;
+    for (const auto& [cell, first] : targets)
+    {
+        cell->SetFormula(CCellFormula{.kind = kind, .first = first});
+        cells.push_back(cell);
+    }
+    const bool written = ComputeFormulas(edit, cells);
+    edit.Commit();
     // The caret may have stood in a cell whose text the result replaced.
-    if (ComputeFormulas(*this, targets))
+    if (written)
         GetCaret().SetMode(CaretMode::None);
 }
 
@@ -141,9 +179,16 @@ void CTableEditor::Recalculate()
 {
     if (!m_table)
         return;
-    std::vector<CTableCell*> cells = GetAllTableCells(m_doc, *m_table);
-    std::erase_if(cells, [](const CTableCell* cell) { return !cell->GetFormula(); });
-    ComputeFormulas(*this, cells);
+    const auto hasFormula = [](const CTableCell* cell) { return cell->GetFormula().has_value(); };
+    if (std::ranges::none_of(GetAllTableCells(m_doc, *m_table), hasFormula))
+        return;
+    CTableEdit edit(*this, UndoAction::TableFormula, CUndoManager::CaptureTableFormula);
+    std::vector<CTableCell*> cells = GetAllTableCells(m_doc, edit.GetTable());
+    std::erase_if(cells, std::not_fn(hasFormula));
+    if (ComputeFormulas(edit, cells))
+        edit.Commit();
+    else
+        RelayoutCurrentTable();
 }
 
 bool CTableEditor::ClearSelectedFormulas()

@@ -213,6 +213,11 @@ std::unique_ptr<CUndoAppendRow> CUndoManager::CaptureAppendRow(CCmdEngine& engin
     return CaptureStructure<CUndoAppendRow>(engine);
 }
 
+std::unique_ptr<CUndoTableFormula> CUndoManager::CaptureTableFormula(CCmdEngine& engine)
+{
+    return CaptureStructure<CUndoTableFormula>(engine);
+}
+
 std::unique_ptr<CUndoTableDraw> CUndoManager::CaptureTableDraw(CCmdEngine& engine)
 {
     return CaptureStructure<CUndoTableDraw>(engine);

@@ -94,6 +94,11 @@ struct CUndoAppendRow : CUndoTableStructure
 {
 };
 
+// Sums and averages written into cells: the cells' texts and formulas as they were.
+struct CUndoTableFormula : CUndoTableStructure
+{
+};
+
 // A line stroke of the table pen.
 struct CUndoTableDraw : CUndoTableStructure
 {
