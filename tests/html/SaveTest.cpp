@@ -1,5 +1,6 @@
 #include "HtmlDocumentFixture.h"
 #include "framework/core/File.h"
+#include "framework/core/ScopeGuard.h"
 #include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlFileWriter.h"
 #include "html/writer/HtmlPictureFiles.h"
@@ -253,6 +254,40 @@ TEST_F(SaveTest, PicturesEncodedAnewAreWrittenOnceOverRepeatedSaves)
     std::ranges::sort(written);
     EXPECT_EQ(written, (std::vector<CString>{L"./a.files/sun(1).gif", L"./a.files/sun.gif", backgroundReference}))
         << ToUtf8(backgroundReference);
+}
+
+// In a folder of the export's own, a picture whose name is free is written there at once; one whose name is taken still
+// gets a numbered name, or the file of the same bytes, and no draft is left behind.
+TEST_F(SaveTest, PicturesEncodedIntoTheExportsOwnFolderKeepTheirNamesApart)
+{
+    for (const wchar_t* name : {L"one", L"two", L"three", L"own"})
+        CreateDirectoryW(folder.PathOf(name).c_str(), nullptr);
+    document.SetBaseUrl(folder.PathOf(L"own\\"));
+    context.Reset();
+    context.freshResourceFolder = true;
+    const CScopeGuard endExport([&] { context.freshResourceFolder = false; });
+    auto loaded = [&](const CString& path) {
+        std::unique_ptr<CPictureFrame> frame = PictureFrom(path);
+        EXPECT_TRUE(frame->GetSizedPicture(document.GetPictures()));
+        DeleteFileW(path.c_str());
+        return frame;
+    };
+    const std::unique_ptr<CPictureFrame> black = loaded(folder.Write(L"one\\sun.gif", kBlackGif));
+    const std::unique_ptr<CPictureFrame> white = loaded(folder.Write(L"two\\sun.gif", kWhiteGif));
+    const std::unique_ptr<CPictureFrame> blackAgain = loaded(folder.Write(L"three\\sun.gif", kBlackGif));
+    EXPECT_EQ(MakePictureReference(document, L"a", black.get()), L"./a.files/sun.gif");
+    EXPECT_EQ(MakePictureReference(document, L"a", white.get()), L"./a.files/sun(1).gif");
+    EXPECT_EQ(MakePictureReference(document, L"a", blackAgain.get()), L"./a.files/sun.gif");
+
+    std::vector<CString> written;
+    for (CFileFind find(folder.PathOf(L"own\\a.files\\*")); find.Next();)
+    {
+        if (!find.IsDirectory())
+            written.push_back(find.GetFileName());
+    }
+    std::ranges::sort(written);
+    EXPECT_EQ(written, (std::vector<CString>{L"sun(1).gif", L"sun.gif"}));
+    EXPECT_NE(folder.Read(L"own\\a.files\\sun.gif"), folder.Read(L"own\\a.files\\sun(1).gif"));
 }
 
 // Pictures without a usable name are numbered; editions 8 and 11 put the host's prefix before the number as it is,

@@ -439,6 +439,48 @@ TEST_F(PageBreakTest, ABreakBetweenRowsMovesWholeRowsAndANeverBrokenTableStaysWh
         EXPECT_EQ(cell.GetSplitState(), SplitState::Whole);
 }
 
+// A table of many pages, cut ahead into parts of less than a page, still fills every page as the first one: each
+// part on the page after the one before, as many rows on each between the first and the last, the header's room on
+// each after the first, and no row lost or doubled.
+TEST_F(PageBreakTest, ALongTableFillsEveryPageAndKeepsEachRowOnce)
+{
+    constexpr int kRows = 600; // about ten pages of empty rows
+    for (const int headerRows : {0, 1})
+    {
+        SCOPED_TRACE(headerRows);
+        InsertTable(kRows, 2);
+        if (headerRows > 0)
+        {
+            // The parts are joined, and broken again with the header.
+            Table().SetHeaderRowCount(headerRows);
+            tables.JoinTableParts(Table());
+            tables.RelayoutCurrentTable();
+        }
+        const std::vector<CTable*> parts = Parts();
+        ASSERT_GE(parts.size(), 6U);
+        std::set<const CTableRow*> rows;
+        for (size_t index = 0; index < parts.size(); ++index)
+        {
+            const CTable& part = *parts[index];
+            for (const CTableRow& row : part.Rows())
+                EXPECT_TRUE(rows.insert(&row).second);
+            if (index > 0 && index + 1 < parts.size())
+            {
+                EXPECT_EQ(part.GetRowCount(), parts[1]->GetRowCount()) << index;
+                EXPECT_EQ(part.GetHeaderSpace(), parts[1]->GetHeaderSpace()) << index;
+            }
+            ASSERT_NE(part.GetPage(), nullptr);
+            EXPECT_EQ(part.GetPage()->GetNumber(), parts.front()->GetPage()->GetNumber() + static_cast<int>(index));
+            ExpectCellsTileThePart(part);
+        }
+        EXPECT_EQ(parts[1]->GetRowCount(), parts.front()->GetRowCount() - headerRows);
+        EXPECT_EQ(parts[1]->GetHeaderSpace() > 0, headerRows > 0);
+        EXPECT_EQ(rows.size(), size_t{kRows});
+        EXPECT_EQ(doc.GetActivePages().GetCount(), static_cast<int>(parts.size()));
+        editor.Press('Z', Modifier::Ctrl);
+    }
+}
+
 TEST_F(PageBreakTest, RowsAreCountedAndWalkedOverAllPartsAndTheKeysCrossThem)
 {
     constexpr int kRows = 200; // over three pages of empty rows

@@ -50,6 +50,12 @@ bool EnsureFolder(const CString& folder)
     return FolderExists(folder) || CreateDirectoryW(folder.c_str(), nullptr) || FolderExists(folder);
 }
 
+// Whether the export writes into a temporary folder of its own, which no one else fills.
+bool WritesOwnFolder(const CTavoWordDoc& document)
+{
+    return GetHtmlSaveContext(document).freshResourceFolder;
+}
+
 // The folder that the next file of the export goes into: the resource folder, or in one of the export's own, once it
 // holds its share, a numbered subfolder of it.
 CString GetWritingFolder(const CTavoWordDoc& document, const CString& pageName)
@@ -101,10 +107,18 @@ FolderName FindCopyName(const CString& folder, const CString& name, const std::o
 }
 
 // A picture encoded anew is written first under a name of its own, so that its bytes can be compared with the
-// files of the name that it wants, and then takes the first of those that holds the same bytes or is free.
-std::optional<CString> WriteEncodedFile(const CString& folder, const CString& name,
+// files of the name that it wants, and then takes the first of those that holds the same bytes or is free. In a folder
+// of the export's own, which only it writes into, a free name is written at once: the draft would end there unchanged.
+std::optional<CString> WriteEncodedFile(const CString& folder, const CString& name, bool ownFolder,
                                         const std::function<bool(const CString&)>& write)
 {
+    if (const CString wanted = InFolder(folder, name); ownFolder && !FileExists(wanted))
+    {
+        if (write(wanted))
+            return wanted;
+        DeleteFileW(wanted.c_str());
+        return std::nullopt;
+    }
     const int dot = name.ReverseFind(L'.');
     CString draft;
     for (int number = 0; draft.IsEmpty() || FileExists(draft); ++number)
@@ -219,11 +233,12 @@ CString EncodePictureFrame(CTavoWordDoc& document, const CString& pageName, cons
         return source;
 
     std::optional<CSize> size;
-    const std::optional<CString> path = WriteEncodedFile(
-        folder, MakeEncodedPictureName(document, pageName, source, decoded), [&](const CString& draft) {
-            size = picture->SaveAsImage(document, draft);
-            return size.has_value();
-        });
+    const std::optional<CString> path =
+        WriteEncodedFile(folder, MakeEncodedPictureName(document, pageName, source, decoded), WritesOwnFolder(document),
+                         [&](const CString& draft) {
+                             size = picture->SaveAsImage(document, draft);
+                             return size.has_value();
+                         });
     if (!path)
         return source;
     g_lastPictureSize = *size;
@@ -313,10 +328,11 @@ CString MakeBackgroundReference(CTavoWordDoc& document, const CPictureEntry* pic
     CPictureRequest request;
     request.type = PictureType::Decoded;
     request.data = CGlobalMemory(decoded.picture.Detach());
-    const std::optional<CString> path = WriteEncodedFile(folder, name, [&](const CString& draft) {
-        request.path = draft;
-        return SavePictureAs(request, {}, static_cast<int>(kWhiteTransparency));
-    });
+    const std::optional<CString> path =
+        WriteEncodedFile(folder, name, WritesOwnFolder(document), [&](const CString& draft) {
+            request.path = draft;
+            return SavePictureAs(request, {}, static_cast<int>(kWhiteTransparency));
+        });
     if (!path)
         return source;
     return ReferenceToEncoded(document, pageName, source, *path);

@@ -22,9 +22,71 @@ namespace
 // Repainted around rows that have moved, for their borders and shadow.
 constexpr int kTableRedrawMargin = 180;
 
+// A continuation taller than this many pages is cut up at once.
+constexpr int kPagesBeforeCut = 2;
+// The parts that it is cut into are at most this share of a page high, in percent.
+constexpr int kCutShare = 75;
+
 void AddContinuationState(CLine& line, TableContinuation state)
 {
     line.SetTableContinuation(line.GetTableContinuation() | state);
+}
+
+// Rows of the part whose tops no cell above crosses, each at least `step` below the one before.
+std::vector<CTableRow*> FindCleanCuts(const CTable& part, int step)
+{
+    std::vector<CTableRow*> cuts;
+    const CTableRow* first = part.GetFirstRow();
+    int next = first ? first->GetTop() + step : 0;
+    int reached = std::numeric_limits<int>::min(); // the lowest cell bottom above the row
+    for (CTableRow& row : part.Rows())
+    {
+        const int top = row.GetTop();
+        if (top >= next && reached <= top)
+        {
+            cuts.push_back(&row);
+            next = top + step;
+        }
+        for (const CTableCell& cell : row.Cells())
+            reached = std::max(reached, cell.GetBottom());
+    }
+    return cuts;
+}
+
+// A continuation that reaches over several pages is cut at once, from its end, into parts of less than a page, each
+// on a line of its own. Each page then takes in the rows of the next of them and hands on only what it cannot hold:
+// a single continuation would carry every row below from page to page, so that a long table cost the square of its
+// length. Less than a page, so that what a page hands on does not add up from page to page.
+void CutLongContinuation(CTavoWordDoc& doc, CFrame& holder, CLine& line, CFrame& part)
+{
+    CTable* table = part.GetTable();
+    const int pageHeight = holder.GetHeight();
+    if (!table || holder.IsVertical() || pageHeight <= 0 || part.GetHeight() <= kPagesBeforeCut * pageHeight ||
+        GetAnchoredFrame(doc, line.GetFirstCell()) != &part)
+        return;
+    const std::vector<CTableRow*> cuts = FindCleanCuts(*table, MulDiv(pageHeight, kCutShare, 100));
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut)
+    {
+        std::unique_ptr<CFrame> created = CreateContinuationFrame(doc, part.GetPage(), part);
+        CFrame& piece = *created;
+        CLine& pieceLine = AnchorTableInNewLine(doc, line, std::move(created), 1);
+        // What stood after the table stays after all of it.
+        MoveHeldPositions(&doc.GetCaret(), [&](CTextPos pos) {
+            return pos.line == &line && pos.offset >= 1 ? CTextPos(&pieceLine, pos.offset) : pos;
+        });
+        const bool moved = MoveRowsToEmptyPart(doc, holder, part, piece, **cut);
+        pieceLine.MarkForLayout();
+        if (!moved || !TablePartHasContent(doc, *piece.GetTable()))
+        {
+            RemoveTableLine(doc, pieceLine, *piece.GetTable(), table);
+            continue;
+        }
+        AddContinuationState(line, TableContinuation::IntoNext);
+        AddContinuationState(pieceLine, TableContinuation::FromPrevious);
+        if (cut != cuts.rbegin())
+            AddContinuationState(pieceLine, TableContinuation::IntoNext);
+        piece.SetOwner(pieceLine.GetPage());
+    }
 }
 } // namespace
 
@@ -91,6 +153,7 @@ CReflowContext::TableChange CReflowContext::SplitInlineTable(TableBreak mode)
     AddContinuationState(*m_pLine, TableContinuation::IntoNext);
     AddContinuationState(nextLine, TableContinuation::FromPrevious);
     nextPart.SetOwner(nextLine.GetPage());
+    CutLongContinuation(m_doc, *m_pFrame, nextLine, nextPart);
     m_tableMoved = true;
     return TableChange::Resized;
 }

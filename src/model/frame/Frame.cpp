@@ -54,7 +54,8 @@ FrameContent MakeContent(std::unique_ptr<Content> FrameContent::*member, std::un
     return content;
 }
 
-void CollectAnchoredFrames(const CLineList& lines, CTavoWordDoc& document, std::vector<CFrame*>& frames)
+template <class Visit>
+void VisitAnchoredFrames(const CLineList& lines, CTavoWordDoc& document, const Visit& visit)
 {
     for (const CLine& line : lines)
     {
@@ -65,8 +66,36 @@ void CollectAnchoredFrames(const CLineList& lines, CTavoWordDoc& document, std::
             if (cell.GetKind(document.GetCharFormats()) != CellKind::Anchor)
                 continue;
             if (CFrame* frame = cell.GetObjectFrame(document))
-                frames.push_back(frame);
+                visit(frame);
         }
+    }
+}
+
+// The members of a group, the cell frames of a table, or the frames anchored in the text, without the frame itself.
+// A walk that only passes something on to each needs no list of them: it runs for every cell of a table part that
+// moves to another page.
+template <class Visit>
+void VisitInnerFrames(const CFrame& frame, Flags<Propagate> which, const Visit& visit)
+{
+    if (frame.GetMembers() && which.Has(Propagate::GroupMembers))
+    {
+        for (CFrame& member : *frame.GetMembers())
+            visit(&member);
+    }
+    else if (frame.GetTable() && which.Has(Propagate::TableCells))
+    {
+        for (const CTableCell& cell : frame.GetTable()->Cells())
+        {
+            if (cell.HasFrame())
+                visit(&cell.GetFrame());
+        }
+    }
+    else if (frame.GetLines() && which.Has(Propagate::AnchoredFrames) && frame.GetDocument())
+    {
+        VisitAnchoredFrames(*frame.GetLines(), *frame.GetDocument(), [&](CFrame* inner) {
+            if (inner != &frame)
+                visit(inner);
+        });
     }
 }
 } // namespace
@@ -240,24 +269,7 @@ int CFrame::GetShapeType() const
 std::vector<CFrame*> CFrame::GetInnerFrames(Flags<Propagate> which) const
 {
     std::vector<CFrame*> frames;
-    if (GetMembers() && which.Has(Propagate::GroupMembers))
-    {
-        for (CFrame& member : *GetMembers())
-            frames.push_back(&member);
-    }
-    else if (GetTable() && which.Has(Propagate::TableCells))
-    {
-        for (const CTableCell& cell : GetTable()->Cells())
-        {
-            if (cell.HasFrame())
-                frames.push_back(&cell.GetFrame());
-        }
-    }
-    else if (GetLines() && which.Has(Propagate::AnchoredFrames) && GetDocument())
-    {
-        CollectAnchoredFrames(*GetLines(), *GetDocument(), frames);
-        std::erase(frames, this);
-    }
+    VisitInnerFrames(*this, which, [&](CFrame* inner) { frames.push_back(inner); });
     return frames;
 }
 
@@ -318,8 +330,8 @@ void CFrame::PassOwnerOn(CPage* page, Flags<Propagate> propagate, int depth)
 {
     if (std::exchange(m_props.page, page) == page || depth >= kMaxFrameNesting)
         return;
-    for (CFrame* inner : GetInnerFrames(propagate))
-        inner->PassOwnerOn(page, IsTable() ? propagate | Propagate::AnchoredFrames : propagate, depth + 1);
+    const Flags<Propagate> onward = IsTable() ? propagate | Propagate::AnchoredFrames : propagate;
+    VisitInnerFrames(*this, propagate, [&](CFrame* inner) { inner->PassOwnerOn(page, onward, depth + 1); });
 }
 
 CTavoWordDoc* CFrame::GetDocument() const

@@ -421,6 +421,20 @@ CLine& AnchorTableInNewLine(CTavoWordDoc& doc, CLine& line, std::unique_ptr<CFra
     return AnchorAtLineStart(doc, line, index, std::move(table), nullptr);
 }
 
+bool MoveRowsToEmptyPart(CTavoWordDoc& doc, CFrame& holder, CFrame& part, CFrame& nextPart, CTableRow& row)
+{
+    CTable& table = *part.GetTable();
+    CTable& next = *nextPart.GetTable();
+    const int y = row.GetTop();
+    if (row.GetTable() != &table || next.GetFirstRow() || y <= GetRowsTop(table) || y >= part.GetRect().bottom)
+        return false;
+    MoveRowsToPart(doc, row, next, holder.GetRect().top);
+    if (holder.IsBody())
+        ReserveHeaderSpace(doc, holder, next);
+    table.SetFrameBottom(y);
+    return true;
+}
+
 bool MoveOverflowRows(CTavoWordDoc& doc, CFrame& holder, CFrame& part, CFrame& nextPart, std::optional<int> breakY)
 {
     CTable& table = *part.GetTable();

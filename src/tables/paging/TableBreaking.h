@@ -42,6 +42,9 @@ CLine& AnchorTableInNewLine(CTavoWordDoc& doc, CLine& line, std::unique_ptr<CFra
 // Moves what lies below `breakY` to the front of the next part, cutting the cells that cross it. Without a break the
 // part keeps only its first row. `holder` is the frame being laid out. False when nothing could be moved.
 bool MoveOverflowRows(CTavoWordDoc& doc, CFrame& holder, CFrame& part, CFrame& nextPart, std::optional<int> breakY);
+// Moves the row and those below it into a next part that has no rows yet, as MoveOverflowRows does, for a row that no
+// cell above it reaches into. Its cost is that of the rows moved, not of those kept. False when nothing was moved.
+bool MoveRowsToEmptyPart(CTavoWordDoc& doc, CFrame& holder, CFrame& part, CFrame& nextPart, CTableRow& row);
 // Cuts the part's rows before `row` and gives them back; the part then ends at the row's top, unless the row was its
 // first.
 RowList DetachRowsFrom(CTable& part, CTableRow& row);

@@ -714,27 +714,38 @@ void CWordConverter::FormatTableCell(CTableCell& cell, const CWordTap& tap, int 
 
 void CWordConverter::AddFillerCells(CTable& table, int right)
 {
+    // The rows from the top down, each beside the cells of any row that stand across its top: those of its own, and
+    // those of a vertical merge from above. The cells that start above a row and end at its top drop out as the walk
+    // goes down, so each row looks at a few cells, however long the table.
     std::vector<const CTableCell*> cells;
     for (const CTableCell& cell : table.Cells())
         cells.push_back(&cell);
-    for (int index = 0; index < table.GetRowCount(); ++index)
+    std::ranges::stable_sort(cells, {}, &CTableCell::GetTop);
+    std::vector<CTableRow*> rows;
+    for (CTableRow& row : table.Rows())
+        rows.push_back(&row);
+    std::ranges::stable_sort(rows, {}, &CTableRow::GetTop);
+    std::vector<const CTableCell*> across;
+    size_t nextCell = 0;
+    for (CTableRow* row : rows)
     {
-        CTableRow& row = *table.GetRowAt(index);
-        const CTableCell* last = row.GetLastCell();
+        const int top = row->GetTop();
+        for (; nextCell < cells.size() && cells[nextCell]->GetTop() <= top; ++nextCell)
+            across.push_back(cells[nextCell]);
+        std::erase_if(across, [&](const CTableCell* cell) { return cell->GetBottom() <= top; });
+        const CTableCell* last = row->GetLastCell();
         if (!last || last->GetRight() >= right)
             continue;
-        const int top = row.GetTop();
         const int end = last->GetRight();
         // A taller cell of another row may stand there already.
-        const bool covered = std::ranges::any_of(cells, [&](const CTableCell* cell) {
-            return cell->GetRow() != &row && cell->GetRight() > end && cell->GetLeft() < right &&
-                   cell->GetTop() <= top && cell->GetBottom() > top;
+        const bool covered = std::ranges::any_of(across, [&](const CTableCell* cell) {
+            return cell->GetRow() != row && cell->GetRight() > end && cell->GetLeft() < right;
         });
         if (covered)
             continue;
         const CCellBorder edge = last->GetBorders().right;
         CTableCell& filler =
-            row.AppendCell(MakeTableCell(nullptr, CRect(end, top, right, top + row.GetMinCellHeight())));
+            row->AppendCell(MakeTableCell(nullptr, CRect(end, top, right, top + row->GetMinCellHeight())));
         const CCellBorder none(kNoColor, LineType::None, 0);
         filler.GetBorders() = {edge, none, none, none};
     }
