@@ -216,6 +216,8 @@ void CRowHeightFixer::MoveRowLine(int y, int delta)
             RealignCell(m_doc, cell->GetFrame());
         }
     }
+    // Everything below the line moved by delta, and so does the frame's bottom. While the rows are tiled that is the
+    // bottom of the last row; moving it needs no cell of that row, and keeps whatever the frame held below it.
     m_table->SetFrameBottom(m_table->GetFrameRect().bottom + delta);
 }
 

@@ -90,6 +90,26 @@ TEST_F(DrawingDialogTest, ModifyFramesMarksOnlyWhatWasChanged)
     EXPECT_EQ(props.shadowDirection, ShadowDirection::UpRight);
 }
 
+// A margin wider than an edit holds is kept unless its own edit is changed; margins that differ open with Equal clear.
+TEST_F(DrawingDialogTest, AMarginPageStoresOnlyTheSidesThatWereChanged)
+{
+    CFramePlacement placement{.wrapMargins = {2, 600, 2, 2}, .size = {30, 60}, .textMargins = {2, 2, 2, 3}};
+    CObjectProps props;
+    props.lineColor = kBlack;
+    dialogs.Expect([&](CWindow sheet) {
+        ShowTab(sheet, IDC_MODIFY_FRAMES_TABS, 3);
+        EXPECT_FALSE(
+            CWindow(::GetParent(OnPage(sheet, IDC_OBJECT_MARGIN_TOP))).IsDlgButtonChecked(IDC_OBJECT_MARGINS_EQUAL));
+        ShowTab(sheet, IDC_MODIFY_FRAMES_TABS, 2);
+        Enter(OnPage(sheet, IDC_OBJECT_MARGIN_LEFT), 7);
+        CDialogWatcher::PressButton(sheet, IDOK);
+    });
+    CDlgModifyFrames(placement, {&props, true, false}).DoModal();
+    EXPECT_EQ(placement.wrapMargins, CRect(7, 600, 2, 2));
+    EXPECT_EQ(placement.textMargins, CRect(2, 2, 2, 3));
+    EXPECT_EQ(placement.changes, PlacementChange::WrapMargins);
+}
+
 TEST_F(DrawingDialogTest, TheGradientPageStoresTheChosenVariant)
 {
     CObjectProps props;

@@ -147,3 +147,35 @@ TEST_F(ColumnDialogTest, OnlyOneToThreeColumnsCheckAPreset)
     });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
 }
+
+// The gutter lies inside a margin of the page. The columns fill the text area that is left, and OK, once or again,
+// stores the margins as they were.
+TEST_F(ColumnDialogTest, AGutterStaysInItsMarginAndNarrowsTheColumns)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    const CWindow view = editor.GetViewWindow();
+    // A4, 20 mm margins and a 10 mm gutter: 160 mm of text across beside a gutter, 170 mm under one.
+    for (const auto& [binding, firstWidth] :
+         {std::pair{Bookbinding::OnePage, L"77"}, {Bookbinding::FacingPages, L"77"}, {Bookbinding::Top, L"82"}})
+    {
+        editor.Call(L"SetPaperLayout", static_cast<short>(PaperKind::A4), true, static_cast<short>(binding), 20, 20, 20,
+                    20, 10, true);
+        const PageSetupValues before = engine.GetPageSetup();
+        ASSERT_EQ(before.numbering.GetBookbinding(), binding);
+        dialogs.Expect([&](CWindow window) {
+            window.SetDlgItemText(IDC_COLUMN_COUNT, L"2");
+            EXPECT_EQ(window.GetDlgItemText(IDC_COLUMN_WIDTH_FIRST).Left(2), firstWidth) << static_cast<int>(binding);
+            CDialogWatcher::PressButton(window, IDOK);
+        });
+        view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+        dialogs.Expect([&](CWindow window) { CDialogWatcher::PressButton(window, IDOK); });
+        view.SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+
+        const PageSetupValues after = engine.GetPageSetup();
+        EXPECT_EQ(after.otherColumns.GetMargins(), before.otherColumns.GetMargins()) << static_cast<int>(binding);
+        EXPECT_EQ(after.matchingColumns.GetMargins(), before.matchingColumns.GetMargins()) << static_cast<int>(binding);
+        EXPECT_EQ(after.setup.gutter, before.setup.gutter) << static_cast<int>(binding);
+        EXPECT_EQ(after.otherColumns.GetColumnCount(0), 2) << static_cast<int>(binding);
+    }
+    EXPECT_EQ(dialogs.GetSeen().size(), 6u);
+}

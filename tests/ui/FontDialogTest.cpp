@@ -124,3 +124,21 @@ TEST_F(FontDialogTest, ThePreviewDrawsEveryHollowEffectThatIsSet)
     ASSERT_GT(engrave, 50);
     EXPECT_GT(both, std::max(emboss, engrave) * 5 / 4);
 }
+
+// Reversed text stands on its text colour, background flag or not, and the hollow outline shows that colour through.
+TEST_F(FontDialogTest, AReversedHollowSampleIsFilledWithTheReversedBackground)
+{
+    CMaskedCharFormat format;
+    format.wideSize = format.latinSize = 28 * kTwipsPerPoint;
+    format.attributes = CharAttr::Reverse | CharAttr::Outline;
+    format.textColor = RGB(200, 0, 0);
+    format.backColor = RGB(0, 0, 255);
+    CDlgFont dialog(editor.GetDocument(), format, editor.GetViewWindow());
+    dialogs.Expect([&](CWindow window) {
+        const CScreenshot preview(window.GetDlgItem(IDC_FONT_PREVIEW));
+        EXPECT_GT(preview.Count(RGB(0, 0, 255)), 50);
+        EXPECT_EQ(preview.Count(RGB(255, 255, 255)), 0);
+        CDialogWatcher::PressButton(window, IDCANCEL);
+    });
+    dialog.DoModal();
+}

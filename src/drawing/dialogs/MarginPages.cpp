@@ -39,12 +39,21 @@ CRect CMarginsPageBase::GetShownMargins() const
     return shown;
 }
 
+// Each side is compared with what its edit showed at first, not with the stored margin: an edit holds 0 to 500, and a
+// wider margin read from a file would otherwise be cut to 500 by an OK that never touched it.
 bool CMarginsPageBase::StoreMargins()
 {
-    if (GetShownMargins() == m_shownAtFirst)
-        return false;
-    m_margins = GetShownMargins();
-    return true;
+    const CRect shown = GetShownMargins();
+    bool changed = false;
+    for (LONG RECT::*side : kSides)
+    {
+        if (shown.*side != m_shownAtFirst.*side)
+        {
+            m_margins.*side = shown.*side;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void CMarginsPageBase::OnMarginChanged(NMHDR& header)

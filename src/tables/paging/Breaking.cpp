@@ -357,8 +357,12 @@ int CTable::FindBreakY(CTavoWordDoc& doc, int limit, int topLimit) const
     const std::vector<CTableCell*> crossing = CollectCellsAtY(*this, rowLine);
     if (crossing.empty())
         return limit;
-    // A set height keeps its row whole on the next page; one that no page can hold does not.
+    // A set height keeps its row whole on the next page; one that no page can hold does not. Every crossing cell is
+    // asked, so that such a cell keeps the row whole wherever it stands in the row, even after one that could be cut
+    // at the limit.
     const std::optional<int> pageRoom = GetRoomAtAnchor(doc, *this);
+    // The cut never lies above the row line: the rows that end there fit whole on this page, also when a crossing
+    // cell's text ends higher.
     int y = rowLine;
     for (const CTableCell* cell : crossing)
     {

@@ -55,7 +55,8 @@ bool CDlgColumn::OnInitDialog()
         m_gaps[index].SetUnit(IDS_UNIT_MM);
         m_gaps[index].SetRange(0, kWidestColumn);
     }
-    LoadInMillimetres();
+    // The columns are laid between the page's own margins, gutter included, and OK stores the margins as they came.
+    LoadInMillimetres(GutterShown::InMargin);
 
     for (int preset = 0; preset < kPresetCount; ++preset)
     {

@@ -32,7 +32,9 @@ constexpr EffectBox kEffects[] = {
     {IDC_FONT_STRIKE, CharFormatMask::StrikeThrough, CharAttr::StrikeThrough},
 };
 
-// The bits that no control of the dialog shows; they pass through it unchanged.
+// The bits that no control of the dialog shows; they pass through it unchanged, masks and all. Writing them as cleared
+// would strip an outline, shadow or emboss that came with a document from every selection confirmed here, though the
+// user saw nothing of it and changed nothing.
 constexpr CharAttrs kAttributesWithoutControl = CharAttr::Outline | CharAttr::Reverse | CharAttr::Shadow |
                                                 CharAttr::ShadowDistance | CharAttr::DarkShadow | CharAttr::Emboss |
                                                 CharAttr::Engrave | CharAttr::NoBreakSpace;
@@ -421,9 +423,11 @@ void CDlgFont::DrawSample(CDC& dc, const CRect& box)
         logFont.lfWidth = ratio != 0 && ratio != kFullWidth ? ratio * (size / 2) / kFullWidth : 0;
         return ::CreateFontIndirectW(&logFont);
     };
-    bool reverse = m_format.Has(CharAttr::Reverse);
+    const bool reverse = m_format.Has(CharAttr::Reverse);
+    // Reversed text stands on a background of its own text colour, whether or not the background is set.
+    const bool backgroundOn = m_format.HasBackColor() || reverse;
     COLORREF text = m_format.textColor;
-    COLORREF back = m_format.HasBackColor() || reverse ? m_format.backColor : ::GetSysColor(COLOR_WINDOW);
+    COLORREF back = backgroundOn ? m_format.backColor : ::GetSysColor(COLOR_WINDOW);
     if (reverse)
         std::swap(text, back);
     CRect fill = box;
@@ -464,7 +468,7 @@ void CDlgFont::DrawSample(CDC& dc, const CRect& box)
             left += extent.cx + extent.cx * m_format.letterSpacing / kFullWidth;
         }
     };
-    const COLORREF hollow = m_format.HasBackColor() ? back : RGB(255, 255, 255);
+    const COLORREF hollow = backgroundOn ? back : RGB(255, 255, 255);
     for (int index = 0; index < 2; ++index)
     {
         ::SelectObject(dc, sampleFonts[index]);

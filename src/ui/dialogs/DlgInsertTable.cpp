@@ -80,6 +80,8 @@ bool CDlgInsertTable::OnInitDialog()
     tables.GetNewTableSettings().placement = m_floating ? TablePlacement::Floating : TablePlacement::Inline;
     tables.LeaveTable();
 
+    // The arrows stop where OK stops: counts past these would only be refused. A range taken from the character size
+    // would let the columns spin far past the 63 a table can hold.
     SetGridSpinRange(*this, IDC_GRID_ROWS_SPIN, kMaxRows);
     SetGridSpinRange(*this, IDC_GRID_COLUMNS_SPIN, kMaxColumns);
     for (CUnitSpinEdit* edit : {&m_widthValue, &m_heightValue})

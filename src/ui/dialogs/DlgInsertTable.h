@@ -14,6 +14,8 @@ class CDlgInsertTable : public CBaseDialog
 public:
     static constexpr int kMaxRows = kMaxGridRows;
     static constexpr int kMaxColumns = kMaxGridColumns;
+    // The largest paper there is. The edits could hold any int, but millimetres past about 37 km overflow when they
+    // are turned into twips and give the table a negative size.
     static constexpr int kMaxSizeMm = 2000;
 
     CDlgInsertTable(CTavoWordDoc& document, CWindow parent);

@@ -48,13 +48,12 @@ CPageSetupDialog::CPageSetupDialog(UINT templateId, CTavoWordDoc& doc, CWindow p
 {
 }
 
-void CPageSetupDialog::LoadInMillimetres()
+void CPageSetupDialog::LoadInMillimetres(GutterShown gutterShown)
 {
     m_values = m_doc.GetEngine().GetPageSetup();
     const int gutter = m_values.setup.gutter;
-    if (gutter != 0)
+    if (gutterShown == GutterShown::Apart && gutter != 0)
     {
-        // The gutter is shown apart from the margin that holds it.
         if (m_values.numbering.GetBookbinding() == Bookbinding::Top)
             GetSetA().topMargin -= gutter;
         else
@@ -122,7 +121,8 @@ bool CDlgPaper::OnInitDialog()
     m_applyTo.AddString(LoadText(IDS_APPLY_WHOLE_DOCUMENT));
     m_applyTo.AddString(LoadText(IDS_APPLY_THIS_PAGE_FORWARD));
 
-    LoadInMillimetres();
+    // The gutter has its own field; Collect puts it back into the margin that holds it.
+    LoadInMillimetres(GutterShown::Apart);
     const CColumnSet& a = GetSetA();
     for (CUnitSpinEdit* margin : {&m_top, &m_bottom, &m_left, &m_right, &m_gutter})
         margin->SetRange(0, kWidestMargin);

@@ -172,6 +172,8 @@ std::optional<CDlgSymbol::Hit> CDlgSymbol::HitTest(CPoint point) const
         hit.inGrid = false;
     else
         return std::nullopt;
+    // A blank cell holds no symbol. Were it a hit, a click there would push the oldest recent symbol out for nothing
+    // and hand a blank back to the bullet picker, so it is none.
     const std::optional<std::uint16_t> code = CodeOf(hit);
     if (!code || GetGlyph(*code) == L" ")
         return std::nullopt;

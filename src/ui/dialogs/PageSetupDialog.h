@@ -21,8 +21,15 @@ protected:
     // with it), B the left or upper page.
     CColumnSet& GetSetA() { return m_values.otherColumns; }
     CColumnSet& GetSetB() { return m_values.matchingColumns; }
+    // Where the gutter stands while the dialog runs: inside the margin of set A that holds it, as the page keeps it,
+    // or taken out of that margin for a dialog that shows it in a field of its own and adds it back on OK.
+    enum class GutterShown
+    {
+        InMargin,
+        Apart,
+    };
     // Reads the current page's setup, in millimetres.
-    void LoadInMillimetres();
+    void LoadInMillimetres(GutterShown gutterShown);
     void StoreInTwips();
     void DrawPreview(DRAWITEMSTRUCT& item);
 
