@@ -93,6 +93,8 @@ bool CEditorModule::AreMessageBoxesEnabled() const
     return GetEditorState().enableMsgBox;
 }
 
+// The services start with the first control, not when the library is first asked for a class: they are released
+// with the last control, and a host that then makes a new control must find them made again.
 bool CEditorModule::StartSharedServices()
 {
     if (m_servicesStarted)

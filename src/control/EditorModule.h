@@ -24,7 +24,9 @@ public:
 
     // The control whose document, frame and view are being constructed; null at any other time.
     CTavoXCtrl* GetCreatingControl() const { return m_pCreatingControl; }
-    // The controls that have a window, oldest first.
+    // The controls that have a window, oldest first. Their windows are not listed beside them, and nothing looks up
+    // the control that holds the focus: a key reaches its control through that control's own message filter, which
+    // sees only the messages of its own windows.
     const std::vector<CTavoXCtrl*>& GetControls() const { return m_arrControls; }
 
     // Gives a control whose window is being created its document, frame and view.

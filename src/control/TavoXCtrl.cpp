@@ -74,6 +74,8 @@ IUnknown* CTavoXCtrl::FindInterface(REFIID id)
     return id == IID_IObjectSafety ? m_objectSafety.get() : COleControl::FindInterface(id);
 }
 
+// The optimised drawing in which a container restores its own DC is not offered: the control draws in its own
+// window, and a container's DC is always given back as it came, so there would be nothing to save.
 Flags<ControlFlag> CTavoXCtrl::GetControlFlags() const
 {
     return ControlFlag::PointerInactive | ControlFlag::NoFlickerActivate;

@@ -132,6 +132,8 @@ void CTavoXCtrl::SetViewMultiPages(short pages)
         m_pView->ShowManyPages(across);
 }
 
+// Any value other than 0 shows the marks, as every other switch of the control reads its argument: a host that
+// passes a true value of its own, such as 256, must not find the marks hidden.
 void CTavoXCtrl::ShowWhiteMark(bool show)
 {
     const CApiCall call(*this);
@@ -431,6 +433,7 @@ int CTavoXCtrl::GetControlWidth()
     return GetControlSize().cx;
 }
 
+// A size below 0 is refused: the container would be asked for an extent that no window can have.
 void CTavoXCtrl::SetControlWidth(int value)
 {
     if (value >= 0)
@@ -442,6 +445,7 @@ int CTavoXCtrl::GetControlHeight()
     return GetControlSize().cy;
 }
 
+// A size below 0 is refused, as for the width.
 void CTavoXCtrl::SetControlHeight(int value)
 {
     if (value >= 0)

@@ -116,6 +116,9 @@ void CTavoXCtrl::SetCurrentFileName(const CString& value)
     const CApiCall call(*this);
     if (!call)
         return;
+    // No name makes the document untitled: its path is empty and only its title reads "Untitled". A path made of the
+    // word itself would let Save write a file of that name into the work folder without asking, and would list it
+    // among the recent files.
     if (value.IsEmpty())
         return m_pDoc->ClearPathName();
     CString path = value;

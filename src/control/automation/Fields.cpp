@@ -107,6 +107,9 @@ bool CTavoXCtrl::PutFieldMime(const CString& fieldName, const CString& mimeData,
     const CScopeGuard deleteFile([&] { ::DeleteFileW(path.c_str()); });
     if (!text)
         return InsertPictureInField(fieldName, path, background);
+    // The part is read in the charset it names, after a byte-order mark if it has one, as every other text part of a
+    // message is: a part in UTF-8 or a Korean code page, which mail carries, would come out as other characters if its
+    // bytes were taken as UTF-16 whatever it says. UTF-16 text reads as such behind its mark or its charset.
     const std::optional<ByteVector> content = ReadFileBytes(path);
     return content && PutFieldText(fieldName, DecodeCharsetText(AsChars(*content), part->GetCharset()));
 }

@@ -326,6 +326,8 @@ bool CTavoXCtrl::DeleteTableCol(int cellId)
 
 void CTavoXCtrl::SetDefaultCellLineWidth(int lineWidth)
 {
+    // A width below 0 is no width: kept, it would go into the borders of every new table and the files they are
+    // saved in.
     if (lineWidth < 0)
         return;
     CEditorOptions& options = GetEditorOptions();

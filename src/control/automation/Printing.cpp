@@ -366,6 +366,8 @@ void CTavoXCtrl::RestoreAfterPrintPreview()
 void CTavoXCtrl::SetPageMargin(short top, short bottom, short left, short right)
 {
     const CApiCall call(*this);
+    // A margin below 0 would put the text past the paper's edge, where it is neither shown whole nor printed: such
+    // margins change nothing, as the Paper dialog takes none.
     if (!call || top < 0 || bottom < 0 || left < 0 || right < 0)
         return;
     CCmdEngine& engine = m_pDoc->GetEngine();
@@ -412,6 +414,7 @@ void CTavoXCtrl::SetPaperLayout(short paperType, bool narrow, short bindType, in
     if (paperType < 0 || paperType >= kUserPaperType || bindType < 0 || bindType > kLastBindType)
         return;
     const CApiCall call(*this);
+    // Margins or a gutter below 0 change nothing, for the reason SetPageMargin gives.
     if (!call || top < 0 || bottom < 0 || left < 0 || right < 0 || gutter < 0)
         return;
     CCmdEngine& engine = m_pDoc->GetEngine();
@@ -463,6 +466,7 @@ void CTavoXCtrl::SetPaperLayout(short paperType, bool narrow, short bindType, in
 void CTavoXCtrl::SetHeaderFooter(bool add, bool header, bool footer, short scopeType, int start, int end)
 {
     const CApiCall call(*this);
+    // A scope that names no set of pages changes nothing, where the engine would have to guess which pages were meant.
     if (!call || scopeType < static_cast<short>(PageScope::Current) || scopeType > static_cast<short>(PageScope::Range))
         return;
     HeaderFooterRequest request;

@@ -90,6 +90,8 @@ short CTavoXCtrl::GetTabSize()
 void CTavoXCtrl::SetTabSize(short value)
 {
     const CApiCall call(*this);
+    // A width below 0 is refused: stored, it would read back, yet it sets no tab stop at all, and the document would
+    // lose the ones it had.
     if (!call || value < 0)
         return;
     CParaFormatTable& formats = m_pDoc->GetParaFormats();
@@ -141,6 +143,8 @@ void CTavoXCtrl::SetTextColor(COLORREF value)
         return;
     style->charFormat.textColor = value;
     style->charFormat.mask.Set(CharFormatMask::TextColor);
+    // The document's default character format takes the colour too, as SetDefaultFont gives it the font: the text
+    // that comes in later from a web page, and new table cells and text boxes, start from that format.
     CCharFormatTable& formats = m_pDoc->GetCharFormats();
     CCharFormat format = formats.GetDefault();
     format.textColor = value;
@@ -287,6 +291,8 @@ void CTavoXCtrl::InsertPageBreak()
 void CTavoXCtrl::SetDefaultFont(const CString& fontName, short fontSize)
 {
     const CApiCall call(*this);
+    // A font without a name would be written into the font table and the saved files, and a size of 0 or less leaves
+    // the text with no height: both change nothing.
     if (!call || fontName.IsEmpty() || fontSize <= 0)
         return;
     CTavoWordDoc& document = *m_pDoc;

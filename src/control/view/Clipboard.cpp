@@ -228,6 +228,7 @@ void CTavoView::OnUpdateEditCopy(CCmdUI& command)
     command.Enable(HasSelection());
 }
 
+// The selection is cleared only once it is on the clipboard: text that could not be copied is not lost.
 void CTavoView::OnEditCut()
 {
     if (IsSelectionFieldBalanced(GetCaret()) && CopyToClipboard())
@@ -245,6 +246,8 @@ void CTavoView::OnEditPaste()
         PasteOrReport(this, [this] { PasteBestFormat(*m_pWordDoc); });
 }
 
+// Paste Special asks the same of the caret as Paste: it would otherwise write into read-only text or over a
+// protected object, which every other command that changes them refuses.
 void CTavoView::OnEditPasteSpecial()
 {
     if (!AcceptsPaste(*m_pWordDoc))

@@ -13,6 +13,8 @@ constexpr int kShortestExtension = 3;
 // An entry is a description, "|" and patterns that are separated by ";".
 using Entries = std::vector<CString>;
 
+// An entry is found by a whole pattern, and the first such entry wins: a search for the text ".doc" inside the
+// entries would also match "*.docx" and preselect the newer Word format for a control whose default is ".doc".
 std::optional<int> FindEntryOf(std::wstring_view extension, const Entries& entries, int firstIndex)
 {
     if (CountOf(extension) < kShortestExtension)

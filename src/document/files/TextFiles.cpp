@@ -166,6 +166,8 @@ void CTavoWordDoc::SetTextInFixedPitch()
     RelayoutRange(*this, first);
 }
 
+// A file that cannot be made or written gives false and leaves the old file in place: a host saving to a full disk
+// must not be told that its text was kept, and no exception is to leave through the automation call that asked.
 bool CTavoWordDoc::ExportTextFile(const CString& path)
 {
     try

@@ -57,7 +57,9 @@ void CTavoWordDoc::SetDocPos(CPoint origin, int zoomPercent)
 {
     m_engine->EnableClampOrigin(false);
     const CScopeGuard clampAgain([this] { m_engine->EnableClampOrigin(true); });
-    // The zoom first: the host hears of the new origin with the zoom that goes with it, not the one before.
+    // The zoom first: the host hears of the new origin with the zoom that goes with it, not the one before. A zoom of
+    // 0 would leave nothing to draw or scroll, and one past the view's own limits a zoom that no other command can
+    // give, so 0 stands for the full size like a negative one, and the rest is held to the view's range.
     const int zoom = zoomPercent > 0 ? std::clamp(zoomPercent, CTavoView::kMinZoom, CTavoView::kMaxZoom) : kFullZoom;
     m_engine->SetZoom(zoom);
     m_engine->FireChangeDocPos(origin.x, origin.y);
@@ -70,6 +72,8 @@ void CTavoWordDoc::SetDocPos(CPoint origin, int zoomPercent)
     m_view->RedrawWindow();
 }
 
+// The page is always drawn on a memory bitmap made like the view's DC, never on that DC itself, which would paint
+// the page over what the window shows. The picture comes out the same either way, so no caller chooses.
 CDecodedPicture CTavoWordDoc::RenderPageToDib(int pageNumber, int zoomPercent)
 {
     const CPageLayoutScope pageLayout(*this);

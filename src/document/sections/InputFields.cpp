@@ -201,6 +201,8 @@ CString CTavoWordDoc::GetFieldText(const CString& name)
     return text == kBlankFieldText || text == field->GetDirection() ? CString() : text;
 }
 
+// The new text is one step of the undo history, as when the user types it: text changed outside the history would
+// leave the records before it pointing at cells that have moved, and Undo would then take back the wrong text.
 bool CTavoWordDoc::PutFieldText(const CString& name, const CString& text)
 {
     CFieldRecord* field = GoToInputField(name, FieldSelection::Text);
@@ -270,6 +272,8 @@ CString CTavoWordDoc::GetFieldList() const
 {
     const CLine* firstLine = GetFirstLine();
     CString names = firstLine ? firstLine->GetFrame()->GetInputFieldNames() : CString();
+    // Only the last separator goes: cutting every trailing "|" and "&" would also cut them from the last field's
+    // name, and the host could not find that field by the name it reads here.
     if (names.EndsWith(kNameSeparator))
         names.Truncate(names.GetLength() - static_cast<int>(kNameSeparator.size()));
     return names;
