@@ -2,7 +2,8 @@
 
 #include "framework/core/String.h"
 
-// The property values of one control, under the names by which the host knows them.
+// The property values of one control, under the names by which the host knows them. Only values that some member
+// reads or writes are kept.
 struct CControlOptions
 {
     bool IsDirty = false;

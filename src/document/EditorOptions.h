@@ -28,6 +28,7 @@ struct EditorSettings
     {
         CString fileVersion = L"1.0";
         CString helpAddress;
+        // No style file is kept by name: nothing reads one, and each document carries its own styles.
     } product;
 
     struct Ui
@@ -89,7 +90,8 @@ struct EditorSettings
         int defaultCellLineWidth = 5;
         int minimumCellLineWidth = 0;
         bool autoTableEquation = false;
-        bool caretFormatInNewTables = true; // an inline table's cells start with the formats at the caret
+        // An inline table's cells start with the formats at the caret; no configuration key turns it off.
+        bool caretFormatInNewTables = true;
     } table;
 
     struct Field

@@ -62,6 +62,7 @@ CTavoWordDoc::CTavoWordDoc() : m_control(GetEditorModule().GetCreatingControl())
 {
     CScopeGuard forgetOnFailure([this, previous = g_pCurrentDoc] { g_pCurrentDoc = previous; });
     CreateMembers();
+    m_moduleLock.emplace();
     g_pCurrentDoc = this;
     GetEditorOptions().ReadProfile();
     InitDocument();
@@ -295,13 +296,14 @@ void CTavoWordDoc::LeaveViewModes()
         m_control->DropPrintRestore();
 }
 
-void CTavoWordDoc::MarkModified(bool modified)
+bool CTavoWordDoc::MarkModified(bool modified)
 {
     if (m_control && m_control->IsHostChange())
-        return;
+        return true;
     if (modified)
         SetFlag(DF_USER_MODIFIED);
     SetModifiedFlag(modified);
+    return false;
 }
 
 bool CTavoWordDoc::IsInApiCall() const

@@ -5,6 +5,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/String.h"
 #include "framework/docview/Document.h"
+#include "framework/ole/ComObject.h"
 #include "imaging/codecs/Picture.h"
 #include "model/DocFlags.h"
 #include "model/Units.h"
@@ -208,8 +209,8 @@ public:
     bool IsMasterPageView() const { return HasFlag(DF_MASTER_PAGES); }
     bool IsEditLocked() const { return HasFlag(DF_EDIT_LOCKED); }
 
-    // Changes the modified state, unless the change comes from the host.
-    void MarkModified(bool modified = true);
+    // Changes the modified state, unless the change comes from the host: then it changes nothing and says true.
+    bool MarkModified(bool modified = true);
 
     CustomerCode GetCustomerCode() const { return m_customerCode; }
     void SetCustomerCode(std::wstring_view company) { m_customerCode = ParseCustomerCode(company); }
@@ -502,6 +503,8 @@ private:
     CTavoView* m_view = nullptr;
     CMainFrame* m_mainFrame = nullptr;
     CTavoXCtrl* m_control = nullptr;
+    // The library stays loaded while a document lives; a temporary one lives only inside another's call.
+    std::optional<CModuleLock> m_moduleLock;
 
     std::unique_ptr<CDownloadList> m_downloadList;
     std::unique_ptr<CPictureStore> m_pictures; // outlives the frames that refer to it

@@ -348,8 +348,9 @@ public:
     void ApplyStyleByName(std::wstring_view name);
     void ApplyStyleToFrame(CFrame& frame, int styleId);
     void ApplyStyleToSelectedFrames(int styleId);
-    // For readers: the typing format and the caret's paragraph, without undo. False when there is no such style.
-    bool ApplyParagraphStyle(int styleId);
+    // For readers: the typing format and the caret's paragraph, without undo. The id when it applied; a negative id
+    // comes back as it was, and 0 says nothing applied (no insertion point, or no such style).
+    int ApplyParagraphStyle(int styleId);
 
     // ---- Bullets, numbering and indents
 

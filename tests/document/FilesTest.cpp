@@ -3,6 +3,7 @@
 #include "model/text/LineList.h"
 
 using FilesTest = CDocumentTest;
+using DocumentLifeTest = CEditorHostTest;
 using namespace std::string_view_literals;
 
 TEST_F(FilesTest, ANewDocumentHasOnePageOfEachKind)
@@ -15,6 +16,15 @@ TEST_F(FilesTest, ANewDocumentHasOnePageOfEachKind)
 
     ASSERT_TRUE(document.DoSave(folder.PathOf(L"empty.txt")));
     EXPECT_EQ(folder.Read(L"empty.txt"), "\xFF\xFE\r\0\n\0"sv);
+}
+
+TEST_F(DocumentLifeTest, ADocumentKeepsTheLibraryLoadedWhileItLives)
+{
+    ASSERT_TRUE(AfxOleCanExitApp());
+    std::optional<CTavoWordDoc> document(std::in_place);
+    EXPECT_FALSE(AfxOleCanExitApp());
+    document.reset();
+    EXPECT_TRUE(AfxOleCanExitApp());
 }
 
 TEST_F(FilesTest, TextIsWrittenAsUtf16WithTextBoxesInTheirPlace)

@@ -50,6 +50,25 @@ protected:
     }
 };
 
+TEST_F(HostedHeaderFooterTest, TheHostsCallGivesEveryChosenPageTheCurrentPagesDistances)
+{
+    MakePages(3);
+    CPageArray& pages = doc.GetActivePages();
+    pages.GetPage(3)->GetHeaderOptions().edgeDistance = 1234;
+    pages.GetPage(3)->GetFooterOptions().edgeDistance = 567;
+    engine.GoToPage(3);
+    ASSERT_EQ(engine.GetCurrentPage()->GetNumber(), 3);
+
+    editor.GetControl().SetHeaderFooter(true, true, true, 1, 0, 0);
+    for (int number = 1; number <= pages.GetCount(); ++number)
+    {
+        SCOPED_TRACE(number);
+        ASSERT_NE(pages.GetPage(number)->GetHeaderFrame(), nullptr);
+        EXPECT_EQ(pages.GetPage(number)->GetHeaderOptions().edgeDistance, 1234);
+        EXPECT_EQ(pages.GetPage(number)->GetFooterOptions().edgeDistance, 567);
+    }
+}
+
 TEST_F(HostedHeaderFooterTest, AddingGivesEveryPageOfTheRangeAHeaderTheCaretTypesInto)
 {
     MakePages(4);

@@ -218,3 +218,32 @@ TEST_F(PictureInsertTest, AFloatingPictureTakesItsOwnResolutionWhenPicturesAreRe
         EXPECT_EQ(placed->GetRect().Size(), resize ? CSize(720, 360) : CSize(1440, 720));
     }
 }
+
+TEST_F(PictureInsertTest, AResizedPictureAtTheCaretFitsBothTheColumnAndTheSizeAskedFor)
+{
+    editor.Set(L"IsResizeImage", true);
+    CFrame& body = *Line(0).GetFrame();
+    CRect column = body.GetRect();
+    column.DeflateRect(body.GetMargins());
+    struct Case
+    {
+        int askedWidth;
+        int expectedWidth;
+    };
+    // A picture three columns wide, half as tall as it is wide.
+    const int pictureWidth = 3 * column.Width();
+    for (const Case& test : {Case{2 * pictureWidth, column.Width()}, Case{column.Width() / 2, column.Width() / 2}})
+    {
+        SCOPED_TRACE(test.askedWidth);
+        CDib dib({3 * column.Width() * 96 / 1440, 3 * column.Width() * 96 / 2880}, 24);
+        CPictureRequest request;
+        std::unique_ptr<CPictureFrame> picture = doc.CreatePictureFrame(dib.Detach(), request);
+        InsertFrameOptions options;
+        options.size = CRect(0, 0, test.askedWidth, test.askedWidth);
+        CFrame* placed = engine.InsertFrame(std::move(picture), options);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_TRUE(placed->IsInline());
+        EXPECT_NEAR(placed->GetRect().Width(), test.expectedWidth, 20);
+        EXPECT_NEAR(placed->GetRect().Height(), test.expectedWidth / 2, 20);
+    }
+}

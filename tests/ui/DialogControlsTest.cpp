@@ -212,6 +212,16 @@ TEST(ShellItemsTest, JoinedListsKeepEveryItemAndOneTerminator)
     const CPidl alone = PidlConcat(nullptr, list(second));
     ASSERT_EQ(PidlGetSize(alone.Get()), sizeof second);
     EXPECT_EQ(std::memcmp(alone.Get(), second, sizeof second), 0);
+
+    // The first item of the joined list stands alone again, ended by its own terminator.
+    CComPtr<IMalloc> allocator;
+    ASSERT_TRUE(SUCCEEDED(SHGetMalloc(allocator.Receive())));
+    const CPidl head = PidlCopyFirstItem(*allocator, joined.Get());
+    ASSERT_EQ(PidlGetSize(head.Get()), sizeof first);
+    EXPECT_EQ(std::memcmp(head.Get(), first, sizeof first), 0);
+    const BYTE empty[] = {0, 0};
+    EXPECT_FALSE(PidlCopyFirstItem(*allocator, list(empty)));
+    EXPECT_FALSE(PidlCopyFirstItem(*allocator, nullptr));
 }
 
 // With the highlight switch, hovering is the subclass's to show and the focused picture is framed in the highlight-text

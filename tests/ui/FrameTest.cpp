@@ -221,7 +221,8 @@ TEST_F(FrameTest, HidingABoxMovesTheOthersUp)
     EXPECT_FALSE(bar.GetFontNameCombo().IsWindowVisible());
     EXPECT_EQ(bar.GetFontSizeCombo().GetRectInParent().left, fontPlace.left);
     ASSERT_TRUE(frame.ShowBarButton(ID_FONT_NAME_COMBO, true));
-    EXPECT_GE(bar.GetFontSizeCombo().GetRectInParent().left, fontPlace.right);
+    // Each box stands in a gap exactly as wide as itself.
+    EXPECT_EQ(bar.GetFontSizeCombo().GetRectInParent().left, fontPlace.right);
 
     const int count = bar.GetCount();
     EXPECT_TRUE(frame.ShowBarSeparator(ID_FORMAT_BOLD, true) && frame.ShowBarSeparator(ID_FORMAT_BOLD, true));

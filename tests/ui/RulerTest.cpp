@@ -5,6 +5,7 @@
 #include "model/frame/Frame.h"
 #include "resources/ids/CommandIds.h"
 #include "support/HostedEditor.h"
+#include "support/Screenshot.h"
 #include "ui/bars/RulerBar.h"
 
 namespace
@@ -77,6 +78,22 @@ TEST(RulerMarkersTest, TabsAreSortedAndThoseOnTheEdgeOrOnAnotherDisappear)
     EXPECT_EQ(result.tabKinds[0], TabKind::Center);
 }
 
+TEST(RulerMarkersTest, ATabLeftOfTheTextAreaOutlivesADrag)
+{
+    // As a paragraph from another file may have it: a tab 400 twips left of the text area.
+    RulerParaInfo paragraph{.firstLineStart = 500, .tabCount = 2};
+    paragraph.tabPositions[0] = -400;
+    paragraph.tabPositions[1] = 2000;
+    CRulerMarkers markers(paragraph, 1000, 9000);
+    markers.TrackPos(markers.HitTest({150, kFirstLineY}, kScale).value(), 2000);
+
+    const RulerParaInfo result = markers.ToRulerInfo();
+    EXPECT_EQ(result.firstLineStart, 1000);
+    ASSERT_EQ(result.tabCount, 2);
+    EXPECT_EQ(result.tabPositions[0], -400);
+    EXPECT_EQ(result.tabPositions[1], 2000);
+}
+
 TEST_F(RulerTest, TheBoxMovesBothIndentsAndUndoRestoresThem)
 {
     Drag(GetRuler(), PointAt(0, kFirstLineY), PointAt(600, kFirstLineY));
@@ -97,4 +114,25 @@ TEST_F(RulerTest, AClickAddsATabUnlessTheDocumentIsLocked)
     editor.GetDocument().SetFlag(DF_EDIT_LOCKED);
     Click(GetRuler(), PointAt(5000, kTriangleY));
     EXPECT_EQ(GetFormat().GetTabCount(), 1);
+}
+
+TEST_F(RulerTest, TheCornerBoxIsASquareSunkIntoTheFace)
+{
+    const CScreenshot shot(GetRuler());
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    struct Case
+    {
+        CPoint point;
+        COLORREF expected;
+    };
+    // The shadow's left and right sides, the light inside its left side and below the square, and the face right
+    // of it.
+    for (const Case& pixel : {Case{{5, 12}, shadow}, Case{{20, 12}, shadow}, Case{{6, 12}, light},
+                              Case{{12, 21}, light}, Case{{21, 12}, face}, Case{{23, 12}, face}})
+    {
+        SCOPED_TRACE(testing::Message() << pixel.point.x << ", " << pixel.point.y);
+        EXPECT_EQ(shot.At(pixel.point), pixel.expected);
+    }
 }

@@ -11,6 +11,7 @@
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "layout/flow/Relayout.h"
+#include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
 #include "model/text/TextLocation.h"
@@ -475,6 +476,13 @@ void CTavoXCtrl::SetHeaderFooter(bool add, bool header, bool footer, short scope
     request.scope = static_cast<PageScope>(scopeType);
     request.firstPage = start;
     request.lastPage = end;
+    // As the Header/Footer sheet would, had it been filled here: the chosen pages take the current page's distances
+    // and separators. The arguments are the whole choice, so no sheet is made for them.
+    if (const CPage* current = m_pDoc->GetEngine().GetCurrentPage(); add && current)
+    {
+        request.headerOptions = current->GetHeaderOptions();
+        request.footerOptions = current->GetFooterOptions();
+    }
     m_pDoc->GetEngine().SetHeaderFooter(request);
 }
 

@@ -192,7 +192,6 @@ void ReadTable(const CIniSection& section, EditorSettings::Table& table)
     table.defaultCellLineWidth = lineWidth > 0 ? lineWidth : Defaults().table.defaultCellLineWidth;
     table.minimumCellLineWidth = std::max(section.Int(L"MinimumCellLineWidth", 0), 0);
     table.autoTableEquation = section.Bool(L"AutoTableEquation", false);
-    table.caretFormatInNewTables = section.Bool(L"CaretFormatInNewTables", true);
 }
 
 void ReadField(const CIniSection& section, EditorSettings::Field& field)

@@ -179,14 +179,16 @@ void CCmdEngine::ApplyStyleToFrame(CFrame& frame, int styleId)
     }
 }
 
-bool CCmdEngine::ApplyParagraphStyle(int styleId)
+int CCmdEngine::ApplyParagraphStyle(int styleId)
 {
     CCaret& caret = GetCaret();
-    if (!caret.IsInsertionPoint() || !caret.GetLine() || styleId < 0)
-        return false;
+    if (styleId < 0)
+        return styleId;
+    if (!caret.IsInsertionPoint() || !caret.GetLine())
+        return 0;
     const CStyle* style = GetDocument().GetStyles().FindById(styleId);
     if (!style)
-        return false;
+        return 0;
 
     CCharFormat format = caret.GetCurrentFormat();
     ApplyCharFormatMask(format, style->charFormat, style->charFormat.mask);
@@ -205,5 +207,5 @@ bool CCmdEngine::ApplyParagraphStyle(int styleId)
         line.SetStyleId(lineStyle);
         line.MarkForLayout();
     });
-    return true;
+    return styleId;
 }

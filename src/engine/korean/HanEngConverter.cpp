@@ -252,6 +252,7 @@ CString Retype(const CString& text, bool lowerShifted)
 }
 } // namespace
 
+// A document always owns its engine and caret, so there is no call without them to report.
 bool CHanEngConverter::DoXrefHanEng(CTavoWordDoc& doc)
 {
     CCaret& caret = doc.GetCaret();

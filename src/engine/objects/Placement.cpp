@@ -106,7 +106,10 @@ CFrame* CCmdEngine::InsertFrameInText(std::unique_ptr<CFrame> frame, const Inser
     CRect area = holder.GetRect();
     area.DeflateRect(holder.GetMargins());
     if (options.size)
-        area = *options.size;
+    {
+        area.right = area.left + std::min(area.Width(), options.size->Width());
+        area.bottom = area.top + std::min(area.Height(), options.size->Height());
+    }
     if (holder.IsBody() && holder.HasFlag(FrameFlag::AutoHeight) && area.Height() < area.Width())
         area.bottom = area.top + area.Width();
     const bool fits =

@@ -101,6 +101,7 @@ bool CImageToolBar::LoadToolBarImages(UINT resourceId)
 bool CImageToolBar::LoadImages()
 {
     constexpr int kGreyStrength = 110;
+    // The strip's palette size is not asked for: the lists are built from the strip at whatever depth it has.
     CBitmap strip;
     if (!strip.LoadBitmap(m_stripId))
         return false;
@@ -214,6 +215,8 @@ void CImageToolBar::DrawContent(CDC& dc, const NMCUSTOMDRAW& item, int index) co
     constexpr CSize kInsetBesideLabel(3, 4);
     const ButtonInfo button = GetButtonInfo(index);
     CRect area = item.rc;
+    // A drop-down button's picture is centred in the face beside the arrow part, which is the button's centre moved
+    // left by half the arrow part, rounded to whole pixels the same way on either side.
     if (button.style & TBSTYLE_DROPDOWN)
         area.right -= kArrowPartWidth;
     CPoint corner((area.left + area.right - kImageSize.cx) / 2, (area.top + area.bottom - kImageSize.cy) / 2);

@@ -161,6 +161,8 @@ bool CMainStatusBar::BeginProgress(ProgressKind kind, int total)
     return true;
 }
 
+// The bar shows the share of the stream read so far. The byte offset itself, against a range of 100, would fill the
+// bar after the first hundred bytes of any file.
 void CMainStatusBar::StepProgress(const CStream& stream)
 {
     const uint64_t length = m_progress ? stream.GetLength() : 0;

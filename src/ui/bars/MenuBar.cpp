@@ -33,6 +33,8 @@ bool CMenuBar::Create()
     if (!CreateEx(m_frame, TBSTYLE_FLAT | TBSTYLE_LIST,
                   WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_SIZE_FIXED | CBRS_FLYBY, kBorders))
         return false;
+    // The titles start enabled: the idle update would enable them at once, and a host that runs no idle loop before
+    // the first click would otherwise show a menu bar that does not open.
     if (!SetButtons(m_frame.IsViewerMode() ? std::span<const UINT>(kViewerMenus) : kEditorMenus))
         return false;
 
@@ -112,6 +114,8 @@ void CMenuBar::DropMenu(UINT commandId)
 {
     const int index = CommandToIndex(commandId);
     const CMenuHandle menu = index < 0 ? CMenuHandle() : GetDropMenu(index);
+    // The hook lives only as long as the menu's own loop below, so none is ever left behind; a drop asked for while
+    // a menu is open (by another control's bar) is refused, since a thread tracks one menu at a time.
     if (!menu || g_trackingBar)
         return;
 

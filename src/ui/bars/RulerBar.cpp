@@ -283,12 +283,25 @@ void CRulerBar::DrawNumbers(CDC& dc) const
     }
 }
 
+// A square sunk into the face, with the marker that a click on the ruler adds.
 void CRulerBar::DrawCornerBox(CDC& dc) const
 {
-    constexpr CRect kBox(5, 5, 22, 22);
+    constexpr CPoint kShadowSquare[] = {{5, 5}, {20, 5}, {20, 20}, {5, 20}, {5, 5}};
+    constexpr CPoint kInnerLight[] = {{6, 19}, {6, 6}, {20, 6}};
+    constexpr CPoint kOuterLight[] = {{5, 21}, {21, 21}};
     constexpr CPoint kSampleTop(12, 10);
-    dc.FillSolidRect(CRect(0, 0, kThickness - 1, kThickness), GetSysColor(COLOR_BTNFACE));
-    dc.DrawEdge(kBox, EDGE_ETCHED, BF_RECT);
+    dc.FillSolidRect(CRect(0, 0, kThickness - 1, kThickness - 1), GetSysColor(COLOR_BTNFACE));
+    {
+        const CPen shadow(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+        const CScopedSelect selected(dc, shadow);
+        dc.Polyline(kShadowSquare);
+    }
+    {
+        const CPen light(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+        const CScopedSelect selected(dc, light);
+        dc.Polyline(kInnerLight);
+        dc.Polyline(kOuterLight);
+    }
     DrawRulerMarker(dc, static_cast<MarkerKind>(g_newTabKind), kSampleTop);
 }
 

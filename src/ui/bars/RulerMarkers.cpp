@@ -98,7 +98,7 @@ RulerParaInfo CRulerMarkers::ToRulerInfo() const
     std::map<int, MarkerKind> tabs;
     for (const CRulerMarker& tab : GetTabs())
     {
-        if (!tab.IsUnused() && tab.position > m_textLeft)
+        if (!tab.IsUnused() && tab.position != m_textLeft)
             tabs.try_emplace(tab.position, tab.kind);
     }
     for (const auto& [position, kind] : tabs)

@@ -8,7 +8,6 @@ namespace
 
 // Wider than any frame, so that no other band fits into the row.
 constexpr int kRowWidth = 3000;
-constexpr int kComboGap = 3;
 constexpr int kDroppedHeight = 300;
 constexpr int kNameComboWidth = 100;
 constexpr int kSizeComboWidth = 45;
@@ -30,7 +29,7 @@ void PlaceOnButton(const CToolBar& bar, CWindow combo)
     if (index < 0 || bar.IsButtonHidden(id))
         return;
     const int height = combo.GetWindowRect().Height();
-    bar.SetButtonInfo(index, {id, TBSTYLE_SEP, combo.GetWindowRect().Width() + kComboGap});
+    bar.SetButtonInfo(index, {id, TBSTYLE_SEP, combo.GetWindowRect().Width()});
     const CRect place = bar.GetItemRect(index);
     combo.SetWindowPos(nullptr, place.left, place.top + (place.Height() - height) / 2, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -32,6 +32,18 @@ size_t PidlGetSize(LPCITEMIDLIST list)
 }
 
 // The shell's allocator is the task allocator, so the result can be freed as any list.
+// The terminator is written, not copied: behind the first item of a longer list stands the next item's length.
+CPidl PidlCopyFirstItem(IMalloc& allocator, LPCITEMIDLIST list)
+{
+    if (!list || list->mkid.cb == 0)
+        return {};
+    const size_t itemSize = list->mkid.cb;
+    CPidl copy(PidlAllocZeroed(allocator, itemSize + kTerminatorSize));
+    if (copy)
+        std::memcpy(copy.Get(), list, itemSize);
+    return copy;
+}
+
 CPidl PidlConcat(LPCITEMIDLIST first, LPCITEMIDLIST second)
 {
     CComPtr<IMalloc> allocator;

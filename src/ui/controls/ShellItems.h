@@ -21,6 +21,8 @@ LPITEMIDLIST PidlAllocZeroed(IMalloc& allocator, size_t size);
 LPCITEMIDLIST PidlNext(LPCITEMIDLIST list);
 // In bytes, with the terminator; 0 for null.
 size_t PidlGetSize(LPCITEMIDLIST list);
+// The list's first item alone, as a list of its own; null for null or an empty list.
+CPidl PidlCopyFirstItem(IMalloc& allocator, LPCITEMIDLIST list);
 // The first list may be null; a null second one is taken as empty.
 CPidl PidlConcat(LPCITEMIDLIST first, LPCITEMIDLIST second);
 // Null when the folder has no such item.

@@ -17,6 +17,7 @@ CRect GetCellRect(HBITMAP bitmap, int columns, int rows, int cell)
     return CRect(CPoint(cell % columns * size.cx, cell / columns * size.cy), size);
 }
 
+// Centred, a cell stays in the middle of its highlight also where the menu gives an item more room than it asked for.
 void DrawCellCentered(HDC dc, const CRect& area, HBITMAP bitmap, const CRect& cell, COLORREF transparent)
 {
     const CSize spare = area.Size() - cell.Size();
@@ -31,6 +32,9 @@ CBitmapMenu::CBitmapMenu()
     CreatePopupMenu();
 }
 
+// The grids are loaded with their own colours, not mapped to the system's: their light grey and magenta are the
+// colours that drawing leaves out, and mapping would turn the light grey into the scheme's face colour, which then
+// shows as a box behind every bullet.
 void CBitmapMenu::LoadGrid(const BitmapGrid& grid, UINT firstCommandId)
 {
     CBitmap bitmap;

@@ -76,6 +76,9 @@ std::optional<int> CFillPopup::TrackPopup(CWindow parent, CPoint screenPoint, Po
     if (cell == kMoreCell)
         return AskForFill(parent);
     const int pattern = cell == kNoFillCell ? kNoPattern : cell;
+    // The cell released on is the choice, also when the press began on another one, and the properties take it
+    // either way: callers read the pattern from them, and keeping the old one there would apply another pattern
+    // than the one returned.
     if (m_props)
         m_props->pattern = pattern;
     return pattern;

@@ -63,6 +63,19 @@ TEST_F(LifecycleTest, EveryCallWorksOnItsOwnDocumentAndRestoresOnlyALiveOne)
     EXPECT_THAT(GetEditorModule().GetControls(), ElementsAre(&a.GetControl()));
 }
 
+TEST_F(LifecycleTest, AHostsCallLeavesTheModifiedFlagAndSaysSo)
+{
+    CHostedEditor editor;
+    CTavoWordDoc& document = editor.GetDocument();
+    {
+        const CTavoXCtrl::CApiCall call(editor.GetControl());
+        EXPECT_TRUE(document.MarkModified());
+        EXPECT_FALSE(document.IsModified());
+    }
+    EXPECT_FALSE(document.MarkModified());
+    EXPECT_TRUE(document.IsModified());
+}
+
 TEST_F(LifecycleTest, AltKeysOpenTheMenusOnlyWithTheMenuHook)
 {
     for (const bool hook : {true, false})
