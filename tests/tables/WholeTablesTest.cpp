@@ -319,6 +319,21 @@ TEST_F(WholeTablesTest, F4TwiceThenArrowsExtendTheSelection)
     ASSERT_TRUE(tables.SelectAll());
     EXPECT_EQ(tables.GetSelectionType(), TableSelectionType::WholeTable);
 }
+
+TEST_F(WholeTablesTest, F4OverASelectedBlockKeepsItAndTheArrowsGrowIt)
+{
+    InsertTable(3, 4);
+    editor.Press(VK_F4);
+    editor.Press(VK_F4);
+    editor.Press(VK_RIGHT);
+    tables.SetExtendMode(false);
+    editor.Press(VK_F4);
+    EXPECT_EQ(tables.GetSelectedCells().size(), 2U);
+    editor.Press(VK_DOWN);
+    EXPECT_EQ(tables.GetSelectionAnchor(), &Cell(0, 0));
+    EXPECT_EQ(tables.GetSelectionEnd(), &Cell(1, 1));
+    EXPECT_EQ(tables.GetSelectedCells().size(), 4U);
+}
 } // namespace
 
 TEST_F(WholeTablesTest, ConvertingTheLastParagraphEndKeepsOneBehindTheTableThroughUndoAndRedo)

@@ -64,6 +64,7 @@ void TypeDate(CTavoWordDoc& doc, const CDlgField& dialog)
         caret.TypeChar(0, CellKind::Character, CellFlag::DateTime);
         return;
     }
+    // The date is one step of undo, as each other field is: its characters are never undone one by one.
     const CUndoGroupScope oneStep(doc.GetUndoManager());
     for (const wchar_t character : FormatDateCell(format))
         caret.TypeChar(character);

@@ -89,6 +89,8 @@ bool CTavoView::HandleImeMessage(UINT message, WPARAM wParam, LPARAM lParam)
         g_bInKeyInput = m_bComposing = false;
         return ComposesAtCaret();
     case WM_IME_COMPOSITION: return OnImeComposition(lParam);
+    // A change of context, conversion, sentence or open status needs nothing more of the view than the completed
+    // composition: it posts itself no message for them, since none would have anything left to do.
     case WM_IME_SETCONTEXT: CompleteComposition(); return false;
     case WM_IME_NOTIFY:
         if (wParam == IMN_OPENCANDIDATE && m_nImeLang == ImeLanguage::Japanese)
@@ -218,6 +220,7 @@ void CTavoView::PlaceImeWindows()
 void CTavoView::PlaceCandidateWindow()
 {
     CPoint point = GetPointBelowCaret(GetCaret(), kCandidateWindowGap);
+    // Just below the underline of the character at the input method's cursor, so that the list covers no composed text.
     if (const std::optional<CompositionSegment> segment = GetCompositionSegment(m_nCompCursorPos, m_nCompCursorPos + 1))
         point = DocToDevicePoint(segment->start + CSize(0, kCandidateWindowGap));
     CImeContext(*this).PlaceCandidateWindow(point);
@@ -238,6 +241,8 @@ std::optional<CTavoView::CompositionSegment> CTavoView::GetCompositionSegment(in
 
     const int count = std::min(end - first, line->GetCellCount() - offset);
     const CFrame& frame = *line->GetFrame();
+    // Below the base line by half the gap of the line spacing: the whole gap of a widely spaced line would put the
+    // underline nearer the next line than the composed text.
     const int across = line->GetY() + GetLineSpacingBelow(*m_pWordDoc, *line, SpaceAfter::Omit) / 2;
     const auto pointAt = [&](int index) {
         const int along = line->GetCellPosition(index);

@@ -147,6 +147,7 @@ void CTavoView::OnKeyUp(UINT key, UINT, UINT)
 {
     if (g_bMouseCaptured)
         RefreshDragCursor(key);
+    // A locked document keeps its formulas: dropping one and recalculating would change what may not be changed.
     else if (GetEditorOptions().table.autoTableEquation && !m_pWordDoc->IsEditLocked())
         RecalculateAfterKey(key);
     g_bInputBusy = false;

@@ -152,6 +152,8 @@ void CDrawPoly::MoveHandle(CFrame& frame, CPoint point, int handle)
 {
     if (!IsValidIndex(m_vertices, handle))
         return;
+    // The vertices are first brought to the frame's present size, since a resize scales only the frame: a point of the
+    // frame among points of the old scale would make the rest of the outline jump.
     m_vertices = MapVertices(frame.GetRect());
     m_vertices[handle] = point;
     const CRect bounds = GetPointsBounds(m_vertices);

@@ -26,6 +26,7 @@ void CLineStyle::CopyFrom(const CLineStyle& other)
     m_width = other.m_width;
     m_type = other.m_type;
     m_color = other.m_color;
+    // A source without arrowheads takes them away: a line whose arrows were both removed in a dialog must lose them.
     m_arrows = other.m_arrows;
     if (DropEmptyArrows())
         m_arrows->SetDeviceSize(m_deviceWidthMode);

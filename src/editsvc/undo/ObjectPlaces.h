@@ -9,7 +9,9 @@ class CPage;
 
 // Among the objects, the members of groups, the cells of tables and the frames of the pages; null when there is none.
 CFrame* FindObject(CTavoWordDoc& doc, int frameId);
-// The frames that the entries name; nothing when one is missing.
+// The frames that the entries name; nothing when one is missing. A step is replayed for all its frames or not at all:
+// its record is refilled, entry by entry, with what it undoes, and a part of it would leave a history whose other
+// direction names other frames than the change that made it.
 std::optional<std::vector<CFrame*>> FindObjects(CTavoWordDoc& doc, std::span<const CUndoFrameEntry> entries);
 // Those of the frames that are objects of the document itself, each once, from the lowest up.
 std::vector<CFrame*> InStackingOrder(CTavoWordDoc& doc, std::span<CFrame* const> frames);

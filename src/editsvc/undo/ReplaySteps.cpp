@@ -11,7 +11,9 @@
 namespace
 {
 
-// The caret never stands behind a paragraph end, nor in a line without cells.
+// The caret never stands behind a paragraph end, nor in a line without cells. Where no line around has a cell the
+// position is kept: the text has already been changed, and calling the step failed then would drop the whole history
+// for the sake of a caret place.
 CTextPos ToCaretPlace(const CTextPos& pos)
 {
     const int count = pos.line->GetCellCount();

@@ -14,7 +14,8 @@ public:
 
     explicit operator bool() const { return m_context != nullptr; }
 
-    // `part` is one of the GCS_ values. Nothing when the input method cannot give it.
+    // `part` is one of the GCS_ values. Nothing when the input method cannot give it. The part is read whole, however
+    // long: a long result cut to a fixed buffer would lose what was typed.
     template <class Element>
     std::optional<std::vector<Element>> Read(DWORD part) const
     {

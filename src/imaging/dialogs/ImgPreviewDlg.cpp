@@ -13,6 +13,8 @@
 namespace
 {
 constexpr UINT kPreviewReadyMessage = WM_APP + 0x27;
+// An open dialog never overwrites, so it has no overwrite prompt; it takes only a file that is there, so that a typed
+// name that is not is refused in the dialog rather than after it has closed.
 constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
 
 // The same in both languages.

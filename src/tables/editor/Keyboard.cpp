@@ -382,9 +382,10 @@ void CTableEditor::OnSelectionKey(UINT key)
 {
     if (key == VK_F4)
     {
-        const bool wasSelecting = m_cellSelectionMode;
-        SelectOneCell();
-        SetExtendMode(wasSelecting);
+        // The first F4 selects the caret's cell; another, over any cell selection, lets the keys extend it as it is.
+        if (!m_cellSelectionMode)
+            SelectOneCell();
+        SetExtendMode(m_cellSelectionMode);
     }
     else if (IsNavigationKey(key))
     {

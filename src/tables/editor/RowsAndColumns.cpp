@@ -35,6 +35,7 @@ Cells CollectCells(const CTable& table, Test test)
     return cells;
 }
 
+// New rows count as much as new columns: every cell takes a frame id, of which a table has only so many.
 bool HasRoomForCells(CTavoWordDoc& doc, CTable& table, int64_t count)
 {
     return count + std::ssize(GetAllTableCells(doc, table)) <= kMaxTableCells;
@@ -221,6 +222,7 @@ bool CTableEditor::DeleteCells(CellDeletion what)
         return false;
     const auto getBand = [&] { return m_cellSelectionMode ? *GetSelectionRect() : GetStackedRect(m_doc, *rows[0][0]); };
     const CSize size = GetStackedSize(m_doc, *m_table);
+    // Without its rows, or its columns, there is no table left: it goes whole, with its anchor, not as an empty part.
     if (what == CellDeletion::Rows ? getBand().Height() >= size.cy : getBand().Width() >= size.cx)
         return SelectAll() && DeleteTable();
 

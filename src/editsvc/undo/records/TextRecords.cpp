@@ -143,6 +143,9 @@ bool CutRangeInto(CTavoWordDoc& doc, const CTextRange& text, CUndoTextData& rang
 
     ExtractNotes(doc, start, range);
     const CLineList* lines = &range.lines;
+    // The markers of bookmarks that reach outside the range stay at its start while it is cut. Undo takes these copies
+    // out again and the restored lines bring the markers back to their own places, so that each bookmark covers what it
+    // covered before, rather than leaving the restored text outside it.
     const CCharCellArray markers = range.objects.TakeFromLines(doc, {&lines, 1});
     InsertCellsAt(start, markers);
     range.keptMarkers = markers.GetCount();
