@@ -25,6 +25,9 @@ TEST(HtmlEntities, TextReferencesAreDecoded)
         {L"&TRADE;", L"\u2122"},
         {L"AT&T", L"AT&T"},
         {L"R&D", L"R&D"},
+        // The "&" that ends a name matching nothing begins the next reference.
+        {L"R&D&nbsp;", L"R&D\u00A0"},
+        {L"&x&amp;y", L"&x&y"},
         {L"&", L"&"},
         {L"&#65", L"A"},
         // Beyond the first plane, as a pair of surrogates.

@@ -204,7 +204,9 @@ std::size_t DecodeNumeric(std::wstring_view text, std::size_t index, std::wstrin
 }
 
 // A named reference after "&" at `index`; the count of units it takes, 0 when it stays as written. The whole name
-// before a ";" wins; without one, the longest name that needs no ";".
+// before a ";" wins; without one, the longest name that needs no ";". A name that matches nothing ends before the first
+// unit that cannot belong to a name, and that unit is read again: an "&" there begins the next reference, so that
+// "R&D&nbsp;" keeps its space as a browser shows it, instead of the "&" being spent on the failed name.
 std::size_t DecodeNamed(std::wstring_view text, std::size_t index, std::wstring& out)
 {
     if (index >= text.size() || !IsAsciiLetter(text[index]))
