@@ -127,7 +127,9 @@ void CheckPageBudget(std::wstring_view text)
 
 void SetBaseFromSourceUrl(CTavoWordDoc& document, const CString& sourceUrl)
 {
-    // Addresses of the web and of FTP are the base as they are; a file address gives its local path.
+    // Addresses of the web and of FTP are the base as they are; a file address gives its local path. The schemes are
+    // told by their prefixes rather than by the address parser: that parser also takes a bare drive or share path for
+    // a file address, and cutting a scheme's length off such a path would spoil the base it already is.
     for (const wchar_t* scheme : {L"ftp://", L"http://", L"https://"})
     {
         if (StartsWithNoCase(sourceUrl, scheme))
