@@ -81,6 +81,8 @@ TEST(HtmlUnits, Colours)
     EXPECT_EQ(ParseHtmlColor(L"aliceblue"), RGB(0xF0, 0xF8, 0xFF));
     EXPECT_EQ(ParseHtmlColor(L"102030"), RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(ParseHtmlColor(L"windowtext"), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(ParseHtmlColor(L" red"), RGB(255, 0, 0));
+    EXPECT_EQ(ParseHtmlColor(L"#ff0000 "), RGB(255, 0, 0));
     for (const wchar_t* notColour : {L"#abcd", L"", L"reddish", L"#gggggg", L"12345"})
         EXPECT_EQ(ParseHtmlColor(notColour), kNoColor) << notColour;
     EXPECT_EQ(ParseHtmlColor(nullptr), kNoColor);

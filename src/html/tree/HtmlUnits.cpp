@@ -419,6 +419,8 @@ CString VAlignName(int code)
     }
 }
 
+// Blanks around the value are dropped first: pages write color=" red" or bgcolor="#ff0000 ", and browsers show those
+// colours.
 COLORREF ParseHtmlColor(const wchar_t* text)
 {
     const std::wstring_view color = text ? Trimmed(text) : std::wstring_view();
