@@ -14,6 +14,7 @@
 #include "model/frame/FrameList.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
+#include "model/text/CharCell.h"
 #include "model/text/Line.h"
 #include "model/text/LineList.h"
 #include "model/util/Charset.h"
@@ -47,6 +48,7 @@ protected:
 
 TEST_F(VmlImportTest, PlacesShapesByTheirPosition)
 {
+    const int lineBottom = line->GetY() + line->GetDescent();
     CVmlElement inlineShape;
     inlineShape.shapeKind = VmlShapeKind::Rect;
     inlineShape.isInline = false;
@@ -55,7 +57,7 @@ TEST_F(VmlImportTest, PlacesShapesByTheirPosition)
     inlineShape.ComputeShapeBox(&document, &column);
     EXPECT_TRUE(inlineShape.isInline);
     EXPECT_EQ(inlineShape.box,
-              CRect(column.GetRect().left, line->GetY(), column.GetRect().left + 3000, line->GetY() + 1500));
+              CRect(column.GetRect().left, lineBottom, column.GetRect().left + 3000, lineBottom + 1500));
 
     CVmlElement absolute;
     absolute.position = VmlPosition::Absolute;
@@ -75,7 +77,7 @@ TEST_F(VmlImportTest, PlacesShapesByTheirPosition)
     floating.height = 10;
     floating.ComputeShapeBox(&document, &column);
     EXPECT_FALSE(floating.isInline);
-    EXPECT_EQ(floating.box.top, line->GetY() + 60);
+    EXPECT_EQ(floating.box.top, lineBottom + 60);
 
     CVmlElement lineShape;
     lineShape.shapeKind = VmlShapeKind::Line;
@@ -127,6 +129,38 @@ TEST_F(VmlImportTest, PlacesGroupsByTheirStyle)
     margin.ComputePlacement(&document, &column, nullptr, nullptr);
     EXPECT_FALSE(margin.isInline);
     EXPECT_EQ(margin.rect.left, column.GetRect().left + 150);
+}
+
+// Without a position a group or a shape stands from the caret line's lower edge, below what hangs from its text.
+TEST_F(VmlImportTest, WithoutAPositionTheMarginTopCountsFromTheLinesLowerEdge)
+{
+    CCharCell anchor = MakeCharCell(document.GetCharFormats(), 0, 0, CellKind::Anchor);
+    auto object = std::make_unique<CFrame>(CFrameType::RoundRect, 1000);
+    object->SetRect(CRect(0, 0, 600, 2000));
+    object->SetOwner(column.GetPage());
+    CFrame& hanging = anchor.SetObject(document, std::move(object));
+    line->GetCells().InsertAt(0, CCharCell{0, L'A'});
+    line->GetCells().InsertAt(1, anchor);
+    hanging.SetAnchor(line, 1);
+    hanging.SetPlacement(FramePlacement::Inline);
+    hanging.SetWrapSide(WrapSide::Right);
+    line->MarkForLayout();
+    document.GetCaret().SetToFrame(&column);
+    RelayoutFromLine(document, line);
+    ASSERT_GT(line->GetDescent(), 0);
+    const int lineBottom = line->GetY() + line->GetDescent();
+
+    CVmlGroupElement group;
+    group.SetAttributes(nullptr, nullptr, nullptr, L"margin-top:4;width:20;height:10", nullptr, nullptr);
+    group.ComputePlacement(&document, &column, nullptr, nullptr);
+    EXPECT_EQ(group.rect.top, lineBottom + 60);
+
+    CVmlElement shape;
+    shape.marginTop = 60;
+    shape.width = 10;
+    shape.height = 10;
+    shape.ComputeShapeBox(&document, &column);
+    EXPECT_EQ(shape.box.top, lineBottom + 60);
 }
 
 // A text box's inset is the room between its shape's text rectangle and the text; a 200 by 100 pixel box is 3000 by

@@ -67,6 +67,12 @@ int LineHeight(const CLine& line)
     return line.GetAscent() + line.GetDescent();
 }
 
+// The line's lower edge: its base line plus the part below it.
+int LineBottom(const CLine& line)
+{
+    return line.GetY() + line.GetDescent();
+}
+
 // Inserts the line feeds by which a relative object with a top margin pushes the text below it.
 void InsertLineFeedsForMargin(CCmdEngine& engine, CLine& caretLine, int height, int marginTop)
 {
@@ -140,7 +146,7 @@ Placement PlaceAtCaret(CTavoWordDoc& document, CCaret& caret, const PlacementReq
         break;
     default:
         place.topLeft.x = anchorRect.left + given(request.marginLeft);
-        place.topLeft.y = caretLine.GetY() + given(request.marginTop);
+        place.topLeft.y = LineBottom(caretLine) + given(request.marginTop);
         place.isInline = request.marginLeft == -1 && request.marginTop == -1;
         break;
     }
