@@ -2,6 +2,7 @@
 #include "drawing/figure/DrawLine.h"
 #include "drawing/figure/DrawRoundRect.h"
 #include "drawing/shape/Shape.h"
+#include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
 #include "html/vml/VmlElement.h"
 #include "html/vml/VmlPath.h"
@@ -203,8 +204,18 @@ TEST(VmlWriterTest, WritesGroupsWithTheirMembersInside)
     std::unique_ptr<CHtmlElement> member(triangle.release());
     group->AddChild(member);
 
+    // Inside a paragraph the tags follow the comment at once; outside one each begins a line, as every tag does there.
+    g_nHtmlInlineDepth = 0;
+    CHtmlMemFile outside;
+    group->WriteHtml(outside, nullptr, nullptr, 0);
+    EXPECT_TRUE(outside.GetText().StartsWith(L"\r\n\t<!--[if gte vml 1]>\r\n<v:group style="))
+        << WideToUtf8(outside.GetText());
+    EXPECT_TRUE(outside.GetText().EndsWith(L"\r\n</v:group><![endif]-->")) << WideToUtf8(outside.GetText());
+
+    g_nHtmlInlineDepth = 1;
     CHtmlMemFile out;
     group->WriteHtml(out, nullptr, nullptr, 0);
+    g_nHtmlInlineDepth = 0;
     const CString text = out.GetText();
     EXPECT_TRUE(text.StartsWith(L"\r\n\t<!--[if gte vml 1]><v:group style=\"position:absolute;margin-left:100; "
                                 L"margin-top:50; width:200; height:100; z-index:0\" coordsize=\"3000,1500\" t:ra=no>"))

@@ -1,6 +1,7 @@
 #include "html/vml/VmlGroup.h"
 
 #include "html/reader/HtmlDoc.h"
+#include "html/tree/HtmlExport.h"
 #include "html/tree/HtmlMemFile.h"
 #include "html/tree/HtmlUnits.h"
 #include "model/frame/Frame.h"
@@ -162,12 +163,10 @@ void CVmlGroupElement::WriteHtml(CHtmlMemFile& out, CTavoWordDoc* document, CHtm
     out.WriteString(L"\r\n\t");
     if (!nested)
         out.WriteString(L"<!--[if gte vml 1]>");
-    out.WriteString(L"<v:group ");
-    out.WriteString(StyleText());
-    out.WriteString(L">");
+    WriteStartTag(out, HtmlTagId::VGroup, StyleText());
     for (int index = 0; index < GetChildCount(); ++index)
         GetChild(index)->WriteHtml(out, document, html, 0);
-    out.WriteString(L"</v:group>");
+    WriteEndTag(out, HtmlTagId::VGroup);
     if (!nested)
         out.WriteString(L"<![endif]-->");
 }
