@@ -78,6 +78,8 @@ TEST(VmlPathTest, ReadsPointAndLengthLists)
     EXPECT_EQ(ParsePointList(L"10pt,20pt 30pt,40pt"), Points({{200, 400}, {600, 800}}));
     EXPECT_EQ(ParsePointList(L"1,2"), Points({{15, 30}}));
     EXPECT_EQ(ParsePointList(L"1,2,3"), Points({{15, 30}}));
+    // A percentage stays a point right of and below the corner; an em is a 12-point font's size.
+    EXPECT_EQ(ParsePointList(L"50%,1em"), Points({{750, 240}}));
     // A coordinate of -1 twip is a coordinate like any other.
     EXPECT_EQ(ParsePointList(L"-0.05pt,10pt 20pt,-0.05pt 30pt,40pt"), Points({{-1, 200}, {400, -1}, {600, 800}}));
 

@@ -309,6 +309,9 @@ std::vector<CPoint> ParsePointList(std::wstring_view text)
     const auto takeToken = [&](std::wstring_view token) {
         if (token.empty())
             return;
+        // Read as the other VML lengths are, not as a CSS length: the CSS reader gives a percentage as a negative
+        // value for its caller to resolve, and here that would be taken for a point left of or above the shape; an em
+        // is a font size here, where the CSS reader takes it for pixels.
         const int value = VmlLengthToTwips(ParseLengthWithUnit(token));
         if (!x)
             x = value;
