@@ -384,6 +384,7 @@ CHtmlExtendElement::ControlLook CHtmlExtendElement::ReadLook() const
     return look;
 }
 
+// A count below one, negative as well as zero, takes the fallback: no field is made narrower than nothing.
 int CHtmlExtendElement::CountAttr(std::wstring_view name, int fallback) const
 {
     const int index = FindAttr(name);

@@ -304,6 +304,7 @@ void DrawFileBox(CControlPainter& painter, const CHtmlExtendTag& tag)
 {
     const CRect& rect = painter.Rect();
     int size = ParseInt(AttributeValue(tag, L"size").value_or(CString()));
+    // A negative size takes the usual width too, or the field would be drawn with a negative width.
     if (size <= 0)
         size = kDefaultFileChars;
     painter.DrawBorder(CRect(rect.left, rect.top,
