@@ -104,6 +104,8 @@ void CMarkupSegment::Parse(std::wstring_view markup)
     // What is left stands alone, also when the markup ends inside a tag.
     if (!pending.empty())
         AddText(pending, false);
+    // Only the pieces made now are read: one read before already holds its attributes, and a second reading would
+    // list each of them twice.
     for (std::size_t index = firstNew; index < children.size(); ++index)
         children[index]->ParseTag();
 }
