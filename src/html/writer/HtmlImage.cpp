@@ -270,6 +270,8 @@ CFrame* CHtmlImage::InsertIntoDocument(CTavoWordDoc* document, CFrame* target)
         return nullptr;
     created->SetLoadFailed(loadFailed);
 
+    // A picture that did not load keeps the proportions of its 28 by 30 placeholder, so that a width alone gives the
+    // placeholder's own shape.
     const CSize pixels = loadFailed ? kPlaceholderSize : DecodedSizeOf(*created, document->GetPictures());
     const CRect inner = target->GetRect();
     PictureBox box = ComputeBox(width, height, pixels.cx > 0 && pixels.cy > 0 ? pixels : kPlaceholderSize,
