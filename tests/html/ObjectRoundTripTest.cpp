@@ -452,6 +452,35 @@ TEST_F(ObjectRoundTripTest, LayersWithoutAHeightShowAllTheirText)
     }
 }
 
+// A floated DIV stands at its side of the text, out of the line, and the paragraph after it runs beside it.
+TEST_F(ObjectRoundTripTest, AFloatedLayerStandsBesideTheText)
+{
+    const std::pair<const wchar_t*, FloatAlign> cases[] = {{L"left", FloatAlign::Left}, {L"right", FloatAlign::Right}};
+    for (const auto& [side, align] : cases)
+    {
+        CHtmlTestDocument target;
+        const std::wstring page =
+            std::wstring(L"<p>a</p><div style=\"float:") + side + L";width:100px;height:200px\"><p>1</p></div><p>b</p>";
+        ASSERT_TRUE(target.PutHtml(page));
+        const CFrame* box = nullptr;
+        for (CFrame* frame : AllFrames(target.document.GetFloatingFrames()))
+            box = frame->IsTextBox() ? frame : box;
+        ASSERT_TRUE(box) << WideToUtf8(side);
+        EXPECT_TRUE(box->IsFloating()) << WideToUtf8(side);
+        EXPECT_EQ(box->GetFloatAlign(), align) << WideToUtf8(side);
+        EXPECT_EQ(box->GetWrapMode(), WrapMode::Around) << WideToUtf8(side);
+        const CLine* after = nullptr;
+        for (const CLine* line = target.document.GetFirstLine(); line; line = line->GetNextInFlow())
+            after = line->GetFirstCell() && line->GetFirstCell()->code == L'b' ? line : after;
+        ASSERT_TRUE(after) << WideToUtf8(side);
+        const int column = after->GetFrame()->GetRect().left;
+        if (align == FloatAlign::Left)
+            EXPECT_GE(after->GetCellPosition(0), box->GetRect().right - column) << WideToUtf8(side);
+        else
+            EXPECT_LT(after->GetCellPosition(0) + column, box->GetRect().left) << WideToUtf8(side);
+    }
+}
+
 using HostedFormControlTest = CEditorTest;
 
 TEST_F(HostedFormControlTest, ADoubleClickedListShowsTheOptionsItWasGiven)

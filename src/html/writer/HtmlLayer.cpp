@@ -484,7 +484,10 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
         break;
     default: break;
     }
-    const FramePlacement where = placement == Placement::InFlow ? FramePlacement::Inline : FramePlacement::Floating;
+    // A floated box leaves the line, whatever its position, so that the text runs beside it.
+    const bool floats = floatSide == 1 || floatSide == 2;
+    const FramePlacement where =
+        placement == Placement::InFlow && !floats ? FramePlacement::Inline : FramePlacement::Floating;
     const auto within = [](std::int64_t offset) {
         return static_cast<int>(std::clamp<std::int64_t>(offset, -kLongestFrameSide, kLongestFrameSide));
     };
@@ -497,7 +500,7 @@ void CHtmlLayer::InsertIntoDocument(CTavoWordDoc* document, CFrame* frame, CHtml
     box->SetFlag(FrameFlag::AutoHeight, height <= 0);
     box->SetWrapMode(static_cast<WrapMode>(wrapMode));
     box->SetFlag(FrameFlag::BehindText, underBasic);
-    if (floatSide == 1 || floatSide == 2)
+    if (floats)
     {
         box->SetFloatAlign(floatSide == 1 ? FloatAlign::Left : FloatAlign::Right);
         box->SetWrapMode(WrapMode::Around);
