@@ -428,6 +428,7 @@ CTempFolderClaim GetTempHtmlFolder()
 
 bool DeleteFolderContents(const CString& folder, bool removeFolder)
 {
+    // When the folder goes too, a folder left standing is a failure: its caller wanted it gone, not only emptied.
     if (removeFolder)
         return RemovePath(folder);
     // A link's target is not the folder's contents.
