@@ -49,6 +49,8 @@ void AppendWithReferences(std::wstring_view chunk, UINT codePage, std::string& b
     {
         const std::wstring_view character = chunk.substr(index, CharacterLength(chunk, index));
         bool lossy = false;
+        // A character that the code page can only show by a look-alike (an "a" for an "a" with a ring) is written as
+        // its reference: the page then shows the character itself, where the look-alike would change the text.
         const std::string converted = EncodeText(character, codePage, &lossy);
         if (lossy)
             bytes += "&#" + std::to_string(CodePointOf(character)) + ';';
