@@ -92,6 +92,7 @@ TEST(Base64Test, DecodesIntoTheBufferItIsGiven)
     EXPECT_EQ(Base64Decode(L"TWE=", two), 2);
     uint8_t one[1] = {};
     EXPECT_EQ(Base64Decode(L"TWE=", one), -1);
+    EXPECT_EQ(one[0], 0);
 
     EXPECT_EQ(Base64Decode(L"TWE=TWFu"), (ByteVector{'M', 'a'}));
     EXPECT_EQ(Base64Decode(L"TWFuTW"), (ByteVector{'M', 'a', 'n'}));

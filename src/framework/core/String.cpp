@@ -204,6 +204,7 @@ std::wstring_view Trimmed(std::wstring_view text, std::wstring_view units)
     return text.substr(0, text.find_last_not_of(units) + 1);
 }
 
+// The whole unit is compared, so that no letter beyond ASCII is taken for the digit its low byte would be.
 int HexDigitValue(int unit)
 {
     constexpr int kValueOfA = 10;

@@ -182,6 +182,7 @@ int Base64Decode(std::wstring_view text, std::span<uint8_t> buffer)
     CBase64Decoder decoder;
     ByteVector bytes;
     decoder.Decode(text, bytes);
+    // A buffer too small takes nothing: a caller that is told of the failure should not find half a picture in it.
     if (bytes.size() > buffer.size())
         return -1;
     std::ranges::copy(bytes, buffer.begin());

@@ -33,6 +33,9 @@ TEST(String, ReplacesSplitsAndParses)
     EXPECT_EQ(ParseInt(L" -12px"), -12);
     EXPECT_EQ(ParseInt(L"99999999999999999999999"), INT_MAX);
     EXPECT_EQ(ParseDouble(L"1.5em"), 1.5);
+    // U+0141 ends in the byte of "A", and is no digit.
+    EXPECT_EQ(HexDigitValue(L'A'), 10);
+    EXPECT_EQ(HexDigitValue(0x141), -1);
 }
 
 TEST(CodePage, ReportsCharactersThatDoNotFit)
