@@ -54,6 +54,8 @@ CIconHandle ShellIcon(const wchar_t* path, DWORD attributes)
     return CIconHandle(info.hIcon);
 }
 
+// Only a dot in the last part of the address counts: in "v1.2/readme" the dot belongs to a folder, and the file has
+// no extension.
 CString ExtensionOf(const CString& address)
 {
     const int dot = address.ReverseFind(L'.');
@@ -138,7 +140,8 @@ bool CRemoteOpenDlg::OnInitDialog()
     m_list->SubclassDlgItem(IDC_REMOTE_LIST, *this);
     m_filterBox.SubclassDlgItem(IDC_REMOTE_FILTER, *this);
     const CString filter = m_filter.IsEmpty() ? LoadText(IDS_PICTURE_FILTER) : m_filter;
-    // Name and patterns alternate up to the closing "||"; text after the last "|" is no part.
+    // Name and patterns alternate up to the closing "||"; text after the last "|" is no part. A name without patterns
+    // ends the list too: chosen, it would show no file at all.
     std::vector<CString> parts = Split(filter.View(), kFilterSeparator);
     if (!parts.empty())
         parts.pop_back();
