@@ -75,6 +75,7 @@ void AddFolder(const CString& folder, CMenuHandle menu, std::vector<CString>& ad
                 subfolders.push_back(find.GetFilePath());
             continue;
         }
+        // The extension is compared without regard to case, as the system does: "Site.URL" is a shortcut as well.
         if (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) || !EndsWithNoCase(name, kShortcutExtension))
             continue;
         shortcuts.push_back({name.Left(name.GetLength() - static_cast<int>(kShortcutExtension.size())),
