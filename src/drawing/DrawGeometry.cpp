@@ -279,6 +279,8 @@ std::vector<CPoint> EllipseArcPoints(CSize radii, double start, double end)
     {
         const auto x = static_cast<float>(a * std::cos(angle));
         const auto y = static_cast<float>(-b * std::sin(angle));
+        // Rounded half away from zero, so that the arc is symmetric about its centre: a half added and then cut
+        // off would put every negative coordinate a pixel nearer the centre than its positive twin.
         if (std::exchange(previous, ToPoint(x, y)) != ToPoint(x, y))
             points.emplace_back(RoundToInt(x), RoundToInt(y));
     }

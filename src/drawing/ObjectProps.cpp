@@ -208,6 +208,8 @@ std::unique_ptr<CFrame> CObjectProps::ApplyToFrame(CFrame& frame, const CObjectP
     return ApplyPicture(*this, old, frame);
 }
 
+// The colours are resolved as wherever a fill takes one: a palette reference painted as it is would show as some
+// other colour.
 void ApplyFillProps(const CObjectProps& props, CFillStyle& fill)
 {
     const FillType type = fill.GetType();

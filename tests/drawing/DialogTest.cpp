@@ -142,6 +142,45 @@ TEST_F(DrawingDialogTest, TheGradientPageStoresTheChosenVariant)
     EXPECT_EQ(props.fillType, FillType::Solid);
 }
 
+// Opening the page and pressing OK leaves a gradient that no variant draws as it was.
+TEST_F(DrawingDialogTest, TheGradientPageKeepsAGradientThatNoVariantDraws)
+{
+    CObjectProps props;
+    props.fillType = FillType::Gradient;
+    props.fillColor = RGB(255, 0, 0);
+    props.fillBackColor = RGB(0, 0, 255);
+    props.gradient.gradientType = GradientType::Linear;
+    props.gradient.gradientOptions &= ~kGradientOneColor;
+    props.gradient.angle = 30;
+    props.gradient.focusX = 20;
+    props.gradient.shade = MAKEWORD(kShadeDarken, 100);
+    ASSERT_FALSE(CGradientVariantCtrl::FindVariant(props.gradient).has_value());
+    const GradientParams loaded = props.gradient;
+    dialogs.Expect([&](CWindow sheet) {
+        EXPECT_EQ(CWnd::FromHandleAs<CGradientCtrl>(OnPage(sheet, IDC_GRADIENT_TYPES))->GetSelection(),
+                  CGradientCtrl::kNoCell);
+        EXPECT_EQ(CWnd::FromHandleAs<CGradientCtrl>(OnPage(sheet, IDC_GRADIENT_VARIANTS))->GetSelection(),
+                  CGradientCtrl::kNoCell);
+        CDialogWatcher::PressButton(sheet, IDOK);
+    });
+    CDlgFill(props, FillChoices::All).DoModal();
+    EXPECT_EQ(props.fillType, FillType::Gradient);
+    EXPECT_EQ(props.gradient, loaded);
+
+    // A variant picked then is taken over whole.
+    dialogs.Expect([&](CWindow sheet) {
+        const auto& picker = *CWnd::FromHandleAs<CGradientCtrl>(OnPage(sheet, IDC_GRADIENT_VARIANTS));
+        const CPoint point = picker.GetCellRect(1).CenterPoint();
+        picker.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
+        CDialogWatcher::PressButton(sheet, IDOK);
+    });
+    CDlgFill(props, FillChoices::All).DoModal();
+    const std::optional<GradientChoice> chosen = CGradientVariantCtrl::FindVariant(props.gradient);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->list, 0);
+    EXPECT_EQ(chosen->variant, 1);
+}
+
 TEST_F(DrawingDialogTest, CellsAreOfferedNeitherPatternsNorGradients)
 {
     CObjectProps props;

@@ -1,5 +1,6 @@
 #include "drawing/DrawingTesting.h"
 #include "drawing/figure/DrawEllipse.h"
+#include "drawing/gradient/ColorRamp.h"
 #include "drawing/gradient/GradientBands.h"
 #include "drawing/style/Palette.h"
 
@@ -160,6 +161,19 @@ TEST(GradientTest, RunsFromTheFirstColourToTheSecond)
         EXPECT_TRUE(IsNear(canvas.At(second.x, second.y), kBlue));
         EXPECT_EQ(canvas.GetInkBounds(), kBox);
     }
+}
+
+// Fifty bands from 0 to 49 step by exactly one.
+TEST(GradientTest, APresetsBandsStepEvenly)
+{
+    constexpr std::array<COLORREF, 2> kStops = {RGB(0, 0, 0), RGB(49, 49, 49)};
+    CFillStyle fill;
+    fill.SetStops(kStops);
+    fill.SetUsesStops(true);
+    const std::vector<COLORREF> bands = CColorRamp(fill, GradientType::Linear).GetBandColors(100);
+    ASSERT_EQ(bands.size(), 50u);
+    for (int band = 0; band < static_cast<int>(bands.size()); ++band)
+        EXPECT_EQ(bands[band], RGB(band, band, band)) << band;
 }
 
 TEST(GradientTest, ALinearFocusIsRoundedAndANestedOneCut)

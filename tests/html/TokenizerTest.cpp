@@ -121,6 +121,9 @@ TEST(HtmlTokenizer, RawContainersScriptsAndStyles)
         {L"<script>if (a</div>) x();</SCRIPT >y", L"[script||00]{if (a</div>) x();}</script>y"},
         {L"<script><!-- a </script> --></script>", L"[script||00]{<!-- a </script> -->}</script>"},
         {L"<style>p{color:red}</style>", L"<style>{style:p{color:red}}</style>"},
+        // A script or style sheet opened by the last tag of the text is empty and ends there.
+        {L"x<script>", L"x[script||00]{}</script>"},
+        {L"x<style>", L"x<style>{style:}</style>"},
         {L"<tbody><tr></tbody>", L"[tbody||10]<tr>[tbody||11]"},
     });
 }

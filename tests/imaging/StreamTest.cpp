@@ -220,6 +220,8 @@ TEST(ImgStream, StepsItsProgressBarToTheEndOfADecode)
         PictureType type;
     } kCases[] = {
         {"jpeg", ReadPicture(L"large.jpg"), PictureType::Unknown},
+        {"tiff in one strip", ReadPicture(L"plain.tif"), PictureType::Unknown},
+        {"tiff in tiles", ReadPicture(L"tiled-16-bit.tif"), PictureType::Unknown},
         {"wmf", wmf, PictureType::Wmf},
         {"emf", emf, PictureType::Emf},
     };

@@ -268,6 +268,10 @@ TEST(Outline, TextRectanglesFollowTheAdjustValues)
         {Octagon, {}, {146, 146, 853, 853}},
         {BlockArc, {45 << 16}, {146, 146, 854, 854}},
         {Seal4, {}, {420, 420, 580, 580}},
+        // The moon's inner edge reaches as far as its width allows before the inner ellipse would vanish.
+        {Moon, {-7000}, {34, 371, -324, 629}},
+        {Moon, {21500}, {34, 371, 995, 629}},
+        {Moon, {-7200}, {34, 371, -333, 629}},
     };
     for (const auto& test : cases)
     {

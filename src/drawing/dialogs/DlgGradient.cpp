@@ -102,7 +102,16 @@ void CDlgGradient::LoadFromProps()
         m_values.gradient = CompleteGradient(m_values.gradient, m_values.gradientId);
     MakeGradientVisible(m_values);
     const UINT mode = GetMode(m_values);
-    Choose(CGradientVariantCtrl::FindVariant(m_values.gradient).value_or(GradientChoice()));
+    if (const std::optional<GradientChoice> found = CGradientVariantCtrl::FindVariant(m_values.gradient))
+        Choose(*found);
+    else
+    {
+        // A gradient that no variant draws, such as one read from another program's file or a preset of the fill
+        // pop-up, stays as it is until a variant is picked: the page is also left on its way to another tab.
+        m_types.SetSelection(CGradientCtrl::kNoCell);
+        m_variants.SetList(0);
+        m_variants.SetSelection(CGradientCtrl::kNoCell);
+    }
     SetMode(mode);
 }
 
@@ -119,6 +128,7 @@ void CDlgGradient::SetMode(UINT mode)
     uint32_t& options = m_values.gradient.gradientOptions;
     options = isOneColor ? options | kGradientOneColor : options & ~kGradientOneColor;
     m_values.usesPreset = mode == IDC_GRADIENT_SPECTRUM;
+    // The preset list is seen only in spectrum mode, and is then set to the preset in use.
     if (m_values.usesPreset)
     {
         if (m_values.presetIndex < 0 || m_values.presetIndex >= kGradientPresetCount)
@@ -137,13 +147,11 @@ void CDlgGradient::SetMode(UINT mode)
     ShowValues();
 }
 
-// A variant that the list lacks gives way to its first.
 void CDlgGradient::Choose(GradientChoice choice)
 {
     m_types.SetSelection(choice.list);
     m_variants.SetList(choice.list);
-    if (IsValidIndex(GetGradientVariants(choice.list), choice.variant))
-        m_variants.SetSelection(choice.variant);
+    m_variants.SelectVariant(choice.variant);
     m_variants.GetSelectedVariant().ApplyTo(m_values.gradient);
 }
 

@@ -119,7 +119,7 @@ void CGradientVariantCtrl::SetList(int list)
 
 void CGradientCtrl::Replace(CWindow placeholder)
 {
-    CreateEx(WS_EX_CLIENTEDGE, nullptr, L"", WS_CHILD | WS_VISIBLE, placeholder.GetRectInParent(),
+    CreateEx(WS_EX_CLIENTEDGE, nullptr, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, placeholder.GetRectInParent(),
              placeholder.GetParent(), placeholder.GetDlgCtrlID());
     ::DestroyWindow(placeholder);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/style/Gradient.h"
+#include "framework/core/Numeric.h"
 #include "framework/window/Wnd.h"
 
 class CObjectProps;
@@ -78,7 +79,7 @@ public:
     explicit CGradientTypeCtrl(const CObjectProps& values);
 };
 
-// The variants of one kind. Some variant is always selected.
+// The variants of one kind. A variant is selected unless the gradient being edited is none of them.
 class CGradientVariantCtrl : public CGradientCtrl
 {
 public:
@@ -90,6 +91,8 @@ public:
     int GetList() const { return m_list; }
     // An unknown list changes nothing. The selected cell stays when the new list has it, else the first is taken.
     void SetList(int list);
+    // A variant that the list lacks gives way to its first.
+    void SelectVariant(int variant) { SetSelection(IsValidIndex(GetItems(), variant) ? variant : 0); }
     const GradientEntry& GetSelectedVariant() const { return GetItems()[GetSelection()]; }
 
 private:

@@ -142,8 +142,17 @@ std::vector<COLORREF> CColorRamp::GetBandColors(int segmentSpan) const
         const COLORREF to = m_colors[segment + 1];
         for (int step = 1; step < steps; ++step)
         {
-            const double even = double(step) / steps;
-            const double share = m_isPreset ? even : EaseShare(from, to, even);
+            // A preset's colours step evenly, the difference scaled by a hundred so that a difference that the
+            // bands divide evenly gives whole steps: a share of step / steps would come out one low where its
+            // quotient is inexact.
+            if (m_isPreset)
+            {
+                bands.push_back(MixChannels(from, to, [&](int a, int b) {
+                    return a - static_cast<int>(step * ((b - a) * 100.0 / steps) * -0.01);
+                }));
+                continue;
+            }
+            const double share = EaseShare(from, to, double(step) / steps);
             bands.push_back(MixChannels(from, to, [&](int a, int b) { return a + static_cast<int>(share * (b - a)); }));
         }
         bands.push_back(to);

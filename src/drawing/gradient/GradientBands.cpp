@@ -131,7 +131,10 @@ GradientBands BuildSweep(const CColorRamp& ramp, const Focus& focus, int angle)
     constexpr double kOverhang = 1.3;
     constexpr double kWholeTurn = 6.28318;
     constexpr int kCircleSpan = 240; // what a turn counts as, in pixels
-    const double radius = kOverhang * std::hypot(double(focus.reach.cx), double(focus.reach.cy));
+    // The reach and the radius are whole pixels.
+    const int reachX = static_cast<int>(kOverhang * focus.reach.cx);
+    const int reachY = static_cast<int>(kOverhang * focus.reach.cy);
+    const double radius = static_cast<int>(std::hypot(double(reachX), double(reachY)));
     const std::vector<COLORREF> colors = ramp.GetBandColors(MulDiv(kCircleSpan, 1, ramp.GetSegmentCount()));
 
     // The ramp ends as it starts, so its last colour needs no wedge.

@@ -55,11 +55,13 @@ bool CFillStyle::IsPresent() const
     return m_type != FillType::None && m_color != kNoColor;
 }
 
-void CFillStyle::SetColor(COLORREF color)
+FillType CFillStyle::SetColor(COLORREF color)
 {
+    const FillType previous = m_type;
     m_color = ResolvePaletteColor(color);
     if (m_type == FillType::None || color == kNoColor)
         m_type = FillType::Solid;
+    return previous;
 }
 
 void CFillStyle::SetBackColor(COLORREF color)
@@ -67,13 +69,14 @@ void CFillStyle::SetBackColor(COLORREF color)
     m_backColor = ResolvePaletteColor(color);
 }
 
-void CFillStyle::SetPattern(int pattern)
+int CFillStyle::SetPattern(int pattern)
 {
     m_pattern = pattern;
     if (pattern != kNoFillPattern)
         m_type = FillType::Pattern;
     else if (m_type == FillType::Pattern)
         m_type = FillType::Solid;
+    return pattern;
 }
 
 void CFillStyle::SetStops(std::span<const COLORREF> stops)

@@ -32,13 +32,15 @@ public:
     FillType GetType() const { return m_type; }
     void SetType(FillType type) { m_type = type; }
     COLORREF GetColor() const { return m_color; }
-    // Resolves a palette reference. A fill without a type, or given kNoColor, becomes solid.
-    void SetColor(COLORREF color);
+    // Resolves a palette reference. A fill without a type, or given kNoColor, becomes solid. Gives the type that
+    // the fill had.
+    FillType SetColor(COLORREF color);
     COLORREF GetBackColor() const { return m_backColor; }
     void SetBackColor(COLORREF color);
     int GetPattern() const { return m_pattern; }
-    // A pattern makes the fill a pattern fill; kNoFillPattern turns a pattern fill into a solid one.
-    void SetPattern(int pattern);
+    // A pattern makes the fill a pattern fill; kNoFillPattern turns a pattern fill into a solid one. Gives the
+    // pattern.
+    int SetPattern(int pattern);
 
     // The gradient's style number in HTML import and export.
     int GetGradientId() const { return m_gradientId; }

@@ -11,7 +11,8 @@ constexpr std::array<COLORREF, 40> kStandardPalette = {
     0xFF99CC, 0xFFCC99, 0xFFFF99, 0xCCFFCC, 0xCCFFFF, 0x99CCFF, 0xCC99FF, 0xFFFFFF,
 };
 
-// A colour with this bit names an entry of the palette by its low six bits; the bits above them mean nothing.
+// A colour with this bit names an entry of the palette by its low six bits; the bits above them mean nothing. The
+// pickers' buttons read a reference by the same rule, so that a fill shows the colour its button shows.
 constexpr COLORREF kPaletteReference = 0x10000000;
 constexpr COLORREF kPaletteIndexMask = 0x3F;
 

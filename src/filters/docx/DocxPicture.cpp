@@ -2,6 +2,7 @@
 
 #include "filters/docx/DocxUnits.h"
 #include "filters/docx/DocxXml.h"
+#include "shapegeom/ShapeType.h"
 
 namespace
 {
@@ -13,11 +14,41 @@ constexpr int kThousandths = 1000;
 struct PresetShape
 {
     std::wstring_view name;
-    int shapeType;
+    ShapeType shapeType;
 };
-constexpr int kRectangleShapeType = 1;
 constexpr PresetShape kPresetShapes[] = {
-    {L"rect", kRectangleShapeType}, {L"roundRect", 2}, {L"ellipse", 3}, {L"diamond", 4}, {L"triangle", 5}};
+    {L"rect", ShapeType::Rectangle},
+    {L"roundRect", ShapeType::RoundRectangle},
+    {L"ellipse", ShapeType::Ellipse},
+    {L"diamond", ShapeType::Diamond},
+    {L"triangle", ShapeType::IsoscelesTriangle},
+    {L"flowChartInputOutput", ShapeType::FlowChartInputOutput},
+    {L"flowChartPredefinedProcess", ShapeType::FlowChartPredefinedProcess},
+    {L"flowChartInternalStorage", ShapeType::FlowChartInternalStorage},
+    {L"flowChartDocument", ShapeType::FlowChartDocument},
+    {L"flowChartMultidocument", ShapeType::FlowChartMultidocument},
+    {L"flowChartTerminator", ShapeType::FlowChartTerminator},
+    {L"flowChartPreparation", ShapeType::FlowChartPreparation},
+    {L"flowChartManualInput", ShapeType::FlowChartManualInput},
+    {L"flowChartManualOperation", ShapeType::FlowChartManualOperation},
+    {L"flowChartConnector", ShapeType::FlowChartConnector},
+    {L"flowChartPunchedCard", ShapeType::FlowChartPunchedCard},
+    {L"flowChartPunchedTape", ShapeType::FlowChartPunchedTape},
+    {L"flowChartSummingJunction", ShapeType::FlowChartSummingJunction},
+    {L"flowChartOr", ShapeType::FlowChartOr},
+    {L"flowChartCollate", ShapeType::FlowChartCollate},
+    {L"flowChartSort", ShapeType::FlowChartSort},
+    {L"flowChartExtract", ShapeType::FlowChartExtract},
+    {L"flowChartMerge", ShapeType::FlowChartMerge},
+    {L"flowChartOnlineStorage", ShapeType::FlowChartOnlineStorage},
+    {L"flowChartMagneticTape", ShapeType::FlowChartMagneticTape},
+    {L"flowChartMagneticDisk", ShapeType::FlowChartMagneticDisk},
+    {L"flowChartMagneticDrum", ShapeType::FlowChartMagneticDrum},
+    {L"flowChartDisplay", ShapeType::FlowChartDisplay},
+    {L"flowChartDelay", ShapeType::FlowChartDelay},
+    {L"flowChartAlternateProcess", ShapeType::FlowChartAlternateProcess},
+    {L"flowChartOffpageConnector", ShapeType::FlowChartOffpageConnector},
+};
 
 int IntegerValue(const CString& text)
 {
@@ -36,8 +67,8 @@ int PresetGeometryToShapeType(std::wstring_view presetName)
 {
     for (const PresetShape& preset : kPresetShapes)
         if (preset.name == presetName)
-            return preset.shapeType;
-    return kRectangleShapeType;
+            return static_cast<int>(preset.shapeType);
+    return static_cast<int>(ShapeType::Rectangle);
 }
 
 void CDocxPicture::Parse(const CXmlNode& picture)

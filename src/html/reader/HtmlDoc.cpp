@@ -449,6 +449,7 @@ void CHtmlDoc::StartTagAction(CTavoWordDoc* document, HtmlTagId tag, const CHtml
     case Image:
     case Img: OnImage(document, tag, attributes); break;
     case Meta: ReadMeta(attributes); break;
+    // The page's relative addresses resolve against the base it declares.
     case Base:
         if (const wchar_t* href = attributes.Get(HtmlAttr(Base, L"href")); document && href && *href)
             document->SetDeclaredBase(Trimmed(std::wstring_view(href), L" \t"));

@@ -153,6 +153,11 @@ void CHtmlTokenizer::Finish(CTavoWordDoc* document)
         m_html.SetRawContent(m_token.View());
         DeliverEndTag(document);
     }
+    // A script or style sheet whose start tag ends the text is empty and ends with it.
+    if (m_state == ScriptContent)
+        ReadScriptContent(document, {});
+    if (m_state == StyleContent)
+        ReadStyleContent(document, {});
     m_token.Clear();
     m_state = Text;
 }
@@ -399,6 +404,7 @@ void CHtmlTokenizer::FeedUnquotedValue(CTavoWordDoc* document, wchar_t unit)
     if (!IsTagBlank(unit) && unit != L'>')
     {
         m_tagText.Append(unit);
+        // Held to the length of a quoted value, so that how a value is written does not decide how much of it is kept.
         if (m_token.GetLength() < kMaxValueLength)
             m_token.Append(unit);
         return;

@@ -85,6 +85,7 @@ public:
             else
                 ReadRow(dib.GetRow(y).data());
         }
+        FinishReading();
         return dib.Detach();
     }
 
@@ -105,6 +106,19 @@ private:
     }
 
     void ReadRow(uint8_t* row) { jpeg_read_scanlines(&m_jpeg, &row, 1); }
+
+    // Reads on to the end of the picture's data once every row has come. Damage past the last row leaves the rows
+    // as they are, so it costs the picture nothing.
+    void FinishReading()
+    {
+        try
+        {
+            jpeg_finish_decompress(&m_jpeg);
+        }
+        catch (const CArchiveException&)
+        {
+        }
+    }
 
     // The inks are stored inverted: 255 is none.
     void ReadCmykRow(CDib& dib, int y)

@@ -44,7 +44,8 @@ void Require(bool condition)
         throw CArchiveException();
 }
 
-// The fields of the file's first directory.
+// The fields of the file's first directory. Only the first image is shown, and nothing asks how many a file holds,
+// so the directories that follow are not read.
 class CTiffDirectory
 {
 public:
@@ -145,7 +146,9 @@ public:
             for (int plane = 0; plane < m_planes; ++plane)
                 planes.push_back(DecodeBlock(plane * count + index, std::min(m_blockSize.cy, m_size.cy - origin.y)));
             PlaceBlock(dib, origin, planes);
-            progress.Reach(origin.y);
+            // A strip, or a row of tiles, is decoded whole: the bar moves past all its rows at once.
+            if (index % across == across - 1)
+                progress.Reach(std::min(origin.y + m_blockSize.cy, m_size.cy));
         }
         return dib.Detach();
     }
@@ -160,6 +163,8 @@ private:
         m_photometric = static_cast<Photometric>(m_directory.Get(Tag::Photometric, 0));
         for (const uint32_t depth : m_directory.GetValues(Tag::BitsPerSample))
             Require(std::cmp_equal(depth, m_depth));
+        // Only samples that become colours are taken: samples of 32 bits or of fewer than 8 bits beside others would
+        // give a garbled picture, and a sixth sample has no place beside a colour, its black and its alpha.
         Require(m_samples >= 1 && m_samples <= kMostSamples);
         Require(m_depth == 8 || m_depth == 16 || (m_samples == 1 && (m_depth == 1 || m_depth == 2 || m_depth == 4)));
         Require(m_photometric <= Photometric::Palette || m_photometric == Photometric::Cmyk);
@@ -202,6 +207,7 @@ private:
 
     size_t GetRowSize() const { return (uint64_t{1} * m_blockSize.cx * m_depth * (m_samples / m_planes) + 7) / 8; }
 
+    // A palette picture of one bit shows its map's two colours, which need not be black and white.
     void FillPalette(CDib& dib) const
     {
         const int count = 1 << m_depth;
@@ -246,6 +252,8 @@ private:
         return bytes;
     }
 
+    // Samples of 16 bits are differenced as whole values, as their writers store them: added byte by byte, the
+    // carry from the low byte would be lost.
     void Undifference(std::span<uint8_t> row) const
     {
         const size_t sampleSize = m_depth == 16 ? 2 : 1;

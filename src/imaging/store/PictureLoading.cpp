@@ -134,6 +134,8 @@ CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode)
     const std::optional<UrlParts> parts = ParseUrlEx(request.path);
     if (!parts || parts->service != UrlService::Ftp || parts->server.IsEmpty())
         return {};
+    // A login written into the address is what its writer meant the server to be asked with; a server that wants
+    // one would refuse the anonymous login that stands in when neither names one.
     const CString& named = request.userName.IsEmpty() ? parts->user : request.userName;
     const CString& namedPassword = request.userName.IsEmpty() ? parts->password : request.password;
     const CString user = named.IsEmpty() ? CString(kAnonymousFtpUser) : named;
@@ -148,6 +150,8 @@ CDecodedPicture FtpLoadPicture(CPictureRequest& request, bool decode)
         const CInternetHandle connection =
             OwnInternet(InternetConnectW(session.Get(), parts->server.c_str(), port, user.c_str(), password.c_str(),
                                          INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
+        // The file is opened rather than looked up in a listing first: servers list in formats of their own, and a
+        // listing's size may be wrong. A missing file still fails to open, and an empty one delivers no bytes.
         const HINTERNET opened = FtpOpenFileW(connection.Get(), parts->object.c_str(), GENERIC_READ,
                                               FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD, 0);
         if (!opened)

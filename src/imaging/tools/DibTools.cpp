@@ -96,7 +96,9 @@ CDecodedPicture Dither332(const CDib& source)
 }
 
 // Each pixel is the rounded average of a block of the stream's reduction; what is left beyond the last whole block is
-// dropped. Indexed pixels are averaged through their colour table, in which the transparent entry is white.
+// dropped. Indexed pixels are averaged through their colour table, in which the transparent entry is white, as it is
+// when the picture is widened: the entry's own colour is only a key, and a picture reduced by whole factors would
+// otherwise show it where one resized by any other factor shows white.
 CDecodedPicture AverageBlocks(const CDib& source, CImgStream& reduction, int transparent)
 {
     const CSize block = reduction.GetReduction();

@@ -251,8 +251,11 @@ void BuildPathMoon(CShapeBuilder& shape)
 {
     constexpr double kDegreesPerRadian = 57.29579143313326;
     constexpr ShapeBox kOuter{0, 0, 2000, 1000};
-    // Beyond these limits no inner ellipse passes through both horns.
-    const double width = std::clamp(shape.Share(1, 0.5), -0.3, 0.99);
+    // The inner ellipse grows without bound as the width nears -1/3 or 1, and beyond them none passes through both
+    // horns: the width stops an adjust unit short of either.
+    constexpr double kNarrowest = (1 - kAdjustSpace / 3) / double(kAdjustSpace);
+    constexpr double kWidest = (kAdjustSpace - 1) / double(kAdjustSpace);
+    const double width = std::clamp(shape.Share(1, 0.5), kNarrowest, kWidest);
     const double height = (width + 1) * 0.5 / std::sqrt((width + 1) * (width + 1) * 0.25 - width * width);
     const double horn = std::asin(std::min(1 / height, 1.0)) * kDegreesPerRadian;
     shape.Figure()

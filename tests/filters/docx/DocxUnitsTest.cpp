@@ -108,8 +108,11 @@ TEST(DocxPicture, ReadsImageBoxAndOutline)
         std::wstring_view name;
         int type;
     };
-    for (const Case& c : {Case{L"rect", 1}, Case{L"roundRect", 2}, Case{L"diamond", 4}, Case{L"triangle", 5},
-                          Case{L"star5", 1}, Case{L"", 1}})
+    for (const Case& c :
+         {Case{L"rect", 1}, Case{L"roundRect", 2}, Case{L"diamond", 4}, Case{L"triangle", 5},
+          Case{L"flowChartInputOutput", 111}, Case{L"flowChartDocument", 114}, Case{L"flowChartConnector", 120},
+          Case{L"flowChartMerge", 128}, Case{L"flowChartOnlineStorage", 130}, Case{L"flowChartOffpageConnector", 177},
+          Case{L"flowchartDocument", 1}, Case{L"star5", 1}, Case{L"", 1}})
         EXPECT_EQ(PresetGeometryToShapeType(c.name), c.type) << std::wstring(c.name);
     for (const std::wstring_view yes : {L"t", L"true", L"1"})
         EXPECT_TRUE(IsXmlTrue(yes));

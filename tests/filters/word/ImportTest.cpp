@@ -1898,11 +1898,33 @@ TEST_F(WordImportTest, DerivesAGradientsSecondColourFromItsFirst)
     }
 }
 
-// A shape's perspective properties are carried in its perspective block as stored.
+// A shape's perspective properties are carried in its perspective block as stored; the ids of the perspective and
+// 3-D ranges that name no value make no block.
 TEST_F(WordImportTest, KeepsTheValuesOfAShapesPerspective)
 {
     const StreamMap original = ReadStreams(FixturePath(L"gradient.doc"));
     const ByteVector backColour = Hex("8301FF000000");
+    std::unique_ptr<CDocBody> read;
+    // The shape of the file with the back colour's property replaced by this one.
+    const auto importWith = [&](uint16_t id, int32_t value) -> const CShape* {
+        StreamMap streams = original;
+        ByteVector& table = streams.at(L"1Table");
+        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
+        if (found == table.end())
+            return nullptr;
+        found[0] = static_cast<uint8_t>(id);
+        found[1] = static_cast<uint8_t>(id >> 8);
+        PutUInt32LE(&*(found + 2), static_cast<uint32_t>(value));
+        const CString path = folder.PathOf(L"perspective.doc");
+        WriteCompoundFile(path, streams);
+        read = std::make_unique<CDocBody>();
+        if (!CWordFilter(*read, nullptr).Import(path, document))
+            return nullptr;
+        const CShape* shape = nullptr;
+        for (const CFrame& frame : read->GetFloatingFrames())
+            shape = frame.GetShape() ? frame.GetShape() : shape;
+        return shape;
+    };
     const struct
     {
         uint16_t id;
@@ -1915,24 +1937,20 @@ TEST_F(WordImportTest, KeepsTheValuesOfAShapesPerspective)
     };
     for (const auto& item : cases)
     {
-        StreamMap streams = original;
-        ByteVector& table = streams.at(L"1Table");
-        const auto found = std::search(table.begin(), table.end(), backColour.begin(), backColour.end());
-        ASSERT_NE(found, table.end());
-        found[0] = static_cast<uint8_t>(item.id);
-        found[1] = static_cast<uint8_t>(item.id >> 8);
-        PutUInt32LE(&*(found + 2), static_cast<uint32_t>(item.value));
-        const CString path = folder.PathOf(L"perspective.doc");
-        WriteCompoundFile(path, streams);
-        CDocBody read;
-        ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
-        const CShape* shape = nullptr;
-        for (const CFrame& frame : read.GetFloatingFrames())
-            shape = frame.GetShape() ? frame.GetShape() : shape;
+        const CShape* shape = importWith(item.id, item.value);
         ASSERT_TRUE(shape);
         ASSERT_TRUE(shape->GetPerspective()) << std::hex << item.id;
         EXPECT_TRUE(shape->GetEffectFlags().Has(ShapeEffect::EffectPerspective));
         EXPECT_EQ(shape->GetPerspective()->*item.field, item.value) << std::hex << item.id;
+    }
+    for (const uint16_t unnamed : {0x0258, 0x028A, 0x02E0})
+    {
+        const CShape* shape = importWith(unnamed, 1);
+        ASSERT_TRUE(shape);
+        EXPECT_FALSE(shape->GetPerspective()) << std::hex << unnamed;
+        EXPECT_FALSE(shape->GetEffectFlags().Has(ShapeEffect::EffectPerspective)) << std::hex << unnamed;
+        EXPECT_FALSE(shape->Get3DProps()) << std::hex << unnamed;
+        EXPECT_FALSE(shape->Get3DStyle()) << std::hex << unnamed;
     }
 }
 

@@ -310,14 +310,17 @@ void ApplyShadowShape(ImportedShadow& shadow, int32_t id, int value)
     }
 }
 
-// The perspective block of an autoshape, one property at a time; the values are carried as stored.
+// The perspective block of an autoshape, one property at a time; the values are carried as stored. An id of the
+// range that names no value makes no block, which the shape would then carry into its saved file.
 void ApplyPerspectiveProperty(CShape& shape, int32_t id, int32_t value)
 {
+    constexpr int32_t kType = 576, kFirstValue = 577, kWeight = 585, kOriginX = 586, kOriginY = 587, kFlags = 639;
+    if (id > kOriginY && id != kFlags)
+        return;
     CShapePerspective& perspective = shape.CreatePerspective();
     double* const values[] = {&perspective.offsetX,      &perspective.offsetY,     &perspective.scaleXToX,
                               &perspective.scaleYToX,    &perspective.scaleXToY,   &perspective.scaleYToY,
                               &perspective.perspectiveX, &perspective.perspectiveY};
-    constexpr int32_t kType = 576, kFirstValue = 577, kWeight = 585, kOriginX = 586, kOriginY = 587, kFlags = 639;
     if (id >= kFirstValue && id < kFirstValue + static_cast<int32_t>(std::size(values)))
         *values[id - kFirstValue] = value;
     switch (id)
@@ -331,12 +334,15 @@ void ApplyPerspectiveProperty(CShape& shape, int32_t id, int32_t value)
     }
 }
 
-// The 3-D blocks of an autoshape, one property at a time.
+// The 3-D blocks of an autoshape, one property at a time. As with the perspective, an id that names no value makes
+// no block.
 void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
 {
     const double fixed = value >> 16;
     const double plain = value;
-    if (id >= 640 && id <= 703)
+    const bool isObjectValue = (id >= 640 && id <= 648) || (id >= 700 && id <= 703);
+    const bool isStyleValue = (id >= 704 && id <= 730) || (id >= 763 && id <= 767);
+    if (isObjectValue)
     {
         CShape3DProps& object = shape.Create3DProps();
         switch (id)
@@ -358,6 +364,8 @@ void Apply3DProperty(CShape& shape, int32_t id, int32_t value)
         }
         return;
     }
+    if (!isStyleValue)
+        return;
     CShape3DStyle& style = shape.Create3DStyle();
     switch (id)
     {
