@@ -892,10 +892,29 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         int16_t dxaAbs; // -12 inside, -16 outside
         int16_t dyaAbs; // -8 middle, -12 bottom
         PositionBase base;
+        // Where the frame stands, from the page, its margins and the frame's size.
+        CPoint (*expected)(const CPage& page, const CRect& margins, CSize size);
     };
+    const auto middle = [](const CPage& page, CSize size) { return (page.GetPaperHeight() - size.cy) / 2; };
     const Case cases[] = {
-        {0x90, -16, -8, PositionBase::Page},    // the page: at its right edge, half way down
-        {0x40, -12, -12, PositionBase::Margin}, // the margins: at their left, on their bottom
+        // the page: at its right edge, half way down
+        {0x90, -16, -8, PositionBase::Page,
+         [](const CPage& page, const CRect&, CSize size) { return CPoint(page.GetPaperWidth() - size.cx, 0); }},
+        // the margins: at their left, on their bottom
+        {0x40, -12, -12, PositionBase::Margin,
+         [](const CPage& page, const CRect& margins, CSize size) {
+             return CPoint(0, page.GetPaperHeight() - margins.top - margins.bottom - size.cy);
+         }},
+        // against the right margin, half way down the page
+        {0x50, -8, -8, PositionBase::Page,
+         [](const CPage& page, const CRect& margins, CSize size) {
+             return CPoint(page.GetPaperWidth() - margins.right - size.cx, 0);
+         }},
+        // centred between the margins from the column, half way down the page
+        {0x10, -4, -8, PositionBase::Page,
+         [](const CPage& page, const CRect& margins, CSize size) {
+             return CPoint(margins.left + (page.GetPaperWidth() - margins.left - margins.right) / 2 - size.cx / 2, 0);
+         }},
     };
     for (const Case& test : cases)
     {
@@ -921,15 +940,11 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         EXPECT_EQ(frame->GetPositionBase(), test.base);
         const CPage& page = *floating.GetBodyPages().GetPage(1);
         const CSize size = frame->GetRect().Size();
+        const CRect margins = page.GetColumns().GetMargins();
+        CPoint expected = test.expected(page, margins, size);
         if (test.base == PositionBase::Page)
-            EXPECT_EQ(frame->GetOffset(),
-                      CPoint(page.GetPaperWidth() - size.cx, (page.GetPaperHeight() - size.cy) / 2));
-        else
-        {
-            const CRect margins = page.GetColumns().GetMargins();
-            const int room = page.GetPaperHeight() - margins.top - margins.bottom;
-            EXPECT_EQ(frame->GetOffset(), CPoint(0, room - size.cy));
-        }
+            expected.y = middle(page, size);
+        EXPECT_EQ(frame->GetOffset(), expected);
     }
 }
 
