@@ -340,6 +340,8 @@ bool CWordConverter::ImportRun(int32_t cp, uint32_t fc, bool unicode, std::span<
         if (m_charFormat < 0 || m_charFormat >= m_body.GetCharFormats().GetCount())
             m_charFormat = 0;
         const CWordChp& chp = m_properties.chp;
+        // The editor's character format has no case attribute, and its stored record has no room for one: capitals
+        // and small capitals are kept as the capital letters themselves.
         m_upperCase = chp.fCaps || chp.fSmallCaps;
         m_special = chp.fSpec != 0;
         m_deletedRun = chp.fRMarkDel != 0;
