@@ -1058,6 +1058,7 @@ TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
             frame = frame ? frame : (candidate.IsTextBox() ? &candidate : nullptr);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->GetPositionBase(), test.base);
+        EXPECT_TRUE(frame->HasFlag(FrameFlag::AutoHeight)); // grows as text is typed into it
         const CPage& page = *read.GetBodyPages().GetPage(1);
         const CRect margins = page.GetColumns().GetMargins();
         const int w = frame->GetRect().Width();

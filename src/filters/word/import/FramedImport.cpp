@@ -111,6 +111,7 @@ void CWordConverter::FinishFramedParagraphs()
         CFrameType::TextBox, CRect(0, 0, std::min(width, kMaxWordPageTwips), std::min(height, kMaxWordPageTwips)),
         FramePlacement::Inline, false);
     frame->SetLines(std::move(framed->lines));
+    frame->SetFlag(FrameFlag::AutoHeight);
     frame->SetInsets(kFramedTextInsets);
     PlaceFramedParagraph(*frame, pap);
     CFrame& added = *m_body.GetFloatingFrames().AddTail(std::move(frame));
