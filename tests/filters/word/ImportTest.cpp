@@ -2255,6 +2255,29 @@ TEST_F(WordImportTest, FloatsAPositionedFooterParagraphWhereItsPlaceSays)
     }
 }
 
+// A page number in a footer paragraph placed on the page, but not taken into a frame, goes to the page numbering,
+// which puts it at the footer's text rather than at its usual distance below the body.
+TEST_F(WordImportTest, PutsAFooterPageNumberOfThePageNumberingAtTheFooter)
+{
+    const int32_t footer = CpOfText(FixturePath(L"headers.doc"), L"Page ");
+    ASSERT_GT(footer, 0);
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    ASSERT_TRUE(GiveTextFrom(streams, footer, {0x1B, 0x26, 0x50})); // down the page, across the margins
+    const CString path = folder.PathOf(L"numbered-footer.doc");
+    WriteCompoundFile(path, streams);
+    CDocBody read;
+    ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+    const CPage& page = *read.GetBodyPages().GetPage(1);
+    ASSERT_TRUE(page.GetFooterFrame());
+    EXPECT_EQ(FrameText(page.GetFooterFrame(), &read), L"Page ");
+    const CPageNumberEntry* entry = read.GetPageNumbering().FindEntryForPage(1);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->IsShown());
+    // Where the footer reaches up over the body's edge, the number stands at that edge.
+    const long distance = page.GetFooterFrame()->GetRect().top - page.GetBodyFrames().GetHead()->GetRect().bottom;
+    EXPECT_EQ(entry->bodyDistance, std::max(0L, distance));
+}
+
 // A positioned paragraph of a footer placed down the page or the margins stands there on every page, as the body's
 // does, and not at the page's corner: the layout keeps the footer's lines as they were read.
 TEST_F(WordImportTest, PlacesAPositionedFooterParagraphOnThePageOrTheMargins)
