@@ -543,6 +543,7 @@ void CWordWriter::WriteDrawing(CArchive& archive, CMemFile& stream)
     CEscherWriter main;
     main.SetBlipSource(&source);
     main.BeginDgContainer();
+    // The drawing's shape count takes in the patriarch and the background shape as well as the shapes written.
     main.AddDg(shapes + 2, kBackgroundShapeId + shapes);
     WriteDrawingShapes(main, drawing, kPatriarchShapeId);
     main.BeginSpContainer();
