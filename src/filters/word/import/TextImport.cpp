@@ -764,7 +764,8 @@ int CWordConverter::JoinSameStyleNeighbours(CLineList& lines)
     return taken;
 }
 
-// A bookmark's end CP is that of the first character after it, so its end marker goes in before that character,
+// Bookmarks are found by the file's CPs, not by a count of the cells made, which the list numbers put in would throw
+// off. A bookmark's end CP is that of the first character after it, so its end marker goes in before that character,
 // a paragraph end included: placed after the character, the bookmark would take in one character more than the
 // file gives it.
 void CWordConverter::PlaceBookmarkEnds(CLine& line, int32_t cp)
