@@ -892,10 +892,29 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         int16_t dxaAbs; // -12 inside, -16 outside
         int16_t dyaAbs; // -8 middle, -12 bottom
         PositionBase base;
+        // Where the frame stands, from the page, its margins and the frame's size.
+        CPoint (*expected)(const CPage& page, const CRect& margins, CSize size);
     };
+    const auto middle = [](const CPage& page, CSize size) { return (page.GetPaperHeight() - size.cy) / 2; };
     const Case cases[] = {
-        {0x90, -16, -8, PositionBase::Page},    // the page: at its right edge, half way down
-        {0x40, -12, -12, PositionBase::Margin}, // the margins: at their left, on their bottom
+        // the page: at its right edge, half way down
+        {0x90, -16, -8, PositionBase::Page,
+         [](const CPage& page, const CRect&, CSize size) { return CPoint(page.GetPaperWidth() - size.cx, 0); }},
+        // the margins: at their left, on their bottom
+        {0x40, -12, -12, PositionBase::Margin,
+         [](const CPage& page, const CRect& margins, CSize size) {
+             return CPoint(0, page.GetPaperHeight() - margins.top - margins.bottom - size.cy);
+         }},
+        // against the right margin, half way down the page
+        {0x50, -8, -8, PositionBase::Page,
+         [](const CPage& page, const CRect& margins, CSize size) {
+             return CPoint(page.GetPaperWidth() - margins.right - size.cx, 0);
+         }},
+        // centred between the margins from the column, half way down the page
+        {0x10, -4, -8, PositionBase::Page,
+         [](const CPage& page, const CRect& margins, CSize size) {
+             return CPoint(margins.left + (page.GetPaperWidth() - margins.left - margins.right) / 2 - size.cx / 2, 0);
+         }},
     };
     for (const Case& test : cases)
     {
@@ -921,15 +940,11 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         EXPECT_EQ(frame->GetPositionBase(), test.base);
         const CPage& page = *floating.GetBodyPages().GetPage(1);
         const CSize size = frame->GetRect().Size();
+        const CRect margins = page.GetColumns().GetMargins();
+        CPoint expected = test.expected(page, margins, size);
         if (test.base == PositionBase::Page)
-            EXPECT_EQ(frame->GetOffset(),
-                      CPoint(page.GetPaperWidth() - size.cx, (page.GetPaperHeight() - size.cy) / 2));
-        else
-        {
-            const CRect margins = page.GetColumns().GetMargins();
-            const int room = page.GetPaperHeight() - margins.top - margins.bottom;
-            EXPECT_EQ(frame->GetOffset(), CPoint(0, room - size.cy));
-        }
+            expected.y = middle(page, size);
+        EXPECT_EQ(frame->GetOffset(), expected);
     }
 }
 
@@ -1043,6 +1058,7 @@ TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
             frame = frame ? frame : (candidate.IsTextBox() ? &candidate : nullptr);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->GetPositionBase(), test.base);
+        EXPECT_TRUE(frame->HasFlag(FrameFlag::AutoHeight)); // grows as text is typed into it
         const CPage& page = *read.GetBodyPages().GetPage(1);
         const CRect margins = page.GetColumns().GetMargins();
         const int w = frame->GetRect().Width();
@@ -2255,6 +2271,29 @@ TEST_F(WordImportTest, FloatsAPositionedFooterParagraphWhereItsPlaceSays)
         EXPECT_EQ(placed->GetOffset().x + placed->GetRect().Width(),
                   page.GetPaperWidth() - page.GetBodyFrames().GetHead()->GetRect().left * 2);
     }
+}
+
+// A page number in a footer paragraph placed on the page, but not taken into a frame, goes to the page numbering,
+// which puts it at the footer's text rather than at its usual distance below the body.
+TEST_F(WordImportTest, PutsAFooterPageNumberOfThePageNumberingAtTheFooter)
+{
+    const int32_t footer = CpOfText(FixturePath(L"headers.doc"), L"Page ");
+    ASSERT_GT(footer, 0);
+    StreamMap streams = ReadStreams(FixturePath(L"headers.doc"));
+    ASSERT_TRUE(GiveTextFrom(streams, footer, {0x1B, 0x26, 0x50})); // down the page, across the margins
+    const CString path = folder.PathOf(L"numbered-footer.doc");
+    WriteCompoundFile(path, streams);
+    CDocBody read;
+    ASSERT_TRUE(CWordFilter(read, nullptr).Import(path, document));
+    const CPage& page = *read.GetBodyPages().GetPage(1);
+    ASSERT_TRUE(page.GetFooterFrame());
+    EXPECT_EQ(FrameText(page.GetFooterFrame(), &read), L"Page ");
+    const CPageNumberEntry* entry = read.GetPageNumbering().FindEntryForPage(1);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->IsShown());
+    // Where the footer reaches up over the body's edge, the number stands at that edge.
+    const long distance = page.GetFooterFrame()->GetRect().top - page.GetBodyFrames().GetHead()->GetRect().bottom;
+    EXPECT_EQ(entry->bodyDistance, std::max(0L, distance));
 }
 
 // A positioned paragraph of a footer placed down the page or the margins stands there on every page, as the body's

@@ -490,7 +490,16 @@ TEST(WordParserTest, ReadsDrawingShapes)
     EXPECT_EQ(member.shapeType, 1);
     EXPECT_EQ(member.childAnchor, (std::array<int32_t, 4>{5, 6, 7, 8}));
 
-    // Records that do not fill their container exactly make the drawing unreadable.
+    // Slack after the last whole record of the picture store and of the drawing group is left alone.
+    ByteVector slack = Hex("0F00 00F0 25000000  0000 06F0 10000000 00000000 00000000 00000000 00000000"
+                           "  0F00 01F0 03000000 000000  0000");
+    slack.push_back(0);
+    slack.insert(slack.end(), drawing.begin(), drawing.end());
+    ParsedDocument slackened;
+    ASSERT_TRUE(slackened.Open(withDrawing(slack, L"slack.doc")));
+    EXPECT_EQ(slackened.parser->shapes.size(), 3u);
+
+    // Records that do not fill their drawing's container exactly make the drawing unreadable.
     ByteVector uneven = content;
     uneven[drawingGroup.size() + 1 + 4] = 0x81;
     ParsedDocument damaged;

@@ -303,9 +303,10 @@ TEST(WordSprmTest, ParagraphModifiers)
 TEST(WordSprmTest, SectionAndTableModifiers)
 {
     CWordSep sep;
-    sep.ApplySepx(Hex("03F2 02 E803  04F2 02 6801  03F2 63 0100"));
+    sep.ApplySepx(Hex("03F2 02 E803  04F2 02 6801  03F2 63 0100  03F2 2C 6400  04F2 2C 3200"));
     EXPECT_EQ(sep.rgdxaColumnWidthSpacing[4], 1000);
     EXPECT_EQ(sep.rgdxaColumnWidthSpacing[5], 360);
+    EXPECT_EQ(sep.rgdxaColumnWidthSpacing.back(), 100); // the last column's width; no space follows it
 
     CWordTap tap;
     // Three cells of 1000 twips from 0, each with a TC80.

@@ -134,6 +134,8 @@ void CWordConverter::SeparateField(OpenField& state)
             state.startPlaced = true;
         }
     }
+    // A cross-reference keeps its result as plain text: the editor has no field for it, and a start mark would name
+    // a field that is never made.
     else if (HasField(WordFieldKind::Page, field) && headerTextMode)
         m_pageNumberState = true;
     else if (HasField(WordFieldKind::Toc, field))
@@ -205,6 +207,7 @@ void CWordConverter::EndField(OpenField& state)
         else if (FoundAfterStart(instruction, kStackedPrefix))
             appendChars(StackedChars(instruction));
         break;
+    // The anchor's text is plain text: no field is made for it that field text would belong to.
     case WordFieldKind::MacroButton: appendChars(HtmlAnchorText(instruction)); break;
     case WordFieldKind::Hyperlink:
     case WordFieldKind::IncludePicture:

@@ -32,7 +32,8 @@ constexpr int kAlignBottomOutside = -20;
 // From the top of the page to a frame placed inside, and from an outside frame's bottom to the page's bottom.
 constexpr int kPageEdgeDistance = 512;
 
-// Whether two paragraphs stand in the same frame.
+// Whether two paragraphs stand in the same frame: positioned paragraphs with another place or size start a frame of
+// their own, as the file shows them apart.
 bool SameFrame(const CWordPap& a, const CWordPap& b)
 {
     return a.dxaAbs == b.dxaAbs && a.dyaAbs == b.dyaAbs && a.pcVert == b.pcVert && a.pcHorz == b.pcHorz &&
@@ -111,6 +112,7 @@ void CWordConverter::FinishFramedParagraphs()
         CFrameType::TextBox, CRect(0, 0, std::min(width, kMaxWordPageTwips), std::min(height, kMaxWordPageTwips)),
         FramePlacement::Inline, false);
     frame->SetLines(std::move(framed->lines));
+    frame->SetFlag(FrameFlag::AutoHeight);
     frame->SetInsets(kFramedTextInsets);
     PlaceFramedParagraph(*frame, pap);
     CFrame& added = *m_body.GetFloatingFrames().AddTail(std::move(frame));

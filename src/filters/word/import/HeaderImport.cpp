@@ -16,6 +16,8 @@ namespace
 {
 constexpr int kStoriesPerSection = 6;
 constexpr int32_t kEmptyStoryLength = 2; // a story of no more than its closing marks holds nothing
+// The least height of a header or footer frame: one line of the default size, so that an empty story still leaves
+// a frame that can be clicked into and typed in.
 constexpr int kMinFooterHeight = 240;
 
 std::vector<int32_t> ReadCps(ByteSpan table)
@@ -208,6 +210,7 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
     const CScopedValue place(m_story, StoryPlace::Headers);
     const CScopedValue mode(headerTextMode, true);
     const CScopedValue piece(m_parser->currentPiece, m_parser->currentPiece);
+    const CScopedValue numberApplied(m_storyPageNumberApplied, false);
     m_paragraphStart = true;
     m_linePosition = 0;
     m_tabCount = 0;
@@ -224,6 +227,8 @@ void CWordConverter::ImportHeaderStoryOnPage(unsigned kinds, const HeaderStory& 
     KeepOnePageNumberCell(*added.GetLines());
     MoveFrameAnchorsToNextParagraph(m_body.GetCharFormats(), *added.GetLines());
     FitHeaderFooterFrame(page, added, rect, header, m_usedHeight);
+    if (!header && m_storyPageNumberApplied)
+        MovePageNumberToFooter(page, added);
     PlaceStoryFramedParagraphs(added);
 }
 
@@ -249,6 +254,19 @@ void KeepOneWordPageNumberCell(const CCharFormatTable& formats, CLineList& lines
                 ++index;
         }
     }
+}
+
+void CWordConverter::MovePageNumberToFooter(const CPage& page, const CFrame& footer)
+{
+    CPageNumberEntry* entry = m_body.GetPageNumbering().FindEntryForPage(m_body.GetBodyPages().GetCount());
+    if (!entry)
+        return;
+    // The number stands below the text by its distance: it is put at the footer's text, where the file shows it,
+    // rather than at the usual distance.
+    const CFrameList& frames = page.GetBodyFrames();
+    const long bodyBottom = frames.IsEmpty() ? page.GetPaperHeight() - page.GetColumns().GetMargins().bottom
+                                             : frames.GetHead()->GetRect().bottom;
+    entry->bodyDistance = static_cast<int>(std::max(0L, footer.GetRect().top - bodyBottom));
 }
 
 CPageNumberEntry* CWordConverter::ApplyPageNumberField(int charFormat)
@@ -287,5 +305,6 @@ CPageNumberEntry* CWordConverter::ApplyPageNumberField(int charFormat)
         entry->vertical = PageNumberVertical::Top;
     else if (pap.pcVert == 2 || pap.pcVert == 3)
         entry->vertical = PageNumberVertical::Bottom;
+    m_storyPageNumberApplied = true;
     return entry;
 }

@@ -339,6 +339,8 @@ std::optional<CWordConverter::ListNumber> CWordConverter::MakeListNumber(const C
                 other->listDefId = id;
         }
     }
+    // A list keeps one definition for all its levels, so that a saved file names the same list for each of its
+    // paragraphs: no later paragraph, at whatever level, starts a definition of its own.
     number.listDefId = lvl.listDefId;
     ++lvl.useCount;
     return number;

@@ -255,6 +255,8 @@ CFrame* CWordConverter::ImportInlinePicture()
     CEscherShapeRecord shape;
     uint64_t position = location + headerSize;
     const uint64_t end = location + size;
+    // The mapping mode names the form that follows the header: drawing records, the same after the picture's file
+    // name, or else a metafile drawn in that mode. It alone tells a name's length byte from a record's header.
     if (mappingMode == kDrawingPicture || mappingMode == kDrawingPictureWithName)
     {
         if (mappingMode == kDrawingPictureWithName)

@@ -86,6 +86,8 @@ const CWordConverter::ShapeAnchorIndex& CWordConverter::GetShapeAnchors(bool hea
         anchor.wr = (flags >> 5) & 0xF;
         anchor.wrk = (flags >> 9) & 0xF;
         anchor.belowText = (flags & 0x4000) != 0;
+        // The anchor lock is not read: a frame here has no locked anchor, and the frame's bits where such a lock
+        // might go hold the side its text wraps on, which the wrap kind above gives.
         // A damaged rectangle is left out rather than drawn across the page.
         constexpr int kLimit = kMaxWordPageTwips * 4;
         const CRect& r = anchor.rect;
@@ -175,6 +177,7 @@ std::unique_ptr<CFrame> CWordConverter::ImportShape(const CEscherShapeRecord& sh
     case kPictureShapeType: frame = ImportPictureShape(shape, rect); break;
     case kLineShapeType: frame = ImportLineShape(shape, rect); break;
     case kFreeformShapeType: frame = ImportFreeformShape(shape, rect); break;
+    // Text effects are read for the shapes that are made for them; another shape keeps its own text and look.
     default:
         frame = IsWordArtType(shape.shapeType) ? ImportWordArtShape(shape, rect) : ImportTextShape(shape, rect);
         break;
@@ -530,6 +533,9 @@ std::unique_ptr<CFrame> CWordConverter::ImportPictureShape(const CEscherShapeRec
         m_body.GetPictures().AddPicture(CopyToGlobalMemory(picture->bytes), picture->type, PictureUse::Document);
     if (id == 0)
         return nullptr;
+    // The picture's name in the file is not taken as its source: it names a file of the machine that wrote the
+    // document, and a source would make the editor and its web pages refer to that file instead of to the picture
+    // stored here.
     std::unique_ptr<CPictureFrame> frame = CreatePictureFrame(id, rect, FramePlacement::Floating);
     ApplyPictureCrop(shape, *frame);
     // The picture stands in a rectangle without a line, which takes the shape's properties (its border, wrap

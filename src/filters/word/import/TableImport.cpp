@@ -253,6 +253,8 @@ void CWordConverter::FollowTableDepth(int depth)
 void CWordConverter::StartTable()
 {
     auto table = std::make_unique<PendingTable>();
+    // The used height runs on through the cells, whose heights are measured apart; the table puts it back when it
+    // is built.
     table->usedHeight = m_usedHeight;
     table->paragraphFirstLine = m_paragraphFirstLine;
     table->paraFormat = m_paraFormat;
@@ -378,6 +380,8 @@ CFrame* CWordConverter::BuildTableAnchor(CLineList& lines, PendingTable& pending
     if (!frame)
         return nullptr;
     const CWordTap& first = pending.rows.front().tap;
+    // A position code of 0 names the margins and the column, which are bases as good as the others: a table that
+    // gives only a distance from them floats as well.
     const bool floating = first.pc != 0 || first.dxaAbs != 0 || first.dyaAbs != 0;
     if (floating)
         PlaceFloatingTable(first, *frame);
@@ -446,6 +450,7 @@ int CWordConverter::MeasureCellHeight(const CLineList* lines, const CWordTap& ta
         }
         if (width > 0 || rows == 0)
             ++rows;
+        // The paragraph's own spacing gives the pitch, as the layout will space the cell's lines by it.
         const CParaFormat& format = m_body.GetParaFormats().GetAt(line.GetParaFormatIndex());
         const int pitch = format.lineSpacingKind == LineSpacingKind::Percent ? MulDiv(largest, format.lineSpacing, 100)
                           : format.lineSpacingKind == LineSpacingKind::Gap   ? largest + format.lineSpacing
@@ -800,12 +805,17 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
         if (base != PositionBase::Page)
             x -= x0;
     }
-    else if (dxaAbs == kCenter)
-        x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, kMaxWordPageTwips)) / 2 - width / 2;
-    else if (dxaAbs == kRight)
-        x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, kMaxWordPageTwips) - width;
-    else if (base == PositionBase::Page)
-        x += x0;
+    else
+    {
+        // A side within the margins or the column: centred between the margins, or against the right one, measured
+        // from the left margin like any other distance here.
+        if (dxaAbs == kCenter)
+            x = (paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, kMaxWordPageTwips)) / 2 - width / 2;
+        else if (dxaAbs == kRight)
+            x = paperWidth - x0 - std::clamp<int>(sep.dxaRight, 0, kMaxWordPageTwips) - width;
+        if (base == PositionBase::Page)
+            x += x0;
+    }
     // Down from the top of the page or of the margins; a paragraph's position is a distance.
     int y = tap.dyaAbs;
     if (base != PositionBase::Paragraph)
@@ -891,7 +901,8 @@ void CWordConverter::ApplyCellLayout(CTableCell& cell, const CWordTap& tap, int 
 
 void CWordConverter::MakeAnchorLine(CLineList& lines, CFrame& frame, const CWordTap& tap, int paraFormat)
 {
-    // The anchor stands in a paragraph of its own, whether the table floats or not.
+    // The anchor stands in a paragraph of its own, whether the table floats or not. It follows the text read so
+    // far: a table is built as the walk leaves it, when no later line stands there yet.
     CParaFormat format = m_body.GetParaFormats().GetAt(paraFormat);
     format.alignment = tap.jc == 1 ? ParaAlign::Center : tap.jc == 2 ? ParaAlign::Right : ParaAlign::Left;
     format.lineSpacingKind = LineSpacingKind::Percent;

@@ -340,6 +340,8 @@ bool CWordConverter::ImportRun(int32_t cp, uint32_t fc, bool unicode, std::span<
         if (m_charFormat < 0 || m_charFormat >= m_body.GetCharFormats().GetCount())
             m_charFormat = 0;
         const CWordChp& chp = m_properties.chp;
+        // The editor's character format has no case attribute, and its stored record has no room for one: capitals
+        // and small capitals are kept as the capital letters themselves.
         m_upperCase = chp.fCaps || chp.fSmallCaps;
         m_special = chp.fSpec != 0;
         m_deletedRun = chp.fRMarkDel != 0;
@@ -762,7 +764,8 @@ int CWordConverter::JoinSameStyleNeighbours(CLineList& lines)
     return taken;
 }
 
-// A bookmark's end CP is that of the first character after it, so its end marker goes in before that character,
+// Bookmarks are found by the file's CPs, not by a count of the cells made, which the list numbers put in would throw
+// off. A bookmark's end CP is that of the first character after it, so its end marker goes in before that character,
 // a paragraph end included: placed after the character, the bookmark would take in one character more than the
 // file gives it.
 void CWordConverter::PlaceBookmarkEnds(CLine& line, int32_t cp)

@@ -397,6 +397,7 @@ private:
     // The page numbering entry of the current page takes the look of a page number field, and the first such
     // field also its range and format.
     CPageNumberEntry* ApplyPageNumberField(int charFormat);
+    void MovePageNumberToFooter(const CPage& page, const CFrame& footer);
 
     // Pictures: the bytes of a picture and the kind that the picture store keeps them as.
     struct PictureData
@@ -577,6 +578,8 @@ private:
     int32_t m_lastShapeFlags = 0; // of the last shape imported
     bool m_shapeHasStory = false; // the shape being imported found its text box story
     bool m_firstPageNumberField = true;
+    // A page number of the story being read went to the page numbering rather than into the text.
+    bool m_storyPageNumberApplied = false;
     std::optional<ShapeAnchorIndex> m_headerShapeAnchors;
     std::optional<CImportOrder> m_drawingOrder; // the keys of the drawing's shapes, once a frame is placed by them
 

@@ -62,6 +62,23 @@ void ForEachRecord(ByteSpan container, Visit&& visit)
     }
 }
 
+// The whole records at the start of a container. The picture store and the drawing group hold no shapes, and bytes
+// left over after their last whole record are slack that other writers leave, not a damaged drawing.
+template <typename Visit>
+void ForEachWholeRecord(ByteSpan container, Visit&& visit)
+{
+    for (size_t position = 0; container.size() - position >= CEscherRecordHeader::kSize;)
+    {
+        CEscherRecordHeader header;
+        header.Parse(container, position);
+        const size_t start = position + CEscherRecordHeader::kSize;
+        if (header.length < 0 || static_cast<size_t>(header.length) > container.size() - start)
+            return;
+        visit(ReadRecord(container, position));
+        position = start + static_cast<size_t>(header.length);
+    }
+}
+
 void ReadProperties(CEscherShapeRecord& shape, const EscherRecordView& record)
 {
     const size_t count = std::min<size_t>(record.header.instance, record.body.size() / CEscherPropEntry::kSize);
@@ -159,10 +176,10 @@ void CWordParser::ReadDrawing()
         switch (record.header.type)
         {
         case kDggContainer:
-            ForEachRecord(record.body, [&](const EscherRecordView& child) {
+            ForEachWholeRecord(record.body, [&](const EscherRecordView& child) {
                 if (child.header.type != kBStoreContainer)
                     return;
-                ForEachRecord(child.body, [&](const EscherRecordView& entry) {
+                ForEachWholeRecord(child.body, [&](const EscherRecordView& entry) {
                     if (entry.header.type != kFbse)
                         return;
                     auto blip = std::make_unique<CEscherBse>();

@@ -332,6 +332,8 @@ void CWordParser::ReadBookmarks()
     for (uint16_t i = 0; i < count && !reader.IsAtEnd(); ++i)
     {
         const size_t length = extended ? reader.ReadU16() : reader.ReadU8();
+        // Names stored as UTF-16 are kept so: a round trip through the code page would turn the characters it lacks
+        // into question marks, and bookmarks that differ only there into one.
         bookmarkNames.push_back(extended ? reader.ReadUtf16(length)
                                          : CString(DecodeText(AsChars(reader.ReadBytes(length)), CP_ACP)));
         reader.Skip(extraBytes);

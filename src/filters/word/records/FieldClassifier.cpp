@@ -87,6 +87,8 @@ bool SwitchTakesValue(const std::wstring& word)
     return letter == L'l' || letter == L'o' || letter == L't';
 }
 
+// A link's target is its address, or its bookmark with \l, read as words so that quotes and switches around them
+// are not taken into the target.
 void ReadLinkArguments(std::wstring_view rest, WordFieldClass& result)
 {
     // The link's data object stands in the instruction as a control character after the arguments; it is no word.
@@ -141,6 +143,7 @@ WordFieldClass ClassifyFieldInstruction(std::wstring_view instruction)
 {
     WordFieldClass result;
     const std::wstring_view text = TrimLeft(instruction);
+    // The keyword ends at any white space, or with the instruction: a bare "PAGE" is a page field all the same.
     size_t end = 0;
     while (end < text.size() && !IsBlank(text[end]))
         ++end;

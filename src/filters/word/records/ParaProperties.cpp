@@ -181,6 +181,8 @@ void CWordPap::AddTab(int16_t position, uint8_t tbd)
     ++itbdMac;
 }
 
+// The change is read whole, with its kinds of stop, so that the stops added keep their alignment and leader and the
+// modifiers after it are read from where it ends.
 void CWordPap::ApplyTabChange(const CSprm& sprm, bool withTolerances)
 {
     size_t at = 1; // after the length byte
@@ -329,6 +331,7 @@ void CWordPap::Apply(const CSprm& sprm)
     case kDtap: itap = static_cast<uint8_t>(std::clamp(itap + static_cast<int32_t>(sprm.Long()), 0, kMaxItap)); return;
     case kInnerTableCell: return byte(fInnerTableCell);
     case kInnerTtp: return byte(fInnerTtp);
+    // The operand says whether the space is automatic: a file that writes 0 keeps its own space.
     case kDyaBeforeAuto: fDyaBeforeAuto = sprm.Byte(); return;
     case kDyaAfterAuto: fDyaAfterAuto = sprm.Byte(); return;
     case kContextualSpacing: return byte(fContextualSpacing);

@@ -91,8 +91,10 @@ void CWordSep::Apply(const CSprm& sprm)
     case kHeadingPgn: iHeadingPgn = sprm.Byte(); return;
     case kColumnWidth:
     case kColumnSpacing:
-        if (const int column = sprm.Byte(); column < kMaxSectionColumns)
-            rgdxaColumnWidthSpacing[2 * column + (ispmd == kColumnSpacing ? 1 : 0)] = sprm.SignedWord(1);
+        // The last column has a width and no space after it.
+        if (const size_t entry = 2 * size_t{sprm.Byte()} + (ispmd == kColumnSpacing ? 1 : 0);
+            entry < rgdxaColumnWidthSpacing.size())
+            rgdxaColumnWidthSpacing[entry] = sprm.SignedWord(1);
         return;
     case kEvenlySpaced: return byte(fEvenlySpaced);
     case kProtected: return byte(fUnlocked);

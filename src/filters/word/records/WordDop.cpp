@@ -216,6 +216,8 @@ void CWordDop::Parse(ByteSpan bytes)
     }
 }
 
+// The words of flags are written back as they were read, spare bits and all: a file read and written again keeps
+// what its writer put there.
 size_t CWordDop::Write(CArchive& archive) const
 {
     archive << word0 << word2 << word4 << word6 << copts80 << dxaTab << wSpare << dxaHotZ << cConsecHypLim << wSpare2

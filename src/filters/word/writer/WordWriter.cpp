@@ -363,6 +363,8 @@ ByteVector CWordWriter::WriteMainStream()
     return stream.Detach();
 }
 
+// Each picture goes into the data stream as it is met, at the stream's length then, so its place is known exactly
+// rather than estimated from the sizes of those before it.
 std::optional<uint32_t> CWordWriter::AddInlinePicture(const CFrame& frame, const CPictureEntry& entry)
 {
     const std::optional<CPreparedBlip> blip = PrepareBlipData(entry);
@@ -543,6 +545,7 @@ void CWordWriter::WriteDrawing(CArchive& archive, CMemFile& stream)
     CEscherWriter main;
     main.SetBlipSource(&source);
     main.BeginDgContainer();
+    // The drawing's shape count takes in the patriarch and the background shape as well as the shapes written.
     main.AddDg(shapes + 2, kBackgroundShapeId + shapes);
     WriteDrawingShapes(main, drawing, kPatriarchShapeId);
     main.BeginSpContainer();

@@ -343,6 +343,7 @@ void CWordFspa::BuildFromAnchors(std::span<CFrame* const> frames, std::span<cons
             case 2: entry.wr = 1; break;
             default: entry.wr = 3; break;
             }
+            // A picture behind the text stays behind it when the file is opened again.
             entry.fBelowText = frame->HasFlag(FrameFlag::BehindText) ? 1 : 0;
         }
         m_entries.push_back(entry);
