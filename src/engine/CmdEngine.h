@@ -392,8 +392,10 @@ public:
     // Asks the user; true when something was applied.
     bool HeaderFooterCommand();
     bool SetHeaderFooter(const HeaderFooterRequest& request);
+    // Fits the page's header and footer to its options, making those it lacks.
     bool SetupHeaderFooterFrames(CPage& page, HeaderFooterParts parts);
     bool ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, ParityFilter parity);
+    void PutCaretInto(CFrame& frame);
 
     // ---- Footnotes and endnotes
 
