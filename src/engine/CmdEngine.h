@@ -238,6 +238,8 @@ public:
     // Move the caret into or out of a text box or table in the text; true when they did.
     bool EnterFrameForward(CLine* line, int offset);
     bool EnterFrameBackward(CLine* line, int offset);
+    // Into the table that the line anchors, at x across (page twips): its top cells forward, its bottom ones backward.
+    bool EnterTableInLine(CLine& line, int x, SearchDirection direction);
 
     // ---- The highlight and the drop marker. Drawing either twice removes it.
 
