@@ -238,6 +238,8 @@ public:
     // Move the caret into or out of a text box or table in the text; true when they did.
     bool EnterFrameForward(CLine* line, int offset);
     bool EnterFrameBackward(CLine* line, int offset);
+    // Into the table that the line anchors, at x across (page twips): its top cells forward, its bottom ones backward.
+    bool EnterTableInLine(CLine& line, int x, SearchDirection direction);
 
     // ---- The highlight and the drop marker. Drawing either twice removes it.
 
@@ -392,8 +394,10 @@ public:
     // Asks the user; true when something was applied.
     bool HeaderFooterCommand();
     bool SetHeaderFooter(const HeaderFooterRequest& request);
+    // Fits the page's header and footer to its options, making those it lacks.
     bool SetupHeaderFooterFrames(CPage& page, HeaderFooterParts parts);
     bool ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, ParityFilter parity);
+    void PutCaretInto(CFrame& frame);
 
     // ---- Footnotes and endnotes
 

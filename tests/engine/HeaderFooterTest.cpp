@@ -29,6 +29,19 @@ void ChooseRange(CWindow sheet, int first, int last, int button)
     sheet.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                       reinterpret_cast<LPARAM>(HWND(sheet.GetDlgItem(button))));
 }
+// The text of its first line, or "none" without the frame.
+CString FirstLineText(const CFrame* frame)
+{
+    if (!frame)
+        return L"none";
+    CString text;
+    for (const CCharCell& cell : frame->GetFirstLine()->GetCells())
+    {
+        if (cell.IsText() && cell.code >= L' ')
+            text += cell.code;
+    }
+    return text;
+}
 } // namespace
 
 class HostedHeaderFooterTest : public CHostedEngineTest
@@ -39,6 +52,20 @@ protected:
         while (doc.GetActivePages().GetCount() < count)
             PutParagraphs(20);
         ASSERT_GE(doc.GetActivePages().GetCount(), count);
+    }
+    std::vector<CString> HeaderTexts() const
+    {
+        std::vector<CString> found;
+        const CPageArray& pages = doc.GetActivePages();
+        for (int number = 1; number <= pages.GetCount(); ++number)
+            found.push_back(FirstLineText(pages.GetPage(number)->GetHeaderFrame()));
+        return found;
+    }
+    void WriteHeader(int page, std::wstring_view text)
+    {
+        engine.GoToPage(page);
+        ASSERT_TRUE(engine.SetHeaderFooter(Request(true, page, page)));
+        engine.InsertText(text);
     }
     std::vector<bool> Headers() const
     {
@@ -194,4 +221,40 @@ TEST_F(HostedHeaderFooterTest, TheSheetsRangeBeyondTheDocumentOrReversedChangesN
     std::vector<bool> expected(count, false);
     expected[0] = true;
     EXPECT_EQ(Headers(), expected);
+}
+
+TEST_F(HostedHeaderFooterTest, PagesThatHaveAHeaderKeepItsTextAndTheOthersCopyOne)
+{
+    MakePages(4);
+    ASSERT_EQ(doc.GetActivePages().GetCount(), 4);
+    WriteHeader(1, L"First");
+    WriteHeader(3, L"Third");
+    engine.GoToPage(2);
+    HeaderFooterRequest all = Request(true, 1, 4);
+    all.scope = PageScope::All;
+    ASSERT_TRUE(engine.SetHeaderFooter(all));
+    EXPECT_EQ(HeaderTexts(), (std::vector<CString>{L"First", L"First", L"Third", L"First"}));
+    EXPECT_EQ(caret.GetFrame(), doc.GetActivePages().GetPage(1)->GetHeaderFrame());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(HeaderTexts(), (std::vector<CString>{L"First", L"none", L"Third", L"none"}));
+
+    // A range whose first page has none takes the current page's.
+    engine.GoToPage(3);
+    ASSERT_TRUE(engine.SetHeaderFooter(Request(true, 2, 4)));
+    EXPECT_EQ(HeaderTexts(), (std::vector<CString>{L"First", L"Third", L"Third", L"Third"}));
+    EXPECT_EQ(caret.GetFrame(), doc.GetActivePages().GetPage(2)->GetHeaderFrame());
+}
+
+TEST_F(HostedHeaderFooterTest, AFooterAddedBesideAHeaderTakesTheCaret)
+{
+    WriteHeader(1, L"Title");
+    Place(0, 0);
+    HeaderFooterRequest both = Request(true, 1, 1);
+    both.scope = PageScope::Current;
+    both.parts.footer = true;
+    ASSERT_TRUE(engine.SetHeaderFooter(both));
+    const CPage& page = *doc.GetActivePages().GetPage(1);
+    EXPECT_EQ(FirstLineText(page.GetHeaderFrame()), L"Title");
+    ASSERT_NE(page.GetFooterFrame(), nullptr);
+    EXPECT_EQ(caret.GetFrame(), page.GetFooterFrame());
 }

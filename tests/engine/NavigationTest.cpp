@@ -195,3 +195,43 @@ TEST_F(NavigationTest, LineNumbersSelectInEitherOrderAndNeverTheLastParagraphEnd
     ASSERT_TRUE(engine.SelectByLineNumbers(0, 99, 0, 99));
     EXPECT_EQ(Marked(), L"one|\ntwo\n");
 }
+
+// The line that anchors a table lies under the table, where the caret cannot be seen.
+TEST_F(NavigationTest, UpAndDownOverATablesLineGoIntoTheCellUnderTheCaret)
+{
+    const std::wstring_view wide = L"A line long enough to reach the table's second column";
+    Put(CString(wide) + L"\n");
+    InsertTableFromGrid(doc, {2, 2});
+    Place(2, 0);
+    Put(wide);
+    const CTable& table = *doc.GetFloatingFrames().GetHead()->GetTable();
+    const auto cell = [&](int row, int column) { return &table.GetRowAt(row)->GetCellAt(column)->GetFrame(); };
+    const int last = static_cast<int>(wide.size());
+    const struct
+    {
+        int row, offset;
+        UINT key;
+        int cellRow, cellColumn;
+    } moves[] = {
+        {0, 0, VK_DOWN, 0, 0},
+        {0, last, VK_DOWN, 0, 1},
+        {2, 0, VK_UP, 1, 0},
+        {2, last, VK_UP, 1, 1},
+    };
+    for (const auto& [row, offset, key, cellRow, cellColumn] : moves)
+    {
+        g_nStickyX.reset();
+        Place(row, offset);
+        Press(key);
+        EXPECT_EQ(caret.GetFrame(), cell(cellRow, cellColumn)) << key << " from " << row << "," << offset;
+    }
+
+    // Within the table the caret keeps to its column, and leaves the table under it.
+    g_nStickyX.reset();
+    Place(0, last);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    EXPECT_EQ(caret.GetFrame(), cell(1, 1));
+    Press(VK_DOWN);
+    EXPECT_EQ(caret.GetPosition().line, &Line(2));
+}

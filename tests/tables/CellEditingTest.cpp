@@ -410,3 +410,26 @@ TEST_F(CellEditingTest, ARowWithoutCellsIsPassedOver)
     ExpectCellsTileTheTable();
 }
 } // namespace
+
+// New rows keep the caret's column and new columns its row, so that typing goes on beside where it was.
+TEST_F(CellEditingTest, TypingAfterNewCellsGoesOnInTheCaretsColumnOrRow)
+{
+    InsertTable(2, 2);
+    const struct
+    {
+        CCellPos from;
+        CellInsertion where;
+        CCellPos typed;
+    } cases[] = {
+        {{0, 0}, CellInsertion::RowsBelow, {1, 0}},
+        {{1, 0}, CellInsertion::ColumnsRight, {1, 1}},
+        {{2, 2}, CellInsertion::RowsAbove, {2, 2}},
+    };
+    for (const auto& [from, where, typed] : cases)
+    {
+        ASSERT_TRUE(tables.MoveCaretIntoCell(Cell(from.row, from.column)));
+        ASSERT_TRUE(tables.InsertCells(where, 1));
+        editor.Press('Z');
+        EXPECT_EQ(CellText(typed.row, typed.column), L"z\n") << from.row << "," << from.column;
+    }
+}

@@ -180,11 +180,19 @@ void CCaret::MoveToNeighbourLine(SearchDirection direction, bool show)
         return;
     const bool up = direction == SearchDirection::Backward;
     const int x = show && g_nStickyX ? *g_nStickyX : GetCharXInLine(GetDocument(), *pLine, nOffset);
-    const CScopeGuard keepColumn([x] { g_nStickyX = x; });
+    int column = x;
+    const CScopeGuard keepColumn([&column] { g_nStickyX = column; });
     if (show && (up ? pEngine->EnterFrameBackward(pLine, nOffset) : pEngine->EnterFrameForward(pLine, nOffset)))
         return;
 
     CLine* line = up ? CLineList::GetPrevLine(pLine, GetFlow(show)) : CLineList::GetNextLine(pLine, GetFlow(show));
+    // The line that anchors a table is the table to the eye: the caret goes into the cell above or below it.
+    if (const int across = x + GetFrame()->GetRect().left;
+        show && line && !GetFrame()->IsVertical() && pEngine->EnterTableInLine(*line, across, direction))
+    {
+        column = across - GetFrame()->GetRect().left;
+        return;
+    }
     if (line)
         SetPosition(line, OffsetFromX(line, x));
     else

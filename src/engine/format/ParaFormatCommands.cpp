@@ -359,7 +359,11 @@ void CCmdEngine::SetParaBorder(const ParaBorder& border)
         border.ApplyTo(format);
         return pParaFormats->FindOrAdd(format);
     });
-    RedrawLineRangeEx(*pDoc, range.first, range.last, RedrawFlag::Full);
+    // The borders of neighbouring paragraphs join into one box, so the paragraphs on both sides change their look too.
+    CLine* before = range.first->GetPrevInFlow();
+    CLine* after = range.last->GetNextInFlow();
+    RedrawLineRangeEx(*pDoc, before ? before->GetParagraphStart() : range.first,
+                      after ? after->GetParagraphEnd() : range.last, RedrawFlag::Full);
     pCaret->ShowSelection();
     pDoc->MarkModified();
 }

@@ -74,6 +74,33 @@ CFrame* FitOrCreate(CPage& page, HeaderFooterKind kind)
     return frame;
 }
 
+std::vector<HeaderFooterKind> WantedKinds(HeaderFooterParts parts)
+{
+    std::vector<HeaderFooterKind> kinds;
+    if (parts.header)
+        kinds.push_back(HeaderFooterKind::Header);
+    if (parts.footer)
+        kinds.push_back(HeaderFooterKind::Footer);
+    return kinds;
+}
+
+// Without laying the page's text again.
+bool FitFrames(CPage& page, HeaderFooterParts parts)
+{
+    CFrame* header = parts.header ? FitOrCreate(page, HeaderFooterKind::Header) : nullptr;
+    CFrame* footer = parts.footer ? FitOrCreate(page, HeaderFooterKind::Footer) : nullptr;
+    if ((parts.header && !header) || (parts.footer && !footer))
+        return false;
+    if (footer)
+    {
+        const CRect rect = footer->GetRect();
+        const CRect margins = footer->GetMargins();
+        LayoutNoteFrames(page, page.GetColumns().IsVertical() ? rect.right + margins.right : rect.top - margins.top);
+    }
+    RebuildPageWrapList(page);
+    return true;
+}
+
 bool IsCaretIn(CCaret& caret, CFrameType type, const std::vector<int>& pages)
 {
     const CFrame* frame = caret.IsActive() ? caret.GetFrame() : nullptr;
@@ -118,16 +145,22 @@ bool CCmdEngine::SetHeaderFooter(const HeaderFooterRequest& request)
             touched.push_back(number);
     }
 
-    // The current page's own header and footer survive their removal below, to be fitted anew.
-    std::vector<std::unique_ptr<CFrame>> setAside;
+    if (touched.empty())
+        return false;
     const bool currentInRange = current && std::ranges::find(touched, current->GetNumber()) != touched.end();
-    if (request.add && currentInRange)
+
+    // Every chosen page keeps the header and footer it has: they come back after their removal below.
+    std::vector<std::pair<CPage*, std::unique_ptr<CFrame>>> kept;
+    if (request.add)
     {
-        for (const HeaderFooterKind each : {HeaderFooterKind::Header, HeaderFooterKind::Footer})
+        for (const int number : touched)
         {
-            const bool wanted = each == HeaderFooterKind::Header ? parts.header : parts.footer;
-            if (const CFrame* frame = wanted ? GetHeaderOrFooterFrame(*current, each) : nullptr)
-                setAside.push_back(CloneFrame(doc, *frame));
+            CPage& page = *pages.GetPage(number);
+            for (const HeaderFooterKind each : WantedKinds(parts))
+            {
+                if (const CFrame* frame = GetHeaderOrFooterFrame(page, each))
+                    kept.emplace_back(&page, CloneFrame(doc, *frame));
+            }
         }
     }
 
@@ -158,20 +191,61 @@ bool CCmdEngine::SetHeaderFooter(const HeaderFooterRequest& request)
         return true;
     }
 
-    for (std::unique_ptr<CFrame>& frame : setAside)
+    for (auto& [page, frame] : kept)
     {
         frame->SetZOrder(kSetAsideZOrder);
-        frame->SetOwner(current);
-        current->GetPageFrames().AddTail(std::move(frame));
+        frame->SetOwner(page);
+        page->GetPageFrames().AddTail(std::move(frame));
     }
     CPage& firstPage = *pages.GetPage(first);
-    if (parts.header && request.headerOptions)
-        firstPage.GetHeaderOptions() = *request.headerOptions;
-    if (parts.footer && request.footerOptions)
-        firstPage.GetFooterOptions() = *request.footerOptions;
-    const bool setUp = SetupHeaderFooterFrames(firstPage, parts);
-    for (int number = setUp ? first + 1 : first; number <= last && number <= pages.GetCount(); ++number)
-        ApplyHeaderFooterToPage(number, firstPage, parts, request.parity);
+    const CHDFTOptions headerOptions = request.headerOptions.value_or(firstPage.GetHeaderOptions());
+    const CHDFTOptions footerOptions = request.footerOptions.value_or(firstPage.GetFooterOptions());
+    CPage& caretPage = *pages.GetPage(touched.front());
+    CFrame* caretFrame = nullptr;
+    for (const HeaderFooterKind each : WantedKinds(parts))
+    {
+        const HeaderFooterParts only{.header = each == HeaderFooterKind::Header,
+                                     .footer = each == HeaderFooterKind::Footer};
+        for (const int number : touched)
+        {
+            CPage& page = *pages.GetPage(number);
+            (each == HeaderFooterKind::Header ? page.GetHeaderOptions() : page.GetFooterOptions()) =
+                each == HeaderFooterKind::Header ? headerOptions : footerOptions;
+        }
+        // The pages without one copy the first page's, else the current page's, else the first in the range.
+        std::vector<CPage*> sources{&caretPage};
+        if (currentInRange)
+            sources.push_back(current);
+        for (const int number : touched)
+            sources.push_back(pages.GetPage(number));
+        const auto found =
+            std::ranges::find_if(sources, [each](CPage* page) { return GetHeaderOrFooterFrame(*page, each); });
+        CPage* source = found != sources.end() ? *found : nullptr;
+        const bool made = !source;
+        if (made)
+            source = &caretPage;
+        if (!SetupHeaderFooterFrames(*source, only))
+            return false;
+        for (const int number : touched)
+        {
+            CPage& page = *pages.GetPage(number);
+            if (&page == source)
+                continue;
+            if (GetHeaderOrFooterFrame(page, each))
+                FitFrames(page, only);
+            else
+            {
+                ApplyHeaderFooterToPage(number, *source, only, request.parity);
+                if (&page == &caretPage)
+                    caretFrame = GetHeaderOrFooterFrame(page, each);
+            }
+        }
+        if (made && !caretFrame)
+            caretFrame = GetHeaderOrFooterFrame(caretPage, each);
+    }
+    if (!caretFrame)
+        caretFrame =
+            GetHeaderOrFooterFrame(caretPage, parts.header ? HeaderFooterKind::Header : HeaderFooterKind::Footer);
 
     CPage* fromPage = &firstPage;
     while (fromPage && fromPage->GetNumber() <= last && !fromPage->GetFirstLine())
@@ -181,6 +255,8 @@ bool CCmdEngine::SetHeaderFooter(const HeaderFooterRequest& request)
         const CScopedValue running(g_bRelayoutRunning, g_bRelayoutRunning || last > first);
         RelayoutRange(doc, fromPage->GetFirstLine(), pages.GetPage(last)->GetLastLine());
     }
+    if (caretFrame)
+        PutCaretInto(*caretFrame);
     if (pView && (IsPageVisible(first) || IsPageVisible(last)))
         pView->Invalidate();
     doc.MarkModified();
@@ -189,28 +265,22 @@ bool CCmdEngine::SetHeaderFooter(const HeaderFooterRequest& request)
 
 bool CCmdEngine::SetupHeaderFooterFrames(CPage& page, HeaderFooterParts parts)
 {
-    CFrame* header = parts.header ? FitOrCreate(page, HeaderFooterKind::Header) : nullptr;
-    CFrame* footer = parts.footer ? FitOrCreate(page, HeaderFooterKind::Footer) : nullptr;
-    if ((parts.header && !header) || (parts.footer && !footer))
+    if (!FitFrames(page, parts))
         return false;
-    if (footer)
-    {
-        const CRect rect = footer->GetRect();
-        const CRect margins = footer->GetMargins();
-        LayoutNoteFrames(page, page.GetColumns().IsVertical() ? rect.right + margins.right : rect.top - margins.top);
-    }
+    RelayoutPage(*pDoc, page);
+    pDoc->MarkModified();
+    return true;
+}
 
+void CCmdEngine::PutCaretInto(CFrame& frame)
+{
     if (!IsTextMode() && pView)
         pView->EnterTextMode(ShowCaretMode::No);
     CCaret& caret = GetCaret();
-    RebuildPageWrapList(page);
-    RelayoutPage(*pDoc, page);
-    caret.SetToFrame(header ? header : footer);
+    caret.SetToFrame(&frame);
     ScrollToCaret();
     caret.Show();
-    pDoc->MarkModified();
     pDoc->UpdateAllViews(nullptr);
-    return true;
 }
 
 bool CCmdEngine::ApplyHeaderFooterToPage(int pageNumber, CPage& source, HeaderFooterParts parts, ParityFilter parity)

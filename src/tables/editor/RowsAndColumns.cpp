@@ -183,20 +183,32 @@ bool CTableEditor::InsertCells(CellInsertion where, int repeatCount)
         return false;
     }
 
+    // New rows keep the caret's column, new columns its row: the edges that an insertion does not move.
+    const CTableCell* origin = m_cellSelectionMode && m_activeCell ? m_activeCell : rows.front().front();
+    const CRect from = origin->GetRectInTable();
+
     CTableEdit edit(*this, UndoAction::InsertCells, CUndoManager::CaptureInsertCells);
     PutCaretAway();
     ClearCellSelection();
     const int oldWidth = edit.GetTable().GetFrameRect().Width();
+    std::vector<CTableCell*> added;
     switch (where)
     {
-    case CellInsertion::ColumnsLeft:
-        SetSelectedCells(NewColumnCells(edit, *rows.front().front(), true, count));
-        FitWidenedTable(m_doc, edit, oldWidth);
-        break;
-    case CellInsertion::ColumnsRight: SetSelectedCells(NewColumnCells(edit, *rows.front().back(), false, count)); break;
-    case CellInsertion::RowsAbove: SetSelectedCells(NewRowLike(edit, *rows.front().front(), true, count)); break;
-    case CellInsertion::RowsBelow: SetSelectedCells(NewRowLike(edit, *rows.back().front(), false, count)); break;
+    case CellInsertion::ColumnsLeft: added = NewColumnCells(edit, *rows.front().front(), true, count); break;
+    case CellInsertion::ColumnsRight: added = NewColumnCells(edit, *rows.front().back(), false, count); break;
+    case CellInsertion::RowsAbove: added = NewRowLike(edit, *rows.front().front(), true, count); break;
+    case CellInsertion::RowsBelow: added = NewRowLike(edit, *rows.back().front(), false, count); break;
     }
+    SetSelectedCells(added);
+    if (where == CellInsertion::ColumnsLeft)
+        FitWidenedTable(m_doc, edit, oldWidth);
+    const auto alongside = std::ranges::find_if(added, [&](const CTableCell* cell) {
+        const CRect rect = cell->GetRectInTable();
+        return columns ? rect.top <= from.top && from.top < rect.bottom
+                       : rect.left <= from.left && from.left < rect.right;
+    });
+    if (alongside != added.end())
+        m_activeCell = &GetFirstCellPiece(m_doc, **alongside);
     edit.Commit();
     return true;
 }
