@@ -192,3 +192,28 @@ TEST(FieldList, OlderFieldRecordsCountTheirTextInUnitsWithATerminator)
         EXPECT_EQ(field.GetId(), 1);
     }
 }
+
+// The markers go in in text order whichever way the selection was made, so the bookmark can be found and gone to.
+TEST_F(Fields, ABookmarkOverASelectionHoldsItInEitherDirection)
+{
+    CBookmarkList& bookmarks = document.GetBookmarks();
+    for (const auto& [from, to] : {std::pair{1, 3}, {3, 1}})
+    {
+        SetText(L"abcd\n");
+        const CString name = CString::FromInt(from);
+        const int id = bookmarks.Add(name.View()).id;
+        CCaret& caret = document.GetCaret();
+        caret.SetToFrame(&GetBody());
+        caret.SetAnchorPosition(GetBody().GetFirstLine(), from);
+        caret.MoveTo(At(0, to), CaretMode::Selection);
+        ASSERT_TRUE(bookmarks.InsertMarkers(id, document.GetEngine())) << from;
+
+        CBookmark* bookmark = bookmarks.FindById(id);
+        ASSERT_TRUE(bookmark && CBookmarkList::FindMarkersAnywhere(document, *bookmark)) << from;
+        EXPECT_TRUE(bookmark->start == At(0, 1)) << from;
+        EXPECT_TRUE(bookmark->end == At(0, 4)) << from;
+        ASSERT_TRUE(bookmarks.GoTo(document.GetEngine(), name.View())) << from;
+        EXPECT_TRUE(caret.GetSelectionStart() == At(0, 1)) << from;
+        EXPECT_TRUE(caret.GetPosition() == At(0, 4)) << from;
+    }
+}

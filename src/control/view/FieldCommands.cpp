@@ -51,6 +51,9 @@ CString GetSelectedText(const CCaret& caret)
     return caret.IsSelection() ? selection.GetText() : CString();
 }
 
+// A link's offered display text is the start of the selection, not a whole passage.
+constexpr int kMaxOfferedLinkText = 2047;
+
 void TypeDate(CTavoWordDoc& doc, const CDlgField& dialog)
 {
     CCaret& caret = doc.GetCaret();
@@ -260,7 +263,7 @@ CFieldHyper* CTavoView::GetSelectedHyperlink() const
 void CTavoView::OnInsertHyperlink()
 {
     const CFieldHyper* existing = GetSelectedHyperlink();
-    HyperlinkValues values{.displayText = GetSelectedText(GetCaret())};
+    HyperlinkValues values{.displayText = GetSelectedText(GetCaret()).Left(kMaxOfferedLinkText)};
     if (existing)
         values = {existing->GetLinkKind(), existing->GetDisplayText(), existing->GetLink(), existing->GetTarget()};
     CDlgHyperlink dialog(*m_pWordDoc, std::move(values),

@@ -118,6 +118,7 @@ void CTavoView::PostponePaint()
     ::SetTimer(*this, kOwedPaintTimer, kOwedPaintPollMs, PaintWhenResumed);
 }
 
+// Nothing is erased: the whole window is drawn from the buffer, which is made ready before each painting.
 bool CTavoView::OnEraseBkgnd(CDC&)
 {
     return true;

@@ -52,6 +52,7 @@ void ReadMetricsOfChosenPrinter()
 }
 } // namespace
 
+// The view draws its own preview, so no page description is set for a framework preview to show.
 bool CTavoView::OnPreparePrinting(CPrintInfo& info)
 {
     m_pEngine->RelayoutPendingPages(0);
@@ -142,6 +143,7 @@ void CTavoView::OnFilePrint()
 void CTavoView::OnFilePrintPreview()
 {
     m_pFrame->TogglePreviewBars();
+    // The preview bar shows exactly while the view is in preview, so the view's own state decides.
     const bool leaving = m_bPreview;
     if (leaving)
         LeavePreview();

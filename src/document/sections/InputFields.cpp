@@ -310,6 +310,8 @@ std::optional<FieldMarkerPlace> CTavoWordDoc::FindFieldEndById(int fieldId, CLin
 }
 
 // Each memo of the text, in reading order: the text that it is attached to on a line of its own, then its notes.
+// The list is read from the memo links themselves: a list that stayed empty would tell the host that a document
+// full of memos has none, and AddMemoPage would never add its page.
 CString CTavoWordDoc::GetMemoList()
 {
     CString memos;

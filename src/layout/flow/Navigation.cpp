@@ -188,6 +188,7 @@ CLine* GetEdgeLineOfFrame(const CFrame& frame, Way way)
     if (HoldsRunningText(frame))
         return way == Way::Forward ? frame.GetFirstLine() : frame.GetLastLine();
 
+    // A group answers the edge line of its first (last) member that holds one, and never a line outside it.
     for (const CFrame* inner = GetInnerFrame(frame, way); inner; inner = Sibling(*inner, way))
     {
         if (CLine* line = GetEdgeLineOfFrame(*inner, way))
@@ -217,6 +218,9 @@ bool ComesLater(const CLine& a, const CLine& b)
         return false;
     if (frameA == frameB)
     {
+        // A line that waits for layout has no height of its own yet, so when either line is unplaced the two
+        // are taken in list order, which is their order in the text; placement alone could put a line before
+        // the one it follows.
         const bool placed = a.HasValidPositions() && b.HasValidPositions() && a.IsPlaced() && b.IsPlaced();
         return placed && a.GetY() != b.GetY() ? a.GetY() > b.GetY() : ComesLaterInList(a, b);
     }

@@ -18,6 +18,8 @@ namespace
 constexpr Flags<Propagate> kMembersAndCells = Propagate::GroupMembers | Propagate::TableCells;
 
 // The anchors that searches have passed in one document, by frame id. Any of them may have moved or gone since.
+// Every anchor passed is kept, not only the last one found, so that looking up frames one after another does not
+// walk the text again from its start for each.
 struct AnchorCache
 {
     int documentSerial = 0;

@@ -22,6 +22,8 @@
 
 namespace
 {
+// Every note area is sized by the Footnote style under this build's name for it, the style its lines use; a
+// style of another language's name, or one with no name, would be made for nothing else.
 StyleIndexes EnsureFootnoteStyle(CTavoWordDoc& doc)
 {
     return EnsureStyleByName(doc, LoadText(IDS_STYLE_FOOTNOTE));
@@ -75,6 +77,7 @@ void MergeNoteAreas(CPage& page)
     {
         if (!area.IsNoteArea() || &area == first)
             continue;
+        // The later areas' notes join the first one, so that no note text is lost when the areas merge.
         first->EnsureLines().AddTailList(area.EnsureLines());
         DeleteNoteArea(area);
     }

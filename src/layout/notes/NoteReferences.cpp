@@ -217,6 +217,7 @@ private:
         CCharCell& cell = *reference.GetCell();
         if (m_number == 0)
             m_number = cell.code;
+        // Endnote texts take the new number as footnote texts do, so that each keeps the number of its mark.
         if (CLine* text = FindNoteLine(m_doc, m_kind, m_number))
             SetNoteNumber(m_kind == NoteKind::Footnote ? CellFlag::FootnoteNumber : CellFlag::EndnoteNumber, m_number,
                           *text);

@@ -203,6 +203,7 @@ CNoteOptions& GetEndnoteList(CTavoWordDoc& doc)
     return doc.GetNoteSettings().GetEndnotes();
 }
 
+// An empty note area standing first does not hide the notes of the areas after it.
 CLine* FindFirstNoteLine(CTavoWordDoc& doc)
 {
     for (const auto& page : doc.GetBodyPages())

@@ -204,6 +204,7 @@ CFrame* GetHeaderOrFooterFrame(const CPage& page, HeaderFooterKind kind)
     return kind == Header ? page.GetHeaderFrame() : kind == Footer ? page.GetFooterFrame() : nullptr;
 }
 
+// Only the rectangle is wanted: no caller asks whether it came from the columns or from the margins.
 CRect GetBodyExtent(const CPage& page)
 {
     const CFrameList& columns = page.GetBodyFrames();
@@ -224,6 +225,8 @@ CFrame* AddHeaderFooterFrame(CPage& page, HeaderFooterKind kind)
     const CRect rect = PlaceAtEdge(page, kind, GetBodyExtent(page), depth);
 
     const int length = page.GetColumns().IsVertical() ? rect.Height() : rect.Width();
+    // The tabs go into a format of the frame's own: the style's format is shared by every paragraph of that
+    // style, which would all take tabs measured for this page.
     paraFormat.tabs[0] = {.position = length / 2, .kind = TabKind::Center};
     paraFormat.tabs[1] = {.position = length, .kind = TabKind::Right};
     return CreateHeaderFooterFrame(page, rect, kind == Header ? CFrameType::Header : CFrameType::Footer, style.styleId,

@@ -136,6 +136,7 @@ std::optional<int> EditPrinterDevMode(CWindow owner, const CString& printerName,
     ByteVector edited = PrinterDevModes[printerName];
     DEVMODEW* mode = AsDevMode(edited);
     mode->dmCopies = SaturateTo<short>(copies);
+    // A cancelled dialog leaves the driver defaults stored: they are what printing would read anyway.
     if (ExchangeProperties(owner, printer, printerName, mode, DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER) != IDOK)
         return std::nullopt;
     PrinterDevModes[printerName] = edited;

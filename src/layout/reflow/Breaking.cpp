@@ -40,6 +40,8 @@ bool ContinuesWord(const CCharCell& cell, bool hangul)
         return true;
     if (hangul)
         return IsHangul(cell.code);
+    // Greek, Cyrillic and accented Latin words are kept whole under the English-words flag as plain Latin
+    // ones are: a word of any alphabet would otherwise break at the letter that overflows.
     return !IsEastAsianText(cell.code) && !IsDash(cell.code) && cell.code != kOptionalHyphenCode &&
            !IsWordSeparator(cell.code, cell.GetFlags(), WordBreaks::BlanksOnly);
 }

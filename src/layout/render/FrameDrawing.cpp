@@ -80,6 +80,7 @@ void DrawLaidLines(CDC& dc, const CDrawContext& context, const CFrame& frame)
         DrawEndnoteSeparator(dc, context, frame, *line);
         line->ClearFlag(LineFlag::Touched);
     }
+    // Borders are looked for on every drawing: a frame keeps no mark of its own saying that shading was drawn.
     DrawParagraphBorders(dc, context, frame, *first, end);
 }
 

@@ -59,6 +59,8 @@ void CLinePainter::Draw()
         return;
     DrawLineBackground();
     DrawLineText();
+    // Every line is looked over for decorations, one pass over cells already at hand, rather than trusting a
+    // mark that each branch of the text pass would have to keep right.
     DrawLineDecorations();
 }
 

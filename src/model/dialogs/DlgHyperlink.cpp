@@ -83,6 +83,8 @@ bool CDlgHyperlink::OnInitDialog()
     EnableDlgItem(IDC_LINK_REMOVE, !m_options.isNew);
 
     const LinkKind kind = m_options.isNew ? LinkKind::WebAddress : m_values.kind;
+    // A new link starts at the configured default target frame, as links made by typing do; with none configured
+    // the box stays empty and OK stores "_self".
     const CString& target = m_values.target.IsEmpty() ? GetEditorOptions().field.hyperTargetFrame : m_values.target;
     m_kind.SetCurSel(ToNumber(kind));
     m_target.SetWindowText(LeavesDocument(kind) ? target : kOwnFrameTarget);

@@ -144,10 +144,13 @@ bool CBookmarkList::InsertMarkers(int id, CCmdEngine& engine)
         return false;
 
     CCharFormatTable& formats = engine.GetCharFormats();
-    const CTextPos start = InsertMarker(formats, caret.GetSelectionStart(), id, CellFlag::BookmarkStart);
+    // A selection made backwards still gets its start marker first, or the bookmark could never be found.
+    const bool anchorFirst = !caret.IsSelection() || caret.IsAnchorFirst();
+    const CTextPos first = anchorFirst ? caret.GetSelectionStart() : caret.GetPosition();
+    const CTextPos last = anchorFirst ? caret.GetPosition() : caret.GetSelectionStart();
+    const CTextPos start = InsertMarker(formats, first, id, CellFlag::BookmarkStart);
     // The start marker moved what follows it in its line one cell on.
-    const bool startBefore = !caret.IsSelection() || caret.GetLine() == start.line;
-    const CTextPos endPlace(caret.GetLine(), caret.GetOffset() + (startBefore ? 1 : 0));
+    const CTextPos endPlace(last.line, last.offset + (last.line == start.line ? 1 : 0));
     const CTextPos end = InsertMarker(formats, endPlace, id, CellFlag::BookmarkEnd);
     if (CBookmark* bookmark = FindById(id))
     {

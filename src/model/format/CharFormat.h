@@ -131,6 +131,8 @@ struct CCharFormat
     DateClass dateClass = DateClass::Korean;
     std::uint8_t datePattern = 0;
 
+    // Equality covers the stored fields only. A field that counted here but was neither copied nor stored
+    // would make a copy unequal to its source, and nothing would ever set it, so there is none.
     bool operator==(const CCharFormat&) const = default;
     std::size_t GetHash() const;
 

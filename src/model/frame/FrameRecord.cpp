@@ -91,6 +91,8 @@ void CFrame::SerializeRecord(CRecordArchive& archive)
     {
         KeepGeometryInBounds();
         SetId(id);
+        // Only a picture object may say it is one; a record that sets the bit on any other frame loads as
+        // the plain figure, so that IsPicture() never promises a picture that is not there.
         if (!AsPicture())
             ClearFlag(FrameFlag::Picture);
         TakeStoredPage(archive, pageNumber);
@@ -128,6 +130,8 @@ void CFrame::ExchangeShape(CRecordArchive& archive, int shapeType)
     if (HasFlag(FrameFlag::InsetsFromShape))
         UpdateShapeTextRect();
     ClearFlag(FrameFlag::AutoHeight | FrameFlag::InsetsFromShape);
+    // A vertical frame's lines are not relaid here: they are read after the shape, in the content record,
+    // so at this point the frame has no lines to relay.
 }
 
 void CFrame::ExchangeContent(CRecordArchive& archive)

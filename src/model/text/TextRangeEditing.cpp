@@ -68,6 +68,8 @@ void ChangeCaseOfCells(const CTextRange& range, CaseMode mode)
     range.ForEachCell(StepMode::InFlow, [&](const CTextPos& position, CCharCell& cell) {
         if (!cell.IsText())
             return true;
+        // A paragraph that opens with a bookmark, a field marker or an object still has its first letter
+        // capitalised: the initial is the first text cell, not the first cell.
         const bool isInitial = mode == CaseMode::Title
                                    ? IsWordSeparator(previous, {}, WordBreaks::Separators)
                                    : position.line->StartsParagraph() && &cell == position.line->GetFirstTextCell();
