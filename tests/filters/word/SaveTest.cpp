@@ -940,6 +940,41 @@ TEST_F(WordSaveTest, ATableAfterAListBeginsItsOwnParagraphAndEndsTheList)
     EXPECT_NE(read->find("\nafter the table"), std::string::npos) << *read;
 }
 
+// An empty list paragraph that ends a cell keeps its number, and the list of the next cell keeps its own bullet.
+TEST_F(WordSaveTest, AnEmptyListParagraphAtTheEndOfACellKeepsItsNumber)
+{
+    ASSERT_TRUE(page.PutHtml(L"<table border=1><tr><td><ol><li>one<li></ol></td><td><ul><li>two</ul></td></tr></table>"
+                             L"<p>end</p>"));
+    // The number of each listed paragraph of each cell as it shows, without the tab or blank after it.
+    const auto numbersOf = [](const CTavoWordDoc& document) {
+        const CCharFormatTable& formats = document.GetCharFormats();
+        std::vector<std::vector<std::wstring>> cells;
+        for (const CFrame& frame : document.GetFloatingFrames())
+            if (const CTable* table = frame.GetTable())
+                for (const CTableCell& cell : table->Cells())
+                {
+                    std::vector<std::wstring>& numbers = cells.emplace_back();
+                    for (const CLine& line : cell.GetLines())
+                    {
+                        std::wstring number;
+                        for (const CCharCell& character : line.GetCells())
+                            if (formats.GetAt(character.formatIndex).flags.Has(CellFlag::ListNumber) &&
+                                character.code != L'\t' && character.code != L' ')
+                                number += GetCellTextCode(character, formats, document.GetFonts());
+                        if (!number.empty())
+                            numbers.push_back(number);
+                    }
+                }
+        return cells;
+    };
+    const std::vector<std::vector<std::wstring>> expected{{L"1.", L"2."}, {L"\u25CF"}};
+    ASSERT_EQ(numbersOf(page.document), expected);
+    Save(L"cellist.doc");
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"cellist.doc"), DocFileType::Word));
+    EXPECT_EQ(numbersOf(reopened), expected);
+}
+
 // Square wrapping that leaves only a sliver between an object and a margin keeps the text out of the sliver; an
 // object elsewhere keeps the distances that the file gives it.
 TEST_F(WordSaveTest, AnObjectASliverFromTheMarginsKeepsTheTextOutOfTheSlivers)
