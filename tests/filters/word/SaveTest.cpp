@@ -940,6 +940,37 @@ TEST_F(WordSaveTest, ATableAfterAListBeginsItsOwnParagraphAndEndsTheList)
     EXPECT_NE(read->find("\nafter the table"), std::string::npos) << *read;
 }
 
+// A cell with a gradient fill keeps the colour the gradient starts with, as a solid fill keeps its colour.
+TEST_F(WordSaveTest, AShadedCellKeepsItsColour)
+{
+    ASSERT_TRUE(page.PutHtml(L"<table border=1><tr><td bgcolor=#ff0000>solid</td><td bgcolor=#0000ff>gradient</td>"
+                             L"</tr></table><p>end</p>"));
+    const auto cellFills = [](const CFrameList& frames) {
+        std::vector<CFillStyle*> fills;
+        for (const CFrame& frame : frames)
+            if (const CTable* table = frame.GetTable())
+                for (CTableCell& cell : table->Cells())
+                    fills.push_back(cell.GetFrame().GetShape() ? &cell.GetFrame().GetShape()->GetFill() : nullptr);
+        return fills;
+    };
+    const std::vector<CFillStyle*> given = cellFills(page.document.GetFloatingFrames());
+    ASSERT_EQ(given.size(), 2u);
+    ASSERT_TRUE(given[0] && given[1]);
+    given[1]->SetType(FillType::Gradient);
+    const CString path = Save(L"shaded.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<CFillStyle*> read = cellFills(body.GetFloatingFrames());
+    ASSERT_EQ(read.size(), 2u);
+    const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 0, 255)};
+    for (size_t i = 0; i < read.size(); ++i)
+    {
+        ASSERT_TRUE(read[i]) << i;
+        EXPECT_EQ(read[i]->GetColor(), expected[i]) << i;
+    }
+}
+
 // An empty list paragraph that ends a cell keeps its number, and the list of the next cell keeps its own bullet.
 TEST_F(WordSaveTest, AnEmptyListParagraphAtTheEndOfACellKeepsItsNumber)
 {

@@ -91,7 +91,10 @@ Shading CellShading(const CFrame& frame)
     const CFillStyle& fill = shape->GetFill();
     switch (fill.GetType())
     {
-    case FillType::Solid: shading.background = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor(); break;
+    // Shading holds no gradient, so a gradient cell goes out in the colour it starts with; a picture has no colour
+    // of its own to stand for it, so its cell goes out plain.
+    case FillType::Solid:
+    case FillType::Gradient: shading.background = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor(); break;
     case FillType::Pattern:
         // Both of the pattern's colours go out, so the cell keeps its look; an automatic foreground would draw the
         // pattern in black over the fill.
