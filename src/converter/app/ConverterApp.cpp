@@ -77,6 +77,8 @@ bool Convert(const CommandLine& line)
 {
     if (!line.input || !line.output)
     {
+        // Started by hand without its paths, the converter says how to run it rather than end in silence; a host
+        // always passes both, so it never sees this text.
         WriteToConsoleUser(LoadText(IDS_USAGE));
         return false;
     }

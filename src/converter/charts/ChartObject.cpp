@@ -27,6 +27,7 @@ bool CChartObject::Load(CBiffReader& reader, const COfficeArtReader* art)
 void CChartObject::Draw(CRenderContext& context, const CRect& rect) const
 {
     const CRectObject bounds{0, 0, rect.right, rect.bottom};
+    // A chart drawn at another size is laid out again for that size: the places of the first would not fit it.
     if (!m_view || m_view->GetRect() != bounds)
         m_view = std::make_unique<CChartView>(*m_model, bounds);
     m_view->Draw(context);

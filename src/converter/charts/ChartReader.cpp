@@ -72,6 +72,7 @@ public:
     {
         for (BiffRecord id; (id = m_reader.ReadRecord()) != BiffRecord::Eof;)
         {
+            // A substream inside the chart is passed over whole: its own EOF would otherwise end the chart early.
             if (id == BiffRecord::Bof)
                 m_reader.SkipSubstream();
             else

@@ -180,6 +180,7 @@ private:
             WritePadded(isElapsed ? m_date.TotalMinutes() : m_date.minute, token.width);
         else
         {
+            // Elapsed seconds pad to their token's width, as elapsed hours and minutes do: "[s]" shows 5, "[ss]" 05.
             WritePadded(isElapsed ? m_date.TotalSeconds() : m_date.second, token.width);
             if (m_section.secondDecimals > 0)
             {

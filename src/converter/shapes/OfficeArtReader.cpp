@@ -186,6 +186,7 @@ void COfficeArtReader::ReadShapeRecord(int instance, CByteReader record)
     m_shape.groupDepth = flags & kChild ? std::max(CountOf(m_groupEnds) - 1 - m_shape.isGroup, 1) : 0;
 
     ShapePlacement& placement = m_shape.placement;
+    // A group is a group whatever shape kind its record names: its members are drawn, it draws nothing itself.
     placement.type = m_shape.isGroup ? ShapeType::Group
                      : instance == 0 ? ShapeType::Freeform
                                      : static_cast<ShapeType>(instance);

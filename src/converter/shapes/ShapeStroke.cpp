@@ -68,6 +68,8 @@ public:
             !IsValidIndex(paths[pathIndex].GetNodes(), nodeIndex))
             return;
         const std::span<ShapePathNode> nodes = paths[pathIndex].GetNodes();
+        // Any node but an arc's ends a straight or a curved segment, and takes its head the same way, so that a curved
+        // connector keeps its end head.
         if (const ShapePathCommand command = nodes[nodeIndex].command; command == PathArcCcw || command == PathArcCw)
             DrawOnArc(nodes.subspan(nodeIndex), inward);
         else if (IsValidIndex(nodes, nodeIndex + inward))
@@ -128,6 +130,8 @@ private:
         if (isBent)
         {
             const double further = SegmentAngle(tip, m_mapping.ToPixel(nodes[index + 2 * inward]));
+            // The head turns the short way toward the further segment, by the exact share: the long way round would
+            // point it backwards.
             angle += std::remainder(further - angle, 360) * (1 - GetDistance(tip, next) / m_length);
         }
         DrawHead(m_dc, tip, angle);

@@ -25,7 +25,8 @@ public:
     int GetAscent() const { return m_metrics.tmAscent; }
     int GetLineHeight() const { return m_metrics.tmAscent + m_metrics.tmDescent; }
     int RunWidth(std::wstring_view text) const { return m_dc.GetTextExtent(text).cx; }
-    // Every character is measured as itself, Korean ones too.
+    // Every character is measured as itself, Korean ones too: measured as another character, a Korean one would take
+    // that character's width.
     int CharWidth(wchar_t character) const { return RunWidth(std::wstring_view(&character, 1)); }
     // At least one line. The lines point into the text. A text that does not wrap is one line, whatever its breaks.
     TextLayout Layout(std::wstring_view text, int width, bool wraps = true) const;

@@ -30,6 +30,8 @@ public:
 
     void Parse()
     {
+        // The version and the kind of substream say what the stream is; the record's length, which differs between
+        // versions, adds nothing to them.
         if (m_reader.ReadRecord() != BiffRecord::Bof || m_reader.Read<BiffVersion>() != m_version ||
             m_reader.Read<BiffSubstream>() != BiffSubstream::Globals)
             throw CArchiveException();

@@ -76,6 +76,8 @@ double ParseExtrusionNumber(std::wstring_view text)
     case VmlUnit::Points: return PointsToTwips(length->value);
     case VmlUnit::Inches: return std::trunc(length->value * kTwipsPerInch);
     case VmlUnit::Millimetres: return RoundHalfAwayFromZero(MillimetresToEmu(length->value));
+    // Writers give an extrusion's numbers bare or in the three units above; any other unit keeps its bare number,
+    // as the EMU of a plain number do.
     default: break;
     }
     const double whole = std::trunc(length->value);

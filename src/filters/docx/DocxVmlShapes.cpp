@@ -247,7 +247,8 @@ void CDocxVmlShape::ParseAttributes(const CXmlNode& element)
             path = ParseVmlPath(value.View());
         else if (name == L"adj")
         {
-            // A shape has at most ten adjust handles; further values have nothing to move.
+            // A shape has at most ten adjust handles; further values have nothing to move. An empty list names no
+            // value, so the shape keeps its own adjustments, as without the attribute.
             adj.clear();
             for (const CString& part : Split(value.View(), L','))
                 if (adj.size() < kMaxAdjustValues)

@@ -940,6 +940,72 @@ TEST_F(WordSaveTest, ATableAfterAListBeginsItsOwnParagraphAndEndsTheList)
     EXPECT_NE(read->find("\nafter the table"), std::string::npos) << *read;
 }
 
+// A cell with a gradient fill keeps the colour the gradient starts with, as a solid fill keeps its colour.
+TEST_F(WordSaveTest, AShadedCellKeepsItsColour)
+{
+    ASSERT_TRUE(page.PutHtml(L"<table border=1><tr><td bgcolor=#ff0000>solid</td><td bgcolor=#0000ff>gradient</td>"
+                             L"</tr></table><p>end</p>"));
+    const auto cellFills = [](const CFrameList& frames) {
+        std::vector<CFillStyle*> fills;
+        for (const CFrame& frame : frames)
+            if (const CTable* table = frame.GetTable())
+                for (CTableCell& cell : table->Cells())
+                    fills.push_back(cell.GetFrame().GetShape() ? &cell.GetFrame().GetShape()->GetFill() : nullptr);
+        return fills;
+    };
+    const std::vector<CFillStyle*> given = cellFills(page.document.GetFloatingFrames());
+    ASSERT_EQ(given.size(), 2u);
+    ASSERT_TRUE(given[0] && given[1]);
+    given[1]->SetType(FillType::Gradient);
+    const CString path = Save(L"shaded.doc");
+    CDocBody body;
+    CTavoWordDoc scratch;
+    ASSERT_TRUE(CWordFilter(body, nullptr).Import(path, scratch));
+    const std::vector<CFillStyle*> read = cellFills(body.GetFloatingFrames());
+    ASSERT_EQ(read.size(), 2u);
+    const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 0, 255)};
+    for (size_t i = 0; i < read.size(); ++i)
+    {
+        ASSERT_TRUE(read[i]) << i;
+        EXPECT_EQ(read[i]->GetColor(), expected[i]) << i;
+    }
+}
+
+// An empty list paragraph that ends a cell keeps its number, and the list of the next cell keeps its own bullet.
+TEST_F(WordSaveTest, AnEmptyListParagraphAtTheEndOfACellKeepsItsNumber)
+{
+    ASSERT_TRUE(page.PutHtml(L"<table border=1><tr><td><ol><li>one<li></ol></td><td><ul><li>two</ul></td></tr></table>"
+                             L"<p>end</p>"));
+    // The number of each listed paragraph of each cell as it shows, without the tab or blank after it.
+    const auto numbersOf = [](const CTavoWordDoc& document) {
+        const CCharFormatTable& formats = document.GetCharFormats();
+        std::vector<std::vector<std::wstring>> cells;
+        for (const CFrame& frame : document.GetFloatingFrames())
+            if (const CTable* table = frame.GetTable())
+                for (const CTableCell& cell : table->Cells())
+                {
+                    std::vector<std::wstring>& numbers = cells.emplace_back();
+                    for (const CLine& line : cell.GetLines())
+                    {
+                        std::wstring number;
+                        for (const CCharCell& character : line.GetCells())
+                            if (formats.GetAt(character.formatIndex).flags.Has(CellFlag::ListNumber) &&
+                                character.code != L'\t' && character.code != L' ')
+                                number += GetCellTextCode(character, formats, document.GetFonts());
+                        if (!number.empty())
+                            numbers.push_back(number);
+                    }
+                }
+        return cells;
+    };
+    const std::vector<std::vector<std::wstring>> expected{{L"1.", L"2."}, {L"\u25CF"}};
+    ASSERT_EQ(numbersOf(page.document), expected);
+    Save(L"cellist.doc");
+    CTavoWordDoc reopened;
+    ASSERT_TRUE(reopened.OpenByType(folder.PathOf(L"cellist.doc"), DocFileType::Word));
+    EXPECT_EQ(numbersOf(reopened), expected);
+}
+
 // Square wrapping that leaves only a sliver between an object and a margin keeps the text out of the sliver; an
 // object elsewhere keeps the distances that the file gives it.
 TEST_F(WordSaveTest, AnObjectASliverFromTheMarginsKeepsTheTextOutOfTheSlivers)

@@ -110,6 +110,7 @@ void CValueScale::AutoScaleLinear(int wantedCount)
         m_minimum = std::min(std::floor(low / m_majorUnit + kTolerance) * m_majorUnit, low);
         m_maximum = std::max(std::ceil(high / m_majorUnit - kTolerance) * m_majorUnit, high);
         const double steps = (m_maximum - m_minimum) / m_majorUnit;
+        // The tolerance keeps a count that rounding lifts a hair above the wanted one from passing for too many.
         if (count > 1 && steps <= wantedCount + kTolerance)
         {
             m_majorCount = ToCount(steps + kTolerance);

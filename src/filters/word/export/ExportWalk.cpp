@@ -235,9 +235,14 @@ void CExportWalk::EmitLine(const CLine& line, int level, bool lastInCell)
     for (int i = 0; i < count; ++i)
     {
         const CCharCell& cell = cells[i];
-        // The cell mark ends a cell's last paragraph.
+        // The cell mark ends a cell's last paragraph. A list paragraph with no text still takes its number before
+        // that mark, so that the number is neither lost nor carried into the next cell.
         if (lastInCell && i == count - 1 && cell.IsParagraphEnd())
+        {
+            if (!m_pending.codes.empty())
+                MakeListFromNumbering(line);
             continue;
+        }
         // The row mark ends a table; the paragraph end of its anchor's line would add an empty paragraph after it.
         if (i > 0 && cell.IsParagraphEnd() && WritesTable(cells[i - 1], level) &&
             !cell.GetFlags(Formats()).HasAny(CellFlag::PageBreak | CellFlag::ColumnBreak))

@@ -160,6 +160,8 @@ void CExportWalk::MakeListFromNumbering(const CLine& line)
         TakeStartNumber(m_writer.lists[current], lineLevel, line);
         Count(m_writer.lists[current], lineLevel, line);
         m_writer.chars.list = static_cast<uint16_t>(current + 1);
+        // A bullet list's first level holds the paragraph's own bullet, whatever its level in the editor; the other
+        // levels hold other bullets. The paragraph's indent keeps its place.
         m_writer.chars.listLevel = static_cast<uint8_t>(bullet ? 0 : lineLevel);
         return;
     }

@@ -31,6 +31,7 @@ uint16_t TcFlags(bool vertMerge, bool vertRestart, int verticalAlign)
     return static_cast<uint16_t>((vertMerge ? 0x20 : 0) | (vertRestart ? 0x40 : 0) | (verticalAlign & 3) << 7);
 }
 
+// A line of no width draws nothing in the editor, so it goes out as no line.
 bool HasLine(const CCellBorder& border)
 {
     return border.type != LineType::None && border.color != kNoColor && border.width > 0;
@@ -41,6 +42,8 @@ CWordBrc ToBrc(const CCellBorder& border)
     CWordBrc brc;
     if (!HasLine(border))
         return brc;
+    // A line thinner than the file's unit goes out as its thinnest line rather than as none, and the widest the
+    // field holds is its limit.
     brc.lineWidth = static_cast<int16_t>(std::clamp(border.width * 8 / 20, 1, 255));
     brc.borderType = BorderStyleToBrcType(static_cast<int>(border.type));
     brc.color = RgbToWordColorIndex(border.color);
@@ -88,7 +91,10 @@ Shading CellShading(const CFrame& frame)
     const CFillStyle& fill = shape->GetFill();
     switch (fill.GetType())
     {
-    case FillType::Solid: shading.background = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor(); break;
+    // Shading holds no gradient, so a gradient cell goes out in the colour it starts with; a picture has no colour
+    // of its own to stand for it, so its cell goes out plain.
+    case FillType::Solid:
+    case FillType::Gradient: shading.background = fill.GetColor() == kNoColor ? kAutomatic : fill.GetColor(); break;
     case FillType::Pattern:
         // Both of the pattern's colours go out, so the cell keeps its look; an automatic foreground would draw the
         // pattern in black over the fill.
@@ -287,6 +293,7 @@ ByteVector CExportWalk::BuildRowModifiers(const CFrame& tableFrame, std::span<co
         // A continuation does not repeat the top line of its cell.
         out.Put32(segment.continuation ? 0 : ToBrc(borders.top).PackBrc80());
         out.Put32(ToBrc(borders.left).PackBrc80());
+        // Nor does a cell that runs on into the next row draw its bottom line here: it would cross the merged cell.
         out.Put32(segment.continues ? 0 : ToBrc(borders.bottom).PackBrc80());
         out.Put32(ToBrc(borders.right).PackBrc80());
     }
