@@ -7,15 +7,16 @@
 
 using HyperlinkDialogTest = CEditorTest;
 
-// The selection is offered as the new link's text, but a long passage only by its start.
-TEST_F(HyperlinkDialogTest, TheSelectionIsOfferedAsLinkTextUpToItsLimit)
+// The selection is offered whole as the new link's text, a long passage too: OK puts the link in its place, so a
+// shortened text would lose the rest.
+TEST_F(HyperlinkDialogTest, TheWholeSelectionIsOfferedAsLinkText)
 {
     CString passage;
     for (int count = 0; count < 300; ++count)
         passage += L"0123456789";
     const std::pair<CString, CString> cases[] = {
         {L"link", L"link"},
-        {passage, passage.Left(2047)},
+        {passage, passage},
     };
     std::size_t seen = 0;
     for (const auto& [selected, offered] : cases)

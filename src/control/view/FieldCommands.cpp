@@ -51,9 +51,6 @@ CString GetSelectedText(const CCaret& caret)
     return caret.IsSelection() ? selection.GetText() : CString();
 }
 
-// A link's offered display text is the start of the selection, not a whole passage.
-constexpr int kMaxOfferedLinkText = 2047;
-
 void TypeDate(CTavoWordDoc& doc, const CDlgField& dialog)
 {
     CCaret& caret = doc.GetCaret();
@@ -263,7 +260,9 @@ CFieldHyper* CTavoView::GetSelectedHyperlink() const
 void CTavoView::OnInsertHyperlink()
 {
     const CFieldHyper* existing = GetSelectedHyperlink();
-    HyperlinkValues values{.displayText = GetSelectedText(GetCaret()).Left(kMaxOfferedLinkText)};
+    // The whole selection is offered as the link's text, however long: OK replaces the selection with the link, so a
+    // text cut to a length would lose the rest of what was selected.
+    HyperlinkValues values{.displayText = GetSelectedText(GetCaret())};
     if (existing)
         values = {existing->GetLinkKind(), existing->GetDisplayText(), existing->GetLink(), existing->GetTarget()};
     CDlgHyperlink dialog(*m_pWordDoc, std::move(values),
