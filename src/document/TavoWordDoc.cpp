@@ -58,6 +58,8 @@ BEGIN_MESSAGE_MAP(CTavoWordDoc, CDocument)
     ON_COMMAND(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
+// Automation is not enabled on the document: the control carries the whole automation interface, and the document
+// has no members of its own that a host could call.
 CTavoWordDoc::CTavoWordDoc() : m_control(GetEditorModule().GetCreatingControl())
 {
     CScopeGuard forgetOnFailure([this, previous = g_pCurrentDoc] { g_pCurrentDoc = previous; });

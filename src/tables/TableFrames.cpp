@@ -309,6 +309,10 @@ CFrame* FindTableFrameById(CTavoWordDoc& doc, int tableId)
     return frame ? &GetFirstTablePart(doc, *frame->GetTable()).GetFrame() : nullptr;
 }
 
+// The anchor is looked up by its frame rather than taken by index, so a caller need not hold an index that an edit of
+// the line may have moved; a floating part's anchor cell goes with its frame too, since a cell left behind would name
+// a frame that no longer exists. A line without the anchor is not the part's line: nothing is removed, the frame
+// stays, and no offset has moved, so there is nothing to correct.
 void RemoveTableAnchor(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* keep)
 {
     const std::optional<int> index = FindAnchorIndex(line, part.GetFrame());
@@ -320,6 +324,8 @@ void RemoveTableAnchor(CTavoWordDoc& doc, CLine& line, CTable& part, CTable* kee
 
     line.GetCells().RemoveAt(*index);
     line.MarkForLayout();
+    // Every offset after the removed cell moves back by one, not only one left past the line's end, so the caret and
+    // its selection anchor stay on the cells they were on.
     KeepCaretOnItsCell(doc.GetCaret(), line, *index);
     FollowCaretLine(doc);
     CFrameList::RemoveAndDelete(part.GetFrame());

@@ -323,7 +323,14 @@ TEST_F(WholeTablesTest, F4TwiceThenArrowsExtendTheSelection)
 TEST_F(WholeTablesTest, F4OverASelectedBlockKeepsItAndTheArrowsGrowIt)
 {
     InsertTable(3, 4);
+    // One F4 selects the caret's cell only; an arrow then moves that one-cell selection.
     editor.Press(VK_F4);
+    editor.Press(VK_RIGHT);
+    EXPECT_EQ(tables.GetSelectedCells().size(), 1U);
+    EXPECT_EQ(tables.GetSelectionEnd(), &Cell(0, 1));
+    editor.Press(VK_LEFT);
+    ASSERT_EQ(tables.GetSelectionEnd(), &Cell(0, 0));
+
     editor.Press(VK_F4);
     editor.Press(VK_RIGHT);
     tables.SetExtendMode(false);

@@ -1,6 +1,7 @@
 #include "document/TavoWordDoc.h"
 #include "engine/CmdEngine.h"
 #include "engine/pages/PageSetupValues.h"
+#include "model/page/PageArray.h"
 #include "resources/ids/CommandIds.h"
 #include "resources/ids/DialogIds.h"
 #include "support/HostedEditor.h"
@@ -178,4 +179,36 @@ TEST_F(ColumnDialogTest, AGutterStaysInItsMarginAndNarrowsTheColumns)
         EXPECT_EQ(after.otherColumns.GetColumnCount(0), 2) << static_cast<int>(binding);
     }
     EXPECT_EQ(dialogs.GetSeen().size(), 6u);
+}
+
+// On facing pages the gutter lies in the left margin of one set and in the right margin of the other. A width or gap
+// typed for the columns is given to both sets, but each keeps its own margins.
+TEST_F(ColumnDialogTest, ATypedWidthOnFacingPagesKeepsTheMirroredMargins)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    // Two pages, so that each set has a page.
+    editor.Command(ID_INSERT_PAGE_BREAK);
+    ASSERT_EQ(editor.GetDocument().GetBodyPages().GetCount(), 2);
+    editor.Call(L"SetPaperLayout", static_cast<short>(PaperKind::A4), true,
+                static_cast<short>(Bookbinding::FacingPages), 20, 20, 20, 20, 10, true);
+    const PageSetupValues before = engine.GetPageSetup();
+    ASSERT_NE(before.matchingColumns.leftMargin, before.otherColumns.leftMargin);
+    for (const int edited : {IDC_COLUMN_WIDTH_FIRST, IDC_COLUMN_GAP_FIRST})
+    {
+        dialogs.Expect([&](CWindow window) {
+            window.SetDlgItemText(IDC_COLUMN_COUNT, L"2");
+            window.SetDlgItemText(edited, L"40");
+            CDialogWatcher::PressButton(window, IDOK);
+        });
+        editor.GetViewWindow().SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+        const PageSetupValues after = engine.GetPageSetup();
+        EXPECT_EQ(after.matchingColumns.GetMargins(), before.matchingColumns.GetMargins()) << edited;
+        EXPECT_EQ(after.otherColumns.GetMargins(), before.otherColumns.GetMargins()) << edited;
+        const auto& typed =
+            edited == IDC_COLUMN_GAP_FIRST ? after.otherColumns.columnGaps : after.otherColumns.columnWidths;
+        EXPECT_NEAR(typed[0][0], 2268, 20) << edited;
+        EXPECT_EQ(after.matchingColumns.columnWidths, after.otherColumns.columnWidths) << edited;
+        EXPECT_EQ(after.matchingColumns.columnGaps, after.otherColumns.columnGaps) << edited;
+    }
+    EXPECT_EQ(dialogs.GetSeen().size(), 2u);
 }

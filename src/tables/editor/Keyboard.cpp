@@ -383,9 +383,10 @@ void CTableEditor::OnSelectionKey(UINT key)
     if (key == VK_F4)
     {
         // The first F4 selects the caret's cell; another, over any cell selection, lets the keys extend it as it is.
-        if (!m_cellSelectionMode)
+        const bool wasSelecting = m_cellSelectionMode;
+        if (!wasSelecting)
             SelectOneCell();
-        SetExtendMode(m_cellSelectionMode);
+        SetExtendMode(wasSelecting);
     }
     else if (IsNavigationKey(key))
     {

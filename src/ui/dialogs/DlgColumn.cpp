@@ -272,8 +272,15 @@ void CDlgColumn::OnValueChanged(NMHDR& notification)
                 a.columnGaps[band][column] = entries[2 * column + 1];
         }
     }
+    // Facing pages share their columns; each set keeps its own margins, as the gutter stands on opposite sides.
     if (m_values.numbering.GetBookbinding() == Bookbinding::FacingPages)
-        GetSetB() = a;
+    {
+        CColumnSet& b = GetSetB();
+        b.columnCounts = a.columnCounts;
+        b.columnWidths = a.columnWidths;
+        b.columnGaps = a.columnGaps;
+        b.columnOrder = a.columnOrder;
+    }
     CheckDlgButton(IDC_COLUMN_EQUAL, BST_UNCHECKED);
     Refresh(id);
 }
