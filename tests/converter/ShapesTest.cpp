@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -245,6 +246,78 @@ TEST(SheetShapes, MembersFillTheirGroupWithoutALostPicture)
     EXPECT_THAT(Convert(book),
                 AllOf(HasSubstr("margin-left:0px;margin-top:0px;width:20px;height:50px"),
                       HasSubstr("margin-left:10px;margin-top:0px;width:10px;height:10px"), Not(HasSubstr("o:spt"))));
+}
+
+// A group holding a shape, a group of two shapes and one more shape, then a shape outside it. Each shape's OBJ record
+// follows the drawing record that ends with it, as the containers' lengths run on over later records.
+TEST(SheetShapes, GroupsInsideGroupsKnowTheirMembersAndTheirParents)
+{
+    constexpr uint16_t kDrawingContainer = 0xF002, kGroupContainer = 0xF003;
+    CByteWriter art;
+    std::vector<size_t> opened, shapeEnds;
+    const auto open = [&](uint16_t type) {
+        opened.push_back(art.GetSize());
+        art.WriteU16(0xF);
+        art.WriteU16(type);
+        art.WriteU32(0);
+    };
+    const auto close = [&] {
+        art.WriteAt<uint32_t>(opened.back() + 4, static_cast<uint32_t>(art.GetSize() - opened.back() - 8));
+        opened.pop_back();
+    };
+    const auto shape = [&](uint32_t flags) {
+        art.WriteBytes(
+            TestShape{.type = flags & kGroup ? 0 : 1, .flags = flags, .childAnchor = {{0, 0, 10, 10}}}.GetRecords());
+        shapeEnds.push_back(art.GetSize());
+    };
+    open(kDrawingContainer);
+    open(kGroupContainer);
+    open(kGroupContainer);
+    art.WriteBytes(TestShape{.type = 0, .flags = kGroup}.GetRecords());
+    shapeEnds.push_back(art.GetSize());
+    shape(kChild);
+    open(kGroupContainer);
+    shape(kGroup | kChild);
+    shape(kChild);
+    shape(kChild);
+    close();
+    shape(kChild);
+    close();
+    art.WriteBytes(TestShape{}.GetRecords());
+    shapeEnds.push_back(art.GetSize());
+    close();
+    close();
+
+    CWorkbookBuilder book;
+    book.Sheet("One");
+    const ByteSpan bytes = art.GetBytes();
+    for (size_t start = 0; const size_t end : shapeEnds)
+    {
+        AddShape(book, bytes.subspan(start, end - start));
+        start = end;
+    }
+    CWorkbook workbook;
+    ASSERT_TRUE(workbook.LoadStreams(book.GetFile()));
+    CSheet& sheet = workbook.GetSheets()[0];
+    ASSERT_EQ(sheet.GetGroups().size(), 2u);
+    ASSERT_EQ(sheet.GetDrawingObjects().size(), 5u);
+    CDrawingObject* const outer = sheet.GetGroups()[0].get();
+    CDrawingObject* const inner = sheet.GetGroups()[1].get();
+    const auto shapeAt = [&](int index) { return sheet.GetDrawingObjects()[index].get(); };
+
+    EXPECT_THAT(outer->GetMembers(), ElementsAre(shapeAt(0), inner, shapeAt(3)));
+    EXPECT_THAT(inner->GetMembers(), ElementsAre(shapeAt(1), shapeAt(2)));
+    const std::pair<const CDrawingObject*, const CDrawingObject*> parents[] = {
+        {outer, nullptr},    {inner, outer},      {shapeAt(0), outer},  {shapeAt(1), inner},
+        {shapeAt(2), inner}, {shapeAt(3), outer}, {shapeAt(4), nullptr}};
+    for (int index = 0; const auto& [object, parent] : parents)
+    {
+        SCOPED_TRACE(index++);
+        EXPECT_EQ(object->GetParentGroup(), parent);
+        EXPECT_EQ(object->IsChild(), parent != nullptr);
+    }
+    EXPECT_TRUE(inner->IsGroup());
+    EXPECT_FALSE(shapeAt(1)->IsGroup());
 }
 
 TEST(SheetShapes, AnOpenPolygonOfAnOldWorkbookKeepsItsLastVertex)

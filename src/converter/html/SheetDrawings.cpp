@@ -37,6 +37,8 @@ CSheetDrawings::CSheetDrawings(const CWorkbook& workbook, CSheet& sheet, int she
     if (sheet.GetDrawingObjects().empty())
         return;
     m_metrics.emplace(sheet.GetRowInfo(), sheet.GetColumnInfo());
+    // The sheet keeps every group, those inside groups too, in the order they were read, so a group is given its
+    // place by its parent before it places its own members.
     for (const auto& group : sheet.GetGroups())
         LayoutGroup(*group);
     for (int index = 0; const auto& object : sheet.GetDrawingObjects())

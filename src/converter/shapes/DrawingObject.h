@@ -66,9 +66,17 @@ public:
     const CClientAnchor& GetAnchor() const { return m_placement.anchor; }
     void SetAnchor(const CClientAnchor& anchor) { m_placement.anchor = anchor; }
 
+    bool IsGroup() const { return GetShapeType() == ShapeType::Group; }
     // Of a group. The sheet owns them.
     const std::vector<CDrawingObject*>& GetMembers() const { return m_members; }
-    void AddMember(CDrawingObject& member) { m_members.push_back(&member); }
+    void AddMember(CDrawingObject& member)
+    {
+        m_members.push_back(&member);
+        member.m_parentGroup = this;
+    }
+    // The group that holds this one, or null for an object that stands alone on the sheet.
+    CDrawingObject* GetParentGroup() const { return m_parentGroup; }
+    bool IsChild() const { return m_parentGroup != nullptr; }
 
 protected:
     ShapePlacement& EditPlacement() { return m_placement; }
@@ -76,6 +84,7 @@ protected:
 private:
     ShapePlacement m_placement;
     std::vector<CDrawingObject*> m_members;
+    CDrawingObject* m_parentGroup = nullptr;
 };
 
 using DrawingObjects = std::vector<std::unique_ptr<CDrawingObject>>;

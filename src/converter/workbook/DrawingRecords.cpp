@@ -19,7 +19,8 @@ void CDrawingRecords::ReadDrawingGroup()
 void CDrawingRecords::StartSheet()
 {
     m_current = nullptr;
-    m_openGroups.clear();
+    m_openGroup = nullptr;
+    m_openDepth = 0;
 }
 
 void CDrawingRecords::ReadSheetRecord(BiffRecord id, CSheet& sheet)
@@ -70,8 +71,7 @@ void CDrawingRecords::ReadObj(CSheet& sheet)
     m_current = object.get();
     if (m_art)
         JoinGroup(*object);
-    (object->GetShapeType() == ShapeType::Group ? sheet.GetGroups() : sheet.GetDrawingObjects())
-        .push_back(std::move(object));
+    (object->IsGroup() ? sheet.GetGroups() : sheet.GetDrawingObjects()).push_back(std::move(object));
 }
 
 // False for a picture whose bitmap should follow and does not.
@@ -88,14 +88,19 @@ bool CDrawingRecords::ReadPictureData(CDrawingObject& object)
 
 // A shape joins the innermost group that is open at its depth. The drawing reader keeps the end of every group
 // container that holds the shape, so the depth says at once which groups have ended; this takes the place of counting
-// down what remains of a group and of its outer group, and gives the same groups.
+// down what remains of a group and of its outer group, and gives the same groups. The open groups are the innermost
+// one and its parents.
 void CDrawingRecords::JoinGroup(CDrawingObject& object)
 {
-    m_openGroups.resize(std::min<size_t>(m_openGroups.size(), m_art->GetGroupDepth()));
-    if (!m_openGroups.empty())
-        m_openGroups.back()->AddMember(object);
-    if (object.GetShapeType() == ShapeType::Group)
-        m_openGroups.push_back(&object);
+    for (const int depth = m_art->GetGroupDepth(); m_openDepth > depth; --m_openDepth)
+        m_openGroup = m_openGroup->GetParentGroup();
+    if (m_openGroup)
+        m_openGroup->AddMember(object);
+    if (object.IsGroup())
+    {
+        m_openGroup = &object;
+        ++m_openDepth;
+    }
 }
 
 // The characters and the formatting runs follow in CONTINUE records. The first run's font serves for all.

@@ -30,5 +30,6 @@ private:
     const CWorkbook& m_workbook;
     std::optional<COfficeArtReader> m_art; // from the first drawing record on
     CDrawingObject* m_current = nullptr;
-    std::vector<CDrawingObject*> m_openGroups;
+    CDrawingObject* m_openGroup = nullptr; // the innermost group that takes members
+    int m_openDepth = 0;                   // of groups open, the innermost one and its parents
 };
