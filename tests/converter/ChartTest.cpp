@@ -434,6 +434,35 @@ TEST(Charts, AMovedLabelKeepsWhereItWasDrawn)
     EXPECT_NEAR(storedOffset(beyond).left, clamped.left, 2);
 }
 
+// A plot placed by hand; its legend's stored rectangle, four -1s, stands for none: the legend goes to the right.
+TEST(Charts, AStoredRectangleOfMinusOnesGivesTheAutomaticPlace)
+{
+    constexpr int kManualPlot = 0x10;
+    constexpr uint32_t kNone = 0xFFFFFFFF;
+    struct Case
+    {
+        std::array<uint32_t, 4> plot;
+        int plotLeft; // in 4000ths of the chart, as stored back after drawing
+    };
+    const Case cases[] = {{{kNone, kNone, kNone, kNone}, 67}, {{400, 400, 2800, 3000}, 400}};
+    for (const auto& [plot, plotLeft] : cases)
+    {
+        SCOPED_TRACE(plotLeft);
+        const CDrawnChart chart(MakeChartBook(kSales, [&](CWorkbookBuilder& book) {
+            book.Record(SheetProperties, kManualPlot).Record(AxisParent, 0);
+            book.Record(Position, 0, 0, plot[0], plot[1], plot[2], plot[3]);
+            AddColumnGroup(book);
+            book.Record(Legend, kNone, kNone, kNone, kNone, uint8_t{3}).Record(End);
+        }));
+        const CChartModel& model = chart.GetModel();
+        ASSERT_FALSE(model.IsAutoLayout());
+        EXPECT_EQ(model.GetSeries().plotFrame.rect.value().left, plotLeft);
+        EXPECT_GT(model.legend.format.frame.rect.value().left, CChartFrame::kUnits / 2);
+        for (const COLORREF color : kSeriesColors)
+            EXPECT_EQ(chart.MeasureBars(color).size(), 5u) << "four bars and the legend's key";
+    }
+}
+
 TEST(Charts, ADrawingFillGivesTheSeriesItsColour)
 {
     const CDrawnChart chart(MakeChartBook({{1, 2}}, [](CWorkbookBuilder& book) {

@@ -187,7 +187,7 @@ private:
         if (frame == &m_plot.plotFrame)
         {
             m_model.SetAutoLayout(false);
-            frame->rect = rect;
+            frame->SetStoredRect(rect);
         }
         else if (m_block.legend)
         {
@@ -198,7 +198,8 @@ private:
         }
         else if (rect.left != 0 || rect.top != 0)
         {
-            m_scratchFrame = {.rect = rect, .autoPosition = false};
+            m_scratchFrame = {.autoPosition = false};
+            m_scratchFrame.SetStoredRect(rect);
             m_frame = &m_scratchFrame;
         }
     }
@@ -572,7 +573,7 @@ private:
         if (m_model.IsAutoLayout())
             legend.position = position <= LegendPosition::Left ? position : LegendPosition::Right;
         else
-            legend.format.frame.rect = rect;
+            legend.format.frame.SetStoredRect(rect);
     }
 
     void ReadDefaultText()

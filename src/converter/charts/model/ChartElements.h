@@ -41,6 +41,12 @@ struct CChartFrame
 
     bool IsAuto() const { return autoPosition && autoSize; }
     void SetAuto(bool isAuto) { autoPosition = autoSize = isAuto; }
+    // As a file gives it: four -1s stand for no rectangle, and the element goes to its automatic place.
+    void SetStoredRect(const CRectObject& stored)
+    {
+        constexpr CRectObject kNone{-1, -1, -1, -1};
+        rect = stored == kNone ? std::nullopt : std::optional(stored);
+    }
 
     std::optional<CRectObject> rect;
     bool autoPosition = true;
