@@ -376,6 +376,48 @@ TEST(ChartModel, KnowsWhereItsPointsStandAndWhetherItHasLines)
     }
 }
 
+TEST(ChartModel, ASeriesTakesAGroupTypeOnlyInACombinationChart)
+{
+    class CNoCells final : public CChartDataSource
+    {
+    public:
+        const CWorkbook& GetWorkbook() const override { return m_workbook; }
+        void ResolveLinks() override {}
+        int GetSeriesCount() const override { return 0; }
+        int GetPointCount(int) const override { return 0; }
+        CCellValue GetSeriesNameCell(int) const override { return {}; }
+        CCellValue GetCategory(int) const override { return {}; }
+        void LoadPointValues(int, int, std::span<CCellValue>) const override {}
+
+    private:
+        CWorkbook m_workbook;
+    };
+    using enum ChartType;
+    struct Case
+    {
+        ChartType chart, first, second, expected;
+    };
+    // A type that no combination holds leaves the series as it was.
+    const Case cases[] = {{Combination, Line, Bar, Line},
+                          {Combination, Area, Pie, Area},
+                          {Combination, Column, SteppedArea, SteppedArea},
+                          {Column, Line, Area, Column},
+                          {Line, Area, Bar, Line}};
+    for (int index = 0; const auto& [chart, first, second, expected] : cases)
+    {
+        SCOPED_TRACE(index++);
+        CNoCells cells;
+        CChartModel model(cells);
+        model.SetChartType(chart);
+        CSeries series(model, 0);
+        series.SetGroupType(first);
+        series.SetGroupType(second);
+        EXPECT_EQ(series.GetType(), expected);
+        series.SyncType();
+        EXPECT_EQ(series.GetType(), expected);
+    }
+}
+
 TEST(Charts, AChartWithoutSeriesSaysSo)
 {
     const CDrawnChart chart(MakeChartBook({}, AddColumnGroup));

@@ -404,7 +404,7 @@ private:
             if (context.chartGroup == m_chartGroup)
             {
                 m_plot.SetGroupIndex(*context.series, m_axisGroup);
-                context.series->SetGroupType(type);
+                context.series->SetGroupType(type <= ChartType::SteppedArea ? type : ChartType::Column);
             }
     }
 

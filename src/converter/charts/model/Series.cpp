@@ -75,8 +75,8 @@ int CSeries::GetValueCount() const
 
 void CSeries::SetGroupType(ChartType type)
 {
-    m_type = type;
-    SyncType();
+    if (m_model.GetChartType() == ChartType::Combination && type <= ChartType::SteppedArea)
+        m_type = type;
 }
 
 void CSeries::SyncType()

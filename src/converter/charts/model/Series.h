@@ -77,7 +77,7 @@ public:
     bool IsArea() const { return m_type == ChartType::Area || m_type == ChartType::SteppedArea; }
     bool IsColumnOrBar() const { return m_type == ChartType::Column || m_type == ChartType::Bar; }
     int GetValueCount() const;
-    // Counts in a combination chart only.
+    // Counts in a combination chart only, and for a type from Column to SteppedArea; any other leaves the type.
     void SetGroupType(ChartType type);
     void SyncType();
 

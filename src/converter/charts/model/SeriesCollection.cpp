@@ -10,6 +10,8 @@ CSeriesCollection::CSeriesCollection(const CChartModel& model) : m_model(model)
 
 CSeries& CSeriesCollection::InsertSeries(std::unique_ptr<CSeries> series)
 {
+    // It may have been made before the chart's type changed.
+    series->SyncType();
     const int index = series->GetIndex();
     return *m_readOrder.emplace_back(&StoreAtIndex(m_series, std::move(series), index));
 }
