@@ -61,6 +61,9 @@ void CRenderContext::DrawText(std::wstring_view text, const CRect& rect, TextAli
     using enum TextAlignment::Horizontal;
     WriteWithFont([&](const CTextMeasurer& measurer) {
         const TextLayout layout = measurer.Layout(text, rect.Width());
+        // Inside the device context's saved state, which gives back the caller's own clip region afterwards; a clip
+        // box kept aside would turn a shaped region into its bounding box. The rectangle narrows the caller's clip
+        // rather than replacing it, so that a text never spills over the part of the surface that it was given.
         if (layout.size.cx > rect.Width() || layout.size.cy > rect.Height())
             m_dc.IntersectClipRect(rect);
         int y = alignment.vertical == TextAlignment::Vertical::Top      ? rect.top

@@ -49,7 +49,9 @@ public:
 
     // From its top left corner.
     void TextOutAt(std::wstring_view text, CPoint at);
-    // Wrapped at the rectangle's width, and cut at its edges.
+    // Wrapped at the rectangle's width, and cut at its edges. There is no form that keeps the text on one line: every
+    // text that a chart places in a rectangle (a title, a data label, the notice of unusable data) wraps, and those
+    // that stand on one line (legend entries, axis labels) are measured first and written from a point.
     void DrawText(std::wstring_view text, const CRect& rect, TextAlignment alignment);
     CRect GetClipRect() const;
 
