@@ -174,6 +174,40 @@ TEST_F(PaginationTest, KeepRulesMoveLinesToTheNextPage)
     }
 }
 
+// A paragraph that holds only a page break, pushed onto the next page by an edit above it, comes back when the edit
+// is undone, so that no page is left with nothing but the break.
+TEST_F(PaginationTest, APageBreakPushedOntoTheNextPageComesBackWhenThereIsRoom)
+{
+    const struct
+    {
+        const char* name;
+        bool word;
+        int linesBefore;
+    } cases[] = {
+        {"the break takes a line", false, 48},
+        {"the break hangs below the text, as a word processor lays it", true, 49},
+    };
+    for (const auto& test : cases)
+    {
+        doc.SetFlag(DF_FROM_WORD, test.word);
+        doc.LayOutText(Repeat(L"가\n", test.linesBefore) + kPageBreakSign + L"나");
+        const int breakLine = test.linesBefore;
+        ASSERT_EQ(doc.GetPageCount(), 2) << test.name;
+        ASSERT_EQ(PageOf(doc.Line(breakLine)), 1) << test.name;
+
+        InsertCell(doc, doc.Line(0), 0, {0, L'\n'}, false);
+        RelayoutEditedLines(doc, &doc.Line(0), &doc.Line(0));
+        EXPECT_EQ(PageOf(doc.Line(breakLine + 1)), 2) << test.name;
+        EXPECT_EQ(doc.GetPageCount(), 3) << test.name;
+
+        DeleteCellsWithUndo(doc, doc.Line(0), 0, 1, DeleteDirection::Forward, false);
+        RelayoutEditedLines(doc, &doc.Line(0), &doc.Line(0));
+        EXPECT_EQ(PageOf(doc.Line(breakLine)), 1) << test.name;
+        EXPECT_EQ(PageOf(doc.Line(breakLine + 1)), 2) << test.name;
+        EXPECT_EQ(doc.GetPageCount(), 2) << test.name;
+    }
+}
+
 TEST_F(PaginationTest, ALineHigherThanThePageGetsAPageOfItsOwn)
 {
     doc.SetText(L"가\n\n가");

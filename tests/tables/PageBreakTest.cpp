@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 #include "drawing/DrawingTesting.h"
 #include "layout/flow/LineTraits.h"
+#include "layout/flow/Relayout.h"
 #include "layout/measure/FlowAxes.h"
 #include "layout/measure/LineGeometry.h"
 #include "model/page/Page.h"
@@ -114,6 +115,25 @@ TEST_F(PageBreakTest, DeleteAtTheEndOfAPieceGoesOnInTheSameCell)
     EXPECT_EQ(tables.GetCaretCellAnyState()->GetPieceKey(), first.GetPieceKey());
     EXPECT_EQ(PiecesText(first).GetLength(), before.GetLength() - 1);
     EXPECT_EQ(CellText(0, 1), right);
+}
+
+// Measuring or realigning a cut cell lays its piece in place: a paragraph that holds only a column break and begins
+// the next piece stays there, rather than come into a piece whose cut has no room for it and be left unplaced.
+TEST_F(PageBreakTest, ACellPieceLaidInPlaceTakesNoBreakFromItsNextPiece)
+{
+    CTableCell& first = BreakOverThreePages();
+    const std::vector<CTableCell*> pieces = Pieces(first);
+    CLine& bareBreak = *pieces[1]->GetLines().GetHead();
+    bareBreak.GetCells().RemoveAt(0);
+    bareBreak.GetCells()[0].SetKindAndFlags(doc.GetCharFormats(), CellKind::Character, CellFlag::ColumnBreak);
+    RelayoutRange(doc, &bareBreak);
+    ASSERT_EQ(pieces[1]->GetLines().GetHead(), &bareBreak);
+    const int lines = pieces[0]->GetLines().GetCount();
+
+    ReflowFrameLines(doc, pieces[0]->GetFrame());
+    EXPECT_EQ(pieces[1]->GetLines().GetHead(), &bareBreak);
+    EXPECT_EQ(pieces[0]->GetLines().GetCount(), lines);
+    EXPECT_TRUE(pieces[0]->GetLines().GetTail()->IsPlaced());
 }
 
 // The quiet join lays the joined cell again but keeps the height that its pieces had together, for the next

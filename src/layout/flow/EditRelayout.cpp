@@ -265,6 +265,8 @@ void RelayoutCellAndFitRow(CTavoWordDoc& doc, CFrame& cellFrame, CLine* first, C
                            RedrawFlags flags)
 {
     CTableCell* cell = cellFrame.GetTableCell();
+    // Nothing sets the suspension today (see its declaration): no table operation asks for cells laid without their
+    // rows being fitted, and those that change many cells fit the rows once through RelayoutCellFrames.
     if (g_bRowFitSuspended || !cell || !cell->GetTable())
         return RelayoutAndRedraw(doc, first, last);
 
@@ -281,6 +283,7 @@ CFrame* GetBodyTableOfCell(const CFrame& cellFrame)
 {
     const CTableCell* cell = cellFrame.GetTableCell();
     CTable* table = cell ? cell->GetTable() : nullptr;
+    // The suspension is never set today; it is honoured here as in RelayoutCellAndFitRow.
     if (g_bRowFitSuspended || !table || !table->GetPage() || cell->IsSplit() || IsContinuedCell(cellFrame) ||
         !table->IsInline())
         return nullptr;

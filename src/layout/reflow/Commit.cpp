@@ -295,6 +295,11 @@ ReflowCode CReflowContext::PullNextFrameLine()
             PullLinesFromFrame(*column, *next->GetFrame());
         return ReflowCode::Laid;
     }
+    // A line that holds only a page or column break comes back with the pull below and is laid in this frame, where
+    // its break is carried out. It needs no pull of its own where that pull is skipped: a line whose table moved on is
+    // always followed by the table's next part, never by a break; and a cell laid without pull is being measured or
+    // realigned in place, where a break taken in from its next piece would not fit the piece's cut and would be left
+    // unplaced at its end.
     if (std::exchange(m_tableMoved, false) || (m_pFrame->IsTableCell() && !m_options.pullIntoCell))
         return ReflowCode::Laid;
 
