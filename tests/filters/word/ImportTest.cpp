@@ -917,7 +917,8 @@ TEST_F(WordImportTest, CompletesAShortRowWithAFillerCell)
         EXPECT_EQ(filler.GetBorders()[edge].type, LineType::None);
 }
 
-// A floating table whose position names a side of the page or of the margins stands at that side.
+// A floating table whose position names a side of the page or of the margins stands at that side; at the margin's
+// left it stands where its cells put it, as at the column's.
 TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
 {
     struct Case
@@ -926,41 +927,53 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         int16_t dxaAbs; // -12 inside, -16 outside
         int16_t dyaAbs; // -8 middle, -12 bottom
         PositionBase base;
-        // Where the frame stands, from the page, its margins and the frame's size.
-        CPoint (*expected)(const CPage& page, const CRect& margins, CSize size);
+        // Where the frame stands, from the page, its margins and the frame's rectangle as its cells give it.
+        CPoint (*expected)(const CPage& page, const CRect& margins, const CRect& rect);
     };
     const auto middle = [](const CPage& page, CSize size) { return (page.GetPaperHeight() - size.cy) / 2; };
     const Case cases[] = {
         // the page: at its right edge, half way down
         {0x90, -16, -8, PositionBase::Page,
-         [](const CPage& page, const CRect&, CSize size) { return CPoint(page.GetPaperWidth() - size.cx, 0); }},
-        // the margins: at their left, on their bottom
-        {0x40, -12, -12, PositionBase::Margin,
-         [](const CPage& page, const CRect& margins, CSize size) {
-             return CPoint(0, page.GetPaperHeight() - margins.top - margins.bottom - size.cy);
+         [](const CPage& page, const CRect&, const CRect& rect) {
+             return CPoint(page.GetPaperWidth() - rect.Width(), 0);
          }},
+        // the margins: inside is their left, where the cells put the table; on their bottom
+        {0x40, -12, -12, PositionBase::Margin,
+         [](const CPage& page, const CRect& margins, const CRect& rect) {
+             return CPoint(rect.left - margins.left,
+                           page.GetPaperHeight() - margins.top - margins.bottom - rect.Height());
+         }},
+        // the left margin, half way down the page: measured from the page's edge
+        {0x50, 0, -8, PositionBase::Page,
+         [](const CPage&, const CRect&, const CRect& rect) { return CPoint(rect.left, 0); }},
+        // the left margin below a paragraph: the margin itself
+        {0x60, 0, 0, PositionBase::Paragraph, [](const CPage&, const CRect&, const CRect&) { return CPoint(0, 0); }},
         // against the right margin, half way down the page
         {0x50, -8, -8, PositionBase::Page,
-         [](const CPage& page, const CRect& margins, CSize size) {
-             return CPoint(page.GetPaperWidth() - margins.right - size.cx, 0);
+         [](const CPage& page, const CRect& margins, const CRect& rect) {
+             return CPoint(page.GetPaperWidth() - margins.right - rect.Width(), 0);
          }},
         // centred between the margins from the column, half way down the page
         {0x10, -4, -8, PositionBase::Page,
-         [](const CPage& page, const CRect& margins, CSize size) {
-             return CPoint(margins.left + (page.GetPaperWidth() - margins.left - margins.right) / 2 - size.cx / 2, 0);
+         [](const CPage& page, const CRect& margins, const CRect& rect) {
+             return CPoint(margins.left + (page.GetPaperWidth() - margins.left - margins.right) / 2 - rect.Width() / 2,
+                           0);
          }},
     };
     for (const Case& test : cases)
     {
-        SCOPED_TRACE(static_cast<int>(test.pc));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(test.pc) << " " << test.dxaAbs);
         StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
         const auto word = [](int16_t value) {
             return std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
         };
         const auto x = word(test.dxaAbs);
         const auto y = word(test.dyaAbs);
-        // The table's position modifiers: its position code, then its horizontal and vertical place.
-        const ByteVector grpprl = {0x0D, 0x36, test.pc, 0x0E, 0x94, x[0], x[1], 0x0F, 0x94, y[0], y[1]};
+        // The table's position modifiers: its position code, then its horizontal and vertical place; then its first
+        // boundary left of the text, as a cell's padding puts it.
+        const auto boundary = word(-400);
+        const ByteVector grpprl = {0x0D, 0x36, test.pc, 0x0E, 0x94, x[0],        x[1],       0x0F,
+                                   0x94, y[0], y[1],    0x01, 0x96, boundary[0], boundary[1]};
         ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
         const CString path = folder.PathOf(L"floating.doc");
         WriteCompoundFile(path, streams);
@@ -973,11 +986,11 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         EXPECT_EQ(frame->GetPlacement(), FramePlacement::Floating);
         EXPECT_EQ(frame->GetPositionBase(), test.base);
         const CPage& page = *floating.GetBodyPages().GetPage(1);
-        const CSize size = frame->GetRect().Size();
         const CRect margins = page.GetColumns().GetMargins();
-        CPoint expected = test.expected(page, margins, size);
+        ASSERT_LT(frame->GetRect().left, margins.left);
+        CPoint expected = test.expected(page, margins, frame->GetRect());
         if (test.base == PositionBase::Page)
-            expected.y = middle(page, size);
+            expected.y = middle(page, frame->GetRect().Size());
         EXPECT_EQ(frame->GetOffset(), expected);
     }
 }
