@@ -233,6 +233,40 @@ bool GiveTextFrom(StreamMap& streams, int32_t from, const ByteVector& grpprl)
     return true;
 }
 
+// The streams with modifiers added after those of each section, written at the end of the main stream.
+bool GiveSectionsModifiers(StreamMap& streams, const ByteVector& grpprl)
+{
+    ByteVector* table = TableStream(streams);
+    if (!table)
+        return false;
+    ByteVector& main = streams[L"WordDocument"];
+    const uint32_t at = Read32(main, FibFcOffset(FibTable::PlcfSed));
+    const uint32_t length = Read32(main, FibLcbOffset(FibTable::PlcfSed));
+    constexpr uint32_t kEntrySize = 12;
+    constexpr uint32_t kSepxAt = 2; // in an entry
+    if (length < 4 + kEntrySize || at + length > table->size())
+        return false;
+    const uint32_t count = (length - 4) / (4 + kEntrySize);
+    for (uint32_t section = 0; section < count; ++section)
+    {
+        const size_t entry = at + 4 * (count + 1) + kEntrySize * section + kSepxAt;
+        const uint32_t sepx = Read32(*table, entry);
+        if (sepx + 2 > main.size())
+            return false;
+        const size_t own = main[sepx] | main[sepx + 1] << 8;
+        if (sepx + 2 + own > main.size())
+            return false;
+        ByteVector written(main.begin() + sepx + 2, main.begin() + static_cast<ptrdiff_t>(sepx + 2 + own));
+        written.insert(written.end(), grpprl.begin(), grpprl.end());
+        ByteVector place;
+        Put32(place, static_cast<uint32_t>(main.size()));
+        std::ranges::copy(place, table->begin() + static_cast<ptrdiff_t>(entry));
+        main.insert(main.end(), {static_cast<uint8_t>(written.size()), static_cast<uint8_t>(written.size() >> 8)});
+        main.insert(main.end(), written.begin(), written.end());
+    }
+    return true;
+}
+
 // The streams with the characters at some CPs, in order, each read from the place of the character at another CP, in
 // a piece of its own, as a file saved after an edit holds characters typed over: the text stays the same, while the
 // place it is read from lies in another paragraph of the file. All CPs lie in the document's one piece.
@@ -883,7 +917,8 @@ TEST_F(WordImportTest, CompletesAShortRowWithAFillerCell)
         EXPECT_EQ(filler.GetBorders()[edge].type, LineType::None);
 }
 
-// A floating table whose position names a side of the page or of the margins stands at that side.
+// A floating table whose position names a side of the page or of the margins stands at that side; at the margin's
+// left it stands where its cells put it, as at the column's.
 TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
 {
     struct Case
@@ -892,41 +927,53 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         int16_t dxaAbs; // -12 inside, -16 outside
         int16_t dyaAbs; // -8 middle, -12 bottom
         PositionBase base;
-        // Where the frame stands, from the page, its margins and the frame's size.
-        CPoint (*expected)(const CPage& page, const CRect& margins, CSize size);
+        // Where the frame stands, from the page, its margins and the frame's rectangle as its cells give it.
+        CPoint (*expected)(const CPage& page, const CRect& margins, const CRect& rect);
     };
     const auto middle = [](const CPage& page, CSize size) { return (page.GetPaperHeight() - size.cy) / 2; };
     const Case cases[] = {
         // the page: at its right edge, half way down
         {0x90, -16, -8, PositionBase::Page,
-         [](const CPage& page, const CRect&, CSize size) { return CPoint(page.GetPaperWidth() - size.cx, 0); }},
-        // the margins: at their left, on their bottom
-        {0x40, -12, -12, PositionBase::Margin,
-         [](const CPage& page, const CRect& margins, CSize size) {
-             return CPoint(0, page.GetPaperHeight() - margins.top - margins.bottom - size.cy);
+         [](const CPage& page, const CRect&, const CRect& rect) {
+             return CPoint(page.GetPaperWidth() - rect.Width(), 0);
          }},
+        // the margins: inside is their left, where the cells put the table; on their bottom
+        {0x40, -12, -12, PositionBase::Margin,
+         [](const CPage& page, const CRect& margins, const CRect& rect) {
+             return CPoint(rect.left - margins.left,
+                           page.GetPaperHeight() - margins.top - margins.bottom - rect.Height());
+         }},
+        // the left margin, half way down the page: measured from the page's edge
+        {0x50, 0, -8, PositionBase::Page,
+         [](const CPage&, const CRect&, const CRect& rect) { return CPoint(rect.left, 0); }},
+        // the left margin below a paragraph: the margin itself
+        {0x60, 0, 0, PositionBase::Paragraph, [](const CPage&, const CRect&, const CRect&) { return CPoint(0, 0); }},
         // against the right margin, half way down the page
         {0x50, -8, -8, PositionBase::Page,
-         [](const CPage& page, const CRect& margins, CSize size) {
-             return CPoint(page.GetPaperWidth() - margins.right - size.cx, 0);
+         [](const CPage& page, const CRect& margins, const CRect& rect) {
+             return CPoint(page.GetPaperWidth() - margins.right - rect.Width(), 0);
          }},
         // centred between the margins from the column, half way down the page
         {0x10, -4, -8, PositionBase::Page,
-         [](const CPage& page, const CRect& margins, CSize size) {
-             return CPoint(margins.left + (page.GetPaperWidth() - margins.left - margins.right) / 2 - size.cx / 2, 0);
+         [](const CPage& page, const CRect& margins, const CRect& rect) {
+             return CPoint(margins.left + (page.GetPaperWidth() - margins.left - margins.right) / 2 - rect.Width() / 2,
+                           0);
          }},
     };
     for (const Case& test : cases)
     {
-        SCOPED_TRACE(static_cast<int>(test.pc));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(test.pc) << " " << test.dxaAbs);
         StreamMap streams = ReadStreams(FixturePath(L"rich.doc"));
         const auto word = [](int16_t value) {
             return std::array<uint8_t, 2>{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
         };
         const auto x = word(test.dxaAbs);
         const auto y = word(test.dyaAbs);
-        // The table's position modifiers: its position code, then its horizontal and vertical place.
-        const ByteVector grpprl = {0x0D, 0x36, test.pc, 0x0E, 0x94, x[0], x[1], 0x0F, 0x94, y[0], y[1]};
+        // The table's position modifiers: its position code, then its horizontal and vertical place; then its first
+        // boundary left of the text, as a cell's padding puts it.
+        const auto boundary = word(-400);
+        const ByteVector grpprl = {0x0D, 0x36, test.pc, 0x0E, 0x94, x[0],        x[1],       0x0F,
+                                   0x94, y[0], y[1],    0x01, 0x96, boundary[0], boundary[1]};
         ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
         const CString path = folder.PathOf(L"floating.doc");
         WriteCompoundFile(path, streams);
@@ -939,11 +986,11 @@ TEST_F(WordImportTest, PlacesAFloatingTableAtTheSideItsPositionNames)
         EXPECT_EQ(frame->GetPlacement(), FramePlacement::Floating);
         EXPECT_EQ(frame->GetPositionBase(), test.base);
         const CPage& page = *floating.GetBodyPages().GetPage(1);
-        const CSize size = frame->GetRect().Size();
         const CRect margins = page.GetColumns().GetMargins();
-        CPoint expected = test.expected(page, margins, size);
+        ASSERT_LT(frame->GetRect().left, margins.left);
+        CPoint expected = test.expected(page, margins, frame->GetRect());
         if (test.base == PositionBase::Page)
-            expected.y = middle(page, size);
+            expected.y = middle(page, frame->GetRect().Size());
         EXPECT_EQ(frame->GetOffset(), expected);
     }
 }
@@ -1016,7 +1063,9 @@ TEST_F(WordImportTest, PlacesAFloatingTableByItsCellsAndKeepsNarrowGapsFree)
     }
 }
 
-// A positioned paragraph placed across the page but measured from the margins stands where the page puts it.
+// A positioned paragraph placed across the page but measured from the margins stands where the page puts it; one
+// placed by a side of the margins stands at that side of the text between them, which is not the page's middle when
+// the margins differ.
 TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
 {
     struct Case
@@ -1024,14 +1073,31 @@ TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
         uint8_t pc; // bits 4-5 the vertical base, 6-7 the horizontal one
         int16_t dxaAbs;
         PositionBase base;
+        // The frame's offset, from the page, its margins and the frame's width.
+        std::function<long(long paperWidth, const CRect& margins, long width)> expected;
     };
     const Case cases[] = {
-        {0x80, 1000, PositionBase::Margin},
-        {0x80, -8, PositionBase::Margin}, // right
-        {0x90, -4, PositionBase::Page},   // centre
-        {0x40, -8, PositionBase::Margin}, // right within the margins
+        {0x80, 1000, PositionBase::Margin, [](long, const CRect& margins, long) { return 1000 - margins.left; }},
+        // the page's right edge
+        {0x80, -8, PositionBase::Margin,
+         [](long paper, const CRect& margins, long w) { return paper - w - margins.left; }},
+        // the page's left edge
+        {0x80, 0, PositionBase::Margin, [](long, const CRect& margins, long) { return -margins.left; }},
+        {0x90, 0, PositionBase::Page, [](long, const CRect&, long) { return 0; }},
+        // the page's middle
+        {0x90, -4, PositionBase::Page, [](long paper, const CRect&, long w) { return (paper - w) / 2; }},
+        // right within the margins
+        {0x40, -8, PositionBase::Margin,
+         [](long paper, const CRect& margins, long w) { return paper - margins.left - margins.right - w; }},
+        // the middle of the text, measured from the page
+        {0x50, -4, PositionBase::Page,
+         [](long paper, const CRect& margins, long w) {
+             return margins.left + (paper - margins.left - margins.right - w) / 2;
+         }},
     };
     constexpr int kWidth = 2000;
+    // Margins of 2000 and 1000 twips: the text's middle lies 500 twips right of the page's.
+    const ByteVector margins = Hex("21B0 D007  22B0 E803");
     for (const Case& test : cases)
     {
         SCOPED_TRACE(testing::Message() << static_cast<int>(test.pc) << " " << test.dxaAbs);
@@ -1049,6 +1115,7 @@ TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
                                    static_cast<uint8_t>(kWidth),
                                    static_cast<uint8_t>(kWidth >> 8)};
         ASSERT_TRUE(GiveTextFrom(streams, 0, grpprl));
+        ASSERT_TRUE(GiveSectionsModifiers(streams, margins));
         const CString path = folder.PathOf(L"positioned.doc");
         WriteCompoundFile(path, streams);
         CDocBody read;
@@ -1060,16 +1127,9 @@ TEST_F(WordImportTest, PlacesAPositionedParagraphAcrossThePageItNames)
         EXPECT_EQ(frame->GetPositionBase(), test.base);
         EXPECT_TRUE(frame->HasFlag(FrameFlag::AutoHeight)); // grows as text is typed into it
         const CPage& page = *read.GetBodyPages().GetPage(1);
-        const CRect margins = page.GetColumns().GetMargins();
-        const int w = frame->GetRect().Width();
-        int expected = test.dxaAbs;
-        if (test.pc == 0x80)
-            expected = (test.dxaAbs == -8 ? page.GetPaperWidth() - w : test.dxaAbs) - margins.left;
-        else if (test.pc == 0x90)
-            expected = (page.GetPaperWidth() - w) / 2;
-        else
-            expected = page.GetPaperWidth() - margins.left - margins.right - w;
-        EXPECT_EQ(frame->GetOffset().x, expected);
+        const CRect pageMargins = page.GetColumns().GetMargins();
+        ASSERT_EQ(pageMargins.left - pageMargins.right, 1000);
+        EXPECT_EQ(frame->GetOffset().x, test.expected(page.GetPaperWidth(), pageMargins, frame->GetRect().Width()));
     }
 }
 

@@ -178,7 +178,10 @@ void CWordConverter::PlaceFramedParagraph(CFrame& frame, const CWordPap& pap)
         horizontal = evenPage ? kAlignRight : kAlignLeft;
     else if (horizontal == kAlignOutside)
         horizontal = evenPage ? kAlignLeft : kAlignRight;
-    // The place is found across the page or across the margins, then measured from the corner of the base.
+    // The place is found across the page or across the margins, then measured from the corner of the base. A side of
+    // the margins is a side of the text between them, so a centred frame stays centred on the text when the left and
+    // right margins differ; the left of the page is its edge, so that the frame stands on the page and not in or
+    // beyond its left margin.
     const bool fromPage = pap.pcHorz == 2;
     const int across = fromPage ? paperWidth : paperWidth - marginLeft - marginRight;
     int x = pap.dxaAbs;

@@ -305,6 +305,8 @@ CPageNumberEntry* CWordConverter::ApplyPageNumberField(int charFormat)
         entry->vertical = PageNumberVertical::Top;
     else if (pap.pcVert == 2 || pap.pcVert == 3)
         entry->vertical = PageNumberVertical::Bottom;
+    // Whether the file gave a page number is kept by the entry's show flag, which the document saves; the story's
+    // own flag serves the footer's placing above. The import keeps no other record of it, as nothing asks later.
     m_storyPageNumberApplied = true;
     return entry;
 }

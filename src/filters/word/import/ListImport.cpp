@@ -274,6 +274,8 @@ int CWordConverter::MakeListDef(const ListLocation& where, const ListText& text,
     def.SetTemplateNumber(kImportedListStyleFlags);
     // The cells of the list take its faces, as those of the editor's own lists do.
     def.SetFormatMask(CListDef::kTemplateMask);
+    // A numbered definition holds the list's own levels: one for a simple list, nine otherwise. The levels that
+    // follow them in the file belong to the next lists and would give this one their numbers.
     const int count = bullet ? 1 : where.levelCount;
     for (int level = 0; level < count && ListLevelAt(where, level); ++level)
     {

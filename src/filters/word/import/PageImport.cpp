@@ -98,6 +98,8 @@ void CWordConverter::FillBandColumns(CColumnSet& columns, int band, const CWordS
     const int gap = std::clamp<int>(sep.dxaColumns, 0, extent / count);
     for (int column = 0; column < count; ++column)
     {
+        // Evenly spaced widths go to the page alone: the section's own widths are read only for uneven columns, and
+        // the next section brings its own record.
         int width = (extent - gap * (count - 1)) / count;
         int after = gap;
         if (count > 1 && !sep.fEvenlySpaced)

@@ -297,6 +297,8 @@ CFrame* CWordConverter::ImportInlinePicture()
     if (id == 0)
         return nullptr;
 
+    // The picture keeps its own size inside a group too: a group's members are made within the group's own import,
+    // and a group frame has no text margins to take off (a grouped text box that holds this picture has its own).
     const CWordSep& sep = m_properties.sep;
     const int left = static_cast<int>(std::clamp<int64_t>(int64_t{sep.dxaLeft} + sep.dzaGutter, 0, 31680));
     const int top = m_currentFrame->GetRect().top + std::clamp(m_usedHeight, 0, 1 << 24);

@@ -216,7 +216,9 @@ std::array<int, 4> CellPaddings(const CWordTap& tap, int index)
     return padding;
 }
 
-// The width of the line over a row: its first cell's own top border, else the table's.
+// The width of the line over a row: its first cell's own top border, else the table's. A header's table takes the
+// same: a cell's open side takes the table's border of that side in every story, so the line drawn over the row is
+// the one whose width is counted here.
 int RowTopBorderWidth(const CWordTap& tap)
 {
     constexpr size_t kTopSide = 0;
@@ -797,10 +799,11 @@ void CWordConverter::PlaceFloatingTable(const CWordTap& tap, CFrame& frame) cons
         if (base != PositionBase::Page)
             x -= x0;
     }
-    else if (horizontal == kColumnBase && dxaAbs == 0)
+    else if (dxaAbs == 0 && (horizontal == kColumnBase || base != PositionBase::Paragraph))
     {
-        // At the column's own edge the table stands where its cells put it, which may be left of the text by the
-        // cells' padding.
+        // At the column's edge, or at the margin's edge with the page or the margins as base, the table stands where
+        // its cells put it, which may be left of the text by the cells' padding. Placed by a paragraph at the margin's
+        // edge it stands at the margin itself.
         x = frame.GetRect().left;
         if (base != PositionBase::Page)
             x -= x0;

@@ -570,7 +570,9 @@ void CWordConverter::CreateMeasureFont(int formatIndex)
         return;
     const CCharFormat& format = m_body.GetCharFormats().GetAt(formatIndex);
     LOGFONTW font{};
-    // The size in twips is asked for as pixels: widths then come out in twips.
+    // The size in twips is asked for as pixels: widths then come out in twips. It is the Latin size, the one that goes
+    // with the Latin face measured here; wide ideographs are not measured but counted at the wide size (and a run
+    // read from this format has one size for both).
     font.lfHeight = -static_cast<int>(format.latinSize);
     font.lfWeight = format.Has(CharAttr::Bold) ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;

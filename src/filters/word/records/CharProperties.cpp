@@ -83,6 +83,8 @@ constexpr int kLargestHps = 3276;
 constexpr size_t kDispFldRMarkLength = 39;
 } // namespace
 
+// 0 and 1 set the property whatever it was: a writer gives 1 for "bold" on text that may already be bold from its
+// style, and flipping it there would take the bold away. Only 0x80 and 0x81 refer to the style's value.
 int16_t ApplyToggle(uint8_t operand, int16_t styleValue)
 {
     switch (static_cast<SprmToggle>(operand))
