@@ -144,9 +144,14 @@ TEST_F(UntestedMembersTest, ATextPartFillsAField)
         EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), korean, true, false));
         EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김");
     }
-    const CString undeclared = L"Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n6rmA\r\n";
-    EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), undeclared, true, false));
-    EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), L"김");
+    // With no charset and no byte-order mark: UTF-8 as it stands, and UTF-16 by its zero bytes.
+    for (const auto& [body, expected] : {std::pair{L"6rmA", L"김"}, std::pair{L"SwBpAG0AIABArg==", L"Kim 김"}})
+    {
+        const CString undeclared =
+            L"Content-Type: text/plain\r\nContent-Transfer-Encoding: base64\r\n\r\n" + CString(body) + L"\r\n";
+        EXPECT_TRUE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), undeclared, true, false));
+        EXPECT_EQ(editor.Call<CString>(L"GetFieldText", CString(L"to")), expected);
+    }
     // A picture is no text.
     const CString picture = L"Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n";
     EXPECT_FALSE(editor.Call<bool>(L"PutFieldMime", CString(L"to"), picture, true, false));
