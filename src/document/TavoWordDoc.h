@@ -41,6 +41,7 @@ class CMainStatusBar;
 class CNoteSettings;
 class CPage;
 enum class UrlService;
+enum class MemoForm;
 class CPageArray;
 class CPageNumbering;
 class CParaFormatTable;
@@ -353,7 +354,7 @@ public:
 
     std::optional<FieldMarkerPlace> FindFieldStartById(int fieldId);
     std::optional<FieldMarkerPlace> FindFieldEndById(int fieldId, CLine& firstLine, int firstIndex) const;
-    CString GetMemoList();
+    CString GetMemoList(MemoForm form) const;
     bool AddMemoPage();
 
     // ---- Page background and pictures ----

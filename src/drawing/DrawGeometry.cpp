@@ -273,16 +273,18 @@ std::vector<CPoint> EllipseArcPoints(CSize radii, double start, double end)
     if (a == 0 && b == 0)
         return {};
 
-    std::vector<CPoint> points;
-    std::optional<CPoint> previous;
-    for (double angle = start; angle <= end; angle += kHalfTurn / (2 * std::max(a, b)))
+    // A half is added and the rest cut off towards zero, for negative coordinates as well: the arc reaches one less
+    // than a radius on the negative side of each axis.
+    const auto rounded = [](double x, double y) { return ToPoint(x + 0.5, y + 0.5); };
+    std::vector<CPoint> points{rounded(a * std::cos(start), -b * std::sin(start))};
+    CPoint previous = ToPoint(a * std::cos(start), -b * std::sin(start));
+    const double step = kHalfTurn / (2 * std::max(a, b));
+    for (double angle = start + step; angle <= end; angle += step)
     {
         const auto x = static_cast<float>(a * std::cos(angle));
         const auto y = static_cast<float>(-b * std::sin(angle));
-        // Rounded half away from zero, so that the arc is symmetric about its centre: a half added and then cut
-        // off would put every negative coordinate a pixel nearer the centre than its positive twin.
         if (std::exchange(previous, ToPoint(x, y)) != ToPoint(x, y))
-            points.emplace_back(RoundToInt(x), RoundToInt(y));
+            points.push_back(rounded(x, y));
     }
     points.emplace_back(0, 0);
     return points;

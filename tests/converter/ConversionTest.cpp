@@ -68,8 +68,8 @@ TEST(Conversion, TheProgramWritesAPlainSheet)
         HasSubstr("<p align=right><span style=\"font-size:10pt;\"><font face=\"돋움\" color=#000000>1,234.50</font>"));
 }
 
-// Run by hand without its paths, the program says on its standard error how it is called, and converts nothing.
-TEST(Conversion, WithoutItsPathsTheProgramTellsHowToCallIt)
+// Without its two paths the program converts nothing and says nothing: only the exit code tells.
+TEST(Conversion, WithoutItsPathsTheProgramEndsSilentlyWithAnError)
 {
     const CTempFolder folder;
     for (const wchar_t* arguments : {L"", L"-g", L"only.xls"})
@@ -99,8 +99,7 @@ TEST(Conversion, WithoutItsPathsTheProgramTellsHowToCallIt)
         DWORD length = 0;
         ReadFile(read, told.data(), static_cast<DWORD>(told.size()), &length, nullptr);
         told.resize(length);
-        EXPECT_THAT(told, HasSubstr(".xls")) << ToUtf8(arguments);
-        EXPECT_THAT(told, HasSubstr(".htm [-G] [-D]\r\n")) << ToUtf8(arguments);
+        EXPECT_EQ(told, "") << ToUtf8(arguments);
     }
     EXPECT_TRUE(folder.List().empty());
 }

@@ -169,6 +169,21 @@ TEST(FigureTest, AnArcFillsTheQuarterOfItsQuadrant)
     }
 }
 
+TEST(FigureTest, ArcPointsAddAHalfAndCutTowardsZero)
+{
+    EXPECT_TRUE(EllipseArcPoints({0, 0}, 0, 1).empty());
+    const std::vector<CPoint> turn = EllipseArcPoints({100, 50}, 0, 6.28318);
+    ASSERT_GT(turn.size(), 300u);
+    EXPECT_EQ(turn.front(), CPoint(100, 0));
+    EXPECT_EQ(turn.back(), CPoint(0, 0));
+    const auto [left, right] = std::ranges::minmax(turn, {}, &CPoint::x);
+    const auto [top, bottom] = std::ranges::minmax(turn, {}, &CPoint::y);
+    EXPECT_EQ(CRect(left.x, top.y, right.x, bottom.y), CRect(-99, -49, 100, 50));
+    EXPECT_NE(std::ranges::find(turn, CPoint(0, -49)), turn.end());
+    // The same angle at both ends is a whole turn.
+    EXPECT_EQ(EllipseArcPoints({100, 50}, 1, 1).size(), EllipseArcPoints({100, 50}, 1, 1 + 6.283185307).size());
+}
+
 // An outline is hit within the tolerance of any of its points: beyond a corner as well as beside an edge, where the
 // foot of the point falls on neither edge.
 TEST(FigureTest, AClickJustBeyondACornerHitsTheOutline)

@@ -1,9 +1,11 @@
 #include "HtmlDocumentFixture.h"
+#include "editsvc/lists/ListDef.h"
 #include "html/HtmlState.h"
 #include "html/css/DefaultStyleSource.h"
 #include "html/writer/HtmlFrameset.h"
 #include "model/field/Bookmark.h"
 #include "model/format/StyleSheet.h"
+#include "model/text/ListNumberCells.h"
 
 using ImportTest = CHtmlDocumentTest;
 
@@ -292,6 +294,45 @@ TEST_F(ImportTest, OrderedListsOfLettersNumberTheirItems)
             if (formats.GetAt(cell.formatIndex).flags.Has(CellFlag::ListNumber))
                 numbers += cell.code;
     EXPECT_TRUE(numbers.Contains(L'a') && numbers.Contains(L'b')) << numbers.c_str();
+}
+
+// Each item's bullet or numbering, by the list's type and its own: the list template of each paragraph with text, 0
+// for a paragraph in no list.
+TEST(ListImportTest, ItemsTakeTheBulletOrNumberingOfTheirTypes)
+{
+    constexpr int kDisc = 1, kSquare = 2, kCircle = 6;
+    constexpr int kDecimal = 23, kLetters = 24, kRoman = 27;
+    const struct
+    {
+        const wchar_t* page;
+        std::vector<int> templates;
+    } cases[] = {
+        {L"<ul type=square><li>a<li type=circle>b</ul>", {kSquare, kCircle}},
+        {L"<ul type=circle><li type=disk>a<li type=star>b</ul>", {kDisc, kCircle}},
+        {L"<ul><li>a</ul>", {kDisc}},
+        {L"<ol type=a><li>a<li type=I>b</ol>", {kLetters, kRoman}},
+        {L"<ol type=x><li>a<li type=y>b</ol>", {kDecimal, kDecimal}},
+        {L"<style>li { list-style-type: none }</style><ul><li>a</ul><ol><li>b</ol>", {0, 0}},
+        {L"<dl><dt>a<dd>b<li>c</dl>", {0, 0, kDisc}},
+        {L"<li>a", {0}},
+    };
+    for (const auto& test : cases)
+    {
+        CHtmlTestDocument target;
+        ASSERT_TRUE(target.PutHtml(test.page));
+        std::vector<int> templates;
+        for (CLine* line = target.document.GetFirstLine(); line; line = line->GetNextInFlow())
+        {
+            const auto text = std::ranges::find_if(line->GetCells(), [](const CCharCell& cell) {
+                return !cell.IsListNumber() && cell.code != kParagraphEndCode;
+            });
+            if (!line->StartsParagraph() || text == line->GetCells().end())
+                continue;
+            const CListDef* definition = GetLineListDef(target.document, *line);
+            templates.push_back(definition ? definition->GetTemplateNumber() : 0);
+        }
+        EXPECT_EQ(templates, test.templates) << ToUtf8(test.page);
+    }
 }
 
 TEST_F(ImportTest, APageAddedToTextGoesBeforeTheCaretsLine)

@@ -452,32 +452,43 @@ TEST_F(ObjectRoundTripTest, LayersWithoutAHeightShowAllTheirText)
     }
 }
 
-// A floated DIV stands at its side of the text, out of the line, and the paragraph after it runs beside it.
+// A floated DIV stands at its side of the text, out of the line, and the paragraph after it runs beside it; saved
+// and opened again, it is the same floated box.
 TEST_F(ObjectRoundTripTest, AFloatedLayerStandsBesideTheText)
 {
+    const auto checkFloated = [](const CHtmlTestDocument& target, FloatAlign align) {
+        const CFrame* box = nullptr;
+        for (CFrame* frame : AllFrames(target.document.GetFloatingFrames()))
+            box = frame->IsTextBox() ? frame : box;
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->IsFloating());
+        EXPECT_EQ(box->GetFloatAlign(), align);
+        EXPECT_EQ(box->GetWrapMode(), WrapMode::Around);
+        const CLine* after = nullptr;
+        for (const CLine* line = target.document.GetFirstLine(); line; line = line->GetNextInFlow())
+            after = line->GetFirstCell() && line->GetFirstCell()->code == L'b' ? line : after;
+        ASSERT_TRUE(after);
+        const int column = after->GetFrame()->GetRect().left;
+        if (align == FloatAlign::Left)
+            EXPECT_GE(after->GetCellPosition(0), box->GetRect().right - column);
+        else
+            EXPECT_LT(after->GetCellPosition(0) + column, box->GetRect().left);
+    };
     const std::pair<const wchar_t*, FloatAlign> cases[] = {{L"left", FloatAlign::Left}, {L"right", FloatAlign::Right}};
     for (const auto& [side, align] : cases)
     {
+        SCOPED_TRACE(WideToUtf8(side));
         CHtmlTestDocument target;
         const std::wstring page =
             std::wstring(L"<p>a</p><div style=\"float:") + side + L";width:100px;height:200px\"><p>1</p></div><p>b</p>";
         ASSERT_TRUE(target.PutHtml(page));
-        const CFrame* box = nullptr;
-        for (CFrame* frame : AllFrames(target.document.GetFloatingFrames()))
-            box = frame->IsTextBox() ? frame : box;
-        ASSERT_TRUE(box) << WideToUtf8(side);
-        EXPECT_TRUE(box->IsFloating()) << WideToUtf8(side);
-        EXPECT_EQ(box->GetFloatAlign(), align) << WideToUtf8(side);
-        EXPECT_EQ(box->GetWrapMode(), WrapMode::Around) << WideToUtf8(side);
-        const CLine* after = nullptr;
-        for (const CLine* line = target.document.GetFirstLine(); line; line = line->GetNextInFlow())
-            after = line->GetFirstCell() && line->GetFirstCell()->code == L'b' ? line : after;
-        ASSERT_TRUE(after) << WideToUtf8(side);
-        const int column = after->GetFrame()->GetRect().left;
-        if (align == FloatAlign::Left)
-            EXPECT_GE(after->GetCellPosition(0), box->GetRect().right - column) << WideToUtf8(side);
-        else
-            EXPECT_LT(after->GetCellPosition(0) + column, box->GetRect().left) << WideToUtf8(side);
+        checkFloated(target, align);
+
+        const CString saved = target.Export();
+        EXPECT_TRUE(Has(saved, CString(L"; float:") + side)) << ToUtf8(saved.View());
+        CHtmlTestDocument reopened;
+        ASSERT_TRUE(reopened.PutHtml(saved.View()));
+        checkFloated(reopened, align);
     }
 }
 

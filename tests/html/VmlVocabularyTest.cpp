@@ -78,6 +78,9 @@ TEST(VmlVocabularyTest, ReadsExtrusionValues)
     const Extrusion off = ReadExtrusion({{LightFace, L"t"}});
     EXPECT_EQ(off.props.flags, kShape3DOff);
     EXPECT_TRUE(Written(off).IsEmpty());
+    EXPECT_EQ(off.props.lightFace, 1);
+    EXPECT_EQ(ReadExtrusion({{LightFace, L"f"}}).props.lightFace, 0);
+    EXPECT_EQ(origin.props.lightFace, 0);
 
     const Extrusion typed = ReadExtrusion({{LightHarsh2, L"false"}, {Type, L"parallel"}, {Render, L"boundingcube"}});
     EXPECT_EQ(typed.style.flags, kShape3DParallel);

@@ -5,6 +5,7 @@
 #include "document/EditorOptions.h"
 #include "document/TavoWordDoc.h"
 #include "engine/caret/Caret.h"
+#include "framework/core/CodePage.h"
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "model/frame/Frame.h"
@@ -21,6 +22,20 @@ constexpr int kNoField = -1;
 InputFieldOptions MakeFieldOptions(bool protect, bool show)
 {
     return {.protect = protect, .showBackground = show};
+}
+
+// A text part that names no charset and has no byte-order mark is UTF-16 when its bytes say so: text in a single-byte
+// or multi-byte code page, UTF-8 included, never holds a zero byte, and UTF-16 of Latin text always does.
+bool IsUnmarkedUtf16(std::string_view bytes, std::wstring_view charset)
+{
+    const bool marked =
+        bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xEF\xBB\xBF");
+    return charset.empty() && !marked && bytes.size() % 2 == 0 && bytes.find('\0') != std::string_view::npos;
+}
+
+CString DecodeTextPart(std::string_view bytes, std::wstring_view charset)
+{
+    return IsUnmarkedUtf16(bytes, charset) ? DecodeText(bytes, kCodePageUtf16) : DecodeCharsetText(bytes, charset);
 }
 } // namespace
 
@@ -109,9 +124,10 @@ bool CTavoXCtrl::PutFieldMime(const CString& fieldName, const CString& mimeData,
         return InsertPictureInField(fieldName, path, background);
     // The part is read in the charset it names, after a byte-order mark if it has one, as every other text part of a
     // message is: a part in UTF-8 or a Korean code page, which mail carries, would come out as other characters if its
-    // bytes were taken as UTF-16 whatever it says. UTF-16 text reads as such behind its mark or its charset.
+    // bytes were taken as UTF-16 whatever it says. UTF-16 text reads as such behind its mark or its charset, and
+    // without either when its bytes show it.
     const std::optional<ByteVector> content = ReadFileBytes(path);
-    return content && PutFieldText(fieldName, DecodeCharsetText(AsChars(*content), part->GetCharset()));
+    return content && PutFieldText(fieldName, DecodeTextPart(AsChars(*content), part->GetCharset().View()));
 }
 
 bool CTavoXCtrl::EditField(const CString& fieldName, const CString& direction, bool protectFlag, bool showFlag)

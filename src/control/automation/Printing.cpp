@@ -11,6 +11,7 @@
 #include "framework/core/File.h"
 #include "framework/core/ScopeGuard.h"
 #include "layout/flow/Relayout.h"
+#include "model/frame/Frame.h"
 #include "model/page/Page.h"
 #include "model/page/PageArray.h"
 #include "model/text/Line.h"
@@ -550,7 +551,7 @@ void CTavoXCtrl::SetShowMemoType(short value)
 CString CTavoXCtrl::GetMemoList()
 {
     const CApiCall call(*this);
-    return call ? m_pDoc->GetMemoList() : CString();
+    return call ? m_pDoc->GetMemoList(MemoForm::List) : CString();
 }
 
 void CTavoXCtrl::AddMemoPage()

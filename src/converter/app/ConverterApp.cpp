@@ -3,10 +3,6 @@
 #include "converter/app/SheetSelectDlg.h"
 #include "converter/html/HtmlSheetWriter.h"
 #include "converter/workbook/Workbook.h"
-#include "framework/core/CodePage.h"
-#include "framework/core/Handle.h"
-#include "framework/core/Module.h"
-#include "resources/ids/ConverterIds.h"
 
 namespace
 {
@@ -42,48 +38,11 @@ std::vector<CString> GetVisibleSheetNames(const CWorkbook& workbook)
     return names;
 }
 
-bool IsUsable(HANDLE handle)
-{
-    return handle && handle != INVALID_HANDLE_VALUE;
-}
-
-// On the standard error that the caller gave, or else on the console of the program that started this one. Started
-// with neither, from the desktop, there is nobody to read it.
-void WriteToConsoleUser(const CString& text)
-{
-    HANDLE out = GetStdHandle(STD_ERROR_HANDLE);
-    CKernelHandle console;
-    if (!IsUsable(out) && AttachConsole(ATTACH_PARENT_PROCESS))
-    {
-        console = CKernelHandle(CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, 0, nullptr));
-        out = console.Get();
-    }
-    if (!IsUsable(out))
-        return;
-    DWORD mode = 0, written = 0;
-    if (GetConsoleMode(out, &mode))
-    {
-        WriteConsoleW(out, text.c_str(), static_cast<DWORD>(text.GetLength()), &written, nullptr);
-        return;
-    }
-    // A pipe or a file takes UTF-8.
-    const std::string bytes = ToUtf8(text);
-    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
 // Whether the output file was written.
 bool Convert(const CommandLine& line)
 {
-    if (!line.input || !line.output)
-    {
-        // Started by hand without its paths, the converter says how to run it rather than end in silence; a host
-        // always passes both, so it never sees this text.
-        WriteToConsoleUser(LoadText(IDS_USAGE));
-        return false;
-    }
     CWorkbook workbook;
-    if (!workbook.Open(*line.input))
+    if (!line.output || !workbook.Open(*line.input))
         return false;
     HtmlOptions options{.gridLines = line.gridLines};
     if (line.asksForSheet)

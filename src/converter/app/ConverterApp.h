@@ -3,9 +3,8 @@
 #include "framework/window/WinApp.h"
 
 // One run of the converter: INPUT OUTPUT, and anywhere -G for grid lines and -D to ask which sheets.
-// It shows no message; a command line without both paths writes how to call it to the console user. The output file
-// is the sign of success that the editor reads; the exit code is non-zero when the run wrote none, for callers that
-// read it.
+// It shows no message. The output file is the sign of success that the editor reads; the exit code is non-zero when
+// the run wrote none, for callers that read it.
 class CConverterApp : public CWinApp
 {
 public:

@@ -12,12 +12,10 @@
 #include "model/field/FieldList.h"
 #include "model/frame/PictureFrame.h"
 #include "model/page/PageArray.h"
-#include "model/text/CellWalk.h"
 #include "model/text/LineList.h"
 #include "model/text/TextLocation.h"
 #include "model/text/TextRange.h"
 #include "net/Paths.h"
-#include "ui/dialogs/MemoList.h"
 
 namespace
 {
@@ -309,31 +307,16 @@ std::optional<FieldMarkerPlace> CTavoWordDoc::FindFieldEndById(int fieldId, CLin
     return std::nullopt;
 }
 
-// Each memo of the text, in reading order: the text that it is attached to on a line of its own, then its notes.
-// The list is read from the memo links themselves: a list that stayed empty would tell the host that a document
-// full of memos has none, and AddMemoPage would never add its page.
-CString CTavoWordDoc::GetMemoList()
+CString CTavoWordDoc::GetMemoList(MemoForm form) const
 {
-    CString memos;
-    CLine* firstLine = GetFirstLine();
-    if (!firstLine)
-        return memos;
-    WalkCellsOfKind(*this, firstLine, CellKind::Field, LineFlag::HasFields,
-                    [&](const CTextPos&, const CCharCell& cell) {
-                        const CFieldHyper* link = cell.IsFieldStart() ? m_fields->FindHyperlink(cell.code) : nullptr;
-                        if (!link || !link->IsMemo())
-                            return true;
-                        memos += link->GetDisplayText();
-                        memos += L"\r\n";
-                        memos += CMemoList::XmlToText(link->GetLink());
-                        return true;
-                    });
-    return memos.TrimRight();
+    const CLine* firstLine = GetFirstLine();
+    const CFrame* owner = firstLine ? firstLine->GetFrame() : nullptr;
+    return owner ? owner->GetMemoText(form).TrimRight() : CString();
 }
 
 bool CTavoWordDoc::AddMemoPage()
 {
-    const CString memos = GetMemoList();
+    const CString memos = GetMemoList(MemoForm::Page);
     if (memos.IsEmpty())
         return false;
     m_caret->MoveToDocEnd();

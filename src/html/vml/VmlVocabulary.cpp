@@ -287,6 +287,7 @@ void ReadVmlExtrusion(const VmlExtrusionValues& values, CShape3DProps& props, CS
     }
     // Only the writer's constant "on" follows from the attribute; an extrusion is on unless a light face says not.
     props.flags = value(LightFace) ? kShape3DOff : kShape3DOn;
+    props.lightFace = value(LightFace) && std::wstring_view(value(LightFace)) == L"t" ? 1 : 0;
     if (const wchar_t* harsh = value(LightHarsh2))
         style.flags = EqualsNoCase(harsh, L"false") ? kShape3DPerspective : kShape3DParallel;
     if (value(LightPosition))

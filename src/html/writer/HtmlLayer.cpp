@@ -203,6 +203,9 @@ CLineList* CHtmlLayer::FillFromFrame(CTavoWordDoc*, CFrame& frame, const CPoint*
     underBasic = frame.IsBehindText();
     wrapMode = static_cast<int>(frame.GetWrapMode());
     placement = frame.IsInline() ? Placement::InFlow : Placement::LeftOnly;
+    // A box floated to a side keeps that side: opened again, the page makes the same floated box.
+    if (!frame.IsInline() && !groupOrigin)
+        floatSide = frame.GetFloatAlign() == FloatAlign::Left ? 1 : frame.GetFloatAlign() == FloatAlign::Right ? 2 : 0;
 
     const CRect& rect = frame.GetRect();
     if (groupOrigin)
@@ -267,6 +270,8 @@ CString CHtmlLayer::BuildAttributes() const
                                                        : L"\" style=\"position:absolute;margin-left:") +
                 number(marginLeft) + L"px; margin-top:" + number(marginTop) + L"px; width:" + number(width) +
                 L"px; height:" + number(height) + L"px; z-index:" + number(zIndex);
+    if (floatSide == 1 || floatSide == 2)
+        text += floatSide == 1 ? L"; float:left" : L"; float:right";
     if (underBasic)
         text += L"; underbasic:on";
     if (paddingTop > 0)

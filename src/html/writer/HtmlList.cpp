@@ -292,7 +292,10 @@ void CHtmlListItem::Convert(CTavoWordDoc* document, CFrame* frame, const CHtmlLi
             int numbering = NumberingOfType(list->type).value_or(kDecimalNumbering);
             if (!type.IsEmpty())
                 numbering = NumberingOfType(type).value_or(numbering);
-            // The numbering of the style's template; the items that follow continue it.
+            // The numbering of the style's template; the items that follow continue it. The template is taken
+            // directly rather than made the current numbering choice: that choice is the user's, shared by every
+            // control, which a page would change under the numbering button; and the choice holds these styles only
+            // on a Korean system, so elsewhere it would number nothing.
             CListDef definition;
             definition.LoadTemplate(numbering + kNumberingTemplateOffset);
             engine.ApplyNumberingList(definition);

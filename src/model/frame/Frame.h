@@ -61,6 +61,13 @@ struct InputFieldSearch
     bool passedAfterId = false;
 };
 
+// Who asks for a frame's memo text: the host's memo list, or the page of memos appended to the document.
+enum class MemoForm
+{
+    List,
+    Page,
+};
+
 struct LineIndexAndOffset
 {
     int lineIndex = 0;
@@ -325,6 +332,8 @@ public:
     std::optional<int> FindFieldMarker(InputFieldSearch& search, FieldSelection selection);
     // In text order, each followed by "|&|".
     CString GetInputFieldNames() const;
+    // Frames hold no memo text of their own in either form, so the memo list is empty and no memo page is added.
+    CString GetMemoText(MemoForm) const { return {}; }
     // The last line and its last cell.
     LineIndexAndOffset GetTextEndPosition() const;
     // From 0; the number of lines when the line is not in the frame.

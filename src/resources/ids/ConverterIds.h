@@ -3,7 +3,6 @@
 // Gridcast has resources of its own, so these numbers do not meet the editor's.
 
 #define IDS_ALL_SHEETS 1
-#define IDS_USAGE 2
 
 #define IDD_SHEET_SELECT 129
 #define IDC_SHEET_LIST 1000

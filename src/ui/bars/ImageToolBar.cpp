@@ -94,8 +94,8 @@ bool CImageToolBar::LoadToolBarImages(UINT resourceId)
         return false;
     m_stripId = resourceId;
     SetSizes(kImageSize + kButtonPadding, kImageSize);
-    LoadImages();
-    return true;
+    // A bar whose strip is missing is not made, and neither is the frame that asks for it.
+    return LoadImages();
 }
 
 bool CImageToolBar::LoadImages()

@@ -28,7 +28,9 @@ public:
     // The autoshapes of the gallery that begins with a command, such as ID_AUTOSHAPE_ARROWS_FIRST, drawn from their
     // outlines. The items' ids may be other ones, for changing a shape.
     void LoadAutoshapes(UINT galleryCommandId, UINT firstCommandId);
-    // Gives the picture with this number a sunken frame.
+    // Gives the picture with this number a sunken frame. No menu of the program marks one: a dialog's picker button
+    // shows its current choice on its own face, the shape galleries have none, and the bar's line grids act on a
+    // selection whose objects may each have a width, style or arrow of their own.
     void MarkCell(int cell) { m_markedCell = cell; }
 
     void MeasureItem(MEASUREITEMSTRUCT& item) override;
