@@ -52,3 +52,10 @@ def run(user):
     assert first_width < 0.27 * page_width, f"a left column of {first_width} of {page_width} pixels is not narrow"
     # The gutter stands on the inner side of each page.
     assert abs(first_left - second_left) > 10, f"the columns start {first_left} and {second_left} pixels in"
+
+    # Opened again, the dialog shows the preset that made the columns.
+    user.menu("Format", "Column")
+    user.wait_for_window(COLUMNS)
+    user.shot("columns-again")
+    user.key("Escape")
+    user.wait_for_no_window(COLUMNS)
