@@ -82,6 +82,13 @@ struct EditorSettings
         CString fileName; // opened when a control starts
     } document;
 
+    // What a new document takes for its line breaking. No key of the configuration sets them.
+    struct LineBreaking
+    {
+        bool punctuationRules = true;   // some characters may not begin a line, others may not end one
+        bool hangingPunctuation = true; // a sentence-ending mark may stay beyond the end of a full line
+    } lineBreaking;
+
     struct Table
     {
         int rowCount = 0;

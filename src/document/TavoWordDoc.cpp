@@ -174,7 +174,8 @@ void CTavoWordDoc::PrepareNewContent()
     *m_pageNumbering = options.GetDefaultPageNumbering();
     m_charFormats->SetDefault(options.GetDefaultCharFormat());
     m_paraFormats->SetDefault(options.GetDefaultParaFormat());
-    SetFlag(DF_PUNCTUATION_RULES | DF_HANGING_PUNCTUATION);
+    SetFlag(DF_PUNCTUATION_RULES, options.lineBreaking.punctuationRules);
+    SetFlag(DF_HANGING_PUNCTUATION, options.lineBreaking.hangingPunctuation);
     PreparePages();
 
     const CPage& page = *m_bodyPages->GetPage(1);

@@ -61,7 +61,9 @@ struct AnchoredTable
     CTable* table = nullptr;
     int index = 0; // of the anchor cell in its line
 };
-// The first table that stands in the line, from an index on; floating ones do not count.
+// The first table that stands in the line, from an index on. Floating ones do not count: the callers break, join
+// and measure the parts that the lines place, and a floating part keeps its own rectangle, so it is never cut at a
+// line; counted, it would also hide an inline part that follows it in the same line.
 AnchoredTable FindTableInLine(CTavoWordDoc& doc, const CLine& line, int firstIndex = 0);
 // The parts that stand in a frame's own lines.
 std::vector<CTable*> CollectAnchoredTables(CTavoWordDoc& doc, const CFrame& textFrame);

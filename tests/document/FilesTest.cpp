@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 #include "document/EditorOptions.h"
+#include "framework/core/ScopeGuard.h"
+#include "model/DocFlags.h"
 #include "model/text/LineList.h"
 
 using FilesTest = CDocumentTest;
@@ -16,6 +18,20 @@ TEST_F(FilesTest, ANewDocumentHasOnePageOfEachKind)
 
     ASSERT_TRUE(document.DoSave(folder.PathOf(L"empty.txt")));
     EXPECT_EQ(folder.Read(L"empty.txt"), "\xFF\xFE\r\0\n\0"sv);
+}
+
+// The line-breaking switches of the option record go into each new document's flags, each on its own.
+TEST_F(DocumentLifeTest, ANewDocumentTakesItsLineBreakingFromTheOptions)
+{
+    auto& switches = GetEditorOptions().lineBreaking;
+    const CScopeGuard restore([&, kept = switches] { switches = kept; });
+    for (const auto& [rules, hanging] : {std::pair{true, true}, {false, true}, {true, false}, {false, false}})
+    {
+        switches = {rules, hanging};
+        const CTavoWordDoc document;
+        EXPECT_EQ(document.HasFlag(DF_PUNCTUATION_RULES), rules) << rules << hanging;
+        EXPECT_EQ(document.HasFlag(DF_HANGING_PUNCTUATION), hanging) << rules << hanging;
+    }
 }
 
 TEST_F(DocumentLifeTest, ADocumentKeepsTheLibraryLoadedWhileItLives)

@@ -212,3 +212,39 @@ TEST_F(ColumnDialogTest, ATypedWidthOnFacingPagesKeepsTheMirroredMargins)
     }
     EXPECT_EQ(dialogs.GetSeen().size(), 2u);
 }
+
+// "Left" and "Right" on facing pages give both pages the same unequal columns, each between its own margins.
+TEST_F(ColumnDialogTest, AnUnequalPresetOnFacingPagesReachesBothPages)
+{
+    CCmdEngine& engine = editor.GetDocument().GetEngine();
+    editor.Command(ID_INSERT_PAGE_BREAK);
+    editor.Call(L"SetPaperLayout", static_cast<short>(PaperKind::A4), true,
+                static_cast<short>(Bookbinding::FacingPages), 20, 20, 20, 20, 10, true);
+    const PageSetupValues before = engine.GetPageSetup();
+    ASSERT_NE(before.matchingColumns.leftMargin, before.otherColumns.leftMargin);
+    const auto twips = [](int millimetres) { return static_cast<int>(std::lround(millimetres * 1440 / 25.4)); };
+    // 160 mm of text beside the gutter: thirds of 50, 49 and 49 mm with 6 mm gaps, of which two are joined.
+    constexpr int kLeft = 3;
+    constexpr int kRight = 4;
+    for (const auto& [preset, first, second] : {std::tuple{kLeft, 50, 104}, {kRight, 105, 49}})
+    {
+        dialogs.Expect([&](CWindow window) {
+            window.SetDlgItemText(IDC_COLUMN_COUNT, L"2");
+            window.GetDlgItem(IDC_COLUMN_PRESET_FIRST + preset).SendMessage(BM_CLICK);
+            CDialogWatcher::PressButton(window, IDOK);
+        });
+        editor.GetViewWindow().SendMessage(WM_COMMAND, ID_FORMAT_COLUMNS);
+        const PageSetupValues after = engine.GetPageSetup();
+        for (const CColumnSet* set : {&after.matchingColumns, &after.otherColumns})
+        {
+            ASSERT_EQ(set->GetColumnCount(0), 2) << preset;
+            EXPECT_EQ(set->columnWidths[0][0], twips(first)) << preset;
+            EXPECT_EQ(set->columnGaps[0][0], twips(6)) << preset;
+            EXPECT_EQ(set->columnWidths[0][1], twips(second)) << preset;
+            EXPECT_EQ(set->preset, preset);
+        }
+        EXPECT_EQ(after.matchingColumns.GetMargins(), before.matchingColumns.GetMargins()) << preset;
+        EXPECT_EQ(after.otherColumns.GetMargins(), before.otherColumns.GetMargins()) << preset;
+    }
+    EXPECT_EQ(dialogs.GetSeen().size(), 2u);
+}

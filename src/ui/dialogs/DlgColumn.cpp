@@ -203,20 +203,28 @@ void CDlgColumn::OnPreset(int preset)
         CheckDlgButton(IDC_COLUMN_EQUAL, BST_UNCHECKED);
         SetDlgItemInt(IDC_COLUMN_COUNT, 2);
         OnCount();
-        // Three equal columns, of which two are joined with the gap between them.
-        CColumnSet thirds = GetSetA();
-        thirds.SetColumns({m_values.setup.paperWidth, m_values.setup.paperHeight}, std::nullopt, 3, kDefaultGap);
-        const auto& widths = thirds.columnWidths[0];
-        const auto& gaps = thirds.columnGaps[0];
-        CColumnSet& a = GetSetA();
-        for (int band = 0; band < a.GetBandCount(); ++band)
-        {
-            a.columnWidths[band][0] = preset == Left ? widths[0] : widths[0] + gaps[0] + widths[1];
-            a.columnGaps[band][0] = preset == Left ? gaps[0] : gaps[1];
-            a.columnWidths[band][1] = preset == Left ? widths[1] + gaps[1] + widths[2] : widths[2];
-        }
+        JoinThirds(GetSetA(), preset == Left);
+        // Facing pages share their columns; each page joins the thirds of its own text width, beside its own gutter.
+        if (m_values.numbering.GetBookbinding() == Bookbinding::FacingPages)
+            JoinThirds(GetSetB(), preset == Left);
     }
     Refresh();
+}
+
+// Three equal columns, of which two are joined with the gap between them: the last two for a wide right column, the
+// first two for a wide left one.
+void CDlgColumn::JoinThirds(CColumnSet& set, bool wideRight) const
+{
+    CColumnSet thirds = set;
+    thirds.SetColumns({m_values.setup.paperWidth, m_values.setup.paperHeight}, std::nullopt, 3, kDefaultGap);
+    const auto& widths = thirds.columnWidths[0];
+    const auto& gaps = thirds.columnGaps[0];
+    for (int band = 0; band < set.GetBandCount(); ++band)
+    {
+        set.columnWidths[band][0] = wideRight ? widths[0] : widths[0] + gaps[0] + widths[1];
+        set.columnGaps[band][0] = wideRight ? gaps[0] : gaps[1];
+        set.columnWidths[band][1] = wideRight ? widths[1] + gaps[1] + widths[2] : widths[2];
+    }
 }
 
 void CDlgColumn::OnValueChanged(NMHDR& notification)

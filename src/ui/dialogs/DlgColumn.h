@@ -35,6 +35,7 @@ private:
     void OnLineWidth();
     void OnLineColor();
     void LayOutEqual(int count);
+    void JoinThirds(CColumnSet& set, bool wideRight) const;
     void CheckMatchingPreset(int count);
     void CheckPreset(int preset);
     void PaintLineButtons();
